@@ -1,0 +1,11 @@
+#include "core/MDIMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnovista"));
+    MDIMain window;
+    window.showMaximized();
+    return QApplication::exec();
+}

@@ -1,0 +1,339 @@
+#include "core/ConfigManager.h"
+
+#include "core/LanguageManager.h"
+#include "core/WindowStates.h"
+#include "link/DualComm.h"
+#include "platform/Basic.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Platform.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+#include <cfloat>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace ConfigManager {
+
+std::array<QString, 31> CfgText;
+std::array<int16_t, 81> CfgInt;
+std::array<float, 81> CfgSingle;
+std::array<int32_t, 31> CfgColor;
+std::array<int32_t, 51> CfgWinRect;
+std::array<uint8_t, 51> CfgLangList;
+
+namespace {
+
+enum class Kind {
+    Color,        // CfgColor, integer text, read as 32-bit integer
+    LocaleSingle, // CfgSingle, locale number text
+    InvSingle,    // CfgSingle, invariant number text
+    Text,         // CfgText
+    Int,          // CfgInt, integer text, read as 16-bit via float
+    WinRect,      // CfgWinRect, live or stored
+    FixedRect,    // CfgWinRect 8..15, always the fixed values
+    StoredRect,   // CfgWinRect, integer text
+    LangSlot,     // CfgLangList, integer text, read as byte
+};
+
+struct Field {
+    Kind kind;
+    int element;
+};
+
+constexpr std::array<int32_t, 8> kFixedRect = {0, 0, 2000, 1000, 0, 0, 2000, 1000};
+
+std::array<Field, FieldCount> buildFields() {
+    std::array<Field, FieldCount> f{};
+    int n = 0;
+    auto add = [&](Kind kind, int first, int last) {
+        for (int e = first; e <= last; ++e) f[n++] = {kind, e};
+    };
+    add(Kind::Color, 0, 3);
+    add(Kind::Color, 10, 20);
+    add(Kind::LocaleSingle, 0, 4);
+    add(Kind::Text, 10, 13);
+    add(Kind::InvSingle, 20, 20);
+    add(Kind::Int, 0, 6);
+    add(Kind::InvSingle, 30, 31);
+    add(Kind::Int, 10, 17);
+    add(Kind::InvSingle, 40, 40);
+    add(Kind::Int, 40, 46);
+    add(Kind::InvSingle, 50, 50);
+    add(Kind::Int, 50, 54);
+    add(Kind::InvSingle, 7, 7);
+    add(Kind::InvSingle, 5, 5);
+    add(Kind::InvSingle, 6, 6);
+    add(Kind::Int, 60, 62);
+    add(Kind::Text, 0, 6);
+    add(Kind::WinRect, 0, 7);
+    add(Kind::FixedRect, 8, 15);
+    add(Kind::WinRect, 16, 27);
+    add(Kind::StoredRect, 28, 35);
+    add(Kind::LangSlot, 0, 9);
+    Q_ASSERT(n == FieldCount);
+    return f;
+}
+
+const std::array<Field, FieldCount>& fields() {
+    static const std::array<Field, FieldCount> table = buildFields();
+    return table;
+}
+
+// The texts last read from the file: a text that cannot be stored is written as it was read.
+std::array<QString, 31> loadedText;
+
+std::map<int, std::function<QRectF()>>& liveSources() {
+    static std::map<int, std::function<QRectF()>> sources;
+    return sources;
+}
+
+uint8_t windowState(int firstElement) {
+    switch (firstElement) {
+    case 0: return ToolsWinState;
+    case 4: return GridWinState;
+    case 16: return LabWinState;
+    case 20: return RptWinState;
+    case 24: return TermWinState;
+    default: return 0;
+    }
+}
+
+enum ErrorCode { Overflow = 6, SubscriptOutOfRange = 9, TypeMismatch = 13, FileAccess = 75 };
+
+QString descriptionOf(int code) {
+    switch (code) {
+    case Overflow: return QStringLiteral("Overflow");
+    case SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
+    case TypeMismatch: return QStringLiteral("Type mismatch");
+    default: return QStringLiteral("Path/File access error");
+    }
+}
+
+// Conversions of a field text; nullopt with the error code when it does not read.
+struct Converted {
+    double value = 0;
+    int error = 0;
+};
+
+Converted readNumber(const QString& text) {
+    const auto v = Basic::LocaleTextToNumber(text);
+    if (!v) return {0, TypeMismatch};
+    return {*v, 0};
+}
+
+Converted readInt32(const QString& text) {
+    Converted c = readNumber(text);
+    if (c.error) return c;
+    const auto v = Basic::CLng(c.value);
+    if (!v) return {0, Overflow};
+    return {static_cast<double>(*v), 0};
+}
+
+Converted readSingle(const QString& text) {
+    Converted c = readNumber(text);
+    if (c.error) return c;
+    if (std::fabs(c.value) > FLT_MAX) return {0, Overflow};
+    return {static_cast<double>(static_cast<float>(c.value)), 0};
+}
+
+Converted readInt16(const QString& text) {
+    Converted c = readSingle(text);
+    if (c.error) return c;
+    const auto v = Basic::CInt(c.value);
+    if (!v) return {0, Overflow};
+    return {static_cast<double>(*v), 0};
+}
+
+Converted readByte(const QString& text) {
+    Converted c = readInt32(text);
+    if (c.error) return c;
+    if (c.value < 0 || c.value > 255) return {0, Overflow};
+    return c;
+}
+
+// Stores one field; returns 0 or the error code.
+int applyField(const Field& field, const QString& text) {
+    Converted c;
+    switch (field.kind) {
+    case Kind::Text:
+        CfgText[field.element] = text;
+        loadedText[field.element] = text;
+        return 0;
+    case Kind::Color:
+        c = readInt32(text);
+        if (!c.error) CfgColor[field.element] = static_cast<int32_t>(c.value);
+        return c.error;
+    case Kind::LocaleSingle:
+    case Kind::InvSingle:
+        c = readSingle(text);
+        if (!c.error) CfgSingle[field.element] = static_cast<float>(c.value);
+        return c.error;
+    case Kind::Int:
+        c = readInt16(text);
+        if (!c.error) CfgInt[field.element] = static_cast<int16_t>(c.value);
+        return c.error;
+    case Kind::WinRect:
+    case Kind::FixedRect:
+    case Kind::StoredRect:
+        c = readInt32(text);
+        if (!c.error) CfgWinRect[field.element] = static_cast<int32_t>(c.value);
+        return c.error;
+    case Kind::LangSlot:
+        c = readByte(text);
+        if (!c.error) CfgLangList[field.element] = static_cast<uint8_t>(c.value);
+        return c.error;
+    }
+    return 0;
+}
+
+void setSharedVariables() {
+    DualComm::ComPort = CfgInt[1];
+    LanguageManager::CurLanguage = CfgInt[3];
+    DualComm::Transport = CfgInt[0];
+    DualComm::TermPcFormat = CfgInt[2] == 1;
+}
+
+bool storableText(const QString& text) {
+    for (QChar ch : text) {
+        if (ch.unicode() < 32 || ch == QChar('|')) return false;
+    }
+    return true;
+}
+
+// Blanks are trimmed on writing, as the file has always had them.
+QString trimBlanks(const QString& text) {
+    qsizetype first = 0, last = text.size();
+    while (first < last && text.at(first) == QChar(' ')) ++first;
+    while (last > first && text.at(last - 1) == QChar(' ')) --last;
+    return text.mid(first, last - first);
+}
+
+QString fieldText(const Field& field) {
+    switch (field.kind) {
+    case Kind::Color: return QString::number(CfgColor[field.element]);
+    case Kind::LocaleSingle: return Basic::LocaleNumberText(CfgSingle[field.element]);
+    case Kind::InvSingle: return Basic::InvariantNumberText(CfgSingle[field.element]);
+    case Kind::Text: {
+        const QString& text = CfgText[field.element];
+        return trimBlanks(storableText(text) ? text : loadedText[field.element]);
+    }
+    case Kind::Int: return QString::number(CfgInt[field.element]);
+    case Kind::FixedRect: return QString::number(kFixedRect[field.element - 8]);
+    case Kind::StoredRect: return QString::number(CfgWinRect[field.element]);
+    case Kind::WinRect: {
+        const int group = field.element - field.element % 4;
+        const auto it = liveSources().find(group);
+        if (windowState(group) != 0 && it != liveSources().end() && it->second) {
+            const QRectF r = it->second();
+            const double parts[4] = {r.left(), r.top(), r.width(), r.height()};
+            const double v = parts[field.element - group];
+            return QString::number(static_cast<qint64>(std::llround(std::isfinite(v) ? v : 0.0)));
+        }
+        return QString::number(CfgWinRect[field.element]);
+    }
+    case Kind::LangSlot: return QString::number(CfgLangList[field.element]);
+    }
+    return QString();
+}
+
+} // namespace
+
+int32_t CfgBits(int element) {
+    const auto v = Basic::CLng(CfgSingle[element]);
+    return v ? *v : 0;
+}
+
+void SetCfgBits(int element, int32_t bits) { CfgSingle[element] = static_cast<float>(bits); }
+
+LoadReport ApplyConfigBytes(const QByteArray& bytes) {
+    QStringList texts;
+    QString current;
+    for (char b : bytes) {
+        const auto byte = static_cast<uint8_t>(b);
+        if (byte == '|') {
+            if (texts.size() >= MaxFields) {
+                return {false, -1, SubscriptOutOfRange, descriptionOf(SubscriptOutOfRange)};
+            }
+            texts.append(current);
+            current.clear();
+        } else if (byte >= 32) {
+            current.append(CodePage::ToChar(byte));
+        }
+    }
+    LoadReport report;
+    for (int i = 0; i < FieldCount; ++i) {
+        const Field& field = fields()[i];
+        const bool present = i < texts.size();
+        if (!present && field.kind == Kind::Text) {
+            CfgText[field.element].clear();
+            loadedText[field.element].clear();
+        } else {
+            const int error = applyField(field, present ? texts[i] : QString());
+            if (error && report.ok) report = {false, i, error, descriptionOf(error)};
+        }
+        if (i == 31) setSharedVariables();
+    }
+    return report;
+}
+
+QByteArray ConfigBytes() {
+    QString line;
+    for (const Field& field : fields()) {
+        line += fieldText(field);
+        line += QChar('|');
+    }
+    return CodePage::FromUnicode(line) + QByteArray("\r\n");
+}
+
+QString ConfigPath() { return ProgramFolder() + QStringLiteral("/Tarnovista.cfg"); }
+
+void LoadConfig() {
+    QFile file(ConfigPath());
+    if (!file.exists()) return; // first start: the start state, the file comes with the first exit
+    if (!file.open(QIODevice::ReadOnly)) {
+        MessageBox::Show(QStringLiteral("%1 %2").arg(FileAccess).arg(descriptionOf(FileAccess)),
+                         MessageBox::Critical, QStringLiteral("Error: Get Config"));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    if (!bytes.contains('|')) return; // an empty file holds no settings
+    const LoadReport report = ApplyConfigBytes(bytes);
+    if (report.ok) return;
+    QString text = QStringLiteral("%1 %2").arg(report.errorCode).arg(report.description);
+    if (report.firstBadField >= 0) text += QStringLiteral(" (field %1)").arg(report.firstBadField);
+    MessageBox::Show(text, MessageBox::Critical, QStringLiteral("Error: Get Config"));
+}
+
+bool SaveConfig() {
+    QSaveFile file(ConfigPath());
+    const QByteArray bytes = ConfigBytes();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+    MessageBox::Show(QStringLiteral("The settings could not be written to %1: %2").arg(ConfigPath(), file.errorString()),
+                     MessageBox::Critical, QStringLiteral("Error: Save Config"));
+    return false;
+}
+
+void SetLiveRectSource(int firstElement, std::function<QRectF()> source) {
+    if (source) {
+        liveSources()[firstElement] = std::move(source);
+    } else {
+        liveSources().erase(firstElement);
+    }
+}
+
+void Reset() {
+    CfgText.fill(QString());
+    CfgInt.fill(0);
+    CfgSingle.fill(0.0f);
+    CfgColor.fill(0);
+    CfgWinRect.fill(0);
+    CfgLangList.fill(0);
+    loadedText.fill(QString());
+}
+
+} // namespace ConfigManager

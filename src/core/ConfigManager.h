@@ -1,0 +1,56 @@
+#pragma once
+// Every setting of the program, kept in six arrays and stored as one line of "|"-ended fields in
+// "Tarnovista.cfg" in the program folder. Read once at start-up, written at every close request.
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace ConfigManager {
+
+extern std::array<QString, 31> CfgText;
+extern std::array<int16_t, 81> CfgInt;
+extern std::array<float, 81> CfgSingle;
+extern std::array<int32_t, 31> CfgColor; // blue-green-red
+extern std::array<int32_t, 51> CfgWinRect; // twips, groups of Left, Top, Width, Height
+extern std::array<uint8_t, 51> CfgLangList;
+
+constexpr int FieldCount = 115;
+constexpr int MaxFields = 201; // a 202nd field makes the file unreadable
+
+// The bit sets kept in CfgSingle: the float rounded to a 32-bit integer, and back.
+int32_t CfgBits(int element);
+void SetCfgBits(int element, int32_t bits);
+
+// What reading a configuration text gave.
+struct LoadReport {
+    bool ok = true;
+    int firstBadField = -1; // -1: the whole file was refused (too many fields, unreadable)
+    int errorCode = 0;      // 13 type mismatch, 6 overflow, 9 too many fields, 75 file access
+    QString description;
+};
+
+// Reads a configuration text into the arrays and the four link and language variables. A field
+// that does not read keeps the element's value; the others still load.
+LoadReport ApplyConfigBytes(const QByteArray& bytes);
+// The configuration text the arrays give now, with the final CR LF.
+QByteArray ConfigBytes();
+
+QString ConfigPath();
+// Reads the file; a missing or empty file keeps the start state silently. A damaged file shows one
+// "Error: Get Config" box naming the first bad field.
+void LoadConfig();
+// Writes the file through a temporary copy; a failed write is reported and leaves the old file.
+bool SaveConfig();
+
+// Open windows hand their live rectangle (twips) to the writer. firstElement is the CfgWinRect
+// element of the window's Left: 0 tools panel, 4 data window, 16 lab mode, 20 report editor,
+// 24 text receiver. An empty function removes the source.
+void SetLiveRectSource(int firstElement, std::function<QRectF()> source);
+
+// Start-up values: every element zero or empty.
+void Reset();
+
+} // namespace ConfigManager

@@ -1,0 +1,20 @@
+#pragma once
+// The single-byte code page of the program's files and of the instrument's texts (Windows-1252).
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace CodePage {
+
+// The character of one byte. The five bytes the code page leaves undefined map to the control
+// characters of the same number, as the system does, so every byte reads back unchanged.
+QChar ToChar(uint8_t byte);
+// The byte of one character; '?' for a character the code page does not have.
+uint8_t FromChar(QChar ch, bool* ok = nullptr);
+
+QString ToUnicode(const QByteArray& bytes);
+QByteArray FromUnicode(const QString& text);
+// True when every character of the text has a byte in the code page.
+bool CanEncode(const QString& text);
+
+} // namespace CodePage

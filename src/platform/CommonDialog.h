@@ -1,0 +1,37 @@
+#pragma once
+// The platform's common dialogs: open, save, colour, font and printer. Tests install a handler.
+#include <QFont>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+class QPrinter;
+
+namespace CommonDialog {
+
+enum class Kind { Open, Save, Color, Font, Printer };
+
+struct Request {
+    Kind kind = Kind::Open;
+    QString title;
+    QString initDir;  // folder the file dialogs start in
+    QString fileName; // proposed file name
+    QString filter;   // Qt filter text, e.g. "Data files (*.wxx);;All files (*)"
+    int32_t color = 0; // colour in blue-green-red order
+    QFont font;
+    QPrinter* printer = nullptr; // for Kind::Printer
+};
+
+struct Result {
+    bool accepted = false; // false: the user cancelled
+    QString fileName;      // full path for Open and Save
+    int32_t color = 0;
+    QFont font;
+};
+
+using Handler = std::function<Result(const Request&)>;
+
+Result Show(const Request& request);
+void SetHandler(Handler handler);
+
+} // namespace CommonDialog

@@ -1,0 +1,52 @@
+#include "TestSupport.h"
+
+#include <QFile>
+
+namespace TestSupport {
+
+ProgramFolderScope::ProgramFolderScope() {
+    hadPrevious_ = qEnvironmentVariableIsSet("TARNOVISTA_HOME");
+    previous_ = qgetenv("TARNOVISTA_HOME");
+    qputenv("TARNOVISTA_HOME", dir_.path().toLocal8Bit());
+}
+
+ProgramFolderScope::~ProgramFolderScope() {
+    if (hadPrevious_) {
+        qputenv("TARNOVISTA_HOME", previous_);
+    } else {
+        qunsetenv("TARNOVISTA_HOME");
+    }
+}
+
+void ProgramFolderScope::write(const QString& name, const QByteArray& bytes) const {
+    QFile f(file(name));
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+QByteArray ProgramFolderScope::read(const QString& name) const {
+    QFile f(file(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ProgramFolderScope::copyData(const QString& name) const {
+    QFile::copy(SourceDataDir() + '/' + name, file(name));
+}
+
+MessageBoxRecorder::MessageBoxRecorder() {
+    MessageBox::SetHandler([this](const MessageBox::Request& request) {
+        shown.push_back(request);
+        if (answers.empty()) return static_cast<int>(MessageBox::OK);
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { MessageBox::SetHandler({}); }
+
+LocaleScope::LocaleScope(const QLocale& locale) : previous_(QLocale()) { QLocale::setDefault(locale); }
+LocaleScope::~LocaleScope() { QLocale::setDefault(previous_); }
+
+QString SourceDataDir() { return QStringLiteral(TARNOVISTA_SOURCE_DIR "/data"); }
+
+} // namespace TestSupport

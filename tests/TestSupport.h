@@ -1,0 +1,56 @@
+#pragma once
+// Helpers shared by the tests: a private program folder, recorded message boxes and dialogs,
+// and a way to run a test under another locale.
+#include "platform/CommonDialog.h"
+#include "platform/MessageBox.h"
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <vector>
+
+namespace TestSupport {
+
+// A fresh, empty program folder for the life of the object (TARNOVISTA_HOME points at it).
+class ProgramFolderScope {
+public:
+    ProgramFolderScope();
+    ~ProgramFolderScope();
+    QString path() const { return dir_.path(); }
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    void write(const QString& name, const QByteArray& bytes) const;
+    QByteArray read(const QString& name) const;
+    // Copies a file of the source tree's data/ folder into the program folder.
+    void copyData(const QString& name) const;
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+    bool hadPrevious_ = false;
+};
+
+// Records every message box and answers with the queued answers (OK when none is left).
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder();
+    ~MessageBoxRecorder();
+    std::vector<MessageBox::Request> shown;
+    std::deque<int> answers;
+};
+
+// Sets the default locale for the life of the object.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& locale);
+    ~LocaleScope();
+
+private:
+    QLocale previous_;
+};
+
+// The source tree's data/ folder.
+QString SourceDataDir();
+
+} // namespace TestSupport
