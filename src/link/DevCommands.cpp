@@ -42,3 +42,10 @@ void ResetDeviceInfo() {
 }
 
 } // namespace DevCommands
+
+namespace DevCommands {
+void EndSession(int16_t value) {
+    // The command set is not linked in yet.
+    (void)value;
+}
+} // namespace DevCommands

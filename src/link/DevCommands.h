@@ -38,3 +38,8 @@ extern bool DevInfoBad;
 void ResetDeviceInfo();
 
 } // namespace DevCommands
+
+namespace DevCommands {
+// Tells the instrument the session ends (the closing command, with its value).
+void EndSession(int16_t value);
+} // namespace DevCommands

@@ -1,0 +1,45 @@
+#include "core/MessageRequest.h"
+
+#include "platform/MessageBox.h"
+
+namespace General {
+
+int16_t ErrorKind = 0;
+QString ErrorTitle;
+QString ErrorMsg;
+uint8_t ErrorResult = 0;
+
+namespace {
+MessagePresenter& presenter() {
+    static MessagePresenter p;
+    return p;
+}
+
+// Used only before the message window exists (or in tools without one): a plain box.
+uint8_t fallback(const MessageRequest& request) {
+    const bool extra = request.kind & 0x1000;
+    const int style = extra ? MessageBox::OKCancel : MessageBox::OKOnly;
+    const int answer = MessageBox::Show(request.text, style, request.title);
+    return (extra && answer == MessageBox::OK) ? 2 : 1;
+}
+} // namespace
+
+uint8_t ShowMessage(const MessageRequest& request) {
+    ErrorKind = request.kind;
+    ErrorTitle = request.title;
+    ErrorMsg = request.text;
+    ErrorResult = 0;
+    const uint8_t answer = presenter() ? presenter()(request) : fallback(request);
+    return request.wait ? answer : 0;
+}
+
+void SetMessagePresenter(MessagePresenter p) { presenter() = std::move(p); }
+
+void ResetMessageFields() {
+    ErrorKind = 0;
+    ErrorTitle.clear();
+    ErrorMsg.clear();
+    ErrorResult = 0;
+}
+
+} // namespace General

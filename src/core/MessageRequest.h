@@ -1,0 +1,37 @@
+#pragma once
+// The one way the program tells the user something or asks a question: four shared fields and the
+// message window that shows them. The message window installs itself as the presenter; tests
+// install their own.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace General {
+
+// Bits 0..11: icon number; &H1000: show the extra button; &H2000: hide the close button.
+extern int16_t ErrorKind;
+extern QString ErrorTitle;
+extern QString ErrorMsg; // lines end with CR LF
+// 0 not answered yet, 1 close button, 2 extra button.
+extern uint8_t ErrorResult;
+
+struct MessageRequest {
+    int16_t kind = 2;
+    QString title;
+    QString text;
+    QString closeCaption; // empty: the window's own caption
+    QString extraCaption; // empty: the window's own caption
+    bool wait = false;    // a question: wait (pumping events) for the answer
+};
+
+// Fills the fields from the request and shows it. With wait, returns the answer (1 or 2);
+// otherwise returns 0 at once.
+uint8_t ShowMessage(const MessageRequest& request);
+
+using MessagePresenter = std::function<uint8_t(const MessageRequest&)>;
+// Replaces the presenter (an empty one puts back the plain fallback box).
+void SetMessagePresenter(MessagePresenter presenter);
+
+void ResetMessageFields();
+
+} // namespace General
