@@ -5,10 +5,10 @@
 
 namespace DualComm {
 
-extern int16_t Transport;   // 0 USB, 1 RS-232, 2 Bluetooth
-extern int16_t ComPort;     // RS-232 port number, 0 none
-extern int16_t BluePort;    // Bluetooth serial port number
-extern bool TermPcFormat;   // text receiver in the PC format (38400 baud)
+extern int16_t Transport; // 0 USB, 1 RS-232, 2 Bluetooth
+extern int16_t ComPort;   // RS-232 port number, 0 none
+extern int16_t BluePort;  // Bluetooth serial port number
+extern bool TermPcFormat; // text receiver in the PC format (38400 baud)
 extern bool Connected;
 extern bool Connecting;
 
