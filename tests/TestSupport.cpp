@@ -42,11 +42,19 @@ MessageBoxRecorder::MessageBoxRecorder() {
     });
 }
 
-MessageBoxRecorder::~MessageBoxRecorder() { MessageBox::SetHandler({}); }
+MessageBoxRecorder::~MessageBoxRecorder() {
+    MessageBox::SetHandler({});
+}
 
-LocaleScope::LocaleScope(const QLocale& locale) : previous_(QLocale()) { QLocale::setDefault(locale); }
-LocaleScope::~LocaleScope() { QLocale::setDefault(previous_); }
+LocaleScope::LocaleScope(const QLocale& locale) : previous_(QLocale()) {
+    QLocale::setDefault(locale);
+}
+LocaleScope::~LocaleScope() {
+    QLocale::setDefault(previous_);
+}
 
-QString SourceDataDir() { return QStringLiteral(TARNOVISTA_SOURCE_DIR "/data"); }
+QString SourceDataDir() {
+    return QStringLiteral(TARNOVISTA_SOURCE_DIR "/data");
+}
 
 } // namespace TestSupport

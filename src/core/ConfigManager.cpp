@@ -5,11 +5,11 @@
 #include "link/DualComm.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <cfloat>
 #include <cmath>
@@ -93,12 +93,18 @@ std::map<int, std::function<QRectF()>>& liveSources() {
 
 uint8_t windowState(int firstElement) {
     switch (firstElement) {
-    case 0: return ToolsWinState;
-    case 4: return GridWinState;
-    case 16: return LabWinState;
-    case 20: return RptWinState;
-    case 24: return TermWinState;
-    default: return 0;
+    case 0:
+        return ToolsWinState;
+    case 4:
+        return GridWinState;
+    case 16:
+        return LabWinState;
+    case 20:
+        return RptWinState;
+    case 24:
+        return TermWinState;
+    default:
+        return 0;
     }
 }
 
@@ -106,10 +112,14 @@ enum ErrorCode { Overflow = 6, SubscriptOutOfRange = 9, TypeMismatch = 13, FileA
 
 QString descriptionOf(int code) {
     switch (code) {
-    case Overflow: return QStringLiteral("Overflow");
-    case SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
-    case TypeMismatch: return QStringLiteral("Type mismatch");
-    default: return QStringLiteral("Path/File access error");
+    case Overflow:
+        return QStringLiteral("Overflow");
+    case SubscriptOutOfRange:
+        return QStringLiteral("Subscript out of range");
+    case TypeMismatch:
+        return QStringLiteral("Type mismatch");
+    default:
+        return QStringLiteral("Path/File access error");
     }
 }
 
@@ -214,16 +224,22 @@ QString trimBlanks(const QString& text) {
 
 QString fieldText(const Field& field) {
     switch (field.kind) {
-    case Kind::Color: return QString::number(CfgColor[field.element]);
-    case Kind::LocaleSingle: return Basic::LocaleNumberText(CfgSingle[field.element]);
-    case Kind::InvSingle: return Basic::InvariantNumberText(CfgSingle[field.element]);
+    case Kind::Color:
+        return QString::number(CfgColor[field.element]);
+    case Kind::LocaleSingle:
+        return Basic::LocaleNumberText(CfgSingle[field.element]);
+    case Kind::InvSingle:
+        return Basic::InvariantNumberText(CfgSingle[field.element]);
     case Kind::Text: {
         const QString& text = CfgText[field.element];
         return trimBlanks(storableText(text) ? text : loadedText[field.element]);
     }
-    case Kind::Int: return QString::number(CfgInt[field.element]);
-    case Kind::FixedRect: return QString::number(kFixedRect[field.element - 8]);
-    case Kind::StoredRect: return QString::number(CfgWinRect[field.element]);
+    case Kind::Int:
+        return QString::number(CfgInt[field.element]);
+    case Kind::FixedRect:
+        return QString::number(kFixedRect[field.element - 8]);
+    case Kind::StoredRect:
+        return QString::number(CfgWinRect[field.element]);
     case Kind::WinRect: {
         const int group = field.element - field.element % 4;
         const auto it = liveSources().find(group);
@@ -231,11 +247,12 @@ QString fieldText(const Field& field) {
             const QRectF r = it->second();
             const double parts[4] = {r.left(), r.top(), r.width(), r.height()};
             const double v = parts[field.element - group];
-            return QString::number(static_cast<qint64>(std::llround(std::isfinite(v) ? v : 0.0)));
+            return QString::number(static_cast<qint64>(Basic::RoundHalfEven(std::isfinite(v) ? v : 0.0)));
         }
         return QString::number(CfgWinRect[field.element]);
     }
-    case Kind::LangSlot: return QString::number(CfgLangList[field.element]);
+    case Kind::LangSlot:
+        return QString::number(CfgLangList[field.element]);
     }
     return QString();
 }
@@ -247,7 +264,9 @@ int32_t CfgBits(int element) {
     return v ? *v : 0;
 }
 
-void SetCfgBits(int element, int32_t bits) { CfgSingle[element] = static_cast<float>(bits); }
+void SetCfgBits(int element, int32_t bits) {
+    CfgSingle[element] = static_cast<float>(bits);
+}
 
 LoadReport ApplyConfigBytes(const QByteArray& bytes) {
     QStringList texts;
@@ -289,7 +308,9 @@ QByteArray ConfigBytes() {
     return CodePage::FromUnicode(line) + QByteArray("\r\n");
 }
 
-QString ConfigPath() { return ProgramFolder() + QStringLiteral("/Tarnovista.cfg"); }
+QString ConfigPath() {
+    return ProgramFolder() + QStringLiteral("/Tarnovista.cfg");
+}
 
 void LoadConfig() {
     QFile file(ConfigPath());
@@ -310,10 +331,9 @@ void LoadConfig() {
 }
 
 bool SaveConfig() {
-    QSaveFile file(ConfigPath());
-    const QByteArray bytes = ConfigBytes();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
-    MessageBox::Show(QStringLiteral("The settings could not be written to %1: %2").arg(ConfigPath(), file.errorString()),
+    QString error;
+    if (Files::WriteFileAtomically(ConfigPath(), ConfigBytes(), &error)) return true;
+    MessageBox::Show(QStringLiteral("The settings could not be written to %1: %2").arg(ConfigPath(), error),
                      MessageBox::Critical, QStringLiteral("Error: Save Config"));
     return false;
 }

@@ -13,7 +13,7 @@ namespace ConfigManager {
 extern std::array<QString, 31> CfgText;
 extern std::array<int16_t, 81> CfgInt;
 extern std::array<float, 81> CfgSingle;
-extern std::array<int32_t, 31> CfgColor; // blue-green-red
+extern std::array<int32_t, 31> CfgColor;   // blue-green-red
 extern std::array<int32_t, 51> CfgWinRect; // twips, groups of Left, Top, Width, Height
 extern std::array<uint8_t, 51> CfgLangList;
 

@@ -45,7 +45,9 @@ uint8_t BcdToDec(uint8_t b) {
     return static_cast<uint8_t>((b / 16) * 10 + (b & 15));
 }
 
-int16_t ClampNegativeToZero(int16_t n) { return n < 0 ? int16_t(0) : n; }
+int16_t ClampNegativeToZero(int16_t n) {
+    return n < 0 ? int16_t(0) : n;
+}
 
 QString TwoDigits(int16_t n) {
     const QString text = QString::number(n);
@@ -153,12 +155,15 @@ QString SafeFileName(const QString& text) {
 
 namespace MathScript {
 
-QString ByteToHex(uint8_t b) { return QStringLiteral("%1").arg(b, 2, 16, QChar('0')).toUpper(); }
+QString ByteToHex(uint8_t b) {
+    return QStringLiteral("%1").arg(b, 2, 16, QChar('0')).toUpper();
+}
 
 uint8_t HexToByte(const QString& text) {
     if (text.size() == 1) return General::HexDigitValue(text);
     if (text.size() == 2) {
-        return static_cast<uint8_t>(16 * General::HexDigitValue(text.left(1)) + General::HexDigitValue(text.mid(1, 1)));
+        return static_cast<uint8_t>(16 * General::HexDigitValue(text.left(1)) +
+                                    General::HexDigitValue(text.mid(1, 1)));
     }
     return 0;
 }

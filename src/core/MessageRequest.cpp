@@ -33,7 +33,9 @@ uint8_t ShowMessage(const MessageRequest& request) {
     return request.wait ? answer : 0;
 }
 
-void SetMessagePresenter(MessagePresenter p) { presenter() = std::move(p); }
+void SetMessagePresenter(MessagePresenter p) {
+    presenter() = std::move(p);
+}
 
 void ResetMessageFields() {
     ErrorKind = 0;

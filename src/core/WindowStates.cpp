@@ -6,4 +6,6 @@ uint8_t LabWinState = 0;
 uint8_t RptWinState = 0;
 uint8_t TermWinState = 0;
 
-void ResetWindowStates() { ToolsWinState = GridWinState = LabWinState = RptWinState = TermWinState = 0; }
+void ResetWindowStates() {
+    ToolsWinState = GridWinState = LabWinState = RptWinState = TermWinState = 0;
+}

@@ -35,8 +35,12 @@ std::optional<int32_t> CLng(double v) {
     return static_cast<int32_t>(r);
 }
 
-double Int(double v) { return std::floor(v); }
-double Fix(double v) { return std::trunc(v); }
+double Int(double v) {
+    return std::floor(v);
+}
+double Fix(double v) {
+    return std::trunc(v);
+}
 
 namespace {
 
@@ -60,7 +64,9 @@ QString shortestFloatText(float v, const QLocale& locale) {
 
 } // namespace
 
-QString LocaleNumberText(float v) { return shortestFloatText(v, withoutGrouping(QLocale())); }
+QString LocaleNumberText(float v) {
+    return shortestFloatText(v, withoutGrouping(QLocale()));
+}
 
 QString InvariantNumberText(float v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.2e18f) {

@@ -23,8 +23,8 @@ Result Show(const Request& request) {
     Result result;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return result;
     QWidget* parent = QApplication::activeWindow();
-    const QString start = request.fileName.isEmpty() ? request.initDir
-                                                      : QDir(request.initDir).filePath(request.fileName);
+    const QString start =
+        request.fileName.isEmpty() ? request.initDir : QDir(request.initDir).filePath(request.fileName);
     switch (request.kind) {
     case Kind::Open:
         result.fileName = QFileDialog::getOpenFileName(parent, request.title, start, request.filter);
@@ -56,6 +56,8 @@ Result Show(const Request& request) {
     return result;
 }
 
-void SetHandler(Handler handler) { currentHandler() = std::move(handler); }
+void SetHandler(Handler handler) {
+    currentHandler() = std::move(handler);
+}
 
 } // namespace CommonDialog

@@ -14,9 +14,9 @@ enum class Kind { Open, Save, Color, Font, Printer };
 struct Request {
     Kind kind = Kind::Open;
     QString title;
-    QString initDir;  // folder the file dialogs start in
-    QString fileName; // proposed file name
-    QString filter;   // Qt filter text, e.g. "Data files (*.wxx);;All files (*)"
+    QString initDir;   // folder the file dialogs start in
+    QString fileName;  // proposed file name
+    QString filter;    // Qt filter text, e.g. "Data files (*.wxx);;All files (*)"
     int32_t color = 0; // colour in blue-green-red order
     QFont font;
     QPrinter* printer = nullptr; // for Kind::Printer

@@ -13,11 +13,16 @@ Handler& currentHandler() {
 
 QMessageBox::Icon iconOf(int style) {
     switch (style & 0x70) {
-    case Critical: return QMessageBox::Critical;
-    case Question: return QMessageBox::Question;
-    case Exclamation: return QMessageBox::Warning;
-    case Information: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case Critical:
+        return QMessageBox::Critical;
+    case Question:
+        return QMessageBox::Question;
+    case Exclamation:
+        return QMessageBox::Warning;
+    case Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -28,30 +33,46 @@ struct ButtonSet {
 
 ButtonSet buttonsOf(int style) {
     switch (style & 0x7) {
-    case OKCancel: return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel};
-    case AbortRetryIgnore: return {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort};
-    case YesNoCancel: return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel};
-    case YesNo: return {QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
-    case RetryCancel: return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel};
-    default: return {QMessageBox::Ok, QMessageBox::Ok};
+    case OKCancel:
+        return {QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel};
+    case AbortRetryIgnore:
+        return {QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::Abort};
+    case YesNoCancel:
+        return {QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel};
+    case YesNo:
+        return {QMessageBox::Yes | QMessageBox::No, QMessageBox::No};
+    case RetryCancel:
+        return {QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Cancel};
+    default:
+        return {QMessageBox::Ok, QMessageBox::Ok};
     }
 }
 
 int resultOf(int button) {
     switch (button) {
-    case QMessageBox::Ok: return OK;
-    case QMessageBox::Cancel: return Cancel;
-    case QMessageBox::Abort: return Abort;
-    case QMessageBox::Retry: return Retry;
-    case QMessageBox::Ignore: return Ignore;
-    case QMessageBox::Yes: return Yes;
-    case QMessageBox::No: return No;
-    default: return Cancel;
+    case QMessageBox::Ok:
+        return OK;
+    case QMessageBox::Cancel:
+        return Cancel;
+    case QMessageBox::Abort:
+        return Abort;
+    case QMessageBox::Retry:
+        return Retry;
+    case QMessageBox::Ignore:
+        return Ignore;
+    case QMessageBox::Yes:
+        return Yes;
+    case QMessageBox::No:
+        return No;
+    default:
+        return Cancel;
     }
 }
 } // namespace
 
-QString ProgramTitle() { return QStringLiteral("Tarnovista"); }
+QString ProgramTitle() {
+    return QStringLiteral("Tarnovista");
+}
 
 int Show(const QString& text, int style, const QString& title) {
     const Request request{text, style, title.isEmpty() ? ProgramTitle() : title};
@@ -64,6 +85,8 @@ int Show(const QString& text, int style, const QString& title) {
     return resultOf(box.exec());
 }
 
-void SetHandler(Handler handler) { currentHandler() = std::move(handler); }
+void SetHandler(Handler handler) {
+    currentHandler() = std::move(handler);
+}
 
 } // namespace MessageBox

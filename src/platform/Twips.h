@@ -4,6 +4,10 @@
 
 namespace Twips {
 constexpr int PerPixel = 15;
-inline int toPx(double twips) { return static_cast<int>(std::lround(twips / PerPixel)); }
-inline double fromPx(double px) { return px * PerPixel; }
+inline int toPx(double twips) {
+    return static_cast<int>(std::lround(twips / PerPixel));
+}
+inline double fromPx(double px) {
+    return px * PerPixel;
+}
 } // namespace Twips

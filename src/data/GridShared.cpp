@@ -1,0 +1,54 @@
+#include "data/GridShared.h"
+
+namespace GridShared {
+
+std::array<std::vector<CellRec>, SlotCount> Cells;
+std::array<std::array<int32_t, MaxRowStart + 1>, SlotCount> RowStart;
+std::array<std::array<int32_t, MaxRowParam + 1>, SlotCount> RowParam;
+std::array<std::array<float, MaxScans + 1>, SlotCount> Scans;
+std::array<std::array<QString, MaxComments + 1>, SlotCount> Comments;
+std::array<std::array<QString, MaxImages + 1>, SlotCount> ImagePaths;
+std::array<int32_t, SlotCount> ScanCount;
+std::array<int16_t, SlotCount> CommentCount;
+std::array<int16_t, SlotCount> ImageCount;
+std::array<FileInfoRec, SlotCount + 1> FileInfo;
+
+CellRec CurCell;
+int16_t CurRow = 0;
+int16_t CurCol = 0;
+
+uint8_t FindFreeSlot() {
+    for (uint8_t slot = 0; slot < FileInfo.size(); ++slot) {
+        if (FileInfo[slot].InUse == 0) return slot < SlotCount ? slot : NoSlot;
+    }
+    return NoSlot;
+}
+
+void FreeSlot(uint8_t slot) {
+    if (slot >= SlotCount) return;
+    CellRec end;
+    end.Value = EndValue;
+    Cells[slot].assign(FreeCellCount, end);
+    Scans[slot].fill(-1.0f);
+    RowStart[slot].fill(0);
+    Comments[slot].fill(QString());
+    ImagePaths[slot].fill(QString());
+    std::fill(RowParam[slot].begin(), RowParam[slot].begin() + MaxRowStart + 1, NoRowParam);
+    ScanCount[slot] = 0;
+    CommentCount[slot] = 1;
+    ImageCount[slot] = 1;
+    FileInfo[slot].InUse = 0;
+}
+
+void ResetDataModel() {
+    for (uint8_t slot = 0; slot < SlotCount; ++slot) {
+        FileInfo[slot] = FileInfoRec();
+        FreeSlot(slot);
+    }
+    FileInfo[SlotCount] = FileInfoRec();
+    CurCell = CellRec();
+    CurRow = 0;
+    CurCol = 0;
+}
+
+} // namespace GridShared

@@ -1,0 +1,110 @@
+#pragma once
+// The measurement data of the five file slots: each open file's data stream, its side tables and
+// its header, and the working copy of one cell through which the windows read and write a cell.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace GridShared {
+
+constexpr int SlotCount = 5;
+constexpr uint8_t NoSlot = 255;
+
+// Item kinds: exactly one of these bits is set in a record's Flags.
+constexpr int32_t ItemRowStart = 0x8000;
+constexpr int32_t ItemScan = 0x4000;
+constexpr int32_t ItemValue = 0x2000;
+constexpr int32_t ItemParam = 0x1000;
+constexpr int32_t ItemMarker0 = 0x800;
+constexpr int32_t ItemMarker1 = 0x400;
+constexpr int32_t ItemEmpty = 0x200;
+// User marks, OR-ed onto the kind bit of a value or scan item.
+constexpr int32_t MarkStruck = 0x100;
+constexpr int32_t MarkComment = 0x8;
+constexpr int32_t MarkPicture = 0x4;
+constexpr int32_t MarkHidden = 0x2;
+
+// Values of records with a fixed meaning.
+constexpr float RowStartValue = 65472.0f; // the logger word &HFFC0
+constexpr float EndValue = 65535.0f;      // the end record of a stream
+// Parameter tags with a fixed meaning.
+constexpr int32_t TagDecimals = 0xFFF0;
+constexpr int32_t TagTime = 0xFFFC;
+constexpr int32_t TagDate = 0xFFFD;
+constexpr int32_t TagLineParam = 0xFFFE;
+constexpr int32_t TagEnd = 0xFFFF;
+// RowParam of a line without a line parameter; readers take 65535 or more as none.
+constexpr int32_t NoRowParam = 66000;
+constexpr float ScanEnd = 65535.0f; // ends each run of scan points
+
+// Capacities per slot.
+constexpr int MaxRowStart = 256; // RowStart 0..256: 257 data lines
+constexpr int MaxRowParam = 20000;
+constexpr int MaxScans = 40000; // Scans 0..40000, run terminators included
+constexpr int MaxComments = 1000;
+constexpr int MaxImages = 1000;
+constexpr int FreeCellCount = 101; // a free slot's stream: 101 end records
+
+struct CellRec {
+    float Value = 0;
+    uint8_t Unit = 0;
+    int32_t Flags = 0;
+    int32_t Extra = 0;
+    int16_t CommentIdx = 0;
+    int16_t ImageIdx = 0;
+};
+
+struct FileInfoRec {
+    QString Name;
+    int32_t Start = 0;
+    int32_t Size = 0;
+    QString DateText;
+    int16_t LineCount = 0;
+    int16_t MaxLineLen = 0;
+    int16_t ViewLeftCol = 0;
+    int16_t ViewTopRow = 0;
+    int16_t ViewCol = 0;
+    int16_t ViewRow = 0;
+    int16_t InUse = 0; // -1 holds a file (or a valid directory entry)
+    int16_t NeedsRefresh = 0;
+    uint8_t RowLabelFirst = 0;
+    uint8_t RowLabelStep = 0;
+    int16_t Downloaded = 0;
+    uint8_t ExtraMode = 0;
+    QString ExtraText;
+    int16_t FromDisk = 0;
+};
+
+extern std::array<std::vector<CellRec>, SlotCount> Cells;
+extern std::array<std::array<int32_t, MaxRowStart + 1>, SlotCount> RowStart;
+extern std::array<std::array<int32_t, MaxRowParam + 1>, SlotCount> RowParam;
+extern std::array<std::array<float, MaxScans + 1>, SlotCount> Scans;
+extern std::array<std::array<QString, MaxComments + 1>, SlotCount> Comments;
+extern std::array<std::array<QString, MaxImages + 1>, SlotCount> ImagePaths;
+extern std::array<int32_t, SlotCount> ScanCount;
+extern std::array<int16_t, SlotCount> CommentCount;
+extern std::array<int16_t, SlotCount> ImageCount;
+// Entries 0..4 belong to the slots; entry 5 never holds a file and ends every free-slot search.
+extern std::array<FileInfoRec, SlotCount + 1> FileInfo;
+
+extern CellRec CurCell;
+extern int16_t CurRow;
+extern int16_t CurCol;
+
+// The first slot whose FileInfo entry is not in use; NoSlot (255) when all five are.
+uint8_t FindFreeSlot();
+// Returns one slot to its free state: an empty stream, cleared side tables, not in use.
+void FreeSlot(uint8_t slot);
+// Every slot free, FileInfo 0..5 not in use and not waiting for a refresh, the working cell cleared.
+void ResetDataModel();
+
+// The kind bit of a record (its Flags without the user marks).
+inline int32_t KindOf(const CellRec& cell) {
+    return cell.Flags & 0xFE00;
+}
+inline bool IsEndRecord(const CellRec& cell) {
+    return cell.Value == EndValue;
+}
+
+} // namespace GridShared

@@ -1,0 +1,292 @@
+#include "TestSupport.h"
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/WindowStates.h"
+#include "link/DualComm.h"
+
+#include <QStringList>
+#include <QTimeZone>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace ConfigManager;
+
+namespace {
+
+class ConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetAll(); }
+    void TearDown() override { resetAll(); }
+    static void resetAll() {
+        Reset();
+        DualComm::ResetLinkState();
+        LanguageManager::Reset();
+        ResetWindowStates();
+    }
+    QByteArray fileBytes() const { return folder.read("Tarnovista.cfg"); }
+    void writeFile(const QByteArray& bytes) const { folder.write("Tarnovista.cfg", bytes); }
+
+    TestSupport::ProgramFolderScope folder;
+    TestSupport::MessageBoxRecorder boxes;
+};
+
+// A file whose field i holds the number 1000 + i (texts: "t<i>"), in the writer's own layout.
+QByteArray numberedFile(int fields = FieldCount) {
+    const QList<int> textFields = {20, 21, 22, 23, 62, 63, 64, 65, 66, 67, 68};
+    QByteArray out;
+    for (int i = 0; i < fields; ++i) {
+        if (textFields.contains(i)) {
+            out += "t" + QByteArray::number(i);
+        } else if (i >= 105 && i < FieldCount) {
+            out += QByteArray::number(i - 100); // language slots must fit a byte
+        } else if (i >= 25 && i <= 31) {
+            out += QByteArray::number(i - 25 + 1); // link fields: small values
+        } else {
+            out += QByteArray::number(1000 + i);
+        }
+        out += '|';
+    }
+    return out + "\r\n";
+}
+
+// Every used element set to a value of its own.
+void fillDistinct() {
+    for (int e : {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13}) CfgText[e] = QString::fromUtf8("Folder %1 é€").arg(e);
+    for (int e : {0,  1,  2,  3,  4,  5,  6,  10, 11, 12, 13, 14, 15, 16, 17,
+                  40, 41, 42, 43, 44, 45, 46, 50, 51, 52, 53, 54, 60, 61, 62}) {
+        CfgInt[e] = static_cast<int16_t>(e * 3 - 40);
+    }
+    CfgSingle[0] = -12.5f;
+    CfgSingle[1] = 1234.5678f;
+    CfgSingle[2] = 0.1f;
+    CfgSingle[3] = 3.0e-5f;
+    CfgSingle[4] = 98765.43f;
+    SetCfgBits(5, 0xE000);
+    SetCfgBits(6, 0xFF00);
+    SetCfgBits(7, 0xA000);
+    SetCfgBits(20, 0xE000);
+    SetCfgBits(30, 0x00FFFFFF);
+    SetCfgBits(31, 0x00ABCDEF);
+    SetCfgBits(40, 12345678);
+    SetCfgBits(50, 0xC000);
+    for (int e : {0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) CfgColor[e] = 0x010203 * (e + 1);
+    for (int e = 0; e <= 35; ++e) {
+        if (e < 8 || e > 15) CfgWinRect[e] = e * 1111 - 5000;
+    }
+    for (int e = 0; e <= 9; ++e) CfgLangList[e] = static_cast<uint8_t>(e == 9 ? 255 : e * 20);
+}
+
+template <typename A> A copyOf(const A& a) {
+    return a;
+}
+
+} // namespace
+
+TEST_F(ConfigTest, SaveThenLoadRestoresEveryFieldInEitherLocale) {
+    for (const QLocale& locale :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        TestSupport::LocaleScope scope(locale);
+        resetAll();
+        fillDistinct();
+        const auto text = copyOf(CfgText);
+        const auto ints = copyOf(CfgInt);
+        const auto singles = copyOf(CfgSingle);
+        const auto colors = copyOf(CfgColor);
+        const auto rects = copyOf(CfgWinRect);
+        const auto langs = copyOf(CfgLangList);
+        ASSERT_TRUE(SaveConfig());
+        const QByteArray written = fileBytes();
+        EXPECT_EQ(written.count('|'), FieldCount);
+        EXPECT_TRUE(written.endsWith("|\r\n"));
+
+        Reset();
+        LoadConfig();
+        EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+        EXPECT_EQ(CfgText, text);
+        EXPECT_EQ(CfgInt, ints);
+        EXPECT_EQ(CfgSingle, singles);
+        EXPECT_EQ(CfgColor, colors);
+        for (int e = 0; e <= 35; ++e) {
+            if (e < 8 || e > 15) {
+                EXPECT_EQ(CfgWinRect[e], rects[e]) << e;
+            }
+        }
+        EXPECT_EQ(CfgLangList, langs);
+        // Written again, the file is the same byte for byte.
+        ASSERT_TRUE(SaveConfig());
+        EXPECT_EQ(fileBytes(), written);
+    }
+}
+
+TEST_F(ConfigTest, HandWrittenFileFillsTheElementsOfTheFieldTable) {
+    writeFile(numberedFile());
+    LoadConfig();
+    EXPECT_TRUE(boxes.shown.empty());
+    // Field number -> the element it fills (number fields hold 1000 + field).
+    const std::pair<int, double> numbers[] = {
+        {0, CfgColor[0]},     {3, CfgColor[3]},     {4, CfgColor[10]},    {14, CfgColor[20]},
+        {15, CfgSingle[0]},   {19, CfgSingle[4]},   {24, CfgSingle[20]},  {32, CfgSingle[30]},
+        {33, CfgSingle[31]},  {34, CfgInt[10]},     {41, CfgInt[17]},     {42, CfgSingle[40]},
+        {43, CfgInt[40]},     {49, CfgInt[46]},     {50, CfgSingle[50]},  {51, CfgInt[50]},
+        {55, CfgInt[54]},     {56, CfgSingle[7]},   {57, CfgSingle[5]},   {58, CfgSingle[6]},
+        {59, CfgInt[60]},     {61, CfgInt[62]},     {69, CfgWinRect[0]},  {76, CfgWinRect[7]},
+        {85, CfgWinRect[16]}, {96, CfgWinRect[27]}, {97, CfgWinRect[28]}, {104, CfgWinRect[35]},
+    };
+    for (auto [field, value] : numbers) EXPECT_EQ(value, 1000 + field) << "field " << field;
+    const std::pair<int, QString> texts[] = {
+        {20, CfgText[10]}, {23, CfgText[13]}, {62, CfgText[0]}, {68, CfgText[6]}};
+    for (const auto& [field, value] : texts) EXPECT_EQ(value, QString("t%1").arg(field));
+    EXPECT_EQ(CfgInt[0], 1);
+    EXPECT_EQ(CfgInt[6], 7);
+    EXPECT_EQ(CfgLangList[0], 5);
+    EXPECT_EQ(CfgLangList[9], 14);
+    // The link and language variables follow their elements.
+    EXPECT_EQ(DualComm::Transport, 1);
+    EXPECT_EQ(DualComm::ComPort, 2);
+    EXPECT_TRUE(DualComm::TermPcFormat == false); // CfgInt(2) = 3: paper format
+    EXPECT_EQ(LanguageManager::CurLanguage, 4);
+}
+
+TEST_F(ConfigTest, FixedRectanglesLiveWindowsAndUnstorableTexts) {
+    writeFile(numberedFile());
+    LoadConfig();
+    CfgText[0] = "new|folder"; // would shift every later field
+    CfgText[1] = "line\r\nbreak";
+    CfgText[2] = "  padded  ";
+    ToolsWinState = 1;
+    SetLiveRectSource(0, [] { return QRectF(10.4, 20.6, 3000.5, 405.0); });
+    GridWinState = 0;
+    SetLiveRectSource(4, [] { return QRectF(1, 2, 3, 4); }); // not loaded: stored values are written
+    ASSERT_TRUE(SaveConfig());
+    SetLiveRectSource(0, {});
+    SetLiveRectSource(4, {});
+    const QStringList fields = QString::fromLatin1(fileBytes()).split('|');
+    ASSERT_EQ(fields.size(), FieldCount + 1);
+    EXPECT_EQ(fields.mid(77, 8), QStringList({"0", "0", "2000", "1000", "0", "0", "2000", "1000"}));
+    EXPECT_EQ(fields.mid(69, 4), QStringList({"10", "21", "3000", "405"}));
+    EXPECT_EQ(fields.mid(73, 4), QStringList({"1073", "1074", "1075", "1076"}));
+    EXPECT_EQ(fields[62], "t62"); // the value read stays in the file
+    EXPECT_EQ(fields[63], "t63");
+    EXPECT_EQ(fields[64], "padded");
+}
+
+TEST_F(ConfigTest, ControlBytesAreIgnoredAnywhere) {
+    QByteArray bytes = numberedFile();
+    bytes.replace("|1003|", "|10\t0\n3|");
+    bytes.replace("t62", "t\r6\x01"
+                         "2");
+    bytes.insert(0, "\r\n");
+    writeFile(bytes);
+    LoadConfig();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(CfgColor[3], 1003);
+    EXPECT_EQ(CfgText[0], "t62");
+}
+
+TEST_F(ConfigTest, TooManyFieldsRefuseTheWholeFile) {
+    QByteArray bytes = numberedFile();
+    bytes.chop(2);
+    QByteArray fine = bytes;
+    while (fine.count('|') < MaxFields) fine += "7|";
+    writeFile(fine + "\r\n");
+    LoadConfig();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(CfgColor[0], 1000);
+
+    Reset();
+    writeFile(fine + "7|\r\n"); // the 202nd field
+    LoadConfig();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
+    EXPECT_EQ(CfgColor[0], 0);
+    EXPECT_EQ(CfgLangList[9], 0);
+}
+
+TEST_F(ConfigTest, DamagedFieldKeepsItsStartValueAndTheRestLoads) {
+    struct Case {
+        int field;
+        QByteArray text;
+    };
+    const Case cases[] = {{30, "abc"}, {30, ""}, {30, "40000"}, {0, "x"}, {110, "256"}, {110, "-1"}};
+    for (const Case& c : cases) {
+        resetAll();
+        boxes.shown.clear();
+        QList<QByteArray> fields = numberedFile().split('|');
+        fields[c.field] = c.text;
+        writeFile(fields.join('|'));
+        LoadConfig();
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.field;
+        EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
+        EXPECT_TRUE(boxes.shown[0].text.contains(QString("field %1").arg(c.field)))
+            << boxes.shown[0].text.toStdString();
+        if (c.field == 30) {
+            EXPECT_EQ(CfgInt[5], 0);
+            EXPECT_EQ(CfgInt[6], 7);       // field 31
+            EXPECT_EQ(CfgLangList[9], 14); // field 114
+            EXPECT_EQ(CfgColor[20], 1014);
+        }
+        if (c.field == 110) {
+            EXPECT_EQ(CfgLangList[5], 0);
+            EXPECT_EQ(CfgLangList[6], 11);
+        }
+    }
+}
+
+TEST_F(ConfigTest, ShortFileLoadsWhatItHasAndEmptyTextFieldsReadEmpty) {
+    writeFile(numberedFile(21)); // ends after the first text field
+    LoadConfig();
+    EXPECT_EQ(CfgSingle[4], 1019.0f);
+    EXPECT_EQ(CfgText[10], "t20");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("field 24"));
+}
+
+TEST_F(ConfigTest, MissingFileStartsSilentlyAndCreatesNothing) {
+    LoadConfig();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(QFile::exists(ConfigPath()));
+    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(CfgLangList[0], 0);
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(fileBytes().count('|'), FieldCount);
+}
+
+TEST_F(ConfigTest, LineWithoutFinalLineBreakReadsTheSame) {
+    QByteArray bytes = numberedFile();
+    bytes.chop(2);
+    writeFile(bytes);
+    LoadConfig();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(CfgLangList[9], 14);
+}
+
+TEST_F(ConfigTest, ThresholdsAreWrittenInTheLocaleForm) {
+    TestSupport::LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));
+    CfgSingle[0] = 1.5f;
+    SetCfgBits(7, 0x8000);
+    ASSERT_TRUE(SaveConfig());
+    const QStringList fields = QString::fromLatin1(fileBytes()).split('|');
+    EXPECT_EQ(fields[15], "1,5");
+    EXPECT_EQ(fields[56], "32768");
+}
+
+TEST_F(ConfigTest, FailedSaveLeavesTheOldFile) {
+    writeFile(numberedFile());
+    const QByteArray before = fileBytes();
+    fillDistinct();
+    // Writes beyond a few bytes fail, whatever the user's rights.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool saved = SaveConfig();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(fileBytes(), before);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Error: Save Config");
+}
