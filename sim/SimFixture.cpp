@@ -33,7 +33,8 @@ const std::map<QString, std::function<bool(SimFixture&, uint32_t)>>& Fields() {
 
 std::optional<uint32_t> Number(const QString& text) {
     bool ok = false;
-    const uint32_t value = text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
+    const uint32_t value =
+        text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
     if (!ok) return std::nullopt;
     return value;
 }
@@ -53,6 +54,11 @@ std::optional<SimFixture> SimFixture::parse(const QString& text, QString* error)
         const int eq = line.indexOf('=');
         if (eq < 0) return fail("expected key = value");
         const QString key = line.left(eq).trimmed().toLower();
+        QString why;
+        if (const auto taken = fixture.logger.parseKey(key, line.mid(eq + 1).trimmed(), &why)) {
+            if (!*taken) return fail(why);
+            continue;
+        }
         const auto field = Fields().find(key);
         if (field == Fields().end()) return fail("unknown key");
         const std::optional<uint32_t> value = Number(line.mid(eq + 1).trimmed());
