@@ -1,5 +1,14 @@
 #include "link/DevCommands.h"
 
+#include "core/General.h"
+#include "link/LinkConstants.h"
+#include "link/MyUSB_Lib.h"
+#include "platform/Basic.h"
+#include "platform/CodePage.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+
 namespace DevCommands {
 
 int32_t ScriptSize = 0;
@@ -32,6 +41,236 @@ uint8_t KeysX = 0;
 uint8_t KeysY = 0;
 bool DevInfoBad = false;
 
+bool WriteEnabled = false;
+int16_t BlockWriteResult = 0;
+bool UpgradeAllowed = false;
+bool ClockSupported = false;
+bool LiveSupported = false;
+LiveValuesRec LiveValuesBlock;
+
+namespace {
+
+using DualComm::PacketStatus;
+
+constexpr int32_t CmdDeviceInfo = 0x2010;
+constexpr int32_t CmdEndSession = 0x2011;
+constexpr int32_t CmdFinishUpgrade = 0x2014;
+constexpr int32_t CmdReadScript = 0x2020;
+constexpr int32_t CmdReadRam = 0x2021;
+constexpr int32_t CmdReadEeprom = 0x2022;
+constexpr int32_t CmdReadClock = 0x2023;
+constexpr int32_t CmdWriteDisplay = 0x2030;
+constexpr int32_t CmdWriteRam = 0x2031;
+constexpr int32_t CmdWriteEeprom = 0x2032;
+constexpr int32_t CmdBlockWrite = 0x2033;
+constexpr int32_t CmdWriteClock = 0x2034;
+constexpr int32_t CmdEnableWrite = 0x2040;
+constexpr int32_t CmdDisableWrite = 0x2041;
+constexpr int32_t CmdWriteHeader = 0x2042;
+constexpr int32_t CmdContinue = 0xFF01;
+constexpr int32_t CmdLast = 0xFF02;
+
+constexpr int16_t RequestWaitMs = 5;
+constexpr int MaxMemoryWrite = 56; // data bytes that fit behind a memory-write header
+constexpr int MaxDisplayText = 53;
+constexpr int BlockSize = 64;
+
+std::function<void(int)> UpgradeProgress;
+
+void SetProgress(int level) {
+    if (UpgradeProgress) UpgradeProgress(level);
+}
+
+// Byte n (0 = lowest) of a number, as the instrument takes it.
+uint8_t ByteOf(int32_t value, int n) {
+    return static_cast<uint8_t>((value >> (8 * n)) & 0xFF);
+}
+
+// Puts the low `width` bytes of value at buffer[at..], high byte first.
+template <typename Buffer> void PutNumber(Buffer& buffer, int at, int32_t value, int width) {
+    for (int i = 0; i < width; ++i) buffer[at + i] = ByteOf(value, width - 1 - i);
+}
+
+uint32_t Number(int at, int width) {
+    uint32_t value = 0;
+    for (int i = 0; i < width; ++i) value = value << 8 | DualComm::FromDev[at + i];
+    return value;
+}
+
+CommandStatus Failed(PacketStatus status) {
+    return {status, CommandStatus::Refusal::None};
+}
+CommandStatus Refused(CommandStatus::Refusal why) {
+    return {PacketStatus::Done, why};
+}
+
+// One request with restart and full packet: payload ToDev(0..61), reply in FromDev(0..63).
+CommandStatus SelfContained(int32_t cmd) {
+    return Failed(DualComm::TransferPacket(cmd, true, true, RequestWaitMs));
+}
+
+// One request whose payload is OutReport as built by the caller; the reply stays where RxLeft sends it.
+CommandStatus FromOutReport(int32_t cmd, int16_t waitMs = RequestWaitMs) {
+    DualComm::TxLeft = 0;
+    return Failed(DualComm::TransferPacket(cmd, true, false, waitMs));
+}
+
+// Gathers length bytes of the pending reply into FromDev from index 0: &HFF01 while more than 63
+// bytes are missing, then one &HFF02.
+CommandStatus LongRead(int32_t length) {
+    if (length > DualComm::BufferSize) return Refused(CommandStatus::Refusal::TooLong);
+    DualComm::TxIndex = 0;
+    DualComm::RxIndex = 0;
+    DualComm::RxLeft = length;
+    while (DualComm::RxLeft > 63) {
+        const PacketStatus status = DualComm::TransferPacket(CmdContinue, false, false, RequestWaitMs);
+        if (status != PacketStatus::Done) return Failed(status);
+    }
+    return Failed(DualComm::TransferPacket(CmdLast, false, false, RequestWaitMs));
+}
+
+int32_t RoundUpToBlock(int32_t value) {
+    return (value & (BlockSize - 1)) != 0 ? (value & 0xFFFFC0) + BlockSize : value;
+}
+
+// The block write shared by StoreBlock and WriteFirmwareBlock. Data go only to their own
+// addresses: a start between two 64-byte boundaries is refused rather than moved.
+CommandStatus BlockWrite(int32_t& addr, int32_t& len, bool firmware) {
+    if (!WriteEnabled) {
+        BlockWriteResult = BlockWriteRefusedStatus;
+        return Refused(CommandStatus::Refusal::NotEnabled);
+    }
+    if ((addr & (BlockSize - 1)) != 0) {
+        BlockWriteResult = BlockWriteUnaligned;
+        return Refused(CommandStatus::Refusal::Unaligned);
+    }
+    if (len < 0 || RoundUpToBlock(len) > DualComm::BufferSize) {
+        BlockWriteResult = BlockWriteUnaligned;
+        return Refused(CommandStatus::Refusal::TooLong);
+    }
+    len = RoundUpToBlock(len);
+
+    auto& out = MyUSB_Lib::OutReport;
+    out[2] = 0;
+    PutNumber(out, 3, addr, 3);
+    out[6] = 0;
+    PutNumber(out, 7, len, 3);
+    // Until the closing reply says otherwise, the block counts as not confirmed.
+    BlockWriteResult = BlockWriteCheckWordBad;
+    CommandStatus status = FromOutReport(CmdBlockWrite);
+    if (!status.ok()) return status;
+
+    DualComm::TxIndex = 0;
+    DualComm::RxIndex = 0;
+    DualComm::TxLeft = len;
+    DualComm::RxLeft = len;
+    uint32_t sum = LinkConstants::BlockWriteSeed;
+    for (int32_t i = 0; i < len; ++i) sum += DualComm::ToDev[i];
+    const uint16_t checkWord = static_cast<uint16_t>(sum & 0xFFFF);
+
+    // The progress moves by 6 every `step` packets (about once per KiB) and stops at 96.
+    const int step = std::max(1, static_cast<int>(Basic::RoundHalfEven(len / 1024.0)));
+    int level = 0;
+    int packet = 0;
+    if (firmware) SetProgress(0);
+    while (DualComm::TxLeft > 0) {
+        status = Failed(DualComm::TransferPacket(0, false, false, RequestWaitMs));
+        if (!status.ok()) return status;
+        DualComm::Delay(12);
+        if (firmware) {
+            if (packet % step == 0) {
+                level += 6;
+                if (level > 100) level = 96;
+                SetProgress(level);
+                DoEvents();
+            }
+            ++packet;
+        }
+    }
+
+    status = SelfContained(0);
+    if (!status.ok()) return status;
+    if (Number(0, 2) != checkWord) {
+        BlockWriteResult = BlockWriteCheckWordBad;
+    } else {
+        switch (DualComm::FromDev[2]) {
+        case 0:
+            BlockWriteResult = BlockWriteDone;
+            break;
+        case 1:
+            BlockWriteResult = BlockWriteStatus1;
+            break;
+        case 2:
+            BlockWriteResult = BlockWriteRefusedStatus;
+            break;
+        default:
+            BlockWriteResult = BlockWriteUnknownStatus;
+            break;
+        }
+    }
+    return status;
+}
+
+} // namespace
+
+void ParseDeviceInfo() {
+    const auto& b = DualComm::FromDev;
+    ScriptSize = static_cast<int32_t>(Number(0, 2));
+    ModelCode = static_cast<int32_t>(Number(2, 2));
+    VersionBuild = static_cast<int32_t>(Number(4, 2));
+    VersionAux = static_cast<int32_t>(Number(6, 2));
+    AppBegin = static_cast<int32_t>(Number(7, 3));
+    AppSize = static_cast<int32_t>(Number(13, 3));
+    DlogBegin = static_cast<int32_t>(Number(17, 3));
+    DlogLast = static_cast<int32_t>(Number(21, 3));
+    DlogSize = static_cast<int32_t>(Number(25, 3));
+    DlogTable = static_cast<int32_t>(Number(28, 2));
+    DlogTableSize = b[30];
+    Sets1 = b[31];
+    Sets2 = b[32];
+    Sets3 = b[33];
+    Sets4 = b[34];
+    AppFlags = b[35];
+    HardCfg = b[36];
+    BootLoaderFlags = b[37];
+    Enables = static_cast<int32_t>(Number(38, 2));
+    BattLevel = b[40];
+    OneUnit = b[41];
+    TwoUnit = b[42];
+    // TO CONNECT (units module): UnitManager::CurUnit = OneUnit;
+    if (b[43] == 255) {
+        DevInfoBad = true;
+        return;
+    }
+    Lang = static_cast<uint8_t>(b[43] + 1);
+    What = b[44];
+    How = b[45];
+    Display = b[46];
+    KeysX = b[47];
+    KeysY = b[48];
+    // Not reduced to 16 bits: a block whose sum passes 65535 cannot match its check word.
+    uint32_t sum = LinkConstants::IdentitySeed;
+    for (int i = 0; i < 62; ++i) sum += b[i];
+    DevInfoBad = sum != Number(62, 2);
+}
+
+namespace {
+
+// Sends a command whose reply is the identity block and decodes it.
+CommandStatus ReceiveIdentity(int32_t cmd) {
+    const CommandStatus status = SelfContained(cmd);
+    // A request that never went out leaves an older reply behind: nothing to decode.
+    if (status.exchange == PacketStatus::Busy || status.exchange == PacketStatus::BufferFull) {
+        DevInfoBad = true;
+        return status;
+    }
+    // A failed exchange leaves zeros, which decode as an unusable block.
+    ParseDeviceInfo();
+    return status;
+}
+
+} // namespace
+
 void ResetDeviceInfo() {
     ScriptSize = ModelCode = VersionBuild = VersionAux = AppBegin = AppSize = 0;
     DlogBegin = DlogLast = DlogSize = DlogTable = 0;
@@ -41,11 +280,204 @@ void ResetDeviceInfo() {
     DevInfoBad = false;
 }
 
-} // namespace DevCommands
-
-namespace DevCommands {
-void EndSession(int16_t value) {
-    // The command set is not linked in yet.
-    (void)value;
+CommandStatus GetDeviceInfo(int16_t flag) {
+    DualComm::ToDev[0] = flag != 0 ? 1 : 0;
+    return ReceiveIdentity(CmdDeviceInfo);
 }
+
+CommandStatus EndSession(int32_t value) {
+    PutNumber(DualComm::ToDev, 0, value, 2);
+    return SelfContained(CmdEndSession);
+}
+
+CommandStatus FinishUpgrade(int32_t value, uint8_t mode) {
+    PutNumber(DualComm::ToDev, 0, value, 2);
+    DualComm::ToDev[2] = mode;
+    return SelfContained(CmdFinishUpgrade);
+}
+
+CommandStatus ReadScript() {
+    const CommandStatus status = ReceiveIdentity(CmdReadScript);
+    if (!status.ok()) return status;
+    std::fill_n(DualComm::FromDev.begin(), 8193, 255);
+    return LongRead(ScriptSize);
+}
+
+CommandStatus ReadRam(int32_t addr, uint8_t count) {
+    PutNumber(DualComm::ToDev, 0, addr, 2);
+    DualComm::ToDev[2] = count;
+    const CommandStatus status = SelfContained(CmdReadRam);
+    if (!status.ok()) return status;
+    return LongRead(count);
+}
+
+CommandStatus ReadEeprom(int32_t addr, int32_t len) {
+    const int32_t length = len & 0xFFFFFF;
+    if (length > DualComm::BufferSize) return Refused(CommandStatus::Refusal::TooLong);
+    DualComm::ToDev[0] = 0;
+    PutNumber(DualComm::ToDev, 1, addr, 3);
+    DualComm::ToDev[4] = 0;
+    PutNumber(DualComm::ToDev, 5, len, 3);
+    const CommandStatus status = SelfContained(CmdReadEeprom);
+    if (!status.ok()) return status;
+    return LongRead(length);
+}
+
+QDateTime ReadClock(CommandStatus* status) {
+    CommandStatus result = SelfContained(CmdReadClock);
+    if (result.ok()) result = SelfContained(CmdLast);
+    if (status) *status = result;
+    if (!result.ok()) return {};
+    const auto& b = DualComm::FromDev;
+    const int seconds = General::BcdToDec(b[0]);
+    const int minutes = General::BcdToDec(b[1]);
+    const int hours = General::BcdToDec(b[2]);
+    const int day = General::BcdToDec(b[3]);
+    const int month = General::BcdToDec(b[4]);
+    const int twoDigitYear = General::BcdToDec(b[5]);
+    const int year = twoDigitYear < 30 ? 2000 + twoDigitYear : 1900 + twoDigitYear;
+    // Fields past their ranges carry over (month 13 is January of the next year, day 0 the last day
+    // of the month before), so whatever the instrument holds gives a date.
+    const QDate date = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1);
+    return QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(hours * 3600 + minutes * 60 + seconds);
+}
+
+CommandStatus WriteDisplay(int16_t clear, uint8_t font, uint8_t x, uint8_t y, const QString& text) {
+    const QByteArray bytes = CodePage::FromUnicode(text.left(MaxDisplayText));
+    const int n = static_cast<int>(std::min<qsizetype>(bytes.size(), MaxDisplayText));
+    auto& t = DualComm::ToDev;
+    t[0] = clear != 0 ? 1 : 0;
+    t[1] = x;
+    t[2] = y;
+    t[3] = static_cast<uint8_t>(n);
+    t[4] = font;
+    for (int i = 0; i < n; ++i) t[8 + i] = static_cast<uint8_t>(bytes[i]);
+    return SelfContained(CmdWriteDisplay);
+}
+
+CommandStatus WriteRam(int32_t addr, uint8_t& count) {
+    count = std::min<uint8_t>(count, MaxMemoryWrite);
+    auto& out = MyUSB_Lib::OutReport;
+    PutNumber(out, 2, addr, 2);
+    out[4] = count;
+    std::copy_n(DualComm::ToDev.begin(), count, out.begin() + 7);
+    return FromOutReport(CmdWriteRam);
+}
+
+CommandStatus WriteEepromByte(int32_t addr, uint8_t value) {
+    if (!WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
+    auto& t = DualComm::ToDev;
+    t[0] = 0;
+    PutNumber(t, 1, addr, 3);
+    t[4] = 1;
+    t[5] = value;
+    const CommandStatus status = SelfContained(CmdWriteEeprom);
+    if (status.ok()) DualComm::Delay(8);
+    return status;
+}
+
+CommandStatus WriteEeprom(int32_t addr, uint8_t& count) {
+    if (!WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
+    count = std::min<uint8_t>(count, MaxMemoryWrite);
+    auto& out = MyUSB_Lib::OutReport;
+    out[2] = 0;
+    PutNumber(out, 3, addr, 3);
+    out[6] = count;
+    std::copy_n(DualComm::ToDev.begin(), count, out.begin() + 7);
+    const CommandStatus status = FromOutReport(CmdWriteEeprom);
+    if (status.ok()) DualComm::Delay(8 * count);
+    return status;
+}
+
+CommandStatus StoreBlock(int32_t& addr, int32_t& len) {
+    return BlockWrite(addr, len, false);
+}
+
+CommandStatus WriteFirmwareBlock(int32_t& addr, int32_t& len) {
+    const CommandStatus status = BlockWrite(addr, len, true);
+    SetProgress(100);
+    return status;
+}
+
+CommandStatus WriteClock(const QDateTime& d) {
+    const QDate date = d.date();
+    const QTime time = d.time();
+    auto& t = DualComm::ToDev;
+    t[0] = General::DecToBcd(static_cast<uint8_t>(time.second()));
+    t[1] = General::DecToBcd(static_cast<uint8_t>(time.minute()));
+    t[2] = General::DecToBcd(static_cast<uint8_t>(time.hour()));
+    t[3] = General::DecToBcd(static_cast<uint8_t>(date.day()));
+    t[4] = General::DecToBcd(static_cast<uint8_t>(date.month()));
+    t[5] = General::DecToBcd(static_cast<uint8_t>(((date.year() % 100) + 100) % 100));
+    t[6] = General::DecToBcd(static_cast<uint8_t>(date.dayOfWeek() % 7)); // Sunday 0 .. Saturday 6
+    return SelfContained(CmdWriteClock);
+}
+
+CommandStatus EnableWrite() {
+    DualComm::TxLeft = 0;
+    DualComm::RxLeft = 0;
+    WriteEnabled = true;
+    return FromOutReport(CmdEnableWrite);
+}
+
+CommandStatus DisableWrite() {
+    WriteEnabled = false;
+    DualComm::TxLeft = 0;
+    DualComm::RxLeft = 0;
+    return FromOutReport(CmdDisableWrite);
+}
+
+CommandStatus WriteHeaderBlock() {
+    if (!WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
+    DualComm::RxLeft = 0;
+    DualComm::TxLeft = 64;
+    PacketStatus status = DualComm::TransferPacket(CmdWriteHeader, true, false, RequestWaitMs);
+    if (status != PacketStatus::Done) return Failed(status);
+    DualComm::TxLeft = 128;
+    status = DualComm::TransferPacket(0, true, false, 8);
+    if (status != PacketStatus::Done) return Failed(status);
+    DualComm::Delay(24);
+    status = DualComm::TransferPacket(0, false, false, 8);
+    if (status != PacketStatus::Done) return Failed(status);
+    DualComm::Delay(24);
+    return {};
+}
+
+void ReadLiveValues() {
+    // Nothing sets LiveSupported, so the instrument is never asked and LiveValuesBlock stays 0.
+}
+
+QString GetModelName() {
+    QString prefix;
+    switch (ModelCode & 0x7F00) {
+    case 0x100:
+        prefix = QStringLiteral("TVA");
+        break;
+    case 0x200:
+        prefix = QStringLiteral("TVB");
+        break;
+    case 0x300:
+        prefix = QStringLiteral("TVC");
+        break;
+    case 0x400:
+        prefix = QStringLiteral("TVD");
+        break;
+    default:
+        prefix = QStringLiteral("TVX");
+        break;
+    }
+    return prefix + QString::number(ModelCode & 0xFF);
+}
+
+void SetUpgradeProgressHandler(std::function<void(int)> handler) {
+    UpgradeProgress = std::move(handler);
+}
+
+void ResetCommandState() {
+    WriteEnabled = false;
+    BlockWriteResult = 0;
+    UpgradeAllowed = ClockSupported = LiveSupported = false;
+    LiveValuesBlock = {};
+}
+
 } // namespace DevCommands

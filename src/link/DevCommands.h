@@ -1,45 +1,155 @@
 #pragma once
-// The instrument's identity block, as last decoded.
+// The instrument's identity block, as last decoded, and the instrument's command set. Each command
+// places its parameters in the request, drives the packet exchange of DualComm with the pauses the
+// instrument needs, and leaves its reply where its callers look for it.
+#include "link/DualComm.h"
+
+#include <QDateTime>
+#include <QString>
+#include <array>
 #include <cstdint>
+#include <functional>
 
 namespace DevCommands {
 
-extern int32_t ScriptSize;
-extern int32_t ModelCode;
-extern int32_t VersionBuild;
-extern int32_t VersionAux;
-extern int32_t AppBegin;
+// ---- Identity block (the 64-byte reply of GetDeviceInfo and the first reply of ReadScript) ----
+
+extern int32_t ScriptSize;   // length of the self-description script in bytes
+extern int32_t ModelCode;    // bits 8..14 the model family, bits 0..7 the model number
+extern int32_t VersionBuild; // firmware version
+extern int32_t VersionAux;   // second version word
+extern int32_t AppBegin;     // 24-bit; its high byte is the low byte of VersionAux
 extern int32_t AppSize;
-extern int32_t DlogBegin;
-extern int32_t DlogLast;
+extern int32_t DlogBegin; // address of the data-logger directory
+extern int32_t DlogLast;  // last address of the data logger
 extern int32_t DlogSize;
-extern int32_t DlogTable;
+extern int32_t DlogTable; // length of the logger directory in bytes
 extern uint8_t DlogTableSize;
 extern uint8_t Sets1; // bit 3: the instrument writes dates month first
 extern uint8_t Sets2;
 extern uint8_t Sets3;
-extern uint8_t Sets4;
+extern uint8_t Sets4; // bit 7: measurement-mode option
 extern uint8_t AppFlags;
-extern uint8_t HardCfg;
-extern uint8_t BootLoaderFlags;
-extern int32_t Enables;
+extern uint8_t HardCfg;         // bit 7: the instrument has a clock
+extern uint8_t BootLoaderFlags; // bit 7: the instrument runs its boot loader
+extern int32_t Enables;         // capability bits (EnableSigned ... EnableUpgrade)
 extern uint8_t BattLevel;
-extern uint8_t OneUnit;
+extern uint8_t OneUnit; // index of the instrument's current unit
 extern uint8_t TwoUnit;
-extern uint8_t Lang;
-extern uint8_t What;
-extern uint8_t How;
+extern uint8_t Lang; // the instrument's language number plus 1
+extern uint8_t What; // measurement type code
+extern uint8_t How;  // physical principle code
 extern uint8_t Display;
 extern uint8_t KeysX;
 extern uint8_t KeysY;
+// The last block failed its check word or ended at byte 43; the windows then leave the instrument
+// alone.
 extern bool DevInfoBad;
+
+// Capability bits of Enables.
+constexpr int32_t EnableSigned = 0x001;      // values in sign and magnitude
+constexpr int32_t EnableDecimalsTag = 0x100; // logger data carry the decimals tag
+constexpr int32_t EnableTwoWords = 0x200;    // logger values take two words
+constexpr int32_t EnableLabMode = 0x400;
+constexpr int32_t EnableUpgrade = 0x800;
+
+// Decodes the identity block in FromDev(0..63) into the fields above and gives the verdict in
+// DevInfoBad. A block whose byte 43 is 255 ends there: the fields from Lang on keep their values.
+void ParseDeviceInfo();
 
 // Puts every identity field back to its start value (0).
 void ResetDeviceInfo();
 
-} // namespace DevCommands
+// ---- Command state ----
 
-namespace DevCommands {
-// Tells the instrument the session ends (the closing command, with its value).
-void EndSession(int16_t value);
+// Writing to the instrument's memory is enabled (EnableWrite to DisableWrite). The memory writes
+// and block writes send nothing otherwise.
+extern bool WriteEnabled;
+
+// Verdict of the last block write.
+extern int16_t BlockWriteResult;
+constexpr int16_t BlockWriteDone = 0;
+constexpr int16_t BlockWriteCheckWordBad = 1;  // the closing reply's check word differs (or no reply came)
+constexpr int16_t BlockWriteStatus1 = 2;       // the instrument reported status 1
+constexpr int16_t BlockWriteRefusedStatus = 3; // the instrument reported status 2, or writing was not enabled
+constexpr int16_t BlockWriteUnaligned = 4; // start not on a 64-byte boundary or block too long: nothing sent
+constexpr int16_t BlockWriteUnknownStatus = 5; // the instrument reported a status it has no meaning for
+
+// Capability flags, set by the script parser (and by the connect sequence in boot-loader mode).
+extern bool UpgradeAllowed;
+extern bool ClockSupported;
+// Live values are read only when this is set; the script parser clears it and nothing sets it.
+extern bool LiveSupported;
+
+struct LiveValuesRec {
+    int32_t MainRaw = 0;   // main raw value
+    uint8_t UnitIndex = 0; // index into the unit table
+    int16_t Status = 0;    // &H4001: a valid live value
+};
+extern LiveValuesRec LiveValuesBlock;
+
+// How a command ended. A command stops at the first exchange that fails, so its callers can stop
+// too; a refused command sent nothing.
+struct CommandStatus {
+    enum class Refusal {
+        None,
+        NotEnabled, // a memory or block write while writing is not enabled
+        Unaligned,  // a block write whose start is not a multiple of 64
+        TooLong,    // the data would pass the end of the staging buffers
+    };
+    DualComm::PacketStatus exchange = DualComm::PacketStatus::Done; // the exchange that failed, or Done
+    Refusal refused = Refusal::None;
+
+    bool ok() const { return refused == Refusal::None && exchange == DualComm::PacketStatus::Done; }
+};
+
+// ---- Commands ----
+
+// Asks for the identity block and decodes it.
+CommandStatus GetDeviceInfo(int16_t flag);
+// Tells the instrument the session ends (800 at a disconnect and at program exit).
+CommandStatus EndSession(int32_t value);
+// Ends a firmware upgrade.
+CommandStatus FinishUpgrade(int32_t value, uint8_t mode);
+// Reads the identity block and then the self-description script into FromDev from index 0.
+CommandStatus ReadScript();
+// Reads count bytes of RAM into FromDev from index 0.
+CommandStatus ReadRam(int32_t addr, uint8_t count);
+// Reads len bytes of non-volatile memory (24-bit address and length) into FromDev from index 0.
+CommandStatus ReadEeprom(int32_t addr, int32_t len);
+// Reads the instrument's clock. The two-digit year reads 00..29 as 2000..2029, 30..99 as 1930..1999.
+// A failed exchange gives an invalid date.
+QDateTime ReadClock(CommandStatus* status = nullptr);
+// Shows up to 53 characters of text at x, y in the given font, clearing the display first when
+// clear is set.
+CommandStatus WriteDisplay(int16_t clear, uint8_t font, uint8_t x, uint8_t y, const QString& text);
+// Writes ToDev(0..count - 1) to RAM at addr; at most 56 bytes, the count used is handed back.
+CommandStatus WriteRam(int32_t addr, uint8_t& count);
+// Writes one byte of non-volatile memory (only while writing is enabled).
+CommandStatus WriteEepromByte(int32_t addr, uint8_t value);
+// Writes ToDev(0..count - 1) to non-volatile memory at addr (only while writing is enabled); at
+// most 56 bytes, the count used is handed back.
+CommandStatus WriteEeprom(int32_t addr, uint8_t& count);
+// Block write of ToDev(0..len - 1) to non-volatile memory at addr; len is rounded up to a multiple
+// of 64 and handed back. addr must be a multiple of 64. The verdict is in BlockWriteResult.
+CommandStatus StoreBlock(int32_t& addr, int32_t& len);
+// The block write of a firmware upgrade: as StoreBlock, driving the upgrade progress.
+CommandStatus WriteFirmwareBlock(int32_t& addr, int32_t& len);
+// Sets the instrument's clock to d (seconds, minutes, hours, day, month, year modulo 100, weekday).
+CommandStatus WriteClock(const QDateTime& d);
+CommandStatus EnableWrite();
+CommandStatus DisableWrite();
+// Sends the 128-byte header of a firmware image from ToDev(0..127) (only while writing is enabled).
+CommandStatus WriteHeaderBlock();
+// Reads the live values; the instrument is never asked while LiveSupported is 0.
+void ReadLiveValues();
+// The model name: a family prefix and the model number.
+QString GetModelName();
+
+// The firmware upgrade's progress bar (0..100); the tools panel installs its own.
+void SetUpgradeProgressHandler(std::function<void(int level)> handler);
+
+// Puts the command state back to its start-up values.
+void ResetCommandState();
+
 } // namespace DevCommands
