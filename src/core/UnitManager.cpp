@@ -367,6 +367,7 @@ std::optional<int32_t> ValueToRaw(float value, const UnitDef& unit) {
             upper = unit.Max;
         }
     }
+    if (std::isnan(r)) return std::nullopt;
     return static_cast<int32_t>(std::clamp(r, lower, upper));
 }
 
