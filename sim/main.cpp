@@ -1,6 +1,7 @@
 // tarnovista-sim: plays the instrument on a pseudo-terminal so the program can be tried without
 // one. Usage: tarnovista-sim [fixture file]. Point the program at the printed path with
 // TARNOVISTA_COM<n>=<path> and choose RS-232 port n in its settings.
+#include "SimCommands.h"
 #include "SimFixture.h"
 #include "SimInstrument.h"
 #include "SimSerialLink.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     SimInstrument instrument(fixture);
+    SimCommands commands(instrument);
     SimSerialLink serial(instrument);
     QString error;
     if (!serial.open(&error)) {

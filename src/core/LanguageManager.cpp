@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <optional>
 
 namespace LanguageManager {
@@ -54,6 +55,11 @@ std::optional<int16_t> MarkerNumber(const QString& gathered, qsizetype at, Langu
              QStringLiteral("Overflow: %1 before the marker at byte %2").arg(TrimBlanks(gathered)).arg(at));
     }
     return value;
+}
+
+void ShowLoadError(int number, const QString& description) {
+    MessageBox::Show(QString::number(number) + QLatin1Char(' ') + description, MessageBox::Critical,
+                     QStringLiteral("Error"));
 }
 
 } // namespace
@@ -103,28 +109,27 @@ void LoadLanguageFile() {
         if (DevCommands::Lang == CurLanguage) return;
         language = DevCommands::Lang;
     }
-    const QString folder = ProgramFolder();
-    QFile file(folder + QLatin1Char('/') + LanguageFileName(language));
+    const QString folder = ProgramFolder() + QLatin1Char('/');
+    QFile file(folder + LanguageFileName(language));
     // Read only: a missing or nearly empty file is left as it is and language 0 is read instead.
-    if (!file.open(QIODevice::ReadOnly) || file.size() < kMinimumFileSize) {
-        file.close();
-        file.setFileName(folder + QLatin1Char('/') + LanguageFileName(0));
+    if (!QFileInfo(file.fileName()).isFile() || file.size() < kMinimumFileSize) {
+        file.setFileName(folder + LanguageFileName(0));
         CurLanguage = 0;
         ConfigManager::CfgInt[3] = 0;
-        if (!file.open(QIODevice::ReadOnly)) {
-            MessageBox::Show(QStringLiteral("53 File not found: %1").arg(file.fileName()),
-                             MessageBox::Critical, QStringLiteral("Error"));
-            return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists()) {
+            ShowLoadError(75, QStringLiteral("Path/File access error: %1").arg(file.fileName()));
+        } else {
+            ShowLoadError(53, QStringLiteral("File not found: %1").arg(file.fileName()));
         }
+        return;
     }
     const QByteArray bytes = file.readAll();
     file.close();
     const LanguageParse parse = ParseLanguageBytes(bytes);
     for (const StoredText& stored : parse.texts) LangText[stored.index] = stored.text;
-    if (!parse.ok) {
-        MessageBox::Show(QString::number(parse.errorNumber) + QLatin1Char(' ') + parse.errorDescription,
-                         MessageBox::Critical, QStringLiteral("Error"));
-    }
+    if (!parse.ok) ShowLoadError(parse.errorNumber, parse.errorDescription);
 }
 
 int16_t FindLanguageIndex(const QString& name) {

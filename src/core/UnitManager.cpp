@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -171,9 +172,17 @@ bool IsPlainFileName(const QString& name) {
     return true;
 }
 
-std::optional<QByteArray> ReadWholeFile(const QString& path) {
+// The bytes of a file opened read-only; nullopt (and why) when it cannot be read.
+std::optional<QByteArray> ReadWholeFile(const QString& path, QString* failure = nullptr) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (!QFileInfo(path).isFile()) {
+        if (failure) *failure = QStringLiteral("#53: File not found (%1)").arg(path);
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (failure) *failure = QStringLiteral("#75: Path/File access error (%1)").arg(path);
+        return std::nullopt;
+    }
     return file.readAll();
 }
 
@@ -261,10 +270,10 @@ void LoadUnitsFile(const QString& scriptName) {
         }
     }
     if (!bytes) {
-        const QString path = folder + kDefaultUnitsFile;
-        bytes = ReadWholeFile(path);
+        QString failure;
+        bytes = ReadWholeFile(folder + kDefaultUnitsFile, &failure);
         if (!bytes) {
-            ShowUnitsMessage(4, QStringLiteral("#53: File not found (%1)").arg(path));
+            ShowUnitsMessage(4, failure);
             return;
         }
         if (bytes->size() < kMinimumFileSize) {
@@ -358,6 +367,7 @@ std::optional<int32_t> ValueToRaw(float value, const UnitDef& unit) {
             upper = unit.Max;
         }
     }
+    if (std::isnan(r)) return std::nullopt;
     return static_cast<int32_t>(std::clamp(r, lower, upper));
 }
 

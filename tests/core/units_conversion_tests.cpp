@@ -150,6 +150,10 @@ TEST_P(UnitsInLocale, ConversionsThatDoNotApplyOnlyRound) {
                                                                            {celsius, undefinedPair}}) {
         EXPECT_FLOAT_EQ(ConvertValue(from, to, v), 1.23f);
     }
+    // A scale past the range of a single float gives no number: the value stays.
+    const UnitDef huge = MakeUnit(1, 0, 0, 0, "", 5, 0x7F);
+    const UnitDef plain = MakeUnit(1, 0, 0, 0, "", 5, 0x00);
+    EXPECT_FLOAT_EQ(ConvertValue(huge, plain, v), 1.23f);
     UnitConvOff = 1;
     EXPECT_FLOAT_EQ(ConvertValue(celsius, fahrenheit, v), 1.23f);
 }
@@ -180,6 +184,7 @@ TEST_P(UnitsInLocale, ValueToRawStaysInRange) {
     UnitDef free;
     EXPECT_EQ(ValueToRaw(12.5f, free), 12);
     EXPECT_EQ(ValueToRaw(1e30f, free), std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(ValueToRaw(3e38f, MakeUnit(255, 0, -5, 5)), 5); // decimals a data file may give
     DevCommands::Enables = 1;
     EXPECT_EQ(ValueToRaw(-500.0f, MakeUnit(0, 0, 0, 100)), -100);
 }

@@ -1,0 +1,266 @@
+#include "SimCommands.h"
+
+#include "link/LinkConstants.h"
+
+#include <algorithm>
+
+namespace {
+
+using Packet = SimInstrument::Packet;
+
+uint32_t Field(const Packet& p, int at, int width) {
+    uint32_t value = 0;
+    for (int i = 0; i < width; ++i) value = value << 8 | p[at + i];
+    return value;
+}
+
+void PutField(Packet& p, int at, uint32_t value, int width) {
+    for (int i = width - 1; i >= 0; --i, value >>= 8) p[at + i] = static_cast<uint8_t>(value & 0xFF);
+}
+
+uint8_t ToBcd(int value) {
+    return static_cast<uint8_t>((value / 10) << 4 | (value % 10));
+}
+int FromBcd(uint8_t bcd) {
+    return (bcd >> 4) * 10 + (bcd & 0x0F);
+}
+
+// Acknowledges a read request: the command word comes back; the data follow on &HFF01/&HFF02.
+Packet Acknowledge(const Packet& request) {
+    Packet reply{};
+    reply[0] = request[0];
+    reply[1] = request[1];
+    return reply;
+}
+
+} // namespace
+
+SimCommands::SimCommands(SimInstrument& instrument)
+    : instrument_(instrument), ram_(RamSize, 0), memory_(MemorySize, 0xFF) {
+    using Self = SimInstrument;
+    const auto on = [this](uint16_t command, auto handler) {
+        instrument_.setHandler(command,
+                               [this, handler](Self&, const Packet& request) { return handler(request); });
+    };
+
+    on(SimInstrument::CmdIdentity, [this](const Packet&) { return identity(); });
+    on(CmdReadScript, [this](const Packet&) {
+        std::vector<uint8_t> script;
+        {
+            std::lock_guard lock(mutex_);
+            script = script_;
+        }
+        instrument_.setPending(std::move(script));
+        return identity();
+    });
+    on(CmdEndSession, [this](const Packet& request) {
+        std::lock_guard lock(mutex_);
+        endSession_ = static_cast<int32_t>(Field(request, 2, 2));
+        return Packet{};
+    });
+    on(CmdFinishUpgrade, [this](const Packet& request) {
+        std::lock_guard lock(mutex_);
+        finishValue_ = static_cast<int32_t>(Field(request, 2, 2));
+        finishMode_ = request[4];
+        return Packet{};
+    });
+    on(CmdReadRam,
+       [this](const Packet& request) { return readInto(request, ram(Field(request, 2, 2), request[4])); });
+    on(CmdReadMemory, [this](const Packet& request) {
+        const int length = static_cast<int>(std::min<uint32_t>(Field(request, 7, 3), MaxTransfer));
+        return readInto(request, memory(Field(request, 3, 3), length));
+    });
+    on(CmdReadClock, [this](const Packet& request) {
+        const Clock c = clock();
+        return readInto(request, {ToBcd(c.second), ToBcd(c.minute), ToBcd(c.hour), ToBcd(c.day),
+                                  ToBcd(c.month), ToBcd(c.year)});
+    });
+    on(CmdWriteDisplay, [this](const Packet& request) {
+        std::lock_guard lock(mutex_);
+        const int n = std::min<int>(request[5], MaxDisplayText);
+        display_ = {request[2] != 0, request[6], request[3], request[4],
+                    std::vector<uint8_t>(request.begin() + 10, request.begin() + 10 + n)};
+        return Packet{};
+    });
+    on(CmdWriteRam, [this](const Packet& request) {
+        const int count = std::min<int>(request[4], MaxMemoryWrite);
+        setRam(Field(request, 2, 2), std::vector<uint8_t>(request.begin() + 7, request.begin() + 7 + count));
+        return Packet{};
+    });
+    on(CmdWriteMemory, [this](const Packet& request) {
+        const int count = std::min<int>(request[6], MaxMemoryWrite);
+        if (writeEnabled())
+            setMemory(Field(request, 3, 3),
+                      std::vector<uint8_t>(request.begin() + 7, request.begin() + 7 + count));
+        return Packet{};
+    });
+    on(CmdBlockWrite, [this](const Packet& request) {
+        const uint32_t length = std::min<uint32_t>(Field(request, 7, 3), MaxTransfer);
+        {
+            std::lock_guard lock(mutex_);
+            blockAddr_ = Field(request, 3, 3);
+            blockLeft_ = static_cast<int>(length);
+            blockSum_ = LinkConstants::BlockWriteSeed;
+            blockData_.clear();
+        }
+        // The data packets, then the closing packet.
+        const int packets = static_cast<int>((length + 63) / 64) + 1;
+        instrument_.expectDataPackets(packets,
+                                      [this](Self&, const Packet& packet) { return blockData(packet); });
+        return Packet{};
+    });
+    on(CmdWriteClock, [this](const Packet& request) {
+        setClock({FromBcd(request[2]), FromBcd(request[3]), FromBcd(request[4]), FromBcd(request[5]),
+                  FromBcd(request[6]), FromBcd(request[7]), FromBcd(request[8])});
+        return Packet{};
+    });
+    on(CmdEnableWrite, [this](const Packet&) {
+        std::lock_guard lock(mutex_);
+        writeEnabled_ = true;
+        return Packet{};
+    });
+    on(CmdDisableWrite, [this](const Packet&) {
+        std::lock_guard lock(mutex_);
+        writeEnabled_ = false;
+        return Packet{};
+    });
+    on(CmdWriteHeader, [this](const Packet&) {
+        {
+            std::lock_guard lock(mutex_);
+            headerPackets_ = 0;
+        }
+        // The header's 128 bytes come in the two data packets that follow.
+        instrument_.expectDataPackets(2, [this](Self&, const Packet& packet) {
+            std::lock_guard lock(mutex_);
+            if (writeEnabled_ && headerPackets_ < 2)
+                std::copy(packet.begin(), packet.end(), header_.begin() + 64 * headerPackets_);
+            ++headerPackets_;
+            return Packet{};
+        });
+        return Packet{};
+    });
+}
+
+SimInstrument::Packet SimCommands::readInto(const Packet& request, std::vector<uint8_t> bytes) {
+    instrument_.setPending(std::move(bytes));
+    return Acknowledge(request);
+}
+
+SimInstrument::Packet SimCommands::blockData(const Packet& packet) {
+    std::lock_guard lock(mutex_);
+    if (blockLeft_ > 0) {
+        const int take = std::min(blockLeft_, 64);
+        for (int i = 0; i < take; ++i) {
+            blockSum_ += packet[i];
+            blockData_.push_back(packet[i]);
+        }
+        blockLeft_ -= take;
+        return Packet{};
+    }
+    // The closing packet: the check word over what arrived, and the verdict.
+    const uint8_t status = writeEnabled_ ? blockStatus_ : 2;
+    if (status == 0) {
+        for (size_t i = 0; i < blockData_.size(); ++i) memory_[(blockAddr_ + i) % MemorySize] = blockData_[i];
+    }
+    Packet reply{};
+    PutField(reply, 0, (blockSum_ + checkWordError_) & 0xFFFF, 2);
+    reply[2] = status;
+    return reply;
+}
+
+SimInstrument::Packet SimCommands::identity() const {
+    Packet block = instrument_.identityBlock();
+    std::lock_guard lock(mutex_);
+    PutField(block, 0, static_cast<uint32_t>(script_.size()), 2);
+    if (identityKind_ == IdentityKind::EndsAt43) block[43] = 255;
+    uint32_t sum = LinkConstants::IdentitySeed;
+    for (int i = 0; i < 62; ++i) sum += block[i];
+    if (identityKind_ == IdentityKind::BadCheckWord) ++sum;
+    PutField(block, 62, sum & 0xFFFF, 2);
+    return block;
+}
+
+void SimCommands::setIdentityKind(IdentityKind kind) {
+    std::lock_guard lock(mutex_);
+    identityKind_ = kind;
+}
+
+void SimCommands::setScript(std::vector<uint8_t> script) {
+    std::lock_guard lock(mutex_);
+    script.resize(std::min<size_t>(script.size(), 0xFFFF));
+    script_ = std::move(script);
+}
+
+std::vector<uint8_t> SimCommands::ram(uint32_t addr, int count) const {
+    std::lock_guard lock(mutex_);
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < count; ++i) bytes.push_back(ram_[(addr + i) % RamSize]);
+    return bytes;
+}
+
+void SimCommands::setRam(uint32_t addr, const std::vector<uint8_t>& bytes) {
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < bytes.size(); ++i) ram_[(addr + i) % RamSize] = bytes[i];
+}
+
+std::vector<uint8_t> SimCommands::memory(uint32_t addr, int count) const {
+    std::lock_guard lock(mutex_);
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < count; ++i) bytes.push_back(memory_[(addr + i) % MemorySize]);
+    return bytes;
+}
+
+void SimCommands::setMemory(uint32_t addr, const std::vector<uint8_t>& bytes) {
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < bytes.size(); ++i) memory_[(addr + i) % MemorySize] = bytes[i];
+}
+
+SimCommands::Clock SimCommands::clock() const {
+    std::lock_guard lock(mutex_);
+    return clock_;
+}
+
+void SimCommands::setClock(const Clock& clock) {
+    std::lock_guard lock(mutex_);
+    clock_ = clock;
+}
+
+void SimCommands::setBlockStatus(uint8_t status) {
+    std::lock_guard lock(mutex_);
+    blockStatus_ = status;
+}
+
+void SimCommands::setCheckWordError(uint16_t offset) {
+    std::lock_guard lock(mutex_);
+    checkWordError_ = offset;
+}
+
+bool SimCommands::writeEnabled() const {
+    std::lock_guard lock(mutex_);
+    return writeEnabled_;
+}
+
+std::array<uint8_t, 128> SimCommands::header() const {
+    std::lock_guard lock(mutex_);
+    return header_;
+}
+
+SimCommands::DisplayText SimCommands::display() const {
+    std::lock_guard lock(mutex_);
+    return display_;
+}
+
+int32_t SimCommands::endSessionValue() const {
+    std::lock_guard lock(mutex_);
+    return endSession_;
+}
+
+int32_t SimCommands::finishUpgradeValue() const {
+    std::lock_guard lock(mutex_);
+    return finishValue_;
+}
+
+int32_t SimCommands::finishUpgradeMode() const {
+    std::lock_guard lock(mutex_);
+    return finishMode_;
+}
