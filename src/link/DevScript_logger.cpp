@@ -436,7 +436,11 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
                         QString::fromLatin1(FileReadFailedText));
             return false;
         }
-        if (file.Closed) e.Size = 2 * file.Count;
+        if (file.Closed) {
+            // The file ended within what was read: nothing of it lay beyond.
+            e.Size = 2 * file.Count;
+            cut = false;
+        }
     }
     StoreDlogFile(file, slot, e);
     e.Downloaded = -1;
