@@ -6,6 +6,8 @@
 #include "platform/SerialPortControl.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 
 namespace DualComm {
@@ -40,6 +42,8 @@ int EchoOwed = 0;
 // An echo failed to come in time: the instrument is silent or slow, so the following sends no
 // longer wait for theirs (a silent packet then costs its reply time-outs only).
 bool EchoStalled = false;
+// Echoes swallowed in the running exchange: none at all means a silent instrument.
+int EchoesHeard = 0;
 
 class BusyScope {
 public:
@@ -59,12 +63,16 @@ void DropOneByte(SerialPortControl& port) {
     port.InputLen = keep;
 }
 
-// Swallows the echoes still owed, each awaited at most EchoWaitMs; gives up at the first that does
-// not come (the instrument is silent).
+// Swallows the echoes still owed before a reply is read. From an instrument that echoed before, each
+// may take as long as the instrument may take to answer the wake-up; the first that does not come
+// means a silent instrument.
+constexpr int OwedEchoWaitMs = 100;
+
 void DrainEchoes() {
     SerialPortControl& port = MSComm1();
+    const int wait = EchoesHeard > 0 ? OwedEchoWaitMs : EchoWaitMs;
     while (EchoOwed > 0 && port.PortOpen()) {
-        if (!port.WaitForInput(EchoWaitMs, false)) break;
+        if (!port.WaitForInput(wait, false)) break;
         DropOneByte(port);
         --EchoOwed;
     }
@@ -109,6 +117,7 @@ PacketStatus UsbExchange(int payloadStart, uint8_t high, uint8_t low, int16_t wa
 
 // The request goes out byte by byte, each echoed by the instrument; then the reply is read.
 PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t waitMs) {
+    EchoesHeard = 0;
     if (payloadStart == 2) {
         SendByte(high);
         SendByte(low);
@@ -198,6 +207,7 @@ void DiscardEcho() {
     const int count = std::max(1, std::min(EchoOwed, port.InBufferCount()));
     for (int i = 0; i < count; ++i) DropOneByte(port);
     EchoOwed = std::max(0, EchoOwed - count);
+    EchoesHeard += count;
     EchoStalled = false;
 }
 
@@ -207,16 +217,14 @@ uint8_t ReadByte(int16_t timeoutMs) {
         SerialStatus = -1;
         return 0;
     }
-    uint32_t start = TickCount();
+    QElapsedTimer clock;
+    clock.start();
     for (;;) {
         DoEvents();
-        const uint32_t now = TickCount();
-        if (start == 0 || now == 0) start = TickCount();
-        if (!port.PortOpen()) break;
-        if (port.InBufferCount() > 0) break;
-        const uint32_t elapsed = now - start;
-        if (elapsed >= static_cast<uint32_t>(std::max<int16_t>(timeoutMs, 0))) break;
-        port.WaitForInput(timeoutMs - static_cast<int>(elapsed), true);
+        if (!port.PortOpen() || port.InBufferCount() > 0) break;
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) break;
+        port.WaitForInput(static_cast<int>(left), true);
     }
     if (port.InBufferCount() == 0) {
         SerialStatus = -1;
@@ -231,15 +239,21 @@ uint8_t ReadByte(int16_t timeoutMs) {
 }
 
 void Delay(int32_t ms) {
-    uint32_t start = TickCount();
+    // A monotonic clock with nanoseconds: it never wraps, and the wait ends close to its time.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 target = static_cast<qint64>(ms) * 1000000;
     for (;;) {
         DoEvents();
-        const uint32_t now = TickCount();
-        if (start == 0 || now == 0) start = TickCount();
-        // Unsigned difference: the wrap of the tick counter does not disturb the wait.
-        const int64_t elapsed = static_cast<uint32_t>(now - start);
-        if (elapsed >= ms) return;
-        WaitPumping(static_cast<int>(ms - elapsed));
+        const qint64 left = target - clock.nsecsElapsed();
+        if (left <= 0) return;
+        if (left > 2000000) {
+            // Sleep in the event loop until about a millisecond before the end...
+            WaitPumping(static_cast<int>(left / 1000000) - 1);
+        } else {
+            // ...and finish in short sleeps, handling events between them.
+            QThread::usleep(static_cast<unsigned long>(std::min<qint64>(left / 1000 + 1, 250)));
+        }
     }
 }
 
@@ -269,6 +283,7 @@ int16_t OpenLink() {
     MSComm1().DiscardInput();
     EchoOwed = 0;
     EchoStalled = false;
+    EchoesHeard = 0;
     for (int i = 0; i < 26; ++i) {
         SendByte(LinkConstants::WakeUpCode);
         Delay(3);
@@ -306,6 +321,7 @@ void ResetLinkState() {
     LastPacketStatus = PacketStatus::Done;
     EchoOwed = 0;
     EchoStalled = false;
+    EchoesHeard = 0;
     MSComm1().SetPortOpen(false);
 }
 
