@@ -54,7 +54,9 @@ public:
 };
 
 // Whether count bytes from index stay inside a packet buffer.
-bool FitsBuffer(int32_t index, int count) { return index >= 0 && index <= BufferSize - count; }
+bool FitsBuffer(int32_t index, int count) {
+    return index >= 0 && index <= BufferSize - count;
+}
 
 void DropOneByte(SerialPortControl& port) {
     const int keep = port.InputLen;
@@ -97,10 +99,18 @@ PacketStatus UsbExchange(int payloadStart, uint8_t high, uint8_t low, int16_t wa
     if (MyUSB_Lib::WriteReport()) {
         Delay(waitMs);
         switch (MyUSB_Lib::ReadReport(500)) {
-        case MyUSB_Lib::ReportStatus::Done: status = PacketStatus::Done; break;
-        case MyUSB_Lib::ReportStatus::TimedOut: status = PacketStatus::TimedOut; break;
-        case MyUSB_Lib::ReportStatus::Failed: status = PacketStatus::DeviceError; break;
-        case MyUSB_Lib::ReportStatus::NotOpen: status = PacketStatus::PortClosed; break;
+        case MyUSB_Lib::ReportStatus::Done:
+            status = PacketStatus::Done;
+            break;
+        case MyUSB_Lib::ReportStatus::TimedOut:
+            status = PacketStatus::TimedOut;
+            break;
+        case MyUSB_Lib::ReportStatus::Failed:
+            status = PacketStatus::DeviceError;
+            break;
+        case MyUSB_Lib::ReportStatus::NotOpen:
+            status = PacketStatus::PortClosed;
+            break;
         }
     }
     // A failed exchange yields zeros, never the previous reply.
