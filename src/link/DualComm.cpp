@@ -95,7 +95,8 @@ PacketStatus UsbExchange(int payloadStart, uint8_t high, uint8_t low, int16_t wa
             --TxLeft;
         }
     }
-    PacketStatus status = PacketStatus::PortClosed;
+    // Not written: no device open, or one without usable output reports.
+    PacketStatus status = MyUSB_Lib::DeviceDetected ? PacketStatus::DeviceError : PacketStatus::PortClosed;
     if (MyUSB_Lib::WriteReport()) {
         Delay(waitMs);
         switch (MyUSB_Lib::ReadReport(500)) {

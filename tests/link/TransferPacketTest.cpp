@@ -173,7 +173,7 @@ TEST_F(TransferPacketTest, SecondExchangeWhileOneRunsIsRefused) {
 }
 
 // Failed exchanges leave zeros where the reply goes, never the previous reply.
-TEST_F(TransferPacketTest, UnusableInputReportIsAFailureWithZeros) {
+TEST_F(TransferPacketTest, UnusableReportsAreFailuresWithZeros) {
     ASSERT_EQ(TransferPacket(0x2010, true, true, 0), PacketStatus::Done); // a previous reply in InReport
     struct Case {
         const char* what;
@@ -184,6 +184,8 @@ TEST_F(TransferPacketTest, UnusableInputReportIsAFailureWithZeros) {
         {"input report length 1", [&] { MyUSB_Lib::HidCaps.InputReportByteLength = 1; },
          PacketStatus::DeviceError},
         {"report of one byte", [&] { backend->readResult = 1; }, PacketStatus::DeviceError},
+        {"output report length 1", [&] { MyUSB_Lib::HidCaps.OutputReportByteLength = 1; },
+         PacketStatus::DeviceError},
         {"failed read", [&] { backend->readResult = -1; }, PacketStatus::DeviceError},
         {"device not open", [&] { MyUSB_Lib::DeviceDetected = false; }, PacketStatus::PortClosed},
     };
