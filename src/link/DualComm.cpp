@@ -129,6 +129,7 @@ PacketStatus UsbExchange(int payloadStart, uint8_t high, uint8_t low, int16_t wa
 // The request goes out byte by byte, each echoed by the instrument; then the reply is read.
 PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t waitMs) {
     EchoesHeard = 0;
+    EchoStalled = false;
     if (payloadStart == 2) {
         SendByte(high);
         SendByte(low);

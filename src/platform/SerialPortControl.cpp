@@ -134,12 +134,13 @@ bool SerialPortControl::Output(const QByteArray& bytes) {
 
 bool SerialPortControl::WaitForInput(int ms, bool pumpEvents) {
     if (!PortOpen()) return false;
-    if (InBufferCount() > 0) return true;
-    if (ms <= 0) return false;
+    if (port_->bytesAvailable() > 0) return true;
+    if (ms <= 0) return InBufferCount() > 0;
     if (!pumpEvents || !QCoreApplication::instance()) {
         port_->waitForReadyRead(ms);
         return port_->bytesAvailable() > 0;
     }
+    if (InBufferCount() > 0) return true;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
