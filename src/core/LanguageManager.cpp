@@ -1,9 +1,149 @@
 #include "core/LanguageManager.h"
 
+#include "core/ConfigManager.h"
+#include "link/DevCommands.h"
+#include "link/DualComm.h"
+#include "platform/Basic.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Platform.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <optional>
+
 namespace LanguageManager {
 
 std::array<QString, 1001> LangText;
 int16_t CurLanguage = 0;
+
+namespace {
+
+constexpr int kFirstLanguageName = 716;
+constexpr int kLastLanguageLookedUp = 50;
+constexpr int kNoName = 40;
+constexpr int kMinimumFileSize = 5;
+
+// Only blanks count: a tab never reaches a text, other spaces belong to it.
+QString TrimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
+    return text.mid(first, last - first);
+}
+
+void Fail(LanguageParse& parse, int number, const QString& description) {
+    parse.ok = false;
+    parse.errorNumber = number;
+    parse.errorDescription = description;
+}
+
+// The block or position number in front of a marker.
+std::optional<int16_t> MarkerNumber(const QString& gathered, qsizetype at, LanguageParse& parse) {
+    const auto number = Basic::InvariantTextToNumber(gathered);
+    if (!number) {
+        Fail(parse, 13,
+             QStringLiteral("Type mismatch: \"%1\" before the marker at byte %2 is not a number")
+                 .arg(TrimBlanks(gathered))
+                 .arg(at));
+        return std::nullopt;
+    }
+    const auto value = Basic::CInt(*number);
+    if (!value) {
+        Fail(parse, 6,
+             QStringLiteral("Overflow: %1 before the marker at byte %2").arg(TrimBlanks(gathered)).arg(at));
+    }
+    return value;
+}
+
+void ShowLoadError(int number, const QString& description) {
+    MessageBox::Show(QString::number(number) + QLatin1Char(' ') + description, MessageBox::Critical,
+                     QStringLiteral("Error"));
+}
+
+} // namespace
+
+LanguageParse ParseLanguageBytes(const QByteArray& bytes) {
+    LanguageParse parse;
+    int base = 0;
+    int position = 0;
+    QString gathered;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(bytes.at(i));
+        if (byte == '\r') {
+            if (!gathered.isEmpty()) {
+                const int index = base + position;
+                if (index < 0 || index >= static_cast<int>(LangText.size())) {
+                    Fail(parse, 9,
+                         QStringLiteral("Subscript out of range: text number %1 at byte %2")
+                             .arg(index)
+                             .arg(i));
+                    return parse;
+                }
+                parse.texts.push_back({index, TrimBlanks(gathered)});
+                ++position;
+                gathered.clear();
+            }
+            ++i; // the line feed that follows
+        } else if (byte == BlockMarker || byte == PositionMarker) {
+            const auto number = MarkerNumber(gathered, i, parse);
+            if (!number) return parse;
+            if (byte == BlockMarker) base = *number;
+            position = byte == BlockMarker ? 0 : *number;
+            gathered.clear();
+        } else if (byte >= 32) {
+            gathered.append(CodePage::ToChar(byte));
+        }
+    }
+    return parse; // a text without its CR is not complete
+}
+
+QString LanguageFileName(int language) {
+    return QStringLiteral("Lang_%1.lng").arg(QString::number(language).rightJustified(2, QLatin1Char('0')));
+}
+
+void LoadLanguageFile() {
+    int language = CurLanguage;
+    if (DualComm::Connected && (ConfigManager::CfgBits(20) & 0x8000)) {
+        if (DevCommands::Lang == CurLanguage) return;
+        language = DevCommands::Lang;
+    }
+    const QString folder = ProgramFolder() + QLatin1Char('/');
+    QFile file(folder + LanguageFileName(language));
+    // Read only: a missing or nearly empty file is left as it is and language 0 is read instead.
+    if (!QFileInfo(file.fileName()).isFile() || file.size() < kMinimumFileSize) {
+        file.setFileName(folder + LanguageFileName(0));
+        CurLanguage = 0;
+        ConfigManager::CfgInt[3] = 0;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists()) {
+            ShowLoadError(75, QStringLiteral("Path/File access error: %1").arg(file.fileName()));
+        } else {
+            ShowLoadError(53, QStringLiteral("File not found: %1").arg(file.fileName()));
+        }
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const LanguageParse parse = ParseLanguageBytes(bytes);
+    for (const StoredText& stored : parse.texts) LangText[stored.index] = stored.text;
+    if (!parse.ok) ShowLoadError(parse.errorNumber, parse.errorDescription);
+}
+
+int16_t FindLanguageIndex(const QString& name) {
+    const QString wanted = name.toUpper();
+    for (int16_t n = 0; n <= kLastLanguageLookedUp; ++n) {
+        if (LangText[kFirstLanguageName + n].toUpper() == wanted) return n;
+    }
+    return 0;
+}
+
+QString DeviceLanguageName(uint8_t code) {
+    if (code >= 1 && code <= 6) return LangText[kFirstLanguageName - 1 + code];
+    return LangText[kNoName];
+}
 
 void Reset() {
     LangText.fill(QString());

@@ -1,13 +1,53 @@
 #pragma once
 // The texts of the current language, by their fixed numbers.
+//
+// A language file ("Lang_<nn>.lng" in the program folder) is single-byte text of the system code
+// page with CR LF line ends. Every line ends one text, stored at base + position, after which the
+// position moves on by one. A number followed by "¡" (byte A1) starts a block: base = number,
+// position = 0. A number followed by "¿" (byte BF) moves the position inside the block. Texts are
+// stored without their leading and trailing blanks; a line without any text byte stores nothing.
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace LanguageManager {
 
 extern std::array<QString, 1001> LangText;
 extern int16_t CurLanguage;
+
+constexpr uint8_t BlockMarker = 0xA1;    // "¡"
+constexpr uint8_t PositionMarker = 0xBF; // "¿"
+
+struct StoredText {
+    int index = 0;
+    QString text;
+};
+
+// What reading the bytes of a language file gave: the texts in the order they were read, and,
+// when the reading stopped early, the error's number and description (the texts before it count).
+struct LanguageParse {
+    std::vector<StoredText> texts;
+    bool ok = true;
+    int errorNumber = 0;
+    QString errorDescription;
+};
+
+LanguageParse ParseLanguageBytes(const QByteArray& bytes);
+
+// "Lang_05.lng" for 5, "Lang_100.lng" for 100.
+QString LanguageFileName(int language);
+
+// Loads the file of the current language (or of the linked instrument's language when the settings
+// ask for it) into LangText. A missing or nearly empty file falls back to language 0.
+void LoadLanguageFile();
+
+// The first language 0..50 whose name (text 716 + n) equals name, ignoring case; 0 when none does.
+int16_t FindLanguageIndex(const QString& name);
+
+// The name of a language the instrument offers: codes 1..6 are languages 0..5; others give text 40.
+QString DeviceLanguageName(uint8_t code);
 
 void Reset();
 

@@ -1,0 +1,386 @@
+#include "core/UnitManager.h"
+
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "link/DevCommands.h"
+#include "platform/Basic.h"
+#include "platform/CodePage.h"
+#include "platform/Platform.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace UnitManager {
+
+UnitTable Units;
+UnitTable ParamUnits;
+UnitTable Units2;
+UnitTable LiveVarUnits;
+UnitTable LiveVar2Units;
+UnitTable LabParUnits;
+uint8_t CurUnit = 0;
+ConvTable UnitConvTable{};
+uint8_t UnitConvOff = 0;
+int16_t DlogDecimals = 0;
+int16_t DlogMaxDecimals = 0;
+QString NoValueText = QStringLiteral("----- ");
+
+namespace {
+
+using LanguageManager::LangText;
+
+const QString kDefaultUnitsFile = QStringLiteral("basics.uni");
+constexpr qint64 kMinimumFileSize = 5;
+constexpr int kShownCharacters = 6;
+constexpr int kSignificantDigits = 7;
+// A float has no digit beyond this many places, so rounding further changes nothing.
+constexpr int kMaxRoundingPlaces = 45;
+
+double Pow10(int n) {
+    return std::pow(10.0, n);
+}
+
+// The instrument sends signed values: the range of a raw value is -Max..Max.
+bool SignedValues() {
+    return DevCommands::Enables & 1;
+}
+
+float ToSingle(double v) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (std::isfinite(v) && std::fabs(v) > kMax)
+        return v > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
+
+float RoundPlaces(float v, int places) {
+    if (!std::isfinite(v) || places > kMaxRoundingPlaces) return v;
+    return ToSingle(Basic::Round(v, places));
+}
+
+int ExponentOf(const UnitDef& unit) {
+    const int magnitude = unit.Exponent & 0x7F;
+    return (unit.Exponent & 0x80) ? -magnitude : magnitude;
+}
+
+// A number typed or read from a file: "," and "." (and the locale's own separator) all read as the
+// decimal separator; no digit grouping.
+std::optional<double> ReadDecimal(const QString& text) {
+    QString s = text.trimmed();
+    s.replace(Basic::DecimalSeparator(), QLatin1Char('.'));
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    return Basic::InvariantTextToNumber(s);
+}
+
+// A value with at most 7 significant digits, never in exponent form, without trailing zeros, with
+// the locale's decimal separator.
+QString DecimalText(double v) {
+    if (!std::isfinite(v)) return QString::number(v);
+    const double magnitude = std::fabs(v);
+    const int integerDigits = magnitude < 1 ? 1 : static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+    int fraction = kSignificantDigits - integerDigits;
+    if (magnitude > 0 && magnitude < 1)
+        fraction = kSignificantDigits - static_cast<int>(std::floor(std::log10(magnitude))) - 1;
+    QString s = QString::number(v, 'f', std::clamp(fraction, 0, kMaxRoundingPlaces));
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0'))) s.chop(1);
+        if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    }
+    if (s == QLatin1String("-0")) s = QStringLiteral("0");
+    return s.replace(QLatin1Char('.'), Basic::DecimalSeparator());
+}
+
+// Keeps at most six characters, dropping fraction digits only: the integer digits always stay.
+QString CutToShown(const QString& text) {
+    const qsizetype separator = text.indexOf(Basic::DecimalSeparator());
+    const qsizetype integerPart = separator < 0 ? text.size() : separator;
+    QString s = text.left(std::max<qsizetype>(kShownCharacters, integerPart));
+    if (s.endsWith(Basic::DecimalSeparator())) s.chop(1);
+    return s;
+}
+
+// A raw limit as a display value; above the threshold the unit shows one decimal fewer.
+float LimitValue(int64_t limit, const UnitDef& unit) {
+    if (limit > unit.Threshold && unit.Decimals > 0) {
+        return ToSingle((static_cast<double>(limit) / 10.0) / Pow10(unit.Decimals - 1));
+    }
+    return ToSingle(static_cast<double>(limit) / Pow10(unit.Decimals));
+}
+
+// The shown text of a number text (already in display form): cut, read back, held in the unit's
+// range. A text that is no number gives NoValueText.
+QString ShownText(const QString& text, const UnitDef& unit, bool withSymbol) {
+    const int64_t lowest = SignedValues() ? -static_cast<int64_t>(unit.Max) : unit.Min;
+    const float lo = LimitValue(lowest, unit);
+    const float hi = LimitValue(unit.Max, unit);
+    const auto number = ReadDecimal(CutToShown(text));
+    if (!number) return NoValueText;
+    float v = ToSingle(*number);
+    if (v < lo) v = lo;
+    if (v > hi) v = hi;
+    QString s = DecimalText(v);
+    if (withSymbol) s += QLatin1Char(' ') + unit.Symbol;
+    return s;
+}
+
+float Scaled(int32_t& raw, int decimals, int32_t threshold) {
+    int d = decimals;
+    if (raw > threshold && d > 0) {
+        --d;
+        raw = static_cast<int32_t>(Basic::RoundHalfEven(raw / 10.0));
+    }
+    return ToSingle(Basic::Round(raw / Pow10(d), d));
+}
+
+int32_t ClampToInt32(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+void Fail(UnitsParse& parse, int number, const QString& description) {
+    parse.ok = false;
+    parse.errorNumber = number;
+    parse.errorDescription = description;
+}
+
+std::optional<uint8_t> TokenByte(const QString& token, qsizetype at, UnitsParse& parse) {
+    const auto number = ReadDecimal(token);
+    if (!number) {
+        Fail(parse, 13,
+             QStringLiteral("Type mismatch: \"%1\" at byte %2 is not a number").arg(token).arg(at));
+        return std::nullopt;
+    }
+    const double r = Basic::RoundHalfEven(*number);
+    if (r < 0 || r > 255) {
+        Fail(parse, 6, QStringLiteral("Overflow: %1 at byte %2 is not in 0..255").arg(token).arg(at));
+        return std::nullopt;
+    }
+    return static_cast<uint8_t>(r);
+}
+
+bool IsPlainFileName(const QString& name) {
+    if (name.trimmed().isEmpty() || name.contains(QLatin1String(".."))) return false;
+    for (const QChar ch : name) {
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch == QLatin1Char(':') ||
+            ch.unicode() < 32) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The bytes of a file opened read-only; nullopt (and why) when it cannot be read.
+std::optional<QByteArray> ReadWholeFile(const QString& path, QString* failure = nullptr) {
+    QFile file(path);
+    if (!QFileInfo(path).isFile()) {
+        if (failure) *failure = QStringLiteral("#53: File not found (%1)").arg(path);
+        return std::nullopt;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (failure) *failure = QStringLiteral("#75: Path/File access error (%1)").arg(path);
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+void ShowUnitsMessage(int16_t kind, const QString& text, const QString& extraCaption = QString()) {
+    General::MessageRequest request;
+    request.kind = kind;
+    request.title = LangText[484];
+    request.text = text;
+    request.extraCaption = extraCaption;
+    General::ShowMessage(request);
+}
+
+} // namespace
+
+UnitsParse ParseUnitsBytes(const QByteArray& bytes) {
+    UnitsParse parse;
+    QString token;
+    int x = 0;
+    int y = 0;
+    int k = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(bytes.at(i));
+        const QChar ch = CodePage::ToChar(byte);
+        if (ch == QLatin1Char('#')) {
+            const auto number = ReadDecimal(token);
+            if (!number) {
+                Fail(parse, 13,
+                     QStringLiteral("Type mismatch: \"%1\" at byte %2 is not a number").arg(token).arg(i));
+                return parse;
+            }
+            const float value = ToSingle(*number);
+            if (!std::isfinite(value)) {
+                Fail(parse, 6, QStringLiteral("Overflow: %1 at byte %2").arg(token).arg(i));
+                return parse;
+            }
+            if (x >= ConvIds || y >= ConvIds || k > 3) {
+                Fail(parse, 9,
+                     QStringLiteral("Subscript out of range: coefficient %1 of %2X%3Y at byte %4")
+                         .arg(k)
+                         .arg(x)
+                         .arg(y)
+                         .arg(i));
+                return parse;
+            }
+            parse.coefficients.push_back({x, y, k, value});
+            ++k;
+            token.clear();
+        } else if (ch == QLatin1Char('X') || ch == QLatin1Char('x') || ch == QLatin1Char('Y') ||
+                   ch == QLatin1Char('y') || ch == QLatin1Char('!')) {
+            const auto value = TokenByte(token, i, parse);
+            if (!value) return parse;
+            if (ch.toUpper() == QLatin1Char('X')) {
+                x = *value;
+            } else if (ch.toUpper() == QLatin1Char('Y')) {
+                y = *value;
+            } else {
+                parse.convOff = *value;
+            }
+            k = 0;
+            token.clear();
+        } else if (byte >= 32) {
+            token.append(ch);
+        }
+    }
+    return parse; // a token no marker closed is not complete
+}
+
+QString UnitsFileName(const QString& scriptName) {
+    return IsPlainFileName(scriptName) ? scriptName : kDefaultUnitsFile;
+}
+
+void LoadUnitsFile(const QString& scriptName) {
+    const QString folder = ProgramFolder() + QLatin1Char('/');
+    const QString name = scriptName.isEmpty() ? kDefaultUnitsFile : scriptName;
+    std::optional<QByteArray> bytes;
+    // Read only: a file that is missing or nearly empty stays as it is; basics.uni is read instead.
+    if (name != kDefaultUnitsFile) {
+        if (UnitsFileName(name) == name) bytes = ReadWholeFile(folder + name);
+        if (!bytes || bytes->size() < kMinimumFileSize) {
+            bytes.reset();
+            ShowUnitsMessage(0x1004,
+                             LangText[486] + QLatin1Char('<') + name + QLatin1String(">\r\n") +
+                                 LangText[487] + QLatin1String("\r\n") + LangText[488],
+                             LangText[513]);
+        }
+    }
+    if (!bytes) {
+        QString failure;
+        bytes = ReadWholeFile(folder + kDefaultUnitsFile, &failure);
+        if (!bytes) {
+            ShowUnitsMessage(4, failure);
+            return;
+        }
+        if (bytes->size() < kMinimumFileSize) {
+            ShowUnitsMessage(4, LangText[485]);
+            return;
+        }
+    }
+    const UnitsParse parse = ParseUnitsBytes(*bytes);
+    for (const auto& c : parse.coefficients) UnitConvTable[c.from][c.to][c.k] = c.value;
+    if (parse.convOff) UnitConvOff = *parse.convOff;
+    if (!parse.ok) {
+        ShowUnitsMessage(4, QLatin1Char('#') + QString::number(parse.errorNumber) + QLatin1String(": ") +
+                                parse.errorDescription);
+    }
+}
+
+float RawToValue(int32_t& raw, const UnitDef& unit) {
+    if (raw > unit.Max) raw = unit.Max;
+    if (SignedValues()) {
+        if (raw < -static_cast<int64_t>(unit.Max)) raw = ClampToInt32(-static_cast<int64_t>(unit.Max));
+    } else if (raw < unit.Min) {
+        raw = unit.Min;
+    }
+    return Scaled(raw, unit.Decimals, unit.Threshold);
+}
+
+float RawToValueScriptDecimals(int32_t& raw, const UnitDef& unit) {
+    if (raw > unit.Max) raw = unit.Max;
+    if (raw < unit.Min) raw = unit.Min;
+    return Scaled(raw, DlogDecimals, unit.Threshold);
+}
+
+QString RawToText(int32_t& raw, const UnitDef& unit, bool withSymbol) {
+    if (raw >= NoValueRaw || !unit.InUse) return NoValueText;
+    const float v = RawToValue(raw, unit);
+    return ShownText(DecimalText(v), unit, withSymbol);
+}
+
+QString NormalizeValueText(const QString& text, const UnitDef& unit, bool withSymbol) {
+    if (!unit.InUse) return NoValueText;
+    QString s = text.trimmed();
+    s.replace(QLatin1Char('.'), Basic::DecimalSeparator());
+    s.replace(QLatin1Char(','), Basic::DecimalSeparator());
+    return ShownText(s, unit, withSymbol);
+}
+
+float ConvertValue(const UnitDef& from, const UnitDef& to, float value) {
+    float r = value;
+    const bool noConversion = from.ConvId >= 254 || to.ConvId >= 254 ||
+                              (from.ConvId == to.ConvId && from.Exponent == to.Exponent) || UnitConvOff != 0;
+    if (!noConversion) {
+        float v = ToSingle(value * Pow10(ExponentOf(from)));
+        bool defined = true;
+        if (from.ConvId != to.ConvId) {
+            // An identity outside the table or a pair the units file leaves out has no conversion.
+            defined =
+                from.ConvId < ConvIds && to.ConvId < ConvIds && UnitConvTable[from.ConvId][to.ConvId][1] != 0;
+            if (defined) {
+                const auto& kk = UnitConvTable[from.ConvId][to.ConvId];
+                const long double x = v;
+                v = ToSingle(static_cast<double>((x * kk[0] + kk[2]) / kk[1] + kk[3]));
+            }
+        }
+        if (defined) {
+            v = ToSingle(v * Pow10(-ExponentOf(to)));
+            if (std::isfinite(v)) r = v;
+        }
+    }
+    return RoundPlaces(r, to.Decimals + 1);
+}
+
+float RoundForDisplay(float value, const UnitDef& unit) {
+    const int d = unit.Decimals == 0 ? 1 : unit.Decimals;
+    const int a = d + DlogMaxDecimals;
+    const float t = ToSingle(unit.Threshold / Pow10(unit.Decimals));
+    return RoundPlaces(value, value > t ? a - 1 : a);
+}
+
+std::optional<int32_t> ValueToRaw(float value, const UnitDef& unit) {
+    if (!std::isfinite(value)) return std::nullopt;
+    // The decimal the user sees (12.34, not 12.3400001525...), so halves round as they read.
+    const double v = Basic::InvariantTextToNumber(Basic::InvariantNumberText(value)).value_or(value);
+    double lower = std::numeric_limits<int32_t>::min();
+    double upper = std::numeric_limits<int32_t>::max();
+    double r = Basic::RoundHalfEven(v);
+    if (unit.InUse) {
+        r = Basic::RoundHalfEven(Basic::Round(v, unit.Decimals) * Pow10(unit.Decimals));
+        const double lowest = SignedValues() ? -static_cast<double>(unit.Max) : unit.Min;
+        if (lowest <= unit.Max) {
+            lower = std::max(lower, lowest);
+            upper = unit.Max;
+        }
+    }
+    if (std::isnan(r)) return std::nullopt;
+    return static_cast<int32_t>(std::clamp(r, lower, upper));
+}
+
+void Reset() {
+    for (UnitTable* table : {&Units, &ParamUnits, &Units2, &LiveVarUnits, &LiveVar2Units, &LabParUnits}) {
+        table->fill(UnitDef());
+    }
+    CurUnit = 0;
+    UnitConvTable = ConvTable{};
+    UnitConvOff = 0;
+    DlogDecimals = 0;
+    DlogMaxDecimals = 0;
+    NoValueText = QStringLiteral("----- ");
+}
+
+} // namespace UnitManager
