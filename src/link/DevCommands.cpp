@@ -1,6 +1,7 @@
 #include "link/DevCommands.h"
 
 #include "core/General.h"
+#include "core/UnitManager.h"
 #include "link/LinkConstants.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/Basic.h"
@@ -263,7 +264,7 @@ void ParseDeviceInfo() {
     BattLevel = b[40];
     OneUnit = b[41];
     TwoUnit = b[42];
-    // TO CONNECT (units module): UnitManager::CurUnit = OneUnit;
+    UnitManager::CurUnit = OneUnit; // the display follows the instrument's unit
     if (b[43] == 255) {
         DevInfoBad = true;
         return;
