@@ -1,5 +1,15 @@
 #include "link/DualComm.h"
 
+#include "link/LinkConstants.h"
+#include "link/MyUSB_Lib.h"
+#include "platform/Platform.h"
+#include "platform/SerialPortControl.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+
 namespace DualComm {
 
 int16_t Transport = 0;
@@ -8,16 +18,323 @@ int16_t BluePort = 0;
 bool TermPcFormat = false;
 bool Connected = false;
 bool Connecting = false;
+bool AutoConnectArmed = true;
+int16_t SerialStatus = 0;
+int16_t BlueState = 0;
+bool FileDevLoaded = false;
+bool UsbKnown = false;
+
+std::array<uint8_t, BufferSize> ToDev{};
+std::array<uint8_t, BufferSize> FromDev{};
+int32_t TxIndex = 0;
+int32_t RxIndex = 0;
+int32_t TxLeft = 0;
+int32_t RxLeft = 0;
+
+bool LinkBusy = false;
+PacketStatus LastPacketStatus = PacketStatus::Done;
+
+namespace {
+
+// Echoes of sent bytes not swallowed yet. The instrument echoes every byte before it answers, so
+// these are the first bytes still to come in.
+int EchoOwed = 0;
+// An echo failed to come in time: the instrument is silent or slow, so the following sends no
+// longer wait for theirs (a silent packet then costs its reply time-outs only).
+bool EchoStalled = false;
+// Echoes swallowed in the running exchange: none at all means a silent instrument.
+int EchoesHeard = 0;
+
+class BusyScope {
+public:
+    BusyScope() { LinkBusy = true; }
+    ~BusyScope() { LinkBusy = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
+// Whether count bytes from index stay inside a packet buffer.
+bool FitsBuffer(int32_t index, int count) {
+    return index >= 0 && index <= BufferSize - count;
+}
+
+void DropOneByte(SerialPortControl& port) {
+    const int keep = port.InputLen;
+    port.InputLen = 1;
+    port.Input();
+    port.InputLen = keep;
+}
+
+// Swallows the echoes still owed before a reply is read. From an instrument that echoed before, each
+// may take as long as the instrument may take to answer the wake-up; the first that does not come
+// means a silent instrument.
+constexpr int OwedEchoWaitMs = 100;
+
+void DrainEchoes() {
+    SerialPortControl& port = MSComm1();
+    const int wait = EchoesHeard > 0 ? OwedEchoWaitMs : EchoWaitMs;
+    while (EchoOwed > 0 && port.PortOpen()) {
+        if (!port.WaitForInput(wait, false)) break;
+        DropOneByte(port);
+        --EchoOwed;
+    }
+    EchoOwed = 0;
+}
+
+// The request goes out as one output report; the reply comes back as one input report.
+PacketStatus UsbExchange(int payloadStart, uint8_t high, uint8_t low, int16_t waitMs) {
+    auto& out = MyUSB_Lib::OutReport;
+    if (payloadStart == 2) {
+        out[0] = high;
+        out[1] = low;
+    }
+    if (TxLeft != 0) {
+        for (int k = payloadStart; k < PacketSize; ++k) {
+            out[k] = ToDev[TxIndex];
+            ++TxIndex;
+            --TxLeft;
+        }
+    }
+    // Not written: no device open, or one without usable output reports.
+    PacketStatus status = MyUSB_Lib::DeviceDetected ? PacketStatus::DeviceError : PacketStatus::PortClosed;
+    if (MyUSB_Lib::WriteReport()) {
+        Delay(waitMs);
+        switch (MyUSB_Lib::ReadReport(500)) {
+        case MyUSB_Lib::ReportStatus::Done:
+            status = PacketStatus::Done;
+            break;
+        case MyUSB_Lib::ReportStatus::TimedOut:
+            status = PacketStatus::TimedOut;
+            break;
+        case MyUSB_Lib::ReportStatus::Failed:
+            status = PacketStatus::DeviceError;
+            break;
+        case MyUSB_Lib::ReportStatus::NotOpen:
+            status = PacketStatus::PortClosed;
+            break;
+        }
+    }
+    // A failed exchange yields zeros, never the previous reply.
+    if (status != PacketStatus::Done) std::fill(MyUSB_Lib::InReport.begin(), MyUSB_Lib::InReport.end(), 0);
+    if (RxLeft != 0) {
+        for (int k = 0; k < PacketSize; ++k) {
+            FromDev[RxIndex] = MyUSB_Lib::InReport[k];
+            ++RxIndex;
+            --RxLeft;
+        }
+    }
+    return status;
+}
+
+// The request goes out byte by byte, each echoed by the instrument; then the reply is read.
+PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t waitMs) {
+    EchoesHeard = 0;
+    EchoStalled = false;
+    if (payloadStart == 2) {
+        SendByte(high);
+        SendByte(low);
+    }
+    const bool fromToDev = TxLeft != 0;
+    for (int k = payloadStart; k < PacketSize; ++k) {
+        if (fromToDev) {
+            SendByte(ToDev[TxIndex]);
+            ++TxIndex;
+            --TxLeft;
+        } else {
+            SendByte(MyUSB_Lib::OutReport[k]);
+        }
+    }
+    Delay(waitMs);
+    DrainEchoes();
+    bool missing = false;
+    const bool toFromDev = RxLeft != 0;
+    for (int k = 0; k < PacketSize; ++k) {
+        const uint8_t b = ReadByte(20);
+        if (SerialStatus != 0) missing = true;
+        if (toFromDev) {
+            FromDev[RxIndex] = b;
+            ++RxIndex;
+            --RxLeft;
+        } else {
+            MyUSB_Lib::InReport[k] = b;
+        }
+    }
+    if (!missing) return PacketStatus::Done;
+    return MSComm1().PortOpen() ? PacketStatus::TimedOut : PacketStatus::PortClosed;
+}
+
+} // namespace
+
+PacketStatus TransferPacket(int32_t cmd, bool restart, bool fullPacket, int16_t waitMs) {
+    if (LinkBusy) return PacketStatus::Busy;
+    const int payloadStart = cmd != 0 ? 2 : 0;
+    const int32_t txIndex = restart ? 0 : TxIndex;
+    const int32_t rxIndex = restart ? 0 : RxIndex;
+    const int32_t txLeft = fullPacket ? PacketSize : TxLeft;
+    const int32_t rxLeft = fullPacket ? PacketSize : RxLeft;
+    // Refused before anything changes: a cursor never runs past the end of its buffer.
+    if ((txLeft != 0 && !FitsBuffer(txIndex, PacketSize - payloadStart)) ||
+        (rxLeft != 0 && !FitsBuffer(rxIndex, PacketSize))) {
+        LastPacketStatus = PacketStatus::BufferFull;
+        return LastPacketStatus;
+    }
+    BusyScope busy;
+    TxIndex = txIndex;
+    RxIndex = rxIndex;
+    TxLeft = txLeft;
+    RxLeft = rxLeft;
+    const auto high = static_cast<uint8_t>((cmd >> 8) & 0xFF);
+    const auto low = static_cast<uint8_t>(cmd & 0xFF);
+    const PacketStatus status = Transport == 0 ? UsbExchange(payloadStart, high, low, waitMs)
+                                               : SerialExchange(payloadStart, high, low, waitMs);
+    TxLeft = std::max(TxLeft, 0);
+    RxLeft = std::max(RxLeft, 0);
+    LastPacketStatus = status;
+    return status;
+}
+
+void SendByte(uint8_t b) {
+    SerialPortControl& port = MSComm1();
+    if (!port.PortOpen() || !port.Output(QByteArray(1, static_cast<char>(b)))) {
+        SerialStatus = -1;
+        return;
+    }
+    ++EchoOwed;
+    DiscardEcho();
+    SerialStatus = 0;
+}
+
+void DiscardEcho() {
+    SerialPortControl& port = MSComm1();
+    if (!port.PortOpen()) return;
+    // The echo is awaited on a clock, without handling window events; once one has failed to come,
+    // only what is already there is taken.
+    const bool waiting = EchoStalled ? port.InBufferCount() > 0 : port.WaitForInput(EchoWaitMs, false);
+    if (!waiting) {
+        EchoStalled = true;
+        return;
+    }
+    // Echoes that came late for earlier bytes are swallowed too: the instrument sends nothing else
+    // while it takes a request in.
+    const int count = std::max(1, std::min(EchoOwed, port.InBufferCount()));
+    for (int i = 0; i < count; ++i) DropOneByte(port);
+    EchoOwed = std::max(0, EchoOwed - count);
+    EchoesHeard += count;
+    EchoStalled = false;
+}
+
+uint8_t ReadByte(int16_t timeoutMs) {
+    SerialPortControl& port = MSComm1();
+    if (!port.PortOpen()) {
+        SerialStatus = -1;
+        return 0;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        DoEvents();
+        if (!port.PortOpen() || port.InBufferCount() > 0) break;
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) break;
+        port.WaitForInput(static_cast<int>(left), true);
+    }
+    if (port.InBufferCount() == 0) {
+        SerialStatus = -1;
+        return 0;
+    }
+    const int keep = port.InputLen;
+    port.InputLen = 1;
+    const QByteArray bytes = port.Input();
+    port.InputLen = keep;
+    SerialStatus = 0;
+    return static_cast<uint8_t>(bytes.at(0));
+}
+
+void Delay(int32_t ms) {
+    // A monotonic clock with nanoseconds: it never wraps, and the wait ends close to its time.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 target = static_cast<qint64>(ms) * 1000000;
+    for (;;) {
+        DoEvents();
+        const qint64 left = target - clock.nsecsElapsed();
+        if (left <= 0) return;
+        if (left > 2000000) {
+            // Sleep in the event loop until about a millisecond before the end...
+            WaitPumping(static_cast<int>(left / 1000000) - 1);
+        } else {
+            // ...and finish in short sleeps, handling events between them.
+            QThread::usleep(static_cast<unsigned long>(std::min<qint64>(left / 1000 + 1, 250)));
+        }
+    }
+}
 
 int16_t OpenSerialPort(const QString& settings) {
-    Q_UNUSED(settings);
-    // The serial transport is not linked in yet: only "no port" succeeds.
-    return ComPort == 0 ? -1 : 0;
+    if (ComPort == 0) return -1;
+    SerialPortControl& port = MSComm1();
+    if (port.PortOpen()) port.SetPortOpen(false);
+    port.Settings = settings;
+    port.CommPort = ComPort;
+    port.InputLen = 1;
+    port.NullDiscard = false;
+    port.RTSEnable = true;
+    port.DTREnable = true;
+    return port.SetPortOpen(true) ? -1 : 0;
+}
+
+int16_t OpenLink() {
+    if (Connected) return -1;
+    if (LinkBusy) return 0;
+    if (Transport == 0) {
+        const bool found = MyUSB_Lib::FindDevice();
+        AutoConnectArmed = false;
+        return found ? -1 : 0;
+    }
+    if (OpenSerialPort("38400,n,8,1") == 0) return 0;
+    BusyScope busy;
+    MSComm1().DiscardInput();
+    EchoOwed = 0;
+    EchoStalled = false;
+    EchoesHeard = 0;
+    for (int i = 0; i < 26; ++i) {
+        SendByte(LinkConstants::WakeUpCode);
+        Delay(3);
+    }
+    SendByte(LinkConstants::ClosingCode);
+    Delay(3);
+    DrainEchoes();
+    const uint8_t answer = ReadByte(100);
+    return SerialStatus == 0 && answer == LinkConstants::AnswerCode ? -1 : 0;
+}
+
+SerialPortControl& MSComm1() {
+    static SerialPortControl control;
+    static const bool closesWithApplication = [] {
+        // The port object must go while the application still exists.
+        qAddPostRoutine([] { control.SetPortOpen(false); });
+        return true;
+    }();
+    Q_UNUSED(closesWithApplication);
+    return control;
 }
 
 void ResetLinkState() {
     Transport = ComPort = BluePort = 0;
     TermPcFormat = Connected = Connecting = false;
+    AutoConnectArmed = true;
+    SerialStatus = 0;
+    BlueState = 0;
+    FileDevLoaded = false;
+    UsbKnown = false;
+    ToDev.fill(0);
+    FromDev.fill(0);
+    TxIndex = RxIndex = TxLeft = RxLeft = 0;
+    LinkBusy = false;
+    LastPacketStatus = PacketStatus::Done;
+    EchoOwed = 0;
+    EchoStalled = false;
+    EchoesHeard = 0;
+    MSComm1().SetPortOpen(false);
 }
 
 } // namespace DualComm

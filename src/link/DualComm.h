@@ -1,21 +1,81 @@
 #pragma once
-// The state of the link to the instrument.
+// The packet exchange with the instrument and the state of the link. Every conversation is a
+// sequence of 64-byte request/reply packets, the same over USB and over the serial line; long
+// requests are fed from ToDev and long replies gathered into FromDev.
 #include <QString>
+#include <array>
 #include <cstdint>
+
+class SerialPortControl;
 
 namespace DualComm {
 
-extern int16_t Transport; // 0 USB, 1 RS-232, 2 Bluetooth
-extern int16_t ComPort;   // RS-232 port number, 0 none
-extern int16_t BluePort;  // Bluetooth serial port number
-extern bool TermPcFormat; // text receiver in the PC format (38400 baud)
-extern bool Connected;
-extern bool Connecting;
+constexpr int BufferSize = 65536;
+constexpr int PacketSize = 64;
 
-// Opens the RS-232 port ComPort with settings such as "38400,n,8,1": -1 when the port is open
-// (or no port is configured), 0 when it failed.
+extern int16_t Transport;     // 0 USB, 1 RS-232, 2 Bluetooth; anything but 0 uses the serial path
+extern int16_t ComPort;       // RS-232 port number, 0 none
+extern int16_t BluePort;      // Bluetooth serial port number, 0 none
+extern bool TermPcFormat;     // text receiver in the PC format (38400 baud), else paper format (9600)
+extern bool Connected;        // an instrument is linked
+extern bool Connecting;       // the connect sequence runs
+extern bool AutoConnectArmed; // the USB auto-connect may start a connection at its next tick
+extern int16_t SerialStatus;  // last serial byte operation: 0 done, -1 port closed or time-out
+extern int16_t BlueState;     // Bluetooth reception: 1 listening, 2 receiving
+extern bool FileDevLoaded;    // a data file has been read (its instrument is known)
+extern bool UsbKnown;         // the USB search found the instrument and it has not been closed since
+
+// Staging buffer of bytes to send and gathering buffer of bytes received.
+extern std::array<uint8_t, BufferSize> ToDev;
+extern std::array<uint8_t, BufferSize> FromDev;
+extern int32_t TxIndex; // next ToDev byte to put into a request
+extern int32_t RxIndex; // next FromDev byte to fill from a reply
+extern int32_t TxLeft;  // ToDev bytes still to send; 0: the payload is OutReport as it stands
+extern int32_t RxLeft;  // reply bytes still to gather; 0: the reply stays in InReport
+
+// How an exchange ended. A failed exchange still leaves its reply as zeros where a reply would go.
+enum class PacketStatus {
+    Done,
+    TimedOut,    // the instrument did not answer (in full) in time
+    PortClosed,  // serial port closed or USB device not open
+    DeviceError, // the USB device failed or delivered no usable report
+    BufferFull,  // the request or reply would pass the end of ToDev or FromDev: nothing was sent
+    Busy,        // another exchange is running: nothing was sent
+};
+
+// True while a packet exchange or the wake-up handshake runs. Timers and commands that would start
+// another exchange leave it alone; TransferPacket and OpenLink refuse to start meanwhile.
+extern bool LinkBusy;
+// How the last exchange that ran ended.
+extern PacketStatus LastPacketStatus;
+
+// One request and one reply. restart puts both cursors at 0, fullPacket makes both counters 64;
+// waitMs is the pause between request and reply.
+PacketStatus TransferPacket(int32_t cmd, bool restart, bool fullPacket, int16_t waitMs);
+
+// Serial primitives on the RS-232 port control.
+void SendByte(uint8_t b);
+// Swallows the echo of the byte just sent, waiting for it at most EchoWaitMs.
+void DiscardEcho();
+// The next received byte, or 0 with SerialStatus -1 when the port is closed or nothing came in time.
+uint8_t ReadByte(int16_t timeoutMs);
+// Waits at least ms milliseconds while window events are handled (at least once, also for ms <= 0).
+void Delay(int32_t ms);
+
+// (Re)opens the RS-232 port control: -1 open (also when ComPort is 0, without opening anything),
+// 0 on any error.
 int16_t OpenSerialPort(const QString& settings);
+// -1 when the link to the instrument is open, 0 when not.
+int16_t OpenLink();
 
+// The RS-232 port control of the link (shared with the text receiver).
+SerialPortControl& MSComm1();
+
+// How long the echo of a sent byte is awaited.
+constexpr int EchoWaitMs = 20;
+
+// Puts the link state, the buffers and the cursors back to their start-up values; closes the
+// RS-232 port control.
 void ResetLinkState();
 
 } // namespace DualComm

@@ -1,7 +1,142 @@
 #include "link/MyUSB_Lib.h"
 
+#include "core/ConfigManager.h"
+#include "core/General.h"
+#include "link/DualComm.h"
+#include "platform/HidApiBackend.h"
+#include "platform/MessageBox.h"
+
 namespace MyUSB_Lib {
-void CloseDevice() {
-    // The USB transport is not linked in yet.
+
+std::array<uint8_t, 65> OutReport{};
+std::array<uint8_t, 65> InReport{};
+bool DeviceDetected = false;
+HidCapsRec HidCaps;
+QString DevicePath;
+DeviceAttributesRec DeviceAttributes;
+
+namespace {
+
+std::shared_ptr<HidBackend> Installed;
+std::function<void(int32_t)> PauseAutoConnect;
+std::function<void()> RewriteStatusBar;
+
+// The time-out box keeps its fixed texts.
+const char* const ReadErrorTitle = "USB Read Error!";
+constexpr int32_t ClosePauseMs = 3000;
+
+QString Hex(int32_t value) {
+    return QString::number(static_cast<uint32_t>(value), 16).toUpper();
 }
+
+QString ReportRows(const std::array<uint8_t, 65>& report) {
+    QString text;
+    for (int row = 0; row < 8; ++row) {
+        for (int col = 0; col < 8; ++col) text += MathScript::ByteToHex(report[row * 8 + col]) + "  ";
+        text += "\r\n";
+    }
+    return text;
+}
+
+} // namespace
+
+HidBackend& Backend() {
+    if (!Installed) Installed = std::make_shared<HidApiBackend>();
+    return *Installed;
+}
+
+void SetBackend(std::shared_ptr<HidBackend> backend) {
+    Installed = std::move(backend);
+}
+
+void SetAutoConnectPauseHandler(std::function<void(int32_t)> handler) {
+    PauseAutoConnect = std::move(handler);
+}
+
+void SetStatusBarHandler(std::function<void()> handler) {
+    RewriteStatusBar = std::move(handler);
+}
+
+bool FindDevice() {
+    if ((ConfigManager::CfgInt[6] & 2) != 0 && DualComm::UsbKnown) return true;
+    DeviceDetected = false;
+    const std::optional<HidDeviceInfo> found = Backend().find(VendorId, ProductId);
+    if (!found) return false;
+    DeviceDetected = true;
+    DualComm::UsbKnown = true;
+    DevicePath = found->path;
+    DeviceAttributes = {found->vendorId, found->productId};
+    HidCaps = {found->inputReportLength, found->outputReportLength};
+    return true;
+}
+
+bool WriteReport() {
+    if (!DeviceDetected || HidCaps.OutputReportByteLength <= 1) return false;
+    HidReport report{};
+    const int count = std::min(HidCaps.OutputReportByteLength - 1, 64);
+    for (int i = 1; i <= count; ++i) report[i] = OutReport[i - 1];
+    Backend().write(report); // a failed write shows as a missing reply
+    return true;
+}
+
+ReportStatus ReadReport(int32_t timeoutMs) {
+    if (!DeviceDetected) return ReportStatus::NotOpen;
+    if (HidCaps.InputReportByteLength <= 1) return ReportStatus::Failed;
+    HidReport report{};
+    const int received = Backend().read(report, timeoutMs);
+    ReportStatus status = ReportStatus::Done;
+    if (received == 0) {
+        status = ReportStatus::TimedOut;
+        CloseDevice();
+        DualComm::Connected = false;
+        if (RewriteStatusBar) RewriteStatusBar();
+        MessageBox::Show(ReadErrorText(), int(MessageBox::OKOnly) | int(MessageBox::Critical),
+                         ReadErrorTitle);
+        report.fill(0);
+    } else if (received < 0) {
+        status = ReportStatus::Failed;
+        DeviceDetected = false;
+        report.fill(0);
+    } else if (received <= 1) {
+        status = ReportStatus::Failed;
+    }
+    const int count = std::min(HidCaps.InputReportByteLength - 1, 64);
+    for (int i = 1; i <= count; ++i) InReport[i - 1] = report[i];
+    return status;
+}
+
+QString ReadErrorText() {
+    using namespace DualComm;
+    QString text = "ToDevPtr: $" + Hex(TxIndex) + " - FromDevPtr: $" + Hex(RxIndex) +
+                   " - ToDevSize: " + (TxLeft >= 0 ? " " : "") + QString::number(TxLeft) +
+                   " - FromDevSize: " + Hex(RxLeft) + "\r\n";
+    text += "Cmd: " + MathScript::ByteToHex(OutReport[0]) + MathScript::ByteToHex(OutReport[1]) +
+            "MsgCode: " + "0" + "\r\n\r\n";
+    text += ReportRows(OutReport) + "\r\n";
+    text += ReportRows(InReport);
+    return text;
+}
+
+void CloseDevice() {
+    if (DualComm::Transport != 0) return;
+    Backend().close();
+    DeviceDetected = false;
+    DeviceAttributes = {};
+    DevicePath.clear();
+    // Keep the auto-connect from searching again while the device settles.
+    if (PauseAutoConnect) PauseAutoConnect(ClosePauseMs);
+    DualComm::UsbKnown = false;
+    DualComm::Delay(ClosePauseMs);
+}
+
+void ResetUsbState() {
+    if (Installed) Installed->close();
+    OutReport.fill(0);
+    InReport.fill(0);
+    DeviceDetected = false;
+    HidCaps = {};
+    DevicePath.clear();
+    DeviceAttributes = {};
+}
+
 } // namespace MyUSB_Lib

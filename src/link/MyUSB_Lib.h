@@ -1,6 +1,70 @@
 #pragma once
-// The USB link to the instrument.
+// The USB link to the instrument: a HID device with one 64-byte input and one 64-byte output report,
+// both behind report ID 0. Each request packet becomes one output report; each reply is awaited as
+// one input report.
+#include "platform/HidBackend.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
 namespace MyUSB_Lib {
-// Closes the USB device when the link is USB.
+
+constexpr uint16_t VendorId = 0x04D8;
+constexpr uint16_t ProductId = 0x0002;
+
+// The outgoing request and the last incoming reply: bytes 0..63 are the packet, byte 64 is unused.
+extern std::array<uint8_t, 65> OutReport;
+extern std::array<uint8_t, 65> InReport;
+
+struct HidCapsRec {
+    int InputReportByteLength = 0;  // report ID included
+    int OutputReportByteLength = 0; // report ID included
+};
+struct DeviceAttributesRec {
+    uint16_t VendorID = 0;
+    uint16_t ProductID = 0;
+};
+
+extern bool DeviceDetected; // the instrument is open and usable; reads and writes do nothing otherwise
+extern HidCapsRec HidCaps;  // kept after a close; a new successful search refreshes it
+extern QString DevicePath;
+extern DeviceAttributesRec DeviceAttributes;
+
+// Finds and opens the instrument. True when open, or at once when the quick-answer setting is on
+// and the instrument is already known.
+bool FindDevice();
+// Sends OutReport(0..63) as one output report; true when a write was issued.
+bool WriteReport();
+
+enum class ReportStatus {
+    Done,
+    TimedOut, // no report in time: the link was dropped and the user told
+    Failed,   // the wait failed or the report was unusable (one byte or less)
+    NotOpen,  // no device open: nothing was read
+};
+// Waits at most timeoutMs for one input report and leaves its 64 bytes in InReport (zeros after a
+// time-out). Blocks without handling window events.
+ReportStatus ReadReport(int32_t timeoutMs);
+// Closes the instrument (USB only) and keeps the auto-connect away for three seconds.
 void CloseDevice();
+
+// The HID access in use; the real one (hidapi) unless another was installed.
+HidBackend& Backend();
+// Installs another HID access (nullptr: back to the real one).
+void SetBackend(std::shared_ptr<HidBackend> backend);
+
+// The main window's part: stop its USB auto-connect for the given milliseconds.
+void SetAutoConnectPauseHandler(std::function<void(int32_t ms)> handler);
+// The main window's part: rewrite the status bar after the link was dropped.
+void SetStatusBarHandler(std::function<void()> handler);
+
+// The text of the read time-out box, from the cursors and the two report buffers.
+QString ReadErrorText();
+
+// Puts the module back to its start-up state (closes the device without the pause).
+void ResetUsbState();
+
 } // namespace MyUSB_Lib

@@ -1,0 +1,123 @@
+#include "SimSerialLink.h"
+
+#include "link/LinkConstants.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int WakeUpCount = 26;
+constexpr auto PartialPacketLife = std::chrono::seconds(1);
+constexpr uint8_t WrongAnswer = static_cast<uint8_t>(~LinkConstants::AnswerCode);
+
+} // namespace
+
+SimSerialLink::SimSerialLink(SimInstrument& instrument) : instrument_(instrument) {}
+
+SimSerialLink::~SimSerialLink() {
+    close();
+}
+
+bool SimSerialLink::open(QString* error) {
+    close();
+    const auto fail = [&](const char* step) {
+        if (error) *error = QString("%1: %2").arg(step, std::strerror(errno));
+        close();
+        return false;
+    };
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0) return fail("posix_openpt");
+    if (grantpt(master_) != 0 || unlockpt(master_) != 0) return fail("grantpt");
+    char name[128] = {};
+    if (ptsname_r(master_, name, sizeof name) != 0) return fail("ptsname");
+    path_ = QString::fromLocal8Bit(name);
+    slave_ = ::open(name, O_RDWR | O_NOCTTY);
+    if (slave_ < 0) return fail("open");
+    // Raw bytes both ways: no echo by the terminal itself, no line editing, no character mapping.
+    termios tio{};
+    if (tcgetattr(slave_, &tio) != 0) return fail("tcgetattr");
+    cfmakeraw(&tio);
+    cfsetspeed(&tio, B38400);
+    if (tcsetattr(slave_, TCSANOW, &tio) != 0) return fail("tcsetattr");
+    const int flags = fcntl(master_, F_GETFL);
+    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    stop_ = false;
+    session_ = false;
+    wakeRun_ = 0;
+    packet_.clear();
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void SimSerialLink::close() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (slave_ >= 0) ::close(slave_);
+    if (master_ >= 0) ::close(master_);
+    slave_ = master_ = -1;
+}
+
+void SimSerialLink::run() {
+    uint8_t buffer[256];
+    while (!stop_) {
+        pollfd p{master_, POLLIN, 0};
+        const int ready = poll(&p, 1, 20);
+        if (resetRequested_.exchange(false)) {
+            session_ = false;
+            wakeRun_ = 0;
+            packet_.clear();
+        }
+        if (!packet_.empty() && std::chrono::steady_clock::now() - lastByte_ > PartialPacketLife)
+            packet_.clear();
+        if (ready <= 0 || !(p.revents & POLLIN)) continue;
+        const ssize_t n = ::read(master_, buffer, sizeof buffer);
+        for (ssize_t i = 0; i < n && !stop_; ++i) take(buffer[i]);
+    }
+}
+
+void SimSerialLink::take(uint8_t b) {
+    if (instrument_.switches.silent) return;
+    const int delay = instrument_.switches.echoDelayMs;
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    send(&b, 1);
+    lastByte_ = std::chrono::steady_clock::now();
+
+    // A wake-up sequence is recognised anywhere, also in the middle of a session.
+    if (b == LinkConstants::ClosingCode && wakeRun_ >= WakeUpCount) {
+        const uint8_t answer = instrument_.switches.wrongAnswer ? WrongAnswer : LinkConstants::AnswerCode;
+        send(&answer, 1);
+        session_ = true;
+        wakeRun_ = 0;
+        packet_.clear();
+        return;
+    }
+    wakeRun_ = b == LinkConstants::WakeUpCode ? wakeRun_ + 1 : 0;
+    if (!session_) return;
+    packet_.push_back(b);
+    if (packet_.size() < SimInstrument::Packet().size()) return;
+    SimInstrument::Packet request{};
+    std::copy(packet_.begin(), packet_.end(), request.begin());
+    packet_.clear();
+    const SimInstrument::Packet reply = instrument_.answer(request);
+    send(reply.data(), reply.size());
+}
+
+void SimSerialLink::send(const uint8_t* bytes, size_t count) {
+    while (count > 0 && !stop_) {
+        const ssize_t n = ::write(master_, bytes, count);
+        if (n > 0) {
+            bytes += n;
+            count -= static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return;
+        pollfd p{master_, POLLOUT, 0};
+        poll(&p, 1, 20);
+    }
+}

@@ -1,0 +1,51 @@
+// tarnovista-sim: plays the instrument on a pseudo-terminal so the program can be tried without
+// one. Usage: tarnovista-sim [fixture file]. Point the program at the printed path with
+// TARNOVISTA_COM<n>=<path> and choose RS-232 port n in its settings.
+#include "SimFixture.h"
+#include "SimInstrument.h"
+#include "SimSerialLink.h"
+
+#include <csignal>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    SimFixture fixture;
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: %s [fixture file]\n", argv[0]);
+        return 2;
+    }
+    if (argc == 2) {
+        QString error;
+        const std::optional<SimFixture> loaded = SimFixture::load(QString::fromLocal8Bit(argv[1]), &error);
+        if (!loaded) {
+            std::fprintf(stderr, "%s: %s\n", argv[0], qPrintable(error));
+            return 1;
+        }
+        fixture = *loaded;
+    }
+
+    // Wait for Ctrl+C or a termination request on this thread; the link serves on its own.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    SimInstrument instrument(fixture);
+    SimSerialLink serial(instrument);
+    QString error;
+    if (!serial.open(&error)) {
+        std::fprintf(stderr, "%s: cannot open a pseudo-terminal: %s\n", argv[0], qPrintable(error));
+        return 1;
+    }
+    std::printf("RS-232 instrument on %s\n", qPrintable(serial.path()));
+    std::printf("Start the program with TARNOVISTA_COM1=%s and choose RS-232 on port 1.\n",
+                qPrintable(serial.path()));
+    std::printf("Ctrl+C ends the simulator.\n");
+    std::fflush(stdout);
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    serial.close();
+    return 0;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// Shared set-ups of the link tests: a clean link state, a recording HID backend, and the simulator
+// behind a real pseudo-terminal.
+#include "SimHidBackend.h"
+#include "SimInstrument.h"
+#include "SimSerialLink.h"
+#include "core/ConfigManager.h"
+#include "link/DualComm.h"
+#include "link/MyUSB_Lib.h"
+#include "platform/SerialPortControl.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace LinkTest {
+
+// Packet n of a recording backend's replies: byte i = n * 16 + i (mod 256), so every reply differs.
+inline uint8_t ReplyByte(int n, int i) {
+    return static_cast<uint8_t>(n * 16 + i);
+}
+
+// Records every output report and answers each with the next numbered reply.
+class RecordingHidBackend : public HidBackend {
+public:
+    std::vector<HidReport> written;
+    int inputLength = 65;
+    int outputLength = 65;
+    int readResult = 65;           // what read() reports when a reply is due
+    std::function<void()> onWrite; // runs once inside the next write(), e.g. to start a second exchange
+
+    std::optional<HidDeviceInfo> find(uint16_t vendorId, uint16_t productId) override {
+        return HidDeviceInfo{"test:recording", vendorId, productId, inputLength, outputLength};
+    }
+    bool write(const HidReport& report) override {
+        written.push_back(report);
+        if (auto hook = std::exchange(onWrite, nullptr)) hook();
+        return true;
+    }
+    int read(HidReport& report, int) override {
+        const int n = static_cast<int>(written.size()) - 1;
+        report[0] = 0;
+        for (int i = 0; i < 64; ++i) report[i + 1] = ReplyByte(n, i);
+        return readResult;
+    }
+    void close() override {}
+
+    // Command word of written report n.
+    int command(size_t n) const { return written.at(n)[1] << 8 | written.at(n)[2]; }
+};
+
+// A clean link state for the test and afterwards.
+class LinkStateScope {
+public:
+    LinkStateScope() { Reset(); }
+    ~LinkStateScope() { Reset(); }
+    LinkStateScope(const LinkStateScope&) = delete;
+    LinkStateScope& operator=(const LinkStateScope&) = delete;
+
+private:
+    static void Reset() {
+        DualComm::ResetLinkState();
+        MyUSB_Lib::ResetUsbState();
+        MyUSB_Lib::SetBackend(nullptr);
+        MyUSB_Lib::SetAutoConnectPauseHandler({});
+        MyUSB_Lib::SetStatusBarHandler({});
+        ConfigManager::CfgInt[6] = 0;
+    }
+};
+
+// The simulator on a pseudo-terminal, reachable as RS-232 port 7.
+class SerialSim {
+public:
+    static constexpr int Port = 7;
+    SerialSim() : link(instrument) {
+        QString error;
+        opened = link.open(&error);
+        EXPECT_TRUE(opened) << qPrintable(error);
+        qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
+        DualComm::Transport = 1;
+        DualComm::ComPort = Port;
+    }
+    ~SerialSim() {
+        DualComm::MSComm1().SetPortOpen(false);
+        link.close();
+        qunsetenv("TARNOVISTA_COM7");
+    }
+    SerialSim(const SerialSim&) = delete;
+    SerialSim& operator=(const SerialSim&) = delete;
+
+    SimInstrument instrument;
+    SimSerialLink link;
+    bool opened = false;
+};
+
+// The simulator as the USB device.
+class UsbSim {
+public:
+    UsbSim() : backend(std::make_shared<SimHidBackend>(instrument)) {
+        MyUSB_Lib::SetBackend(backend);
+        DualComm::Transport = 0;
+    }
+    ~UsbSim() { MyUSB_Lib::SetBackend(nullptr); }
+    UsbSim(const UsbSim&) = delete;
+    UsbSim& operator=(const UsbSim&) = delete;
+    SimInstrument instrument;
+    std::shared_ptr<SimHidBackend> backend;
+};
+
+// The first 64 bytes of FromDev as a packet.
+inline SimInstrument::Packet FromDevPacket(int at = 0) {
+    SimInstrument::Packet p{};
+    for (int i = 0; i < 64; ++i) p[i] = DualComm::FromDev[at + i];
+    return p;
+}
+
+} // namespace LinkTest

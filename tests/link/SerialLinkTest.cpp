@@ -1,0 +1,147 @@
+// The serial path over a real pseudo-terminal with the simulator behind it.
+#include "LinkTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+using namespace DualComm;
+
+namespace {
+
+class SerialLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(sim.opened); }
+
+    LinkTest::LinkStateScope scope;
+    LinkTest::SerialSim sim;
+};
+
+TEST_F(SerialLinkTest, HandshakeOpensTheLink) {
+    EXPECT_EQ(OpenLink(), -1);
+    EXPECT_TRUE(sim.link.inSession());
+    EXPECT_TRUE(MSComm1().PortOpen());
+    EXPECT_TRUE(AutoConnectArmed); // only a USB opening disarms the auto-connect
+}
+
+TEST_F(SerialLinkTest, WrongAnswerOrSilenceGivesZero) {
+    sim.instrument.switches.wrongAnswer = true;
+    EXPECT_EQ(OpenLink(), 0);
+    sim.instrument.switches.wrongAnswer = false;
+    sim.instrument.switches.silent = true;
+    EXPECT_EQ(OpenLink(), 0);
+    EXPECT_EQ(SerialStatus, -1);
+    sim.instrument.switches.silent = false;
+    EXPECT_EQ(OpenLink(), -1); // and the port is usable again
+}
+
+TEST_F(SerialLinkTest, NoPortConfiguredOpensNothingAndLinksNothing) {
+    ComPort = 0;
+    EXPECT_EQ(OpenSerialPort("38400,n,8,1"), -1);
+    EXPECT_FALSE(MSComm1().PortOpen());
+    EXPECT_EQ(OpenLink(), 0);
+    EXPECT_EQ(SerialStatus, -1);
+}
+
+TEST_F(SerialLinkTest, PortThatCannotOpenGivesZero) {
+    qputenv("TARNOVISTA_COM7", "/nonexistent/tty");
+    EXPECT_EQ(OpenSerialPort("38400,n,8,1"), 0);
+    EXPECT_EQ(OpenLink(), 0);
+    qputenv("TARNOVISTA_COM7", sim.link.path().toLocal8Bit());
+    EXPECT_EQ(OpenSerialPort("38400,x,8,1"), 0); // bad settings
+}
+
+TEST_F(SerialLinkTest, IdentityRequestAndReply) {
+    ASSERT_EQ(OpenLink(), -1);
+    for (int i = 0; i < 62; ++i) ToDev[i] = static_cast<uint8_t>(0x40 + i);
+    EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
+    EXPECT_EQ(SerialStatus, 0);
+    EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
+    const auto requests = sim.instrument.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0][0], 0x20);
+    EXPECT_EQ(requests[0][1], 0x10);
+    for (int k = 2; k < 64; ++k) ASSERT_EQ(requests[0][k], ToDev[k - 2]) << k;
+    EXPECT_EQ(TxIndex, 62);
+    EXPECT_EQ(TxLeft, 2);
+    EXPECT_EQ(RxIndex, 64);
+}
+
+TEST_F(SerialLinkTest, TxLeftZeroSendsOutReportButKeepsItsCommandBytes) {
+    ASSERT_EQ(OpenLink(), -1);
+    TxLeft = RxLeft = 0;
+    MyUSB_Lib::OutReport[0] = 0xAA;
+    MyUSB_Lib::OutReport[1] = 0xBB;
+    for (int k = 2; k < 64; ++k) MyUSB_Lib::OutReport[k] = static_cast<uint8_t>(k * 3);
+    EXPECT_EQ(TransferPacket(0x2010, true, false, 5), PacketStatus::Done);
+    const auto requests = sim.instrument.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0][0], 0x20);
+    EXPECT_EQ(requests[0][1], 0x10);
+    for (int k = 2; k < 64; ++k) ASSERT_EQ(requests[0][k], k * 3) << k;
+    EXPECT_EQ(MyUSB_Lib::OutReport[0], 0xAA);
+    EXPECT_EQ(MyUSB_Lib::OutReport[1], 0xBB);
+    // The reply stayed in InReport.
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(MyUSB_Lib::InReport[i], sim.instrument.identityBlock()[i]);
+}
+
+TEST_F(SerialLinkTest, SilentInstrumentTimesOutWithZeros) {
+    ASSERT_EQ(OpenLink(), -1);
+    sim.instrument.switches.silent = true;
+    FromDev.fill(0xEE);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::TimedOut);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(SerialStatus, -1);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(FromDev[i], 0) << i;
+    // 64 reply bytes at 20 ms each; the missing echoes add only one echo wait or two.
+    EXPECT_GE(elapsed, 64 * 20);
+    EXPECT_LT(elapsed, 4000);
+}
+
+TEST_F(SerialLinkTest, LateEchoDoesNotShiftTheReply) {
+    sim.instrument.switches.echoDelayMs = 10;
+    ASSERT_EQ(OpenLink(), -1);
+    EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
+    EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
+    EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
+    EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
+}
+
+TEST_F(SerialLinkTest, NewHandshakeInTheMiddleOfASession) {
+    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
+    // A disconnect leaves the port open; the next connection wakes the instrument again.
+    EXPECT_EQ(OpenLink(), -1);
+    FromDev.fill(0);
+    EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
+    EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
+}
+
+TEST_F(SerialLinkTest, ClosedPortGivesPortClosedAndZeros) {
+    ASSERT_EQ(OpenLink(), -1);
+    MSComm1().SetPortOpen(false);
+    FromDev.fill(0xEE);
+    EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::PortClosed);
+    EXPECT_EQ(SerialStatus, -1);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(FromDev[i], 0) << i;
+    EXPECT_EQ(TxIndex, 62); // the cursors move as for any packet
+}
+
+TEST_F(SerialLinkTest, WaitsHandleWindowEvents) {
+    // A timer that fires during the reply wait runs, and cannot start a second exchange.
+    ASSERT_EQ(OpenLink(), -1);
+    sim.instrument.switches.echoDelayMs = 5;
+    PacketStatus inner = PacketStatus::Done;
+    bool fired = false;
+    QTimer::singleShot(1, [&] {
+        fired = true;
+        inner = TransferPacket(0x2010, true, true, 5);
+    });
+    EXPECT_EQ(TransferPacket(0x2010, true, true, 50), PacketStatus::Done);
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(inner, PacketStatus::Busy);
+    EXPECT_EQ(sim.instrument.requests().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// The USB path against the simulator's stand-in device.
+#include "LinkTestSupport.h"
+#include "TestSupport.h"
+
+using namespace DualComm;
+
+namespace {
+
+class UsbLinkTest : public ::testing::Test {
+protected:
+    LinkTest::LinkStateScope scope;
+    LinkTest::UsbSim sim;
+};
+
+TEST_F(UsbLinkTest, IdentityRequestAndReply) {
+    ASSERT_EQ(OpenLink(), -1);
+    EXPECT_FALSE(AutoConnectArmed);
+    EXPECT_TRUE(UsbKnown);
+    EXPECT_EQ(MyUSB_Lib::HidCaps.InputReportByteLength, 65);
+    ToDev.fill(0);
+    ToDev[0] = 1;
+    EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
+    EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
+    const auto requests = sim.instrument.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0][0], 0x20);
+    EXPECT_EQ(requests[0][1], 0x10);
+    EXPECT_EQ(requests[0][2], 1);
+}
+
+TEST_F(UsbLinkTest, AbsentDeviceIsNotFoundAndDisarmsAutoConnect) {
+    sim.instrument.switches.absent = true;
+    EXPECT_EQ(OpenLink(), 0);
+    EXPECT_FALSE(AutoConnectArmed);
+    EXPECT_FALSE(UsbKnown);
+    EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::PortClosed);
+    EXPECT_TRUE(sim.instrument.requests().empty());
+}
+
+TEST_F(UsbLinkTest, QuickAnswerTrustsAKnownDevice) {
+    ASSERT_TRUE(MyUSB_Lib::FindDevice());
+    sim.instrument.switches.absent = true; // unplugged since
+    EXPECT_FALSE(MyUSB_Lib::FindDevice());
+    ConfigManager::CfgInt[6] = 2;
+    UsbKnown = true;
+    const int searches = sim.backend->findCount();
+    EXPECT_TRUE(MyUSB_Lib::FindDevice());
+    EXPECT_EQ(sim.backend->findCount(), searches);
+}
+
+TEST_F(UsbLinkTest, OpenLinkWhileLinkedSendsNothing) {
+    Connected = true;
+    EXPECT_EQ(OpenLink(), -1);
+    EXPECT_EQ(sim.backend->findCount(), 0);
+    EXPECT_TRUE(AutoConnectArmed);
+}
+
+TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
+    TestSupport::MessageBoxRecorder boxes;
+    std::vector<int32_t> pauses;
+    int statusBarRewrites = 0;
+    MyUSB_Lib::SetAutoConnectPauseHandler([&](int32_t ms) { pauses.push_back(ms); });
+    MyUSB_Lib::SetStatusBarHandler([&] { ++statusBarRewrites; });
+    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
+    Connected = true;
+    sim.instrument.switches.silent = true;
+
+    // A long read: the first continuation times out, the rest find the device closed.
+    TxIndex = RxIndex = 0;
+    RxLeft = 200;
+    FromDev.fill(0xEE);
+    EXPECT_EQ(TransferPacket(0xFF01, false, false, 5), PacketStatus::TimedOut);
+    while (RxLeft > 63) EXPECT_EQ(TransferPacket(0xFF01, false, false, 5), PacketStatus::PortClosed);
+    EXPECT_EQ(TransferPacket(0xFF02, false, false, 5), PacketStatus::PortClosed);
+
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "USB Read Error!");
+    EXPECT_EQ(boxes.shown[0].style, MessageBox::Critical);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        "ToDevPtr: $3E - FromDevPtr: $0 - ToDevSize: -60 - FromDevSize: C8\r\n"))
+        << qPrintable(boxes.shown[0].text);
+    EXPECT_FALSE(Connected);
+    EXPECT_FALSE(UsbKnown);
+    EXPECT_FALSE(MyUSB_Lib::DeviceDetected);
+    EXPECT_FALSE(sim.backend->isOpen());
+    EXPECT_EQ(pauses, std::vector<int32_t>{3000});
+    EXPECT_EQ(statusBarRewrites, 1);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(FromDev[i], 0) << i;
+    EXPECT_EQ(FromDev[256], 0xEE);
+}
+
+TEST_F(UsbLinkTest, ReadErrorTextShowsCursorsAndBothReports) {
+    TxIndex = 0x3E;
+    RxIndex = 0x1C0;
+    TxLeft = 2;
+    RxLeft = 0x48;
+    for (int i = 0; i < 64; ++i) {
+        MyUSB_Lib::OutReport[i] = static_cast<uint8_t>(i);
+        MyUSB_Lib::InReport[i] = static_cast<uint8_t>(0xF0 | (i & 15));
+    }
+    const QStringList lines = MyUSB_Lib::ReadErrorText().split("\r\n");
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_EQ(lines[0], "ToDevPtr: $3E - FromDevPtr: $1C0 - ToDevSize:  2 - FromDevSize: 48");
+    EXPECT_EQ(lines[1], "Cmd: 0001MsgCode: 0");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3], "00  01  02  03  04  05  06  07  ");
+    EXPECT_EQ(lines[10], "38  39  3A  3B  3C  3D  3E  3F  ");
+    EXPECT_EQ(lines[11], "");
+    EXPECT_EQ(lines[12], "F0  F1  F2  F3  F4  F5  F6  F7  ");
+    EXPECT_EQ(lines[19], "F8  F9  FA  FB  FC  FD  FE  FF  ");
+    EXPECT_EQ(lines[20], "");
+}
+
+TEST_F(UsbLinkTest, CloseDeviceOnSerialLinksDoesNothing) {
+    ASSERT_TRUE(MyUSB_Lib::FindDevice());
+    bool paused = false;
+    MyUSB_Lib::SetAutoConnectPauseHandler([&](int32_t) { paused = true; });
+    Transport = 1;
+    MyUSB_Lib::CloseDevice();
+    EXPECT_FALSE(paused);
+    EXPECT_TRUE(MyUSB_Lib::DeviceDetected);
+    EXPECT_TRUE(sim.backend->isOpen());
+}
+
+} // namespace
