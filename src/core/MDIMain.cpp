@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -149,6 +150,9 @@ void MDIMain::buildToolStrip() {
         lblAlarm[k] = new QLabel(picMyMenu);
         lblAlarm[k]->setTextFormat(Qt::PlainText);
         lblAlarm[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont captionFont = lblAlarm[k]->font();
+        captionFont.setPointSizeF(8.25);
+        lblAlarm[k]->setFont(captionFont);
         txtAlarm[k] = new QLineEdit(picMyMenu);
         txtAlarm[k]->setFrame(false);
         txtAlarm[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -210,6 +214,8 @@ void MDIMain::Load() {
     // 3, 4
     MainStatus::ModelNameSep = QStringLiteral("-");
     setWindowTitle(QStringLiteral("  Klv Tarnovista"));
+    // The screen's size first, for desktops without a window manager to maximise the window.
+    if (QScreen* display = screen()) setGeometry(display->availableGeometry());
     showMaximized();
     // 5..7
     VisualEffects::SetMenuBarColor(*this, 0xFFFFFF, 0);
