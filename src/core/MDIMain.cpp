@@ -6,6 +6,7 @@
 #include "core/MainStatus.h"
 #include "core/MainTexts.h"
 #include "core/SharedStandIns.h"
+#include "core/UnitManager.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "core/frmError.h"

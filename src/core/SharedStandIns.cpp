@@ -9,12 +9,3 @@ bool UsbKnown = false;
 namespace Bluetooth {
 int32_t BlueFlags = 0;
 } // namespace Bluetooth
-
-namespace UnitManager {
-QString NoValueText = QStringLiteral("----- ");
-void LoadUnitsFile(const QString&) {}
-} // namespace UnitManager
-
-namespace LanguageManager {
-void LoadLanguageFile() {}
-} // namespace LanguageManager

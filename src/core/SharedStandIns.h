@@ -1,8 +1,7 @@
 #pragma once
-// Temporary definitions of shared state and entry points that the link, Bluetooth, language and
-// units modules own, so that the main window's start-up can set and call them before those modules
-// are complete. Each keeps the owner's name and type; remove an entry here when its owner has it.
-#include <QString>
+// Temporary definitions of shared state that the link and Bluetooth modules own, so that the main
+// window's start-up can set it before those modules are complete. Each keeps the owner's name and type;
+// remove an entry here when its owner has it.
 #include <cstdint>
 
 namespace DualComm {
@@ -14,12 +13,3 @@ extern bool UsbKnown;         // the USB search found the instrument and it has 
 namespace Bluetooth {
 extern int32_t BlueFlags; // bit 15: the greeting was seen in the current burst
 } // namespace Bluetooth
-
-namespace UnitManager {
-extern QString NoValueText;
-void LoadUnitsFile(const QString& scriptName = QString());
-} // namespace UnitManager
-
-namespace LanguageManager {
-void LoadLanguageFile();
-} // namespace LanguageManager

@@ -7,6 +7,7 @@
 #include "core/MainStatus.h"
 #include "core/MessageRequest.h"
 #include "core/SharedStandIns.h"
+#include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "core/frmError.h"
 #include "data/GridShared.h"
