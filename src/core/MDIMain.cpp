@@ -100,7 +100,6 @@ MDIMain* MDIMain::instance() {
 
 void MDIMain::buildMenus() {
     QMenuBar* bar = menuBar();
-    bar->setStyleSheet(QStringLiteral("QMenuBar { background-color: white; }"));
     auto menu = [&](QMenu*& m) {
         m = bar->addMenu(QString());
         m->setStyleSheet(QString::fromLatin1(MenuStyle));

@@ -4,11 +4,14 @@
 #include "core/frmAbout.h"
 #include "core/frmBusy.h"
 #include "platform/Colors.h"
+#include "platform/Forms.h"
+#include "platform/MdiFrame.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using VisualEffects::GradientStrip;
@@ -95,6 +98,24 @@ TEST(VisualAbout, InformationAndPlacement) {
               QStringLiteral("Line one\r\nLine two\r\n\r\nVersion: Nimbra 0.1.0 - 15/8/2019"));
     EXPECT_EQ(frmAbout::Placement(18000, 14000), QPoint((18000 - 7425) / 2, (14000 - 3795) / 2 - 2000));
     EXPECT_EQ(frmAbout::Placement(7000, 5000), QPoint(0, 0));
+    LanguageManager::Reset();
+}
+
+TEST(VisualAbout, OpensInTheMainFrameWithItsTexts) {
+    LanguageManager::Reset();
+    LanguageManager::LangText[514] = QStringLiteral("Caption");
+    LanguageManager::LangText[50] = QStringLiteral("Close");
+    MdiFrame frame;
+    frame.resize(1200, 900);
+    frame.show();
+    frmAbout* about = Forms::get<frmAbout>();
+    EXPECT_EQ(about->lblCaption->text(), QStringLiteral("Caption"));
+    EXPECT_EQ(about->xcmdClose->text(), QStringLiteral("Close"));
+    const QPoint expected = frmAbout::Placement(18000, 13500);
+    EXPECT_NEAR(about->rectTwips().left(), expected.x(), 15);
+    EXPECT_NEAR(about->rectTwips().top(), expected.y(), 15);
+    about->xcmdClose->click();
+    EXPECT_FALSE(Forms::find<frmAbout>());
     LanguageManager::Reset();
 }
 
