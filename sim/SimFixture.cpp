@@ -33,7 +33,8 @@ const std::map<QString, std::function<bool(SimFixture&, uint32_t)>>& Fields() {
 
 std::optional<uint32_t> Number(const QString& text) {
     bool ok = false;
-    const uint32_t value = text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
+    const uint32_t value =
+        text.startsWith("0x", Qt::CaseInsensitive) ? text.mid(2).toUInt(&ok, 16) : text.toUInt(&ok, 10);
     if (!ok) return std::nullopt;
     return value;
 }

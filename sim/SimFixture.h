@@ -14,12 +14,12 @@ struct SimFixture {
     uint16_t model = 0x0105;
     uint16_t version = 0x0203;
     uint16_t versionAux = 0x0100;
-    uint8_t unit = 0;        // index of the current unit
-    uint8_t language = 0;    // the instrument's language number
-    uint16_t enables = 0;    // capability bits
-    uint8_t hardCfg = 0x80;  // hardware configuration (bit 7: has a clock)
-    uint8_t bootLoader = 0;  // bit 7: runs its boot loader
-    uint8_t sets1 = 0;       // settings (bit 3: dates month first)
+    uint8_t unit = 0;       // index of the current unit
+    uint8_t language = 0;   // the instrument's language number
+    uint16_t enables = 0;   // capability bits
+    uint8_t hardCfg = 0x80; // hardware configuration (bit 7: has a clock)
+    uint8_t bootLoader = 0; // bit 7: runs its boot loader
+    uint8_t sets1 = 0;      // settings (bit 3: dates month first)
     uint8_t battery = 100;
 
     // Reads a fixture text; on failure gives nothing and says why in error (line number and text).

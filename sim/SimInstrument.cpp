@@ -56,7 +56,8 @@ SimInstrument::Packet SimInstrument::answer(const Packet& request) {
 
 SimInstrument::Packet SimInstrument::nextPending(bool last) {
     Packet reply{};
-    for (size_t i = 0; i < reply.size() && pendingPos_ < pending_.size(); ++i) reply[i] = pending_[pendingPos_++];
+    for (size_t i = 0; i < reply.size() && pendingPos_ < pending_.size(); ++i)
+        reply[i] = pending_[pendingPos_++];
     if (last) setPending({});
     return reply;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The texts of the current language, by their fixed numbers, and the language files they come from.
+// The texts of the current language, by their fixed numbers.
 //
 // A language file ("Lang_<nn>.lng" in the program folder) is single-byte text of the system code
 // page with CR LF line ends. Every line ends one text, stored at base + position, after which the
