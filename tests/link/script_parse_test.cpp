@@ -316,11 +316,51 @@ TEST_F(ScriptParse, UnitDescriptorsOfBothLayoutsFillEveryField) {
     EXPECT_EQ(b.ConvId, 0x11);
     EXPECT_EQ(b.Exponent, 3);
     EXPECT_EQ(b.Symbol, QString(QChar(0x20AC)) + "m"); // no micro-sign fix outside the unit tables
+    EXPECT_EQ(b.Name, QString(QChar(0x20AC)) + "meter");
+    EXPECT_EQ(b.Decimals, 2);
     EXPECT_EQ(b.Threshold, 9999);
+    EXPECT_EQ(b.Min, 5);
+    EXPECT_EQ(b.Max, 60000);
+    EXPECT_EQ(b.AuxByte, 0);
     // (1,&H81): layout B with the micro-sign fix; &HFFFE is an ordinary pointer there.
     EXPECT_TRUE(UnitManager::Units2[1].InUse);
     EXPECT_EQ(UnitManager::Units2[1].Symbol, QString("\u00B5m"));
     EXPECT_EQ(UnitManager::Units2[1].ConvId, 0x11);
+}
+
+TEST_F(ScriptParse, EachUnitListFillsItsOwnTable) {
+    mem.putFar(0x10400, {0x01, 0, 0, 0, 0, 0, 0, 0x05, 0x00, 0x05, 0x10, 0, 0, 0, 0, 7, 8, 9});
+    mem.putFarText(0x10500, "u");
+    mem.putFar(0x10510, {0x05, 0x00});
+    mem.putFar(0x10000, {0xFF, 0xFE, 0x04, 0x00, 0xFF, 0xFF}); // first entry &HFFFE
+    struct Case {
+        uint8_t head;
+        uint8_t tag;
+        UnitManager::UnitTable* table;
+        bool firstFree; // &HFFFE leaves the entry free there, elsewhere it is read as a descriptor
+    };
+    const Case cases[] = {
+        {0x00 | 1, 0x83, &UnitManager::LiveVarUnits, false},
+        {0x20 | 1, 0x80, &UnitManager::Units, false},
+        {0x20 | 1, 0x81, &UnitManager::Units2, false},
+        {0x20 | 1, 0x86, &UnitManager::LiveVar2Units, true},
+        {0x40 | 1, 0x83, &UnitManager::ParamUnits, true},
+        {0x60 | 1, 0x84, &UnitManager::LabParUnits, false},
+    };
+    for (const Case& c : cases) {
+        UnitManager::Reset();
+        EXPECT_EQ(parse({c.head, c.tag, 0x01, 0x00, 0x00}), ParseResult::Complete);
+        EXPECT_EQ((*c.table)[0].InUse, !c.firstFree) << int(c.tag);
+        EXPECT_TRUE((*c.table)[1].InUse) << int(c.tag);
+        EXPECT_EQ((*c.table)[1].Symbol, "u") << int(c.tag);
+        EXPECT_FALSE((*c.table)[2].InUse) << int(c.tag);
+        int filled = 0;
+        for (auto* t : {&UnitManager::LiveVarUnits, &UnitManager::Units, &UnitManager::Units2,
+                        &UnitManager::LiveVar2Units, &UnitManager::ParamUnits, &UnitManager::LabParUnits}) {
+            filled += (*t)[1].InUse ? 1 : 0;
+        }
+        EXPECT_EQ(filled, 1) << int(c.tag);
+    }
 }
 
 TEST_F(ScriptParse, DamagedScriptsAreCutSafelyAndReported) {
