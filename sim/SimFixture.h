@@ -4,13 +4,10 @@
 //
 //   model = 0x0105      # model family in bits 8..14, model number in bits 0..7
 //   version = 0x0203    # firmware version
-<<<<<<< HEAD
-#include "SimLogger.h"
-
-=======
 //
 // Lines whose key starts with "script." describe the instrument's self-description (SimScript.h).
->>>>>>> script
+#include "SimLogger.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
