@@ -12,6 +12,7 @@
 #include "core/frmError.h"
 #include "data/GridShared.h"
 #include "graphs/GraphShared.h"
+#include "instrument/BluetoothWindows.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -87,6 +88,7 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     tmrBlue->setInterval(500);
     tmrBlueMsg = new QTimer(this);
     tmrBlueMsg->setInterval(300);
+    BluetoothWindows::Install(*this);
     trmAutoConnectUSB->start();
 }
 

@@ -1,5 +1,1 @@
 #include "core/SharedStandIns.h"
-
-namespace Bluetooth {
-int32_t BlueFlags = 0;
-} // namespace Bluetooth

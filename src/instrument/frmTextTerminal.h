@@ -3,6 +3,8 @@
 // come with the instrument windows.
 #include "platform/ChildWindow.h"
 
+class QPlainTextEdit;
+
 class frmTextTerminal : public ChildWindow {
     Q_OBJECT
 public:
@@ -10,4 +12,7 @@ public:
 
     void Load() override;
     void Unload() override;
+
+    // The received text, shown as plain text.
+    QPlainTextEdit* txtScreen = nullptr;
 };

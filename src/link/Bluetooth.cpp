@@ -1,13 +1,243 @@
+// The listening half of the Bluetooth link: the port, the reception of one burst and the token
+// reader.
 #include "link/Bluetooth.h"
 
+#include "core/MessageRequest.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "platform/CodePage.h"
+#include "platform/Platform.h"
+#include "platform/SerialPortControl.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
 
 namespace Bluetooth {
+
+int16_t BlueTimedOut = 0;
+QString BlueText;
+int32_t BluePos = 1;
+int32_t BlueFlags = 0;
 std::array<int32_t, BlueWordCount> BlueWords{};
+int32_t BlueNextWord = 0;
+std::array<QString, DevConfigRows> DevConfigCaption;
+std::array<QString, DevConfigRows> DevConfigTagCaption;
+
+namespace {
+
+const char* const Greeting = "BLUE2KTV!";
+const char* const CutTitle = "Bluetooth";
+const char* const CutText = "The instrument sent more at once than the program takes in one reception.\r\n"
+                            "Only the beginning was received; the rest was ignored.";
+
+ReceptionHooks Hooks;
+bool InReception = false;
+int32_t BurstBytesLimit = MaxBurstBytes;
+int32_t BurstMsLimit = MaxBurstMs;
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+void Call(const std::function<void(bool)>& hook, bool on) {
+    if (hook) hook(on);
+}
+
+// Collects one burst after its first byte: until a silence of SilenceMs, the port closing, or the
+// size or time bound. Gives the bytes; cut is set when a bound ended it.
+QByteArray ReceiveBurst(bool& cut) {
+    SerialPortControl& port = MSComm2();
+    QByteArray bytes;
+    cut = false;
+    QElapsedTimer clock;
+    clock.start();
+    const int keep = port.InputLen;
+    port.InputLen = 0;
+    for (;;) {
+        DoEvents();
+        if (!port.PortOpen()) break;
+        if (clock.elapsed() >= BurstMsLimit) {
+            cut = true;
+            break;
+        }
+        const qint64 left = std::min<qint64>(SilenceMs, BurstMsLimit - clock.elapsed());
+        if (!port.WaitForInput(static_cast<int>(std::max<qint64>(left, 1)), true)) {
+            if (left >= SilenceMs || !port.PortOpen()) break; // the silence that ends the burst
+            continue;                                         // the time bound is reached above
+        }
+        const QByteArray part = port.Input();
+        const qsizetype room = BurstBytesLimit - bytes.size();
+        bytes += part.left(room);
+        if (part.size() > room) {
+            cut = true;
+            break;
+        }
+    }
+    if (cut && port.PortOpen()) {
+        // What is waiting belongs to the part that was cut off; a sender that goes on starts a new
+        // burst at the next poll.
+        port.Input();
+    }
+    if (port.PortOpen()) port.InputLen = keep;
+    return bytes;
+}
+
+QString TrimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == QLatin1Char(' ')) ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
+    return text.mid(first, last - first);
+}
+
+} // namespace
+
+void SetReceptionHooks(ReceptionHooks hooks) {
+    Hooks = std::move(hooks);
+}
+
+const ReceptionHooks& ReceptionHooksInUse() {
+    return Hooks;
+}
+
+SerialPortControl& MSComm2() {
+    static SerialPortControl port;
+    return port;
+}
 
 int16_t OpenPort(const QString& settings) {
-    Q_UNUSED(settings);
-    // The Bluetooth reception is not linked in yet: only "no port" succeeds.
-    return DualComm::BluePort == 0 ? -1 : 0;
+    if (DualComm::BluePort == 0) return -1;
+    SerialPortControl& port = MSComm2();
+    if (port.PortOpen()) port.SetPortOpen(false);
+    port.Settings = settings;
+    port.CommPort = DualComm::BluePort;
+    port.InputLen = 1;
+    port.NullDiscard = false;
+    port.RTSEnable = true;
+    port.DTREnable = true;
+    if (!port.SetPortOpen(true)) return 0;
+    Call(Hooks.pollTimer, true);
+    return -1;
 }
+
+uint8_t ReadByte(int16_t timeoutMs) {
+    SerialPortControl& port = MSComm2();
+    if (!port.PortOpen()) return 0;
+    BlueTimedOut = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        DoEvents();
+        if (!port.PortOpen()) return 0;
+        if (port.InBufferCount() > 0) break;
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) break;
+        port.WaitForInput(static_cast<int>(left), true);
+    }
+    if (port.InBufferCount() == 0) {
+        BlueTimedOut = -1;
+        return 0;
+    }
+    const int keep = port.InputLen;
+    port.InputLen = 1;
+    const QByteArray bytes = port.Input();
+    port.InputLen = keep;
+    if (bytes.isEmpty()) {
+        BlueTimedOut = -1;
+        return 0;
+    }
+    return static_cast<uint8_t>(bytes.at(0));
+}
+
+bool Receiving() {
+    return InReception;
+}
+
+void PollReception() {
+    // The poll timer is off during a reception; a port reopened meanwhile must not start a second.
+    if (InReception) return;
+    if (ReadByte(FirstByteWaitMs) == 0) return; // the first byte only starts the reception
+    InReception = true;
+    Call(Hooks.pollTimer, false);
+    Call(Hooks.progress, true);
+    DualComm::BlueState = 2;
+    Call(Hooks.statusBar);
+
+    BlueText.clear();
+    BlueFlags = 0;
+    bool cut = false;
+    BlueText = CodePage::ToUnicode(ReceiveBurst(cut));
+
+    BluePos = 1;
+    QString first;
+    while (first.isEmpty() && BluePos < BlueText.size()) first = NextToken(QStringLiteral(" "));
+    if (first.compare(QLatin1String(Greeting), Qt::CaseInsensitive) == 0) {
+        BlueFlags |= 0x8000;
+        Call(Hooks.clearFileList);
+        DevScript::ClearScript();
+        DevScript::ClearDlogTable();
+        ParseTransfer();
+    } else if (Hooks.showText) {
+        Hooks.showText(BlueText);
+    }
+
+    DualComm::BlueState = 1;
+    Call(Hooks.statusBar);
+    if (cut) {
+        General::MessageRequest notice;
+        notice.kind = 2;
+        notice.title = QString::fromLatin1(CutTitle);
+        notice.text = QString::fromLatin1(CutText);
+        General::ShowMessage(notice);
+    }
+    DualComm::Delay(500);
+    Call(Hooks.pollTimer, true);
+    Call(Hooks.progress, false);
+    InReception = false;
+}
+
+QString NextToken(const QString& separator) {
+    const QChar sep = separator.isEmpty() ? QLatin1Char(' ') : separator.at(0);
+    const int32_t length = static_cast<int32_t>(std::min<qsizetype>(BlueText.size(), INT32_MAX - 1));
+    if (BluePos < 1) BluePos = 1;
+    if (BluePos >= length) return QString();
+    QString token;
+    QChar c;
+    // Reading stops at the end of the text, so the position never passes it.
+    const auto take = [&] {
+        c = BluePos <= length ? BlueText.at(BluePos - 1) : QChar();
+        ++BluePos;
+        if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != sep) token += c;
+    };
+    // Separators before the token.
+    do {
+        take();
+    } while (!(BluePos >= length || c == QLatin1Char('\n') || c != sep || c == QLatin1Char('=')));
+    // The token itself, at least one more character.
+    do {
+        take();
+    } while (!(c == QLatin1Char('\n') || c == sep || c == QLatin1Char('=') || BluePos >= length));
+    return TrimBlanks(token);
+}
+
+void SetReceptionLimits(int32_t maxBytes, int32_t maxMs) {
+    BurstBytesLimit = std::max(maxBytes, 1);
+    BurstMsLimit = std::max(maxMs, 1);
+}
+
+void Reset() {
+    if (MSComm2().PortOpen()) MSComm2().SetPortOpen(false);
+    BlueTimedOut = 0;
+    BlueText.clear();
+    BluePos = 1;
+    BlueFlags = 0;
+    BlueWords.fill(0);
+    BlueNextWord = 0;
+    DevConfigCaption.fill(QString());
+    DevConfigTagCaption.fill(QString());
+    InReception = false;
+    BurstBytesLimit = MaxBurstBytes;
+    BurstMsLimit = MaxBurstMs;
+}
+
 } // namespace Bluetooth

@@ -1,14 +1,95 @@
 #pragma once
-// Reception of the instrument's Bluetooth text pushes.
+// The Bluetooth link. An instrument paired over Bluetooth pushes text on its own, in bursts, over a
+// serial port at "38400,n,8,1"; the program only listens and never sends a byte. A burst whose first
+// token is the greeting "BLUE2KTV!" hands over the instrument's description and its stored files
+// (a transfer, parsed by ParseTransfer into the same tables a USB or RS-232 connection fills); any
+// other burst is printed text for the text receiver window.
+//
+// A transfer is read as tokens (NextToken): blank-separated unless the caller names another
+// separator ("&" inside value lists); a token ends at its separator, a line feed or "=", and an "="
+// that ends a token stays in it, so ROW=12 reads as ROW= and 12.
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
+
+class SerialPortControl;
 
 namespace Bluetooth {
+
 constexpr int BlueWordCount = 32801; // BlueWords 0..32800
-// The data words of the files of the last Bluetooth transfer, in the logger's word format; a
-// DeviceDir entry of the transfer gives its first word (Start) and its number of words (Size).
+constexpr int16_t PollIntervalMs = 500;
+constexpr int16_t ProgressIntervalMs = 300;
+constexpr int16_t FirstByteWaitMs = 30;
+constexpr int16_t SilenceMs = 800; // a burst ends at the first silence this long
+// A sender that never pauses must not keep the program inside one reception: a burst is cut after
+// this many bytes or this long (a full transfer at 38400 baud takes about two minutes).
+constexpr int32_t MaxBurstBytes = 1 << 20;
+constexpr int32_t MaxBurstMs = 300000;
+constexpr int DevConfigRows = 13;   // rows 0..12 of the tools panel's instrument configuration
+constexpr int MaxFileHeaders = 101; // DeviceDir 0..100
+
+// -1 when the last ReadByte ended without a byte, 0 when it got one.
+extern int16_t BlueTimedOut;
+// The last burst, one character per received byte (Windows-1252); kept until the next one begins.
+extern QString BlueText;
+// 1-based read position of NextToken in BlueText.
+extern int32_t BluePos;
+// Bit 15 (&H8000): the greeting was seen in the current burst (the status bar shows it).
+extern int32_t BlueFlags;
+// The data words of the files of the last transfer, in the logger's word format; a DeviceDir entry
+// of the transfer gives its first word (Start) and its number of words (Size).
 extern std::array<int32_t, BlueWordCount> BlueWords;
-// Opens the Bluetooth port BluePort with the settings: -1 when open (or no port is set), 0 on failure.
+// Where the next file of a transfer begins in BlueWords.
+extern int32_t BlueNextWord;
+
+// The captions a transfer gives the tools panel's instrument configuration: lblDevConfig(0..12)
+// and lblDevConfigTag(7..12). The tools panel shows them when it takes the instrument over.
+extern std::array<QString, DevConfigRows> DevConfigCaption;
+extern std::array<QString, DevConfigRows> DevConfigTagCaption;
+
+// What the reception asks of the windows. Each may be empty (nothing is done).
+struct ReceptionHooks {
+    std::function<void(bool on)> pollTimer; // the main window's 500 ms poll timer tmrBlue
+    std::function<void(bool on)> progress;  // the 300 ms progress timer and its dialog during a burst
+    std::function<void()> statusBar;        // the main window's status bar, after BlueState changed
+    std::function<void(const QString& text)> showText; // printed text into the text receiver
+    std::function<void()> clearFileList;               // the tools panel's file list, before a transfer
+    std::function<void()> alarmsChanged;               // the alarm boxes, after the transfer set thresholds
+    std::function<void()> transferDone;                // a transfer with files: fusion, tools panel file list
+};
+void SetReceptionHooks(ReceptionHooks hooks);
+const ReceptionHooks& ReceptionHooksInUse();
+
+// The Bluetooth port control of the main window.
+SerialPortControl& MSComm2();
+
+// Opens the Bluetooth port BluePort with the settings and enables the poll timer: -1 when open (or
+// when BluePort is 0 and nothing was opened), 0 when opening failed.
 int16_t OpenPort(const QString& settings);
+// One byte from the Bluetooth port, or 0 (BlueTimedOut tells a zero byte from a time-out; a
+// closed port gives 0 at once and leaves BlueTimedOut as it was).
+uint8_t ReadByte(int16_t timeoutMs);
+// The body of the poll timer: a first byte starts a reception of one burst, which is then handed
+// to the transfer parser or to the text receiver.
+void PollReception();
+// True while a burst is received and handled.
+bool Receiving();
+// The next token of BlueText from BluePos; an empty separator stands for a blank.
+QString NextToken(const QString& separator = QString());
+
+// Parses BlueText as a transfer: device tags, units, lists, thresholds, configuration captions, and
+// every stored file as a DeviceDir entry whose words go to BlueWords.
+void ParseTransfer();
+// The date word and the time word of the instrument's packed date-time from the transfer's texts
+// dd/mm/yy and h:mm or hh:mm.
+int32_t PackDate(const QString& text);
+int32_t PackTime(const QString& text);
+
+// For tests: other bounds of a reception (a burst cut after maxBytes or maxMs).
+void SetReceptionLimits(int32_t maxBytes, int32_t maxMs);
+
+// Start-up state: port closed, texts and words empty, limits at their defaults. Hooks stay.
+void Reset();
+
 } // namespace Bluetooth
