@@ -236,10 +236,11 @@ void SimBluetoothLink::push(const QByteArray& bytes) {
     wake_.notify_all();
 }
 
-void SimBluetoothLink::pushEndless(const QByteArray& pattern) {
+void SimBluetoothLink::pushEndless(const QByteArray& pattern, int gapMs) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         pattern_ = pattern;
+        gapMs_ = gapMs;
     }
     wake_.notify_all();
 }
@@ -272,6 +273,10 @@ void SimBluetoothLink::run() {
                 queue_.pop_front();
             } else if (endless) {
                 current = pattern_;
+                if (gapMs_ > 0) {
+                    wake_.wait_for(lock, std::chrono::milliseconds(gapMs_), [this] { return stop_.load(); });
+                    if (stop_) return;
+                }
             } else {
                 continue;
             }

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -60,8 +61,9 @@ public:
 
     // Queues bytes to push; they go out in order, without a pause between pushes.
     void push(const QByteArray& bytes);
-    // Pushes the pattern again and again, never pausing, until stopPushing or close.
-    void pushEndless(const QByteArray& pattern);
+    // Pushes the pattern again and again until stopPushing or close, with gapMs between two
+    // patterns (0: none).
+    void pushEndless(const QByteArray& pattern, int gapMs = 0);
     void stopPushing();
     // Nothing queued and nothing being written.
     bool idle() const;
@@ -77,6 +79,7 @@ private:
     std::condition_variable wake_;
     std::deque<QByteArray> queue_;
     QByteArray pattern_; // the endless push, empty when none
+    int gapMs_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<bool> writing_{false};
 };

@@ -1,0 +1,185 @@
+// Bursts pushed by the simulator's Bluetooth side over a pseudo-terminal: which become transfers,
+// which printed text, which start nothing, and how a sender that never pauses is cut.
+#include "SimBluetooth.h"
+#include "core/MessageRequest.h"
+#include "link/Bluetooth.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "link/DualComm.h"
+#include "platform/SerialPortControl.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace Bluetooth;
+
+namespace {
+
+constexpr int Port = 8;
+const char* const Transfer = "bLuE2kTv! DEV_HA TV-9 DEV_H0 ROW DEV_H5 END\n"
+                             "KLV 1 2 F1 25/12/19 10:30\nROW= 1 10 20\nEND\n";
+
+class BluetoothReception : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        DevScript::Reset();
+        DevScript::ResetDlogTable();
+        QString error;
+        ASSERT_TRUE(link.open(&error)) << qPrintable(error);
+        qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
+        DualComm::BluePort = Port;
+        DualComm::BlueState = 1;
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            messages.push_back(r);
+            return uint8_t{1};
+        });
+        ReceptionHooks hooks;
+        hooks.pollTimer = [this](bool on) { calls.push_back(on ? "poll on" : "poll off"); };
+        hooks.progress = [this](bool on) { calls.push_back(on ? "progress on" : "progress off"); };
+        hooks.statusBar = [this] { calls.push_back("status " + std::to_string(DualComm::BlueState)); };
+        hooks.showText = [this](const QString& text) {
+            calls.push_back("text");
+            shown = text;
+        };
+        hooks.clearFileList = [this] { calls.push_back("clear list"); };
+        hooks.transferDone = [this] { calls.push_back("files"); };
+        SetReceptionHooks(hooks);
+        ASSERT_EQ(OpenPort("38400,n,8,1"), -1);
+        ASSERT_EQ(calls, std::vector<std::string>{"poll on"});
+        calls.clear();
+    }
+    void TearDown() override {
+        SetReceptionHooks({});
+        General::SetMessagePresenter({});
+        Reset();
+        link.close();
+        qunsetenv("TARNOVISTA_COM8");
+        DualComm::BluePort = 0;
+        DualComm::BlueState = 0;
+        DevScript::Reset();
+        DevScript::ResetDlogTable();
+    }
+    // One tick of the poll timer once the pushed bytes have arrived.
+    void pollWhenReady() {
+        ASSERT_TRUE(MSComm2().WaitForInput(3000, true));
+        PollReception();
+    }
+
+    SimBluetoothLink link;
+    std::vector<std::string> calls;
+    QString shown;
+    std::vector<General::MessageRequest> messages;
+};
+
+TEST_F(BluetoothReception, LeadByteAndGreetingMakeATransfer) {
+    link.push(QByteArray(1, '\x7F') + Transfer);
+    pollWhenReady();
+    EXPECT_TRUE(BlueFlags & 0x8000);
+    EXPECT_EQ(DevScript::DeviceFileCount, 1);
+    EXPECT_EQ(DevScript::DeviceDir[0].Name, "F1");
+    EXPECT_EQ(BlueText, QString::fromLatin1(Transfer));
+    const std::vector<std::string> expected{"poll off", "progress on", "status 2", "clear list", "status 1",
+                                            "files",    "status 1",    "poll on",  "progress off"};
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(DualComm::BlueState, 1);
+    EXPECT_FALSE(Receiving());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(BluetoothReception, WithoutTheLeadByteTheGreetingIsText) {
+    // The first letter only starts the reception, so the burst reads LUE2KTV! ...
+    link.push(Transfer);
+    pollWhenReady();
+    EXPECT_FALSE(BlueFlags & 0x8000);
+    EXPECT_EQ(shown, QString::fromLatin1(Transfer).mid(1));
+    EXPECT_EQ(DevScript::DeviceFileCount, 0);
+    const std::vector<std::string> expected{"poll off", "progress on", "status 2", "text",
+                                            "status 1", "poll on",     "progress off"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(BluetoothReception, PrintedTextReachesTheTextReceiver) {
+    SimFixture fixture;
+    fixture.logger.files.push_back(SimLoggerFile{});
+    fixture.logger.files.back().name = "RUN";
+    fixture.logger.files.back().lines = QStringList{"1 2 u1 3"};
+    const QByteArray printed = SimBluetoothText::Printed(fixture, SimScriptDescription());
+    link.push(printed);
+    pollWhenReady();
+    EXPECT_EQ(shown, QString::fromLatin1(printed.mid(1)));
+    EXPECT_TRUE(shown.contains("1 2 3"));
+}
+
+TEST_F(BluetoothReception, AFirstByteOfZeroStartsNothing) {
+    link.push(QByteArray("\0BLUE2KTV!", 10));
+    pollWhenReady();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(BlueTimedOut, 0); // a byte came: it was a zero
+    EXPECT_EQ(DualComm::BlueState, 1);
+    EXPECT_TRUE(BlueText.isEmpty());
+    // The rest is still waiting; once it is taken, a read times out.
+    QByteArray rest;
+    for (int k = 0; k < 20 && BlueTimedOut == 0; ++k) {
+        const uint8_t b = ReadByte(200);
+        if (BlueTimedOut == 0) rest += static_cast<char>(b);
+    }
+    EXPECT_EQ(rest, "BLUE2KTV!");
+    EXPECT_EQ(BlueTimedOut, -1);
+}
+
+TEST_F(BluetoothReception, ASenderThatNeverPausesIsCutBySize) {
+    SetReceptionLimits(4096, 60000);
+    link.pushEndless("printed line without end\r\n");
+    QElapsedTimer clock;
+    clock.start();
+    pollWhenReady();
+    link.stopPushing();
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_EQ(BlueText.size(), 4096);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(calls.back(), "progress off");
+}
+
+TEST_F(BluetoothReception, ASenderThatNeverFallsSilentIsCutByTime) {
+    SetReceptionLimits(1 << 20, 1500);
+    link.pushEndless("tick\r\n", 100); // pauses far shorter than the silence that ends a burst
+    QElapsedTimer clock;
+    clock.start();
+    pollWhenReady();
+    link.stopPushing();
+    EXPECT_GE(clock.elapsed(), 1500);
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_TRUE(BlueText.startsWith("ick\r\n"));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(BluetoothReception, APortClosedDuringABurstEndsIt) {
+    ReceptionHooks hooks;
+    hooks.progress = [](bool on) {
+        if (on) MSComm2().SetPortOpen(false);
+    };
+    SetReceptionHooks(hooks);
+    link.pushEndless("more\r\n", 50);
+    pollWhenReady();
+    link.stopPushing();
+    EXPECT_FALSE(Receiving());
+    EXPECT_TRUE(BlueText.isEmpty());
+}
+
+TEST_F(BluetoothReception, NoPortNumberOpensNothing) {
+    Reset();
+    DualComm::BluePort = 0;
+    calls.clear();
+    EXPECT_EQ(OpenPort("38400,n,8,1"), -1);
+    EXPECT_FALSE(MSComm2().PortOpen());
+    EXPECT_TRUE(calls.empty());
+    qputenv("TARNOVISTA_COM8", "/nonexistent/port");
+    DualComm::BluePort = Port;
+    EXPECT_EQ(OpenPort("38400,n,8,1"), 0);
+    EXPECT_TRUE(calls.empty());
+}
+
+} // namespace
