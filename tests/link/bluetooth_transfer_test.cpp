@@ -1,0 +1,142 @@
+// One fixture, two roads: the simulator's logger files downloaded over the USB stand-in, and the
+// same files pushed as a Bluetooth transfer over a pseudo-terminal, give the same file slots.
+#include "CommandTestSupport.h"
+#include "SimBluetooth.h"
+#include "SimScript.h"
+#include "core/MessageRequest.h"
+#include "core/UnitManager.h"
+#include "data/GridShared.h"
+#include "link/Bluetooth.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "platform/SerialPortControl.h"
+
+#include <tuple>
+#include <vector>
+
+using namespace GridShared;
+using CommandTest::Path;
+
+namespace {
+
+// The logger lies beyond the banks the self-description's memory fills.
+const char* const Fixture = "enables = 0x0001\n"
+                            "logger_begin = 0x040000\n"
+                            "script.marker1 = ZoneA|ZoneB\n"
+                            "file = RUN1\n"
+                            "file_time = 2026-12-01T10:30\n"
+                            "line = lp=7 100 -5 200 at=2026-12-01T10:31\n"
+                            "line = u1 123 m0:1 m1:0 p2=1 300 dec=1\n"
+                            "line = u4 2500 p1=3\n"
+                            "file = SECOND\n"
+                            "file_time = 2026-12-02T08:05\n"
+                            "line = 1 2 3\n";
+
+// Every item of a slot but the closing parameter, which only a logger file carries.
+using Item = std::tuple<int32_t, float, uint8_t, int32_t>;
+std::vector<Item> SlotItems(uint8_t slot) {
+    std::vector<Item> items;
+    for (const CellRec& r : Cells[slot]) {
+        if (IsEndRecord(r)) break;
+        if (KindOf(r) == ItemParam && r.Extra == 0xFFFF) continue;
+        items.emplace_back(KindOf(r), r.Value, r.Unit, r.Extra);
+    }
+    return items;
+}
+
+class BluetoothTransfer : public CommandTest::CommandSimTest {
+protected:
+    void SetUp() override {
+        CommandTest::CommandSimTest::SetUp();
+        Bluetooth::Reset();
+        DevScript::Reset();
+        DevScript::ResetDlogTable();
+        UnitManager::Reset();
+        ResetDataModel();
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            messages.push_back(r);
+            return uint8_t{1};
+        });
+    }
+    void TearDown() override {
+        General::SetMessagePresenter({});
+        Bluetooth::Reset();
+        blue.close();
+        qunsetenv("TARNOVISTA_COM9");
+        DualComm::BluePort = 0;
+        DevScript::Reset();
+        DevScript::ResetDlogTable();
+        UnitManager::Reset();
+        ResetDataModel();
+        CommandTest::CommandSimTest::TearDown();
+    }
+
+    std::vector<std::vector<Item>> downloadAll(int count) {
+        std::vector<std::vector<Item>> files;
+        for (int16_t file = 0; file < count; ++file) {
+            const uint8_t slot = FindFreeSlot();
+            EXPECT_TRUE(DevScript::DownloadDlogFile(file, slot));
+            files.push_back(SlotItems(slot));
+        }
+        ResetDataModel();
+        return files;
+    }
+
+    SimBluetoothLink blue;
+    std::vector<General::MessageRequest> messages;
+};
+
+TEST_P(BluetoothTransfer, FilesMatchTheLoggerDownloadOverUsb) {
+    QString error;
+    const auto fixture = SimFixture::parse(Fixture, &error);
+    ASSERT_TRUE(fixture) << qPrintable(error);
+    const auto description = SimScriptDescription::parse(Fixture, &error);
+    ASSERT_TRUE(description) << qPrintable(error);
+    const auto transfer = SimBluetoothText::Transfer(*fixture, *description, &error);
+    ASSERT_TRUE(transfer) << qPrintable(error);
+
+    // Over USB: identity block, self-description, directory, files.
+    start(*fixture);
+    InstallScript(*commands, EncodeScript(*description));
+    ASSERT_TRUE(DevCommands::GetDeviceInfo(1).ok());
+    DevScript::ClearScript();
+    ASSERT_TRUE(DevCommands::ReadScript().ok());
+    ASSERT_EQ(DevScript::ParseScript(), DevScript::ParseResult::Complete);
+    ASSERT_TRUE(DevScript::ReadDlogTable());
+    ASSERT_EQ(DevScript::DeviceFileCount, 2);
+    const auto usb = downloadAll(2);
+    stop();
+
+    // Over Bluetooth: the tables of the connection are gone before the transfer fills them again.
+    DevCommands::Enables = 0;
+    ASSERT_TRUE(blue.open(&error)) << qPrintable(error);
+    qputenv("TARNOVISTA_COM9", blue.path().toLocal8Bit());
+    DualComm::BluePort = 9;
+    DualComm::Transport = 2;
+    ASSERT_EQ(Bluetooth::OpenPort("38400,n,8,1"), -1);
+    blue.push(*transfer);
+    ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));
+    Bluetooth::PollReception();
+
+    EXPECT_TRUE(Bluetooth::BlueFlags & 0x8000);
+    ASSERT_EQ(DevScript::DeviceFileCount, 2);
+    EXPECT_EQ(DevScript::DeviceDir[0].Name, "RUN1");
+    EXPECT_EQ(DevScript::DeviceDir[0].DateText, "01/12/26 10:30");
+    EXPECT_EQ(DevScript::DeviceDir[1].Name, "SECOND");
+    EXPECT_EQ(DevScript::DeviceDir[1].DateText, "02/12/26 08:05");
+    EXPECT_EQ(DevScript::DeviceDir[1].Start, DevScript::DeviceDir[0].Size + 2);
+    EXPECT_EQ(Bluetooth::BlueNextWord, DevScript::DeviceDir[1].Start + DevScript::DeviceDir[1].Size + 2);
+    EXPECT_EQ(DevCommands::Enables, 1);
+    EXPECT_EQ(DevScript::ParamName1[0], "ZoneA");
+
+    const auto bluetooth = downloadAll(2);
+    for (int file = 0; file < 2; ++file) {
+        EXPECT_FALSE(usb[file].empty());
+        EXPECT_EQ(bluetooth[file], usb[file]) << "file " << file;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, BluetoothTransfer, ::testing::Values(Path::Usb), CommandTest::PathName);
+
+} // namespace
