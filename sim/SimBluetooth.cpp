@@ -24,7 +24,8 @@ struct Failure {
 
 // A name that must stand as one blank-separated token.
 QString Word(const QString& name, const char* what) {
-    if (name.isEmpty() || name.contains(' ')) throw Failure{QString("%1 \"%2\" is not one word").arg(what, name)};
+    if (name.isEmpty() || name.contains(' '))
+        throw Failure{QString("%1 \"%2\" is not one word").arg(what, name)};
     return name;
 }
 
@@ -50,7 +51,8 @@ QString List(const QStringList& entries) {
 QString ValueName(const Desc& d, int param, qlonglong arg) {
     if (param >= static_cast<int>(d.params.size())) throw Failure{QString("no parameter %1").arg(param)};
     const QStringList& names = d.params[static_cast<size_t>(param)].valueNames;
-    if (arg < 0 || arg >= names.size()) throw Failure{QString("parameter %1 has no value name %2").arg(param).arg(arg)};
+    if (arg < 0 || arg >= names.size())
+        throw Failure{QString("parameter %1 has no value name %2").arg(param).arg(arg)};
     return Word(names[static_cast<int>(arg)], "value name");
 }
 
@@ -138,7 +140,11 @@ QString Description(const SimFixture& f, const Desc& d, const Keywords& kw) {
 }
 
 QString File(const SimLoggerFile& file, const Desc& d, const Keywords& kw) {
-    QString text = QStringList{"KLV", "1", "2", Word(file.name, "file name"), DateText(file.when.date()),
+    QString text = QStringList{"KLV",
+                               "1",
+                               "2",
+                               Word(file.name, "file name"),
+                               DateText(file.when.date()),
                                TimeText(file.when.time())}
                        .join(' ') +
                    Eol;
@@ -292,7 +298,8 @@ void SimBluetoothLink::run() {
             if (stop_) return;
             continue;
         }
-        const ssize_t n = ::write(master_, current.constData() + sent, static_cast<size_t>(current.size() - sent));
+        const ssize_t n =
+            ::write(master_, current.constData() + sent, static_cast<size_t>(current.size() - sent));
         if (n > 0) sent += n;
         if (stop_) return;
         // A stop of the endless push ends the pattern where it is.

@@ -1,6 +1,9 @@
 // tarnovista-sim: plays the instrument on a pseudo-terminal so the program can be tried without
 // one. Usage: tarnovista-sim [fixture file]. Point the program at the printed path with
-// TARNOVISTA_COM<n>=<path> and choose RS-232 port n in its settings.
+// TARNOVISTA_COM<n>=<path> and choose RS-232 port n in its settings. A second pseudo-terminal is
+// the instrument's Bluetooth port: SIGUSR1 pushes a transfer of its description and files, SIGUSR2
+// printed text.
+#include "SimBluetooth.h"
 #include "SimCommands.h"
 #include "SimFixture.h"
 #include "SimInstrument.h"
@@ -10,6 +13,7 @@
 #include <QFile>
 #include <csignal>
 #include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     SimFixture fixture;
@@ -44,6 +48,8 @@ int main(int argc, char** argv) {
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGUSR1);
+    sigaddset(&stopSignals, SIGUSR2);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     SimInstrument instrument(fixture);
@@ -58,11 +64,31 @@ int main(int argc, char** argv) {
     std::printf("RS-232 instrument on %s\n", qPrintable(serial.path()));
     std::printf("Start the program with TARNOVISTA_COM1=%s and choose RS-232 on port 1.\n",
                 qPrintable(serial.path()));
+    SimBluetoothLink bluetooth;
+    if (bluetooth.open(&error)) {
+        std::printf("Bluetooth port on %s: kill -USR1 %d pushes a transfer, kill -USR2 %d printed text.\n",
+                    qPrintable(bluetooth.path()), static_cast<int>(getpid()), static_cast<int>(getpid()));
+    }
     std::printf("Ctrl+C ends the simulator.\n");
     std::fflush(stdout);
 
     int received = 0;
-    sigwait(&stopSignals, &received);
+    for (;;) {
+        sigwait(&stopSignals, &received);
+        if (received == SIGUSR1) {
+            const auto transfer = SimBluetoothText::Transfer(fixture, description, &error);
+            if (transfer) {
+                bluetooth.push(*transfer);
+            } else {
+                std::fprintf(stderr, "no transfer: %s\n", qPrintable(error));
+            }
+        } else if (received == SIGUSR2) {
+            bluetooth.push(SimBluetoothText::Printed(fixture, description));
+        } else {
+            break;
+        }
+    }
+    bluetooth.close();
     serial.close();
     return 0;
 }

@@ -21,7 +21,8 @@ std::vector<QString> Tokens(const QString& text, const QString& separator = QStr
     BlueText = text;
     BluePos = 1;
     std::vector<QString> out;
-    for (int guard = 0; guard < 100 && BluePos < BlueText.size(); ++guard) out.push_back(NextToken(separator));
+    for (int guard = 0; guard < 100 && BluePos < BlueText.size(); ++guard)
+        out.push_back(NextToken(separator));
     return out;
 }
 
@@ -207,9 +208,9 @@ TEST_F(BluetoothParse, FilesBecomeDirectoryEntriesAndWords) {
     EXPECT_EQ(e0.Name, "F001");
     EXPECT_EQ(e0.DateText, "25/12/19 10:30");
     EXPECT_EQ(e0.Start, 0);
-    const std::vector<int32_t> expected{0xFFC0, 100, -5,     0xFFD1, 7,      0xFFFD, PackDate("25/12/19"),
-                                        0xFFFC, 2309, 0xFFFE, 3,      0xFFF0, 1,      0xFFF1,
-                                        12,     0xFFF1, 0,    0xFFF1, 0xFFC4, 0xFFE0};
+    const std::vector<int32_t> expected{0xFFC0, 100,    -5,     0xFFD1, 7,      0xFFFD, PackDate("25/12/19"),
+                                        0xFFFC, 2309,   0xFFFE, 3,      0xFFF0, 1,      0xFFF1,
+                                        12,     0xFFF1, 0,      0xFFF1, 0xFFC4, 0xFFE0};
     EXPECT_EQ(e0.Size, static_cast<int32_t>(expected.size()));
     EXPECT_EQ(words(0, e0.Size), expected);
     EXPECT_EQ(words(e0.Size, 2), (std::vector<int32_t>{0xFFFF, 0xFFFF}));
@@ -222,8 +223,8 @@ TEST_F(BluetoothParse, FilesBecomeDirectoryEntriesAndWords) {
 }
 
 TEST_F(BluetoothParse, NumbersInTheTwoWordForm) {
-    parse(QString("BLUE2KTV! DEV_FA 512\nDEV_UA 0&1000000000&-1000000000&1000000000&u&u&0&0&0\n") + Keywords + "KLV 1 2 A 1/1/20 1:00 " +
-          QString::number(65536 + 5) + " -5 1-2 + 99999999999 END \n");
+    parse(QString("BLUE2KTV! DEV_FA 512\nDEV_UA 0&1000000000&-1000000000&1000000000&u&u&0&0&0\n") + Keywords +
+          "KLV 1 2 A 1/1/20 1:00 " + QString::number(65536 + 5) + " -5 1-2 + 99999999999 END \n");
     // -5 is sent in the logger's own form, so it decodes to -5.
     EXPECT_EQ(words(0, 4), (std::vector<int32_t>{1, 5, 0x3FFF, 0xFFFA}));
     EXPECT_EQ(DevScript::DeviceDir[0].Size, 4);

@@ -81,7 +81,7 @@ TEST_F(BluetoothReception, LeadByteAndGreetingMakeATransfer) {
     EXPECT_EQ(DevScript::DeviceFileCount, 1);
     EXPECT_EQ(DevScript::DeviceDir[0].Name, "F1");
     EXPECT_EQ(BlueText, QString::fromLatin1(Transfer));
-    const std::vector<std::string> expected{"poll off", "progress on", "status 2", "clear list", "status 1",
+    const std::vector<std::string> expected{"poll off", "progress on", "status 2", "clear list",  "status 1",
                                             "files",    "status 1",    "poll on",  "progress off"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(DualComm::BlueState, 1);
@@ -96,7 +96,7 @@ TEST_F(BluetoothReception, WithoutTheLeadByteTheGreetingIsText) {
     EXPECT_FALSE(BlueFlags & 0x8000);
     EXPECT_EQ(shown, QString::fromLatin1(Transfer).mid(1));
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
-    const std::vector<std::string> expected{"poll off", "progress on", "status 2", "text",
+    const std::vector<std::string> expected{"poll off", "progress on", "status 2",    "text",
                                             "status 1", "poll on",     "progress off"};
     EXPECT_EQ(calls, expected);
 }

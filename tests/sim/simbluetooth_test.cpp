@@ -17,7 +17,8 @@ SimFixture OneFile(const QString& line, const QString& name = "RUN1") {
 
 TEST(SimBluetooth, TransferTextLaysOutDescriptionAndFiles) {
     SimScriptDescription d;
-    const auto text = SimBluetoothText::Transfer(OneFile("100 -5 u1 7 m0:1 p2=4 lp=3 at=2026-12-01T10:31 dec=2"), d);
+    const auto text =
+        SimBluetoothText::Transfer(OneFile("100 -5 u1 7 m0:1 p2=4 lp=3 at=2026-12-01T10:31 dec=2"), d);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->at(0), SimBluetoothText::LeadByte);
     EXPECT_TRUE(text->mid(1).startsWith("BLUE2KTV!\r\n"));
@@ -25,9 +26,10 @@ TEST(SimBluetooth, TransferTextLaysOutDescriptionAndFiles) {
     EXPECT_TRUE(text->contains("DEV_UB 2&9999&0&60000&mm&Millimetre&18&3&131\r\n")) << text->constData();
     EXPECT_TRUE(text->contains("DEV_EA Probe&Temperature&Thickness&:\r\n"));
     EXPECT_TRUE(text->contains("DEV_EB 65534&1&"));
-    EXPECT_TRUE(text->contains("KLV 1 2 RUN1 01/12/26 09:05\r\n"
-                               "ROW= 1 100 -5 UNIT= mm 7 Stop Thickness= 4 LINE= 3 DATE= 01/12/26 TIME= 10:31 "
-                               "Probe= Thin\r\nEND\r\n"))
+    EXPECT_TRUE(
+        text->contains("KLV 1 2 RUN1 01/12/26 09:05\r\n"
+                       "ROW= 1 100 -5 UNIT= mm 7 Stop Thickness= 4 LINE= 3 DATE= 01/12/26 TIME= 10:31 "
+                       "Probe= Thin\r\nEND\r\n"))
         << text->constData();
 }
 

@@ -1,0 +1,52 @@
+// Feeds arbitrary bursts to the Bluetooth transfer parser and downloads every file it lists from
+// the word buffer. The bytes are the burst as received after its first byte.
+#include "core/MessageRequest.h"
+#include "data/GridShared.h"
+#include "link/Bluetooth.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "link/DualComm.h"
+#include "platform/CodePage.h"
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
+        GridShared::ResetDataModel();
+        return true;
+    }();
+    (void)ready;
+    Bluetooth::Reset();
+    DevCommands::Enables = 0;
+    DevScript::ClearScript();
+    DevScript::ClearDlogTable();
+    Bluetooth::BlueText =
+        CodePage::ToUnicode(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    Bluetooth::ParseTransfer();
+
+    if (DevScript::DeviceFileCount < 0 || DevScript::DeviceFileCount > DevScript::DirCount) __builtin_trap();
+    if (Bluetooth::BlueNextWord < 0 || Bluetooth::BlueNextWord > Bluetooth::BlueWordCount) __builtin_trap();
+    if (Bluetooth::BluePos < 1) __builtin_trap();
+    DualComm::Transport = 2;
+    for (int16_t k = 0; k < DevScript::DirCount; ++k) {
+        const auto& e = DevScript::DeviceDir[k];
+        if (e.InUse == 0) continue;
+        if (e.Start < 0 || e.Start > Bluetooth::BlueWordCount) __builtin_trap();
+        DevScript::DownloadDlogFile(k, 0);
+        GridShared::FreeSlot(0);
+    }
+    DualComm::Transport = 0;
+
+    // The token reader on its own, with the list separator.
+    Bluetooth::BluePos = 1;
+    for (int guard = 0; Bluetooth::BluePos < Bluetooth::BlueText.size(); ++guard) {
+        const int32_t before = Bluetooth::BluePos;
+        Bluetooth::NextToken(QStringLiteral("&"));
+        if (Bluetooth::BluePos <= before || guard > static_cast<int>(size) + 1) __builtin_trap();
+    }
+    return 0;
+}
