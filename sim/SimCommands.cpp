@@ -25,6 +25,17 @@ int FromBcd(uint8_t bcd) {
     return (bcd >> 4) * 10 + (bcd & 0x0F);
 }
 
+// count bytes of a memory area from addr on; addresses wrap at the end of the area.
+std::vector<uint8_t> Slice(const std::vector<uint8_t>& area, uint32_t addr, int count) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < count; ++i) bytes.push_back(area[(addr + i) % area.size()]);
+    return bytes;
+}
+
+void Store(std::vector<uint8_t>& area, uint32_t addr, const std::vector<uint8_t>& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) area[(addr + i) % area.size()] = bytes[i];
+}
+
 // Acknowledges a read request: the command word comes back; the data follow on &HFF01/&HFF02.
 Packet Acknowledge(const Packet& request) {
     Packet reply{};
@@ -164,9 +175,7 @@ SimInstrument::Packet SimCommands::blockData(const Packet& packet) {
     }
     // The closing packet: the check word over what arrived, and the verdict.
     const uint8_t status = writeEnabled_ ? blockStatus_ : 2;
-    if (status == 0) {
-        for (size_t i = 0; i < blockData_.size(); ++i) memory_[(blockAddr_ + i) % MemorySize] = blockData_[i];
-    }
+    if (status == 0) Store(memory_, blockAddr_, blockData_);
     Packet reply{};
     PutField(reply, 0, (blockSum_ + checkWordError_) & 0xFFFF, 2);
     reply[2] = status;
@@ -198,26 +207,22 @@ void SimCommands::setScript(std::vector<uint8_t> script) {
 
 std::vector<uint8_t> SimCommands::ram(uint32_t addr, int count) const {
     std::lock_guard lock(mutex_);
-    std::vector<uint8_t> bytes;
-    for (int i = 0; i < count; ++i) bytes.push_back(ram_[(addr + i) % RamSize]);
-    return bytes;
+    return Slice(ram_, addr, count);
 }
 
 void SimCommands::setRam(uint32_t addr, const std::vector<uint8_t>& bytes) {
     std::lock_guard lock(mutex_);
-    for (size_t i = 0; i < bytes.size(); ++i) ram_[(addr + i) % RamSize] = bytes[i];
+    Store(ram_, addr, bytes);
 }
 
 std::vector<uint8_t> SimCommands::memory(uint32_t addr, int count) const {
     std::lock_guard lock(mutex_);
-    std::vector<uint8_t> bytes;
-    for (int i = 0; i < count; ++i) bytes.push_back(memory_[(addr + i) % MemorySize]);
-    return bytes;
+    return Slice(memory_, addr, count);
 }
 
 void SimCommands::setMemory(uint32_t addr, const std::vector<uint8_t>& bytes) {
     std::lock_guard lock(mutex_);
-    for (size_t i = 0; i < bytes.size(); ++i) memory_[(addr + i) % MemorySize] = bytes[i];
+    Store(memory_, addr, bytes);
 }
 
 SimCommands::Clock SimCommands::clock() const {

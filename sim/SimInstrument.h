@@ -25,9 +25,9 @@ public:
 
     // Test switches, read by the front ends.
     struct Switches {
-        std::atomic<bool> silent{false};     // no echo, no answer, no reply report
-        std::atomic<int> echoDelayMs{0};     // each serial echo comes this late
-        std::atomic<bool> absent{false};     // the USB search does not find the device
+        std::atomic<bool> silent{false};      // no echo, no answer, no reply report
+        std::atomic<int> echoDelayMs{0};      // each serial echo comes this late
+        std::atomic<bool> absent{false};      // the USB search does not find the device
         std::atomic<bool> wrongAnswer{false}; // the wake-up sequence gets a wrong answer byte
     };
 

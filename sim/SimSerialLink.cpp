@@ -20,7 +20,9 @@ constexpr uint8_t WrongAnswer = static_cast<uint8_t>(~LinkConstants::AnswerCode)
 
 SimSerialLink::SimSerialLink(SimInstrument& instrument) : instrument_(instrument) {}
 
-SimSerialLink::~SimSerialLink() { close(); }
+SimSerialLink::~SimSerialLink() {
+    close();
+}
 
 bool SimSerialLink::open(QString* error) {
     close();
@@ -71,7 +73,8 @@ void SimSerialLink::run() {
             wakeRun_ = 0;
             packet_.clear();
         }
-        if (!packet_.empty() && std::chrono::steady_clock::now() - lastByte_ > PartialPacketLife) packet_.clear();
+        if (!packet_.empty() && std::chrono::steady_clock::now() - lastByte_ > PartialPacketLife)
+            packet_.clear();
         if (ready <= 0 || !(p.revents & POLLIN)) continue;
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         for (ssize_t i = 0; i < n && !stop_; ++i) take(buffer[i]);

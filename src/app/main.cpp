@@ -6,6 +6,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnovista"));
     MDIMain window;
-    window.showMaximized();
+    window.Load();
     return QApplication::exec();
 }

@@ -1,16 +1,342 @@
 #include "core/MDIMain.h"
 
 #include "core/ConfigManager.h"
+#include "core/ImageLists.h"
+#include "core/LanguageManager.h"
+#include "core/MainStatus.h"
+#include "core/MainTexts.h"
+#include "core/SharedStandIns.h"
+#include "core/UnitManager.h"
+#include "core/VisualEffects.h"
+#include "core/WindowStates.h"
+#include "core/frmError.h"
+#include "data/GridShared.h"
+#include "graphs/GraphShared.h"
+#include "instrument/frmTextTerminal.h"
+#include "link/Bluetooth.h"
+#include "link/DevCommands.h"
+#include "link/DualComm.h"
+#include "link/MyUSB_Lib.h"
+#include "platform/Basic.h"
+#include "platform/Colors.h"
+#include "platform/Forms.h"
+#include "platform/PictureBox.h"
+#include "platform/Shape.h"
+#include "platform/Twips.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+#include "tools/ToolsShared.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
 
-MDIMain::MDIMain(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle(QStringLiteral("  Klv Tarnovista"));
+namespace {
+constexpr int ToolStripHeight = 920;
+constexpr int StatusBarHeight = 285;
+constexpr int32_t LightFrame = 0xE3F5FF;
+const QString PortSettings = QStringLiteral("38400,n,8,1");
+
+QPointer<MDIMain>& current() {
+    static QPointer<MDIMain> window;
+    return window;
+}
+
+QString colorName(int32_t bgr) {
+    return Colors::FromBgr(bgr).name();
+}
+
+void place(QWidget* control, const QRect& twips) {
+    ChildWindow::placeTwips(control, twips.x(), twips.y(), twips.width(), twips.height());
+}
+
+// The menu look: light drop-downs with a blue-grey selection.
+const char* MenuStyle = "QMenu { background-color: #EFEDDE; color: black; border: 1px solid #0A246A; }"
+                        "QMenu::item:selected { background-color: #B5BED6; color: #9900FE; }"
+                        "QMenu::item:disabled { color: grey; }"
+                        "QMenu::separator { height: 1px; background: grey; margin: 2px 4px; }";
+} // namespace
+
+MDIMain::Services MDIMain::DefaultServices() {
+    Services s;
+    s.loadLanguage = [] { LanguageManager::LoadLanguageFile(); };
+    s.loadUnits = [] { UnitManager::LoadUnitsFile(); };
+    s.openSerialPort = DualComm::OpenSerialPort;
+    s.openBluePort = Bluetooth::OpenPort;
+    s.endSession = DevCommands::EndSession;
+    s.closeUsbDevice = MyUSB_Lib::CloseDevice;
+    return s;
+}
+
+MDIMain::MDIMain(QWidget* parent) : MDIMain(DefaultServices(), parent) {}
+
+MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), services_(std::move(services)) {
+    current() = this;
+    frmError::InstallPresenter();
+    buildMenus();
+    buildToolStrip();
+    buildStatusBar();
+    trmAutoConnectUSB = new QTimer(this);
+    trmAutoConnectUSB->setInterval(1000);
+    tmrBlue = new QTimer(this);
+    tmrBlue->setInterval(500);
+    tmrBlueMsg = new QTimer(this);
+    tmrBlueMsg->setInterval(300);
+    trmAutoConnectUSB->start();
+}
+
+MDIMain::~MDIMain() {
+    if (current() == this) current().clear();
+}
+
+MDIMain* MDIMain::instance() {
+    return current().data();
+}
+
+void MDIMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    auto menu = [&](QMenu*& m) {
+        m = bar->addMenu(QString());
+        m->setStyleSheet(QString::fromLatin1(MenuStyle));
+    };
+    auto entry = [](QMenu* m, QAction*& a) { a = m->addAction(QString()); };
+    menu(mnuFile);
+    entry(mnuFile, mnuFileDataOpen);
+    entry(mnuFile, mnuFileDataSave);
+    entry(mnuFile, mnuFileDataSaveAs);
+    mnuSep0 = mnuFile->addSeparator();
+    entry(mnuFile, mnuFileExit);
+    menu(mnuTools);
+    entry(mnuTools, mnuToolsFilter);
+    entry(mnuTools, mnuToolsDataAnalisis);
+    entry(mnuTools, mnuToolsDev);
+    entry(mnuTools, mnuToolsReport);
+    entry(mnuTools, mnuToolsPlugIn);
+    menu(mnuWin);
+    entry(mnuWin, mnuWinLab);
+    entry(mnuWin, mnuWinReport);
+    entry(mnuWin, mnuWinTerminal);
+    menu(mnuConfig);
+    entry(mnuConfig, mnuConfigSoft);
+    entry(mnuConfig, mnuConfigDev);
+    entry(mnuConfig, mnuConfigLab);
+    menu(mnuHelp);
+    entry(mnuHelp, mnuHelpAboutSoft);
+    entry(mnuHelp, mnuHelpDevInfo);
+    entry(mnuHelp, mnuHelpOpenManual);
+    // Saving stays off for the whole run.
+    mnuFileDataSave->setEnabled(false);
+    mnuFileDataSaveAs->setEnabled(false);
+    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MDIMain::buildToolStrip() {
+    picMyMenu = new PictureBox;
+    picMyMenu->setFixedHeight(Twips::toPx(ToolStripHeight));
+    for (int k = 0; k < 7; ++k) {
+        imgMainTools[k] = new QLabel(picMyMenu);
+        imgMainTools[k]->setGeometry(4 + 68 * k, 0, 64, 56);
+    }
+    lblUnit = new QLabel(picMyMenu);
+    lblUnit->setTextFormat(Qt::PlainText);
+    scmbUnit = new QComboBox(picMyMenu);
+    for (int k = 0; k < 4; ++k) {
+        shpAlarm[k] = new Shape(picMyMenu);
+        lblAlarm[k] = new QLabel(picMyMenu);
+        lblAlarm[k]->setTextFormat(Qt::PlainText);
+        lblAlarm[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont captionFont = lblAlarm[k]->font();
+        captionFont.setPointSizeF(8.25);
+        lblAlarm[k]->setFont(captionFont);
+        txtAlarm[k] = new QLineEdit(picMyMenu);
+        txtAlarm[k]->setFrame(false);
+        txtAlarm[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QFont font = txtAlarm[k]->font();
+        font.setBold(true);
+        font.setPointSizeF(9.75);
+        txtAlarm[k]->setFont(font);
+        lblColorAlarm[k] = new Shape(picMyMenu);
+        lblColorAlarm[k]->setBorderVisible(false);
+    }
+    setTopBar(picMyMenu);
+    connect(picMyMenu, &PictureBox::resized, this, &MDIMain::paintToolStrip);
+    connect(picMyMenu, &PictureBox::clicked, this, &MDIMain::paintToolStrip);
+}
+
+void MDIMain::buildStatusBar() {
+    picMySbar = new PictureBox;
+    picMySbar->setFixedHeight(Twips::toPx(StatusBarHeight));
+    for (int k = 0; k < 5; ++k) {
+        lblPanel[k] = new QLabel(picMySbar);
+        lblPanel[k]->setTextFormat(Qt::PlainText);
+        lblPanel[k]->setAlignment(Qt::AlignCenter);
+        lnePanel[k] = new Line(picMySbar);
+        lnePanel[k]->setColor(Colors::FromBgr(0xE0E0E0));
+    }
+    setBottomBar(picMySbar);
+    connect(picMySbar, &PictureBox::resized, this, &MDIMain::paintStatusBar);
+}
+
+void MDIMain::paintToolStrip() {
+    picMyMenu->clear();
+    VisualEffects::DrawGradient(picMyMenu->surface(), widthTwips(),
+                                static_cast<int32_t>(Twips::fromPx(picMyMenu->height())), 0x635B49, 0x000000,
+                                1);
+    picMyMenu->update();
+}
+
+void MDIMain::paintStatusBar() {
+    picMySbar->clear();
+    VisualEffects::DrawGradient(picMySbar->surface(), widthTwips(),
+                                static_cast<int32_t>(Twips::fromPx(picMySbar->height())), 0x1A2123, 0x635B49,
+                                1);
+    picMySbar->update();
+}
+
+void MDIMain::Load() {
+    using ConfigManager::CfgInt;
+    const auto& t = LanguageManager::LangText;
+    // 1
+    GridShared::FileDevInfo[9] = QVariant::fromValue<int16_t>(0);
+    DevCommands::Enables = 0;
+    GridShared::OpenFileExt = QStringLiteral("*");
+    DualComm::AutoConnectArmed = true;
+    // 2: each loader reports its own failures and start-up goes on.
     ConfigManager::LoadConfig();
+    if (services_.loadLanguage) services_.loadLanguage();
+    if (services_.loadUnits) services_.loadUnits();
+    LanguageManager::ApplyMainTexts(*this);
+    // 3, 4
+    MainStatus::ModelNameSep = QStringLiteral("-");
+    setWindowTitle(QStringLiteral("  Klv Tarnovista"));
+    // The screen's size first, for desktops without a window manager to maximise the window.
+    if (QScreen* display = screen()) setGeometry(display->availableGeometry());
+    showMaximized();
+    // 5..7
+    VisualEffects::SetMenuBarColor(*this, 0xFFFFFF, 0);
+    paintToolStrip();
+    paintStatusBar();
+    // 8
+    lblUnit->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colorName(LightFrame)));
+    scmbUnit->setStyleSheet(QStringLiteral("QComboBox { color: white; background-color: black; "
+                                           "border: 1px solid white; font-weight: bold; }"));
+    ChildWindow::placeTwips(lblUnit, 7200, 240, 2295, 240);
+    ChildWindow::placeTwips(scmbUnit, 7200, 480, 2295, 285);
+    // 9
+    for (int k = 0; k < 4; ++k) {
+        const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k);
+        place(txtAlarm[k], box.text);
+        txtAlarm[k]->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: white; }"
+                                                  "QLineEdit:disabled { color: #C0C0C0; }")
+                                       .arg(colorName(0x1A2123)));
+        place(lblAlarm[k], box.label);
+        lblAlarm[k]->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(colorName(LightFrame)));
+        place(shpAlarm[k], box.frame);
+        shpAlarm[k]->setBorderColor(Qt::white);
+        place(lblColorAlarm[k], box.mark);
+        lblColorAlarm[k]->setFillColor(Colors::FromBgr(ConfigManager::CfgColor[k]));
+        lblColorAlarm[k]->raise();
+    }
+    // 10
+    Repaint();
+    // 11
+    const int32_t enableBits = ConfigManager::CfgBits(7);
+    for (int k = 0; k < 4; ++k) {
+        txtAlarm[k]->setText(Basic::LocaleNumberText(ConfigManager::CfgSingle[k]));
+        txtAlarm[k]->setEnabled(MainStartup::AlarmBoxEnabled(enableBits, k));
+    }
+    // 12
+    for (int k = 0; k < 5; ++k) {
+        place(lblPanel[k], MainStartup::StatusPanel(k));
+        lblPanel[k]->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(colorName(0x89C6FD)));
+        lblPanel[k]->clear();
+        ChildWindow::placeTwips(lnePanel[k], MainStartup::StatusSeparatorX(k), 0, 15, 300);
+    }
+    // 13
+    DualComm::BluePort = CfgInt[5];
+    UpdateStatusBar();
+    // 14
+    for (QLabel* icon : imgMainTools) icon->move(icon->x(), Twips::toPx(32));
+    // 15
+    ToolsShared::ToolGroupTab.fill(0);
+    ToolsShared::ToolGroup = 0;
+    for (auto& info : GridShared::FileInfo) info.InUse = info.NeedsRefresh = 0;
+    GridShared::CurGridSlot = 0;
+    GridShared::OpenGridCount = 0;
+    for (auto& graph : GraphShared::GraphInfo) graph.Present = graph.NeedsRedraw = false;
+    // 16..18: the Bluetooth port is opened only for a Bluetooth link, and only on its own port.
+    tmrBlue->stop();
+    if (DualComm::Transport == 2 && services_.openBluePort && services_.openBluePort(PortSettings) != 0) {
+        tmrBlue->start();
+        DualComm::BlueState = 1;
+    }
+    // 19, 20
+    if (DualComm::Transport == 1 && services_.openSerialPort && services_.openSerialPort(PortSettings) == 0) {
+        MainStartup::Rs232FailureDialog(services_.openSerialPort);
+        // The status bar shows the link the program now runs on.
+        UpdateStatusBar();
+    }
+    // 21
+    for (int n = 1; n <= 8; ++n) imLstIcons[n] = ImageLists::ToolImage(n);
+    for (int k = 0; k < 7; ++k)
+        imgMainTools[k]->setPixmap(ImageLists::Overlay(imLstIcons[1], imLstIcons[k + 2]));
+    // 22..24
+    UnitManager::NoValueText = QStringLiteral("----- ");
+    GridShared::MixedUnitsText = t[89];
+    for (uint8_t slot = 0; slot <= 4; ++slot) GridShared::FreeSlot(slot);
+    ToolsShared::NormSigma = 1.0f;
+    ToolsShared::NormMu = 0.0f;
+    // 25
+    paintStatusBar();
+    // 26..28
+    DualComm::Connecting = false;
+    DualComm::UsbKnown = false;
+    for (QAction* hidden : {mnuToolsPlugIn, mnuConfigDev, mnuConfigLab, mnuHelpDevInfo}) {
+        hidden->setEnabled(false);
+        hidden->setVisible(false);
+    }
+    Bluetooth::BlueFlags = 0;
+}
+
+bool MDIMain::QueryUnload() {
+    // The configuration is written first, whatever happens next.
+    ConfigManager::SaveConfig();
+    if (RptWinState == 2) {
+        if (frmReport* report = Forms::find<frmReport>()) report->unload();
+    }
+    if (ReportShared::RptCloseCancel != 0) return true;
+    if (TermWinState == 2) {
+        if (frmTextTerminal* terminal = Forms::find<frmTextTerminal>()) terminal->unload();
+    }
+    if (DualComm::Connected) {
+        // An instrument in its boot loader gets no closing command.
+        if (!(DevCommands::BootLoaderFlags & 0x80) && services_.endSession) services_.endSession(800);
+        if (services_.closeUsbDevice) services_.closeUsbDevice();
+    }
+    return false;
 }
 
 void MDIMain::closeEvent(QCloseEvent* event) {
-    // The settings are written at every close request, before anything may refuse the close.
-    ConfigManager::SaveConfig();
-    event->accept();
+    if (QueryUnload())
+        event->ignore();
+    else
+        event->accept();
+}
+
+void MDIMain::Repaint() {
+    for (Shape* frame : shpAlarm) frame->setBorderColor(Colors::FromBgr(LightFrame));
+}
+
+void MDIMain::UpdateStatusBar() {
+    const MainStatus::PanelTexts panels = MainStatus::StatusPanelTexts();
+    if (panels.link) lblPanel[0]->setText(*panels.link);
+    if (panels.instrument) lblPanel[1]->setText(*panels.instrument);
+    if (panels.bluetooth) lblPanel[2]->setText(*panels.bluetooth);
 }

@@ -1,12 +1,96 @@
 #pragma once
-// The program's main window.
-#include <QMainWindow>
+// The program's main window: menus, the tool strip with the tool-bar icons, the unit selector and
+// the four alarm boxes, the child-window area and the status bar. Its Load is the program's
+// start-up and its QueryUnload the shut-down.
+#include "core/MainStartup.h"
+#include "platform/MdiFrame.h"
 
-class MDIMain : public QMainWindow {
+#include <QPixmap>
+#include <array>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimer;
+class Line;
+class PictureBox;
+class Shape;
+
+class MDIMain : public MdiFrame {
     Q_OBJECT
 public:
+    // What start-up and shut-down call in other modules, replaceable for tests.
+    struct Services {
+        std::function<void()> loadLanguage;
+        std::function<void()> loadUnits;
+        MainStartup::PortOpener openSerialPort;
+        std::function<int16_t(const QString& settings)> openBluePort;
+        std::function<void(int16_t value)> endSession;
+        std::function<void()> closeUsbDevice;
+    };
+    static Services DefaultServices();
+
     explicit MDIMain(QWidget* parent = nullptr);
+    explicit MDIMain(Services services, QWidget* parent = nullptr);
+    ~MDIMain() override;
+
+    // The main window of the running program (null before it exists).
+    static MDIMain* instance();
+
+    // Start-up: shared state, configuration, texts, look, link; shows the window maximised.
+    void Load();
+    // Shut-down: true when the close is refused and the program goes on.
+    bool QueryUnload();
+
+    // Frames of the alarm boxes in their colour.
+    void Repaint();
+    // Rewrites the link, instrument and Bluetooth panels.
+    void UpdateStatusBar();
+
+    // Menus.
+    QMenu* mnuFile;
+    QAction *mnuFileDataOpen, *mnuFileDataSave, *mnuFileDataSaveAs, *mnuSep0, *mnuFileExit;
+    QMenu* mnuTools;
+    QAction *mnuToolsFilter, *mnuToolsDataAnalisis, *mnuToolsDev, *mnuToolsReport, *mnuToolsPlugIn;
+    QMenu* mnuWin;
+    QAction *mnuWinLab, *mnuWinReport, *mnuWinTerminal;
+    QMenu* mnuConfig;
+    QAction *mnuConfigSoft, *mnuConfigDev, *mnuConfigLab;
+    QMenu* mnuHelp;
+    QAction *mnuHelpAboutSoft, *mnuHelpDevInfo, *mnuHelpOpenManual;
+
+    // Tool strip.
+    PictureBox* picMyMenu;
+    std::array<QLabel*, 7> imgMainTools{};
+    std::array<QPixmap, 9> imLstIcons; // pictures 1..8 (0 unused)
+    QLabel* lblUnit;
+    QComboBox* scmbUnit;
+    std::array<QLineEdit*, 4> txtAlarm{};
+    std::array<QLabel*, 4> lblAlarm{};
+    std::array<Shape*, 4> shpAlarm{};
+    std::array<Shape*, 4> lblColorAlarm{};
+
+    // Status bar.
+    PictureBox* picMySbar;
+    std::array<QLabel*, 5> lblPanel{};
+    std::array<Line*, 5> lnePanel{};
+
+    QTimer* trmAutoConnectUSB;
+    QTimer* tmrBlue;
+    QTimer* tmrBlueMsg;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolStrip();
+    void buildStatusBar();
+    void paintToolStrip();
+    void paintStatusBar();
+
+    Services services_;
 };

@@ -2,6 +2,7 @@
 // The measurement data of the five file slots: each open file's data stream, its side tables and
 // its header, and the working copy of one cell through which the windows read and write a cell.
 #include <QString>
+#include <QVariant>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -108,5 +109,16 @@ inline int32_t KindOf(const CellRec& cell) {
 inline bool IsEndRecord(const CellRec& cell) {
     return cell.Value == EndValue && (KindOf(cell) == ItemEmpty || KindOf(cell) == 0);
 }
+
+// Shared state of the data window and of data files read from disk (GridShared_window.cpp).
+extern uint8_t CurGridSlot;   // the slot of the data window's current tab
+extern int16_t OpenGridCount; // files open in the data window
+extern QString OpenFileExt;   // data-file extension locked by the first open file; "*" while none is
+// The instrument description of the last data file read: 0 model, 1 level code, 2 variant text,
+// 3 serial number, 4 data-file extension, 5 graph-style bits, 6 grid bits, 7 model code,
+// 8 firmware version, 9 capability bits, up to 20.
+extern std::array<QVariant, 21> FileDevInfo;
+extern QString MixedUnitsText; // what a statistic shows when the selection mixes units
+void ResetGridWindowState();
 
 } // namespace GridShared

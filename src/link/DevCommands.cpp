@@ -1,6 +1,7 @@
 #include "link/DevCommands.h"
 
 #include "core/General.h"
+#include "core/UnitManager.h"
 #include "link/LinkConstants.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/Basic.h"
@@ -77,6 +78,27 @@ constexpr int BlockSize = 64;
 
 std::function<void(int)> UpgradeProgress;
 
+// A command is running (between its packets too).
+bool Running = false;
+
+// Marks a command as running. A command started meanwhile, from a window event handled during one
+// of the waits, is refused before it touches the buffers, cursors or flags of the running one.
+class Exclusive {
+public:
+    Exclusive() : refused_(Running || DualComm::LinkBusy) {
+        if (!refused_) Running = true;
+    }
+    ~Exclusive() {
+        if (!refused_) Running = false;
+    }
+    Exclusive(const Exclusive&) = delete;
+    Exclusive& operator=(const Exclusive&) = delete;
+    bool refused() const { return refused_; }
+
+private:
+    bool refused_;
+};
+
 void SetProgress(int level) {
     if (UpgradeProgress) UpgradeProgress(level);
 }
@@ -136,16 +158,21 @@ int32_t RoundUpToBlock(int32_t value) {
 // The block write shared by StoreBlock and WriteFirmwareBlock. Data go only to their own
 // addresses: a start between two 64-byte boundaries is refused rather than moved.
 CommandStatus BlockWrite(int32_t& addr, int32_t& len, bool firmware) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) {
+        BlockWriteResult = BlockWriteNotSent;
+        return Failed(PacketStatus::Busy);
+    }
     if (!WriteEnabled) {
         BlockWriteResult = BlockWriteRefusedStatus;
         return Refused(CommandStatus::Refusal::NotEnabled);
     }
     if ((addr & (BlockSize - 1)) != 0) {
-        BlockWriteResult = BlockWriteUnaligned;
+        BlockWriteResult = BlockWriteNotSent;
         return Refused(CommandStatus::Refusal::Unaligned);
     }
     if (len < 0 || RoundUpToBlock(len) > DualComm::BufferSize) {
-        BlockWriteResult = BlockWriteUnaligned;
+        BlockWriteResult = BlockWriteNotSent;
         return Refused(CommandStatus::Refusal::TooLong);
     }
     len = RoundUpToBlock(len);
@@ -237,7 +264,7 @@ void ParseDeviceInfo() {
     BattLevel = b[40];
     OneUnit = b[41];
     TwoUnit = b[42];
-    // TO CONNECT (units module): UnitManager::CurUnit = OneUnit;
+    UnitManager::CurUnit = OneUnit; // the display follows the instrument's unit
     if (b[43] == 255) {
         DevInfoBad = true;
         return;
@@ -281,22 +308,30 @@ void ResetDeviceInfo() {
 }
 
 CommandStatus GetDeviceInfo(int16_t flag) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     DualComm::ToDev[0] = flag != 0 ? 1 : 0;
     return ReceiveIdentity(CmdDeviceInfo);
 }
 
 CommandStatus EndSession(int32_t value) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     PutNumber(DualComm::ToDev, 0, value, 2);
     return SelfContained(CmdEndSession);
 }
 
 CommandStatus FinishUpgrade(int32_t value, uint8_t mode) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     PutNumber(DualComm::ToDev, 0, value, 2);
     DualComm::ToDev[2] = mode;
     return SelfContained(CmdFinishUpgrade);
 }
 
 CommandStatus ReadScript() {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const CommandStatus status = ReceiveIdentity(CmdReadScript);
     if (!status.ok()) return status;
     std::fill_n(DualComm::FromDev.begin(), 8193, 255);
@@ -304,6 +339,8 @@ CommandStatus ReadScript() {
 }
 
 CommandStatus ReadRam(int32_t addr, uint8_t count) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     PutNumber(DualComm::ToDev, 0, addr, 2);
     DualComm::ToDev[2] = count;
     const CommandStatus status = SelfContained(CmdReadRam);
@@ -312,6 +349,8 @@ CommandStatus ReadRam(int32_t addr, uint8_t count) {
 }
 
 CommandStatus ReadEeprom(int32_t addr, int32_t len) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const int32_t length = len & 0xFFFFFF;
     if (length > DualComm::BufferSize) return Refused(CommandStatus::Refusal::TooLong);
     DualComm::ToDev[0] = 0;
@@ -324,7 +363,8 @@ CommandStatus ReadEeprom(int32_t addr, int32_t len) {
 }
 
 QDateTime ReadClock(CommandStatus* status) {
-    CommandStatus result = SelfContained(CmdReadClock);
+    const Exclusive exclusive;
+    CommandStatus result = exclusive.refused() ? Failed(PacketStatus::Busy) : SelfContained(CmdReadClock);
     if (result.ok()) result = SelfContained(CmdLast);
     if (status) *status = result;
     if (!result.ok()) return {};
@@ -343,6 +383,8 @@ QDateTime ReadClock(CommandStatus* status) {
 }
 
 CommandStatus WriteDisplay(int16_t clear, uint8_t font, uint8_t x, uint8_t y, const QString& text) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const QByteArray bytes = CodePage::FromUnicode(text.left(MaxDisplayText));
     const int n = static_cast<int>(std::min<qsizetype>(bytes.size(), MaxDisplayText));
     auto& t = DualComm::ToDev;
@@ -356,6 +398,8 @@ CommandStatus WriteDisplay(int16_t clear, uint8_t font, uint8_t x, uint8_t y, co
 }
 
 CommandStatus WriteRam(int32_t addr, uint8_t& count) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     count = std::min<uint8_t>(count, MaxMemoryWrite);
     auto& out = MyUSB_Lib::OutReport;
     PutNumber(out, 2, addr, 2);
@@ -365,6 +409,8 @@ CommandStatus WriteRam(int32_t addr, uint8_t& count) {
 }
 
 CommandStatus WriteEepromByte(int32_t addr, uint8_t value) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     if (!WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
     auto& t = DualComm::ToDev;
     t[0] = 0;
@@ -377,6 +423,8 @@ CommandStatus WriteEepromByte(int32_t addr, uint8_t value) {
 }
 
 CommandStatus WriteEeprom(int32_t addr, uint8_t& count) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     if (!WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
     count = std::min<uint8_t>(count, MaxMemoryWrite);
     auto& out = MyUSB_Lib::OutReport;
@@ -400,6 +448,8 @@ CommandStatus WriteFirmwareBlock(int32_t& addr, int32_t& len) {
 }
 
 CommandStatus WriteClock(const QDateTime& d) {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const QDate date = d.date();
     const QTime time = d.time();
     auto& t = DualComm::ToDev;
@@ -414,6 +464,8 @@ CommandStatus WriteClock(const QDateTime& d) {
 }
 
 CommandStatus EnableWrite() {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     DualComm::TxLeft = 0;
     DualComm::RxLeft = 0;
     WriteEnabled = true;
@@ -421,6 +473,8 @@ CommandStatus EnableWrite() {
 }
 
 CommandStatus DisableWrite() {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     WriteEnabled = false;
     DualComm::TxLeft = 0;
     DualComm::RxLeft = 0;
@@ -428,6 +482,8 @@ CommandStatus DisableWrite() {
 }
 
 CommandStatus WriteHeaderBlock() {
+    const Exclusive exclusive;
+    if (exclusive.refused()) return Failed(PacketStatus::Busy);
     if (!WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
     DualComm::RxLeft = 0;
     DualComm::TxLeft = 64;

@@ -72,7 +72,9 @@ constexpr int16_t BlockWriteDone = 0;
 constexpr int16_t BlockWriteCheckWordBad = 1;  // the closing reply's check word differs (or no reply came)
 constexpr int16_t BlockWriteStatus1 = 2;       // the instrument reported status 1
 constexpr int16_t BlockWriteRefusedStatus = 3; // the instrument reported status 2, or writing was not enabled
-constexpr int16_t BlockWriteUnaligned = 4; // start not on a 64-byte boundary or block too long: nothing sent
+// Refused before anything was sent: a start between two 64-byte boundaries, a block longer than the
+// staging buffer, or another exchange running.
+constexpr int16_t BlockWriteNotSent = 4;
 constexpr int16_t BlockWriteUnknownStatus = 5; // the instrument reported a status it has no meaning for
 
 // Capability flags, set by the script parser (and by the connect sequence in boot-loader mode).
@@ -89,7 +91,8 @@ struct LiveValuesRec {
 extern LiveValuesRec LiveValuesBlock;
 
 // How a command ended. A command stops at the first exchange that fails, so its callers can stop
-// too; a refused command sent nothing.
+// too; a refused command sent nothing. A command started while another one runs (from a window event
+// handled during a wait) is refused with the exchange status Busy and changes nothing.
 struct CommandStatus {
     enum class Refusal {
         None,

@@ -6,6 +6,8 @@
 #include "platform/SerialPortControl.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <algorithm>
 
 namespace DualComm {
@@ -40,6 +42,8 @@ int EchoOwed = 0;
 // An echo failed to come in time: the instrument is silent or slow, so the following sends no
 // longer wait for theirs (a silent packet then costs its reply time-outs only).
 bool EchoStalled = false;
+// Echoes swallowed in the running exchange: none at all means a silent instrument.
+int EchoesHeard = 0;
 
 class BusyScope {
 public:
@@ -50,7 +54,9 @@ public:
 };
 
 // Whether count bytes from index stay inside a packet buffer.
-bool FitsBuffer(int32_t index, int count) { return index >= 0 && index <= BufferSize - count; }
+bool FitsBuffer(int32_t index, int count) {
+    return index >= 0 && index <= BufferSize - count;
+}
 
 void DropOneByte(SerialPortControl& port) {
     const int keep = port.InputLen;
@@ -59,12 +65,16 @@ void DropOneByte(SerialPortControl& port) {
     port.InputLen = keep;
 }
 
-// Swallows the echoes still owed, each awaited at most EchoWaitMs; gives up at the first that does
-// not come (the instrument is silent).
+// Swallows the echoes still owed before a reply is read. From an instrument that echoed before, each
+// may take as long as the instrument may take to answer the wake-up; the first that does not come
+// means a silent instrument.
+constexpr int OwedEchoWaitMs = 100;
+
 void DrainEchoes() {
     SerialPortControl& port = MSComm1();
+    const int wait = EchoesHeard > 0 ? OwedEchoWaitMs : EchoWaitMs;
     while (EchoOwed > 0 && port.PortOpen()) {
-        if (!port.WaitForInput(EchoWaitMs, false)) break;
+        if (!port.WaitForInput(wait, false)) break;
         DropOneByte(port);
         --EchoOwed;
     }
@@ -85,14 +95,23 @@ PacketStatus UsbExchange(int payloadStart, uint8_t high, uint8_t low, int16_t wa
             --TxLeft;
         }
     }
-    PacketStatus status = PacketStatus::PortClosed;
+    // Not written: no device open, or one without usable output reports.
+    PacketStatus status = MyUSB_Lib::DeviceDetected ? PacketStatus::DeviceError : PacketStatus::PortClosed;
     if (MyUSB_Lib::WriteReport()) {
         Delay(waitMs);
         switch (MyUSB_Lib::ReadReport(500)) {
-        case MyUSB_Lib::ReportStatus::Done: status = PacketStatus::Done; break;
-        case MyUSB_Lib::ReportStatus::TimedOut: status = PacketStatus::TimedOut; break;
-        case MyUSB_Lib::ReportStatus::Failed: status = PacketStatus::DeviceError; break;
-        case MyUSB_Lib::ReportStatus::NotOpen: status = PacketStatus::PortClosed; break;
+        case MyUSB_Lib::ReportStatus::Done:
+            status = PacketStatus::Done;
+            break;
+        case MyUSB_Lib::ReportStatus::TimedOut:
+            status = PacketStatus::TimedOut;
+            break;
+        case MyUSB_Lib::ReportStatus::Failed:
+            status = PacketStatus::DeviceError;
+            break;
+        case MyUSB_Lib::ReportStatus::NotOpen:
+            status = PacketStatus::PortClosed;
+            break;
         }
     }
     // A failed exchange yields zeros, never the previous reply.
@@ -109,6 +128,8 @@ PacketStatus UsbExchange(int payloadStart, uint8_t high, uint8_t low, int16_t wa
 
 // The request goes out byte by byte, each echoed by the instrument; then the reply is read.
 PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t waitMs) {
+    EchoesHeard = 0;
+    EchoStalled = false;
     if (payloadStart == 2) {
         SendByte(high);
         SendByte(low);
@@ -198,6 +219,7 @@ void DiscardEcho() {
     const int count = std::max(1, std::min(EchoOwed, port.InBufferCount()));
     for (int i = 0; i < count; ++i) DropOneByte(port);
     EchoOwed = std::max(0, EchoOwed - count);
+    EchoesHeard += count;
     EchoStalled = false;
 }
 
@@ -207,16 +229,14 @@ uint8_t ReadByte(int16_t timeoutMs) {
         SerialStatus = -1;
         return 0;
     }
-    uint32_t start = TickCount();
+    QElapsedTimer clock;
+    clock.start();
     for (;;) {
         DoEvents();
-        const uint32_t now = TickCount();
-        if (start == 0 || now == 0) start = TickCount();
-        if (!port.PortOpen()) break;
-        if (port.InBufferCount() > 0) break;
-        const uint32_t elapsed = now - start;
-        if (elapsed >= static_cast<uint32_t>(std::max<int16_t>(timeoutMs, 0))) break;
-        port.WaitForInput(timeoutMs - static_cast<int>(elapsed), true);
+        if (!port.PortOpen() || port.InBufferCount() > 0) break;
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) break;
+        port.WaitForInput(static_cast<int>(left), true);
     }
     if (port.InBufferCount() == 0) {
         SerialStatus = -1;
@@ -231,15 +251,21 @@ uint8_t ReadByte(int16_t timeoutMs) {
 }
 
 void Delay(int32_t ms) {
-    uint32_t start = TickCount();
+    // A monotonic clock with nanoseconds: it never wraps, and the wait ends close to its time.
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 target = static_cast<qint64>(ms) * 1000000;
     for (;;) {
         DoEvents();
-        const uint32_t now = TickCount();
-        if (start == 0 || now == 0) start = TickCount();
-        // Unsigned difference: the wrap of the tick counter does not disturb the wait.
-        const int64_t elapsed = static_cast<uint32_t>(now - start);
-        if (elapsed >= ms) return;
-        WaitPumping(static_cast<int>(ms - elapsed));
+        const qint64 left = target - clock.nsecsElapsed();
+        if (left <= 0) return;
+        if (left > 2000000) {
+            // Sleep in the event loop until about a millisecond before the end...
+            WaitPumping(static_cast<int>(left / 1000000) - 1);
+        } else {
+            // ...and finish in short sleeps, handling events between them.
+            QThread::usleep(static_cast<unsigned long>(std::min<qint64>(left / 1000 + 1, 250)));
+        }
     }
 }
 
@@ -269,6 +295,7 @@ int16_t OpenLink() {
     MSComm1().DiscardInput();
     EchoOwed = 0;
     EchoStalled = false;
+    EchoesHeard = 0;
     for (int i = 0; i < 26; ++i) {
         SendByte(LinkConstants::WakeUpCode);
         Delay(3);
@@ -306,6 +333,7 @@ void ResetLinkState() {
     LastPacketStatus = PacketStatus::Done;
     EchoOwed = 0;
     EchoStalled = false;
+    EchoesHeard = 0;
     MSComm1().SetPortOpen(false);
 }
 

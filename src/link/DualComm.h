@@ -13,12 +13,12 @@ namespace DualComm {
 constexpr int BufferSize = 65536;
 constexpr int PacketSize = 64;
 
-extern int16_t Transport;  // 0 USB, 1 RS-232, 2 Bluetooth; anything but 0 uses the serial path
-extern int16_t ComPort;    // RS-232 port number, 0 none
-extern int16_t BluePort;   // Bluetooth serial port number, 0 none
-extern bool TermPcFormat;  // text receiver in the PC format (38400 baud), else paper format (9600)
-extern bool Connected;     // an instrument is linked
-extern bool Connecting;    // the connect sequence runs
+extern int16_t Transport;     // 0 USB, 1 RS-232, 2 Bluetooth; anything but 0 uses the serial path
+extern int16_t ComPort;       // RS-232 port number, 0 none
+extern int16_t BluePort;      // Bluetooth serial port number, 0 none
+extern bool TermPcFormat;     // text receiver in the PC format (38400 baud), else paper format (9600)
+extern bool Connected;        // an instrument is linked
+extern bool Connecting;       // the connect sequence runs
 extern bool AutoConnectArmed; // the USB auto-connect may start a connection at its next tick
 extern int16_t SerialStatus;  // last serial byte operation: 0 done, -1 port closed or time-out
 extern int16_t BlueState;     // Bluetooth reception: 1 listening, 2 receiving

@@ -25,7 +25,9 @@ std::function<void()> RewriteStatusBar;
 const char* const ReadErrorTitle = "USB Read Error!";
 constexpr int32_t ClosePauseMs = 3000;
 
-QString Hex(int32_t value) { return QString::number(static_cast<uint32_t>(value), 16).toUpper(); }
+QString Hex(int32_t value) {
+    return QString::number(static_cast<uint32_t>(value), 16).toUpper();
+}
 
 QString ReportRows(const std::array<uint8_t, 65>& report) {
     QString text;
@@ -43,11 +45,17 @@ HidBackend& Backend() {
     return *Installed;
 }
 
-void SetBackend(std::shared_ptr<HidBackend> backend) { Installed = std::move(backend); }
+void SetBackend(std::shared_ptr<HidBackend> backend) {
+    Installed = std::move(backend);
+}
 
-void SetAutoConnectPauseHandler(std::function<void(int32_t)> handler) { PauseAutoConnect = std::move(handler); }
+void SetAutoConnectPauseHandler(std::function<void(int32_t)> handler) {
+    PauseAutoConnect = std::move(handler);
+}
 
-void SetStatusBarHandler(std::function<void()> handler) { RewriteStatusBar = std::move(handler); }
+void SetStatusBarHandler(std::function<void()> handler) {
+    RewriteStatusBar = std::move(handler);
+}
 
 bool FindDevice() {
     if ((ConfigManager::CfgInt[6] & 2) != 0 && DualComm::UsbKnown) return true;
@@ -82,7 +90,8 @@ ReportStatus ReadReport(int32_t timeoutMs) {
         CloseDevice();
         DualComm::Connected = false;
         if (RewriteStatusBar) RewriteStatusBar();
-        MessageBox::Show(ReadErrorText(), int(MessageBox::OKOnly) | int(MessageBox::Critical), ReadErrorTitle);
+        MessageBox::Show(ReadErrorText(), int(MessageBox::OKOnly) | int(MessageBox::Critical),
+                         ReadErrorTitle);
         report.fill(0);
     } else if (received < 0) {
         status = ReportStatus::Failed;
@@ -98,11 +107,11 @@ ReportStatus ReadReport(int32_t timeoutMs) {
 
 QString ReadErrorText() {
     using namespace DualComm;
-    QString text = "ToDevPtr: $" + Hex(TxIndex) + " - FromDevPtr: $" + Hex(RxIndex) + " - ToDevSize: " +
-                   (TxLeft >= 0 ? " " : "") + QString::number(TxLeft) + " - FromDevSize: " + Hex(RxLeft) +
-                   "\r\n";
-    text += "Cmd: " + MathScript::ByteToHex(OutReport[0]) + MathScript::ByteToHex(OutReport[1]) + "MsgCode: " +
-            "0" + "\r\n\r\n";
+    QString text = "ToDevPtr: $" + Hex(TxIndex) + " - FromDevPtr: $" + Hex(RxIndex) +
+                   " - ToDevSize: " + (TxLeft >= 0 ? " " : "") + QString::number(TxLeft) +
+                   " - FromDevSize: " + Hex(RxLeft) + "\r\n";
+    text += "Cmd: " + MathScript::ByteToHex(OutReport[0]) + MathScript::ByteToHex(OutReport[1]) +
+            "MsgCode: " + "0" + "\r\n\r\n";
     text += ReportRows(OutReport) + "\r\n";
     text += ReportRows(InReport);
     return text;

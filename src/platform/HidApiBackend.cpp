@@ -2,7 +2,9 @@
 
 #include <hidapi/hidapi.h>
 
-HidApiBackend::~HidApiBackend() { close(); }
+HidApiBackend::~HidApiBackend() {
+    close();
+}
 
 std::optional<HidDeviceInfo> HidApiBackend::find(uint16_t vendorId, uint16_t productId) {
     static const bool ready = hid_init() == 0;

@@ -21,20 +21,30 @@ bool ParseSettings(const QString& text, PortSettings& out) {
     out.baud = parts[0].trimmed().toInt(&ok);
     if (!ok || out.baud <= 0) return false;
     const QString parity = parts[1].trimmed().toLower();
-    if (parity == "n") out.parity = QSerialPort::NoParity;
-    else if (parity == "e") out.parity = QSerialPort::EvenParity;
-    else if (parity == "o") out.parity = QSerialPort::OddParity;
-    else if (parity == "m") out.parity = QSerialPort::MarkParity;
-    else if (parity == "s") out.parity = QSerialPort::SpaceParity;
-    else return false;
+    if (parity == "n")
+        out.parity = QSerialPort::NoParity;
+    else if (parity == "e")
+        out.parity = QSerialPort::EvenParity;
+    else if (parity == "o")
+        out.parity = QSerialPort::OddParity;
+    else if (parity == "m")
+        out.parity = QSerialPort::MarkParity;
+    else if (parity == "s")
+        out.parity = QSerialPort::SpaceParity;
+    else
+        return false;
     const int bits = parts[2].trimmed().toInt(&ok);
     if (!ok || bits < 5 || bits > 8) return false;
     out.dataBits = static_cast<QSerialPort::DataBits>(bits);
     const QString stop = parts[3].trimmed();
-    if (stop == "1") out.stopBits = QSerialPort::OneStop;
-    else if (stop == "1.5") out.stopBits = QSerialPort::OneAndHalfStop;
-    else if (stop == "2") out.stopBits = QSerialPort::TwoStop;
-    else return false;
+    if (stop == "1")
+        out.stopBits = QSerialPort::OneStop;
+    else if (stop == "1.5")
+        out.stopBits = QSerialPort::OneAndHalfStop;
+    else if (stop == "2")
+        out.stopBits = QSerialPort::TwoStop;
+    else
+        return false;
     return true;
 }
 
@@ -42,7 +52,9 @@ bool ParseSettings(const QString& text, PortSettings& out) {
 
 SerialPortControl::SerialPortControl() = default;
 
-SerialPortControl::~SerialPortControl() { SetPortOpen(false); }
+SerialPortControl::~SerialPortControl() {
+    SetPortOpen(false);
+}
 
 QString SerialPortControl::PortPath(int n) {
     const QString mapped = qEnvironmentVariable(qPrintable(QString("TARNOVISTA_COM%1").arg(n)));
@@ -55,7 +67,9 @@ bool SerialPortControl::ValidSettings(const QString& settings) {
     return ParseSettings(settings, parsed);
 }
 
-bool SerialPortControl::PortOpen() const { return port_ && port_->isOpen(); }
+bool SerialPortControl::PortOpen() const {
+    return port_ && port_->isOpen();
+}
 
 bool SerialPortControl::SetPortOpen(bool open) {
     lastError_.clear();
@@ -120,12 +134,13 @@ bool SerialPortControl::Output(const QByteArray& bytes) {
 
 bool SerialPortControl::WaitForInput(int ms, bool pumpEvents) {
     if (!PortOpen()) return false;
-    if (InBufferCount() > 0) return true;
-    if (ms <= 0) return false;
+    if (port_->bytesAvailable() > 0) return true;
+    if (ms <= 0) return InBufferCount() > 0;
     if (!pumpEvents || !QCoreApplication::instance()) {
         port_->waitForReadyRead(ms);
         return port_->bytesAvailable() > 0;
     }
+    if (InBufferCount() > 0) return true;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);

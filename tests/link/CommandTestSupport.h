@@ -3,6 +3,7 @@
 // pseudo-terminal. The simulator answers with its own command set attached.
 #include "LinkTestSupport.h"
 #include "SimCommands.h"
+#include "core/UnitManager.h"
 #include "link/DevCommands.h"
 
 #include <memory>
@@ -25,6 +26,7 @@ inline void ResetCommands() {
     DevCommands::ResetDeviceInfo();
     DevCommands::ResetCommandState();
     DevCommands::SetUpgradeProgressHandler({});
+    UnitManager::CurUnit = 0;
 }
 
 class CommandSimTest : public ::testing::TestWithParam<Path> {

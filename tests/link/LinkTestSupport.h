@@ -18,7 +18,9 @@
 namespace LinkTest {
 
 // Packet n of a recording backend's replies: byte i = n * 16 + i (mod 256), so every reply differs.
-inline uint8_t ReplyByte(int n, int i) { return static_cast<uint8_t>(n * 16 + i); }
+inline uint8_t ReplyByte(int n, int i) {
+    return static_cast<uint8_t>(n * 16 + i);
+}
 
 // Records every output report and answers each with the next numbered reply.
 class RecordingHidBackend : public HidBackend {
@@ -26,7 +28,7 @@ public:
     std::vector<HidReport> written;
     int inputLength = 65;
     int outputLength = 65;
-    int readResult = 65;                  // what read() reports when a reply is due
+    int readResult = 65;           // what read() reports when a reply is due
     std::function<void()> onWrite; // runs once inside the next write(), e.g. to start a second exchange
 
     std::optional<HidDeviceInfo> find(uint16_t vendorId, uint16_t productId) override {

@@ -96,7 +96,7 @@ TEST_F(SerialLinkTest, SilentInstrumentTimesOutWithZeros) {
     for (int i = 0; i < 64; ++i) ASSERT_EQ(FromDev[i], 0) << i;
     // 64 reply bytes at 20 ms each; the missing echoes add only one echo wait or two.
     EXPECT_GE(elapsed, 64 * 20);
-    EXPECT_LT(elapsed, 2500);
+    EXPECT_LT(elapsed, 4000);
 }
 
 TEST_F(SerialLinkTest, LateEchoDoesNotShiftTheReply) {

@@ -147,10 +147,10 @@ TEST_P(BufferEdgeTest, RefusesCursorsPastTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, BufferEdgeTest,
-    ::testing::Values(BufferEdge{65536 - 62, 62, 0, 0, 0xFF01, PacketStatus::Done},        // ends on the last byte
-                      BufferEdge{65536 - 61, 62, 0, 0, 0xFF01, PacketStatus::BufferFull},  // one too far
-                      BufferEdge{65536 - 62, 62, 0, 0, 0, PacketStatus::BufferFull},       // 64 payload bytes
-                      BufferEdge{70000, 0, 0, 0, 0xFF01, PacketStatus::Done},              // ToDev not used
+    ::testing::Values(BufferEdge{65536 - 62, 62, 0, 0, 0xFF01, PacketStatus::Done}, // ends on the last byte
+                      BufferEdge{65536 - 61, 62, 0, 0, 0xFF01, PacketStatus::BufferFull}, // one too far
+                      BufferEdge{65536 - 62, 62, 0, 0, 0, PacketStatus::BufferFull},      // 64 payload bytes
+                      BufferEdge{70000, 0, 0, 0, 0xFF01, PacketStatus::Done},             // ToDev not used
                       BufferEdge{0, 0, 65536 - 64, 64, 0xFF01, PacketStatus::Done},
                       BufferEdge{0, 0, 65536 - 63, 64, 0xFF01, PacketStatus::BufferFull},
                       BufferEdge{0, 0, -1, 64, 0xFF01, PacketStatus::BufferFull},
@@ -173,7 +173,7 @@ TEST_F(TransferPacketTest, SecondExchangeWhileOneRunsIsRefused) {
 }
 
 // Failed exchanges leave zeros where the reply goes, never the previous reply.
-TEST_F(TransferPacketTest, UnusableInputReportIsAFailureWithZeros) {
+TEST_F(TransferPacketTest, UnusableReportsAreFailuresWithZeros) {
     ASSERT_EQ(TransferPacket(0x2010, true, true, 0), PacketStatus::Done); // a previous reply in InReport
     struct Case {
         const char* what;
@@ -181,8 +181,11 @@ TEST_F(TransferPacketTest, UnusableInputReportIsAFailureWithZeros) {
         PacketStatus expected;
     };
     const std::vector<Case> cases = {
-        {"input report length 1", [&] { MyUSB_Lib::HidCaps.InputReportByteLength = 1; }, PacketStatus::DeviceError},
+        {"input report length 1", [&] { MyUSB_Lib::HidCaps.InputReportByteLength = 1; },
+         PacketStatus::DeviceError},
         {"report of one byte", [&] { backend->readResult = 1; }, PacketStatus::DeviceError},
+        {"output report length 1", [&] { MyUSB_Lib::HidCaps.OutputReportByteLength = 1; },
+         PacketStatus::DeviceError},
         {"failed read", [&] { backend->readResult = -1; }, PacketStatus::DeviceError},
         {"device not open", [&] { MyUSB_Lib::DeviceDetected = false; }, PacketStatus::PortClosed},
     };

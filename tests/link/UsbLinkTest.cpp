@@ -77,7 +77,8 @@ TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "USB Read Error!");
     EXPECT_EQ(boxes.shown[0].style, MessageBox::Critical);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith("ToDevPtr: $3E - FromDevPtr: $0 - ToDevSize: -60 - FromDevSize: C8\r\n"))
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(
+        "ToDevPtr: $3E - FromDevPtr: $0 - ToDevSize: -60 - FromDevSize: C8\r\n"))
         << qPrintable(boxes.shown[0].text);
     EXPECT_FALSE(Connected);
     EXPECT_FALSE(UsbKnown);

@@ -1,6 +1,7 @@
 // The identity block: every field, the check word and the block that ends at byte 43; then the
 // identity command against the simulator over both paths.
 #include "CommandTestSupport.h"
+#include "core/UnitManager.h"
 #include "link/LinkConstants.h"
 
 using namespace DevCommands;
@@ -75,6 +76,7 @@ TEST_F(IdentityBlockTest, EveryFieldFromItsBytes) {
         {"KeysY", KeysY, 0xB0},
     };
     for (const Field& f : fields) EXPECT_EQ(f.value, f.expected) << f.name;
+    EXPECT_EQ(UnitManager::CurUnit, 0xA9); // the display takes the instrument's unit
     EXPECT_FALSE(DevInfoBad);
 }
 

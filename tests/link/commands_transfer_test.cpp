@@ -88,7 +88,7 @@ TEST_P(CommandTransferTest, BlockWriteThatCannotBeSentSendsNothing) {
     WriteEnabled = true;
     addr = 0x1001;
     EXPECT_EQ(StoreBlock(addr, len).refused, CommandStatus::Refusal::Unaligned);
-    EXPECT_EQ(BlockWriteResult, BlockWriteUnaligned);
+    EXPECT_EQ(BlockWriteResult, BlockWriteNotSent);
     EXPECT_EQ(addr, 0x1001);
     addr = 0;
     len = DualComm::BufferSize + 1; // more than the staging buffer holds
@@ -111,6 +111,26 @@ TEST_P(CommandTransferTest, FirmwareBlockDrivesTheProgress) {
     ASSERT_TRUE(WriteFirmwareBlock(addr, len).ok());
     EXPECT_EQ(progress,
               (std::vector<int>{0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 60, 66, 72, 78, 84, 90, 96, 100}));
+}
+
+TEST_P(CommandTransferTest, CommandStartedDuringAnotherIsRefusedAndChangesNothing) {
+    ASSERT_TRUE(EnableWrite().ok());
+    std::vector<CommandStatus> nested;
+    // The progress is shown between two data packets, where window events are handled.
+    SetUpgradeProgressHandler([&](int level) {
+        if (level == 6) {
+            nested.push_back(ReadRam(0x0300, 200));
+            nested.push_back(DisableWrite());
+        }
+    });
+    int32_t addr = 0x4000, len = 256;
+    ASSERT_TRUE(WriteFirmwareBlock(addr, len).ok());
+    ASSERT_EQ(nested.size(), 2u);
+    for (const CommandStatus& s : nested) EXPECT_EQ(s.exchange, DualComm::PacketStatus::Busy);
+    EXPECT_TRUE(WriteEnabled);
+    EXPECT_EQ(BlockWriteResult, BlockWriteDone);
+    EXPECT_EQ(commands->memory(0x4000, 256), ToDevBytes(0, 256));
+    EXPECT_EQ(commandWords().size(), 1u + 1u + 4u + 1u); // enable, block command, data, closing
 }
 
 TEST_P(CommandTransferTest, ClockWrittenAndReadBack) {

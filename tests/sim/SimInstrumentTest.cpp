@@ -1,6 +1,6 @@
 // The simulator's own side: its fixture, its packet engine and its serial framing.
-#include "SimFixture.h"
 #include "SimInstrument.h"
+#include "SimFixture.h"
 #include "SimSerialLink.h"
 #include "link/LinkConstants.h"
 
@@ -27,7 +27,8 @@ Packet Request(uint16_t command) {
 
 TEST(SimFixtureTest, ReadsKeysInDecimalAndHex) {
     QString error;
-    const auto f = SimFixture::parse("# an instrument\nmodel = 0x0312\n  version=515  # 2.3\nunit = 4\n\n", &error);
+    const auto f =
+        SimFixture::parse("# an instrument\nmodel = 0x0312\n  version=515  # 2.3\nunit = 4\n\n", &error);
     ASSERT_TRUE(f) << qPrintable(error);
     EXPECT_EQ(f->model, 0x0312);
     EXPECT_EQ(f->version, 515);
@@ -129,7 +130,9 @@ public:
     SerialEnd(const SerialEnd&) = delete;
     SerialEnd& operator=(const SerialEnd&) = delete;
 
-    void send(const std::vector<uint8_t>& bytes) const { EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    void send(const std::vector<uint8_t>& bytes) const {
+        EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     // Everything that arrives within ms after the last byte.
     std::vector<uint8_t> receive(int ms = 150) const {
         std::vector<uint8_t> got;

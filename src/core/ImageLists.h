@@ -1,0 +1,17 @@
+#pragma once
+// The pictures of the program's image lists, drawn from its own artwork.
+#include <QPixmap>
+
+namespace ImageLists {
+
+// Message-window pictures, 111 x 103 pixels: 1 the dark background, 2 check mark, 3 exclamation
+// mark, 4 cross, 5 prohibition sign, 6 question mark, 7 clock, 8 circling arrows (white on clear).
+QPixmap MessageImage(int n);
+// Tool-bar pictures, 64 x 56 pixels: 1 the dark button background, 2..8 the drawings of icons 0..6.
+QPixmap ToolImage(int n);
+// The about window's picture.
+QPixmap AboutImage(const QSize& size);
+// Picture `symbol` drawn over picture `back` (both of one list).
+QPixmap Overlay(const QPixmap& back, const QPixmap& symbol);
+
+} // namespace ImageLists

@@ -1,0 +1,43 @@
+#include "core/MainStatus.h"
+
+#include "core/LanguageManager.h"
+#include "core/SharedStandIns.h"
+#include "link/DualComm.h"
+
+namespace MainStatus {
+
+QString ModelNameSep;
+
+PanelTexts StatusPanelTexts() {
+    const auto& t = LanguageManager::LangText;
+    PanelTexts panels;
+    switch (DualComm::Transport) {
+    case 0:
+        panels.link = t[36];
+        break;
+    case 1:
+        panels.link =
+            t[37] + QStringLiteral(" (Com ") + QString::number(DualComm::ComPort) + QLatin1Char(')');
+        break;
+    case 2:
+        panels.link =
+            QStringLiteral("Bluetooth (Com ") + QString::number(DualComm::BluePort) + QLatin1Char(')');
+        break;
+    default:
+        break;
+    }
+    // The instrument's model and variant join this text once the device-variable table exists.
+    if (DualComm::Connected || (Bluetooth::BlueFlags & 0x8000))
+        panels.instrument = t[39] + QStringLiteral(": ") + t[40];
+    else
+        panels.instrument = t[38];
+    if (DualComm::BlueState == 1) panels.bluetooth = t[114];
+    if (DualComm::BlueState == 2) panels.bluetooth = t[115];
+    return panels;
+}
+
+void Reset() {
+    ModelNameSep.clear();
+}
+
+} // namespace MainStatus

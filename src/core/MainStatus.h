@@ -1,0 +1,22 @@
+#pragma once
+// The texts of the main window's status panels, from the link and instrument state.
+#include <QString>
+#include <optional>
+
+namespace MainStatus {
+
+// Text between the instrument's model and its variant.
+extern QString ModelNameSep;
+
+// Panel 0 names the link, panel 1 the instrument, panel 2 the Bluetooth reception state; an empty
+// optional leaves the panel as it is.
+struct PanelTexts {
+    std::optional<QString> link;
+    std::optional<QString> instrument;
+    std::optional<QString> bluetooth;
+};
+PanelTexts StatusPanelTexts();
+
+void Reset();
+
+} // namespace MainStatus

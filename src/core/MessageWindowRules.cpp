@@ -1,0 +1,24 @@
+#include "core/MessageWindowRules.h"
+
+#include <array>
+
+namespace MessageWindowRules {
+
+int IconImage(int16_t kind) {
+    static constexpr std::array<int, 9> images = {2, 3, 3, 6, 4, 5, 2, 7, 8};
+    const int symbol = kind & 0xFFF;
+    return symbol < static_cast<int>(images.size()) ? images[symbol] : 3;
+}
+
+bool ShowsExtraButton(int16_t kind) {
+    return (kind & 0x1000) != 0;
+}
+bool ShowsCloseButton(int16_t kind) {
+    return (kind & 0x2000) == 0;
+}
+
+QPoint Placement(int mainWidth, int mainHeight, int ownWidth, int ownHeight) {
+    return {mainWidth / 2 - ownWidth / 2, mainHeight / 2 - ownHeight};
+}
+
+} // namespace MessageWindowRules

@@ -1,0 +1,196 @@
+#include "core/frmError.h"
+
+#include "core/ImageLists.h"
+#include "core/LanguageManager.h"
+#include "core/MessageWindowRules.h"
+#include "core/VisualEffects.h"
+#include "platform/Colors.h"
+#include "platform/Forms.h"
+#include "platform/MdiFrame.h"
+#include "platform/PictureBox.h"
+#include "platform/Platform.h"
+#include "platform/Twips.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <deque>
+#include <map>
+#include <optional>
+
+using General::MessageRequest;
+
+namespace {
+constexpr int WindowWidth = 7905;
+constexpr int WindowHeight = 2220;
+
+struct Pending {
+    uint64_t id = 0;
+    MessageRequest request;
+};
+
+// The request on screen, those waiting for the window and the answers not yet collected.
+struct MessageLine {
+    std::optional<Pending> shown;
+    std::deque<Pending> queue;
+    std::map<uint64_t, uint8_t> answers;
+    uint64_t nextId = 1;
+};
+
+MessageLine& line() {
+    static MessageLine l;
+    return l;
+}
+
+QString buttonStyle() {
+    return QStringLiteral("QPushButton { background-color: %1; color: black; }")
+        .arg(Colors::FromBgr(0xB3BFC6).name());
+}
+
+void showNow(const Pending& pending) {
+    line().shown = pending;
+    // The window reads the fields as it loads.
+    General::ErrorKind = pending.request.kind;
+    General::ErrorTitle = pending.request.title;
+    General::ErrorMsg = pending.request.text;
+    frmError* window = Forms::get<frmError>();
+    window->requestId_ = pending.id;
+    if (!pending.request.closeCaption.isEmpty()) window->xcmdClose->setText(pending.request.closeCaption);
+    if (!pending.request.extraCaption.isEmpty()) window->xcmdExtraKey->setText(pending.request.extraCaption);
+}
+
+void showNextLater() {
+    QTimer::singleShot(0, [] {
+        if (line().shown || line().queue.empty()) return;
+        const Pending next = line().queue.front();
+        line().queue.pop_front();
+        showNow(next);
+    });
+}
+
+// The shown request ends with the answer; a question closed without a button answers as the close
+// button, so nobody waits for ever. Only the window that shows the request can end it.
+void finishShown(uint64_t requestId, std::optional<uint8_t> result) {
+    if (!line().shown || line().shown->id != requestId) return;
+    const Pending done = *line().shown;
+    line().shown.reset();
+    if (!result && done.request.wait) result = 1;
+    if (result) General::ErrorResult = *result;
+    if (done.request.wait) line().answers[done.id] = result.value_or(1);
+    showNextLater();
+}
+} // namespace
+
+frmError::frmError() {
+    setFixedSizeTwips(WindowWidth, WindowHeight);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+
+    lblErrorTitle = new QLabel(this);
+    lblErrorTitle->setTextFormat(Qt::PlainText);
+    placeTwips(lblErrorTitle, 150, 60, 7600, 300);
+    picError = new PictureBox(this);
+    placeTwips(picError, 60, 420, 1725, 1605);
+    imgError = new QLabel(picError);
+    imgError->setGeometry(2, 2, 111, 103);
+    lblErrorMsg = new QLabel(this);
+    lblErrorMsg->setTextFormat(Qt::PlainText);
+    lblErrorMsg->setWordWrap(true);
+    lblErrorMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblErrorMsg->setMargin(6);
+    lblErrorMsg->setAutoFillBackground(true);
+    placeTwips(lblErrorMsg, 1860, 420, 5925, 1110);
+    xcmdClose = new QPushButton(this);
+    placeTwips(xcmdClose, 6285, 1620, 1500, 450);
+    xcmdExtraKey = new QPushButton(QStringLiteral("Bajar Archivo"), this);
+    placeTwips(xcmdExtraKey, 4665, 1620, 1500, 450);
+    installDragHandle(this);
+    installDragHandle(lblErrorTitle);
+    connect(xcmdClose, &QPushButton::clicked, this, [this] { answer(1); });
+    connect(xcmdExtraKey, &QPushButton::clicked, this, [this] { answer(2); });
+}
+
+frmError::~frmError() {
+    // Taken down without closing (the program ends): every waiting question still gets its answer,
+    // as from the close button.
+    if (!line().shown || line().shown->id != requestId_) return;
+    finishShown(requestId_, std::nullopt);
+    for (const Pending& pending : line().queue)
+        if (pending.request.wait) line().answers[pending.id] = 1;
+    line().queue.clear();
+}
+
+void frmError::Load() {
+    General::ErrorResult = 0;
+    xcmdClose->setStyleSheet(buttonStyle());
+    xcmdExtraKey->setStyleSheet(buttonStyle());
+    lblErrorTitle->setStyleSheet(
+        QStringLiteral("color: %1; font-weight: bold;").arg(Colors::FromBgr(0x89C6FD).name()));
+    lblErrorMsg->setStyleSheet(QStringLiteral("color: black; background-color: white;"));
+
+    picError->clear();
+    VisualEffects::DrawGradient(picError->surface(), static_cast<int32_t>(Twips::fromPx(picError->width())),
+                                static_cast<int32_t>(Twips::fromPx(picError->height())), 0x1A2123, 0x635B49,
+                                0);
+    picError->update();
+    placeTwips(lblErrorTitle, 150, 60, 7600, 300);
+    xcmdClose->setText(LanguageManager::LangText[50]);
+
+    QSize mainSize;
+    if (MdiFrame* frame = MdiFrame::instance())
+        mainSize = QSize(frame->widthTwips(), frame->heightTwips());
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        mainSize = QSize(static_cast<int>(Twips::fromPx(screen->size().width())),
+                         static_cast<int>(Twips::fromPx(screen->size().height())));
+    const QPoint at =
+        MessageWindowRules::Placement(mainSize.width(), mainSize.height(), WindowWidth, WindowHeight);
+    moveTwips(at.x(), at.y());
+
+    const int16_t kind = General::ErrorKind;
+    iconImage_ = MessageWindowRules::IconImage(kind);
+    imgError->setPixmap(
+        ImageLists::Overlay(ImageLists::MessageImage(1), ImageLists::MessageImage(iconImage_)));
+    xcmdExtraKey->setEnabled(MessageWindowRules::ShowsExtraButton(kind));
+    xcmdExtraKey->setVisible(MessageWindowRules::ShowsExtraButton(kind));
+    xcmdClose->setEnabled(MessageWindowRules::ShowsCloseButton(kind));
+    xcmdClose->setVisible(MessageWindowRules::ShowsCloseButton(kind));
+    lblErrorTitle->setText(General::ErrorTitle);
+    lblErrorMsg->setText(General::ErrorMsg);
+}
+
+void frmError::Unload() {
+    finishShown(requestId_, std::nullopt);
+}
+
+void frmError::answer(uint8_t result) {
+    finishShown(requestId_, result);
+    unload();
+}
+
+uint8_t frmError::Present(const MessageRequest& request) {
+    const Pending pending{line().nextId++, request};
+    if (line().shown)
+        line().queue.push_back(pending);
+    else
+        showNow(pending);
+    if (!request.wait) return 0;
+    while (!line().answers.count(pending.id)) WaitPumping(10);
+    const uint8_t result = line().answers[pending.id];
+    line().answers.erase(pending.id);
+    // The fields tell the last answer given, as callers that read them expect.
+    General::ErrorResult = result;
+    return result;
+}
+
+void frmError::InstallPresenter() {
+    General::SetMessagePresenter(&frmError::Present);
+}
+
+int frmError::QueuedCount() {
+    return static_cast<int>(line().queue.size());
+}

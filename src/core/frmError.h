@@ -1,0 +1,43 @@
+#pragma once
+// The program's message window: a title, an icon, a text and one or two buttons. It presents every
+// General::ShowMessage request; a request made while it shows another waits in line and is shown
+// after it, and every question gets its own answer.
+#include "core/MessageRequest.h"
+#include "platform/ChildWindow.h"
+
+class QLabel;
+class QPushButton;
+class PictureBox;
+
+class frmError : public ChildWindow {
+    Q_OBJECT
+public:
+    frmError();
+    ~frmError() override;
+
+    void Load() override;
+    void Unload() override;
+
+    QLabel* lblErrorTitle;
+    PictureBox* picError;
+    QLabel* imgError;
+    QLabel* lblErrorMsg;
+    QPushButton* xcmdClose;
+    QPushButton* xcmdExtraKey;
+
+    // The image of the message image list shown as the icon (over the background).
+    int iconImage() const { return iconImage_; }
+
+    // The presenter behind General::ShowMessage.
+    static uint8_t Present(const General::MessageRequest& request);
+    static void InstallPresenter();
+    // Requests waiting for the window to be free.
+    static int QueuedCount();
+
+    // The request this window shows (0 none).
+    uint64_t requestId_ = 0;
+
+private:
+    void answer(uint8_t result);
+    int iconImage_ = 1;
+};

@@ -1,0 +1,11 @@
+#include "graphs/GraphShared.h"
+
+namespace GraphShared {
+
+std::array<GraphInfoRec, 6> GraphInfo;
+
+void Reset() {
+    GraphInfo.fill(GraphInfoRec{});
+}
+
+} // namespace GraphShared

@@ -1,0 +1,201 @@
+#include "platform/ChildWindow.h"
+
+#include "platform/Forms.h"
+#include "platform/MdiFrame.h"
+#include "platform/PictureBox.h"
+#include "platform/Twips.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int BarHeightPx = 20;
+
+// The roll-up (a chevron) and close (a cross) icons, white lines on the bar.
+QPixmap barIcon(bool close) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 2));
+    if (close) {
+        painter.drawLine(4, 4, 12, 12);
+        painter.drawLine(12, 4, 4, 12);
+    } else {
+        painter.drawLine(3, 10, 8, 5);
+        painter.drawLine(8, 5, 13, 10);
+    }
+    return pixmap;
+}
+} // namespace
+
+ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent) {}
+
+ChildWindow::~ChildWindow() {
+    Forms::detail::forget(this);
+}
+
+void ChildWindow::open() {
+    Forms::detail::remember(typeid(*this), this);
+    if (!sub_ && !parentWidget()) {
+        if (MdiFrame* frame = MdiFrame::instance()) {
+            sub_ = frame->addChild(this);
+        } else {
+            setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+            setAttribute(Qt::WA_DeleteOnClose);
+        }
+    }
+    Load();
+    outer()->show();
+    show();
+    bringToFront();
+}
+
+bool ChildWindow::unload() {
+    return outer()->close();
+}
+
+void ChildWindow::bringToFront() {
+    if (sub_ && sub_->mdiArea()) sub_->mdiArea()->setActiveSubWindow(sub_);
+    outer()->raise();
+}
+
+QWidget* ChildWindow::outer() const {
+    return sub_ ? static_cast<QWidget*>(sub_) : const_cast<ChildWindow*>(this);
+}
+
+QRectF ChildWindow::rectTwips() const {
+    const QRect r = outer()->geometry();
+    return QRectF(Twips::fromPx(r.x()), Twips::fromPx(r.y()), Twips::fromPx(r.width()),
+                  Twips::fromPx(r.height()));
+}
+
+void ChildWindow::setRectTwips(const QRectF& rect) {
+    outer()->setGeometry(Twips::toPx(rect.x()), Twips::toPx(rect.y()), Twips::toPx(rect.width()),
+                         Twips::toPx(rect.height()));
+}
+
+void ChildWindow::moveTwips(double left, double top) {
+    outer()->move(Twips::toPx(left), Twips::toPx(top));
+}
+
+void ChildWindow::setFixedSizeTwips(double width, double height) {
+    const QSize size(Twips::toPx(width), Twips::toPx(height));
+    setFixedSize(size);
+    if (sub_) sub_->setFixedSize(size);
+}
+
+void ChildWindow::placeTwips(QWidget* control, double left, double top, double width, double height) {
+    control->setGeometry(Twips::toPx(left), Twips::toPx(top), Twips::toPx(width), Twips::toPx(height));
+}
+
+void ChildWindow::installDragHandle(QWidget* handle) {
+    handle->installEventFilter(this);
+}
+
+void ChildWindow::buildStandardChrome(const QString& title) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    picToolBar = new PictureBox;
+    picToolBar->setFixedHeight(BarHeightPx);
+    auto* barLayout = new QHBoxLayout(picToolBar);
+    barLayout->setContentsMargins(6, 0, 2, 0);
+    lblFormTitle = new QLabel(title);
+    lblFormTitle->setTextFormat(Qt::PlainText);
+    lblFormTitle->setStyleSheet(QStringLiteral("color:#FDC689;font-weight:bold;background:transparent"));
+    imgResize = new QLabel;
+    imgResize->setPixmap(barIcon(false));
+    imgClose = new QLabel;
+    imgClose->setPixmap(barIcon(true));
+    barLayout->addWidget(lblFormTitle, 1);
+    barLayout->addWidget(imgResize);
+    barLayout->addWidget(imgClose);
+    body_ = new QWidget;
+    layout->addWidget(picToolBar);
+    layout->addWidget(body_, 1);
+    installDragHandle(picToolBar);
+    installDragHandle(lblFormTitle);
+    imgResize->installEventFilter(this);
+    imgClose->installEventFilter(this);
+    connect(picToolBar, &PictureBox::resized, this, &ChildWindow::paintBar);
+}
+
+void ChildWindow::setBarPainter(std::function<void(PictureBox&)> painter) {
+    barPainter_ = std::move(painter);
+    paintBar();
+}
+
+void ChildWindow::paintBar() {
+    if (!picToolBar) return;
+    if (barPainter_) {
+        barPainter_(*picToolBar);
+    } else {
+        QPainter painter(&picToolBar->surface());
+        QLinearGradient gradient(0, 0, 0, picToolBar->height());
+        gradient.setColorAt(0, QColor(0x49, 0x5B, 0x63));
+        gradient.setColorAt(1, Qt::black);
+        painter.fillRect(picToolBar->surface().rect(), gradient);
+    }
+    picToolBar->update();
+}
+
+void ChildWindow::setRolledUp(bool rolledUp) {
+    if (rolledUp == rolledUp_) return;
+    rolledUp_ = rolledUp;
+    QWidget* w = outer();
+    if (rolledUp) {
+        unfoldedHeight_ = w->height();
+        const int barHeight = picToolBar ? picToolBar->height() : BarHeightPx;
+        w->setMinimumHeight(0);
+        w->resize(w->width(), barHeight);
+    } else {
+        w->resize(w->width(), unfoldedHeight_);
+    }
+    RollChanged(rolledUp);
+}
+
+void ChildWindow::closeEvent(QCloseEvent* event) {
+    if (QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    Unload();
+    Forms::detail::forget(this);
+    event->accept();
+}
+
+bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (watched == imgClose) {
+                unload();
+                return true;
+            }
+            if (watched == imgResize) {
+                setRolledUp(!rolledUp_);
+                return true;
+            }
+            dragStart_ = mouse->globalPosition().toPoint();
+            dragging_ = true;
+        }
+    } else if (event->type() == QEvent::MouseMove && dragging_) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if ((mouse->buttons() & Qt::LeftButton) && !outer()->isMaximized()) {
+            const QPoint now = mouse->globalPosition().toPoint();
+            outer()->move(outer()->pos() + now - dragStart_);
+            dragStart_ = now;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        dragging_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}

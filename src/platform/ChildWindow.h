@@ -1,0 +1,78 @@
+#pragma once
+// A child window of the program's main frame: borderless, with its own title label that drags it,
+// an optional gradient tool bar with roll-up and close icons, and its rectangle kept in twips.
+// Windows derive from it and fill Load, QueryUnload and Unload like the events they are.
+#include <QPoint>
+#include <QRectF>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QMdiSubWindow;
+class PictureBox;
+
+class ChildWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChildWindow(QWidget* parent = nullptr);
+    ~ChildWindow() override;
+
+    // Load event: runs once when the window is opened while closed, before it is shown.
+    virtual void Load() {}
+    // Query-unload event: true keeps the window open.
+    virtual bool QueryUnload() { return false; }
+    // Unload event: the window closes for good.
+    virtual void Unload() {}
+    // The roll-up icon folded (true) or unfolded the window.
+    virtual void RollChanged(bool) {}
+
+    // Puts the window into the main frame (or on its own when there is none), runs Load and shows it.
+    void open();
+    // Closes the window from the code, through QueryUnload; false when it refused.
+    bool unload();
+    void bringToFront();
+
+    // The widget that is moved and sized on screen: the frame's sub-window, or this window.
+    QWidget* outer() const;
+    QMdiSubWindow* subWindow() const { return sub_; }
+
+    QRectF rectTwips() const;
+    void setRectTwips(const QRectF& rect);
+    void moveTwips(double left, double top);
+    // Fixed size in twips (the window cannot be resized by the user).
+    void setFixedSizeTwips(double width, double height);
+    // Places a control by twips inside this window (or inside parent, which is a child of it).
+    static void placeTwips(QWidget* control, double left, double top, double width, double height);
+
+    // Pressing on handle and moving with the left button held moves the window.
+    void installDragHandle(QWidget* handle);
+
+    // The standard look: a title label across a gradient tool bar with the roll-up and close
+    // icons on the right; the window's own controls go on body().
+    void buildStandardChrome(const QString& title);
+    QLabel* lblFormTitle = nullptr;
+    PictureBox* picToolBar = nullptr;
+    QLabel* imgResize = nullptr;
+    QLabel* imgClose = nullptr;
+    QWidget* body() const { return body_; }
+    // Paints the tool bar (its default is a dark two-colour gradient from top to bottom).
+    void setBarPainter(std::function<void(PictureBox&)> painter);
+
+    bool isRolledUp() const { return rolledUp_; }
+    void setRolledUp(bool rolledUp);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void paintBar();
+
+    QMdiSubWindow* sub_ = nullptr;
+    QWidget* body_ = nullptr;
+    std::function<void(PictureBox&)> barPainter_;
+    QPoint dragStart_;
+    bool dragging_ = false;
+    bool rolledUp_ = false;
+    int unfoldedHeight_ = 0;
+};

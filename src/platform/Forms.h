@@ -1,0 +1,28 @@
+#pragma once
+// Windows loaded on demand: touching a window that is not loaded loads and shows it (get); callers
+// that must not open it ask whether it is loaded (find).
+#include "platform/ChildWindow.h"
+
+#include <typeinfo>
+
+namespace Forms {
+namespace detail {
+ChildWindow* lookup(const std::type_info& type);
+void remember(const std::type_info& type, ChildWindow* window);
+void forget(const ChildWindow* window);
+} // namespace detail
+
+// The loaded window of that class, or null.
+template <class T> T* find() {
+    return static_cast<T*>(detail::lookup(typeid(T)));
+}
+
+// The window of that class, loaded and shown first when it is not loaded.
+template <class T> T* get() {
+    if (T* window = find<T>()) return window;
+    T* window = new T();
+    window->open(); // registers the window before its Load runs
+    return window;
+}
+
+} // namespace Forms

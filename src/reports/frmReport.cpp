@@ -1,0 +1,41 @@
+#include "reports/frmReport.h"
+
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/WindowStates.h"
+#include "reports/ReportShared.h"
+
+#include <QLabel>
+
+frmReport::frmReport() {
+    buildStandardChrome(QString());
+    resize(640, 480);
+}
+
+void frmReport::Load() {
+    RptWinState = 2;
+    lblFormTitle->setText(LanguageManager::LangText[360]);
+}
+
+bool frmReport::QueryUnload() {
+    if (UnsavedContent) {
+        const auto& t = LanguageManager::LangText;
+        General::MessageRequest ask;
+        ask.kind = 0x1001;
+        ask.title = t[509];
+        ask.text = t[507];
+        ask.extraCaption = t[53];
+        ask.closeCaption = t[52];
+        ask.wait = true;
+        if (General::ShowMessage(ask) == 1) {
+            ReportShared::RptCloseCancel = 1;
+            return true;
+        }
+    }
+    ReportShared::RptCloseCancel = 0;
+    return false;
+}
+
+void frmReport::Unload() {
+    RptWinState = 0;
+}

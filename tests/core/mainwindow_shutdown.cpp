@@ -1,0 +1,88 @@
+// The main window's shut-down: configuration first, the report editor may refuse, then the text
+// receiver, the closing command and the USB device.
+#include "core/MDIMain.h"
+#include "instrument/frmTextTerminal.h"
+#include "mainwindow_fixture.h"
+#include "reports/frmReport.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <memory>
+
+using namespace MainWindowTest;
+
+namespace {
+
+class MainShutdownTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModules();
+        MDIMain::Services s = MDIMain::DefaultServices();
+        s.loadLanguage = [] {};
+        s.loadUnits = [] {};
+        s.endSession = [this](int16_t value) {
+            calls.push_back(QStringLiteral("end %1 (receiver %2)").arg(value).arg(TermWinState));
+        };
+        s.closeUsbDevice = [this] { calls.push_back(QStringLiteral("close usb")); };
+        window = std::make_unique<MDIMain>(std::move(s));
+        window->Load();
+    }
+    void TearDown() override { window.reset(); }
+
+    bool configWritten() const { return QFileInfo::exists(folder.file(QStringLiteral("Tarnovista.cfg"))); }
+
+    TestSupport::ProgramFolderScope folder;
+    TestSupport::MessageBoxRecorder boxes;
+    std::unique_ptr<MDIMain> window;
+    std::vector<QString> calls;
+};
+
+TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurationIsWritten) {
+    DualComm::Connected = true;
+    Forms::get<frmReport>()->UnsavedContent = true;
+    Forms::get<frmTextTerminal>();
+    ASSERT_EQ(RptWinState, 2);
+    ASSERT_EQ(TermWinState, 2);
+    MessageUser user({1}); // the close button of the question: keep the editor
+    window->mnuFileExit->trigger();
+    ASSERT_EQ(user.seen.size(), 1u);
+    EXPECT_EQ(user.seen[0].title, QStringLiteral("T509"));
+    EXPECT_EQ(user.seen[0].text, QStringLiteral("T507"));
+    EXPECT_EQ(user.seen[0].extraCaption, QStringLiteral("T53"));
+    EXPECT_EQ(ReportShared::RptCloseCancel, 1);
+    EXPECT_TRUE(configWritten());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(Forms::find<frmReport>());
+    EXPECT_EQ(TermWinState, 2);
+    EXPECT_TRUE(calls.empty()) << "no closing command, the USB device stays open";
+}
+
+TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
+    DualComm::Connected = true;
+    Forms::get<frmReport>()->UnsavedContent = true;
+    Forms::get<frmTextTerminal>();
+    MessageUser user({2}); // the extra button: close the editor
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(configWritten());
+    EXPECT_EQ(RptWinState, 0);
+    EXPECT_EQ(ReportShared::RptCloseCancel, 0);
+    EXPECT_FALSE(Forms::find<frmReport>());
+    EXPECT_EQ(TermWinState, 0);
+    EXPECT_EQ(calls,
+              (std::vector<QString>{QStringLiteral("end 800 (receiver 0)"), QStringLiteral("close usb")}));
+}
+
+TEST_F(MainShutdownTest, InstrumentInBootLoaderGetsNoClosingCommand) {
+    DualComm::Connected = true;
+    DevCommands::BootLoaderFlags = 0x80;
+    EXPECT_FALSE(window->QueryUnload());
+    EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("close usb")});
+}
+
+TEST_F(MainShutdownTest, WithoutInstrumentNothingIsSent) {
+    EXPECT_FALSE(window->QueryUnload());
+    EXPECT_TRUE(configWritten());
+    EXPECT_TRUE(calls.empty());
+}
+
+} // namespace

@@ -1,0 +1,288 @@
+// The main window's start-up: the state it leaves, the alarm boxes, the Bluetooth and RS-232 link
+// openings and the dialog after a failed RS-232 opening.
+#include "core/MDIMain.h"
+#include "core/MainTexts.h"
+#include "mainwindow_fixture.h"
+#include "platform/Colors.h"
+#include "platform/PictureBox.h"
+#include "platform/Shape.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <memory>
+
+using namespace MainWindowTest;
+
+namespace {
+
+class MainStartupTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetModules(); }
+    void TearDown() override { window.reset(); }
+
+    // Writes a configuration file with the given settings, then puts the arrays back to zero so that
+    // only the file can bring them back.
+    template <class Change> void writeConfig(Change change) {
+        change();
+        folder.write(QStringLiteral("Tarnovista.cfg"), ConfigManager::ConfigBytes());
+        ConfigManager::Reset();
+        DualComm::ResetLinkState();
+    }
+
+    // A serial port double: records the port each opening asks for; the ports in `working` open.
+    MDIMain::Services services(std::vector<int16_t> working = {}) {
+        MDIMain::Services s = MDIMain::DefaultServices();
+        s.loadLanguage = [] {};
+        s.loadUnits = [] {};
+        s.openSerialPort = [this, working](const QString& settings) -> int16_t {
+            portSettings.push_back(settings);
+            tried.push_back(DualComm::ComPort);
+            for (int16_t p : working)
+                if (p == DualComm::ComPort) return -1;
+            return 0;
+        };
+        s.openBluePort = [this](const QString& settings) -> int16_t {
+            blueOpened.push_back(DualComm::BluePort);
+            portSettings.push_back(settings);
+            return blueWorks ? -1 : 0;
+        };
+        return s;
+    }
+
+    void start(MDIMain::Services s) {
+        window = std::make_unique<MDIMain>(std::move(s));
+        window->Load();
+    }
+
+    TestSupport::ProgramFolderScope folder;
+    TestSupport::MessageBoxRecorder boxes;
+    std::unique_ptr<MDIMain> window;
+    std::vector<int16_t> tried;
+    std::vector<int16_t> blueOpened;
+    std::vector<QString> portSettings;
+    bool blueWorks = true;
+};
+
+TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndZeroThresholds) {
+    start(services());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("  Klv Tarnovista"));
+    EXPECT_TRUE(window->isMaximized());
+    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::BluePort, 0);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(window->txtAlarm[k]->text(), QStringLiteral("0")) << k;
+        EXPECT_FALSE(window->txtAlarm[k]->isEnabled()) << k;
+    }
+    EXPECT_TRUE(tried.empty());
+    EXPECT_TRUE(blueOpened.empty()) << "no Bluetooth port is held for a USB link";
+    EXPECT_FALSE(window->tmrBlue->isActive());
+    EXPECT_TRUE(window->trmAutoConnectUSB->isActive());
+    EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
+    EXPECT_EQ(window->lblPanel[1]->text(), QStringLiteral("T38"));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_FALSE(Forms::find<frmError>());
+
+    // Shared state put to its start values.
+    EXPECT_TRUE(DualComm::AutoConnectArmed);
+    EXPECT_FALSE(DualComm::UsbKnown);
+    EXPECT_EQ(DualComm::BlueState, 0);
+    EXPECT_EQ(Bluetooth::BlueFlags, 0);
+    EXPECT_EQ(GridShared::OpenFileExt, QStringLiteral("*"));
+    EXPECT_EQ(GridShared::MixedUnitsText, QStringLiteral("T89"));
+    EXPECT_EQ(UnitManager::NoValueText, QStringLiteral("----- "));
+    EXPECT_EQ(MainStatus::ModelNameSep, QStringLiteral("-"));
+    EXPECT_EQ(ToolsShared::NormSigma, 1.0f);
+    EXPECT_EQ(GridShared::FileDevInfo[9].toInt(), 0);
+}
+
+TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
+    TestSupport::LocaleScope comma(QLocale(QLocale::German));
+    writeConfig([] {
+        ConfigManager::CfgColor[0] = 0x0000FF; // red in blue-green-red order
+        ConfigManager::CfgSingle[1] = 12.5f;
+    });
+    start(services());
+    const QList<QAction*> menus = window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 5);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("T0"));
+    EXPECT_EQ(menus[4]->text(), QStringLiteral("T4"));
+    EXPECT_EQ(window->mnuFileExit->text(), QStringLiteral("T10"));
+    EXPECT_TRUE(window->menuBar()->styleSheet().contains(QStringLiteral("#ffffff")));
+    EXPECT_EQ(window->mnuHelpOpenManual->text(), QStringLiteral("T27"));
+    EXPECT_EQ(window->imgMainTools[3]->toolTip(), QStringLiteral("T1"));
+    EXPECT_EQ(window->imgMainTools[6]->toolTip(), QStringLiteral("T30"));
+    EXPECT_EQ(window->lblAlarm[2]->text(), QStringLiteral("T34"));
+    EXPECT_EQ(window->lblUnit->text(), QStringLiteral("T31"));
+    EXPECT_EQ(window->txtAlarm[1]->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(window->lblColorAlarm[0]->fillColor(), QColor(255, 0, 0));
+    EXPECT_EQ(window->shpAlarm[0]->borderColor(), Colors::FromBgr(0xE3F5FF));
+    EXPECT_FALSE(window->imgMainTools[0]->pixmap().isNull());
+    // Entries the program keeps out of reach.
+    for (QAction* hidden :
+         {window->mnuToolsPlugIn, window->mnuConfigDev, window->mnuConfigLab, window->mnuHelpDevInfo})
+        EXPECT_FALSE(hidden->isVisible() || hidden->isEnabled()) << hidden->text().toStdString();
+    EXPECT_TRUE(window->mnuToolsDataAnalisis->isVisible());
+    EXPECT_FALSE(window->mnuFileDataSave->isEnabled());
+    // Strips painted: the tool strip runs from its light colour at the top to black at the bottom.
+    const QImage& strip = window->picMyMenu->surface();
+    EXPECT_EQ(strip.pixelColor(5, 0), Colors::FromBgr(0x635B49));
+    EXPECT_LT(strip.pixelColor(5, strip.height() - 4).lightness(), 20);
+
+    // A language change puts the plug-ins entry back.
+    LanguageManager::LangText[15] = QStringLiteral("Plug-ins");
+    LanguageManager::ApplyMainTexts();
+    EXPECT_TRUE(window->mnuToolsPlugIn->isVisible());
+    EXPECT_EQ(window->mnuToolsPlugIn->text(), QStringLiteral("Plug-ins"));
+}
+
+TEST_F(MainStartupTest, AlarmEnableBitsChooseTheEditableBoxes) {
+    writeConfig([] { ConfigManager::CfgSingle[7] = 40960.0f; });
+    start(services());
+    EXPECT_TRUE(window->txtAlarm[0]->isEnabled());
+    EXPECT_FALSE(window->txtAlarm[1]->isEnabled());
+    EXPECT_TRUE(window->txtAlarm[2]->isEnabled());
+    EXPECT_FALSE(window->txtAlarm[3]->isEnabled());
+}
+
+TEST(MainStartupLayout, AlarmBoxesSitSideBySideWithTheirFramesAndMarks) {
+    const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(2);
+    EXPECT_EQ(box.text, QRect(12660, 480, 975, 285));
+    EXPECT_EQ(box.label.left(), 12540);
+    EXPECT_EQ(box.label.width(), 1125);
+    EXPECT_EQ(box.frame, QRect(12540, 460, 1125, 315));
+    EXPECT_EQ(box.mark.left(), 12560);
+    EXPECT_EQ(MainStartup::StatusSeparatorX(4), 12250);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(MainStartup::AlarmBoxEnabled(0xF000, k));
+        EXPECT_FALSE(MainStartup::AlarmBoxEnabled(0x0FFF, k));
+    }
+}
+
+TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {
+    writeConfig([] {
+        ConfigManager::CfgInt[0] = 2;
+        ConfigManager::CfgInt[5] = 7;
+    });
+    start(services());
+    EXPECT_EQ(blueOpened, std::vector<int16_t>{7});
+    EXPECT_EQ(portSettings, std::vector<QString>{QStringLiteral("38400,n,8,1")});
+    EXPECT_TRUE(tried.empty()) << "the first serial port stays free";
+    EXPECT_TRUE(window->tmrBlue->isActive());
+    EXPECT_EQ(DualComm::BlueState, 1);
+    EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("Bluetooth (Com 7)"));
+}
+
+TEST_F(MainStartupTest, FailedBluetoothOpeningIsQuiet) {
+    writeConfig([] {
+        ConfigManager::CfgInt[0] = 2;
+        ConfigManager::CfgInt[5] = 7;
+    });
+    blueWorks = false;
+    start(services());
+    EXPECT_FALSE(window->tmrBlue->isActive());
+    EXPECT_EQ(DualComm::BlueState, 0);
+    EXPECT_FALSE(Forms::find<frmError>());
+}
+
+TEST_F(MainStartupTest, Rs232OnAWorkingPortAsksNothing) {
+    writeConfig([] {
+        ConfigManager::CfgInt[0] = 1;
+        ConfigManager::CfgInt[1] = 2;
+    });
+    start(services({2}));
+    EXPECT_EQ(tried, std::vector<int16_t>{2});
+    EXPECT_FALSE(Forms::find<frmError>());
+    EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T37 (Com 2)"));
+}
+
+TEST_F(MainStartupTest, Rs232FailureExtraButtonRunsOnUsbAndKeepsTheConfiguration) {
+    writeConfig([] {
+        ConfigManager::CfgInt[0] = 1;
+        ConfigManager::CfgInt[1] = 5;
+    });
+    MessageUser user({2});
+    start(services());
+    ASSERT_EQ(user.seen.size(), 1u);
+    const SeenMessage& ask = user.seen[0];
+    EXPECT_EQ(ask.title, QStringLiteral("T478 5"));
+    EXPECT_EQ(ask.text, QStringLiteral("T479\r\nT480\r\nT481"));
+    EXPECT_EQ(ask.icon, 4);
+    EXPECT_EQ(ask.extraCaption, QStringLiteral("T496"));
+    EXPECT_EQ(ask.closeCaption, QStringLiteral("T497"));
+    EXPECT_TRUE(ask.extraVisible && ask.closeVisible);
+    EXPECT_EQ(tried, std::vector<int16_t>{5});
+    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::ComPort, 0);
+    EXPECT_EQ(ConfigManager::CfgInt[0], 1);
+    EXPECT_EQ(ConfigManager::CfgInt[1], 5);
+    EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
+}
+
+TEST_F(MainStartupTest, Rs232FailureCloseButtonScansAndStoresTheFirstPortThatOpens) {
+    writeConfig([] {
+        ConfigManager::CfgInt[0] = 1;
+        ConfigManager::CfgInt[1] = 6;
+    });
+    MessageUser user({1});
+    start(services({3, 4}));
+    EXPECT_EQ(tried, (std::vector<int16_t>{6, 1, 2, 3}));
+    EXPECT_EQ(DualComm::Transport, 1);
+    EXPECT_EQ(DualComm::ComPort, 3);
+    EXPECT_EQ(ConfigManager::CfgInt[0], 1);
+    EXPECT_EQ(ConfigManager::CfgInt[1], 3);
+    // The notice is not waited for: start-up has finished while it shows.
+    frmError* notice = Forms::find<frmError>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->lblErrorTitle->text(), QStringLiteral("T478"));
+    EXPECT_EQ(notice->lblErrorMsg->text(), QStringLiteral("T499 3"));
+    EXPECT_EQ(notice->xcmdClose->text(), QStringLiteral("T53"));
+    EXPECT_FALSE(notice->xcmdExtraKey->isVisible());
+    EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T37 (Com 3)"));
+    // The outcome is what the next start reads.
+    EXPECT_FALSE(window->QueryUnload());
+    ConfigManager::Reset();
+    ConfigManager::LoadConfig();
+    EXPECT_EQ(ConfigManager::CfgInt[1], 3);
+}
+
+TEST_F(MainStartupTest, Rs232FailureCloseButtonWithNoWorkingPortSwitchesToUsb) {
+    writeConfig([] {
+        ConfigManager::CfgInt[0] = 1;
+        ConfigManager::CfgInt[1] = 2;
+    });
+    MessageUser user({1});
+    start(services());
+    EXPECT_EQ(tried, (std::vector<int16_t>{2, 1, 2, 3, 4}));
+    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::ComPort, 0);
+    EXPECT_EQ(ConfigManager::CfgInt[0], 0);
+    EXPECT_EQ(ConfigManager::CfgInt[1], 0);
+    frmError* notice = Forms::find<frmError>();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->lblErrorTitle->text(), QStringLiteral("T478 0"));
+    EXPECT_EQ(notice->lblErrorMsg->text(), QStringLiteral("T498"));
+    EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
+}
+
+TEST_F(MainStartupTest, TimersKeepRunningWhileTheFailureDialogWaits) {
+    writeConfig([] {
+        ConfigManager::CfgInt[0] = 1;
+        ConfigManager::CfgInt[1] = 1;
+    });
+    // The answer comes from a timer that must tick ten times while the question waits.
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] {
+        frmError* w = Forms::find<frmError>();
+        if (w && ++ticks == 10) w->xcmdExtraKey->click();
+    });
+    ticking.start(5);
+    start(services());
+    EXPECT_GE(ticks, 10);
+    EXPECT_EQ(DualComm::Transport, 0);
+}
+
+} // namespace

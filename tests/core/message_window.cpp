@@ -1,0 +1,181 @@
+// The message window: what it shows for each request word, its answers, waiting for an answer while
+// the program runs on, and requests that arrive while it shows another.
+#include "core/MessageWindowRules.h"
+#include "mainwindow_fixture.h"
+#include "platform/MdiFrame.h"
+#include "platform/Twips.h"
+
+#include <QMdiSubWindow>
+#include <QTest>
+#include <memory>
+
+using namespace MainWindowTest;
+using General::MessageRequest;
+
+namespace {
+
+MessageRequest request(int16_t kind, const QString& title, const QString& text, bool wait = false) {
+    MessageRequest r;
+    r.kind = kind;
+    r.title = title;
+    r.text = text;
+    r.wait = wait;
+    return r;
+}
+
+class MessageWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetModules();
+        frame = std::make_unique<MdiFrame>();
+        frame->resize(1200, 900);
+        frame->show();
+        frmError::InstallPresenter();
+    }
+    void TearDown() override { frame.reset(); }
+
+    static frmError* shown() { return Forms::find<frmError>(); }
+    static void settle() { QTest::qWait(20); }
+
+    std::unique_ptr<MdiFrame> frame;
+};
+
+TEST(MessageWindowRules, KindsPickTheirIconAndButtons) {
+    struct Case {
+        int16_t kind;
+        int image;
+        bool extra;
+        bool close;
+    };
+    const Case cases[] = {
+        {0, 2, false, true},     {1, 3, false, true},       {2, 3, false, true},
+        {3, 6, false, true},     {4, 4, false, true},       {5, 5, false, true},
+        {6, 2, false, true},     {7, 7, false, true},       {8, 8, false, true},
+        {9, 3, false, true},     {12, 3, false, true},      {0x0FFF, 3, false, true},
+        {0x1004, 4, true, true}, {0x2007, 7, false, false}, {0x3000, 2, true, false},
+        {0x1001, 3, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MessageWindowRules::IconImage(c.kind), c.image) << c.kind;
+        EXPECT_EQ(MessageWindowRules::ShowsExtraButton(c.kind), c.extra) << c.kind;
+        EXPECT_EQ(MessageWindowRules::ShowsCloseButton(c.kind), c.close) << c.kind;
+    }
+}
+
+TEST_F(MessageWindowTest, NoticeShowsItsFieldsAndSitsAboveTheMiddle) {
+    EXPECT_EQ(
+        General::ShowMessage(request(0x1004, QStringLiteral("Title"), QStringLiteral("Line 1\r\nLine 2"))),
+        0);
+    frmError* w = shown();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lblErrorTitle->text(), QStringLiteral("Title"));
+    EXPECT_EQ(w->lblErrorMsg->text(), QStringLiteral("Line 1\r\nLine 2"));
+    EXPECT_EQ(w->iconImage(), 4);
+    EXPECT_TRUE(w->xcmdExtraKey->isVisible());
+    EXPECT_EQ(w->xcmdExtraKey->text(), QStringLiteral("Bajar Archivo"));
+    EXPECT_EQ(w->xcmdClose->text(), QStringLiteral("T50"));
+    EXPECT_FALSE(w->imgError->pixmap().isNull());
+    EXPECT_EQ(General::ErrorResult, 0);
+    const QRectF r = w->rectTwips();
+    EXPECT_NEAR(r.left(), frame->widthTwips() / 2 - 7905 / 2, 15);
+    EXPECT_NEAR(r.bottom(), frame->heightTwips() / 2, 30);
+}
+
+TEST_F(MessageWindowTest, ButtonsAnswerOneAndTwoAndClose) {
+    for (int button : {1, 2}) {
+        General::ShowMessage(request(0x1001, QStringLiteral("Q"), QStringLiteral("?")));
+        frmError* w = shown();
+        ASSERT_TRUE(w);
+        (button == 2 ? w->xcmdExtraKey : w->xcmdClose)->click();
+        EXPECT_EQ(General::ErrorResult, button);
+        EXPECT_FALSE(shown());
+        settle();
+    }
+}
+
+TEST_F(MessageWindowTest, QuestionWaitsWhileTimersKeepFiring) {
+    // The answer comes from a timer that must tick ten times first.
+    int ticks = 0;
+    QTimer ticking;
+    QObject::connect(&ticking, &QTimer::timeout, [&] {
+        if (++ticks == 10) shown()->xcmdExtraKey->click();
+    });
+    ticking.start(5);
+    EXPECT_EQ(General::ShowMessage(request(0x1003, QStringLiteral("Q"), QStringLiteral("?"), true)), 2);
+    EXPECT_GE(ticks, 10);
+    EXPECT_EQ(General::ErrorResult, 2);
+}
+
+TEST_F(MessageWindowTest, ProgressNoticeHasNoButtonAndClosedByCodeLeavesNoAnswer) {
+    General::ShowMessage(request(0x2007, QStringLiteral("Busy"), QStringLiteral("...")));
+    frmError* w = shown();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->iconImage(), 7);
+    EXPECT_FALSE(w->xcmdClose->isVisible());
+    EXPECT_FALSE(w->xcmdExtraKey->isVisible());
+    EXPECT_TRUE(w->unload());
+    EXPECT_EQ(General::ErrorResult, 0);
+}
+
+TEST_F(MessageWindowTest, QuestionClosedByCodeAnswersAsTheCloseButton) {
+    QTimer::singleShot(50, [] { shown()->unload(); });
+    EXPECT_EQ(General::ShowMessage(request(0x1001, QStringLiteral("Q"), QStringLiteral("?"), true)), 1);
+}
+
+TEST_F(MessageWindowTest, QuestionEndsWhenTheWindowIsTakenDown) {
+    QTimer::singleShot(50, [this] { frame.reset(); });
+    EXPECT_EQ(General::ShowMessage(request(0x1001, QStringLiteral("Q"), QStringLiteral("?"), true)), 1);
+}
+
+TEST_F(MessageWindowTest, RequestWhileShowingWaitsItsTurnAndEachQuestionGetsItsOwnAnswer) {
+    General::ShowMessage(request(2, QStringLiteral("First"), QStringLiteral("one")));
+    std::vector<QString> order;
+    uint8_t inner = 0;
+    // While the first notice shows, a question arrives (from a timer, as during a transfer); while
+    // that one waits, a second question arrives behind it.
+    QTimer::singleShot(20, [&] {
+        EXPECT_EQ(frmError::QueuedCount(), 0);
+        QTimer::singleShot(20, [&] {
+            EXPECT_EQ(shown()->lblErrorTitle->text(), QStringLiteral("First")) << "the first message stays";
+            EXPECT_EQ(frmError::QueuedCount(), 1);
+            QTimer::singleShot(20, [&] {
+                order.push_back(shown()->lblErrorTitle->text());
+                shown()->xcmdClose->click(); // ends "First"
+                QTimer::singleShot(30, [&] {
+                    order.push_back(shown()->lblErrorTitle->text());
+                    shown()->xcmdExtraKey->click(); // answers "Second"
+                    QTimer::singleShot(30, [&] {
+                        order.push_back(shown()->lblErrorTitle->text());
+                        shown()->xcmdClose->click(); // answers "Third"
+                    });
+                });
+            });
+            inner = General::ShowMessage(request(0x1001, QStringLiteral("Third"), QStringLiteral("c"), true));
+        });
+        const uint8_t outer =
+            General::ShowMessage(request(0x1001, QStringLiteral("Second"), QStringLiteral("b"), true));
+        EXPECT_EQ(outer, 2);
+    });
+    for (int i = 0; i < 100 && order.size() < 3; ++i) QTest::qWait(10);
+    settle();
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("First"), QStringLiteral("Second"),
+                                           QStringLiteral("Third")}));
+    EXPECT_EQ(inner, 1);
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(MessageWindowTest, DraggingTheTitleMovesTheWindow) {
+    General::ShowMessage(request(2, QStringLiteral("Drag me"), QStringLiteral("x")));
+    frmError* w = shown();
+    ASSERT_TRUE(w);
+    settle();
+    const QPoint before = w->outer()->pos();
+    QTest::mousePress(w->lblErrorTitle, Qt::LeftButton, {}, QPoint(10, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 25), w->lblErrorTitle->mapToGlobal(QPointF(40, 25)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->lblErrorTitle, &move);
+    QTest::mouseRelease(w->lblErrorTitle, Qt::LeftButton, {}, QPoint(40, 25));
+    EXPECT_EQ(w->outer()->pos(), before + QPoint(30, 20));
+}
+
+} // namespace

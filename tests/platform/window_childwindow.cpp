@@ -1,0 +1,124 @@
+// Child windows of the main frame: loading on demand, the rectangle in twips, dragging, rolling
+// up and closing through the window's own refusal.
+#include "platform/ChildWindow.h"
+#include "platform/Forms.h"
+#include "platform/MdiFrame.h"
+#include "platform/PictureBox.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+int loads = 0;
+
+class frmSample : public ChildWindow {
+public:
+    frmSample() {
+        buildStandardChrome(QStringLiteral("Sample"));
+        resize(300, 200);
+    }
+    void Load() override {
+        ++loads;
+        setRectTwips(QRectF(1500, 750, 4500, 3000));
+    }
+    bool QueryUnload() override { return refuse; }
+    void Unload() override { ++unloads; }
+    bool refuse = false;
+    int unloads = 0;
+};
+
+class ChildWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loads = 0;
+        frame = std::make_unique<MdiFrame>();
+        frame->resize(1000, 800);
+        frame->show();
+    }
+    void TearDown() override { frame.reset(); }
+    std::unique_ptr<MdiFrame> frame;
+};
+
+TEST_F(ChildWindowTest, TouchingLoadsOnceFindDoesNot) {
+    EXPECT_EQ(Forms::find<frmSample>(), nullptr);
+    frmSample* w = Forms::get<frmSample>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Forms::get<frmSample>(), w);
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(Forms::find<frmSample>(), w);
+    EXPECT_TRUE(w->isVisible());
+    ASSERT_TRUE(w->subWindow());
+    EXPECT_EQ(w->subWindow()->mdiArea(), frame->mdiArea());
+    EXPECT_TRUE(w->subWindow()->windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(ChildWindowTest, RectangleIsKeptInTwips) {
+    frmSample* w = Forms::get<frmSample>();
+    EXPECT_EQ(w->rectTwips(), QRectF(1500, 750, 4500, 3000));
+    EXPECT_EQ(w->outer()->geometry(), QRect(100, 50, 300, 200));
+}
+
+TEST_F(ChildWindowTest, CloseIconAsksTheWindowAndUnloadsItWhenAllowed) {
+    QPointer<frmSample> w = Forms::get<frmSample>();
+    w->refuse = true;
+    QTest::mouseClick(w->imgClose, Qt::LeftButton);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(Forms::find<frmSample>(), w.data());
+    EXPECT_EQ(w->unloads, 0);
+    w->refuse = false;
+    QTest::mouseClick(w->imgClose, Qt::LeftButton);
+    EXPECT_EQ(Forms::find<frmSample>(), nullptr);
+    QTest::qWait(10);
+    EXPECT_FALSE(w) << "an unloaded window is gone";
+    // Touching it again loads a fresh one.
+    EXPECT_TRUE(Forms::get<frmSample>());
+    EXPECT_EQ(loads, 2);
+}
+
+TEST_F(ChildWindowTest, RollUpFoldsToTheBarAndBack) {
+    frmSample* w = Forms::get<frmSample>();
+    QTest::mouseClick(w->imgResize, Qt::LeftButton);
+    EXPECT_TRUE(w->isRolledUp());
+    EXPECT_EQ(w->outer()->height(), w->picToolBar->height());
+    QTest::mouseClick(w->imgResize, Qt::LeftButton);
+    EXPECT_FALSE(w->isRolledUp());
+    EXPECT_EQ(w->outer()->height(), 200);
+}
+
+TEST_F(ChildWindowTest, DraggingTheTitleMovesTheWindow) {
+    frmSample* w = Forms::get<frmSample>();
+    const QPoint before = w->outer()->pos();
+    QTest::mousePress(w->lblFormTitle, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), w->lblFormTitle->mapToGlobal(QPointF(25, 15)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->lblFormTitle, &move);
+    QTest::mouseRelease(w->lblFormTitle, Qt::LeftButton, {}, QPoint(25, 15));
+    EXPECT_EQ(w->outer()->pos(), before + QPoint(20, 10));
+}
+
+TEST_F(ChildWindowTest, ToolBarGetsItsGradient) {
+    frmSample* w = Forms::get<frmSample>();
+    QTest::qWait(10);
+    const QImage& bar = w->picToolBar->surface();
+    EXPECT_GT(bar.pixelColor(2, 0).lightness(), bar.pixelColor(2, bar.height() - 1).lightness());
+}
+
+TEST(PictureBox, KeepsItsDrawingWhenResized) {
+    PictureBox box;
+    box.setBackColor(Qt::white);
+    box.resize(20, 10);
+    box.show();
+    box.surface().setPixelColor(3, 3, Qt::red);
+    box.resize(40, 20);
+    EXPECT_EQ(box.surface().size(), QSize(40, 20));
+    EXPECT_EQ(box.surface().pixelColor(3, 3), QColor(Qt::red));
+    EXPECT_EQ(box.surface().pixelColor(30, 15), QColor(Qt::white));
+}
+
+} // namespace
