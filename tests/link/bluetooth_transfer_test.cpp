@@ -19,9 +19,7 @@ using CommandTest::Path;
 
 namespace {
 
-// The logger lies beyond the banks the self-description's memory fills.
 const char* const Fixture = "enables = 0x0001\n"
-                            "logger_begin = 0x040000\n"
                             "script.marker1 = ZoneA|ZoneB\n"
                             "file = RUN1\n"
                             "file_time = 2026-12-01T10:30\n"
