@@ -19,8 +19,7 @@ using CommandTest::Path;
 
 namespace {
 
-const char* const Fixture = "enables = 0x0001\n"
-                            "script.marker1 = ZoneA|ZoneB\n"
+const char* const Fixture = "script.marker1 = ZoneA|ZoneB\n"
                             "file = RUN1\n"
                             "file_time = 2026-12-01T10:30\n"
                             "line = lp=7 100 -5 200 at=2026-12-01T10:31\n"
@@ -80,15 +79,19 @@ protected:
         return files;
     }
 
+    // Downloads the fixture's files over USB, then from a transfer of the same fixture, and compares.
+    void compareRoads(const QString& enables);
+
     SimBluetoothLink blue;
     std::vector<General::MessageRequest> messages;
 };
 
-TEST_P(BluetoothTransfer, FilesMatchTheLoggerDownloadOverUsb) {
+void BluetoothTransfer::compareRoads(const QString& enables) {
+    const QString text = "enables = " + enables + "\n" + Fixture;
     QString error;
-    const auto fixture = SimFixture::parse(Fixture, &error);
+    const auto fixture = SimFixture::parse(text, &error);
     ASSERT_TRUE(fixture) << qPrintable(error);
-    const auto description = SimScriptDescription::parse(Fixture, &error);
+    const auto description = SimScriptDescription::parse(text, &error);
     ASSERT_TRUE(description) << qPrintable(error);
     const auto transfer = SimBluetoothText::Transfer(*fixture, *description, &error);
     ASSERT_TRUE(transfer) << qPrintable(error);
@@ -124,7 +127,7 @@ TEST_P(BluetoothTransfer, FilesMatchTheLoggerDownloadOverUsb) {
     EXPECT_EQ(DevScript::DeviceDir[1].DateText, "02/12/26 08:05");
     EXPECT_EQ(DevScript::DeviceDir[1].Start, DevScript::DeviceDir[0].Size + 2);
     EXPECT_EQ(Bluetooth::BlueNextWord, DevScript::DeviceDir[1].Start + DevScript::DeviceDir[1].Size + 2);
-    EXPECT_EQ(DevCommands::Enables, 1);
+    EXPECT_EQ(DevCommands::Enables, enables.toInt(nullptr, 16));
     EXPECT_EQ(DevScript::ParamName1[0], "ZoneA");
 
     const auto bluetooth = downloadAll(2);
@@ -133,6 +136,16 @@ TEST_P(BluetoothTransfer, FilesMatchTheLoggerDownloadOverUsb) {
         EXPECT_EQ(bluetooth[file], usb[file]) << "file " << file;
     }
     EXPECT_TRUE(messages.empty());
+}
+
+// Readings of one word each, negative ones in sign and magnitude.
+TEST_P(BluetoothTransfer, SignedWordFilesMatchTheLoggerDownloadOverUsb) {
+    compareRoads("0x0001");
+}
+
+// Readings of two words each: a negative text number must decode to itself.
+TEST_P(BluetoothTransfer, TwoWordFilesMatchTheLoggerDownloadOverUsb) {
+    compareRoads("0x0200");
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, BluetoothTransfer, ::testing::Values(Path::Usb), CommandTest::PathName);
