@@ -159,6 +159,7 @@ private:
     int32_t i = 0;           // write index into BlueWords
     int32_t headerIndex = 0; // i at the current file's header
     int current = -1;        // DeviceDir entry of the current file, -1 none (or one beyond 100)
+    bool closed = false;     // the current file's end keyword came
     int32_t score = 0;       // the greeting adds 1000, each header 1
     bool excess = false;     // files or words beyond the tables were left out
 };
@@ -200,6 +201,8 @@ void TransferParser::run() {
             nameLookups(t);
         }
     }
+    // A text that ends inside a file (a burst cut short) keeps the words that came.
+    if (current >= 0 && !closed) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     if (excess) {
         General::MessageRequest notice;
         notice.kind = 2;
@@ -412,6 +415,7 @@ void TransferParser::header() {
         return;
     }
     current = files - 1;
+    closed = false;
     GridShared::FileInfoRec& e = DevScript::DeviceDir[static_cast<size_t>(current)];
     e.InUse = -1;
     e.Name = field[2];
@@ -426,6 +430,7 @@ void TransferParser::endFile() {
     // An end keyword before any header, or of a file left out, closes nothing.
     if (current < 0) return;
     DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
+    closed = true;
     append(WordEnd);
     append(WordEnd);
     BlueNextWord = i;

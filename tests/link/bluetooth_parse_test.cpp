@@ -276,6 +276,10 @@ TEST_F(BluetoothParse, EndKeywordBeforeAnyHeaderClosesNothing) {
     EXPECT_EQ(DevScript::DeviceDir[0].Start, 0);
     EXPECT_EQ(DevScript::DeviceDir[0].Size, 1);
     EXPECT_EQ(BlueWords[1], 6);
+
+    // A text that ends inside a file keeps the file's words.
+    parse(QString("BLUE2KTV! ") + Keywords + "KLV 1 2 X 1/1/20 1:00 row= 1 6 7 8\n");
+    EXPECT_EQ(DevScript::DeviceDir[0].Size, 4);
 }
 
 } // namespace
