@@ -54,6 +54,11 @@ std::optional<SimFixture> SimFixture::parse(const QString& text, QString* error)
         const int eq = line.indexOf('=');
         if (eq < 0) return fail("expected key = value");
         const QString key = line.left(eq).trimmed().toLower();
+        QString why;
+        if (const auto taken = fixture.logger.parseKey(key, line.mid(eq + 1).trimmed(), &why)) {
+            if (!*taken) return fail(why);
+            continue;
+        }
         const auto field = Fields().find(key);
         if (field == Fields().end()) return fail("unknown key");
         const std::optional<uint32_t> value = Number(line.mid(eq + 1).trimmed());
