@@ -47,6 +47,7 @@ std::optional<SimFixture> SimFixture::parse(const QString& text, QString* error)
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].section('#', 0, 0).trimmed();
         if (line.isEmpty()) continue;
+        if (line.startsWith("script.", Qt::CaseInsensitive)) continue; // the self-description's (SimScript)
         const auto fail = [&](const QString& why) {
             if (error) *error = QString("line %1: %2: %3").arg(i + 1).arg(why, lines[i].trimmed());
             return std::nullopt;

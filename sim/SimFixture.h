@@ -4,6 +4,8 @@
 //
 //   model = 0x0105      # model family in bits 8..14, model number in bits 0..7
 //   version = 0x0203    # firmware version
+//
+// Lines whose key starts with "script." describe the instrument's self-description (SimScript.h).
 #include "SimLogger.h"
 
 #include <QString>
