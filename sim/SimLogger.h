@@ -5,7 +5,7 @@
 //
 // Fixture keys (see SimFixture):
 //
-//   logger_begin = 0x010000         # address of the directory (default 0x010000)
+//   logger_begin = 0x040000         # address of the directory (default 0x040000)
 //   file = RUN 1                    # starts a file (name up to 14 characters)
 //   file_time = 2026-12-01T10:30    # its date and time (default 2026-01-01T12:00)
 //   file_labels = 1 2               # first row label and step between labels
@@ -36,8 +36,8 @@ struct SimLoggerFile {
 };
 
 struct SimLoggerSpec {
-    uint32_t begin = 0x010000;
-    bool unnamed = false; // the lines form the one file of a logger without a directory
+    uint32_t begin = 0x040000; // above the banks the self-description uses
+    bool unnamed = false;      // the lines form the one file of a logger without a directory
     std::vector<SimLoggerFile> files;
 
     // Takes one fixture line whose key is the logger's: nothing when the key is not the logger's,

@@ -1,5 +1,6 @@
 #include "reports/frmReport.h"
 
+#include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/WindowStates.h"
@@ -7,14 +8,27 @@
 
 #include <QLabel>
 
+namespace {
+constexpr int RectElement = 20; // CfgWinRect(20..23)
+}
+
 frmReport::frmReport() {
     buildStandardChrome(QString());
     resize(640, 480);
 }
 
+frmReport::~frmReport() {
+    ConfigManager::SetLiveRectSource(RectElement, {});
+}
+
 void frmReport::Load() {
+    using ConfigManager::CfgWinRect;
     RptWinState = 2;
     lblFormTitle->setText(LanguageManager::LangText[360]);
+    if (CfgWinRect[RectElement + 2] > 0 && CfgWinRect[RectElement + 3] > 0)
+        setRectTwips(QRectF(CfgWinRect[RectElement], CfgWinRect[RectElement + 1], CfgWinRect[RectElement + 2],
+                            CfgWinRect[RectElement + 3]));
+    ConfigManager::SetLiveRectSource(RectElement, [this] { return rectTwips(); });
 }
 
 bool frmReport::QueryUnload() {
@@ -38,4 +52,5 @@ bool frmReport::QueryUnload() {
 
 void frmReport::Unload() {
     RptWinState = 0;
+    ConfigManager::SetLiveRectSource(RectElement, {});
 }

@@ -1,6 +1,7 @@
 // Reading the logger directory and downloading files from the simulator, over the USB stand-in and
 // over the pseudo-terminal.
 #include "CommandTestSupport.h"
+#include "SimScript.h"
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
@@ -77,6 +78,8 @@ protected:
         const auto fixture = SimFixture::parse(text, &error);
         EXPECT_TRUE(fixture.has_value()) << qPrintable(error);
         start(*fixture);
+        // The instrument describes itself too: its memory holds script data and logger side by side.
+        InstallScript(*commands, EncodeScript(SimScriptDescription{}));
         EXPECT_TRUE(DevCommands::GetDeviceInfo(1).ok());
         EXPECT_FALSE(DevCommands::DevInfoBad);
         return SimLogger::build(fixture->logger, fixture->enables);

@@ -106,7 +106,7 @@ TEST(SimLoggerLayout, LinesWithoutAFileMakeALoggerWithoutDirectory) {
     const SimLogger::Built built = SimLogger::build(fixture.logger, 0);
     EXPECT_EQ(built.layout.table, 0);
     ASSERT_EQ(built.memory.size(), 1u);
-    EXPECT_EQ(built.memory[0].addr, 0x010000u);
+    EXPECT_EQ(built.memory[0].addr, 0x040000u);
     EXPECT_EQ(built.layout.size, 8u); // from the bank's start: the file's four words
     EXPECT_FALSE(SimFixture::parse("line = 1\nfile = LATE\n").has_value());
     EXPECT_FALSE(SimFixture::parse("file_time = 2026-01-01T00:00\n").has_value());
