@@ -5,6 +5,7 @@
 #include "core/VisualEffects.h"
 #include "link/DualComm.h"
 #include "platform/Colors.h"
+#include "platform/Forms.h"
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
 #include "platform/Platform.h"
@@ -30,7 +31,7 @@ QPixmap CableImage() {
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawRoundedRect(QRectF(30, 22, 40, 34), 5, 5); // plug body
-    p.drawLine(QPointF(40, 22), QPointF(40, 10));   // pins
+    p.drawLine(QPointF(40, 22), QPointF(40, 10));    // pins
     p.drawLine(QPointF(60, 22), QPointF(60, 10));
     QPainterPath cable(QPointF(50, 56));
     cable.cubicTo(QPointF(50, 80), QPointF(80, 70), QPointF(88, 94));
@@ -115,15 +116,14 @@ void frmConnect::Load() {
     setPalette(pal);
     xcmdClose->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }")
                                  .arg(Colors::FromBgr(0xB3BFC6).name()));
-    lblConnect->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                  .arg(Colors::FromBgr(0x89C6FD).name()));
+    lblConnect->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Colors::FromBgr(0x89C6FD).name()));
     lblPercent->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
 
     picConnect->clear();
-    VisualEffects::DrawGradient(picConnect->surface(),
-                                static_cast<int32_t>(Twips::fromPx(picConnect->width())),
-                                static_cast<int32_t>(Twips::fromPx(picConnect->height())), 0x1A2123,
-                                0x635B49, 0);
+    VisualEffects::DrawGradient(
+        picConnect->surface(), static_cast<int32_t>(Twips::fromPx(picConnect->width())),
+        static_cast<int32_t>(Twips::fromPx(picConnect->height())), 0x1A2123, 0x635B49, 0);
     picConnect->update();
 
     ShowBar(0);
@@ -132,8 +132,9 @@ void frmConnect::Load() {
     xcmdClose->setText(LanguageManager::LangText[ConnectSequence::TextClose]);
 
     if (DualComm::Transport == 0 || DualComm::Transport == 1) {
-        lblConnect->setText(LanguageManager::LangText[DualComm::Transport == 0 ? ConnectSequence::TextUsb
-                                                                                : ConnectSequence::TextSerial]);
+        lblConnect->setText(
+            LanguageManager::LangText[DualComm::Transport == 0 ? ConnectSequence::TextUsb
+                                                               : ConnectSequence::TextSerial]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[2]));
         const ConnectSequence::Windows& windows = ConnectSequence::CurrentWindows();
         if (windows.clearUpgradeFile) windows.clearUpgradeFile();
@@ -144,6 +145,14 @@ void frmConnect::Load() {
         lblPercent->hide();
     }
     DoEvents();
+}
+
+ConnectSequence::Outcome frmConnect::Start(int32_t waitMs) {
+    frmConnect* dialog = Forms::get<frmConnect>();
+    dialog->repaint();
+    DoEvents();
+    if (waitMs > 0) DualComm::Delay(waitMs);
+    return dialog->DoConnect();
 }
 
 ConnectSequence::Outcome frmConnect::DoConnect() {

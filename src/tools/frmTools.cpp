@@ -1,5 +1,7 @@
 #include "tools/frmTools.h"
 
+#include "link/DlogTable.h"
+
 #include "core/ConfigManager.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
@@ -9,6 +11,7 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
+#include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
@@ -307,12 +310,22 @@ void frmTools::UndoFusion() {
 }
 
 void frmTools::LoadFileList() {
-    // The instrument's directory joins the list once the logger module reads it; until then the
-    // list says that the instrument holds no file.
     lstFiles->clear();
-    lstFiles->setEnabled(false);
-    auto* none = new QTreeWidgetItem(lstFiles);
-    none->setText(0, LanguageManager::LangText[52]);
+    if (DevScript::DeviceFileCount == 0) {
+        lstFiles->setEnabled(false);
+        auto* none = new QTreeWidgetItem(lstFiles);
+        none->setText(0, LanguageManager::LangText[52]);
+        return;
+    }
+    lstFiles->setEnabled(true);
+    for (int i = 0; i < DevScript::DirCount; ++i) {
+        const GridShared::FileInfoRec& entry = DevScript::DeviceDir[static_cast<size_t>(i)];
+        if (!entry.InUse) continue;
+        auto* item = new QTreeWidgetItem(lstFiles);
+        item->setData(0, Qt::UserRole, QStringLiteral("#") + QString::number(i));
+        item->setText(0, entry.Name);
+        item->setText(1, entry.DateText);
+    }
 }
 
 void frmTools::Repaint() {
