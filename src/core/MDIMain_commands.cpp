@@ -76,7 +76,8 @@ bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
             imgMainTools[k]->setFrameShape(QFrame::Box);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             imgMainTools[k]->setFrameShape(QFrame::NoFrame);
-            if (mouse->button() == Qt::LeftButton && imgMainTools[k]->rect().contains(mouse->position().toPoint()))
+            if (mouse->button() == Qt::LeftButton &&
+                imgMainTools[k]->rect().contains(mouse->position().toPoint()))
                 imgMainTools_Click(k);
         }
         return false;
@@ -202,7 +203,8 @@ void MDIMain::imgMainTools_Click(int index) {
     case 2:
         if (GridWinState != 0) {
             const uint8_t slot = GridShared::CurGridSlot;
-            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse != 0) mnuGridFilePopUpSave_Click();
+            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse != 0)
+                mnuGridFilePopUpSave_Click();
         } else {
             notice(LanguageManager::LangText[510], 503);
         }

@@ -41,7 +41,8 @@ void MDIMain::txtAlarm_LostFocus(int k) {
 void MDIMain::DoFusion() {
     const QSignalBlocker quiet(scmbUnit);
     scmbUnit->clear();
-    for (int i = 0; i <= 15 && UnitManager::Units[i].InUse; ++i) scmbUnit->addItem(UnitManager::Units[i].Name);
+    for (int i = 0; i <= 15 && UnitManager::Units[i].InUse; ++i)
+        scmbUnit->addItem(UnitManager::Units[i].Name);
     if (scmbUnit->count() > 0) scmbUnit->setCurrentIndex(0);
     // The instrument's unit is selected when it is one of the first eight listed.
     const uint8_t unit = DevCommands::OneUnit;
@@ -66,7 +67,8 @@ void MDIMain::scmbUnit_Click(int entry) {
     if (GridWinState == 2) {
         if (frmGrid* grid = Forms::find<frmGrid>())
             for (int i = 0; i <= 4; ++i)
-                grid->txtStats[i]->setText(MainAlarms::ConvertStatText(grid->txtStats[i]->text(), *old, *chosen, i >= 3));
+                grid->txtStats[i]->setText(
+                    MainAlarms::ConvertStatText(grid->txtStats[i]->text(), *old, *chosen, i >= 3));
     }
     if (ToolsWinState == 2) {
         frmTools* tools = Forms::get<frmTools>();

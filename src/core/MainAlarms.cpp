@@ -38,7 +38,8 @@ BoxEdit EditBox(int box, const QString& typed) {
     const UnitManager::UnitDef* unit = UnitAt(DevCommands::OneUnit);
     BoxEdit edit;
     edit.shown = UnitManager::NormalizeValueText(typed, unit ? *unit : noUnit, false);
-    const auto number = edit.shown == UnitManager::NoValueText ? std::nullopt : Basic::LocaleTextToNumber(edit.shown);
+    const auto number =
+        edit.shown == UnitManager::NoValueText ? std::nullopt : Basic::LocaleTextToNumber(edit.shown);
     if (number) {
         edit.value = static_cast<float>(*number);
     } else {
@@ -63,7 +64,8 @@ QString ConvertStatText(const QString& text, const UnitManager::UnitDef& from, c
     const auto number = Basic::LocaleTextToNumber(text);
     if (!number) return text;
     const float value = static_cast<float>(*number);
-    return Basic::LocaleNumberText(spread ? spreadValue(from, to, value) : UnitManager::ConvertValue(from, to, value));
+    return Basic::LocaleNumberText(spread ? spreadValue(from, to, value)
+                                          : UnitManager::ConvertValue(from, to, value));
 }
 
 } // namespace MainAlarms
