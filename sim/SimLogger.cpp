@@ -110,7 +110,8 @@ bool PutItem(std::vector<uint16_t>& words, const QString& token, uint16_t enable
     return true;
 }
 
-void Put(std::vector<uint8_t>& bytes, int at, uint32_t value, int n) {
+// n bytes of value, high byte first.
+template <typename Bytes> void Put(Bytes& bytes, int at, uint32_t value, int n) {
     for (int k = 0; k < n; ++k) bytes[at + k] = static_cast<uint8_t>(value >> (8 * (n - 1 - k)));
 }
 
@@ -248,13 +249,10 @@ SimLogger::Built SimLogger::build(const SimLoggerSpec& spec, uint16_t enables) {
 }
 
 void SimLogger::putLayout(std::array<uint8_t, 64>& block, const Layout& layout) {
-    const auto put = [&block](int at, uint32_t value, int n) {
-        for (int k = 0; k < n; ++k) block[at + k] = static_cast<uint8_t>(value >> (8 * (n - 1 - k)));
-    };
-    put(17, layout.begin, 3);
-    put(21, layout.last, 3);
-    put(25, layout.size, 3);
-    put(28, layout.table, 2);
+    Put(block, 17, layout.begin, 3);
+    Put(block, 21, layout.last, 3);
+    Put(block, 25, layout.size, 3);
+    Put(block, 28, layout.table, 2);
 }
 
 void SimLogger::install(const Built& built,

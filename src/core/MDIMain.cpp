@@ -70,6 +70,7 @@ MDIMain::Services MDIMain::DefaultServices() {
     s.openBluePort = Bluetooth::OpenPort;
     s.endSession = DevCommands::EndSession;
     s.closeUsbDevice = MyUSB_Lib::CloseDevice;
+    s.findDevice = MyUSB_Lib::FindDevice;
     return s;
 }
 
@@ -87,11 +88,24 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     tmrBlue->setInterval(500);
     tmrBlueMsg = new QTimer(this);
     tmrBlueMsg->setInterval(300);
+    autoConnectResume_ = new QTimer(this);
+    autoConnectResume_->setSingleShot(true);
+    connect(autoConnectResume_, &QTimer::timeout, trmAutoConnectUSB, qOverload<>(&QTimer::start));
+    connect(trmAutoConnectUSB, &QTimer::timeout, this, &MDIMain::trmAutoConnectUSB_Timer);
+    connect(tmrBlue, &QTimer::timeout, this, &MDIMain::tmrBlue_Timer);
+    connect(tmrBlueMsg, &QTimer::timeout, this, &MDIMain::tmrBlueMsg_Timer);
+    connectCommands();
+    MyUSB_Lib::SetAutoConnectPauseHandler([this](int32_t ms) { pauseAutoConnect(ms); });
+    MyUSB_Lib::SetStatusBarHandler([this] { UpdateStatusBar(); });
     trmAutoConnectUSB->start();
 }
 
 MDIMain::~MDIMain() {
-    if (current() == this) current().clear();
+    if (current() == this) {
+        current().clear();
+        MyUSB_Lib::SetAutoConnectPauseHandler({});
+        MyUSB_Lib::SetStatusBarHandler({});
+    }
 }
 
 MDIMain* MDIMain::instance() {
@@ -303,6 +317,7 @@ void MDIMain::Load() {
         hidden->setVisible(false);
     }
     Bluetooth::BlueFlags = 0;
+    started_ = true;
 }
 
 bool MDIMain::QueryUnload() {

@@ -8,6 +8,21 @@ namespace MainStatus {
 
 QString ModelNameSep;
 
+namespace {
+ModelSource& modelSource() {
+    static ModelSource source;
+    return source;
+}
+} // namespace
+
+void SetModelSource(ModelSource source) {
+    modelSource() = std::move(source);
+}
+
+InstrumentModel CurrentModel() {
+    return modelSource() ? modelSource()() : InstrumentModel();
+}
+
 PanelTexts StatusPanelTexts() {
     const auto& t = LanguageManager::LangText;
     PanelTexts panels;
@@ -26,9 +41,12 @@ PanelTexts StatusPanelTexts() {
     default:
         break;
     }
-    // The instrument's model and variant join this text once the device-variable table exists.
+    const InstrumentModel model = CurrentModel();
+    const QString modelText = model.model + ModelNameSep + model.variant;
     if (DualComm::Connected || (Bluetooth::BlueFlags & 0x8000))
-        panels.instrument = t[39] + QStringLiteral(": ") + t[40];
+        panels.instrument = t[39] + QStringLiteral(": ") + (model.present ? modelText : t[40]);
+    else if (DualComm::FileDevLoaded)
+        panels.instrument = t[0] + QStringLiteral(": ") + modelText;
     else
         panels.instrument = t[38];
     if (DualComm::BlueState == 1) panels.bluetooth = t[114];

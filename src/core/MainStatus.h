@@ -1,6 +1,7 @@
 #pragma once
 // The texts of the main window's status panels, from the link and instrument state.
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace MainStatus {
@@ -16,6 +17,19 @@ struct PanelTexts {
     std::optional<QString> bluetooth;
 };
 PanelTexts StatusPanelTexts();
+
+// The instrument's model text (device variable 0,16) and variant text (0,18); present is false when
+// the instrument described no model.
+struct InstrumentModel {
+    bool present = false;
+    QString model;
+    QString variant;
+};
+// Where the model comes from: the device-variable table once the instrument's script is read. Until
+// a source is set the model is absent.
+using ModelSource = std::function<InstrumentModel()>;
+void SetModelSource(ModelSource source);
+InstrumentModel CurrentModel();
 
 void Reset();
 
