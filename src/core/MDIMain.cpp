@@ -17,6 +17,7 @@
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
 #include "link/MyUSB_Lib.h"
+#include "link/frmConnect.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
@@ -71,6 +72,13 @@ MDIMain::Services MDIMain::DefaultServices() {
     s.endSession = DevCommands::EndSession;
     s.closeUsbDevice = MyUSB_Lib::CloseDevice;
     s.findDevice = MyUSB_Lib::FindDevice;
+    s.openConnectDialog = frmConnect::Open;
+    s.doConnect = [] {
+        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect();
+    };
+    s.doBlue = [] {
+        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoBlue();
+    };
     return s;
 }
 

@@ -147,12 +147,9 @@ void frmConnect::Load() {
     DoEvents();
 }
 
-ConnectSequence::Outcome frmConnect::Start(int32_t waitMs) {
-    frmConnect* dialog = Forms::get<frmConnect>();
-    dialog->repaint();
+void frmConnect::Open() {
+    Forms::get<frmConnect>()->repaint();
     DoEvents();
-    if (waitMs > 0) DualComm::Delay(waitMs);
-    return dialog->DoConnect();
 }
 
 ConnectSequence::Outcome frmConnect::DoConnect() {

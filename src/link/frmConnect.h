@@ -32,9 +32,8 @@ public:
     // The model-variant text from the instrument's level code.
     void GetLevelStr();
 
-    // What the main window's connect icon and USB auto-connect do: open the dialog, let it paint,
-    // wait waitMs (the auto-connect waits 30 ms) and run the sequence.
-    static ConnectSequence::Outcome Start(int32_t waitMs = 0);
+    // Opens the dialog (modeless) and lets it paint; the main window then calls DoConnect.
+    static void Open();
 
     // Installs the connect sequence's hooks into the main window, the lab-mode window and the tools
     // panel (done by the first dialog; tests may install their own afterwards).

@@ -2,6 +2,7 @@
 // tools panel take the instrument over, or the tools panel opens its firmware upgrade.
 #include "core/LanguageManager.h"
 #include "core/MDIMain.h"
+#include "core/MainStatus.h"
 #include "core/WindowStates.h"
 #include "instrument/frmLabMode.h"
 #include "link/DevCommands.h"
@@ -30,6 +31,7 @@ void SetUpgradeCell(frmTools& tools, int row, int column, const QString& text) {
 }
 
 void TakeOver() {
+    if (MDIMain* main = MDIMain::instance()) main->DoFusion();
     if (LabWinState != 0)
         if (frmLabMode* lab = Forms::find<frmLabMode>()) lab->DoFusion();
     if (ToolsWinState != 0) {
@@ -77,4 +79,13 @@ void frmConnect::InstallWindows() {
         if (MDIMain* main = MDIMain::instance()) main->UpdateStatusBar();
     };
     ConnectSequence::SetWindows(std::move(windows));
+    // The status bar names the instrument from the description the sequence read.
+    MainStatus::SetModelSource([] {
+        const auto& cells = DevScript::DevVar[0];
+        MainStatus::InstrumentModel model;
+        model.present = !std::holds_alternative<std::monostate>(cells[16].Value);
+        model.model = DevScript::ValueText(cells[16].Value);
+        model.variant = DevScript::ValueText(cells[18].Value);
+        return model;
+    });
 }
