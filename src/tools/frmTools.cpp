@@ -195,7 +195,8 @@ void frmTools::buildPages() {
 void frmTools::Load() {
     using namespace ConfigManager;
     setRectTwips(QRectF(CfgWinRect[0], CfgWinRect[1], PanelWidth, OpenHeight));
-    CfgWinRect[2] = static_cast<int32_t>(Basic::RoundHalfEven(rectTwips().width()));
+    // The designed width: the window's own differs from it only by the rounding to whole pixels.
+    CfgWinRect[2] = static_cast<int32_t>(PanelWidth);
     ToolsWinState = 2;
     for (int k = 0; k < 5; ++k) txtAlarm[k]->setText(Basic::LocaleNumberText(CfgSingle[k]));
     static constexpr int statTitles[6] = {185, 184, 186, 187, 188, 189};
