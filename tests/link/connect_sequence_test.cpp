@@ -160,7 +160,8 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
 TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     start(TwoFiles);
     RecordingDisplay connecting;
-    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected);
+    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected)
+        << "failure " << static_cast<int>(ConnectSequence::LastFailure);
     int updates = 0;
     ConnectSequence::Windows counting;
     counting.updateStatusBar = [&] { ++updates; };
@@ -179,7 +180,8 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
 TEST_P(ConnectSequenceTest, CloseBeforeSixtyPercentDisconnectsWithoutTheClosingCommand) {
     start(TwoFiles);
     RecordingDisplay connecting;
-    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected);
+    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected)
+        << "failure " << static_cast<int>(ConnectSequence::LastFailure);
     RecordingDisplay display;
     display.closeAt = 30;
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
