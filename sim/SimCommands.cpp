@@ -150,6 +150,11 @@ SimCommands::SimCommands(SimInstrument& instrument)
         });
         return Packet{};
     });
+
+    // The data logger's directory and files, as the fixture describes them.
+    const SimFixture& fixture = instrument_.fixture();
+    SimLogger::install(SimLogger::build(fixture.logger, fixture.enables),
+                       [this](uint32_t addr, const std::vector<uint8_t>& bytes) { setMemory(addr, bytes); });
 }
 
 SimInstrument::Packet SimCommands::readInto(const Packet& request, std::vector<uint8_t> bytes) {

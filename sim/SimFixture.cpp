@@ -47,6 +47,7 @@ std::optional<SimFixture> SimFixture::parse(const QString& text, QString* error)
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].section('#', 0, 0).trimmed();
         if (line.isEmpty()) continue;
+        if (line.startsWith("script.", Qt::CaseInsensitive)) continue; // the self-description's (SimScript)
         const auto fail = [&](const QString& why) {
             if (error) *error = QString("line %1: %2: %3").arg(i + 1).arg(why, lines[i].trimmed());
             return std::nullopt;
@@ -54,6 +55,11 @@ std::optional<SimFixture> SimFixture::parse(const QString& text, QString* error)
         const int eq = line.indexOf('=');
         if (eq < 0) return fail("expected key = value");
         const QString key = line.left(eq).trimmed().toLower();
+        QString why;
+        if (const auto taken = fixture.logger.parseKey(key, line.mid(eq + 1).trimmed(), &why)) {
+            if (!*taken) return fail(why);
+            continue;
+        }
         const auto field = Fields().find(key);
         if (field == Fields().end()) return fail("unknown key");
         const std::optional<uint32_t> value = Number(line.mid(eq + 1).trimmed());

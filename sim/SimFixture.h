@@ -4,6 +4,10 @@
 //
 //   model = 0x0105      # model family in bits 8..14, model number in bits 0..7
 //   version = 0x0203    # firmware version
+//
+// Lines whose key starts with "script." describe the instrument's self-description (SimScript.h).
+#include "SimLogger.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -19,6 +23,7 @@ struct SimFixture {
     uint8_t bootLoader = 0; // bit 7: runs its boot loader
     uint8_t sets1 = 0;      // settings (bit 3: dates month first)
     uint8_t battery = 100;
+    SimLoggerSpec logger; // the data logger's files (keys in SimLogger.h)
 
     // Reads a fixture text; on failure gives nothing and says why in error (line number and text).
     static std::optional<SimFixture> parse(const QString& text, QString* error = nullptr);

@@ -29,6 +29,7 @@ SimInstrument::Packet SimInstrument::identityBlock() const {
     block[40] = f.battery;
     block[41] = f.unit;
     block[43] = f.language;
+    SimLogger::putLayout(block, SimLogger::build(f.logger, f.enables).layout);
     uint32_t sum = LinkConstants::IdentitySeed;
     for (int i = 0; i < 62; ++i) sum += block[i];
     Put16(block, 62, sum & 0xFFFF);

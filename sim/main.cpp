@@ -4,13 +4,16 @@
 #include "SimCommands.h"
 #include "SimFixture.h"
 #include "SimInstrument.h"
+#include "SimScript.h"
 #include "SimSerialLink.h"
 
+#include <QFile>
 #include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv) {
     SimFixture fixture;
+    SimScriptDescription description;
     if (argc > 2) {
         std::fprintf(stderr, "usage: %s [fixture file]\n", argv[0]);
         return 2;
@@ -23,6 +26,17 @@ int main(int argc, char** argv) {
             return 1;
         }
         fixture = *loaded;
+        QFile file(QString::fromLocal8Bit(argv[1]));
+        const std::optional<SimScriptDescription> script =
+            file.open(QIODevice::ReadOnly)
+                ? SimScriptDescription::parse(QString::fromUtf8(file.readAll()), &error)
+                : std::nullopt;
+        if (!script) {
+            std::fprintf(stderr, "%s: %s\n", argv[0],
+                         qPrintable(error.isEmpty() ? file.errorString() : error));
+            return 1;
+        }
+        description = *script;
     }
 
     // Wait for Ctrl+C or a termination request on this thread; the link serves on its own.
@@ -34,6 +48,7 @@ int main(int argc, char** argv) {
 
     SimInstrument instrument(fixture);
     SimCommands commands(instrument);
+    InstallScript(commands, EncodeScript(description));
     SimSerialLink serial(instrument);
     QString error;
     if (!serial.open(&error)) {

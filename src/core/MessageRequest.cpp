@@ -37,6 +37,21 @@ void SetMessagePresenter(MessagePresenter p) {
     presenter() = std::move(p);
 }
 
+namespace {
+MessageCloser& closer() {
+    static MessageCloser c;
+    return c;
+}
+} // namespace
+
+void CloseMessage() {
+    if (closer()) closer()();
+}
+
+void SetMessageCloser(MessageCloser c) {
+    closer() = std::move(c);
+}
+
 void ResetMessageFields() {
     ErrorKind = 0;
     ErrorTitle.clear();

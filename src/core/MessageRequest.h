@@ -32,6 +32,12 @@ using MessagePresenter = std::function<uint8_t(const MessageRequest&)>;
 // Replaces the presenter (an empty one puts back the plain fallback box).
 void SetMessagePresenter(MessagePresenter presenter);
 
+// Closes the message window from the code, as a progress notice is closed when its work is done.
+void CloseMessage();
+using MessageCloser = std::function<void()>;
+// Replaces what CloseMessage does (the message window installs its own; empty: nothing).
+void SetMessageCloser(MessageCloser closer);
+
 void ResetMessageFields();
 
 } // namespace General

@@ -104,8 +104,10 @@ void ResetDataModel();
 inline int32_t KindOf(const CellRec& cell) {
     return cell.Flags & 0xFE00;
 }
+// The end record: Value 65535 on an empty record (kind ItemEmpty, or no kind in a free slot). A
+// value or parameter item that happens to hold 65535 is not the end of its stream.
 inline bool IsEndRecord(const CellRec& cell) {
-    return cell.Value == EndValue;
+    return cell.Value == EndValue && (KindOf(cell) == ItemEmpty || KindOf(cell) == 0);
 }
 
 // Shared state of the data window and of data files read from disk (GridShared_window.cpp).

@@ -3,6 +3,8 @@
 #include "link/DualComm.h"
 
 namespace Bluetooth {
+std::array<int32_t, BlueWordCount> BlueWords{};
+
 int16_t OpenPort(const QString& settings) {
     Q_UNUSED(settings);
     // The Bluetooth reception is not linked in yet: only "no port" succeeds.

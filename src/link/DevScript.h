@@ -1,0 +1,129 @@
+#pragma once
+// The instrument's self-description: the device-variable table DevVar and the lists of names, units,
+// languages and keys that the instrument's script fills.
+//
+// The script is a sequence of typed records. Byte 0 holds the group (bits 7..5) and the type
+// (bits 4..0), byte 1 the tag; a tag of &H80 or more makes the record a list record, whose body is
+// the 24-bit address of a table in the instrument's non-volatile memory. Value records carry their
+// value in the body or point at it in RAM (16-bit addresses) or in non-volatile memory (24-bit
+// addresses); every indirect value costs one memory read. All numbers are big-endian.
+#include "core/UnitManager.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <variant>
+#include <vector>
+
+namespace DevScript {
+
+// The value of a device variable: nothing, an 8-bit number, a 32-bit signed number, a date-time or a
+// text.
+using DevValue = std::variant<std::monostate, uint8_t, int32_t, QDateTime, QString>;
+
+// The value as a 32-bit number: numbers as they are, a text holding a whole number as that number;
+// nothing for anything else.
+std::optional<int32_t> ValueNumber(const DevValue& value);
+// The value as text: a number as its decimal digits, a date-time as "yyyy-MM-dd hh:mm:ss", nothing as
+// an empty text.
+QString ValueText(const DevValue& value);
+
+struct DevVarRec {
+    uint8_t Type = 0;     // record type 0..31; 255 = no record for this cell
+    int16_t Len = 0;      // length byte of the record (types 13, 14, 22, 23, 24)
+    int32_t FarAddr = 0;  // 24-bit address in non-volatile memory
+    int32_t NearAddr = 0; // 16-bit RAM address
+    DevValue Value;
+};
+
+struct ScriptVar {
+    DevValue Value;
+    int32_t Addr = 0; // RAM address for types below 19, else the 24-bit address
+    uint8_t Type = 0;
+    QString Name;
+};
+
+struct LabKey {
+    QString Name;
+    int32_t Code = 0;
+};
+
+struct DevLang {
+    uint8_t Code = 0;
+    QString Name;
+};
+
+constexpr int Groups = 6;
+constexpr int Tags = 256;
+constexpr int32_t NoValue = UnitManager::NoValueRaw; // the mark of a variable without a value
+constexpr int MaxTextChars = 64;                     // an instrument text is cut after 64 characters
+constexpr int InfoBufferSize = 261;                  // information buffer positions 0..260
+
+// DevVar[group][tag].
+extern std::array<std::array<DevVarRec, Tags>, Groups> DevVar;
+
+extern std::array<ScriptVar, 16> LiveVars;
+extern std::array<QString, 17> LevelNames;
+extern std::array<DevLang, 33> DevLangs;
+extern std::array<ScriptVar, 16> LiveVars2;
+extern std::array<std::array<QString, 16>, 8> Strings2;
+extern std::array<QString, 16> ParamName0;                    // names of the group-0 markers
+extern std::array<QString, 16> ParamName1;                    // names of the group-1 markers
+extern std::array<QString, 16> ParamName2;                    // names of the parameters &HFFF0 + n
+extern std::array<std::array<QString, 16>, 8> ParamValueName; // (parameter, argument value)
+extern std::array<LabKey, 16> LabKeys;
+extern std::array<ScriptVar, 16> LabPars;
+// The unit lists the script fills live in UnitManager: LiveVarUnits, Units, Units2, LiveVar2Units,
+// ParamUnits and LabParUnits.
+
+// How the last parse ended.
+enum class ParseResult {
+    Complete,   // every record was read
+    Damaged,    // a record ran past the end of the script or of a memory reply, or had no cell: it
+                // was skipped, and the instrument's description cannot be trusted
+    ReadFailed, // a memory read got no reply; the parse stopped there
+};
+extern ParseResult LastParseResult;
+
+// Where the parser's memory reads go: the instrument over the link, or an image in tests and tools.
+class MemoryAccess {
+public:
+    virtual ~MemoryAccess() = default;
+    // The bytes a read returned (at most count of them; fewer when the memory ends), or nothing when
+    // the read failed.
+    virtual std::optional<std::vector<uint8_t>> ReadRam(uint16_t addr, int count) = 0;
+    virtual std::optional<std::vector<uint8_t>> ReadFar(int32_t addr, int count) = 0;
+};
+
+// The instrument over the link: DevCommands reads, their bytes taken from the start of FromDev.
+MemoryAccess& LinkMemory();
+
+// Every cell to Type 255 without a value, the lists to their cleared state (DevLangs, LabPars and
+// LabParUnits keep theirs).
+void ClearScript();
+
+// Parses the script that DevCommands.ReadScript left at the start of FromDev (ScriptSize bytes),
+// reading indirect values over the link, then sets the capability flags.
+ParseResult ParseScript();
+// The same over a script of its own and any memory.
+ParseResult ParseScriptBytes(std::span<const uint8_t> script, MemoryAccess& memory);
+
+// One list element of the given type at the given address, read over the link.
+DevValue ReadTypedValue(int32_t address, uint8_t type);
+// The same from any memory; failed is set when the read got no reply.
+DevValue ReadTypedValue(int32_t address, uint8_t type, MemoryAccess& memory, bool* failed = nullptr);
+
+// Reads DevVar[group][tag] again from the instrument.
+void RefreshParValue(uint8_t group, uint8_t tag);
+void RefreshParValue(uint8_t group, uint8_t tag, MemoryAccess& memory);
+// Writes DevVar[group][tag].Value to the instrument (non-volatile memory only while writing is enabled).
+void WriteParValue(uint8_t group, uint8_t tag);
+
+// Start-up state: every cell Type 0 without a value, every list empty.
+void Reset();
+
+} // namespace DevScript

@@ -1,0 +1,462 @@
+// The logger directory and the download of a logger file into a file slot.
+#include "core/General.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/UnitManager.h"
+#include "link/Bluetooth.h"
+#include "link/DevCommands.h"
+#include "link/DlogTable.h"
+#include "link/DualComm.h"
+#include "platform/CodePage.h"
+#include "platform/Platform.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace DevScript {
+
+using GridShared::CellRec;
+using GridShared::FileInfoRec;
+
+std::array<FileInfoRec, DirCount> DeviceDir;
+int16_t DeviceFileCount = 0;
+
+namespace {
+
+// Texts of the failures the download reports; the language files have none for them.
+const char* const ReadFailedTitle = "Instrument files";
+const char* const DirReadFailedText =
+    "The list of logged files could not be read: the instrument did not answer "
+    "in full.\r\nCheck the link and connect again.";
+const char* const FileReadFailedText =
+    "The file could not be read: the instrument did not answer in full.\r\n"
+    "No file was opened.";
+const char* const DroppedText = "The file holds more than the program can keep. What did not fit "
+                                "(lines, scan points or data) was left out.";
+
+constexpr int MaxLines = GridShared::MaxRowStart + 1;
+constexpr int32_t MaxLineItems = std::numeric_limits<int16_t>::max();
+
+int32_t ClampToInt32(int64_t v) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+uint32_t Be(std::span<const uint8_t> bytes, int32_t at, int n) {
+    uint32_t v = 0;
+    for (int k = 0; k < n; ++k) v = v << 8 | bytes[at + k];
+    return v;
+}
+
+// Reads len bytes of the logger at addr into FromDev from index 0; false when the read failed.
+bool ReadLogger(int32_t addr, int32_t len) {
+    return DevCommands::ReadEeprom(addr, len).ok();
+}
+
+void TellFailure(const QString& title, const QString& text) {
+    General::MessageRequest request;
+    request.kind = 4;
+    request.title = title;
+    request.text = text;
+    General::ShowMessage(request);
+}
+
+// The progress notice of a long download: shown without waiting, closed when the download ends.
+class LongDownloadNotice {
+public:
+    explicit LongDownloadNotice(bool show) : shown_(show) {
+        if (!shown_) return;
+        General::MessageRequest request;
+        request.kind = 0x2007;
+        request.title = LanguageManager::LangText[518] + ' ' + LanguageManager::LangText[0];
+        request.text = LanguageManager::LangText[517];
+        General::ShowMessage(request);
+        DoEvents();
+    }
+    ~LongDownloadNotice() {
+        if (shown_) General::CloseMessage();
+    }
+    LongDownloadNotice(const LongDownloadNotice&) = delete;
+    LongDownloadNotice& operator=(const LongDownloadNotice&) = delete;
+
+private:
+    bool shown_;
+};
+
+// The value of a measured word (and, in the two-word form, the word after it).
+float ValueOf(int32_t first, int32_t second, bool twoWords, uint8_t unit) {
+    const UnitManager::UnitDef& def = UnitManager::Units[unit];
+    if (twoWords) {
+        const int64_t number = static_cast<int64_t>(first & 0x3FFF) * 65536 + second;
+        const bool negative = first & 0x2000;
+        int32_t raw = ClampToInt32(negative ? 0x3FFFFFFF - number : number);
+        const float v = UnitManager::RawToValueScriptDecimals(raw, def);
+        return negative ? -v : v;
+    }
+    int32_t raw = first;
+    if ((DevCommands::Enables & 0x1) && first >= 0x8000) raw = -(first & 0x7FFF);
+    return UnitManager::RawToValue(raw, def);
+}
+
+} // namespace
+
+QString DateTimeText(const QDateTime& when) {
+    const QLocale locale;
+    QString text = locale.toString(when.date(), QLocale::ShortFormat);
+    if (when.time() != QTime(0, 0)) text += ' ' + locale.toString(when.time(), QLocale::ShortFormat);
+    return text;
+}
+
+std::optional<DlogEntry> DecodeDlogEntry(std::span<const uint8_t> table, int32_t offset) {
+    // Bytes 26..31 are not used, so an entry cut short after its row-label step still counts.
+    constexpr int32_t usedBytes = 26;
+    if (offset < 0 || static_cast<int64_t>(offset) + usedBytes > static_cast<int64_t>(table.size())) {
+        return std::nullopt;
+    }
+    const auto entry = table.subspan(offset, usedBytes);
+    DlogEntry e;
+    QByteArray name;
+    for (int k = 0; k < 14 && entry[k] != 0; ++k) name += static_cast<char>(entry[k]);
+    e.Name = CodePage::ToUnicode(name);
+    e.Packed = Be(entry, 15, 4);
+    e.Start = static_cast<int32_t>(Be(entry, 19, 3));
+    e.End = static_cast<int32_t>(Be(entry, 22, 2));
+    e.RowLabelFirst = entry[24];
+    e.RowLabelStep = entry[25];
+    return e;
+}
+
+void ClearDlogTable() {
+    using namespace GridShared;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (FileInfo[slot].InUse != 0) continue;
+        ScanCount[slot] = 0;
+        CommentCount[slot] = 0;
+        ImageCount[slot] = 0;
+        RowStart[slot].fill(0);
+    }
+    const QString defaultDate = DateTimeText(QDateTime(QDate(2009, 1, 1), QTime(12, 0)));
+    for (FileInfoRec& e : DeviceDir) {
+        e.Name.clear();
+        e.Start = NoStart;
+        e.DateText = defaultDate;
+        e.InUse = 0;
+        e.Downloaded = 0;
+        e.LineCount = 1;
+        e.MaxLineLen = 1;
+        e.RowLabelFirst = 1;
+        e.RowLabelStep = 1;
+        // A size left from an earlier directory would make an unnamed file read that many bytes.
+        e.Size = 0;
+    }
+    DeviceFileCount = 0;
+}
+
+void FillDlogTable(std::span<const uint8_t> table) {
+    if (DevCommands::DlogTable <= 0) {
+        // No directory: the logger keeps one unnamed file from its start.
+        FileInfoRec& e = DeviceDir[0];
+        e.Start = DevCommands::DlogBegin;
+        e.DateText = DateTimeText(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        const bool logged = DevCommands::DlogSize > 0;
+        e.Name = LanguageManager::LangText[logged ? 47 : 48];
+        e.InUse = logged ? -1 : 0;
+        DeviceFileCount = logged ? 1 : 0;
+        return;
+    }
+    DeviceFileCount = 0;
+    const int64_t length = std::min<int64_t>(DevCommands::DlogTable, static_cast<int64_t>(table.size()));
+    for (int i = 0; i < DirCount && static_cast<int64_t>(i) * DlogEntrySize < length; ++i) {
+        const auto entry = DecodeDlogEntry(table.first(static_cast<size_t>(length)), i * DlogEntrySize);
+        if (!entry) break;
+        FileInfoRec& e = DeviceDir[i];
+        if (entry->Name.isEmpty() || entry->Start >= 0xFFFFF0) {
+            e.InUse = 0; // the index stays taken
+            continue;
+        }
+        e.InUse = -1;
+        e.DateText = DateTimeText(General::PackedToDate(entry->Packed));
+        e.Name = entry->Name.trimmed();
+        e.Size = entry->End == 0xFFFF ? DevCommands::DlogLast - entry->Start
+                                      : entry->End - (entry->Start & 0xFFFF);
+        e.Start = entry->Start;
+        e.RowLabelFirst = entry->RowLabelFirst;
+        e.RowLabelStep = entry->RowLabelStep;
+        ++DeviceFileCount;
+    }
+}
+
+bool ReadDlogTable() {
+    ClearDlogTable();
+    const int32_t length = std::min<int32_t>(DevCommands::DlogTable, DualComm::BufferSize);
+    if (length > 0 && !ReadLogger(DevCommands::DlogBegin, length)) {
+        TellFailure(QString::fromLatin1(ReadFailedTitle), QString::fromLatin1(DirReadFailedText));
+        return false;
+    }
+    FillDlogTable(
+        std::span<const uint8_t>(DualComm::FromDev.data(), static_cast<size_t>(std::max(length, 0))));
+    return true;
+}
+
+DlogWordReader DlogWordReader::FromBytes(std::span<const uint8_t> bytes) {
+    DlogWordReader r;
+    r.bytes_ = bytes;
+    r.count_ = static_cast<int32_t>(std::min<size_t>(bytes.size() / 2, std::numeric_limits<int32_t>::max()));
+    return r;
+}
+
+DlogWordReader DlogWordReader::FromWords(std::span<const int32_t> words) {
+    DlogWordReader r;
+    r.words_ = words;
+    r.count_ = static_cast<int32_t>(std::min<size_t>(words.size(), std::numeric_limits<int32_t>::max()));
+    return r;
+}
+
+int32_t DlogWordReader::at(int32_t i) const {
+    if (!has(i)) return 0;
+    if (!words_.empty()) return words_[static_cast<size_t>(i)];
+    const size_t k = static_cast<size_t>(i) * 2;
+    return bytes_[k] << 8 | bytes_[k + 1];
+}
+
+DlogDecoded DecodeDlogWords(const DlogWordReader& words) {
+    using namespace GridShared;
+    const bool twoWords = DevCommands::Enables & 0x200;
+    const bool decimalsTag = DevCommands::Enables & 0x100;
+    UnitManager::DlogDecimals = 0;
+    UnitManager::DlogMaxDecimals = 0;
+
+    DlogDecoded out;
+    int32_t count = words.size();
+    CellRec empty;
+    empty.Flags = ItemEmpty;
+    out.Cells.assign(static_cast<size_t>(count) + 5, empty);
+
+    uint8_t unit = 0;
+    int32_t scanOrdinal = 1;
+    int32_t lineItems = 0;
+    int32_t lineValues = 0;
+    int32_t longest = 0;
+    size_t b = 0;
+    auto put = [&](int32_t kind, float value, int32_t extra) {
+        CellRec& r = out.Cells[b++];
+        r.Flags = kind;
+        r.Value = value;
+        r.Extra = extra;
+    };
+
+    int32_t i = 0;
+    while (i < count) {
+        const int32_t w = words.at(i);
+        const bool makesItem = w < WordRowStart || w == WordScan || (w & 0xFFF0) == WordRowStart ||
+                               (w & 0xFFF0) == WordMarker1 || (w & 0xFFF0) == WordParam;
+        if (makesItem && w != WordRowStart && w != WordScanEnd && lineItems >= MaxLineItems) {
+            // The line holds as many items as a grid can show: the rest of the file is left out.
+            out.Dropped = true;
+            count = i;
+            break;
+        }
+        if (w < WordRowStart) {
+            put(ItemValue, ValueOf(w, words.at(i + 1), twoWords, unit), 0);
+            out.Cells[b - 1].Unit = unit;
+            ++lineItems;
+            ++lineValues;
+            i += twoWords ? 2 : 1;
+        } else if ((w & 0xFFF0) == WordUnitSelect) {
+            unit = static_cast<uint8_t>(w & 15);
+            ++i;
+        } else if (w == WordRowStart) {
+            if (out.RowStart.size() >= MaxLines) {
+                // No room for another line: the file is cut before it.
+                out.Dropped = true;
+                count = i;
+                break;
+            }
+            out.RowStart.push_back(static_cast<int32_t>(b));
+            out.RowParam.push_back(NoRowParam);
+            put(ItemRowStart, RowStartValue, 0);
+            longest = std::max(longest, lineItems);
+            lineItems = 0;
+            lineValues = 0;
+            ++i;
+        } else if (w == WordScan) {
+            ++i;
+            // A scan needs room for its run's terminator at least; else it is left out whole.
+            const bool kept = out.Scans.size() <= static_cast<size_t>(MaxScans);
+            if (kept) {
+                put(ItemScan, static_cast<float>(scanOrdinal), static_cast<int32_t>(out.Scans.size()));
+                ++scanOrdinal;
+                ++lineItems;
+            } else {
+                out.Dropped = true;
+            }
+            while (i < count) {
+                const int32_t p = words.at(i);
+                if (p == 0 || p == WordScanEnd) {
+                    ++i;
+                    break;
+                }
+                // The closing parameter ends the scan and the file.
+                if (p == 0xFFFF) break;
+                if (kept && out.Scans.size() < static_cast<size_t>(MaxScans)) {
+                    int32_t raw = p;
+                    out.Scans.push_back(UnitManager::RawToValue(raw, UnitManager::Units[unit]));
+                } else {
+                    out.Dropped = true;
+                }
+                ++i;
+            }
+            if (kept) out.Scans.push_back(ScanEnd);
+        } else if (w == WordScanEnd) {
+            ++i;
+        } else if ((w & 0xFFF0) == WordRowStart) {
+            put(ItemMarker0, static_cast<float>(w), 0);
+            ++lineItems;
+            ++i;
+        } else if ((w & 0xFFF0) == WordMarker1) {
+            put(ItemMarker1, static_cast<float>(w), 0);
+            ++lineItems;
+            ++i;
+        } else if ((w & 0xFFF0) == WordParam) {
+            ++lineItems;
+            if (w == TagEnd) {
+                // The closing parameter: its argument is not part of the file.
+                put(ItemParam, 0, w);
+                ++i;
+                count = i;
+                out.Closed = true;
+                break;
+            }
+            const int32_t argument = words.at(i + 1);
+            put(ItemParam, static_cast<float>(argument), w);
+            if (w == TagLineParam && lineValues == 0 && !out.RowParam.empty()) out.RowParam.back() = argument;
+            if (w == TagDecimals && decimalsTag && argument != TagTime && argument != TagDate) {
+                UnitManager::DlogDecimals = static_cast<int16_t>(argument & 15);
+                UnitManager::DlogMaxDecimals =
+                    std::max(UnitManager::DlogMaxDecimals, UnitManager::DlogDecimals);
+            }
+            i += 2;
+        } else if ((w & 0xFFFF) == 0) {
+            ++i; // a Bluetooth word with nothing in its low half
+        } else {
+            count = i; // a word no stream holds: the decoding ends here
+            break;
+        }
+    }
+    longest = std::max(longest, lineItems);
+    out.Cells[b].Value = EndValue;
+    out.Cells.resize(static_cast<size_t>(count) + 5);
+    out.Count = count;
+    out.LineCount = static_cast<int16_t>(out.RowStart.size());
+    out.MaxLineLen = static_cast<int16_t>(std::min(longest, MaxLineItems));
+    return out;
+}
+
+void StoreDlogFile(const DlogDecoded& file, uint8_t slot, const FileInfoRec& entry) {
+    using namespace GridShared;
+    if (slot >= SlotCount) return;
+    Cells[slot] = file.Cells;
+    RowStart[slot].fill(0);
+    std::copy_n(file.RowStart.begin(), std::min<size_t>(file.RowStart.size(), MaxLines),
+                RowStart[slot].begin());
+    std::fill(RowParam[slot].begin(), RowParam[slot].begin() + MaxLines, NoRowParam);
+    std::copy_n(file.RowParam.begin(), std::min<size_t>(file.RowParam.size(), MaxLines),
+                RowParam[slot].begin());
+    Scans[slot].fill(-1.0f);
+    const size_t points = std::min<size_t>(file.Scans.size(), Scans[slot].size());
+    std::copy_n(file.Scans.begin(), points, Scans[slot].begin());
+    ScanCount[slot] = static_cast<int32_t>(points);
+
+    FileInfoRec& info = FileInfo[slot];
+    info.InUse = -1;
+    info.Name = entry.Name.trimmed();
+    info.RowLabelFirst = entry.RowLabelFirst;
+    info.RowLabelStep = entry.RowLabelStep;
+    info.DateText = entry.DateText;
+    info.LineCount = file.LineCount;
+    info.MaxLineLen = file.MaxLineLen;
+    info.ViewLeftCol = info.ViewTopRow = info.ViewCol = info.ViewRow = 1;
+    info.Start = entry.Start;
+    info.Size = file.Count + 4;
+    info.Downloaded = -1;
+    info.ExtraText.clear();
+    info.ExtraMode = 0;
+    info.FromDisk = 0;
+}
+
+bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
+    using namespace GridShared;
+    if (slot >= SlotCount || fileIndex < 0 || fileIndex >= DirCount) return false;
+    // A slot that holds a file is never written over.
+    if (FileInfo[slot].InUse != 0) return false;
+    FileInfoRec& e = DeviceDir[fileIndex];
+    UnitManager::DlogDecimals = 0;
+    UnitManager::DlogMaxDecimals = 0;
+
+    DlogDecoded file;
+    bool cut = false;
+    if (DualComm::Transport == 2) {
+        const auto& words = Bluetooth::BlueWords;
+        const int64_t first = e.Start;
+        const int64_t available =
+            first < 0 ? 0 : std::max<int64_t>(static_cast<int64_t>(words.size()) - first, 0);
+        const int64_t n = std::max<int64_t>(e.Size, 0);
+        cut = n > available;
+        const auto stream = std::span<const int32_t>(words).subspan(
+            available > 0 ? static_cast<size_t>(first) : 0, static_cast<size_t>(std::min(n, available)));
+        file = DecodeDlogWords(DlogWordReader::FromWords(stream));
+    } else {
+        if (e.Size <= 0) {
+            General::MessageRequest ask;
+            ask.kind = 1;
+            ask.title = LanguageManager::LangText[500] + " (" + e.Name + ")";
+            ask.text = LanguageManager::LangText[501] + "\r\n" + LanguageManager::LangText[502];
+            ask.closeCaption = LanguageManager::LangText[57];
+            ask.wait = true;
+            General::ShowMessage(ask);
+            e.Size = std::abs(DevCommands::DlogSize - (e.Start & 0xFFFF));
+        }
+        if (e.Size == 0 || e.Size == 0xFFFF) return false;
+        // The file is read into the receive buffer; what lies beyond it is left out.
+        const int32_t length = std::min<int32_t>(e.Size, DualComm::BufferSize);
+        cut = e.Size > length;
+        bool read = false;
+        {
+            LongDownloadNotice notice(e.Size > LongFileBytes);
+            read = ReadLogger(e.Start, length);
+            if (read) {
+                file = DecodeDlogWords(
+                    DlogWordReader::FromBytes(std::span<const uint8_t>(DualComm::FromDev.data(), length)));
+            }
+        }
+        if (!read) {
+            TellFailure(LanguageManager::LangText[518] + " (" + e.Name + ")",
+                        QString::fromLatin1(FileReadFailedText));
+            return false;
+        }
+        if (file.Closed) {
+            // The file ended within what was read: nothing of it lay beyond.
+            e.Size = 2 * file.Count;
+            cut = false;
+        }
+    }
+    StoreDlogFile(file, slot, e);
+    e.Downloaded = -1;
+    if (cut || file.Dropped) {
+        General::MessageRequest notice;
+        notice.kind = 2;
+        notice.title = LanguageManager::LangText[518] + " (" + e.Name + ")";
+        notice.text = QString::fromLatin1(DroppedText);
+        General::ShowMessage(notice);
+    }
+    return true;
+}
+
+void ResetDlogTable() {
+    DeviceDir.fill(FileInfoRec());
+    DeviceFileCount = 0;
+}
+
+} // namespace DevScript

@@ -1,0 +1,153 @@
+// The logger directory: 32-byte entries into DeviceDir, and the logger without a directory.
+#include "core/General.h"
+#include "core/LanguageManager.h"
+#include "data/GridShared.h"
+#include "link/DevCommands.h"
+#include "link/DlogTable.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace DevScript;
+
+namespace {
+
+struct EntrySpec {
+    QByteArray name;
+    uint32_t packed = 0;
+    uint32_t start = 0;
+    uint16_t end = 0;
+    uint8_t first = 1;
+    uint8_t step = 1;
+};
+
+std::vector<uint8_t> Table(const std::vector<EntrySpec>& entries) {
+    std::vector<uint8_t> t(entries.size() * DlogEntrySize, 0xAA);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        uint8_t* e = t.data() + i * DlogEntrySize;
+        const EntrySpec& s = entries[i];
+        std::fill(e, e + 14, 0);
+        std::copy(s.name.begin(), s.name.end(), e);
+        for (int k = 0; k < 4; ++k) e[15 + k] = static_cast<uint8_t>(s.packed >> (24 - 8 * k));
+        for (int k = 0; k < 3; ++k) e[19 + k] = static_cast<uint8_t>(s.start >> (16 - 8 * k));
+        e[22] = static_cast<uint8_t>(s.end >> 8);
+        e[23] = static_cast<uint8_t>(s.end);
+        e[24] = s.first;
+        e[25] = s.step;
+    }
+    return t;
+}
+
+class LoggerDirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DevCommands::ResetDeviceInfo();
+        GridShared::ResetDataModel();
+        ResetDlogTable();
+        LanguageManager::LangText[47] = "Logged data";
+        LanguageManager::LangText[48] = "No logged data";
+    }
+    void TearDown() override {
+        DevCommands::ResetDeviceInfo();
+        GridShared::ResetDataModel();
+        ResetDlogTable();
+        LanguageManager::Reset();
+    }
+    void fill(const std::vector<uint8_t>& table) {
+        DevCommands::DlogTable = static_cast<int32_t>(table.size());
+        ClearDlogTable();
+        FillDlogTable(table);
+    }
+};
+
+TEST_F(LoggerDirectoryTest, ValidAndInvalidEntries) {
+    DevCommands::DlogLast = 0x012000;
+    const uint32_t packed = 0x6B9A0A1E; // 3 December 2026, 10:30
+    fill(Table({
+        {"  RUN 1  ", packed, 0x010040, 0x0050, 5, 2}, // 16 bytes
+        {"", packed, 0x010100, 0x0200},                // no name
+        {"BAD", packed, 0xFFFFF0, 0x0010},             // start out of the logger
+        {"OPEN", packed, 0x011000, 0xFFFF},            // runs to the last logged byte
+        {"WRAPPED", packed, 0x01FFF0, 0x0008},         // end below its start in the bank
+        {"FOURTEEN CHARSX", packed, 0x010000, 0x0002}, // the name is cut at 14 bytes
+    }));
+    EXPECT_EQ(DeviceFileCount, 4);
+    const auto& e = DeviceDir;
+    EXPECT_EQ(e[0].InUse, -1);
+    EXPECT_EQ(e[0].Name, "RUN 1");
+    EXPECT_EQ(e[0].Start, 0x010040);
+    EXPECT_EQ(e[0].Size, 16);
+    EXPECT_EQ(e[0].RowLabelFirst, 5);
+    EXPECT_EQ(e[0].RowLabelStep, 2);
+    EXPECT_EQ(e[0].DateText, DateTimeText(General::PackedToDate(packed)));
+    EXPECT_EQ(e[1].InUse, 0);
+    EXPECT_EQ(e[2].InUse, 0);
+    EXPECT_EQ(e[2].Name, "");
+    EXPECT_EQ(e[3].InUse, -1);
+    EXPECT_EQ(e[3].Size, 0x1000);
+    EXPECT_EQ(e[4].InUse, -1);
+    EXPECT_EQ(e[4].Size, 0x0008 - 0xFFF0);
+    EXPECT_EQ(e[5].Name, "FOURTEEN CHARS");
+    EXPECT_EQ(e[6].InUse, 0);
+}
+
+TEST_F(LoggerDirectoryTest, AtMost101EntriesAndOnlyWholeOnes) {
+    std::vector<EntrySpec> many(DirCount + 5, EntrySpec{"F", 0, 0x010000, 0x0010});
+    fill(Table(many));
+    EXPECT_EQ(DeviceFileCount, DirCount);
+
+    // A table length that cuts an entry short of its fields reads only the whole ones.
+    std::vector<uint8_t> table = Table({{"A", 0, 0x010000, 0x10}, {"B", 0, 0x010000, 0x10}});
+    DevCommands::DlogTable = 32 + 20;
+    ClearDlogTable();
+    FillDlogTable(table);
+    EXPECT_EQ(DeviceFileCount, 1);
+    EXPECT_EQ(DeviceDir[1].InUse, 0);
+}
+
+TEST_F(LoggerDirectoryTest, LoggerWithoutDirectoryKeepsOneUnnamedFile) {
+    DevCommands::DlogTable = 0;
+    DevCommands::DlogBegin = 0x010000;
+    DevCommands::DlogSize = 0x200;
+    DeviceDir[0].Size = 1234; // from an earlier instrument
+    ClearDlogTable();
+    FillDlogTable({});
+    EXPECT_EQ(DeviceFileCount, 1);
+    EXPECT_EQ(DeviceDir[0].Name, "Logged data");
+    EXPECT_EQ(DeviceDir[0].InUse, -1);
+    EXPECT_EQ(DeviceDir[0].Start, 0x010000);
+    EXPECT_EQ(DeviceDir[0].Size, 0); // the download asks
+    EXPECT_EQ(DeviceDir[0].DateText, DateTimeText(QDateTime(QDate::currentDate(), QTime(0, 0))));
+
+    DevCommands::DlogSize = 0;
+    ClearDlogTable();
+    FillDlogTable({});
+    EXPECT_EQ(DeviceFileCount, 0);
+    EXPECT_EQ(DeviceDir[0].Name, "No logged data");
+    EXPECT_EQ(DeviceDir[0].InUse, 0);
+}
+
+TEST_F(LoggerDirectoryTest, ClearingResetsEntriesAndTheCountersOfFreeSlots) {
+    GridShared::FileInfo[1].InUse = -1;
+    GridShared::ScanCount[1] = 7;
+    GridShared::ScanCount[0] = 7;
+    GridShared::RowStart[0][3] = 9;
+    DeviceDir[4].Name = "X";
+    DeviceDir[4].InUse = -1;
+    DeviceDir[4].Downloaded = -1;
+    ClearDlogTable();
+    EXPECT_EQ(GridShared::ScanCount[0], 0);
+    EXPECT_EQ(GridShared::CommentCount[0], 0);
+    EXPECT_EQ(GridShared::ImageCount[0], 0);
+    EXPECT_EQ(GridShared::RowStart[0][3], 0);
+    EXPECT_EQ(GridShared::ScanCount[1], 7); // holds a file
+    EXPECT_EQ(GridShared::CommentCount[1], 1);
+    EXPECT_TRUE(DeviceDir[4].Name.isEmpty());
+    EXPECT_EQ(DeviceDir[4].InUse, 0);
+    EXPECT_EQ(DeviceDir[4].Downloaded, 0);
+    EXPECT_EQ(DeviceDir[4].Start, NoStart);
+    EXPECT_EQ(DeviceDir[4].LineCount, 1);
+    EXPECT_EQ(DeviceDir[4].DateText, DateTimeText(QDateTime(QDate(2009, 1, 1), QTime(12, 0))));
+}
+
+} // namespace

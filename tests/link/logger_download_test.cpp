@@ -1,0 +1,235 @@
+// Reading the logger directory and downloading files from the simulator, over the USB stand-in and
+// over the pseudo-terminal.
+#include "CommandTestSupport.h"
+#include "SimScript.h"
+#include "TestSupport.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/UnitManager.h"
+#include "data/GridShared.h"
+#include "link/Bluetooth.h"
+#include "link/DlogTable.h"
+
+#include <vector>
+
+using namespace GridShared;
+using CommandTest::Path;
+
+namespace {
+
+// The values of a slot's value items, in stream order.
+std::vector<float> SlotValues(uint8_t slot) {
+    std::vector<float> values;
+    for (const CellRec& r : Cells[slot]) {
+        if (IsEndRecord(r)) break;
+        if (KindOf(r) == ItemValue) values.push_back(r.Value);
+    }
+    return values;
+}
+
+std::vector<float> AsValues(const std::vector<int32_t>& readings) {
+    return std::vector<float>(readings.begin(), readings.end());
+}
+
+const char* const TwoFiles = "enables = 0x0001\n"
+                             "file = RUN 1\n"
+                             "file_time = 2026-12-01T10:30\n"
+                             "file_labels = 3 2\n"
+                             "line = lp=7 100 -5 200 at=2026-12-01T10:31\n"
+                             "line = u3 123 scan:10,20 m0:2 m1:5 p3=65535 300\n"
+                             "file = SECOND\n"
+                             "file_end = open\n"
+                             "line = 1 2 3\n";
+
+class LoggerDownloadTest : public CommandTest::CommandSimTest {
+protected:
+    void SetUp() override {
+        CommandTest::CommandSimTest::SetUp();
+        ResetDataModel();
+        DevScript::ResetDlogTable();
+        UnitManager::Reset();
+        for (auto& unit : UnitManager::Units) {
+            unit.Threshold = 1'000'000'000;
+            unit.Min = -1'000'000'000;
+            unit.Max = 1'000'000'000;
+            unit.InUse = true;
+        }
+        for (int n : {47, 48, 57, 500, 501, 502, 517, 518})
+            LanguageManager::LangText[n] = QString("text %1").arg(n);
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            messages.push_back(r);
+            return uint8_t{1};
+        });
+        General::SetMessageCloser([this] { ++closed; });
+    }
+    void TearDown() override {
+        General::SetMessagePresenter({});
+        General::SetMessageCloser({});
+        LanguageManager::Reset();
+        UnitManager::Reset();
+        DevScript::ResetDlogTable();
+        ResetDataModel();
+        CommandTest::CommandSimTest::TearDown();
+    }
+
+    // Starts the simulator as the instrument of the fixture text and takes its identity block.
+    SimLogger::Built connect(const QString& text) {
+        QString error;
+        const auto fixture = SimFixture::parse(text, &error);
+        EXPECT_TRUE(fixture.has_value()) << qPrintable(error);
+        start(*fixture);
+        // The instrument describes itself too: its memory holds script data and logger side by side.
+        InstallScript(*commands, EncodeScript(SimScriptDescription{}));
+        EXPECT_TRUE(DevCommands::GetDeviceInfo(1).ok());
+        EXPECT_FALSE(DevCommands::DevInfoBad);
+        return SimLogger::build(fixture->logger, fixture->enables);
+    }
+
+    std::vector<General::MessageRequest> messages;
+    int closed = 0;
+};
+
+TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
+    const SimLogger::Built built = connect(TwoFiles);
+    ASSERT_TRUE(DevScript::ReadDlogTable());
+    EXPECT_EQ(DevScript::DeviceFileCount, 2);
+    EXPECT_EQ(DevScript::DeviceDir[0].Name, "RUN 1");
+    EXPECT_EQ(DevScript::DeviceDir[0].DateText,
+              DevScript::DateTimeText(QDateTime(QDate(2026, 12, 1), QTime(10, 30))));
+    EXPECT_EQ(DevScript::DeviceDir[1].Name, "SECOND");
+    EXPECT_EQ(DevScript::DeviceDir[1].Start, static_cast<int32_t>(built.starts[1]));
+
+    for (int16_t file = 0; file < 2; ++file) {
+        const uint8_t slot = FindFreeSlot();
+        ASSERT_EQ(slot, file);
+        ASSERT_TRUE(DevScript::DownloadDlogFile(file, slot));
+        EXPECT_EQ(SlotValues(slot), AsValues(built.readings[file])) << "file " << file;
+        EXPECT_EQ(DevScript::DeviceDir[file].Downloaded, -1);
+        EXPECT_EQ(FileInfo[slot].InUse, -1);
+        EXPECT_EQ(DevScript::DeviceDir[file].Size, static_cast<int32_t>(built.memory[file + 1].bytes.size()));
+    }
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(FindFreeSlot(), 2);
+
+    // The first file's structure: two lines, its line parameter, the scan, a parameter of 65535.
+    EXPECT_EQ(FileInfo[0].Name, "RUN 1");
+    EXPECT_EQ(FileInfo[0].LineCount, 2);
+    EXPECT_EQ(FileInfo[0].RowLabelFirst, 3);
+    EXPECT_EQ(RowParam[0][0], 7);
+    EXPECT_EQ(RowParam[0][1], NoRowParam);
+    EXPECT_EQ(ScanCount[0], 3);
+    EXPECT_EQ(Scans[0][0], 10);
+    EXPECT_EQ(Scans[0][2], ScanEnd);
+    const CellRec& secondLine = Cells[0][RowStart[0][1]];
+    EXPECT_EQ(KindOf(secondLine), ItemRowStart);
+    EXPECT_EQ(Cells[0][RowStart[0][1] + 1].Unit, 3);
+
+    // A closed tab frees its slot, which is the first one found again.
+    FreeSlot(0);
+    EXPECT_EQ(FindFreeSlot(), 0);
+}
+
+TEST_P(LoggerDownloadTest, FailedReadsLeaveNothingHalfFilled) {
+    TestSupport::MessageBoxRecorder boxes; // a USB time-out shows its diagnostic box
+    MyUSB_Lib::SetAutoConnectPauseHandler([](int32_t) {});
+    connect(TwoFiles);
+    instrument->switches.silent = true;
+    EXPECT_FALSE(DevScript::ReadDlogTable());
+    EXPECT_EQ(DevScript::DeviceFileCount, 0);
+    EXPECT_EQ(DevScript::DeviceDir[0].InUse, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, 4);
+
+    instrument->switches.silent = false;
+    ASSERT_EQ(DualComm::OpenLink(), -1); // a USB time-out closes the device
+    ASSERT_TRUE(DevScript::ReadDlogTable());
+    instrument->switches.silent = true;
+    EXPECT_FALSE(DevScript::DownloadDlogFile(0, 0));
+    EXPECT_EQ(FileInfo[0].InUse, 0);
+    EXPECT_TRUE(IsEndRecord(Cells[0][0]));
+    EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].kind, 4);
+}
+
+TEST_P(LoggerDownloadTest, FileOfALoggerWithoutDirectoryAsksForItsSize) {
+    const SimLogger::Built built = connect("line = 4 5\nline = 6\n");
+    ASSERT_TRUE(DevScript::ReadDlogTable());
+    EXPECT_EQ(DevScript::DeviceFileCount, 1);
+    EXPECT_EQ(DevScript::DeviceDir[0].Name, "text 47");
+    ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, 1);
+    EXPECT_TRUE(messages[0].wait);
+    EXPECT_EQ(messages[0].title, "text 500 (text 47)");
+    EXPECT_EQ(messages[0].text, "text 501\r\ntext 502");
+    EXPECT_EQ(messages[0].closeCaption, "text 57");
+    EXPECT_EQ(SlotValues(0), AsValues(built.readings[0]));
+    EXPECT_EQ(FileInfo[0].LineCount, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LoggerDownloadTest, ::testing::Values(Path::Usb, Path::Serial),
+                         CommandTest::PathName);
+
+class LoggerDownloadUsbTest : public LoggerDownloadTest {};
+
+TEST_P(LoggerDownloadUsbTest, LongFileShowsANoticeAndWhatDoesNotFitIsTold) {
+    QString text = "file = LONG\n";
+    for (int line = 0; line < MaxRowStart + 3; ++line) text += "line = 11 12 13 14 15 16 17 18 19 20\n";
+    const SimLogger::Built built = connect(text);
+    ASSERT_GT(built.memory[1].bytes.size(), 5000u);
+    ASSERT_TRUE(DevScript::ReadDlogTable());
+    ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].kind, 0x2007);
+    EXPECT_EQ(messages[0].title, "text 518 " + LanguageManager::LangText[0]);
+    EXPECT_EQ(messages[0].text, "text 517");
+    EXPECT_FALSE(messages[0].wait);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(messages[1].kind, 2); // the lines beyond the line table were left out
+    EXPECT_EQ(FileInfo[0].LineCount, MaxRowStart + 1);
+    EXPECT_EQ(SlotValues(0).size(), 10u * (MaxRowStart + 1));
+}
+
+TEST_P(LoggerDownloadUsbTest, RefusedDownloadsTouchNothing) {
+    connect(TwoFiles);
+    ASSERT_TRUE(DevScript::ReadDlogTable());
+    instrument->clearRequests();
+    FileInfo[0].InUse = -1; // holds a file
+    EXPECT_FALSE(DevScript::DownloadDlogFile(0, 0));
+    EXPECT_FALSE(DevScript::DownloadDlogFile(0, 5));
+    EXPECT_FALSE(DevScript::DownloadDlogFile(-1, 1));
+    EXPECT_FALSE(DevScript::DownloadDlogFile(DevScript::DirCount, 1));
+    DevScript::DeviceDir[1].Size = 0xFFFF;
+    EXPECT_FALSE(DevScript::DownloadDlogFile(1, 1));
+    EXPECT_TRUE(instrument->requests().empty());
+    EXPECT_EQ(FileInfo[1].InUse, 0);
+}
+
+TEST_P(LoggerDownloadUsbTest, BluetoothFilesComeFromTheWordBuffer) {
+    DualComm::Transport = 2;
+    instrument->clearRequests();
+    const std::vector<int32_t> words{0xFFC0, 4, 5, 0xFFC0, 6};
+    std::copy(words.begin(), words.end(), Bluetooth::BlueWords.begin() + 100);
+    DevScript::DeviceDir[0].Name = "BT";
+    DevScript::DeviceDir[0].Start = 100;
+    DevScript::DeviceDir[0].Size = 5;
+    ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
+    EXPECT_EQ(SlotValues(0), (std::vector<float>{4, 5, 6}));
+    EXPECT_EQ(FileInfo[0].Size, 9);
+    EXPECT_TRUE(instrument->requests().empty());
+
+    // A file said to run past the buffer keeps what is there and says the rest is missing.
+    std::copy(words.begin(), words.end(), Bluetooth::BlueWords.end() - 5);
+    DevScript::DeviceDir[1].Start = Bluetooth::BlueWordCount - 5;
+    DevScript::DeviceDir[1].Size = 50;
+    ASSERT_TRUE(DevScript::DownloadDlogFile(1, 1));
+    EXPECT_EQ(SlotValues(1), (std::vector<float>{4, 5, 6}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, 2);
+    Bluetooth::BlueWords.fill(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LoggerDownloadUsbTest, ::testing::Values(Path::Usb), CommandTest::PathName);
+
+} // namespace

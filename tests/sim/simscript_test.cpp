@@ -1,0 +1,84 @@
+// The simulator's self-description: its fixture lines, and what its encoder writes.
+#include "SimFixture.h"
+#include "SimScript.h"
+#include "TestSupport.h"
+#include "core/UnitManager.h"
+#include "link/DevScript.h"
+#include "link/ScriptTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Parses an encoded instrument from its memory images.
+DevScript::ParseResult ParseImage(const SimScriptImage& image) {
+    ScriptTest::ImageMemory mem;
+    mem.ram = image.ram;
+    mem.far = image.far;
+    DevScript::ClearScript();
+    return DevScript::ParseScriptBytes(image.script, mem);
+}
+
+} // namespace
+
+TEST(SimScript, FixtureLinesDescribeTheInstrument) {
+    const QString text = "model = 0x0105\n"
+                         "script.model = TX-9   # a comment\n"
+                         "script.level_names = One|Two\n"
+                         "script.unit = mm, Millimetre|Millimeter, 2, 9999, 0, 30000, 3, 0x83\n"
+                         "script.unit = inch, Inch|Zoll, 3, 9999, 0, 1200, 4, 0\n"
+                         "script.param = Speed, -, Slow|Fast\n"
+                         "script.labkey = Go, 7\n"
+                         "script.info = 22, 4711\n"
+                         "script.made = 2021-03-04 05:06:07\n"
+                         "script.extension = abc\n";
+    QString error;
+    const auto d = SimScriptDescription::parse(text, &error);
+    ASSERT_TRUE(d) << qPrintable(error);
+    EXPECT_EQ(d->model, "TX-9");
+    ASSERT_EQ(d->units.size(), 2u);
+    EXPECT_EQ(d->units[1].max, 1200);
+    EXPECT_EQ(d->units[0].exponent, 0x83);
+    ASSERT_EQ(d->params.size(), 1u);
+    EXPECT_EQ(d->params[0].unit, -1);
+    ASSERT_EQ(d->labKeys.size(), 1u);
+
+    TestSupport::MessageBoxRecorder boxes;
+    EXPECT_EQ(ParseImage(EncodeScript(*d)), DevScript::ParseResult::Complete);
+    EXPECT_EQ(DevScript::DevVar[0][16].Value, DevScript::DevValue(QString("TX-9")));
+    EXPECT_EQ(DevScript::DevVar[0][22].Value, DevScript::DevValue(int32_t(4711)));
+    EXPECT_EQ(DevScript::DevVar[2][16].Value, DevScript::DevValue(QString("abc")));
+    EXPECT_EQ(DevScript::LevelNames[1], "Two");
+    EXPECT_TRUE(DevScript::LevelNames[2].isEmpty());
+    EXPECT_EQ(UnitManager::Units[1].Symbol, "inch");
+    EXPECT_FALSE(UnitManager::Units[2].InUse);
+    EXPECT_EQ(DevScript::ParamName2[0], "Speed");
+    EXPECT_EQ(DevScript::ParamValueName[0][1], "Fast");
+    EXPECT_EQ(DevScript::LabKeys[0].Code, 7);
+    EXPECT_TRUE(DevScript::LabKeys[1].Name.isEmpty());
+    DevScript::Reset();
+    UnitManager::Reset();
+
+    // The numeric fixture reader leaves the script lines to the description.
+    EXPECT_TRUE(SimFixture::parse(text, &error)) << qPrintable(error);
+}
+
+TEST(SimScript, BadFixtureLinesAreRefusedWithTheirLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"script.colour = red", "unknown key"},
+        {"script.level = 300", "bad number"},
+        {"script.unit = mm, Millimetre, 2", "8 fields"},
+        {"script.unit = mm, Millimetre, 2, 9999, 0, 70000, 3, 0", "bad unit number"},
+        {"script.param = Speed, 20", "bad unit index"},
+        {"script.info = 29, 1", "bad information cell"},
+        {"script.made = yesterday", "bad date"},
+        {"script.languages = 1|x", "bad language code"},
+        {"script.model", "key = value"},
+    };
+    for (const auto& [line, why] : cases) {
+        QString error;
+        EXPECT_FALSE(SimScriptDescription::parse(QString("# first\n") + line, &error)) << line;
+        EXPECT_TRUE(error.startsWith("line 2: ")) << qPrintable(error);
+        EXPECT_TRUE(error.contains(why)) << qPrintable(error);
+    }
+}
