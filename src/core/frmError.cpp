@@ -189,6 +189,10 @@ uint8_t frmError::Present(const MessageRequest& request) {
 
 void frmError::InstallPresenter() {
     General::SetMessagePresenter(&frmError::Present);
+    // A message closed by code (a notice whose work is done) ends as from the close button.
+    General::SetMessageCloser([] {
+        if (frmError* window = Forms::find<frmError>()) window->unload();
+    });
 }
 
 int frmError::QueuedCount() {

@@ -117,6 +117,17 @@ TEST_F(MessageWindowTest, ProgressNoticeHasNoButtonAndClosedByCodeLeavesNoAnswer
     EXPECT_EQ(General::ErrorResult, 0);
 }
 
+TEST_F(MessageWindowTest, NoticeClosedThroughTheRequestModuleMakesWayForTheNext) {
+    General::ShowMessage(request(0x2007, QStringLiteral("Reading"), QStringLiteral("...")));
+    General::ShowMessage(request(2, QStringLiteral("Next"), QStringLiteral("after it")));
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->lblErrorTitle->text(), "Reading");
+    General::CloseMessage();
+    settle();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->lblErrorTitle->text(), "Next");
+}
+
 TEST_F(MessageWindowTest, QuestionClosedByCodeAnswersAsTheCloseButton) {
     QTimer::singleShot(50, [] { shown()->unload(); });
     EXPECT_EQ(General::ShowMessage(request(0x1001, QStringLiteral("Q"), QStringLiteral("?"), true)), 1);
