@@ -114,7 +114,8 @@ void frmConnect::Load() {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
-    xcmdClose->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }")
+    xcmdClose->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }"
+                                            "QPushButton:disabled { color: gray; }")
                                  .arg(Colors::FromBgr(0xB3BFC6).name()));
     lblConnect->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Colors::FromBgr(0x89C6FD).name()));
