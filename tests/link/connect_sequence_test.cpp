@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace ConnectTest;
@@ -141,14 +142,21 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
     bool tookOver = false;
     ConnectSequence::SetWindows(TakeOverSpy(tookOver));
     RecordingDisplay display;
-    // The instrument falls silent once the script read has begun.
+    // The instrument falls silent in the middle of the script: after its first continuation.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sent(SimInstrument::CmdContinue)) instrument->switches.silent = true;
+    });
     display.onBar = [&](int bar) {
-        if (bar == 40) instrument->switches.silent = true;
+        if (bar == 40) watch.start();
     };
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
     EXPECT_EQ(display.statuses.back(), 467);
     EXPECT_FALSE(DualComm::Connected);
     EXPECT_FALSE(tookOver);
+    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ScriptRead);
+    EXPECT_TRUE(sent(SimInstrument::CmdContinue));
     EXPECT_EQ(DevScript::DevVar[0][16].Type, 255);
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
     if (backend) {
