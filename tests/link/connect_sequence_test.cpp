@@ -105,6 +105,15 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     EXPECT_TRUE(tools->xcmdUpgLocal->isEnabled());
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
     EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText[236]);
+
+    // Its disconnect sends no closing command, yet closes the device.
+    RecordingDisplay disconnecting;
+    EXPECT_EQ(ConnectSequence::DoConnect(disconnecting), Outcome::Disconnected);
+    EXPECT_EQ(commands->endSessionValue(), -1);
+    EXPECT_FALSE(DualComm::Connected);
+    if (backend) {
+        EXPECT_FALSE(backend->isOpen());
+    }
 }
 
 TEST_P(ConnectSequenceTest, ShortScriptFails) {
