@@ -16,6 +16,7 @@ Failure LastFailure = Failure::None;
 namespace {
 
 Windows Hooks;
+bool Running = false;
 
 void Call(const std::function<void()>& hook) {
     if (hook) hook();
@@ -168,8 +169,13 @@ const Windows& CurrentWindows() {
     return Hooks;
 }
 
+bool SequenceRunning() {
+    return Running;
+}
+
 Outcome DoConnect(Display& display) {
-    if (DualComm::Connecting) return Outcome::Cancelled;
+    if (Running || DualComm::Connecting) return Outcome::Cancelled;
+    Running = true;
     LastFailure = Failure::None;
     Outcome outcome;
     if (DualComm::Connected) {
@@ -179,6 +185,7 @@ Outcome DoConnect(Display& display) {
         outcome = Connect(display);
     }
     DualComm::Connecting = false;
+    Running = false;
     Call(Hooks.updateStatusBar);
     return outcome;
 }
@@ -209,6 +216,7 @@ QString VersionText(int32_t word) {
 
 void Reset() {
     Hooks = {};
+    Running = false;
     LastFailure = Failure::None;
 }
 

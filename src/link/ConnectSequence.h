@@ -89,8 +89,11 @@ bool WindowsInstalled();
 const Windows& CurrentWindows();
 
 // The connect or disconnect sequence, as the dialog shows it. Connecting is set while it connects;
-// a call while a connection runs does nothing and gives Cancelled.
+// a call while a sequence runs (from an event handled during one of its waits) does nothing and
+// gives Cancelled.
 Outcome DoConnect(Display& display);
+// A connect or disconnect sequence runs.
+bool SequenceRunning();
 
 // The model-variant text in DevVar(0,18), from the level code DevVar(0,17) and LevelNames when the
 // script gave no text of its own.

@@ -154,8 +154,9 @@ void frmConnect::Open() {
 }
 
 ConnectSequence::Outcome frmConnect::DoConnect() {
-    // A second start while a connection runs leaves the dialog to the running sequence.
-    if (DualComm::Connecting) return ConnectSequence::Outcome::Cancelled;
+    // A second start while a sequence runs leaves the dialog to the running sequence.
+    if (ConnectSequence::SequenceRunning() || DualComm::Connecting)
+        return ConnectSequence::Outcome::Cancelled;
     const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(*this);
     unload();
     return outcome;

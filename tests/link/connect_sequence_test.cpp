@@ -184,7 +184,14 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     counting.updateStatusBar = [&] { ++updates; };
     ConnectSequence::SetWindows(counting);
     RecordingDisplay display;
+    // A second start from an event handled during the disconnect is refused.
+    std::optional<Outcome> nested;
+    display.onBar = [&](int bar) {
+        RecordingDisplay other;
+        if (bar == 10) nested = ConnectSequence::DoConnect(other);
+    };
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
+    EXPECT_EQ(nested, Outcome::Cancelled);
     EXPECT_EQ(display.statuses, std::vector<int>{469});
     EXPECT_EQ(commands->endSessionValue(), 800);
     EXPECT_FALSE(DualComm::Connected);
