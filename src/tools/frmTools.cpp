@@ -9,6 +9,7 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
+#include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
@@ -308,12 +309,23 @@ void frmTools::UndoFusion() {
 }
 
 void frmTools::LoadFileList() {
-    // The instrument's directory joins the list once the logger module reads it; until then the
-    // list says that the instrument holds no file.
     lstFiles->clear();
-    lstFiles->setEnabled(false);
-    auto* none = new QTreeWidgetItem(lstFiles);
-    none->setText(0, LanguageManager::LangText[52]);
+    if (DevScript::DeviceFileCount == 0) {
+        lstFiles->setEnabled(false);
+        auto* none = new QTreeWidgetItem(lstFiles);
+        none->setText(0, LanguageManager::LangText[52]);
+        return;
+    }
+    lstFiles->setEnabled(true);
+    for (int i = 0; i < DevScript::DirCount; ++i) {
+        const GridShared::FileInfoRec& entry = DevScript::DeviceDir[i];
+        if (entry.InUse == 0) continue;
+        auto* item = new QTreeWidgetItem(lstFiles);
+        item->setData(0, Qt::UserRole, QStringLiteral("#%1").arg(i)); // the key names the entry
+        item->setText(0, entry.Name);
+        item->setText(1, entry.DateText);
+        item->setTextAlignment(1, Qt::AlignCenter);
+    }
 }
 
 void frmTools::Repaint() {
