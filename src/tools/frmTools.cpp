@@ -4,6 +4,7 @@
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MDIMain.h"
+#include "core/SavedRects.h"
 #include "core/UnitManager.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
@@ -96,7 +97,7 @@ frmTools::frmTools() {
 }
 
 frmTools::~frmTools() {
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }
 
 void frmTools::buildPages() {
@@ -216,12 +217,12 @@ void frmTools::Load() {
     // The plug-ins have no tools yet.
     imgTools[4]->setEnabled(false);
     imgTools[4]->hide();
-    ConfigManager::SetLiveRectSource(RectElement, [this] { return rectTwips(); });
+    SavedRects::KeepLive(*this, RectElement);
 }
 
 void frmTools::Unload() {
     ToolsWinState = 0;
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }
 
 void frmTools::RollChanged(bool rolledUp) {
