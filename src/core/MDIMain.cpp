@@ -109,6 +109,8 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
 }
 
 MDIMain::~MDIMain() {
+    // The boxes lose their focus while the window goes: nothing may be stored or opened then.
+    for (QLineEdit* box : txtAlarm) box->removeEventFilter(this);
     if (current() == this) {
         current().clear();
         MyUSB_Lib::SetAutoConnectPauseHandler({});

@@ -2,25 +2,22 @@
 
 #include "core/LanguageManager.h"
 #include "core/SharedStandIns.h"
+#include "link/DevScript.h"
 #include "link/DualComm.h"
 
 namespace MainStatus {
 
 QString ModelNameSep;
 
-namespace {
-ModelSource& modelSource() {
-    static ModelSource source;
-    return source;
-}
-} // namespace
-
-void SetModelSource(ModelSource source) {
-    modelSource() = std::move(source);
-}
-
 InstrumentModel CurrentModel() {
-    return modelSource() ? modelSource()() : InstrumentModel();
+    const DevScript::DevVarRec& model = DevScript::DevVar[0][16];
+    const DevScript::DevVarRec& variant = DevScript::DevVar[0][18];
+    InstrumentModel m;
+    // A model cell without a record, or one never filled, is no model.
+    m.present = model.Type != 255 && !std::holds_alternative<std::monostate>(model.Value);
+    m.model = DevScript::ValueText(model.Value);
+    m.variant = DevScript::ValueText(variant.Value);
+    return m;
 }
 
 PanelTexts StatusPanelTexts() {

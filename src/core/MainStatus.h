@@ -1,7 +1,6 @@
 #pragma once
 // The texts of the main window's status panels, from the link and instrument state.
 #include <QString>
-#include <functional>
 #include <optional>
 
 namespace MainStatus {
@@ -25,10 +24,6 @@ struct InstrumentModel {
     QString model;
     QString variant;
 };
-// Where the model comes from: the device-variable table once the instrument's script is read. Until
-// a source is set the model is absent.
-using ModelSource = std::function<InstrumentModel()>;
-void SetModelSource(ModelSource source);
 InstrumentModel CurrentModel();
 
 void Reset();

@@ -3,6 +3,7 @@
 #include "core/ConfigManager.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
+#include "link/DevScript.h"
 #include "platform/Basic.h"
 
 #include <algorithm>
@@ -49,6 +50,11 @@ void colourValue(CellLook& cell, const CellRec& rec, const Settings& s) {
     }
 }
 
+// Label format setting: 0 as the instrument says, 1 letters, anything else numbers.
+bool useLetters(int16_t setting, bool instrumentLetters) {
+    return setting == 0 ? instrumentLetters : setting == 1;
+}
+
 QString labelText(int v, bool letters) {
     return letters ? LetterName(v) : QString::number(v);
 }
@@ -82,6 +88,9 @@ Settings CurrentSettings(uint8_t slot) {
     s.rowLetters = CfgInt[41];
     s.instrumentUnit = DevCommands::OneUnit;
     s.diffRef = slot < GridDiffRef.size() ? GridDiffRef[slot] : 0.0f;
+    s.scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
+    const auto gridBits = DevScript::ValueNumber(DevScript::DevVar[2][19].Value);
+    s.instrumentLetters = gridBits && (*gridBits & static_cast<int32_t>(0xFFFF8000u)) != 0;
     return s;
 }
 
@@ -142,7 +151,7 @@ Content Build(uint8_t slot, const Settings& s, bool labelsOnly) {
     }
 
     // Labels: data lines along the top, positions down the side.
-    const bool colLetters = s.columnLetters == 1;
+    const bool colLetters = useLetters(s.columnLetters, s.instrumentLetters);
     for (int i = 0; i + 1 < grid.cols; ++i) {
         const int v = i + 1;
         QString text = labelText(v, colLetters);
@@ -153,7 +162,7 @@ Content Build(uint8_t slot, const Settings& s, bool labelsOnly) {
         c.text = text;
         c.bold = true;
     }
-    const bool rowLetters = s.rowLetters == 1;
+    const bool rowLetters = useLetters(s.rowLetters, s.instrumentLetters);
     for (int i = 0; i + 1 < grid.rows; ++i) {
         const int v = i * info.RowLabelStep + info.RowLabelFirst;
         CellLook& c = cell(i + 1, 0);

@@ -33,7 +33,8 @@ struct Settings {
     int16_t rowLetters = 0;                             // CfgInt(41)
     uint8_t instrumentUnit = 0;                         // OneUnit
     float diffRef = 0;                                  // GridDiffRef of the slot
-    QString scanLabel;
+    QString scanLabel;                                  // the instrument's scan label
+    bool instrumentLetters = false;                     // the instrument labels in letters
 };
 // The settings as the program holds them now, for slot.
 Settings CurrentSettings(uint8_t slot);

@@ -1,6 +1,7 @@
 #include "data/frmGrid.h"
 
 #include "core/ConfigManager.h"
+#include "core/SavedRects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "platform/Colors.h"
@@ -106,19 +107,14 @@ frmGrid::frmGrid() {
 }
 
 frmGrid::~frmGrid() {
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }
 
 void frmGrid::Load() {
     using namespace GridShared;
-    using ConfigManager::CfgWinRect;
     GridWinState = 2;
     for (int slot = 0; slot < 5; ++slot) GridDiffRef[slot] = 0.0f;
-    if (CfgWinRect[RectElement + 2] > 0 && CfgWinRect[RectElement + 3] > 0)
-        setRectTwips(QRectF(CfgWinRect[RectElement], CfgWinRect[RectElement + 1], CfgWinRect[RectElement + 2],
-                            CfgWinRect[RectElement + 3]));
-    else
-        setRectTwips(QRectF(CfgWinRect[RectElement], CfgWinRect[RectElement + 1], 12000, 7000));
+    SavedRects::Restore(*this, RectElement, 12000, 7000);
     {
         const QSignalBlocker quiet(atabGrids);
         int tab = 0;
@@ -134,12 +130,12 @@ void frmGrid::Load() {
     ShowGridData(CurGridSlot, OpenGridCount == 0);
     Repaint();
     UpdateStatusBar();
-    ConfigManager::SetLiveRectSource(RectElement, [this] { return rectTwips(); });
+    SavedRects::KeepLive(*this, RectElement);
 }
 
 void frmGrid::Unload() {
     GridWinState = 0;
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }
 
 void frmGrid::RollChanged(bool rolledUp) {

@@ -2,6 +2,7 @@
 
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SavedRects.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "link/DevCommands.h"
@@ -43,31 +44,26 @@ frmLabMode::frmLabMode() {
 }
 
 frmLabMode::~frmLabMode() {
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }
 
 void frmLabMode::Load() {
-    using ConfigManager::CfgWinRect;
     LabWinState = 1;
     lblFormTitle->setText(LanguageManager::LangText[19]);
     xcmdLabExit->setText(LanguageManager::LangText[10]);
-    if (CfgWinRect[RectElement + 2] > 0 && CfgWinRect[RectElement + 3] > 0)
-        setRectTwips(QRectF(CfgWinRect[RectElement], CfgWinRect[RectElement + 1], CfgWinRect[RectElement + 2],
-                            CfgWinRect[RectElement + 3]));
-    else
-        setRectTwips(QRectF(CfgWinRect[RectElement], CfgWinRect[RectElement + 1], 6000, 2820));
+    SavedRects::Restore(*this, RectElement, 6000, 2820);
     // The first paint uses a fixed grey gradient; only a repaint takes the configured colour.
     picLabDisplay->clear();
     VisualEffects::DrawGradient(picLabDisplay->surface(),
                                 static_cast<int32_t>(Twips::fromPx(picLabDisplay->width())), 2150, 0xC0C0C0,
                                 0xFFFFFF, 1);
-    ConfigManager::SetLiveRectSource(RectElement, [this] { return rectTwips(); });
+    SavedRects::KeepLive(*this, RectElement);
     if (DualComm::Connected) DoFusion();
 }
 
 void frmLabMode::Unload() {
     LabWinState = 0;
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }
 
 void frmLabMode::DoFusion() {

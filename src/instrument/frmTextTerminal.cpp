@@ -1,7 +1,7 @@
 #include "instrument/frmTextTerminal.h"
 
-#include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SavedRects.h"
 #include "core/WindowStates.h"
 #include "link/DualComm.h"
 
@@ -39,18 +39,13 @@ frmTextTerminal::frmTextTerminal() {
 }
 
 frmTextTerminal::~frmTextTerminal() {
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }
 
 void frmTextTerminal::Load() {
-    using ConfigManager::CfgWinRect;
     TermWinState = 2;
     lblFormTitle->setText(LanguageManager::LangText[400]);
-    if (CfgWinRect[RectElement + 2] > 0 && CfgWinRect[RectElement + 3] > 0)
-        setRectTwips(QRectF(CfgWinRect[RectElement], CfgWinRect[RectElement + 1], CfgWinRect[RectElement + 2],
-                            CfgWinRect[RectElement + 3]));
-    else
-        setRectTwips(QRectF(CfgWinRect[RectElement], CfgWinRect[RectElement + 1], 7200, 5400));
+    SavedRects::Restore(*this, RectElement, 7200, 5400);
     aoptFormat[0]->setChecked(DualComm::TermPcFormat);
     aoptFormat[1]->setChecked(!DualComm::TermPcFormat);
     // Over Bluetooth the instrument pushes its text itself: no receive format to choose.
@@ -60,10 +55,10 @@ void frmTextTerminal::Load() {
         option->setEnabled(serial);
     }
     lblPanel[0]->setVisible(serial);
-    ConfigManager::SetLiveRectSource(RectElement, [this] { return rectTwips(); });
+    SavedRects::KeepLive(*this, RectElement);
 }
 
 void frmTextTerminal::Unload() {
     TermWinState = 0;
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }

@@ -1,8 +1,8 @@
 #include "reports/frmReport.h"
 
-#include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SavedRects.h"
 #include "core/WindowStates.h"
 #include "reports/ReportShared.h"
 
@@ -18,17 +18,14 @@ frmReport::frmReport() {
 }
 
 frmReport::~frmReport() {
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }
 
 void frmReport::Load() {
-    using ConfigManager::CfgWinRect;
     RptWinState = 2;
     lblFormTitle->setText(LanguageManager::LangText[360]);
-    if (CfgWinRect[RectElement + 2] > 0 && CfgWinRect[RectElement + 3] > 0)
-        setRectTwips(QRectF(CfgWinRect[RectElement], CfgWinRect[RectElement + 1], CfgWinRect[RectElement + 2],
-                            CfgWinRect[RectElement + 3]));
-    ConfigManager::SetLiveRectSource(RectElement, [this] { return rectTwips(); });
+    SavedRects::Restore(*this, RectElement, 9600, 7200);
+    SavedRects::KeepLive(*this, RectElement);
 }
 
 bool frmReport::QueryUnload() {
@@ -52,5 +49,5 @@ bool frmReport::QueryUnload() {
 
 void frmReport::Unload() {
     RptWinState = 0;
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }

@@ -1,11 +1,10 @@
 #include "tools/frmTools.h"
 
-#include "link/DlogTable.h"
-
 #include "core/ConfigManager.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MDIMain.h"
+#include "core/SavedRects.h"
 #include "core/UnitManager.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
@@ -98,7 +97,7 @@ frmTools::frmTools() {
 }
 
 frmTools::~frmTools() {
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }
 
 void frmTools::buildPages() {
@@ -218,12 +217,12 @@ void frmTools::Load() {
     // The plug-ins have no tools yet.
     imgTools[4]->setEnabled(false);
     imgTools[4]->hide();
-    ConfigManager::SetLiveRectSource(RectElement, [this] { return rectTwips(); });
+    SavedRects::KeepLive(*this, RectElement);
 }
 
 void frmTools::Unload() {
     ToolsWinState = 0;
-    ConfigManager::SetLiveRectSource(RectElement, {});
+    SavedRects::Forget(RectElement);
 }
 
 void frmTools::RollChanged(bool rolledUp) {
@@ -320,12 +319,13 @@ void frmTools::LoadFileList() {
     }
     lstFiles->setEnabled(true);
     for (int i = 0; i < DevScript::DirCount; ++i) {
-        const GridShared::FileInfoRec& entry = DevScript::DeviceDir[static_cast<size_t>(i)];
-        if (!entry.InUse) continue;
+        const GridShared::FileInfoRec& entry = DevScript::DeviceDir[i];
+        if (entry.InUse == 0) continue;
         auto* item = new QTreeWidgetItem(lstFiles);
-        item->setData(0, Qt::UserRole, QStringLiteral("#") + QString::number(i));
+        item->setData(0, Qt::UserRole, QStringLiteral("#%1").arg(i)); // the key names the entry
         item->setText(0, entry.Name);
         item->setText(1, entry.DateText);
+        item->setTextAlignment(1, Qt::AlignCenter);
     }
 }
 

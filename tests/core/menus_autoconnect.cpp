@@ -4,6 +4,7 @@
 #include "link/MyUSB_Lib.h"
 #include "menus_fixture.h"
 
+#include <QTest>
 #include <QTimer>
 
 using namespace MainWindowTest;
@@ -97,7 +98,8 @@ TEST_F(AutoConnectTest, NoTickWhileAClosedDeviceSettles) {
     MyUSB_Lib::CloseDevice(); // waits three seconds, handling events
     EXPECT_FALSE(activeDuringSettling);
     EXPECT_EQ(attempts(), 0) << "the instrument is present, but no tick came while it settled";
-    EXPECT_TRUE(window->trmAutoConnectUSB->isActive()) << "running again afterwards";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->trmAutoConnectUSB->isActive(); }, 2000))
+        << "running again after the pause";
 }
 
 TEST_F(StartedMainWindow, BluetoothTimersCallPollAndProgress) {

@@ -1,6 +1,7 @@
 // The main window's status panels: the link, the instrument (linked, greeted over Bluetooth, from a
 // data file, none) and the Bluetooth reception state.
 #include "core/MainStatus.h"
+#include "link/DevScript.h"
 #include "menus_fixture.h"
 
 #include <QLabel>
@@ -11,14 +12,21 @@ namespace {
 
 class StatusBarTest : public StartedMainWindow {
 protected:
+    void SetUp() override {
+        StartedMainWindow::SetUp();
+        DevScript::ClearScript();
+    }
     void TearDown() override {
-        MainStatus::SetModelSource({});
+        DevScript::Reset();
         StartedMainWindow::TearDown();
     }
     void describe(bool present) {
-        MainStatus::SetModelSource([present] {
-            return MainStatus::InstrumentModel{present, QStringLiteral("TVA 200"), QStringLiteral("Pro")};
-        });
+        auto& model = DevScript::DevVar[0][16];
+        auto& variant = DevScript::DevVar[0][18];
+        model.Type = present ? 14 : 255;
+        model.Value = present ? DevScript::DevValue(QStringLiteral("TVA 200")) : DevScript::DevValue();
+        variant.Type = 14;
+        variant.Value = QStringLiteral("Pro");
     }
     QString panel(int k) {
         window->UpdateStatusBar();

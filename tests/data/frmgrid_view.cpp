@@ -119,6 +119,10 @@ TEST_F(GridViewTest, LabelsInLettersWithTheLinesParameter) {
     EXPECT_EQ(at(g, 0, 2).text, QStringLiteral("B   65534"));
     s.columnLetters = 2;
     EXPECT_EQ(at(GridView::Build(0, s), 0, 1).text, QStringLiteral(" 1   1250"));
+    s.columnLetters = 0; // as the instrument says
+    s.instrumentLetters = true;
+    EXPECT_EQ(at(GridView::Build(0, s), 0, 2).text, QStringLiteral("B   65534"));
+    EXPECT_EQ(at(GridView::Build(0, s), 1, 0).text, QStringLiteral("A"));
     const std::pair<int, const char*> names[] = {{1, "A"},   {25, "Y"},  {26, "AA"},
                                                  {51, "AZ"}, {52, "BA"}, {0, "@"}};
     for (const auto& [v, name] : names) EXPECT_EQ(GridView::LetterName(v), QLatin1String(name)) << v;

@@ -8,6 +8,7 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
+#include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "platform/Forms.h"
 #include "tools/ToolsShared.h"
@@ -135,6 +136,25 @@ TEST_F(ToolsPanelTest, TakesTheLinkedInstrumentAndClearsItWhenUnlinked) {
     EXPECT_TRUE(tools->xcmdSetClock->isEnabled());
     EXPECT_TRUE(tools->xcmdUpgLocal->isEnabled());
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled()) << "no firmware file chosen yet";
+
+    EXPECT_FALSE(tools->lstFiles->isEnabled());
+    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
+    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), QStringLiteral("T52")) << "the logger holds no file";
+
+    DevScript::DeviceDir[0].InUse = -1;
+    DevScript::DeviceDir[0].Name = QStringLiteral("RUN1");
+    DevScript::DeviceDir[3].InUse = -1;
+    DevScript::DeviceDir[3].Name = QStringLiteral("RUN4");
+    DevScript::DeviceDir[3].DateText = QStringLiteral("01/02/2026");
+    DevScript::DeviceFileCount = 2;
+    tools->DoFusion();
+    EXPECT_TRUE(tools->lstFiles->isEnabled());
+    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
+    EXPECT_EQ(tools->lstFiles->topLevelItem(1)->text(0), QStringLiteral("RUN4"));
+    EXPECT_EQ(tools->lstFiles->topLevelItem(1)->text(1), QStringLiteral("01/02/2026"));
+    EXPECT_EQ(tools->lstFiles->topLevelItem(1)->data(0, Qt::UserRole).toString(), QStringLiteral("#3"));
+    DevScript::DeviceDir = {};
+    DevScript::DeviceFileCount = 0;
 
     DevCommands::OneUnit = 77; // outside the unit table
     tools->DoFusion();
