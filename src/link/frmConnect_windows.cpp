@@ -2,13 +2,10 @@
 // tools panel take the instrument over, or the tools panel opens its firmware upgrade.
 #include "core/LanguageManager.h"
 #include "core/MDIMain.h"
-#include "core/MainStatus.h"
 #include "core/WindowStates.h"
-#include "data/GridShared.h"
 #include "instrument/frmLabMode.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
-#include "link/DualComm.h"
 #include "link/frmConnect.h"
 #include "platform/Forms.h"
 #include "tools/ToolsShared.h"
@@ -81,20 +78,4 @@ void frmConnect::InstallWindows() {
         if (MDIMain* main = MDIMain::instance()) main->UpdateStatusBar();
     };
     ConnectSequence::SetWindows(std::move(windows));
-    // The status bar names the linked instrument from the description the sequence read, and
-    // without a link the instrument of the last data file read.
-    MainStatus::SetModelSource([] {
-        MainStatus::InstrumentModel model;
-        if (DualComm::Connected) {
-            const auto& cells = DevScript::DevVar[0];
-            model.present = !std::holds_alternative<std::monostate>(cells[16].Value);
-            model.model = DevScript::ValueText(cells[16].Value);
-            model.variant = DevScript::ValueText(cells[18].Value);
-        } else {
-            model.present = GridShared::FileDevInfo[0].isValid();
-            model.model = GridShared::FileDevInfo[0].toString();
-            model.variant = GridShared::FileDevInfo[2].toString();
-        }
-        return model;
-    });
 }
