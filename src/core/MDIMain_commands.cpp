@@ -70,11 +70,11 @@ void MDIMain::connectCommands() {
 bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
     for (int k = 0; k < 7; ++k) {
         if (watched != imgMainTools[k]) continue;
-        auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress) {
             // The pressed look: a single-line border while the button is down.
             imgMainTools[k]->setFrameShape(QFrame::Box);
         } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             imgMainTools[k]->setFrameShape(QFrame::NoFrame);
             if (mouse->button() == Qt::LeftButton &&
                 imgMainTools[k]->rect().contains(mouse->position().toPoint()))
