@@ -74,7 +74,7 @@ bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
             // The pressed look: a single-line border while the button is down.
             imgMainTools[k]->setFrameShape(QFrame::Box);
         } else if (event->type() == QEvent::MouseButtonRelease) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
+            const auto* mouse = static_cast<QMouseEvent*>(event);
             imgMainTools[k]->setFrameShape(QFrame::NoFrame);
             if (mouse->button() == Qt::LeftButton &&
                 imgMainTools[k]->rect().contains(mouse->position().toPoint()))
