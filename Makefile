@@ -5,7 +5,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build run test fuzz bench clean format
+.PHONY: all deps build run demo test fuzz bench clean format
 
 all: build
 
@@ -20,6 +20,16 @@ build: deps $(BUILD_DIR)/build.ninja
 
 run: build
 	$(BUILD_DIR)/bin/tarnovista
+
+# The program with a simulated instrument on its USB port (no hardware needed). The demo keeps its
+# own program folder, so its settings never mix with those of `make run`.
+DEMO_FIXTURE ?= sim/fixtures/demo.fixture
+DEMO_HOME ?= $(BUILD_DIR)/demo-home
+demo: build
+	mkdir -p $(DEMO_HOME)
+	cp -r data/. $(DEMO_HOME)/
+	TARNOVISTA_HOME=$(abspath $(DEMO_HOME)) TARNOVISTA_SIM_USB=$(abspath $(DEMO_FIXTURE)) \
+		$(BUILD_DIR)/bin/tarnovista-demo
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300

@@ -18,6 +18,7 @@
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
 #include "link/MyUSB_Lib.h"
+#include "link/frmConnect.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
@@ -71,6 +72,15 @@ MDIMain::Services MDIMain::DefaultServices() {
     s.openBluePort = Bluetooth::OpenPort;
     s.endSession = DevCommands::EndSession;
     s.closeUsbDevice = MyUSB_Lib::CloseDevice;
+    s.findDevice = MyUSB_Lib::FindDevice;
+    s.openConnectDialog = frmConnect::Open;
+    s.doConnect = [] {
+        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect();
+    };
+    s.pollBluetooth = Bluetooth::PollReception;
+    s.doBlue = [] {
+        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoBlue();
+    };
     return s;
 }
 
@@ -88,12 +98,27 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     tmrBlue->setInterval(500);
     tmrBlueMsg = new QTimer(this);
     tmrBlueMsg->setInterval(300);
+    autoConnectResume_ = new QTimer(this);
+    autoConnectResume_->setSingleShot(true);
+    connect(autoConnectResume_, &QTimer::timeout, trmAutoConnectUSB, qOverload<>(&QTimer::start));
+    connect(trmAutoConnectUSB, &QTimer::timeout, this, &MDIMain::trmAutoConnectUSB_Timer);
+    connect(tmrBlue, &QTimer::timeout, this, &MDIMain::tmrBlue_Timer);
+    connect(tmrBlueMsg, &QTimer::timeout, this, &MDIMain::tmrBlueMsg_Timer);
+    connectCommands();
+    MyUSB_Lib::SetAutoConnectPauseHandler([this](int32_t ms) { pauseAutoConnect(ms); });
+    MyUSB_Lib::SetStatusBarHandler([this] { UpdateStatusBar(); });
     BluetoothWindows::Install(*this);
     trmAutoConnectUSB->start();
 }
 
 MDIMain::~MDIMain() {
-    if (current() == this) current().clear();
+    // The boxes lose their focus while the window goes: nothing may be stored or opened then.
+    for (QLineEdit* box : txtAlarm) box->removeEventFilter(this);
+    if (current() == this) {
+        current().clear();
+        MyUSB_Lib::SetAutoConnectPauseHandler({});
+        MyUSB_Lib::SetStatusBarHandler({});
+    }
 }
 
 MDIMain* MDIMain::instance() {
@@ -305,6 +330,7 @@ void MDIMain::Load() {
         hidden->setVisible(false);
     }
     Bluetooth::BlueFlags = 0;
+    started_ = true;
 }
 
 bool MDIMain::QueryUnload() {

@@ -30,6 +30,18 @@ public:
         std::function<int16_t(const QString& settings)> openBluePort;
         std::function<void(int16_t value)> endSession;
         std::function<void()> closeUsbDevice;
+        // Whether the instrument is on the USB (and opened).
+        std::function<bool()> findDevice;
+        // The connect dialog: open it (modeless) and let it paint; run the connection sequence;
+        // one step of its Bluetooth progress. Empty until the connect dialog provides them.
+        std::function<void()> openConnectDialog;
+        std::function<void()> doConnect;
+        std::function<void()> doBlue;
+        // One poll of the Bluetooth reception.
+        std::function<void()> pollBluetooth;
+        // The data-file commands: open a data file, save the current file.
+        std::function<void()> openDataFile;
+        std::function<void()> saveDataFile;
     };
     static Services DefaultServices();
 
@@ -49,6 +61,38 @@ public:
     void Repaint();
     // Rewrites the link, instrument and Bluetooth panels.
     void UpdateStatusBar();
+    // Refills the unit selector from the instrument's units and selects the instrument's unit.
+    void DoFusion();
+
+    // Menu commands.
+    void mnuFileDataOpen_Click();
+    void mnuGridFilePopUpSave_Click();
+    void mnuToolsFilter_Click();
+    void mnuToolsDataAnalisis_Click();
+    void mnuToolsDev_Click();
+    void mnuToolsReport_Click();
+    void mnuToolsPlugIn_Click();
+    void mnuWinLab_Click();
+    void mnuWinReport_Click();
+    void mnuWinTerminal_Click();
+    void mnuConfigSoft_Click();
+    void mnuConfigDev_Click();
+    void mnuConfigLab_Click();
+    void mnuHelpAboutSoft_Click();
+    void mnuHelpDevInfo_Click();
+    void mnuHelpOpenManual_Click();
+    // Tool-bar icon `index` (0..6) clicked.
+    void imgMainTools_Click(int index);
+
+    // Timer bodies.
+    void trmAutoConnectUSB_Timer();
+    void tmrBlue_Timer();
+    void tmrBlueMsg_Timer();
+
+    // Alarm box k left: stores the typed threshold.
+    void txtAlarm_LostFocus(int k);
+    // The user chose entry `entry` (1-based) of the unit selector.
+    void scmbUnit_Click(int entry);
 
     // Menus.
     QMenu* mnuFile;
@@ -84,6 +128,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -91,6 +136,12 @@ private:
     void buildStatusBar();
     void paintToolStrip();
     void paintStatusBar();
+    void connectCommands();
+    void openToolsGroup(uint8_t group);
+    void notice(const QString& title, int text);
+    void pauseAutoConnect(int32_t ms);
 
     Services services_;
+    bool started_ = false; // start-up has finished
+    QTimer* autoConnectResume_ = nullptr;
 };

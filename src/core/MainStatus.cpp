@@ -2,11 +2,23 @@
 
 #include "core/LanguageManager.h"
 #include "core/SharedStandIns.h"
+#include "link/DevScript.h"
 #include "link/DualComm.h"
 
 namespace MainStatus {
 
 QString ModelNameSep;
+
+InstrumentModel CurrentModel() {
+    const DevScript::DevVarRec& model = DevScript::DevVar[0][16];
+    const DevScript::DevVarRec& variant = DevScript::DevVar[0][18];
+    InstrumentModel m;
+    // A model cell without a record, or one never filled, is no model.
+    m.present = model.Type != 255 && !std::holds_alternative<std::monostate>(model.Value);
+    m.model = DevScript::ValueText(model.Value);
+    m.variant = DevScript::ValueText(variant.Value);
+    return m;
+}
 
 PanelTexts StatusPanelTexts() {
     const auto& t = LanguageManager::LangText;
@@ -26,9 +38,12 @@ PanelTexts StatusPanelTexts() {
     default:
         break;
     }
-    // The instrument's model and variant join this text once the device-variable table exists.
+    const InstrumentModel model = CurrentModel();
+    const QString modelText = model.model + ModelNameSep + model.variant;
     if (DualComm::Connected || (Bluetooth::BlueFlags & 0x8000))
-        panels.instrument = t[39] + QStringLiteral(": ") + t[40];
+        panels.instrument = t[39] + QStringLiteral(": ") + (model.present ? modelText : t[40]);
+    else if (DualComm::FileDevLoaded)
+        panels.instrument = t[0] + QStringLiteral(": ") + modelText;
     else
         panels.instrument = t[38];
     if (DualComm::BlueState == 1) panels.bluetooth = t[114];

@@ -17,6 +17,15 @@ struct PanelTexts {
 };
 PanelTexts StatusPanelTexts();
 
+// The instrument's model text (device variable 0,16) and variant text (0,18); present is false when
+// the instrument described no model.
+struct InstrumentModel {
+    bool present = false;
+    QString model;
+    QString variant;
+};
+InstrumentModel CurrentModel();
+
 void Reset();
 
 } // namespace MainStatus

@@ -118,7 +118,9 @@ extern QString OpenFileExt;   // data-file extension locked by the first open fi
 // 3 serial number, 4 data-file extension, 5 graph-style bits, 6 grid bits, 7 model code,
 // 8 firmware version, 9 capability bits, up to 20.
 extern std::array<QVariant, 21> FileDevInfo;
-extern QString MixedUnitsText; // what a statistic shows when the selection mixes units
+extern QString MixedUnitsText;           // what a statistic shows when the selection mixes units
+extern std::array<uint8_t, 6> TabSlot;   // the slot shown by each tab of the data window
+extern std::array<float, 6> GridDiffRef; // per slot, the differential reference subtracted from values
 void ResetGridWindowState();
 
 } // namespace GridShared

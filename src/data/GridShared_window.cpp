@@ -7,6 +7,8 @@ int16_t OpenGridCount = 0;
 QString OpenFileExt;
 std::array<QVariant, 21> FileDevInfo;
 QString MixedUnitsText;
+std::array<uint8_t, 6> TabSlot{};
+std::array<float, 6> GridDiffRef{};
 
 void ResetGridWindowState() {
     CurGridSlot = 0;
@@ -14,6 +16,8 @@ void ResetGridWindowState() {
     OpenFileExt.clear();
     FileDevInfo.fill(QVariant());
     MixedUnitsText.clear();
+    TabSlot.fill(0);
+    GridDiffRef.fill(0.0f);
 }
 
 } // namespace GridShared

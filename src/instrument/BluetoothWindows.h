@@ -4,6 +4,7 @@
 class MDIMain;
 
 namespace BluetoothWindows {
-// Connects the main window's tmrBlue to the reception and installs the reception's hooks.
+// Installs the reception's hooks on the main window, the connect dialog, the tools panel and the
+// text receiver. (The main window's tmrBlue calls Bluetooth::PollReception through its services.)
 void Install(MDIMain& main);
 } // namespace BluetoothWindows

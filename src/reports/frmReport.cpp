@@ -2,19 +2,30 @@
 
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SavedRects.h"
 #include "core/WindowStates.h"
 #include "reports/ReportShared.h"
 
 #include <QLabel>
+
+namespace {
+constexpr int RectElement = 20; // CfgWinRect(20..23)
+}
 
 frmReport::frmReport() {
     buildStandardChrome(QString());
     resize(640, 480);
 }
 
+frmReport::~frmReport() {
+    SavedRects::Forget(RectElement);
+}
+
 void frmReport::Load() {
     RptWinState = 2;
     lblFormTitle->setText(LanguageManager::LangText[360]);
+    SavedRects::Restore(*this, RectElement, 9600, 7200);
+    SavedRects::KeepLive(*this, RectElement);
 }
 
 bool frmReport::QueryUnload() {
@@ -38,4 +49,5 @@ bool frmReport::QueryUnload() {
 
 void frmReport::Unload() {
     RptWinState = 0;
+    SavedRects::Forget(RectElement);
 }

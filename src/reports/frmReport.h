@@ -7,6 +7,7 @@ class frmReport : public ChildWindow {
     Q_OBJECT
 public:
     frmReport();
+    ~frmReport() override;
 
     void Load() override;
     bool QueryUnload() override;

@@ -6,12 +6,49 @@ uint8_t ToolGroup = 0;
 std::array<int16_t, 9> ToolGroupTab{};
 float NormMu = 0.0f;
 float NormSigma = 1.0f;
+uint8_t UpgVerdict = 0;
+
+namespace {
+// Page number (0..10) of each group's tabs, -1 where the group has no such tab.
+constexpr int Pages[5][3] = {
+    {2, 5, 8},   // instrument: file list, configuration, firmware upgrade
+    {9, 10, -1}, // reports: object properties, page set-up
+    {0, 3, 6},   // alarms and filters: limits, filters, differential reference
+    {1, 4, -1},  // data analysis: statistics, alarm zones
+    {-1, -1, -1} // plug-ins
+};
+constexpr int Titles[5] = {13, 14, 11, 12, 15};
+constexpr int Captions[5][3] = {{203, 3, 204}, {247, 248, 0}, {150, 151, 152}, {181, 182, 0}, {0, 0, 0}};
+constexpr int Counts[5] = {3, 2, 3, 2, 0};
+
+bool validGroup(int group) {
+    return group >= 0 && group <= 4;
+}
+} // namespace
+
+std::optional<int> PageFor(int group, int tab) {
+    if (!validGroup(group) || tab < 0 || tab > 2 || Pages[group][tab] < 0) return std::nullopt;
+    return Pages[group][tab];
+}
+
+int TabCount(int group) {
+    return validGroup(group) ? Counts[group] : 0;
+}
+
+int GroupTitleText(int group) {
+    return validGroup(group) ? Titles[group] : 0;
+}
+
+int TabCaptionText(int group, int tab) {
+    return validGroup(group) && tab >= 0 && tab <= 2 ? Captions[group][tab] : 0;
+}
 
 void Reset() {
     ToolGroup = 0;
     ToolGroupTab.fill(0);
     NormMu = 0.0f;
     NormSigma = 1.0f;
+    UpgVerdict = 0;
 }
 
 } // namespace ToolsShared

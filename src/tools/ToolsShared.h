@@ -1,8 +1,8 @@
 #pragma once
-// State the tools panel keeps between its openings. For now only what the main window's start-up
-// sets; the tools panel fills this module in.
+// State the tools panel keeps between its openings.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace ToolsShared {
 
@@ -13,6 +13,21 @@ extern std::array<int16_t, 9> ToolGroupTab;
 // Mean and sigma of the drawn normal curve, in histogram bins.
 extern float NormMu;
 extern float NormSigma;
+// The firmware-upgrade advice: 0 none, 100 the instrument is in its boot loader and the chosen file
+// fits its model.
+extern uint8_t UpgVerdict;
+
+// The panel's pages, in the order of their page numbers: picTab0(0..2), picTab1(0..2),
+// picTab2(0..2), picTab3(0..1).
+constexpr int PageCount = 11;
+// The page that shows tab `tab` of group `group`; none for a pair without a page (group 4, the third
+// tab of groups 1 and 3, a tab above 2).
+std::optional<int> PageFor(int group, int tab);
+// Number of tabs of a group's tab strip; 0 for the plug-ins, which keep the strip as it was.
+int TabCount(int group);
+// The language-text numbers of a group's title and of its tab captions (0 where it has none).
+int GroupTitleText(int group);
+int TabCaptionText(int group, int tab);
 
 void Reset();
 

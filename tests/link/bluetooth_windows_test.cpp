@@ -4,12 +4,18 @@
 #include "core/WindowStates.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "link/frmConnect.h"
 #include "platform/Forms.h"
+#include "tools/frmTools.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -27,10 +33,13 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     EXPECT_TRUE(main->tmrBlue->isActive());
     hooks.pollTimer(false);
     EXPECT_FALSE(main->tmrBlue->isActive());
+    // A burst shows the connect dialog while the progress timer runs.
     hooks.progress(true);
     EXPECT_TRUE(main->tmrBlueMsg->isActive());
+    EXPECT_NE(Forms::find<frmConnect>(), nullptr);
     hooks.progress(false);
     EXPECT_FALSE(main->tmrBlueMsg->isActive());
+    EXPECT_EQ(Forms::find<frmConnect>(), nullptr);
 
     // A transfer's thresholds reach the alarm boxes in the user's number format.
     ConfigManager::CfgSingle[0] = 10;
@@ -39,6 +48,18 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     Bluetooth::ParseTransfer();
     EXPECT_EQ(main->txtAlarm[0]->text(), "10");
     EXPECT_EQ(main->txtAlarm[2]->text(), "12,5");
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->txtAlarm[4]->text(), "1");
+
+    // A transfer with files fills the tools panel's file list and configuration rows.
+    Bluetooth::BlueText = "BLUE2KTV! DEV_SA <i>mm</i> DEV_H5 END KLV 1 2 F7 1/1/20 1:00 5 END\n";
+    Bluetooth::ParseTransfer();
+    EXPECT_EQ(tools->lblDevConfig[0]->text(), "<i>mm</i>");
+    EXPECT_EQ(tools->lblDevConfig[0]->textFormat(), Qt::PlainText);
+    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
+    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), "F7");
+    tools->unload();
 
     // Printed text opens the text receiver and is shown as plain text.
     hooks.showText("<b>12</b>\r\n34");
@@ -54,6 +75,8 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     hooks.statusBar();
     Bluetooth::SetReceptionHooks({});
     Bluetooth::Reset();
+    DevScript::Reset();
+    DevScript::ResetDlogTable();
     ConfigManager::Reset();
     ResetWindowStates();
 }

@@ -1,0 +1,268 @@
+// The main window's menu and tool-bar commands and its three timers.
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/MDIMain.h"
+#include "core/MainCommands.h"
+#include "core/MessageRequest.h"
+#include "core/WindowStates.h"
+#include "core/frmAbout.h"
+#include "core/frmConfigSoft.h"
+#include "data/GridShared.h"
+#include "instrument/frmConfigDev.h"
+#include "instrument/frmConfigLab.h"
+#include "instrument/frmDevInfo.h"
+#include "instrument/frmLabMode.h"
+#include "instrument/frmTextTerminal.h"
+#include "link/DualComm.h"
+#include "platform/Forms.h"
+#include "platform/Platform.h"
+#include "platform/Shell.h"
+#include "reports/frmReport.h"
+#include "tools/ToolsShared.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+// Opens a window: loads and shows it when it is closed, brings it to the front when it is open.
+template <class T> T* openWindow() {
+    T* window = Forms::get<T>();
+    window->bringToFront();
+    return window;
+}
+
+// A menu entry's caption as the user reads it.
+QString caption(const QAction* entry) {
+    return entry->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+} // namespace
+
+void MDIMain::connectCommands() {
+    const std::pair<QAction*, void (MDIMain::*)()> entries[] = {
+        {mnuFileDataOpen, &MDIMain::mnuFileDataOpen_Click},
+        {mnuToolsFilter, &MDIMain::mnuToolsFilter_Click},
+        {mnuToolsDataAnalisis, &MDIMain::mnuToolsDataAnalisis_Click},
+        {mnuToolsDev, &MDIMain::mnuToolsDev_Click},
+        {mnuToolsReport, &MDIMain::mnuToolsReport_Click},
+        {mnuToolsPlugIn, &MDIMain::mnuToolsPlugIn_Click},
+        {mnuWinLab, &MDIMain::mnuWinLab_Click},
+        {mnuWinReport, &MDIMain::mnuWinReport_Click},
+        {mnuWinTerminal, &MDIMain::mnuWinTerminal_Click},
+        {mnuConfigSoft, &MDIMain::mnuConfigSoft_Click},
+        {mnuConfigDev, &MDIMain::mnuConfigDev_Click},
+        {mnuConfigLab, &MDIMain::mnuConfigLab_Click},
+        {mnuHelpAboutSoft, &MDIMain::mnuHelpAboutSoft_Click},
+        {mnuHelpDevInfo, &MDIMain::mnuHelpDevInfo_Click},
+        {mnuHelpOpenManual, &MDIMain::mnuHelpOpenManual_Click}};
+    for (const auto& [entry, command] : entries) connect(entry, &QAction::triggered, this, command);
+    for (QLabel* icon : imgMainTools) icon->installEventFilter(this);
+    for (QLineEdit* box : txtAlarm) box->installEventFilter(this);
+    // Only a choice of the user converts: filling the list and selecting from the code do not.
+    connect(scmbUnit, &QComboBox::activated, this, [this](int index) { scmbUnit_Click(index + 1); });
+}
+
+bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
+    for (int k = 0; k < 7; ++k) {
+        if (watched != imgMainTools[k]) continue;
+        if (event->type() == QEvent::MouseButtonPress) {
+            // The pressed look: a single-line border while the button is down.
+            imgMainTools[k]->setFrameShape(QFrame::Box);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            imgMainTools[k]->setFrameShape(QFrame::NoFrame);
+            if (mouse->button() == Qt::LeftButton &&
+                imgMainTools[k]->rect().contains(mouse->position().toPoint()))
+                imgMainTools_Click(k);
+        }
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        for (int k = 0; k < 4; ++k)
+            if (watched == txtAlarm[k]) txtAlarm_LostFocus(k);
+    } else if (event->type() == QEvent::MouseButtonDblClick) {
+        // A double click on an alarm box does nothing.
+        for (QLineEdit* box : txtAlarm)
+            if (watched == box) return true;
+    }
+    return MdiFrame::eventFilter(watched, event);
+}
+
+void MDIMain::notice(const QString& title, int text) {
+    General::MessageRequest message;
+    message.kind = 2;
+    message.title = title;
+    message.text = LanguageManager::LangText[text];
+    General::ShowMessage(message);
+}
+
+void MDIMain::mnuFileDataOpen_Click() {
+    if (services_.openDataFile) services_.openDataFile();
+}
+
+void MDIMain::mnuGridFilePopUpSave_Click() {
+    if (services_.saveDataFile) services_.saveDataFile();
+}
+
+void MDIMain::openToolsGroup(uint8_t group) {
+    ToolsShared::ToolGroup = group;
+    // A closed panel opens on this group and its remembered tab; an open one keeps what it shows.
+    openWindow<frmTools>();
+}
+
+void MDIMain::mnuToolsDev_Click() {
+    openToolsGroup(0);
+}
+void MDIMain::mnuToolsReport_Click() {
+    openToolsGroup(1);
+}
+void MDIMain::mnuToolsFilter_Click() {
+    openToolsGroup(2);
+}
+void MDIMain::mnuToolsDataAnalisis_Click() {
+    openToolsGroup(3);
+}
+void MDIMain::mnuToolsPlugIn_Click() {
+    openToolsGroup(4);
+}
+
+void MDIMain::mnuWinLab_Click() {
+    const auto& t = LanguageManager::LangText;
+    if (const int refusal = MainCommands::LabModeRefusal()) {
+        notice(t[509] + QStringLiteral(": ") + caption(mnuWinLab), refusal);
+        return;
+    }
+    frmLabMode* lab = openWindow<frmLabMode>();
+    const QRectF rect = lab->rectTwips();
+    lab->moveTwips(widthTwips() - rect.width() - 180, rect.top());
+}
+
+void MDIMain::mnuWinReport_Click() {
+    openWindow<frmReport>();
+}
+
+void MDIMain::mnuWinTerminal_Click() {
+    const auto& t = LanguageManager::LangText;
+    if (const int refusal = MainCommands::TerminalRefusal()) {
+        notice(t[509] + QStringLiteral(": ") + t[400], refusal);
+        return;
+    }
+    openWindow<frmTextTerminal>();
+}
+
+void MDIMain::mnuConfigSoft_Click() {
+    const QPoint place = MainCommands::SettingsDialogPlacement(widthTwips(), heightTwips());
+    CfgDlgLeft = place.x();
+    CfgDlgTop = place.y();
+    CfgDlgTab.fill(0);
+    openWindow<frmConfigSoft>();
+}
+
+void MDIMain::mnuConfigDev_Click() {
+    openWindow<frmConfigDev>();
+}
+
+void MDIMain::mnuConfigLab_Click() {
+    openWindow<frmConfigLab>();
+}
+
+void MDIMain::mnuHelpAboutSoft_Click() {
+    openWindow<frmAbout>();
+}
+
+void MDIMain::mnuHelpDevInfo_Click() {
+    if (DualComm::Connected) {
+        openWindow<frmDevInfo>();
+        return;
+    }
+    notice(LanguageManager::LangText[509] + QStringLiteral(": ") + caption(mnuHelpDevInfo), 512);
+}
+
+void MDIMain::mnuHelpOpenManual_Click() {
+    const QString folder = ProgramFolder();
+    // The desktop's answer is not reported: a missing viewer or manual leaves the program as it is.
+    Shell::Open(MainCommands::ManualFileName(MainCommands::ManualLanguage(), folder), folder);
+}
+
+void MDIMain::imgMainTools_Click(int index) {
+    using namespace ToolsShared;
+    switch (index) {
+    case 0:
+        if (DualComm::Connecting) return;
+        if (services_.openConnectDialog) services_.openConnectDialog();
+        if (services_.doConnect) services_.doConnect();
+        break;
+    case 1:
+        mnuFileDataOpen_Click();
+        break;
+    case 2:
+        if (GridWinState != 0) {
+            const uint8_t slot = GridShared::CurGridSlot;
+            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse != 0)
+                mnuGridFilePopUpSave_Click();
+        } else {
+            notice(LanguageManager::LangText[510], 503);
+        }
+        break;
+    case 3:
+        openWindow<frmTools>();
+        break;
+    case 4:
+        if (RptWinState == 2) {
+            if (frmReport* report = Forms::find<frmReport>()) report->bringToFront();
+        } else {
+            openWindow<frmReport>();
+        }
+        if (ToolsWinState != 0) {
+            ToolGroup = 1;
+            ToolGroupTab[1] = 0;
+            Forms::get<frmTools>()->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+        }
+        break;
+    case 5:
+        mnuWinLab_Click();
+        break;
+    case 6:
+        ToolGroup = 0;
+        ToolGroupTab[0] = 2;
+        if (ToolsWinState != 0)
+            Forms::get<frmTools>()->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+        else
+            openWindow<frmTools>();
+        break;
+    default:
+        break;
+    }
+}
+
+void MDIMain::trmAutoConnectUSB_Timer() {
+    // Nothing starts before start-up has finished or while a connection or transfer runs: the tick
+    // may come inside their waits.
+    if (!started_ || DualComm::LinkBusy || DualComm::Connecting) return;
+    if (!(ConfigManager::CfgInt[6] & 1)) return;
+    const bool present = services_.findDevice && services_.findDevice();
+    if (present && !DualComm::Connected && DualComm::AutoConnectArmed) {
+        if (services_.openConnectDialog) services_.openConnectDialog();
+        DualComm::Delay(30);
+        if (services_.doConnect) services_.doConnect();
+    }
+    if (!present) DualComm::AutoConnectArmed = true;
+}
+
+void MDIMain::pauseAutoConnect(int32_t ms) {
+    trmAutoConnectUSB->stop();
+    autoConnectResume_->start(std::max<int32_t>(ms, 0));
+}
+
+void MDIMain::tmrBlue_Timer() {
+    if (services_.pollBluetooth) services_.pollBluetooth();
+}
+
+void MDIMain::tmrBlueMsg_Timer() {
+    if (services_.doBlue) services_.doBlue();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The main window's alarm boxes and unit selector, apart from the window: what an edited box
+// stores, and how a change of the display unit converts thresholds and shown statistics.
+#include "core/UnitManager.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace MainAlarms {
+
+// The stored value of a switched-off threshold: -99999 for the low ones (boxes 0 and 2), +99999 for
+// the high ones (boxes 1 and 3).
+float SwitchedOff(int box);
+bool IsSwitchedOff(int box, float value);
+
+// What leaving alarm box `box` with `typed` gives: the box's new text, normalised in the
+// instrument's unit, and the threshold (switched off when the text is no value).
+struct BoxEdit {
+    QString shown;
+    float value = 0;
+};
+BoxEdit EditBox(int box, const QString& typed);
+
+// The unit table entry of an index from the instrument, or null when it indexes none.
+const UnitManager::UnitDef* UnitAt(int index);
+
+// Converts thresholds 0..3 and the reference (CfgSingle 0..4) from one unit to the other; a
+// switched-off threshold keeps its marker.
+void ConvertThresholds(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to);
+
+// A shown statistic in the other unit. A spread (range, standard deviation) converts with the scale
+// of the conversion alone. Texts that are no number (mixed units, no value) stay as they are.
+QString ConvertStatText(const QString& text, const UnitManager::UnitDef& from, const UnitManager::UnitDef& to,
+                        bool spread);
+
+} // namespace MainAlarms

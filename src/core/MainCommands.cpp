@@ -1,0 +1,46 @@
+#include "core/MainCommands.h"
+
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "link/DevCommands.h"
+#include "link/DualComm.h"
+#include "platform/Basic.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace MainCommands {
+
+int LabModeRefusal() {
+    if (DevCommands::BootLoaderFlags & 0x80) return 493;
+    if (!DualComm::Connected) return 494;
+    return (DevCommands::Enables & DevCommands::EnableLabMode) ? 0 : 495;
+}
+
+int TerminalRefusal() {
+    if (DualComm::Transport == 1 || DualComm::Transport == 2) return 0;
+    return DualComm::Connected ? 471 : 470;
+}
+
+int16_t ManualLanguage() {
+    const int16_t current = LanguageManager::CurLanguage;
+    if (DualComm::Connected && (ConfigManager::CfgBits(20) & 0x8000) && DevCommands::Lang != current)
+        return DevCommands::Lang;
+    return current;
+}
+
+QString ManualFileName(int16_t language, const QString& folder) {
+    QString number = QString::number(language);
+    if (number.size() == 1) number.prepend(QLatin1Char('0'));
+    const QString name = QStringLiteral("Tarnovista_") + number + QStringLiteral(".pdf");
+    if (QFileInfo(QDir(folder).filePath(name)).isFile()) return name;
+    return QStringLiteral("Tarnovista_01.pdf");
+}
+
+QPoint SettingsDialogPlacement(int mainWidthTwips, int mainHeightTwips) {
+    const auto left = Basic::RoundHalfEven(mainWidthTwips / 2.0 - 11020 / 2.0);
+    const auto top = Basic::RoundHalfEven(mainHeightTwips / 2.0 - 7900 / 1.6);
+    return QPoint(static_cast<int>(left), static_cast<int>(top));
+}
+
+} // namespace MainCommands

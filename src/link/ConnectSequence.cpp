@@ -1,0 +1,223 @@
+#include "link/ConnectSequence.h"
+
+#include "core/General.h"
+#include "data/GridShared.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "link/DualComm.h"
+#include "link/MyUSB_Lib.h"
+#include "tools/ToolsShared.h"
+
+namespace ConnectSequence {
+
+Failure LastFailure = Failure::None;
+
+namespace {
+
+Windows Hooks;
+bool Running = false;
+
+void Call(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+// The bar and its percentage.
+void Bar(Display& display, int value) {
+    display.ShowBar(value);
+}
+
+// The link as the sequence left it after a failed step: closed, with no description of an
+// instrument that was never taken over.
+void Abandon(bool tablesTouched) {
+    DualComm::Connected = false;
+    if (DualComm::Transport == 0 && MyUSB_Lib::DeviceDetected) MyUSB_Lib::CloseDevice();
+    if (tablesTouched) {
+        DevScript::ClearScript();
+        DevScript::ClearDlogTable();
+    }
+}
+
+// A USB read time-out drops the link in the middle of a command; the command's status may still
+// read as done for the packets before it.
+bool LinkUp() {
+    return DualComm::Connected;
+}
+
+Outcome Cancelled(Display& display) {
+    display.ShowStatus(TextCancelled);
+    DualComm::Delay(1200);
+    return Outcome::Cancelled;
+}
+
+Outcome Failed(Display& display, Failure why, bool tablesTouched) {
+    LastFailure = why;
+    Abandon(tablesTouched);
+    display.ShowStatus(TextFailed);
+    Bar(display, 100);
+    bool cancelled = false;
+    for (int i = 0; i < 120 && !cancelled; ++i) {
+        DualComm::Delay(20);
+        cancelled = display.CloseClicked();
+    }
+    return cancelled ? Cancelled(display) : Outcome::Failed;
+}
+
+Outcome Disconnect(Display& display) {
+    display.ShowStatus(TextDisconnecting);
+    for (int v = 0; v <= 100; v += 2) {
+        DualComm::Delay(20);
+        Bar(display, v);
+        if (v == 60) {
+            if (!(DevCommands::BootLoaderFlags & 0x80)) DevCommands::EndSession(EndSessionValue);
+            MyUSB_Lib::CloseDevice();
+        }
+        if (display.CloseClicked()) break;
+    }
+    DualComm::Connected = false;
+    DualComm::Delay(500);
+    return Outcome::Disconnected;
+}
+
+// The link is open and the identity block is fresh: the instrument runs its boot loader.
+Outcome BootLoaderBranch(Display& display) {
+    DevScript::ClearScript();
+    DevScript::ClearDlogTable();
+    DevCommands::UpgradeAllowed = true;
+    // Only the values: both cells keep the "absent" type the clearing gave them.
+    DevScript::DevVar[0][16].Value = DevCommands::GetModelName();
+    DevScript::DevVar[0][18].Value = NoVariantText;
+    if (!DevCommands::GetDeviceInfo(0).ok() || !LinkUp()) return Failed(display, Failure::Identity, true);
+    display.ShowStatus(TextBootLoader);
+    Bar(display, 100);
+    DualComm::Delay(750);
+    ToolsShared::ToolGroup = 0;
+    ToolsShared::ToolGroupTab[0] = 2;
+    Call(Hooks.takeOverBootLoader);
+    return Outcome::BootLoader;
+}
+
+Outcome NormalBranch(Display& display) {
+    display.ShowStatus(TextReading);
+    DualComm::Delay(75);
+    DevScript::ClearScript();
+    DevScript::ClearDlogTable();
+    Bar(display, 40);
+    DualComm::Delay(40);
+    if (!DevCommands::ReadScript().ok() || !LinkUp()) return Failed(display, Failure::ScriptRead, true);
+    // The script read asks for the identity block again.
+    if (DevCommands::DevInfoBad) return Failed(display, Failure::BadCheckWord, true);
+    if (DevCommands::ScriptSize < MinScriptSize) return Failed(display, Failure::ShortScript, true);
+    Bar(display, 50);
+    if (DevScript::ParseScript() != DevScript::ParseResult::Complete || !LinkUp())
+        return Failed(display, LinkUp() ? Failure::ScriptParse : Failure::LinkLost, true);
+    GetLevelStr();
+    Bar(display, 60);
+    DualComm::Delay(40);
+    display.ShowStatus(TextDirectory);
+    Bar(display, 90);
+    if (!DevScript::ReadDlogTable() || !LinkUp()) return Failed(display, Failure::Directory, true);
+    display.ShowStatus(TextConnected);
+    Bar(display, 100);
+    DualComm::Delay(500);
+    if (!LinkUp()) return Failed(display, Failure::LinkLost, true);
+
+    GridShared::OpenFileExt = DevScript::ValueText(DevScript::DevVar[2][16].Value).trimmed().toUpper();
+    ToolsShared::ToolGroup = 0;
+    ToolsShared::ToolGroupTab[0] = DevScript::DeviceFileCount > 0 ? 0 : 1;
+    Call(Hooks.takeOver);
+    return Outcome::Connected;
+}
+
+Outcome Connect(Display& display) {
+    display.ShowStatus(TextLooking);
+    Call(Hooks.clearUpgradeStatus);
+    for (int v = 0; v <= 19; ++v) {
+        DualComm::Delay(15);
+        Bar(display, v);
+        if (display.CloseClicked()) return Cancelled(display);
+    }
+    display.EnableClose(false);
+
+    // The Bluetooth link only receives what the instrument pushes; its port is not the RS-232 port
+    // that the packet exchange drives, so there is nothing to connect.
+    if (DualComm::Transport == 2) return Failed(display, Failure::Bluetooth, false);
+    DualComm::Connected = DualComm::OpenLink() != 0;
+    if (!DualComm::Connected) return Failed(display, Failure::NoLink, false);
+    if (DualComm::Transport == 0 && MyUSB_Lib::HidCaps.OutputReportByteLength == 0)
+        return Failed(display, Failure::NoReports, false);
+    // Every link asks afresh, so the boot-loader test below never sees an earlier instrument's block.
+    if (!DevCommands::GetDeviceInfo(1).ok() || !LinkUp()) return Failed(display, Failure::Identity, false);
+    if (DevCommands::DevInfoBad) return Failed(display, Failure::BadCheckWord, false);
+    if (DevCommands::ScriptSize < MinScriptSize) return Failed(display, Failure::ShortScript, false);
+
+    return DevCommands::BootLoaderFlags & 0x80 ? BootLoaderBranch(display) : NormalBranch(display);
+}
+
+} // namespace
+
+void SetWindows(Windows windows) {
+    Hooks = std::move(windows);
+}
+
+bool WindowsInstalled() {
+    return Hooks.clearUpgradeFile || Hooks.clearUpgradeStatus || Hooks.takeOver || Hooks.takeOverBootLoader ||
+           Hooks.updateStatusBar;
+}
+
+const Windows& CurrentWindows() {
+    return Hooks;
+}
+
+bool SequenceRunning() {
+    return Running;
+}
+
+Outcome DoConnect(Display& display) {
+    if (Running || DualComm::Connecting) return Outcome::Cancelled;
+    Running = true;
+    LastFailure = Failure::None;
+    Outcome outcome;
+    if (DualComm::Connected) {
+        outcome = Disconnect(display);
+    } else {
+        DualComm::Connecting = true;
+        outcome = Connect(display);
+    }
+    DualComm::Connecting = false;
+    Running = false;
+    Call(Hooks.updateStatusBar);
+    return outcome;
+}
+
+void GetLevelStr() {
+    using namespace DevScript;
+    DevVarRec& variant = DevVar[0][18];
+    if (variant.Type != 255) return;
+    variant.Value = QStringLiteral("?");
+    const DevVarRec& level = DevVar[0][17];
+    if (level.Type == 255) return;
+    const std::optional<int32_t> code = ValueNumber(level.Value);
+    if (!code) return;
+    QString text = LevelNames[static_cast<size_t>(*code & 15)];
+    if (*code & 0x80) text += QStringLiteral(" (S)");
+    variant.Type = 4;
+    variant.Value = text.isEmpty() ? QStringLiteral("?") : text;
+}
+
+QString PercentText(int value) {
+    return QString::number(value) + QLatin1Char('%');
+}
+
+QString VersionText(int32_t word) {
+    return General::VersionByteText(static_cast<uint8_t>((word >> 8) & 0xFF), -1) + QLatin1Char('.') +
+           General::VersionByteText(static_cast<uint8_t>(word & 0xFF), 0);
+}
+
+void Reset() {
+    Hooks = {};
+    Running = false;
+    LastFailure = Failure::None;
+}
+
+} // namespace ConnectSequence

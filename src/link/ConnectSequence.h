@@ -1,0 +1,110 @@
+#pragma once
+// The connection sequence behind the connect dialog: open the link, ask the instrument who it is,
+// read and parse its self-description, name its variant, read its logger directory and hand it to
+// the windows; an instrument in its boot loader goes to the firmware upgrade instead. With an
+// instrument linked, the same call disconnects it.
+//
+// The sequence drives its dialog through ConnectSequence::Display and reaches the other windows only
+// through the hooks of ConnectSequence::Windows, so it runs the same with the real windows and in
+// tests. A step that fails ends in the Failed display with the link closed and no window touched.
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace ConnectSequence {
+
+// Texts of the dialog (numbers of the language table).
+constexpr int TextClose = 50;
+constexpr int TextUpgradeHelp = 236;
+constexpr int TextUsb = 460;
+constexpr int TextSerial = 461;
+constexpr int TextLooking = 462;
+constexpr int TextReading = 463;
+constexpr int TextDirectory = 464;
+constexpr int TextConnected = 465;
+constexpr int TextBootLoader = 466;
+constexpr int TextFailed = 467;
+constexpr int TextCancelled = 468;
+constexpr int TextDisconnecting = 469;
+constexpr int TextBluetooth = 520;
+
+// A script shorter than this cannot describe an instrument.
+constexpr int32_t MinScriptSize = 50;
+// The value of the closing command at a disconnect.
+constexpr int32_t EndSessionValue = 800;
+// The variant text of an instrument in its boot loader (no script to name it).
+inline const QString NoVariantText = QStringLiteral("-----");
+
+enum class Outcome {
+    Connected,    // the instrument was taken over
+    BootLoader,   // linked in its boot loader; the upgrade tab is open
+    Failed,       // a step failed: link closed, nothing taken over
+    Cancelled,    // Close pressed before the link was opened
+    Disconnected, // the instrument was linked and is not any more
+};
+
+// Why a connection failed (for tests and diagnostics; the dialog shows one text for all).
+enum class Failure {
+    None,
+    Bluetooth,    // the configured link only receives; it cannot be connected
+    NoLink,       // the link did not open (no device, no handshake answer)
+    NoReports,    // the USB device offers no usable output report
+    Identity,     // the identity request failed
+    BadCheckWord, // the identity block failed its check word
+    ShortScript,  // the script is shorter than MinScriptSize
+    ScriptRead,   // the script read failed (time-out, port closed)
+    ScriptParse,  // the script was damaged, or a memory read of the parse failed
+    Directory,    // the logger directory read failed
+    LinkLost,     // the link dropped during the sequence (a USB time-out)
+};
+extern Failure LastFailure;
+
+// What the sequence shows and asks of its dialog.
+class Display {
+public:
+    virtual ~Display() = default;
+    virtual void ShowStatus(int text) = 0; // a text of the language table
+    virtual void ShowBar(int value) = 0;   // progress 0..100, with its percentage
+    virtual void EnableClose(bool enabled) = 0;
+    virtual bool CloseClicked() const = 0;
+};
+
+// What the other windows do for the sequence. Empty hooks are skipped.
+struct Windows {
+    // The dialog opens on a cable link: empty the tools panel's firmware file name.
+    std::function<void()> clearUpgradeFile;
+    // Before a connection: empty the tools panel's upgrade status and verdict.
+    std::function<void()> clearUpgradeStatus;
+    // A good instrument: the main window, the lab-mode window when it is open and the tools panel
+    // take it over (the tools panel on ToolGroup and ToolGroupTab, already set).
+    std::function<void()> takeOver;
+    // An instrument in its boot loader: the tools panel's upgrade section and its upgrade tab.
+    std::function<void()> takeOverBootLoader;
+    // At the end of every sequence.
+    std::function<void()> updateStatusBar;
+};
+// Installs the windows' hooks (the connect dialog installs the real ones when none are installed).
+void SetWindows(Windows windows);
+bool WindowsInstalled();
+const Windows& CurrentWindows();
+
+// The connect or disconnect sequence, as the dialog shows it. Connecting is set while it connects;
+// a call while a sequence runs (from an event handled during one of its waits) does nothing and
+// gives Cancelled.
+Outcome DoConnect(Display& display);
+// A connect or disconnect sequence runs.
+bool SequenceRunning();
+
+// The model-variant text in DevVar(0,18), from the level code DevVar(0,17) and LevelNames when the
+// script gave no text of its own.
+void GetLevelStr();
+
+// The percentage beside the progress bar: "40%".
+QString PercentText(int value);
+// A 16-bit version word as text: the high byte as major, the low byte as minor.
+QString VersionText(int32_t word);
+
+// Empty hooks, LastFailure None.
+void Reset();
+
+} // namespace ConnectSequence

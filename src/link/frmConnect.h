@@ -1,0 +1,62 @@
+#pragma once
+// The connect dialog: the small window the user watches while the program connects to the
+// instrument, disconnects from it or receives a Bluetooth transfer. It shows a status text, a
+// picture of the link, a progress bar with its percentage and a Close button; DoConnect runs the
+// sequence (ConnectSequence) and unloads the dialog at its end.
+#include "link/ConnectSequence.h"
+#include "platform/ChildWindow.h"
+
+#include <QPixmap>
+#include <array>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class PictureBox;
+class Shape;
+
+class frmConnect : public ChildWindow, private ConnectSequence::Display {
+    Q_OBJECT
+public:
+    static constexpr int WindowWidth = 7545; // twips
+    static constexpr int WindowHeight = 2370;
+
+    frmConnect();
+
+    void Load() override;
+
+    // The connect or disconnect sequence; unloads the dialog at its end.
+    ConnectSequence::Outcome DoConnect();
+    // One step of the bar during a Bluetooth reception: +20 up to 100, then back to 0.
+    void DoBlue();
+    // The model-variant text from the instrument's level code.
+    void GetLevelStr();
+
+    // Opens the dialog (modeless) and lets it paint; the main window then calls DoConnect.
+    static void Open();
+
+    // Installs the connect sequence's hooks into the main window, the lab-mode window and the tools
+    // panel (done by the first dialog; tests may install their own afterwards).
+    static void InstallWindows();
+
+    // The dialog's place in the main window's client area (twips) for a client of that size.
+    static QPoint Placement(int mainWidth, int mainHeight);
+
+    QLabel* lblConnect;
+    PictureBox* picConnect;
+    QLabel* imgConnect;
+    Shape* Shape1;
+    QProgressBar* apbarConnect;
+    QLabel* lblPercent;
+    QPushButton* xcmdClose;
+    std::array<QPixmap, 4> imlstConnect; // 1 background, 2 the cable link, 3 Bluetooth (0 unused)
+
+    // Set by a click of Close; the running sequence notices it at its next step.
+    bool CloseRequested = false;
+
+private:
+    void ShowStatus(int text) override;
+    void ShowBar(int value) override;
+    void EnableClose(bool enabled) override;
+    bool CloseClicked() const override { return CloseRequested; }
+};

@@ -1,0 +1,15 @@
+#pragma once
+// Opening a document with the desktop's program for its kind (a PDF with the PDF viewer).
+#include <QString>
+#include <functional>
+
+namespace Shell {
+
+// Opens file (a name inside folder) with its associated program; false when the desktop refused.
+bool Open(const QString& file, const QString& folder);
+
+// Replaces the opening (tests record it); an empty handler puts back the desktop's.
+using OpenHandler = std::function<bool(const QString& file, const QString& folder)>;
+void SetHandler(OpenHandler handler);
+
+} // namespace Shell

@@ -1,0 +1,92 @@
+#pragma once
+// The tools panel: a narrow child window with five tool groups (instrument, reports, alarms and
+// filters, data analysis, plug-ins), each with up to three tabs whose pages hold the tools.
+//
+// This form holds the frame and navigation, the alarm boxes, the statistics labels, the instrument's
+// file list, configuration view and upgrade section; the tools behind them are filled in by their
+// own modules.
+#include "platform/ChildWindow.h"
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTableWidget;
+class QTreeWidget;
+
+class frmTools : public ChildWindow {
+    Q_OBJECT
+public:
+    frmTools();
+    ~frmTools() override;
+
+    void Load() override;
+    void Unload() override;
+    void RollChanged(bool rolledUp) override;
+
+    // Icons, title and tab strip of the group in ToolGroup.
+    void LoadTabs();
+    // Sets up group `group`, brings its page `tab` to the front, then shows ToolGroupTab(ToolGroup)
+    // on the tab strip.
+    void LoadTabContainer(uint8_t group, int16_t tab);
+    // Takes the linked instrument into the panel; UndoFusion clears it again.
+    void DoFusion();
+    void UndoFusion();
+    // Recolours the panel from the configured colours.
+    void Repaint();
+    // Alarm-zone distribution and statistics of the whole current file (nothing while the data window
+    // holds no file).
+    void ErrApplied_All();
+    void StatApplied_All();
+    // The instrument's file list.
+    void LoadFileList();
+
+    // The page in front (0..10 as ToolsShared::PageFor numbers them).
+    int currentPage() const;
+    // The group whose title and tabs the panel shows.
+    uint8_t shownGroup() const { return shownGroup_; }
+
+    // Frame.
+    std::array<QLabel*, 5> imgTools{};
+    QTabBar* atabTools;
+    QStackedWidget* pages;
+
+    // Alarm limits: low alarm, high alarm, low warning, high warning, differential reference.
+    std::array<QLineEdit*, 5> txtAlarm{};
+    std::array<QCheckBox*, 4> achkAlarm{};
+    // Statistics: minimum, maximum, mean, range, standard deviation, count.
+    std::array<QLabel*, 6> lblStatTitle{};
+    std::array<QLabel*, 6> lblStatData{};
+    QTableWidget* MSHGridErrors;
+
+    // Instrument: file list, configuration view and clock.
+    QTreeWidget* lstFiles;
+    std::array<QLabel*, 13> lblDevConfig{};
+    QPushButton* xcmdSetClock;
+
+    // Firmware upgrade.
+    QProgressBar* apbarUpg;
+    QLineEdit* txtUpgFile;
+    QLabel* lblUpgStatus;
+    QLabel* lblUpgHelp;
+    QPushButton* xcmdUpgLocal;
+    QPushButton* xcmdUpgNet;
+    QPushButton* xcmdBeginUpg;
+    QTableWidget* MSHGridUpg;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPages();
+    void tabChanged(int index);
+    void groupClicked(int group);
+
+    uint8_t shownGroup_ = 0;
+};

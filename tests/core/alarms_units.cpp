@@ -1,0 +1,220 @@
+// The main window's alarm boxes and unit selector: what leaving a box stores and where its text
+// goes, and how a change of the display unit converts thresholds, reference and shown statistics.
+#include "core/MainAlarms.h"
+#include "data/frmGrid.h"
+#include "menus_fixture.h"
+#include "tools/frmTools.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace MainWindowTest;
+
+namespace {
+
+UnitManager::UnitDef unit(const char* name, uint8_t convId, int32_t min, int32_t max) {
+    UnitManager::UnitDef u;
+    u.Name = QString::fromUtf8(name);
+    u.Decimals = 1;
+    u.Threshold = 1000000;
+    u.Min = min;
+    u.Max = max;
+    u.ConvId = convId;
+    u.InUse = true;
+    return u;
+}
+
+class AlarmBoxTest : public StartedMainWindow {
+protected:
+    void SetUp() override {
+        StartedMainWindow::SetUp();
+        folder.copyData(QStringLiteral("basics.uni"));
+        UnitManager::LoadUnitsFile();
+        UnitManager::Units[0] = unit("Celsius", 1, -500, 5000); // -50.0 .. 500.0
+        UnitManager::Units[1] = unit("Fahrenheit", 2, -580, 9320);
+        UnitManager::Units[2] = unit("Counts", 254, 0, 99999);
+        DevCommands::OneUnit = 0;
+        UnitManager::CurUnit = 0;
+    }
+    // The user types into box k and leaves it.
+    void type(int k, const QString& text) {
+        window->txtAlarm[k]->setText(text);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(window->txtAlarm[k], &out);
+    }
+    QString text(int k) const { return window->txtAlarm[k]->text(); }
+};
+
+TEST_F(AlarmBoxTest, LeavingABoxEmptyOrWithoutANumberSwitchesItsThresholdOff) {
+    struct Case {
+        int box;
+        const char* typed;
+        float stored;
+    };
+    for (const Case& c : {Case{0, "", -99999.0f}, Case{1, "", 99999.0f}, Case{2, "abc", -99999.0f},
+                          Case{3, "----- ", 99999.0f}}) {
+        SCOPED_TRACE(c.box);
+        ConfigManager::CfgSingle[c.box] = 7.0f;
+        type(c.box, QString::fromLatin1(c.typed));
+        EXPECT_EQ(text(c.box), QStringLiteral("----- "));
+        EXPECT_EQ(ConfigManager::CfgSingle[c.box], c.stored);
+    }
+}
+
+TEST_F(AlarmBoxTest, ANumberIsHeldInTheInstrumentUnitsRangeAndReadInTheLocale) {
+    const TestSupport::LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
+    type(1, QStringLiteral("12.5"));
+    EXPECT_EQ(text(1), QStringLiteral("12,5"));
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 12.5f);
+    type(1, QStringLiteral("900"));
+    EXPECT_EQ(text(1), QStringLiteral("500"));
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 500.0f);
+    type(0, QStringLiteral("-80"));
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[0], -50.0f);
+    // Judged in the instrument's unit even while another unit is displayed.
+    UnitManager::CurUnit = 1;
+    type(3, QStringLiteral("600"));
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[3], 500.0f);
+}
+
+TEST_F(AlarmBoxTest, WithoutAUsableInstrumentUnitEveryEditSwitchesOff) {
+    for (const uint8_t oneUnit : {uint8_t{5}, uint8_t{200}}) { // a free entry, an index past the table
+        DevCommands::OneUnit = oneUnit;
+        type(1, QStringLiteral("12"));
+        EXPECT_EQ(text(1), QStringLiteral("----- "));
+        EXPECT_EQ(ConfigManager::CfgSingle[1], 99999.0f);
+    }
+}
+
+TEST_F(AlarmBoxTest, AnEditOpensTheToolsPanelWithTheSameTextAndRecoloursTheGrid) {
+    using namespace GridShared;
+    // One line holding the value 30, shown in the data window with the high alarm on.
+    CellRec start;
+    start.Flags = ItemRowStart;
+    start.Value = RowStartValue;
+    CellRec value;
+    value.Flags = ItemValue;
+    value.Value = 30.0f;
+    Cells[0][0] = start;
+    Cells[0][1] = value;
+    RowStart[0][0] = 0;
+    FileInfo[0].InUse = -1;
+    FileInfo[0].LineCount = 1;
+    FileInfo[0].MaxLineLen = 1;
+    OpenGridCount = 1;
+    ConfigManager::SetCfgBits(7, 0x4000);
+    ConfigManager::CfgSingle[1] = 99999.0f;
+    ConfigManager::CfgColor[1] = 0x0000FF;
+    ConfigManager::CfgColor[20] = 0x00FF00;
+    frmGrid* grid = Forms::get<frmGrid>();
+    ASSERT_EQ(grid->content(0).at(1, 1)->back, 0x00FF00);
+    ASSERT_FALSE(Forms::find<frmTools>());
+
+    type(1, QStringLiteral("25"));
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(ToolsWinState, 2);
+    EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("25"));
+    EXPECT_EQ(grid->content(0).at(1, 1)->back, 0x0000FF) << "the grid shows the new alarm";
+}
+
+class UnitSelectorTest : public AlarmBoxTest {
+protected:
+    void SetUp() override {
+        AlarmBoxTest::SetUp();
+        ConfigManager::CfgSingle[0] = -99999.0f; // low alarm switched off
+        ConfigManager::CfgSingle[1] = 100.0f;
+        ConfigManager::CfgSingle[2] = 0.0f;
+        ConfigManager::CfgSingle[3] = 50.0f;
+        ConfigManager::CfgSingle[4] = 20.0f;
+        window->txtAlarm[0]->setText(UnitManager::NoValueText);
+        window->DoFusion();
+    }
+    // The user picks entry e (1-based) of the selector.
+    void choose(int e) { emit window->scmbUnit->activated(e - 1); }
+};
+
+TEST_F(UnitSelectorTest, FillingTheListSelectsTheInstrumentsUnitWithoutConverting) {
+    ASSERT_EQ(window->scmbUnit->count(), 3);
+    EXPECT_EQ(window->scmbUnit->itemText(1), QStringLiteral("Fahrenheit"));
+    DevCommands::OneUnit = 1;
+    window->DoFusion();
+    EXPECT_EQ(window->scmbUnit->currentIndex(), 1);
+    EXPECT_EQ(UnitManager::CurUnit, 0);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 100.0f);
+    for (const uint8_t oneUnit : {uint8_t{9}, uint8_t{5}}) { // beyond the first eight; not in the list
+        DevCommands::OneUnit = oneUnit;
+        window->DoFusion();
+        EXPECT_EQ(window->scmbUnit->currentIndex(), 0) << int(oneUnit);
+    }
+}
+
+TEST_F(UnitSelectorTest, ChoosingAUnitConvertsThresholdsAndReferenceButNotASwitchedOffLimit) {
+    choose(2);
+    EXPECT_EQ(UnitManager::CurUnit, 1);
+    const auto& cfg = ConfigManager::CfgSingle;
+    EXPECT_FLOAT_EQ(cfg[0], -99999.0f);
+    EXPECT_FLOAT_EQ(cfg[1], 212.0f);
+    EXPECT_FLOAT_EQ(cfg[2], 32.0f);
+    EXPECT_FLOAT_EQ(cfg[3], 122.0f);
+    EXPECT_FLOAT_EQ(cfg[4], 68.0f);
+    EXPECT_EQ(text(0), QStringLiteral("----- "));
+    EXPECT_EQ(text(1), QStringLiteral("212"));
+    EXPECT_EQ(text(2), QStringLiteral("32"));
+    EXPECT_EQ(text(3), QStringLiteral("122"));
+    EXPECT_TRUE(window->scmbUnit->styleSheet().contains(QStringLiteral("#ffffff")));
+
+    choose(1);
+    EXPECT_FLOAT_EQ(cfg[1], 100.0f);
+    EXPECT_FLOAT_EQ(cfg[0], -99999.0f);
+}
+
+TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {
+    choose(3);
+    EXPECT_TRUE(window->scmbUnit->styleSheet().contains(QStringLiteral("#ff0000")));
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 100.0f);
+}
+
+TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
+    frmGrid* grid = Forms::get<frmGrid>();
+    const QStringList before = {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("15"),
+                                QStringLiteral("10"), QStringLiteral("2")};
+    for (int i = 0; i < 5; ++i) grid->txtStats[i]->setText(before[i]);
+    grid->txtStats[5]->setText(QStringLiteral("7"));
+    ToolsShared::ToolGroup = 3;
+    frmTools* tools = Forms::get<frmTools>();
+    for (int i = 0; i < 5; ++i) tools->lblStatData[i]->setText(before[i]);
+
+    choose(2);
+    const QStringList after = {QStringLiteral("50"), QStringLiteral("68"), QStringLiteral("59"),
+                               QStringLiteral("18"), QStringLiteral("3.6")};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(grid->txtStats[i]->text(), after[i]) << i;
+        EXPECT_EQ(tools->lblStatData[i]->text(), after[i]) << i;
+    }
+    EXPECT_EQ(grid->txtStats[5]->text(), QStringLiteral("7")) << "the count stays";
+    EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("212"));
+    EXPECT_EQ(tools->txtAlarm[4]->text(), QStringLiteral("68"));
+}
+
+TEST_F(UnitSelectorTest, MixedUnitsAndNoValueStatisticsStayAsTheyAre) {
+    GridShared::MixedUnitsText = QStringLiteral("Mixed units");
+    frmGrid* grid = Forms::get<frmGrid>();
+    grid->txtStats[0]->setText(GridShared::MixedUnitsText);
+    grid->txtStats[1]->setText(UnitManager::NoValueText);
+    choose(2);
+    EXPECT_EQ(grid->txtStats[0]->text(), GridShared::MixedUnitsText);
+    EXPECT_EQ(grid->txtStats[1]->text(), UnitManager::NoValueText);
+}
+
+TEST_F(UnitSelectorTest, ADisplayUnitOutsideTheTableConvertsNothing) {
+    UnitManager::CurUnit = 40; // as a damaged identity block could leave it
+    choose(2);
+    EXPECT_EQ(UnitManager::CurUnit, 1);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 100.0f);
+}
+
+} // namespace

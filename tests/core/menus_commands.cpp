@@ -1,0 +1,287 @@
+// The main window's menu and tool-bar commands: their guards and notices, the windows they open and
+// the tools panel's group they choose.
+#include "core/MainCommands.h"
+#include "core/MainTexts.h"
+#include "core/frmConfigSoft.h"
+#include "data/frmGrid.h"
+#include "instrument/frmDevInfo.h"
+#include "instrument/frmLabMode.h"
+#include "instrument/frmTextTerminal.h"
+#include "menus_fixture.h"
+#include "platform/Basic.h"
+#include "platform/Platform.h"
+#include "platform/Shell.h"
+#include "reports/frmReport.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace MainWindowTest;
+
+namespace {
+
+class MenuCommandsTest : public StartedMainWindow {
+protected:
+    int pageOf(int group, int tab) { return *ToolsShared::PageFor(group, tab); }
+};
+
+struct LabCase {
+    uint8_t bootFlags;
+    bool connected;
+    int32_t enables;
+    int notice; // 0: the lab-mode window opens
+};
+
+TEST_F(MenuCommandsTest, LabModeCommandFromMenuAndIconInEveryLinkState) {
+    const LabCase cases[] = {
+        {0x80, true, DevCommands::EnableLabMode, 493}, // boot loader wins over the link
+        {0x80, false, 0, 493},
+        {0x00, true, DevCommands::EnableLabMode, 0},
+        {0x00, true, 0, 495},
+        {0x00, false, DevCommands::EnableLabMode, 494},
+    };
+    for (const bool fromIcon : {false, true}) {
+        for (const LabCase& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "boot " << int(c.bootFlags) << " linked " << c.connected << " icon " << fromIcon);
+            notices.clear();
+            DevCommands::BootLoaderFlags = c.bootFlags;
+            DualComm::Connected = c.connected;
+            DevCommands::Enables = c.enables;
+            if (fromIcon)
+                window->imgMainTools_Click(5);
+            else
+                window->mnuWinLab->trigger();
+            frmLabMode* lab = Forms::find<frmLabMode>();
+            if (c.notice == 0) {
+                EXPECT_TRUE(notices.empty());
+                ASSERT_TRUE(lab);
+                EXPECT_EQ(LabWinState, 1);
+                // Right edge 180 twips inside the main window's.
+                EXPECT_NEAR(lab->rectTwips().right(), window->widthTwips() - 180, 30);
+                lab->unload();
+            } else {
+                EXPECT_FALSE(lab);
+                ASSERT_EQ(notices.size(), 1u);
+                EXPECT_EQ(notices[0].kind, 2);
+                EXPECT_EQ(notices[0].title, QStringLiteral("T509: T19"));
+                EXPECT_EQ(notices[0].text, QStringLiteral("T%1").arg(c.notice));
+            }
+        }
+    }
+}
+
+TEST_F(MenuCommandsTest, TextReceiverOpensOnRs232AndBluetoothOnly) {
+    struct Case {
+        int16_t transport;
+        bool connected;
+        int notice;
+    };
+    for (const Case c : {Case{1, false, 0}, Case{2, true, 0}, Case{0, true, 471}, Case{0, false, 470}}) {
+        SCOPED_TRACE(c.transport);
+        notices.clear();
+        DualComm::Transport = c.transport;
+        DualComm::Connected = c.connected;
+        window->mnuWinTerminal->trigger();
+        frmTextTerminal* receiver = Forms::find<frmTextTerminal>();
+        if (c.notice == 0) {
+            ASSERT_TRUE(receiver);
+            EXPECT_TRUE(notices.empty());
+            EXPECT_EQ(TermWinState, 2);
+            // Over Bluetooth the receive-format options are hidden.
+            EXPECT_EQ(receiver->aoptFormat[0]->isVisibleTo(receiver), c.transport == 1);
+            receiver->unload();
+        } else {
+            EXPECT_FALSE(receiver);
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].title, QStringLiteral("T509: T400"));
+            EXPECT_EQ(notices[0].text, QStringLiteral("T%1").arg(c.notice));
+        }
+    }
+}
+
+TEST_F(MenuCommandsTest, InstrumentInformationNeedsALink) {
+    window->mnuHelpDevInfo_Click();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].title, QStringLiteral("T509: T26"));
+    EXPECT_EQ(notices[0].text, QStringLiteral("T512"));
+    EXPECT_FALSE(Forms::find<frmDevInfo>());
+    DualComm::Connected = true;
+    window->mnuHelpDevInfo_Click();
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(Forms::find<frmDevInfo>());
+}
+
+TEST_F(MenuCommandsTest, SaveIconWithoutDataWindowWithEmptySlotAndWithAFile) {
+    window->imgMainTools_Click(2);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].title, QStringLiteral("T510"));
+    EXPECT_EQ(notices[0].text, QStringLiteral("T503"));
+
+    Forms::get<frmGrid>();
+    ASSERT_EQ(GridWinState, 2);
+    window->imgMainTools_Click(2);
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(calls.empty()) << "an empty slot saves nothing";
+
+    GridShared::FileInfo[GridShared::CurGridSlot].InUse = -1;
+    window->imgMainTools_Click(2);
+    EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("save file")});
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(MenuCommandsTest, ConnectIconRunsTheConnectDialogUnlessASequenceRuns) {
+    DualComm::Connecting = true;
+    window->imgMainTools_Click(0);
+    EXPECT_TRUE(calls.empty());
+    DualComm::Connecting = false;
+    window->imgMainTools_Click(0);
+    window->imgMainTools_Click(1);
+    EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("open connect"), QStringLiteral("connect"),
+                                           QStringLiteral("open file")}));
+}
+
+TEST_F(MenuCommandsTest, ToolsGroupCommandsOnAClosedAndAnOpenPanel) {
+    ToolsShared::ToolGroupTab[2] = 1;
+    window->mnuToolsFilter->trigger();
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(ToolsWinState, 2);
+    EXPECT_EQ(ToolsShared::ToolGroup, 2);
+    EXPECT_EQ(tools->shownGroup(), 2);
+    EXPECT_EQ(tools->currentPage(), pageOf(2, 1)) << "a closed panel opens on the group's remembered tab";
+
+    // An open panel stays on what it shows; only the group changes.
+    window->mnuToolsDev->trigger();
+    EXPECT_EQ(ToolsShared::ToolGroup, 0);
+    EXPECT_EQ(tools->shownGroup(), 2);
+    EXPECT_EQ(tools->currentPage(), pageOf(2, 1));
+
+    const std::pair<QAction*, uint8_t> entries[] = {{window->mnuToolsReport, 1},
+                                                    {window->mnuToolsDataAnalisis, 3}};
+    for (const auto& [entry, group] : entries) {
+        entry->trigger();
+        EXPECT_EQ(ToolsShared::ToolGroup, group);
+        EXPECT_EQ(Forms::find<frmTools>(), tools) << "loaded once";
+    }
+}
+
+TEST_F(MenuCommandsTest, PlugInEntryReturnsAfterALanguageChangeAndOpensThePanel) {
+    EXPECT_FALSE(window->mnuToolsPlugIn->isVisible());
+    LanguageManager::ApplyMainTexts(*window);
+    ASSERT_TRUE(window->mnuToolsPlugIn->isVisible());
+    window->mnuToolsPlugIn->trigger();
+    EXPECT_EQ(ToolsShared::ToolGroup, 4);
+    EXPECT_EQ(ToolsWinState, 2);
+}
+
+TEST_F(MenuCommandsTest, ReportIconOpensTheEditorAndMovesAnOpenPanelToItsReportGroup) {
+    window->imgMainTools_Click(4);
+    EXPECT_EQ(RptWinState, 2);
+    EXPECT_EQ(ToolsWinState, 0) << "a closed tools panel stays closed";
+    EXPECT_EQ(ToolsShared::ToolGroup, 0);
+
+    ToolsShared::ToolGroup = 2;
+    Forms::get<frmTools>();
+    ToolsShared::ToolGroupTab[1] = 1;
+    window->imgMainTools_Click(4);
+    frmTools* tools = Forms::find<frmTools>();
+    EXPECT_EQ(ToolsShared::ToolGroup, 1);
+    EXPECT_EQ(ToolsShared::ToolGroupTab[1], 0);
+    EXPECT_EQ(tools->shownGroup(), 1);
+    EXPECT_EQ(tools->currentPage(), pageOf(1, 0));
+}
+
+TEST_F(MenuCommandsTest, UpgradeIconOpensTheUpgradePageOnAClosedOrAnOpenPanel) {
+    window->imgMainTools_Click(6);
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(tools->currentPage(), pageOf(0, 2));
+
+    ToolsShared::ToolGroup = 3;
+    tools->LoadTabContainer(3, 1);
+    window->imgMainTools_Click(6);
+    EXPECT_EQ(ToolsShared::ToolGroup, 0);
+    EXPECT_EQ(ToolsShared::ToolGroupTab[0], 2);
+    EXPECT_EQ(tools->shownGroup(), 0);
+    EXPECT_EQ(tools->currentPage(), pageOf(0, 2));
+}
+
+TEST_F(MenuCommandsTest, IconShowsABorderWhileItIsPressed) {
+    QLabel* icon = window->imgMainTools[3];
+    QTest::mousePress(icon, Qt::LeftButton);
+    EXPECT_EQ(icon->frameShape(), QFrame::Box);
+    QTest::mouseRelease(icon, Qt::LeftButton);
+    EXPECT_EQ(icon->frameShape(), QFrame::NoFrame);
+    EXPECT_TRUE(Forms::find<frmTools>()) << "the click opened the tools panel";
+}
+
+TEST_F(MenuCommandsTest, SettingsDialogOpensCentredOnItsFirstTab) {
+    CfgDlgTab = {2, 1, 1};
+    window->mnuConfigSoft->trigger();
+    const int left = static_cast<int>(Basic::RoundHalfEven(window->widthTwips() / 2.0 - 5510));
+    const int top = static_cast<int>(Basic::RoundHalfEven(window->heightTwips() / 2.0 - 4937.5));
+    EXPECT_EQ(CfgDlgLeft, left);
+    EXPECT_EQ(CfgDlgTop, top);
+    EXPECT_EQ(CfgDlgTab, (std::array<int16_t, 3>{0, 0, 0}));
+    frmConfigSoft* dialog = Forms::find<frmConfigSoft>();
+    ASSERT_TRUE(dialog);
+    EXPECT_NEAR(dialog->rectTwips().left(), left, 15);
+    EXPECT_NEAR(dialog->rectTwips().top(), top, 15);
+    EXPECT_EQ(MainCommands::SettingsDialogPlacement(28800, 16200), QPoint(8890, 3162));
+}
+
+class ManualTest : public MenuCommandsTest {
+protected:
+    void SetUp() override {
+        MenuCommandsTest::SetUp();
+        Shell::SetHandler([this](const QString& file, const QString& dir) {
+            opened.push_back(file);
+            folders.push_back(dir);
+            return false; // a refusing desktop: nothing is said
+        });
+        folder.write(QStringLiteral("Tarnovista_01.pdf"), "%PDF");
+        folder.write(QStringLiteral("Tarnovista_12.pdf"), "%PDF");
+    }
+    void TearDown() override {
+        Shell::SetHandler({});
+        MenuCommandsTest::TearDown();
+    }
+    std::vector<QString> opened;
+    std::vector<QString> folders;
+};
+
+TEST_F(ManualTest, ManualOfTheLanguageOrTheFirstOne) {
+    LanguageManager::CurLanguage = 3;
+    window->mnuHelpOpenManual->trigger();
+    LanguageManager::CurLanguage = 12;
+    window->mnuHelpOpenManual->trigger();
+    EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("Tarnovista_01.pdf"),
+                                            QStringLiteral("Tarnovista_12.pdf")}));
+    EXPECT_EQ(folders[0], ProgramFolder());
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ManualTest, LinkedInstrumentsLanguageWhenTheSettingsAskForIt) {
+    LanguageManager::CurLanguage = 3;
+    DevCommands::Lang = 12;
+    DualComm::Connected = true;
+    window->mnuHelpOpenManual->trigger();
+    ConfigManager::SetCfgBits(20, 0x8000);
+    window->mnuHelpOpenManual->trigger();
+    DualComm::Connected = false;
+    window->mnuHelpOpenManual->trigger();
+    EXPECT_EQ(opened,
+              (std::vector<QString>{QStringLiteral("Tarnovista_01.pdf"), QStringLiteral("Tarnovista_12.pdf"),
+                                    QStringLiteral("Tarnovista_01.pdf")}));
+    EXPECT_EQ(MainCommands::ManualFileName(100, folder.path()), QStringLiteral("Tarnovista_01.pdf"));
+    folder.write(QStringLiteral("Tarnovista_05.pdf"), "%PDF");
+    EXPECT_EQ(MainCommands::ManualFileName(5, folder.path()), QStringLiteral("Tarnovista_05.pdf"));
+}
+
+} // namespace

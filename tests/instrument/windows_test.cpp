@@ -1,0 +1,90 @@
+// The first forms of the instrument windows: their states and saved rectangles, the lab-mode
+// window's colours and the settings dialogs' placement.
+#include "TestSupport.h"
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/MDIMain.h"
+#include "core/WindowStates.h"
+#include "instrument/frmConfigDev.h"
+#include "instrument/frmLabMode.h"
+#include "instrument/frmTextTerminal.h"
+#include "link/DualComm.h"
+#include "platform/Colors.h"
+#include "platform/Forms.h"
+#include "platform/PictureBox.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class InstrumentWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConfigManager::Reset();
+        DualComm::ResetLinkState();
+        ResetWindowStates();
+        main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        main->show();
+    }
+    void TearDown() override { main.reset(); }
+
+    // The rectangle the configuration writer would store for the window at firstElement.
+    QRectF written(int firstElement) {
+        ConfigManager::ApplyConfigBytes(ConfigManager::ConfigBytes());
+        const auto& r = ConfigManager::CfgWinRect;
+        return QRectF(r[firstElement], r[firstElement + 1], r[firstElement + 2], r[firstElement + 3]);
+    }
+
+    TestSupport::ProgramFolderScope folder;
+    std::unique_ptr<MDIMain> main;
+};
+
+TEST_F(InstrumentWindowsTest, LabModeOpensCompactOnItsSavedRectangleAndKeepsItLive) {
+    ConfigManager::CfgWinRect[16] = 300;
+    ConfigManager::CfgWinRect[17] = 600;
+    ConfigManager::CfgWinRect[18] = 6000;
+    ConfigManager::CfgWinRect[19] = 2820;
+    frmLabMode* lab = Forms::get<frmLabMode>();
+    EXPECT_EQ(LabWinState, 1);
+    EXPECT_EQ(lab->rectTwips(), QRectF(300, 600, 6000, 2820));
+    lab->moveTwips(1500, 750);
+    EXPECT_EQ(written(16), QRectF(1500, 750, 6000, 2820));
+    lab->unload();
+    EXPECT_EQ(LabWinState, 0);
+    ConfigManager::CfgWinRect[16] = 45;
+    EXPECT_EQ(written(16).left(), 45) << "a closed window's stored rectangle is written as it stands";
+}
+
+TEST_F(InstrumentWindowsTest, LabModeRepaintTakesTheConfiguredColours) {
+    ConfigManager::CfgColor[12] = Colors::Rgb(0, 0, 200);
+    ConfigManager::CfgColor[10] = Colors::Rgb(10, 200, 10);
+    frmLabMode* lab = Forms::get<frmLabMode>();
+    QCoreApplication::processEvents(); // the display takes its size
+    lab->Repaint();
+    const QColor top = lab->picLabDisplay->surface().pixelColor(2, 0);
+    EXPECT_EQ(top.blue(), 200);
+    EXPECT_LT(top.red(), 20);
+    EXPECT_TRUE(lab->txtModoLabSet[0]->styleSheet().contains(QStringLiteral("#0ac80a")));
+}
+
+TEST_F(InstrumentWindowsTest, TextReceiverKeepsItsRectangleLiveWhileOpen) {
+    ConfigManager::CfgWinRect[24] = 150;
+    ConfigManager::CfgWinRect[25] = 150;
+    ConfigManager::CfgWinRect[26] = 4500;
+    ConfigManager::CfgWinRect[27] = 3000;
+    frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
+    EXPECT_EQ(TermWinState, 2);
+    receiver->moveTwips(900, 300);
+    EXPECT_EQ(written(24), QRectF(900, 300, 4500, 3000));
+}
+
+TEST_F(InstrumentWindowsTest, SettingsDialogOpensWhereTheCommandPlacedIt) {
+    CfgDlgLeft = 1200;
+    CfgDlgTop = 450;
+    EXPECT_EQ(Forms::get<frmConfigDev>()->rectTwips().topLeft(), QPointF(1200, 450));
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#pragma once
+// The connect tests: a whole simulated instrument (identity, self-description, logger) over the USB
+// stand-in or the pseudo-terminal, a recording dialog, and the program state put back afterwards.
+#include "CommandTestSupport.h"
+#include "SimScript.h"
+#include "TestSupport.h"
+#include "core/LanguageManager.h"
+#include "core/UnitManager.h"
+#include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "link/ConnectSequence.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "link/frmConnect.h"
+#include "platform/Forms.h"
+#include "tools/ToolsShared.h"
+#include "tools/frmTools.h"
+
+#include <functional>
+#include <memory>
+
+namespace ConnectTest {
+
+using CommandTest::Path;
+
+// A logger with two files.
+inline const char* TwoFiles = "model = 0x0105\n"
+                              "file = RUN 1\n"
+                              "line = 100 200 300\n"
+                              "file = RUN 2\n"
+                              "line = 5 6\n";
+
+// Records what the sequence shows; presses Close when the bar reaches closeAt.
+class RecordingDisplay : public ConnectSequence::Display {
+public:
+    std::vector<int> statuses;
+    std::vector<int> bars;
+    bool closeEnabled = true;
+    int closeAt = -1;
+    std::function<void(int bar)> onBar;
+
+    void ShowStatus(int text) override { statuses.push_back(text); }
+    void ShowBar(int value) override {
+        bars.push_back(value);
+        if (closeAt >= 0 && value >= closeAt) pressed_ = true;
+        if (onBar) onBar(value);
+    }
+    void EnableClose(bool enabled) override { closeEnabled = enabled; }
+    bool CloseClicked() const override { return pressed_; }
+
+private:
+    bool pressed_ = false;
+};
+
+inline void ResetProgramState() {
+    CommandTest::ResetCommands();
+    DevScript::Reset();
+    DevScript::ResetDlogTable();
+    GridShared::ResetDataModel();
+    GridShared::ResetGridWindowState();
+    ToolsShared::Reset();
+    ConnectSequence::Reset();
+    if (frmTools* tools = Forms::find<frmTools>()) tools->unload();
+    ResetWindowStates();
+    DualComm::ResetLinkState();
+    MyUSB_Lib::ResetUsbState();
+}
+
+// The simulated instrument of a fixture text, with its self-description and logger, on one path.
+class ConnectSimTest : public ::testing::TestWithParam<Path> {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        LanguageManager::LangText[52] = QStringLiteral("No files");
+        statusBarUpdates = 0;
+    }
+    void TearDown() override {
+        stop();
+        ResetProgramState();
+        LanguageManager::Reset();
+    }
+
+    // Starts the simulator as the instrument of the fixture text (without opening the link).
+    void start(const QString& text) {
+        stop();
+        QString error;
+        const auto fixture = SimFixture::parse(text, &error);
+        ASSERT_TRUE(fixture.has_value()) << qPrintable(error);
+        const auto description = SimScriptDescription::parse(text, &error);
+        ASSERT_TRUE(description.has_value()) << qPrintable(error);
+        instrument = std::make_unique<SimInstrument>(*fixture);
+        commands = std::make_unique<SimCommands>(*instrument);
+        InstallScript(*commands, EncodeScript(*description));
+        if (GetParam() == Path::Usb) {
+            DualComm::Transport = 0;
+            backend = std::make_shared<SimHidBackend>(*instrument);
+            MyUSB_Lib::SetBackend(backend);
+        } else {
+            serial = std::make_unique<SimSerialLink>(*instrument);
+            ASSERT_TRUE(serial->open(&error)) << qPrintable(error);
+            qputenv("TARNOVISTA_COM7", serial->path().toLocal8Bit());
+            DualComm::Transport = 1;
+            DualComm::ComPort = 7;
+        }
+    }
+
+    void stop() {
+        if (serial) {
+            DualComm::MSComm1().SetPortOpen(false);
+            serial.reset();
+            qunsetenv("TARNOVISTA_COM7");
+        }
+        MyUSB_Lib::ResetUsbState();
+        MyUSB_Lib::SetBackend(nullptr);
+        backend.reset();
+        commands.reset();
+        instrument.reset();
+    }
+
+    // The real windows' hooks, with the status-bar updates counted.
+    void useRealWindows() {
+        frmConnect::InstallWindows();
+        ConnectSequence::Windows windows = ConnectSequence::CurrentWindows();
+        windows.updateStatusBar = [this] { ++statusBarUpdates; };
+        ConnectSequence::SetWindows(windows);
+    }
+
+    std::vector<int> commandWords() const {
+        std::vector<int> words;
+        for (const auto& r : instrument->requests()) words.push_back(r[0] << 8 | r[1]);
+        return words;
+    }
+    bool sent(int command) const {
+        const auto words = commandWords();
+        return std::find(words.begin(), words.end(), command) != words.end();
+    }
+
+    TestSupport::MessageBoxRecorder boxes;
+    LinkTest::LinkStateScope scope;
+    std::unique_ptr<SimInstrument> instrument;
+    std::unique_ptr<SimCommands> commands;
+    std::shared_ptr<SimHidBackend> backend;
+    std::unique_ptr<SimSerialLink> serial;
+    int statusBarUpdates = 0;
+};
+
+} // namespace ConnectTest

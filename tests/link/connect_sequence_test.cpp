@@ -1,0 +1,277 @@
+// The connect sequence end to end with the simulator, over the USB stand-in and the pseudo-terminal.
+#include "ConnectTestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace ConnectTest;
+using ConnectSequence::Outcome;
+
+namespace {
+
+class ConnectSequenceTest : public ConnectSimTest {};
+
+ConnectSequence::Windows TakeOverSpy(bool& tookOver) {
+    ConnectSequence::Windows windows;
+    windows.takeOver = [&tookOver] { tookOver = true; };
+    return windows;
+}
+
+TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
+    start(TwoFiles);
+    useRealWindows();
+    RecordingDisplay display;
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+
+    EXPECT_TRUE(DualComm::Connected);
+    EXPECT_FALSE(DualComm::Connecting);
+    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::None);
+    EXPECT_EQ(display.statuses, (std::vector<int>{462, 463, 464, 465}));
+    EXPECT_EQ(display.bars.back(), 100);
+    EXPECT_FALSE(display.closeEnabled);
+    // The instrument's description: model, variant (from the script), units, extension, directory.
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), "TV-105");
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][18].Value), "Pro");
+    EXPECT_TRUE(UnitManager::Units[0].InUse);
+    EXPECT_EQ(GridShared::OpenFileExt, "TVD");
+    EXPECT_EQ(DevScript::DeviceFileCount, 2);
+    EXPECT_EQ(statusBarUpdates, 1);
+    // The tools panel opens on the instrument's file list.
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(ToolsShared::ToolGroup, 0);
+    EXPECT_EQ(ToolsShared::ToolGroupTab[0], 0);
+    EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 0));
+    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
+    EXPECT_TRUE(tools->lstFiles->isEnabled());
+    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), "RUN 1");
+    EXPECT_EQ(tools->lstFiles->topLevelItem(1)->text(0), "RUN 2");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_P(ConnectSequenceTest, EmptyLoggerOpensTheConfiguration) {
+    start("model = 0x0105\n");
+    useRealWindows();
+    RecordingDisplay display;
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+    EXPECT_EQ(DevScript::DeviceFileCount, 0);
+    EXPECT_EQ(ToolsShared::ToolGroupTab[0], 1);
+    ASSERT_NE(Forms::find<frmTools>(), nullptr);
+    EXPECT_EQ(Forms::find<frmTools>()->currentPage(), *ToolsShared::PageFor(0, 1));
+}
+
+TEST_P(ConnectSequenceTest, BadCheckWordFailsAndTakesNothingOver) {
+    start(TwoFiles);
+    commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
+    bool tookOver = false;
+    ConnectSequence::SetWindows(TakeOverSpy(tookOver));
+    RecordingDisplay display;
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
+    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::BadCheckWord);
+    EXPECT_EQ(display.statuses.back(), 467);
+    EXPECT_EQ(display.bars.back(), 100);
+    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(tookOver);
+    EXPECT_FALSE(sent(SimCommands::CmdReadScript));
+    if (backend) {
+        EXPECT_FALSE(backend->isOpen());
+    }
+}
+
+TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
+    start("model = 0x0105\nbootloader = 0x80\nversion = 0x0203\n");
+    useRealWindows();
+    RecordingDisplay display;
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::BootLoader);
+    EXPECT_TRUE(DualComm::Connected);
+    EXPECT_TRUE(DevCommands::UpgradeAllowed);
+    EXPECT_EQ(display.statuses.back(), 466);
+    EXPECT_FALSE(sent(SimCommands::CmdReadScript));
+    // Model from the identity block, "-----" as variant; both cells stay absent.
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), DevCommands::GetModelName());
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][18].Value), "-----");
+    EXPECT_EQ(DevScript::DevVar[0][18].Type, 255);
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(ToolsShared::ToolGroupTab[0], 2);
+    EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
+    EXPECT_EQ(tools->MSHGridUpg->item(1, 1)->text(), DevCommands::GetModelName());
+    EXPECT_EQ(tools->MSHGridUpg->item(2, 1)->text(), "-----");
+    EXPECT_EQ(tools->MSHGridUpg->item(3, 1)->text(), "1.02.003");
+    EXPECT_EQ(tools->MSHGridUpg->item(1, 2)->text(), "-----");
+    EXPECT_TRUE(tools->xcmdUpgLocal->isEnabled());
+    EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
+    EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText[236]);
+
+    // Its disconnect sends no closing command, yet closes the device.
+    RecordingDisplay disconnecting;
+    EXPECT_EQ(ConnectSequence::DoConnect(disconnecting), Outcome::Disconnected);
+    EXPECT_EQ(commands->endSessionValue(), -1);
+    EXPECT_FALSE(DualComm::Connected);
+    if (backend) {
+        EXPECT_FALSE(backend->isOpen());
+    }
+}
+
+TEST_P(ConnectSequenceTest, ShortScriptFails) {
+    start(TwoFiles);
+    commands->setScript(std::vector<uint8_t>(49, 0));
+    RecordingDisplay display;
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
+    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ShortScript);
+    EXPECT_FALSE(DualComm::Connected);
+    if (backend) {
+        EXPECT_FALSE(backend->isOpen());
+    }
+}
+
+TEST_P(ConnectSequenceTest, CloseDuringTheFirstStepsCancels) {
+    start(TwoFiles);
+    RecordingDisplay display;
+    display.closeAt = 5;
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Cancelled);
+    EXPECT_EQ(display.statuses, (std::vector<int>{462, 468}));
+    EXPECT_TRUE(display.closeEnabled);
+    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(DualComm::Connecting);
+    EXPECT_TRUE(instrument->requests().empty());
+    if (backend) {
+        EXPECT_EQ(backend->findCount(), 0);
+    }
+    if (serial) {
+        EXPECT_FALSE(DualComm::MSComm1().PortOpen());
+    }
+}
+
+TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
+    start(TwoFiles);
+    bool tookOver = false;
+    ConnectSequence::SetWindows(TakeOverSpy(tookOver));
+    RecordingDisplay display;
+    // The instrument falls silent in the middle of the script: after its first continuation.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sent(SimInstrument::CmdContinue)) instrument->switches.silent = true;
+    });
+    display.onBar = [&](int bar) {
+        if (bar == 40) watch.start();
+    };
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
+    EXPECT_EQ(display.statuses.back(), 467);
+    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(tookOver);
+    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ScriptRead);
+    EXPECT_TRUE(sent(SimInstrument::CmdContinue));
+    EXPECT_EQ(DevScript::DevVar[0][16].Type, 255);
+    EXPECT_EQ(DevScript::DeviceFileCount, 0);
+    if (backend) {
+        EXPECT_FALSE(backend->isOpen());
+        EXPECT_EQ(boxes.shown.size(), 1u); // the USB read error
+    }
+}
+
+TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
+    start(TwoFiles);
+    RecordingDisplay connecting;
+    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected)
+        << "failure " << static_cast<int>(ConnectSequence::LastFailure);
+    int updates = 0;
+    ConnectSequence::Windows counting;
+    counting.updateStatusBar = [&] { ++updates; };
+    ConnectSequence::SetWindows(counting);
+    RecordingDisplay display;
+    // A second start from an event handled during the disconnect is refused.
+    std::optional<Outcome> nested;
+    display.onBar = [&](int bar) {
+        RecordingDisplay other;
+        if (bar == 10) nested = ConnectSequence::DoConnect(other);
+    };
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
+    EXPECT_EQ(nested, Outcome::Cancelled);
+    EXPECT_EQ(display.statuses, std::vector<int>{469});
+    EXPECT_EQ(commands->endSessionValue(), 800);
+    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_EQ(updates, 1);
+    if (backend) {
+        EXPECT_FALSE(backend->isOpen());
+    }
+}
+
+TEST_P(ConnectSequenceTest, CloseBeforeSixtyPercentDisconnectsWithoutTheClosingCommand) {
+    start(TwoFiles);
+    RecordingDisplay connecting;
+    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected)
+        << "failure " << static_cast<int>(ConnectSequence::LastFailure);
+    RecordingDisplay display;
+    display.closeAt = 30;
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
+    EXPECT_EQ(commands->endSessionValue(), -1);
+    EXPECT_FALSE(DualComm::Connected);
+}
+
+// The serial path asks for the identity too: a boot-loader flag left by an earlier instrument does
+// not send a good instrument to the upgrade tab.
+TEST_P(ConnectSequenceTest, EarlierBootLoaderFlagIsNotReused) {
+    start(TwoFiles);
+    DevCommands::BootLoaderFlags = 0x80;
+    DevCommands::ScriptSize = 0;
+    RecordingDisplay display;
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+    EXPECT_EQ(DevCommands::BootLoaderFlags & 0x80, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ConnectSequenceTest, ::testing::Values(Path::Usb, Path::Serial),
+                         CommandTest::PathName);
+
+// With the Bluetooth link configured the sequence leaves the RS-232 port alone, even with an
+// instrument waiting there.
+TEST(ConnectBluetoothTest, DoesNotDriveTheSerialPort) {
+    ResetProgramState();
+    LinkTest::SerialSim sim;
+    DualComm::Transport = 2;
+    DualComm::BluePort = 3;
+    RecordingDisplay display;
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
+    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::Bluetooth);
+    EXPECT_FALSE(DualComm::MSComm1().PortOpen());
+    EXPECT_FALSE(sim.link.inSession());
+    EXPECT_TRUE(sim.instrument.requests().empty());
+    ResetProgramState();
+}
+
+TEST(ConnectLevelTextTest, VariantFromTheLevelCode) {
+    using DevScript::DevVar;
+    struct Case {
+        const char* name;
+        uint8_t variantType;
+        uint8_t levelType;
+        int32_t code;
+        QString expected;
+        uint8_t expectedType;
+    };
+    DevScript::Reset();
+    DevScript::LevelNames[3] = "Pro";
+    const Case cases[] = {
+        {"script text kept", 4, 1, 3, "Own", 4}, {"level absent", 255, 255, 3, "?", 255},
+        {"plain level", 255, 1, 3, "Pro", 4},    {"special level", 255, 1, 0x83, "Pro (S)", 4},
+        {"unnamed level", 255, 1, 5, "?", 4},
+    };
+    for (const Case& c : cases) {
+        DevVar[0][18] = {};
+        DevVar[0][18].Type = c.variantType;
+        if (c.variantType != 255) DevVar[0][18].Value = QStringLiteral("Own");
+        DevVar[0][17] = {};
+        DevVar[0][17].Type = c.levelType;
+        DevVar[0][17].Value = static_cast<uint8_t>(c.code);
+        ConnectSequence::GetLevelStr();
+        EXPECT_EQ(DevScript::ValueText(DevVar[0][18].Value), c.expected) << c.name;
+        EXPECT_EQ(DevVar[0][18].Type, c.expectedType) << c.name;
+    }
+    DevScript::Reset();
+}
+
+} // namespace
