@@ -23,7 +23,7 @@ struct SimFixture {
     uint8_t bootLoader = 0; // bit 7: runs its boot loader
     uint8_t sets1 = 0;      // settings (bit 3: dates month first)
     uint8_t battery = 100;
-    SimLoggerSpec logger; // the data logger's files (keys in SimLogger.h)
+    SimLoggerPlan logger; // the data logger's files (keys in SimLogger.h)
 
     // Reads a fixture text; on failure gives nothing and says why in error (line number and text).
     static std::optional<SimFixture> parse(const QString& text, QString* error = nullptr);

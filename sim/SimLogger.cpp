@@ -127,7 +127,7 @@ std::vector<uint8_t> WordBytes(const std::vector<uint16_t>& words) {
 
 } // namespace
 
-std::optional<bool> SimLoggerSpec::parseKey(const QString& key, const QString& value, QString* why) {
+std::optional<bool> SimLoggerPlan::parseKey(const QString& key, const QString& value, QString* why) {
     const auto fail = [why](const QString& text) {
         if (why) *why = text;
         return false;
@@ -196,25 +196,25 @@ std::optional<std::vector<uint16_t>> SimLogger::encode(const SimLoggerFile& file
     return words;
 }
 
-SimLogger::Built SimLogger::build(const SimLoggerSpec& spec, uint16_t enables) {
+SimLogger::Built SimLogger::build(const SimLoggerPlan& plan, uint16_t enables) {
     Built built;
-    built.layout.begin = spec.begin;
-    const uint32_t bankBase = spec.begin & 0xFF0000;
+    built.layout.begin = plan.begin;
+    const uint32_t bankBase = plan.begin & 0xFF0000;
     const auto fail = [&](const QString& why) {
         Built failed;
         failed.error = why;
         return failed;
     };
-    if (spec.files.empty()) {
-        built.layout.last = spec.begin;
+    if (plan.files.empty()) {
+        built.layout.last = plan.begin;
         return built;
     }
-    const int table = spec.unnamed ? 0 : static_cast<int>(spec.files.size()) * EntryBytes;
+    const int table = plan.unnamed ? 0 : static_cast<int>(plan.files.size()) * EntryBytes;
     built.layout.table = static_cast<uint16_t>(table);
     std::vector<uint8_t> directory(static_cast<size_t>(table), 0);
-    uint32_t next = spec.begin + static_cast<uint32_t>(table);
-    for (size_t i = 0; i < spec.files.size(); ++i) {
-        const SimLoggerFile& file = spec.files[i];
+    uint32_t next = plan.begin + static_cast<uint32_t>(table);
+    for (size_t i = 0; i < plan.files.size(); ++i) {
+        const SimLoggerFile& file = plan.files[i];
         std::vector<int32_t> readings;
         QString error;
         const auto words = encode(file, enables, &readings, &error);
@@ -229,7 +229,7 @@ SimLogger::Built SimLogger::build(const SimLoggerSpec& spec, uint16_t enables) {
         built.memory.push_back(Block{next, bytes});
         built.readings.push_back(readings);
         built.starts.push_back(next);
-        if (!spec.unnamed) {
+        if (!plan.unnamed) {
             const int at = static_cast<int>(i) * EntryBytes;
             const QByteArray name = file.name.toLatin1();
             for (int k = 0; k < name.size() && k < 14; ++k) directory[at + k] = static_cast<uint8_t>(name[k]);
@@ -244,7 +244,7 @@ SimLogger::Built SimLogger::build(const SimLoggerSpec& spec, uint16_t enables) {
     }
     built.layout.last = next;
     built.layout.size = next - bankBase;
-    if (!spec.unnamed) built.memory.insert(built.memory.begin(), Block{spec.begin, directory});
+    if (!plan.unnamed) built.memory.insert(built.memory.begin(), Block{plan.begin, directory});
     return built;
 }
 

@@ -35,7 +35,7 @@ struct SimLoggerFile {
     QStringList lines;
 };
 
-struct SimLoggerSpec {
+struct SimLoggerPlan {
     uint32_t begin = 0x040000; // above the banks the self-description uses
     bool unnamed = false;      // the lines form the one file of a logger without a directory
     std::vector<SimLoggerFile> files;
@@ -67,7 +67,7 @@ public:
     };
 
     // Lays the logger out for an instrument with the given capability bits.
-    static Built build(const SimLoggerSpec& spec, uint16_t enables);
+    static Built build(const SimLoggerPlan& plan, uint16_t enables);
     // The words of one file, with its closing word; readings collects its readings.
     static std::optional<std::vector<uint16_t>> encode(const SimLoggerFile& file, uint16_t enables,
                                                        std::vector<int32_t>* readings, QString* error);
