@@ -1,4 +1,5 @@
 #include "SimBluetooth.h"
+#include "SimPty.h"
 
 #include <QRegularExpression>
 #include <cerrno>
@@ -196,25 +197,7 @@ SimBluetoothLink::~SimBluetoothLink() {
 
 bool SimBluetoothLink::open(QString* error) {
     close();
-    const auto fail = [&](const char* step) {
-        if (error) *error = QString("%1: %2").arg(step, std::strerror(errno));
-        close();
-        return false;
-    };
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0) return fail("posix_openpt");
-    if (grantpt(master_) != 0 || unlockpt(master_) != 0) return fail("grantpt");
-    char name[128] = {};
-    if (ptsname_r(master_, name, sizeof name) != 0) return fail("ptsname");
-    path_ = QString::fromLocal8Bit(name);
-    slave_ = ::open(name, O_RDWR | O_NOCTTY);
-    if (slave_ < 0) return fail("open");
-    termios tio{};
-    if (tcgetattr(slave_, &tio) != 0) return fail("tcgetattr");
-    cfmakeraw(&tio);
-    cfsetspeed(&tio, B38400);
-    if (tcsetattr(slave_, TCSANOW, &tio) != 0) return fail("tcsetattr");
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    if (!OpenRawPty(master_, slave_, path_, error)) return false;
     stop_ = false;
     thread_ = std::thread([this] { run(); });
     return true;
@@ -229,9 +212,7 @@ void SimBluetoothLink::close() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-    slave_ = master_ = -1;
+    CloseRawPty(master_, slave_);
 }
 
 void SimBluetoothLink::push(const QByteArray& bytes) {

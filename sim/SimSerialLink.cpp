@@ -1,4 +1,5 @@
 #include "SimSerialLink.h"
+#include "SimPty.h"
 
 #include "link/LinkConstants.h"
 
@@ -26,27 +27,7 @@ SimSerialLink::~SimSerialLink() {
 
 bool SimSerialLink::open(QString* error) {
     close();
-    const auto fail = [&](const char* step) {
-        if (error) *error = QString("%1: %2").arg(step, std::strerror(errno));
-        close();
-        return false;
-    };
-    master_ = posix_openpt(O_RDWR | O_NOCTTY);
-    if (master_ < 0) return fail("posix_openpt");
-    if (grantpt(master_) != 0 || unlockpt(master_) != 0) return fail("grantpt");
-    char name[128] = {};
-    if (ptsname_r(master_, name, sizeof name) != 0) return fail("ptsname");
-    path_ = QString::fromLocal8Bit(name);
-    slave_ = ::open(name, O_RDWR | O_NOCTTY);
-    if (slave_ < 0) return fail("open");
-    // Raw bytes both ways: no echo by the terminal itself, no line editing, no character mapping.
-    termios tio{};
-    if (tcgetattr(slave_, &tio) != 0) return fail("tcgetattr");
-    cfmakeraw(&tio);
-    cfsetspeed(&tio, B38400);
-    if (tcsetattr(slave_, TCSANOW, &tio) != 0) return fail("tcsetattr");
-    const int flags = fcntl(master_, F_GETFL);
-    fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+    if (!OpenRawPty(master_, slave_, path_, error)) return false;
     stop_ = false;
     session_ = false;
     wakeRun_ = 0;
@@ -58,9 +39,7 @@ bool SimSerialLink::open(QString* error) {
 void SimSerialLink::close() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    if (slave_ >= 0) ::close(slave_);
-    if (master_ >= 0) ::close(master_);
-    slave_ = master_ = -1;
+    CloseRawPty(master_, slave_);
 }
 
 void SimSerialLink::run() {
