@@ -9,11 +9,13 @@
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/frmGrid.h"
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
+#include "platform/Forms.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "tools/ToolsShared.h"
@@ -156,6 +158,10 @@ void frmTools::buildPages() {
         lstFiles->setHeaderHidden(true);
         lstFiles->setRootIsDecorated(false);
         list->addWidget(lstFiles);
+        connect(lstFiles, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+            const QString key = item->data(0, Qt::UserRole).toString();
+            if (key.startsWith('#')) OpenListedFile(key.mid(1).toInt());
+        });
         auto* config = new QGridLayout(page[*ToolsShared::PageFor(0, 1)]);
         for (int k = 0; k < 13; ++k) {
             lblDevConfig[k] = plainLabel(nullptr);
@@ -327,6 +333,31 @@ void frmTools::LoadFileList() {
         item->setText(1, entry.DateText);
         item->setTextAlignment(1, Qt::AlignCenter);
     }
+}
+
+uint8_t frmTools::OpenListedFile(int entry) {
+    using namespace GridShared;
+    if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
+    const FileInfoRec& listed = DevScript::DeviceDir[entry];
+    if (listed.InUse == 0 || listed.Downloaded != 0) return NoSlot;
+    const uint8_t slot = FindFreeSlot();
+    if (slot == NoSlot) return NoSlot;
+    // A download that stored nothing leaves the slot free; it gets no tab, so the slot cannot
+    // be given out twice.
+    if (!DevScript::DownloadDlogFile(static_cast<int16_t>(entry), slot)) return NoSlot;
+    ++OpenGridCount;
+    if (frmGrid* grid = Forms::find<frmGrid>(); grid && OpenGridCount > 1) {
+        grid->AddGridTab(slot);
+    } else {
+        CurGridSlot = slot;
+        TabSlot[0] = slot;
+        if (grid) {
+            grid->AddGridTab(slot);
+        } else {
+            Forms::get<frmGrid>();
+        }
+    }
+    return slot;
 }
 
 void frmTools::Repaint() {

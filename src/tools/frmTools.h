@@ -46,6 +46,9 @@ public:
     void StatApplied_All();
     // The instrument's file list.
     void LoadFileList();
+    // Downloads the file list's entry (a double click or the open button) into a free slot and
+    // shows it in the data window. Gives the slot, or 255 when nothing was opened.
+    uint8_t OpenListedFile(int entry);
 
     // The page in front (0..10 as ToolsShared::PageFor numbers them).
     int currentPage() const;

@@ -1,5 +1,6 @@
 // The connect sequence end to end with the simulator, over the USB stand-in and the pseudo-terminal.
 #include "ConnectTestSupport.h"
+#include "data/frmGrid.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +51,30 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), "RUN 1");
     EXPECT_EQ(tools->lstFiles->topLevelItem(1)->text(0), "RUN 2");
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
+    start(TwoFiles);
+    useRealWindows();
+    RecordingDisplay display;
+    ASSERT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr);
+
+    EXPECT_EQ(tools->OpenListedFile(0), 0);
+    frmGrid* grid = Forms::find<frmGrid>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(GridShared::OpenGridCount, 1);
+    EXPECT_EQ(GridShared::FileInfo[0].Name, "RUN 1");
+    EXPECT_EQ(grid->atabGrids->count(), 1);
+    // The same entry is not downloaded twice; the next one gets the next slot and its own tab.
+    EXPECT_EQ(tools->OpenListedFile(0), GridShared::NoSlot);
+    EXPECT_EQ(tools->OpenListedFile(1), 1);
+    EXPECT_EQ(GridShared::OpenGridCount, 2);
+    EXPECT_EQ(grid->atabGrids->count(), 2);
+    EXPECT_EQ(GridShared::CurGridSlot, 1);
+    EXPECT_EQ(tools->OpenListedFile(5), GridShared::NoSlot); // no such entry
+    grid->unload();
 }
 
 TEST_P(ConnectSequenceTest, EmptyLoggerOpensTheConfiguration) {
