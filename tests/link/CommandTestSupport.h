@@ -22,6 +22,47 @@ inline uint8_t Pattern(int i) {
     return static_cast<uint8_t>(i * 7 + 3);
 }
 
+// The simulated instrument put behind one path of the program (the link itself is not opened):
+// the USB stand-in as the HID backend, or a pseudo-terminal as serial port 7.
+struct SimPath {
+    std::shared_ptr<SimHidBackend> backend;
+    std::unique_ptr<SimSerialLink> serial;
+
+    bool attach(Path path, SimInstrument& instrument, QString* error) {
+        detach();
+        if (path == Path::Usb) {
+            DualComm::Transport = 0;
+            backend = std::make_shared<SimHidBackend>(instrument);
+            MyUSB_Lib::SetBackend(backend);
+            return true;
+        }
+        serial = std::make_unique<SimSerialLink>(instrument);
+        if (!serial->open(error)) return false;
+        qputenv("TARNOVISTA_COM7", serial->path().toLocal8Bit());
+        DualComm::Transport = 1;
+        DualComm::ComPort = 7;
+        return true;
+    }
+
+    void detach() {
+        if (serial) {
+            DualComm::MSComm1().SetPortOpen(false);
+            serial.reset();
+            qunsetenv("TARNOVISTA_COM7");
+        }
+        MyUSB_Lib::ResetUsbState();
+        MyUSB_Lib::SetBackend(nullptr);
+        backend.reset();
+    }
+};
+
+// The first two bytes of each request the simulator received: its command word, or data.
+inline std::vector<int> CommandWords(const SimInstrument& instrument) {
+    std::vector<int> words;
+    for (const auto& r : instrument.requests()) words.push_back(r[0] << 8 | r[1]);
+    return words;
+}
+
 inline void ResetCommands() {
     DevCommands::ResetDeviceInfo();
     DevCommands::ResetCommandState();
@@ -46,28 +87,13 @@ protected:
         stop();
         instrument = std::make_unique<SimInstrument>(fixture);
         commands = std::make_unique<SimCommands>(*instrument);
-        if (GetParam() == Path::Usb) {
-            DualComm::Transport = 0;
-            MyUSB_Lib::SetBackend(std::make_shared<SimHidBackend>(*instrument));
-        } else {
-            serial = std::make_unique<SimSerialLink>(*instrument);
-            QString error;
-            ASSERT_TRUE(serial->open(&error)) << qPrintable(error);
-            qputenv("TARNOVISTA_COM7", serial->path().toLocal8Bit());
-            DualComm::Transport = 1;
-            DualComm::ComPort = 7;
-        }
+        QString error;
+        ASSERT_TRUE(path.attach(GetParam(), *instrument, &error)) << qPrintable(error);
         ASSERT_EQ(DualComm::OpenLink(), -1);
     }
 
     void stop() {
-        if (serial) {
-            DualComm::MSComm1().SetPortOpen(false);
-            serial.reset();
-            qunsetenv("TARNOVISTA_COM7");
-        }
-        MyUSB_Lib::ResetUsbState();
-        MyUSB_Lib::SetBackend(nullptr);
+        path.detach();
         commands.reset();
         instrument.reset();
     }
@@ -76,17 +102,12 @@ protected:
         for (int i = 0; i < DualComm::BufferSize; ++i) DualComm::ToDev[i] = Pattern(i);
     }
 
-    // The first two bytes of each request the simulator received: its command word, or data.
-    std::vector<int> commandWords() const {
-        std::vector<int> words;
-        for (const auto& r : instrument->requests()) words.push_back(r[0] << 8 | r[1]);
-        return words;
-    }
+    std::vector<int> commandWords() const { return CommandWords(*instrument); }
 
     LinkTest::LinkStateScope scope;
     std::unique_ptr<SimInstrument> instrument;
     std::unique_ptr<SimCommands> commands;
-    std::unique_ptr<SimSerialLink> serial;
+    SimPath path;
 };
 
 } // namespace CommandTest

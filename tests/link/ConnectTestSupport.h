@@ -91,28 +91,11 @@ protected:
         instrument = std::make_unique<SimInstrument>(*fixture);
         commands = std::make_unique<SimCommands>(*instrument);
         InstallScript(*commands, EncodeScript(*description));
-        if (GetParam() == Path::Usb) {
-            DualComm::Transport = 0;
-            backend = std::make_shared<SimHidBackend>(*instrument);
-            MyUSB_Lib::SetBackend(backend);
-        } else {
-            serial = std::make_unique<SimSerialLink>(*instrument);
-            ASSERT_TRUE(serial->open(&error)) << qPrintable(error);
-            qputenv("TARNOVISTA_COM7", serial->path().toLocal8Bit());
-            DualComm::Transport = 1;
-            DualComm::ComPort = 7;
-        }
+        ASSERT_TRUE(path.attach(GetParam(), *instrument, &error)) << qPrintable(error);
     }
 
     void stop() {
-        if (serial) {
-            DualComm::MSComm1().SetPortOpen(false);
-            serial.reset();
-            qunsetenv("TARNOVISTA_COM7");
-        }
-        MyUSB_Lib::ResetUsbState();
-        MyUSB_Lib::SetBackend(nullptr);
-        backend.reset();
+        path.detach();
         commands.reset();
         instrument.reset();
     }
@@ -125,11 +108,7 @@ protected:
         ConnectSequence::SetWindows(windows);
     }
 
-    std::vector<int> commandWords() const {
-        std::vector<int> words;
-        for (const auto& r : instrument->requests()) words.push_back(r[0] << 8 | r[1]);
-        return words;
-    }
+    std::vector<int> commandWords() const { return CommandTest::CommandWords(*instrument); }
     bool sent(int command) const {
         const auto words = commandWords();
         return std::find(words.begin(), words.end(), command) != words.end();
@@ -139,8 +118,7 @@ protected:
     LinkTest::LinkStateScope scope;
     std::unique_ptr<SimInstrument> instrument;
     std::unique_ptr<SimCommands> commands;
-    std::shared_ptr<SimHidBackend> backend;
-    std::unique_ptr<SimSerialLink> serial;
+    CommandTest::SimPath path;
     int statusBarUpdates = 0;
 };
 

@@ -101,8 +101,8 @@ TEST_P(ConnectSequenceTest, BadCheckWordFailsAndTakesNothingOver) {
     EXPECT_FALSE(DualComm::Connected);
     EXPECT_FALSE(tookOver);
     EXPECT_FALSE(sent(SimCommands::CmdReadScript));
-    if (backend) {
-        EXPECT_FALSE(backend->isOpen());
+    if (path.backend) {
+        EXPECT_FALSE(path.backend->isOpen());
     }
 }
 
@@ -136,8 +136,8 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     EXPECT_EQ(ConnectSequence::DoConnect(disconnecting), Outcome::Disconnected);
     EXPECT_EQ(commands->endSessionValue(), -1);
     EXPECT_FALSE(DualComm::Connected);
-    if (backend) {
-        EXPECT_FALSE(backend->isOpen());
+    if (path.backend) {
+        EXPECT_FALSE(path.backend->isOpen());
     }
 }
 
@@ -148,8 +148,8 @@ TEST_P(ConnectSequenceTest, ShortScriptFails) {
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
     EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ShortScript);
     EXPECT_FALSE(DualComm::Connected);
-    if (backend) {
-        EXPECT_FALSE(backend->isOpen());
+    if (path.backend) {
+        EXPECT_FALSE(path.backend->isOpen());
     }
 }
 
@@ -163,10 +163,10 @@ TEST_P(ConnectSequenceTest, CloseDuringTheFirstStepsCancels) {
     EXPECT_FALSE(DualComm::Connected);
     EXPECT_FALSE(DualComm::Connecting);
     EXPECT_TRUE(instrument->requests().empty());
-    if (backend) {
-        EXPECT_EQ(backend->findCount(), 0);
+    if (path.backend) {
+        EXPECT_EQ(path.backend->findCount(), 0);
     }
-    if (serial) {
+    if (path.serial) {
         EXPECT_FALSE(DualComm::MSComm1().PortOpen());
     }
 }
@@ -193,8 +193,8 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
     EXPECT_TRUE(sent(SimInstrument::CmdContinue));
     EXPECT_EQ(DevScript::DevVar[0][16].Type, 255);
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
-    if (backend) {
-        EXPECT_FALSE(backend->isOpen());
+    if (path.backend) {
+        EXPECT_FALSE(path.backend->isOpen());
         EXPECT_EQ(boxes.shown.size(), 1u); // the USB read error
     }
 }
@@ -221,8 +221,8 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     EXPECT_EQ(commands->endSessionValue(), 800);
     EXPECT_FALSE(DualComm::Connected);
     EXPECT_EQ(updates, 1);
-    if (backend) {
-        EXPECT_FALSE(backend->isOpen());
+    if (path.backend) {
+        EXPECT_FALSE(path.backend->isOpen());
     }
 }
 
