@@ -52,7 +52,7 @@ void SetMessageCloser(MessageCloser c) {
     closer() = std::move(c);
 }
 
-void ResetMessageFields() {
+void Reset() {
     ErrorKind = 0;
     ErrorTitle.clear();
     ErrorMsg.clear();

@@ -38,6 +38,7 @@ using MessageCloser = std::function<void()>;
 // Replaces what CloseMessage does (the message window installs its own; empty: nothing).
 void SetMessageCloser(MessageCloser closer);
 
-void ResetMessageFields();
+// The four fields empty. The presenter and the closer stay: the message window installs them.
+void Reset();
 
 } // namespace General

@@ -123,4 +123,7 @@ extern std::array<uint8_t, 6> TabSlot;   // the slot shown by each tab of the da
 extern std::array<float, 6> GridDiffRef; // per slot, the differential reference subtracted from values
 void ResetGridWindowState();
 
+// The start state of the whole module: ResetDataModel and ResetGridWindowState.
+void Reset();
+
 } // namespace GridShared

@@ -20,4 +20,9 @@ void ResetGridWindowState() {
     GridDiffRef.fill(0.0f);
 }
 
+void Reset() {
+    ResetDataModel();
+    ResetGridWindowState();
+}
+
 } // namespace GridShared

@@ -226,7 +226,7 @@ void SetReceptionLimits(int32_t maxBytes, int32_t maxMs) {
 }
 
 void Reset() {
-    if (MSComm2().PortOpen()) MSComm2().SetPortOpen(false);
+    MSComm2().Reset();
     BlueTimedOut = 0;
     BlueText.clear();
     BluePos = 1;

@@ -89,7 +89,8 @@ int32_t PackTime(const QString& text);
 // For tests: other bounds of a reception (a burst cut after maxBytes or maxMs).
 void SetReceptionLimits(int32_t maxBytes, int32_t maxMs);
 
-// Start-up state: port closed, texts and words empty, limits at their defaults. Hooks stay.
+// Start-up state: port closed with its properties back, texts and words empty, limits at their
+// defaults. Hooks stay.
 void Reset();
 
 } // namespace Bluetooth

@@ -499,7 +499,8 @@ void SetUpgradeProgressHandler(std::function<void(int)> handler) {
     UpgradeProgress = std::move(handler);
 }
 
-void ResetCommandState() {
+void Reset() {
+    ResetDeviceInfo();
     WriteEnabled = false;
     BlockWriteResult = 0;
     UpgradeAllowed = ClockSupported = LiveSupported = false;

@@ -121,7 +121,7 @@ QString GetModelName();
 // The firmware upgrade's progress bar (0..100); the tools panel installs its own.
 void SetUpgradeProgressHandler(std::function<void(int level)> handler);
 
-// Puts the command state back to its start-up values.
-void ResetCommandState();
+// Puts the identity block and the command state back to their start-up values.
+void Reset();
 
 } // namespace DevCommands

@@ -313,7 +313,7 @@ SerialPortControl& MSComm1() {
     return control;
 }
 
-void ResetLinkState() {
+void Reset() {
     Transport = ComPort = BluePort = 0;
     TermPcFormat = Connected = Connecting = false;
     AutoConnectArmed = true;
@@ -329,7 +329,7 @@ void ResetLinkState() {
     EchoOwed = 0;
     EchoStalled = false;
     EchoesHeard = 0;
-    MSComm1().SetPortOpen(false);
+    MSComm1().Reset();
 }
 
 } // namespace DualComm

@@ -72,7 +72,7 @@ SerialPortControl& MSComm1();
 constexpr int EchoWaitMs = 20;
 
 // Puts the link state, the buffers and the cursors back to their start-up values; closes the
-// RS-232 port control.
-void ResetLinkState();
+// RS-232 port control and puts its properties back.
+void Reset();
 
 } // namespace DualComm

@@ -18,6 +18,7 @@
 #include "link/frmConnect.h"
 #include "mainwindow/MainStatus.h"
 #include "mainwindow/MainTexts.h"
+#include "mainwindow/ResetAll.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
@@ -227,11 +228,11 @@ void MDIMain::paintStatusBar() {
 void MDIMain::Load() {
     using ConfigManager::CfgInt;
     const auto& t = LanguageManager::LangText;
-    // 1
+    // Every module starts from its start state; no data file has told its instrument or locked an
+    // extension yet.
+    ResetAll();
     GridShared::FileDevInfo[9] = QVariant::fromValue<int16_t>(0);
-    DevCommands::Enables = 0;
     GridShared::OpenFileExt = QStringLiteral("*");
-    DualComm::AutoConnectArmed = true;
     // 2: each loader reports its own failures and start-up goes on.
     ConfigManager::LoadConfig();
     if (services_.loadLanguage) services_.loadLanguage();

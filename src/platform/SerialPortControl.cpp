@@ -155,3 +155,14 @@ bool SerialPortControl::WaitForInput(int ms, bool pumpEvents) {
 void SerialPortControl::DiscardInput() {
     while (InBufferCount() > 0) port_->readAll();
 }
+
+void SerialPortControl::Reset() {
+    SetPortOpen(false);
+    const SerialPortControl fresh;
+    CommPort = fresh.CommPort;
+    Settings = fresh.Settings;
+    InputLen = fresh.InputLen;
+    NullDiscard = fresh.NullDiscard;
+    RTSEnable = fresh.RTSEnable;
+    DTREnable = fresh.DTREnable;
+}

@@ -40,6 +40,8 @@ public:
     bool WaitForInput(int ms, bool pumpEvents);
     // Throws away every byte waiting.
     void DiscardInput();
+    // Closes the port and puts the properties back to their start values.
+    void Reset();
 
     // The device path of port n.
     static QString PortPath(int n);

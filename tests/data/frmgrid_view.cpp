@@ -145,9 +145,9 @@ protected:
     void SetUp() override {
         GridViewTest::SetUp();
         ConfigManager::Reset();
-        DualComm::ResetLinkState();
+        DualComm::Reset();
         DevCommands::ResetDeviceInfo();
-        ResetWindowStates();
+        WindowStates::Reset();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         fill(0, {RowStartItem, item(ItemValue, 1), item(ItemValue, 2)}, 1, 2);
         fill(2, {RowStartItem, item(ItemValue, 7), RowStartItem, item(ItemValue, 8)}, 2, 1);

@@ -50,7 +50,7 @@ struct SimPath {
             serial.reset();
             qunsetenv("TARNOVISTA_COM7");
         }
-        MyUSB_Lib::ResetUsbState();
+        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
         backend.reset();
     }
@@ -64,8 +64,7 @@ inline std::vector<int> CommandWords(const SimInstrument& instrument) {
 }
 
 inline void ResetCommands() {
-    DevCommands::ResetDeviceInfo();
-    DevCommands::ResetCommandState();
+    DevCommands::Reset();
     DevCommands::SetUpgradeProgressHandler({});
     UnitManager::CurUnit = 0;
 }

@@ -29,13 +29,13 @@ protected:
         change();
         folder.write(QStringLiteral("Tarnovista.cfg"), ConfigManager::ConfigBytes());
         ConfigManager::Reset();
-        DualComm::ResetLinkState();
+        DualComm::Reset();
     }
 
     // A serial port double: records the port each opening asks for; the ports in `working` open.
     MDIMain::Services services(std::vector<int16_t> working = {}) {
         MDIMain::Services s = MDIMain::DefaultServices();
-        s.loadLanguage = [] {};
+        s.loadLanguage = NumberTexts;
         s.loadUnits = [] {};
         s.openSerialPort = [this, working](const QString& settings) -> int16_t {
             portSettings.push_back(settings);

@@ -31,13 +31,13 @@ class ToolsPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ConfigManager::Reset();
-        DualComm::ResetLinkState();
+        DualComm::Reset();
         DevCommands::ResetDeviceInfo();
         UnitManager::Reset();
         GridShared::ResetDataModel();
         GridShared::ResetGridWindowState();
         ToolsShared::Reset();
-        ResetWindowStates();
+        WindowStates::Reset();
         LanguageManager::Reset();
         for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
