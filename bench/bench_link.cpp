@@ -96,7 +96,7 @@ void BM_LongReadSerial(benchmark::State& state) {
     qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
     DualComm::Transport = 1;
     DualComm::ComPort = 7;
-    if (DualComm::OpenLink() != -1) state.SkipWithError("no handshake");
+    if (!DualComm::OpenLink()) state.SkipWithError("no handshake");
     double total = 0;
     for (auto _ : state) {
         const double start = NowMs();

@@ -119,7 +119,7 @@ void frmGrid::Load() {
         const QSignalBlocker quiet(atabGrids);
         int tab = 0;
         for (int slot = 0; slot <= std::min<int>(OpenGridCount, 4); ++slot) {
-            if (FileInfo[slot].InUse == 0 || tab >= 5) continue;
+            if (!FileInfo[slot].InUse || tab >= 5) continue;
             atabGrids->addTab(FileInfo[slot].Name);
             TabSlot[tab++] = static_cast<uint8_t>(slot);
         }
@@ -227,7 +227,7 @@ void frmGrid::tabChanged(int index) {
     picGridMain->setCurrentIndex(CurGridSlot);
     if (FileInfo[CurGridSlot].NeedsRefresh) {
         RefreshGridTab(false);
-        FileInfo[CurGridSlot].NeedsRefresh = 0;
+        FileInfo[CurGridSlot].NeedsRefresh = false;
     }
     // The analyses of the tools panel follow the tab while the panel is loaded.
     if (frmTools* tools = Forms::find<frmTools>()) {

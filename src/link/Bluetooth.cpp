@@ -15,7 +15,7 @@
 
 namespace Bluetooth {
 
-int16_t BlueTimedOut = 0;
+bool BlueTimedOut = false;
 QString BlueText;
 int32_t BluePos = 1;
 int32_t BlueFlags = 0;
@@ -105,8 +105,8 @@ SerialPortControl& MSComm2() {
     return port;
 }
 
-int16_t OpenPort(const QString& settings) {
-    if (DualComm::BluePort == 0) return -1;
+bool OpenPort(const QString& settings) {
+    if (DualComm::BluePort == 0) return true;
     SerialPortControl& port = MSComm2();
     if (port.PortOpen()) port.SetPortOpen(false);
     port.Settings = settings;
@@ -115,15 +115,15 @@ int16_t OpenPort(const QString& settings) {
     port.NullDiscard = false;
     port.RTSEnable = true;
     port.DTREnable = true;
-    if (!port.SetPortOpen(true)) return 0;
+    if (!port.SetPortOpen(true)) return false;
     Call(Hooks.pollTimer, true);
-    return -1;
+    return true;
 }
 
 uint8_t ReadByte(int16_t timeoutMs) {
     SerialPortControl& port = MSComm2();
     if (!port.PortOpen()) return 0;
-    BlueTimedOut = 0;
+    BlueTimedOut = false;
     QElapsedTimer clock;
     clock.start();
     for (;;) {
@@ -135,7 +135,7 @@ uint8_t ReadByte(int16_t timeoutMs) {
         port.WaitForInput(static_cast<int>(left), true);
     }
     if (port.InBufferCount() == 0) {
-        BlueTimedOut = -1;
+        BlueTimedOut = true;
         return 0;
     }
     const int keep = port.InputLen;
@@ -143,7 +143,7 @@ uint8_t ReadByte(int16_t timeoutMs) {
     const QByteArray bytes = port.Input();
     port.InputLen = keep;
     if (bytes.isEmpty()) {
-        BlueTimedOut = -1;
+        BlueTimedOut = true;
         return 0;
     }
     return static_cast<uint8_t>(bytes.at(0));
@@ -227,7 +227,7 @@ void SetReceptionLimits(int32_t maxBytes, int32_t maxMs) {
 
 void Reset() {
     MSComm2().Reset();
-    BlueTimedOut = 0;
+    BlueTimedOut = false;
     BlueText.clear();
     BluePos = 1;
     BlueFlags = 0;

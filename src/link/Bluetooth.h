@@ -29,8 +29,8 @@ constexpr int32_t MaxBurstMs = 300000;
 constexpr int DevConfigRows = 13;   // rows 0..12 of the tools panel's instrument configuration
 constexpr int MaxFileHeaders = 101; // DeviceDir 0..100
 
-// -1 when the last ReadByte ended without a byte, 0 when it got one.
-extern int16_t BlueTimedOut;
+// The last ReadByte ended without a byte (false: it got one).
+extern bool BlueTimedOut;
 // The last burst, one character per received byte (Windows-1252); kept until the next one begins.
 extern QString BlueText;
 // 1-based read position of NextToken in BlueText.
@@ -64,9 +64,9 @@ const ReceptionHooks& ReceptionHooksInUse();
 // The Bluetooth port control of the main window.
 SerialPortControl& MSComm2();
 
-// Opens the Bluetooth port BluePort with the settings and enables the poll timer: -1 when open (or
-// when BluePort is 0 and nothing was opened), 0 when opening failed.
-int16_t OpenPort(const QString& settings);
+// Opens the Bluetooth port BluePort with the settings and enables the poll timer: true when open (or
+// when BluePort is 0 and nothing was opened), false when opening failed.
+bool OpenPort(const QString& settings);
 // One byte from the Bluetooth port, or 0 (BlueTimedOut tells a zero byte from a time-out; a
 // closed port gives 0 at once and leaves BlueTimedOut as it was).
 uint8_t ReadByte(int16_t timeoutMs);

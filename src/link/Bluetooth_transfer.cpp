@@ -417,7 +417,7 @@ void TransferParser::header() {
     current = files - 1;
     closed = false;
     GridShared::FileInfoRec& e = DevScript::DeviceDir[static_cast<size_t>(current)];
-    e.InUse = -1;
+    e.InUse = true;
     e.Name = field[2];
     e.DateText = field[3] + QLatin1Char(' ') + field[4];
     e.RowLabelFirst = 1;

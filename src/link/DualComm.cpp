@@ -264,8 +264,8 @@ void Delay(int32_t ms) {
     }
 }
 
-int16_t OpenSerialPort(const QString& settings) {
-    if (ComPort == 0) return -1;
+bool OpenSerialPort(const QString& settings) {
+    if (ComPort == 0) return true;
     SerialPortControl& port = MSComm1();
     if (port.PortOpen()) port.SetPortOpen(false);
     port.Settings = settings;
@@ -274,18 +274,18 @@ int16_t OpenSerialPort(const QString& settings) {
     port.NullDiscard = false;
     port.RTSEnable = true;
     port.DTREnable = true;
-    return port.SetPortOpen(true) ? -1 : 0;
+    return port.SetPortOpen(true);
 }
 
-int16_t OpenLink() {
-    if (Connected) return -1;
-    if (LinkBusy) return 0;
+bool OpenLink() {
+    if (Connected) return true;
+    if (LinkBusy) return false;
     if (Transport == 0) {
         const bool found = MyUSB_Lib::FindDevice();
         AutoConnectArmed = false;
-        return found ? -1 : 0;
+        return found;
     }
-    if (OpenSerialPort("38400,n,8,1") == 0) return 0;
+    if (!OpenSerialPort("38400,n,8,1")) return false;
     BusyScope busy;
     MSComm1().DiscardInput();
     EchoOwed = 0;
@@ -299,7 +299,7 @@ int16_t OpenLink() {
     Delay(3);
     DrainEchoes();
     const uint8_t answer = ReadByte(100);
-    return SerialStatus == 0 && answer == LinkConstants::AnswerCode ? -1 : 0;
+    return SerialStatus == 0 && answer == LinkConstants::AnswerCode;
 }
 
 SerialPortControl& MSComm1() {

@@ -245,7 +245,7 @@ void MDIMain::Load() {
     if (QScreen* display = screen()) setGeometry(display->availableGeometry());
     showMaximized();
     // 5..7
-    VisualEffects::SetMenuBarColor(*this, 0xFFFFFF, 0);
+    VisualEffects::SetMenuBarColor(*this, 0xFFFFFF, false);
     paintToolStrip();
     paintStatusBar();
     // 8
@@ -294,18 +294,18 @@ void MDIMain::Load() {
     // 15
     ToolsShared::ToolGroupTab.fill(0);
     ToolsShared::ToolGroup = 0;
-    for (auto& info : GridShared::FileInfo) info.InUse = info.NeedsRefresh = 0;
+    for (auto& info : GridShared::FileInfo) info.InUse = info.NeedsRefresh = false;
     GridShared::CurGridSlot = 0;
     GridShared::OpenGridCount = 0;
     for (auto& graph : GraphShared::GraphInfo) graph.Present = graph.NeedsRedraw = false;
     // 16..18: the Bluetooth port is opened only for a Bluetooth link, and only on its own port.
     tmrBlue->stop();
-    if (DualComm::Transport == 2 && services_.openBluePort && services_.openBluePort(PortSettings) != 0) {
+    if (DualComm::Transport == 2 && services_.openBluePort && services_.openBluePort(PortSettings)) {
         tmrBlue->start();
         DualComm::BlueState = 1;
     }
     // 19, 20
-    if (DualComm::Transport == 1 && services_.openSerialPort && services_.openSerialPort(PortSettings) == 0) {
+    if (DualComm::Transport == 1 && services_.openSerialPort && !services_.openSerialPort(PortSettings)) {
         MainStartup::Rs232FailureDialog(services_.openSerialPort);
         // The status bar shows the link the program now runs on.
         UpdateStatusBar();

@@ -203,7 +203,7 @@ void MDIMain::imgMainTools_Click(int index) {
     case 2:
         if (GridWinState != 0) {
             const uint8_t slot = GridShared::CurGridSlot;
-            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse != 0)
+            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse)
                 mnuGridFilePopUpSave_Click();
         } else {
             notice(LanguageManager::LangText[510], 503);

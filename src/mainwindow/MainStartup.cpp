@@ -58,7 +58,7 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     bool found = false;
     for (int16_t port = 1; port <= 4 && !found; ++port) {
         DualComm::ComPort = port;
-        found = openPort(PortSettings) == -1;
+        found = openPort(PortSettings);
     }
     General::MessageRequest notice;
     notice.kind = 2;

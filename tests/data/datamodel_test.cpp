@@ -24,18 +24,18 @@ TEST_F(DataModelTest, FreeSlotsHoldAnEmptyStream) {
 
 TEST_F(DataModelTest, FreeSlotSearchNeverReturnsTheSentinelEntry) {
     EXPECT_EQ(FindFreeSlot(), 0);
-    FileInfo[0].InUse = -1;
-    FileInfo[2].InUse = -1;
+    FileInfo[0].InUse = true;
+    FileInfo[2].InUse = true;
     EXPECT_EQ(FindFreeSlot(), 1);
-    for (int slot = 0; slot < SlotCount; ++slot) FileInfo[slot].InUse = -1;
+    for (int slot = 0; slot < SlotCount; ++slot) FileInfo[slot].InUse = true;
     EXPECT_EQ(FindFreeSlot(), NoSlot);
-    FileInfo[3].InUse = 0;
+    FileInfo[3].InUse = false;
     EXPECT_EQ(FindFreeSlot(), 3);
 }
 
 TEST_F(DataModelTest, ClosedSlotStartsItsTablesAgain) {
     const uint8_t slot = 2;
-    FileInfo[slot].InUse = -1;
+    FileInfo[slot].InUse = true;
     Cells[slot].assign(5, CellRec{1.5f, 0, ItemValue, 0, 0, 0});
     Scans[slot][0] = 3.0f;
     Scans[slot][1] = ScanEnd;
@@ -45,7 +45,7 @@ TEST_F(DataModelTest, ClosedSlotStartsItsTablesAgain) {
     CommentCount[slot] = 4;
 
     FreeSlot(slot);
-    EXPECT_EQ(FileInfo[slot].InUse, 0);
+    EXPECT_FALSE(FileInfo[slot].InUse);
     EXPECT_TRUE(IsEndRecord(Cells[slot][0]));
     EXPECT_EQ(ScanCount[slot], 0);
     EXPECT_EQ(Scans[slot][0], -1.0f);

@@ -88,7 +88,7 @@ protected:
         commands = std::make_unique<SimCommands>(*instrument);
         QString error;
         ASSERT_TRUE(path.attach(GetParam(), *instrument, &error)) << qPrintable(error);
-        ASSERT_EQ(DualComm::OpenLink(), -1);
+        ASSERT_TRUE(DualComm::OpenLink());
     }
 
     void stop() {

@@ -37,17 +37,17 @@ protected:
         MDIMain::Services s = MDIMain::DefaultServices();
         s.loadLanguage = NumberTexts;
         s.loadUnits = [] {};
-        s.openSerialPort = [this, working](const QString& settings) -> int16_t {
+        s.openSerialPort = [this, working](const QString& settings) {
             portSettings.push_back(settings);
             tried.push_back(DualComm::ComPort);
             for (int16_t p : working)
-                if (p == DualComm::ComPort) return -1;
-            return 0;
+                if (p == DualComm::ComPort) return true;
+            return false;
         };
-        s.openBluePort = [this](const QString& settings) -> int16_t {
+        s.openBluePort = [this](const QString& settings) {
             blueOpened.push_back(DualComm::BluePort);
             portSettings.push_back(settings);
-            return blueWorks ? -1 : 0;
+            return blueWorks;
         };
         return s;
     }
