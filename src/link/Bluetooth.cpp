@@ -122,31 +122,11 @@ bool OpenPort(const QString& settings) {
 
 uint8_t ReadByte(int16_t timeoutMs) {
     SerialPortControl& port = MSComm2();
+    // A port closed before the read leaves BlueTimedOut as it was; one closed during it clears it.
     if (!port.PortOpen()) return 0;
-    BlueTimedOut = false;
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        DoEvents();
-        if (!port.PortOpen()) return 0;
-        if (port.InBufferCount() > 0) break;
-        const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0) break;
-        port.WaitForInput(static_cast<int>(left), true);
-    }
-    if (port.InBufferCount() == 0) {
-        BlueTimedOut = true;
-        return 0;
-    }
-    const int keep = port.InputLen;
-    port.InputLen = 1;
-    const QByteArray bytes = port.Input();
-    port.InputLen = keep;
-    if (bytes.isEmpty()) {
-        BlueTimedOut = true;
-        return 0;
-    }
-    return static_cast<uint8_t>(bytes.at(0));
+    const SerialPortControl::ByteRead read = port.ReadByte(timeoutMs);
+    BlueTimedOut = read.status == SerialPortControl::ReadStatus::TimedOut;
+    return read.value;
 }
 
 bool Receiving() {

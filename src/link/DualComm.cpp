@@ -219,30 +219,9 @@ void DiscardEcho() {
 }
 
 uint8_t ReadByte(int16_t timeoutMs) {
-    SerialPortControl& port = MSComm1();
-    if (!port.PortOpen()) {
-        SerialStatus = -1;
-        return 0;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        DoEvents();
-        if (!port.PortOpen() || port.InBufferCount() > 0) break;
-        const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0) break;
-        port.WaitForInput(static_cast<int>(left), true);
-    }
-    if (port.InBufferCount() == 0) {
-        SerialStatus = -1;
-        return 0;
-    }
-    const int keep = port.InputLen;
-    port.InputLen = 1;
-    const QByteArray bytes = port.Input();
-    port.InputLen = keep;
-    SerialStatus = 0;
-    return static_cast<uint8_t>(bytes.at(0));
+    const SerialPortControl::ByteRead read = MSComm1().ReadByte(timeoutMs);
+    SerialStatus = read.status == SerialPortControl::ReadStatus::Received ? 0 : -1;
+    return read.value;
 }
 
 void Delay(int32_t ms) {

@@ -40,6 +40,17 @@ public:
     bool WaitForInput(int ms, bool pumpEvents);
     // Throws away every byte waiting.
     void DiscardInput();
+
+    // How ReadByte ended: with a byte, without one in time, or on a port closed before or during
+    // the wait.
+    enum class ReadStatus { Received, TimedOut, Closed };
+    struct ByteRead {
+        ReadStatus status = ReadStatus::TimedOut;
+        uint8_t value = 0; // 0 unless a byte was received
+    };
+    // Takes one byte, waiting for it at most timeoutMs while window events are handled (at least
+    // once, also when a byte is already waiting).
+    ByteRead ReadByte(int timeoutMs);
     // Closes the port and puts the properties back to their start values.
     void Reset();
 
