@@ -67,6 +67,10 @@ protected:
 };
 
 TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndZeroThresholds) {
+    // Left from an earlier run of the windows.
+    ToolsShared::ToolGroup = 3;
+    GridShared::FileInfo[1].InUse = true;
+    GraphShared::GraphInfo[0].Present = true;
     start(services());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("  Klv Tarnovista"));
     EXPECT_TRUE(window->isMaximized());
@@ -96,6 +100,9 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndZeroThre
     EXPECT_EQ(MainStatus::ModelNameSep, QStringLiteral("-"));
     EXPECT_EQ(ToolsShared::NormSigma, 1.0f);
     EXPECT_EQ(GridShared::FileDevInfo[9].toInt(), 0);
+    EXPECT_EQ(ToolsShared::ToolGroup, 0);
+    EXPECT_FALSE(GridShared::FileInfo[1].InUse);
+    EXPECT_FALSE(GraphShared::GraphInfo[0].Present);
 }
 
 TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
