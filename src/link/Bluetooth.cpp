@@ -165,7 +165,7 @@ void PollReception() {
     Call(Hooks.statusBar);
     if (cut) {
         General::MessageRequest notice;
-        notice.kind = 2;
+        notice.kind = General::MessageKind::Notice;
         notice.title = QString::fromLatin1(CutTitle);
         notice.text = QString::fromLatin1(CutText);
         General::ShowMessage(notice);

@@ -205,7 +205,7 @@ void TransferParser::run() {
     if (current >= 0 && !closed) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     if (excess) {
         General::MessageRequest notice;
-        notice.kind = 2;
+        notice.kind = General::MessageKind::Notice;
         notice.title = QString::fromLatin1(ExcessTitle);
         notice.text = QString::fromLatin1(ExcessText);
         General::ShowMessage(notice);

@@ -57,7 +57,7 @@ bool ReadLogger(int32_t addr, int32_t len) {
 
 void TellFailure(const QString& title, const QString& text) {
     General::MessageRequest request;
-    request.kind = 4;
+    request.kind = General::MessageKind::Error;
     request.title = title;
     request.text = text;
     General::ShowMessage(request);
@@ -69,7 +69,7 @@ public:
     explicit LongDownloadNotice(bool show) : shown_(show) {
         if (!shown_) return;
         General::MessageRequest request;
-        request.kind = 0x2007;
+        request.kind = General::MessageKind::Wait | General::MessageKind::NoCloseButton;
         request.title = LanguageManager::LangText[518] + ' ' + LanguageManager::LangText[0];
         request.text = LanguageManager::LangText[517];
         General::ShowMessage(request);
@@ -410,7 +410,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
     } else {
         if (e.Size <= 0) {
             General::MessageRequest ask;
-            ask.kind = 1;
+            ask.kind = General::MessageKind::Warning;
             ask.title = LanguageManager::LangText[500] + " (" + e.Name + ")";
             ask.text = LanguageManager::LangText[501] + "\r\n" + LanguageManager::LangText[502];
             ask.closeCaption = LanguageManager::LangText[57];
@@ -446,7 +446,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
     e.Downloaded = true;
     if (cut || file.Dropped) {
         General::MessageRequest notice;
-        notice.kind = 2;
+        notice.kind = General::MessageKind::Notice;
         notice.title = LanguageManager::LangText[518] + " (" + e.Name + ")";
         notice.text = QString::fromLatin1(DroppedText);
         General::ShowMessage(notice);

@@ -95,7 +95,7 @@ bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
 
 void MDIMain::notice(const QString& title, int text) {
     General::MessageRequest message;
-    message.kind = 2;
+    message.kind = General::MessageKind::Notice;
     message.title = title;
     message.text = LanguageManager::LangText[text];
     General::ShowMessage(message);
