@@ -36,7 +36,7 @@ const char* const TwoFiles = "enables = 0x0001\n"
                              "file_time = 2026-12-01T10:30\n"
                              "file_labels = 3 2\n"
                              "line = lp=7 100 -5 200 at=2026-12-01T10:31\n"
-                             "line = u3 123 scan:10,20 m0:2 m1:5 p3=65535 300\n"
+                             "line = u3 123 scan:10,20 m0:2 m1:5 p3=65534 300\n"
                              "file = SECOND\n"
                              "file_end = open\n"
                              "line = 1 2 3\n";
@@ -111,7 +111,8 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(FindFreeSlot(), 2);
 
-    // The first file's structure: two lines, its line parameter, the scan, a parameter of 65535.
+    // The first file's structure: two lines, its line parameter, the scan, a parameter of 65534 (the largest
+    // argument).
     EXPECT_EQ(FileInfo[0].Name, "RUN 1");
     EXPECT_EQ(FileInfo[0].LineCount, 2);
     EXPECT_EQ(FileInfo[0].RowLabelFirst, 3);
