@@ -165,6 +165,9 @@ std::optional<bool> SimLoggerPlan::parseKey(const QString& key, const QString& v
     if (key == "file") {
         if (unnamed) return fail("a file after lines without a file");
         if (value.isEmpty() || value.size() > 14) return fail("a name of 1 to 14 characters");
+        // The Bluetooth transfer sends the name as one blank-separated token.
+        static const QRegularExpression blank(R"(\s)");
+        if (value.contains(blank)) return fail("a file name has no blanks");
         if (files.size() >= MaxFiles) return fail("too many files");
         files.push_back(SimLoggerFile{});
         files.back().name = value;

@@ -6,7 +6,7 @@
 // Fixture keys (see SimFixture):
 //
 //   logger_begin = 0x040000         # address of the directory (default 0x040000)
-//   file = RUN 1                    # starts a file (name up to 14 characters)
+//   file = RUN1                     # starts a file (name of 1 to 14 characters, no blanks)
 //   file_time = 2026-12-01T10:30    # its date and time (default 2026-01-01T12:00)
 //   file_labels = 1 2               # first row label and step between labels
 //   file_end = open                 # the directory gives no end: the file runs to the last logged byte
