@@ -1,7 +1,7 @@
-// Painting of the chart. A dense series (many points to a pixel column) is reduced before it is drawn:
-// consecutive points that fall in the same pixel column and share a colour become the first, lowest,
-// highest and last of them, which draws the same pixels as all of them; and shapes of one colour are
-// handed to the painter in one call. Every point keeps its own colour.
+// Painting of the chart. A dense series (many points to a pixel column) is drawn by pixel columns:
+// the segments, slices and bars narrower than a pixel become, for each colour, one span from the
+// lowest to the highest place it reaches in that column, so every colour and every peak stays visible
+// while the painter gets a few shapes a column. Shapes of one colour go to the painter in one call.
 #include "platform/Chart.h"
 #include "platform/ChartLayout.h"
 
@@ -25,6 +25,10 @@ double Clamp(double v, double lo, double hi) {
     return std::clamp(v, lo - FarOut, hi + FarOut);
 }
 
+QRgb Shade(QRgb rgb, int factor) {
+    return QColor(rgb).darker(factor).rgb();
+}
+
 // Shapes collected by colour, drawn with one call per colour.
 template <typename T> class ByColour {
 public:
@@ -41,11 +45,75 @@ public:
         return buckets_.back().second;
     }
     std::vector<std::pair<QRgb, T>>& all() { return buckets_; }
+    const std::vector<std::pair<QRgb, T>>& all() const { return buckets_; }
 
 private:
     std::vector<std::pair<QRgb, T>> buckets_;
     size_t last_ = 0;
 };
+
+// How far one colour reaches in one pixel column.
+struct Span {
+    double column;
+    QRgb colour;
+    double top;
+    double bottom;
+};
+
+// Gathers the parts narrower than a pixel by column and colour, as they come in point order.
+class ColumnSpans {
+public:
+    void add(double x, double y0, double y1, QRgb colour) {
+        const double column = std::floor(x);
+        if (current_.empty() || column != current_.front().column) flush();
+        for (Span& s : current_) {
+            if (s.colour == colour) {
+                s.top = std::min({s.top, y0, y1});
+                s.bottom = std::max({s.bottom, y0, y1});
+                return;
+            }
+        }
+        current_.push_back({column, colour, std::min(y0, y1), std::max(y0, y1)});
+    }
+    std::vector<Span>& finish() {
+        flush();
+        return spans_;
+    }
+
+private:
+    void flush() {
+        spans_.insert(spans_.end(), current_.begin(), current_.end());
+        current_.clear();
+    }
+    std::vector<Span> current_;
+    std::vector<Span> spans_;
+};
+
+// Fills reaching from a base line (bars, area slices) in one column overlap; each colour gets the band
+// from its own end to the next shorter one's, so that a column shows its colours by height, as the
+// shorter bars drawn over the taller would, without painting a pixel twice.
+void AddBands(std::vector<Span>& spans, double base, ByColour<QVector<QRectF>>& out) {
+    for (size_t k = 0; k < spans.size();) {
+        size_t end = k;
+        while (end < spans.size() && spans[end].column == spans[k].column) ++end;
+        const auto first = spans.begin() + static_cast<std::ptrdiff_t>(k);
+        const auto last = spans.begin() + static_cast<std::ptrdiff_t>(end);
+        const double column = spans[k].column;
+        std::sort(first, last, [](const Span& a, const Span& b) { return a.top < b.top; });
+        for (size_t j = k; j < end; ++j) {
+            const double to = j + 1 < end ? std::min(spans[j + 1].top, base) : base;
+            if (spans[j].top < to)
+                out[spans[j].colour].push_back(QRectF(column, spans[j].top, 1, to - spans[j].top));
+        }
+        std::sort(first, last, [](const Span& a, const Span& b) { return a.bottom > b.bottom; });
+        for (size_t j = k; j < end; ++j) {
+            const double to = j + 1 < end ? std::max(spans[j + 1].bottom, base) : base;
+            if (spans[j].bottom > to)
+                out[spans[j].colour].push_back(QRectF(column, to, 1, spans[j].bottom - to));
+        }
+        k = end;
+    }
+}
 
 struct Vertex {
     QPointF p;
@@ -53,7 +121,9 @@ struct Vertex {
 };
 using Piece = std::vector<Vertex>; // a run of the line between two gaps
 
-// Reduces a line given vertex by vertex (in point order) to what its pixels need.
+// Reduces a line given vertex by vertex (in point order) to what its pixels need: consecutive vertices
+// in one pixel column and of one colour become the first, lowest, highest and last of them, and a
+// level run keeps only its ends. For lines drawn as one run (dashed lines, outlines).
 class LineReducer {
 public:
     void add(QPointF p, QRgb colour) {
@@ -84,24 +154,30 @@ public:
         if (!current_.empty()) pieces.push_back(std::move(current_));
         current_.clear();
     }
-    void finish() { breakLine(); }
 
     std::vector<Piece> pieces;
 
 private:
+    void push(QPointF p) {
+        const size_t n = current_.size();
+        if (n >= 2 && current_[n - 1].colour == colour_ && current_[n - 2].colour == colour_ &&
+            current_[n - 1].p.y() == p.y() && current_[n - 2].p.y() == p.y()) {
+            current_[n - 1].p = p; // still on the same level
+            return;
+        }
+        current_.push_back({p, colour_});
+    }
     void flush() {
         if (count_ == 0) return;
-        current_.push_back({first_, colour_});
+        push(first_);
         if (count_ > 1) {
             // Lowest and highest in the order they came, then the last.
             const bool lowFirst = lowAt_ < highAt_;
-            const QPointF a = lowFirst ? low_ : high_;
-            const QPointF b = lowFirst ? high_ : low_;
             const int aAt = lowFirst ? lowAt_ : highAt_;
             const int bAt = lowFirst ? highAt_ : lowAt_;
-            if (aAt != 1 && aAt != count_) current_.push_back({a, colour_});
-            if (bAt != 1 && bAt != count_ && bAt != aAt) current_.push_back({b, colour_});
-            current_.push_back({last_, colour_});
+            if (aAt != 1 && aAt != count_) push(lowFirst ? low_ : high_);
+            if (bAt != 1 && bAt != count_ && bAt != aAt) push(lowFirst ? high_ : low_);
+            push(last_);
         }
         count_ = 0;
     }
@@ -112,41 +188,6 @@ private:
     QPointF first_, last_, low_, high_;
     int count_ = 0;
     int lowAt_ = 0, highAt_ = 0;
-};
-
-// Bars and stair levels one pixel wide or less, merged per pixel column and colour.
-class RectReducer {
-public:
-    explicit RectReducer(ByColour<QVector<QRectF>>& out) : out_(out) {}
-    void add(const QRectF& r, QRgb colour) {
-        if (r.width() >= 1) {
-            flush();
-            out_[colour].push_back(r);
-            return;
-        }
-        const double column = std::floor(r.center().x());
-        if (open_ && column == column_ && colour == colour_) {
-            top_ = std::min(top_, r.top());
-            bottom_ = std::max(bottom_, r.bottom());
-            return;
-        }
-        flush();
-        open_ = true;
-        column_ = column;
-        colour_ = colour;
-        top_ = r.top();
-        bottom_ = r.bottom();
-    }
-    void flush() {
-        if (open_) out_[colour_].push_back(QRectF(column_, top_, 1, bottom_ - top_));
-        open_ = false;
-    }
-
-private:
-    ByColour<QVector<QRectF>>& out_;
-    bool open_ = false;
-    double column_ = 0, top_ = 0, bottom_ = 0;
-    QRgb colour_ = 0;
 };
 
 struct SeriesView {
@@ -165,56 +206,98 @@ struct SeriesView {
     QRgb colour(int i) const { return s.pointColor(i).rgb(); }
     const ChartPoint& point(int i) const { return s.points[static_cast<size_t>(i)]; }
     double base() const { return y(l.base(s)); }
+    bool stairs() const { return s.kind == SeriesKind::Area && s.stairs; }
 };
 
-QRgb Shade(QRgb rgb, int factor) {
-    return QColor(rgb).darker(factor).rgb();
-}
-
-// The reduced line of a series through its points (or, for stairs, through its steps).
-LineReducer ReduceLine(const SeriesView& v) {
-    LineReducer r;
+// The vertices of a series' line in point order, with a break at each gap: the points, or for stairs
+// the corners of the steps (each value holds from its point to the next one, in its own colour).
+template <typename Add, typename Break> void ForEachVertex(const SeriesView& v, Add add, Break breakLine) {
     for (int i = v.from; i <= v.to; ++i) {
         const ChartPoint& p = v.point(i);
         if (p.gap) {
-            r.breakLine();
+            breakLine();
             continue;
         }
-        const double y = v.y(p.value);
-        if (v.s.kind == SeriesKind::Area && v.s.stairs) {
-            // Each value holds from its point to the next one, in its own colour.
-            r.add(QPointF(v.x(i), y), v.colour(i));
-            if (i + 1 < v.s.count()) r.add(QPointF(v.x(i + 1), y), v.colour(i));
-        } else {
-            r.add(QPointF(v.x(i), y), v.colour(i));
-        }
+        const QPointF at(v.x(i), v.y(p.value));
+        add(at, v.colour(i));
+        if (v.stairs() && i + 1 < v.s.count()) add(QPointF(v.x(i + 1), at.y()), v.colour(i));
     }
-    r.finish();
+    breakLine();
+}
+
+LineReducer ReduceLine(const SeriesView& v) {
+    LineReducer r;
+    ForEachVertex(
+        v, [&](QPointF p, QRgb c) { r.add(p, c); }, [&] { r.breakLine(); });
     return r;
 }
 
-void DrawLines(QPainter& painter, const std::vector<Piece>& pieces, int width, Qt::PenStyle style,
-               const QColor* single) {
+// A line in pixel columns where it is dense and in segments where its points stand apart.
+struct Strokes {
+    std::vector<Span> spans;
+    ByColour<QVector<QLineF>> segments;
+};
+
+Strokes CollectStrokes(const SeriesView& v) {
+    Strokes out;
+    ColumnSpans spans;
+    bool started = false;
+    QPointF prev;
+    ForEachVertex(
+        v,
+        [&](QPointF p, QRgb c) {
+            if (started) {
+                if (std::abs(p.x() - prev.x()) < 1) {
+                    spans.add(p.x(), prev.y(), p.y(), c);
+                } else {
+                    out.segments[c].push_back(QLineF(prev, p));
+                }
+            }
+            started = true;
+            prev = p;
+        },
+        [&] { started = false; });
+    out.spans = std::move(spans.finish());
+    return out;
+}
+
+void DrawRects(QPainter& painter, ByColour<QVector<QRectF>>& rects) {
+    painter.setPen(Qt::NoPen);
+    for (auto& [rgb, batch] : rects.all()) {
+        painter.setBrush(QColor(rgb));
+        painter.drawRects(batch);
+    }
+}
+
+QPen LinePen(int width, Qt::PenStyle style) {
     QPen pen;
     pen.setWidth(width);
     pen.setStyle(style);
-    pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+void DrawStrokes(QPainter& painter, Strokes& strokes, int width) {
+    ByColour<QVector<QRectF>> columns;
+    const double w = width;
+    for (const Span& s : strokes.spans)
+        columns[s.colour].push_back(QRectF(s.column + 0.5 - w / 2, s.top - w / 2, w, s.bottom - s.top + w));
+    DrawRects(painter, columns);
+    QPen pen = LinePen(width, Qt::SolidLine);
     painter.setBrush(Qt::NoBrush);
-    if (style == Qt::SolidLine) {
-        ByColour<QVector<QLineF>> lines;
-        for (const Piece& piece : pieces) {
-            for (size_t k = 1; k < piece.size(); ++k)
-                lines[single ? single->rgb() : piece[k].colour].push_back(QLineF(piece[k - 1].p, piece[k].p));
-        }
-        for (auto& [rgb, batch] : lines.all()) {
-            pen.setColor(QColor(rgb));
-            painter.setPen(pen);
-            painter.drawLines(batch);
-        }
-        return;
+    for (auto& [rgb, batch] : strokes.segments.all()) {
+        pen.setColor(QColor(rgb));
+        painter.setPen(pen);
+        painter.drawLines(batch);
     }
-    // A dashed line is drawn in runs of one colour, so that its pattern runs on along the run.
+}
+
+// A line in runs of one colour, so that a dashed pattern runs on along each run.
+void DrawRuns(QPainter& painter, const std::vector<Piece>& pieces, int width, Qt::PenStyle style,
+              const QColor* single) {
+    QPen pen = LinePen(width, style);
+    painter.setBrush(Qt::NoBrush);
     QPolygonF run;
     for (const Piece& piece : pieces) {
         size_t k = 1;
@@ -230,88 +313,103 @@ void DrawLines(QPainter& painter, const std::vector<Piece>& pieces, int width, Q
     }
 }
 
-// The depth behind a line: each segment swept back by the slab's depth, in a darker shade.
-void DrawRibbon(QPainter& painter, const std::vector<Piece>& pieces, double depth) {
+// The depth behind a line: each part swept back by the slab's depth, in a darker shade.
+void DrawRibbon(QPainter& painter, const Strokes& strokes, double depth) {
     const QPointF d(depth, -depth);
-    ByColour<QPainterPath> paths;
-    for (const Piece& piece : pieces) {
-        for (size_t k = 1; k < piece.size(); ++k) {
-            QPointF a = piece[k - 1].p;
-            QPointF b = piece[k].p;
-            if (b.x() < a.x()) std::swap(a, b); // one turning sense, so that overlaps never cancel
-            QPainterPath& path = paths[piece[k].colour];
-            path.moveTo(a);
-            path.lineTo(b);
-            path.lineTo(b + d);
-            path.lineTo(a + d);
-            path.closeSubpath();
+    ByColour<QVector<QPointF>> hexagons; // six corners each
+    ByColour<QVector<QPointF>> quads;    // four corners each
+    for (const Span& s : strokes.spans) {
+        const QPointF top(s.column, s.top), bottom(s.column, s.bottom), right(1, 0);
+        hexagons[s.colour] << top << top + d << top + right + d << bottom + right + d << bottom + right
+                           << bottom;
+    }
+    for (const auto& [rgb, batch] : strokes.segments.all()) {
+        for (const QLineF& line : batch)
+            quads[rgb] << line.p1() << line.p2() << line.p2() + d << line.p1() + d;
+    }
+    painter.setPen(Qt::NoPen);
+    for (auto* shapes : {&hexagons, &quads}) {
+        const int corners = shapes == &hexagons ? 6 : 4;
+        for (auto& [rgb, points] : shapes->all()) {
+            painter.setBrush(QColor(Shade(rgb, 130)));
+            for (qsizetype k = 0; k + corners <= points.size(); k += corners)
+                painter.drawConvexPolygon(points.constData() + k, corners);
         }
-    }
-    painter.setPen(Qt::NoPen);
-    for (auto& [rgb, path] : paths.all()) {
-        path.setFillRule(Qt::WindingFill);
-        painter.setBrush(QColor(Shade(rgb, 130)));
-        painter.drawPath(path);
-    }
-}
-
-void DrawRects(QPainter& painter, ByColour<QVector<QRectF>>& rects) {
-    painter.setPen(Qt::NoPen);
-    for (auto& [rgb, batch] : rects.all()) {
-        painter.setBrush(QColor(rgb));
-        painter.drawRects(batch);
     }
 }
 
 void PaintLine(QPainter& painter, const SeriesView& v) {
-    const LineReducer line = ReduceLine(v);
     const bool fast = v.s.kind == SeriesKind::FastLine;
-    // A dashed line (the mean and alarm lines) stays a line in depth: a band would hide its pattern.
-    if (v.depth > 0 && !fast && v.s.penStyle == Qt::SolidLine) DrawRibbon(painter, line.pieces, v.depth);
-    DrawLines(painter, line.pieces, fast ? 1 : std::max(1, v.s.penWidth), v.s.penStyle, nullptr);
+    const int width = fast ? 1 : std::max(1, v.s.penWidth);
+    if (v.s.penStyle != Qt::SolidLine) {
+        // A dashed line (the mean and alarm lines) stays a line in depth: a band would hide its
+        // pattern.
+        DrawRuns(painter, ReduceLine(v).pieces, width, v.s.penStyle, nullptr);
+        return;
+    }
+    Strokes strokes = CollectStrokes(v);
+    if (v.depth > 0 && !fast) DrawRibbon(painter, strokes, v.depth);
+    DrawStrokes(painter, strokes, width);
 }
 
 void PaintArea(QPainter& painter, const SeriesView& v) {
-    const LineReducer top = ReduceLine(v);
     const double base = v.base();
-    if (v.depth > 0) DrawRibbon(painter, top.pieces, v.depth);
+    if (v.depth > 0) DrawRibbon(painter, CollectStrokes(v), v.depth);
 
-    // The slices between consecutive vertices, down to the origin, each in the colour of the vertex it
-    // leads to. Slices narrower than a pixel are merged into whole pixel columns, so that none falls
-    // between the pixels.
+    // Slices down to the origin, each in the colour of the point it leads to; with stairs, a level from
+    // each point to the next in the point's colour.
     ByColour<QPainterPath> slices;
-    ByColour<QVector<QRectF>> columns;
-    RectReducer narrow(columns);
-    for (const Piece& piece : top.pieces) {
-        for (size_t k = 1; k < piece.size(); ++k) {
-            QPointF a = piece[k - 1].p;
-            QPointF b = piece[k].p;
-            if (b.x() < a.x()) std::swap(a, b);
-            const QRgb rgb = piece[k].colour;
-            if (b.x() - a.x() < 1) {
-                const double y0 = std::min({a.y(), b.y(), base});
-                const double y1 = std::max({a.y(), b.y(), base});
-                narrow.add(QRectF(a.x(), y0, b.x() - a.x(), y1 - y0), rgb);
-                continue;
-            }
-            QPainterPath& path = slices[rgb];
-            path.moveTo(a.x(), base);
-            path.lineTo(a);
-            path.lineTo(b);
-            path.lineTo(b.x(), base);
-            path.closeSubpath();
+    ByColour<QVector<QRectF>> rects;
+    ColumnSpans narrow;
+    bool started = false;
+    QPointF prev;
+    for (int i = v.from; i <= v.to; ++i) {
+        const ChartPoint& p = v.point(i);
+        if (p.gap) {
+            started = false;
+            continue;
         }
+        const QPointF at(v.x(i), v.y(p.value));
+        const QRgb c = v.colour(i);
+        if (v.stairs()) {
+            if (i + 1 < v.s.count()) {
+                const double x1 = v.x(i + 1);
+                const QRectF level = QRectF(QPointF(at.x(), at.y()), QPointF(x1, base)).normalized();
+                if (level.width() < 1) {
+                    narrow.add(level.center().x(), level.top(), level.bottom(), c);
+                } else {
+                    rects[c].push_back(level);
+                }
+            }
+        } else if (started) {
+            if (std::abs(at.x() - prev.x()) < 1) {
+                narrow.add(at.x(), std::min({prev.y(), at.y(), base}), std::max({prev.y(), at.y(), base}), c);
+            } else {
+                const QPointF a = prev.x() < at.x() ? prev : at;
+                const QPointF b = prev.x() < at.x() ? at : prev;
+                QPainterPath& path = slices[c];
+                path.moveTo(a.x(), base);
+                path.lineTo(a);
+                path.lineTo(b);
+                path.lineTo(b.x(), base);
+                path.closeSubpath();
+            }
+        }
+        started = true;
+        prev = at;
     }
-    narrow.flush();
     painter.setPen(Qt::NoPen);
     for (auto& [rgb, path] : slices.all()) {
-        path.setFillRule(Qt::WindingFill);
+        path.setFillRule(Qt::WindingFill); // slices only touch: every one is filled
         painter.setBrush(QColor(rgb));
         painter.drawPath(path);
     }
-    DrawRects(painter, columns);
+    AddBands(narrow.finish(), base, rects);
+    DrawRects(painter, rects);
 
-    // Separator lines under the points, where the points stand far enough apart to show them.
+    // Separator lines under the points, and the outline, where the points stand apart: in a dense
+    // area they would cover the colours, the outline's strokes up and down each column turning the
+    // peaks black.
     if (v.s.areaLinesVisible && v.l.slot >= 4) {
         QVector<QLineF> lines;
         for (int i = v.from; i <= v.to; ++i) {
@@ -320,11 +418,9 @@ void PaintArea(QPainter& painter, const SeriesView& v) {
         painter.setPen(QPen(Qt::black, 1));
         painter.drawLines(lines);
     }
-    // The outline too, where points stand apart: in a dense area its strokes up and down each column
-    // would turn the peaks black.
     if (v.s.outlineVisible && v.l.slot >= 2) {
         const QColor black(Qt::black);
-        DrawLines(painter, top.pieces, 1, Qt::SolidLine, &black);
+        DrawRuns(painter, ReduceLine(v).pieces, 1, Qt::SolidLine, &black);
     }
 }
 
@@ -332,16 +428,20 @@ void PaintBars(QPainter& painter, const SeriesView& v) {
     const double half = v.l.barWidth() / 2;
     const double base = v.base();
     ByColour<QVector<QRectF>> fronts;
-    RectReducer bars(fronts);
+    ColumnSpans narrow;
     for (int i = v.from; i <= v.to; ++i) {
         const ChartPoint& p = v.point(i);
         if (p.gap) continue;
         const double x = v.x(i);
         const double y = v.y(p.value);
-        bars.add(QRectF(QPointF(x - half, std::min(y, base)), QPointF(x + half, std::max(y, base))),
-                 v.colour(i));
+        if (half * 2 < 1) {
+            narrow.add(x, y, base, v.colour(i));
+        } else {
+            fronts[v.colour(i)].push_back(
+                QRectF(QPointF(x - half, std::min(y, base)), QPointF(x + half, std::max(y, base))));
+        }
     }
-    bars.flush();
+    AddBands(narrow.finish(), base, fronts);
 
     if (v.depth > 0) {
         // The top and right side of each bar, left to right so that a bar hides the side of the one
@@ -360,11 +460,12 @@ void PaintBars(QPainter& painter, const SeriesView& v) {
         painter.setPen(Qt::NoPen);
         for (const Face& f : faces) {
             const QRectF& r = f.r;
+            const QPointF top[4] = {r.topLeft(), r.topRight(), r.topRight() + d, r.topLeft() + d};
+            const QPointF side[4] = {r.topRight(), r.bottomRight(), r.bottomRight() + d, r.topRight() + d};
             painter.setBrush(QColor(f.rgb).lighter(120));
-            painter.drawPolygon(QPolygonF({r.topLeft(), r.topRight(), r.topRight() + d, r.topLeft() + d}));
+            painter.drawConvexPolygon(top, 4);
             painter.setBrush(QColor(Shade(f.rgb, 130)));
-            painter.drawPolygon(
-                QPolygonF({r.topRight(), r.bottomRight(), r.bottomRight() + d, r.topRight() + d}));
+            painter.drawConvexPolygon(side, 4);
         }
     }
     DrawRects(painter, fronts);
@@ -377,17 +478,8 @@ void PaintBars(QPainter& painter, const SeriesView& v) {
         painter.drawRects(edges);
     }
     if (v.s.kind == SeriesKind::BarJoin) {
-        LineReducer join;
-        for (int i = v.from; i <= v.to; ++i) {
-            if (v.point(i).gap) {
-                join.breakLine();
-            } else {
-                join.add(QPointF(v.x(i), v.y(v.point(i).value)), 0);
-            }
-        }
-        join.finish();
         const QColor black(Qt::black);
-        DrawLines(painter, join.pieces, 1, Qt::SolidLine, &black);
+        DrawRuns(painter, ReduceLine(v).pieces, 1, Qt::SolidLine, &black);
     }
 }
 
