@@ -21,10 +21,6 @@ namespace {
 // Keeps coordinates of points far out of view within what the painter's fixed-point arithmetic holds.
 constexpr double FarOut = 1e6;
 
-double Clamp(double v, double lo, double hi) {
-    return std::clamp(v, lo - FarOut, hi + FarOut);
-}
-
 QRgb Shade(QRgb rgb, int factor) {
     return QColor(rgb).darker(factor).rgb();
 }
@@ -190,23 +186,43 @@ private:
     int lowAt_ = 0, highAt_ = 0;
 };
 
-struct SeriesView {
+// A series as it is drawn: its points mapped to the painter by two linear maps.
+class SeriesView {
+public:
+    SeriesView(const ChartSeries& series, const Layout& layout, int index, int from, int to,
+               const QRectF& bounds)
+        : s(series), l(layout), depth(layout.slabDepth), from(from), to(to),
+          lo_(bounds.topLeft() - QPointF(FarOut, FarOut)),
+          hi_(bounds.bottomRight() + QPointF(FarOut, FarOut)), seriesRgb_(series.color.rgb()) {
+        const double z = layout.slabFront[static_cast<size_t>(index)];
+        // x(i) = ax + bx i and y(v) = ay + by v, with the slab's shift and the bar's place.
+        const double x0 = layout.x(0) + layout.barOffset(index) + z;
+        bx_ = layout.x(1) - layout.x(0);
+        ax_ = x0;
+        const double y0 = layout.y(0);
+        by_ = layout.y(1) - y0;
+        ay_ = y0 - z;
+    }
+
     const ChartSeries& s;
     const Layout& l;
-    int index;     // the series' index in the chart
-    QPointF shift; // its slab's front
-    double depth;  // its slab's depth (0 when flat)
-    int from, to;  // the points that can show
-    QRectF bounds; // what the coordinates are kept near
+    double depth; // its slab's depth (0 when flat)
+    int from, to; // the points that can show
 
-    double x(int i) const {
-        return Clamp(l.x(i) + l.barOffset(index) + shift.x(), bounds.left(), bounds.right());
+    double x(int i) const { return std::clamp(ax_ + bx_ * i, lo_.x(), hi_.x()); }
+    double y(double v) const { return std::clamp(ay_ + by_ * v, lo_.y(), hi_.y()); }
+    QRgb colour(int i) const {
+        const QColor& c = s.points[static_cast<size_t>(i)].color;
+        return c.isValid() ? c.rgb() : seriesRgb_;
     }
-    double y(double v) const { return Clamp(l.y(v) + shift.y(), bounds.top(), bounds.bottom()); }
-    QRgb colour(int i) const { return s.pointColor(i).rgb(); }
     const ChartPoint& point(int i) const { return s.points[static_cast<size_t>(i)]; }
     double base() const { return y(l.base(s)); }
     bool stairs() const { return s.kind == SeriesKind::Area && s.stairs; }
+
+private:
+    QPointF lo_, hi_; // coordinates are kept within these
+    QRgb seriesRgb_;
+    double ax_ = 0, bx_ = 0, ay_ = 0, by_ = 0;
 };
 
 // The vertices of a series' line in point order, with a break at each gap: the points, or for stairs
@@ -612,9 +628,7 @@ void Chart::paint(QPainter& painter, const QRectF& rect) const {
         for (int s : order) {
             const ChartSeries& cs = series[static_cast<size_t>(s)];
             if (cs.count() == 0 || hi < 0 || lo >= cs.count()) continue;
-            const double z = l.slabFront[static_cast<size_t>(s)];
-            const SeriesView v{
-                cs, l, s, QPointF(z, -z), l.slabDepth, std::max(lo, 0), std::min(hi, cs.count() - 1), clip};
+            const SeriesView v(cs, l, s, std::max(lo, 0), std::min(hi, cs.count() - 1), clip);
             switch (cs.kind) {
             case SeriesKind::Line:
             case SeriesKind::FastLine:
