@@ -411,8 +411,7 @@ std::optional<QPointF> Chart::pointPosition(const QRectF& rect, int seriesIndex,
     if (!l.valuesValid || !InView(l, index)) return std::nullopt;
     const double v = s.points[static_cast<size_t>(index)].value;
     const QPointF p(l.x(index) + l.barOffset(seriesIndex), l.y(v));
-    const double top = std::min(l.front.top(), l.front.bottom());
-    if (p.y() < top - 0.5 || p.y() > l.front.bottom() + 0.5) return std::nullopt;
+    if (p.y() < l.front.top() - 0.5 || p.y() > l.front.bottom() + 0.5) return std::nullopt;
     return p + SlabShift(l, seriesIndex);
 }
 

@@ -3,6 +3,8 @@
 // call onto any painter (a widget, an image, a report page, a PDF page, a printer) and finds the point
 // under a position. ChartView shows one in a window; StatChart draws its bars through it.
 //
+// Colours are QColor; the program's blue-green-red values convert with Colors::FromBgr and ToBgr.
+//
 // Units: the rectangle given to paint() and hitTest() is in the painter's logical units, taken as
 // pixels of a 96-dpi screen; fonts are set in points and drawn at that resolution, so a chart painted on
 // a 300-dpi page through a painter scaled by 300 / 96 looks as it does on screen.

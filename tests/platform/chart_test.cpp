@@ -410,3 +410,72 @@ TEST(ChartView, ReportsPointClicksAndMouse) {
     view.setChart(nullptr);
     EXPECT_EQ(view.chart().series[0].count(), 3);
 }
+
+// The six kinds coloured by alarm zone, as the graphs show them; the picture in docs/ is this one
+// (written there when TARNOVISTA_DOCS_DIR names the folder).
+TEST(ChartPicture, SixKindsColouredByZone) {
+    const QColor high(220, 0, 0), highWarning(255, 160, 0), normal(0, 160, 0), lowWarning(0, 190, 255),
+        low(0, 0, 220);
+    const auto zone = [&](double v) {
+        return v >= 85 ? high : v >= 75 ? highWarning : v <= 15 ? low : v <= 25 ? lowWarning : normal;
+    };
+    const struct {
+        SeriesKind kind;
+        bool stairs, view3D;
+        const char* title;
+    } panels[] = {{SeriesKind::Bar, false, false, "Bars"},
+                  {SeriesKind::Line, false, false, "Line"},
+                  {SeriesKind::Area, false, false, "Area"},
+                  {SeriesKind::Area, true, false, "Stair area"},
+                  {SeriesKind::BarJoin, false, true, "Bar join, 3-D"},
+                  {SeriesKind::FastLine, false, false, "Fast line"}};
+    QImage picture(1200, 640, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    for (int k = 0; k < 6; ++k) {
+        Chart chart;
+        chart.view3D = panels[k].view3D;
+        chart.gradient = {true, QColor(214, 228, 255), Qt::white};
+        chart.legend.alignment = LegendAlignment::Bottom;
+        chart.leftAxis.valueFormat = "###.#";
+        ChartSeries& s = chart.series[static_cast<size_t>(chart.addSeries(panels[k].kind))];
+        s.title = panels[k].title;
+        s.color = normal;
+        s.penWidth = 2;
+        s.stairs = panels[k].stairs;
+        s.areaLinesVisible = !panels[k].stairs;
+        for (int i = 0; i < 30; ++i) {
+            const double v = 50 + 45 * std::sin(i / 4.0);
+            if (i == 13 && panels[k].kind == SeriesKind::Line) {
+                s.addNull(QString::number(i)); // a gap
+            } else {
+                s.add(v, QString::number(i), zone(v));
+            }
+        }
+        if (panels[k].kind == SeriesKind::Area) s.add(0, QString(), zone(0)); // the closing point
+        const struct {
+            const char* title;
+            double value;
+            QColor colour;
+            Qt::PenStyle style;
+        } lines[] = {{"Mean", 50, Qt::black, Qt::DashDotDotLine},
+                     {"Low alarm", 15, low, Qt::DashLine},
+                     {"High alarm", 85, high, Qt::DashLine}};
+        for (const auto& line : lines) {
+            ChartSeries& l = chart.series[static_cast<size_t>(chart.addSeries(SeriesKind::Line))];
+            l.title = line.title;
+            l.color = line.colour;
+            l.penStyle = line.style;
+            for (int i = 0; i < s.count(); ++i) l.add(line.value, QString(), line.colour);
+        }
+        const QRectF cell((k % 3) * 400, (k / 3) * 320, 400, 320);
+        chart.paint(painter, cell);
+        const QImage panel = picture.copy(cell.toRect());
+        for (const QColor& c : {high, normal, low}) EXPECT_TRUE(Contains(panel, c)) << panels[k].title;
+    }
+    painter.end();
+    const QString folder = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
+    if (!folder.isEmpty()) {
+        EXPECT_TRUE(picture.save(folder + "/chart-kinds.png"));
+    }
+}
