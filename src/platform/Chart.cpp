@@ -60,7 +60,7 @@ ChartRange DataValueRange(const Chart& chart) {
         if (!s.active) continue;
         bool any = false;
         for (const ChartPoint& p : s.points) {
-            if (p.gap) continue;
+            if (!ChartDetail::HasValue(p)) continue;
             lo = std::min(lo, p.value);
             hi = std::max(hi, p.value);
             any = true;
@@ -225,7 +225,7 @@ void MakeLegend(const Chart& chart, Layout& l) {
             // One entry a point; a long series is cut where the legend is full, below.
             for (int i = 0; i < s.count() && i < 1000; ++i) {
                 const ChartPoint& p = s.points[static_cast<size_t>(i)];
-                if (!p.gap) l.legend.push_back({s.pointColor(i), p.label});
+                if (HasValue(p)) l.legend.push_back({s.pointColor(i), p.label});
             }
             break;
         }
@@ -405,7 +405,8 @@ bool InView(const Layout& l, int index) {
 std::optional<QPointF> Chart::pointPosition(const QRectF& rect, int seriesIndex, int index) const {
     if (seriesIndex < 0 || seriesIndex >= seriesCount()) return std::nullopt;
     const ChartSeries& s = series[static_cast<size_t>(seriesIndex)];
-    if (!s.active || index < 0 || index >= s.count() || s.points[static_cast<size_t>(index)].gap)
+    if (!s.active || index < 0 || index >= s.count() ||
+        !ChartDetail::HasValue(s.points[static_cast<size_t>(index)]))
         return std::nullopt;
     const Layout l = ChartDetail::MakeLayout(*this, rect);
     if (!l.valuesValid || !InView(l, index)) return std::nullopt;
@@ -432,7 +433,7 @@ ChartHit Chart::hitTest(const QRectF& rect, const QPointF& pos) const {
         double bestDistance = std::numeric_limits<double>::infinity();
         for (int i = from; i <= to; ++i) {
             const ChartPoint& p = series.points[static_cast<size_t>(i)];
-            if (p.gap || !InView(l, i)) continue;
+            if (!ChartDetail::HasValue(p) || !InView(l, i)) continue;
             const double px = l.x(i);
             const double py = l.y(p.value);
             double distance;

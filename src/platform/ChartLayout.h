@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <cmath>
 #include <vector>
 
 namespace ChartDetail {
@@ -73,5 +74,10 @@ struct Layout {
 Layout MakeLayout(const Chart& chart, const QRectF& rect);
 
 bool DrawsBars(SeriesKind kind);
+
+// A point with a value to draw: not a gap, and a number (a value that is not one is drawn as a gap).
+inline bool HasValue(const ChartPoint& p) {
+    return !p.gap && std::isfinite(p.value);
+}
 
 } // namespace ChartDetail

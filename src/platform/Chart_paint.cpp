@@ -230,7 +230,7 @@ private:
 template <typename Add, typename Break> void ForEachVertex(const SeriesView& v, Add add, Break breakLine) {
     for (int i = v.from; i <= v.to; ++i) {
         const ChartPoint& p = v.point(i);
-        if (p.gap) {
+        if (!ChartDetail::HasValue(p)) {
             breakLine();
             continue;
         }
@@ -381,7 +381,7 @@ void PaintArea(QPainter& painter, const SeriesView& v) {
     QPointF prev;
     for (int i = v.from; i <= v.to; ++i) {
         const ChartPoint& p = v.point(i);
-        if (p.gap) {
+        if (!ChartDetail::HasValue(p)) {
             started = false;
             continue;
         }
@@ -429,7 +429,8 @@ void PaintArea(QPainter& painter, const SeriesView& v) {
     if (v.s.areaLinesVisible && v.l.slot >= 4) {
         QVector<QLineF> lines;
         for (int i = v.from; i <= v.to; ++i) {
-            if (!v.point(i).gap) lines.push_back(QLineF(v.x(i), base, v.x(i), v.y(v.point(i).value)));
+            if (ChartDetail::HasValue(v.point(i)))
+                lines.push_back(QLineF(v.x(i), base, v.x(i), v.y(v.point(i).value)));
         }
         painter.setPen(QPen(Qt::black, 1));
         painter.drawLines(lines);
@@ -447,7 +448,7 @@ void PaintBars(QPainter& painter, const SeriesView& v) {
     ColumnSpans narrow;
     for (int i = v.from; i <= v.to; ++i) {
         const ChartPoint& p = v.point(i);
-        if (p.gap) continue;
+        if (!ChartDetail::HasValue(p)) continue;
         const double x = v.x(i);
         const double y = v.y(p.value);
         if (half * 2 < 1) {

@@ -176,6 +176,14 @@ TEST(ChartPaint, GapBreaksTheLineAndKeepsItsLabel) {
     const ChartDetail::Layout layout = ChartDetail::MakeLayout(chart, Area);
     ASSERT_EQ(layout.axisLabels.size(), 5u);
     EXPECT_EQ(layout.axisLabels[2].text, QString("gap"));
+
+    // A value that is not a number is drawn as a gap and leaves the automatic range alone.
+    s.points[1].value = std::nan("");
+    chart.leftAxis.automatic = true;
+    const QImage broken = chart.render(Area.size().toSize());
+    EXPECT_FALSE(chart.pointPosition(Area, 0, 1));
+    EXPECT_EQ(chart.range(ChartAxisId::Left).min, 50);
+    EXPECT_FALSE(Near(broken, Mid(At(chart, 0), At(chart, 3)), Green));
 }
 
 TEST(ChartPaint, ThreeDimensionalLookHasWallsAndDepth) {
@@ -363,6 +371,12 @@ TEST(ChartLegend, ListsTitledShownSeriesWhereAligned) {
         EXPECT_EQ(l.legendRect.top() >= l.front.bottom(), row.below);
         EXPECT_EQ(l.legendRect.left() >= l.front.right(), row.right);
     }
+    chart.legend.style = LegendStyle::Values; // one entry a point of the first shown series
+    const ChartDetail::Layout values = ChartDetail::MakeLayout(chart, Area);
+    ASSERT_EQ(values.legend.size(), 2u);
+    EXPECT_EQ(values.legend[1].text, QString("1"));
+    EXPECT_EQ(values.legend[1].color, Green);
+    chart.legend.style = LegendStyle::Series;
     mean.active = false;
     EXPECT_EQ(ChartDetail::MakeLayout(chart, Area).legend.size(), 1u);
     chart.legend.visible = false;
