@@ -495,6 +495,10 @@ QString GetModelName() {
     return prefix + QString::number(ModelCode & 0xFF);
 }
 
+bool CommandRunning() {
+    return Running;
+}
+
 void SetUpgradeProgressHandler(std::function<void(int)> handler) {
     UpgradeProgress = std::move(handler);
 }

@@ -118,6 +118,9 @@ void ReadLiveValues();
 // The model name: a family prefix and the model number.
 QString GetModelName();
 
+// A command runs (between its packets too).
+bool CommandRunning();
+
 // The firmware upgrade's progress bar (0..100); the tools panel installs its own.
 void SetUpgradeProgressHandler(std::function<void(int level)> handler);
 

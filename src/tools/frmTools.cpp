@@ -12,6 +12,7 @@
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
@@ -337,6 +338,9 @@ void frmTools::LoadFileList() {
 
 uint8_t frmTools::OpenListedFile(int entry) {
     using namespace GridShared;
+    // A download is an exchange: none starts while the link is in use (a double click handled
+    // inside a wait of the connect sequence, of a command or of a Bluetooth reception).
+    if (LinkBusy::Busy()) return NoSlot;
     if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
     const FileInfoRec& listed = DevScript::DeviceDir[entry];
     if (listed.InUse == 0 || listed.Downloaded != 0) return NoSlot;

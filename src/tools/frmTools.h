@@ -47,7 +47,8 @@ public:
     // The instrument's file list.
     void LoadFileList();
     // Downloads the file list's entry (a double click or the open button) into a free slot and
-    // shows it in the data window. Gives the slot, or 255 when nothing was opened.
+    // shows it in the data window. Gives the slot, or 255 when nothing was opened (also while the
+    // link is busy).
     uint8_t OpenListedFile(int entry);
 
     // The page in front (0..10 as ToolsShared::PageFor numbers them).

@@ -226,6 +226,38 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     }
 }
 
+// A double click on the file list while the disconnect waits between its steps must not start a
+// download: that would be a second exchange inside the running sequence.
+TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing) {
+    start(TwoFiles);
+    useRealWindows();
+    RecordingDisplay connecting;
+    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected);
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
+    instrument->clearRequests();
+
+    RecordingDisplay display;
+    display.closeAt = 14; // the rest of the disconnect does not matter here
+    bool clicked = false;
+    display.onBar = [&](int bar) {
+        if (bar != 10) return;
+        // The timer fires inside the sequence's next wait.
+        QTimer::singleShot(0, [&] {
+            TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
+            clicked = true;
+        });
+    };
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(sent(SimCommands::CmdReadMemory));
+    EXPECT_EQ(GridShared::OpenGridCount, 0);
+    EXPECT_EQ(GridShared::FileInfo[0].InUse, 0);
+    EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, 0);
+    EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
+}
+
 TEST_P(ConnectSequenceTest, CloseBeforeSixtyPercentDisconnectsWithoutTheClosingCommand) {
     start(TwoFiles);
     RecordingDisplay connecting;
