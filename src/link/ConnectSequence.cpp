@@ -6,6 +6,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
 #include "link/MyUSB_Lib.h"
 #include "tools/ToolsShared.h"
 
@@ -174,7 +175,7 @@ bool SequenceRunning() {
 }
 
 Outcome DoConnect(Display& display) {
-    if (Running || DualComm::Connecting) return Outcome::Cancelled;
+    if (LinkBusy::Busy()) return Outcome::Cancelled;
     Running = true;
     LastFailure = Failure::None;
     Outcome outcome;

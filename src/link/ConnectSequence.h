@@ -89,8 +89,8 @@ bool WindowsInstalled();
 const Windows& CurrentWindows();
 
 // The connect or disconnect sequence, as the dialog shows it. Connecting is set while it connects;
-// a call while a sequence runs (from an event handled during one of its waits) does nothing and
-// gives Cancelled.
+// a call while the link is busy (a sequence runs, from an event handled during one of its waits, or
+// a command, an exchange or a Bluetooth reception) does nothing and gives Cancelled.
 Outcome DoConnect(Display& display);
 // A connect or disconnect sequence runs.
 bool SequenceRunning();

@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "core/VisualEffects.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
@@ -154,9 +155,9 @@ void frmConnect::Open() {
 }
 
 ConnectSequence::Outcome frmConnect::DoConnect() {
-    // A second start while a sequence runs leaves the dialog to the running sequence.
-    if (ConnectSequence::SequenceRunning() || DualComm::Connecting)
-        return ConnectSequence::Outcome::Cancelled;
+    // A start while the link is busy (a second start while a sequence runs among them) leaves the
+    // dialog to what runs.
+    if (LinkBusy::Busy()) return ConnectSequence::Outcome::Cancelled;
     const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(*this);
     unload();
     return outcome;
