@@ -2,6 +2,7 @@
 
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/Notices.h"
 #include "core/VisualEffects.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
@@ -106,7 +107,6 @@ QPoint frmConnect::Placement(int mainWidth, int mainHeight) {
 }
 
 void frmConnect::Load() {
-    InstallWindows();
     if (MdiFrame* frame = MdiFrame::instance()) {
         const QPoint at = Placement(frame->widthTwips(), frame->heightTwips());
         moveTwips(at.x(), at.y());
@@ -138,8 +138,7 @@ void frmConnect::Load() {
             LanguageManager::LangText[DualComm::Transport == 0 ? ConnectSequence::TextUsb
                                                                : ConnectSequence::TextSerial]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[2]));
-        const ConnectSequence::Windows& windows = ConnectSequence::CurrentWindows();
-        if (windows.clearUpgradeFile) windows.clearUpgradeFile();
+        emit Notices::get().upgradeFileCleared();
     } else {
         lblConnect->setText(LanguageManager::LangText[ConnectSequence::TextBluetooth]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[3]));

@@ -11,6 +11,7 @@
 #include "instrument/frmTextTerminal.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
+#include "link/frmConnect.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/frmAbout.h"
@@ -266,5 +267,5 @@ void MDIMain::tmrBlue_Timer() {
 }
 
 void MDIMain::tmrBlueMsg_Timer() {
-    if (services_.doBlue) services_.doBlue();
+    if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoBlue();
 }

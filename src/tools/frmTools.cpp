@@ -9,7 +9,10 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
+#include "link/Bluetooth.h"
+#include "link/ConnectSequence.h"
 #include "link/DevCommands.h"
+#include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
@@ -306,6 +309,49 @@ void frmTools::DoFusion() {
     cell(1, GetModelName());
     cell(3, QString::number(VersionBuild));
     cell(4, QString::number(VersionAux));
+}
+
+void frmTools::ShowBootLoader() {
+    txtUpgFile->setEnabled(true);
+    xcmdUpgLocal->setEnabled(true);
+    xcmdUpgNet->setEnabled(true);
+    xcmdBeginUpg->setEnabled(false);
+    lblUpgHelp->setText(LanguageManager::LangText[ConnectSequence::TextUpgradeHelp]);
+    lblUpgHelp->setStyleSheet(QStringLiteral("color: #00ff00;"));
+    apbarUpg->setValue(0);
+    const auto& cells = DevScript::DevVar[0];
+    const auto cell = [this](int row, int column, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        MSHGridUpg->setItem(row, column, item);
+    };
+    cell(1, 1, DevScript::ValueText(cells[16].Value));
+    cell(2, 1, DevScript::ValueText(cells[18].Value));
+    cell(3, 1, ConnectSequence::VersionText(DevCommands::VersionBuild));
+    cell(4, 1, ConnectSequence::VersionText(DevCommands::VersionAux));
+    for (int row = 1; row <= 4; ++row) cell(row, 2, ConnectSequence::NoVariantText);
+    LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
+}
+
+void frmTools::ShowTransfer() {
+    for (int k = 0; k < Bluetooth::DevConfigRows; ++k) {
+        if (!lblDevConfig[k]) continue;
+        lblDevConfig[k]->setTextFormat(Qt::PlainText);
+        lblDevConfig[k]->setText(Bluetooth::DevConfigCaption[k]);
+    }
+    LoadFileList();
+    lblUpgHelp->setText(LanguageManager::LangText[349]);
+    lblUpgHelp->setStyleSheet(QStringLiteral("color: black;"));
+    txtUpgFile->clear();
+}
+
+void frmTools::ShowThresholds() {
+    for (int k = 0; k < 5; ++k) txtAlarm[k]->setText(Basic::LocaleNumberText(ConfigManager::CfgSingle[k]));
+}
+
+void frmTools::ClearUpgradeStatus() {
+    ToolsShared::UpgVerdict = 0;
+    lblUpgStatus->clear();
 }
 
 void frmTools::UndoFusion() {

@@ -66,7 +66,6 @@ inline std::vector<int> CommandWords(const SimInstrument& instrument) {
 inline void ResetCommands() {
     DevCommands::ResetDeviceInfo();
     DevCommands::ResetCommandState();
-    DevCommands::SetUpgradeProgressHandler({});
     UnitManager::CurUnit = 0;
 }
 
