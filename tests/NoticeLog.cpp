@@ -40,6 +40,7 @@ NoticeLog::NoticeLog() {
     });
     ++connected;
     number(&Notices::upgradeProgress, "upgradeProgress");
+    number(&Notices::fileSlotFilled, "fileSlotFilled");
 
     // A notice added to the object and not here would pass unseen.
     const QMetaObject& meta = Notices::staticMetaObject;

@@ -45,4 +45,7 @@ signals:
 
     // The firmware upgrade's block write advanced (0..100).
     void upgradeProgress(int level);
+
+    // A file was loaded into a free slot and counts as open: the data window shows it.
+    void fileSlotFilled(int slot);
 };

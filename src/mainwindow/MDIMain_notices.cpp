@@ -4,6 +4,7 @@
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "core/WindowStates.h"
+#include "data/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
@@ -42,6 +43,8 @@ void MDIMain::connectNotices() {
     // Printed text opens the text receiver.
     connect(notices, &Notices::printedTextReceived, this,
             [](const QString& text) { Forms::get<frmTextTerminal>()->txtScreen->setPlainText(text); });
+    connect(notices, &Notices::fileSlotFilled, this,
+            [](int slot) { frmGrid::ShowOpenedSlot(static_cast<uint8_t>(slot)); });
 }
 
 void MDIMain::takeOverInstrument() {

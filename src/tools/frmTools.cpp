@@ -8,7 +8,6 @@
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
-#include "data/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "link/ConnectSequence.h"
 #include "link/DevCommands.h"
@@ -19,7 +18,6 @@
 #include "mainwindow/MDIMain.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
-#include "platform/Forms.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "tools/ToolsShared.h"
@@ -390,24 +388,8 @@ uint8_t frmTools::OpenListedFile(int entry) {
     if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
     const FileInfoRec& listed = DevScript::DeviceDir[entry];
     if (listed.InUse == 0 || listed.Downloaded != 0) return NoSlot;
-    const uint8_t slot = FindFreeSlot();
-    if (slot == NoSlot) return NoSlot;
-    // A download that stored nothing leaves the slot free; it gets no tab, so the slot cannot
-    // be given out twice.
-    if (!DevScript::DownloadDlogFile(static_cast<int16_t>(entry), slot)) return NoSlot;
-    ++OpenGridCount;
-    if (frmGrid* grid = Forms::find<frmGrid>(); grid && OpenGridCount > 1) {
-        grid->AddGridTab(slot);
-    } else {
-        CurGridSlot = slot;
-        TabSlot[0] = slot;
-        if (grid) {
-            grid->AddGridTab(slot);
-        } else {
-            Forms::get<frmGrid>();
-        }
-    }
-    return slot;
+    return OpenInFreeSlot(
+        [entry](uint8_t slot) { return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), slot); });
 }
 
 void frmTools::Repaint() {
