@@ -73,6 +73,8 @@ protected:
         MyUSB_Lib::ResetUsbState();
         MyUSB_Lib::SetBackend(nullptr);
         DevScript::ResetDlogTable();
+        GridShared::ResetDataModel();
+        GridShared::ResetGridWindowState();
         DevCommands::ResetCommandState();
         ConnectSequence::Reset();
         DualComm::ResetLinkState();
