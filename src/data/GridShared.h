@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace GridShared {
@@ -126,5 +127,10 @@ void ResetGridWindowState();
 
 // The start state of the whole module: ResetDataModel and ResetGridWindowState.
 void Reset();
+// Opens a file into the first free slot: load(slot) fills the slot and says whether it succeeded.
+// A load that fails leaves the slot free and empty and nothing else changed; one that succeeds
+// counts the file as open in the data window and gives the notice fileSlotFilled, on which the data
+// window shows it. Gives the slot, or NoSlot when none is free (load is not called) or it failed.
+uint8_t OpenInFreeSlot(const std::function<bool(uint8_t slot)>& load);
 
 } // namespace GridShared

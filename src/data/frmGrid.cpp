@@ -209,6 +209,23 @@ void frmGrid::AddGridTab(uint8_t slot) {
     UpdateStatusBar();
 }
 
+void frmGrid::ShowOpenedSlot(uint8_t slot) {
+    using namespace GridShared;
+    frmGrid* grid = Forms::find<frmGrid>();
+    if (grid && OpenGridCount > 1) {
+        grid->AddGridTab(slot);
+        return;
+    }
+    // The first file, or a closed window: the new file becomes the current one.
+    CurGridSlot = slot;
+    TabSlot[0] = slot;
+    if (grid) {
+        grid->AddGridTab(slot);
+    } else {
+        Forms::get<frmGrid>();
+    }
+}
+
 QString frmGrid::TextMatrix(uint8_t slot, int row, int col) const {
     if (slot >= 5) return {};
     const GridView::CellLook* cell = models_[slot]->content().at(row, col);

@@ -3,6 +3,7 @@
 #include "link/Bluetooth.h"
 
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
@@ -31,17 +32,9 @@ const char* const CutTitle = "Bluetooth";
 const char* const CutText = "The instrument sent more at once than the program takes in one reception.\r\n"
                             "Only the beginning was received; the rest was ignored.";
 
-ReceptionHooks Hooks;
 bool InReception = false;
 int32_t BurstBytesLimit = MaxBurstBytes;
 int32_t BurstMsLimit = MaxBurstMs;
-
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-void Call(const std::function<void(bool)>& hook, bool on) {
-    if (hook) hook(on);
-}
 
 // Collects one burst after its first byte: until a silence of SilenceMs, the port closing, or the
 // size or time bound. Gives the bytes; cut is set when a bound ended it.
@@ -92,14 +85,6 @@ QString TrimBlanks(const QString& text) {
 
 } // namespace
 
-void SetReceptionHooks(ReceptionHooks hooks) {
-    Hooks = std::move(hooks);
-}
-
-const ReceptionHooks& ReceptionHooksInUse() {
-    return Hooks;
-}
-
 SerialPortControl& MSComm2() {
     static SerialPortControl port;
     return port;
@@ -116,7 +101,7 @@ bool OpenPort(const QString& settings) {
     port.RTSEnable = true;
     port.DTREnable = true;
     if (!port.SetPortOpen(true)) return false;
-    Call(Hooks.pollTimer, true);
+    emit Notices::get().bluetoothPolling(true);
     return true;
 }
 
@@ -138,10 +123,11 @@ void PollReception() {
     if (InReception) return;
     if (ReadByte(FirstByteWaitMs) == 0) return; // the first byte only starts the reception
     InReception = true;
-    Call(Hooks.pollTimer, false);
-    Call(Hooks.progress, true);
+    Notices& notices = Notices::get();
+    emit notices.bluetoothPolling(false);
+    emit notices.receptionRunning(true);
     DualComm::BlueState = 2;
-    Call(Hooks.statusBar);
+    emit notices.statusChanged();
 
     BlueText.clear();
     BlueFlags = 0;
@@ -153,16 +139,16 @@ void PollReception() {
     while (first.isEmpty() && BluePos < BlueText.size()) first = NextToken(QStringLiteral(" "));
     if (first.compare(QLatin1String(Greeting), Qt::CaseInsensitive) == 0) {
         BlueFlags |= 0x8000;
-        Call(Hooks.clearFileList);
+        emit notices.fileListCleared();
         DevScript::ClearScript();
         DevScript::ClearDlogTable();
         ParseTransfer();
-    } else if (Hooks.showText) {
-        Hooks.showText(BlueText);
+    } else {
+        emit notices.printedTextReceived(BlueText);
     }
 
     DualComm::BlueState = 1;
-    Call(Hooks.statusBar);
+    emit notices.statusChanged();
     if (cut) {
         General::MessageRequest notice;
         notice.kind = General::MessageKind::Notice;
@@ -171,8 +157,8 @@ void PollReception() {
         General::ShowMessage(notice);
     }
     DualComm::Delay(500);
-    Call(Hooks.pollTimer, true);
-    Call(Hooks.progress, false);
+    emit notices.bluetoothPolling(true);
+    emit notices.receptionRunning(false);
     InReception = false;
 }
 

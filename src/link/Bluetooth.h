@@ -1,6 +1,8 @@
 #pragma once
 // The Bluetooth link. An instrument paired over Bluetooth pushes text on its own, in bursts, over a
-// serial port at "38400,n,8,1"; the program only listens and never sends a byte. A burst whose first
+// serial port at "38400,n,8,1"; the program only listens and never sends a byte. The windows hear
+// of the reception through the notices (core/Notices.h): the poll switched on and off, a reception
+// running, the status, the file list, the thresholds, a transfer done, printed text. A burst whose first
 // token is the greeting "BLUE2KTV!" hands over the instrument's description and its stored files
 // (a transfer, parsed by ParseTransfer into the same tables a USB or RS-232 connection fills); any
 // other burst is printed text for the text receiver window.
@@ -11,7 +13,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class SerialPortControl;
 
@@ -48,23 +49,10 @@ extern int32_t BlueNextWord;
 extern std::array<QString, DevConfigRows> DevConfigCaption;
 extern std::array<QString, DevConfigRows> DevConfigTagCaption;
 
-// What the reception asks of the windows. Each may be empty (nothing is done).
-struct ReceptionHooks {
-    std::function<void(bool on)> pollTimer; // the main window's 500 ms poll timer tmrBlue
-    std::function<void(bool on)> progress;  // the 300 ms progress timer and its dialog during a burst
-    std::function<void()> statusBar;        // the main window's status bar, after BlueState changed
-    std::function<void(const QString& text)> showText; // printed text into the text receiver
-    std::function<void()> clearFileList;               // the tools panel's file list, before a transfer
-    std::function<void()> alarmsChanged;               // the alarm boxes, after the transfer set thresholds
-    std::function<void()> transferDone;                // a transfer with files: fusion, tools panel file list
-};
-void SetReceptionHooks(ReceptionHooks hooks);
-const ReceptionHooks& ReceptionHooksInUse();
-
 // The Bluetooth port control of the main window.
 SerialPortControl& MSComm2();
 
-// Opens the Bluetooth port BluePort with the settings and enables the poll timer: true when open (or
+// Opens the Bluetooth port BluePort with the settings and switches the poll on: true when open (or
 // when BluePort is 0 and nothing was opened), false when opening failed.
 bool OpenPort(const QString& settings);
 // One byte from the Bluetooth port, or 0 (BlueTimedOut tells a zero byte from a time-out; a
@@ -90,7 +78,7 @@ int32_t PackTime(const QString& text);
 void SetReceptionLimits(int32_t maxBytes, int32_t maxMs);
 
 // Start-up state: port closed with its properties back, texts and words empty, limits at their
-// defaults. Hooks stay.
+// defaults.
 void Reset();
 
 } // namespace Bluetooth

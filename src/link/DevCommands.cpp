@@ -1,6 +1,7 @@
 #include "link/DevCommands.h"
 
 #include "core/General.h"
+#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "link/LinkConstants.h"
 #include "link/MyUSB_Lib.h"
@@ -46,8 +47,6 @@ constexpr int MaxMemoryWrite = 56; // data bytes that fit behind a memory-write 
 constexpr int MaxDisplayText = 53;
 constexpr int BlockSize = 64;
 
-std::function<void(int)> UpgradeProgress;
-
 // A command is running (between its packets too).
 bool Running = false;
 
@@ -70,7 +69,7 @@ private:
 };
 
 void SetProgress(int level) {
-    if (UpgradeProgress) UpgradeProgress(level);
+    emit Notices::get().upgradeProgress(level);
 }
 
 // Byte n (0 = lowest) of a number, as the instrument takes it.
@@ -495,8 +494,8 @@ QString GetModelName() {
     return prefix + QString::number(ModelCode & 0xFF);
 }
 
-void SetUpgradeProgressHandler(std::function<void(int)> handler) {
-    UpgradeProgress = std::move(handler);
+bool CommandRunning() {
+    return Running;
 }
 
 void Reset() {

@@ -9,7 +9,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace DevCommands {
 
@@ -105,7 +104,8 @@ CommandStatus WriteEeprom(int32_t addr, uint8_t& count);
 // Block write of ToDev(0..len - 1) to non-volatile memory at addr; len is rounded up to a multiple
 // of 64 and handed back. addr must be a multiple of 64. The verdict is in BlockWriteResult.
 CommandStatus StoreBlock(int32_t& addr, int32_t& len);
-// The block write of a firmware upgrade: as StoreBlock, driving the upgrade progress.
+// The block write of a firmware upgrade: as StoreBlock, giving its progress as the notice
+// upgradeProgress.
 CommandStatus WriteFirmwareBlock(int32_t& addr, int32_t& len);
 // Sets the instrument's clock to d (seconds, minutes, hours, day, month, year modulo 100, weekday).
 CommandStatus WriteClock(const QDateTime& d);
@@ -118,8 +118,8 @@ void ReadLiveValues();
 // The model name: a family prefix and the model number.
 QString GetModelName();
 
-// The firmware upgrade's progress bar (0..100); the tools panel installs its own.
-void SetUpgradeProgressHandler(std::function<void(int level)> handler);
+// A command runs (between its packets too).
+bool CommandRunning();
 
 // Puts the identity block and the command state back to their start-up values.
 void Reset();

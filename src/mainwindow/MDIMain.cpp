@@ -3,12 +3,13 @@
 #include "core/ConfigManager.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "core/frmError.h"
 #include "data/GridShared.h"
-#include "instrument/BluetoothWindows.h"
+#include "graphs/GraphShared.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -77,9 +78,6 @@ MDIMain::Services MDIMain::DefaultServices() {
         if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect();
     };
     s.pollBluetooth = Bluetooth::PollReception;
-    s.doBlue = [] {
-        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoBlue();
-    };
     return s;
 }
 
@@ -104,20 +102,16 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     connect(tmrBlue, &QTimer::timeout, this, &MDIMain::tmrBlue_Timer);
     connect(tmrBlueMsg, &QTimer::timeout, this, &MDIMain::tmrBlueMsg_Timer);
     connectCommands();
-    MyUSB_Lib::SetAutoConnectPauseHandler([this](int32_t ms) { pauseAutoConnect(ms); });
-    MyUSB_Lib::SetStatusBarHandler([this] { UpdateStatusBar(); });
-    BluetoothWindows::Install(*this);
+    connectNotices();
     trmAutoConnectUSB->start();
 }
 
 MDIMain::~MDIMain() {
-    // The boxes lose their focus while the window goes: nothing may be stored or opened then.
+    // The boxes lose their focus while the window goes: nothing may be stored or opened then, and
+    // no notice reaches the half-destroyed window.
     for (QLineEdit* box : txtAlarm) box->removeEventFilter(this);
-    if (current() == this) {
-        current().clear();
-        MyUSB_Lib::SetAutoConnectPauseHandler({});
-        MyUSB_Lib::SetStatusBarHandler({});
-    }
+    disconnect(&Notices::get(), nullptr, this, nullptr);
+    if (current() == this) current().clear();
 }
 
 MDIMain* MDIMain::instance() {

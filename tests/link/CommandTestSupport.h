@@ -65,7 +65,6 @@ inline std::vector<int> CommandWords(const SimInstrument& instrument) {
 
 inline void ResetCommands() {
     DevCommands::Reset();
-    DevCommands::SetUpgradeProgressHandler({});
     UnitManager::CurUnit = 0;
 }
 

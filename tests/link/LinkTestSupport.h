@@ -64,8 +64,6 @@ private:
         DualComm::Reset();
         MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
-        MyUSB_Lib::SetAutoConnectPauseHandler({});
-        MyUSB_Lib::SetStatusBarHandler({});
         ConfigManager::CfgInt[6] = 0;
     }
 };

@@ -132,7 +132,6 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
 
 TEST_P(LoggerDownloadTest, FailedReadsLeaveNothingHalfFilled) {
     TestSupport::MessageBoxRecorder boxes; // a USB time-out shows its diagnostic box
-    MyUSB_Lib::SetAutoConnectPauseHandler([](int32_t) {});
     connect(TwoFiles);
     instrument->switches.silent = true;
     EXPECT_FALSE(DevScript::ReadDlogTable());
