@@ -33,7 +33,8 @@ signals:
     void bluetoothPolling(bool on);
     // A Bluetooth burst is received and handled (on), or it is over (off).
     void receptionRunning(bool on);
-    // A Bluetooth transfer begins: the instrument's file list it replaces is gone.
+    // The instrument's file list is gone: a Bluetooth transfer that replaces it begins, or a
+    // connection failed or was refused.
     void fileListCleared();
     // A transfer set the alarm and reference thresholds.
     void thresholdsChanged();

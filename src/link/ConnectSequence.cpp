@@ -24,14 +24,15 @@ void Bar(Display& display, int value) {
 }
 
 // The link as the sequence left it after a failed step: closed, with no description of an
-// instrument that was never taken over.
-void Abandon(bool tablesTouched) {
+// instrument that was never taken over, and no file list that would lead to one.
+void Abandon(Failure why, bool tablesTouched) {
     DualComm::Connected = false;
     if (DualComm::Transport == 0 && MyUSB_Lib::DeviceDetected) MyUSB_Lib::CloseDevice();
-    if (tablesTouched) {
-        DevScript::ClearScript();
-        DevScript::ClearDlogTable();
-    }
+    if (tablesTouched) DevScript::ClearScript();
+    // A Bluetooth link tried nothing: the files of its last transfer stay.
+    if (why == Failure::Bluetooth) return;
+    DevScript::ClearDlogTable();
+    emit Notices::get().fileListCleared();
 }
 
 // A USB read time-out drops the link in the middle of a command; the command's status may still
@@ -48,7 +49,7 @@ Outcome Cancelled(Display& display) {
 
 Outcome Failed(Display& display, Failure why, bool tablesTouched) {
     LastFailure = why;
-    Abandon(tablesTouched);
+    Abandon(why, tablesTouched);
     display.ShowStatus(TextFailed);
     Bar(display, 100);
     bool cancelled = false;

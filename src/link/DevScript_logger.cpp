@@ -7,6 +7,7 @@
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 
@@ -452,6 +453,12 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
         General::ShowMessage(notice);
     }
     return true;
+}
+
+bool ListedFilesReachable() {
+    if (LinkBusy::Busy()) return false;
+    // Under Bluetooth the list only ever comes from a transfer.
+    return DualComm::Connected || DualComm::Transport == 2;
 }
 
 void ResetDlogTable() {

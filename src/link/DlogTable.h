@@ -109,6 +109,11 @@ void StoreDlogFile(const DlogDecoded& file, uint8_t slot, const GridShared::File
 // slot was filled; a refused, empty or failed download leaves the slot free.
 bool DownloadDlogFile(int16_t fileIndex, uint8_t slot);
 
+// Whether a listed file may be downloaded now: the link is idle, and an instrument is linked or the
+// list came with a Bluetooth transfer (whose words are held). A list left by an instrument that was
+// disconnected, lost or refused reaches no instrument.
+bool ListedFilesReachable();
+
 // Puts DeviceDir and DeviceFileCount back to their start-up values.
 void ResetDlogTable();
 

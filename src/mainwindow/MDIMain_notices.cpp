@@ -37,7 +37,10 @@ void MDIMain::connectNotices() {
         }
     });
     connect(notices, &Notices::receptionRunning, this, &MDIMain::showReception);
-    connect(notices, &Notices::fileListCleared, this, [] { Forms::get<frmTools>()->lstFiles->clear(); });
+    // A closed tools panel has no list to clear; it lists the directory when it opens.
+    connect(notices, &Notices::fileListCleared, this, [] {
+        if (frmTools* tools = Forms::find<frmTools>()) tools->lstFiles->clear();
+    });
     connect(notices, &Notices::thresholdsChanged, this, &MDIMain::showThresholds);
     connect(notices, &Notices::transferDone, this, &MDIMain::takeTransfer);
     // Printed text opens the text receiver.

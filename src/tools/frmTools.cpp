@@ -383,8 +383,9 @@ void frmTools::LoadFileList() {
 uint8_t frmTools::OpenListedFile(int entry) {
     using namespace GridShared;
     // A download is an exchange: none starts while the link is in use (a double click handled
-    // inside a wait of the connect sequence, of a command or of a Bluetooth reception).
-    if (LinkBusy::Busy()) return NoSlot;
+    // inside a wait of the connect sequence, of a command or of a Bluetooth reception), nor from a
+    // list whose instrument is no longer linked.
+    if (!DevScript::ListedFilesReachable()) return NoSlot;
     if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
     const FileInfoRec& listed = DevScript::DeviceDir[entry];
     if (!listed.InUse || listed.Downloaded) return NoSlot;

@@ -1,0 +1,103 @@
+// A double click on the tools panel's file list downloads only from an instrument that is linked now
+// (or from the words a Bluetooth transfer left), and only while the link is idle.
+#include "ConnectTestSupport.h"
+#include "data/frmGrid.h"
+#include "link/Bluetooth.h"
+
+#include <QTreeWidget>
+
+using namespace ConnectTest;
+using ConnectSequence::Outcome;
+
+namespace {
+
+class ListedFileReachTest : public ConnectSimTest {
+protected:
+    void SetUp() override {
+        ConnectSimTest::SetUp();
+        General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{0}; });
+    }
+    void TearDown() override {
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
+        Bluetooth::BlueWords.fill(0);
+        ConnectSimTest::TearDown();
+    }
+
+    frmTools* connect() {
+        RecordingDisplay display;
+        EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+        return Forms::find<frmTools>();
+    }
+
+    // The files a Bluetooth transfer listed, with their words held.
+    static void holdBluetoothFiles() {
+        DualComm::Transport = 2;
+        const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
+        std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
+        DevScript::DeviceDir[0].Name = QStringLiteral("BT");
+        DevScript::DeviceDir[0].InUse = true;
+        DevScript::DeviceDir[0].Start = 0;
+        DevScript::DeviceDir[0].Size = 5;
+        DevScript::DeviceFileCount = 1;
+        Forms::get<frmTools>()->LoadFileList();
+    }
+};
+
+// The states follow each other as a user meets them: linked, busy, disconnected, refused by the
+// next instrument, then a Bluetooth transfer's files.
+TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
+    struct Row {
+        const char* state;
+        std::function<void()> arrange;
+        int entry; // the listed file clicked
+        bool downloads;
+    };
+    frmTools* tools = nullptr;
+    const Row rows[] = {
+        {"linked, idle", [&] { tools = connect(); }, 0, true},
+        {"linked, busy", [] { DualComm::LinkBusy = true; }, 1, false}, // an exchange waits
+        {"disconnected",
+         [] {
+             DualComm::LinkBusy = false;
+             RecordingDisplay display;
+             EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
+         },
+         1, false},
+        {"refused (bad check word)",
+         [&] {
+             commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
+             RecordingDisplay display;
+             EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
+             // The refused instrument's files are not offered.
+             EXPECT_EQ(tools->lstFiles->topLevelItemCount(), 0);
+             EXPECT_EQ(DevScript::DeviceFileCount, 0);
+         },
+         1, false},
+        {"Bluetooth files held", [&] { holdBluetoothFiles(); }, 0, true},
+    };
+    start(TwoFiles);
+    useRealWindows();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.state);
+        row.arrange();
+        ASSERT_NE(tools, nullptr);
+        instrument->clearRequests();
+        const uint8_t freeSlot = GridShared::OpenGridCount;
+        if (QTreeWidgetItem* item = tools->lstFiles->topLevelItem(row.entry))
+            TestSupport::DoubleClick(*tools->lstFiles, *item);
+        EXPECT_EQ(tools->OpenListedFile(row.entry), GridShared::NoSlot)
+            << "a second try downloads nothing more";
+
+        EXPECT_EQ(GridShared::FileInfo[freeSlot].InUse, row.downloads);
+        const bool fromInstrument = row.downloads && DualComm::Transport != 2;
+        EXPECT_EQ(sent(SimCommands::CmdReadMemory), fromInstrument);
+        if (!row.downloads) {
+            EXPECT_TRUE(instrument->requests().empty());
+        }
+    }
+    EXPECT_EQ(GridShared::OpenGridCount, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ListedFileReachTest, ::testing::Values(Path::Serial), CommandTest::PathName);
+
+} // namespace
