@@ -273,12 +273,11 @@ void MDIMain::Load() {
     }
     // The status panels and their separators, empty until the status bar is written.
     for (int k = 0; k < 5; ++k) {
-        place(lblPanel[k], MainStartup::StatusPanel(k));
         lblPanel[k]->setStyleSheet(
             QStringLiteral("color: %1; background: transparent;").arg(colorName(0x89C6FD)));
         lblPanel[k]->clear();
-        ChildWindow::placeTwips(lnePanel[k], MainStartup::StatusSeparatorX(k), 0, 15, 300);
     }
+    layoutStatusBar();
     // The Bluetooth port of the settings, and the status bar that names the link.
     DualComm::BluePort = CfgInt[5];
     UpdateStatusBar();
@@ -357,4 +356,18 @@ void MDIMain::UpdateStatusBar() {
     if (panels.link) lblPanel[0]->setText(*panels.link);
     if (panels.instrument) lblPanel[1]->setText(*panels.instrument);
     if (panels.bluetooth) lblPanel[2]->setText(*panels.bluetooth);
+    layoutStatusBar();
+}
+
+void MDIMain::layoutStatusBar() {
+    // Each panel as wide as its text needs in the font it is shown in.
+    std::array<int, 5> textWidth{};
+    for (int k = 0; k < 5; ++k)
+        textWidth[k] = static_cast<int>(
+            Twips::fromPx(lblPanel[k]->fontMetrics().horizontalAdvance(lblPanel[k]->text())));
+    const MainStartup::StatusBarLayout layout = MainStartup::StatusPanels(textWidth);
+    for (int k = 0; k < 5; ++k) {
+        place(lblPanel[k], layout.panel[k]);
+        ChildWindow::placeTwips(lnePanel[k], layout.separatorX[k], 0, 15, 300);
+    }
 }

@@ -136,6 +136,8 @@ private:
     void buildStatusBar();
     void paintToolStrip();
     void paintStatusBar();
+    // Places the status panels and their separators for the texts they show.
+    void layoutStatusBar();
     void connectCommands();
     void openToolsGroup(uint8_t group);
     void notice(const QString& title, int text);

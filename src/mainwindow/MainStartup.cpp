@@ -4,6 +4,8 @@
 #include "core/LanguageManager.h"
 #include "link/DualComm.h"
 
+#include <algorithm>
+
 namespace MainStartup {
 
 namespace {
@@ -32,11 +34,19 @@ bool AlarmBoxEnabled(int32_t enableBits, int k) {
     return k >= 0 && k <= 3 && (enableBits & (0x8000 >> k)) != 0;
 }
 
-QRect StatusPanel(int k) {
-    return QRect(2450 * k, 30, 2400, 255);
-}
-int StatusSeparatorX(int k) {
-    return 2450 * k + 2450;
+StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth) {
+    constexpr int designedWidth = 2400;
+    constexpr int gap = 50; // holds the separator
+    constexpr int textMargin = 120;
+    StatusBarLayout layout;
+    int left = 0;
+    for (int k = 0; k < 5; ++k) {
+        const int width = std::max(designedWidth, textWidth[k] + textMargin);
+        layout.panel[k] = QRect(left, 30, width, 255);
+        left += width + gap;
+        layout.separatorX[k] = left;
+    }
+    return layout;
 }
 
 void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {

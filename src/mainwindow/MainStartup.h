@@ -5,6 +5,7 @@
 
 #include <QRect>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -22,9 +23,14 @@ AlarmBoxLayout AlarmBox(int k);
 // Box k is editable when its bit of the enable set is on (&H8000 box 0 ... &H1000 box 3).
 bool AlarmBoxEnabled(int32_t enableBits, int k);
 
-// The status panels: label k and the separator after it, in twips on the status bar.
-QRect StatusPanel(int k);
-int StatusSeparatorX(int k);
+// The status panels: label k and the separator after it, in twips on the status bar, for panel
+// texts that need textWidth[k] twips. A panel keeps its designed width or grows to show its whole
+// text; the panels after it move along.
+struct StatusBarLayout {
+    std::array<QRect, 5> panel;
+    std::array<int, 5> separatorX{};
+};
+StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth);
 
 // Opens the RS-232 port DualComm::ComPort with the settings: true when open.
 using PortOpener = std::function<bool(const QString& settings)>;

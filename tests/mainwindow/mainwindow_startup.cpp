@@ -161,7 +161,7 @@ TEST(MainStartupLayout, AlarmBoxesSitSideBySideWithTheirFramesAndMarks) {
     EXPECT_EQ(box.label.width(), 1125);
     EXPECT_EQ(box.frame, QRect(12540, 460, 1125, 315));
     EXPECT_EQ(box.mark.left(), 12560);
-    EXPECT_EQ(MainStartup::StatusSeparatorX(4), 12250);
+    EXPECT_EQ(MainStartup::StatusPanels({}).separatorX[4], 12250);
     for (int k = 0; k < 4; ++k) {
         EXPECT_TRUE(MainStartup::AlarmBoxEnabled(0xF000, k));
         EXPECT_FALSE(MainStartup::AlarmBoxEnabled(0x0FFF, k));

@@ -3,7 +3,9 @@
 #include "link/DevScript.h"
 #include "mainwindow/MainStatus.h"
 #include "menus_fixture.h"
+#include "platform/PictureBox.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 
 using namespace MainWindowTest;
@@ -69,6 +71,47 @@ TEST_F(StatusBarTest, BluetoothPanelListensReceivesOrStaysAsItWas) {
     EXPECT_EQ(panel(2), QStringLiteral("T115"));
     DualComm::BlueState = 0;
     EXPECT_EQ(panel(2), QStringLiteral("T115"));
+}
+
+// A panel is as wide as its text needs, in whatever font the desktop gives it, and the panels after
+// it move along; the status bar's picture in docs/ is this one (written there when
+// TARNOVISTA_DOCS_DIR names the folder).
+TEST_F(StatusBarTest, EveryPanelShowsItsWholeText) {
+    LanguageManager::LangText[37] = QStringLiteral("RS-232");
+    LanguageManager::LangText[39] = QStringLiteral("Instrument");
+    LanguageManager::LangText[114] = QStringLiteral("Bluetooth: listening");
+    DualComm::Transport = 1;
+    DualComm::ComPort = 3;
+    DualComm::Connected = true;
+    DualComm::BlueState = 1;
+    describe(true);
+    DevScript::DevVar[0][16].Value = DevScript::DevValue(QStringLiteral("TV-300"));
+    DevScript::DevVar[0][18].Value = DevScript::DevValue(QStringLiteral("Plus (S)"));
+    const QFont desktop = window->font();
+    for (const qreal points : {desktop.pointSizeF(), 12.0, 16.0}) {
+        QFont font = desktop;
+        font.setPointSizeF(points);
+        window->setFont(font);
+        EXPECT_EQ(panel(1), QStringLiteral("Instrument: TV-300-Plus (S)"));
+        for (int k = 0; k < 5; ++k) {
+            const QLabel* label = window->lblPanel[k];
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+                << points << " pt, panel " << k;
+            if (k > 0) {
+                EXPECT_GT(label->x(), window->lblPanel[k - 1]->geometry().right())
+                    << points << " pt, panel " << k;
+            }
+        }
+    }
+    window->setFont(desktop);
+    window->UpdateStatusBar();
+    const QString folder = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
+    if (!folder.isEmpty()) {
+        const QLabel* last = window->lblPanel[2];
+        const int width = std::min(window->picMySbar->width(), last->geometry().right() + 40);
+        EXPECT_TRUE(window->picMySbar->grab(QRect(0, 0, width, window->picMySbar->height()))
+                        .save(folder + "/status-bar.png"));
+    }
 }
 
 } // namespace
