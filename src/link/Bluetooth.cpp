@@ -87,6 +87,18 @@ QString TrimBlanks(const QString& text) {
 
 SerialPortControl& MSComm2() {
     static SerialPortControl port;
+    static const bool watched = [] {
+        // A vanished device closed the port: nothing listens any more until the port is opened
+        // again.
+        port.OnDeviceGone = [] {
+            DualComm::BlueState = 0;
+            Notices& notices = Notices::get();
+            emit notices.bluetoothPolling(false);
+            emit notices.statusChanged();
+        };
+        return true;
+    }();
+    Q_UNUSED(watched);
     return port;
 }
 
@@ -147,7 +159,8 @@ void PollReception() {
         emit notices.printedTextReceived(BlueText);
     }
 
-    DualComm::BlueState = 1;
+    // Listening again, unless the device vanished during the burst.
+    DualComm::BlueState = MSComm2().PortOpen() ? 1 : 0;
     emit notices.statusChanged();
     if (cut) {
         General::MessageRequest notice;
@@ -157,7 +170,7 @@ void PollReception() {
         General::ShowMessage(notice);
     }
     DualComm::Delay(500);
-    emit notices.bluetoothPolling(true);
+    if (MSComm2().PortOpen()) emit notices.bluetoothPolling(true);
     emit notices.receptionRunning(false);
     InReception = false;
 }

@@ -1,5 +1,6 @@
 #include "link/DualComm.h"
 
+#include "core/Notices.h"
 #include "link/LinkConstants.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/Platform.h"
@@ -286,6 +287,12 @@ SerialPortControl& MSComm1() {
     static const bool closesWithApplication = [] {
         // The port object must go while the application still exists.
         qAddPostRoutine([] { control.SetPortOpen(false); });
+        // A vanished device closed the port: the instrument is no longer linked, exchanges end as on
+        // a closed port, and the next connection opens the port afresh.
+        control.OnDeviceGone = [] {
+            Connected = false;
+            emit Notices::get().instrumentLost();
+        };
         return true;
     }();
     Q_UNUSED(closesWithApplication);

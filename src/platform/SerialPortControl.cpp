@@ -8,6 +8,10 @@
 #include <QSerialPort>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
+
 namespace {
 
 struct PortSettings {
@@ -51,9 +55,24 @@ bool ParseSettings(const QString& text, PortSettings& out) {
     return true;
 }
 
+// Whether a read or write error of the port means that its device is gone. A device removed from
+// the system gives a resource error; a terminal hung up (a pseudo-terminal whose far end closed)
+// first shows as a read or write error, while its handle reports the hang-up.
+bool DeviceGone(QSerialPort& port, QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::ResourceError) return true;
+    if (error != QSerialPort::ReadError && error != QSerialPort::WriteError) return false;
+#ifdef Q_OS_UNIX
+    pollfd p{static_cast<int>(port.handle()), POLLIN | POLLOUT, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+#else
+    Q_UNUSED(port);
+    return false;
+#endif
+}
+
 } // namespace
 
-SerialPortControl::SerialPortControl() = default;
+SerialPortControl::SerialPortControl() : guard_(std::make_unique<QObject>()) {}
 
 SerialPortControl::~SerialPortControl() {
     SetPortOpen(false);
@@ -79,6 +98,7 @@ bool SerialPortControl::SetPortOpen(bool open) {
     if (!open) {
         if (port_) port_->close();
         port_.reset();
+        gone_ = false;
         return true;
     }
     if (PortOpen()) return true;
@@ -109,30 +129,53 @@ bool SerialPortControl::SetPortOpen(bool open) {
     port->setRequestToSend(RTSEnable);
     port->clearError();
     port_ = std::move(port);
+    gone_ = false;
+    QObject::connect(port_.get(), &QSerialPort::errorOccurred, guard_.get(),
+                     [this](QSerialPort::SerialPortError error) { portError(error); });
     return true;
+}
+
+void SerialPortControl::portError(int error) {
+    if (gone_ || !port_ || !DeviceGone(*port_, static_cast<QSerialPort::SerialPortError>(error))) return;
+    gone_ = true;
+    // The port is not closed inside its own signal: the calls below close it when the error came
+    // in their course, and this queued check when it came while events were handled.
+    QMetaObject::invokeMethod(
+        guard_.get(), [this] { closeIfGone(); }, Qt::QueuedConnection);
+}
+
+void SerialPortControl::closeIfGone() {
+    if (!gone_ || !port_) return;
+    lastError_ = port_->errorString();
+    port_->clear();
+    port_->close();
+    port_.reset();
+    gone_ = false;
+    if (OnDeviceGone) OnDeviceGone();
 }
 
 int SerialPortControl::InBufferCount() {
     if (!PortOpen()) return 0;
     if (port_->bytesAvailable() == 0) port_->waitForReadyRead(0);
-    return static_cast<int>(port_->bytesAvailable());
+    closeIfGone();
+    return PortOpen() ? static_cast<int>(port_->bytesAvailable()) : 0;
 }
 
 QByteArray SerialPortControl::Input() {
     if (!PortOpen() || InBufferCount() == 0) return {};
     QByteArray bytes = InputLen > 0 ? port_->read(InputLen) : port_->readAll();
+    closeIfGone();
     if (NullDiscard) bytes.replace(QByteArray(1, '\0'), QByteArray());
     return bytes;
 }
 
 bool SerialPortControl::Output(const QByteArray& bytes) {
     if (!PortOpen()) return false;
-    if (port_->write(bytes) != bytes.size()) return false;
+    bool written = port_->write(bytes) == bytes.size();
     // Hand the bytes to the device at once: the caller may wait for an answer without pumping events.
-    while (port_->bytesToWrite() > 0) {
-        if (!port_->waitForBytesWritten(1000)) return false;
-    }
-    return true;
+    while (written && port_->bytesToWrite() > 0) written = port_->waitForBytesWritten(1000);
+    closeIfGone();
+    return written && PortOpen();
 }
 
 bool SerialPortControl::WaitForInput(int ms, bool pumpEvents) {
@@ -141,7 +184,8 @@ bool SerialPortControl::WaitForInput(int ms, bool pumpEvents) {
     if (ms <= 0) return InBufferCount() > 0;
     if (!pumpEvents || !QCoreApplication::instance()) {
         port_->waitForReadyRead(ms);
-        return port_->bytesAvailable() > 0;
+        closeIfGone();
+        return PortOpen() && port_->bytesAvailable() > 0;
     }
     if (InBufferCount() > 0) return true;
     QEventLoop loop;
@@ -150,8 +194,10 @@ bool SerialPortControl::WaitForInput(int ms, bool pumpEvents) {
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(port_.get(), &QSerialPort::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(port_.get(), &QSerialPort::errorOccurred, &loop, &QEventLoop::quit);
     timer.start(ms);
     loop.exec();
+    closeIfGone();
     return PortOpen() && port_->bytesAvailable() > 0;
 }
 
@@ -172,6 +218,8 @@ SerialPortControl::ByteRead SerialPortControl::ReadByte(int timeoutMs) {
         if (left <= 0) break;
         WaitForInput(static_cast<int>(left), true);
     }
+    // The device may have vanished during the last wait.
+    if (!PortOpen()) return {ReadStatus::Closed, 0};
     if (InBufferCount() == 0) return {ReadStatus::TimedOut, 0};
     const int keep = InputLen;
     InputLen = 1;

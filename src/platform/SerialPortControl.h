@@ -5,8 +5,10 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class QObject;
 class QSerialPort;
 
 class SerialPortControl {
@@ -24,6 +26,10 @@ public:
     bool RTSEnable = false;
     bool DTREnable = false;
 
+    // Runs once each time the device vanishes under an open port (an adapter pulled, the far end
+    // of a pseudo-terminal closed): the control has closed itself by then. Kept by Reset.
+    std::function<void()> OnDeviceGone;
+
     bool PortOpen() const;
     // Opens or closes the port. False when that failed; LastError() then says why.
     bool SetPortOpen(bool open);
@@ -33,7 +39,8 @@ public:
     int InBufferCount();
     // Takes InputLen waiting bytes (all when 0); empty when none is waiting or the port is closed.
     QByteArray Input();
-    // Sends the bytes now. False when the port is closed or the bytes could not be written.
+    // Sends the bytes now. False when the port is closed or the bytes could not be written. A device
+    // that vanished closes the port (see OnDeviceGone): every later call sees a closed port.
     bool Output(const QByteArray& bytes);
     // Waits at most ms for a byte to arrive; with pumpEvents window events are handled meanwhile,
     // otherwise the thread blocks. True when a byte is waiting.
@@ -60,6 +67,15 @@ public:
     static bool ValidSettings(const QString& settings);
 
 private:
+    // The device of the open port is gone: the port is closed, what was queued for it dropped, and
+    // OnDeviceGone told. A port whose device is gone would otherwise keep its unwritten bytes and
+    // retry them at every turn of the event loop.
+    void closeIfGone();
+    void portError(int error);
+
     std::unique_ptr<QSerialPort> port_;
+    // Context of the queued checks of a port error, so none outlives the control.
+    std::unique_ptr<QObject> guard_;
+    bool gone_ = false;
     QString lastError_;
 };

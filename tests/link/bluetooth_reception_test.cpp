@@ -2,6 +2,7 @@
 // which printed text, which start nothing, and how a sender that never pauses is cut.
 #include "NoticeLog.h"
 #include "SimBluetooth.h"
+
 #include "core/MessageRequest.h"
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
@@ -10,6 +11,7 @@
 #include "platform/SerialPortControl.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -82,6 +84,34 @@ TEST_F(BluetoothReception, LeadByteAndGreetingMakeATransfer) {
     EXPECT_EQ(DualComm::BlueState, 1);
     EXPECT_FALSE(Receiving());
     EXPECT_TRUE(messages.empty());
+}
+
+// The Bluetooth adapter vanishes: while the poll waits, or in the middle of a burst. The port closes,
+// the poll stops and the status bar is rewritten without the listening state.
+TEST_F(BluetoothReception, VanishedDeviceClosesThePortAndStopsThePoll) {
+    link.close();
+    PollReception();
+    EXPECT_FALSE(MSComm2().PortOpen());
+    EXPECT_EQ(notices.lines, (std::vector<std::string>{"bluetoothPolling off", "statusChanged"}));
+    EXPECT_EQ(DualComm::BlueState, 0);
+
+    // Open again; the far end goes while a burst is received.
+    QString error;
+    ASSERT_TRUE(link.open(&error)) << qPrintable(error);
+    qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
+    ASSERT_TRUE(OpenPort("38400,n,8,1"));
+    DualComm::BlueState = 1;
+    notices.clear();
+    states.clear();
+    link.pushEndless("0123456789", 5);
+    QTimer::singleShot(200, [this] { link.close(); });
+    pollWhenReady();
+    EXPECT_FALSE(MSComm2().PortOpen());
+    EXPECT_EQ(DualComm::BlueState, 0);
+    EXPECT_EQ(notices.count("bluetoothPolling on"), 0) << "no poll of a closed port";
+    EXPECT_EQ(notices.lines.back(), "receptionRunning off");
+    EXPECT_EQ(states.back(), 0);
+    EXPECT_FALSE(Receiving());
 }
 
 TEST_F(BluetoothReception, WithoutTheLeadByteTheGreetingIsText) {

@@ -1,8 +1,11 @@
 #include "platform/SerialPortControl.h"
 #include "SimPty.h"
 
+#include "platform/Platform.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -103,6 +106,52 @@ TEST_F(SerialReadByteTest, APortClosedBeforeOrDuringTheWaitEndsTheRead) {
     EXPECT_EQ(port.ReadByte(300).status, Status::Closed);
     send("A"); // nothing reads it any more
     EXPECT_EQ(port.ReadByte(300).status, Status::Closed);
+}
+
+// The far end of the terminal closes (an adapter pulled, the instrument's side gone): whether the
+// program meets it writing, reading or idle, the control closes itself once, says so, and acts as a
+// closed port from then on.
+TEST(SerialDeviceGoneTest, ClosesThePortOnceWhereverTheLossIsMet) {
+    using Status = SerialPortControl::ReadStatus;
+    const struct {
+        const char* met;
+        std::function<void(SerialPortControl&)> meet;
+    } cases[] = {
+        {"writing", [](SerialPortControl& port) { EXPECT_FALSE(port.Output("abc")); }},
+        {"reading", [](SerialPortControl& port) { EXPECT_EQ(port.ReadByte(500).status, Status::Closed); }},
+        {"idle, events handled", [](SerialPortControl&) { WaitPumping(200); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.met);
+        int master = -1;
+        int slave = -1;
+        QString path;
+        QString error;
+        ASSERT_TRUE(OpenRawPty(master, slave, path, &error)) << qPrintable(error);
+        qputenv("TARNOVISTA_COM5", path.toLocal8Bit());
+        SerialPortControl port;
+        int told = 0;
+        port.OnDeviceGone = [&] {
+            ++told;
+            EXPECT_FALSE(port.PortOpen()) << "closed before it tells";
+        };
+        port.CommPort = 5;
+        port.Settings = "38400,n,8,1";
+        ASSERT_TRUE(port.SetPortOpen(true)) << qPrintable(port.LastError());
+        ASSERT_TRUE(port.Output("x"));
+
+        CloseRawPty(master, slave);
+        c.meet(port);
+        EXPECT_FALSE(port.PortOpen());
+        EXPECT_EQ(told, 1);
+        EXPECT_FALSE(port.LastError().isEmpty());
+        EXPECT_FALSE(port.Output("y"));
+        EXPECT_EQ(port.ReadByte(50).status, Status::Closed);
+        WaitPumping(50);
+        EXPECT_EQ(told, 1);
+        port.OnDeviceGone = nullptr;
+        qunsetenv("TARNOVISTA_COM5");
+    }
 }
 
 } // namespace

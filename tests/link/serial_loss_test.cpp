@@ -1,0 +1,119 @@
+// The instrument's serial device vanishes in the middle of a download (the far end of the
+// pseudo-terminal closes): the download fails cleanly, the program goes quiet, and the connect icon
+// links the next instrument on the same port name.
+#include "ConnectTestSupport.h"
+#include "data/frmGrid.h"
+#include "platform/Platform.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <ctime>
+
+using namespace ConnectTest;
+
+namespace {
+
+// A file of a hundred readings: its download takes several packets.
+QString LongFile() {
+    QString line = QStringLiteral("line =");
+    for (int v = 1; v <= 100; ++v) line += QStringLiteral(" %1").arg(v);
+    return QStringLiteral("model = 0x0105\nfile = RUN-1\n") + line + QStringLiteral("\n");
+}
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+class SerialLossTest : public ConnectSimTest {
+protected:
+    void SetUp() override {
+        ConnectSimTest::SetUp();
+        LanguageManager::LangText[38] = QStringLiteral("No instrument");
+        LanguageManager::LangText[39] = QStringLiteral("Instrument");
+    }
+    void TearDown() override {
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
+        ConnectSimTest::TearDown();
+    }
+
+    // The main window with its own connect icon, and the messages the user would see.
+    void useConnectIcon() {
+        main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            messages.push_back(r);
+            return uint8_t{0};
+        });
+    }
+
+    std::vector<General::MessageRequest> messages;
+};
+
+TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectLinksAgain) {
+    start(LongFile());
+    // A port name that stays while the terminal behind it changes.
+    QTemporaryDir dir;
+    const QString portName = dir.filePath(QStringLiteral("com7"));
+    ASSERT_TRUE(QFile::link(path.serial->path(), portName));
+    qputenv("TARNOVISTA_COM7", portName.toLocal8Bit());
+    useConnectIcon();
+    main->imgMainTools_Click(0);
+    ASSERT_TRUE(DualComm::Connected);
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr);
+
+    // The far end closes once the download has begun.
+    instrument->clearRequests();
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!sent(SimCommands::CmdReadMemory)) return;
+        watch.stop();
+        path.serial->close();
+    });
+    watch.start();
+    notices.clear();
+    EXPECT_EQ(tools->OpenListedFile(0), GridShared::NoSlot);
+    EXPECT_FALSE(watch.isActive());
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].title.contains(QStringLiteral("RUN-1")));
+    EXPECT_FALSE(GridShared::FileInfo[0].InUse);
+    EXPECT_EQ(GridShared::OpenGridCount, 0);
+    EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
+    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(DualComm::MSComm1().PortOpen());
+    EXPECT_EQ(notices.count("instrumentLost"), 1);
+    EXPECT_EQ(main->lblPanel[1]->text(), QStringLiteral("No instrument"));
+
+    // Idle after the loss, the program uses next to no processor time.
+    const double cpuBefore = ProcessCpuSeconds();
+    QElapsedTimer wall;
+    wall.start();
+    WaitPumping(3000);
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    EXPECT_LT(cpu, 0.01 * static_cast<double>(wall.elapsed()) / 1000.0) << cpu << " s of processor time";
+
+    // A new instrument behind the same port name: the connect icon opens the port afresh.
+    SimSerialLink next(*instrument);
+    QString error;
+    ASSERT_TRUE(next.open(&error)) << qPrintable(error);
+    ASSERT_TRUE(QFile::remove(portName));
+    ASSERT_TRUE(QFile::link(next.path(), portName));
+    main->imgMainTools_Click(0);
+    ASSERT_TRUE(DualComm::Connected);
+    EXPECT_EQ(main->lblPanel[1]->text().left(10), QStringLiteral("Instrument"));
+    EXPECT_EQ(tools->OpenListedFile(0), 0);
+    EXPECT_EQ(GridShared::FileInfo[0].Name, QStringLiteral("RUN-1"));
+    EXPECT_EQ(GridShared::FileInfo[0].LineCount, 1);
+    EXPECT_EQ(messages.size(), 1u);
+    DualComm::MSComm1().SetPortOpen(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SerialLossTest, ::testing::Values(Path::Serial), CommandTest::PathName);
+
+} // namespace
