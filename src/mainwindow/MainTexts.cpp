@@ -34,6 +34,35 @@ void ApplyMainTexts(MDIMain& w) {
         w.imgMainTools[k]->setEnabled(true);
         w.imgMainTools[k]->setVisible(true);
     }
+    // The pop-up menus' captions.
+    const std::pair<QAction*, int> popups[] = {
+        {w.mnuGraphPopUpNoSplit, 143},     {w.mnuGraphPopUp3D, 128},
+        {w.mnuGraphPopUpAlarms, 127},      {w.mnuGraphPopUpByDev, 132},
+        {w.mnuGraphPopUpClose, 135},       {w.mnuGraphPopUpColorAlarm, 123},
+        {w.mnuGraphPopUpCopy, 134},        {w.mnuGraphPopUpDivisionHor, 125},
+        {w.mnuGraphPopUpDivisionVer, 124}, {w.mnuGraphPopUpFlipX, 129},
+        {w.mnuGraphPopUpFlipY, 130},       {w.mnuGraphPopUpMean, 126},
+        {w.mnuGraphPopUpOpenType, 131},    {w.mnuGraphPopUpSetDefault, 133},
+        {w.mnuGraphPopUpTypeArea, 138},    {w.mnuGraphPopUpTypeBars, 136},
+        {w.mnuGraphPopUpTypeLine, 137},    {w.mnuGraphPopUpTypeStairArea, 139},
+        {w.mnuGraphPopUpZoom100, 122},     {w.mnuGraphPopUpZoomIn, 120},
+        {w.mnuGraphPopUpZoomOut, 121},     {w.mnuGridCellPopUpAddImage, 110},
+        {w.mnuGridCellPopUpAddText, 109},  {w.mnuGridCellPopUpCopy, 76},
+        {w.mnuGridCellPopUpDel, 107},      {w.mnuGridCellPopUpGraph, 94},
+        {w.mnuGridCellPopUpGraphCont, 95}, {w.mnuGridCellPopUpHistory, 108},
+        {w.mnuGridCellPopUpUnit, 68},      {w.mnuGridFilePopUpClose, 99},
+        {w.mnuGridFilePopUpOpenOrg, 98},   {w.mnuGridFilePopUpSaveOrg, 97},
+        {w.mnuGridFilePopUpReport, 67},    {w.mnuGridFilePopUpSave, 62},
+        {w.mnuGraphGridPopUpCopy, 76}};
+    for (const auto& [action, number] : popups) action->setText(plain(t[number]));
+    for (QAction* entry :
+         {w.mnuGridFilePopUpOpenOrg, w.mnuGridFilePopUpSaveOrg, w.mnuGridCellPopUpAddImage,
+          w.mnuGridCellPopUpAddText, w.mnuGridCellPopUpDel, w.mnuGridCellPopUpHistory, w.mnuGraphPopUpFlipX,
+          w.mnuGraphPopUpFlipY, w.mnuGraphPopUp3D, w.mnuGraphPopUpAlarms, w.mnuGraphPopUpByDev,
+          w.mnuGraphPopUpColorAlarm, w.mnuGraphPopUpMean}) {
+        entry->setEnabled(true);
+        entry->setVisible(true);
+    }
     for (QAction* entry : {w.mnuToolsDataAnalisis, w.mnuToolsPlugIn}) {
         entry->setEnabled(true);
         entry->setVisible(true);
