@@ -167,6 +167,9 @@ frmGrid::frmGrid() {
         picGrid[slot]->installEventFilter(this);
         MSHGridMain[slot] = new FlexGrid(picGrid[slot]);
         connect(MSHGridMain[slot], &FlexGrid::EnterCell, this, [this, s] { cellEntered(s); });
+        // The pane's edge zones reach over the grid's cells.
+        MSHGridMain[slot]->viewport()->installEventFilter(this);
+        MSHGridMain[slot]->viewport()->setMouseTracking(true);
         txtEditCell[slot] = new QLineEdit(picGrid[slot]);
         txtEditCell[slot]->hide();
         picGraph[slot] = new PictureBox(picGridMain);
@@ -376,7 +379,20 @@ void frmGrid::releaseTools() {
 void frmGrid::ShowGridData(uint8_t slot, bool noFile) {
     const uint8_t current = GridShared::CurGridSlot;
     if (current >= 5 || slot >= 5) return;
-    GridView::Content content = GridView::Build(slot, GridView::CurrentSettings(slot), noFile);
+    GridView::Content content;
+    if (noFile && GridShared::FileInfo[slot].InUse == 0) {
+        // With no file the grid is 10 x 10 with its labels.
+        GridShared::FileInfoRec& info = GridShared::FileInfo[slot];
+        const GridShared::FileInfoRec kept = info;
+        info.LineCount = 9;
+        info.MaxLineLen = 9;
+        info.RowLabelFirst = 1;
+        info.RowLabelStep = 1;
+        content = GridView::Build(slot, GridView::CurrentSettings(slot), true);
+        info = kept;
+    } else {
+        content = GridView::Build(slot, GridView::CurrentSettings(slot), noFile);
+    }
     FlexGrid* grid = MSHGridMain[current];
     const QSignalBlocker quiet(grid);
     grid->Clear();
@@ -728,7 +744,33 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if ((watched == picMyToolbar || watched == this) && type == QEvent::MouseMove) releaseTools();
-    for (uint8_t slot = 0; slot < 5; ++slot)
+    for (uint8_t slot = 0; slot < 5; ++slot) {
         if (watched == picGrid[slot] && mouse) paneMouse(slot, event);
+        if (mouse && watched == MSHGridMain[slot]->viewport() && slot == GridShared::CurGridSlot &&
+            type != QEvent::MouseButtonDblClick) {
+            // Over the grid, a point in an edge zone of the pane (or any point of a drag that began
+            // in one) belongs to the pane.
+            PictureBox* pane = picGrid[slot];
+            const QPointF at = MSHGridMain[slot]->viewport()->mapTo(pane, mouse->position().toPoint());
+            const PaneLayout::Size size = twipsOf(pane);
+            const bool zone = PaneLayout::EdgeMode(Twips::fromPx(at.x()), Twips::fromPx(at.y()), size.width,
+                                                   size.height) != 0;
+            if (paneDrag_ == slot ||
+                (zone && (type == QEvent::MouseMove || mouse->button() == Qt::LeftButton))) {
+                if (press) paneDrag_ = slot;
+                if (release) paneDrag_ = -1;
+                QMouseEvent forwarded(type, at, mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                                      mouse->modifiers());
+                paneMouse(slot, &forwarded);
+                return true;
+            }
+            if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) {
+                // Off the zones the pointer is over the pane's body: a drag there moves it.
+                QMouseEvent hover(type, at, mouse->globalPosition(), Qt::NoButton, Qt::NoButton,
+                                  mouse->modifiers());
+                paneMouse(slot, &hover);
+            }
+        }
+    }
     return ChildWindow::eventFilter(watched, event);
 }

@@ -111,4 +111,5 @@ private:
     GridTabs::Strip strip_;
     std::array<GridView::Content, 5> contents_;
     bool loading_ = false;
+    int paneDrag_ = -1; // the slot whose pane a drag over its grid resizes
 };
