@@ -36,6 +36,11 @@ void ResetGridWindowState() {
     PaneEdgeMode.fill(0);
 }
 
+void Reset() {
+    ResetDataModel();
+    ResetGridWindowState();
+}
+
 uint8_t OpenInFreeSlot(const std::function<bool(uint8_t)>& load) {
     const uint8_t slot = FindFreeSlot();
     if (slot == NoSlot) return NoSlot;

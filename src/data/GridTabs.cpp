@@ -14,7 +14,7 @@ using namespace GridShared;
 QString Caption(uint8_t slot) {
     if (slot >= SlotCount) return {};
     const FileInfoRec& info = FileInfo[slot];
-    return info.FromDisk != 0 ? QStringLiteral("[%1]").arg(info.Name) : info.Name;
+    return info.FromDisk ? QStringLiteral("[%1]").arg(info.Name) : info.Name;
 }
 
 QString TitleFor(const QString& name) {
@@ -30,7 +30,7 @@ Strip AtLoad() {
     int n = 0;
     const int last = std::min<int>(OpenGridCount, SlotCount - 1);
     for (int slot = 0; slot <= last; ++slot) {
-        if (FileInfo[slot].InUse == 0) continue;
+        if (!FileInfo[slot].InUse) continue;
         if (n > 0) strip.captions.emplace_back();
         strip.captions[n] = Caption(static_cast<uint8_t>(slot));
         TabSlot[n] = static_cast<uint8_t>(slot);
@@ -86,17 +86,17 @@ void ReleaseSlot(uint8_t slot) {
     FileInfoRec& info = FileInfo[slot];
     // Only a downloaded file has a directory entry to give back; a copy read from disk leaves the
     // entry of the same file, which may still be open in another tab, as it is.
-    if (info.FromDisk == 0) {
+    if (!info.FromDisk) {
         const QString name = info.Name.trimmed();
         for (GridShared::FileInfoRec& entry : DevScript::DeviceDir) {
             if (entry.Name.trimmed() == name && entry.Start == info.Start) {
-                entry.Downloaded = 0;
+                entry.Downloaded = false;
                 break;
             }
         }
     }
     GraphShared::GraphInfo[slot].Present = false;
-    info.InUse = 0;
+    info.InUse = false;
     FreeSlot(slot);
 }
 
@@ -104,7 +104,7 @@ Removal Remove(Strip& strip) {
     Removal result;
     const int t = std::clamp(strip.current, 0, int(strip.captions.size()) - 1);
     const uint8_t s = TabSlot[t];
-    if (s >= SlotCount || FileInfo[s].InUse == 0) return result;
+    if (s >= SlotCount || !FileInfo[s].InUse) return result;
     result.freed = true;
     result.slot = s;
     result.hadGraph = GraphShared::GraphInfo[s].Present;
@@ -130,11 +130,11 @@ std::vector<uint8_t> CloseAll() {
     OpenGridCount = 0;
     OpenFileExt = QStringLiteral("*");
     for (uint8_t slot = 0; slot < SlotCount; ++slot) {
-        if (FileInfo[slot].InUse == 0) continue;
+        if (!FileInfo[slot].InUse) continue;
         ReleaseSlot(slot);
         freed.push_back(slot);
     }
-    for (FileInfoRec& info : FileInfo) info.InUse = 0;
+    for (FileInfoRec& info : FileInfo) info.InUse = false;
     return freed;
 }
 

@@ -241,7 +241,7 @@ void frmGrid::Load() {
     for (int t = 0; t < static_cast<int>(strip_.captions.size()) && OpenGridCount > 0; ++t)
         picGrid[TabSlot[t]]->move(0, 0);
     applyStrip();
-    ShowGridData(cur, OpenGridCount == 0 || FileInfo[cur].InUse == 0);
+    ShowGridData(cur, OpenGridCount == 0 || !FileInfo[cur].InUse);
 
     // The view starts at the slot's saved corner.
     CurCol = FileInfo[cur].ViewLeftCol > 0 ? FileInfo[cur].ViewLeftCol : 1;
@@ -380,7 +380,7 @@ void frmGrid::ShowGridData(uint8_t slot, bool noFile) {
     const uint8_t current = GridShared::CurGridSlot;
     if (current >= 5 || slot >= 5) return;
     GridView::Content content;
-    if (noFile && GridShared::FileInfo[slot].InUse == 0) {
+    if (noFile && !GridShared::FileInfo[slot].InUse) {
         // With no file the grid is 10 x 10 with its labels.
         GridShared::FileInfoRec& info = GridShared::FileInfo[slot];
         const GridShared::FileInfoRec kept = info;
@@ -603,7 +603,7 @@ void frmGrid::tabChanged(int index) {
         if (CurGridSlot < 5 && FileInfo[CurGridSlot].NeedsRefresh) {
             // Alarm limits changed while the slot was not shown: its grid and graph are redone now.
             RefreshGridTab(false);
-            FileInfo[CurGridSlot].NeedsRefresh = 0;
+            FileInfo[CurGridSlot].NeedsRefresh = false;
             GraphShared::DrawGraph(CurGridSlot, IsGridRotated(), true);
             GraphShared::GraphInfo[CurGridSlot].NeedsRedraw = false;
         }

@@ -16,7 +16,7 @@
 
 namespace Bluetooth {
 
-int16_t BlueTimedOut = 0;
+bool BlueTimedOut = false;
 QString BlueText;
 int32_t BluePos = 1;
 int32_t BlueFlags = 0;
@@ -90,8 +90,8 @@ SerialPortControl& MSComm2() {
     return port;
 }
 
-int16_t OpenPort(const QString& settings) {
-    if (DualComm::BluePort == 0) return -1;
+bool OpenPort(const QString& settings) {
+    if (DualComm::BluePort == 0) return true;
     SerialPortControl& port = MSComm2();
     if (port.PortOpen()) port.SetPortOpen(false);
     port.Settings = settings;
@@ -100,38 +100,18 @@ int16_t OpenPort(const QString& settings) {
     port.NullDiscard = false;
     port.RTSEnable = true;
     port.DTREnable = true;
-    if (!port.SetPortOpen(true)) return 0;
+    if (!port.SetPortOpen(true)) return false;
     emit Notices::get().bluetoothPolling(true);
-    return -1;
+    return true;
 }
 
 uint8_t ReadByte(int16_t timeoutMs) {
     SerialPortControl& port = MSComm2();
+    // A port closed before the read leaves BlueTimedOut as it was; one closed during it clears it.
     if (!port.PortOpen()) return 0;
-    BlueTimedOut = 0;
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        DoEvents();
-        if (!port.PortOpen()) return 0;
-        if (port.InBufferCount() > 0) break;
-        const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0) break;
-        port.WaitForInput(static_cast<int>(left), true);
-    }
-    if (port.InBufferCount() == 0) {
-        BlueTimedOut = -1;
-        return 0;
-    }
-    const int keep = port.InputLen;
-    port.InputLen = 1;
-    const QByteArray bytes = port.Input();
-    port.InputLen = keep;
-    if (bytes.isEmpty()) {
-        BlueTimedOut = -1;
-        return 0;
-    }
-    return static_cast<uint8_t>(bytes.at(0));
+    const SerialPortControl::ByteRead read = port.ReadByte(timeoutMs);
+    BlueTimedOut = read.status == SerialPortControl::ReadStatus::TimedOut;
+    return read.value;
 }
 
 bool Receiving() {
@@ -171,7 +151,7 @@ void PollReception() {
     emit notices.statusChanged();
     if (cut) {
         General::MessageRequest notice;
-        notice.kind = 2;
+        notice.kind = General::MessageKind::Notice;
         notice.title = QString::fromLatin1(CutTitle);
         notice.text = QString::fromLatin1(CutText);
         General::ShowMessage(notice);
@@ -212,8 +192,8 @@ void SetReceptionLimits(int32_t maxBytes, int32_t maxMs) {
 }
 
 void Reset() {
-    if (MSComm2().PortOpen()) MSComm2().SetPortOpen(false);
-    BlueTimedOut = 0;
+    MSComm2().Reset();
+    BlueTimedOut = false;
     BlueText.clear();
     BluePos = 1;
     BlueFlags = 0;

@@ -30,8 +30,8 @@ constexpr int32_t MaxBurstMs = 300000;
 constexpr int DevConfigRows = 13;   // rows 0..12 of the tools panel's instrument configuration
 constexpr int MaxFileHeaders = 101; // DeviceDir 0..100
 
-// -1 when the last ReadByte ended without a byte, 0 when it got one.
-extern int16_t BlueTimedOut;
+// The last ReadByte ended without a byte (false: it got one).
+extern bool BlueTimedOut;
 // The last burst, one character per received byte (Windows-1252); kept until the next one begins.
 extern QString BlueText;
 // 1-based read position of NextToken in BlueText.
@@ -52,9 +52,9 @@ extern std::array<QString, DevConfigRows> DevConfigTagCaption;
 // The Bluetooth port control of the main window.
 SerialPortControl& MSComm2();
 
-// Opens the Bluetooth port BluePort with the settings and switches the poll on: -1 when open (or
-// when BluePort is 0 and nothing was opened), 0 when opening failed.
-int16_t OpenPort(const QString& settings);
+// Opens the Bluetooth port BluePort with the settings and switches the poll on: true when open (or
+// when BluePort is 0 and nothing was opened), false when opening failed.
+bool OpenPort(const QString& settings);
 // One byte from the Bluetooth port, or 0 (BlueTimedOut tells a zero byte from a time-out; a
 // closed port gives 0 at once and leaves BlueTimedOut as it was).
 uint8_t ReadByte(int16_t timeoutMs);
@@ -77,7 +77,8 @@ int32_t PackTime(const QString& text);
 // For tests: other bounds of a reception (a burst cut after maxBytes or maxMs).
 void SetReceptionLimits(int32_t maxBytes, int32_t maxMs);
 
-// Start-up state: port closed, texts and words empty, limits at their defaults.
+// Start-up state: port closed with its properties back, texts and words empty, limits at their
+// defaults.
 void Reset();
 
 } // namespace Bluetooth

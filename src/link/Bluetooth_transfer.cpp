@@ -206,7 +206,7 @@ void TransferParser::run() {
     if (current >= 0 && !closed) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     if (excess) {
         General::MessageRequest notice;
-        notice.kind = 2;
+        notice.kind = General::MessageKind::Notice;
         notice.title = QString::fromLatin1(ExcessTitle);
         notice.text = QString::fromLatin1(ExcessText);
         General::ShowMessage(notice);
@@ -417,7 +417,7 @@ void TransferParser::header() {
     current = files - 1;
     closed = false;
     GridShared::FileInfoRec& e = DevScript::DeviceDir[static_cast<size_t>(current)];
-    e.InUse = -1;
+    e.InUse = true;
     e.Name = field[2];
     e.DateText = field[3] + QLatin1Char(' ') + field[4];
     e.RowLabelFirst = 1;

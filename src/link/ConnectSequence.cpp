@@ -83,7 +83,7 @@ Outcome BootLoaderBranch(Display& display) {
     // Only the values: both cells keep the "absent" type the clearing gave them.
     DevScript::DevVar[0][16].Value = DevCommands::GetModelName();
     DevScript::DevVar[0][18].Value = NoVariantText;
-    if (!DevCommands::GetDeviceInfo(0).ok() || !LinkUp()) return Failed(display, Failure::Identity, true);
+    if (!DevCommands::GetDeviceInfo(false).ok() || !LinkUp()) return Failed(display, Failure::Identity, true);
     display.ShowStatus(TextBootLoader);
     Bar(display, 100);
     DualComm::Delay(750);
@@ -134,12 +134,12 @@ Outcome Connect(Display& display) {
     // The Bluetooth link only receives what the instrument pushes; its port is not the RS-232 port
     // that the packet exchange drives, so there is nothing to connect.
     if (DualComm::Transport == 2) return Failed(display, Failure::Bluetooth, false);
-    DualComm::Connected = DualComm::OpenLink() != 0;
+    DualComm::Connected = DualComm::OpenLink();
     if (!DualComm::Connected) return Failed(display, Failure::NoLink, false);
     if (DualComm::Transport == 0 && MyUSB_Lib::HidCaps.OutputReportByteLength == 0)
         return Failed(display, Failure::NoReports, false);
     // Every link asks afresh, so the boot-loader test below never sees an earlier instrument's block.
-    if (!DevCommands::GetDeviceInfo(1).ok() || !LinkUp()) return Failed(display, Failure::Identity, false);
+    if (!DevCommands::GetDeviceInfo(true).ok() || !LinkUp()) return Failed(display, Failure::Identity, false);
     if (DevCommands::DevInfoBad) return Failed(display, Failure::BadCheckWord, false);
     if (DevCommands::ScriptSize < MinScriptSize) return Failed(display, Failure::ShortScript, false);
 
@@ -189,8 +189,8 @@ QString PercentText(int value) {
 }
 
 QString VersionText(int32_t word) {
-    return General::VersionByteText(static_cast<uint8_t>((word >> 8) & 0xFF), -1) + QLatin1Char('.') +
-           General::VersionByteText(static_cast<uint8_t>(word & 0xFF), 0);
+    return General::VersionByteText(static_cast<uint8_t>((word >> 8) & 0xFF), true) + QLatin1Char('.') +
+           General::VersionByteText(static_cast<uint8_t>(word & 0xFF), false);
 }
 
 void Reset() {

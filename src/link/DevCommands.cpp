@@ -276,10 +276,10 @@ void ResetDeviceInfo() {
     DevInfoBad = false;
 }
 
-CommandStatus GetDeviceInfo(int16_t flag) {
+CommandStatus GetDeviceInfo(bool flag) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    DualComm::ToDev[0] = flag != 0 ? 1 : 0;
+    DualComm::ToDev[0] = flag ? 1 : 0;
     return ReceiveIdentity(CmdDeviceInfo);
 }
 
@@ -351,13 +351,13 @@ QDateTime ReadClock(CommandStatus* status) {
     return QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(hours * 3600 + minutes * 60 + seconds);
 }
 
-CommandStatus WriteDisplay(int16_t clear, uint8_t font, uint8_t x, uint8_t y, const QString& text) {
+CommandStatus WriteDisplay(bool clear, uint8_t font, uint8_t x, uint8_t y, const QString& text) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const QByteArray bytes = CodePage::FromUnicode(text.left(MaxDisplayText));
     const int n = static_cast<int>(std::min<qsizetype>(bytes.size(), MaxDisplayText));
     auto& t = DualComm::ToDev;
-    t[0] = clear != 0 ? 1 : 0;
+    t[0] = clear ? 1 : 0;
     t[1] = x;
     t[2] = y;
     t[3] = static_cast<uint8_t>(n);
@@ -498,7 +498,8 @@ bool CommandRunning() {
     return Running;
 }
 
-void ResetCommandState() {
+void Reset() {
+    ResetDeviceInfo();
     WriteEnabled = false;
     BlockWriteResult = 0;
     UpgradeAllowed = ClockSupported = LiveSupported = false;

@@ -77,7 +77,7 @@ struct CommandStatus {
 // ---- Commands ----
 
 // Asks for the identity block and decodes it.
-CommandStatus GetDeviceInfo(int16_t flag);
+CommandStatus GetDeviceInfo(bool flag);
 // Tells the instrument the session ends (800 at a disconnect and at program exit).
 CommandStatus EndSession(int32_t value);
 // Ends a firmware upgrade.
@@ -93,7 +93,7 @@ CommandStatus ReadEeprom(int32_t addr, int32_t len);
 QDateTime ReadClock(CommandStatus* status = nullptr);
 // Shows up to 53 characters of text at x, y in the given font, clearing the display first when
 // clear is set.
-CommandStatus WriteDisplay(int16_t clear, uint8_t font, uint8_t x, uint8_t y, const QString& text);
+CommandStatus WriteDisplay(bool clear, uint8_t font, uint8_t x, uint8_t y, const QString& text);
 // Writes ToDev(0..count - 1) to RAM at addr; at most 56 bytes, the count used is handed back.
 CommandStatus WriteRam(int32_t addr, uint8_t& count);
 // Writes one byte of non-volatile memory (only while writing is enabled).
@@ -121,7 +121,7 @@ QString GetModelName();
 // A command runs (between its packets too).
 bool CommandRunning();
 
-// Puts the command state back to its start-up values.
-void ResetCommandState();
+// Puts the identity block and the command state back to their start-up values.
+void Reset();
 
 } // namespace DevCommands

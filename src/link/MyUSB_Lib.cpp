@@ -120,7 +120,7 @@ void CloseDevice() {
     DualComm::Delay(ClosePauseMs);
 }
 
-void ResetUsbState() {
+void Reset() {
     if (Installed) Installed->close();
     OutReport.fill(0);
     InReport.fill(0);

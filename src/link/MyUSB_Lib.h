@@ -60,7 +60,8 @@ void SetBackend(std::shared_ptr<HidBackend> backend);
 // The text of the read time-out box, from the cursors and the two report buffers.
 QString ReadErrorText();
 
-// Puts the module back to its start-up state (closes the device without the pause).
-void ResetUsbState();
+// Puts the module back to its start-up state (closes the device without the pause). The installed HID
+// access and the main window's handlers stay.
+void Reset();
 
 } // namespace MyUSB_Lib

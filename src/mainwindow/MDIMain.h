@@ -29,7 +29,7 @@ public:
         std::function<void()> loadLanguage;
         std::function<void()> loadUnits;
         MainStartup::PortOpener openSerialPort;
-        std::function<int16_t(const QString& settings)> openBluePort;
+        std::function<bool(const QString& settings)> openBluePort;
         std::function<void(int16_t value)> endSession;
         std::function<void()> closeUsbDevice;
         // Whether the instrument is on the USB (and opened).

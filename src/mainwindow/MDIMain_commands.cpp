@@ -97,7 +97,7 @@ bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
 
 void MDIMain::notice(const QString& title, int text) {
     General::MessageRequest message;
-    message.kind = 2;
+    message.kind = General::MessageKind::Notice;
     message.title = title;
     message.text = LanguageManager::LangText[text];
     General::ShowMessage(message);
@@ -205,7 +205,7 @@ void MDIMain::imgMainTools_Click(int index) {
     case 2:
         if (GridWinState != 0) {
             const uint8_t slot = GridShared::CurGridSlot;
-            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse != 0)
+            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse)
                 mnuGridFilePopUpSave_Click();
         } else {
             notice(LanguageManager::LangText[510], 503);

@@ -371,7 +371,7 @@ void frmTools::LoadFileList() {
     lstFiles->setEnabled(true);
     for (int i = 0; i < DevScript::DirCount; ++i) {
         const GridShared::FileInfoRec& entry = DevScript::DeviceDir[i];
-        if (entry.InUse == 0) continue;
+        if (!entry.InUse) continue;
         auto* item = new QTreeWidgetItem(lstFiles);
         item->setData(0, Qt::UserRole, QStringLiteral("#%1").arg(i)); // the key names the entry
         item->setText(0, entry.Name);
@@ -387,7 +387,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
     if (LinkBusy::Busy()) return NoSlot;
     if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
     const FileInfoRec& listed = DevScript::DeviceDir[entry];
-    if (listed.InUse == 0 || listed.Downloaded != 0) return NoSlot;
+    if (!listed.InUse || listed.Downloaded) return NoSlot;
     return OpenInFreeSlot(
         [entry](uint8_t slot) { return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), slot); });
 }

@@ -41,7 +41,7 @@ CellRec item(int32_t flags, float value, uint8_t unit = 0, int32_t extra = 0) {
 // Writes a stream into slot 0 and sizes its header from it.
 void fill(uint8_t slot, const std::vector<CellRec>& stream, int16_t lines, int16_t positions) {
     for (size_t i = 0; i < stream.size(); ++i) Cells[slot][i] = stream[i];
-    FileInfo[slot].InUse = -1;
+    FileInfo[slot].InUse = true;
     FileInfo[slot].LineCount = lines;
     FileInfo[slot].MaxLineLen = positions;
     FileInfo[slot].RowLabelFirst = 1;
@@ -155,9 +155,9 @@ protected:
     void resetShared() {
         GridViewTest::SetUp();
         ConfigManager::Reset();
-        DualComm::ResetLinkState();
+        DualComm::Reset();
         DevCommands::ResetDeviceInfo();
-        ResetWindowStates();
+        WindowStates::Reset();
     }
     void SetUp() override {
         resetShared();
@@ -370,12 +370,12 @@ TEST_F(DataWindowFrameTest, DoubleClickFillsTheContainerWithAndWithoutTheStrip) 
 TEST_F(DataWindowFrameTest, ASlotMarkedForRefreshIsRebuiltOnceWhenShown) {
     openTwo();
     frmGrid* grid = Forms::get<frmGrid>();
-    FileInfo[0].NeedsRefresh = -1;
+    FileInfo[0].NeedsRefresh = true;
     GraphShared::GraphInfo[0].NeedsRedraw = true;
     Cells[0][1].Value = 40;
     grid->atabGrids->setCurrentIndex(0);
     EXPECT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("40"));
-    EXPECT_EQ(FileInfo[0].NeedsRefresh, 0);
+    EXPECT_FALSE(FileInfo[0].NeedsRefresh);
     EXPECT_FALSE(GraphShared::GraphInfo[0].NeedsRedraw);
     EXPECT_EQ(grid->lblFormTitle->text(), QStringLiteral("FIRST: Data"));
     Cells[0][1].Value = 41;

@@ -35,8 +35,8 @@ protected:
     uint8_t open(const char* name, bool fromDisk = false, int32_t start = 0) {
         const uint8_t slot = FindFreeSlot();
         FileInfo[slot].Name = QString::fromLatin1(name);
-        FileInfo[slot].InUse = -1;
-        FileInfo[slot].FromDisk = fromDisk ? -1 : 0;
+        FileInfo[slot].InUse = true;
+        FileInfo[slot].FromDisk = fromDisk;
         FileInfo[slot].Start = start;
         ++OpenGridCount;
         uint8_t old = 0;
@@ -141,8 +141,8 @@ TEST_F(GridTabsTest, ClosingTheWindowReleasesDownloadsAndTheirGraphs) {
     DeviceDir[7].Name = QStringLiteral("LOG3");
     DeviceDir[7].Start = 300;
     for (int i : {3, 100, 7}) {
-        DeviceDir[i].InUse = -1;
-        DeviceDir[i].Downloaded = -1;
+        DeviceDir[i].InUse = true;
+        DeviceDir[i].Downloaded = true;
     }
     const uint8_t a = open("LOG1", false, 100);
     const uint8_t b = open("LOG2", false, 200);
@@ -153,14 +153,14 @@ TEST_F(GridTabsTest, ClosingTheWindowReleasesDownloadsAndTheirGraphs) {
 
     const std::vector<uint8_t> freed = GridTabs::CloseAll();
     EXPECT_EQ(freed, (std::vector<uint8_t>{0, 1, 2}));
-    EXPECT_EQ(DeviceDir[3].Downloaded, 0);
-    EXPECT_EQ(DeviceDir[100].Downloaded, 0) << "the last directory entry is searched too";
-    EXPECT_NE(DeviceDir[7].Downloaded, 0) << "closing a copy from disk keeps the download's entry";
+    EXPECT_FALSE(DeviceDir[3].Downloaded);
+    EXPECT_FALSE(DeviceDir[100].Downloaded) << "the last directory entry is searched too";
+    EXPECT_TRUE(DeviceDir[7].Downloaded) << "closing a copy from disk keeps the download's entry";
     EXPECT_FALSE(GraphShared::GraphInfo[a].Present);
     EXPECT_FALSE(GraphShared::GraphInfo[b].Present);
     EXPECT_EQ(OpenGridCount, 0);
     EXPECT_EQ(OpenFileExt, QStringLiteral("*"));
-    for (const FileInfoRec& info : FileInfo) EXPECT_EQ(info.InUse, 0);
+    for (const FileInfoRec& info : FileInfo) EXPECT_FALSE(info.InUse);
     EXPECT_EQ(FindFreeSlot(), 0);
 }
 

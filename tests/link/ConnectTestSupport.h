@@ -63,9 +63,9 @@ inline void ResetProgramState() {
     ToolsShared::Reset();
     ConnectSequence::Reset();
     if (frmTools* tools = Forms::find<frmTools>()) tools->unload();
-    ResetWindowStates();
-    DualComm::ResetLinkState();
-    MyUSB_Lib::ResetUsbState();
+    WindowStates::Reset();
+    DualComm::Reset();
+    MyUSB_Lib::Reset();
 }
 
 // The simulated instrument of a fixture text, with its self-description and logger, on one path.

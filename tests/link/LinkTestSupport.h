@@ -61,8 +61,8 @@ public:
 
 private:
     static void Reset() {
-        DualComm::ResetLinkState();
-        MyUSB_Lib::ResetUsbState();
+        DualComm::Reset();
+        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
         ConfigManager::CfgInt[6] = 0;
     }

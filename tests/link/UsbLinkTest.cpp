@@ -16,7 +16,7 @@ protected:
 };
 
 TEST_F(UsbLinkTest, IdentityRequestAndReply) {
-    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_TRUE(OpenLink());
     EXPECT_FALSE(AutoConnectArmed);
     EXPECT_TRUE(UsbKnown);
     EXPECT_EQ(MyUSB_Lib::HidCaps.InputReportByteLength, 65);
@@ -33,7 +33,7 @@ TEST_F(UsbLinkTest, IdentityRequestAndReply) {
 
 TEST_F(UsbLinkTest, AbsentDeviceIsNotFoundAndDisarmsAutoConnect) {
     sim.instrument.switches.absent = true;
-    EXPECT_EQ(OpenLink(), 0);
+    EXPECT_FALSE(OpenLink());
     EXPECT_FALSE(AutoConnectArmed);
     EXPECT_FALSE(UsbKnown);
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::PortClosed);
@@ -53,7 +53,7 @@ TEST_F(UsbLinkTest, QuickAnswerTrustsAKnownDevice) {
 
 TEST_F(UsbLinkTest, OpenLinkWhileLinkedSendsNothing) {
     Connected = true;
-    EXPECT_EQ(OpenLink(), -1);
+    EXPECT_TRUE(OpenLink());
     EXPECT_EQ(sim.backend->findCount(), 0);
     EXPECT_TRUE(AutoConnectArmed);
 }
@@ -61,7 +61,7 @@ TEST_F(UsbLinkTest, OpenLinkWhileLinkedSendsNothing) {
 TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
     TestSupport::MessageBoxRecorder boxes;
     NoticeLog notices;
-    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_TRUE(OpenLink());
     ASSERT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
     Connected = true;
     sim.instrument.switches.silent = true;

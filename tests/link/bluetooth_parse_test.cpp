@@ -201,7 +201,7 @@ TEST_F(BluetoothParse, FilesBecomeDirectoryEntriesAndWords) {
     EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(DualComm::BlueState, 1);
     const auto& e0 = DevScript::DeviceDir[0];
-    EXPECT_EQ(e0.InUse, -1);
+    EXPECT_TRUE(e0.InUse);
     EXPECT_EQ(e0.Name, "F001");
     EXPECT_EQ(e0.DateText, "25/12/19 10:30");
     EXPECT_EQ(e0.Start, 0);

@@ -40,7 +40,7 @@ protected:
         // The status the status bar would show at each rewrite.
         QObject::connect(&Notices::get(), &Notices::statusChanged, &notices,
                          [this] { states.push_back(DualComm::BlueState); });
-        ASSERT_EQ(OpenPort("38400,n,8,1"), -1);
+        ASSERT_TRUE(OpenPort("38400,n,8,1"));
         ASSERT_EQ(notices.lines, std::vector<std::string>{"bluetoothPolling on"});
         notices.clear();
     }
@@ -114,17 +114,17 @@ TEST_F(BluetoothReception, AFirstByteOfZeroStartsNothing) {
     link.push(QByteArray("\0BLUE2KTV!", 10));
     pollWhenReady();
     EXPECT_TRUE(notices.lines.empty());
-    EXPECT_EQ(BlueTimedOut, 0); // a byte came: it was a zero
+    EXPECT_FALSE(BlueTimedOut); // a byte came: it was a zero
     EXPECT_EQ(DualComm::BlueState, 1);
     EXPECT_TRUE(BlueText.isEmpty());
     // The rest is still waiting; once it is taken, a read times out.
     QByteArray rest;
-    for (int k = 0; k < 20 && BlueTimedOut == 0; ++k) {
+    for (int k = 0; k < 20 && !BlueTimedOut; ++k) {
         const uint8_t b = ReadByte(200);
-        if (BlueTimedOut == 0) rest += static_cast<char>(b);
+        if (!BlueTimedOut) rest += static_cast<char>(b);
     }
     EXPECT_EQ(rest, "BLUE2KTV!");
-    EXPECT_EQ(BlueTimedOut, -1);
+    EXPECT_TRUE(BlueTimedOut);
 }
 
 TEST_F(BluetoothReception, ASenderThatNeverPausesIsCutBySize) {
@@ -168,12 +168,12 @@ TEST_F(BluetoothReception, NoPortNumberOpensNothing) {
     Reset();
     DualComm::BluePort = 0;
     notices.clear();
-    EXPECT_EQ(OpenPort("38400,n,8,1"), -1);
+    EXPECT_TRUE(OpenPort("38400,n,8,1"));
     EXPECT_FALSE(MSComm2().PortOpen());
     EXPECT_TRUE(notices.lines.empty());
     qputenv("TARNOVISTA_COM8", "/nonexistent/port");
     DualComm::BluePort = Port;
-    EXPECT_EQ(OpenPort("38400,n,8,1"), 0);
+    EXPECT_FALSE(OpenPort("38400,n,8,1"));
     EXPECT_TRUE(notices.lines.empty());
 }
 

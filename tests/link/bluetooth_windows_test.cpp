@@ -78,7 +78,7 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     DevScript::Reset();
     DevScript::ResetDlogTable();
     ConfigManager::Reset();
-    ResetWindowStates();
+    WindowStates::Reset();
 }
 
 } // namespace

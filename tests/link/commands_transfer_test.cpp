@@ -226,7 +226,7 @@ TEST_P(CommandTransferTest, MemoryWritesReachTheInstrument) {
 }
 
 TEST_P(CommandTransferTest, SessionDisplayAndUpgradeCommandsReachTheInstrument) {
-    ASSERT_TRUE(WriteDisplay(-1, 2, 5, 6, QString::fromUtf8("Grüße")).ok());
+    ASSERT_TRUE(WriteDisplay(true, 2, 5, 6, QString::fromUtf8("Grüße")).ok());
     const SimCommands::DisplayText shown = commands->display();
     EXPECT_TRUE(shown.clear);
     EXPECT_EQ(shown.font, 2);
@@ -267,7 +267,7 @@ TEST(CommandFailureTest, LongReadStopsAtTheFirstFailedPacket) {
     LinkTest::LinkStateScope scope;
     auto backend = std::make_shared<LinkTest::RecordingHidBackend>();
     MyUSB_Lib::SetBackend(backend);
-    ASSERT_EQ(DualComm::OpenLink(), -1);
+    ASSERT_TRUE(DualComm::OpenLink());
     ASSERT_TRUE(ReadRam(0, 200).ok());
     EXPECT_EQ(backend->written.size(), 5u);
 

@@ -8,6 +8,7 @@
 #include "link/ConnectSequence.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
+#include "mainwindow/ResetAll.h"
 #include "menus_fixture.h"
 #include "tools/frmTools.h"
 
@@ -60,7 +61,7 @@ protected:
         DualComm::Connected = true;
         // One file in the instrument's logger, listed by the tools panel.
         GridShared::FileInfoRec& entry = DevScript::DeviceDir[0];
-        entry.InUse = -1;
+        entry.InUse = true;
         entry.Name = QStringLiteral("RUN");
         entry.Start = 0;
         entry.Size = 64;
@@ -70,14 +71,8 @@ protected:
     }
     void TearDown() override {
         StartedMainWindow::TearDown();
-        MyUSB_Lib::ResetUsbState();
+        ResetAll();
         MyUSB_Lib::SetBackend(nullptr);
-        DevScript::ResetDlogTable();
-        GridShared::ResetDataModel();
-        GridShared::ResetGridWindowState();
-        DevCommands::ResetCommandState();
-        ConnectSequence::Reset();
-        DualComm::ResetLinkState();
     }
 
     // Tries every entry point once (the connect dialog when asked) and says which started something.
@@ -152,7 +147,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              ASSERT_TRUE(link.open());
              qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
              DualComm::BluePort = 8;
-             ASSERT_EQ(Bluetooth::OpenPort(QStringLiteral("38400,n,8,1")), -1);
+             ASSERT_TRUE(Bluetooth::OpenPort(QStringLiteral("38400,n,8,1")));
              QObject scope;
              QObject::connect(&Notices::get(), &Notices::receptionRunning, &scope, [&](bool on) {
                  if (on) inside();

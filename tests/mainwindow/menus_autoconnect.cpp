@@ -16,7 +16,7 @@ namespace {
 class AutoConnectTest : public StartedMainWindow {
 protected:
     void adjust(MDIMain::Services& s) override {
-        MyUSB_Lib::ResetUsbState();
+        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(backend);
         s.findDevice = MyUSB_Lib::FindDevice;
     }
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override {
         StartedMainWindow::TearDown();
-        MyUSB_Lib::ResetUsbState();
+        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
     }
     int attempts() const {

@@ -14,7 +14,7 @@ protected:
         ResetModules();
         UnitManager::Reset();
         MDIMain::Services s = MDIMain::DefaultServices();
-        s.loadLanguage = [] {};
+        s.loadLanguage = NumberTexts;
         s.loadUnits = [] {};
         s.findDevice = [this] { return devicePresent; };
         s.openConnectDialog = [this] { calls.push_back(QStringLiteral("open connect")); };

@@ -118,7 +118,7 @@ TEST_F(DemoTransfer, TheProgramListsTheDemoFilesWithTheirWords) {
     ASSERT_EQ(DevScript::DeviceFileCount, 3);
     for (size_t k = 0; k < files.size(); ++k) {
         const GridShared::FileInfoRec& entry = DevScript::DeviceDir[k];
-        EXPECT_EQ(entry.InUse, -1);
+        EXPECT_TRUE(entry.InUse);
         EXPECT_EQ(entry.Name, files[k].name);
         EXPECT_EQ(entry.DateText, files[k].when.toString("dd/MM/yy hh:mm"));
         // The file's words as the instrument's logger writes them, up to its closing word.
