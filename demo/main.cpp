@@ -8,9 +8,9 @@
 #include "SimInstrument.h"
 #include "SimScript.h"
 #include "core/ConfigManager.h"
-#include "core/MDIMain.h"
 #include "link/DualComm.h"
 #include "link/MyUSB_Lib.h"
+#include "mainwindow/MDIMain.h"
 #include "platform/QuitSignals.h"
 
 #include <QApplication>

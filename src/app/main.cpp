@@ -1,4 +1,4 @@
-#include "core/MDIMain.h"
+#include "mainwindow/MDIMain.h"
 #include "platform/QuitSignals.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "core/ConfigManager.h"
 
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/WindowStates.h"
-#include "link/DualComm.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"

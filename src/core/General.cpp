@@ -1,7 +1,7 @@
 #include "core/General.h"
 
 #include "core/LanguageManager.h"
-#include "link/DevCommands.h"
+#include "core/LinkState.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 

@@ -1,8 +1,7 @@
 #include "core/LanguageManager.h"
 
 #include "core/ConfigManager.h"
-#include "link/DevCommands.h"
-#include "link/DualComm.h"
+#include "core/LinkState.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"

@@ -1,8 +1,8 @@
 #include "core/UnitManager.h"
 
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/MessageRequest.h"
-#include "link/DevCommands.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"

@@ -2,10 +2,10 @@
 
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
-#include "core/MDIMain.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/frmConnect.h"
+#include "mainwindow/MDIMain.h"
 #include "platform/Basic.h"
 #include "platform/Forms.h"
 #include "tools/frmTools.h"

@@ -2,6 +2,7 @@
 // The instrument's identity block, as last decoded, and the instrument's command set. Each command
 // places its parameters in the request, drives the packet exchange of DualComm with the pauses the
 // instrument needs, and leaves its reply where its callers look for it.
+#include "core/LinkState.h"
 #include "link/DualComm.h"
 
 #include <QDateTime>
@@ -12,39 +13,7 @@
 
 namespace DevCommands {
 
-// ---- Identity block (the 64-byte reply of GetDeviceInfo and the first reply of ReadScript) ----
-
-extern int32_t ScriptSize;   // length of the self-description script in bytes
-extern int32_t ModelCode;    // bits 8..14 the model family, bits 0..7 the model number
-extern int32_t VersionBuild; // firmware version
-extern int32_t VersionAux;   // second version word
-extern int32_t AppBegin;     // 24-bit; its high byte is the low byte of VersionAux
-extern int32_t AppSize;
-extern int32_t DlogBegin; // address of the data-logger directory
-extern int32_t DlogLast;  // last address of the data logger
-extern int32_t DlogSize;
-extern int32_t DlogTable; // length of the logger directory in bytes
-extern uint8_t DlogTableSize;
-extern uint8_t Sets1; // bit 3: the instrument writes dates month first
-extern uint8_t Sets2;
-extern uint8_t Sets3;
-extern uint8_t Sets4; // bit 7: measurement-mode option
-extern uint8_t AppFlags;
-extern uint8_t HardCfg;         // bit 7: the instrument has a clock
-extern uint8_t BootLoaderFlags; // bit 7: the instrument runs its boot loader
-extern int32_t Enables;         // capability bits (EnableSigned ... EnableUpgrade)
-extern uint8_t BattLevel;
-extern uint8_t OneUnit; // index of the instrument's current unit
-extern uint8_t TwoUnit;
-extern uint8_t Lang; // the instrument's language number plus 1
-extern uint8_t What; // measurement type code
-extern uint8_t How;  // physical principle code
-extern uint8_t Display;
-extern uint8_t KeysX;
-extern uint8_t KeysY;
-// The last block failed its check word or ended at byte 43; the windows then leave the instrument
-// alone.
-extern bool DevInfoBad;
+// ---- Identity block: the fields are declared in core/LinkState.h ----
 
 // Capability bits of Enables.
 constexpr int32_t EnableSigned = 0x001;      // values in sign and magnitude

@@ -12,11 +12,6 @@
 
 namespace DualComm {
 
-int16_t Transport = 0;
-int16_t ComPort = 0;
-int16_t BluePort = 0;
-bool TermPcFormat = false;
-bool Connected = false;
 bool Connecting = false;
 bool AutoConnectArmed = true;
 int16_t SerialStatus = 0;

@@ -2,6 +2,8 @@
 // The packet exchange with the instrument and the state of the link. Every conversation is a
 // sequence of 64-byte request/reply packets, the same over USB and over the serial line; long
 // requests are fed from ToDev and long replies gathered into FromDev.
+#include "core/LinkState.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -13,11 +15,6 @@ namespace DualComm {
 constexpr int BufferSize = 65536;
 constexpr int PacketSize = 64;
 
-extern int16_t Transport;     // 0 USB, 1 RS-232, 2 Bluetooth; anything but 0 uses the serial path
-extern int16_t ComPort;       // RS-232 port number, 0 none
-extern int16_t BluePort;      // Bluetooth serial port number, 0 none
-extern bool TermPcFormat;     // text receiver in the PC format (38400 baud), else paper format (9600)
-extern bool Connected;        // an instrument is linked
 extern bool Connecting;       // the connect sequence runs
 extern bool AutoConnectArmed; // the USB auto-connect may start a connection at its next tick
 extern int16_t SerialStatus;  // last serial byte operation: 0 done, -1 port closed or time-out

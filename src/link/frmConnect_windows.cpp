@@ -1,12 +1,12 @@
 // The connect sequence's hooks into the other windows: the main window, the lab-mode window and the
 // tools panel take the instrument over, or the tools panel opens its firmware upgrade.
 #include "core/LanguageManager.h"
-#include "core/MDIMain.h"
 #include "core/WindowStates.h"
 #include "instrument/frmLabMode.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/frmConnect.h"
+#include "mainwindow/MDIMain.h"
 #include "platform/Forms.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"

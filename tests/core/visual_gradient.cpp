@@ -1,8 +1,8 @@
 // The gradient strips and their colours, the menu bar colour, the about and busy windows.
 #include "core/LanguageManager.h"
 #include "core/VisualEffects.h"
-#include "core/frmAbout.h"
 #include "core/frmBusy.h"
+#include "mainwindow/frmAbout.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"

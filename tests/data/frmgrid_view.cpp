@@ -1,13 +1,13 @@
 // What the data window's grid shows for a file slot, and the data window's tabs and current cell.
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
-#include "core/MDIMain.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
 #include "data/frmGrid.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
+#include "mainwindow/MDIMain.h"
 #include "platform/Forms.h"
 
 #include <QLabel>

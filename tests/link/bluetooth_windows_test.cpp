@@ -1,12 +1,12 @@
 // The main window gives the Bluetooth reception its timers, alarm boxes and the text receiver.
 #include "core/ConfigManager.h"
-#include "core/MDIMain.h"
 #include "core/WindowStates.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
+#include "mainwindow/MDIMain.h"
 #include "platform/Forms.h"
 #include "tools/frmTools.h"
 

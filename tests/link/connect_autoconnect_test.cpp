@@ -1,9 +1,9 @@
 // The whole road with the main window: the USB auto-connect finds the simulated instrument when it
 // appears, the connect dialog takes it over, the status bar names it, and a second click on the
 // connect icon disconnects it.
-#include "../core/mainwindow_fixture.h"
+#include "../mainwindow/mainwindow_fixture.h"
 #include "ConnectTestSupport.h"
-#include "core/MDIMain.h"
+#include "mainwindow/MDIMain.h"
 #include "platform/Platform.h"
 
 #include <QComboBox>

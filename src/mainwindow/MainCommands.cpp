@@ -1,4 +1,4 @@
-#include "core/MainCommands.h"
+#include "mainwindow/MainCommands.h"
 
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"

@@ -1,6 +1,6 @@
+#include "mainwindow/MainTexts.h"
 #include "core/LanguageManager.h"
-#include "core/MDIMain.h"
-#include "core/MainTexts.h"
+#include "mainwindow/MDIMain.h"
 
 #include <QAction>
 #include <QLabel>

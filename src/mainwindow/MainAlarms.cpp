@@ -1,4 +1,4 @@
-#include "core/MainAlarms.h"
+#include "mainwindow/MainAlarms.h"
 
 #include "core/ConfigManager.h"
 #include "data/GridShared.h"

@@ -1,7 +1,7 @@
 // The main window's alarm boxes and unit selector: what leaving a box stores and where its text
 // goes, and how a change of the display unit converts thresholds, reference and shown statistics.
-#include "core/MainAlarms.h"
 #include "data/frmGrid.h"
+#include "mainwindow/MainAlarms.h"
 #include "menus_fixture.h"
 #include "tools/frmTools.h"
 

@@ -1,8 +1,8 @@
-#include "core/frmConfigSoft.h"
+#include "mainwindow/frmConfigSoft.h"
 
 #include "core/LanguageManager.h"
-#include "core/MDIMain.h"
 #include "core/WindowStates.h"
+#include "mainwindow/MDIMain.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/MainStartup.h"
+#include "mainwindow/MainStartup.h"
 
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"

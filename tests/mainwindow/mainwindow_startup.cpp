@@ -1,7 +1,7 @@
 // The main window's start-up: the state it leaves, the alarm boxes, the Bluetooth and RS-232 link
 // openings and the dialog after a failed RS-232 opening.
-#include "core/MDIMain.h"
-#include "core/MainTexts.h"
+#include "mainwindow/MDIMain.h"
+#include "mainwindow/MainTexts.h"
 #include "mainwindow_fixture.h"
 #include "platform/Colors.h"
 #include "platform/PictureBox.h"

@@ -1,7 +1,7 @@
 // The main window's shut-down: configuration first, the report editor may refuse, then the text
 // receiver, the closing command and the USB device.
-#include "core/MDIMain.h"
 #include "instrument/frmTextTerminal.h"
+#include "mainwindow/MDIMain.h"
 #include "mainwindow_fixture.h"
 #include "reports/frmReport.h"
 

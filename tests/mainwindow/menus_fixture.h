@@ -1,6 +1,6 @@
 #pragma once
 // A started main window whose outside services are recorded, with the notices it gives.
-#include "core/MDIMain.h"
+#include "mainwindow/MDIMain.h"
 #include "mainwindow_fixture.h"
 
 #include <memory>

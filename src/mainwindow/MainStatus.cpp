@@ -1,7 +1,7 @@
-#include "core/MainStatus.h"
+#include "mainwindow/MainStatus.h"
 
 #include "core/LanguageManager.h"
-#include "core/SharedStandIns.h"
+#include "link/Bluetooth.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
 

@@ -1,12 +1,12 @@
 // The main window's menu and tool-bar commands: their guards and notices, the windows they open and
 // the tools panel's group they choose.
-#include "core/MainCommands.h"
-#include "core/MainTexts.h"
-#include "core/frmConfigSoft.h"
 #include "data/frmGrid.h"
 #include "instrument/frmDevInfo.h"
 #include "instrument/frmLabMode.h"
 #include "instrument/frmTextTerminal.h"
+#include "mainwindow/MainCommands.h"
+#include "mainwindow/MainTexts.h"
+#include "mainwindow/frmConfigSoft.h"
 #include "menus_fixture.h"
 #include "platform/Basic.h"
 #include "platform/Platform.h"

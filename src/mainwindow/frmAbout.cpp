@@ -1,4 +1,4 @@
-#include "core/frmAbout.h"
+#include "mainwindow/frmAbout.h"
 
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"

@@ -2,7 +2,7 @@
 // The program's main window: menus, the tool strip with the tool-bar icons, the unit selector and
 // the four alarm boxes, the child-window area and the status bar. Its Load is the program's
 // start-up and its QueryUnload the shut-down.
-#include "core/MainStartup.h"
+#include "mainwindow/MainStartup.h"
 #include "platform/MdiFrame.h"
 
 #include <QPixmap>
