@@ -56,7 +56,7 @@ std::optional<SimFixture> SimFixture::parse(const QString& text, QString* error)
         if (eq < 0) return fail("expected key = value");
         const QString key = line.left(eq).trimmed().toLower();
         QString why;
-        if (const auto taken = fixture.logger.parseKey(key, line.mid(eq + 1).trimmed(), &why)) {
+        if (const auto taken = fixture.logger.parseKey(key, line.mid(eq + 1).trimmed(), &why, i + 1)) {
             if (!*taken) return fail(why);
             continue;
         }
@@ -64,6 +64,13 @@ std::optional<SimFixture> SimFixture::parse(const QString& text, QString* error)
         if (field == Fields().end()) return fail("unknown key");
         const std::optional<uint32_t> value = Number(line.mid(eq + 1).trimmed());
         if (!value || !field->second(fixture, *value)) return fail("bad value");
+    }
+    // The logger's items are checked once the whole fixture is read: how a reading is written
+    // depends on the capability bits, which may come after the data lines.
+    const SimLogger::Built built = SimLogger::build(fixture.logger, fixture.enables);
+    if (!built.error.isEmpty()) {
+        if (error) *error = built.error;
+        return std::nullopt;
     }
     return fixture;
 }

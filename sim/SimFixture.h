@@ -26,6 +26,7 @@ struct SimFixture {
     SimLoggerPlan logger; // the data logger's files (keys in SimLogger.h)
 
     // Reads a fixture text; on failure gives nothing and says why in error (line number and text).
+    // A fixture whose logger cannot be built (an item the instrument cannot write) is refused.
     static std::optional<SimFixture> parse(const QString& text, QString* error = nullptr);
     static std::optional<SimFixture> load(const QString& path, QString* error = nullptr);
 };

@@ -41,73 +41,96 @@ uint16_t PackTime(const QTime& t) {
     return static_cast<uint16_t>(t.hour() << 8 | t.minute());
 }
 
-// A reading as the instrument writes it: two words (30-bit, negative ones counted down from
-// &H3FFFFFFF), one word in sign and magnitude, or one plain word.
-bool PutReading(std::vector<uint16_t>& words, int64_t raw, uint16_t enables) {
-    if (enables & 0x200) {
-        const int64_t magnitude = raw < 0 ? -raw : raw;
-        if (magnitude >= 0x20000000) return false;
-        const int64_t n = raw < 0 ? 0x3FFFFFFF - magnitude : raw;
-        words.push_back(static_cast<uint16_t>((n >> 16) & 0x3FFF));
-        words.push_back(static_cast<uint16_t>(n & 0xFFFF));
-        return true;
-    }
-    if (enables & 0x1) {
-        if (raw < -0x7FFF || raw > 0x7FFF) return false;
-        words.push_back(static_cast<uint16_t>(raw < 0 ? 0x8000 | -raw : raw));
-        return true;
-    }
-    if (raw < 0 || raw >= LineWord) return false;
-    words.push_back(static_cast<uint16_t>(raw));
-    return true;
+QString Hex(uint32_t word) {
+    return "&H" + QString("%1").arg(word, 4, 16, QChar('0')).toUpper();
 }
 
-bool PutItem(std::vector<uint16_t>& words, const QString& token, uint16_t enables,
-             std::vector<int32_t>* readings) {
+// A reading as the instrument writes it: two words (30-bit, negative ones counted down from
+// &H3FFFFFFF), one word in sign and magnitude, or one plain word. Empty when written, else why not.
+QString PutReading(std::vector<uint16_t>& words, int64_t raw, uint16_t enables) {
+    const QString reading = QString("reading %1").arg(raw);
+    if (enables & 0x200) {
+        const int64_t magnitude = raw < 0 ? -raw : raw;
+        if (magnitude >= 0x20000000) return reading + " does not fit two words";
+        const int64_t n = raw < 0 ? 0x3FFFFFFF - magnitude : raw;
+        const auto low = static_cast<uint16_t>(n & 0xFFFF);
+        if (low == CloseWord) return reading + " would end the file (its low word is &HFFFF)";
+        words.push_back(static_cast<uint16_t>((n >> 16) & 0x3FFF));
+        words.push_back(low);
+        return {};
+    }
+    if (enables & 0x1) {
+        if (raw < -0x7FFF || raw > 0x7FFF) return reading + " does not fit one signed word";
+        const auto word = static_cast<uint16_t>(raw < 0 ? 0x8000 | -raw : raw);
+        if (word >= LineWord) return reading + " would be the reserved word " + Hex(word);
+        words.push_back(word);
+        return {};
+    }
+    if (raw < 0 || raw >= LineWord) return reading + " does not fit one word below &HFFC0";
+    words.push_back(static_cast<uint16_t>(raw));
+    return {};
+}
+
+// One item of a data line as its words. Empty when written, else why not.
+QString PutItem(std::vector<uint16_t>& words, const QString& token, uint16_t enables,
+                std::vector<int32_t>* readings) {
     static const QRegularExpression pattern(
         R"(^(?:(-?\d+)|u(\d+)|m0:(\d+)|m1:(\d+)|p(\d+)=(\d+)|lp=(\d+)|dec=(\d+)|at=(\S+)|scan:([\d,]+))$)");
     const QRegularExpressionMatch m = pattern.match(token);
-    if (!m.hasMatch()) return false;
+    const QString bad = "bad logger item: " + token;
+    if (!m.hasMatch()) return bad;
     const auto number = [&](int group) { return m.captured(group).toLongLong(); };
+    // An argument word of &HFFFF would read as the end of the file.
+    const auto argument = [&](int group) -> QString {
+        if (number(group) > 0xFFFF) return bad;
+        if (number(group) == CloseWord) return QString("argument 65535 of %1 would end the file").arg(token);
+        return {};
+    };
     if (m.capturedLength(1) > 0) {
-        if (!PutReading(words, number(1), enables)) return false;
+        if (const QString why = PutReading(words, number(1), enables); !why.isEmpty()) return why;
         if (readings) readings->push_back(static_cast<int32_t>(number(1)));
     } else if (m.capturedLength(2) > 0) {
-        if (number(2) > 15) return false;
+        if (number(2) > 15) return bad;
         words.push_back(static_cast<uint16_t>(UnitWord + number(2)));
     } else if (m.capturedLength(3) > 0) {
-        if (number(3) > 12) return false;
+        if (number(3) > 12) return bad;
         words.push_back(static_cast<uint16_t>(MarkWord0 + number(3)));
     } else if (m.capturedLength(4) > 0) {
-        if (number(4) > 15) return false;
+        if (number(4) > 15) return bad;
         words.push_back(static_cast<uint16_t>(MarkWord1 + number(4)));
     } else if (m.capturedLength(5) > 0) {
-        if (number(5) > 13 || number(6) > 0xFFFF) return false;
+        if (number(5) > 13) return bad;
+        if (const QString why = argument(6); !why.isEmpty()) return why;
         words.push_back(static_cast<uint16_t>(ParamWord + number(5)));
         words.push_back(static_cast<uint16_t>(number(6)));
     } else if (m.capturedLength(7) > 0) {
-        if (number(7) > 0xFFFF) return false;
+        if (const QString why = argument(7); !why.isEmpty()) return why;
         words.push_back(LineParamWord);
         words.push_back(static_cast<uint16_t>(number(7)));
     } else if (m.capturedLength(8) > 0) {
-        if (number(8) > 15) return false;
+        if (number(8) > 15) return bad;
         words.push_back(ParamWord);
         words.push_back(static_cast<uint16_t>(number(8)));
     } else if (m.capturedLength(9) > 0) {
         const QDateTime when = DateTime(m.captured(9));
-        if (!when.isValid()) return false;
+        if (!when.isValid()) return bad;
         words.insert(words.end(), {DateWord, PackDate(when.date()), TimeWord, PackTime(when.time())});
     } else {
         words.push_back(ScanWord);
         for (const QString& point : m.captured(10).split(',', Qt::SkipEmptyParts)) {
             const qlonglong p = point.toLongLong();
             // 0 would end the scan; the reserved words would read as other items.
-            if (p <= 0 || p >= LineWord) return false;
+            if (p <= 0 || p >= LineWord) return bad;
             words.push_back(static_cast<uint16_t>(p));
         }
         words.push_back(ScanStopWord);
     }
-    return true;
+    return {};
+}
+
+// A message about a fixture line: "line N: why" when the line is known.
+QString AtLine(int lineNumber, const QString& why) {
+    return lineNumber > 0 ? QString("line %1: %2").arg(lineNumber).arg(why) : why;
 }
 
 // n bytes of value, high byte first.
@@ -127,7 +150,8 @@ std::vector<uint8_t> WordBytes(const std::vector<uint16_t>& words) {
 
 } // namespace
 
-std::optional<bool> SimLoggerPlan::parseKey(const QString& key, const QString& value, QString* why) {
+std::optional<bool> SimLoggerPlan::parseKey(const QString& key, const QString& value, QString* why,
+                                            int lineNumber) {
     const auto fail = [why](const QString& text) {
         if (why) *why = text;
         return false;
@@ -141,9 +165,13 @@ std::optional<bool> SimLoggerPlan::parseKey(const QString& key, const QString& v
     if (key == "file") {
         if (unnamed) return fail("a file after lines without a file");
         if (value.isEmpty() || value.size() > 14) return fail("a name of 1 to 14 characters");
+        // The Bluetooth transfer sends the name as one blank-separated token.
+        static const QRegularExpression blank(R"(\s)");
+        if (value.contains(blank)) return fail("a file name has no blanks");
         if (files.size() >= MaxFiles) return fail("too many files");
         files.push_back(SimLoggerFile{});
         files.back().name = value;
+        files.back().nameLine = lineNumber;
         return true;
     }
     if (key == "line") {
@@ -152,6 +180,7 @@ std::optional<bool> SimLoggerPlan::parseKey(const QString& key, const QString& v
             files.push_back(SimLoggerFile{});
         }
         files.back().lines.push_back(value);
+        files.back().lineNumbers.push_back(lineNumber);
         return true;
     }
     if (!key.startsWith("file_")) return std::nullopt;
@@ -183,11 +212,15 @@ std::optional<bool> SimLoggerPlan::parseKey(const QString& key, const QString& v
 std::optional<std::vector<uint16_t>> SimLogger::encode(const SimLoggerFile& file, uint16_t enables,
                                                        std::vector<int32_t>* readings, QString* error) {
     std::vector<uint16_t> words;
-    for (const QString& line : file.lines) {
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        const QString& line = file.lines[i];
         words.push_back(LineWord);
         for (const QString& token : line.split(' ', Qt::SkipEmptyParts)) {
-            if (!PutItem(words, token, enables, readings)) {
-                if (error) *error = QString("bad logger item: %1").arg(token);
+            if (const QString why = PutItem(words, token, enables, readings); !why.isEmpty()) {
+                const int at = i < static_cast<qsizetype>(file.lineNumbers.size())
+                                   ? file.lineNumbers[static_cast<size_t>(i)]
+                                   : 0;
+                if (error) *error = AtLine(at, QString("%1: line = %2").arg(why, line));
                 return std::nullopt;
             }
         }
@@ -221,11 +254,12 @@ SimLogger::Built SimLogger::build(const SimLoggerPlan& plan, uint16_t enables) {
         if (!words) return fail(error);
         const std::vector<uint8_t> bytes = WordBytes(*words);
         if (bytes.size() >= Bank - 1)
-            return fail(QString("file %1 does not fit a 64 KiB bank").arg(file.name));
+            return fail(AtLine(file.nameLine, QString("file %1 does not fit a 64 KiB bank").arg(file.name)));
         // A file stays inside one bank, and its end never reads as the open end &HFFFF.
         if ((next % Bank) + bytes.size() >= Bank - 1) next = (next / Bank + 1) * Bank;
         const uint32_t end = next + static_cast<uint32_t>(bytes.size());
-        if (end > 0xFFFFF0) return fail("the logger runs past the end of memory");
+        if (end > 0xFFFFF0)
+            return fail(AtLine(file.nameLine, QString("file %1 runs past the end of memory").arg(file.name)));
         built.memory.push_back(Block{next, bytes});
         built.readings.push_back(readings);
         built.starts.push_back(next);

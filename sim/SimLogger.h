@@ -6,7 +6,7 @@
 // Fixture keys (see SimFixture):
 //
 //   logger_begin = 0x040000         # address of the directory (default 0x040000)
-//   file = RUN 1                    # starts a file (name up to 14 characters)
+//   file = RUN1                     # starts a file (name of 1 to 14 characters, no blanks)
 //   file_time = 2026-12-01T10:30    # its date and time (default 2026-01-01T12:00)
 //   file_labels = 1 2               # first row label and step between labels
 //   file_end = open                 # the directory gives no end: the file runs to the last logged byte
@@ -18,6 +18,11 @@
 // (n 0..13) parameter n, lp=<arg> the line parameter, dec=<n> the decimals tag, at=<date-time> a
 // date and a time parameter. Lines before any "file" make the logger's one unnamed file (an
 // instrument without a directory).
+//
+// The reserved words &HFFC0..&HFFFF start lines and carry the other items, and a file's stream ends
+// at its first &HFFFF word. The instrument therefore never logs a one-word reading that would
+// land on a reserved word (sign and magnitude: -32704 to -32767), a two-word reading whose low
+// word would be &HFFFF, or a parameter argument of 65535: such items are refused.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -33,6 +38,9 @@ struct SimLoggerFile {
     uint8_t labelStep = 1;
     bool openEnd = false;
     QStringList lines;
+    // Where the fixture gave them, for messages: the "file" line and each data line (0: unknown).
+    int nameLine = 0;
+    std::vector<int> lineNumbers;
 };
 
 struct SimLoggerPlan {
@@ -41,8 +49,9 @@ struct SimLoggerPlan {
     std::vector<SimLoggerFile> files;
 
     // Takes one fixture line whose key is the logger's: nothing when the key is not the logger's,
-    // else whether the value was good (why says what was wrong).
-    std::optional<bool> parseKey(const QString& key, const QString& value, QString* why);
+    // else whether the value was good (why says what was wrong). lineNumber is the fixture line,
+    // kept for the messages of a later build.
+    std::optional<bool> parseKey(const QString& key, const QString& value, QString* why, int lineNumber = 0);
 };
 
 class SimLogger {
@@ -63,12 +72,13 @@ public:
         std::vector<Block> memory;                  // the directory and each file's bytes
         std::vector<std::vector<int32_t>> readings; // per file: its readings in order (raw)
         std::vector<uint32_t> starts;               // per file: its start address
-        QString error;                              // why nothing could be built
+        QString error; // why nothing could be built, with the fixture line when known
     };
 
     // Lays the logger out for an instrument with the given capability bits.
     static Built build(const SimLoggerPlan& plan, uint16_t enables);
-    // The words of one file, with its closing word; readings collects its readings.
+    // The words of one file, with its closing word; readings collects its readings. On a bad item,
+    // nothing, and error names the item and the fixture line.
     static std::optional<std::vector<uint16_t>> encode(const SimLoggerFile& file, uint16_t enables,
                                                        std::vector<int32_t>* readings, QString* error);
     // Writes the logger's fields into an identity block (before its check word is made).

@@ -407,11 +407,14 @@ bool SimScriptDescription::take(const QString& key, const QString& value, QStrin
         levelText = Entries(value);
     else if (key == "level_names")
         levelNames = Entries(value);
-    else if (key == "marker0")
-        markers0 = Entries(value);
-    else if (key == "marker1")
-        markers1 = Entries(value);
-    else if (key == "extension")
+    else if (key == "marker0" || key == "marker1") {
+        // A marker is sent over Bluetooth as its name, one blank-separated token.
+        const QStringList names = Entries(value);
+        static const QRegularExpression blank(R"(\s)");
+        for (const QString& name : names)
+            if (name.contains(blank)) return fail("a marker name has no blanks: " + name);
+        (key == "marker0" ? markers0 : markers1) = names;
+    } else if (key == "extension")
         extension = value.trimmed();
     else if (key == "scan_label")
         scanLabel = value.trimmed();

@@ -12,8 +12,8 @@
 //   script.level_names = Basic|Standard|Pro   # level-name list
 //   script.unit = µm, Micrometre|Mikrometer, 1, 9000, 0, 60000, 3, 0x86   # first one replaces the
 //                 # defaults: symbol, names, decimals, threshold, min, max, conversion id, exponent
-//   script.marker0 = Start|Stop               # names of the group-0 markers
-//   script.marker1 = Zone A|Zone B            # names of the group-1 markers
+//   script.marker0 = Start|Stop               # names of the group-0 markers (no blanks)
+//   script.marker1 = ZoneA|ZoneB              # names of the group-1 markers (no blanks)
 //   script.param = Probe, 0, Normal|Rough     # first one replaces the defaults: name, unit index
 //                                             # (- for none), names of its argument values
 //   script.extension = tvd                    # data-file extension
@@ -73,7 +73,7 @@ struct SimScriptDescription {
     QStringList levelNames = {QStringLiteral("Basic"), QStringLiteral("Standard"), QStringLiteral("Pro")};
     std::vector<Unit> units;
     QStringList markers0 = {QStringLiteral("Start"), QStringLiteral("Stop")};
-    QStringList markers1 = {QStringLiteral("Zone A"), QStringLiteral("Zone B")};
+    QStringList markers1 = {QStringLiteral("ZoneA"), QStringLiteral("ZoneB")};
     std::vector<Param> params;
     QString extension = QStringLiteral("tvd");
     QString scanLabel = QStringLiteral("Scan");

@@ -25,9 +25,9 @@ using CommandTest::Path;
 
 // A logger with two files.
 inline const char* TwoFiles = "model = 0x0105\n"
-                              "file = RUN 1\n"
+                              "file = RUN-1\n"
                               "line = 100 200 300\n"
-                              "file = RUN 2\n"
+                              "file = RUN-2\n"
                               "line = 5 6\n";
 
 // Records what the sequence shows; presses Close when the bar reaches closeAt.

@@ -48,8 +48,8 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 0));
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
     EXPECT_TRUE(tools->lstFiles->isEnabled());
-    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), "RUN 1");
-    EXPECT_EQ(tools->lstFiles->topLevelItem(1)->text(0), "RUN 2");
+    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), "RUN-1");
+    EXPECT_EQ(tools->lstFiles->topLevelItem(1)->text(0), "RUN-2");
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -65,7 +65,7 @@ TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
     frmGrid* grid = Forms::find<frmGrid>();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(GridShared::OpenGridCount, 1);
-    EXPECT_EQ(GridShared::FileInfo[0].Name, "RUN 1");
+    EXPECT_EQ(GridShared::FileInfo[0].Name, "RUN-1");
     EXPECT_EQ(grid->atabGrids->count(), 1);
     // The same entry is not downloaded twice; the next one gets the next slot and its own tab.
     EXPECT_EQ(tools->OpenListedFile(0), GridShared::NoSlot);

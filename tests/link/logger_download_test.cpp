@@ -32,11 +32,11 @@ std::vector<float> AsValues(const std::vector<int32_t>& readings) {
 }
 
 const char* const TwoFiles = "enables = 0x0001\n"
-                             "file = RUN 1\n"
+                             "file = RUN-1\n"
                              "file_time = 2026-12-01T10:30\n"
                              "file_labels = 3 2\n"
                              "line = lp=7 100 -5 200 at=2026-12-01T10:31\n"
-                             "line = u3 123 scan:10,20 m0:2 m1:5 p3=65535 300\n"
+                             "line = u3 123 scan:10,20 m0:2 m1:5 p3=65534 300\n"
                              "file = SECOND\n"
                              "file_end = open\n"
                              "line = 1 2 3\n";
@@ -93,7 +93,7 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
     const SimLogger::Built built = connect(TwoFiles);
     ASSERT_TRUE(DevScript::ReadDlogTable());
     EXPECT_EQ(DevScript::DeviceFileCount, 2);
-    EXPECT_EQ(DevScript::DeviceDir[0].Name, "RUN 1");
+    EXPECT_EQ(DevScript::DeviceDir[0].Name, "RUN-1");
     EXPECT_EQ(DevScript::DeviceDir[0].DateText,
               DevScript::DateTimeText(QDateTime(QDate(2026, 12, 1), QTime(10, 30))));
     EXPECT_EQ(DevScript::DeviceDir[1].Name, "SECOND");
@@ -111,8 +111,9 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(FindFreeSlot(), 2);
 
-    // The first file's structure: two lines, its line parameter, the scan, a parameter of 65535.
-    EXPECT_EQ(FileInfo[0].Name, "RUN 1");
+    // The first file's structure: two lines, its line parameter, the scan, a parameter of 65534 (the largest
+    // argument).
+    EXPECT_EQ(FileInfo[0].Name, "RUN-1");
     EXPECT_EQ(FileInfo[0].LineCount, 2);
     EXPECT_EQ(FileInfo[0].RowLabelFirst, 3);
     EXPECT_EQ(RowParam[0][0], 7);

@@ -130,7 +130,7 @@ TEST_P(ScriptLinkUsb, TheInstrumentsDescriptionFillsTheTables) {
     EXPECT_EQ(UnitManager::Units2[5].AuxByte, 0);
     EXPECT_EQ(UnitManager::Units[4].Max, 2000);
     EXPECT_EQ(ParamName0[1], "Stop");
-    EXPECT_EQ(ParamName1[0], "Zone A");
+    EXPECT_EQ(ParamName1[0], "ZoneA");
     EXPECT_EQ(ParamName2[1], "Temperature");
     EXPECT_FALSE(UnitManager::ParamUnits[0].InUse); // the probe has no unit
     EXPECT_EQ(UnitManager::ParamUnits[1].Symbol, "\u00B0C");

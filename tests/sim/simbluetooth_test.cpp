@@ -36,7 +36,7 @@ TEST(SimBluetooth, TransferTextLaysOutDescriptionAndFiles) {
 TEST(SimBluetooth, ItemsWithoutABluetoothFormAreRefused) {
     SimScriptDescription d;
     QString error;
-    for (const char* line : {"scan:1,2", "m1:0", "p0=9", "lp=0", "u9 1"}) {
+    for (const char* line : {"scan:1,2", "m1:5", "p0=9", "lp=0", "u9 1"}) {
         EXPECT_FALSE(SimBluetoothText::Transfer(OneFile(line), d, &error)) << line;
         EXPECT_FALSE(error.isEmpty());
     }

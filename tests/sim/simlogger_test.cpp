@@ -30,7 +30,8 @@ TEST(SimLoggerEncode, ItemsBecomeTheirWords) {
     const std::vector<Case> cases = {
         {0, "100 200", {100, 200}},
         {0x200, "65538 -1", {0x0001, 0x0002, 0x3FFF, 0xFFFE}},
-        {0x001, "-5 7", {0x8005, 7}},
+        {0x001, "-5 7 -32703", {0x8005, 7, 0xFFBF}},
+        {0x200, "-65535 65534", {0x3FFF, 0x0000, 0x0000, 0xFFFE}},
         {0, "u3 12 scan:10,20", {0xFFD3, 12, 0xFFC1, 10, 20, 0xFFC2}},
         {0, "m0:0 m0:12 m1:0 m1:15", {0xFFC3, 0xFFCF, 0xFFE0, 0xFFEF}},
         {0, "lp=42 p3=7 dec=2", {0xFFFE, 42, 0xFFF3, 7, 0xFFF0, 2}},
@@ -68,7 +69,7 @@ TEST(SimLoggerEncode, RefusesWhatTheInstrumentCannotWrite) {
 
 TEST(SimLoggerLayout, DirectoryAndFilesInMemoryAndIdentityBlock) {
     const SimFixture fixture = Parse("logger_begin = 0x020000\n"
-                                     "file = RUN 1\n"
+                                     "file = RUN-1\n"
                                      "file_time = 2026-12-01T10:30\n"
                                      "file_labels = 5 2\n"
                                      "line = 1 2 3\n"
@@ -81,7 +82,7 @@ TEST(SimLoggerLayout, DirectoryAndFilesInMemoryAndIdentityBlock) {
     const std::vector<uint8_t>& dir = built.memory[0].bytes;
     EXPECT_EQ(built.memory[0].addr, 0x020000u);
     ASSERT_EQ(dir.size(), 64u);
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(dir.data()), 5), "RUN 1");
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(dir.data()), 5), "RUN-1");
     EXPECT_EQ(dir[5], 0);
     EXPECT_EQ(Field(dir, 15, 2), (1u << 11 | 12u << 7 | 26u));
     EXPECT_EQ(Field(dir, 17, 2), (10u << 8 | 30u));

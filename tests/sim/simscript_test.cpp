@@ -74,6 +74,7 @@ TEST(SimScript, BadFixtureLinesAreRefusedWithTheirLine) {
         {"script.made = yesterday", "bad date"},
         {"script.languages = 1|x", "bad language code"},
         {"script.model", "key = value"},
+        {"script.marker1 = ZoneA|Zone B", "no blanks"},
     };
     for (const auto& [line, why] : cases) {
         QString error;

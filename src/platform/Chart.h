@@ -1,0 +1,179 @@
+#pragma once
+// The chart control: plain data (series of points, two axes, the look) that paints itself through one
+// call onto any painter (a widget, an image, a report page, a PDF page, a printer) and finds the point
+// under a position. ChartView shows one in a window; StatChart draws its bars through it.
+//
+// Colours are QColor; the program's blue-green-red values convert with Colors::FromBgr and ToBgr.
+//
+// Units: the rectangle given to paint() and hitTest() is in the painter's logical units, taken as
+// pixels of a 96-dpi screen; fonts are set in points and drawn at that resolution, so a chart painted on
+// a 300-dpi page through a painter scaled by 300 / 96 looks as it does on screen.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QMarginsF>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+enum class SeriesKind {
+    Bar,      // one bar a point, from the origin to the value, in the point's colour
+    Line,     // segments between points, each in the colour of the point it leads to
+    Area,     // the line filled down to the origin; with stairs each value holds until the next point
+    BarJoin,  // bars whose tops are joined by a thin black line
+    FastLine, // a thin line, flat also in the three-dimensional look
+};
+
+struct ChartPoint {
+    double value = 0;
+    QString label;
+    QColor color;       // invalid: the series colour
+    bool gap = false;   // no value: breaks the line or area and draws nothing, but keeps its label
+    int32_t entry = -1; // the point-table entry the point shows, -1 for none
+};
+
+struct ChartSeries {
+    SeriesKind kind = SeriesKind::Line;
+    QString name;
+    QString title; // the legend's text; a series without a title has no legend entry
+    QColor color = Qt::red;
+    bool active = true; // shown
+    int penWidth = 1;   // the line of Line and FastLine series
+    Qt::PenStyle penStyle = Qt::SolidLine;
+    // Bars and areas are filled from the origin value to the point; without useOrigin, from the bottom
+    // of the value axis.
+    bool useOrigin = true;
+    double origin = 0;
+    bool stairs = false;          // areas: steps instead of slopes between points
+    bool areaLinesVisible = true; // areas: the separator line under each point
+    bool outlineVisible = true;   // bars: their edges; areas: the line along the top
+    std::vector<ChartPoint> points;
+
+    // Each returns the index of the new point.
+    int add(double value, const QString& label, const QColor& color, int32_t entry = -1);
+    int addNull(const QString& label, int32_t entry = -1);
+    int count() const { return static_cast<int>(points.size()); }
+    void clear() { points.clear(); }
+    // The colour a point is drawn in. Setting the colour of a point the series does not have does
+    // nothing.
+    QColor pointColor(int index) const;
+    void setPointColor(int index, const QColor& color);
+};
+
+struct ChartAxis {
+    bool inverted = false;
+    bool automatic = true; // the range follows the data; else minimum..maximum
+    double minimum = 0;
+    double maximum = 0;
+    bool gridVisible = true;
+    // The value axis' number format: "#" an optional digit, "0" a digit always shown, "." the
+    // decimal separator ("#####", "###.##", "0.#####"). Empty: shortest form.
+    QString valueFormat;
+    QFont labelFont = DefaultFont();
+    QColor labelColor = Qt::black;
+
+    static QFont DefaultFont();
+};
+
+// Numbering of the alignments and styles as the program stores them.
+enum class LegendAlignment { Left = 0, Right = 1, Top = 2, Bottom = 3 };
+enum class LegendStyle {
+    Auto = 0,   // one entry per series when more than one is shown, else one per point
+    Series = 1, // one entry per shown series with a title
+    Values = 2, // one entry per point of the first shown series
+};
+
+struct ChartLegend {
+    bool visible = true;
+    LegendAlignment alignment = LegendAlignment::Right;
+    LegendStyle style = LegendStyle::Series;
+    QFont font = ChartAxis::DefaultFont();
+};
+
+// The background gradient runs from the top (start) to the bottom (end) of the chart.
+struct ChartGradient {
+    bool visible = false;
+    QColor start = Qt::white;
+    QColor end = Qt::white;
+};
+
+struct ChartWall {
+    bool visible = true;
+    QColor color = Qt::white;
+};
+
+struct ChartRange {
+    double min = 0;
+    double max = 0;
+};
+
+enum class ChartAxisId { Left, Bottom };
+
+struct ChartHit {
+    int series = -1;
+    int index = -1;
+    explicit operator bool() const { return series >= 0; }
+};
+
+class Chart {
+public:
+    // A deque, so that a reference to a series stays good while more are added.
+    std::deque<ChartSeries> series;
+    ChartAxis leftAxis;   // the value axis
+    ChartAxis bottomAxis; // the label axis: point i stands at position i
+    bool view3D = false;  // the three-dimensional look: depth, walls
+    ChartWall backWall{true, QColor(255, 245, 227)};
+    ChartWall bottomWall{true, QColor(224, 219, 209)};
+    ChartGradient gradient;
+    QColor panelColor = Qt::white; // the background when the gradient is off
+    bool panelBorder = false;
+    QColor frameColor = Qt::black; // the frame of the plot and of the back wall
+    QMarginsF marginPercent{1, 1, 1, 1};
+    ChartLegend legend;
+
+    int addSeries(SeriesKind kind);
+    void removeAllSeries() { series.clear(); }
+    int seriesCount() const { return static_cast<int>(series.size()); }
+    ChartAxis& axis(ChartAxisId id) { return id == ChartAxisId::Left ? leftAxis : bottomAxis; }
+    const ChartAxis& axis(ChartAxisId id) const { return id == ChartAxisId::Left ? leftAxis : bottomAxis; }
+
+    // The range an axis shows now: the zoomed or scrolled view, else the axis' fixed range, else the
+    // data's. The label axis counts in point positions, so its automatic range is 0..last point.
+    ChartRange range(ChartAxisId id) const;
+
+    // Zooms both axes about the centre of the view: 120 shows 100/120 of what was shown.
+    void zoomPercent(double percent);
+    // Moves an axis' view by an amount in its own units (points on the label axis), without limits.
+    void scroll(ChartAxisId id, double delta);
+    // Back to the full view that the axes give.
+    void undoZoom();
+    bool zoomed() const { return view_[0].set || view_[1].set; }
+
+    void paint(QPainter& painter, const QRectF& rect) const;
+    // The chart painted offscreen, e.g. for a report page's picture.
+    QImage render(const QSize& size) const;
+
+    // The point of a shown series under a position in a chart painted into rect; the frontmost series
+    // wins, then the nearest point.
+    ChartHit hitTest(const QRectF& rect, const QPointF& pos) const;
+    // Where a point is drawn (the top of a bar): none for a gap, a hidden series, a point out of view.
+    std::optional<QPointF> pointPosition(const QRectF& rect, int seriesIndex, int index) const;
+
+private:
+    struct View {
+        bool set = false;
+        ChartRange range;
+    };
+    View view_[2]; // left, bottom
+};
+
+// A number as an axis label in one of the value formats above, with the locale's decimal separator.
+// A value that the format would leave blank (0 in "#####") shows "0".
+QString FormatChartValue(double value, const QString& format);
