@@ -69,7 +69,7 @@ double CpuMs() {
 }
 
 void BM_LongReadUsb(benchmark::State& state) {
-    DualComm::ResetLinkState();
+    DualComm::Reset();
     SimInstrument instrument;
     AddLongRead(instrument);
     MyUSB_Lib::SetBackend(std::make_shared<SimHidBackend>(instrument));
@@ -82,13 +82,13 @@ void BM_LongReadUsb(benchmark::State& state) {
         total += NowMs() - start;
     }
     Report(state, total);
-    MyUSB_Lib::ResetUsbState();
+    MyUSB_Lib::Reset();
     MyUSB_Lib::SetBackend(nullptr);
 }
 BENCHMARK(BM_LongReadUsb)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_LongReadSerial(benchmark::State& state) {
-    DualComm::ResetLinkState();
+    DualComm::Reset();
     SimInstrument instrument;
     AddLongRead(instrument);
     SimSerialLink link(instrument);
@@ -96,7 +96,7 @@ void BM_LongReadSerial(benchmark::State& state) {
     qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
     DualComm::Transport = 1;
     DualComm::ComPort = 7;
-    if (DualComm::OpenLink() != -1) state.SkipWithError("no handshake");
+    if (!DualComm::OpenLink()) state.SkipWithError("no handshake");
     double total = 0;
     for (auto _ : state) {
         const double start = NowMs();
@@ -105,7 +105,7 @@ void BM_LongReadSerial(benchmark::State& state) {
     }
     Report(state, total);
     state.counters["line_floor_ms"] = LineFloorMs;
-    DualComm::ResetLinkState();
+    DualComm::Reset();
 }
 BENCHMARK(BM_LongReadSerial)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

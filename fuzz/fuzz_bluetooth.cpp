@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DualComm::Transport = 2;
     for (int16_t k = 0; k < DevScript::DirCount; ++k) {
         const auto& e = DevScript::DeviceDir[k];
-        if (e.InUse == 0) continue;
+        if (!e.InUse) continue;
         if (e.Start < 0 || e.Start > Bluetooth::BlueWordCount) __builtin_trap();
         DevScript::DownloadDlogFile(k, 0);
         GridShared::FreeSlot(0);

@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QTest>
+#include <QTreeWidget>
 
 namespace TestSupport {
 
@@ -51,6 +53,13 @@ LocaleScope::LocaleScope(const QLocale& locale) : previous_(QLocale()) {
 }
 LocaleScope::~LocaleScope() {
     QLocale::setDefault(previous_);
+}
+
+void DoubleClick(QTreeWidget& list, QTreeWidgetItem& item) {
+    QWidget* surface = list.viewport();
+    const QPoint at = list.visualItemRect(&item).center();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, at);
 }
 
 QString SourceDataDir() {

@@ -11,6 +11,9 @@
 #include <deque>
 #include <vector>
 
+class QTreeWidget;
+class QTreeWidgetItem;
+
 namespace TestSupport {
 
 // A fresh, empty program folder for the life of the object (TARNOVISTA_HOME points at it).
@@ -49,6 +52,9 @@ public:
 private:
     QLocale previous_;
 };
+
+// A user's double click on an item of a list: press and release, then the second press.
+void DoubleClick(QTreeWidget& list, QTreeWidgetItem& item);
 
 // The source tree's data/ folder.
 QString SourceDataDir();

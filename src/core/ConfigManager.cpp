@@ -354,6 +354,7 @@ void Reset() {
     CfgWinRect.fill(0);
     CfgLangList.fill(0);
     loadedText.fill(QString());
+    liveSources().clear();
 }
 
 } // namespace ConfigManager

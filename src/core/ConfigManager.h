@@ -50,7 +50,7 @@ bool SaveConfig();
 // 24 text receiver. An empty function removes the source.
 void SetLiveRectSource(int firstElement, std::function<QRectF()> source);
 
-// Start-up values: every element zero or empty.
+// Start-up values: every element zero or empty, no window handing in its live rectangle.
 void Reset();
 
 } // namespace ConfigManager

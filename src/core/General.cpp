@@ -98,9 +98,9 @@ int64_t DateToPacked(const QDateTime& when) {
     return 65536 * dateWord + 256 * t.hour() + t.minute();
 }
 
-QString PackedDateTimeText(int64_t packed, int16_t timeOnly) {
+QString PackedDateTimeText(int64_t packed, bool timeOnly) {
     const PackedParts p = splitPacked(packed);
-    if (timeOnly != 0) {
+    if (timeOnly) {
         return TwoDigits(static_cast<int16_t>(p.hour)) + ':' + TwoDigits(static_cast<int16_t>(p.minute));
     }
     const QString day = TwoDigits(static_cast<int16_t>(p.day));
@@ -110,8 +110,8 @@ QString PackedDateTimeText(int64_t packed, int16_t timeOnly) {
     return day + '/' + month + '/' + year;
 }
 
-QString VersionByteText(uint8_t b, int16_t dotted) {
-    if (dotted != 0) {
+QString VersionByteText(uint8_t b, bool dotted) {
+    if (dotted) {
         const QString s = QString::number(b + 100);
         return s.left(1) + '.' + s.mid(1, 2);
     }

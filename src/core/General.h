@@ -25,10 +25,10 @@ QDateTime PackedToDate(int64_t packed);
 // The packed form of a date and time; seconds are dropped, the year is taken modulo 128 from 2000.
 int64_t DateToPacked(const QDateTime& when);
 // "dd/mm/yyyy" (or "mm/dd/yyyy" with the instrument's month-first bit), or "hh:mm" with timeOnly.
-QString PackedDateTimeText(int64_t packed, int16_t timeOnly);
+QString PackedDateTimeText(int64_t packed, bool timeOnly);
 
 // dotted: 0 -> "1.00", 5 -> "1.05", 123 -> "2.23"; not dotted: three digits ("005").
-QString VersionByteText(uint8_t b, int16_t dotted);
+QString VersionByteText(uint8_t b, bool dotted);
 // 1..50 as a roman numeral (a report has up to 50 pages); anything else gives an empty text.
 QString RomanNumeral(int16_t n);
 QString MeasureTypeText(uint8_t code);

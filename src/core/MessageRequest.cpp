@@ -17,7 +17,7 @@ MessagePresenter& presenter() {
 
 // Used only before the message window exists (or in tools without one): a plain box.
 uint8_t fallback(const MessageRequest& request) {
-    const bool extra = request.kind & 0x1000;
+    const bool extra = request.kind & MessageKind::ExtraButton;
     const int style = extra ? MessageBox::OKCancel : MessageBox::OKOnly;
     const int answer = MessageBox::Show(request.text, style, request.title);
     return (extra && answer == MessageBox::OK) ? 2 : 1;
@@ -52,7 +52,7 @@ void SetMessageCloser(MessageCloser c) {
     closer() = std::move(c);
 }
 
-void ResetMessageFields() {
+void Reset() {
     ErrorKind = 0;
     ErrorTitle.clear();
     ErrorMsg.clear();

@@ -8,7 +8,24 @@
 
 namespace General {
 
-// Bits 0..11: icon number; &H1000: show the extra button; &H2000: hide the close button.
+// The kind of a message: bits 0..11 pick the icon, the bits above add or take away a button. A
+// question or notice combines one icon with the buttons it needs (Error | ExtraButton).
+namespace MessageKind {
+constexpr int16_t Success = 0;  // check mark
+constexpr int16_t Warning = 1;  // exclamation mark
+constexpr int16_t Notice = 2;   // exclamation mark: a plain notice
+constexpr int16_t Question = 3; // question mark
+constexpr int16_t Error = 4;    // cross
+constexpr int16_t Refused = 5;  // prohibition sign
+constexpr int16_t Done = 6;     // check mark
+constexpr int16_t Wait = 7;     // clock
+constexpr int16_t Working = 8;  // circling arrows
+constexpr int16_t IconBits = 0x0FFF;
+constexpr int16_t ExtraButton = 0x1000;   // show the extra button
+constexpr int16_t NoCloseButton = 0x2000; // hide the close button
+} // namespace MessageKind
+
+// The kind of the message asked for last (MessageKind).
 extern int16_t ErrorKind;
 extern QString ErrorTitle;
 extern QString ErrorMsg; // lines end with CR LF
@@ -16,7 +33,7 @@ extern QString ErrorMsg; // lines end with CR LF
 extern uint8_t ErrorResult;
 
 struct MessageRequest {
-    int16_t kind = 2;
+    int16_t kind = MessageKind::Notice;
     QString title;
     QString text;
     QString closeCaption; // empty: the window's own caption
@@ -38,6 +55,7 @@ using MessageCloser = std::function<void()>;
 // Replaces what CloseMessage does (the message window installs its own; empty: nothing).
 void SetMessageCloser(MessageCloser closer);
 
-void ResetMessageFields();
+// The four fields empty. The presenter and the closer stay: the message window installs them.
+void Reset();
 
 } // namespace General

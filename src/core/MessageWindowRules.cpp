@@ -1,20 +1,24 @@
 #include "core/MessageWindowRules.h"
 
+#include "core/MessageRequest.h"
+
 #include <array>
+
+using namespace General::MessageKind;
 
 namespace MessageWindowRules {
 
 int IconImage(int16_t kind) {
     static constexpr std::array<int, 9> images = {2, 3, 3, 6, 4, 5, 2, 7, 8};
-    const int symbol = kind & 0xFFF;
+    const int symbol = kind & IconBits;
     return symbol < static_cast<int>(images.size()) ? images[symbol] : 3;
 }
 
 bool ShowsExtraButton(int16_t kind) {
-    return (kind & 0x1000) != 0;
+    return (kind & ExtraButton) != 0;
 }
 bool ShowsCloseButton(int16_t kind) {
-    return (kind & 0x2000) == 0;
+    return (kind & NoCloseButton) == 0;
 }
 
 QPoint Placement(int mainWidth, int mainHeight, int ownWidth, int ownHeight) {

@@ -7,8 +7,10 @@ namespace MessageWindowRules {
 
 // The picture of the message-window image list drawn over the background (image 1): 2 check mark,
 // 3 exclamation mark, 4 cross, 5 prohibition sign, 6 question mark, 7 clock, 8 circling arrows.
+// An icon of no General::MessageKind shows the exclamation mark.
 int IconImage(int16_t kind);
-// The extra button is shown with bit &H1000; the close button unless bit &H2000 is set.
+// The extra button is shown with MessageKind::ExtraButton; the close button unless the kind has
+// MessageKind::NoCloseButton.
 bool ShowsExtraButton(int16_t kind);
 bool ShowsCloseButton(int16_t kind);
 // Top-left corner in twips: centred across the main window, lower edge at its middle.

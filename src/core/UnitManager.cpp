@@ -263,7 +263,7 @@ void LoadUnitsFile(const QString& scriptName) {
         if (UnitsFileName(name) == name) bytes = ReadWholeFile(folder + name);
         if (!bytes || bytes->size() < kMinimumFileSize) {
             bytes.reset();
-            ShowUnitsMessage(0x1004,
+            ShowUnitsMessage(General::MessageKind::Error | General::MessageKind::ExtraButton,
                              LangText[486] + QLatin1Char('<') + name + QLatin1String(">\r\n") +
                                  LangText[487] + QLatin1String("\r\n") + LangText[488],
                              LangText[513]);
@@ -273,11 +273,11 @@ void LoadUnitsFile(const QString& scriptName) {
         QString failure;
         bytes = ReadWholeFile(folder + kDefaultUnitsFile, &failure);
         if (!bytes) {
-            ShowUnitsMessage(4, failure);
+            ShowUnitsMessage(General::MessageKind::Error, failure);
             return;
         }
         if (bytes->size() < kMinimumFileSize) {
-            ShowUnitsMessage(4, LangText[485]);
+            ShowUnitsMessage(General::MessageKind::Error, LangText[485]);
             return;
         }
     }
@@ -285,8 +285,8 @@ void LoadUnitsFile(const QString& scriptName) {
     for (const auto& c : parse.coefficients) UnitConvTable[c.from][c.to][c.k] = c.value;
     if (parse.convOff) UnitConvOff = *parse.convOff;
     if (!parse.ok) {
-        ShowUnitsMessage(4, QLatin1Char('#') + QString::number(parse.errorNumber) + QLatin1String(": ") +
-                                parse.errorDescription);
+        ShowUnitsMessage(General::MessageKind::Error, QLatin1Char('#') + QString::number(parse.errorNumber) +
+                                                          QLatin1String(": ") + parse.errorDescription);
     }
 }
 

@@ -103,10 +103,10 @@ void DrawGradient(QPaintDevice& surface, int32_t width, int32_t height, int32_t 
     });
 }
 
-void SetMenuBarColor(QMainWindow& window, int32_t colour, int16_t withSubMenus) {
+void SetMenuBarColor(QMainWindow& window, int32_t colour, bool withSubMenus) {
     const QString name = Colors::FromBgr(colour).name();
     QString sheet = QStringLiteral("QMenuBar { background-color: %1; }").arg(name);
-    if (withSubMenus != 0) sheet += QStringLiteral(" QMenu { background-color: %1; }").arg(name);
+    if (withSubMenus) sheet += QStringLiteral(" QMenu { background-color: %1; }").arg(name);
     window.menuBar()->setStyleSheet(sheet);
     window.menuBar()->update();
 }

@@ -28,6 +28,6 @@ void DrawGradient(QPaintDevice& surface, int32_t width, int32_t height, int32_t 
 
 // Gives the window's menu bar a solid background; withSubMenus non-zero colours the drop-down
 // menus too.
-void SetMenuBarColor(QMainWindow& window, int32_t colour, int16_t withSubMenus);
+void SetMenuBarColor(QMainWindow& window, int32_t colour, bool withSubMenus);
 
 } // namespace VisualEffects

@@ -10,7 +10,7 @@ int32_t CfgDlgLeft = 0;
 int32_t CfgDlgTop = 0;
 std::array<int16_t, 3> CfgDlgTab{};
 
-void ResetWindowStates() {
+void WindowStates::Reset() {
     ToolsWinState = GridWinState = LabWinState = RptWinState = TermWinState = 0;
     CfgDlgLeft = CfgDlgTop = 0;
     CfgDlgTab.fill(0);

@@ -16,4 +16,7 @@ extern int32_t CfgDlgLeft;
 extern int32_t CfgDlgTop;
 extern std::array<int16_t, 3> CfgDlgTab;
 
-void ResetWindowStates();
+namespace WindowStates {
+// Every window not loaded, the settings dialogs at their first place and tab.
+void Reset();
+} // namespace WindowStates

@@ -198,3 +198,10 @@ void frmError::InstallPresenter() {
 int frmError::QueuedCount() {
     return static_cast<int>(line().queue.size());
 }
+
+void frmError::Reset() {
+    // The numbering goes on, so a window still open never takes a later request for its own.
+    line().shown.reset();
+    line().queue.clear();
+    line().answers.clear();
+}

@@ -33,6 +33,9 @@ public:
     static void InstallPresenter();
     // Requests waiting for the window to be free.
     static int QueuedCount();
+    // Forgets the request shown, those waiting and the answers not collected; a window still open
+    // stays as it is.
+    static void Reset();
 
     // The request this window shows (0 none).
     uint64_t requestId_ = 0;

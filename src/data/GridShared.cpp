@@ -19,7 +19,7 @@ int16_t CurCol = 0;
 
 uint8_t FindFreeSlot() {
     for (uint8_t slot = 0; slot < FileInfo.size(); ++slot) {
-        if (FileInfo[slot].InUse == 0) return slot < SlotCount ? slot : NoSlot;
+        if (!FileInfo[slot].InUse) return slot < SlotCount ? slot : NoSlot;
     }
     return NoSlot;
 }
@@ -37,7 +37,7 @@ void FreeSlot(uint8_t slot) {
     ScanCount[slot] = 0;
     CommentCount[slot] = 1;
     ImageCount[slot] = 1;
-    FileInfo[slot].InUse = 0;
+    FileInfo[slot].InUse = false;
 }
 
 void ResetDataModel() {

@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace GridShared {
@@ -67,14 +68,15 @@ struct FileInfoRec {
     int16_t ViewTopRow = 0;
     int16_t ViewCol = 0;
     int16_t ViewRow = 0;
-    int16_t InUse = 0; // -1 holds a file (or a valid directory entry)
-    int16_t NeedsRefresh = 0;
+    // The flags are -1 or 0 where a file stores them.
+    bool InUse = false; // holds a file (or is a valid directory entry)
+    bool NeedsRefresh = false;
     uint8_t RowLabelFirst = 0;
     uint8_t RowLabelStep = 0;
-    int16_t Downloaded = 0;
+    bool Downloaded = false;
     uint8_t ExtraMode = 0;
     QString ExtraText;
-    int16_t FromDisk = 0;
+    bool FromDisk = false;
 };
 
 extern std::array<std::vector<CellRec>, SlotCount> Cells;
@@ -122,5 +124,13 @@ extern QString MixedUnitsText;           // what a statistic shows when the sele
 extern std::array<uint8_t, 6> TabSlot;   // the slot shown by each tab of the data window
 extern std::array<float, 6> GridDiffRef; // per slot, the differential reference subtracted from values
 void ResetGridWindowState();
+
+// The start state of the whole module: ResetDataModel and ResetGridWindowState.
+void Reset();
+// Opens a file into the first free slot: load(slot) fills the slot and says whether it succeeded.
+// A load that fails leaves the slot free and empty and nothing else changed; one that succeeds
+// counts the file as open in the data window and gives the notice fileSlotFilled, on which the data
+// window shows it. Gives the slot, or NoSlot when none is free (load is not called) or it failed.
+uint8_t OpenInFreeSlot(const std::function<bool(uint8_t slot)>& load);
 
 } // namespace GridShared

@@ -1,5 +1,7 @@
 #include "data/GridShared.h"
 
+#include "core/Notices.h"
+
 namespace GridShared {
 
 uint8_t CurGridSlot = 0;
@@ -18,6 +20,25 @@ void ResetGridWindowState() {
     MixedUnitsText.clear();
     TabSlot.fill(0);
     GridDiffRef.fill(0.0f);
+}
+
+void Reset() {
+    ResetDataModel();
+    ResetGridWindowState();
+}
+
+uint8_t OpenInFreeSlot(const std::function<bool(uint8_t)>& load) {
+    const uint8_t slot = FindFreeSlot();
+    if (slot == NoSlot) return NoSlot;
+    if (!load(slot)) {
+        // Whatever a failed load put there goes: the slot is free as before.
+        FileInfo[slot] = FileInfoRec();
+        FreeSlot(slot);
+        return NoSlot;
+    }
+    ++OpenGridCount;
+    emit Notices::get().fileSlotFilled(slot);
+    return slot;
 }
 
 } // namespace GridShared

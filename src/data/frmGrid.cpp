@@ -119,7 +119,7 @@ void frmGrid::Load() {
         const QSignalBlocker quiet(atabGrids);
         int tab = 0;
         for (int slot = 0; slot <= std::min<int>(OpenGridCount, 4); ++slot) {
-            if (FileInfo[slot].InUse == 0 || tab >= 5) continue;
+            if (!FileInfo[slot].InUse || tab >= 5) continue;
             atabGrids->addTab(FileInfo[slot].Name);
             TabSlot[tab++] = static_cast<uint8_t>(slot);
         }
@@ -209,6 +209,23 @@ void frmGrid::AddGridTab(uint8_t slot) {
     UpdateStatusBar();
 }
 
+void frmGrid::ShowOpenedSlot(uint8_t slot) {
+    using namespace GridShared;
+    frmGrid* grid = Forms::find<frmGrid>();
+    if (grid && OpenGridCount > 1) {
+        grid->AddGridTab(slot);
+        return;
+    }
+    // The first file, or a closed window: the new file becomes the current one.
+    CurGridSlot = slot;
+    TabSlot[0] = slot;
+    if (grid) {
+        grid->AddGridTab(slot);
+    } else {
+        Forms::get<frmGrid>();
+    }
+}
+
 QString frmGrid::TextMatrix(uint8_t slot, int row, int col) const {
     if (slot >= 5) return {};
     const GridView::CellLook* cell = models_[slot]->content().at(row, col);
@@ -227,7 +244,7 @@ void frmGrid::tabChanged(int index) {
     picGridMain->setCurrentIndex(CurGridSlot);
     if (FileInfo[CurGridSlot].NeedsRefresh) {
         RefreshGridTab(false);
-        FileInfo[CurGridSlot].NeedsRefresh = 0;
+        FileInfo[CurGridSlot].NeedsRefresh = false;
     }
     // The analyses of the tools panel follow the tab while the panel is loaded.
     if (frmTools* tools = Forms::find<frmTools>()) {

@@ -41,6 +41,9 @@ public:
     void UpdateStatusBar();
     // Adds the tab of a freshly loaded slot (255: none) and shows it.
     void AddGridTab(uint8_t slot);
+    // Shows a file just opened into `slot` (GridShared::OpenInFreeSlot): in a new tab of the open
+    // window, or as the current file of a window that opens for it.
+    static void ShowOpenedSlot(uint8_t slot);
 
     // The text of a cell of a slot's grid (row 0 and column 0 are the labels).
     QString TextMatrix(uint8_t slot, int row, int col) const;

@@ -21,7 +21,7 @@ void frmDevInfo::Load() {
     using namespace DevCommands;
     lblFormTitle->setText(LanguageManager::LangText[26]);
     const QStringList lines = {GetModelName(),
-                               General::VersionByteText(static_cast<uint8_t>(VersionBuild & 0xFF), -1),
+                               General::VersionByteText(static_cast<uint8_t>(VersionBuild & 0xFF), true),
                                QString::number(DlogSize),
                                QString::number(DlogTableSize),
                                General::MeasureTypeText(What),

@@ -2,6 +2,7 @@
 
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/Notices.h"
 #include "core/SavedRects.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
@@ -41,6 +42,9 @@ frmLabMode::frmLabMode() {
     layout->addWidget(xcmdLabExit);
     layout->addStretch(1);
     connect(xcmdLabExit, &QPushButton::clicked, this, [this] { unload(); });
+    connect(&Notices::get(), &Notices::instrumentTakenOver, this, [this] {
+        if (LabWinState != 0) DoFusion();
+    });
 }
 
 frmLabMode::~frmLabMode() {

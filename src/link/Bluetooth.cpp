@@ -3,6 +3,7 @@
 #include "link/Bluetooth.h"
 
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
@@ -15,7 +16,7 @@
 
 namespace Bluetooth {
 
-int16_t BlueTimedOut = 0;
+bool BlueTimedOut = false;
 QString BlueText;
 int32_t BluePos = 1;
 int32_t BlueFlags = 0;
@@ -31,17 +32,9 @@ const char* const CutTitle = "Bluetooth";
 const char* const CutText = "The instrument sent more at once than the program takes in one reception.\r\n"
                             "Only the beginning was received; the rest was ignored.";
 
-ReceptionHooks Hooks;
 bool InReception = false;
 int32_t BurstBytesLimit = MaxBurstBytes;
 int32_t BurstMsLimit = MaxBurstMs;
-
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-void Call(const std::function<void(bool)>& hook, bool on) {
-    if (hook) hook(on);
-}
 
 // Collects one burst after its first byte: until a silence of SilenceMs, the port closing, or the
 // size or time bound. Gives the bytes; cut is set when a bound ended it.
@@ -92,21 +85,13 @@ QString TrimBlanks(const QString& text) {
 
 } // namespace
 
-void SetReceptionHooks(ReceptionHooks hooks) {
-    Hooks = std::move(hooks);
-}
-
-const ReceptionHooks& ReceptionHooksInUse() {
-    return Hooks;
-}
-
 SerialPortControl& MSComm2() {
     static SerialPortControl port;
     return port;
 }
 
-int16_t OpenPort(const QString& settings) {
-    if (DualComm::BluePort == 0) return -1;
+bool OpenPort(const QString& settings) {
+    if (DualComm::BluePort == 0) return true;
     SerialPortControl& port = MSComm2();
     if (port.PortOpen()) port.SetPortOpen(false);
     port.Settings = settings;
@@ -115,38 +100,18 @@ int16_t OpenPort(const QString& settings) {
     port.NullDiscard = false;
     port.RTSEnable = true;
     port.DTREnable = true;
-    if (!port.SetPortOpen(true)) return 0;
-    Call(Hooks.pollTimer, true);
-    return -1;
+    if (!port.SetPortOpen(true)) return false;
+    emit Notices::get().bluetoothPolling(true);
+    return true;
 }
 
 uint8_t ReadByte(int16_t timeoutMs) {
     SerialPortControl& port = MSComm2();
+    // A port closed before the read leaves BlueTimedOut as it was; one closed during it clears it.
     if (!port.PortOpen()) return 0;
-    BlueTimedOut = 0;
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        DoEvents();
-        if (!port.PortOpen()) return 0;
-        if (port.InBufferCount() > 0) break;
-        const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0) break;
-        port.WaitForInput(static_cast<int>(left), true);
-    }
-    if (port.InBufferCount() == 0) {
-        BlueTimedOut = -1;
-        return 0;
-    }
-    const int keep = port.InputLen;
-    port.InputLen = 1;
-    const QByteArray bytes = port.Input();
-    port.InputLen = keep;
-    if (bytes.isEmpty()) {
-        BlueTimedOut = -1;
-        return 0;
-    }
-    return static_cast<uint8_t>(bytes.at(0));
+    const SerialPortControl::ByteRead read = port.ReadByte(timeoutMs);
+    BlueTimedOut = read.status == SerialPortControl::ReadStatus::TimedOut;
+    return read.value;
 }
 
 bool Receiving() {
@@ -158,10 +123,11 @@ void PollReception() {
     if (InReception) return;
     if (ReadByte(FirstByteWaitMs) == 0) return; // the first byte only starts the reception
     InReception = true;
-    Call(Hooks.pollTimer, false);
-    Call(Hooks.progress, true);
+    Notices& notices = Notices::get();
+    emit notices.bluetoothPolling(false);
+    emit notices.receptionRunning(true);
     DualComm::BlueState = 2;
-    Call(Hooks.statusBar);
+    emit notices.statusChanged();
 
     BlueText.clear();
     BlueFlags = 0;
@@ -173,26 +139,26 @@ void PollReception() {
     while (first.isEmpty() && BluePos < BlueText.size()) first = NextToken(QStringLiteral(" "));
     if (first.compare(QLatin1String(Greeting), Qt::CaseInsensitive) == 0) {
         BlueFlags |= 0x8000;
-        Call(Hooks.clearFileList);
+        emit notices.fileListCleared();
         DevScript::ClearScript();
         DevScript::ClearDlogTable();
         ParseTransfer();
-    } else if (Hooks.showText) {
-        Hooks.showText(BlueText);
+    } else {
+        emit notices.printedTextReceived(BlueText);
     }
 
     DualComm::BlueState = 1;
-    Call(Hooks.statusBar);
+    emit notices.statusChanged();
     if (cut) {
         General::MessageRequest notice;
-        notice.kind = 2;
+        notice.kind = General::MessageKind::Notice;
         notice.title = QString::fromLatin1(CutTitle);
         notice.text = QString::fromLatin1(CutText);
         General::ShowMessage(notice);
     }
     DualComm::Delay(500);
-    Call(Hooks.pollTimer, true);
-    Call(Hooks.progress, false);
+    emit notices.bluetoothPolling(true);
+    emit notices.receptionRunning(false);
     InReception = false;
 }
 
@@ -226,8 +192,8 @@ void SetReceptionLimits(int32_t maxBytes, int32_t maxMs) {
 }
 
 void Reset() {
-    if (MSComm2().PortOpen()) MSComm2().SetPortOpen(false);
-    BlueTimedOut = 0;
+    MSComm2().Reset();
+    BlueTimedOut = false;
     BlueText.clear();
     BluePos = 1;
     BlueFlags = 0;

@@ -1,6 +1,8 @@
 #pragma once
 // The Bluetooth link. An instrument paired over Bluetooth pushes text on its own, in bursts, over a
-// serial port at "38400,n,8,1"; the program only listens and never sends a byte. A burst whose first
+// serial port at "38400,n,8,1"; the program only listens and never sends a byte. The windows hear
+// of the reception through the notices (core/Notices.h): the poll switched on and off, a reception
+// running, the status, the file list, the thresholds, a transfer done, printed text. A burst whose first
 // token is the greeting "BLUE2KTV!" hands over the instrument's description and its stored files
 // (a transfer, parsed by ParseTransfer into the same tables a USB or RS-232 connection fills); any
 // other burst is printed text for the text receiver window.
@@ -11,7 +13,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class SerialPortControl;
 
@@ -29,8 +30,8 @@ constexpr int32_t MaxBurstMs = 300000;
 constexpr int DevConfigRows = 13;   // rows 0..12 of the tools panel's instrument configuration
 constexpr int MaxFileHeaders = 101; // DeviceDir 0..100
 
-// -1 when the last ReadByte ended without a byte, 0 when it got one.
-extern int16_t BlueTimedOut;
+// The last ReadByte ended without a byte (false: it got one).
+extern bool BlueTimedOut;
 // The last burst, one character per received byte (Windows-1252); kept until the next one begins.
 extern QString BlueText;
 // 1-based read position of NextToken in BlueText.
@@ -48,25 +49,12 @@ extern int32_t BlueNextWord;
 extern std::array<QString, DevConfigRows> DevConfigCaption;
 extern std::array<QString, DevConfigRows> DevConfigTagCaption;
 
-// What the reception asks of the windows. Each may be empty (nothing is done).
-struct ReceptionHooks {
-    std::function<void(bool on)> pollTimer; // the main window's 500 ms poll timer tmrBlue
-    std::function<void(bool on)> progress;  // the 300 ms progress timer and its dialog during a burst
-    std::function<void()> statusBar;        // the main window's status bar, after BlueState changed
-    std::function<void(const QString& text)> showText; // printed text into the text receiver
-    std::function<void()> clearFileList;               // the tools panel's file list, before a transfer
-    std::function<void()> alarmsChanged;               // the alarm boxes, after the transfer set thresholds
-    std::function<void()> transferDone;                // a transfer with files: fusion, tools panel file list
-};
-void SetReceptionHooks(ReceptionHooks hooks);
-const ReceptionHooks& ReceptionHooksInUse();
-
 // The Bluetooth port control of the main window.
 SerialPortControl& MSComm2();
 
-// Opens the Bluetooth port BluePort with the settings and enables the poll timer: -1 when open (or
-// when BluePort is 0 and nothing was opened), 0 when opening failed.
-int16_t OpenPort(const QString& settings);
+// Opens the Bluetooth port BluePort with the settings and switches the poll on: true when open (or
+// when BluePort is 0 and nothing was opened), false when opening failed.
+bool OpenPort(const QString& settings);
 // One byte from the Bluetooth port, or 0 (BlueTimedOut tells a zero byte from a time-out; a
 // closed port gives 0 at once and leaves BlueTimedOut as it was).
 uint8_t ReadByte(int16_t timeoutMs);
@@ -89,7 +77,8 @@ int32_t PackTime(const QString& text);
 // For tests: other bounds of a reception (a burst cut after maxBytes or maxMs).
 void SetReceptionLimits(int32_t maxBytes, int32_t maxMs);
 
-// Start-up state: port closed, texts and words empty, limits at their defaults. Hooks stay.
+// Start-up state: port closed with its properties back, texts and words empty, limits at their
+// defaults.
 void Reset();
 
 } // namespace Bluetooth

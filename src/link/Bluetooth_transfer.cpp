@@ -7,6 +7,7 @@
 // range, else the old value stays.
 #include "core/ConfigManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -205,7 +206,7 @@ void TransferParser::run() {
     if (current >= 0 && !closed) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     if (excess) {
         General::MessageRequest notice;
-        notice.kind = 2;
+        notice.kind = General::MessageKind::Notice;
         notice.title = QString::fromLatin1(ExcessTitle);
         notice.text = QString::fromLatin1(ExcessText);
         General::ShowMessage(notice);
@@ -213,10 +214,9 @@ void TransferParser::run() {
     // Without the greeting and a file header what the tags filled stays and the file list stays empty.
     if (score <= 1000) return;
     DevScript::DeviceFileCount = static_cast<int16_t>(std::min(files, MaxFileHeaders));
+    // The reception that holds the text rewrites the status bar when it is done.
     DualComm::BlueState = 1;
-    const ReceptionHooks& hooks = ReceptionHooksInUse();
-    if (hooks.statusBar) hooks.statusBar();
-    if (hooks.transferDone) hooks.transferDone();
+    emit Notices::get().transferDone();
 }
 
 // "DEV_" tags: the fifth character names the group, the sixth the item.
@@ -313,7 +313,7 @@ void TransferParser::tagS(QChar item) {
         break;
     case 'E':
         threshold(3, 4, -1, 1.0);
-        if (ReceptionHooksInUse().alarmsChanged) ReceptionHooksInUse().alarmsChanged();
+        emit Notices::get().thresholdsChanged();
         break;
     case 'F':
     case 'G':
@@ -417,7 +417,7 @@ void TransferParser::header() {
     current = files - 1;
     closed = false;
     GridShared::FileInfoRec& e = DevScript::DeviceDir[static_cast<size_t>(current)];
-    e.InUse = -1;
+    e.InUse = true;
     e.Name = field[2];
     e.DateText = field[3] + QLatin1Char(' ') + field[4];
     e.RowLabelFirst = 1;

@@ -1,13 +1,14 @@
 #include "link/ConnectSequence.h"
 
 #include "core/General.h"
+#include "core/Notices.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
 #include "link/MyUSB_Lib.h"
-#include "tools/ToolsShared.h"
 
 namespace ConnectSequence {
 
@@ -15,12 +16,7 @@ Failure LastFailure = Failure::None;
 
 namespace {
 
-Windows Hooks;
 bool Running = false;
-
-void Call(const std::function<void()>& hook) {
-    if (hook) hook();
-}
 
 // The bar and its percentage.
 void Bar(Display& display, int value) {
@@ -87,13 +83,11 @@ Outcome BootLoaderBranch(Display& display) {
     // Only the values: both cells keep the "absent" type the clearing gave them.
     DevScript::DevVar[0][16].Value = DevCommands::GetModelName();
     DevScript::DevVar[0][18].Value = NoVariantText;
-    if (!DevCommands::GetDeviceInfo(0).ok() || !LinkUp()) return Failed(display, Failure::Identity, true);
+    if (!DevCommands::GetDeviceInfo(false).ok() || !LinkUp()) return Failed(display, Failure::Identity, true);
     display.ShowStatus(TextBootLoader);
     Bar(display, 100);
     DualComm::Delay(750);
-    ToolsShared::ToolGroup = 0;
-    ToolsShared::ToolGroupTab[0] = 2;
-    Call(Hooks.takeOverBootLoader);
+    emit Notices::get().bootLoaderTakenOver();
     return Outcome::BootLoader;
 }
 
@@ -123,15 +117,13 @@ Outcome NormalBranch(Display& display) {
     if (!LinkUp()) return Failed(display, Failure::LinkLost, true);
 
     GridShared::OpenFileExt = DevScript::ValueText(DevScript::DevVar[2][16].Value).trimmed().toUpper();
-    ToolsShared::ToolGroup = 0;
-    ToolsShared::ToolGroupTab[0] = DevScript::DeviceFileCount > 0 ? 0 : 1;
-    Call(Hooks.takeOver);
+    emit Notices::get().instrumentTakenOver();
     return Outcome::Connected;
 }
 
 Outcome Connect(Display& display) {
     display.ShowStatus(TextLooking);
-    Call(Hooks.clearUpgradeStatus);
+    emit Notices::get().upgradeStatusCleared();
     for (int v = 0; v <= 19; ++v) {
         DualComm::Delay(15);
         Bar(display, v);
@@ -142,12 +134,12 @@ Outcome Connect(Display& display) {
     // The Bluetooth link only receives what the instrument pushes; its port is not the RS-232 port
     // that the packet exchange drives, so there is nothing to connect.
     if (DualComm::Transport == 2) return Failed(display, Failure::Bluetooth, false);
-    DualComm::Connected = DualComm::OpenLink() != 0;
+    DualComm::Connected = DualComm::OpenLink();
     if (!DualComm::Connected) return Failed(display, Failure::NoLink, false);
     if (DualComm::Transport == 0 && MyUSB_Lib::HidCaps.OutputReportByteLength == 0)
         return Failed(display, Failure::NoReports, false);
     // Every link asks afresh, so the boot-loader test below never sees an earlier instrument's block.
-    if (!DevCommands::GetDeviceInfo(1).ok() || !LinkUp()) return Failed(display, Failure::Identity, false);
+    if (!DevCommands::GetDeviceInfo(true).ok() || !LinkUp()) return Failed(display, Failure::Identity, false);
     if (DevCommands::DevInfoBad) return Failed(display, Failure::BadCheckWord, false);
     if (DevCommands::ScriptSize < MinScriptSize) return Failed(display, Failure::ShortScript, false);
 
@@ -156,25 +148,12 @@ Outcome Connect(Display& display) {
 
 } // namespace
 
-void SetWindows(Windows windows) {
-    Hooks = std::move(windows);
-}
-
-bool WindowsInstalled() {
-    return Hooks.clearUpgradeFile || Hooks.clearUpgradeStatus || Hooks.takeOver || Hooks.takeOverBootLoader ||
-           Hooks.updateStatusBar;
-}
-
-const Windows& CurrentWindows() {
-    return Hooks;
-}
-
 bool SequenceRunning() {
     return Running;
 }
 
 Outcome DoConnect(Display& display) {
-    if (Running || DualComm::Connecting) return Outcome::Cancelled;
+    if (LinkBusy::Busy()) return Outcome::Cancelled;
     Running = true;
     LastFailure = Failure::None;
     Outcome outcome;
@@ -186,7 +165,7 @@ Outcome DoConnect(Display& display) {
     }
     DualComm::Connecting = false;
     Running = false;
-    Call(Hooks.updateStatusBar);
+    emit Notices::get().statusChanged();
     return outcome;
 }
 
@@ -210,12 +189,11 @@ QString PercentText(int value) {
 }
 
 QString VersionText(int32_t word) {
-    return General::VersionByteText(static_cast<uint8_t>((word >> 8) & 0xFF), -1) + QLatin1Char('.') +
-           General::VersionByteText(static_cast<uint8_t>(word & 0xFF), 0);
+    return General::VersionByteText(static_cast<uint8_t>((word >> 8) & 0xFF), true) + QLatin1Char('.') +
+           General::VersionByteText(static_cast<uint8_t>(word & 0xFF), false);
 }
 
 void Reset() {
-    Hooks = {};
     Running = false;
     LastFailure = Failure::None;
 }

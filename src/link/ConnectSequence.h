@@ -4,12 +4,13 @@
 // the windows; an instrument in its boot loader goes to the firmware upgrade instead. With an
 // instrument linked, the same call disconnects it.
 //
-// The sequence drives its dialog through ConnectSequence::Display and reaches the other windows only
-// through the hooks of ConnectSequence::Windows, so it runs the same with the real windows and in
-// tests. A step that fails ends in the Failed display with the link closed and no window touched.
+// The sequence drives its own dialog through ConnectSequence::Display and tells the other windows
+// what it did through the notices (core/Notices.h): a connection begins, a good instrument or one
+// in its boot loader was taken over, the status changed. Which windows open on it, and on which tab,
+// the windows decide. A step that fails ends in the Failed display with the link closed and no
+// instrument taken over.
 #include <QString>
 #include <cstdint>
-#include <functional>
 
 namespace ConnectSequence {
 
@@ -69,28 +70,11 @@ public:
     virtual bool CloseClicked() const = 0;
 };
 
-// What the other windows do for the sequence. Empty hooks are skipped.
-struct Windows {
-    // The dialog opens on a cable link: empty the tools panel's firmware file name.
-    std::function<void()> clearUpgradeFile;
-    // Before a connection: empty the tools panel's upgrade status and verdict.
-    std::function<void()> clearUpgradeStatus;
-    // A good instrument: the main window, the lab-mode window when it is open and the tools panel
-    // take it over (the tools panel on ToolGroup and ToolGroupTab, already set).
-    std::function<void()> takeOver;
-    // An instrument in its boot loader: the tools panel's upgrade section and its upgrade tab.
-    std::function<void()> takeOverBootLoader;
-    // At the end of every sequence.
-    std::function<void()> updateStatusBar;
-};
-// Installs the windows' hooks (the connect dialog installs the real ones when none are installed).
-void SetWindows(Windows windows);
-bool WindowsInstalled();
-const Windows& CurrentWindows();
-
-// The connect or disconnect sequence, as the dialog shows it. Connecting is set while it connects;
-// a call while a sequence runs (from an event handled during one of its waits) does nothing and
-// gives Cancelled.
+// The connect or disconnect sequence, as the dialog shows it: a connection begins with the notice
+// upgradeStatusCleared and ends, when it takes an instrument over, with instrumentTakenOver or
+// bootLoaderTakenOver; every sequence that ran ends with statusChanged. Connecting is set while it
+// connects; a call while the link is busy (a sequence runs, from an event handled during one of its waits, or
+// a command, an exchange or a Bluetooth reception) does nothing and gives Cancelled.
 Outcome DoConnect(Display& display);
 // A connect or disconnect sequence runs.
 bool SequenceRunning();
@@ -104,7 +88,7 @@ QString PercentText(int value);
 // A 16-bit version word as text: the high byte as major, the low byte as minor.
 QString VersionText(int32_t word);
 
-// Empty hooks, LastFailure None.
+// No sequence running, LastFailure None.
 void Reset();
 
 } // namespace ConnectSequence

@@ -1,6 +1,7 @@
 #include "link/DevCommands.h"
 
 #include "core/General.h"
+#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "link/LinkConstants.h"
 #include "link/MyUSB_Lib.h"
@@ -46,8 +47,6 @@ constexpr int MaxMemoryWrite = 56; // data bytes that fit behind a memory-write 
 constexpr int MaxDisplayText = 53;
 constexpr int BlockSize = 64;
 
-std::function<void(int)> UpgradeProgress;
-
 // A command is running (between its packets too).
 bool Running = false;
 
@@ -70,7 +69,7 @@ private:
 };
 
 void SetProgress(int level) {
-    if (UpgradeProgress) UpgradeProgress(level);
+    emit Notices::get().upgradeProgress(level);
 }
 
 // Byte n (0 = lowest) of a number, as the instrument takes it.
@@ -277,10 +276,10 @@ void ResetDeviceInfo() {
     DevInfoBad = false;
 }
 
-CommandStatus GetDeviceInfo(int16_t flag) {
+CommandStatus GetDeviceInfo(bool flag) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    DualComm::ToDev[0] = flag != 0 ? 1 : 0;
+    DualComm::ToDev[0] = flag ? 1 : 0;
     return ReceiveIdentity(CmdDeviceInfo);
 }
 
@@ -352,13 +351,13 @@ QDateTime ReadClock(CommandStatus* status) {
     return QDateTime(date, QTime(0, 0), Qt::UTC).addSecs(hours * 3600 + minutes * 60 + seconds);
 }
 
-CommandStatus WriteDisplay(int16_t clear, uint8_t font, uint8_t x, uint8_t y, const QString& text) {
+CommandStatus WriteDisplay(bool clear, uint8_t font, uint8_t x, uint8_t y, const QString& text) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const QByteArray bytes = CodePage::FromUnicode(text.left(MaxDisplayText));
     const int n = static_cast<int>(std::min<qsizetype>(bytes.size(), MaxDisplayText));
     auto& t = DualComm::ToDev;
-    t[0] = clear != 0 ? 1 : 0;
+    t[0] = clear ? 1 : 0;
     t[1] = x;
     t[2] = y;
     t[3] = static_cast<uint8_t>(n);
@@ -495,11 +494,12 @@ QString GetModelName() {
     return prefix + QString::number(ModelCode & 0xFF);
 }
 
-void SetUpgradeProgressHandler(std::function<void(int)> handler) {
-    UpgradeProgress = std::move(handler);
+bool CommandRunning() {
+    return Running;
 }
 
-void ResetCommandState() {
+void Reset() {
+    ResetDeviceInfo();
     WriteEnabled = false;
     BlockWriteResult = 0;
     UpgradeAllowed = ClockSupported = LiveSupported = false;

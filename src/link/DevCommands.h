@@ -9,7 +9,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 namespace DevCommands {
 
@@ -78,7 +77,7 @@ struct CommandStatus {
 // ---- Commands ----
 
 // Asks for the identity block and decodes it.
-CommandStatus GetDeviceInfo(int16_t flag);
+CommandStatus GetDeviceInfo(bool flag);
 // Tells the instrument the session ends (800 at a disconnect and at program exit).
 CommandStatus EndSession(int32_t value);
 // Ends a firmware upgrade.
@@ -94,7 +93,7 @@ CommandStatus ReadEeprom(int32_t addr, int32_t len);
 QDateTime ReadClock(CommandStatus* status = nullptr);
 // Shows up to 53 characters of text at x, y in the given font, clearing the display first when
 // clear is set.
-CommandStatus WriteDisplay(int16_t clear, uint8_t font, uint8_t x, uint8_t y, const QString& text);
+CommandStatus WriteDisplay(bool clear, uint8_t font, uint8_t x, uint8_t y, const QString& text);
 // Writes ToDev(0..count - 1) to RAM at addr; at most 56 bytes, the count used is handed back.
 CommandStatus WriteRam(int32_t addr, uint8_t& count);
 // Writes one byte of non-volatile memory (only while writing is enabled).
@@ -105,7 +104,8 @@ CommandStatus WriteEeprom(int32_t addr, uint8_t& count);
 // Block write of ToDev(0..len - 1) to non-volatile memory at addr; len is rounded up to a multiple
 // of 64 and handed back. addr must be a multiple of 64. The verdict is in BlockWriteResult.
 CommandStatus StoreBlock(int32_t& addr, int32_t& len);
-// The block write of a firmware upgrade: as StoreBlock, driving the upgrade progress.
+// The block write of a firmware upgrade: as StoreBlock, giving its progress as the notice
+// upgradeProgress.
 CommandStatus WriteFirmwareBlock(int32_t& addr, int32_t& len);
 // Sets the instrument's clock to d (seconds, minutes, hours, day, month, year modulo 100, weekday).
 CommandStatus WriteClock(const QDateTime& d);
@@ -118,10 +118,10 @@ void ReadLiveValues();
 // The model name: a family prefix and the model number.
 QString GetModelName();
 
-// The firmware upgrade's progress bar (0..100); the tools panel installs its own.
-void SetUpgradeProgressHandler(std::function<void(int level)> handler);
+// A command runs (between its packets too).
+bool CommandRunning();
 
-// Puts the command state back to its start-up values.
-void ResetCommandState();
+// Puts the identity block and the command state back to their start-up values.
+void Reset();
 
 } // namespace DevCommands

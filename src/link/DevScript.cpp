@@ -3,6 +3,7 @@
 #include "core/General.h"
 #include "core/LanguageManager.h"
 #include "link/ByteReader.h"
+#include "link/DlogTable.h"
 #include "platform/CodePage.h"
 
 #include <QTimeZone>
@@ -787,6 +788,7 @@ void Reset() {
     LabKeys.fill(LabKey());
     LabPars.fill(ScriptVar());
     LastParseResult = ParseResult::Complete;
+    ResetDlogTable();
 }
 
 } // namespace DevScript

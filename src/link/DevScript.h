@@ -123,7 +123,8 @@ void RefreshParValue(uint8_t group, uint8_t tag, MemoryAccess& memory);
 // Writes DevVar[group][tag].Value to the instrument (non-volatile memory only while writing is enabled).
 void WriteParValue(uint8_t group, uint8_t tag);
 
-// Start-up state: every cell Type 0 without a value, every list empty.
+// Start-up state: every cell Type 0 without a value, every list empty, the logger directory empty
+// (ResetDlogTable).
 void Reset();
 
 } // namespace DevScript

@@ -57,7 +57,7 @@ bool ReadLogger(int32_t addr, int32_t len) {
 
 void TellFailure(const QString& title, const QString& text) {
     General::MessageRequest request;
-    request.kind = 4;
+    request.kind = General::MessageKind::Error;
     request.title = title;
     request.text = text;
     General::ShowMessage(request);
@@ -69,7 +69,7 @@ public:
     explicit LongDownloadNotice(bool show) : shown_(show) {
         if (!shown_) return;
         General::MessageRequest request;
-        request.kind = 0x2007;
+        request.kind = General::MessageKind::Wait | General::MessageKind::NoCloseButton;
         request.title = LanguageManager::LangText[518] + ' ' + LanguageManager::LangText[0];
         request.text = LanguageManager::LangText[517];
         General::ShowMessage(request);
@@ -131,7 +131,7 @@ std::optional<DlogEntry> DecodeDlogEntry(std::span<const uint8_t> table, int32_t
 void ClearDlogTable() {
     using namespace GridShared;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (FileInfo[slot].InUse != 0) continue;
+        if (FileInfo[slot].InUse) continue;
         ScanCount[slot] = 0;
         CommentCount[slot] = 0;
         ImageCount[slot] = 0;
@@ -142,8 +142,8 @@ void ClearDlogTable() {
         e.Name.clear();
         e.Start = NoStart;
         e.DateText = defaultDate;
-        e.InUse = 0;
-        e.Downloaded = 0;
+        e.InUse = false;
+        e.Downloaded = false;
         e.LineCount = 1;
         e.MaxLineLen = 1;
         e.RowLabelFirst = 1;
@@ -162,7 +162,7 @@ void FillDlogTable(std::span<const uint8_t> table) {
         e.DateText = DateTimeText(QDateTime(QDate::currentDate(), QTime(0, 0)));
         const bool logged = DevCommands::DlogSize > 0;
         e.Name = LanguageManager::LangText[logged ? 47 : 48];
-        e.InUse = logged ? -1 : 0;
+        e.InUse = logged;
         DeviceFileCount = logged ? 1 : 0;
         return;
     }
@@ -173,10 +173,10 @@ void FillDlogTable(std::span<const uint8_t> table) {
         if (!entry) break;
         FileInfoRec& e = DeviceDir[i];
         if (entry->Name.isEmpty() || entry->Start >= 0xFFFFF0) {
-            e.InUse = 0; // the index stays taken
+            e.InUse = false; // the index stays taken
             continue;
         }
-        e.InUse = -1;
+        e.InUse = true;
         e.DateText = DateTimeText(General::PackedToDate(entry->Packed));
         e.Name = entry->Name.trimmed();
         e.Size = entry->End == 0xFFFF ? DevCommands::DlogLast - entry->Start
@@ -370,7 +370,7 @@ void StoreDlogFile(const DlogDecoded& file, uint8_t slot, const FileInfoRec& ent
     ScanCount[slot] = static_cast<int32_t>(points);
 
     FileInfoRec& info = FileInfo[slot];
-    info.InUse = -1;
+    info.InUse = true;
     info.Name = entry.Name.trimmed();
     info.RowLabelFirst = entry.RowLabelFirst;
     info.RowLabelStep = entry.RowLabelStep;
@@ -380,17 +380,17 @@ void StoreDlogFile(const DlogDecoded& file, uint8_t slot, const FileInfoRec& ent
     info.ViewLeftCol = info.ViewTopRow = info.ViewCol = info.ViewRow = 1;
     info.Start = entry.Start;
     info.Size = file.Count + 4;
-    info.Downloaded = -1;
+    info.Downloaded = true;
     info.ExtraText.clear();
     info.ExtraMode = 0;
-    info.FromDisk = 0;
+    info.FromDisk = false;
 }
 
 bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
     using namespace GridShared;
     if (slot >= SlotCount || fileIndex < 0 || fileIndex >= DirCount) return false;
     // A slot that holds a file is never written over.
-    if (FileInfo[slot].InUse != 0) return false;
+    if (FileInfo[slot].InUse) return false;
     FileInfoRec& e = DeviceDir[fileIndex];
     UnitManager::DlogDecimals = 0;
     UnitManager::DlogMaxDecimals = 0;
@@ -410,7 +410,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
     } else {
         if (e.Size <= 0) {
             General::MessageRequest ask;
-            ask.kind = 1;
+            ask.kind = General::MessageKind::Warning;
             ask.title = LanguageManager::LangText[500] + " (" + e.Name + ")";
             ask.text = LanguageManager::LangText[501] + "\r\n" + LanguageManager::LangText[502];
             ask.closeCaption = LanguageManager::LangText[57];
@@ -443,10 +443,10 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
         }
     }
     StoreDlogFile(file, slot, e);
-    e.Downloaded = -1;
+    e.Downloaded = true;
     if (cut || file.Dropped) {
         General::MessageRequest notice;
-        notice.kind = 2;
+        notice.kind = General::MessageKind::Notice;
         notice.title = LanguageManager::LangText[518] + " (" + e.Name + ")";
         notice.text = QString::fromLatin1(DroppedText);
         General::ShowMessage(notice);

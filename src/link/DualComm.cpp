@@ -219,30 +219,9 @@ void DiscardEcho() {
 }
 
 uint8_t ReadByte(int16_t timeoutMs) {
-    SerialPortControl& port = MSComm1();
-    if (!port.PortOpen()) {
-        SerialStatus = -1;
-        return 0;
-    }
-    QElapsedTimer clock;
-    clock.start();
-    for (;;) {
-        DoEvents();
-        if (!port.PortOpen() || port.InBufferCount() > 0) break;
-        const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0) break;
-        port.WaitForInput(static_cast<int>(left), true);
-    }
-    if (port.InBufferCount() == 0) {
-        SerialStatus = -1;
-        return 0;
-    }
-    const int keep = port.InputLen;
-    port.InputLen = 1;
-    const QByteArray bytes = port.Input();
-    port.InputLen = keep;
-    SerialStatus = 0;
-    return static_cast<uint8_t>(bytes.at(0));
+    const SerialPortControl::ByteRead read = MSComm1().ReadByte(timeoutMs);
+    SerialStatus = read.status == SerialPortControl::ReadStatus::Received ? 0 : -1;
+    return read.value;
 }
 
 void Delay(int32_t ms) {
@@ -264,8 +243,8 @@ void Delay(int32_t ms) {
     }
 }
 
-int16_t OpenSerialPort(const QString& settings) {
-    if (ComPort == 0) return -1;
+bool OpenSerialPort(const QString& settings) {
+    if (ComPort == 0) return true;
     SerialPortControl& port = MSComm1();
     if (port.PortOpen()) port.SetPortOpen(false);
     port.Settings = settings;
@@ -274,18 +253,18 @@ int16_t OpenSerialPort(const QString& settings) {
     port.NullDiscard = false;
     port.RTSEnable = true;
     port.DTREnable = true;
-    return port.SetPortOpen(true) ? -1 : 0;
+    return port.SetPortOpen(true);
 }
 
-int16_t OpenLink() {
-    if (Connected) return -1;
-    if (LinkBusy) return 0;
+bool OpenLink() {
+    if (Connected) return true;
+    if (LinkBusy) return false;
     if (Transport == 0) {
         const bool found = MyUSB_Lib::FindDevice();
         AutoConnectArmed = false;
-        return found ? -1 : 0;
+        return found;
     }
-    if (OpenSerialPort("38400,n,8,1") == 0) return 0;
+    if (!OpenSerialPort("38400,n,8,1")) return false;
     BusyScope busy;
     MSComm1().DiscardInput();
     EchoOwed = 0;
@@ -299,7 +278,7 @@ int16_t OpenLink() {
     Delay(3);
     DrainEchoes();
     const uint8_t answer = ReadByte(100);
-    return SerialStatus == 0 && answer == LinkConstants::AnswerCode ? -1 : 0;
+    return SerialStatus == 0 && answer == LinkConstants::AnswerCode;
 }
 
 SerialPortControl& MSComm1() {
@@ -313,7 +292,7 @@ SerialPortControl& MSComm1() {
     return control;
 }
 
-void ResetLinkState() {
+void Reset() {
     Transport = ComPort = BluePort = 0;
     TermPcFormat = Connected = Connecting = false;
     AutoConnectArmed = true;
@@ -329,7 +308,7 @@ void ResetLinkState() {
     EchoOwed = 0;
     EchoStalled = false;
     EchoesHeard = 0;
-    MSComm1().SetPortOpen(false);
+    MSComm1().Reset();
 }
 
 } // namespace DualComm

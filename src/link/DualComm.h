@@ -40,8 +40,8 @@ enum class PacketStatus {
     Busy,        // another exchange is running: nothing was sent
 };
 
-// True while a packet exchange or the wake-up handshake runs. Timers and commands that would start
-// another exchange leave it alone; TransferPacket and OpenLink refuse to start meanwhile.
+// True while a packet exchange or the wake-up handshake runs (one of the states of LinkBusy::Busy,
+// which the timers and commands ask); TransferPacket and OpenLink refuse to start meanwhile.
 extern bool LinkBusy;
 // How the last exchange that ran ended.
 extern PacketStatus LastPacketStatus;
@@ -59,11 +59,11 @@ uint8_t ReadByte(int16_t timeoutMs);
 // Waits at least ms milliseconds while window events are handled (at least once, also for ms <= 0).
 void Delay(int32_t ms);
 
-// (Re)opens the RS-232 port control: -1 open (also when ComPort is 0, without opening anything),
-// 0 on any error.
-int16_t OpenSerialPort(const QString& settings);
-// -1 when the link to the instrument is open, 0 when not.
-int16_t OpenLink();
+// (Re)opens the RS-232 port control: true when open (also when ComPort is 0, without opening
+// anything), false on any error.
+bool OpenSerialPort(const QString& settings);
+// True when the link to the instrument is open.
+bool OpenLink();
 
 // The RS-232 port control of the link (shared with the text receiver).
 SerialPortControl& MSComm1();
@@ -72,7 +72,7 @@ SerialPortControl& MSComm1();
 constexpr int EchoWaitMs = 20;
 
 // Puts the link state, the buffers and the cursors back to their start-up values; closes the
-// RS-232 port control.
-void ResetLinkState();
+// RS-232 port control and puts its properties back.
+void Reset();
 
 } // namespace DualComm

@@ -2,6 +2,7 @@
 
 #include "core/ConfigManager.h"
 #include "core/General.h"
+#include "core/Notices.h"
 #include "link/DualComm.h"
 #include "platform/HidApiBackend.h"
 #include "platform/MessageBox.h"
@@ -18,8 +19,6 @@ DeviceAttributesRec DeviceAttributes;
 namespace {
 
 std::shared_ptr<HidBackend> Installed;
-std::function<void(int32_t)> PauseAutoConnect;
-std::function<void()> RewriteStatusBar;
 
 // The time-out box keeps its fixed texts.
 const char* const ReadErrorTitle = "USB Read Error!";
@@ -47,14 +46,6 @@ HidBackend& Backend() {
 
 void SetBackend(std::shared_ptr<HidBackend> backend) {
     Installed = std::move(backend);
-}
-
-void SetAutoConnectPauseHandler(std::function<void(int32_t)> handler) {
-    PauseAutoConnect = std::move(handler);
-}
-
-void SetStatusBarHandler(std::function<void()> handler) {
-    RewriteStatusBar = std::move(handler);
 }
 
 bool FindDevice() {
@@ -89,7 +80,7 @@ ReportStatus ReadReport(int32_t timeoutMs) {
         status = ReportStatus::TimedOut;
         CloseDevice();
         DualComm::Connected = false;
-        if (RewriteStatusBar) RewriteStatusBar();
+        emit Notices::get().instrumentLost();
         MessageBox::Show(ReadErrorText(), int(MessageBox::OKOnly) | int(MessageBox::Critical),
                          ReadErrorTitle);
         report.fill(0);
@@ -124,12 +115,12 @@ void CloseDevice() {
     DeviceAttributes = {};
     DevicePath.clear();
     // Keep the auto-connect from searching again while the device settles.
-    if (PauseAutoConnect) PauseAutoConnect(ClosePauseMs);
+    emit Notices::get().autoConnectPaused(ClosePauseMs);
     DualComm::UsbKnown = false;
     DualComm::Delay(ClosePauseMs);
 }
 
-void ResetUsbState() {
+void Reset() {
     if (Installed) Installed->close();
     OutReport.fill(0);
     InReport.fill(0);

@@ -7,7 +7,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 namespace MyUSB_Lib {
@@ -46,9 +45,11 @@ enum class ReportStatus {
     NotOpen,  // no device open: nothing was read
 };
 // Waits at most timeoutMs for one input report and leaves its 64 bytes in InReport (zeros after a
-// time-out). Blocks without handling window events.
+// time-out). Blocks without handling window events. A time-out drops the link: the device is
+// closed (see CloseDevice), the notice instrumentLost given and the user told.
 ReportStatus ReadReport(int32_t timeoutMs);
-// Closes the instrument (USB only) and keeps the auto-connect away for three seconds.
+// Closes the instrument (USB only) and keeps the auto-connect away for three seconds: the notice
+// autoConnectPaused, then a wait of that long.
 void CloseDevice();
 
 // The HID access in use; the real one (hidapi) unless another was installed.
@@ -56,15 +57,11 @@ HidBackend& Backend();
 // Installs another HID access (nullptr: back to the real one).
 void SetBackend(std::shared_ptr<HidBackend> backend);
 
-// The main window's part: stop its USB auto-connect for the given milliseconds.
-void SetAutoConnectPauseHandler(std::function<void(int32_t ms)> handler);
-// The main window's part: rewrite the status bar after the link was dropped.
-void SetStatusBarHandler(std::function<void()> handler);
-
 // The text of the read time-out box, from the cursors and the two report buffers.
 QString ReadErrorText();
 
-// Puts the module back to its start-up state (closes the device without the pause).
-void ResetUsbState();
+// Puts the module back to its start-up state (closes the device without the pause). The installed HID
+// access and the main window's handlers stay.
+void Reset();
 
 } // namespace MyUSB_Lib

@@ -2,8 +2,10 @@
 
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/Notices.h"
 #include "core/VisualEffects.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
@@ -105,7 +107,6 @@ QPoint frmConnect::Placement(int mainWidth, int mainHeight) {
 }
 
 void frmConnect::Load() {
-    InstallWindows();
     if (MdiFrame* frame = MdiFrame::instance()) {
         const QPoint at = Placement(frame->widthTwips(), frame->heightTwips());
         moveTwips(at.x(), at.y());
@@ -137,8 +138,7 @@ void frmConnect::Load() {
             LanguageManager::LangText[DualComm::Transport == 0 ? ConnectSequence::TextUsb
                                                                : ConnectSequence::TextSerial]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[2]));
-        const ConnectSequence::Windows& windows = ConnectSequence::CurrentWindows();
-        if (windows.clearUpgradeFile) windows.clearUpgradeFile();
+        emit Notices::get().upgradeFileCleared();
     } else {
         lblConnect->setText(LanguageManager::LangText[ConnectSequence::TextBluetooth]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[3]));
@@ -154,9 +154,9 @@ void frmConnect::Open() {
 }
 
 ConnectSequence::Outcome frmConnect::DoConnect() {
-    // A second start while a sequence runs leaves the dialog to the running sequence.
-    if (ConnectSequence::SequenceRunning() || DualComm::Connecting)
-        return ConnectSequence::Outcome::Cancelled;
+    // A start while the link is busy (a second start while a sequence runs among them) leaves the
+    // dialog to what runs.
+    if (LinkBusy::Busy()) return ConnectSequence::Outcome::Cancelled;
     const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(*this);
     unload();
     return outcome;

@@ -35,10 +35,6 @@ public:
     // Opens the dialog (modeless) and lets it paint; the main window then calls DoConnect.
     static void Open();
 
-    // Installs the connect sequence's hooks into the main window, the lab-mode window and the tools
-    // panel (done by the first dialog; tests may install their own afterwards).
-    static void InstallWindows();
-
     // The dialog's place in the main window's client area (twips) for a client of that size.
     static QPoint Placement(int mainWidth, int mainHeight);
 

@@ -3,13 +3,13 @@
 #include "core/ConfigManager.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "core/frmError.h"
 #include "data/GridShared.h"
 #include "graphs/GraphShared.h"
-#include "instrument/BluetoothWindows.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -18,6 +18,7 @@
 #include "link/frmConnect.h"
 #include "mainwindow/MainStatus.h"
 #include "mainwindow/MainTexts.h"
+#include "mainwindow/ResetAll.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
@@ -77,9 +78,6 @@ MDIMain::Services MDIMain::DefaultServices() {
         if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect();
     };
     s.pollBluetooth = Bluetooth::PollReception;
-    s.doBlue = [] {
-        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoBlue();
-    };
     return s;
 }
 
@@ -104,20 +102,16 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     connect(tmrBlue, &QTimer::timeout, this, &MDIMain::tmrBlue_Timer);
     connect(tmrBlueMsg, &QTimer::timeout, this, &MDIMain::tmrBlueMsg_Timer);
     connectCommands();
-    MyUSB_Lib::SetAutoConnectPauseHandler([this](int32_t ms) { pauseAutoConnect(ms); });
-    MyUSB_Lib::SetStatusBarHandler([this] { UpdateStatusBar(); });
-    BluetoothWindows::Install(*this);
+    connectNotices();
     trmAutoConnectUSB->start();
 }
 
 MDIMain::~MDIMain() {
-    // The boxes lose their focus while the window goes: nothing may be stored or opened then.
+    // The boxes lose their focus while the window goes: nothing may be stored or opened then, and
+    // no notice reaches the half-destroyed window.
     for (QLineEdit* box : txtAlarm) box->removeEventFilter(this);
-    if (current() == this) {
-        current().clear();
-        MyUSB_Lib::SetAutoConnectPauseHandler({});
-        MyUSB_Lib::SetStatusBarHandler({});
-    }
+    disconnect(&Notices::get(), nullptr, this, nullptr);
+    if (current() == this) current().clear();
 }
 
 MDIMain* MDIMain::instance() {
@@ -227,33 +221,33 @@ void MDIMain::paintStatusBar() {
 void MDIMain::Load() {
     using ConfigManager::CfgInt;
     const auto& t = LanguageManager::LangText;
-    // 1
+    // Every module starts from its start state: the tools panel on its first group and tabs, free
+    // file slots, no graph. No data file has told its instrument or locked an extension yet.
+    ResetAll();
     GridShared::FileDevInfo[9] = QVariant::fromValue<int16_t>(0);
-    DevCommands::Enables = 0;
     GridShared::OpenFileExt = QStringLiteral("*");
-    DualComm::AutoConnectArmed = true;
-    // 2: each loader reports its own failures and start-up goes on.
+    // Each loader reports its own failures and start-up goes on.
     ConfigManager::LoadConfig();
     if (services_.loadLanguage) services_.loadLanguage();
     if (services_.loadUnits) services_.loadUnits();
     LanguageManager::ApplyMainTexts(*this);
-    // 3, 4
+    // The separator of the status bar's model text, the title, and the window shown maximised.
     MainStatus::ModelNameSep = QStringLiteral("-");
     setWindowTitle(QStringLiteral("  Klv Tarnovista"));
     // The screen's size first, for desktops without a window manager to maximise the window.
     if (QScreen* display = screen()) setGeometry(display->availableGeometry());
     showMaximized();
-    // 5..7
-    VisualEffects::SetMenuBarColor(*this, 0xFFFFFF, 0);
+    // A white menu bar, and the gradients of the tool strip and the status bar.
+    VisualEffects::SetMenuBarColor(*this, 0xFFFFFF, false);
     paintToolStrip();
     paintStatusBar();
-    // 8
+    // The unit selector: a light caption over a white-on-black box.
     lblUnit->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colorName(LightFrame)));
     scmbUnit->setStyleSheet(QStringLiteral("QComboBox { color: white; background-color: black; "
                                            "border: 1px solid white; font-weight: bold; }"));
     ChildWindow::placeTwips(lblUnit, 7200, 240, 2295, 240);
     ChildWindow::placeTwips(scmbUnit, 7200, 480, 2295, 285);
-    // 9
+    // The four alarm boxes with their captions, frames and colour marks.
     for (int k = 0; k < 4; ++k) {
         const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k);
         place(txtAlarm[k], box.text);
@@ -269,15 +263,15 @@ void MDIMain::Load() {
         lblColorAlarm[k]->setFillColor(Colors::FromBgr(ConfigManager::CfgColor[k]));
         lblColorAlarm[k]->raise();
     }
-    // 10
+    // The frames take their light colour.
     Repaint();
-    // 11
+    // The thresholds in the user's number format; only the boxes the settings enable can be edited.
     const int32_t enableBits = ConfigManager::CfgBits(7);
     for (int k = 0; k < 4; ++k) {
         txtAlarm[k]->setText(Basic::LocaleNumberText(ConfigManager::CfgSingle[k]));
         txtAlarm[k]->setEnabled(MainStartup::AlarmBoxEnabled(enableBits, k));
     }
-    // 12
+    // The status panels and their separators, empty until the status bar is written.
     for (int k = 0; k < 5; ++k) {
         place(lblPanel[k], MainStartup::StatusPanel(k));
         lblPanel[k]->setStyleSheet(
@@ -285,43 +279,40 @@ void MDIMain::Load() {
         lblPanel[k]->clear();
         ChildWindow::placeTwips(lnePanel[k], MainStartup::StatusSeparatorX(k), 0, 15, 300);
     }
-    // 13
+    // The Bluetooth port of the settings, and the status bar that names the link.
     DualComm::BluePort = CfgInt[5];
     UpdateStatusBar();
-    // 14
+    // The tool-bar icons sit just below the top of the strip.
     for (QLabel* icon : imgMainTools) icon->move(icon->x(), Twips::toPx(32));
-    // 15
-    ToolsShared::ToolGroupTab.fill(0);
-    ToolsShared::ToolGroup = 0;
-    for (auto& info : GridShared::FileInfo) info.InUse = info.NeedsRefresh = 0;
-    GridShared::CurGridSlot = 0;
-    GridShared::OpenGridCount = 0;
-    for (auto& graph : GraphShared::GraphInfo) graph.Present = graph.NeedsRedraw = false;
-    // 16..18: the Bluetooth port is opened only for a Bluetooth link, and only on its own port.
+    // The Bluetooth port is opened only for a Bluetooth link, and only on its own port; the poll runs
+    // while it is open.
     tmrBlue->stop();
-    if (DualComm::Transport == 2 && services_.openBluePort && services_.openBluePort(PortSettings) != 0) {
+    if (DualComm::Transport == 2 && services_.openBluePort && services_.openBluePort(PortSettings)) {
         tmrBlue->start();
         DualComm::BlueState = 1;
     }
-    // 19, 20
-    if (DualComm::Transport == 1 && services_.openSerialPort && services_.openSerialPort(PortSettings) == 0) {
+    // An RS-232 port that does not open makes the user choose; a USB link opens nothing here, the
+    // auto-connect finds the instrument.
+    if (DualComm::Transport == 1 && services_.openSerialPort && !services_.openSerialPort(PortSettings)) {
         MainStartup::Rs232FailureDialog(services_.openSerialPort);
         // The status bar shows the link the program now runs on.
         UpdateStatusBar();
     }
-    // 21
+    // The tool-bar pictures: each icon's drawing over the dark button.
     for (int n = 1; n <= 8; ++n) imLstIcons[n] = ImageLists::ToolImage(n);
     for (int k = 0; k < 7; ++k)
         imgMainTools[k]->setPixmap(ImageLists::Overlay(imLstIcons[1], imLstIcons[k + 2]));
-    // 22..24
+    // The RS-232 question above waits with the window open to the user, so these start values come
+    // after it: the texts of missing values and mixed units, free file slots, the normal curve.
     UnitManager::NoValueText = QStringLiteral("----- ");
     GridShared::MixedUnitsText = t[89];
     for (uint8_t slot = 0; slot <= 4; ++slot) GridShared::FreeSlot(slot);
     ToolsShared::NormSigma = 1.0f;
     ToolsShared::NormMu = 0.0f;
-    // 25
+    // The status bar's gradient once more, after the links were opened.
     paintStatusBar();
-    // 26..28
+    // Likewise no connection runs and no USB instrument is known; the entries the program keeps out
+    // of reach are hidden, and no Bluetooth greeting has been seen.
     DualComm::Connecting = false;
     DualComm::UsbKnown = false;
     for (QAction* hidden : {mnuToolsPlugIn, mnuConfigDev, mnuConfigLab, mnuHelpDevInfo}) {

@@ -22,21 +22,21 @@ class Shape;
 class MDIMain : public MdiFrame {
     Q_OBJECT
 public:
-    // What start-up and shut-down call in other modules, replaceable for tests.
+    // The program's edges that start-up, shut-down, the commands and the timers reach: the language
+    // and units files, the ports, the USB device, the connect sequence with its dialog and the data
+    // files; replaceable for tests. The windows themselves hear the modules through the notices.
     struct Services {
         std::function<void()> loadLanguage;
         std::function<void()> loadUnits;
         MainStartup::PortOpener openSerialPort;
-        std::function<int16_t(const QString& settings)> openBluePort;
+        std::function<bool(const QString& settings)> openBluePort;
         std::function<void(int16_t value)> endSession;
         std::function<void()> closeUsbDevice;
         // Whether the instrument is on the USB (and opened).
         std::function<bool()> findDevice;
-        // The connect dialog: open it (modeless) and let it paint; run the connection sequence;
-        // one step of its Bluetooth progress. Empty until the connect dialog provides them.
+        // The connect dialog: open it (modeless) and let it paint; run the connection sequence.
         std::function<void()> openConnectDialog;
         std::function<void()> doConnect;
-        std::function<void()> doBlue;
         // One poll of the Bluetooth reception.
         std::function<void()> pollBluetooth;
         // The data-file commands: open a data file, save the current file.
@@ -140,6 +140,15 @@ private:
     void openToolsGroup(uint8_t group);
     void notice(const QString& title, int text);
     void pauseAutoConnect(int32_t ms);
+
+    // The answers to the modules' notices (MDIMain_notices.cpp), for this window and for the
+    // windows a notice opens.
+    void connectNotices();
+    void takeOverInstrument();
+    void takeOverBootLoader();
+    void showReception(bool running);
+    void showThresholds();
+    void takeTransfer();
 
     Services services_;
     bool started_ = false; // start-up has finished

@@ -10,6 +10,8 @@
 #include "instrument/frmLabMode.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
+#include "link/frmConnect.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/frmAbout.h"
@@ -95,7 +97,7 @@ bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
 
 void MDIMain::notice(const QString& title, int text) {
     General::MessageRequest message;
-    message.kind = 2;
+    message.kind = General::MessageKind::Notice;
     message.title = title;
     message.text = LanguageManager::LangText[text];
     General::ShowMessage(message);
@@ -193,7 +195,7 @@ void MDIMain::imgMainTools_Click(int index) {
     using namespace ToolsShared;
     switch (index) {
     case 0:
-        if (DualComm::Connecting) return;
+        if (LinkBusy::Busy()) return;
         if (services_.openConnectDialog) services_.openConnectDialog();
         if (services_.doConnect) services_.doConnect();
         break;
@@ -203,7 +205,7 @@ void MDIMain::imgMainTools_Click(int index) {
     case 2:
         if (GridWinState != 0) {
             const uint8_t slot = GridShared::CurGridSlot;
-            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse != 0)
+            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse)
                 mnuGridFilePopUpSave_Click();
         } else {
             notice(LanguageManager::LangText[510], 503);
@@ -241,9 +243,9 @@ void MDIMain::imgMainTools_Click(int index) {
 }
 
 void MDIMain::trmAutoConnectUSB_Timer() {
-    // Nothing starts before start-up has finished or while a connection or transfer runs: the tick
-    // may come inside their waits.
-    if (!started_ || DualComm::LinkBusy || DualComm::Connecting) return;
+    // Nothing starts before start-up has finished or while the link is busy: the tick may come
+    // inside its waits.
+    if (!started_ || LinkBusy::Busy()) return;
     if (!(ConfigManager::CfgInt[6] & 1)) return;
     const bool present = services_.findDevice && services_.findDevice();
     if (present && !DualComm::Connected && DualComm::AutoConnectArmed) {
@@ -260,9 +262,10 @@ void MDIMain::pauseAutoConnect(int32_t ms) {
 }
 
 void MDIMain::tmrBlue_Timer() {
+    if (LinkBusy::Busy()) return;
     if (services_.pollBluetooth) services_.pollBluetooth();
 }
 
 void MDIMain::tmrBlueMsg_Timer() {
-    if (services_.doBlue) services_.doBlue();
+    if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoBlue();
 }

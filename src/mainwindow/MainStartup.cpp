@@ -43,7 +43,7 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     using namespace ConfigManager;
     const auto& t = LanguageManager::LangText;
     General::MessageRequest ask;
-    ask.kind = 0x1004;
+    ask.kind = General::MessageKind::Error | General::MessageKind::ExtraButton;
     ask.extraCaption = t[496];
     ask.closeCaption = t[497];
     ask.title = t[478] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
@@ -58,10 +58,10 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     bool found = false;
     for (int16_t port = 1; port <= 4 && !found; ++port) {
         DualComm::ComPort = port;
-        found = openPort(PortSettings) == -1;
+        found = openPort(PortSettings);
     }
     General::MessageRequest notice;
-    notice.kind = 2;
+    notice.kind = General::MessageKind::Notice;
     notice.closeCaption = t[53];
     if (found) {
         CfgInt[1] = DualComm::ComPort;

@@ -26,8 +26,8 @@ bool AlarmBoxEnabled(int32_t enableBits, int k);
 QRect StatusPanel(int k);
 int StatusSeparatorX(int k);
 
-// Opens the RS-232 port DualComm::ComPort with the settings: -1 open, 0 failed.
-using PortOpener = std::function<int16_t(const QString& settings)>;
+// Opens the RS-232 port DualComm::ComPort with the settings: true when open.
+using PortOpener = std::function<bool(const QString& settings)>;
 using Messenger = std::function<uint8_t(const General::MessageRequest&)>;
 
 // After the configured RS-232 port failed to open: asks whether to run on USB this time (extra

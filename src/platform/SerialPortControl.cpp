@@ -1,6 +1,9 @@
 #include "platform/SerialPortControl.h"
 
+#include "platform/Platform.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QSerialPort>
 #include <QTimer>
@@ -154,4 +157,38 @@ bool SerialPortControl::WaitForInput(int ms, bool pumpEvents) {
 
 void SerialPortControl::DiscardInput() {
     while (InBufferCount() > 0) port_->readAll();
+}
+
+SerialPortControl::ByteRead SerialPortControl::ReadByte(int timeoutMs) {
+    if (!PortOpen()) return {ReadStatus::Closed, 0};
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        DoEvents();
+        // An event handled meanwhile may have closed the port.
+        if (!PortOpen()) return {ReadStatus::Closed, 0};
+        if (InBufferCount() > 0) break;
+        const qint64 left = timeoutMs - clock.elapsed();
+        if (left <= 0) break;
+        WaitForInput(static_cast<int>(left), true);
+    }
+    if (InBufferCount() == 0) return {ReadStatus::TimedOut, 0};
+    const int keep = InputLen;
+    InputLen = 1;
+    const QByteArray bytes = Input();
+    InputLen = keep;
+    // A zero byte dropped by NullDiscard counts as none.
+    if (bytes.isEmpty()) return {ReadStatus::TimedOut, 0};
+    return {ReadStatus::Received, static_cast<uint8_t>(bytes.at(0))};
+}
+
+void SerialPortControl::Reset() {
+    SetPortOpen(false);
+    const SerialPortControl fresh;
+    CommPort = fresh.CommPort;
+    Settings = fresh.Settings;
+    InputLen = fresh.InputLen;
+    NullDiscard = fresh.NullDiscard;
+    RTSEnable = fresh.RTSEnable;
+    DTREnable = fresh.DTREnable;
 }

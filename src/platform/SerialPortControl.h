@@ -41,6 +41,19 @@ public:
     // Throws away every byte waiting.
     void DiscardInput();
 
+    // How ReadByte ended: with a byte, without one in time, or on a port closed before or during
+    // the wait.
+    enum class ReadStatus { Received, TimedOut, Closed };
+    struct ByteRead {
+        ReadStatus status = ReadStatus::TimedOut;
+        uint8_t value = 0; // 0 unless a byte was received
+    };
+    // Takes one byte, waiting for it at most timeoutMs while window events are handled (at least
+    // once, also when a byte is already waiting).
+    ByteRead ReadByte(int timeoutMs);
+    // Closes the port and puts the properties back to their start values.
+    void Reset();
+
     // The device path of port n.
     static QString PortPath(int n);
     // Whether a settings text is valid ("baud,parity,data bits,stop bits").

@@ -32,7 +32,7 @@ bool frmReport::QueryUnload() {
     if (UnsavedContent) {
         const auto& t = LanguageManager::LangText;
         General::MessageRequest ask;
-        ask.kind = 0x1001;
+        ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
         ask.title = t[509];
         ask.text = t[507];
         ask.extraCaption = t[53];

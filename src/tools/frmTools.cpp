@@ -8,14 +8,16 @@
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
-#include "data/frmGrid.h"
+#include "link/Bluetooth.h"
+#include "link/ConnectSequence.h"
 #include "link/DevCommands.h"
+#include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
-#include "platform/Forms.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 #include "tools/ToolsShared.h"
@@ -307,6 +309,49 @@ void frmTools::DoFusion() {
     cell(4, QString::number(VersionAux));
 }
 
+void frmTools::ShowBootLoader() {
+    txtUpgFile->setEnabled(true);
+    xcmdUpgLocal->setEnabled(true);
+    xcmdUpgNet->setEnabled(true);
+    xcmdBeginUpg->setEnabled(false);
+    lblUpgHelp->setText(LanguageManager::LangText[ConnectSequence::TextUpgradeHelp]);
+    lblUpgHelp->setStyleSheet(QStringLiteral("color: #00ff00;"));
+    apbarUpg->setValue(0);
+    const auto& cells = DevScript::DevVar[0];
+    const auto cell = [this](int row, int column, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        MSHGridUpg->setItem(row, column, item);
+    };
+    cell(1, 1, DevScript::ValueText(cells[16].Value));
+    cell(2, 1, DevScript::ValueText(cells[18].Value));
+    cell(3, 1, ConnectSequence::VersionText(DevCommands::VersionBuild));
+    cell(4, 1, ConnectSequence::VersionText(DevCommands::VersionAux));
+    for (int row = 1; row <= 4; ++row) cell(row, 2, ConnectSequence::NoVariantText);
+    LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
+}
+
+void frmTools::ShowTransfer() {
+    for (int k = 0; k < Bluetooth::DevConfigRows; ++k) {
+        if (!lblDevConfig[k]) continue;
+        lblDevConfig[k]->setTextFormat(Qt::PlainText);
+        lblDevConfig[k]->setText(Bluetooth::DevConfigCaption[k]);
+    }
+    LoadFileList();
+    lblUpgHelp->setText(LanguageManager::LangText[349]);
+    lblUpgHelp->setStyleSheet(QStringLiteral("color: black;"));
+    txtUpgFile->clear();
+}
+
+void frmTools::ShowThresholds() {
+    for (int k = 0; k < 5; ++k) txtAlarm[k]->setText(Basic::LocaleNumberText(ConfigManager::CfgSingle[k]));
+}
+
+void frmTools::ClearUpgradeStatus() {
+    ToolsShared::UpgVerdict = 0;
+    lblUpgStatus->clear();
+}
+
 void frmTools::UndoFusion() {
     for (QLabel* label : lblDevConfig) label->clear();
     xcmdSetClock->setEnabled(false);
@@ -326,7 +371,7 @@ void frmTools::LoadFileList() {
     lstFiles->setEnabled(true);
     for (int i = 0; i < DevScript::DirCount; ++i) {
         const GridShared::FileInfoRec& entry = DevScript::DeviceDir[i];
-        if (entry.InUse == 0) continue;
+        if (!entry.InUse) continue;
         auto* item = new QTreeWidgetItem(lstFiles);
         item->setData(0, Qt::UserRole, QStringLiteral("#%1").arg(i)); // the key names the entry
         item->setText(0, entry.Name);
@@ -337,27 +382,14 @@ void frmTools::LoadFileList() {
 
 uint8_t frmTools::OpenListedFile(int entry) {
     using namespace GridShared;
+    // A download is an exchange: none starts while the link is in use (a double click handled
+    // inside a wait of the connect sequence, of a command or of a Bluetooth reception).
+    if (LinkBusy::Busy()) return NoSlot;
     if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
     const FileInfoRec& listed = DevScript::DeviceDir[entry];
-    if (listed.InUse == 0 || listed.Downloaded != 0) return NoSlot;
-    const uint8_t slot = FindFreeSlot();
-    if (slot == NoSlot) return NoSlot;
-    // A download that stored nothing leaves the slot free; it gets no tab, so the slot cannot
-    // be given out twice.
-    if (!DevScript::DownloadDlogFile(static_cast<int16_t>(entry), slot)) return NoSlot;
-    ++OpenGridCount;
-    if (frmGrid* grid = Forms::find<frmGrid>(); grid && OpenGridCount > 1) {
-        grid->AddGridTab(slot);
-    } else {
-        CurGridSlot = slot;
-        TabSlot[0] = slot;
-        if (grid) {
-            grid->AddGridTab(slot);
-        } else {
-            Forms::get<frmGrid>();
-        }
-    }
-    return slot;
+    if (!listed.InUse || listed.Downloaded) return NoSlot;
+    return OpenInFreeSlot(
+        [entry](uint8_t slot) { return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), slot); });
 }
 
 void frmTools::Repaint() {

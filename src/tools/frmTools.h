@@ -46,8 +46,19 @@ public:
     void StatApplied_All();
     // The instrument's file list.
     void LoadFileList();
+    // An instrument in its boot loader: the upgrade section with its identity, on the upgrade tab
+    // (ToolGroup and ToolGroupTab set by the caller).
+    void ShowBootLoader();
+    // What a Bluetooth transfer brought: the configuration captions and the file list; the upgrade
+    // section back to its advice.
+    void ShowTransfer();
+    // The alarm and reference boxes from the configured thresholds.
+    void ShowThresholds();
+    // The upgrade status and verdict of an earlier connection, emptied.
+    void ClearUpgradeStatus();
     // Downloads the file list's entry (a double click or the open button) into a free slot and
-    // shows it in the data window. Gives the slot, or 255 when nothing was opened.
+    // shows it in the data window. Gives the slot, or 255 when nothing was opened (also while the
+    // link is busy).
     uint8_t OpenListedFile(int entry);
 
     // The page in front (0..10 as ToolsShared::PageFor numbers them).

@@ -20,9 +20,9 @@ protected:
     void TearDown() override { resetAll(); }
     static void resetAll() {
         Reset();
-        DualComm::ResetLinkState();
+        DualComm::Reset();
         LanguageManager::Reset();
-        ResetWindowStates();
+        WindowStates::Reset();
     }
     QByteArray fileBytes() const { return folder.read("Tarnovista.cfg"); }
     void writeFile(const QByteArray& bytes) const { folder.write("Tarnovista.cfg", bytes); }

@@ -64,22 +64,22 @@ TEST(General, PackedDatesWithCarries) {
 TEST(General, PackedDateTexts) {
     const int64_t christmas = packed(25, 12, 19, 12, 30);
     DevCommands::Sets1 = 0;
-    EXPECT_EQ(General::PackedDateTimeText(christmas, 0), "25/12/2019");
-    EXPECT_EQ(General::PackedDateTimeText(christmas, -1), "12:30");
-    EXPECT_EQ(General::PackedDateTimeText(packed(0, 0, 5, 3, 7), 0), "01/01/2005");
+    EXPECT_EQ(General::PackedDateTimeText(christmas, false), "25/12/2019");
+    EXPECT_EQ(General::PackedDateTimeText(christmas, true), "12:30");
+    EXPECT_EQ(General::PackedDateTimeText(packed(0, 0, 5, 3, 7), false), "01/01/2005");
     DevCommands::Sets1 = 8;
-    EXPECT_EQ(General::PackedDateTimeText(christmas, 0), "12/25/2019");
+    EXPECT_EQ(General::PackedDateTimeText(christmas, false), "12/25/2019");
     DevCommands::Sets1 = 0;
 }
 
 TEST(General, ShortTexts) {
     EXPECT_EQ(General::TwoDigits(7), "07");
     EXPECT_EQ(General::TwoDigits(42), "42");
-    EXPECT_EQ(General::VersionByteText(7, 0), "007");
-    EXPECT_EQ(General::VersionByteText(7, -1), "1.07");
-    EXPECT_EQ(General::VersionByteText(0, 1), "1.00");
-    EXPECT_EQ(General::VersionByteText(123, 1), "2.23");
-    EXPECT_EQ(General::VersionByteText(255, 0), "255");
+    EXPECT_EQ(General::VersionByteText(7, false), "007");
+    EXPECT_EQ(General::VersionByteText(7, true), "1.07");
+    EXPECT_EQ(General::VersionByteText(0, true), "1.00");
+    EXPECT_EQ(General::VersionByteText(123, true), "2.23");
+    EXPECT_EQ(General::VersionByteText(255, false), "255");
     EXPECT_EQ(General::ClampNegativeToZero(-3), 0);
     EXPECT_EQ(General::ClampNegativeToZero(3), 3);
 }

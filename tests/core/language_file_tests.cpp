@@ -74,7 +74,7 @@ protected:
     void SetUp() override {
         Reset();
         ConfigManager::Reset();
-        DualComm::ResetLinkState();
+        DualComm::Reset();
         DevCommands::ResetDeviceInfo();
     }
     void TearDown() override { SetUp(); }

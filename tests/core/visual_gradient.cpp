@@ -82,10 +82,10 @@ TEST(VisualGradient, DrawGradientPaintsTheSurface) {
 TEST(VisualMenuBar, ColoursTheBarAndOnRequestTheMenus) {
     QMainWindow window;
     window.menuBar()->addMenu(QStringLiteral("File"));
-    VisualEffects::SetMenuBarColor(window, 0x0000FF, 0);
+    VisualEffects::SetMenuBarColor(window, 0x0000FF, false);
     EXPECT_TRUE(window.menuBar()->styleSheet().contains(QStringLiteral("#ff0000")));
     EXPECT_FALSE(window.menuBar()->styleSheet().contains(QStringLiteral("QMenu ")));
-    VisualEffects::SetMenuBarColor(window, 0xFFFFFF, 1);
+    VisualEffects::SetMenuBarColor(window, 0xFFFFFF, true);
     EXPECT_TRUE(window.menuBar()->styleSheet().contains(QStringLiteral("QMenu { background-color: #ffffff")));
 }
 

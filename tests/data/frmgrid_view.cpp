@@ -31,7 +31,7 @@ CellRec item(int32_t flags, float value, uint8_t unit = 0, int32_t extra = 0) {
 // Writes a stream into slot 0 and sizes its header from it.
 void fill(uint8_t slot, const std::vector<CellRec>& stream, int16_t lines, int16_t positions) {
     for (size_t i = 0; i < stream.size(); ++i) Cells[slot][i] = stream[i];
-    FileInfo[slot].InUse = -1;
+    FileInfo[slot].InUse = true;
     FileInfo[slot].LineCount = lines;
     FileInfo[slot].MaxLineLen = positions;
     FileInfo[slot].RowLabelFirst = 1;
@@ -145,9 +145,9 @@ protected:
     void SetUp() override {
         GridViewTest::SetUp();
         ConfigManager::Reset();
-        DualComm::ResetLinkState();
+        DualComm::Reset();
         DevCommands::ResetDeviceInfo();
-        ResetWindowStates();
+        WindowStates::Reset();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         fill(0, {RowStartItem, item(ItemValue, 1), item(ItemValue, 2)}, 1, 2);
         fill(2, {RowStartItem, item(ItemValue, 7), RowStartItem, item(ItemValue, 8)}, 2, 1);

@@ -24,8 +24,8 @@ class InstrumentWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ConfigManager::Reset();
-        DualComm::ResetLinkState();
-        ResetWindowStates();
+        DualComm::Reset();
+        WindowStates::Reset();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         main->show();
     }

@@ -50,7 +50,7 @@ struct SimPath {
             serial.reset();
             qunsetenv("TARNOVISTA_COM7");
         }
-        MyUSB_Lib::ResetUsbState();
+        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
         backend.reset();
     }
@@ -64,9 +64,7 @@ inline std::vector<int> CommandWords(const SimInstrument& instrument) {
 }
 
 inline void ResetCommands() {
-    DevCommands::ResetDeviceInfo();
-    DevCommands::ResetCommandState();
-    DevCommands::SetUpgradeProgressHandler({});
+    DevCommands::Reset();
     UnitManager::CurUnit = 0;
 }
 
@@ -89,7 +87,7 @@ protected:
         commands = std::make_unique<SimCommands>(*instrument);
         QString error;
         ASSERT_TRUE(path.attach(GetParam(), *instrument, &error)) << qPrintable(error);
-        ASSERT_EQ(DualComm::OpenLink(), -1);
+        ASSERT_TRUE(DualComm::OpenLink());
     }
 
     void stop() {

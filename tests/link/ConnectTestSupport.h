@@ -2,6 +2,7 @@
 // The connect tests: a whole simulated instrument (identity, self-description, logger) over the USB
 // stand-in or the pseudo-terminal, a recording dialog, and the program state put back afterwards.
 #include "CommandTestSupport.h"
+#include "NoticeLog.h"
 #include "SimScript.h"
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
@@ -12,6 +13,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
+#include "mainwindow/MDIMain.h"
 #include "platform/Forms.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -61,9 +63,9 @@ inline void ResetProgramState() {
     ToolsShared::Reset();
     ConnectSequence::Reset();
     if (frmTools* tools = Forms::find<frmTools>()) tools->unload();
-    ResetWindowStates();
-    DualComm::ResetLinkState();
-    MyUSB_Lib::ResetUsbState();
+    WindowStates::Reset();
+    DualComm::Reset();
+    MyUSB_Lib::Reset();
 }
 
 // The simulated instrument of a fixture text, with its self-description and logger, on one path.
@@ -72,10 +74,14 @@ protected:
     void SetUp() override {
         ResetProgramState();
         LanguageManager::LangText[52] = QStringLiteral("No files");
-        statusBarUpdates = 0;
     }
     void TearDown() override {
         stop();
+        if (main) {
+            main.reset();
+            General::SetMessagePresenter({});
+            General::SetMessageCloser({});
+        }
         ResetProgramState();
         LanguageManager::Reset();
     }
@@ -100,13 +106,8 @@ protected:
         instrument.reset();
     }
 
-    // The real windows' hooks, with the status-bar updates counted.
-    void useRealWindows() {
-        frmConnect::InstallWindows();
-        ConnectSequence::Windows windows = ConnectSequence::CurrentWindows();
-        windows.updateStatusBar = [this] { ++statusBarUpdates; };
-        ConnectSequence::SetWindows(windows);
-    }
+    // The real windows answer the notices: the main window and the windows it opens.
+    void useRealWindows() { main = std::make_unique<MDIMain>(MDIMain::Services{}); }
 
     std::vector<int> commandWords() const { return CommandTest::CommandWords(*instrument); }
     bool sent(int command) const {
@@ -119,7 +120,8 @@ protected:
     std::unique_ptr<SimInstrument> instrument;
     std::unique_ptr<SimCommands> commands;
     CommandTest::SimPath path;
-    int statusBarUpdates = 0;
+    std::unique_ptr<MDIMain> main;
+    NoticeLog notices;
 };
 
 } // namespace ConnectTest

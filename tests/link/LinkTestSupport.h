@@ -61,11 +61,9 @@ public:
 
 private:
     static void Reset() {
-        DualComm::ResetLinkState();
-        MyUSB_Lib::ResetUsbState();
+        DualComm::Reset();
+        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
-        MyUSB_Lib::SetAutoConnectPauseHandler({});
-        MyUSB_Lib::SetStatusBarHandler({});
         ConfigManager::CfgInt[6] = 0;
     }
 };

@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(SerialLinkTest, HandshakeOpensTheLink) {
-    EXPECT_EQ(OpenLink(), -1);
+    EXPECT_TRUE(OpenLink());
     EXPECT_TRUE(sim.link.inSession());
     EXPECT_TRUE(MSComm1().PortOpen());
     EXPECT_TRUE(AutoConnectArmed); // only a USB opening disarms the auto-connect
@@ -25,33 +25,33 @@ TEST_F(SerialLinkTest, HandshakeOpensTheLink) {
 
 TEST_F(SerialLinkTest, WrongAnswerOrSilenceGivesZero) {
     sim.instrument.switches.wrongAnswer = true;
-    EXPECT_EQ(OpenLink(), 0);
+    EXPECT_FALSE(OpenLink());
     sim.instrument.switches.wrongAnswer = false;
     sim.instrument.switches.silent = true;
-    EXPECT_EQ(OpenLink(), 0);
+    EXPECT_FALSE(OpenLink());
     EXPECT_EQ(SerialStatus, -1);
     sim.instrument.switches.silent = false;
-    EXPECT_EQ(OpenLink(), -1); // and the port is usable again
+    EXPECT_TRUE(OpenLink()); // and the port is usable again
 }
 
 TEST_F(SerialLinkTest, NoPortConfiguredOpensNothingAndLinksNothing) {
     ComPort = 0;
-    EXPECT_EQ(OpenSerialPort("38400,n,8,1"), -1);
+    EXPECT_TRUE(OpenSerialPort("38400,n,8,1"));
     EXPECT_FALSE(MSComm1().PortOpen());
-    EXPECT_EQ(OpenLink(), 0);
+    EXPECT_FALSE(OpenLink());
     EXPECT_EQ(SerialStatus, -1);
 }
 
 TEST_F(SerialLinkTest, PortThatCannotOpenGivesZero) {
     qputenv("TARNOVISTA_COM7", "/nonexistent/tty");
-    EXPECT_EQ(OpenSerialPort("38400,n,8,1"), 0);
-    EXPECT_EQ(OpenLink(), 0);
+    EXPECT_FALSE(OpenSerialPort("38400,n,8,1"));
+    EXPECT_FALSE(OpenLink());
     qputenv("TARNOVISTA_COM7", sim.link.path().toLocal8Bit());
-    EXPECT_EQ(OpenSerialPort("38400,x,8,1"), 0); // bad settings
+    EXPECT_FALSE(OpenSerialPort("38400,x,8,1")); // bad settings
 }
 
 TEST_F(SerialLinkTest, IdentityRequestAndReply) {
-    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_TRUE(OpenLink());
     for (int i = 0; i < 62; ++i) ToDev[i] = static_cast<uint8_t>(0x40 + i);
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
     EXPECT_EQ(SerialStatus, 0);
@@ -67,7 +67,7 @@ TEST_F(SerialLinkTest, IdentityRequestAndReply) {
 }
 
 TEST_F(SerialLinkTest, TxLeftZeroSendsOutReportButKeepsItsCommandBytes) {
-    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_TRUE(OpenLink());
     TxLeft = RxLeft = 0;
     MyUSB_Lib::OutReport[0] = 0xAA;
     MyUSB_Lib::OutReport[1] = 0xBB;
@@ -85,7 +85,7 @@ TEST_F(SerialLinkTest, TxLeftZeroSendsOutReportButKeepsItsCommandBytes) {
 }
 
 TEST_F(SerialLinkTest, SilentInstrumentTimesOutWithZeros) {
-    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_TRUE(OpenLink());
     sim.instrument.switches.silent = true;
     FromDev.fill(0xEE);
     QElapsedTimer clock;
@@ -101,7 +101,7 @@ TEST_F(SerialLinkTest, SilentInstrumentTimesOutWithZeros) {
 
 TEST_F(SerialLinkTest, LateEchoDoesNotShiftTheReply) {
     sim.instrument.switches.echoDelayMs = 10;
-    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_TRUE(OpenLink());
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
     EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
@@ -109,17 +109,17 @@ TEST_F(SerialLinkTest, LateEchoDoesNotShiftTheReply) {
 }
 
 TEST_F(SerialLinkTest, NewHandshakeInTheMiddleOfASession) {
-    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_TRUE(OpenLink());
     ASSERT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
     // A disconnect leaves the port open; the next connection wakes the instrument again.
-    EXPECT_EQ(OpenLink(), -1);
+    EXPECT_TRUE(OpenLink());
     FromDev.fill(0);
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
     EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
 }
 
 TEST_F(SerialLinkTest, ClosedPortGivesPortClosedAndZeros) {
-    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_TRUE(OpenLink());
     MSComm1().SetPortOpen(false);
     FromDev.fill(0xEE);
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::PortClosed);
@@ -130,7 +130,7 @@ TEST_F(SerialLinkTest, ClosedPortGivesPortClosedAndZeros) {
 
 TEST_F(SerialLinkTest, WaitsHandleWindowEvents) {
     // A timer that fires during the reply wait runs, and cannot start a second exchange.
-    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_TRUE(OpenLink());
     sim.instrument.switches.echoDelayMs = 5;
     PacketStatus inner = PacketStatus::Done;
     bool fired = false;

@@ -158,14 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TransferPacketTest, SecondExchangeWhileOneRunsIsRefused) {
     PacketStatus inner = PacketStatus::Done;
-    int16_t innerOpen = -1;
+    bool innerOpen = true;
     backend->onWrite = [&] {
         inner = TransferPacket(0x2010, true, true, 0);
         innerOpen = OpenLink();
     };
     EXPECT_EQ(TransferPacket(0x2021, true, true, 0), PacketStatus::Done);
     EXPECT_EQ(inner, PacketStatus::Busy);
-    EXPECT_EQ(innerOpen, 0);
+    EXPECT_FALSE(innerOpen);
     EXPECT_EQ(backend->written.size(), 1u);
     EXPECT_EQ(LastPacketStatus, PacketStatus::Done);
     EXPECT_FALSE(LinkBusy);

@@ -1,6 +1,9 @@
 // The USB path against the simulator's stand-in device.
 #include "LinkTestSupport.h"
+#include "NoticeLog.h"
 #include "TestSupport.h"
+
+#include <QSignalSpy>
 
 using namespace DualComm;
 
@@ -13,7 +16,7 @@ protected:
 };
 
 TEST_F(UsbLinkTest, IdentityRequestAndReply) {
-    ASSERT_EQ(OpenLink(), -1);
+    ASSERT_TRUE(OpenLink());
     EXPECT_FALSE(AutoConnectArmed);
     EXPECT_TRUE(UsbKnown);
     EXPECT_EQ(MyUSB_Lib::HidCaps.InputReportByteLength, 65);
@@ -30,7 +33,7 @@ TEST_F(UsbLinkTest, IdentityRequestAndReply) {
 
 TEST_F(UsbLinkTest, AbsentDeviceIsNotFoundAndDisarmsAutoConnect) {
     sim.instrument.switches.absent = true;
-    EXPECT_EQ(OpenLink(), 0);
+    EXPECT_FALSE(OpenLink());
     EXPECT_FALSE(AutoConnectArmed);
     EXPECT_FALSE(UsbKnown);
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::PortClosed);
@@ -50,18 +53,15 @@ TEST_F(UsbLinkTest, QuickAnswerTrustsAKnownDevice) {
 
 TEST_F(UsbLinkTest, OpenLinkWhileLinkedSendsNothing) {
     Connected = true;
-    EXPECT_EQ(OpenLink(), -1);
+    EXPECT_TRUE(OpenLink());
     EXPECT_EQ(sim.backend->findCount(), 0);
     EXPECT_TRUE(AutoConnectArmed);
 }
 
 TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
     TestSupport::MessageBoxRecorder boxes;
-    std::vector<int32_t> pauses;
-    int statusBarRewrites = 0;
-    MyUSB_Lib::SetAutoConnectPauseHandler([&](int32_t ms) { pauses.push_back(ms); });
-    MyUSB_Lib::SetStatusBarHandler([&] { ++statusBarRewrites; });
-    ASSERT_EQ(OpenLink(), -1);
+    NoticeLog notices;
+    ASSERT_TRUE(OpenLink());
     ASSERT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
     Connected = true;
     sim.instrument.switches.silent = true;
@@ -84,8 +84,9 @@ TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
     EXPECT_FALSE(UsbKnown);
     EXPECT_FALSE(MyUSB_Lib::DeviceDetected);
     EXPECT_FALSE(sim.backend->isOpen());
-    EXPECT_EQ(pauses, std::vector<int32_t>{3000});
-    EXPECT_EQ(statusBarRewrites, 1);
+    // The auto-connect pauses while the closed device settles, then the status bar shows the link
+    // gone: once each.
+    EXPECT_EQ(notices.lines, (std::vector<std::string>{"autoConnectPaused 3000", "instrumentLost"}));
     for (int i = 0; i < 256; ++i) ASSERT_EQ(FromDev[i], 0) << i;
     EXPECT_EQ(FromDev[256], 0xEE);
 }
@@ -114,11 +115,10 @@ TEST_F(UsbLinkTest, ReadErrorTextShowsCursorsAndBothReports) {
 
 TEST_F(UsbLinkTest, CloseDeviceOnSerialLinksDoesNothing) {
     ASSERT_TRUE(MyUSB_Lib::FindDevice());
-    bool paused = false;
-    MyUSB_Lib::SetAutoConnectPauseHandler([&](int32_t) { paused = true; });
+    QSignalSpy paused(&Notices::get(), &Notices::autoConnectPaused);
     Transport = 1;
     MyUSB_Lib::CloseDevice();
-    EXPECT_FALSE(paused);
+    EXPECT_EQ(paused.count(), 0);
     EXPECT_TRUE(MyUSB_Lib::DeviceDetected);
     EXPECT_TRUE(sim.backend->isOpen());
 }

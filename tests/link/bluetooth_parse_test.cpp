@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -10,6 +11,7 @@
 #include "link/DualComm.h"
 
 #include <QLocale>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -82,13 +84,8 @@ protected:
             messages.push_back(r);
             return uint8_t{1};
         });
-        ReceptionHooks hooks;
-        hooks.alarmsChanged = [this] { ++alarmRefreshes; };
-        hooks.transferDone = [this] { ++done; };
-        SetReceptionHooks(hooks);
     }
     void TearDown() override {
-        SetReceptionHooks({});
         General::SetMessagePresenter({});
         Reset();
         DevScript::Reset();
@@ -106,8 +103,8 @@ protected:
 
     TestSupport::LocaleScope locale{QLocale(QLocale::English)};
     std::vector<General::MessageRequest> messages;
-    int alarmRefreshes = 0;
-    int done = 0;
+    QSignalSpy alarmRefreshes{&Notices::get(), &Notices::thresholdsChanged};
+    QSignalSpy done{&Notices::get(), &Notices::transferDone};
 };
 
 // Keywords ROW UNIT TIME DATE LINE END for the data of the files.
@@ -122,10 +119,10 @@ TEST_F(BluetoothParse, ThresholdsFromTheAlarmTags) {
     EXPECT_EQ(ConfigManager::CfgSingle[4], 2.5f);
     EXPECT_EQ(DevConfigCaption[1], "10");
     EXPECT_EQ(DevConfigCaption[3], "2.5");
-    EXPECT_EQ(alarmRefreshes, 1); // only SE refreshes the boxes
+    EXPECT_EQ(alarmRefreshes.count(), 1); // only SE refreshes the boxes
     // The greeting without a header: tables filled, no file list.
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
-    EXPECT_EQ(done, 0);
+    EXPECT_EQ(done.count(), 0);
     EXPECT_TRUE(BlueFlags & 0x8000);
 }
 
@@ -201,10 +198,10 @@ TEST_F(BluetoothParse, FilesBecomeDirectoryEntriesAndWords) {
           "END\n"
           "KLV 1 2 \r\n26/12/19 11:00 ROW= 2 1 END\n");
     EXPECT_EQ(DevScript::DeviceFileCount, 2);
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(DualComm::BlueState, 1);
     const auto& e0 = DevScript::DeviceDir[0];
-    EXPECT_EQ(e0.InUse, -1);
+    EXPECT_TRUE(e0.InUse);
     EXPECT_EQ(e0.Name, "F001");
     EXPECT_EQ(e0.DateText, "25/12/19 10:30");
     EXPECT_EQ(e0.Start, 0);

@@ -1,5 +1,6 @@
 // Bursts pushed by the simulator's Bluetooth side over a pseudo-terminal: which become transfers,
 // which printed text, which start nothing, and how a sender that never pauses is cut.
+#include "NoticeLog.h"
 #include "SimBluetooth.h"
 #include "core/MessageRequest.h"
 #include "link/Bluetooth.h"
@@ -36,23 +37,14 @@ protected:
             messages.push_back(r);
             return uint8_t{1};
         });
-        ReceptionHooks hooks;
-        hooks.pollTimer = [this](bool on) { calls.push_back(on ? "poll on" : "poll off"); };
-        hooks.progress = [this](bool on) { calls.push_back(on ? "progress on" : "progress off"); };
-        hooks.statusBar = [this] { calls.push_back("status " + std::to_string(DualComm::BlueState)); };
-        hooks.showText = [this](const QString& text) {
-            calls.push_back("text");
-            shown = text;
-        };
-        hooks.clearFileList = [this] { calls.push_back("clear list"); };
-        hooks.transferDone = [this] { calls.push_back("files"); };
-        SetReceptionHooks(hooks);
-        ASSERT_EQ(OpenPort("38400,n,8,1"), -1);
-        ASSERT_EQ(calls, std::vector<std::string>{"poll on"});
-        calls.clear();
+        // The status the status bar would show at each rewrite.
+        QObject::connect(&Notices::get(), &Notices::statusChanged, &notices,
+                         [this] { states.push_back(DualComm::BlueState); });
+        ASSERT_TRUE(OpenPort("38400,n,8,1"));
+        ASSERT_EQ(notices.lines, std::vector<std::string>{"bluetoothPolling on"});
+        notices.clear();
     }
     void TearDown() override {
-        SetReceptionHooks({});
         General::SetMessagePresenter({});
         Reset();
         link.close();
@@ -69,8 +61,8 @@ protected:
     }
 
     SimBluetoothLink link;
-    std::vector<std::string> calls;
-    QString shown;
+    NoticeLog notices;
+    std::vector<int16_t> states; // BlueState at each statusChanged
     std::vector<General::MessageRequest> messages;
 };
 
@@ -81,9 +73,12 @@ TEST_F(BluetoothReception, LeadByteAndGreetingMakeATransfer) {
     EXPECT_EQ(DevScript::DeviceFileCount, 1);
     EXPECT_EQ(DevScript::DeviceDir[0].Name, "F1");
     EXPECT_EQ(BlueText, QString::fromLatin1(Transfer));
-    const std::vector<std::string> expected{"poll off", "progress on", "status 2", "clear list",  "status 1",
-                                            "files",    "status 1",    "poll on",  "progress off"};
-    EXPECT_EQ(calls, expected);
+    // Each notice once: the status bar is rewritten when the reception begins and when it ends.
+    const std::vector<std::string> expected{"bluetoothPolling off", "receptionRunning on", "statusChanged",
+                                            "fileListCleared",      "transferDone",        "statusChanged",
+                                            "bluetoothPolling on",  "receptionRunning off"};
+    EXPECT_EQ(notices.lines, expected);
+    EXPECT_EQ(states, (std::vector<int16_t>{2, 1}));
     EXPECT_EQ(DualComm::BlueState, 1);
     EXPECT_FALSE(Receiving());
     EXPECT_TRUE(messages.empty());
@@ -94,11 +89,13 @@ TEST_F(BluetoothReception, WithoutTheLeadByteTheGreetingIsText) {
     link.push(Transfer);
     pollWhenReady();
     EXPECT_FALSE(BlueFlags & 0x8000);
-    EXPECT_EQ(shown, QString::fromLatin1(Transfer).mid(1));
+    EXPECT_EQ(notices.printedText, QString::fromLatin1(Transfer).mid(1));
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
-    const std::vector<std::string> expected{"poll off", "progress on", "status 2",    "text",
-                                            "status 1", "poll on",     "progress off"};
-    EXPECT_EQ(calls, expected);
+    const std::vector<std::string> expected{
+        "bluetoothPolling off", "receptionRunning on", "statusChanged",       "printedTextReceived",
+        "statusChanged",        "bluetoothPolling on", "receptionRunning off"};
+    EXPECT_EQ(notices.lines, expected);
+    EXPECT_EQ(states, (std::vector<int16_t>{2, 1}));
 }
 
 TEST_F(BluetoothReception, PrintedTextReachesTheTextReceiver) {
@@ -109,25 +106,25 @@ TEST_F(BluetoothReception, PrintedTextReachesTheTextReceiver) {
     const QByteArray printed = SimBluetoothText::Printed(fixture, SimScriptDescription());
     link.push(printed);
     pollWhenReady();
-    EXPECT_EQ(shown, QString::fromLatin1(printed.mid(1)));
-    EXPECT_TRUE(shown.contains("1 2 3"));
+    EXPECT_EQ(notices.printedText, QString::fromLatin1(printed.mid(1)));
+    EXPECT_TRUE(notices.printedText.contains("1 2 3"));
 }
 
 TEST_F(BluetoothReception, AFirstByteOfZeroStartsNothing) {
     link.push(QByteArray("\0BLUE2KTV!", 10));
     pollWhenReady();
-    EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(BlueTimedOut, 0); // a byte came: it was a zero
+    EXPECT_TRUE(notices.lines.empty());
+    EXPECT_FALSE(BlueTimedOut); // a byte came: it was a zero
     EXPECT_EQ(DualComm::BlueState, 1);
     EXPECT_TRUE(BlueText.isEmpty());
     // The rest is still waiting; once it is taken, a read times out.
     QByteArray rest;
-    for (int k = 0; k < 20 && BlueTimedOut == 0; ++k) {
+    for (int k = 0; k < 20 && !BlueTimedOut; ++k) {
         const uint8_t b = ReadByte(200);
-        if (BlueTimedOut == 0) rest += static_cast<char>(b);
+        if (!BlueTimedOut) rest += static_cast<char>(b);
     }
     EXPECT_EQ(rest, "BLUE2KTV!");
-    EXPECT_EQ(BlueTimedOut, -1);
+    EXPECT_TRUE(BlueTimedOut);
 }
 
 TEST_F(BluetoothReception, ASenderThatNeverPausesIsCutBySize) {
@@ -140,7 +137,7 @@ TEST_F(BluetoothReception, ASenderThatNeverPausesIsCutBySize) {
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(BlueText.size(), 4096);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(calls.back(), "progress off");
+    EXPECT_EQ(notices.lines.back(), "receptionRunning off");
 }
 
 TEST_F(BluetoothReception, ASenderThatNeverFallsSilentIsCutByTime) {
@@ -157,11 +154,9 @@ TEST_F(BluetoothReception, ASenderThatNeverFallsSilentIsCutByTime) {
 }
 
 TEST_F(BluetoothReception, APortClosedDuringABurstEndsIt) {
-    ReceptionHooks hooks;
-    hooks.progress = [](bool on) {
+    QObject::connect(&Notices::get(), &Notices::receptionRunning, &notices, [](bool on) {
         if (on) MSComm2().SetPortOpen(false);
-    };
-    SetReceptionHooks(hooks);
+    });
     link.pushEndless("more\r\n", 50);
     pollWhenReady();
     link.stopPushing();
@@ -172,14 +167,14 @@ TEST_F(BluetoothReception, APortClosedDuringABurstEndsIt) {
 TEST_F(BluetoothReception, NoPortNumberOpensNothing) {
     Reset();
     DualComm::BluePort = 0;
-    calls.clear();
-    EXPECT_EQ(OpenPort("38400,n,8,1"), -1);
+    notices.clear();
+    EXPECT_TRUE(OpenPort("38400,n,8,1"));
     EXPECT_FALSE(MSComm2().PortOpen());
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(notices.lines.empty());
     qputenv("TARNOVISTA_COM8", "/nonexistent/port");
     DualComm::BluePort = Port;
-    EXPECT_EQ(OpenPort("38400,n,8,1"), 0);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(OpenPort("38400,n,8,1"));
+    EXPECT_TRUE(notices.lines.empty());
 }
 
 } // namespace

@@ -99,7 +99,7 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
     // Over USB: identity block, self-description, directory, files.
     start(*fixture);
     InstallScript(*commands, EncodeScript(*description));
-    ASSERT_TRUE(DevCommands::GetDeviceInfo(1).ok());
+    ASSERT_TRUE(DevCommands::GetDeviceInfo(true).ok());
     DevScript::ClearScript();
     ASSERT_TRUE(DevCommands::ReadScript().ok());
     ASSERT_EQ(DevScript::ParseScript(), DevScript::ParseResult::Complete);
@@ -114,7 +114,7 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
     qputenv("TARNOVISTA_COM9", blue.path().toLocal8Bit());
     DualComm::BluePort = 9;
     DualComm::Transport = 2;
-    ASSERT_EQ(Bluetooth::OpenPort("38400,n,8,1"), -1);
+    ASSERT_TRUE(Bluetooth::OpenPort("38400,n,8,1"));
     blue.push(*transfer);
     ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));
     Bluetooth::PollReception();

@@ -1,5 +1,7 @@
-// The main window gives the Bluetooth reception its timers, alarm boxes and the text receiver.
+// The main window answers the Bluetooth reception's notices with its timers, alarm boxes, the tools
+// panel and the text receiver.
 #include "core/ConfigManager.h"
+#include "core/Notices.h"
 #include "core/WindowStates.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
@@ -26,18 +28,17 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     TestSupport::LocaleScope locale{QLocale(QLocale::German)};
     MDIMain::Services none;
     auto* main = new MDIMain(none);
-    const Bluetooth::ReceptionHooks& hooks = Bluetooth::ReceptionHooksInUse();
+    Notices& notices = Notices::get();
 
-    ASSERT_TRUE(hooks.pollTimer);
-    hooks.pollTimer(true);
+    emit notices.bluetoothPolling(true);
     EXPECT_TRUE(main->tmrBlue->isActive());
-    hooks.pollTimer(false);
+    emit notices.bluetoothPolling(false);
     EXPECT_FALSE(main->tmrBlue->isActive());
     // A burst shows the connect dialog while the progress timer runs.
-    hooks.progress(true);
+    emit notices.receptionRunning(true);
     EXPECT_TRUE(main->tmrBlueMsg->isActive());
     EXPECT_NE(Forms::find<frmConnect>(), nullptr);
-    hooks.progress(false);
+    emit notices.receptionRunning(false);
     EXPECT_FALSE(main->tmrBlueMsg->isActive());
     EXPECT_EQ(Forms::find<frmConnect>(), nullptr);
 
@@ -62,7 +63,7 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     tools->unload();
 
     // Printed text opens the text receiver and is shown as plain text.
-    hooks.showText("<b>12</b>\r\n34");
+    emit notices.printedTextReceived("<b>12</b>\r\n34");
     frmTextTerminal* terminal = Forms::find<frmTextTerminal>();
     ASSERT_NE(terminal, nullptr);
     EXPECT_EQ(terminal->txtScreen->toPlainText(), "<b>12</b>\n34");
@@ -70,15 +71,14 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     terminal->unload();
 
     delete main;
-    // Without the window the hooks do nothing.
-    hooks.pollTimer(true);
-    hooks.statusBar();
-    Bluetooth::SetReceptionHooks({});
+    // Without the window the notices reach nothing.
+    emit notices.bluetoothPolling(true);
+    emit notices.statusChanged();
     Bluetooth::Reset();
     DevScript::Reset();
     DevScript::ResetDlogTable();
     ConfigManager::Reset();
-    ResetWindowStates();
+    WindowStates::Reset();
 }
 
 } // namespace

@@ -157,7 +157,7 @@ class IdentityCommandTest : public CommandTest::CommandSimTest {};
 
 TEST_P(IdentityCommandTest, GoodBlockFromTheInstrument) {
     commands->setScript(std::vector<uint8_t>(321, 0x20));
-    ASSERT_TRUE(GetDeviceInfo(-1).ok());
+    ASSERT_TRUE(GetDeviceInfo(true).ok());
     EXPECT_FALSE(DevInfoBad);
     EXPECT_EQ(ScriptSize, 321);
     EXPECT_EQ(ModelCode, instrument->fixture().model);
@@ -168,16 +168,16 @@ TEST_P(IdentityCommandTest, GoodBlockFromTheInstrument) {
 
 TEST_P(IdentityCommandTest, BadCheckWordAndEndAtByte43) {
     commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
-    ASSERT_TRUE(GetDeviceInfo(-1).ok());
+    ASSERT_TRUE(GetDeviceInfo(true).ok());
     EXPECT_TRUE(DevInfoBad);
     EXPECT_EQ(ModelCode, instrument->fixture().model); // decoded all the same
 
     commands->setIdentityKind(SimCommands::IdentityKind::Good);
-    ASSERT_TRUE(GetDeviceInfo(-1).ok());
+    ASSERT_TRUE(GetDeviceInfo(true).ok());
     EXPECT_FALSE(DevInfoBad);
     Lang = 77;
     commands->setIdentityKind(SimCommands::IdentityKind::EndsAt43);
-    ASSERT_TRUE(GetDeviceInfo(-1).ok());
+    ASSERT_TRUE(GetDeviceInfo(true).ok());
     EXPECT_TRUE(DevInfoBad);
     EXPECT_EQ(Lang, 77);
 }
@@ -187,17 +187,17 @@ TEST_P(IdentityCommandTest, BootLoaderInstrument) {
     fixture.bootLoader = 0x80;
     fixture.model = 0x0203;
     start(fixture);
-    ASSERT_TRUE(GetDeviceInfo(0).ok());
+    ASSERT_TRUE(GetDeviceInfo(false).ok());
     EXPECT_FALSE(DevInfoBad);
     EXPECT_EQ(BootLoaderFlags, 0x80);
     EXPECT_EQ(GetModelName(), "TVB3");
 }
 
 TEST_P(IdentityCommandTest, FailedExchangeIsReportedAndDecodesAsUnusable) {
-    ASSERT_TRUE(GetDeviceInfo(-1).ok());
+    ASSERT_TRUE(GetDeviceInfo(true).ok());
     ASSERT_FALSE(DevInfoBad);
     stop(); // the instrument is gone
-    const CommandStatus status = GetDeviceInfo(-1);
+    const CommandStatus status = GetDeviceInfo(true);
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.exchange, DualComm::PacketStatus::PortClosed);
     EXPECT_TRUE(DevInfoBad);

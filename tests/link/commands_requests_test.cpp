@@ -49,8 +49,11 @@ class CommandRequestTest : public CommandTest::CommandSimTest {};
 
 TEST_P(CommandRequestTest, EveryCommandsRequestBytes) {
     std::vector<Row> rows = {
-        {"GetDeviceInfo(True)", [] { return GetDeviceInfo(-1); }, {0x2010}, Join({{2, 1}}, FromToDev(3, 63))},
-        {"GetDeviceInfo(False)", [] { return GetDeviceInfo(0); }, {0x2010}, {{2, 0}}},
+        {"GetDeviceInfo(True)",
+         [] { return GetDeviceInfo(true); },
+         {0x2010},
+         Join({{2, 1}}, FromToDev(3, 63))},
+        {"GetDeviceInfo(False)", [] { return GetDeviceInfo(false); }, {0x2010}, {{2, 0}}},
         {"EndSession(800)",
          [] { return EndSession(800); },
          {0x2011},
@@ -61,11 +64,11 @@ TEST_P(CommandRequestTest, EveryCommandsRequestBytes) {
          {{2, 0x03}, {3, 0xE8}, {4, 0x80}}},
         {"ReadClock", [] { return ReadClock(nullptr), CommandStatus{}; }, {0x2023, 0xFF02}, FromToDev(2, 63)},
         {"WriteDisplay",
-         [] { return WriteDisplay(1, 3, 10, 20, "Hello"); },
+         [] { return WriteDisplay(true, 3, 10, 20, "Hello"); },
          {0x2030},
          Join({{2, 1}, {3, 10}, {4, 20}, {5, 5}, {6, 3}, {10, 'H'}, {11, 'e'}, {14, 'o'}}, FromToDev(7, 9))},
         {"WriteDisplay(60 characters)",
-         [] { return WriteDisplay(0, 1, 0, 0, QString(60, 'x')); },
+         [] { return WriteDisplay(false, 1, 0, 0, QString(60, 'x')); },
          {0x2030},
          {{2, 0}, {5, 53}, {10, 'x'}, {62, 'x'}, {63, Pattern(61)}}},
         {"WriteRam(60 bytes)",

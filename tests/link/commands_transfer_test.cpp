@@ -2,9 +2,11 @@
 // clock, memory reads and writes, the firmware header; over both paths to the simulator.
 #include "CommandTestSupport.h"
 #include "TestSupport.h"
+#include "core/Notices.h"
 #include "link/LinkConstants.h"
 
 #include <QDateTime>
+#include <QSignalSpy>
 
 using namespace DevCommands;
 using CommandTest::Pattern;
@@ -20,6 +22,12 @@ protected:
     }
     static std::vector<uint8_t> FromDevBytes(int from, int count) {
         return {FromDev.begin() + from, FromDev.begin() + from + count};
+    }
+    // The levels of the upgrade progress notices a spy saw.
+    static std::vector<int> Levels(const QSignalSpy& spy) {
+        std::vector<int> levels;
+        for (const QList<QVariant>& arguments : spy) levels.push_back(arguments.at(0).toInt());
+        return levels;
     }
 };
 
@@ -77,11 +85,10 @@ TEST_P(CommandTransferTest, BlockWriteVerdicts) {
 TEST_P(CommandTransferTest, BlockWriteThatCannotBeSentSendsNothing) {
     int32_t addr = 0x1000, len = 100;
     BlockWriteResult = BlockWriteDone;
-    std::vector<int> progress;
-    SetUpgradeProgressHandler([&](int level) { progress.push_back(level); });
+    QSignalSpy progress(&Notices::get(), &Notices::upgradeProgress);
     EXPECT_EQ(WriteFirmwareBlock(addr, len).refused, CommandStatus::Refusal::NotEnabled);
     EXPECT_EQ(BlockWriteResult, BlockWriteRefusedStatus);
-    EXPECT_EQ(progress, std::vector<int>{100});
+    EXPECT_EQ(Levels(progress), std::vector<int>{100});
     EXPECT_TRUE(instrument->requests().empty());
 
     // A start between two 64-byte boundaries would put every byte at another address.
@@ -98,18 +105,17 @@ TEST_P(CommandTransferTest, BlockWriteThatCannotBeSentSendsNothing) {
 
 TEST_P(CommandTransferTest, FirmwareBlockDrivesTheProgress) {
     ASSERT_TRUE(EnableWrite().ok());
-    std::vector<int> progress;
-    SetUpgradeProgressHandler([&](int level) { progress.push_back(level); });
+    QSignalSpy progress(&Notices::get(), &Notices::upgradeProgress);
     int32_t addr = 0x4000, len = 512; // 512 / 1024 rounds to 0: a step of one packet
     ASSERT_TRUE(WriteFirmwareBlock(addr, len).ok());
-    EXPECT_EQ(progress, (std::vector<int>{0, 6, 12, 18, 24, 30, 36, 42, 48, 100}));
+    EXPECT_EQ(Levels(progress), (std::vector<int>{0, 6, 12, 18, 24, 30, 36, 42, 48, 100}));
     EXPECT_EQ(BlockWriteResult, BlockWriteDone);
     EXPECT_EQ(commands->memory(0x4000, 512), ToDevBytes(0, 512));
 
     progress.clear();
     addr = 0x8000, len = 2048; // a step of two packets
     ASSERT_TRUE(WriteFirmwareBlock(addr, len).ok());
-    EXPECT_EQ(progress,
+    EXPECT_EQ(Levels(progress),
               (std::vector<int>{0, 6, 12, 18, 24, 30, 36, 42, 48, 54, 60, 66, 72, 78, 84, 90, 96, 100}));
 }
 
@@ -117,7 +123,8 @@ TEST_P(CommandTransferTest, CommandStartedDuringAnotherIsRefusedAndChangesNothin
     ASSERT_TRUE(EnableWrite().ok());
     std::vector<CommandStatus> nested;
     // The progress is shown between two data packets, where window events are handled.
-    SetUpgradeProgressHandler([&](int level) {
+    QObject window;
+    QObject::connect(&Notices::get(), &Notices::upgradeProgress, &window, [&](int level) {
         if (level == 6) {
             nested.push_back(ReadRam(0x0300, 200));
             nested.push_back(DisableWrite());
@@ -219,7 +226,7 @@ TEST_P(CommandTransferTest, MemoryWritesReachTheInstrument) {
 }
 
 TEST_P(CommandTransferTest, SessionDisplayAndUpgradeCommandsReachTheInstrument) {
-    ASSERT_TRUE(WriteDisplay(-1, 2, 5, 6, QString::fromUtf8("Grüße")).ok());
+    ASSERT_TRUE(WriteDisplay(true, 2, 5, 6, QString::fromUtf8("Grüße")).ok());
     const SimCommands::DisplayText shown = commands->display();
     EXPECT_TRUE(shown.clear);
     EXPECT_EQ(shown.font, 2);
@@ -260,7 +267,7 @@ TEST(CommandFailureTest, LongReadStopsAtTheFirstFailedPacket) {
     LinkTest::LinkStateScope scope;
     auto backend = std::make_shared<LinkTest::RecordingHidBackend>();
     MyUSB_Lib::SetBackend(backend);
-    ASSERT_EQ(DualComm::OpenLink(), -1);
+    ASSERT_TRUE(DualComm::OpenLink());
     ASSERT_TRUE(ReadRam(0, 200).ok());
     EXPECT_EQ(backend->written.size(), 5u);
 

@@ -17,10 +17,7 @@ protected:
         ConnectTest::ResetProgramState();
         for (int n : {50, 460, 461, 462, 467, 468, 520})
             LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-        // No tools panel here: the dialog's own behaviour only.
-        ConnectSequence::Windows none;
-        none.updateStatusBar = [] {};
-        ConnectSequence::SetWindows(none);
+        // No main window here, so no other window answers the notices: the dialog's own behaviour only.
     }
     void TearDown() override {
         if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->unload();

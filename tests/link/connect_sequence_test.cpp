@@ -15,12 +15,6 @@ namespace {
 
 class ConnectSequenceTest : public ConnectSimTest {};
 
-ConnectSequence::Windows TakeOverSpy(bool& tookOver) {
-    ConnectSequence::Windows windows;
-    windows.takeOver = [&tookOver] { tookOver = true; };
-    return windows;
-}
-
 TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     start(TwoFiles);
     useRealWindows();
@@ -39,7 +33,9 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     EXPECT_TRUE(UnitManager::Units[0].InUse);
     EXPECT_EQ(GridShared::OpenFileExt, "TVD");
     EXPECT_EQ(DevScript::DeviceFileCount, 2);
-    EXPECT_EQ(statusBarUpdates, 1);
+    // Once each, in this order: the windows take the instrument over before the status bar names it.
+    EXPECT_EQ(notices.lines,
+              (std::vector<std::string>{"upgradeStatusCleared", "instrumentTakenOver", "statusChanged"}));
     // The tools panel opens on the instrument's file list.
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_NE(tools, nullptr);
@@ -91,15 +87,13 @@ TEST_P(ConnectSequenceTest, EmptyLoggerOpensTheConfiguration) {
 TEST_P(ConnectSequenceTest, BadCheckWordFailsAndTakesNothingOver) {
     start(TwoFiles);
     commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
-    bool tookOver = false;
-    ConnectSequence::SetWindows(TakeOverSpy(tookOver));
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
     EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::BadCheckWord);
     EXPECT_EQ(display.statuses.back(), 467);
     EXPECT_EQ(display.bars.back(), 100);
     EXPECT_FALSE(DualComm::Connected);
-    EXPECT_FALSE(tookOver);
+    EXPECT_EQ(notices.count("instrumentTakenOver"), 0);
     EXPECT_FALSE(sent(SimCommands::CmdReadScript));
     if (path.backend) {
         EXPECT_FALSE(path.backend->isOpen());
@@ -111,6 +105,8 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     useRealWindows();
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::BootLoader);
+    EXPECT_EQ(notices.lines,
+              (std::vector<std::string>{"upgradeStatusCleared", "bootLoaderTakenOver", "statusChanged"}));
     EXPECT_TRUE(DualComm::Connected);
     EXPECT_TRUE(DevCommands::UpgradeAllowed);
     EXPECT_EQ(display.statuses.back(), 466);
@@ -173,8 +169,6 @@ TEST_P(ConnectSequenceTest, CloseDuringTheFirstStepsCancels) {
 
 TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
     start(TwoFiles);
-    bool tookOver = false;
-    ConnectSequence::SetWindows(TakeOverSpy(tookOver));
     RecordingDisplay display;
     // The instrument falls silent in the middle of the script: after its first continuation.
     QTimer watch;
@@ -188,7 +182,7 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
     EXPECT_EQ(display.statuses.back(), 467);
     EXPECT_FALSE(DualComm::Connected);
-    EXPECT_FALSE(tookOver);
+    EXPECT_EQ(notices.count("instrumentTakenOver"), 0);
     EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ScriptRead);
     EXPECT_TRUE(sent(SimInstrument::CmdContinue));
     EXPECT_EQ(DevScript::DevVar[0][16].Type, 255);
@@ -204,10 +198,7 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     RecordingDisplay connecting;
     ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected)
         << "failure " << static_cast<int>(ConnectSequence::LastFailure);
-    int updates = 0;
-    ConnectSequence::Windows counting;
-    counting.updateStatusBar = [&] { ++updates; };
-    ConnectSequence::SetWindows(counting);
+    notices.clear();
     RecordingDisplay display;
     // A second start from an event handled during the disconnect is refused.
     std::optional<Outcome> nested;
@@ -220,10 +211,46 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     EXPECT_EQ(display.statuses, std::vector<int>{469});
     EXPECT_EQ(commands->endSessionValue(), 800);
     EXPECT_FALSE(DualComm::Connected);
-    EXPECT_EQ(updates, 1);
+    // Once each: a closed USB device first keeps the auto-connect away, then the status bar shows
+    // the link gone (the refused second start gives no notice).
     if (path.backend) {
+        EXPECT_EQ(notices.lines, (std::vector<std::string>{"autoConnectPaused 3000", "statusChanged"}));
         EXPECT_FALSE(path.backend->isOpen());
+    } else {
+        EXPECT_EQ(notices.lines, std::vector<std::string>{"statusChanged"});
     }
+}
+
+// A double click on the file list while the disconnect waits between its steps must not start a
+// download: that would be a second exchange inside the running sequence.
+TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing) {
+    start(TwoFiles);
+    useRealWindows();
+    RecordingDisplay connecting;
+    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected);
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr);
+    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
+    instrument->clearRequests();
+
+    RecordingDisplay display;
+    display.closeAt = 14; // the rest of the disconnect does not matter here
+    bool clicked = false;
+    display.onBar = [&](int bar) {
+        if (bar != 10) return;
+        // The timer fires inside the sequence's next wait.
+        QTimer::singleShot(0, [&] {
+            TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
+            clicked = true;
+        });
+    };
+    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(sent(SimCommands::CmdReadMemory));
+    EXPECT_EQ(GridShared::OpenGridCount, 0);
+    EXPECT_EQ(GridShared::FileInfo[0].InUse, 0);
+    EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, 0);
+    EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
 }
 
 TEST_P(ConnectSequenceTest, CloseBeforeSixtyPercentDisconnectsWithoutTheClosingCommand) {

@@ -92,13 +92,13 @@ TEST_F(LoggerDecodeTest, ClosedFileOfOneLineFillsItsSlot) {
     entry.RowLabelStep = 2;
     DevScript::StoreDlogFile(file, 1, entry);
     const FileInfoRec& info = FileInfo[1];
-    EXPECT_EQ(info.InUse, -1);
+    EXPECT_TRUE(info.InUse);
     EXPECT_EQ(info.Size, 8);
     EXPECT_EQ(info.Name, "RUN 1");
     EXPECT_EQ(info.LineCount, 1);
     EXPECT_EQ(info.MaxLineLen, 3);
-    EXPECT_EQ(info.Downloaded, -1);
-    EXPECT_EQ(info.FromDisk, 0);
+    EXPECT_TRUE(info.Downloaded);
+    EXPECT_FALSE(info.FromDisk);
     EXPECT_EQ(info.ViewRow, 1);
     EXPECT_EQ(info.RowLabelFirst, 5);
     EXPECT_EQ(info.Start, 0x10040);

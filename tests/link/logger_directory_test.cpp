@@ -73,22 +73,22 @@ TEST_F(LoggerDirectoryTest, ValidAndInvalidEntries) {
     }));
     EXPECT_EQ(DeviceFileCount, 4);
     const auto& e = DeviceDir;
-    EXPECT_EQ(e[0].InUse, -1);
+    EXPECT_TRUE(e[0].InUse);
     EXPECT_EQ(e[0].Name, "RUN 1");
     EXPECT_EQ(e[0].Start, 0x010040);
     EXPECT_EQ(e[0].Size, 16);
     EXPECT_EQ(e[0].RowLabelFirst, 5);
     EXPECT_EQ(e[0].RowLabelStep, 2);
     EXPECT_EQ(e[0].DateText, DateTimeText(General::PackedToDate(packed)));
-    EXPECT_EQ(e[1].InUse, 0);
-    EXPECT_EQ(e[2].InUse, 0);
+    EXPECT_FALSE(e[1].InUse);
+    EXPECT_FALSE(e[2].InUse);
     EXPECT_EQ(e[2].Name, "");
-    EXPECT_EQ(e[3].InUse, -1);
+    EXPECT_TRUE(e[3].InUse);
     EXPECT_EQ(e[3].Size, 0x1000);
-    EXPECT_EQ(e[4].InUse, -1);
+    EXPECT_TRUE(e[4].InUse);
     EXPECT_EQ(e[4].Size, 0x0008 - 0xFFF0);
     EXPECT_EQ(e[5].Name, "FOURTEEN CHARS");
-    EXPECT_EQ(e[6].InUse, 0);
+    EXPECT_FALSE(e[6].InUse);
 }
 
 TEST_F(LoggerDirectoryTest, AtMost101EntriesAndOnlyWholeOnes) {
@@ -102,7 +102,7 @@ TEST_F(LoggerDirectoryTest, AtMost101EntriesAndOnlyWholeOnes) {
     ClearDlogTable();
     FillDlogTable(table);
     EXPECT_EQ(DeviceFileCount, 1);
-    EXPECT_EQ(DeviceDir[1].InUse, 0);
+    EXPECT_FALSE(DeviceDir[1].InUse);
 }
 
 TEST_F(LoggerDirectoryTest, LoggerWithoutDirectoryKeepsOneUnnamedFile) {
@@ -114,7 +114,7 @@ TEST_F(LoggerDirectoryTest, LoggerWithoutDirectoryKeepsOneUnnamedFile) {
     FillDlogTable({});
     EXPECT_EQ(DeviceFileCount, 1);
     EXPECT_EQ(DeviceDir[0].Name, "Logged data");
-    EXPECT_EQ(DeviceDir[0].InUse, -1);
+    EXPECT_TRUE(DeviceDir[0].InUse);
     EXPECT_EQ(DeviceDir[0].Start, 0x010000);
     EXPECT_EQ(DeviceDir[0].Size, 0); // the download asks
     EXPECT_EQ(DeviceDir[0].DateText, DateTimeText(QDateTime(QDate::currentDate(), QTime(0, 0))));
@@ -124,17 +124,17 @@ TEST_F(LoggerDirectoryTest, LoggerWithoutDirectoryKeepsOneUnnamedFile) {
     FillDlogTable({});
     EXPECT_EQ(DeviceFileCount, 0);
     EXPECT_EQ(DeviceDir[0].Name, "No logged data");
-    EXPECT_EQ(DeviceDir[0].InUse, 0);
+    EXPECT_FALSE(DeviceDir[0].InUse);
 }
 
 TEST_F(LoggerDirectoryTest, ClearingResetsEntriesAndTheCountersOfFreeSlots) {
-    GridShared::FileInfo[1].InUse = -1;
+    GridShared::FileInfo[1].InUse = true;
     GridShared::ScanCount[1] = 7;
     GridShared::ScanCount[0] = 7;
     GridShared::RowStart[0][3] = 9;
     DeviceDir[4].Name = "X";
-    DeviceDir[4].InUse = -1;
-    DeviceDir[4].Downloaded = -1;
+    DeviceDir[4].InUse = true;
+    DeviceDir[4].Downloaded = true;
     ClearDlogTable();
     EXPECT_EQ(GridShared::ScanCount[0], 0);
     EXPECT_EQ(GridShared::CommentCount[0], 0);
@@ -143,8 +143,8 @@ TEST_F(LoggerDirectoryTest, ClearingResetsEntriesAndTheCountersOfFreeSlots) {
     EXPECT_EQ(GridShared::ScanCount[1], 7); // holds a file
     EXPECT_EQ(GridShared::CommentCount[1], 1);
     EXPECT_TRUE(DeviceDir[4].Name.isEmpty());
-    EXPECT_EQ(DeviceDir[4].InUse, 0);
-    EXPECT_EQ(DeviceDir[4].Downloaded, 0);
+    EXPECT_FALSE(DeviceDir[4].InUse);
+    EXPECT_FALSE(DeviceDir[4].Downloaded);
     EXPECT_EQ(DeviceDir[4].Start, NoStart);
     EXPECT_EQ(DeviceDir[4].LineCount, 1);
     EXPECT_EQ(DeviceDir[4].DateText, DateTimeText(QDateTime(QDate(2009, 1, 1), QTime(12, 0))));

@@ -80,7 +80,7 @@ protected:
         start(*fixture);
         // The instrument describes itself too: its memory holds script data and logger side by side.
         InstallScript(*commands, EncodeScript(SimScriptDescription{}));
-        EXPECT_TRUE(DevCommands::GetDeviceInfo(1).ok());
+        EXPECT_TRUE(DevCommands::GetDeviceInfo(true).ok());
         EXPECT_FALSE(DevCommands::DevInfoBad);
         return SimLogger::build(fixture->logger, fixture->enables);
     }
@@ -104,8 +104,8 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
         ASSERT_EQ(slot, file);
         ASSERT_TRUE(DevScript::DownloadDlogFile(file, slot));
         EXPECT_EQ(SlotValues(slot), AsValues(built.readings[file])) << "file " << file;
-        EXPECT_EQ(DevScript::DeviceDir[file].Downloaded, -1);
-        EXPECT_EQ(FileInfo[slot].InUse, -1);
+        EXPECT_TRUE(DevScript::DeviceDir[file].Downloaded);
+        EXPECT_TRUE(FileInfo[slot].InUse);
         EXPECT_EQ(DevScript::DeviceDir[file].Size, static_cast<int32_t>(built.memory[file + 1].bytes.size()));
     }
     EXPECT_TRUE(messages.empty());
@@ -132,23 +132,22 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
 
 TEST_P(LoggerDownloadTest, FailedReadsLeaveNothingHalfFilled) {
     TestSupport::MessageBoxRecorder boxes; // a USB time-out shows its diagnostic box
-    MyUSB_Lib::SetAutoConnectPauseHandler([](int32_t) {});
     connect(TwoFiles);
     instrument->switches.silent = true;
     EXPECT_FALSE(DevScript::ReadDlogTable());
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
-    EXPECT_EQ(DevScript::DeviceDir[0].InUse, 0);
+    EXPECT_FALSE(DevScript::DeviceDir[0].InUse);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, 4);
 
     instrument->switches.silent = false;
-    ASSERT_EQ(DualComm::OpenLink(), -1); // a USB time-out closes the device
+    ASSERT_TRUE(DualComm::OpenLink()); // a USB time-out closes the device
     ASSERT_TRUE(DevScript::ReadDlogTable());
     instrument->switches.silent = true;
     EXPECT_FALSE(DevScript::DownloadDlogFile(0, 0));
-    EXPECT_EQ(FileInfo[0].InUse, 0);
+    EXPECT_FALSE(FileInfo[0].InUse);
     EXPECT_TRUE(IsEndRecord(Cells[0][0]));
-    EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, 0);
+    EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].kind, 4);
 }
@@ -196,7 +195,7 @@ TEST_P(LoggerDownloadUsbTest, RefusedDownloadsTouchNothing) {
     connect(TwoFiles);
     ASSERT_TRUE(DevScript::ReadDlogTable());
     instrument->clearRequests();
-    FileInfo[0].InUse = -1; // holds a file
+    FileInfo[0].InUse = true; // holds a file
     EXPECT_FALSE(DevScript::DownloadDlogFile(0, 0));
     EXPECT_FALSE(DevScript::DownloadDlogFile(0, 5));
     EXPECT_FALSE(DevScript::DownloadDlogFile(-1, 1));
@@ -204,7 +203,7 @@ TEST_P(LoggerDownloadUsbTest, RefusedDownloadsTouchNothing) {
     DevScript::DeviceDir[1].Size = 0xFFFF;
     EXPECT_FALSE(DevScript::DownloadDlogFile(1, 1));
     EXPECT_TRUE(instrument->requests().empty());
-    EXPECT_EQ(FileInfo[1].InUse, 0);
+    EXPECT_FALSE(FileInfo[1].InUse);
 }
 
 TEST_P(LoggerDownloadUsbTest, BluetoothFilesComeFromTheWordBuffer) {

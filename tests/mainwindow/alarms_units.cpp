@@ -101,7 +101,7 @@ TEST_F(AlarmBoxTest, AnEditOpensTheToolsPanelWithTheSameTextAndRecoloursTheGrid)
     Cells[0][0] = start;
     Cells[0][1] = value;
     RowStart[0][0] = 0;
-    FileInfo[0].InUse = -1;
+    FileInfo[0].InUse = true;
     FileInfo[0].LineCount = 1;
     FileInfo[0].MaxLineLen = 1;
     OpenGridCount = 1;

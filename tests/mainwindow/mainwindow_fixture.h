@@ -14,6 +14,7 @@
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
 #include "mainwindow/MainStatus.h"
+#include "mainwindow/ResetAll.h"
 #include "platform/Forms.h"
 #include "reports/ReportShared.h"
 #include "tools/ToolsShared.h"
@@ -28,25 +29,19 @@
 
 namespace MainWindowTest {
 
+// Every text says its own number, so a test can tell which text landed where. Also the language
+// loader of the started main windows.
+inline void NumberTexts() {
+    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+}
+
 inline void ResetModules() {
-    ConfigManager::Reset();
-    DualComm::ResetLinkState();
+    ResetAll();
+    // Left as a running program may leave them, so the tests show that start-up puts them right.
     DualComm::AutoConnectArmed = false;
-    DualComm::BlueState = 0;
     DualComm::UsbKnown = true;
     Bluetooth::BlueFlags = 0x10;
-    DevCommands::ResetDeviceInfo();
-    LanguageManager::Reset();
-    GridShared::ResetDataModel();
-    GridShared::ResetGridWindowState();
-    GraphShared::Reset();
-    ToolsShared::Reset();
-    ReportShared::Reset();
-    MainStatus::Reset();
-    ResetWindowStates();
-    General::ResetMessageFields();
-    // Every text says its own number, so a test can tell which text landed where.
-    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    NumberTexts();
 }
 
 // What the message window showed, as the user saw it.

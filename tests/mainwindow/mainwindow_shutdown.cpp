@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         ResetModules();
         MDIMain::Services s = MDIMain::DefaultServices();
-        s.loadLanguage = [] {};
+        s.loadLanguage = NumberTexts;
         s.loadUnits = [] {};
         s.endSession = [this](int16_t value) {
             calls.push_back(QStringLiteral("end %1 (receiver %2)").arg(value).arg(TermWinState));

@@ -29,25 +29,25 @@ protected:
         change();
         folder.write(QStringLiteral("Tarnovista.cfg"), ConfigManager::ConfigBytes());
         ConfigManager::Reset();
-        DualComm::ResetLinkState();
+        DualComm::Reset();
     }
 
     // A serial port double: records the port each opening asks for; the ports in `working` open.
     MDIMain::Services services(std::vector<int16_t> working = {}) {
         MDIMain::Services s = MDIMain::DefaultServices();
-        s.loadLanguage = [] {};
+        s.loadLanguage = NumberTexts;
         s.loadUnits = [] {};
-        s.openSerialPort = [this, working](const QString& settings) -> int16_t {
+        s.openSerialPort = [this, working](const QString& settings) {
             portSettings.push_back(settings);
             tried.push_back(DualComm::ComPort);
             for (int16_t p : working)
-                if (p == DualComm::ComPort) return -1;
-            return 0;
+                if (p == DualComm::ComPort) return true;
+            return false;
         };
-        s.openBluePort = [this](const QString& settings) -> int16_t {
+        s.openBluePort = [this](const QString& settings) {
             blueOpened.push_back(DualComm::BluePort);
             portSettings.push_back(settings);
-            return blueWorks ? -1 : 0;
+            return blueWorks;
         };
         return s;
     }
@@ -67,6 +67,10 @@ protected:
 };
 
 TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndZeroThresholds) {
+    // Left from an earlier run of the windows.
+    ToolsShared::ToolGroup = 3;
+    GridShared::FileInfo[1].InUse = true;
+    GraphShared::GraphInfo[0].Present = true;
     start(services());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("  Klv Tarnovista"));
     EXPECT_TRUE(window->isMaximized());
@@ -96,6 +100,9 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndZeroThre
     EXPECT_EQ(MainStatus::ModelNameSep, QStringLiteral("-"));
     EXPECT_EQ(ToolsShared::NormSigma, 1.0f);
     EXPECT_EQ(GridShared::FileDevInfo[9].toInt(), 0);
+    EXPECT_EQ(ToolsShared::ToolGroup, 0);
+    EXPECT_FALSE(GridShared::FileInfo[1].InUse);
+    EXPECT_FALSE(GraphShared::GraphInfo[0].Present);
 }
 
 TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {

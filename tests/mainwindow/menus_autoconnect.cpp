@@ -2,8 +2,10 @@
 // and the moments it must stay still; the Bluetooth timers' bodies and switching.
 #include "SimHidBackend.h"
 #include "link/MyUSB_Lib.h"
+#include "link/frmConnect.h"
 #include "menus_fixture.h"
 
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 
@@ -14,7 +16,7 @@ namespace {
 class AutoConnectTest : public StartedMainWindow {
 protected:
     void adjust(MDIMain::Services& s) override {
-        MyUSB_Lib::ResetUsbState();
+        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(backend);
         s.findDevice = MyUSB_Lib::FindDevice;
     }
@@ -29,7 +31,7 @@ protected:
     }
     void TearDown() override {
         StartedMainWindow::TearDown();
-        MyUSB_Lib::ResetUsbState();
+        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
     }
     int attempts() const {
@@ -108,8 +110,16 @@ TEST_F(StartedMainWindow, BluetoothTimersCallPollAndProgress) {
     EXPECT_FALSE(window->tmrBlue->isActive()) << "off on a USB link";
     EXPECT_FALSE(window->tmrBlueMsg->isActive());
     window->tmrBlue_Timer();
+    EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("blue poll")});
+    // The progress tick steps the connect dialog's bar (without a dialog it does nothing).
     window->tmrBlueMsg_Timer();
-    EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("blue poll"), QStringLiteral("blue progress")}));
+    DualComm::Transport = 2;
+    frmConnect::Open();
+    frmConnect* dialog = Forms::find<frmConnect>();
+    ASSERT_NE(dialog, nullptr);
+    window->tmrBlueMsg_Timer();
+    EXPECT_EQ(dialog->apbarConnect->value(), 20);
+    dialog->unload();
 }
 
 } // namespace

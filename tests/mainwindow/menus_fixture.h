@@ -14,7 +14,7 @@ protected:
         ResetModules();
         UnitManager::Reset();
         MDIMain::Services s = MDIMain::DefaultServices();
-        s.loadLanguage = [] {};
+        s.loadLanguage = NumberTexts;
         s.loadUnits = [] {};
         s.findDevice = [this] { return devicePresent; };
         s.openConnectDialog = [this] { calls.push_back(QStringLiteral("open connect")); };
@@ -22,7 +22,6 @@ protected:
             calls.push_back(QStringLiteral("connect"));
             if (onConnect) onConnect();
         };
-        s.doBlue = [this] { calls.push_back(QStringLiteral("blue progress")); };
         s.pollBluetooth = [this] { calls.push_back(QStringLiteral("blue poll")); };
         s.openDataFile = [this] { calls.push_back(QStringLiteral("open file")); };
         s.saveDataFile = [this] { calls.push_back(QStringLiteral("save file")); };

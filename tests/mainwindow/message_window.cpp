@@ -11,6 +11,7 @@
 
 using namespace MainWindowTest;
 using General::MessageRequest;
+using namespace General::MessageKind;
 
 namespace {
 
@@ -63,9 +64,9 @@ TEST(MessageWindowRules, KindsPickTheirIconAndButtons) {
 }
 
 TEST_F(MessageWindowTest, NoticeShowsItsFieldsAndSitsAboveTheMiddle) {
-    EXPECT_EQ(
-        General::ShowMessage(request(0x1004, QStringLiteral("Title"), QStringLiteral("Line 1\r\nLine 2"))),
-        0);
+    EXPECT_EQ(General::ShowMessage(
+                  request(Error | ExtraButton, QStringLiteral("Title"), QStringLiteral("Line 1\r\nLine 2"))),
+              0);
     frmError* w = shown();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->lblErrorTitle->text(), QStringLiteral("Title"));
@@ -83,7 +84,7 @@ TEST_F(MessageWindowTest, NoticeShowsItsFieldsAndSitsAboveTheMiddle) {
 
 TEST_F(MessageWindowTest, ButtonsAnswerOneAndTwoAndClose) {
     for (int button : {1, 2}) {
-        General::ShowMessage(request(0x1001, QStringLiteral("Q"), QStringLiteral("?")));
+        General::ShowMessage(request(Warning | ExtraButton, QStringLiteral("Q"), QStringLiteral("?")));
         frmError* w = shown();
         ASSERT_TRUE(w);
         (button == 2 ? w->xcmdExtraKey : w->xcmdClose)->click();
@@ -101,13 +102,15 @@ TEST_F(MessageWindowTest, QuestionWaitsWhileTimersKeepFiring) {
         if (++ticks == 10) shown()->xcmdExtraKey->click();
     });
     ticking.start(5);
-    EXPECT_EQ(General::ShowMessage(request(0x1003, QStringLiteral("Q"), QStringLiteral("?"), true)), 2);
+    EXPECT_EQ(
+        General::ShowMessage(request(Question | ExtraButton, QStringLiteral("Q"), QStringLiteral("?"), true)),
+        2);
     EXPECT_GE(ticks, 10);
     EXPECT_EQ(General::ErrorResult, 2);
 }
 
 TEST_F(MessageWindowTest, ProgressNoticeHasNoButtonAndClosedByCodeLeavesNoAnswer) {
-    General::ShowMessage(request(0x2007, QStringLiteral("Busy"), QStringLiteral("...")));
+    General::ShowMessage(request(Wait | NoCloseButton, QStringLiteral("Busy"), QStringLiteral("...")));
     frmError* w = shown();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->iconImage(), 7);
@@ -118,8 +121,8 @@ TEST_F(MessageWindowTest, ProgressNoticeHasNoButtonAndClosedByCodeLeavesNoAnswer
 }
 
 TEST_F(MessageWindowTest, NoticeClosedThroughTheRequestModuleMakesWayForTheNext) {
-    General::ShowMessage(request(0x2007, QStringLiteral("Reading"), QStringLiteral("...")));
-    General::ShowMessage(request(2, QStringLiteral("Next"), QStringLiteral("after it")));
+    General::ShowMessage(request(Wait | NoCloseButton, QStringLiteral("Reading"), QStringLiteral("...")));
+    General::ShowMessage(request(Notice, QStringLiteral("Next"), QStringLiteral("after it")));
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->lblErrorTitle->text(), "Reading");
     General::CloseMessage();
@@ -130,16 +133,20 @@ TEST_F(MessageWindowTest, NoticeClosedThroughTheRequestModuleMakesWayForTheNext)
 
 TEST_F(MessageWindowTest, QuestionClosedByCodeAnswersAsTheCloseButton) {
     QTimer::singleShot(50, [] { shown()->unload(); });
-    EXPECT_EQ(General::ShowMessage(request(0x1001, QStringLiteral("Q"), QStringLiteral("?"), true)), 1);
+    EXPECT_EQ(
+        General::ShowMessage(request(Warning | ExtraButton, QStringLiteral("Q"), QStringLiteral("?"), true)),
+        1);
 }
 
 TEST_F(MessageWindowTest, QuestionEndsWhenTheWindowIsTakenDown) {
     QTimer::singleShot(50, [this] { frame.reset(); });
-    EXPECT_EQ(General::ShowMessage(request(0x1001, QStringLiteral("Q"), QStringLiteral("?"), true)), 1);
+    EXPECT_EQ(
+        General::ShowMessage(request(Warning | ExtraButton, QStringLiteral("Q"), QStringLiteral("?"), true)),
+        1);
 }
 
 TEST_F(MessageWindowTest, RequestWhileShowingWaitsItsTurnAndEachQuestionGetsItsOwnAnswer) {
-    General::ShowMessage(request(2, QStringLiteral("First"), QStringLiteral("one")));
+    General::ShowMessage(request(Notice, QStringLiteral("First"), QStringLiteral("one")));
     std::vector<QString> order;
     uint8_t inner = 0;
     // While the first notice shows, a question arrives (from a timer, as during a transfer); while
@@ -161,10 +168,11 @@ TEST_F(MessageWindowTest, RequestWhileShowingWaitsItsTurnAndEachQuestionGetsItsO
                     });
                 });
             });
-            inner = General::ShowMessage(request(0x1001, QStringLiteral("Third"), QStringLiteral("c"), true));
+            inner = General::ShowMessage(
+                request(Warning | ExtraButton, QStringLiteral("Third"), QStringLiteral("c"), true));
         });
-        const uint8_t outer =
-            General::ShowMessage(request(0x1001, QStringLiteral("Second"), QStringLiteral("b"), true));
+        const uint8_t outer = General::ShowMessage(
+            request(Warning | ExtraButton, QStringLiteral("Second"), QStringLiteral("b"), true));
         EXPECT_EQ(outer, 2);
     });
     for (int i = 0; i < 100 && order.size() < 3; ++i) QTest::qWait(10);
@@ -176,7 +184,7 @@ TEST_F(MessageWindowTest, RequestWhileShowingWaitsItsTurnAndEachQuestionGetsItsO
 }
 
 TEST_F(MessageWindowTest, DraggingTheTitleMovesTheWindow) {
-    General::ShowMessage(request(2, QStringLiteral("Drag me"), QStringLiteral("x")));
+    General::ShowMessage(request(Notice, QStringLiteral("Drag me"), QStringLiteral("x")));
     frmError* w = shown();
     ASSERT_TRUE(w);
     settle();

@@ -1,6 +1,10 @@
 #include "platform/SerialPortControl.h"
+#include "SimPty.h"
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +42,67 @@ TEST(SerialPortControlTest, FailedOpenSaysWhyAndStaysClosed) {
     EXPECT_FALSE(port.SetPortOpen(true));
     EXPECT_TRUE(port.LastError().contains("38400,n,8"));
     qunsetenv("TARNOVISTA_COM4");
+}
+
+// One byte at a time over a pseudo-terminal, as the link and the Bluetooth reception read.
+class SerialReadByteTest : public ::testing::Test {
+protected:
+    using Status = SerialPortControl::ReadStatus;
+
+    void SetUp() override {
+        QString path;
+        QString error;
+        ASSERT_TRUE(OpenRawPty(master, slave, path, &error)) << qPrintable(error);
+        qputenv("TARNOVISTA_COM5", path.toLocal8Bit());
+        port.CommPort = 5;
+        port.Settings = "38400,n,8,1";
+        ASSERT_TRUE(port.SetPortOpen(true)) << qPrintable(port.LastError());
+    }
+    void TearDown() override {
+        port.SetPortOpen(false);
+        CloseRawPty(master, slave);
+        qunsetenv("TARNOVISTA_COM5");
+    }
+    void send(const QByteArray& bytes) const {
+        ASSERT_EQ(::write(master, bytes.data(), static_cast<size_t>(bytes.size())), bytes.size());
+    }
+
+    int master = -1;
+    int slave = -1;
+    SerialPortControl port;
+};
+
+TEST_F(SerialReadByteTest, TakesOneByteAtATimeAZeroByteToo) {
+    port.InputLen = 0;
+    send(QByteArray("\0A", 2));
+    const SerialPortControl::ByteRead first = port.ReadByte(1000);
+    EXPECT_EQ(first.status, Status::Received);
+    EXPECT_EQ(first.value, 0);
+    const SerialPortControl::ByteRead second = port.ReadByte(1000);
+    EXPECT_EQ(second.status, Status::Received);
+    EXPECT_EQ(second.value, 'A');
+    EXPECT_EQ(port.InputLen, 0);
+}
+
+TEST_F(SerialReadByteTest, NothingInTimeIsATimeOutDuringWhichEventsRun) {
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(5);
+    QElapsedTimer clock;
+    clock.start();
+    const SerialPortControl::ByteRead read = port.ReadByte(100);
+    EXPECT_EQ(read.status, Status::TimedOut);
+    EXPECT_EQ(read.value, 0);
+    EXPECT_GE(clock.elapsed(), 100);
+    EXPECT_GE(ticks, 3);
+}
+
+TEST_F(SerialReadByteTest, APortClosedBeforeOrDuringTheWaitEndsTheRead) {
+    QTimer::singleShot(20, [this] { port.SetPortOpen(false); });
+    EXPECT_EQ(port.ReadByte(300).status, Status::Closed);
+    send("A"); // nothing reads it any more
+    EXPECT_EQ(port.ReadByte(300).status, Status::Closed);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "SimScript.h"
 #include "core/ConfigManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -15,6 +16,7 @@
 #include "platform/CodePage.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -82,18 +84,14 @@ protected:
             ++messages;
             return uint8_t{1};
         });
-        Bluetooth::ReceptionHooks hooks;
-        hooks.transferDone = [this] { ++listed; };
-        Bluetooth::SetReceptionHooks(hooks);
     }
     void TearDown() override {
-        Bluetooth::SetReceptionHooks({});
         General::SetMessagePresenter({});
         ResetTables();
     }
 
     int messages = 0;
-    int listed = 0; // the windows were asked to list the transfer's files
+    QSignalSpy listed{&Notices::get(), &Notices::transferDone}; // the windows are to list the files
 };
 
 TEST_F(DemoTransfer, TheProgramListsTheDemoFilesWithTheirWords) {
@@ -113,14 +111,14 @@ TEST_F(DemoTransfer, TheProgramListsTheDemoFilesWithTheirWords) {
     Bluetooth::ParseTransfer();
 
     EXPECT_TRUE(Bluetooth::BlueFlags & 0x8000);
-    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(listed.count(), 1);
     EXPECT_EQ(messages, 0);
     const std::vector<SimLoggerFile>& files = fixture->logger.files;
     ASSERT_EQ(files.size(), 3u);
     ASSERT_EQ(DevScript::DeviceFileCount, 3);
     for (size_t k = 0; k < files.size(); ++k) {
         const GridShared::FileInfoRec& entry = DevScript::DeviceDir[k];
-        EXPECT_EQ(entry.InUse, -1);
+        EXPECT_TRUE(entry.InUse);
         EXPECT_EQ(entry.Name, files[k].name);
         EXPECT_EQ(entry.DateText, files[k].when.toString("dd/MM/yy hh:mm"));
         // The file's words as the instrument's logger writes them, up to its closing word.

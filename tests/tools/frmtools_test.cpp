@@ -31,13 +31,13 @@ class ToolsPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ConfigManager::Reset();
-        DualComm::ResetLinkState();
+        DualComm::Reset();
         DevCommands::ResetDeviceInfo();
         UnitManager::Reset();
         GridShared::ResetDataModel();
         GridShared::ResetGridWindowState();
         ToolsShared::Reset();
-        ResetWindowStates();
+        WindowStates::Reset();
         LanguageManager::Reset();
         for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
@@ -141,9 +141,9 @@ TEST_F(ToolsPanelTest, TakesTheLinkedInstrumentAndClearsItWhenUnlinked) {
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), QStringLiteral("T52")) << "the logger holds no file";
 
-    DevScript::DeviceDir[0].InUse = -1;
+    DevScript::DeviceDir[0].InUse = true;
     DevScript::DeviceDir[0].Name = QStringLiteral("RUN1");
-    DevScript::DeviceDir[3].InUse = -1;
+    DevScript::DeviceDir[3].InUse = true;
     DevScript::DeviceDir[3].Name = QStringLiteral("RUN4");
     DevScript::DeviceDir[3].DateText = QStringLiteral("01/02/2026");
     DevScript::DeviceFileCount = 2;

@@ -1,0 +1,6 @@
+#include "core/Notices.h"
+
+Notices& Notices::get() {
+    static Notices notices;
+    return notices;
+}

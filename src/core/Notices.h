@@ -1,0 +1,51 @@
+#pragma once
+// The one way the modules tell the windows that something changed. Each notice is a signal of the
+// one Notices object; the windows connect to it in their constructors, with direct connections,
+// so the windows hear the notices in the order the modules give them. What a window does with a
+// notice (which window opens, which tab comes to the front) is decided on the window side.
+#include <QObject>
+#include <QString>
+
+class Notices : public QObject {
+    Q_OBJECT
+public:
+    // The program's notices object.
+    static Notices& get();
+
+signals:
+    // The link, the instrument or the Bluetooth state changed: the status bar is rewritten.
+    void statusChanged();
+    // A good instrument was linked: its description, units and logger directory are read.
+    void instrumentTakenOver();
+    // An instrument in its boot loader was linked: only its identity is known; it waits for a
+    // firmware upgrade.
+    void bootLoaderTakenOver();
+    // The link to the instrument dropped by itself (it did not answer in time).
+    void instrumentLost();
+    // A connection begins: an earlier upgrade status and verdict no longer apply.
+    void upgradeStatusCleared();
+    // The connect dialog opened on a cable link: the firmware file chosen before no longer applies.
+    void upgradeFileCleared();
+    // The USB device was closed: it is not looked for again for ms milliseconds while it settles.
+    void autoConnectPaused(int ms);
+
+    // The Bluetooth port listens for a first byte (on), or a reception holds it (off).
+    void bluetoothPolling(bool on);
+    // A Bluetooth burst is received and handled (on), or it is over (off).
+    void receptionRunning(bool on);
+    // A Bluetooth transfer begins: the instrument's file list it replaces is gone.
+    void fileListCleared();
+    // A transfer set the alarm and reference thresholds.
+    void thresholdsChanged();
+    // A transfer with files was read: the instrument's description, configuration captions and
+    // file list are new.
+    void transferDone();
+    // The instrument printed text over Bluetooth.
+    void printedTextReceived(const QString& text);
+
+    // The firmware upgrade's block write advanced (0..100).
+    void upgradeProgress(int level);
+
+    // A file was loaded into a free slot and counts as open: the data window shows it.
+    void fileSlotFilled(int slot);
+};

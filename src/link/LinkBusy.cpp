@@ -1,0 +1,15 @@
+#include "link/LinkBusy.h"
+
+#include "link/Bluetooth.h"
+#include "link/ConnectSequence.h"
+#include "link/DevCommands.h"
+#include "link/DualComm.h"
+
+namespace LinkBusy {
+
+bool Busy() {
+    return DualComm::LinkBusy || DualComm::Connecting || ConnectSequence::SequenceRunning() ||
+           DevCommands::CommandRunning() || Bluetooth::Receiving();
+}
+
+} // namespace LinkBusy

@@ -1,0 +1,94 @@
+// How the windows answer the modules' notices. The main window lives as long as the program, so it
+// connects the notices that open a closed window (the tools panel, the text receiver, the connect
+// dialog, the data window) and decides which window and which tab come to the front.
+#include "core/ConfigManager.h"
+#include "core/Notices.h"
+#include "core/WindowStates.h"
+#include "data/frmGrid.h"
+#include "instrument/frmTextTerminal.h"
+#include "link/DlogTable.h"
+#include "link/frmConnect.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/Basic.h"
+#include "platform/Forms.h"
+#include "tools/ToolsShared.h"
+#include "tools/frmTools.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+
+void MDIMain::connectNotices() {
+    const Notices* notices = &Notices::get();
+    connect(notices, &Notices::statusChanged, this, &MDIMain::UpdateStatusBar);
+    connect(notices, &Notices::instrumentLost, this, &MDIMain::UpdateStatusBar);
+    connect(notices, &Notices::autoConnectPaused, this, &MDIMain::pauseAutoConnect);
+    connect(notices, &Notices::instrumentTakenOver, this, &MDIMain::takeOverInstrument);
+    connect(notices, &Notices::bootLoaderTakenOver, this, &MDIMain::takeOverBootLoader);
+    connect(notices, &Notices::upgradeStatusCleared, this,
+            [] { Forms::get<frmTools>()->ClearUpgradeStatus(); });
+    connect(notices, &Notices::upgradeFileCleared, this, [] { Forms::get<frmTools>()->txtUpgFile->clear(); });
+    connect(notices, &Notices::bluetoothPolling, this, [this](bool on) {
+        if (on) {
+            tmrBlue->start();
+        } else {
+            tmrBlue->stop();
+        }
+    });
+    connect(notices, &Notices::receptionRunning, this, &MDIMain::showReception);
+    connect(notices, &Notices::fileListCleared, this, [] { Forms::get<frmTools>()->lstFiles->clear(); });
+    connect(notices, &Notices::thresholdsChanged, this, &MDIMain::showThresholds);
+    connect(notices, &Notices::transferDone, this, &MDIMain::takeTransfer);
+    // Printed text opens the text receiver.
+    connect(notices, &Notices::printedTextReceived, this,
+            [](const QString& text) { Forms::get<frmTextTerminal>()->txtScreen->setPlainText(text); });
+    connect(notices, &Notices::fileSlotFilled, this,
+            [](int slot) { frmGrid::ShowOpenedSlot(static_cast<uint8_t>(slot)); });
+}
+
+void MDIMain::takeOverInstrument() {
+    DoFusion();
+    // The tools panel shows the instrument's file list, or its configuration when the logger holds
+    // no file.
+    ToolsShared::ToolGroup = 0;
+    ToolsShared::ToolGroupTab[0] = DevScript::DeviceFileCount > 0 ? 0 : 1;
+    if (ToolsWinState != 0) {
+        if (frmTools* tools = Forms::find<frmTools>()) {
+            tools->LoadTabContainer(ToolsShared::ToolGroup,
+                                    ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
+            tools->DoFusion();
+            return;
+        }
+    }
+    // A closed panel takes the instrument over while it loads.
+    Forms::get<frmTools>();
+}
+
+void MDIMain::takeOverBootLoader() {
+    // The instrument waits for its firmware: the tools panel opens on the upgrade tab.
+    ToolsShared::ToolGroup = 0;
+    ToolsShared::ToolGroupTab[0] = 2;
+    Forms::get<frmTools>()->ShowBootLoader();
+}
+
+void MDIMain::showReception(bool running) {
+    // During a burst the connect dialog shows its progress, advanced by tmrBlueMsg.
+    if (running) {
+        tmrBlueMsg->start();
+        frmConnect::Open();
+    } else {
+        tmrBlueMsg->stop();
+        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->unload();
+    }
+}
+
+void MDIMain::showThresholds() {
+    Forms::get<frmTools>()->ShowThresholds();
+    for (int k = 0; k < 4; ++k) txtAlarm[k]->setText(Basic::LocaleNumberText(ConfigManager::CfgSingle[k]));
+}
+
+void MDIMain::takeTransfer() {
+    DoFusion();
+    Forms::get<frmTools>()->ShowTransfer();
+}

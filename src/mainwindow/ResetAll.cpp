@@ -1,0 +1,42 @@
+#include "mainwindow/ResetAll.h"
+
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/UnitManager.h"
+#include "core/WindowStates.h"
+#include "core/frmError.h"
+#include "data/GridShared.h"
+#include "graphs/GraphShared.h"
+#include "link/Bluetooth.h"
+#include "link/ConnectSequence.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "link/DualComm.h"
+#include "link/MyUSB_Lib.h"
+#include "mainwindow/MainStatus.h"
+#include "reports/ReportShared.h"
+#include "tools/ToolsShared.h"
+
+void ResetAll() {
+    // The link first: its ports and the device close before the state they fed is cleared.
+    DualComm::Reset();
+    MyUSB_Lib::Reset();
+    Bluetooth::Reset();
+    ConnectSequence::Reset();
+    DevCommands::Reset();
+    DevScript::Reset();
+    // The base: settings, texts, units, the message window's fields and queue, window states.
+    ConfigManager::Reset();
+    LanguageManager::Reset();
+    UnitManager::Reset();
+    General::Reset();
+    frmError::Reset();
+    WindowStates::Reset();
+    // What the windows share.
+    GridShared::Reset();
+    GraphShared::Reset();
+    ToolsShared::Reset();
+    ReportShared::Reset();
+    MainStatus::Reset();
+}

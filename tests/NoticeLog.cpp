@@ -1,0 +1,55 @@
+#include "NoticeLog.h"
+
+#include <QMetaMethod>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+NoticeLog::NoticeLog() {
+    const Notices* n = &Notices::get();
+    int connected = 0;
+    const auto plain = [&](void (Notices::*signal)(), const char* name) {
+        connect(n, signal, this, [this, name] { lines.emplace_back(name); });
+        ++connected;
+    };
+    const auto onOff = [&](void (Notices::*signal)(bool), const char* name) {
+        connect(n, signal, this,
+                [this, name](bool on) { lines.push_back(std::string(name) + (on ? " on" : " off")); });
+        ++connected;
+    };
+    const auto number = [&](void (Notices::*signal)(int), const char* name) {
+        connect(n, signal, this, [this, name](int value) {
+            lines.push_back(std::string(name) + ' ' + std::to_string(value));
+        });
+        ++connected;
+    };
+    plain(&Notices::statusChanged, "statusChanged");
+    plain(&Notices::instrumentTakenOver, "instrumentTakenOver");
+    plain(&Notices::bootLoaderTakenOver, "bootLoaderTakenOver");
+    plain(&Notices::instrumentLost, "instrumentLost");
+    plain(&Notices::upgradeStatusCleared, "upgradeStatusCleared");
+    plain(&Notices::upgradeFileCleared, "upgradeFileCleared");
+    number(&Notices::autoConnectPaused, "autoConnectPaused");
+    onOff(&Notices::bluetoothPolling, "bluetoothPolling");
+    onOff(&Notices::receptionRunning, "receptionRunning");
+    plain(&Notices::fileListCleared, "fileListCleared");
+    plain(&Notices::thresholdsChanged, "thresholdsChanged");
+    plain(&Notices::transferDone, "transferDone");
+    connect(n, &Notices::printedTextReceived, this, [this](const QString& text) {
+        lines.emplace_back("printedTextReceived");
+        printedText = text;
+    });
+    ++connected;
+    number(&Notices::upgradeProgress, "upgradeProgress");
+    number(&Notices::fileSlotFilled, "fileSlotFilled");
+
+    // A notice added to the object and not here would pass unseen.
+    const QMetaObject& meta = Notices::staticMetaObject;
+    int signalCount = 0;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        if (meta.method(i).methodType() == QMetaMethod::Signal) ++signalCount;
+    EXPECT_EQ(connected, signalCount) << "NoticeLog does not record every notice";
+}
+
+int NoticeLog::count(const std::string& line) const {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}

@@ -1,0 +1,85 @@
+// One call puts every module back to its start state, whatever a run left in it.
+#include "core/frmError.h"
+#include "link/ConnectSequence.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "link/MyUSB_Lib.h"
+#include "mainwindow_fixture.h"
+#include "platform/SerialPortControl.h"
+
+#include <functional>
+
+using namespace MainWindowTest;
+
+namespace {
+
+struct ModuleCase {
+    const char* module;
+    std::function<void()> dirty;
+    std::function<bool()> atStart;
+};
+
+// The tools panel's rectangle as the configuration writer would store it.
+QString ToolsPanelLeft() {
+    return QString::fromLatin1(ConfigManager::ConfigBytes()).split(QLatin1Char('|')).at(69);
+}
+
+TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
+    const ModuleCase cases[] = {
+        {"configuration",
+         [] {
+             ConfigManager::CfgInt[3] = 7;
+             ConfigManager::SetLiveRectSource(0, [] { return QRectF(10, 20, 30, 40); });
+         },
+         [] {
+             ToolsWinState = 1; // an open tools panel would hand in its rectangle
+             const bool noSource = ToolsPanelLeft() == QStringLiteral("0");
+             ToolsWinState = 0;
+             return ConfigManager::CfgInt[3] == 0 && noSource;
+         }},
+        {"texts", [] { LanguageManager::LangText[5] = "x"; },
+         [] { return LanguageManager::LangText[5].isEmpty(); }},
+        {"units", [] { UnitManager::CurUnit = 3; }, [] { return UnitManager::CurUnit == 0; }},
+        {"message fields", [] { General::ErrorTitle = "x"; }, [] { return General::ErrorTitle.isEmpty(); }},
+        {"message window queue",
+         [] {
+             // One request shown, a second one held back.
+             frmError::InstallPresenter();
+             General::ShowMessage({2, "first", "shown", {}, {}, false});
+             General::ShowMessage({2, "second", "waits", {}, {}, false});
+         },
+         [] { return frmError::QueuedCount() == 0; }},
+        {"window states", [] { GridWinState = 2; }, [] { return GridWinState == 0; }},
+        {"link", [] { DualComm::TxIndex = 9; }, [] { return DualComm::TxIndex == 0; }},
+        {"RS-232 port control", [] { DualComm::MSComm1().InputLen = 5; },
+         [] { return DualComm::MSComm1().InputLen == 0; }},
+        {"USB", [] { MyUSB_Lib::OutReport[3] = 1; }, [] { return MyUSB_Lib::OutReport[3] == 0; }},
+        {"Bluetooth", [] { Bluetooth::BluePos = 40; }, [] { return Bluetooth::BluePos == 1; }},
+        {"Bluetooth port control", [] { Bluetooth::MSComm2().Settings = "1200,n,8,1"; },
+         [] { return Bluetooth::MSComm2().Settings == SerialPortControl().Settings; }},
+        {"connect sequence", [] { ConnectSequence::LastFailure = ConnectSequence::Failure::NoLink; },
+         [] { return ConnectSequence::LastFailure == ConnectSequence::Failure::None; }},
+        {"identity", [] { DevCommands::ModelCode = 0x105; }, [] { return DevCommands::ModelCode == 0; }},
+        {"commands", [] { DevCommands::WriteEnabled = true; }, [] { return !DevCommands::WriteEnabled; }},
+        {"script", [] { DevScript::LevelNames[1] = "x"; }, [] { return DevScript::LevelNames[1].isEmpty(); }},
+        {"logger directory", [] { DevScript::DeviceFileCount = 4; },
+         [] { return DevScript::DeviceFileCount == 0; }},
+        {"data slots", [] { GridShared::FileInfo[2].Name = "x"; },
+         [] { return GridShared::FileInfo[2].Name.isEmpty(); }},
+        {"data window", [] { GridShared::OpenGridCount = 2; }, [] { return GridShared::OpenGridCount == 0; }},
+        {"graphs", [] { GraphShared::GraphInfo[1].Present = true; },
+         [] { return !GraphShared::GraphInfo[1].Present; }},
+        {"tools panel", [] { ToolsShared::ToolGroup = 3; }, [] { return ToolsShared::ToolGroup == 0; }},
+        {"reports", [] { ReportShared::RptCloseCancel = 1; },
+         [] { return ReportShared::RptCloseCancel == 0; }},
+        {"status bar", [] { MainStatus::ModelNameSep = "-"; },
+         [] { return MainStatus::ModelNameSep.isEmpty(); }},
+    };
+    for (const ModuleCase& c : cases) c.dirty();
+    ResetAll();
+    for (const ModuleCase& c : cases) EXPECT_TRUE(c.atStart()) << c.module;
+    General::SetMessagePresenter({});
+    General::SetMessageCloser({});
+}
+
+} // namespace
