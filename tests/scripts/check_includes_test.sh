@@ -2,7 +2,7 @@
 # scripts/check-includes on small planted trees: a clean tree passes, each kind of forbidden include
 # fails and names the file and line, a folder without rules is an error of its own.
 set -uo pipefail
-check="${1:?usage: check_includes_test.sh path/to/check-includes}"
+check="$(realpath "${1:?usage: check_includes_test.sh path/to/check-includes}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
