@@ -1,6 +1,6 @@
-#include "mainwindow/MainTexts.h"
 #include "core/LanguageManager.h"
 #include "mainwindow/MDIMain.h"
+#include "mainwindow/MainTexts.h"
 
 #include <QAction>
 #include <QLabel>
