@@ -11,6 +11,7 @@
 #include "link/DualComm.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/QuitSignals.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
         DualComm::Transport = 0;
         ConfigManager::CfgInt[6] |= 1;
         window.UpdateStatusBar();
+        QuitSignals quitSignals(&window);
         result = QApplication::exec();
     }
     MyUSB_Lib::SetBackend(nullptr);

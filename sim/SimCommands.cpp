@@ -50,8 +50,7 @@ SimCommands::SimCommands(SimInstrument& instrument)
     : instrument_(instrument), ram_(RamSize, 0), memory_(MemorySize, 0xFF) {
     using Self = SimInstrument;
     const auto on = [this](uint16_t command, auto handler) {
-        instrument_.setHandler(command,
-                               [this, handler](Self&, const Packet& request) { return handler(request); });
+        instrument_.setHandler(command, [handler](Self&, const Packet& request) { return handler(request); });
     };
 
     on(SimInstrument::CmdIdentity, [this](const Packet&) { return identity(); });

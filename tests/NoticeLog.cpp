@@ -41,6 +41,7 @@ NoticeLog::NoticeLog() {
     ++connected;
     number(&Notices::upgradeProgress, "upgradeProgress");
     number(&Notices::fileSlotFilled, "fileSlotFilled");
+    number(&Notices::popupMenuRequested, "popupMenuRequested");
 
     // A notice added to the object and not here would pass unseen.
     const QMetaObject& meta = Notices::staticMetaObject;

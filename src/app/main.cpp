@@ -1,4 +1,5 @@
 #include "mainwindow/MDIMain.h"
+#include "platform/QuitSignals.h"
 
 #include <QApplication>
 
@@ -7,5 +8,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tarnovista"));
     MDIMain window;
     window.Load();
+    // The desktop ending its session (SIGTERM) or Ctrl+C (SIGINT) closes the program as its close
+    // command does.
+    QuitSignals quitSignals(&window);
     return QApplication::exec();
 }

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 
+// The main window's pop-up menus that another window may open at the pointer.
+enum class PopupMenuId { GridFile, GridCell, Graph, GraphGrid };
+
 class Notices : public QObject {
     Q_OBJECT
 public:
@@ -50,4 +53,8 @@ signals:
 
     // A file was loaded into a free slot and counts as open: the data window shows it.
     void fileSlotFilled(int slot);
+
+    // A window asks for one of the main window's pop-up menus (a PopupMenuId) at the pointer; the
+    // call returns after the user chose an entry or dismissed the menu.
+    void popupMenuRequested(int menu);
 };

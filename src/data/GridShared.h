@@ -123,6 +123,15 @@ extern std::array<QVariant, 21> FileDevInfo;
 extern QString MixedUnitsText;           // what a statistic shows when the selection mixes units
 extern std::array<uint8_t, 6> TabSlot;   // the slot shown by each tab of the data window
 extern std::array<float, 6> GridDiffRef; // per slot, the differential reference subtracted from values
+// The data window's height to restore when it is unrolled, in twips.
+extern int16_t GridWinHeight;
+// The grid panes' mouse handling, per slot (0..4 used): where the button went down, the pointer
+// and the pane's size at the last move without a button, and what a drag does (0 moves the pane,
+// 1 resizes at the lower-right corner, 2 at the right edge, 3 at the bottom edge).
+extern std::array<int16_t, 6> PaneDownX, PaneDownY, PaneHoverX, PaneHoverY, PaneHoverWidth, PaneHoverHeight;
+extern std::array<uint8_t, 6> PaneEdgeMode;
+// Data lines shown as grid rows: the instrument's grid bits ask for it.
+bool IsGridRotated();
 void ResetGridWindowState();
 
 // The start state of the whole module: ResetDataModel and ResetGridWindowState.

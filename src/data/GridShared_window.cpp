@@ -1,6 +1,7 @@
 #include "data/GridShared.h"
 
 #include "core/Notices.h"
+#include "link/DevScript.h"
 
 namespace GridShared {
 
@@ -11,6 +12,15 @@ std::array<QVariant, 21> FileDevInfo;
 QString MixedUnitsText;
 std::array<uint8_t, 6> TabSlot{};
 std::array<float, 6> GridDiffRef{};
+int16_t GridWinHeight = 0;
+std::array<int16_t, 6> PaneDownX{}, PaneDownY{}, PaneHoverX{}, PaneHoverY{}, PaneHoverWidth{},
+    PaneHoverHeight{};
+std::array<uint8_t, 6> PaneEdgeMode{};
+
+bool IsGridRotated() {
+    const auto bits = DevScript::ValueNumber(DevScript::DevVar[2][19].Value);
+    return bits && (*bits & 0x2000) != 0;
+}
 
 void ResetGridWindowState() {
     CurGridSlot = 0;
@@ -20,6 +30,10 @@ void ResetGridWindowState() {
     MixedUnitsText.clear();
     TabSlot.fill(0);
     GridDiffRef.fill(0.0f);
+    GridWinHeight = 0;
+    for (auto* table : {&PaneDownX, &PaneDownY, &PaneHoverX, &PaneHoverY, &PaneHoverWidth, &PaneHoverHeight})
+        table->fill(0);
+    PaneEdgeMode.fill(0);
 }
 
 void Reset() {

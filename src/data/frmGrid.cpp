@@ -1,109 +1,208 @@
 #include "data/frmGrid.h"
 
 #include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/Notices.h"
 #include "core/SavedRects.h"
+#include "core/UnitManager.h"
+#include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/PaneLayout.h"
+#include "graphs/GraphShared.h"
 #include "platform/Colors.h"
+#include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/MdiFrame.h"
+#include "platform/PictureBox.h"
+#include "platform/Shape.h"
+#include "platform/Twips.h"
 #include "tools/frmTools.h"
 
-#include <QAbstractTableModel>
-#include <QFont>
-#include <QHBoxLayout>
-#include <QHeaderView>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStackedWidget>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSignalBlocker>
 #include <QTabBar>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 constexpr int RectElement = 4; // CfgWinRect(4..7)
+constexpr int ToolbarTop = 330, ToolbarHeight = 850, TabStripTop = 1180, ContainerLeft = 60,
+              ContainerTop = 1570, StatusHeight = 330, IconWidth = 375;
+constexpr int32_t PaneBack = 14737632, FixedBack = 13753312, StatsBack = 1712419, TitleColour = 9029373,
+                  StatsCaption = 14939647, BarTop = 6511433;
+
+QColor bgr(int32_t c) {
+    return Colors::FromBgr(c);
 }
 
-// Serves one slot's grid content to its view; no item per cell, so large files stay cheap.
-class GridTableModel : public QAbstractTableModel {
-public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setContent(GridView::Content content) {
-        beginResetModel();
-        content_ = std::move(content);
-        endResetModel();
+// The title-line icons: 1 close, 2 roll up, 3 roll down, 4 close pressed, 5 roll down pressed,
+// 6 roll up pressed.
+QPixmap controlImage(int n) {
+    QPixmap pixmap(Twips::toPx(IconWidth), Twips::toPx(IconWidth));
+    const bool pressed = n >= 4;
+    pixmap.fill(pressed ? QColor(0x40, 0x40, 0x40) : Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(pressed ? QColor(0xFD, 0xC6, 0x89) : Qt::white, 2));
+    const int w = pixmap.width(), m = w / 4;
+    if (n == 1 || n == 4) {
+        painter.drawLine(m, m, w - m, w - m);
+        painter.drawLine(w - m, m, m, w - m);
+    } else if (n == 2 || n == 6) {
+        painter.drawLine(m, w / 2 + m / 2, w / 2, m + m / 2);
+        painter.drawLine(w / 2, m + m / 2, w - m, w / 2 + m / 2);
+    } else {
+        painter.drawLine(m, m + m / 2, w / 2, w / 2 + m / 2);
+        painter.drawLine(w / 2, w / 2 + m / 2, w - m, m + m / 2);
     }
-    const GridView::Content& content() const { return content_; }
+    return pixmap;
+}
 
-    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : content_.rows; }
-    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : content_.cols; }
-    QVariant data(const QModelIndex& index, int role) const override {
-        const GridView::CellLook* cell = content_.at(index.row(), index.column());
-        if (!cell) return {};
-        switch (role) {
-        case Qt::DisplayRole:
-            return cell->text;
-        case Qt::BackgroundRole:
-            return cell->back ? QVariant(Colors::FromBgr(*cell->back)) : QVariant();
-        case Qt::ForegroundRole:
-            return cell->fore ? QVariant(Colors::FromBgr(*cell->fore)) : QVariant();
-        case Qt::TextAlignmentRole:
-            return QVariant(Qt::AlignCenter);
-        case Qt::FontRole: {
-            if (!cell->bold && !cell->italic && !cell->strike) return {};
-            QFont font;
-            font.setBold(cell->bold);
-            font.setItalic(cell->italic);
-            font.setStrikeOut(cell->strike);
-            return font;
-        }
-        default:
-            return {};
-        }
+// The tool icons: a dark button with a light drawing: 0 graph, 1 report page, 2 copy, 3 unit,
+// 4 picture.
+QPixmap toolImage(int k) {
+    const int side = Twips::toPx(680);
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x33, 0x3A, 0x40));
+    p.setPen(QPen(QColor(0x70, 0x80, 0x88), 1));
+    p.drawRoundedRect(QRectF(1, 1, side - 2, side - 2), 6, 6);
+    p.setPen(QPen(QColor(0xFD, 0xC6, 0x89), 2));
+    p.setBrush(Qt::NoBrush);
+    const int a = side / 4, b = side * 3 / 4;
+    switch (k) {
+    case 0:
+        for (int i = 0; i < 3; ++i)
+            p.drawRect(a + i * (side / 6), b - (i + 1) * (side / 8), side / 10, (i + 1) * (side / 8));
+        break;
+    case 1:
+        p.drawRect(a, a - 2, b - a, b - a + 4);
+        for (int i = 1; i < 4; ++i) p.drawLine(a + 4, a + i * (side / 8), b - 4, a + i * (side / 8));
+        break;
+    case 2:
+        p.drawRect(a - 3, a - 3, side / 3, side / 3);
+        p.drawRect(a + 5, a + 5, side / 3, side / 3);
+        break;
+    case 3:
+        p.drawText(QRect(0, 0, side, side), Qt::AlignCenter, QStringLiteral("\u00B5"));
+        break;
+    default:
+        p.drawRect(a, a, b - a, b - a);
+        p.drawLine(a, b, side / 2, side / 2);
+        p.drawLine(side / 2, side / 2, b, b);
+        break;
     }
+    return pixmap;
+}
 
-private:
-    GridView::Content content_;
-};
+PaneLayout::Size twipsOf(const QWidget* w) {
+    return {static_cast<int>(Twips::fromPx(w->width())), static_cast<int>(Twips::fromPx(w->height()))};
+}
+} // namespace
 
 frmGrid::frmGrid() {
-    buildStandardChrome(QString());
-    auto* layout = new QVBoxLayout(body());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    atabGrids = new QTabBar;
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QString());
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setMouseTracking(true);
+
+    lblFormTitle = new QLabel(this);
+    lblFormTitle->setTextFormat(Qt::PlainText);
+    lblFormTitle->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(TitleColour).name()));
+    imgResize = new QLabel(this);
+    imgClose = new QLabel(this);
+    imgClose->setPixmap(controlImage(1));
+    setResizePicture(2);
+    for (QLabel* icon : {imgResize, imgClose}) icon->installEventFilter(this);
+    installDragHandle(lblFormTitle);
+    installDragHandle(this);
+
+    picMyToolbar = new PictureBox(this);
+    picMyToolbar->setMouseTracking(true);
+    picMyToolbar->installEventFilter(this);
+    for (int k = 0; k < 5; ++k) {
+        imgTools[k] = new QLabel(picMyToolbar);
+        imgTools[k]->setPixmap(toolImage(k));
+        imgTools[k]->installEventFilter(this);
+        placeTwips(imgTools[k], 720 * k + 120, 60, 680, 680);
+    }
+    for (int k = 0; k < 6; ++k) {
+        const int left = 4080 + 1200 * k;
+        lblStats[k] = new QLabel(picMyToolbar);
+        lblStats[k]->setTextFormat(Qt::PlainText);
+        lblStats[k]->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(bgr(StatsCaption).name()));
+        placeTwips(lblStats[k], left - 100, 90, 1095, 255);
+        shpStats[k] = new Shape(picMyToolbar);
+        shpStats[k]->setBorderColor(Qt::white);
+        placeTwips(shpStats[k], left - 15, 400 - 20, 975 + 30, 255 + 30);
+        txtStats[k] = new QLineEdit(picMyToolbar);
+        txtStats[k]->setReadOnly(true);
+        txtStats[k]->setFrame(false);
+        txtStats[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        placeTwips(txtStats[k], left, 400, 975, 255);
+    }
+    connect(picMyToolbar, &PictureBox::resized, this, &frmGrid::paintToolbar);
+
+    atabGrids = new QTabBar(this);
     atabGrids->setExpanding(false);
-    layout->addWidget(atabGrids);
-    picGridMain = new QStackedWidget;
-    for (int slot = 0; slot < 5; ++slot) {
-        models_[slot] = new GridTableModel(this);
-        MSHGridMain[slot] = new QTableView;
-        MSHGridMain[slot]->setModel(models_[slot]);
-        MSHGridMain[slot]->horizontalHeader()->hide();
-        MSHGridMain[slot]->verticalHeader()->hide();
-        MSHGridMain[slot]->horizontalHeader()->setDefaultSectionSize(980 / 15);
-        picGridMain->addWidget(MSHGridMain[slot]);
-        const auto s = static_cast<uint8_t>(slot);
-        connect(MSHGridMain[slot]->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, s](const QModelIndex& now) { cellEntered(s, now.row(), now.column()); });
-    }
-    layout->addWidget(picGridMain, 1);
-    auto* stats = new QHBoxLayout;
-    for (auto& box : txtStats) {
-        box = new QLineEdit;
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        stats->addWidget(box);
-    }
-    layout->addLayout(stats);
-    auto* panels = new QHBoxLayout;
-    for (auto& panel : lblPanel) {
-        panel = new QLabel;
-        panel->setTextFormat(Qt::PlainText);
-        panels->addWidget(panel);
-    }
-    layout->addLayout(panels);
+    atabGrids->setDrawBase(false);
+    atabGrids->installEventFilter(this);
     connect(atabGrids, &QTabBar::currentChanged, this, &frmGrid::tabChanged);
+    // The strip's five colours: tabs, the current tab, their edges, their text and a tab under the
+    // pointer.
+    const auto css = [](int32_t bgr) { return Colors::FromBgr(bgr).name(); };
+    atabGrids->setStyleSheet(
+        QStringLiteral("QTabBar::tab { background: %1; border: 1px solid %3; color: %4; padding: 2px 8px; }"
+                       "QTabBar::tab:selected { background: %2; }"
+                       "QTabBar::tab:hover:!selected { background: %5; }")
+            .arg(css(13364986), css(13753312), css(11780038), css(1712419), css(15263976)));
+
+    picGridMain = new QWidget(this);
+    for (int slot = 0; slot < 5; ++slot) {
+        const auto s = static_cast<uint8_t>(slot);
+        picGrid[slot] = new PictureBox(picGridMain);
+        picGrid[slot]->setMouseTracking(true);
+        picGrid[slot]->installEventFilter(this);
+        MSHGridMain[slot] = new FlexGrid(picGrid[slot]);
+        connect(MSHGridMain[slot], &FlexGrid::EnterCell, this, [this, s] { cellEntered(s); });
+        // The pane's edge zones reach over the grid's cells.
+        MSHGridMain[slot]->viewport()->installEventFilter(this);
+        MSHGridMain[slot]->viewport()->setMouseTracking(true);
+        txtEditCell[slot] = new QLineEdit(picGrid[slot]);
+        txtEditCell[slot]->hide();
+        picGraph[slot] = new PictureBox(picGridMain);
+        picGraph[slot]->hide();
+    }
+    txtExtraInfo = new QLineEdit(picGridMain);
+    txtExtraInfo->setReadOnly(true);
+    txtExtraInfo->hide();
+    for (QLabel*& key : imgGridKeys) {
+        key = new QLabel(picGridMain);
+        key->hide();
+    }
+
+    picMySbar = new PictureBox(this);
+    for (int k = 0; k < 5; ++k) {
+        lblPanel[k] = new QLabel(picMySbar);
+        lblPanel[k]->setTextFormat(Qt::PlainText);
+        lblPanel[k]->setStyleSheet(
+            QStringLiteral("color: %1; background: transparent;").arg(bgr(TitleColour).name()));
+        placeTwips(lblPanel[k], 2050 * k, 30, 2000, 255);
+        lnePanel[k] = new Line(picMySbar);
+        lnePanel[k]->setColor(Qt::white);
+        placeTwips(lnePanel[k], 2050 * (k + 1), 30, 15, 255);
+    }
+    connect(picMySbar, &PictureBox::resized, this, &frmGrid::paintStatusBar);
 }
 
 frmGrid::~frmGrid() {
@@ -112,25 +211,59 @@ frmGrid::~frmGrid() {
 
 void frmGrid::Load() {
     using namespace GridShared;
+    auto& rect = ConfigManager::CfgWinRect;
+    loading_ = true;
     GridWinState = 2;
-    for (int slot = 0; slot < 5; ++slot) GridDiffRef[slot] = 0.0f;
-    SavedRects::Restore(*this, RectElement, 12000, 7000);
-    {
-        const QSignalBlocker quiet(atabGrids);
-        int tab = 0;
-        for (int slot = 0; slot <= std::min<int>(OpenGridCount, 4); ++slot) {
-            if (!FileInfo[slot].InUse || tab >= 5) continue;
-            atabGrids->addTab(FileInfo[slot].Name);
-            TabSlot[tab++] = static_cast<uint8_t>(slot);
-        }
-        for (int t = 0; t < tab; ++t)
-            if (TabSlot[t] == CurGridSlot) atabGrids->setCurrentIndex(t);
-    }
-    picGridMain->setCurrentIndex(CurGridSlot < 5 ? CurGridSlot : 0);
-    ShowGridData(CurGridSlot, OpenGridCount == 0);
+    // A window saved rolled up (or nearly so) comes back at a usable height.
+    if (rect[RectElement + 3] <= PaneLayout::SmallestSavedHeight)
+        rect[RectElement + 3] = PaneLayout::LoadHeight;
+    SavedRects::Restore(*this, RectElement, 12000, PaneLayout::LoadHeight);
     Repaint();
+    for (int slot = 0; slot < 5; ++slot) {
+        FlexGrid* grid = MSHGridMain[slot];
+        grid->SetBackColorFixed(FixedBack);
+        grid->SetBackColor(ConfigManager::CfgColor[13]);
+        {
+            const QSignalBlocker quiet(grid);
+            grid->Clear();
+            grid->SetRows(2);
+            grid->SetCols(2);
+        }
+        showSlotPanes(static_cast<uint8_t>(slot), false);
+        picGrid[slot]->setBackColor(bgr(PaneBack));
+        picGraph[slot]->setBackColor(bgr(PaneBack));
+        txtEditCell[slot]->hide();
+        txtEditCell[slot]->setEnabled(false);
+        GridDiffRef[slot] = 0.0f;
+    }
+    const uint8_t cur = CurGridSlot < 5 ? CurGridSlot : 0;
+    layoutFrame();
+    picGrid[cur]->move(0, 0);
+    const PaneLayout::Size box = twipsOf(picGridMain);
+    ResizeGrid(cur, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
+    showSlotPanes(cur, true);
+    GridWinHeight = static_cast<int16_t>(rectTwips().height());
+    applyTexts();
+
+    strip_ = GridTabs::AtLoad();
+    for (int t = 0; t < static_cast<int>(strip_.captions.size()) && OpenGridCount > 0; ++t)
+        picGrid[TabSlot[t]]->move(0, 0);
+    applyStrip();
+    ShowGridData(cur, OpenGridCount == 0 || !FileInfo[cur].InUse);
+
+    // The view starts at the slot's saved corner.
+    CurCol = FileInfo[cur].ViewLeftCol > 0 ? FileInfo[cur].ViewLeftCol : 1;
+    CurRow = FileInfo[cur].ViewTopRow > 0 ? FileInfo[cur].ViewTopRow : 1;
+    {
+        const QSignalBlocker quiet(MSHGridMain[cur]);
+        MSHGridMain[cur]->SetLeftCol(CurCol);
+        MSHGridMain[cur]->SetTopRow(CurRow);
+    }
     UpdateStatusBar();
+    for (QLineEdit* box2 : txtStats) box2->setText(UnitManager::NoValueText);
+    atabGrids->show();
     SavedRects::KeepLive(*this, RectElement);
+    loading_ = false;
 }
 
 void frmGrid::Unload() {
@@ -138,14 +271,160 @@ void frmGrid::Unload() {
     SavedRects::Forget(RectElement);
 }
 
-void frmGrid::RollChanged(bool rolledUp) {
-    GridWinState = rolledUp ? 1 : 2;
+bool frmGrid::maximized() const {
+    return outer()->isMaximized();
+}
+
+void frmGrid::setResizePicture(int n) {
+    imgResize->setPixmap(controlImage(n));
+    imgResize->setProperty("picture", n);
+}
+
+void frmGrid::applyTexts() {
+    const auto& t = LanguageManager::LangText;
+    imgResize->setToolTip(t[51]);
+    imgClose->setToolTip(t[50]);
+    static constexpr int toolTips[5] = {66, 67, 76, 71, 69};
+    for (int k = 0; k < 5; ++k) imgTools[k]->setToolTip(t[toolTips[k]]);
+    static constexpr int captions[6] = {185, 184, 186, 187, 83, 189};
+    for (int k = 0; k < 6; ++k) {
+        lblStats[k]->setText(t[captions[k]]);
+        lblStats[k]->setEnabled(true);
+        lblStats[k]->show();
+        txtStats[k]->setEnabled(true);
+        txtStats[k]->show();
+        shpStats[k]->show();
+    }
+    for (int k = 0; k < 6; ++k) imgGridKeys[k]->setToolTip(t[70 + k]);
+    for (int k : {3, 4}) {
+        imgTools[k]->setEnabled(true);
+        imgTools[k]->show();
+    }
+}
+
+void frmGrid::applyStrip() {
+    const QSignalBlocker quiet(atabGrids);
+    const int want = static_cast<int>(strip_.captions.size());
+    while (atabGrids->count() > want) atabGrids->removeTab(atabGrids->count() - 1);
+    while (atabGrids->count() < want) atabGrids->addTab(QString());
+    for (int t = 0; t < want; ++t) atabGrids->setTabText(t, strip_.captions[t]);
+    atabGrids->setCurrentIndex(strip_.current);
+    setTitle(strip_.title);
+}
+
+void frmGrid::setTitle(const QString& title) {
+    lblFormTitle->setText(title);
+    lblFormTitle->repaint();
+}
+
+void frmGrid::showSlotPanes(uint8_t slot, bool shown) {
+    if (slot >= 5) return;
+    picGrid[slot]->setEnabled(shown);
+    picGrid[slot]->setVisible(shown);
+    MSHGridMain[slot]->setEnabled(shown);
+    MSHGridMain[slot]->setVisible(shown);
+    const bool graph = shown && GraphShared::GraphInfo[slot].Present;
+    picGraph[slot]->setEnabled(graph);
+    picGraph[slot]->setVisible(graph);
+}
+
+void frmGrid::layoutFrame() {
+    using namespace PaneLayout;
+    const Size window = twipsOf(this);
+    const int mainWidth = MdiFrame::instance() ? MdiFrame::instance()->widthTwips() : window.width;
+    placeTwips(picMyToolbar, 0, ToolbarTop, mainWidth, ToolbarHeight);
+    const int closeLeft = window.width - IconWidth - 150;
+    placeTwips(imgClose, closeLeft, 0, IconWidth, 315);
+    placeTwips(imgResize, closeLeft - IconWidth, 0, IconWidth, 315);
+    placeTwips(lblFormTitle, 120, 45, std::max(closeLeft - IconWidth - 240, 0), 255);
+    const Size strip = TabStripFor(window);
+    placeTwips(atabGrids, 0, TabStripTop, strip.width, strip.height);
+    const Size box = ContainerFor(strip);
+    placeTwips(picGridMain, ContainerLeft, ContainerTop, box.width, box.height);
+    picGridMain->raise();
+    placeTwips(picMySbar, 0, window.height - StatusHeight, mainWidth, StatusHeight);
+}
+
+void frmGrid::resizeEvent(QResizeEvent* event) {
+    ChildWindow::resizeEvent(event);
+    using namespace PaneLayout;
+    const Size now = twipsOf(this);
+    const Size least = WindowAtLeast(now);
+    if (!(least == now)) {
+        // Below its minimum the window grows back; the resize that follows lays it out.
+        outer()->resize(outer()->width() - width() + Twips::toPx(least.width),
+                        outer()->height() - height() + Twips::toPx(least.height));
+        return;
+    }
+    if (outer()->isMinimized()) return;
+    layoutFrame();
+    paintToolbar();
+    UpdateExtraInfo();
+    for (uint8_t slot = 0; slot < 5; ++slot) AdjustGridSize(slot);
+    if (GridWinState == 2) GridShared::GridWinHeight = static_cast<int16_t>(now.height);
+}
+
+void frmGrid::paintToolbar() {
+    picMyToolbar->clear();
+    VisualEffects::DrawGradient(picMyToolbar->surface(),
+                                static_cast<int32_t>(Twips::fromPx(picMyToolbar->width())),
+                                static_cast<int32_t>(Twips::fromPx(picMyToolbar->height())), BarTop, 0, 1);
+    picMyToolbar->update();
+}
+
+void frmGrid::paintStatusBar() {
+    picMySbar->clear();
+    VisualEffects::DrawGradient(picMySbar->surface(), static_cast<int32_t>(Twips::fromPx(picMySbar->width())),
+                                static_cast<int32_t>(Twips::fromPx(picMySbar->height())), StatsBack, BarTop,
+                                1);
+    picMySbar->update();
+}
+
+void frmGrid::releaseTools() {
+    for (QLabel* icon : imgTools) icon->setFrameStyle(QFrame::NoFrame);
 }
 
 void frmGrid::ShowGridData(uint8_t slot, bool noFile) {
     const uint8_t current = GridShared::CurGridSlot;
-    if (current >= 5) return;
-    models_[current]->setContent(GridView::Build(slot, GridView::CurrentSettings(current), noFile));
+    if (current >= 5 || slot >= 5) return;
+    GridView::Content content;
+    if (noFile && !GridShared::FileInfo[slot].InUse) {
+        // With no file the grid is 10 x 10 with its labels.
+        GridShared::FileInfoRec& info = GridShared::FileInfo[slot];
+        const GridShared::FileInfoRec kept = info;
+        info.LineCount = 9;
+        info.MaxLineLen = 9;
+        info.RowLabelFirst = 1;
+        info.RowLabelStep = 1;
+        content = GridView::Build(slot, GridView::CurrentSettings(slot), true);
+        info = kept;
+    } else {
+        content = GridView::Build(slot, GridView::CurrentSettings(slot), noFile);
+    }
+    FlexGrid* grid = MSHGridMain[current];
+    const QSignalBlocker quiet(grid);
+    grid->Clear();
+    grid->SetRows(std::max(content.rows, 2));
+    grid->SetCols(std::max(content.cols, 2));
+    for (int c = 0; c < content.cols; ++c) grid->SetColWidth(c, GridColWidth);
+    for (int c = 0; c < static_cast<int>(content.columns.size()); ++c) {
+        const auto& column = content.columns[c];
+        for (int r = 0; r < static_cast<int>(column.size()); ++r) {
+            const GridView::CellLook& cell = column[r];
+            if (!cell.text.isEmpty()) grid->SetTextMatrix(r, c, cell.text);
+            if (!cell.back && !cell.fore && !cell.bold && !cell.italic && !cell.strike) continue;
+            grid->SetRow(r);
+            grid->SetCol(c);
+            if (cell.back) grid->SetCellBackColor(*cell.back);
+            if (cell.fore) grid->SetCellForeColor(*cell.fore);
+            if (cell.bold) grid->SetCellFontBold(true);
+            if (cell.italic) grid->SetCellFontItalic(true);
+            if (cell.strike) grid->SetCellFontStrikeThrough(true);
+        }
+    }
+    grid->SetRow(1);
+    grid->SetCol(1);
+    contents_[current] = std::move(content);
 }
 
 void frmGrid::RepaintGrid() {
@@ -160,25 +439,28 @@ void frmGrid::RefreshGridTab(bool doRefreshTab) {
     using namespace GridShared;
     if (!doRefreshTab) RepaintGrid();
     if (OpenGridCount <= 0 || CurGridSlot >= 5) return;
+    GridTabs::Retitle(strip_);
+    setTitle(strip_.title);
     const FileInfoRec& info = FileInfo[CurGridSlot];
-    lblFormTitle->setText(atabGrids->tabText(atabGrids->currentIndex()));
-    picGridMain->setCurrentIndex(CurGridSlot);
-    CurRow = info.ViewRow;
-    CurCol = info.ViewCol;
-    QTableView* grid = MSHGridMain[CurGridSlot];
-    const QSignalBlocker quiet(grid->selectionModel());
-    grid->setCurrentIndex(grid->model()->index(CurRow, CurCol));
+    FlexGrid* grid = MSHGridMain[CurGridSlot];
+    {
+        const QSignalBlocker quiet(grid);
+        grid->SetLeftCol(info.ViewLeftCol);
+        grid->SetTopRow(info.ViewTopRow);
+        CurRow = info.ViewRow;
+        CurCol = info.ViewCol;
+        grid->SetCol(CurCol);
+        grid->SetRow(CurRow);
+    }
+    UpdateExtraInfo();
     UpdateStatusBar();
 }
 
 void frmGrid::Repaint() {
     for (QLineEdit* box : txtStats)
-        box->setStyleSheet(
-            QStringLiteral("background-color: %1; color: white;").arg(Colors::FromBgr(0x1A2123).name()));
+        box->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(bgr(0x1A2123).name()));
     const uint8_t slot = GridShared::CurGridSlot;
-    if (slot < 5)
-        MSHGridMain[slot]->setStyleSheet(QStringLiteral("QTableView { background-color: %1; }")
-                                             .arg(Colors::FromBgr(ConfigManager::CfgColor[13]).name()));
+    if (slot < 5) MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[13]);
 }
 
 void frmGrid::UpdateStatusBar() {
@@ -195,19 +477,76 @@ void frmGrid::UpdateStatusBar() {
 
 void frmGrid::AddGridTab(uint8_t slot) {
     using namespace GridShared;
-    if (slot >= 5 || atabGrids->count() >= 5) return;
-    const int tab = atabGrids->count();
-    {
-        const QSignalBlocker quiet(atabGrids);
-        atabGrids->addTab(FileInfo[slot].Name);
-        TabSlot[tab] = slot;
-        atabGrids->setCurrentIndex(tab);
-    }
-    CurGridSlot = slot;
-    picGridMain->setCurrentIndex(slot);
+    uint8_t old = CurGridSlot;
+    if (!GridTabs::Add(strip_, slot, old)) return;
+    applyStrip();
+    if (old != slot) showSlotPanes(old, false);
+    picGrid[slot]->setBackColor(bgr(PaneBack));
+    picGrid[slot]->move(0, 0);
+    const PaneLayout::Size box = twipsOf(picGridMain);
+    ResizeGrid(slot, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
+    showSlotPanes(slot, true);
     ShowGridData(slot, false);
+    const FileInfoRec& info = FileInfo[slot];
+    CurCol = info.ViewLeftCol;
+    CurRow = info.ViewTopRow;
+    {
+        const QSignalBlocker quiet(MSHGridMain[slot]);
+        MSHGridMain[slot]->SetLeftCol(CurCol);
+        MSHGridMain[slot]->SetTopRow(CurRow);
+    }
+    UpdateExtraInfo();
     UpdateStatusBar();
 }
+
+void frmGrid::RemoveGridTab() {
+    using namespace GridShared;
+    const GridTabs::Removal removal = GridTabs::Remove(strip_);
+    if (removal.freed) {
+        applyStrip();
+        FlexGrid* grid = MSHGridMain[removal.slot];
+        {
+            const QSignalBlocker quiet(grid);
+            grid->Clear();
+            grid->SetRows(2);
+            grid->SetCols(2);
+        }
+        contents_[removal.slot] = GridView::Content();
+        showSlotPanes(removal.slot, false);
+        if (OpenGridCount > 0) {
+            RefreshGridTab(true);
+        } else {
+            ShowGridData(0, true);
+        }
+    }
+    showSlotPanes(CurGridSlot, true);
+}
+
+void frmGrid::UpdateExtraInfo() {
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (slot >= 5) return;
+    AdjustGridSize(slot);
+    AdjustGraphSize(slot);
+}
+
+void frmGrid::ResizeGrid(uint8_t index, int16_t width, int16_t height) {
+    if (index >= 5) return;
+    const PaneLayout::Size pane = PaneLayout::Resized({width, height});
+    const PaneLayout::Size grid = PaneLayout::GridFor(pane);
+    picGrid[index]->resize(Twips::toPx(pane.width), Twips::toPx(pane.height));
+    MSHGridMain[index]->setGeometry(0, 0, Twips::toPx(grid.width), Twips::toPx(grid.height));
+}
+
+void frmGrid::AdjustGridSize(uint8_t index) {
+    if (index >= 5) return;
+    const PaneLayout::Size pane = twipsOf(picGrid[index]);
+    const PaneLayout::Size fitted = PaneLayout::Adjusted(
+        pane, twipsOf(picGridMain), GridShared::FileInfo[index].ExtraMode != 0, GridWinState);
+    if (fitted == pane) return;
+    ResizeGrid(index, static_cast<int16_t>(fitted.width), static_cast<int16_t>(fitted.height));
+}
+
+void frmGrid::AdjustGraphSize(uint8_t) {}
 
 void frmGrid::ShowOpenedSlot(uint8_t slot) {
     using namespace GridShared;
@@ -226,36 +565,220 @@ void frmGrid::ShowOpenedSlot(uint8_t slot) {
     }
 }
 
+void frmGrid::imgClose_Click() {
+    GridTabs::CloseAll();
+    atabGrids->hide();
+    unload();
+}
+
+void frmGrid::imgResize_Click() {
+    using namespace GridShared;
+    QWidget* w = outer();
+    const int frame = w->height() - height();
+    if (GridWinState == 2) {
+        GridWinHeight = static_cast<int16_t>(rectTwips().height());
+        // The state changes first: the resize that follows must not take the folded height as the
+        // one to restore.
+        GridWinState = 1;
+        w->resize(w->width(), frame + Twips::toPx(PaneLayout::RolledUpHeight));
+        setResizePicture(3);
+    } else if (GridWinState == 1) {
+        GridWinState = 2;
+        w->resize(w->width(), frame + Twips::toPx(GridWinHeight));
+        setResizePicture(2);
+    }
+}
+
 QString frmGrid::TextMatrix(uint8_t slot, int row, int col) const {
     if (slot >= 5) return {};
-    const GridView::CellLook* cell = models_[slot]->content().at(row, col);
-    return cell ? cell->text : QString();
+    return MSHGridMain[slot]->TextMatrix(row, col);
 }
 
 const GridView::Content& frmGrid::content(uint8_t slot) const {
-    return models_[slot < 5 ? slot : 0]->content();
+    return contents_[slot < 5 ? slot : 0];
 }
 
 void frmGrid::tabChanged(int index) {
     using namespace GridShared;
-    if (index < 0 || index >= static_cast<int>(TabSlot.size())) return;
-    CurGridSlot = TabSlot[index];
-    if (CurGridSlot >= 5) return;
-    picGridMain->setCurrentIndex(CurGridSlot);
-    if (FileInfo[CurGridSlot].NeedsRefresh) {
-        RefreshGridTab(false);
-        FileInfo[CurGridSlot].NeedsRefresh = false;
+    if (loading_) return;
+    if (OpenGridCount > 0) {
+        uint8_t old = CurGridSlot;
+        if (GridTabs::Select(strip_, index, old)) {
+            showSlotPanes(old, false);
+            showSlotPanes(CurGridSlot, true);
+            setTitle(strip_.title);
+        }
+        if (CurGridSlot < 5 && FileInfo[CurGridSlot].NeedsRefresh) {
+            // Alarm limits changed while the slot was not shown: its grid and graph are redone now.
+            RefreshGridTab(false);
+            FileInfo[CurGridSlot].NeedsRefresh = false;
+            GraphShared::DrawGraph(CurGridSlot, IsGridRotated(), true);
+            GraphShared::GraphInfo[CurGridSlot].NeedsRedraw = false;
+        }
     }
-    // The analyses of the tools panel follow the tab while the panel is loaded.
     if (frmTools* tools = Forms::find<frmTools>()) {
         tools->ErrApplied_All();
         tools->StatApplied_All();
     }
 }
 
-void frmGrid::cellEntered(uint8_t slot, int row, int col) {
-    if (slot != GridShared::CurGridSlot) return;
-    GridShared::CurRow = static_cast<int16_t>(row);
-    GridShared::CurCol = static_cast<int16_t>(col);
+void frmGrid::tabMouseDown(int button, QPoint pos) {
+    using namespace GridShared;
+    if (OpenGridCount <= 0 || button != 2) return;
+    const int t = atabGrids->tabAt(pos);
+    // A point past the last tab names no tab: the current tab stays.
+    if (t >= 0 && t < OpenGridCount && t != atabGrids->currentIndex()) {
+        showSlotPanes(CurGridSlot, false);
+        {
+            const QSignalBlocker quiet(atabGrids);
+            atabGrids->setCurrentIndex(t);
+        }
+        strip_.current = t;
+        CurGridSlot = TabSlot[t];
+        picGrid[CurGridSlot]->setEnabled(true);
+        picGrid[CurGridSlot]->setVisible(true);
+        MSHGridMain[CurGridSlot]->setEnabled(true);
+        MSHGridMain[CurGridSlot]->setVisible(true);
+    }
+    emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::GridFile));
+}
+
+void frmGrid::paneMouse(uint8_t slot, QEvent* event) {
+    using namespace GridShared;
+    if (slot != CurGridSlot || maximized()) return;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    PictureBox* pane = picGrid[slot];
+    const double x = Twips::fromPx(mouse->position().x());
+    const double y = Twips::fromPx(mouse->position().y());
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        PaneDownX[slot] = static_cast<int16_t>(std::lround(x));
+        PaneDownY[slot] = static_cast<int16_t>(std::lround(y));
+        break;
+    case QEvent::MouseMove:
+        if (mouse->buttons() == Qt::NoButton) {
+            const PaneLayout::Size size = twipsOf(pane);
+            PaneEdgeMode[slot] = PaneLayout::EdgeMode(x, y, size.width, size.height);
+            static constexpr Qt::CursorShape shapes[4] = {Qt::ArrowCursor, Qt::SizeFDiagCursor,
+                                                          Qt::SizeHorCursor, Qt::SizeVerCursor};
+            pane->setCursor(shapes[PaneEdgeMode[slot]]);
+            PaneHoverX[slot] = static_cast<int16_t>(std::lround(x));
+            PaneHoverY[slot] = static_cast<int16_t>(std::lround(y));
+            PaneHoverWidth[slot] = static_cast<int16_t>(size.width);
+            PaneHoverHeight[slot] = static_cast<int16_t>(size.height);
+        } else if (mouse->buttons() == Qt::LeftButton) {
+            const int dx = static_cast<int>(std::lround(x)) - PaneHoverX[slot];
+            const int dy = static_cast<int>(std::lround(y)) - PaneHoverY[slot];
+            switch (PaneEdgeMode[slot]) {
+            case 1:
+                ResizeGrid(slot, static_cast<int16_t>(PaneHoverWidth[slot] + dx),
+                           static_cast<int16_t>(PaneHoverHeight[slot] + dy));
+                break;
+            case 2:
+                ResizeGrid(slot, static_cast<int16_t>(PaneHoverWidth[slot] + dx), PaneHoverHeight[slot]);
+                break;
+            case 3:
+                ResizeGrid(slot, PaneHoverWidth[slot], static_cast<int16_t>(PaneHoverHeight[slot] + dy));
+                break;
+            default: {
+                pane->setCursor(Qt::ArrowCursor);
+                const double left = Twips::fromPx(pane->x()) + x - PaneDownX[slot];
+                const double top = Twips::fromPx(pane->y()) + y - PaneDownY[slot];
+                pane->move(Twips::toPx(left), Twips::toPx(top));
+                QApplication::processEvents();
+                break;
+            }
+            }
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        AdjustGridSize(slot);
+        break;
+    case QEvent::MouseButtonDblClick: {
+        const PaneLayout::Size size =
+            PaneLayout::Enlarged(twipsOf(picGridMain), FileInfo[slot].ExtraMode != 0);
+        ResizeGrid(slot, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmGrid::cellEntered(uint8_t slot) {
+    using namespace GridShared;
+    if (slot != CurGridSlot) return;
+    FlexGrid* grid = MSHGridMain[slot];
+    CurCol = static_cast<int16_t>(grid->Col());
+    CurRow = static_cast<int16_t>(grid->Row());
+    FileInfo[slot].ViewLeftCol = static_cast<int16_t>(grid->LeftCol());
+    FileInfo[slot].ViewTopRow = static_cast<int16_t>(grid->TopRow());
     UpdateStatusBar();
+}
+
+bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease;
+    auto* mouse = (press || release || type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick)
+                      ? static_cast<QMouseEvent*>(event)
+                      : nullptr;
+    if (watched == imgClose && mouse && mouse->button() == Qt::LeftButton) {
+        if (press) imgClose->setPixmap(controlImage(4));
+        if (release) {
+            imgClose->setPixmap(controlImage(1));
+            if (imgClose->rect().contains(mouse->position().toPoint())) imgClose_Click();
+        }
+        return press || release;
+    }
+    if (watched == imgResize && mouse && mouse->button() == Qt::LeftButton) {
+        if (press) setResizePicture(GridWinState == 1 ? 5 : 6);
+        if (release) {
+            if (imgResize->rect().contains(mouse->position().toPoint())) imgResize_Click();
+            setResizePicture(GridWinState == 1 ? 3 : 2);
+        }
+        return press || release;
+    }
+    if (watched == atabGrids && press) {
+        const int button = mouse->button() == Qt::RightButton ? 2 : mouse->button() == Qt::LeftButton ? 1 : 4;
+        if (button == 2) {
+            tabMouseDown(button, mouse->position().toPoint());
+            return true;
+        }
+    }
+    for (int k = 0; k < 5; ++k) {
+        if (watched == imgTools[k] && mouse) {
+            if (press) imgTools[k]->setFrameStyle(QFrame::Box | QFrame::Plain);
+            if (release) releaseTools();
+        }
+    }
+    if ((watched == picMyToolbar || watched == this) && type == QEvent::MouseMove) releaseTools();
+    for (uint8_t slot = 0; slot < 5; ++slot) {
+        if (watched == picGrid[slot] && mouse) paneMouse(slot, event);
+        if (mouse && watched == MSHGridMain[slot]->viewport() && slot == GridShared::CurGridSlot &&
+            type != QEvent::MouseButtonDblClick) {
+            // Over the grid, a point in an edge zone of the pane (or any point of a drag that began
+            // in one) belongs to the pane.
+            PictureBox* pane = picGrid[slot];
+            const QPointF at = MSHGridMain[slot]->viewport()->mapTo(pane, mouse->position().toPoint());
+            const PaneLayout::Size size = twipsOf(pane);
+            const bool zone = PaneLayout::EdgeMode(Twips::fromPx(at.x()), Twips::fromPx(at.y()), size.width,
+                                                   size.height) != 0;
+            if (paneDrag_ == slot ||
+                (zone && (type == QEvent::MouseMove || mouse->button() == Qt::LeftButton))) {
+                if (press) paneDrag_ = slot;
+                if (release) paneDrag_ = -1;
+                QMouseEvent forwarded(type, at, mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                                      mouse->modifiers());
+                paneMouse(slot, &forwarded);
+                return true;
+            }
+            if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) {
+                // Off the zones the pointer is over the pane's body: a drag there moves it.
+                QMouseEvent hover(type, at, mouse->globalPosition(), Qt::NoButton, Qt::NoButton,
+                                  mouse->modifiers());
+                paneMouse(slot, &hover);
+            }
+        }
+    }
+    return ChildWindow::eventFilter(watched, event);
 }

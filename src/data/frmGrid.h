@@ -1,32 +1,38 @@
 #pragma once
-// The data window: one tab per open file, each with its grid of readings, a strip of six statistics
-// boxes and a status row for the current cell.
+// The data window: one tab per open file over a container of floating panes, each file slot with a
+// grid pane (its grid of readings and an in-place editor) and a graph pane; above them a title line
+// with roll-up and close icons, a tool bar with five tool icons and six statistics boxes, and below a
+// status bar for the current cell.
 //
-// This form holds the tabs, the grids with their values, alarm colours and marks, the statistics
-// boxes and the status row; cell editing, comments, pictures and the graph pane come with the
-// data-window tools.
+// Only the current slot's panes are visible. The tab bookkeeping lives in GridTabs and the layout
+// arithmetic in PaneLayout; this window reads its controls, calls them and shows the result.
+#include "data/GridTabs.h"
 #include "data/GridView.h"
 #include "platform/ChildWindow.h"
 
+#include <QPointF>
 #include <array>
 #include <cstdint>
 
+class FlexGrid;
+class Line;
+class PictureBox;
 class QLabel;
 class QLineEdit;
-class QStackedWidget;
 class QTabBar;
-class QTableView;
-class GridTableModel;
+class Shape;
 
 class frmGrid : public ChildWindow {
     Q_OBJECT
 public:
+    static constexpr int GridColWidth = 980;  // twips
+    static constexpr int GridRowHeight = 225; // twips
+
     frmGrid();
     ~frmGrid() override;
 
     void Load() override;
     void Unload() override;
-    void RollChanged(bool rolledUp) override;
 
     // Fills the current slot's grid with the stream of slot `slot`; noFile writes the labels only.
     void ShowGridData(uint8_t slot, bool noFile);
@@ -41,23 +47,69 @@ public:
     void UpdateStatusBar();
     // Adds the tab of a freshly loaded slot (255: none) and shows it.
     void AddGridTab(uint8_t slot);
+    // Closes the current tab's file and frees its slot.
+    void RemoveGridTab();
+    // Lays out the cell-extras strip and fits the current panes into the container.
+    void UpdateExtraInfo();
+    // The grid pane of slot `index` at that size (twips), its grid 80 smaller each way.
+    void ResizeGrid(uint8_t index, int16_t width, int16_t height);
+    // Pulls the grid pane of slot `index` back inside the container (only while shown normally).
+    void AdjustGridSize(uint8_t index);
+    // Keeps the graph pane of slot `index` inside the window; nothing to lay out until graphs exist.
+    void AdjustGraphSize(uint8_t index);
     // Shows a file just opened into `slot` (GridShared::OpenInFreeSlot): in a new tab of the open
     // window, or as the current file of a window that opens for it.
     static void ShowOpenedSlot(uint8_t slot);
 
+    // The close icon: every file is closed and the window unloads.
+    void imgClose_Click();
+    // The roll-up icon: folds the window to its title and tool bar, or unfolds it.
+    void imgResize_Click();
+
     // The text of a cell of a slot's grid (row 0 and column 0 are the labels).
     QString TextMatrix(uint8_t slot, int row, int col) const;
     const GridView::Content& content(uint8_t slot) const;
+    const GridTabs::Strip& strip() const { return strip_; }
 
-    QTabBar* atabGrids;
-    QStackedWidget* picGridMain;
-    std::array<QTableView*, 5> MSHGridMain{};
+    PictureBox* picMyToolbar;
+    std::array<QLabel*, 5> imgTools{};
     std::array<QLineEdit*, 6> txtStats{};
+    std::array<Shape*, 6> shpStats{};
+    std::array<QLabel*, 6> lblStats{};
+    QTabBar* atabGrids;
+    QWidget* picGridMain;
+    std::array<PictureBox*, 5> picGrid{};
+    std::array<FlexGrid*, 5> MSHGridMain{};
+    std::array<QLineEdit*, 5> txtEditCell{};
+    std::array<PictureBox*, 5> picGraph{};
+    QLineEdit* txtExtraInfo;
+    std::array<QLabel*, 6> imgGridKeys{};
+    PictureBox* picMySbar;
     std::array<QLabel*, 5> lblPanel{};
+    std::array<Line*, 5> lnePanel{};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyTexts();
+    void applyStrip();
+    void setTitle(const QString& title);
+    void showSlotPanes(uint8_t slot, bool shown);
+    void layoutFrame();
+    void paintToolbar();
+    void paintStatusBar();
+    void releaseTools();
     void tabChanged(int index);
-    void cellEntered(uint8_t slot, int row, int col);
+    void tabMouseDown(int button, QPoint pos);
+    void paneMouse(uint8_t slot, QEvent* event);
+    void cellEntered(uint8_t slot);
+    void setResizePicture(int n);
+    bool maximized() const;
 
-    std::array<GridTableModel*, 5> models_{};
+    GridTabs::Strip strip_;
+    std::array<GridView::Content, 5> contents_;
+    bool loading_ = false;
+    int paneDrag_ = -1; // the slot whose pane a drag over its grid resizes
 };

@@ -8,4 +8,6 @@ void Reset() {
     GraphInfo.fill(GraphInfoRec{});
 }
 
+void DrawGraph(uint8_t, bool, bool) {}
+
 } // namespace GraphShared

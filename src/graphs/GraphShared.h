@@ -1,17 +1,22 @@
 #pragma once
-// The graph state of each file slot. For now only what the main window's start-up sets; the graphs
-// fill this module in.
+// The graph state of each file slot. For now what the main window's start-up and the data window's
+// frame use; the graphs fill this module in.
 #include <array>
+#include <cstdint>
 
 namespace GraphShared {
 
 struct GraphInfoRec {
-    bool Present = false;
-    bool NeedsRedraw = false;
+    bool Present = false;     // the slot shows a graph in its pane
+    bool NeedsRedraw = false; // the slot's graph is rebuilt before it is shown again
 };
 
 extern std::array<GraphInfoRec, 6> GraphInfo;
 
 void Reset();
+
+// Rebuilds the chart of the slot's graph pane from its graph record and points, and lays the pane
+// out again. The slot has no chart to rebuild until graphs can be drawn.
+void DrawGraph(uint8_t slot, bool rotated, bool clearFirst);
 
 } // namespace GraphShared

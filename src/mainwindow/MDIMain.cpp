@@ -31,8 +31,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -78,6 +80,7 @@ MDIMain::Services MDIMain::DefaultServices() {
         if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect();
     };
     s.pollBluetooth = Bluetooth::PollReception;
+    s.popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
     return s;
 }
 
@@ -87,6 +90,7 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     current() = this;
     frmError::InstallPresenter();
     buildMenus();
+    buildPopupMenus();
     buildToolStrip();
     buildStatusBar();
     trmAutoConnectUSB = new QTimer(this);
@@ -153,6 +157,55 @@ void MDIMain::buildMenus() {
     mnuFileDataSave->setEnabled(false);
     mnuFileDataSaveAs->setEnabled(false);
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MDIMain::buildPopupMenus() {
+    // Pop-up menus belong to no menu bar: they are hidden until a window asks for one.
+    auto menu = [this](QMenu*& m) {
+        m = new QMenu(this);
+        m->setStyleSheet(QString::fromLatin1(MenuStyle));
+    };
+    auto entry = [](QMenu* m, QAction*& a) {
+        a = m->addAction(QString());
+        return a;
+    };
+    menu(mnuGridFilePopUp);
+    for (QAction** a : {&mnuGridFilePopUpSave, &mnuGridFilePopUpSaveOrg, &mnuGridFilePopUpOpenOrg,
+                        &mnuGridFilePopUpClose, &mnuGridFilePopUpReport})
+        entry(mnuGridFilePopUp, *a);
+    menu(mnuGridCellPopUp);
+    for (QAction** a : {&mnuGridCellPopUpGraph, &mnuGridCellPopUpGraphCont, &mnuGridCellPopUpUnit,
+                        &mnuGridCellPopUpDel, &mnuGridCellPopUpHistory, &mnuGridCellPopUpAddText,
+                        &mnuGridCellPopUpAddImage, &mnuGridCellPopUpCopy})
+        entry(mnuGridCellPopUp, *a);
+    menu(mnuGraphPopUp);
+    for (QAction** a : {&mnuGraphPopUpZoomIn, &mnuGraphPopUpZoomOut, &mnuGraphPopUpZoom100})
+        entry(mnuGraphPopUp, *a);
+    mnuGraphPopUp->addSeparator();
+    for (QAction** a : {&mnuGraphPopUpColorAlarm, &mnuGraphPopUpDivisionVer, &mnuGraphPopUpDivisionHor,
+                        &mnuGraphPopUpMean, &mnuGraphPopUpAlarms, &mnuGraphPopUp3D, &mnuGraphPopUpNoSplit,
+                        &mnuGraphPopUpFlipX, &mnuGraphPopUpFlipY})
+        entry(mnuGraphPopUp, *a);
+    menu(mnuGraphPopUpType);
+    mnuGraphPopUpOpenType = mnuGraphPopUp->addMenu(mnuGraphPopUpType);
+    for (QAction** a : {&mnuGraphPopUpTypeBars, &mnuGraphPopUpTypeLine, &mnuGraphPopUpTypeArea,
+                        &mnuGraphPopUpTypeStairArea})
+        entry(mnuGraphPopUpType, *a)->setCheckable(true);
+    for (QAction** a : {&mnuGraphPopUpByDev, &mnuGraphPopUpSetDefault}) entry(mnuGraphPopUp, *a);
+    mnuGraphPopUp->addSeparator();
+    entry(mnuGraphPopUp, mnuGraphPopUpCopy);
+    mnuGraphPopUp->addSeparator();
+    entry(mnuGraphPopUp, mnuGraphPopUpClose);
+    // Every entry of the graph menu carries a check mark that the graphs set and read back.
+    for (QAction* a : mnuGraphPopUp->actions())
+        if (!a->isSeparator() && a != mnuGraphPopUpOpenType) a->setCheckable(true);
+    menu(mnuGraphGridPopUp);
+    entry(mnuGraphGridPopUp, mnuGraphGridPopUpCopy);
+    connect(mnuGridFilePopUpSave, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpSave_Click);
+}
+
+void MDIMain::PopupMenu(QMenu* menu) {
+    if (menu && services_.popupMenu) services_.popupMenu(menu);
 }
 
 void MDIMain::buildToolStrip() {

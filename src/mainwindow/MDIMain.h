@@ -42,6 +42,8 @@ public:
         // The data-file commands: open a data file, save the current file.
         std::function<void()> openDataFile;
         std::function<void()> saveDataFile;
+        // Shows a pop-up menu at the pointer and returns when it is closed.
+        std::function<void(QMenu* menu)> popupMenu;
     };
     static Services DefaultServices();
 
@@ -56,6 +58,10 @@ public:
     void Load();
     // Shut-down: true when the close is refused and the program goes on.
     bool QueryUnload();
+
+    // Shows one of the hidden pop-up menus at the mouse pointer; returns after the user chose an
+    // entry or dismissed it.
+    void PopupMenu(QMenu* menu);
 
     // Frames of the alarm boxes in their colour.
     void Repaint();
@@ -106,6 +112,25 @@ public:
     QMenu* mnuHelp;
     QAction *mnuHelpAboutSoft, *mnuHelpDevInfo, *mnuHelpOpenManual;
 
+    // Hidden pop-up menus: the file tab, the grid cell, the graph pane and the graph's side table.
+    QMenu* mnuGridFilePopUp;
+    QAction *mnuGridFilePopUpSave, *mnuGridFilePopUpSaveOrg, *mnuGridFilePopUpOpenOrg, *mnuGridFilePopUpClose,
+        *mnuGridFilePopUpReport;
+    QMenu* mnuGridCellPopUp;
+    QAction *mnuGridCellPopUpGraph, *mnuGridCellPopUpGraphCont, *mnuGridCellPopUpUnit, *mnuGridCellPopUpDel,
+        *mnuGridCellPopUpHistory, *mnuGridCellPopUpAddText, *mnuGridCellPopUpAddImage, *mnuGridCellPopUpCopy;
+    QMenu* mnuGraphPopUp;
+    QAction *mnuGraphPopUpZoomIn, *mnuGraphPopUpZoomOut, *mnuGraphPopUpZoom100, *mnuGraphPopUpColorAlarm,
+        *mnuGraphPopUpDivisionVer, *mnuGraphPopUpDivisionHor, *mnuGraphPopUpMean, *mnuGraphPopUpAlarms,
+        *mnuGraphPopUp3D, *mnuGraphPopUpNoSplit, *mnuGraphPopUpFlipX, *mnuGraphPopUpFlipY,
+        *mnuGraphPopUpOpenType, *mnuGraphPopUpByDev, *mnuGraphPopUpSetDefault, *mnuGraphPopUpCopy,
+        *mnuGraphPopUpClose;
+    QMenu* mnuGraphPopUpType;
+    QAction *mnuGraphPopUpTypeBars, *mnuGraphPopUpTypeLine, *mnuGraphPopUpTypeArea,
+        *mnuGraphPopUpTypeStairArea;
+    QMenu* mnuGraphGridPopUp;
+    QAction* mnuGraphGridPopUpCopy;
+
     // Tool strip.
     PictureBox* picMyMenu;
     std::array<QLabel*, 7> imgMainTools{};
@@ -132,6 +157,7 @@ protected:
 
 private:
     void buildMenus();
+    void buildPopupMenus();
     void buildToolStrip();
     void buildStatusBar();
     void paintToolStrip();

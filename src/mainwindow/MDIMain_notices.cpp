@@ -15,9 +15,11 @@
 #include "tools/frmTools.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <iterator>
 
 void MDIMain::connectNotices() {
     const Notices* notices = &Notices::get();
@@ -48,6 +50,11 @@ void MDIMain::connectNotices() {
             [](const QString& text) { Forms::get<frmTextTerminal>()->txtScreen->setPlainText(text); });
     connect(notices, &Notices::fileSlotFilled, this,
             [](int slot) { frmGrid::ShowOpenedSlot(static_cast<uint8_t>(slot)); });
+    connect(notices, &Notices::popupMenuRequested, this, [this](int menu) {
+        // In the order of PopupMenuId.
+        QMenu* const menus[] = {mnuGridFilePopUp, mnuGridCellPopUp, mnuGraphPopUp, mnuGraphGridPopUp};
+        if (menu >= 0 && menu < static_cast<int>(std::size(menus))) PopupMenu(menus[menu]);
+    });
 }
 
 void MDIMain::takeOverInstrument() {

@@ -1,14 +1,24 @@
 // What the data window's grid shows for a file slot, and the data window's tabs and current cell.
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
 #include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/PictureBox.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
 
 #include <QLabel>
 #include <QTabBar>
@@ -142,12 +152,15 @@ TEST_F(GridViewTest, ItemsBeyondTheHeadersCountsAreLeftOut) {
 
 class DataWindowTest : public GridViewTest {
 protected:
-    void SetUp() override {
+    void resetShared() {
         GridViewTest::SetUp();
         ConfigManager::Reset();
         DualComm::Reset();
         DevCommands::ResetDeviceInfo();
         WindowStates::Reset();
+    }
+    void SetUp() override {
+        resetShared();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         fill(0, {RowStartItem, item(ItemValue, 1), item(ItemValue, 2)}, 1, 2);
         fill(2, {RowStartItem, item(ItemValue, 7), RowStartItem, item(ItemValue, 8)}, 2, 1);
@@ -207,6 +220,168 @@ TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
     EXPECT_EQ(grid->TextMatrix(4, 1, 1), QStringLiteral("3"));
     grid->AddGridTab(NoSlot);
     EXPECT_EQ(grid->atabGrids->count(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The window as a user drives it, with the main window's pop-ups recorded instead of shown.
+class DataWindowFrameTest : public DataWindowTest {
+protected:
+    void SetUp() override {
+        resetShared();
+        LanguageManager::LangText[60] = QStringLiteral("Data");
+        LanguageManager::LangText[61] = QStringLiteral("No file");
+        MDIMain::Services services = MDIMain::DefaultServices();
+        services.popupMenu = [this](QMenu* menu) { popups.push_back(menu); };
+        main = std::make_unique<MDIMain>(services);
+        main->resize(1200, 900);
+        main->show();
+    }
+    void openTwo() {
+        fill(0, {RowStartItem, item(ItemValue, 1), item(ItemValue, 2)}, 1, 2);
+        fill(1, {RowStartItem, item(ItemValue, 7)}, 1, 1);
+        FileInfo[0].Name = QStringLiteral("FIRST");
+        FileInfo[1].Name = QStringLiteral("SECOND");
+        OpenGridCount = 2;
+        CurGridSlot = 1;
+    }
+    std::vector<QMenu*> popups;
+};
+
+TEST_F(DataWindowFrameTest, LoadedWithNoFileShowsAnEmptyLabelledGrid) {
+    OpenGridCount = 0;
+    frmGrid* grid = Forms::get<frmGrid>();
+    EXPECT_EQ(grid->atabGrids->count(), 1);
+    EXPECT_EQ(grid->atabGrids->tabText(0), QStringLiteral("No file"));
+    EXPECT_EQ(grid->lblFormTitle->text(), QStringLiteral("No file"));
+    EXPECT_EQ(grid->MSHGridMain[0]->Rows(), 10);
+    EXPECT_EQ(grid->MSHGridMain[0]->Cols(), 10);
+    EXPECT_FALSE(grid->TextMatrix(0, 0, 9).isEmpty()) << "the labels are written";
+    EXPECT_FALSE(grid->TextMatrix(0, 9, 0).isEmpty());
+    EXPECT_TRUE(grid->TextMatrix(0, 1, 1).isEmpty());
+}
+
+TEST_F(DataWindowFrameTest, RightClickOnAnotherTabSwitchesThePaneAndOpensTheFileMenu) {
+    openTwo();
+    frmGrid* grid = Forms::get<frmGrid>();
+    ASSERT_EQ(grid->atabGrids->currentIndex(), 1);
+    const QString title = grid->lblFormTitle->text();
+    QTest::mouseClick(grid->atabGrids, Qt::RightButton, {}, grid->atabGrids->tabRect(0).center());
+    EXPECT_EQ(CurGridSlot, 0);
+    EXPECT_EQ(grid->atabGrids->currentIndex(), 0);
+    EXPECT_TRUE(grid->picGrid[0]->isVisible());
+    EXPECT_FALSE(grid->picGrid[1]->isVisible());
+    ASSERT_EQ(popups, std::vector<QMenu*>{main->mnuGridFilePopUp});
+    EXPECT_EQ(grid->lblFormTitle->text(), title) << "the title still names the previous file";
+
+    // Past the last tab: no tab is named, the menu still opens for the current file.
+    const QPoint past(grid->atabGrids->tabRect(1).right() + 20, grid->atabGrids->tabRect(1).center().y());
+    QTest::mouseClick(grid->atabGrids, Qt::RightButton, {}, past);
+    EXPECT_EQ(CurGridSlot, 0);
+    EXPECT_EQ(popups.size(), 2u);
+}
+
+TEST_F(DataWindowFrameTest, RollUpResizeAndRollDownKeepTheHeight) {
+    openTwo();
+    ConfigManager::CfgWinRect[6] = 12000;
+    ConfigManager::CfgWinRect[7] = 6000;
+    frmGrid* grid = Forms::get<frmGrid>();
+    const double before = grid->rectTwips().height();
+    EXPECT_NEAR(before, 6000, 15);
+    grid->imgResize_Click();
+    EXPECT_EQ(GridWinState, 1);
+    EXPECT_NEAR(grid->rectTwips().height(), 2030, 15);
+    grid->outer()->resize(grid->outer()->width() + 40, grid->outer()->height());
+    grid->imgResize_Click();
+    EXPECT_EQ(GridWinState, 2);
+    EXPECT_NEAR(grid->rectTwips().height(), before, 15);
+
+    // Saved rolled up: the next load is 4200 high.
+    grid->imgResize_Click();
+    ConfigManager::CfgWinRect[7] = static_cast<float>(grid->rectTwips().height());
+    grid->unload();
+    grid = Forms::get<frmGrid>();
+    EXPECT_NEAR(grid->rectTwips().height(), 4200, 15);
+}
+
+TEST_F(DataWindowFrameTest, PaneEdgesResizeAndTheBodyMoves) {
+    openTwo();
+    ConfigManager::CfgWinRect[6] = 12000;
+    ConfigManager::CfgWinRect[7] = 7000;
+    frmGrid* grid = Forms::get<frmGrid>();
+    PictureBox* pane = grid->picGrid[1];
+    grid->ResizeGrid(1, 6000, 3000);
+    const int w = pane->width(), h = pane->height();
+    auto twip = [](double t) { return Twips::toPx(t); };
+    auto hover = [pane](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), pane->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pane, &move);
+    };
+    // 150 twips inside the right edge.
+    hover(QPoint(w - twip(150), h / 2));
+    EXPECT_EQ(pane->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(w - twip(150), h / 2));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(w - twip(150) + 20, h / 2 + 20),
+                     pane->mapToGlobal(QPointF(0, 0)), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &drag);
+    EXPECT_EQ(pane->width(), w + 20);
+    EXPECT_EQ(pane->height(), h);
+    QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(w + 10, h / 2));
+
+    // Inside both edges: the diagonal pointer, both sizes.
+    const int w2 = pane->width();
+    hover(QPoint(w2 - twip(150), h - twip(150)));
+    EXPECT_EQ(pane->cursor().shape(), Qt::SizeFDiagCursor);
+    QMouseEvent both(QEvent::MouseMove, QPointF(w2 - twip(150) + 10, h - twip(150) + 10), QPointF(),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &both);
+    EXPECT_EQ(pane->width(), w2 + 10);
+    EXPECT_EQ(pane->height(), h + 10);
+
+    // Elsewhere: a drag moves the pane and keeps its size.
+    const QPoint at = pane->pos();
+    hover(QPoint(w2 / 2, h / 2));
+    EXPECT_EQ(pane->cursor().shape(), Qt::ArrowCursor);
+    QTest::mousePress(pane, Qt::LeftButton, {}, QPoint(w2 / 2, h / 2));
+    QMouseEvent move(QEvent::MouseMove, QPointF(w2 / 2 + 30, h / 2 + 12), QPointF(), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pane, &move);
+    EXPECT_EQ(pane->pos(), at + QPoint(30, 12));
+    EXPECT_EQ(pane->width(), w2 + 10);
+}
+
+TEST_F(DataWindowFrameTest, DoubleClickFillsTheContainerWithAndWithoutTheStrip) {
+    openTwo();
+    frmGrid* grid = Forms::get<frmGrid>();
+    PictureBox* pane = grid->picGrid[1];
+    grid->ResizeGrid(1, 2000, 1000);
+    const QSize box = grid->picGridMain->size();
+    QTest::mouseDClick(pane, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(pane->size(), QSize(box.width() - 2, box.height() - 2));
+    EXPECT_EQ(grid->MSHGridMain[1]->width(), pane->width() - Twips::toPx(80) + 0) << "80 twips less";
+    FileInfo[1].ExtraMode = 1;
+    QTest::mouseDClick(pane, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_NEAR(Twips::fromPx(pane->height()), Twips::fromPx(box.height()) - 710, 15);
+}
+
+TEST_F(DataWindowFrameTest, ASlotMarkedForRefreshIsRebuiltOnceWhenShown) {
+    openTwo();
+    frmGrid* grid = Forms::get<frmGrid>();
+    FileInfo[0].NeedsRefresh = true;
+    GraphShared::GraphInfo[0].NeedsRedraw = true;
+    Cells[0][1].Value = 40;
+    grid->atabGrids->setCurrentIndex(0);
+    EXPECT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("40"));
+    EXPECT_FALSE(FileInfo[0].NeedsRefresh);
+    EXPECT_FALSE(GraphShared::GraphInfo[0].NeedsRedraw);
+    EXPECT_EQ(grid->lblFormTitle->text(), QStringLiteral("FIRST: Data"));
+    Cells[0][1].Value = 41;
+    grid->atabGrids->setCurrentIndex(1);
+    grid->atabGrids->setCurrentIndex(0);
+    EXPECT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("40")) << "no second rebuild";
 }
 
 } // namespace

@@ -106,7 +106,7 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndZeroThre
 }
 
 TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
-    TestSupport::LocaleScope comma(QLocale(QLocale::German));
+    TestSupport::LocaleScope comma{QLocale(QLocale::German)};
     writeConfig([] {
         ConfigManager::CfgColor[0] = 0x0000FF; // red in blue-green-red order
         ConfigManager::CfgSingle[1] = 12.5f;

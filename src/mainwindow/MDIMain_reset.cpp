@@ -1,4 +1,6 @@
 #include "mainwindow/ResetAll.h"
+// The list lives with the main window's start-up, which runs it first; the message window keeps its
+// queue as window state, so the list includes it.
 
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"

@@ -1,0 +1,81 @@
+#include "platform/QuitSignals.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+constexpr int Signals[] = {SIGTERM, SIGINT};
+
+int pipeFds[2] = {-1, -1};
+struct sigaction previous[2];
+bool held = false;
+QPointer<QWidget> target;
+std::unique_ptr<QSocketNotifier> notifier;
+
+// Runs in the signal handler: only async-signal-safe calls. The write end never blocks; a full pipe
+// already holds a close request.
+void onSignal(int signal) {
+    const int savedErrno = errno;
+    const char byte = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(pipeFds[1], &byte, 1);
+    errno = savedErrno;
+}
+
+void restorePrevious() {
+    for (int k = 0; k < 2; ++k) sigaction(Signals[k], &previous[k], nullptr);
+}
+
+// In the event loop, after a signal.
+void onRequest() {
+    char bytes[16];
+    while (::read(pipeFds[0], bytes, sizeof bytes) > 0) {
+    }
+    restorePrevious();
+    if (target)
+        target->close();
+    else
+        QCoreApplication::quit();
+}
+
+} // namespace
+
+QuitSignals::QuitSignals(QWidget* window) {
+    if (held || ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    target = window;
+    notifier = std::make_unique<QSocketNotifier>(pipeFds[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [] { onRequest(); });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int k = 0; k < 2; ++k) sigaction(Signals[k], &action, &previous[k]);
+    held = installed_ = true;
+}
+
+QuitSignals::~QuitSignals() {
+    if (!installed_) return;
+    restorePrevious();
+    notifier.reset();
+    ::close(pipeFds[0]);
+    ::close(pipeFds[1]);
+    pipeFds[0] = pipeFds[1] = -1;
+    target = nullptr;
+    held = false;
+}
+
+#else
+
+QuitSignals::QuitSignals(QWidget*) {}
+QuitSignals::~QuitSignals() = default;
+
+#endif

@@ -1,0 +1,23 @@
+#pragma once
+// SIGTERM and SIGINT close the program as its close command does, as a desktop program does when the
+// desktop session ends: the window's own close runs (settings saved, the instrument's session ended)
+// and may be refused. The signal handler only writes a byte to a pipe; the event loop reads it and
+// closes the window. Once a signal has asked for the close, the signals take back the actions they
+// had before, so a second one ends a program whose close was refused or does not finish.
+class QWidget;
+
+class QuitSignals {
+public:
+    // Installs the handlers (after the application object exists); the signals close window.
+    explicit QuitSignals(QWidget* window);
+    // Gives the signals back the actions they had before.
+    ~QuitSignals();
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+    // False when the handlers could not be installed (or another QuitSignals holds them).
+    bool installed() const { return installed_; }
+
+private:
+    bool installed_ = false;
+};
