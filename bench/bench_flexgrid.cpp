@@ -9,7 +9,6 @@
 // "heap_MiB" is the heap the filled grid holds, "bytes_per_cell" that divided by the cells filled.
 #include "platform/FlexGrid.h"
 
-#include <QApplication>
 #include <QSignalBlocker>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -104,12 +103,3 @@ void BM_FillEveryCellWithText(benchmark::State& state) {
 BENCHMARK(BM_FillEveryCellWithText)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

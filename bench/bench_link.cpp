@@ -10,7 +10,6 @@
 #include "link/MyUSB_Lib.h"
 #include "platform/SerialPortControl.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
@@ -124,12 +123,3 @@ void BM_DelayOneSecond(benchmark::State& state) {
 BENCHMARK(BM_DelayOneSecond)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
