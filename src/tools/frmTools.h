@@ -61,6 +61,12 @@ public:
     // link is busy).
     uint8_t OpenListedFile(int entry);
 
+    // The upgrade page's buttons: choose and check a firmware file, write it into the instrument,
+    // open the maker's web page.
+    void xcmdUpgLocal_Click();
+    void xcmdBeginUpg_Click();
+    void xcmdUpgNet_Click();
+
     // The page in front (0..10 as ToolsShared::PageFor numbers them).
     int currentPage() const;
     // The group whose title and tabs the panel shows.
@@ -101,6 +107,7 @@ private:
     void buildPages();
     void tabChanged(int index);
     void groupClicked(int group);
+    void showUpgradeAdvice(int text, int32_t color, bool startEnabled);
 
     uint8_t shownGroup_ = 0;
 };
