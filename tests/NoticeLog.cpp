@@ -40,6 +40,11 @@ NoticeLog::NoticeLog() {
     });
     ++connected;
     number(&Notices::upgradeProgress, "upgradeProgress");
+    connect(n, &Notices::upgradeStatusShown, this,
+            [this](const QString& text) { lines.push_back("upgradeStatusShown " + text.toStdString()); });
+    ++connected;
+    onOff(&Notices::autoConnectHeld, "autoConnectHeld");
+    plain(&Notices::upgradeFinished, "upgradeFinished");
     number(&Notices::fileSlotFilled, "fileSlotFilled");
     number(&Notices::popupMenuRequested, "popupMenuRequested");
 

@@ -5,6 +5,7 @@
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
 #include "tools/FirmwareFile.h"
 
 namespace {
@@ -154,6 +155,22 @@ TEST_F(UpgradePageTest, TheStartButtonDoesNothingWithoutAVerdictOrALink) {
     user->messages.clear();
     Click(tools->xcmdBeginUpg);
     EXPECT_TRUE(user->messages.empty()) << "no link";
+}
+
+TEST_F(UpgradePageTest, AnUpgradeHoldsTheLinkFromItsQuestionOn) {
+    choose(Header(Fields("TV-105", 3, 0, 0, 0, 63)) + Block(0, {1}));
+    user->messages.clear();
+    bool busyMeanwhile = false;
+    user->onMessage = [this, &busyMeanwhile](const General::MessageRequest&) {
+        busyMeanwhile = LinkBusy::Busy();
+        // A second press while the first upgrade asks.
+        if (user->messages.size() == 1) tools->xcmdBeginUpg_Click();
+    };
+    user->answers = {1};
+    Click(tools->xcmdBeginUpg);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(user->messages.size(), 1u) << "one question: no second upgrade started";
+    EXPECT_FALSE(LinkBusy::Busy());
 }
 
 TEST_F(UpgradePageTest, TheWebButtonOpensTheMakersPageInTheBrowser) {
