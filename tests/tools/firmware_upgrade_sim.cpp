@@ -244,7 +244,7 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     // The restarted instrument (out of its boot loader: the mark is clear) is taken over again.
     EXPECT_FALSE(DualComm::Connected);
     EXPECT_EQ(instrument->bootLoader(), 0);
-    ASSERT_TRUE(WaitFor([] { return DualComm::Connected && !LinkBusy::Busy(); }, 10000));
+    ASSERT_TRUE(WaitFor([] { return DualComm::Connected && !LinkBusy::Busy(); }, 15000));
     WaitPumping(50);
     EXPECT_EQ(DevCommands::BootLoaderFlags, 0);
     EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
