@@ -37,6 +37,7 @@ void FreeSlot(uint8_t slot) {
     ScanCount[slot] = 0;
     CommentCount[slot] = 1;
     ImageCount[slot] = 1;
+    CellMaps[slot] = CellMap();
     FileInfo[slot].InUse = false;
 }
 

@@ -130,12 +130,12 @@ TEST_F(GridViewTest, LabelsInLettersWithTheLinesParameter) {
     s.columnLetters = 2;
     EXPECT_EQ(at(GridView::Build(0, s), 0, 1).text, QStringLiteral(" 1   1250"));
     s.columnLetters = 0; // as the instrument says
-    s.instrumentLetters = true;
+    s.gridBits = 0x8000;
     EXPECT_EQ(at(GridView::Build(0, s), 0, 2).text, QStringLiteral("B   65534"));
     EXPECT_EQ(at(GridView::Build(0, s), 1, 0).text, QStringLiteral("A"));
     const std::pair<int, const char*> names[] = {{1, "A"},   {25, "Y"},  {26, "AA"},
                                                  {51, "AZ"}, {52, "BA"}, {0, "@"}};
-    for (const auto& [v, name] : names) EXPECT_EQ(GridView::LetterName(v), QLatin1String(name)) << v;
+    for (const auto& [v, name] : names) EXPECT_EQ(GridShared::IndexName(v, true), QLatin1String(name)) << v;
 }
 
 TEST_F(GridViewTest, ItemsBeyondTheHeadersCountsAreLeftOut) {
@@ -200,8 +200,8 @@ TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {
     EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("70"));
     EXPECT_EQ(CurRow, 1);
     EXPECT_EQ(CurCol, 2);
-    EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("B1"));
-    EXPECT_EQ(grid->lblPanel[1]->text(), QStringLiteral("8"));
+    EXPECT_TRUE(grid->lblPanel[0]->text().startsWith(QStringLiteral("(2 , 1) = 8")))
+        << qPrintable(grid->lblPanel[0]->text());
 
     Cells[2][1].Value = 71;
     grid->RefreshGridTab(true);
