@@ -8,6 +8,7 @@
 #include "data/frmGrid.h"
 #include "graphs/GraphShared.h"
 #include "link/DevCommands.h"
+#include "link/DevScript.h"
 #include "link/DualComm.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/FlexGrid.h"
@@ -21,6 +22,7 @@
 #include <QTest>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -220,6 +222,82 @@ TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
     EXPECT_EQ(grid->TextMatrix(4, 1, 1), QStringLiteral("3"));
     grid->AddGridTab(NoSlot);
     EXPECT_EQ(grid->atabGrids->count(), 3);
+}
+
+TEST_F(DataWindowTest, RepaintWithNoFileLeavesTheCurrentSlot) {
+    frmGrid* grid = Forms::get<frmGrid>();
+    OpenGridCount = 0;
+    CurGridSlot = 3;
+    grid->RepaintGrid();
+    EXPECT_EQ(CurGridSlot, 3);
+    OpenGridCount = 2;
+    CurGridSlot = 2;
+}
+
+TEST_F(DataWindowTest, RepaintPutsTheFixedAndConfiguredColoursBack) {
+    ConfigManager::CfgColor[13] = 0x123456;
+    frmGrid* grid = Forms::get<frmGrid>();
+    grid->Repaint();
+    EXPECT_EQ(grid->MSHGridMain[2]->BackColor(), 0x123456);
+    for (QLineEdit* box : grid->txtStats)
+        EXPECT_TRUE(box->styleSheet().contains("#23211a")) << qPrintable(box->styleSheet());
+}
+
+TEST_F(DataWindowTest, StatusRowNamesTheCellAndKeepsItInTheHeader) {
+    for (int n : {78, 79, 80, 81, 82, 87, 88}) LanguageManager::LangText[n] = QStringLiteral("t%1").arg(n);
+    ConfigManager::CfgInt[40] = 1;
+    frmGrid* grid = Forms::get<frmGrid>();
+    Cells[2][3].Flags |= MarkComment;
+    CurCol = 2;
+    CurRow = 1;
+    grid->UpdateStatusBar();
+    EXPECT_EQ(FileInfo[2].ViewCol, 2);
+    EXPECT_EQ(FileInfo[2].ViewRow, 1);
+    EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("(B , 1) = 8 "));
+    EXPECT_EQ(grid->lblPanel[2]->text(), QStringLiteral("t78"));
+    EXPECT_EQ(CurCell.Value, 8) << "the cell is read";
+    grid->lblPanel[4]->setText(QStringLiteral("left over"));
+    CurRow = 2; // past the line's only value
+    grid->UpdateStatusBar();
+    EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("(B , 2) = t88"));
+    EXPECT_EQ(grid->lblPanel[1]->text(), QStringLiteral("t82"));
+    EXPECT_TRUE(grid->lblPanel[2]->text().isEmpty());
+    EXPECT_TRUE(grid->lblPanel[4]->text().isEmpty());
+}
+
+TEST_F(DataWindowTest, ACellRedrawnAfterItsMarkChangedShowsTheNewLook) {
+    frmGrid* grid = Forms::get<frmGrid>();
+    FlexGrid* cells = grid->MSHGridMain[2];
+    const auto struck = [cells](int row, int col) {
+        cells->SetRow(row);
+        cells->SetCol(col);
+        return cells->CellFontStrikeThrough();
+    };
+    CurCol = 1;
+    CurRow = 1;
+    ASSERT_GE(LocateCell(2, CurCol, CurRow, false), 0);
+    CurCell.Flags |= MarkStruck;
+    LocateCell(2, CurCol, CurRow, true);
+    grid->RedrawCell(1, 1);
+    EXPECT_TRUE(struck(1, 1));
+    EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("7")) << "struck out, the text stays";
+    CurCell.Flags &= ~MarkStruck;
+    LocateCell(2, CurCol, CurRow, true);
+    grid->RedrawCell(1, 1);
+    EXPECT_FALSE(struck(1, 1));
+    grid->RefreshGridTab(false);
+    EXPECT_FALSE(struck(1, 1)) << "a rebuild agrees";
+}
+
+TEST_F(DataWindowTest, RotatedGridShowsLinesAsRows) {
+    frmGrid* grid = Forms::get<frmGrid>();
+    DevScript::DevVar[2][19].Value = int32_t{0x2000};
+    grid->RepaintGrid();
+    EXPECT_EQ(grid->MSHGridMain[2]->Rows(), 3);
+    EXPECT_EQ(grid->MSHGridMain[2]->Cols(), 2);
+    EXPECT_EQ(grid->TextMatrix(2, 2, 1), QStringLiteral("8"));
+    EXPECT_EQ(LocateCell(2, 1, 2, false), 3) << "grid row 2 is data line 2";
+    DevScript::DevVar[2][19].Value = DevScript::DevValue();
 }
 
 } // namespace
