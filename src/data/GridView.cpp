@@ -5,7 +5,10 @@
 #include "link/DevScript.h"
 #include "platform/Basic.h"
 
+#include <QLocale>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace GridView {
 
@@ -13,6 +16,30 @@ namespace {
 using namespace GridShared;
 
 constexpr int MaxGridLines = 32767;
+
+// A value in the locale's form: the shortest text that reads back as the same single value, with
+// the locale's decimal separator; in plain digits from 0.0001 up to 10^7, else with an exponent.
+// (The walk writes tens of thousands of these: one locale look-up a fill, not one a value.)
+QString valueText(float v, QChar point) {
+    if (!std::isfinite(v)) return Basic::LocaleNumberText(v);
+    char buffer[64];
+    const float size = std::fabs(v);
+    const bool plain = size == 0.0f || (size >= 1e-4f && size < 1e7f);
+    const auto [end, error] = plain
+                                  ? std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed)
+                                  : std::to_chars(buffer, buffer + sizeof buffer, v);
+    if (error != std::errc()) return Basic::LocaleNumberText(v);
+    QString text = QString::fromLatin1(buffer, static_cast<qsizetype>(end - buffer));
+    if (point != QLatin1Char('.')) text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+QChar localePoint() {
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.front();
+}
+
+CellLook lookWith(const CellRec& rec, const Settings& s, QChar point);
 
 // A comment or picture mark by its setting: 0 bold, 1 italic, else the special-cells background.
 void applyMark(CellLook& cell, int16_t how, int32_t specialColor) {
@@ -104,18 +131,19 @@ Settings CurrentSettings(uint8_t slot) {
     return s;
 }
 
-CellLook Look(const CellRec& rec, const Settings& s) {
+namespace {
+CellLook lookWith(const CellRec& rec, const Settings& s, QChar point) {
     CellLook c;
     const int32_t kind = KindOf(rec);
     if (kind == ItemParam) {
-        if (rec.Extra == TagLineParam) c.text = Basic::LocaleNumberText(rec.Value - s.diffRef);
+        if (rec.Extra == TagLineParam) c.text = valueText(rec.Value - s.diffRef, point);
         return c;
     }
     if (kind == ItemScan) {
         c.text = s.scanLabel + QStringLiteral(": ") + Basic::InvariantNumberText(rec.Value);
         c.centred = true;
     } else if (kind == ItemValue) {
-        c.text = Basic::LocaleNumberText(rec.Value - s.diffRef);
+        c.text = valueText(rec.Value - s.diffRef, point);
         colourValue(c, rec, s);
     } else {
         return c;
@@ -124,6 +152,11 @@ CellLook Look(const CellRec& rec, const Settings& s) {
     if (rec.Flags & MarkPicture) applyMark(c, s.pictureMark, s.specialColor);
     c.strike = (rec.Flags & MarkStruck) != 0;
     return c;
+}
+} // namespace
+
+CellLook Look(const CellRec& rec, const Settings& s) {
+    return lookWith(rec, s, localePoint());
 }
 
 std::vector<QString> Labels(bool letters, int32_t begin, int32_t step, int32_t count,
@@ -166,12 +199,13 @@ Content Build(uint8_t slot, const Settings& s, bool labelsOnly) {
         map.rotated = s.rotated;
         map.records.reserve(lines + 1);
         const std::vector<CellRec>& cells = Cells[slot];
+        const QChar point = localePoint();
         WalkGrid(slot, [&](int32_t index, int32_t line, int32_t pos, int32_t kind) {
             if (kind == ItemRowStart) {
                 map.StartLine(line, index);
                 return;
             }
-            cellOf(grid, s.rotated ? line : pos, s.rotated ? pos : line) = Look(cells[index], s);
+            cellOf(grid, s.rotated ? line : pos, s.rotated ? pos : line) = lookWith(cells[index], s, point);
             map.Place(line, pos, index);
         });
     }

@@ -1,6 +1,6 @@
 #pragma once
 // Data streams written the short way for the grid and cell-access tests, and a slot filled from one.
-#include "data/GridShared.h"
+#include "data/GridView.h"
 
 #include <vector>
 
@@ -39,6 +39,23 @@ inline CellRec M1(int32_t code) {
 }
 inline CellRec Empty() {
     return Rec(GridShared::ItemEmpty, 0);
+}
+
+// Alarm limits 0, 8, 40, 50 (low alarm, low warning, high warning, high alarm), all on; zone colours
+// 1 to 4 in that order, normal 0x20, special 0x14 (also the comment mark); scans labelled "Scan".
+inline GridView::Settings Zones() {
+    GridView::Settings s;
+    s.low = 0;
+    s.high = 50;
+    s.lowWarn = 8;
+    s.highWarn = 40;
+    s.enables = 0xF000;
+    s.zoneColor = {1, 2, 3, 4};
+    s.normalColor = 0x20;
+    s.specialColor = 0x14;
+    s.commentMark = 2;
+    s.scanLabel = QStringLiteral("Scan");
+    return s;
 }
 
 // Fills a slot with a stream (an end record and spare records after it) and sizes its header from

@@ -1,4 +1,5 @@
 // What the data window's grid shows for a file slot, and the data window's tabs and current cell.
+#include "GridStreams.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -31,14 +32,7 @@ using namespace GridShared;
 
 namespace {
 
-CellRec item(int32_t flags, float value, uint8_t unit = 0, int32_t extra = 0) {
-    CellRec r;
-    r.Flags = flags;
-    r.Value = value;
-    r.Unit = unit;
-    r.Extra = extra;
-    return r;
-}
+using GridStreams::Rec;
 
 // Writes a stream into slot 0 and sizes its header from it.
 void fill(uint8_t slot, const std::vector<CellRec>& stream, int16_t lines, int16_t positions) {
@@ -50,22 +44,9 @@ void fill(uint8_t slot, const std::vector<CellRec>& stream, int16_t lines, int16
     FileInfo[slot].RowLabelStep = 1;
 }
 
-const CellRec RowStartItem = item(ItemRowStart, RowStartValue);
+const CellRec RowStartItem = Rec(ItemRowStart, RowStartValue);
 
-GridView::Settings zones() {
-    GridView::Settings s;
-    s.low = 0;
-    s.high = 50;
-    s.lowWarn = 8;
-    s.highWarn = 40;
-    s.enables = 0xF000;
-    s.zoneColor = {0x000001, 0x000002, 0x000003, 0x000004};
-    s.normalColor = 0x000020;
-    s.specialColor = 0x000014;
-    s.commentMark = 2;
-    s.scanLabel = QStringLiteral("Scan");
-    return s;
-}
+const auto zones = GridStreams::Zones;
 
 class GridViewTest : public ::testing::Test {
 protected:
@@ -83,9 +64,9 @@ protected:
 
 TEST_F(GridViewTest, ValuesTakeTheirPositionsColoursAndMarks) {
     fill(0,
-         {RowStartItem, item(ItemValue, 10), item(ItemValue | MarkHidden, 99),
-          item(ItemValue | MarkStruck, 45), item(ItemScan, 1), item(ItemParam, 3, 0, TagDate), RowStartItem,
-          item(ItemValue, 5, 1), item(ItemValue | MarkComment, 60), item(ItemValue, 8), item(ItemEmpty, 0)},
+         {RowStartItem, Rec(ItemValue, 10), Rec(ItemValue | MarkHidden, 99), Rec(ItemValue | MarkStruck, 45),
+          Rec(ItemScan, 1), Rec(ItemParam, 3, 0, TagDate), RowStartItem, Rec(ItemValue, 5, 1),
+          Rec(ItemValue | MarkComment, 60), Rec(ItemValue, 8), Rec(ItemEmpty, 0)},
          2, 4);
     const GridView::Content g = GridView::Build(0, zones());
     EXPECT_EQ(g.rows, 5);
@@ -107,7 +88,7 @@ TEST_F(GridViewTest, ValuesTakeTheirPositionsColoursAndMarks) {
 }
 
 TEST_F(GridViewTest, AlarmsWinOverWarningsAndTheReferenceIsSubtractedFromTheText) {
-    fill(0, {RowStartItem, item(ItemValue, 20), item(ItemValue, 100)}, 1, 2);
+    fill(0, {RowStartItem, Rec(ItemValue, 20), Rec(ItemValue, 100)}, 1, 2);
     GridView::Settings s = zones();
     s.low = 100; // overlapping limits: 20 and 100 meet both alarms
     s.high = 0;
@@ -121,7 +102,7 @@ TEST_F(GridViewTest, AlarmsWinOverWarningsAndTheReferenceIsSubtractedFromTheText
 }
 
 TEST_F(GridViewTest, LabelsInLettersWithTheLinesParameter) {
-    fill(0, {RowStartItem, item(ItemValue, 1)}, 2, 1);
+    fill(0, {RowStartItem, Rec(ItemValue, 1)}, 2, 1);
     RowParam[0][0] = 1250;
     RowParam[0][1] = 65534;
     GridView::Settings s = zones();
@@ -141,7 +122,7 @@ TEST_F(GridViewTest, LabelsInLettersWithTheLinesParameter) {
 }
 
 TEST_F(GridViewTest, ItemsBeyondTheHeadersCountsAreLeftOut) {
-    fill(0, {RowStartItem, item(ItemValue, 1), item(ItemValue, 2), RowStartItem, item(ItemValue, 3)}, 1, 1);
+    fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2), RowStartItem, Rec(ItemValue, 3)}, 1, 1);
     const GridView::Content g = GridView::Build(0, zones());
     EXPECT_EQ(g.rows, 2);
     EXPECT_EQ(g.cols, 2);
@@ -164,8 +145,8 @@ protected:
     void SetUp() override {
         resetShared();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
-        fill(0, {RowStartItem, item(ItemValue, 1), item(ItemValue, 2)}, 1, 2);
-        fill(2, {RowStartItem, item(ItemValue, 7), RowStartItem, item(ItemValue, 8)}, 2, 1);
+        fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2)}, 1, 2);
+        fill(2, {RowStartItem, Rec(ItemValue, 7), RowStartItem, Rec(ItemValue, 8)}, 2, 1);
         FileInfo[0].Name = QStringLiteral("FIRST");
         FileInfo[2].Name = QStringLiteral("THIRD");
         OpenGridCount = 2;
@@ -212,7 +193,7 @@ TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {
 
 TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
     frmGrid* grid = Forms::get<frmGrid>();
-    fill(4, {RowStartItem, item(ItemValue, 3)}, 1, 1);
+    fill(4, {RowStartItem, Rec(ItemValue, 3)}, 1, 1);
     FileInfo[4].Name = QStringLiteral("FIFTH");
     ++OpenGridCount;
     grid->AddGridTab(4);
@@ -318,8 +299,8 @@ protected:
         main->show();
     }
     void openTwo() {
-        fill(0, {RowStartItem, item(ItemValue, 1), item(ItemValue, 2)}, 1, 2);
-        fill(1, {RowStartItem, item(ItemValue, 7)}, 1, 1);
+        fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2)}, 1, 2);
+        fill(1, {RowStartItem, Rec(ItemValue, 7)}, 1, 1);
         FileInfo[0].Name = QStringLiteral("FIRST");
         FileInfo[1].Name = QStringLiteral("SECOND");
         OpenGridCount = 2;

@@ -17,18 +17,9 @@ namespace {
 constexpr int32_t Low = 1, High = 2, LowWarn = 3, HighWarn = 4, Normal = 0x20, Special = 0x14;
 
 GridView::Settings Zones() {
-    GridView::Settings s;
-    s.low = 0;
-    s.high = 50;
-    s.lowWarn = 8;
-    s.highWarn = 40;
-    s.enables = 0xF000;
-    s.zoneColor = {Low, High, LowWarn, HighWarn};
-    s.normalColor = Normal;
-    s.specialColor = Special;
+    GridView::Settings s = GridStreams::Zones();
     s.commentMark = 0;
     s.pictureMark = 1;
-    s.scanLabel = QStringLiteral("Scan");
     s.columnLetters = 2;
     s.rowLetters = 2;
     return s;
