@@ -48,6 +48,7 @@ void ResetDataModel() {
     }
     FileInfo[SlotCount] = FileInfoRec();
     CurCell = CellRec();
+    for (auto& row : CellHistory) row.fill(QString());
     CurRow = 0;
     CurCol = 0;
 }

@@ -251,13 +251,10 @@ void frmGrid::Load() {
         picGrid[TabSlot[t]]->move(0, 0);
     applyStrip();
     const bool noFile = OpenGridCount == 0 || !FileInfo[cur].InUse;
-    if (noFile) {
-        // No file: an empty grid of ten rows and columns with its labels.
-        const QSignalBlocker quiet(MSHGridMain[cur]);
-        MSHGridMain[cur]->SetCols(10);
-        MSHGridMain[cur]->SetRows(10);
-    }
-    ShowGridData(cur, noFile);
+    if (noFile)
+        showEmptyGrid();
+    else
+        ShowGridData(cur, false);
 
     // The view starts at the slot's saved corner.
     CurCol = FileInfo[cur].ViewLeftCol > 0 ? FileInfo[cur].ViewLeftCol : 1;
@@ -457,6 +454,17 @@ void frmGrid::ShowGridData(uint8_t slot, bool noFile) {
     grid->setVisible(true);
 }
 
+void frmGrid::showEmptyGrid() {
+    // With no file the current grid is ten rows and columns with their labels.
+    const uint8_t current = GridShared::CurGridSlot < 5 ? GridShared::CurGridSlot : 0;
+    {
+        const QSignalBlocker quiet(MSHGridMain[current]);
+        MSHGridMain[current]->SetCols(10);
+        MSHGridMain[current]->SetRows(10);
+    }
+    ShowGridData(0, true);
+}
+
 void frmGrid::RedrawCell(int row, int col) {
     using namespace GridShared;
     const uint8_t slot = CurGridSlot;
@@ -565,7 +573,7 @@ void frmGrid::RemoveGridTab() {
         if (OpenGridCount > 0) {
             RefreshGridTab(true);
         } else {
-            ShowGridData(0, true);
+            showEmptyGrid();
         }
     }
     showSlotPanes(CurGridSlot, true);

@@ -100,6 +100,7 @@ private:
     void setTitle(const QString& title);
     void showSlotPanes(uint8_t slot, bool shown);
     void layoutFrame();
+    void showEmptyGrid();
     void paintToolbar();
     void paintStatusBar();
     void releaseTools();
