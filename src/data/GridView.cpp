@@ -39,8 +39,6 @@ QChar localePoint() {
     return point.isEmpty() ? QLatin1Char('.') : point.front();
 }
 
-CellLook lookWith(const CellRec& rec, const Settings& s, QChar point);
-
 // A comment or picture mark by its setting: 0 bold, 1 italic, else the special-cells background.
 void applyMark(CellLook& cell, int16_t how, int32_t specialColor) {
     if (how == 0)
@@ -74,6 +72,29 @@ void colourValue(CellLook& cell, const CellRec& rec, const Settings& s) {
         cell.back = s.zoneColor[*zone];
     else
         cell.fore = s.zoneColor[*zone];
+}
+
+// One cell's look; point is the locale's decimal separator, looked up once by the caller.
+CellLook lookWith(const CellRec& rec, const Settings& s, QChar point) {
+    CellLook c;
+    const int32_t kind = KindOf(rec);
+    if (kind == ItemParam) {
+        if (rec.Extra == TagLineParam) c.text = valueText(rec.Value - s.diffRef, point);
+        return c;
+    }
+    if (kind == ItemScan) {
+        c.text = s.scanLabel + QStringLiteral(": ") + Basic::InvariantNumberText(rec.Value);
+        c.centred = true;
+    } else if (kind == ItemValue) {
+        c.text = valueText(rec.Value - s.diffRef, point);
+        colourValue(c, rec, s);
+    } else {
+        return c;
+    }
+    if (rec.Flags & MarkComment) applyMark(c, s.commentMark, s.specialColor);
+    if (rec.Flags & MarkPicture) applyMark(c, s.pictureMark, s.specialColor);
+    c.strike = (rec.Flags & MarkStruck) != 0;
+    return c;
 }
 
 QString signedText(int32_t v) {
@@ -130,30 +151,6 @@ Settings CurrentSettings(uint8_t slot) {
     s.rotated = IsGridRotated();
     return s;
 }
-
-namespace {
-CellLook lookWith(const CellRec& rec, const Settings& s, QChar point) {
-    CellLook c;
-    const int32_t kind = KindOf(rec);
-    if (kind == ItemParam) {
-        if (rec.Extra == TagLineParam) c.text = valueText(rec.Value - s.diffRef, point);
-        return c;
-    }
-    if (kind == ItemScan) {
-        c.text = s.scanLabel + QStringLiteral(": ") + Basic::InvariantNumberText(rec.Value);
-        c.centred = true;
-    } else if (kind == ItemValue) {
-        c.text = valueText(rec.Value - s.diffRef, point);
-        colourValue(c, rec, s);
-    } else {
-        return c;
-    }
-    if (rec.Flags & MarkComment) applyMark(c, s.commentMark, s.specialColor);
-    if (rec.Flags & MarkPicture) applyMark(c, s.pictureMark, s.specialColor);
-    c.strike = (rec.Flags & MarkStruck) != 0;
-    return c;
-}
-} // namespace
 
 CellLook Look(const CellRec& rec, const Settings& s) {
     return lookWith(rec, s, localePoint());
