@@ -197,6 +197,7 @@ void frmTools::buildPages() {
             upg->addWidget(w);
         upg->addStretch(1);
     }
+    buildPageSetup(page[*ToolsShared::PageFor(1, 1)]);
 }
 
 void frmTools::Load() {
