@@ -64,12 +64,12 @@ std::optional<MarginFix> MarginLeft(const QString& text) {
 
 MarginFix MarginArrow(const QString& text, float stored, bool up) {
     const double from = Basic::LocaleTextToNumber(text).value_or(stored);
-    double v = from + (up ? 0.1 : -0.1);
+    // Rounded first, so a step that lands on a limit is not pushed past it by the binary fraction.
+    double v = Basic::Round(from + (up ? 0.1 : -0.1), 2);
     if (!up && v < MarginMin) v = MarginMin;
     // Only a negative number typed into the box can still lie below the range here.
     if (v < MarginMin) return {static_cast<float>(MarginMin), LimitText(MarginMin)};
     if (v > MarginMax) return {static_cast<float>(MarginMax), LimitText(MarginMax)};
-    v = Basic::Round(v, 2);
     return {static_cast<float>(v), ReportShared::LocaleText(static_cast<float>(v))};
 }
 
