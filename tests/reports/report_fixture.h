@@ -26,6 +26,7 @@ protected:
         ResetAll();
         for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        main->show(); // the editor is a child window of it, shown as the user sees it
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             asked.push_back(r);
             if (!r.wait) return uint8_t{0};
