@@ -40,9 +40,10 @@ QPixmap ToolImage(int n) {
 }
 
 QPixmap ReportImage(int n) {
-    static const std::array<const char*, 16> names = {
-        "rpt_ring_a", "rpt_ring_b", "rpt_text", "rpt_linex",    "rpt_liney", "rpt_box",   "rpt_grid", "rpt_graph",
-        "rpt_info",   "rpt_image",  "rpt_new",  "rpt_template", "rpt_open",  "rpt_print", "rpt_save", "rpt_saveas"};
+    static const std::array<const char*, 16> names = {"rpt_ring_a", "rpt_ring_b", "rpt_text", "rpt_linex",
+                                                      "rpt_liney",  "rpt_box",    "rpt_grid", "rpt_graph",
+                                                      "rpt_info",   "rpt_image",  "rpt_new",  "rpt_template",
+                                                      "rpt_open",   "rpt_print",  "rpt_save", "rpt_saveas"};
     if (n < 1 || n > 16) return {};
     return render(QString::fromLatin1(names[n - 1]) + QStringLiteral(".svg"), QSize(48, 48));
 }
@@ -52,7 +53,7 @@ QPixmap ReportCloseImage() {
 }
 
 QImage ReportPicture() {
-    return render(QStringLiteral("rpt_picture.svg"), QSize(96, 96)).toImage();
+    return render(QStringLiteral("rpt_picture.svg"), QSize(64, 64)).toImage();
 }
 
 QPixmap AboutImage(const QSize& size) {

@@ -15,7 +15,7 @@ QPixmap ToolImage(int n);
 QPixmap ReportImage(int n);
 // The report editor's close icon.
 QPixmap ReportCloseImage();
-// The built-in picture of report images.
+// The built-in picture of report images, 64 x 64 pixels: it fits a new image object.
 QImage ReportPicture();
 // The about window's picture.
 QPixmap AboutImage(const QSize& size);

@@ -112,11 +112,11 @@ using GraphArray = std::array<std::array<std::array<std::array<float, 1001>, 2>,
 extern GraphArray RptGraphData;
 
 // State the report windows share.
-extern int16_t RptCurPage;   // page shown, 1..RptPageCount
-extern int16_t RptPageCount; // 1..50
-extern bool RptSaved;        // the report counts as saved
-extern QString RptFolder;    // folder of the report file, ending in the separator
-extern QString RptFileTitle; // file name without folder; empty: unnamed
+extern int16_t RptCurPage;    // page shown, 1..RptPageCount
+extern int16_t RptPageCount;  // 1..50
+extern bool RptSaved;         // the report counts as saved
+extern QString RptFolder;     // folder of the report file, ending in the separator
+extern QString RptFileTitle;  // file name without folder; empty: unnamed
 extern int16_t RptPageFormat; // 0 A4, 1 216 x 279 mm, 2 216 x 330 mm
 extern int16_t RptPageWidth;  // millimetres
 extern int16_t RptPageHeight;

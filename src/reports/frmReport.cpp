@@ -50,8 +50,8 @@ frmReport::frmReport() {
     QFont bold = lblFormTitle->font();
     bold.setBold(true);
     lblFormTitle->setFont(bold);
-    lblFormTitle->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                    .arg(Colors::FromBgr(0x89C6FD).name()));
+    lblFormTitle->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Colors::FromBgr(0x89C6FD).name()));
     place(lblFormTitle, 120, 60, 6495, 255);
     imgClose = new QLabel(this);
     imgClose->setPixmap(ImageLists::ReportCloseImage());
@@ -110,8 +110,10 @@ void frmReport::buildPanel() {
     lblPages->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     place(lblPages, 120, 6480, 1695, 375);
 
-    const QString look = QStringLiteral("QPushButton { background-color: %1; }").arg(Colors::FromBgr(0xB3BFC6).name());
-    auto button = [&](QPushButton*& b, const char* caption, double left, double top, void (frmReport::*click)()) {
+    const QString look =
+        QStringLiteral("QPushButton { background-color: %1; }").arg(Colors::FromBgr(0xB3BFC6).name());
+    auto button = [&](QPushButton*& b, const char* caption, double left, double top,
+                      void (frmReport::*click)()) {
         b = new QPushButton(QString::fromLatin1(caption), picInfo);
         b->setStyleSheet(look);
         place(b, left, top, 855, 375);
@@ -287,7 +289,8 @@ bool frmReport::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::MouseButtonRelease) {
             imgTools[k]->setFrameShape(QFrame::NoFrame);
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton && imgTools[k]->rect().contains(mouse->position().toPoint()))
+            if (mouse->button() == Qt::LeftButton &&
+                imgTools[k]->rect().contains(mouse->position().toPoint()))
                 imgTools_Click(static_cast<int16_t>(k));
         }
         return false;

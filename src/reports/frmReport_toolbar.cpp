@@ -17,7 +17,8 @@ using namespace ReportShared;
 
 namespace {
 // The kind each creation icon makes: text, lines, box, grid, graph, information block, image.
-constexpr int16_t IconKind[8] = {KindText, KindLineX, KindLineY, KindBox, KindGrid, KindGraph, KindInfo, KindImage};
+constexpr int16_t IconKind[8] = {KindText, KindLineX, KindLineY, KindBox,
+                                 KindGrid, KindGraph, KindInfo,  KindImage};
 
 // A chosen report file: its folder (ending in the separator), its title and its ending.
 struct ChosenFile {

@@ -87,7 +87,8 @@ TEST_F(ReportEditorTest, CreatingObjectsFillsAPageAndNoMore) {
     EXPECT_FALSE(editor->lblTextRpt[1]->isVisible()) << "only the objects of the page shown";
 
     // Each icon makes its kind: information block and image are icons 6 and 7.
-    const int16_t kinds[8] = {KindText, KindLineX, KindLineY, KindBox, KindGrid, KindGraph, KindInfo, KindImage};
+    const int16_t kinds[8] = {KindText, KindLineX, KindLineY, KindBox,
+                              KindGrid, KindGraph, KindInfo,  KindImage};
     for (int16_t icon = 1; icon < 8; ++icon) {
         editor->imgTools_Click(icon);
         EXPECT_EQ(RptSelKind, kinds[icon]) << icon;
@@ -165,9 +166,9 @@ TEST_F(ReportEditorTest, PageButtonsStopAtTheEnds) {
         void (frmReport::*button)();
         int16_t page;
     };
-    const Step steps[] = {{&frmReport::xcmdPageNext_Click, 4},  {&frmReport::xcmdPageFirst_Click, 1},
-                          {&frmReport::xcmdPagePrev_Click, 1},  {&frmReport::xcmdPageNext_Click, 2},
-                          {&frmReport::xcmdPageLast_Click, 4},  {&frmReport::xcmdPagePrev_Click, 3}};
+    const Step steps[] = {{&frmReport::xcmdPageNext_Click, 4}, {&frmReport::xcmdPageFirst_Click, 1},
+                          {&frmReport::xcmdPagePrev_Click, 1}, {&frmReport::xcmdPageNext_Click, 2},
+                          {&frmReport::xcmdPageLast_Click, 4}, {&frmReport::xcmdPagePrev_Click, 3}};
     for (const Step& s : steps) {
         (editor->*s.button)();
         EXPECT_EQ(RptCurPage, s.page);
@@ -211,7 +212,8 @@ TEST_F(ReportEditorTest, ResizeKeepsTheEditorWithinItsLimits) {
     struct Case {
         QSizeF asked, expected;
     };
-    const Case cases[] = {{{9570, 5000}, {9570, 9350}}, {{5000, 9300}, {8805, 9300}}, {{12000, 12000}, {12000, 9350}}};
+    const Case cases[] = {
+        {{9570, 5000}, {9570, 9350}}, {{5000, 9300}, {8805, 9300}}, {{12000, 12000}, {12000, 9350}}};
     for (const Case& c : cases) {
         editor->setRectTwips(QRectF(editor->rectTwips().topLeft(), c.asked));
         const QSizeF size = editor->rectTwips().size();
@@ -488,7 +490,8 @@ TEST_F(ReportFilesTest, NewAsksTwiceAndChangesNothingUnlessBothAgree) {
         std::deque<uint8_t> answers;
         bool cleared;
     };
-    const Case cases[] = {{"unsaved kept", {1}, false}, {"new refused", {2, 1}, false}, {"both agreed", {2, 2}, true}};
+    const Case cases[] = {
+        {"unsaved kept", {1}, false}, {"new refused", {2, 1}, false}, {"both agreed", {2, 2}, true}};
     for (const Case& c : cases) {
         frmReport* editor = withContent();
         RptGridData[1][0][1][1] = 5;

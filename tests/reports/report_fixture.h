@@ -57,9 +57,9 @@ protected:
 
     TestSupport::ProgramFolderScope folder;
     std::unique_ptr<MDIMain> main;
-    std::deque<uint8_t> answers;            // 1 close button, 2 extra button; none left: 1
+    std::deque<uint8_t> answers; // 1 close button, 2 extra button; none left: 1
     std::vector<General::MessageRequest> asked;
-    std::deque<QString> files;              // the dialog's answers; an empty one cancels
+    std::deque<QString> files; // the dialog's answers; an empty one cancels
     std::vector<CommonDialog::Request> dialogs;
 };
 

@@ -59,10 +59,14 @@ TEST_F(ReportModelTest, CreationDefaultsByKind) {
         int16_t fontSize;
     };
     const Case cases[] = {
-        {KindText, 0, "T361 0", 4000, 400, 0, 1, 11},        {KindLineX, 4, "T273 4", 4000, -7, 0, 0, 2},
-        {KindLineY, 1, "T276 1", -7, 4000, 0, 0, 2},         {KindBox, 2, "T277 2", 800, 800, FlagBorder, 0, -7},
-        {KindGrid, 3, "T278 3", 2000, 1000, FlagBorder, 1, 11}, {KindGraph, 0, "T280 0", 2500, 1000, FlagBorder, 1, 11},
-        {KindInfo, 19, "T332 19", 1600, 255, FlagBorder, 1, 11}, {KindImage, 1, "T333 1", 1000, 1000, 0, 0, -7},
+        {KindText, 0, "T361 0", 4000, 400, 0, 1, 11},
+        {KindLineX, 4, "T273 4", 4000, -7, 0, 0, 2},
+        {KindLineY, 1, "T276 1", -7, 4000, 0, 0, 2},
+        {KindBox, 2, "T277 2", 800, 800, FlagBorder, 0, -7},
+        {KindGrid, 3, "T278 3", 2000, 1000, FlagBorder, 1, 11},
+        {KindGraph, 0, "T280 0", 2500, 1000, FlagBorder, 1, 11},
+        {KindInfo, 19, "T332 19", 1600, 255, FlagBorder, 1, 11},
+        {KindImage, 1, "T333 1", 1000, 1000, 0, 0, -7},
     };
     QImage builtIn(4, 4, QImage::Format_RGB32);
     builtIn.fill(Qt::green);
@@ -144,8 +148,11 @@ TEST_F(ReportModelTest, DeletingAPageMovesTheLaterPagesWithTheirValues) {
         int current;
         int shownAfter;
     };
-    const Case cases[] = {{"page 1 of 3", 3, 1, 1}, {"page 2 of 3", 3, 2, 1}, {"page 30 of 50", 50, 30, 29},
-                          {"last of 50", 50, 50, 49}, {"page 2 of 2", 2, 2, 1}};
+    const Case cases[] = {{"page 1 of 3", 3, 1, 1},
+                          {"page 2 of 3", 3, 2, 1},
+                          {"page 30 of 50", 50, 30, 29},
+                          {"last of 50", 50, 50, 49},
+                          {"page 2 of 2", 2, 2, 1}};
     for (const Case& c : cases) {
         ResetAll();
         MarkPages(c.count);
@@ -178,7 +185,7 @@ TEST_F(ReportModelTest, ANewPageTakesTheKeptObjectsOfTheSeedPageOnly) {
     RptObjs[5][3].Used = true;
     RptObjs[5][3].Flags = FlagKeep;
     RptObjs[5][3].Caption = QStringLiteral("kept");
-    RptObjs[5][4].Used = true; // not kept
+    RptObjs[5][4].Used = true;       // not kept
     RptObjs[5][75].Flags = FlagKeep; // kept but free
     RptObjs[2][5].Used = true;
     RptObjs[2][5].Flags = FlagKeep; // on another page
@@ -211,7 +218,8 @@ TEST_F(ReportModelTest, PageAndMarginFrameForTheThreeFormats) {
         int16_t width, height;
         double pageWidth;
     };
-    const Case cases[] = {{0, 210, 297, 8415 / 1.4142}, {1, 216, 279, 8415 / 1.292}, {2, 216, 330, 8415 / 1.528}};
+    const Case cases[] = {
+        {0, 210, 297, 8415 / 1.4142}, {1, 216, 279, 8415 / 1.292}, {2, 216, 330, 8415 / 1.528}};
     for (const Case& c : cases) {
         const auto f = PageFormatOf(c.format);
         ASSERT_TRUE(f);
@@ -240,8 +248,10 @@ TEST_F(ReportModelTest, ResizeRuleKeepsTheHeightWithin9200And9350) {
     struct Case {
         QSizeF asked, expected;
     };
-    const Case cases[] = {{{5000, 5000}, {8805, 9350}},   {{8649, 9199}, {8805, 9350}},
-                          {{8650, 9200}, {8650, 9200}},   {{12000, 9351}, {12000, 9350}},
+    const Case cases[] = {{{5000, 5000}, {8805, 9350}},
+                          {{8649, 9199}, {8805, 9350}},
+                          {{8650, 9200}, {8650, 9200}},
+                          {{12000, 9351}, {12000, 9350}},
                           {{20000, 20000}, {20000, 9350}}};
     for (const Case& c : cases) EXPECT_EQ(ResizedEditor(c.asked), c.expected) << c.asked.width();
 }
@@ -252,9 +262,13 @@ TEST_F(ReportModelTest, NumberTexts) {
         const char* invariant;
         const char* german;
     };
-    const Case cases[] = {{0.5f, " .5", "0,5"},           {-0.25f, "-.25", "-0,25"}, {12, " 12", "12"},
-                          {1234567.0f, " 1234567", "1234567"}, {3.1415927f, " 3.141593", "3,141593"},
-                          {1e7f, " 1E+07", "1E+07"},      {0, " 0", "0"}};
+    const Case cases[] = {{0.5f, " .5", "0,5"},
+                          {-0.25f, "-.25", "-0,25"},
+                          {12, " 12", "12"},
+                          {1234567.0f, " 1234567", "1234567"},
+                          {3.1415927f, " 3.141593", "3,141593"},
+                          {1e7f, " 1E+07", "1E+07"},
+                          {0, " 0", "0"}};
     const TestSupport::LocaleScope german(QLocale(QLocale::German));
     for (const Case& c : cases) {
         EXPECT_EQ(InvariantText(c.v), QString::fromLatin1(c.invariant)) << c.v;
@@ -280,8 +294,9 @@ TEST_F(ReportModelTest, MarginBoxRules) {
         Typed verdict;
         float value;
     };
-    const Typing typed[] = {{"3,5", Typed::Accepted, 3.5f}, {"4", Typed::Accepted, 4},  {"0", Typed::Accepted, 0},
-                            {"4,01", Typed::Refused, 0},    {"-1", Typed::Refused, 0}, {"x", Typed::Ignored, 0},
+    const Typing typed[] = {{"3,5", Typed::Accepted, 3.5f}, {"4", Typed::Accepted, 4},
+                            {"0", Typed::Accepted, 0},      {"4,01", Typed::Refused, 0},
+                            {"-1", Typed::Refused, 0},      {"x", Typed::Ignored, 0},
                             {"", Typed::Ignored, 0}};
     for (const Typing& t : typed) {
         const auto entry = PageSetup::MarginTyped(QString::fromLatin1(t.text));
@@ -296,8 +311,11 @@ TEST_F(ReportModelTest, MarginBoxRules) {
         float value;
         const char* shown;
     };
-    const Leaving left[] = {{"3,5", false, 0, ""},      {"abc", true, 0, "0,0"},   {"", true, 0, "0,0"},
-                            {"-0,5", true, 0, "0,0"},   {"4,5", true, 4, "4,0"}};
+    const Leaving left[] = {{"3,5", false, 0, ""},
+                            {"abc", true, 0, "0,0"},
+                            {"", true, 0, "0,0"},
+                            {"-0,5", true, 0, "0,0"},
+                            {"4,5", true, 4, "4,0"}};
     for (const Leaving& l : left) {
         const auto fix = PageSetup::MarginLeft(QString::fromLatin1(l.text));
         EXPECT_EQ(fix.has_value(), l.fixed) << l.text;
@@ -313,11 +331,10 @@ TEST_F(ReportModelTest, MarginBoxRules) {
         float value;
         const char* shown;
     };
-    const Arrow arrows[] = {{"0,7", 0.7f, true, 0.8f, "0,8"},  {"0,7", 0.7f, false, 0.6f, "0,6"},
-                            {"0,05", 0.05f, false, 0, "0"},    {"3,9", 3.9f, true, 4, "4"},
-                            {"3,95", 3.95f, true, 4, "4,0"},
-                            {"4", 4, true, 4, "4,0"},          {"-2", 0, true, 0, "0,0"},
-                            {"", 1.5f, true, 1.6f, "1,6"},     {"abc", 2, false, 1.9f, "1,9"}};
+    const Arrow arrows[] = {
+        {"0,7", 0.7f, true, 0.8f, "0,8"}, {"0,7", 0.7f, false, 0.6f, "0,6"}, {"0,05", 0.05f, false, 0, "0"},
+        {"3,9", 3.9f, true, 4, "4"},      {"3,95", 3.95f, true, 4, "4,0"},   {"4", 4, true, 4, "4,0"},
+        {"-2", 0, true, 0, "0,0"},        {"", 1.5f, true, 1.6f, "1,6"},     {"abc", 2, false, 1.9f, "1,9"}};
     for (const Arrow& a : arrows) {
         const auto step = PageSetup::MarginArrow(QString::fromLatin1(a.text), a.stored, a.up);
         EXPECT_FLOAT_EQ(step.value, a.value) << a.text << (a.up ? " up" : " down");
@@ -330,9 +347,18 @@ TEST_F(ReportModelTest, PageGridRules) {
         const char* text;
         std::optional<int16_t> grid;
     };
-    const Case cases[] = {{"100", 100}, {"1", 1}, {"1000", 1000}, {"0", std::nullopt}, {"1001", std::nullopt},
-                          {"12ab", 12}, {"abc", std::nullopt}, {"2.5", 2}, {"3.5", 4}, {"", std::nullopt}};
-    for (const Case& c : cases) EXPECT_EQ(PageSetup::PageGridTyped(QString::fromLatin1(c.text)), c.grid) << c.text;
+    const Case cases[] = {{"100", 100},
+                          {"1", 1},
+                          {"1000", 1000},
+                          {"0", std::nullopt},
+                          {"1001", std::nullopt},
+                          {"12ab", 12},
+                          {"abc", std::nullopt},
+                          {"2.5", 2},
+                          {"3.5", 4},
+                          {"", std::nullopt}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PageSetup::PageGridTyped(QString::fromLatin1(c.text)), c.grid) << c.text;
     EXPECT_EQ(PageSetup::CutToBox(QStringLiteral("12345")), QStringLiteral("1234"));
     EXPECT_EQ(PageSetup::PageGridArrow(990, true), 1000);
     EXPECT_EQ(PageSetup::PageGridArrow(1000, true), 1000);
