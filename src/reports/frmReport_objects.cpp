@@ -200,8 +200,10 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
     case KindGraph: {
         QFrame* frame = picGraphRpt[SelIndex];
         place(frame, r.Left, r.Top, r.Width, r.Height);
+        frame->setFrameShape(Border(r) ? QFrame::Box : QFrame::NoFrame);
+        // The chart fills the frame inside its border.
         ChartView* view = TChartRpt[SelIndex];
-        view->setGeometry(0, 0, frame->width(), frame->height());
+        view->setGeometry(frame->contentsRect());
         Chart& chart = view->chart();
         chart.removeAllSeries();
         const int32_t panel = RptGroupColor && r.Group != 0 ? GroupColor(r.Group) : r.BackColor;
@@ -213,7 +215,6 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
         chart.leftAxis.labelFont = axis;
         view->update();
         frame->setToolTip(ToolTipOf(r));
-        frame->setFrameShape(Border(r) ? QFrame::Box : QFrame::NoFrame);
         break;
     }
     case KindImage: {

@@ -303,7 +303,8 @@ TEST_F(ReportEditorTest, UpdateObjectSetsEachKindFromItsRecord) {
     EXPECT_TRUE(editor->imgRpt[0]->hasScaledContents());
     EXPECT_EQ(editor->imgRpt[0]->toolTip(), QStringLiteral("T333 0"));
 
-    EXPECT_EQ(editor->TChartRpt[0]->size(), editor->picGraphRpt[0]->size());
+    EXPECT_EQ(editor->TChartRpt[0]->geometry(), editor->picGraphRpt[0]->contentsRect());
+    EXPECT_EQ(editor->picGraphRpt[0]->frameShape(), QFrame::Box);
     EXPECT_EQ(editor->TChartRpt[0]->chart().seriesCount(), 0);
     EXPECT_EQ(editor->picGraphRpt[0]->toolTip(), QStringLiteral("T280 0 - T264: A"));
 }
