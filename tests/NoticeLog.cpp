@@ -47,6 +47,8 @@ NoticeLog::NoticeLog() {
     plain(&Notices::upgradeFinished, "upgradeFinished");
     number(&Notices::fileSlotFilled, "fileSlotFilled");
     number(&Notices::popupMenuRequested, "popupMenuRequested");
+    plain(&Notices::reportGridsCleared, "reportGridsCleared");
+    plain(&Notices::reportLoaded, "reportLoaded");
 
     // A notice added to the object and not here would pass unseen.
     const QMetaObject& meta = Notices::staticMetaObject;

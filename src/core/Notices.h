@@ -64,4 +64,9 @@ signals:
     // A window asks for one of the main window's pop-up menus (a PopupMenuId) at the pointer; the
     // call returns after the user chose an entry or dismissed the menu.
     void popupMenuRequested(int menu);
+
+    // The report's grids are to be emptied (contents and layout); the records stay.
+    void reportGridsCleared();
+    // A report was read into the tables: the editor shows its first page.
+    void reportLoaded();
 };

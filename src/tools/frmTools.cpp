@@ -212,6 +212,7 @@ void frmTools::buildPages() {
         connect(notices, &Notices::upgradeStatusShown, lblUpgStatus, &QLabel::setText);
         connect(notices, &Notices::upgradeFinished, this, &frmTools::DoFusion);
     }
+    buildPageSetup(page[*ToolsShared::PageFor(1, 1)]);
 }
 
 void frmTools::Load() {
