@@ -42,6 +42,11 @@ NoticeLog::NoticeLog() {
     number(&Notices::upgradeProgress, "upgradeProgress");
     number(&Notices::fileSlotFilled, "fileSlotFilled");
     number(&Notices::popupMenuRequested, "popupMenuRequested");
+    // Only the asking is recorded: the answer is for the window that gives it.
+    connect(n, &Notices::alarmZoneMarksAsked, this,
+            [this](uint8_t*) { lines.emplace_back("alarmZoneMarksAsked"); });
+    ++connected;
+    number(&Notices::graphRecoloured, "graphRecoloured");
 
     // A notice added to the object and not here would pass unseen.
     const QMetaObject& meta = Notices::staticMetaObject;
