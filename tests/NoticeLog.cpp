@@ -40,6 +40,11 @@ NoticeLog::NoticeLog() {
     });
     ++connected;
     number(&Notices::upgradeProgress, "upgradeProgress");
+    connect(n, &Notices::upgradeStatusShown, this,
+            [this](const QString& text) { lines.push_back("upgradeStatusShown " + text.toStdString()); });
+    ++connected;
+    onOff(&Notices::autoConnectHeld, "autoConnectHeld");
+    plain(&Notices::upgradeFinished, "upgradeFinished");
     number(&Notices::fileSlotFilled, "fileSlotFilled");
     number(&Notices::popupMenuRequested, "popupMenuRequested");
     // Only the asking is recorded: the answer is for the window that gives it.
@@ -47,6 +52,8 @@ NoticeLog::NoticeLog() {
             [this](uint8_t*) { lines.emplace_back("alarmZoneMarksAsked"); });
     ++connected;
     number(&Notices::graphRecoloured, "graphRecoloured");
+    plain(&Notices::reportGridsCleared, "reportGridsCleared");
+    plain(&Notices::reportLoaded, "reportLoaded");
 
     // A notice added to the object and not here would pass unseen.
     const QMetaObject& meta = Notices::staticMetaObject;

@@ -51,6 +51,13 @@ signals:
 
     // The firmware upgrade's block write advanced (0..100).
     void upgradeProgress(int level);
+    // The firmware upgrade's status text (empty when the upgrade ended).
+    void upgradeStatusShown(const QString& text);
+    // The USB auto-connect is held off while a firmware upgrade writes (on), and runs again (off).
+    void autoConnectHeld(bool held);
+    // The new firmware is in and the instrument restarts: the link is about to be given up; the
+    // panels keep the instrument's last values.
+    void upgradeFinished();
 
     // A file was loaded into a free slot and counts as open: the data window shows it.
     void fileSlotFilled(int slot);
@@ -65,4 +72,8 @@ signals:
     void alarmZoneMarksAsked(uint8_t* marks);
     // The colours of a slot's chart and side table were brought up to date: the graph pane shows them.
     void graphRecoloured(int slot);
+    // The report's grids are to be emptied (contents and layout); the records stay.
+    void reportGridsCleared();
+    // A report was read into the tables: the editor shows its first page.
+    void reportLoaded();
 };
