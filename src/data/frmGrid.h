@@ -93,7 +93,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyTexts();
     void applyStrip();
     void setTitle(const QString& title);
     void showSlotPanes(uint8_t slot, bool shown);

@@ -46,6 +46,8 @@ public:
         std::function<void(QMenu* menu)> popupMenu;
     };
     static Services DefaultServices();
+    // The edges this window was made with; the settings dialog opens the ports through them.
+    const Services& services() const { return services_; }
 
     explicit MDIMain(QWidget* parent = nullptr);
     explicit MDIMain(Services services, QWidget* parent = nullptr);

@@ -5,6 +5,7 @@
 #include "core/SavedRects.h"
 #include "core/WindowStates.h"
 #include "reports/ReportShared.h"
+#include "reports/ReportTexts.h"
 
 #include <QLabel>
 
@@ -23,7 +24,7 @@ frmReport::~frmReport() {
 
 void frmReport::Load() {
     RptWinState = 2;
-    lblFormTitle->setText(LanguageManager::LangText[360]);
+    LanguageManager::ApplyReportTexts(*this);
     SavedRects::Restore(*this, RectElement, 9600, 7200);
     SavedRects::KeepLive(*this, RectElement);
 }
