@@ -160,7 +160,7 @@ frmConfigSoft::frmConfigSoft() {
     atabConfig->setStyleSheet(
         QStringLiteral("QTabWidget::pane { background: %1; border: none; }"
                        "QTabBar::tab { background: %2; color: black; padding: 4px 14px; }"
-                       "QTabBar::tab:selected { background: %1; font-weight: bold; }")
+                       "QTabBar::tab:selected { background: %1; }")
             .arg(colorName(0xE8E8E8), colorName(0xD1DBE0)));
     for (int k = 0; k < 4; ++k) {
         picMyTab[k] = new QWidget;

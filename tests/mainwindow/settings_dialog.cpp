@@ -613,3 +613,28 @@ TEST(ConfigSoftRules, LanguageSlots) {
 }
 
 } // namespace
+
+namespace {
+
+// The dialog with the program's own texts and default settings, as a new user first sees it; the
+// picture in docs/ is this one (written there when TARNOVISTA_DOCS_DIR names the folder).
+TEST_F(SettingsDialogTest, PictureOfTheDialog) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    folder.copyData(QStringLiteral("Tarnovista.cfg"));
+    ConfigManager::LoadConfig();
+    DualComm::Transport = ConfigManager::CfgInt[0];
+    DualComm::ComPort = ConfigManager::CfgInt[1];
+    DualComm::BluePort = ConfigManager::CfgInt[5];
+    LanguageManager::CurLanguage = 0;
+    LanguageManager::LoadLanguageFile();
+    frmConfigSoft* d = open();
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->xcmdOk->text(), QStringLiteral("OK"));
+    const QString folderName = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
+    if (folderName.isEmpty()) return;
+    // The tab of the link, the ports and the language.
+    d->atabConfig->setCurrentIndex(1);
+    EXPECT_TRUE(d->grab().save(folderName + QStringLiteral("/settings-dialog.png")));
+}
+
+} // namespace
