@@ -1,7 +1,10 @@
 // Tried as a new user would: the simulated instrument on a pseudo-terminal as serial port 1; the
 // settings dialog chooses RS-232 on port 1, and the connect icon links the instrument.
 #include "ConnectTestSupport.h"
+#include "data/frmGrid.h"
 #include "mainwindow/frmConfigSoft.h"
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -10,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 
 using namespace ConnectTest;
 
@@ -56,5 +60,44 @@ TEST_P(SettingsLinkTest, ChoosingRs232PortOneInTheDialogThenConnecting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SettingsLinkTest, ::testing::Values(Path::Serial), CommandTest::PathName);
+
+// A first start in a program folder as the build leaves it (with the default settings file): the
+// instrument found on the USB, a file of its logger downloaded; its grid shows dark text on a light
+// background.
+class FirstStartTest : public ConnectSimTest {};
+
+TEST_P(FirstStartTest, DownloadedFileShowsDarkTextOnALightGrid) {
+    TestSupport::ProgramFolderScope folder;
+    for (const char* name : {"Lang_00.lng", "basics.uni", "Tarnovista.cfg"})
+        folder.copyData(QString::fromLatin1(name));
+    start(TwoFiles);
+    main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+    main->Load();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    main->imgMainTools_Click(0);
+    ASSERT_TRUE(DualComm::Connected);
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools);
+    ASSERT_EQ(tools->OpenListedFile(0), 0);
+    frmGrid* grid = Forms::find<frmGrid>();
+    ASSERT_TRUE(grid);
+    FlexGrid* cells = grid->MSHGridMain[0];
+    ASSERT_EQ(cells->TextMatrix(3, 1).trimmed(), QStringLiteral("300"));
+    const QImage image = cells->grab().toImage();
+    // The cell of the third reading, away from the current cell.
+    const int f = cells->frameWidth();
+    const QRect cell(f + Twips::toPx(cells->ColWidth(0)),
+                     f + Twips::toPx(cells->RowHeight(0)) + 2 * Twips::toPx(cells->RowHeight(1)),
+                     Twips::toPx(cells->ColWidth(1)), Twips::toPx(cells->RowHeight(1)));
+    const QColor background = image.pixelColor(cell.topLeft() + QPoint(2, 2));
+    int darkest = 255;
+    for (int y = cell.top() + 1; y < cell.bottom(); ++y)
+        for (int x = cell.left() + 1; x < cell.right(); ++x)
+            darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    EXPECT_GT(qGray(background.rgb()), 200) << qPrintable(background.name());
+    EXPECT_LT(darkest, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FirstStartTest, ::testing::Values(Path::Usb), CommandTest::PathName);
 
 } // namespace
