@@ -638,3 +638,24 @@ TEST_F(SettingsDialogTest, PictureOfTheDialog) {
 }
 
 } // namespace
+
+namespace {
+
+// A settings file that holds no field is reported once at start-up, and the program starts from
+// its start state.
+TEST(SettingsFileAtStartUp, EmptyFileGivesTheBoxOnce) {
+    ResetModules();
+    TestSupport::ProgramFolderScope folder;
+    TestSupport::MessageBoxRecorder boxes;
+    folder.write(QStringLiteral("Tarnovista.cfg"), QByteArray());
+    MDIMain::Services s = MDIMain::DefaultServices();
+    s.loadLanguage = NumberTexts;
+    s.loadUnits = [] {};
+    auto window = std::make_unique<MDIMain>(std::move(s));
+    window->Load();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error: Get Config"));
+    EXPECT_EQ(DualComm::Transport, 0);
+}
+
+} // namespace
