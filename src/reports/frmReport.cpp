@@ -24,7 +24,7 @@ frmReport::~frmReport() {
 
 void frmReport::Load() {
     RptWinState = 2;
-    LanguageManager::ApplyReportTexts(*this);
+    LanguageManager::ApplyReportTexts();
     SavedRects::Restore(*this, RectElement, 9600, 7200);
     SavedRects::KeepLive(*this, RectElement);
 }

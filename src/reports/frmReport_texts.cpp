@@ -9,17 +9,15 @@
 
 namespace LanguageManager {
 
-void ApplyReportTexts(frmReport& w) {
+void ApplyReportTexts() {
+    frmReport* w = Forms::find<frmReport>();
+    if (!w) return;
     using WindowTexts::Property::Caption;
     using WindowTexts::Property::ToolTip;
     WindowTexts::Apply({
-        {w.lblFormTitle, Caption, 360},
-        {w.imgClose, ToolTip, 50},
+        {w->lblFormTitle, Caption, 360},
+        {w->imgClose, ToolTip, 50},
     });
-}
-
-void ApplyReportTexts() {
-    if (frmReport* window = Forms::find<frmReport>()) ApplyReportTexts(*window);
 }
 
 } // namespace LanguageManager
