@@ -5,7 +5,6 @@
 #include "core/SavedRects.h"
 #include "core/WindowStates.h"
 #include "reports/ReportShared.h"
-#include "reports/ReportTexts.h"
 
 #include <QLabel>
 
@@ -24,7 +23,7 @@ frmReport::~frmReport() {
 
 void frmReport::Load() {
     RptWinState = 2;
-    LanguageManager::ApplyReportTexts();
+    lblFormTitle->setText(LanguageManager::LangText[360]);
     SavedRects::Restore(*this, RectElement, 9600, 7200);
     SavedRects::KeepLive(*this, RectElement);
 }
