@@ -582,7 +582,11 @@ void frmConfigSoft::storeLanguage() {
     const MDIMain::Services services = mainServices();
     if (services.loadLanguage) services.loadLanguage();
     LanguageManager::ApplyMainTexts();
-    if (GridWinState != 0) LanguageManager::ApplyGridTexts();
+    if (GridWinState != 0) {
+        LanguageManager::ApplyGridTexts();
+        // The status row is written in the language of the moment: it is written again.
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->UpdateStatusBar();
+    }
     if (ToolsWinState != 0) LanguageManager::ApplyToolsTexts();
     if (RptWinState != 0) LanguageManager::ApplyReportTexts();
     if (TermWinState != 0) LanguageManager::ApplyTerminalTexts();

@@ -510,6 +510,10 @@ TEST_F(SettingsDialogTest, LanguageChangeRetextsOnlyTheOpenWindows) {
     EXPECT_EQ(grid->imgTools[2]->toolTip(), QStringLiteral("L4:76"));
     EXPECT_EQ(window->mnuGridCellPopUpHistory->text(), QStringLiteral("L4:108"));
     EXPECT_EQ(tools->lblStatTitle[1]->text(), QStringLiteral("L4:184"));
+    // The data window's status row, which holds no file's cell.
+    EXPECT_TRUE(grid->lblPanel[0]->text().endsWith(QStringLiteral("= L4:88")))
+        << grid->lblPanel[0]->text().toStdString();
+    EXPECT_EQ(grid->lblPanel[1]->text(), QStringLiteral("L4:82"));
     EXPECT_EQ(tools->xcmdSetClock->text(), QStringLiteral("L4:221"));
     EXPECT_EQ(Forms::find<frmReport>(), nullptr);
     EXPECT_EQ(Forms::find<frmTextTerminal>(), nullptr);
