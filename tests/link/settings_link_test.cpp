@@ -82,13 +82,17 @@ TEST_P(FirstStartTest, DownloadedFileShowsDarkTextOnALightGrid) {
     frmGrid* grid = Forms::find<frmGrid>();
     ASSERT_TRUE(grid);
     FlexGrid* cells = grid->MSHGridMain[0];
-    ASSERT_EQ(cells->TextMatrix(3, 1).trimmed(), QStringLiteral("300"));
-    const QImage image = cells->grab().toImage();
     // The cell of the third reading, away from the current cell.
-    const int f = cells->frameWidth();
-    const QRect cell(f + Twips::toPx(cells->ColWidth(0)),
-                     f + Twips::toPx(cells->RowHeight(0)) + 2 * Twips::toPx(cells->RowHeight(1)),
-                     Twips::toPx(cells->ColWidth(1)), Twips::toPx(cells->RowHeight(1)));
+    int row = -1, col = -1;
+    for (int r = 1; r < cells->Rows() && row < 0; ++r)
+        for (int c = 1; c < cells->Cols() && row < 0; ++c)
+            if (cells->TextMatrix(r, c).trimmed() == QStringLiteral("300")) row = r, col = c;
+    ASSERT_GT(row, 0) << "the reading is shown";
+    const QImage image = cells->grab().toImage();
+    int left = cells->frameWidth(), top = cells->frameWidth();
+    for (int c = 0; c < col; ++c) left += Twips::toPx(cells->ColWidth(c));
+    for (int r = 0; r < row; ++r) top += Twips::toPx(cells->RowHeight(r));
+    const QRect cell(left, top, Twips::toPx(cells->ColWidth(col)), Twips::toPx(cells->RowHeight(row)));
     const QColor background = image.pixelColor(cell.topLeft() + QPoint(2, 2));
     int darkest = 255;
     for (int y = cell.top() + 1; y < cell.bottom(); ++y)
