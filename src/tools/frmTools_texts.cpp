@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 namespace LanguageManager {
@@ -64,6 +65,19 @@ void ApplyToolsTexts(frmTools& w) {
     for (int row = 1; row <= 7; ++row) headerCell(w.MSHGridErrors, row, 0, t[194 + row]);
     headerCell(w.MSHGridErrors, 0, 1, t[193]);
     headerCell(w.MSHGridErrors, 0, 2, QStringLiteral("%"));
+    // Page set-up of the reports.
+    WindowTexts::Apply({
+        {w.lblPageConfig[0], Caption, 289},
+        {w.lblPageConfig[1], Caption, 293},
+        {w.lblPageConfig[2], Caption, 294},
+        {w.lblPageConfig[3], Caption, 295},
+        {w.lblPageConfig[4], Caption, 336},
+        {w.aoptPageFormat[0], Caption, 290},
+        {w.aoptPageFormat[1], Caption, 291},
+        {w.aoptPageFormat[2], Caption, 292},
+        {w.aoptRptUnit[0], Caption, 337},
+        {w.aoptRptUnit[1], Caption, 338},
+    });
 }
 
 void ApplyToolsTexts() {
