@@ -46,12 +46,13 @@ void ApplyToolsTexts(frmTools& w) {
     for (int row = 1; row <= 4; ++row) headerCell(w.MSHGridUpg, row, 0, t[230 + row]);
     headerCell(w.MSHGridUpg, 0, 1, t[229]);
     headerCell(w.MSHGridUpg, 0, 2, t[230]);
+    // The upgrade's advice label is not written here: it holds the advice or verdict of the moment
+    // (text 240 is the verdict "no newer version"), which a language change must not replace.
     // Row 0 of the statistics is the minimum and row 1 the maximum: text 185 is the minimum's title,
     // 184 the maximum's.
     WindowTexts::Apply({
         {w.xcmdUpgLocal, Caption, 223},
         {w.xcmdUpgNet, Caption, 227},
-        {w.lblUpgHelp, Caption, 240},
         {w.xcmdBeginUpg, Caption, 242},
         // Data analysis.
         {w.lblStatTitle[0], Caption, 185},

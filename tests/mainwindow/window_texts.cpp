@@ -86,7 +86,7 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
          },
          [] { LanguageManager::ApplyGridTexts(); }, 19 + 35},
         {"tools panel", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTools>()}; },
-         [] { LanguageManager::ApplyToolsTexts(); }, 8 + 6 + 4 + 6 + 8 + 10},
+         [] { LanguageManager::ApplyToolsTexts(); }, 8 + 6 + 3 + 6 + 8 + 10},
         {"report editor", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmReport>()}; },
          [] { LanguageManager::ApplyReportTexts(); }, 2},
         {"text receiver", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>()}; },
