@@ -350,7 +350,7 @@ FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fil
     AddUnitsAndLabels(out);
 
     const QString imagesPath = QDir(folder).filePath(ImagesFolderName(name));
-    const bool madeFolder = !QFileInfo::exists(imagesPath) && QDir().mkpath(imagesPath);
+    const bool madeFolder = !QFileInfo::exists(imagesPath) && QDir().mkdir(imagesPath);
     auto undoFolder = [&] {
         if (madeFolder) QDir().rmdir(imagesPath);
     };
