@@ -163,6 +163,13 @@ struct Scratch {
     std::array<QString, 16> names2 = DevScript::ParamName2;
 };
 
+// A token as a message quotes it: its start only, for a token may run over the whole file.
+QString Quoted(const QString& token) {
+    constexpr int Shown = 40;
+    return QLatin1Char('"') + (token.size() > Shown ? token.left(Shown) + QStringLiteral("...") : token) +
+           QLatin1Char('"');
+}
+
 // The picture of a token: its last path component, never a way out of the images folder; empty
 // when it names no file.
 QString PictureName(const QString& token) {
@@ -224,19 +231,19 @@ private:
     std::optional<int32_t> whole(const QString& what) {
         const QString t = next();
         const auto v = WholeNumber(t);
-        if (!v && !failed()) fail(QStringLiteral("%1 is not a whole number: \"%2\".").arg(what, t));
+        if (!v && !failed()) fail(QStringLiteral("%1 is not a whole number: %2.").arg(what, Quoted(t)));
         return v;
     }
     template <class T> T number(const QString& what) {
         const QString t = next();
         const auto v = Rounded<T>(LeadingNumber(t));
-        if (!v && !failed()) fail(QStringLiteral("%1 is out of its range: \"%2\".").arg(what, t));
+        if (!v && !failed()) fail(QStringLiteral("%1 is out of its range: %2.").arg(what, Quoted(t)));
         return v.value_or(T{});
     }
     float single(const QString& t, const QString& what) {
         const double v = LeadingNumber(t);
         if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
-            fail(QStringLiteral("%1 is out of its range: \"%2\".").arg(what, t));
+            fail(QStringLiteral("%1 is out of its range: %2.").arg(what, Quoted(t)));
             return 0;
         }
         return static_cast<float>(v);
