@@ -1,22 +1,89 @@
 // tarnovista-demo: the program with the simulated instrument on its USB port, for trying it without
 // hardware. TARNOVISTA_SIM_USB names the simulator's fixture file (the instrument it plays); the
 // program itself is the unchanged main window, which finds the instrument through its USB
-// auto-connect as it would find a real one.
+// auto-connect as it would find a real one. Once the instrument is taken over, the demo opens the
+// logger's first file in the data window as a double click in the file list does.
+//
+// TARNOVISTA_DEMO_PICTURE names a PNG file: the demo then saves a picture of its main window with the
+// file open into it and ends (the picture in docs/ is made so, offscreen).
 #include "SimCommands.h"
 #include "SimFixture.h"
 #include "SimHidBackend.h"
 #include "SimInstrument.h"
 #include "SimScript.h"
 #include "core/ConfigManager.h"
+#include "core/Notices.h"
 #include "link/DualComm.h"
+#include "link/LinkBusy.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/Forms.h"
 #include "platform/QuitSignals.h"
+#include "tools/frmTools.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+
+namespace {
+
+// A first start has no settings: the demo brings alarm limits and colours of its own, so the grid
+// shows its zones (the demo fixture's readings lie in several of them).
+void DemoLookWithoutSettings() {
+    using namespace ConfigManager;
+    if (std::any_of(CfgColor.begin(), CfgColor.end(), [](int32_t c) { return c != 0; })) return;
+    CfgSingle[0] = 650; // low alarm
+    CfgSingle[1] = 950; // high alarm
+    CfgSingle[2] = 700; // low warning
+    CfgSingle[3] = 900; // high warning
+    SetCfgBits(7, 0xF000);
+    CfgColor[0] = 0xF0B060; // blue-green-red: low alarm blue
+    CfgColor[1] = 0x5050F0; // high alarm red
+    CfgColor[2] = 0xF0E0A0; // low warning light blue
+    CfgColor[3] = 0x80E0F8; // high warning yellow
+    CfgColor[13] = 0xFFFFFF;
+    CfgColor[14] = 0xE0B0F0;
+    CfgColor[20] = 0xE0F4E0;
+    emit Notices::get().thresholdsChanged();
+}
+
+// Opens the logger's first file once, as soon as the link is idle after the take-over.
+class OpenFirstFile : public QObject {
+public:
+    explicit OpenFirstFile(QWidget* window) : window_(window) {
+        connect(&Notices::get(), &Notices::instrumentTakenOver, this, [this] {
+            if (!opened_) poll_.start(100);
+        });
+        connect(&poll_, &QTimer::timeout, this, &OpenFirstFile::tryOpen);
+    }
+
+private:
+    void tryOpen() {
+        if (LinkBusy::Busy()) return;
+        poll_.stop();
+        frmTools* tools = Forms::find<frmTools>();
+        if (!tools || tools->lstFiles->topLevelItemCount() == 0) return;
+        opened_ = true;
+        emit tools->lstFiles->itemDoubleClicked(tools->lstFiles->topLevelItem(0), 0);
+        const QString picture = qEnvironmentVariable("TARNOVISTA_DEMO_PICTURE");
+        if (picture.isEmpty()) return;
+        QTimer::singleShot(300, this, [this, picture] {
+            if (!window_->grab().save(picture))
+                std::fprintf(stderr, "tarnovista-demo: cannot write %s\n", qPrintable(picture));
+            window_->close();
+        });
+    }
+
+    QWidget* window_;
+    QTimer poll_;
+    bool opened_ = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -54,7 +121,9 @@ int main(int argc, char** argv) {
         // The demo runs on USB with the auto-connect on, whatever its configuration says.
         DualComm::Transport = 0;
         ConfigManager::CfgInt[6] |= 1;
+        DemoLookWithoutSettings();
         window.UpdateStatusBar();
+        OpenFirstFile opener(&window);
         QuitSignals quitSignals(&window);
         result = QApplication::exec();
     }

@@ -37,6 +37,7 @@ void FreeSlot(uint8_t slot) {
     ScanCount[slot] = 0;
     CommentCount[slot] = 1;
     ImageCount[slot] = 1;
+    CellMaps[slot] = CellMap();
     FileInfo[slot].InUse = false;
 }
 
@@ -47,6 +48,7 @@ void ResetDataModel() {
     }
     FileInfo[SlotCount] = FileInfoRec();
     CurCell = CellRec();
+    for (auto& row : CellHistory) row.fill(QString());
     CurRow = 0;
     CurCol = 0;
 }

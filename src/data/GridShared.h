@@ -3,9 +3,11 @@
 // its header, and the working copy of one cell through which the windows read and write a cell.
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace GridShared {
@@ -111,6 +113,95 @@ inline int32_t KindOf(const CellRec& cell) {
 inline bool IsEndRecord(const CellRec& cell) {
     return cell.Value == EndValue && (KindOf(cell) == ItemEmpty || KindOf(cell) == 0);
 }
+
+// Where the data window's grid shows the records of a slot, as its last fill laid them out: the
+// index in Cells of the record shown at position p (from 1) of data line L (from 1). Every cell and
+// block command goes through it, so a command always reaches the record the user sees.
+constexpr int32_t NoCell = -1;
+struct CellMap {
+    bool built = false;
+    bool rotated = false; // data lines were grid rows
+    // records[L][p], NoCell where that cell shows no record; entry 0 of each level is unused.
+    std::vector<std::vector<int32_t>> records;
+    // lineStart[L]: the index of data line L's row-start record.
+    std::vector<int32_t> lineStart;
+
+    int32_t Find(int32_t line, int32_t pos) const;
+    // The record shown at a grid cell (grid column, grid row), whichever way the grid was laid out.
+    int32_t AtGrid(int32_t gridCol, int32_t gridRow) const;
+    // The data line of a grid cell.
+    int32_t LineOfGrid(int32_t gridCol, int32_t gridRow) const { return rotated ? gridRow : gridCol; }
+    void Place(int32_t line, int32_t pos, int32_t index);
+    void StartLine(int32_t line, int32_t index);
+};
+extern std::array<CellMap, SlotCount> CellMaps;
+
+// How the grid walks a slot's stream. Each record the grid shows is passed to show(index, line, pos,
+// kind) with kind ItemRowStart for the head of a line (pos 0), ItemValue or ItemScan for a cell, or
+// ItemParam for the line parameter of line 1, which is shown in the cell of the next item and takes
+// no position of its own. The walk stops at the end record; hidden items take no position, markers
+// and other parameters none either. Only cells inside the header's LineCount x MaxLineLen are passed.
+template <class Show> void WalkGrid(uint8_t slot, Show&& show) {
+    if (slot >= SlotCount) return;
+    const std::vector<CellRec>& cells = Cells[slot];
+    const int32_t lines = std::max<int32_t>(FileInfo[slot].LineCount, 0);
+    const int32_t positions = std::max<int32_t>(FileInfo[slot].MaxLineLen, 0);
+    const int32_t count = static_cast<int32_t>(cells.size());
+    int32_t line = 0;
+    int32_t pos = 1;
+    for (int32_t i = 0; i < count; ++i) {
+        const CellRec& rec = cells[i];
+        if (IsEndRecord(rec)) return;
+        const int32_t kind = KindOf(rec);
+        if (kind == ItemRowStart) {
+            ++line;
+            pos = 1;
+            if (line <= lines) show(i, line, 0, ItemRowStart);
+            continue;
+        }
+        if (rec.Flags & MarkHidden) continue;
+        const bool inGrid = line >= 1 && line <= lines && pos <= positions;
+        if (kind == ItemScan || kind == ItemValue) {
+            if (inGrid) show(i, line, pos, kind);
+            ++pos;
+        } else if (kind == ItemParam && rec.Extra == TagLineParam && line == 1 && inGrid) {
+            show(i, line, pos, ItemParam);
+        }
+    }
+}
+
+// The map the grid's walk gives for a slot (what a fill records, without drawing anything).
+CellMap MapCells(uint8_t slot, bool rotated);
+// The slot's map of the last fill; a slot never shown gets one made by the same walk now.
+const CellMap& CellMapOf(uint8_t slot);
+
+// The record shown at grid column `line` and grid row `pos` of the slot (the data window's CurCol and
+// CurRow): read into CurCell (writeBack false) or overwritten by CurCell (true). Gives its index in
+// Cells, or NoCell (-1) where the grid shows no record there (a label, an empty cell, an empty slot):
+// then a read leaves CurCell all zero (Flags 0: no cell) and a write changes nothing.
+int32_t LocateCell(uint8_t slot, int32_t line, int32_t pos, bool writeBack);
+// Reads the cell as LocateCell does; withHistory also rebuilds CellHistory from the cell's own data
+// line: the markers and parameters met between its row start and the cell, each with the number of
+// value records passed before it (the last occurrence wins).
+void FetchCellInfo(uint8_t slot, int32_t line, int32_t pos, bool withHistory);
+// Row 0 group-0 markers (column: number - 3), 1 group-1 markers, 2 parameter arguments and 3 their
+// counts (column: tag And 15); empty where nothing was met.
+extern std::array<std::array<QString, 17>, 4> CellHistory;
+// The records of a block of grid cells between two corners given in any order (the grid's Row, Col,
+// RowSel, ColSel), in grid order row by row; cells that show no record are left out.
+std::vector<int32_t> BlockCells(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+
+// The letter or digit name of a line or position number: letters 1 "A" ... 25 "Y", 26 "AA", 52
+// "BA", 0 "@"; numbers the letters cannot name (4992 and above, below -64) are written as digits.
+QString IndexName(int32_t n, bool letters);
+// Whether a label setting (0 as the instrument says, 1 letters, other numbers) gives letters, for
+// the instrument's grid option word.
+bool LabelsInLetters(int16_t setting, std::optional<int32_t> gridBits);
+// The label of line or position n by the column (isColumn) or row naming setting.
+QString FormatIndexName(int32_t n, bool isColumn);
+// A number as the data files and the history write it: a leading blank unless negative, "." as
+// decimal point, no 0 before the point, at most 7 significant digits, else E+nn / E-nn.
+QString PlainNumberText(float v);
 
 // Shared state of the data window and of data files read from disk (GridShared_window.cpp).
 extern uint8_t CurGridSlot;   // the slot of the data window's current tab

@@ -1,21 +1,45 @@
 #include "data/GridView.h"
 
 #include "core/ConfigManager.h"
-#include "data/GridShared.h"
-#include "link/DevCommands.h"
+#include "core/LinkState.h"
 #include "link/DevScript.h"
 #include "platform/Basic.h"
 
+#include <QLocale>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace GridView {
 
 namespace {
 using namespace GridShared;
 
-constexpr int32_t ForeignUnitColor = 0x0000FF; // red text: a value in another unit than the instrument's
 constexpr int MaxGridLines = 32767;
 
+// A value in the locale's form: the shortest text that reads back as the same single value, with
+// the locale's decimal separator; in plain digits from 0.0001 up to 10^7, else with an exponent.
+// (The walk writes tens of thousands of these: one locale look-up a fill, not one a value.)
+QString valueText(float v, QChar point) {
+    if (!std::isfinite(v)) return Basic::LocaleNumberText(v);
+    char buffer[64];
+    const float size = std::fabs(v);
+    const bool plain = size == 0.0f || (size >= 1e-4f && size < 1e7f);
+    const auto [end, error] = plain
+                                  ? std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed)
+                                  : std::to_chars(buffer, buffer + sizeof buffer, v);
+    if (error != std::errc()) return Basic::LocaleNumberText(v);
+    QString text = QString::fromLatin1(buffer, static_cast<qsizetype>(end - buffer));
+    if (point != QLatin1Char('.')) text.replace(QLatin1Char('.'), point);
+    return text;
+}
+
+QChar localePoint() {
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QLatin1Char('.') : point.front();
+}
+
+// A comment or picture mark by its setting: 0 bold, 1 italic, else the special-cells background.
 void applyMark(CellLook& cell, int16_t how, int32_t specialColor) {
     if (how == 0)
         cell.bold = true;
@@ -30,6 +54,7 @@ void colourValue(CellLook& cell, const CellRec& rec, const Settings& s) {
         cell.fore = ForeignUnitColor;
         return;
     }
+    // The stored value decides, before the reference is subtracted; the first zone met wins.
     const float v = rec.Value;
     const int32_t en = s.enables;
     std::optional<int> zone;
@@ -41,34 +66,67 @@ void colourValue(CellLook& cell, const CellRec& rec, const Settings& s) {
         zone = 3;
     else if ((en & 0x2000) && v <= s.lowWarn)
         zone = 2;
-    if (!zone) {
+    if (!zone)
         cell.back = s.normalColor;
-    } else if (s.zoneOnText == 0) {
+    else if (s.zoneOnText == 0)
         cell.back = s.zoneColor[*zone];
-    } else {
+    else
         cell.fore = s.zoneColor[*zone];
+}
+
+// One cell's look; point is the locale's decimal separator, looked up once by the caller.
+CellLook lookWith(const CellRec& rec, const Settings& s, QChar point) {
+    CellLook c;
+    const int32_t kind = KindOf(rec);
+    if (kind == ItemParam) {
+        if (rec.Extra == TagLineParam) c.text = valueText(rec.Value - s.diffRef, point);
+        return c;
     }
+    if (kind == ItemScan) {
+        c.text = s.scanLabel + QStringLiteral(": ") + Basic::InvariantNumberText(rec.Value);
+        c.centred = true;
+    } else if (kind == ItemValue) {
+        c.text = valueText(rec.Value - s.diffRef, point);
+        colourValue(c, rec, s);
+    } else {
+        return c;
+    }
+    if (rec.Flags & MarkComment) applyMark(c, s.commentMark, s.specialColor);
+    if (rec.Flags & MarkPicture) applyMark(c, s.pictureMark, s.specialColor);
+    c.strike = (rec.Flags & MarkStruck) != 0;
+    return c;
 }
 
-// Label format setting: 0 as the instrument says, 1 letters, anything else numbers.
-bool useLetters(int16_t setting, bool instrumentLetters) {
-    return setting == 0 ? instrumentLetters : setting == 1;
+QString signedText(int32_t v) {
+    return v < 0 ? QString::number(v) : QStringLiteral(" ") + QString::number(v);
 }
 
-QString labelText(int v, bool letters) {
-    return letters ? LetterName(v) : QString::number(v);
+CellLook labelLook(const QString& text) {
+    CellLook c;
+    c.text = text;
+    c.bold = true;
+    c.centred = true;
+    return c;
 }
 
-QString signedText(double v) {
-    const QString t = Basic::InvariantNumberText(static_cast<float>(v));
-    return v < 0 ? t : QStringLiteral(" ") + t;
+CellLook& cellOf(Content& grid, int row, int col) {
+    auto& column = grid.columns[col];
+    if (static_cast<int>(column.size()) <= row) column.resize(row + 1);
+    return column[row];
+}
+
+// The header row and the label column: the header numbers from 1, the side from the file's first
+// label and step; the line parameters go with the data lines (the header, or the side when rotated).
+void writeLabels(Content& grid, uint8_t slot, const Settings& s, int32_t sideBegin, int32_t sideStep) {
+    const ParamTable* params = &RowParam[slot];
+    const std::vector<QString> top = Labels(LabelsInLetters(s.columnLetters, s.gridBits), 1, 1, grid.cols - 1,
+                                            s.rotated ? nullptr : params);
+    for (int i = 0; i < static_cast<int>(top.size()); ++i) cellOf(grid, 0, i + 1) = labelLook(top[i]);
+    const std::vector<QString> side = Labels(LabelsInLetters(s.rowLetters, s.gridBits), sideBegin, sideStep,
+                                             grid.rows - 1, s.rotated ? params : nullptr);
+    for (int i = 0; i < static_cast<int>(side.size()); ++i) cellOf(grid, i + 1, 0) = labelLook(side[i]);
 }
 } // namespace
-
-QString LetterName(int v) {
-    if (v <= 25) return QString(QChar(64 + v));
-    return QString(QChar(64 + v / 26)) + QChar(65 + v % 26);
-}
 
 Settings CurrentSettings(uint8_t slot) {
     using namespace ConfigManager;
@@ -89,9 +147,29 @@ Settings CurrentSettings(uint8_t slot) {
     s.instrumentUnit = DevCommands::OneUnit;
     s.diffRef = slot < GridDiffRef.size() ? GridDiffRef[slot] : 0.0f;
     s.scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
-    const auto gridBits = DevScript::ValueNumber(DevScript::DevVar[2][19].Value);
-    s.instrumentLetters = gridBits && (*gridBits & static_cast<int32_t>(0xFFFF8000u)) != 0;
+    s.gridBits = DevScript::ValueNumber(DevScript::DevVar[2][19].Value);
+    s.rotated = IsGridRotated();
     return s;
+}
+
+CellLook Look(const CellRec& rec, const Settings& s) {
+    return lookWith(rec, s, localePoint());
+}
+
+std::vector<QString> Labels(bool letters, int32_t begin, int32_t step, int32_t count,
+                            const ParamTable* params) {
+    std::vector<QString> texts;
+    texts.reserve(std::max(count, 0));
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t v = i * step + begin;
+        const int32_t param = params && i < static_cast<int32_t>(params->size()) ? (*params)[i] : NoRowParam;
+        if (param < 65535)
+            texts.push_back((letters ? IndexName(v, true) : signedText(v)) + QStringLiteral("  ") +
+                            signedText(param));
+        else
+            texts.push_back(IndexName(v, letters));
+    }
+    return texts;
 }
 
 const CellLook* Content::at(int row, int col) const {
@@ -108,68 +186,73 @@ Content Build(uint8_t slot, const Settings& s, bool labelsOnly) {
     // The counts come from the file or the instrument: a negative count gives no line.
     const int lines = std::clamp<int>(info.LineCount, 0, MaxGridLines);
     const int positions = std::clamp<int>(info.MaxLineLen, 0, MaxGridLines);
-    grid.cols = lines + 1;
-    grid.rows = positions + 1;
+    grid.cols = (s.rotated ? positions : lines) + 1;
+    grid.rows = (s.rotated ? lines : positions) + 1;
     grid.columns.resize(grid.cols);
-    auto cell = [&grid](int row, int col) -> CellLook& {
-        auto& column = grid.columns[col];
-        if (static_cast<int>(column.size()) <= row) column.resize(row + 1);
-        return column[row];
-    };
 
     if (!labelsOnly) {
-        int line = 0;
-        int pos = 1;
-        for (const CellRec& rec : Cells[slot]) {
-            if (rec.Value == EndValue) break;
-            const int32_t kind = KindOf(rec);
+        CellMap& map = grid.map;
+        map.built = true;
+        map.rotated = s.rotated;
+        map.records.reserve(lines + 1);
+        const std::vector<CellRec>& cells = Cells[slot];
+        const QChar point = localePoint();
+        WalkGrid(slot, [&](int32_t index, int32_t line, int32_t pos, int32_t kind) {
             if (kind == ItemRowStart) {
-                ++line;
-                pos = 1;
-                continue;
+                map.StartLine(line, index);
+                return;
             }
-            if (rec.Flags & MarkHidden) continue;
-            const bool inGrid = line >= 1 && line <= lines && pos <= positions;
-            if (kind == ItemScan || kind == ItemValue) {
-                if (inGrid) {
-                    CellLook& c = cell(pos, line);
-                    if (kind == ItemScan) {
-                        c.text = s.scanLabel + QStringLiteral(": ") + Basic::InvariantNumberText(rec.Value);
-                    } else {
-                        c.text = Basic::LocaleNumberText(rec.Value - s.diffRef);
-                        colourValue(c, rec, s);
-                    }
-                    if (rec.Flags & MarkComment) applyMark(c, s.commentMark, s.specialColor);
-                    if (rec.Flags & MarkPicture) applyMark(c, s.pictureMark, s.specialColor);
-                    c.strike = (rec.Flags & MarkStruck) != 0;
-                }
-                ++pos;
-            } else if (kind == ItemParam && rec.Extra == TagLineParam && line == 1 && inGrid) {
-                cell(pos, 1).text = Basic::LocaleNumberText(rec.Value - s.diffRef);
-            }
-        }
+            cellOf(grid, s.rotated ? line : pos, s.rotated ? pos : line) = lookWith(cells[index], s, point);
+            map.Place(line, pos, index);
+        });
     }
-
-    // Labels: data lines along the top, positions down the side.
-    const bool colLetters = useLetters(s.columnLetters, s.instrumentLetters);
-    for (int i = 0; i + 1 < grid.cols; ++i) {
-        const int v = i + 1;
-        QString text = labelText(v, colLetters);
-        if (i <= MaxRowParam && RowParam[slot][i] < 65535)
-            text = (colLetters ? LetterName(v) : signedText(v)) + QStringLiteral("  ") +
-                   signedText(RowParam[slot][i]);
-        CellLook& c = cell(0, i + 1);
-        c.text = text;
-        c.bold = true;
-    }
-    const bool rowLetters = useLetters(s.rowLetters, s.instrumentLetters);
-    for (int i = 0; i + 1 < grid.rows; ++i) {
-        const int v = i * info.RowLabelStep + info.RowLabelFirst;
-        CellLook& c = cell(i + 1, 0);
-        c.text = labelText(v, rowLetters);
-        c.bold = true;
-    }
+    writeLabels(grid, slot, s, info.RowLabelFirst, info.RowLabelStep);
     return grid;
+}
+
+Content LabelsOnly(uint8_t slot, int rows, int cols, const Settings& s) {
+    Content grid;
+    if (slot >= SlotCount) return grid;
+    grid.rows = std::max(rows, 1);
+    grid.cols = std::max(cols, 1);
+    grid.columns.resize(grid.cols);
+    writeLabels(grid, slot, s, 1, 1);
+    return grid;
+}
+
+std::array<QString, 5> StatusTexts(const QString& gridText, const QString& coords, const CellRec& cell,
+                                   const QString& scanLabel, const UnitManager::UnitTable& units,
+                                   const std::array<QString, 1001>& texts) {
+    std::array<QString, 5> panels;
+    if (gridText.trimmed().isEmpty()) {
+        panels[0] = coords + QStringLiteral(" = ") + texts[88];
+        panels[1] = texts[82];
+        return panels;
+    }
+    // A unit byte past the table names no unit: no symbol, no name.
+    const bool known = cell.Unit < units.size();
+    const QString symbol = known ? units[cell.Unit].Symbol : QString();
+    const QString value = Basic::LocaleNumberText(cell.Value);
+    const bool struck = (cell.Flags & MarkStruck) != 0;
+    switch (KindOf(cell)) {
+    case ItemValue:
+        panels[0] = coords + QStringLiteral(" = ") +
+                    (struck  ? texts[87]
+                     : known ? value + QStringLiteral(" ") + symbol
+                             : value);
+        break;
+    case ItemScan:
+        panels[0] =
+            coords + QStringLiteral(" = ") + (struck ? texts[87] : scanLabel + QStringLiteral(" : ") + value);
+        break;
+    default:
+        panels[0] = coords;
+        break;
+    }
+    panels[1] = known ? units[cell.Unit].Name : QString();
+    panels[2] = texts[(cell.Flags & MarkComment) ? 78 : 79];
+    panels[3] = texts[(cell.Flags & MarkPicture) ? 80 : 81];
+    return panels;
 }
 
 } // namespace GridView

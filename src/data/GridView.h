@@ -1,7 +1,15 @@
 #pragma once
-// What the data window's grid shows for one file slot: one grid column per data line and one row per
-// position in the line, each value relative to the differential reference, coloured by alarm zone
-// and marked for comments, pictures and strike-out. Row 0 and column 0 hold the labels.
+// What the data window's grid shows for one file slot, apart from any widget: one grid column per
+// data line and one row per position in the line (or the transpose when the instrument asks for a
+// rotated grid), each value relative to the differential reference, coloured by alarm zone and
+// marked for comments, pictures and strike-out. Row 0 and column 0 hold the labels.
+//
+// Build gives the whole image of a slot (texts, looks and the cell map, which records the record
+// each cell shows); Look gives one cell's look from its record, for the fill and for commands that
+// redraw one cell after changing a mark. A CSV export reads the texts of Build's result.
+#include "core/UnitManager.h"
+#include "data/GridShared.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -13,10 +21,12 @@ namespace GridView {
 struct CellLook {
     QString text;
     std::optional<int32_t> back; // blue-green-red; none keeps the grid's background
-    std::optional<int32_t> fore;
+    std::optional<int32_t> fore; // none keeps the grid's text colour
     bool bold = false;
     bool italic = false;
     bool strike = false;
+    bool centred = false; // centred both ways; otherwise the grid's own alignment
+    bool operator==(const CellLook&) const = default;
 };
 
 // The settings and shared values a grid is built from, read once before the walk.
@@ -34,23 +44,49 @@ struct Settings {
     uint8_t instrumentUnit = 0;                         // OneUnit
     float diffRef = 0;                                  // GridDiffRef of the slot
     QString scanLabel;                                  // the instrument's scan label
-    bool instrumentLetters = false;                     // the instrument labels in letters
+    std::optional<int32_t> gridBits;                    // the instrument's grid option word
+    bool rotated = false;                               // data lines as grid rows
 };
 // The settings as the program holds them now, for slot.
 Settings CurrentSettings(uint8_t slot);
 
+// The colour of a value in a foreign unit (text only).
+constexpr int32_t ForeignUnitColor = 0x0000FF;
+
+// One cell's look from its record: a value (zone colours, or red text in a foreign unit), a scan, or
+// the line parameter shown in line 1 (text only); then the comment and picture marks and the
+// strike-out. Any other record gives an empty look.
+CellLook Look(const GridShared::CellRec& rec, const Settings& settings);
+
+// The label texts along one edge: entry i names grid column (or row) i + 1 with the number
+// i * step + begin, for count cells. With params (a slot's RowParam table) each label that has a line
+// parameter gets it appended.
+using ParamTable = std::array<int32_t, GridShared::MaxRowParam + 1>;
+std::vector<QString> Labels(bool letters, int32_t begin, int32_t step, int32_t count,
+                            const ParamTable* params);
+
 struct Content {
     int rows = 1;
     int cols = 1;
-    // lines[c] holds the cells of grid column c (column 0 the labels), row by row from row 0.
+    // columns[c] holds the cells of grid column c (column 0 the labels), row by row from row 0.
     std::vector<std::vector<CellLook>> columns;
+    // The record each data cell shows (GridShared keeps it once the grid is filled).
+    GridShared::CellMap map;
     const CellLook* at(int row, int col) const;
 };
 
-// The grid of slot's data stream; labelsOnly leaves the data cells empty.
+// The grid of slot's data stream; labelsOnly leaves the data cells empty and the map unbuilt.
 Content Build(uint8_t slot, const Settings& settings, bool labelsOnly = false);
 
-// The letter label of a number: 1 "A" ... 25 "Y", 26 "AA", 52 "BA".
-QString LetterName(int v);
+// The labels alone of a grid of rows x cols showing slot (its size kept): numbered from 1 both ways.
+Content LabelsOnly(uint8_t slot, int rows, int cols, const Settings& settings);
+
+// The texts of the data window's status panels 0..4 for the current cell: gridText is what the grid
+// shows there, coords "(" column label " , " row label ")", cell the record read for it (Flags 0:
+// none); texts and units come from the language and unit tables.
+std::array<QString, 5> StatusTexts(const QString& gridText, const QString& coords,
+                                   const GridShared::CellRec& cell, const QString& scanLabel,
+                                   const UnitManager::UnitTable& units,
+                                   const std::array<QString, 1001>& texts);
 
 } // namespace GridView

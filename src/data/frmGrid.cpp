@@ -10,6 +10,7 @@
 #include "data/GridShared.h"
 #include "data/PaneLayout.h"
 #include "graphs/GraphShared.h"
+#include "link/DevScript.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -249,7 +250,11 @@ void frmGrid::Load() {
     for (int t = 0; t < static_cast<int>(strip_.captions.size()) && OpenGridCount > 0; ++t)
         picGrid[TabSlot[t]]->move(0, 0);
     applyStrip();
-    ShowGridData(cur, OpenGridCount == 0 || !FileInfo[cur].InUse);
+    const bool noFile = OpenGridCount == 0 || !FileInfo[cur].InUse;
+    if (noFile)
+        showEmptyGrid();
+    else
+        ShowGridData(cur, false);
 
     // The view starts at the slot's saved corner.
     CurCol = FileInfo[cur].ViewLeftCol > 0 ? FileInfo[cur].ViewLeftCol : 1;
@@ -384,47 +389,97 @@ void frmGrid::releaseTools() {
     for (QLabel* icon : imgTools) icon->setFrameStyle(QFrame::NoFrame);
 }
 
+namespace {
+// Puts one cell's look on the grid. full also puts back what the look leaves to the grid (a redraw
+// of a cell whose marks changed); a fill starts from a cleared grid and writes only what is set.
+void applyLook(FlexGrid* grid, int row, int col, const GridView::CellLook& look, bool full) {
+    if (full || !look.text.isEmpty()) grid->SetTextMatrix(row, col, look.text);
+    if (!full && !look.back && !look.fore && !look.bold && !look.italic && !look.strike && !look.centred)
+        return;
+    grid->SetRow(row);
+    grid->SetCol(col);
+    if (look.back || full) grid->SetCellBackColor(look.back.value_or(grid->BackColor()));
+    if (look.fore || full) grid->SetCellForeColor(look.fore.value_or(grid->ForeColor()));
+    if (look.bold || full) grid->SetCellFontBold(look.bold);
+    if (look.italic || full) grid->SetCellFontItalic(look.italic);
+    if (look.strike || full) grid->SetCellFontStrikeThrough(look.strike);
+    if (look.centred) grid->SetCellAlignment(FlexGrid::AlignCenterCenter);
+}
+
+void applyLabels(FlexGrid* grid, const GridView::Content& content) {
+    for (int c = 1; c < content.cols; ++c)
+        if (const GridView::CellLook* label = content.at(0, c)) applyLook(grid, 0, c, *label, false);
+    for (int r = 1; r < content.rows; ++r)
+        if (const GridView::CellLook* label = content.at(r, 0)) applyLook(grid, r, 0, *label, false);
+    // The header gives column i its width as it labels column i + 1: the last column keeps its own.
+    for (int c = 0; c + 1 < content.cols; ++c) grid->SetColWidth(c, frmGrid::GridColWidth);
+}
+} // namespace
+
 void frmGrid::ShowGridData(uint8_t slot, bool noFile) {
-    const uint8_t current = GridShared::CurGridSlot;
+    using namespace GridShared;
+    const uint8_t current = CurGridSlot;
     if (current >= 5 || slot >= 5) return;
-    GridView::Content content;
-    if (noFile && !GridShared::FileInfo[slot].InUse) {
-        // With no file the grid is 10 x 10 with its labels.
-        GridShared::FileInfoRec& info = GridShared::FileInfo[slot];
-        const GridShared::FileInfoRec kept = info;
-        info.LineCount = 9;
-        info.MaxLineLen = 9;
-        info.RowLabelFirst = 1;
-        info.RowLabelStep = 1;
-        content = GridView::Build(slot, GridView::CurrentSettings(slot), true);
-        info = kept;
-    } else {
-        content = GridView::Build(slot, GridView::CurrentSettings(slot), noFile);
-    }
     FlexGrid* grid = MSHGridMain[current];
     const QSignalBlocker quiet(grid);
-    grid->Clear();
-    grid->SetRows(std::max(content.rows, 2));
-    grid->SetCols(std::max(content.cols, 2));
-    for (int c = 0; c < content.cols; ++c) grid->SetColWidth(c, GridColWidth);
-    for (int c = 0; c < static_cast<int>(content.columns.size()); ++c) {
-        const auto& column = content.columns[c];
-        for (int r = 0; r < static_cast<int>(column.size()); ++r) {
-            const GridView::CellLook& cell = column[r];
-            if (!cell.text.isEmpty()) grid->SetTextMatrix(r, c, cell.text);
-            if (!cell.back && !cell.fore && !cell.bold && !cell.italic && !cell.strike) continue;
-            grid->SetRow(r);
-            grid->SetCol(c);
-            if (cell.back) grid->SetCellBackColor(*cell.back);
-            if (cell.fore) grid->SetCellForeColor(*cell.fore);
-            if (cell.bold) grid->SetCellFontBold(true);
-            if (cell.italic) grid->SetCellFontItalic(true);
-            if (cell.strike) grid->SetCellFontStrikeThrough(true);
-        }
+    const GridView::Settings settings = GridView::CurrentSettings(slot);
+    if (noFile) {
+        // Labels only, on the grid as it stands.
+        applyLabels(grid, GridView::LabelsOnly(slot, grid->Rows(), grid->Cols(), settings));
+        grid->setVisible(true);
+        return;
     }
+    picGrid[current]->setEnabled(true);
+    picGrid[current]->setVisible(true);
+    // Filled hidden, shown once.
+    grid->setVisible(false);
+    GridView::Content content = GridView::Build(slot, settings);
+    grid->Clear();
+    if (settings.rotated) {
+        grid->SetRows(std::max(content.rows, 2));
+        grid->SetCols(std::max(content.cols, 2));
+    } else {
+        grid->SetCols(std::max(content.cols, 2));
+        grid->SetRows(std::max(content.rows, 2));
+    }
+    for (int c = 1; c < static_cast<int>(content.columns.size()); ++c) {
+        const auto& column = content.columns[c];
+        for (int r = 1; r < static_cast<int>(column.size()); ++r) applyLook(grid, r, c, column[r], false);
+    }
+    applyLabels(grid, content);
     grid->SetRow(1);
     grid->SetCol(1);
-    contents_[current] = std::move(content);
+    CellMaps[slot] = std::move(content.map);
+    grid->setEnabled(true);
+    grid->setVisible(true);
+}
+
+void frmGrid::showEmptyGrid() {
+    // With no file the current grid is ten rows and columns with their labels.
+    const uint8_t current = GridShared::CurGridSlot < 5 ? GridShared::CurGridSlot : 0;
+    {
+        const QSignalBlocker quiet(MSHGridMain[current]);
+        MSHGridMain[current]->SetCols(10);
+        MSHGridMain[current]->SetRows(10);
+    }
+    ShowGridData(0, true);
+}
+
+void frmGrid::RedrawCell(int row, int col) {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5) return;
+    const int32_t index = CellMapOf(slot).AtGrid(col, row);
+    if (index == NoCell || index >= static_cast<int32_t>(Cells[slot].size())) return;
+    FlexGrid* grid = MSHGridMain[slot];
+    const QSignalBlocker quiet(grid);
+    const int keepRow = grid->Row(), keepCol = grid->Col(), keepRowSel = grid->RowSel(),
+              keepColSel = grid->ColSel();
+    applyLook(grid, row, col, GridView::Look(Cells[slot][index], GridView::CurrentSettings(slot)), true);
+    grid->SetRow(keepRow);
+    grid->SetCol(keepCol);
+    grid->SetRowSel(keepRowSel);
+    grid->SetColSel(keepColSel);
 }
 
 void frmGrid::RepaintGrid() {
@@ -468,11 +523,14 @@ void frmGrid::UpdateStatusBar() {
     if (CurGridSlot >= 5) return;
     FileInfo[CurGridSlot].ViewRow = CurRow;
     FileInfo[CurGridSlot].ViewCol = CurCol;
-    for (QLabel* panel : lblPanel) panel->clear();
-    if (OpenGridCount <= 0 || CurRow < 1 || CurCol < 1) return;
-    lblPanel[0]->setText(GridView::LetterName(CurCol) + QString::number(CurRow));
-    if (const GridView::CellLook* cell = content(CurGridSlot).at(CurRow, CurCol))
-        lblPanel[1]->setText(cell->text);
+    const QString coords = QStringLiteral("(") + FormatIndexName(CurCol, true) + QStringLiteral(" , ") +
+                           FormatIndexName(CurRow, false) + QStringLiteral(")");
+    const QString shown = MSHGridMain[CurGridSlot]->TextMatrix(CurRow, CurCol);
+    if (!shown.trimmed().isEmpty()) FetchCellInfo(CurGridSlot, CurCol, CurRow, false);
+    const std::array<QString, 5> texts =
+        GridView::StatusTexts(shown, coords, CurCell, DevScript::ValueText(DevScript::DevVar[2][17].Value),
+                              UnitManager::Units, LanguageManager::LangText);
+    for (int k = 0; k < 5; ++k) lblPanel[k]->setText(texts[k]);
 }
 
 void frmGrid::AddGridTab(uint8_t slot) {
@@ -511,12 +569,11 @@ void frmGrid::RemoveGridTab() {
             grid->SetRows(2);
             grid->SetCols(2);
         }
-        contents_[removal.slot] = GridView::Content();
         showSlotPanes(removal.slot, false);
         if (OpenGridCount > 0) {
             RefreshGridTab(true);
         } else {
-            ShowGridData(0, true);
+            showEmptyGrid();
         }
     }
     showSlotPanes(CurGridSlot, true);
@@ -597,10 +654,6 @@ void frmGrid::imgResize_Click() {
 QString frmGrid::TextMatrix(uint8_t slot, int row, int col) const {
     if (slot >= 5) return {};
     return MSHGridMain[slot]->TextMatrix(row, col);
-}
-
-const GridView::Content& frmGrid::content(uint8_t slot) const {
-    return contents_[slot < 5 ? slot : 0];
 }
 
 void frmGrid::tabChanged(int index) {

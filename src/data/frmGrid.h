@@ -43,6 +43,9 @@ public:
     void RepaintGrid();
     // Colours of the statistics boxes and of the grid.
     void Repaint();
+    // Redraws one cell of the current grid from the record it shows (after a command changed the
+    // record's marks); the current cell and selection stay.
+    void RedrawCell(int row, int col);
     // Keeps the current cell in the slot's header and rewrites the status row.
     void UpdateStatusBar();
     // Adds the tab of a freshly loaded slot (255: none) and shows it.
@@ -70,7 +73,6 @@ public:
 
     // The text of a cell of a slot's grid (row 0 and column 0 are the labels).
     QString TextMatrix(uint8_t slot, int row, int col) const;
-    const GridView::Content& content(uint8_t slot) const;
     const GridTabs::Strip& strip() const { return strip_; }
 
     PictureBox* picMyToolbar;
@@ -100,6 +102,7 @@ private:
     void setTitle(const QString& title);
     void showSlotPanes(uint8_t slot, bool shown);
     void layoutFrame();
+    void showEmptyGrid();
     void paintToolbar();
     void paintStatusBar();
     void releaseTools();
@@ -111,7 +114,6 @@ private:
     bool maximized() const;
 
     GridTabs::Strip strip_;
-    std::array<GridView::Content, 5> contents_;
     bool loading_ = false;
     int paneDrag_ = -1; // the slot whose pane a drag over its grid resizes
 };

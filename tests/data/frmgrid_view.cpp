@@ -1,4 +1,5 @@
 // What the data window's grid shows for a file slot, and the data window's tabs and current cell.
+#include "GridStreams.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -8,6 +9,7 @@
 #include "data/frmGrid.h"
 #include "graphs/GraphShared.h"
 #include "link/DevCommands.h"
+#include "link/DevScript.h"
 #include "link/DualComm.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/FlexGrid.h"
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -29,14 +32,7 @@ using namespace GridShared;
 
 namespace {
 
-CellRec item(int32_t flags, float value, uint8_t unit = 0, int32_t extra = 0) {
-    CellRec r;
-    r.Flags = flags;
-    r.Value = value;
-    r.Unit = unit;
-    r.Extra = extra;
-    return r;
-}
+using GridStreams::Rec;
 
 // Writes a stream into slot 0 and sizes its header from it.
 void fill(uint8_t slot, const std::vector<CellRec>& stream, int16_t lines, int16_t positions) {
@@ -48,22 +44,9 @@ void fill(uint8_t slot, const std::vector<CellRec>& stream, int16_t lines, int16
     FileInfo[slot].RowLabelStep = 1;
 }
 
-const CellRec RowStartItem = item(ItemRowStart, RowStartValue);
+const CellRec RowStartItem = Rec(ItemRowStart, RowStartValue);
 
-GridView::Settings zones() {
-    GridView::Settings s;
-    s.low = 0;
-    s.high = 50;
-    s.lowWarn = 8;
-    s.highWarn = 40;
-    s.enables = 0xF000;
-    s.zoneColor = {0x000001, 0x000002, 0x000003, 0x000004};
-    s.normalColor = 0x000020;
-    s.specialColor = 0x000014;
-    s.commentMark = 2;
-    s.scanLabel = QStringLiteral("Scan");
-    return s;
-}
+const auto zones = GridStreams::Zones;
 
 class GridViewTest : public ::testing::Test {
 protected:
@@ -81,9 +64,9 @@ protected:
 
 TEST_F(GridViewTest, ValuesTakeTheirPositionsColoursAndMarks) {
     fill(0,
-         {RowStartItem, item(ItemValue, 10), item(ItemValue | MarkHidden, 99),
-          item(ItemValue | MarkStruck, 45), item(ItemScan, 1), item(ItemParam, 3, 0, TagDate), RowStartItem,
-          item(ItemValue, 5, 1), item(ItemValue | MarkComment, 60), item(ItemValue, 8), item(ItemEmpty, 0)},
+         {RowStartItem, Rec(ItemValue, 10), Rec(ItemValue | MarkHidden, 99), Rec(ItemValue | MarkStruck, 45),
+          Rec(ItemScan, 1), Rec(ItemParam, 3, 0, TagDate), RowStartItem, Rec(ItemValue, 5, 1),
+          Rec(ItemValue | MarkComment, 60), Rec(ItemValue, 8), Rec(ItemEmpty, 0)},
          2, 4);
     const GridView::Content g = GridView::Build(0, zones());
     EXPECT_EQ(g.rows, 5);
@@ -105,7 +88,7 @@ TEST_F(GridViewTest, ValuesTakeTheirPositionsColoursAndMarks) {
 }
 
 TEST_F(GridViewTest, AlarmsWinOverWarningsAndTheReferenceIsSubtractedFromTheText) {
-    fill(0, {RowStartItem, item(ItemValue, 20), item(ItemValue, 100)}, 1, 2);
+    fill(0, {RowStartItem, Rec(ItemValue, 20), Rec(ItemValue, 100)}, 1, 2);
     GridView::Settings s = zones();
     s.low = 100; // overlapping limits: 20 and 100 meet both alarms
     s.high = 0;
@@ -119,7 +102,7 @@ TEST_F(GridViewTest, AlarmsWinOverWarningsAndTheReferenceIsSubtractedFromTheText
 }
 
 TEST_F(GridViewTest, LabelsInLettersWithTheLinesParameter) {
-    fill(0, {RowStartItem, item(ItemValue, 1)}, 2, 1);
+    fill(0, {RowStartItem, Rec(ItemValue, 1)}, 2, 1);
     RowParam[0][0] = 1250;
     RowParam[0][1] = 65534;
     GridView::Settings s = zones();
@@ -130,16 +113,16 @@ TEST_F(GridViewTest, LabelsInLettersWithTheLinesParameter) {
     s.columnLetters = 2;
     EXPECT_EQ(at(GridView::Build(0, s), 0, 1).text, QStringLiteral(" 1   1250"));
     s.columnLetters = 0; // as the instrument says
-    s.instrumentLetters = true;
+    s.gridBits = 0x8000;
     EXPECT_EQ(at(GridView::Build(0, s), 0, 2).text, QStringLiteral("B   65534"));
     EXPECT_EQ(at(GridView::Build(0, s), 1, 0).text, QStringLiteral("A"));
     const std::pair<int, const char*> names[] = {{1, "A"},   {25, "Y"},  {26, "AA"},
                                                  {51, "AZ"}, {52, "BA"}, {0, "@"}};
-    for (const auto& [v, name] : names) EXPECT_EQ(GridView::LetterName(v), QLatin1String(name)) << v;
+    for (const auto& [v, name] : names) EXPECT_EQ(GridShared::IndexName(v, true), QLatin1String(name)) << v;
 }
 
 TEST_F(GridViewTest, ItemsBeyondTheHeadersCountsAreLeftOut) {
-    fill(0, {RowStartItem, item(ItemValue, 1), item(ItemValue, 2), RowStartItem, item(ItemValue, 3)}, 1, 1);
+    fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2), RowStartItem, Rec(ItemValue, 3)}, 1, 1);
     const GridView::Content g = GridView::Build(0, zones());
     EXPECT_EQ(g.rows, 2);
     EXPECT_EQ(g.cols, 2);
@@ -162,8 +145,8 @@ protected:
     void SetUp() override {
         resetShared();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
-        fill(0, {RowStartItem, item(ItemValue, 1), item(ItemValue, 2)}, 1, 2);
-        fill(2, {RowStartItem, item(ItemValue, 7), RowStartItem, item(ItemValue, 8)}, 2, 1);
+        fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2)}, 1, 2);
+        fill(2, {RowStartItem, Rec(ItemValue, 7), RowStartItem, Rec(ItemValue, 8)}, 2, 1);
         FileInfo[0].Name = QStringLiteral("FIRST");
         FileInfo[2].Name = QStringLiteral("THIRD");
         OpenGridCount = 2;
@@ -200,8 +183,8 @@ TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {
     EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("70"));
     EXPECT_EQ(CurRow, 1);
     EXPECT_EQ(CurCol, 2);
-    EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("B1"));
-    EXPECT_EQ(grid->lblPanel[1]->text(), QStringLiteral("8"));
+    EXPECT_TRUE(grid->lblPanel[0]->text().startsWith(QStringLiteral("(2 , 1) = 8")))
+        << qPrintable(grid->lblPanel[0]->text());
 
     Cells[2][1].Value = 71;
     grid->RefreshGridTab(true);
@@ -210,7 +193,7 @@ TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {
 
 TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
     frmGrid* grid = Forms::get<frmGrid>();
-    fill(4, {RowStartItem, item(ItemValue, 3)}, 1, 1);
+    fill(4, {RowStartItem, Rec(ItemValue, 3)}, 1, 1);
     FileInfo[4].Name = QStringLiteral("FIFTH");
     ++OpenGridCount;
     grid->AddGridTab(4);
@@ -220,6 +203,82 @@ TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
     EXPECT_EQ(grid->TextMatrix(4, 1, 1), QStringLiteral("3"));
     grid->AddGridTab(NoSlot);
     EXPECT_EQ(grid->atabGrids->count(), 3);
+}
+
+TEST_F(DataWindowTest, RepaintWithNoFileLeavesTheCurrentSlot) {
+    frmGrid* grid = Forms::get<frmGrid>();
+    OpenGridCount = 0;
+    CurGridSlot = 3;
+    grid->RepaintGrid();
+    EXPECT_EQ(CurGridSlot, 3);
+    OpenGridCount = 2;
+    CurGridSlot = 2;
+}
+
+TEST_F(DataWindowTest, RepaintPutsTheFixedAndConfiguredColoursBack) {
+    ConfigManager::CfgColor[13] = 0x123456;
+    frmGrid* grid = Forms::get<frmGrid>();
+    grid->Repaint();
+    EXPECT_EQ(grid->MSHGridMain[2]->BackColor(), 0x123456);
+    for (QLineEdit* box : grid->txtStats)
+        EXPECT_TRUE(box->styleSheet().contains("#23211a")) << qPrintable(box->styleSheet());
+}
+
+TEST_F(DataWindowTest, StatusRowNamesTheCellAndKeepsItInTheHeader) {
+    for (int n : {78, 79, 80, 81, 82, 87, 88}) LanguageManager::LangText[n] = QStringLiteral("t%1").arg(n);
+    ConfigManager::CfgInt[40] = 1;
+    frmGrid* grid = Forms::get<frmGrid>();
+    Cells[2][3].Flags |= MarkComment;
+    CurCol = 2;
+    CurRow = 1;
+    grid->UpdateStatusBar();
+    EXPECT_EQ(FileInfo[2].ViewCol, 2);
+    EXPECT_EQ(FileInfo[2].ViewRow, 1);
+    EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("(B , 1) = 8 "));
+    EXPECT_EQ(grid->lblPanel[2]->text(), QStringLiteral("t78"));
+    EXPECT_EQ(CurCell.Value, 8) << "the cell is read";
+    grid->lblPanel[4]->setText(QStringLiteral("left over"));
+    CurRow = 2; // past the line's only value
+    grid->UpdateStatusBar();
+    EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("(B , 2) = t88"));
+    EXPECT_EQ(grid->lblPanel[1]->text(), QStringLiteral("t82"));
+    EXPECT_TRUE(grid->lblPanel[2]->text().isEmpty());
+    EXPECT_TRUE(grid->lblPanel[4]->text().isEmpty());
+}
+
+TEST_F(DataWindowTest, ACellRedrawnAfterItsMarkChangedShowsTheNewLook) {
+    frmGrid* grid = Forms::get<frmGrid>();
+    FlexGrid* cells = grid->MSHGridMain[2];
+    const auto struck = [cells](int row, int col) {
+        cells->SetRow(row);
+        cells->SetCol(col);
+        return cells->CellFontStrikeThrough();
+    };
+    CurCol = 1;
+    CurRow = 1;
+    ASSERT_GE(LocateCell(2, CurCol, CurRow, false), 0);
+    CurCell.Flags |= MarkStruck;
+    LocateCell(2, CurCol, CurRow, true);
+    grid->RedrawCell(1, 1);
+    EXPECT_TRUE(struck(1, 1));
+    EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("7")) << "struck out, the text stays";
+    CurCell.Flags &= ~MarkStruck;
+    LocateCell(2, CurCol, CurRow, true);
+    grid->RedrawCell(1, 1);
+    EXPECT_FALSE(struck(1, 1));
+    grid->RefreshGridTab(false);
+    EXPECT_FALSE(struck(1, 1)) << "a rebuild agrees";
+}
+
+TEST_F(DataWindowTest, RotatedGridShowsLinesAsRows) {
+    frmGrid* grid = Forms::get<frmGrid>();
+    DevScript::DevVar[2][19].Value = int32_t{0x2000};
+    grid->RepaintGrid();
+    EXPECT_EQ(grid->MSHGridMain[2]->Rows(), 3);
+    EXPECT_EQ(grid->MSHGridMain[2]->Cols(), 2);
+    EXPECT_EQ(grid->TextMatrix(2, 2, 1), QStringLiteral("8"));
+    EXPECT_EQ(LocateCell(2, 1, 2, false), 3) << "grid row 2 is data line 2";
+    DevScript::DevVar[2][19].Value = DevScript::DevValue();
 }
 
 } // namespace
@@ -240,8 +299,8 @@ protected:
         main->show();
     }
     void openTwo() {
-        fill(0, {RowStartItem, item(ItemValue, 1), item(ItemValue, 2)}, 1, 2);
-        fill(1, {RowStartItem, item(ItemValue, 7)}, 1, 1);
+        fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2)}, 1, 2);
+        fill(1, {RowStartItem, Rec(ItemValue, 7)}, 1, 1);
         FileInfo[0].Name = QStringLiteral("FIRST");
         FileInfo[1].Name = QStringLiteral("SECOND");
         OpenGridCount = 2;

@@ -3,6 +3,7 @@
 #include "data/frmGrid.h"
 #include "mainwindow/MainAlarms.h"
 #include "menus_fixture.h"
+#include "platform/FlexGrid.h"
 #include "tools/frmTools.h"
 
 #include <QApplication>
@@ -110,7 +111,13 @@ TEST_F(AlarmBoxTest, AnEditOpensTheToolsPanelWithTheSameTextAndRecoloursTheGrid)
     ConfigManager::CfgColor[1] = 0x0000FF;
     ConfigManager::CfgColor[20] = 0x00FF00;
     frmGrid* grid = Forms::get<frmGrid>();
-    ASSERT_EQ(grid->content(0).at(1, 1)->back, 0x00FF00);
+    const auto shownBack = [grid] {
+        FlexGrid* cells = grid->MSHGridMain[0];
+        cells->SetRow(1);
+        cells->SetCol(1);
+        return cells->CellBackColor();
+    };
+    ASSERT_EQ(shownBack(), 0x00FF00);
     ASSERT_FALSE(Forms::find<frmTools>());
 
     type(1, QStringLiteral("25"));
@@ -118,7 +125,7 @@ TEST_F(AlarmBoxTest, AnEditOpensTheToolsPanelWithTheSameTextAndRecoloursTheGrid)
     ASSERT_TRUE(tools);
     EXPECT_EQ(ToolsWinState, 2);
     EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("25"));
-    EXPECT_EQ(grid->content(0).at(1, 1)->back, 0x0000FF) << "the grid shows the new alarm";
+    EXPECT_EQ(shownBack(), 0x0000FF) << "the grid shows the new alarm";
 }
 
 class UnitSelectorTest : public AlarmBoxTest {

@@ -97,12 +97,23 @@ protected:
 TEST_F(DemoTransfer, TheProgramListsTheDemoFilesWithTheirWords) {
     const QString path = QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/demo.fixture");
     QString error;
-    const auto fixture = SimFixture::load(path, &error);
+    auto fixture = SimFixture::load(path, &error);
     ASSERT_TRUE(fixture) << qPrintable(error);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto description = SimScriptDescription::parse(QString::fromUtf8(file.readAll()), &error);
     ASSERT_TRUE(description) << qPrintable(error);
+    // The demo's first file holds a scan for the data window, and a transfer's text has no form for
+    // one: the instrument as it stands is refused; without its scans every file goes over.
+    EXPECT_FALSE(SimBluetoothText::Transfer(*fixture, *description, &error));
+    EXPECT_EQ(error, "a scan has no Bluetooth form");
+    for (SimLoggerFile& logged : fixture->logger.files) {
+        for (QString& line : logged.lines) {
+            QStringList items = line.split(' ', Qt::SkipEmptyParts);
+            items.removeIf([](const QString& item) { return item.startsWith("scan:"); });
+            line = items.join(' ');
+        }
+    }
     const auto transfer = SimBluetoothText::Transfer(*fixture, *description, &error);
     ASSERT_TRUE(transfer) << qPrintable(error);
 

@@ -1,0 +1,168 @@
+// Cell access: grid cells to records through the map of the grid's last fill, the settings history
+// of a cell, and the names of lines and positions.
+#include "core/ConfigManager.h"
+#include "data/GridShared.h"
+#include "link/DevScript.h"
+#include "platform/Basic.h"
+
+#include <cmath>
+
+namespace GridShared {
+
+std::array<CellMap, SlotCount> CellMaps;
+std::array<std::array<QString, 17>, 4> CellHistory;
+
+int32_t CellMap::Find(int32_t line, int32_t pos) const {
+    if (line < 1 || pos < 1 || line >= static_cast<int32_t>(records.size())) return NoCell;
+    const std::vector<int32_t>& positions = records[line];
+    if (pos >= static_cast<int32_t>(positions.size())) return NoCell;
+    return positions[pos];
+}
+
+int32_t CellMap::AtGrid(int32_t gridCol, int32_t gridRow) const {
+    return rotated ? Find(gridRow, gridCol) : Find(gridCol, gridRow);
+}
+
+void CellMap::Place(int32_t line, int32_t pos, int32_t index) {
+    if (line < 1 || pos < 1) return;
+    if (line >= static_cast<int32_t>(records.size())) records.resize(line + 1);
+    std::vector<int32_t>& positions = records[line];
+    if (pos >= static_cast<int32_t>(positions.size())) positions.resize(pos + 1, NoCell);
+    positions[pos] = index;
+}
+
+void CellMap::StartLine(int32_t line, int32_t index) {
+    if (line < 1) return;
+    if (line >= static_cast<int32_t>(lineStart.size())) lineStart.resize(line + 1, NoCell);
+    lineStart[line] = index;
+}
+
+CellMap MapCells(uint8_t slot, bool rotated) {
+    CellMap map;
+    map.built = true;
+    map.rotated = rotated;
+    WalkGrid(slot, [&map](int32_t index, int32_t line, int32_t pos, int32_t kind) {
+        if (kind == ItemRowStart)
+            map.StartLine(line, index);
+        else
+            map.Place(line, pos, index);
+    });
+    return map;
+}
+
+const CellMap& CellMapOf(uint8_t slot) {
+    static const CellMap none;
+    if (slot >= SlotCount) return none;
+    if (!CellMaps[slot].built) CellMaps[slot] = MapCells(slot, IsGridRotated());
+    return CellMaps[slot];
+}
+
+namespace {
+// The record at a grid cell, checked against the stream as it is now.
+int32_t resolve(uint8_t slot, int32_t gridCol, int32_t gridRow) {
+    const int32_t index = CellMapOf(slot).AtGrid(gridCol, gridRow);
+    if (index < 0 || index >= static_cast<int32_t>(Cells[slot].size())) return NoCell;
+    return index;
+}
+
+int32_t codeOf(float value) {
+    return Basic::CLng(value).value_or(0);
+}
+
+void recordHistory(uint8_t slot, int32_t from, int32_t to) {
+    int32_t count = 0;
+    for (int32_t i = from; i < to; ++i) {
+        const CellRec& rec = Cells[slot][i];
+        const QString passed = QString::number(count);
+        switch (KindOf(rec)) {
+        case ItemValue:
+            ++count;
+            break;
+        case ItemMarker0: {
+            // Group-0 markers are numbered from code 3; a lower code names no marker.
+            const int32_t column = (codeOf(rec.Value) & 15) - 3;
+            if (column >= 0) CellHistory[0][column] = passed;
+            break;
+        }
+        case ItemMarker1:
+            CellHistory[1][codeOf(rec.Value) & 15] = passed;
+            break;
+        case ItemParam:
+            CellHistory[2][rec.Extra & 15] = PlainNumberText(rec.Value);
+            CellHistory[3][rec.Extra & 15] = passed;
+            break;
+        default:
+            break;
+        }
+    }
+}
+} // namespace
+
+int32_t LocateCell(uint8_t slot, int32_t line, int32_t pos, bool writeBack) {
+    const int32_t index = slot < SlotCount ? resolve(slot, line, pos) : NoCell;
+    if (index == NoCell) {
+        if (!writeBack) CurCell = CellRec();
+        return NoCell;
+    }
+    if (writeBack)
+        Cells[slot][index] = CurCell;
+    else
+        CurCell = Cells[slot][index];
+    return index;
+}
+
+void FetchCellInfo(uint8_t slot, int32_t line, int32_t pos, bool withHistory) {
+    const int32_t index = LocateCell(slot, line, pos, false);
+    if (!withHistory) return;
+    for (auto& row : CellHistory) row.fill(QString());
+    if (index == NoCell) return;
+    const CellMap& map = CellMapOf(slot);
+    const int32_t dataLine = map.LineOfGrid(line, pos);
+    if (dataLine < 1 || dataLine >= static_cast<int32_t>(map.lineStart.size())) return;
+    const int32_t start = map.lineStart[dataLine];
+    if (start < 0 || start >= index) return;
+    recordHistory(slot, start + 1, index);
+}
+
+std::vector<int32_t> BlockCells(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2) {
+    std::vector<int32_t> found;
+    if (slot >= SlotCount) return found;
+    const auto [top, bottom] = std::minmax(row1, row2);
+    const auto [left, right] = std::minmax(col1, col2);
+    for (int32_t row = std::max(top, 1); row <= bottom; ++row) {
+        for (int32_t col = std::max(left, 1); col <= right; ++col) {
+            const int32_t index = resolve(slot, col, row);
+            if (index != NoCell) found.push_back(index);
+        }
+    }
+    return found;
+}
+
+QString IndexName(int32_t n, bool letters) {
+    // A letter name needs character codes up to 255: 4992 would start with code 256, -65 would be -1.
+    if (!letters || n >= 4992 || n < -64) return QString::number(n);
+    if (n <= 25) return QString(QChar(64 + n));
+    return QString(QChar(64 + n / 26)) + QChar(65 + n % 26);
+}
+
+bool LabelsInLetters(int16_t setting, std::optional<int32_t> gridBits) {
+    if (setting == 0) return gridBits && (*gridBits & static_cast<int32_t>(0xFFFF8000u)) != 0;
+    return setting == 1;
+}
+
+QString FormatIndexName(int32_t n, bool isColumn) {
+    const int16_t setting = ConfigManager::CfgInt[isColumn ? 40 : 41];
+    return IndexName(n, LabelsInLetters(setting, DevScript::ValueNumber(DevScript::DevVar[2][19].Value)));
+}
+
+QString PlainNumberText(float v) {
+    if (!std::isfinite(v)) return QString::number(v);
+    QString text = QString::number(static_cast<double>(v), 'g', 7);
+    const qsizetype e = text.indexOf(QLatin1Char('e'));
+    if (e >= 0) text[e] = QLatin1Char('E');
+    if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
+    if (text.startsWith(QLatin1String("-0."))) text.remove(1, 1);
+    return v < 0 ? text : QStringLiteral(" ") + text;
+}
+
+} // namespace GridShared
