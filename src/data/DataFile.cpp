@@ -287,21 +287,6 @@ bool AddGridAndScans(TokenWriter& out, uint8_t slot, const std::map<size_t, QStr
 
 } // namespace
 
-QString PlainNumberText(float v) {
-    if (v == 0 || !std::isfinite(v)) return QStringLiteral(" 0");
-    QString text;
-    for (int digits = 7; digits <= 9; ++digits) {
-        text = QString::number(static_cast<double>(v), 'g', digits);
-        if (static_cast<float>(text.toDouble()) == v) break;
-    }
-    text.replace(QLatin1Char('e'), QLatin1Char('E'));
-    if (text.startsWith(QStringLiteral("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QStringLiteral("-0.")))
-        text.remove(1, 1);
-    return v < 0 ? text : QLatin1Char(' ') + text;
-}
-
 QString PlainNumberText(int32_t v) {
     return v < 0 ? QString::number(v) : QLatin1Char(' ') + QString::number(v);
 }

@@ -45,10 +45,8 @@ QString FixAmPm(const QString& text);
 // day/month/year, month/day/year or ISO; a text no form reads is kept as it stands.
 QString ReadDateText(const QString& text);
 
-// Plain number text: a blank before a value that is not negative, "." as decimal point, no "0"
-// before the point, 7 significant digits where they read back to the same single (else up to 9),
-// the exponent form "E+nn" where the digits cannot show the value.
-QString PlainNumberText(float v);
+// A whole number as plain number text (GridShared.h has the single's): a blank before a value
+// that is not negative.
 QString PlainNumberText(int32_t v);
 // A text as a token: "|" becomes "¦", a line break one blank, other characters below 32 blanks, and
 // a text that would begin with "!_" (a section tag) gets a leading blank.

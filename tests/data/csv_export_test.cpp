@@ -16,6 +16,7 @@ namespace {
 void FillCsvSlot() {
     FreeSlot(0);
     DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+    DevScript::DevVar[2][19].Value = int32_t{0};
     Cells[0] = {Rec(RowStartValue, ItemRowStart),
                 Rec(1.5f, ItemValue),
                 Rec(2, ItemValue),
@@ -58,6 +59,8 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
          "\"RUN1 - 2026-12-01\"\r\n1.5;3;5\r\n2;4;Scan: 1\r\n\r\n\"Scan-1: \";0.5\r\n\"Scan-2: \"\r\n\r\n"},
         {"grid only", 1, 0, 0, false, {}, "1.5;3;5\r\n2;4;Scan: 1\r\n\r\n"},
         {"comma", 2, 0, 0, false, {}, "1.5,3,5\r\n2,4,Scan: 1\r\n\r\n"},
+        {"transposed", 1, 0, 0, false, [] { DevScript::DevVar[2][19].Value = int32_t{0x2000}; },
+         "1.5;2\r\n3;4\r\n5;Scan: 1\r\n\r\n"},
         {"comma under a decimal comma",
          2,
          0,
