@@ -50,6 +50,13 @@ signals:
 
     // The firmware upgrade's block write advanced (0..100).
     void upgradeProgress(int level);
+    // The firmware upgrade's status text (empty when the upgrade ended).
+    void upgradeStatusShown(const QString& text);
+    // The USB auto-connect is held off while a firmware upgrade writes (on), and runs again (off).
+    void autoConnectHeld(bool held);
+    // The new firmware is in and the instrument restarts: the link is about to be given up; the
+    // panels keep the instrument's last values.
+    void upgradeFinished();
 
     // A file was loaded into a free slot and counts as open: the data window shows it.
     void fileSlotFilled(int slot);
@@ -57,4 +64,9 @@ signals:
     // A window asks for one of the main window's pop-up menus (a PopupMenuId) at the pointer; the
     // call returns after the user chose an entry or dismissed the menu.
     void popupMenuRequested(int menu);
+
+    // The report's grids are to be emptied (contents and layout); the records stay.
+    void reportGridsCleared();
+    // A report was read into the tables: the editor shows its first page.
+    void reportLoaded();
 };
