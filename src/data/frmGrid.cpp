@@ -584,6 +584,11 @@ void frmGrid::AdjustGridSize(uint8_t index) {
 
 void frmGrid::AdjustGraphSize(uint8_t) {}
 
+void frmGrid::ResizeGraph(uint8_t index, int16_t width, int16_t height) {
+    if (index >= 5 || width < 6001 || height < 2501) return;
+    picGraph[index]->resize(Twips::toPx(width), Twips::toPx(height));
+}
+
 void frmGrid::ShowOpenedSlot(uint8_t slot) {
     using namespace GridShared;
     frmGrid* grid = Forms::find<frmGrid>();

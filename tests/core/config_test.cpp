@@ -6,9 +6,7 @@
 
 #include <QStringList>
 #include <QTimeZone>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace ConfigManager;
 
@@ -329,16 +327,11 @@ TEST_F(ConfigTest, FailedSaveLeavesTheOldFile) {
     writeFile(numberedFile());
     const QByteArray before = fileBytes();
     fillDistinct();
-    // Writes beyond a few bytes fail, whatever the user's rights.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    const bool saved = SaveConfig();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool saved = false;
+    {
+        TestSupport::FileSizeLimitScope limit(16); // writes beyond a few bytes fail
+        saved = SaveConfig();
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(fileBytes(), before);
     ASSERT_EQ(boxes.shown.size(), 1u);
