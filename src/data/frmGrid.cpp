@@ -8,9 +8,11 @@
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/GridTexts.h"
 #include "data/PaneLayout.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
+#include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -183,7 +185,13 @@ frmGrid::frmGrid() {
         txtEditCell[slot]->hide();
         picGraph[slot] = new PictureBox(picGridMain);
         picGraph[slot]->hide();
+        TChartMain[slot] = new ChartView(picGraph[slot]);
+        TChartMain[slot]->setChart(&GraphShared::Charts[slot]);
+        MSHGraphGrid[slot] = new FlexGrid(picGraph[slot]);
+        MSHGraphGrid[slot]->hide();
     }
+    connect(&Notices::get(), &Notices::graphRecoloured, this,
+            [this](int slot) { ShowGraphGrid(static_cast<uint8_t>(slot)); });
     txtExtraInfo = new QLineEdit(picGridMain);
     txtExtraInfo->setReadOnly(true);
     txtExtraInfo->hide();
@@ -204,6 +212,35 @@ frmGrid::frmGrid() {
         placeTwips(lnePanel[k], 2050 * (k + 1), 30, 15, 255);
     }
     connect(picMySbar, &PictureBox::resized, this, &frmGrid::paintStatusBar);
+}
+
+void frmGrid::ShowGraphGrid(uint8_t slot) {
+    if (slot >= 5) return;
+    using Table = GraphShared::GraphGridRec;
+    const Table& table = GraphShared::GraphGrids[slot];
+    FlexGrid* grid = MSHGraphGrid[slot];
+    const QSignalBlocker quiet(grid);
+    grid->SetCols(2);
+    grid->SetRows(std::max(table.Rows(), 1));
+    for (int c = 0; c < 2; ++c) grid->SetColWidth(c, Table::ColWidth[c]);
+    for (int r = 0; r < table.Rows(); ++r) {
+        for (int c = 0; c < 2; ++c) {
+            const GraphShared::GraphGridCell& cell = table.cells[r][c];
+            grid->SetTextMatrix(r, c, cell.text);
+            // Formats act on the current cell.
+            grid->SetRow(r);
+            grid->SetCol(c);
+            if (r == 0) {
+                if (c == 0) grid->SetCellAlignment(Table::NumberAlignment);
+                continue;
+            }
+            grid->SetCellFontBold(false);
+            grid->SetCellFontSize(Table::FontSize);
+            grid->SetCellAlignment(c == 0 ? Table::NumberAlignment : Table::ValueAlignment);
+            if (cell.back) grid->SetCellBackColor(*cell.back);
+        }
+    }
+    TChartMain[slot]->update();
 }
 
 frmGrid::~frmGrid() {
@@ -244,7 +281,7 @@ void frmGrid::Load() {
     ResizeGrid(cur, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
     showSlotPanes(cur, true);
     GridWinHeight = static_cast<int16_t>(rectTwips().height());
-    applyTexts();
+    LanguageManager::ApplyGridTexts(*this);
 
     strip_ = GridTabs::AtLoad();
     for (int t = 0; t < static_cast<int>(strip_.captions.size()) && OpenGridCount > 0; ++t)
@@ -283,28 +320,6 @@ bool frmGrid::maximized() const {
 void frmGrid::setResizePicture(int n) {
     imgResize->setPixmap(controlImage(n));
     imgResize->setProperty("picture", n);
-}
-
-void frmGrid::applyTexts() {
-    const auto& t = LanguageManager::LangText;
-    imgResize->setToolTip(t[51]);
-    imgClose->setToolTip(t[50]);
-    static constexpr int toolTips[5] = {66, 67, 76, 71, 69};
-    for (int k = 0; k < 5; ++k) imgTools[k]->setToolTip(t[toolTips[k]]);
-    static constexpr int captions[6] = {185, 184, 186, 187, 83, 189};
-    for (int k = 0; k < 6; ++k) {
-        lblStats[k]->setText(t[captions[k]]);
-        lblStats[k]->setEnabled(true);
-        lblStats[k]->show();
-        txtStats[k]->setEnabled(true);
-        txtStats[k]->show();
-        shpStats[k]->show();
-    }
-    for (int k = 0; k < 6; ++k) imgGridKeys[k]->setToolTip(t[70 + k]);
-    for (int k : {3, 4}) {
-        imgTools[k]->setEnabled(true);
-        imgTools[k]->show();
-    }
 }
 
 void frmGrid::applyStrip() {
@@ -604,6 +619,11 @@ void frmGrid::AdjustGridSize(uint8_t index) {
 }
 
 void frmGrid::AdjustGraphSize(uint8_t) {}
+
+void frmGrid::ResizeGraph(uint8_t index, int16_t width, int16_t height) {
+    if (index >= 5 || width < 6001 || height < 2501) return;
+    picGraph[index]->resize(Twips::toPx(width), Twips::toPx(height));
+}
 
 void frmGrid::ShowOpenedSlot(uint8_t slot) {
     using namespace GridShared;

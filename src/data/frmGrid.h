@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 
+class ChartView;
 class FlexGrid;
 class Line;
 class PictureBox;
@@ -60,6 +61,8 @@ public:
     void AdjustGridSize(uint8_t index);
     // Keeps the graph pane of slot `index` inside the window; nothing to lay out until graphs exist.
     void AdjustGraphSize(uint8_t index);
+    // The graph pane of slot `index` at that size (twips); below 6001 x 2501 nothing changes.
+    void ResizeGraph(uint8_t index, int16_t width, int16_t height);
     // Shows a file just opened into `slot` (GridShared::OpenInFreeSlot): in a new tab of the open
     // window, or as the current file of a window that opens for it.
     static void ShowOpenedSlot(uint8_t slot);
@@ -68,6 +71,9 @@ public:
     void imgClose_Click();
     // The roll-up icon: folds the window to its title and tool bar, or unfolds it.
     void imgResize_Click();
+
+    // Puts the slot's scan side table, as the graphs last filled it, on its grid and repaints the chart.
+    void ShowGraphGrid(uint8_t slot);
 
     // The text of a cell of a slot's grid (row 0 and column 0 are the labels).
     QString TextMatrix(uint8_t slot, int row, int col) const;
@@ -84,6 +90,9 @@ public:
     std::array<FlexGrid*, 5> MSHGridMain{};
     std::array<QLineEdit*, 5> txtEditCell{};
     std::array<PictureBox*, 5> picGraph{};
+    // The graph pane's chart (it shows the slot's chart held by GraphShared) and scan side table.
+    std::array<ChartView*, 5> TChartMain{};
+    std::array<FlexGrid*, 5> MSHGraphGrid{};
     QLineEdit* txtExtraInfo;
     std::array<QLabel*, 6> imgGridKeys{};
     PictureBox* picMySbar;
@@ -95,7 +104,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyTexts();
     void applyStrip();
     void setTitle(const QString& title);
     void showSlotPanes(uint8_t slot, bool shown);
