@@ -42,6 +42,7 @@ NoticeLog::NoticeLog() {
     number(&Notices::upgradeProgress, "upgradeProgress");
     number(&Notices::fileSlotFilled, "fileSlotFilled");
     number(&Notices::popupMenuRequested, "popupMenuRequested");
+    plain(&Notices::newGraphRequested, "newGraphRequested");
 
     // A notice added to the object and not here would pass unseen.
     const QMetaObject& meta = Notices::staticMetaObject;

@@ -57,4 +57,7 @@ signals:
     // A window asks for one of the main window's pop-up menus (a PopupMenuId) at the pointer; the
     // call returns after the user chose an entry or dismissed the menu.
     void popupMenuRequested(int menu);
+    // The data window asks for a new graph of its current cell or selection (a double click on a
+    // scan cell): the grid-cell pop-up's new-trace command runs.
+    void newGraphRequested();
 };

@@ -202,6 +202,7 @@ void MDIMain::buildPopupMenus() {
     menu(mnuGraphGridPopUp);
     entry(mnuGraphGridPopUp, mnuGraphGridPopUpCopy);
     connect(mnuGridFilePopUpSave, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpSave_Click);
+    connect(mnuGridCellPopUpGraph, &QAction::triggered, this, &MDIMain::mnuGridCellPopUpGraph_Click);
 }
 
 void MDIMain::PopupMenu(QMenu* menu) {

@@ -73,6 +73,8 @@ public:
     // Menu commands.
     void mnuFileDataOpen_Click();
     void mnuGridFilePopUpSave_Click();
+    // The grid-cell pop-up's new trace: the current scan cell or the grid selection as a new graph.
+    void mnuGridCellPopUpGraph_Click();
     void mnuToolsFilter_Click();
     void mnuToolsDataAnalisis_Click();
     void mnuToolsDev_Click();

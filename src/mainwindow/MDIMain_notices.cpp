@@ -55,6 +55,7 @@ void MDIMain::connectNotices() {
         QMenu* const menus[] = {mnuGridFilePopUp, mnuGridCellPopUp, mnuGraphPopUp, mnuGraphGridPopUp};
         if (menu >= 0 && menu < static_cast<int>(std::size(menus))) PopupMenu(menus[menu]);
     });
+    connect(notices, &Notices::newGraphRequested, this, &MDIMain::mnuGridCellPopUpGraph_Click);
 }
 
 void MDIMain::takeOverInstrument() {
