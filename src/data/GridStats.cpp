@@ -49,18 +49,19 @@ QString valueText(double v, const UnitManager::UnitDef& unit) {
 
 void buildHistogram(uint8_t slot, const Tally& t) {
     // Twelve equal bins from the minimum to the maximum; samples that are all equal sit in the
-    // middle of twelve bins 1/12 wide around them.
-    double width = 1.0 / HistogramBins;
+    // middle of twelve bins 1/12 wide around them. Edge b is start + b x span / 12, so the edges
+    // of whole spans fall on whole numbers.
+    double span = 1.0;
     double start = static_cast<double>(t.minimum) - 0.5;
     if (t.maximum > t.minimum) {
-        width = (static_cast<double>(t.maximum) - t.minimum) / HistogramBins;
+        span = static_cast<double>(t.maximum) - t.minimum;
         start = t.minimum;
     }
     std::array<int32_t, HistogramBins + 1>& bins = Histogram[slot];
     bins.fill(0);
     for (const float v : samples) {
         int b = 1;
-        while (b < HistogramBins && b * width + start < v) ++b;
+        while (b < HistogramBins && start + b * span / HistogramBins < v) ++b;
         ++bins[static_cast<size_t>(b)];
     }
 }
