@@ -69,9 +69,16 @@ SimCommands::SimCommands(SimInstrument& instrument)
         return Packet{};
     });
     on(CmdFinishUpgrade, [this](const Packet& request) {
-        std::lock_guard lock(mutex_);
-        finishValue_ = static_cast<int32_t>(Field(request, 2, 2));
-        finishMode_ = request[4];
+        {
+            std::lock_guard lock(mutex_);
+            if (upgradeFault_ == UpgradeFault::SilentAtFinish) {
+                instrument_.switches.silent = true;
+                return Packet{};
+            }
+            finishValue_ = static_cast<int32_t>(Field(request, 2, 2));
+            finishMode_ = request[4];
+        }
+        restart();
         return Packet{};
     });
     on(CmdReadRam,
@@ -175,6 +182,8 @@ SimInstrument::Packet SimCommands::blockData(const Packet& packet) {
     // The closing packet: the check word over what arrived, and the verdict.
     const uint8_t status = writeEnabled_ ? blockStatus_ : 2;
     if (status == 0) Store(memory_, blockAddr_, blockData_);
+    if (++blocksClosed_ == 1 && upgradeFault_ == UpgradeFault::SilentAfterFirstBlock)
+        instrument_.fallSilentAfterReply();
     Packet reply{};
     PutField(reply, 0, (blockSum_ + checkWordError_) & 0xFFFF, 2);
     reply[2] = status;
@@ -242,6 +251,19 @@ void SimCommands::setBlockStatus(uint8_t status) {
 void SimCommands::setCheckWordError(uint16_t offset) {
     std::lock_guard lock(mutex_);
     checkWordError_ = offset;
+}
+
+void SimCommands::setUpgradeFault(UpgradeFault fault) {
+    std::lock_guard lock(mutex_);
+    upgradeFault_ = fault;
+    blocksClosed_ = 0;
+}
+
+void SimCommands::restart() {
+    std::lock_guard lock(mutex_);
+    writeEnabled_ = false;
+    const bool marked = memory_[instrument_.fixture().upgradeMark % memory_.size()] == 128;
+    instrument_.setBootLoader(marked ? 0x80 : 0);
 }
 
 bool SimCommands::writeEnabled() const {

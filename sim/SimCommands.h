@@ -89,6 +89,17 @@ public:
     // Added to the closing check word, to play a block that arrived damaged.
     void setCheckWordError(uint16_t offset);
 
+    // Faults of a firmware upgrade (the block statuses and the check word have their own switches).
+    enum class UpgradeFault {
+        None,
+        SilentAfterFirstBlock, // answers the first block write's closing packet, then nothing more
+        SilentAtFinish,        // the finish command and everything after it go unanswered
+    };
+    void setUpgradeFault(UpgradeFault fault);
+    // Restarts the instrument as its firmware does after the finish command: into its boot loader
+    // when the upgrade mark holds 128, else into its firmware.
+    void restart();
+
     bool writeEnabled() const;
     std::array<uint8_t, 128> header() const;
     DisplayText display() const;
@@ -111,6 +122,8 @@ private:
     Clock clock_;
     uint8_t blockStatus_ = 0;
     uint16_t checkWordError_ = 0;
+    UpgradeFault upgradeFault_ = UpgradeFault::None;
+    int blocksClosed_ = 0;
     bool writeEnabled_ = false;
     std::array<uint8_t, 128> header_{};
     int headerPackets_ = 0;

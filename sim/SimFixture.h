@@ -21,7 +21,10 @@ struct SimFixture {
     uint16_t enables = 0;   // capability bits
     uint8_t hardCfg = 0x80; // hardware configuration (bit 7: has a clock)
     uint8_t bootLoader = 0; // bit 7: runs its boot loader
-    uint8_t sets1 = 0;      // settings (bit 3: dates month first)
+    // The firmware's upgrade mark in non-volatile memory: 128 there when the instrument restarts
+    // sends it into its boot loader.
+    uint32_t upgradeMark = 0x000060;
+    uint8_t sets1 = 0; // settings (bit 3: dates month first)
     uint8_t battery = 100;
     SimLoggerPlan logger; // the data logger's files (keys in SimLogger.h)
 

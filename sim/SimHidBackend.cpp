@@ -22,6 +22,7 @@ bool SimHidBackend::write(const HidReport& report) {
     if (instrument_.switches.silent) return true;
     std::copy(report.begin() + 1, report.end(), request.begin());
     const SimInstrument::Packet reply = instrument_.answer(request);
+    if (instrument_.switches.silent) return true;
     HidReport input{};
     std::copy(reply.begin(), reply.end(), input.begin() + 1);
     std::lock_guard lock(mutex_);

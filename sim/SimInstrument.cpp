@@ -11,7 +11,7 @@ void Put16(SimInstrument::Packet& p, int at, uint32_t value) {
 
 } // namespace
 
-SimInstrument::SimInstrument(const SimFixture& fixture) : fixture_(fixture) {
+SimInstrument::SimInstrument(const SimFixture& fixture) : fixture_(fixture), bootLoader_(fixture.bootLoader) {
     setHandler(CmdIdentity, [](SimInstrument& self, const Packet&) { return self.identityBlock(); });
 }
 
@@ -24,7 +24,7 @@ SimInstrument::Packet SimInstrument::identityBlock() const {
     Put16(block, 6, f.versionAux);
     block[31] = f.sets1;
     block[36] = f.hardCfg;
-    block[37] = f.bootLoader;
+    block[37] = bootLoader_;
     Put16(block, 38, f.enables);
     block[40] = f.battery;
     block[41] = f.unit;
@@ -41,6 +41,11 @@ SimInstrument::Packet SimInstrument::answer(const Packet& request) {
     // The log is for tests; a long-running simulator keeps only the recent part.
     if (requests_.size() >= 100000) requests_.erase(requests_.begin(), requests_.begin() + 50000);
     requests_.push_back(request);
+    if (silenceArmed_) {
+        silenceArmed_ = false;
+        switches.silent = true;
+        return Packet{};
+    }
     if (dataPackets_ > 0) {
         --dataPackets_;
         Handler handler = dataHandler_;
@@ -61,6 +66,19 @@ SimInstrument::Packet SimInstrument::nextPending(bool last) {
         reply[i] = pending_[pendingPos_++];
     if (last) setPending({});
     return reply;
+}
+
+uint8_t SimInstrument::bootLoader() const {
+    return bootLoader_;
+}
+
+void SimInstrument::setBootLoader(uint8_t flags) {
+    bootLoader_ = flags;
+}
+
+void SimInstrument::fallSilentAfterReply() {
+    std::lock_guard lock(mutex_);
+    silenceArmed_ = true;
 }
 
 void SimInstrument::setHandler(uint16_t command, Handler handler) {

@@ -24,6 +24,7 @@ public:
     static constexpr uint16_t CmdIdentity = 0x2010;
 
     // Test switches, read by the front ends.
+    // A handler that sets silent swallows its own reply too.
     struct Switches {
         std::atomic<bool> silent{false};      // no echo, no answer, no reply report
         std::atomic<int> echoDelayMs{0};      // each serial echo comes this late
@@ -49,6 +50,11 @@ public:
     const SimFixture& fixture() const { return fixture_; }
     // The 64-byte identity block with its check word.
     Packet identityBlock() const;
+    // The boot-loader byte of the identity block (the fixture's until the instrument restarts).
+    uint8_t bootLoader() const;
+    void setBootLoader(uint8_t flags);
+    // The instrument answers the request it is handling, then falls silent from the next one on.
+    void fallSilentAfterReply();
 
     Switches switches;
 
@@ -56,6 +62,8 @@ private:
     Packet nextPending(bool last);
 
     SimFixture fixture_;
+    std::atomic<uint8_t> bootLoader_;
+    bool silenceArmed_ = false;
     mutable std::recursive_mutex mutex_;
     std::map<uint16_t, Handler> handlers_;
     std::vector<uint8_t> pending_;

@@ -84,6 +84,7 @@ void SimSerialLink::take(uint8_t b) {
     std::copy(packet_.begin(), packet_.end(), request.begin());
     packet_.clear();
     const SimInstrument::Packet reply = instrument_.answer(request);
+    if (instrument_.switches.silent) return;
     send(reply.data(), reply.size());
 }
 

@@ -40,8 +40,15 @@ NoticeLog::NoticeLog() {
     });
     ++connected;
     number(&Notices::upgradeProgress, "upgradeProgress");
+    connect(n, &Notices::upgradeStatusShown, this,
+            [this](const QString& text) { lines.push_back("upgradeStatusShown " + text.toStdString()); });
+    ++connected;
+    onOff(&Notices::autoConnectHeld, "autoConnectHeld");
+    plain(&Notices::upgradeFinished, "upgradeFinished");
     number(&Notices::fileSlotFilled, "fileSlotFilled");
     number(&Notices::popupMenuRequested, "popupMenuRequested");
+    plain(&Notices::reportGridsCleared, "reportGridsCleared");
+    plain(&Notices::reportLoaded, "reportLoaded");
     plain(&Notices::newGraphRequested, "newGraphRequested");
 
     // A notice added to the object and not here would pass unseen.

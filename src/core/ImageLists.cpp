@@ -39,6 +39,23 @@ QPixmap ToolImage(int n) {
     return render(QString::fromLatin1(names[n - 1]) + QStringLiteral(".svg"), QSize(64, 56));
 }
 
+QPixmap ReportImage(int n) {
+    static const std::array<const char*, 16> names = {"rpt_ring_a", "rpt_ring_b", "rpt_text", "rpt_linex",
+                                                      "rpt_liney",  "rpt_box",    "rpt_grid", "rpt_graph",
+                                                      "rpt_info",   "rpt_image",  "rpt_new",  "rpt_template",
+                                                      "rpt_open",   "rpt_print",  "rpt_save", "rpt_saveas"};
+    if (n < 1 || n > 16) return {};
+    return render(QString::fromLatin1(names[n - 1]) + QStringLiteral(".svg"), QSize(48, 48));
+}
+
+QPixmap ReportCloseImage() {
+    return render(QStringLiteral("rpt_close.svg"), QSize(16, 16));
+}
+
+QImage ReportPicture() {
+    return render(QStringLiteral("rpt_picture.svg"), QSize(64, 64)).toImage();
+}
+
 QPixmap AboutImage(const QSize& size) {
     return render(QStringLiteral("about.svg"), size);
 }

@@ -9,6 +9,14 @@ namespace ImageLists {
 QPixmap MessageImage(int n);
 // Tool-bar pictures, 64 x 56 pixels: 1 the dark button background, 2..8 the drawings of icons 0..6.
 QPixmap ToolImage(int n);
+// The report editor's tool-bar pictures, 48 x 48 pixels: 1 and 2 the two frames laid over the
+// drawings, 3..16 the drawings of icons 0..13 (eight kinds of object, new, template, open, print,
+// save, save as).
+QPixmap ReportImage(int n);
+// The report editor's close icon.
+QPixmap ReportCloseImage();
+// The built-in picture of report images, 64 x 64 pixels: it fits a new image object.
+QImage ReportPicture();
 // The about window's picture.
 QPixmap AboutImage(const QSize& size);
 // Picture `symbol` drawn over picture `back` (both of one list).

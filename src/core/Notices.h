@@ -50,6 +50,13 @@ signals:
 
     // The firmware upgrade's block write advanced (0..100).
     void upgradeProgress(int level);
+    // The firmware upgrade's status text (empty when the upgrade ended).
+    void upgradeStatusShown(const QString& text);
+    // The USB auto-connect is held off while a firmware upgrade writes (on), and runs again (off).
+    void autoConnectHeld(bool held);
+    // The new firmware is in and the instrument restarts: the link is about to be given up; the
+    // panels keep the instrument's last values.
+    void upgradeFinished();
 
     // A file was loaded into a free slot and counts as open: the data window shows it.
     void fileSlotFilled(int slot);
@@ -60,4 +67,9 @@ signals:
     // The data window asks for a new graph of its current cell or selection (a double click on a
     // scan cell): the grid-cell pop-up's new-trace command runs.
     void newGraphRequested();
+
+    // The report's grids are to be emptied (contents and layout); the records stay.
+    void reportGridsCleared();
+    // A report was read into the tables: the editor shows its first page.
+    void reportLoaded();
 };

@@ -4,12 +4,13 @@
 #include "link/ConnectSequence.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
+#include "link/FirmwareUpgrade.h"
 
 namespace LinkBusy {
 
 bool Busy() {
     return DualComm::LinkBusy || DualComm::Connecting || ConnectSequence::SequenceRunning() ||
-           DevCommands::CommandRunning() || Bluetooth::Receiving();
+           DevCommands::CommandRunning() || Bluetooth::Receiving() || FirmwareUpgrade::Running();
 }
 
 } // namespace LinkBusy

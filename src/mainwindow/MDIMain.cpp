@@ -201,6 +201,16 @@ void MDIMain::buildPopupMenus() {
         if (!a->isSeparator() && a != mnuGraphPopUpOpenType) a->setCheckable(true);
     menu(mnuGraphGridPopUp);
     entry(mnuGraphGridPopUp, mnuGraphGridPopUpCopy);
+    menu(mnuReportPopUp);
+    for (QAction** a : {&mnuReportPopUpDel, &mnuReportPopUpDup, &mnuReportPopUpCopy, &mnuReportPopUpPaste,
+                        &mnuReportPopUpPasteData})
+        entry(mnuReportPopUp, *a);
+    mnuReportPopUpSep1 = mnuReportPopUp->addSeparator();
+    for (QAction** a : {&mnuReportPopUpFront, &mnuReportPopUpBack}) entry(mnuReportPopUp, *a);
+    mnuReportPopUpSep2 = mnuReportPopUp->addSeparator();
+    entry(mnuReportPopUp, mnuReportPopUpInNext)->setCheckable(true);
+    menu(mnuReportPopUpOnPage);
+    entry(mnuReportPopUpOnPage, mnuReportPopUpOnPagePaste);
     connect(mnuGridFilePopUpSave, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpSave_Click);
     connect(mnuGridCellPopUpGraph, &QAction::triggered, this, &MDIMain::mnuGridCellPopUpGraph_Click);
 }

@@ -132,6 +132,13 @@ public:
         *mnuGraphPopUpTypeStairArea;
     QMenu* mnuGraphGridPopUp;
     QAction* mnuGraphGridPopUpCopy;
+    // The report editor's object and page pop-up menus.
+    QMenu* mnuReportPopUp;
+    QAction *mnuReportPopUpDel, *mnuReportPopUpDup, *mnuReportPopUpCopy, *mnuReportPopUpPaste,
+        *mnuReportPopUpPasteData, *mnuReportPopUpSep1, *mnuReportPopUpFront, *mnuReportPopUpBack,
+        *mnuReportPopUpSep2, *mnuReportPopUpInNext;
+    QMenu* mnuReportPopUpOnPage;
+    QAction* mnuReportPopUpOnPagePaste;
 
     // Tool strip.
     PictureBox* picMyMenu;

@@ -26,6 +26,14 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::statusChanged, this, &MDIMain::UpdateStatusBar);
     connect(notices, &Notices::instrumentLost, this, &MDIMain::UpdateStatusBar);
     connect(notices, &Notices::autoConnectPaused, this, &MDIMain::pauseAutoConnect);
+    connect(notices, &Notices::autoConnectHeld, this, [this](bool held) {
+        if (held) {
+            autoConnectResume_->stop();
+            trmAutoConnectUSB->stop();
+        } else {
+            trmAutoConnectUSB->start();
+        }
+    });
     connect(notices, &Notices::instrumentTakenOver, this, &MDIMain::takeOverInstrument);
     connect(notices, &Notices::bootLoaderTakenOver, this, &MDIMain::takeOverBootLoader);
     connect(notices, &Notices::upgradeStatusCleared, this,

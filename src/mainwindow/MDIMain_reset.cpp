@@ -16,6 +16,7 @@
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
+#include "link/FirmwareUpgrade.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow/MainStatus.h"
 #include "reports/ReportShared.h"
@@ -29,6 +30,7 @@ void ResetAll() {
     ConnectSequence::Reset();
     DevCommands::Reset();
     DevScript::Reset();
+    FirmwareUpgrade::Reset();
     // The base: settings, texts, units, the message window's fields and queue, window states.
     ConfigManager::Reset();
     LanguageManager::Reset();

@@ -21,12 +21,17 @@ void Shape::setBorderVisible(bool visible) {
     update();
 }
 
+void Shape::setBorderStyle(Qt::PenStyle style) {
+    borderStyle_ = style;
+    update();
+}
+
 void Shape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect r = rect().adjusted(0, 0, -1, -1);
     if (fill_.isValid()) painter.fillRect(rect(), fill_);
     if (borderVisible_) {
-        painter.setPen(border_);
+        painter.setPen(QPen(border_, 1, borderStyle_));
         painter.drawRect(r);
     }
 }

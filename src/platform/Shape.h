@@ -13,6 +13,9 @@ public:
     void setFillColor(const QColor& color);
     QColor fillColor() const { return fill_; }
     void setBorderVisible(bool visible);
+    // Solid by default; a dotted frame is Qt::DotLine.
+    void setBorderStyle(Qt::PenStyle style);
+    Qt::PenStyle borderStyle() const { return borderStyle_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,6 +24,7 @@ private:
     QColor border_ = Qt::black;
     QColor fill_;
     bool borderVisible_ = true;
+    Qt::PenStyle borderStyle_ = Qt::SolidLine;
 };
 
 // A line filling its widget: vertical when the widget is taller than wide.

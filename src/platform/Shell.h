@@ -12,4 +12,12 @@ bool Open(const QString& file, const QString& folder);
 using OpenHandler = std::function<bool(const QString& file, const QString& folder)>;
 void SetHandler(OpenHandler handler);
 
+// Opens a web page in the desktop's browser. Only an http or https address is opened; any other
+// (a file, a program, another scheme) is refused. False when refused or the desktop failed.
+bool OpenWebPage(const QString& address);
+
+// Replaces the browser (tests record the address); an empty handler puts back the desktop's.
+using WebHandler = std::function<bool(const QString& address)>;
+void SetWebHandler(WebHandler handler);
+
 } // namespace Shell

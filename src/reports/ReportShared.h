@@ -1,13 +1,208 @@
 #pragma once
-// State of the report subsystem shared with other windows. For now only what closing the report
-// editor tells the main window; the reports fill this module in.
+// The report in memory: up to 50 pages of typed objects, each object one record in a table of pages
+// and slots (slot = kind code + index), the values behind grids, graphs and information blocks, and
+// the state the report windows share. Page 0 of every table is the copy staging area: copies of the
+// data window and the graph pane put their data there, and nothing on it is shown, saved or printed.
+//
+// Nothing here knows a widget: the editor window draws the records, and what a module must tell it
+// goes through the notices object.
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace ReportShared {
 
+// Kind codes; a kind's objects take the slots kind + 0 .. kind + LastIndex(kind).
+constexpr int16_t KindText = 0;
+constexpr int16_t KindLineX = 10;
+constexpr int16_t KindLineY = 20;
+constexpr int16_t KindBox = 30;
+constexpr int16_t KindGrid = 40;
+constexpr int16_t KindGraph = 50;
+constexpr int16_t KindImage = 60;
+constexpr int16_t KindInfo = 70;
+// The kinds in the order the editor draws, creates and prints them.
+constexpr std::array<int16_t, 8> Kinds = {KindText, KindLineX, KindLineY, KindBox,
+                                          KindGrid, KindGraph, KindImage, KindInfo};
+
+constexpr int MaxPage = 50;  // pages 1..50; 0 is the staging area
+constexpr int MaxSlot = 100; // slots 90..100 exist and are never used
+
+// Flags bits.
+constexpr int32_t FlagBorder = 0x8000;
+constexpr int32_t FlagKeep = 0x4000; // a new page starts with a copy of the object
+constexpr int32_t FlagBold = 0x400;  // images: picture stretched to the object
+constexpr int32_t FlagItalic = 0x200;
+constexpr int32_t FlagUnderline = 0x100;
+constexpr int32_t FlagStrike = 0x80;
+constexpr int32_t FlagInfoTitles = 0x40;
+constexpr int32_t FlagInfoStacked = 0x20;
+constexpr int32_t FlagGridHeaders = 0x10;
+constexpr int32_t FlagFromGraph = 0x8;
+constexpr int32_t FlagCountFromOne = 0x4;
+
+// One report object. Also the type of the copy source and of the object clipboard.
+struct RptObject {
+    int16_t Kind = 0;
+    QString Caption;
+    QString SourceName;
+    QString SourceDate;
+    QString UserText;
+    QString Name;
+    bool Used = false; // a file writes -1 / 0
+    uint8_t Group = 0; // 0 none, 1..9 groups A..I
+    QImage Picture;    // images only; held in memory, never saved
+    uint8_t SrcTab = 0;
+    int16_t RowFrom = 0;
+    int16_t RowTo = 0;
+    int16_t ColFrom = 0;
+    int16_t ColTo = 0;
+    uint8_t Mode = 0;
+    uint8_t Items = 0;
+    int16_t Left = 0;
+    int16_t Top = 0;
+    int16_t Width = 0;
+    int16_t Height = 0;
+    int16_t GrabX = 0;
+    int16_t GrabY = 0;
+    uint8_t DragMode = 0;
+    QString FontName;
+    int16_t FontSize = 0; // print points; lines: thickness 1..7
+    int32_t ForeColor = 0;
+    int32_t BackColor = 0; // -1: transparent (texts and information blocks)
+    int32_t BarValue = 0;
+    int16_t Reserved = 0;
+    int16_t BarSetting = 0;
+    float AreaValue = 0;
+    int16_t BottomAxisA = 0;
+    int16_t BottomAxisB = 0;
+    int16_t PointLast = 0;
+    int32_t Flags = 0;
+    int32_t GraphFlags = 0;
+    float AxisMax = 0;
+    float AxisMin = 0;
+};
+
+using Page = std::array<RptObject, MaxSlot + 1>;
+extern std::array<Page, MaxPage + 1> RptObjs;
+// What the last copy of a grid selection, a graph-table selection or a graph took (Used: data are
+// there to paste).
+extern RptObject CopySource;
+// The report object last copied with the object menu, and the number of its next paste.
+extern RptObject ReportObjectClipboard;
+extern int16_t RptPasteCount;
+
+// The values behind the objects, first index the page (0 the staging area).
+using InfoArray = std::array<std::array<std::array<float, 31>, 21>, MaxPage + 1>;
+extern InfoArray RptInfoVals;   // items 0..4: alarm and warning thresholds, reference
+extern InfoArray RptInfoStats;  // items 0..5: minimum, maximum, mean, range, std. dev., count
+extern InfoArray RptInfoAlarms; // items 0..6 zone counts, 10..15 zone percentages
+// Grid cells, row 1 = RowFrom, column 1 = ColFrom: 0 empty, NoValueCell a struck-out cell,
+// ScanCellBase + n scan n, anything else the reading.
+using GridArray = std::array<std::array<std::array<std::array<float, 51>, 121>, 6>, MaxPage + 1>;
+extern GridArray RptGridData;
+constexpr float NoValueCell = 1100000.0f;
+constexpr float ScanCellBase = 1000000.0f;
+// Graph points: [page][graph][0][i] the value (0 a gap), [page][graph][1][i] the label code.
+using GraphArray = std::array<std::array<std::array<std::array<float, 1001>, 2>, 6>, MaxPage + 1>;
+extern GraphArray RptGraphData;
+
+// State the report windows share.
+extern int16_t RptCurPage;    // page shown, 1..RptPageCount
+extern int16_t RptPageCount;  // 1..50
+extern bool RptSaved;         // the report counts as saved
+extern QString RptFolder;     // folder of the report file, ending in the separator
+extern QString RptFileTitle;  // file name without folder; empty: unnamed
+extern int16_t RptPageFormat; // 0 A4, 1 216 x 279 mm, 2 216 x 330 mm
+extern int16_t RptPageWidth;  // millimetres
+extern int16_t RptPageHeight;
+extern float RptMarginTop; // centimetres
+extern float RptMarginBottom;
+extern float RptMarginLeft;
+extern float RptMarginRight;
+extern bool RptGlobFlag;    // page-unit flag of the last report file read, written into the next one
+extern bool RptGroupColor;  // draw objects in their group's colour
+extern int16_t RptPageGrid; // snap step in twips
+extern int16_t RptSelKind;  // the selected object: slot RptSelKind + RptSelIndex of the current page
+extern int16_t RptSelIndex;
 // 1 when the user refused to close the report editor, 0 when it closed.
 extern int16_t RptCloseCancel;
+extern QString RptHistoryFile; // data file whose cell history a block in history mode shows
 
+// The last index of a kind (9 texts, 4 lines, boxes and images, 3 grids and graphs, 19 blocks);
+// 0 for a code that is no kind.
+int16_t LastIndex(int16_t kind);
+bool IsKind(int16_t kind);
+// The first free index of a kind on a page, 100 when every index is used. A code that is no kind
+// looks at its slot kind + 0 only.
+int16_t RptGetFreeObject(int16_t page, int16_t kind);
+
+// The report has content: more than one page, or any object on page 1.
+bool HasContent();
+// Used cleared on pages first..last.
+void ClearPages(int first, int last);
+
+// Fills the slot of a new object with the kind's defaults (name, place, size, colours, font,
+// flags); the fields a kind does not list keep what the slot held.
+void SetCreationDefaults(RptObject& r, int16_t kind, int16_t index, const QImage& builtInPicture);
+
+// Deletes the page shown: the later pages and their values move down one place, the freed last
+// page is emptied; the page before it is shown (the new first page after deleting page 1). Nothing
+// happens to a one-page report.
+void DeleteCurrentPage();
+// Copies the kept objects (FlagKeep) of seedPage onto the last page; gives the slots copied.
+std::array<bool, MaxSlot + 1> CopyKeptObjects(int16_t seedPage);
+
+// The editor's title: its name, and " : " and the file title when the report has one.
+QString WindowTitle();
+// The page counter's text: "3/7".
+QString PageCounterText();
+
+// Group colours (blue-green-red) of groups 1..9; 0 for any other group.
+int32_t GroupColor(int group);
+// Tool tips: T1 names the object and its group, T2 only the object.
+QString ToolTipWithGroup(const RptObject& r);
+// Kinds whose tool tip names the group: texts, grids, graphs, information blocks.
+bool ToolTipNamesGroup(int16_t kind);
+
+// Page geometry. A page format's size in millimetres and the height/width ratio the editor draws
+// it in; nothing for a format that is not 0..2.
+struct PageFormat {
+    int16_t width;
+    int16_t height;
+    double ratio;
+};
+std::optional<PageFormat> PageFormatOf(int16_t format);
+constexpr double PageHeightTwips = 8415;
+// The page picture's size in twips for a format.
+std::optional<QSizeF> PageSizeTwips(int16_t format);
+// The margin frame in twips on a page picture of that height, from the margins and page size.
+QRectF MarginFrame(double pageHeightTwips);
+
+// The editor window's size after a resize: the width at least 8805 (from under 8650), the height
+// 9200..9350.
+QSizeF ResizedEditor(QSizeF twips);
+
+// Numbers as the report writes them in files, grids and blocks: "." for the decimal sign, a blank
+// before numbers that are not negative, no zero before the sign, at most seven significant digits.
+QString InvariantText(float v);
+// Numbers as the report shows and reads them in boxes: the user's decimal sign, no blank, a zero
+// before the sign, at most seven significant digits.
+QString LocaleText(float v);
+
+// Empties the editor's four report grids (contents and layout); records and values stay.
+void RptClearGrids();
+// Reads a report file into the tables; false when it could not be read, and then nothing changed.
+bool RptLoadFile(const QString& path, bool layoutOnly);
+// Writes the report into a file; false when it could not be written.
+bool RptSaveFile(const QString& path, bool layoutOnly);
+
+// The start state: every record free and empty, the values zero, the state as before the editor's
+// first load.
 void Reset();
 
 } // namespace ReportShared

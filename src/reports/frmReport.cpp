@@ -1,53 +1,393 @@
 #include "reports/frmReport.h"
 
+#include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/SavedRects.h"
+#include "core/VisualEffects.h"
 #include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "platform/ChartView.h"
+#include "platform/Colors.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/Label.h"
+#include "platform/PictureBox.h"
+#include "platform/Shape.h"
+#include "platform/Twips.h"
 #include "reports/ReportShared.h"
+#include "reports/ReportTexts.h"
+#include "tools/frmTools.h"
 
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+
+using namespace ReportShared;
 
 namespace {
 constexpr int RectElement = 20; // CfgWinRect(20..23)
+constexpr double DesignWidth = 9570;
+constexpr double DesignHeight = 9135;
+
+void place(QWidget* control, double left, double top, double width, double height) {
+    ChildWindow::placeTwips(control, left, top, width, height);
 }
+} // namespace
 
 frmReport::frmReport() {
-    buildStandardChrome(QString());
-    resize(640, 480);
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Qt::black);
+    setPalette(back);
+    lblFormTitle = new QLabel(this);
+    lblFormTitle->setTextFormat(Qt::PlainText);
+    QFont bold = lblFormTitle->font();
+    bold.setBold(true);
+    lblFormTitle->setFont(bold);
+    lblFormTitle->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Colors::FromBgr(0x89C6FD).name()));
+    place(lblFormTitle, 120, 60, 6495, 255);
+    imgClose = new QLabel(this);
+    imgClose->setPixmap(ImageLists::ReportCloseImage());
+    imgClose->setAlignment(Qt::AlignCenter);
+    place(imgClose, DesignWidth - 520, 0, 375, 375);
+    imgClose->installEventFilter(this);
+    installDragHandle(lblFormTitle);
+    installDragHandle(this);
+    buildPanel();
+    buildPage();
+    resize(Twips::toPx(DesignWidth), Twips::toPx(DesignHeight));
+
+    connect(&Notices::get(), &Notices::reportGridsCleared, this, [this] {
+        for (int k = 0; k < 4; ++k) emptyGrid(k);
+    });
+    connect(&Notices::get(), &Notices::reportLoaded, this, [this] {
+        showPages();
+        RptRefreshPage(false);
+    });
 }
 
 frmReport::~frmReport() {
     SavedRects::Forget(RectElement);
 }
 
+void frmReport::buildPanel() {
+    auto* panel = new PictureBox(this);
+    picInfo = panel;
+    place(picInfo, 0, 360, 1935, 8415);
+    connect(panel, &PictureBox::resized, this, [panel] {
+        VisualEffects::DrawGradient(panel->surface(), static_cast<int32_t>(Twips::fromPx(panel->width())),
+                                    static_cast<int32_t>(Twips::fromPx(panel->height())), 0x1A2123, 0x635B49,
+                                    0);
+        panel->update();
+    });
+    static constexpr int rowsY[7] = {120, 960, 1800, 2640, 3840, 4680, 5520};
+    for (int k = 0; k < 14; ++k) {
+        imgTools[k] = new QLabel(picInfo);
+        imgTools[k]->setAlignment(Qt::AlignCenter);
+        place(imgTools[k], k % 2 == 0 ? 120 : 960, rowsY[k / 2], 735, 735);
+        imgTools[k]->installEventFilter(this);
+    }
+    Line1 = new Line(picInfo);
+    Line1->setColor(QColor(0xE0, 0xE0, 0xE0));
+    place(Line1, 120, 3600, 1575, 15);
+
+    Shape1 = new Shape(picInfo);
+    Shape1->setFillColor(Colors::FromBgr(0x404040));
+    place(Shape1, 120, 6480, 1695, 375);
+    lblPages = new QLabel(picInfo);
+    lblPages->setTextFormat(Qt::PlainText);
+    lblPages->setAlignment(Qt::AlignCenter);
+    QFont bold = lblPages->font();
+    bold.setBold(true);
+    lblPages->setFont(bold);
+    lblPages->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    place(lblPages, 120, 6480, 1695, 375);
+
+    const QString look =
+        QStringLiteral("QPushButton { background-color: %1; }").arg(Colors::FromBgr(0xB3BFC6).name());
+    auto button = [&](QPushButton*& b, const char* caption, double left, double top,
+                      void (frmReport::*click)()) {
+        b = new QPushButton(QString::fromLatin1(caption), picInfo);
+        b->setStyleSheet(look);
+        place(b, left, top, 855, 375);
+        connect(b, &QPushButton::clicked, this, click);
+    };
+    button(xcmdPagePrev, "<<", 120, 6960, &frmReport::xcmdPagePrev_Click);
+    button(xcmdPageNext, ">>", 960, 6960, &frmReport::xcmdPageNext_Click);
+    button(xcmdPageFirst, "|<<", 120, 7440, &frmReport::xcmdPageFirst_Click);
+    button(xcmdPageLast, ">>|", 960, 7440, &frmReport::xcmdPageLast_Click);
+    button(xcmdPageDel, "-", 120, 7920, &frmReport::xcmdPageDel_Click);
+    button(xcmdPageAdd, "+", 960, 7920, &frmReport::xcmdPageAdd_Click);
+
+    achkGroupColor = new QCheckBox(this);
+    achkGroupColor->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
+    place(achkGroupColor, 120, 8835, 1815, 255);
+    connect(achkGroupColor, &QCheckBox::clicked, this, &frmReport::achkGroupColor_Click);
+}
+
+void frmReport::buildPage() {
+    ShpBack = new Shape(this);
+    ShpBack->setFillColor(Qt::white);
+    ShpBack->setBorderVisible(false);
+    place(ShpBack, 1920, 360, DesignWidth - 1900, DesignHeight - 320);
+    shpShadow = new Shape(this);
+    shpShadow->setFillColor(Colors::FromBgr(0x808080));
+    shpShadow->setBorderVisible(false);
+    place(shpShadow, 2280, 600, 5950, 8415);
+    picPage = new QWidget(this);
+    picPage->setAutoFillBackground(true);
+    QPalette white = picPage->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picPage->setPalette(white);
+    place(picPage, 2160, 480, 5950, 8415);
+    shpMargin = new Shape(picPage);
+    shpMargin->setBorderColor(Colors::FromBgr(0xC0C0C0));
+    shpMargin->setBorderStyle(Qt::DotLine);
+
+    auto labels = [this](auto& controls) {
+        for (Label*& l : controls) {
+            l = new Label(picPage);
+            l->hide();
+        }
+    };
+    labels(lblTextRpt);
+    labels(lblLineXRpt);
+    labels(lblLineYRpt);
+    labels(lblBoxRpt);
+    labels(imgRpt);
+    labels(lblInfoRpt);
+    for (Label* l : imgRpt) {
+        l->SetOpaque(false);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    for (int k = 0; k < 4; ++k) {
+        MSHGridRpt[k] = new FlexGrid(picPage);
+        MSHGridRpt[k]->hide();
+        picGraphRpt[k] = new QFrame(picPage);
+        picGraphRpt[k]->hide();
+        TChartRpt[k] = new ChartView(picGraphRpt[k]);
+    }
+    // Every control of the page is above the page picture's drawing, the margin frame below them.
+    shpMargin->lower();
+}
+
 void frmReport::Load() {
+    RptSaved = true;
     RptWinState = 2;
-    lblFormTitle->setText(LanguageManager::LangText[360]);
-    SavedRects::Restore(*this, RectElement, 9600, 7200);
+    SavedRects::Restore(*this, RectElement, DesignWidth, DesignHeight);
     SavedRects::KeepLive(*this, RectElement);
+    LanguageManager::ApplyReportTexts();
+    for (int k = 0; k < 14; ++k) {
+        imgTools[k]->setFrameShape(QFrame::NoFrame);
+        imgTools[k]->setPixmap(
+            ImageLists::Overlay(ImageLists::ReportImage(k + 3), ImageLists::ReportImage(k % 2 == 0 ? 1 : 2)));
+        imgTools[k]->setEnabled(true);
+        imgTools[k]->show();
+    }
+    for (int16_t kind : Kinds)
+        for (int16_t index = 0; index <= LastIndex(kind); ++index) {
+            QWidget* control = ObjectControl(kind, index);
+            control->setEnabled(false);
+            control->hide();
+        }
+    for (Label* l : lblLineXRpt) l->resize(l->width(), Twips::toPx(30));
+    for (Label* l : lblLineYRpt) l->resize(Twips::toPx(30), l->height());
+    for (int k = 0; k < 4; ++k) {
+        MSHGridRpt[k]->SetForeColorSel(0);
+        MSHGridRpt[k]->SetBackColorSel(0xFFFFFF);
+        TChartRpt[k]->setGeometry(0, 0, picGraphRpt[k]->width(), picGraphRpt[k]->height());
+    }
+    ClearPages(0, MaxPage);
+    RptMarginTop = RptMarginBottom = RptMarginLeft = RptMarginRight = 0.7f;
+    frmTools::aoptPageFormat_Click(0);
+    RptPageGrid = 100;
+    RptCurPage = 1;
+    RptPageCount = 1;
+    showPages();
+    // An open page set-up shows what the editor starts with.
+    if (frmTools* tools = Forms::find<frmTools>()) tools->ShowPageSetup();
+    // The file whose cell history an information block in history mode shows.
+    using namespace GridShared;
+    const int16_t keptRow = CurRow;
+    const int16_t keptCol = CurCol;
+    CurRow = 1;
+    CurCol = 1;
+    RptHistoryFile = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name : QString();
+    CurRow = keptRow;
+    CurCol = keptCol;
+}
+
+bool frmReport::askDiscard() const {
+    const auto& t = LanguageManager::LangText;
+    General::MessageRequest ask;
+    ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
+    ask.title = t[509];
+    ask.text = t[507];
+    ask.extraCaption = t[53];
+    ask.closeCaption = t[52];
+    ask.wait = true;
+    return General::ShowMessage(ask) == 2;
 }
 
 bool frmReport::QueryUnload() {
-    if (UnsavedContent) {
-        const auto& t = LanguageManager::LangText;
-        General::MessageRequest ask;
-        ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-        ask.title = t[509];
-        ask.text = t[507];
-        ask.extraCaption = t[53];
-        ask.closeCaption = t[52];
-        ask.wait = true;
-        if (General::ShowMessage(ask) == 1) {
-            ReportShared::RptCloseCancel = 1;
-            return true;
-        }
+    if (RptWinState != 2) return false;
+    if (HasContent() && !RptSaved) {
+        RptCloseCancel = 1;
+        if (!askDiscard()) return true;
     }
-    ReportShared::RptCloseCancel = 0;
+    RptCloseCancel = 0;
+    RptWinState = 0;
     return false;
 }
 
 void frmReport::Unload() {
     RptWinState = 0;
     SavedRects::Forget(RectElement);
+}
+
+void frmReport::imgClose_Click() {
+    unload();
+}
+
+bool frmReport::SaveWarning() {
+    if (!HasContent() || RptSaved) return true;
+    return askDiscard();
+}
+
+void frmReport::resizeEvent(QResizeEvent* event) {
+    ChildWindow::resizeEvent(event);
+    const QRectF now = rectTwips();
+    const QSizeF size = ResizedEditor(now.size());
+    // Sizes are whole pixels: the rule has its way once the pixels agree.
+    if (QSize(Twips::toPx(size.width()), Twips::toPx(size.height())) != outer()->size())
+        setRectTwips(QRectF(now.topLeft(), size));
+    place(ShpBack, 1920, 360, size.width() - 1900, size.height() - 320);
+    place(imgClose, size.width() - 520, 0, 375, 375);
+    for (int k = 0; k < 4; ++k) {
+        MSHGridRpt[k]->update();
+        TChartRpt[k]->update();
+    }
+}
+
+bool frmReport::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == imgClose && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        imgClose_Click();
+        return true;
+    }
+    for (int k = 0; k < 14; ++k) {
+        if (watched != imgTools[k]) continue;
+        if (event->type() == QEvent::MouseButtonPress) {
+            imgTools[k]->setFrameShape(QFrame::Box);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            imgTools[k]->setFrameShape(QFrame::NoFrame);
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton &&
+                imgTools[k]->rect().contains(mouse->position().toPoint()))
+                imgTools_Click(static_cast<int16_t>(k));
+        }
+        return false;
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frmReport::showPages() {
+    lblPages->setText(PageCounterText());
+}
+
+void frmReport::achkGroupColor_Click() {
+    RptGroupColor = achkGroupColor->isChecked();
+    RptRefreshPage(false);
+}
+
+void frmReport::xcmdPageAdd_Click() {
+    if (RptPageCount >= MaxPage) return;
+    ++RptPageCount;
+    RptCurPage = RptPageCount;
+    showPages();
+    RptCreatePage(static_cast<int16_t>(RptPageCount - 1));
+}
+
+void frmReport::xcmdPageDel_Click() {
+    if (RptPageCount < 2) return;
+    const auto& t = LanguageManager::LangText;
+    General::MessageRequest ask;
+    ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
+    ask.title = t[509];
+    ask.text = t[506];
+    ask.extraCaption = t[53];
+    ask.closeCaption = t[52];
+    ask.wait = true;
+    if (General::ShowMessage(ask) != 2) return;
+    DeleteCurrentPage();
+    showPages();
+    RptRefreshPage(false);
+}
+
+namespace {
+// Moves the current page to `page` when that is another page; false when nothing changed.
+bool GoTo(int16_t page) {
+    if (page < 1 || page > RptPageCount || page == RptCurPage) return false;
+    RptCurPage = page;
+    return true;
+}
+} // namespace
+
+void frmReport::xcmdPageFirst_Click() {
+    if (GoTo(1)) {
+        showPages();
+        RptRefreshPage(false);
+    }
+}
+
+void frmReport::xcmdPageLast_Click() {
+    if (GoTo(RptPageCount)) {
+        showPages();
+        RptRefreshPage(false);
+    }
+}
+
+void frmReport::xcmdPageNext_Click() {
+    if (GoTo(static_cast<int16_t>(RptCurPage + 1))) {
+        showPages();
+        RptRefreshPage(false);
+    }
+}
+
+void frmReport::xcmdPagePrev_Click() {
+    if (GoTo(static_cast<int16_t>(RptCurPage - 1))) {
+        showPages();
+        RptRefreshPage(false);
+    }
+}
+
+void frmReport::DrawPage() {
+    const auto format = PageFormatOf(RptPageFormat);
+    if (!format) return;
+    const QSizeF size = *PageSizeTwips(RptPageFormat);
+    place(picPage, 2160, 480, size.width(), size.height());
+    place(shpShadow, 2280, 600, size.width(), size.height());
+    RptPageWidth = format->width;
+    RptPageHeight = format->height;
+}
+
+void frmReport::DrawMargin() {
+    const QRectF frame = MarginFrame(Twips::fromPx(picPage->height()));
+    place(shpMargin, frame.left(), frame.top(), frame.width(), frame.height());
+    RptRefreshPage(false);
+}
+
+int32_t frmReport::GetGroupColor(uint8_t MyGroup) {
+    return GroupColor(MyGroup);
+}
+
+int16_t frmReport::RptGetFreeObject(int16_t SelOpenPage, int16_t SelObject) {
+    return ReportShared::RptGetFreeObject(SelOpenPage, SelObject);
 }

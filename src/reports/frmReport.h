@@ -1,7 +1,26 @@
 #pragma once
-// The report editor. For now a bare window that knows whether it holds unsaved work and asks before
-// closing over it; the report pages come with the reports.
+// The report editor: one page of the report as a page picture on which every object of the page is
+// a control, a left panel with the tool bar (eight kinds of object, new, template, open, print, save,
+// save as), the page counter and page buttons and the colour-by-group switch, and a close icon.
+//
+// The records are the report's (ReportShared); UpdateObject is the one road from a record to its
+// control, and every change to a record the editor makes ends with it.
 #include "platform/ChildWindow.h"
+
+#include <QImage>
+#include <QPoint>
+#include <array>
+#include <cstdint>
+
+class ChartView;
+class FlexGrid;
+class Label;
+class Line;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class Shape;
 
 class frmReport : public ChildWindow {
     Q_OBJECT
@@ -10,9 +29,92 @@ public:
     ~frmReport() override;
 
     void Load() override;
+    // The close procedure: asks before closing over unsaved content; true keeps the editor open.
     bool QueryUnload() override;
     void Unload() override;
 
-    // The report holds content that is not saved.
-    bool UnsavedContent = false;
+    // The close icon.
+    void imgClose_Click();
+    // Hides every object control and, unless onlyClean, draws the objects of the current page.
+    void RptRefreshPage(bool OnlyClean);
+    // Fills the new last page with the kept objects of SeedPage.
+    void RptCreatePage(int16_t SeedPage);
+    // Brings an object's control in front of the page's other controls, or behind them.
+    void RptMoveZ(int16_t SelObject, int16_t SelIndex, bool ToFront);
+    // Frees the object's slot on the current page and hides its control.
+    void RptDelObject(int16_t SelObject, int16_t SelIndex);
+    // The page picture and its shadow in the size of the page format.
+    void DrawPage();
+    // The margin frame from the margins; then the page is drawn again.
+    void DrawMargin();
+    static int32_t GetGroupColor(uint8_t MyGroup);
+    static int16_t RptGetFreeObject(int16_t SelOpenPage, int16_t SelObject);
+    // Asks whether unsaved content may be dropped; false when the user keeps it.
+    bool SaveWarning();
+
+    // Makes the control of (SelObject, SelIndex) agree with its record on the current page.
+    void UpdateObject(int16_t SelObject, int16_t SelIndex);
+    // The cells of report grid `index` from its record and values.
+    void UpdateGridData(int16_t index);
+    // The text of information block `index`.
+    QString UpdateInfo(int16_t index);
+
+    // Tool bar icon 0..13.
+    void imgTools_Click(int16_t Index);
+    // The print command.
+    void PrintReport();
+    void achkGroupColor_Click();
+    void xcmdPageAdd_Click();
+    void xcmdPageDel_Click();
+    void xcmdPageFirst_Click();
+    void xcmdPageLast_Click();
+    void xcmdPageNext_Click();
+    void xcmdPagePrev_Click();
+
+    // The built-in picture of image objects.
+    static QImage BuiltInPicture();
+    // The control that shows an object (for a graph its frame); null for a code that is no kind.
+    QWidget* ObjectControl(int16_t kind, int16_t index) const;
+
+    // Left panel.
+    QWidget* picInfo;
+    std::array<QLabel*, 14> imgTools{};
+    Line* Line1;
+    Shape* Shape1;
+    QLabel* lblPages;
+    QPushButton *xcmdPagePrev, *xcmdPageNext, *xcmdPageFirst, *xcmdPageLast, *xcmdPageDel, *xcmdPageAdd;
+    QCheckBox* achkGroupColor;
+    // The page.
+    Shape* ShpBack;
+    Shape* shpShadow;
+    QWidget* picPage;
+    Shape* shpMargin;
+    // The object controls on the page.
+    std::array<Label*, 10> lblTextRpt{};
+    std::array<Label*, 5> lblLineXRpt{};
+    std::array<Label*, 5> lblLineYRpt{};
+    std::array<Label*, 5> lblBoxRpt{};
+    std::array<FlexGrid*, 4> MSHGridRpt{};
+    std::array<QFrame*, 4> picGraphRpt{};
+    std::array<ChartView*, 4> TChartRpt{};
+    std::array<Label*, 5> imgRpt{};
+    std::array<Label*, 20> lblInfoRpt{};
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildPanel();
+    void buildPage();
+    void showPages();
+    void setTitle();
+    void newReport();
+    void openTemplate();
+    void openReport();
+    void saveReport(bool askName);
+    void emptyGrid(int index);
+    void createObject(int16_t kind);
+    // The question asked before unsaved content is dropped: true on the extra button.
+    bool askDiscard() const;
 };

@@ -1,5 +1,7 @@
 #include "tools/ToolsShared.h"
 
+#include "tools/FirmwareFile.h"
+
 namespace ToolsShared {
 
 uint8_t ToolGroup = 0;
@@ -7,6 +9,10 @@ std::array<int16_t, 9> ToolGroupTab{};
 float NormMu = 0.0f;
 float NormSigma = 1.0f;
 uint8_t UpgVerdict = 0;
+QString UpgFileName;
+std::array<QString, 16> UpgHeader;
+bool UpgNewFormat = false;
+std::unique_ptr<FirmwareFile::Firmware> UpgFirmware;
 
 namespace {
 // Page number (0..10) of each group's tabs, -1 where the group has no such tab.
@@ -49,6 +55,10 @@ void Reset() {
     NormMu = 0.0f;
     NormSigma = 1.0f;
     UpgVerdict = 0;
+    UpgFileName.clear();
+    UpgHeader.fill(QStringLiteral("0"));
+    UpgNewFormat = false;
+    UpgFirmware.reset();
 }
 
 } // namespace ToolsShared

@@ -1,8 +1,14 @@
 #pragma once
 // State the tools panel keeps between its openings.
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+
+namespace FirmwareFile {
+struct Firmware;
+}
 
 namespace ToolsShared {
 
@@ -16,6 +22,14 @@ extern float NormSigma;
 // The firmware-upgrade advice: 0 none, 100 the instrument is in its boot loader and the chosen file
 // fits its model.
 extern uint8_t UpgVerdict;
+// The chosen firmware file: its full path, its header fields ("0" where it has none), its format
+// (more than 12 fields) and what it held, checked when it was chosen (null when no file passed).
+extern QString UpgFileName;
+extern std::array<QString, 16> UpgHeader;
+extern bool UpgNewFormat;
+extern std::unique_ptr<FirmwareFile::Firmware> UpgFirmware;
+// Where the maker offers firmware files.
+constexpr const char* MakerWebAddress = "https://tarnovista.example.org/firmware";
 
 // The panel's pages, in the order of their page numbers: picTab0(0..2), picTab1(0..2),
 // picTab2(0..2), picTab3(0..1).

@@ -3,6 +3,8 @@
 #include "core/ConfigManager.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/SavedRects.h"
 #include "core/UnitManager.h"
 #include "core/VisualEffects.h"
@@ -14,17 +16,23 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/FirmwareUpgrade.h"
 #include "link/LinkBusy.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
+#include "platform/CommonDialog.h"
 #include "platform/PictureBox.h"
+#include "platform/Platform.h"
+#include "platform/Shell.h"
 #include "platform/StatChart.h"
 #include "platform/Twips.h"
+#include "tools/FirmwareFile.h"
 #include "tools/ToolsShared.h"
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -215,7 +223,15 @@ void frmTools::buildPages() {
                                                           xcmdBeginUpg, apbarUpg, lblUpgStatus, lblUpgHelp})
             upg->addWidget(w);
         upg->addStretch(1);
+        connect(xcmdUpgLocal, &QPushButton::clicked, this, &frmTools::xcmdUpgLocal_Click);
+        connect(xcmdBeginUpg, &QPushButton::clicked, this, &frmTools::xcmdBeginUpg_Click);
+        connect(xcmdUpgNet, &QPushButton::clicked, this, &frmTools::xcmdUpgNet_Click);
+        const Notices* notices = &Notices::get();
+        connect(notices, &Notices::upgradeProgress, apbarUpg, &QProgressBar::setValue);
+        connect(notices, &Notices::upgradeStatusShown, lblUpgStatus, &QLabel::setText);
+        connect(notices, &Notices::upgradeFinished, this, &frmTools::DoFusion);
     }
+    buildPageSetup(page[*ToolsShared::PageFor(1, 1)]);
 }
 
 void frmTools::Load() {
@@ -412,6 +428,80 @@ uint8_t frmTools::OpenListedFile(int entry) {
     if (!listed.InUse || listed.Downloaded) return NoSlot;
     return OpenInFreeSlot(
         [entry](uint8_t slot) { return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), slot); });
+}
+
+void frmTools::showUpgradeAdvice(int text, int32_t color, bool startEnabled) {
+    lblUpgHelp->setText(LanguageManager::LangText[text]);
+    lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(color)));
+    xcmdBeginUpg->setEnabled(startEnabled);
+}
+
+void frmTools::xcmdUpgLocal_Click() {
+    using namespace ToolsShared;
+    const auto& t = LanguageManager::LangText;
+    lblUpgStatus->clear();
+    CommonDialog::Request request;
+    request.kind = CommonDialog::Kind::Open;
+    request.title = t[309];
+    request.filter = t[310] + QStringLiteral(";;") + t[43];
+    request.initDir = ConfigManager::CfgText[0];
+    const CommonDialog::Result chosen = CommonDialog::Show(request);
+    if (!chosen.accepted || chosen.fileName.isEmpty()) return;
+
+    UpgFileName = chosen.fileName;
+    txtUpgFile->setText(QFileInfo(UpgFileName).fileName());
+    // Nothing of an earlier file stands while this one is read.
+    UpgHeader.fill(QStringLiteral("0"));
+    UpgFirmware.reset();
+    UpgVerdict = 0;
+    showUpgradeAdvice(517, 0x000000, false);
+    DoEvents();
+
+    FirmwareFile::ReadResult read = FirmwareFile::ReadFile(UpgFileName);
+    const auto cell = [this](int row, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        MSHGridUpg->setItem(row, 2, item);
+    };
+    if (!read.ok()) {
+        for (int row = 1; row <= 4; ++row) MSHGridUpg->setItem(row, 2, nullptr);
+        showUpgradeAdvice(FirmwareFile::AdviceFor(0).text, FirmwareFile::AdviceFor(0).color, false);
+        General::MessageRequest damaged;
+        damaged.kind = General::MessageKind::Error;
+        damaged.title = t[473];
+        damaged.text = t[475];
+        General::ShowMessage(damaged);
+        return;
+    }
+    using namespace FirmwareFile;
+    UpgHeader = read.firmware.header;
+    UpgNewFormat = read.firmware.newFormat;
+    UpgFirmware = std::make_unique<Firmware>(std::move(read.firmware));
+    cell(1, UpgHeader[FieldModel]);
+    cell(2, UpgHeader[FieldVariant]);
+    cell(3, VersionText(UpgHeader[FieldMajor], UpgHeader[FieldMinor]));
+    cell(4, VersionText(UpgHeader[FieldMajor2], UpgHeader[FieldMinor2]));
+    UpgVerdict = Verdict(UpgHeader,
+                         {DevScript::ValueText(DevScript::DevVar[0][16].Value), DevCommands::GetModelName(),
+                          DevCommands::VersionBuild, DevCommands::VersionAux, DevCommands::BootLoaderFlags});
+    const Advice advice = AdviceFor(UpgVerdict);
+    showUpgradeAdvice(advice.text, advice.color, advice.startEnabled);
+}
+
+void frmTools::xcmdBeginUpg_Click() {
+    using namespace ToolsShared;
+    // One upgrade at a time, of a checked file, into a linked instrument.
+    if (UpgVerdict < 10 || !DualComm::Connected || !UpgFirmware || LinkBusy::Busy()) return;
+    const uint8_t verdict = UpgVerdict;
+    const FirmwareUpgrade::Outcome outcome =
+        FirmwareUpgrade::Run(FirmwareFile::UpgradePlan(*UpgFirmware, verdict));
+    // An instrument brought out of its boot loader is compared afresh when it is linked again.
+    if (outcome == FirmwareUpgrade::Outcome::Done && verdict == 100) UpgVerdict = 0;
+}
+
+void frmTools::xcmdUpgNet_Click() {
+    lblUpgStatus->clear();
+    Shell::OpenWebPage(QString::fromLatin1(ToolsShared::MakerWebAddress));
 }
 
 void frmTools::Repaint() {

@@ -11,6 +11,9 @@
 #include <cstdint>
 
 class QCheckBox;
+class QRadioButton;
+class Shape;
+class UpDown;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -62,6 +65,28 @@ public:
     // link is busy).
     uint8_t OpenListedFile(int entry);
 
+    // The upgrade page's buttons: choose and check a firmware file, write it into the instrument,
+    // open the maker's web page.
+    void xcmdUpgLocal_Click();
+    void xcmdBeginUpg_Click();
+    void xcmdUpgNet_Click();
+
+    // Report group, object page: shows the properties of the selected object.
+    void LoadRptTool(int16_t SelObject, int16_t SelIndex);
+
+    // Report group, page set-up (picTab3(1)). The format handler also serves the report editor and
+    // works without a loaded panel; the editor's page is drawn again only while the editor is open.
+    static void aoptPageFormat_Click(int16_t Index);
+    void txtMargin_Change(int index);
+    void txtMargin_LostFocus(int index);
+    void udMargin_DownClick(int index);
+    void udMargin_UpClick(int index);
+    void txtPageGrid_Change();
+    void udPageGrid_DownClick();
+    void udPageGrid_UpClick();
+    // The format, margin boxes and page-grid box from the stored page set-up.
+    void ShowPageSetup();
+
     // The page in front (0..10 as ToolsShared::PageFor numbers them).
     int currentPage() const;
     // The group whose title and tabs the panel shows.
@@ -101,13 +126,26 @@ public:
     QPushButton* xcmdBeginUpg;
     QTableWidget* MSHGridUpg;
 
+    // Page set-up.
+    std::array<QRadioButton*, 3> aoptPageFormat{};
+    std::array<QLineEdit*, 4> txtMargin{}; // left, right, top, bottom
+    std::array<UpDown*, 4> udMargin{};
+    std::array<Shape*, 3> shpPage{};
+    QLineEdit* txtPageGrid = nullptr;
+    UpDown* udPageGrid = nullptr;
+    std::array<QLabel*, 5> lblPageConfig{};
+    QWidget* picPageUnit = nullptr;
+    std::array<QRadioButton*, 2> aoptRptUnit{};
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildPages();
+    void buildPageSetup(QWidget* page);
     void tabChanged(int index);
     void groupClicked(int group);
+    void showUpgradeAdvice(int text, int32_t color, bool startEnabled);
 
     uint8_t shownGroup_ = 0;
 };

@@ -39,7 +39,9 @@ protected:
 
 TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurationIsWritten) {
     DualComm::Connected = true;
-    Forms::get<frmReport>()->UnsavedContent = true;
+    Forms::get<frmReport>();
+    ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
+    ReportShared::RptSaved = false;
     Forms::get<frmTextTerminal>();
     ASSERT_EQ(RptWinState, 2);
     ASSERT_EQ(TermWinState, 2);
@@ -59,7 +61,9 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
 
 TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
     DualComm::Connected = true;
-    Forms::get<frmReport>()->UnsavedContent = true;
+    Forms::get<frmReport>();
+    ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
+    ReportShared::RptSaved = false;
     Forms::get<frmTextTerminal>();
     MessageUser user({2}); // the extra button: close the editor
     EXPECT_TRUE(window->close());

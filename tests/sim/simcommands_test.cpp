@@ -89,4 +89,45 @@ TEST_F(SimCommandsTest, IdentityBlockKinds) {
     EXPECT_TRUE(check(block));
 }
 
+// The finish command restarts the instrument: into its boot loader while the upgrade mark holds 128.
+TEST(SimUpgradeTest, TheFinishRestartsByTheUpgradeMark) {
+    SimFixture fixture;
+    fixture.upgradeMark = 0x10060;
+    SimInstrument instrument(fixture);
+    SimCommands commands(instrument);
+    instrument.answer(Request(SimCommands::CmdEnableWrite));
+    commands.setMemory(0x10060, {128});
+    instrument.answer(Request(SimCommands::CmdFinishUpgrade, {{2, 0x03}, {3, 0xE8}, {4, 128}}));
+    EXPECT_EQ(commands.finishUpgradeValue(), 1000);
+    EXPECT_EQ(commands.finishUpgradeMode(), 128);
+    EXPECT_EQ(instrument.identityBlock()[37], 0x80);
+    EXPECT_FALSE(commands.writeEnabled());
+
+    commands.setMemory(0x10060, {0});
+    commands.restart();
+    EXPECT_EQ(instrument.identityBlock()[37], 0);
+}
+
+// The faults the upgrade tests play: silence after the first block's closing reply, silence at the
+// finish (no reply to it either).
+TEST(SimUpgradeTest, FaultsFallSilentWhereTheyAreSet) {
+    SimInstrument instrument;
+    SimCommands commands(instrument);
+    commands.setUpgradeFault(SimCommands::UpgradeFault::SilentAfterFirstBlock);
+    instrument.answer(Request(SimCommands::CmdEnableWrite));
+    instrument.answer(Request(SimCommands::CmdBlockWrite, {{9, 0x40}}));
+    instrument.answer(Data(0));
+    instrument.answer(Data(0));
+    EXPECT_FALSE(instrument.switches.silent) << "the closing reply still goes out";
+    instrument.answer(Request(SimCommands::CmdDisableWrite));
+    EXPECT_TRUE(instrument.switches.silent);
+
+    SimInstrument second;
+    SimCommands secondCommands(second);
+    secondCommands.setUpgradeFault(SimCommands::UpgradeFault::SilentAtFinish);
+    second.answer(Request(SimCommands::CmdFinishUpgrade, {{2, 0x03}, {3, 0xE8}}));
+    EXPECT_TRUE(second.switches.silent);
+    EXPECT_EQ(secondCommands.finishUpgradeValue(), -1);
+}
+
 } // namespace

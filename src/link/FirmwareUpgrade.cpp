@@ -1,0 +1,148 @@
+#include "link/FirmwareUpgrade.h"
+
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/Notices.h"
+#include "link/DevCommands.h"
+#include "link/DualComm.h"
+#include "link/LinkBusy.h"
+#include "link/MyUSB_Lib.h"
+#include "platform/Platform.h"
+
+#include <algorithm>
+
+namespace FirmwareUpgrade {
+
+namespace {
+
+bool Active = false;
+
+// Marks the upgrade as running for as long as it lives.
+class RunningScope {
+public:
+    RunningScope() { Active = true; }
+    ~RunningScope() { Active = false; }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+};
+
+void Status(const QString& text) {
+    emit Notices::get().upgradeStatusShown(text);
+}
+
+QString Text(int n) {
+    return LanguageManager::LangText[n];
+}
+
+// A step counts only when its exchanges went through and the link is still up: a USB read time-out
+// drops the link in the middle of a command whose earlier packets read as done.
+bool Confirmed(const DevCommands::CommandStatus& status) {
+    return status.ok() && DualComm::Connected;
+}
+
+bool Confirm() {
+    General::MessageRequest question;
+    question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
+    question.title = Text(TextQuestionTitle);
+    question.text = Text(TextQuestion);
+    question.extraCaption = Text(TextStartButton);
+    question.closeCaption = Text(TextCancelButton);
+    question.wait = true;
+    return General::ShowMessage(question) == 2;
+}
+
+bool WriteRange(const Range& range) {
+    if (range.bytes.size() > DualComm::ToDev.size()) return false;
+    DualComm::ToDev.fill(0xFF);
+    std::copy(range.bytes.begin(), range.bytes.end(), DualComm::ToDev.begin());
+    int32_t addr = range.addr;
+    int32_t len = static_cast<int32_t>(range.bytes.size());
+    return Confirmed(DevCommands::WriteFirmwareBlock(addr, len)) &&
+           DevCommands::BlockWriteResult == DevCommands::BlockWriteDone;
+}
+
+// Everything up to the instrument's answer to the finish command.
+bool WritePlan(const Plan& plan) {
+    using namespace DevCommands;
+    if (!Confirmed(EnableWrite())) return false;
+    if (!Confirmed(WriteEepromByte(plan.markAddr, MarkRunning))) return false;
+    Status(Text(TextWriting));
+    if (!plan.header.empty()) {
+        const size_t n = std::min(plan.header.size(), DualComm::ToDev.size());
+        std::copy_n(plan.header.begin(), n, DualComm::ToDev.begin());
+        if (!Confirmed(WriteHeaderBlock())) return false;
+    }
+    for (size_t k = 0; k < plan.images.size(); ++k) {
+        if (k > 0) Status(Text(TextWriting) + QStringLiteral(" (%1)").arg(k + 1));
+        if (!WriteRange(plan.images[k])) return false;
+    }
+    if (!Confirmed(WriteEepromByte(plan.markAddr, MarkClear))) return false;
+    DualComm::Delay(50);
+    if (!Confirmed(DisableWrite())) return false;
+    Status(Text(TextRestarting));
+    DualComm::Delay(700);
+    return Confirmed(FinishUpgrade(FinishValue, plan.finishMode));
+}
+
+void Succeeded() {
+    General::MessageRequest done;
+    done.kind = General::MessageKind::Success;
+    done.title = Text(TextDoneTitle);
+    done.text = Text(TextDone1) + QStringLiteral("\r\n") + Text(TextDone2);
+    General::ShowMessage(done);
+    // The instrument restarts: the link is given up, and the auto-connect finds it again.
+    MyUSB_Lib::CloseDevice();
+    // The panels take their last look at the instrument while it still counts as linked.
+    emit Notices::get().upgradeFinished();
+    DualComm::Connected = false;
+    // The link was given up, not refused by the user: the auto-connect may take the restarted
+    // instrument over as soon as it finds it, whether or not it saw it gone meanwhile.
+    DualComm::AutoConnectArmed = true;
+    emit Notices::get().statusChanged();
+}
+
+void Failed() {
+    // Writing ends here, on the instrument too while it still answers; the mark stays set, so the
+    // instrument restarts in its boot loader and waits for the next try.
+    if (DualComm::Connected) DevCommands::DisableWrite();
+    DevCommands::WriteEnabled = false;
+    General::MessageRequest failure;
+    failure.kind = General::MessageKind::Error;
+    failure.title = Text(TextFailedTitle);
+    failure.text = Text(TextFailed1) + QStringLiteral("\r\n") + Text(TextFailed2);
+    General::ShowMessage(failure);
+}
+
+} // namespace
+
+Outcome Run(const Plan& plan) {
+    if (LinkBusy::Busy()) return Outcome::Busy;
+    const RunningScope running;
+    Outcome outcome = Outcome::Declined;
+    if (Confirm()) {
+        Status(Text(TextPreparing));
+        DoEvents();
+        // No connection may start in the middle of the upgrade.
+        emit Notices::get().autoConnectHeld(true);
+        if (WritePlan(plan)) {
+            Succeeded();
+            outcome = Outcome::Done;
+        } else {
+            Failed();
+            outcome = Outcome::Failed;
+        }
+        emit Notices::get().autoConnectHeld(false);
+    }
+    Status(QString());
+    return outcome;
+}
+
+bool Running() {
+    return Active;
+}
+
+void Reset() {
+    Active = false;
+}
+
+} // namespace FirmwareUpgrade

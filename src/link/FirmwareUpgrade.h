@@ -1,0 +1,67 @@
+#pragma once
+// Writing new firmware into the linked instrument: after the user's confirmation, writing is
+// enabled, the upgrade mark set, the header block and the image ranges sent as block writes, the
+// mark cleared, writing disabled and the instrument told to finish; then the link is given up so
+// that the USB auto-connect takes the restarted instrument over.
+//
+// The windows hear the sequence through the notices: the status text (upgradeStatusShown), the
+// block writes' progress (upgradeProgress), the auto-connect held and released (autoConnectHeld),
+// the link given up after success (upgradeFinished, then statusChanged).
+#include <cstdint>
+#include <vector>
+
+namespace FirmwareUpgrade {
+
+// Language texts of the sequence.
+constexpr int TextQuestionTitle = 474;
+constexpr int TextQuestion = 489;
+constexpr int TextStartButton = 246;
+constexpr int TextCancelButton = 52;
+constexpr int TextPreparing = 243;
+constexpr int TextWriting = 244;
+constexpr int TextRestarting = 245;
+constexpr int TextDoneTitle = 472;
+constexpr int TextDone1 = 476;
+constexpr int TextDone2 = 477;
+constexpr int TextFailedTitle = 473;
+constexpr int TextFailed1 = 482;
+constexpr int TextFailed2 = 483;
+
+// The value and the mode bytes of the finish command.
+constexpr int32_t FinishValue = 1000;
+constexpr uint8_t FinishNormal = 0;
+constexpr uint8_t FinishBootLoader = 128;
+// The mark's values: set while the images are written, cleared once they are.
+constexpr uint8_t MarkRunning = 128;
+constexpr uint8_t MarkClear = 0;
+
+// One block write: bytes for the instrument's non-volatile memory from addr on. addr is on a
+// 64-byte boundary; at most 65,536 bytes.
+struct Range {
+    int32_t addr = 0;
+    std::vector<uint8_t> bytes;
+};
+
+struct Plan {
+    int32_t markAddr = 0;        // the upgrade mark's address
+    std::vector<uint8_t> header; // the header block (its first 128 bytes are sent); empty: none
+    std::vector<Range> images;   // written in this order
+    uint8_t finishMode = FinishNormal;
+};
+
+enum class Outcome {
+    Busy,     // the link is in use (another upgrade too): nothing happened
+    Declined, // the user did not confirm: nothing was sent
+    Done,     // the instrument confirmed every step, the finish included; the link is given up
+    Failed,   // a step failed: the user was told, writing disabled, the mark left set
+};
+
+// Asks the user, then writes the plan. Waits pump events.
+Outcome Run(const Plan& plan);
+
+// An upgrade runs (its question included).
+bool Running();
+
+void Reset();
+
+} // namespace FirmwareUpgrade

@@ -1,0 +1,87 @@
+#include "reports/PageSetup.h"
+
+#include "platform/Basic.h"
+#include "reports/ReportShared.h"
+
+#include <algorithm>
+
+namespace PageSetup {
+
+float& Margin(int i) {
+    using namespace ReportShared;
+    switch (i) {
+    case 0:
+        return RptMarginLeft;
+    case 1:
+        return RptMarginRight;
+    case 2:
+        return RptMarginTop;
+    default:
+        return RptMarginBottom;
+    }
+}
+
+namespace {
+bool InRange(double v) {
+    return v >= MarginMin && v <= MarginMax;
+}
+// A limit as the box shows it: one decimal ("4,0", "0,0").
+QString LimitText(double limit) {
+    return QString::number(static_cast<int>(limit)) + Basic::DecimalSeparator() + QLatin1Char('0');
+}
+// The leading number of a text, read with "." as decimal sign; 0 when it starts with none.
+double LeadingNumber(const QString& text) {
+    int i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    const int start = i;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
+    while (i < text.size() && text[i].isDigit()) ++i;
+    if (i < text.size() && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < text.size() && text[i].isDigit()) ++i;
+    }
+    return Basic::InvariantTextToNumber(text.mid(start, i - start)).value_or(0);
+}
+} // namespace
+
+QString CutToBox(const QString& text) {
+    return text.left(MaxBoxLength);
+}
+
+MarginEntry MarginTyped(const QString& text) {
+    const auto v = Basic::LocaleTextToNumber(text);
+    if (!v) return {};
+    if (!InRange(*v)) return {Typed::Refused, 0};
+    return {Typed::Accepted, static_cast<float>(*v)};
+}
+
+std::optional<MarginFix> MarginLeft(const QString& text) {
+    const auto v = Basic::LocaleTextToNumber(text);
+    if (!v || *v < MarginMin) return MarginFix{static_cast<float>(MarginMin), LimitText(MarginMin)};
+    if (*v > MarginMax) return MarginFix{static_cast<float>(MarginMax), LimitText(MarginMax)};
+    return std::nullopt;
+}
+
+MarginFix MarginArrow(const QString& text, float stored, bool up) {
+    const double from = Basic::LocaleTextToNumber(text).value_or(stored);
+    // Rounded first, so a step that lands on a limit is not pushed past it by the binary fraction.
+    double v = Basic::Round(from + (up ? 0.1 : -0.1), 2);
+    if (!up && v < MarginMin) v = MarginMin;
+    // Only a negative number typed into the box can still lie below the range here.
+    if (v < MarginMin) return {static_cast<float>(MarginMin), LimitText(MarginMin)};
+    if (v > MarginMax) return {static_cast<float>(MarginMax), LimitText(MarginMax)};
+    return {static_cast<float>(v), ReportShared::LocaleText(static_cast<float>(v))};
+}
+
+std::optional<int16_t> PageGridTyped(const QString& text) {
+    const double n = Basic::RoundHalfEven(LeadingNumber(text));
+    if (n < 1 || n > 1000) return std::nullopt;
+    return static_cast<int16_t>(n);
+}
+
+int16_t PageGridArrow(int16_t grid, bool up) {
+    if (up) return grid < 1000 ? static_cast<int16_t>(std::min(grid + 10, 1000)) : grid;
+    return grid > 10 ? static_cast<int16_t>(grid - 10) : grid;
+}
+
+} // namespace PageSetup

@@ -1,0 +1,248 @@
+// The objects of the page: one control per slot, made to agree with its record.
+#include "platform/Basic.h"
+#include "platform/ChartView.h"
+#include "platform/Colors.h"
+#include "platform/FlexGrid.h"
+#include "platform/Label.h"
+#include "platform/Shape.h"
+#include "platform/Twips.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+
+#include <QFrame>
+#include <QPixmap>
+#include <algorithm>
+
+using namespace ReportShared;
+
+namespace {
+void place(QWidget* control, double left, double top, double width, double height) {
+    ChildWindow::placeTwips(control, left, top, width, height);
+}
+
+QString ToolTipOf(const RptObject& r) {
+    return ToolTipNamesGroup(r.Kind) ? ToolTipWithGroup(r) : r.Name;
+}
+
+// A text's or an information block's font: name, size in points (fractions kept) and styles.
+QFont LabelFont(const RptObject& r, double points) {
+    QFont font(r.FontName);
+    font.setPointSizeF(points > 0 ? points : 1);
+    font.setBold(r.Flags & FlagBold);
+    font.setItalic(r.Flags & FlagItalic);
+    font.setUnderline(r.Flags & FlagUnderline);
+    font.setStrikeOut(r.Flags & FlagStrike);
+    return font;
+}
+
+int32_t TextColor(const RptObject& r) {
+    return RptGroupColor ? GroupColor(r.Group) : r.ForeColor;
+}
+
+int Border(const RptObject& r) {
+    return (r.Flags & FlagBorder) ? 1 : 0;
+}
+} // namespace
+
+QWidget* frmReport::ObjectControl(int16_t kind, int16_t index) const {
+    if (!IsKind(kind) || index < 0 || index > LastIndex(kind)) return nullptr;
+    switch (kind) {
+    case KindText:
+        return lblTextRpt[index];
+    case KindLineX:
+        return lblLineXRpt[index];
+    case KindLineY:
+        return lblLineYRpt[index];
+    case KindBox:
+        return lblBoxRpt[index];
+    case KindGrid:
+        return MSHGridRpt[index];
+    case KindGraph:
+        return picGraphRpt[index];
+    case KindImage:
+        return imgRpt[index];
+    default:
+        return lblInfoRpt[index];
+    }
+}
+
+void frmReport::RptRefreshPage(bool OnlyClean) {
+    for (int16_t kind : Kinds)
+        for (int16_t index = 0; index <= LastIndex(kind); ++index) {
+            QWidget* control = ObjectControl(kind, index);
+            control->setEnabled(false);
+            control->hide();
+            if (!OnlyClean) UpdateObject(kind, index);
+        }
+}
+
+void frmReport::RptCreatePage(int16_t SeedPage) {
+    for (int16_t kind : Kinds)
+        for (int16_t index = 0; index <= LastIndex(kind); ++index) {
+            QWidget* control = ObjectControl(kind, index);
+            control->setEnabled(false);
+            control->hide();
+        }
+    const auto copied = CopyKeptObjects(SeedPage);
+    for (int16_t kind : Kinds)
+        for (int16_t index = 0; index <= LastIndex(kind); ++index)
+            if (copied[kind + index]) UpdateObject(kind, index);
+}
+
+void frmReport::RptMoveZ(int16_t SelObject, int16_t SelIndex, bool ToFront) {
+    QWidget* control = ObjectControl(SelObject, SelIndex);
+    if (!control) return;
+    if (ToFront) {
+        control->raise();
+    } else {
+        control->lower();
+        shpMargin->lower();
+    }
+}
+
+void frmReport::RptDelObject(int16_t SelObject, int16_t SelIndex) {
+    QWidget* control = ObjectControl(SelObject, SelIndex);
+    if (!control) return;
+    RptObjs[RptCurPage][SelObject + SelIndex].Used = false;
+    control->setEnabled(false);
+    control->hide();
+}
+
+void frmReport::emptyGrid(int index) {
+    FlexGrid* grid = MSHGridRpt[index];
+    grid->Clear();
+    grid->SetRows(FlexGrid::FixedRows + 1);
+    grid->SetCols(FlexGrid::FixedCols + 1);
+}
+
+void frmReport::UpdateGridData(int16_t index) {
+    const RptObject& r = RptObjs[RptCurPage][KindGrid + index];
+    FlexGrid* grid = MSHGridRpt[index];
+    QFont font(r.FontName);
+    font.setPointSizeF(r.FontSize > 1 ? r.FontSize / 2.0 : 1);
+    grid->setFont(font);
+    grid->SetFontFixed(font);
+}
+
+QString frmReport::UpdateInfo(int16_t index) {
+    return RptObjs[RptCurPage][KindInfo + index].Caption;
+}
+
+void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
+    RptSaved = false;
+    if (!IsKind(SelObject)) return;
+    RptObject& r = RptObjs[RptCurPage][SelObject + SelIndex];
+    QWidget* control = ObjectControl(SelObject, SelIndex);
+    if (!control) return;
+    if (!r.Used) {
+        control->setEnabled(false);
+        control->hide();
+        return;
+    }
+    switch (SelObject) {
+    case KindText: {
+        Label* l = lblTextRpt[SelIndex];
+        place(l, r.Left, r.Top, r.Width, r.Height);
+        l->SetForeColor(TextColor(r));
+        l->SetOpaque(r.BackColor != -1);
+        if (r.BackColor != -1) l->SetBackColor(r.BackColor);
+        l->setFont(LabelFont(r, r.FontSize / 2.0 + 1));
+        l->setText(r.Caption);
+        // An alignment outside left, right and centre draws left-aligned.
+        l->SetAlignment(r.Mode >= 1 && r.Mode <= 3 ? r.Mode - 1 : 0);
+        l->setToolTip(ToolTipOf(r));
+        l->SetBorderStyle(Border(r));
+        break;
+    }
+    case KindLineX:
+    case KindLineY: {
+        Label* l = SelObject == KindLineX ? lblLineXRpt[SelIndex] : lblLineYRpt[SelIndex];
+        const double thickness = r.FontSize * 15.0;
+        if (SelObject == KindLineX)
+            place(l, r.Left, r.Top, r.Width, thickness);
+        else
+            place(l, r.Left, r.Top, thickness, r.Height);
+        l->SetOpaque(true);
+        l->SetBackColor(r.ForeColor);
+        l->SetForeColor(r.ForeColor);
+        l->setToolTip(ToolTipOf(r));
+        l->SetBorderStyle(Border(r));
+        break;
+    }
+    case KindBox: {
+        Label* l = lblBoxRpt[SelIndex];
+        place(l, r.Left, r.Top, r.Width, r.Height);
+        l->SetOpaque(r.BackColor != 0xFFFFFF);
+        l->SetBackColor(r.BackColor);
+        l->setToolTip(ToolTipOf(r));
+        l->SetBorderStyle(Border(r));
+        l->lower();
+        shpMargin->lower();
+        break;
+    }
+    case KindGrid: {
+        FlexGrid* grid = MSHGridRpt[SelIndex];
+        place(grid, r.Left, r.Top, r.Width, r.Height);
+        if (RptGroupColor && r.Group != 0) {
+            grid->SetForeColor(GroupColor(r.Group));
+        } else {
+            grid->SetForeColor(r.ForeColor);
+            grid->SetBackColor(r.BackColor);
+        }
+        const int n = static_cast<int>(r.FontSize / 2);
+        for (int row = 0; row < grid->Rows(); ++row) grid->SetRowHeight(row, 24 * n);
+        for (int col = 0; col < grid->Cols(); ++col) grid->SetColWidth(col, 96 * n);
+        grid->setToolTip(ToolTipOf(r));
+        grid->SetScrollBars(0);
+        grid->SetBorderStyle(Border(r));
+        break;
+    }
+    case KindGraph: {
+        QFrame* frame = picGraphRpt[SelIndex];
+        place(frame, r.Left, r.Top, r.Width, r.Height);
+        frame->setFrameShape(Border(r) ? QFrame::Box : QFrame::NoFrame);
+        // The chart fills the frame inside its border.
+        ChartView* view = TChartRpt[SelIndex];
+        view->setGeometry(frame->contentsRect());
+        Chart& chart = view->chart();
+        chart.removeAllSeries();
+        const int32_t panel = RptGroupColor && r.Group != 0 ? GroupColor(r.Group) : r.BackColor;
+        chart.panelColor = Colors::FromBgr(panel);
+        chart.panelBorder = false;
+        QFont axis(r.FontName);
+        axis.setPointSizeF(std::max(1.0, Basic::RoundHalfEven(r.FontSize / 2.0)));
+        chart.bottomAxis.labelFont = axis;
+        chart.leftAxis.labelFont = axis;
+        view->update();
+        frame->setToolTip(ToolTipOf(r));
+        break;
+    }
+    case KindImage: {
+        Label* l = imgRpt[SelIndex];
+        l->setToolTip(ToolTipOf(r));
+        l->setPixmap(QPixmap::fromImage(r.Picture));
+        l->setScaledContents(r.Flags & FlagBold);
+        l->SetBorderStyle(Border(r));
+        place(l, r.Left, r.Top, r.Width, r.Height);
+        break;
+    }
+    default: {
+        Label* l = lblInfoRpt[SelIndex];
+        place(l, r.Left, r.Top, r.Width, r.Height);
+        l->SetOpaque(r.BackColor != -1);
+        if (r.BackColor != -1) l->SetBackColor(r.BackColor);
+        l->SetForeColor(TextColor(r));
+        l->setFont(LabelFont(r, r.FontSize / 2.0));
+        l->setToolTip(ToolTipOf(r));
+        l->SetBorderStyle(Border(r));
+        break;
+    }
+    }
+    control->setEnabled(true);
+    control->show();
+    if (SelObject == KindGrid) UpdateGridData(SelIndex);
+    if (SelObject == KindInfo) {
+        r.Caption = UpdateInfo(SelIndex);
+        lblInfoRpt[SelIndex]->setText(r.Caption);
+    }
+}

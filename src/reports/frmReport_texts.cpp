@@ -1,0 +1,57 @@
+#include "core/LanguageManager.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/Forms.h"
+#include "reports/ReportShared.h"
+#include "reports/ReportTexts.h"
+#include "reports/frmReport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <utility>
+
+namespace LanguageManager {
+
+namespace {
+void ApplyEditorTexts(frmReport& w) {
+    const auto& t = LangText;
+    w.lblFormTitle->setText(ReportShared::WindowTitle());
+    const std::pair<QWidget*, int> tips[] = {
+        {w.xcmdPageNext, 375}, {w.xcmdPagePrev, 376}, {w.xcmdPageFirst, 377}, {w.xcmdPageLast, 378},
+        {w.xcmdPageDel, 379},  {w.xcmdPageAdd, 380},  {w.lblPages, 381},      {w.imgClose, 50}};
+    for (const auto& [control, number] : tips) control->setToolTip(t[number]);
+    w.achkGroupColor->setText(t[382]);
+    w.achkGroupColor->setToolTip(t[382]);
+    static constexpr int toolTips[14] = {361, 362, 363, 364, 365, 366, 367,
+                                         368, 369, 371, 373, 370, 372, 374};
+    for (int k = 0; k < 14; ++k) w.imgTools[k]->setToolTip(t[toolTips[k]]);
+}
+
+void ApplyMenuTexts(MDIMain& w) {
+    const auto& t = LangText;
+    // Texts from a language file are plain words: "&" is shown, not taken as a shortcut mark.
+    auto plain = [](QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); };
+    const std::pair<QAction*, int> entries[] = {
+        {w.mnuReportPopUpDel, 383},   {w.mnuReportPopUpDup, 384},       {w.mnuReportPopUpCopy, 385},
+        {w.mnuReportPopUpPaste, 386}, {w.mnuReportPopUpPasteData, 387}, {w.mnuReportPopUpFront, 388},
+        {w.mnuReportPopUpBack, 389},  {w.mnuReportPopUpInNext, 390},    {w.mnuReportPopUpOnPagePaste, 386}};
+    for (const auto& [action, number] : entries) {
+        action->setText(plain(t[number]));
+        action->setEnabled(true);
+        action->setVisible(true);
+    }
+    for (QAction* separator : {w.mnuReportPopUpSep1, w.mnuReportPopUpSep2}) {
+        separator->setEnabled(true);
+        separator->setVisible(true);
+    }
+}
+} // namespace
+
+void ApplyReportTexts() {
+    if (frmReport* editor = Forms::find<frmReport>()) ApplyEditorTexts(*editor);
+    if (MDIMain* main = MDIMain::instance()) ApplyMenuTexts(*main);
+}
+
+} // namespace LanguageManager

@@ -1,0 +1,173 @@
+// The tool bar: the eight kinds of object, and the report file commands.
+#include "core/ConfigManager.h"
+#include "core/ImageLists.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "platform/CommonDialog.h"
+#include "platform/Forms.h"
+#include "platform/Platform.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+#include "tools/frmTools.h"
+
+#include <QFileInfo>
+#include <QLabel>
+
+using namespace ReportShared;
+
+namespace {
+// The kind each creation icon makes: text, lines, box, grid, graph, information block, image.
+constexpr int16_t IconKind[8] = {KindText, KindLineX, KindLineY, KindBox,
+                                 KindGrid, KindGraph, KindInfo,  KindImage};
+
+// A chosen report file: its folder (ending in the separator), its title and its ending.
+struct ChosenFile {
+    QString folder;
+    QString title;
+    QString ext; // the title's last three characters in capitals
+};
+
+std::optional<ChosenFile> Choose(const QString& path) {
+    const QFileInfo info(path);
+    const QString title = info.fileName();
+    if (title.size() < 3) return std::nullopt;
+    return ChosenFile{info.absolutePath() + QLatin1Char('/'), title, title.right(3).toUpper()};
+}
+
+CommonDialog::Request FileDialog(CommonDialog::Kind kind) {
+    const auto& t = LanguageManager::LangText;
+    CommonDialog::Request request;
+    request.kind = kind;
+    request.filter = t[393] + QStringLiteral(";;") + t[394] + QStringLiteral(";;") + t[43];
+    request.initDir = ConfigManager::CfgText[1];
+    return request;
+}
+
+void Tell(int text) {
+    General::MessageRequest notice;
+    notice.kind = General::MessageKind::Warning;
+    notice.title = LanguageManager::LangText[360];
+    notice.text = LanguageManager::LangText[text];
+    General::ShowMessage(notice);
+}
+} // namespace
+
+QImage frmReport::BuiltInPicture() {
+    return ImageLists::ReportPicture();
+}
+
+void frmReport::imgTools_Click(int16_t Index) {
+    if (Index >= 0 && Index <= 7) {
+        createObject(IconKind[Index]);
+        return;
+    }
+    switch (Index) {
+    case 8:
+        newReport();
+        break;
+    case 9:
+        openTemplate();
+        break;
+    case 10:
+        openReport();
+        break;
+    case 11:
+        PrintReport();
+        break;
+    case 12:
+        saveReport(false);
+        break;
+    case 13:
+        saveReport(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmReport::createObject(int16_t kind) {
+    const int16_t index = RptGetFreeObject(RptCurPage, kind);
+    if (index > LastIndex(kind)) return; // the page is full for this kind
+    RptSelKind = kind;
+    SetCreationDefaults(RptObjs[RptCurPage][kind + index], kind, index, BuiltInPicture());
+    if (kind == KindGrid) emptyGrid(index);
+    UpdateObject(kind, index);
+    RptSelIndex = index;
+    Forms::get<frmTools>()->LoadRptTool(RptSelKind, RptSelIndex);
+}
+
+void frmReport::setTitle() {
+    lblFormTitle->setText(WindowTitle());
+}
+
+void frmReport::newReport() {
+    if (!SaveWarning()) return;
+    if (HasContent()) {
+        const auto& t = LanguageManager::LangText;
+        General::MessageRequest ask;
+        ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
+        ask.title = t[508];
+        ask.text = t[505];
+        ask.extraCaption = t[53];
+        ask.closeCaption = t[52];
+        ask.wait = true;
+        if (General::ShowMessage(ask) != 2) return;
+    }
+    RptFileTitle.clear();
+    setTitle();
+    RptClearGrids();
+    RptPageCount = 1;
+    RptCurPage = 1;
+    ClearPages(0, MaxPage);
+    showPages();
+    RptCreatePage(1);
+    RptSaved = true;
+}
+
+void frmReport::openTemplate() {
+    if (!SaveWarning()) return;
+    if (!RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true)) return;
+    RptFileTitle.clear();
+    setTitle();
+    RptSaved = true;
+}
+
+void frmReport::openReport() {
+    if (!SaveWarning()) return;
+    const CommonDialog::Result answer = CommonDialog::Show(FileDialog(CommonDialog::Kind::Open));
+    if (!answer.accepted) return;
+    const auto file = Choose(answer.fileName);
+    if (!file || (file->ext != QLatin1String("RPD") && file->ext != QLatin1String("RPT"))) return;
+    if (!RptLoadFile(file->folder + file->title, file->ext == QLatin1String("RPT"))) return;
+    ConfigManager::CfgText[1] = file->folder;
+    RptFileTitle = file->title;
+    RptFolder = file->folder;
+    setTitle();
+    RptSaved = true;
+}
+
+void frmReport::saveReport(bool askName) {
+    QString path = RptFolder + RptFileTitle;
+    if (askName || RptFileTitle.size() < 5) {
+        const CommonDialog::Result answer = CommonDialog::Show(FileDialog(CommonDialog::Kind::Save));
+        if (!answer.accepted) return;
+        path = answer.fileName;
+    }
+    const auto file = Choose(path);
+    if (!file) return;
+    if (file->ext != QLatin1String("RPD") && file->ext != QLatin1String("RPT")) {
+        // Only the two report endings say which kind of file to write.
+        Tell(395);
+        return;
+    }
+    ConfigManager::CfgText[1] = file->folder;
+    RptFileTitle = file->title;
+    RptFolder = file->folder;
+    const bool written = RptSaveFile(RptFolder + RptFileTitle, file->ext == QLatin1String("RPT"));
+    setTitle();
+    if (!written) Tell(396);
+}
+
+void frmReport::PrintReport() {
+    // The printer dialog and the print job of the report's pages; nothing is printed yet.
+}

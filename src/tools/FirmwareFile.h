@@ -1,0 +1,112 @@
+#pragma once
+// The firmware file: a header of "|"-ended fields, then, after the data mark ("#" in the old
+// format, "=" in the new one), blocks of hex data lines, each line closed by its check value. The
+// reader takes the file's bytes and gives the header and the image the data fill, or the damage it
+// found; nothing of it is used when any part is damaged. The verdict and the advice compare a file
+// with the linked instrument; the plan says what the upgrade writes.
+#include "link/FirmwareUpgrade.h"
+#include "tools/FirmwareFormat.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace FirmwareFile {
+
+// Header fields that are numbers.
+enum Field : int {
+    FieldModel = 0,
+    FieldVariant = 1,
+    FieldMajor = 2,
+    FieldMinor = 3,
+    FieldMajor2 = 5,
+    FieldMinor2 = 6,
+    FieldBank = 8,
+    FieldFirst = 9,
+    FieldLast = 10,
+    FieldHeaderBlock = 11,
+    FieldBank2 = 12,
+    FieldFirst2 = 13,
+    FieldLast2 = 14,
+};
+
+// Nine banks of 65,536 bytes, every byte &HFF until the data set it.
+class Image {
+public:
+    Image();
+    uint8_t at(int bank, int addr) const;
+    void set(int bank, int addr, uint8_t value);
+    // count bytes of a bank from addr on.
+    std::vector<uint8_t> range(int bank, int addr, int count) const;
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+enum class Damage {
+    None,
+    Unreadable,    // the file could not be opened or read
+    TooLarge,      // larger than the program reads
+    TooManyFields, // more than 16 header fields
+    BadVersion,    // a version part outside 0..255
+    BadRange,      // a header bank outside 0..8, or not first <= last <= 65535
+    NoDataMark,    // no data section
+    BarInData,     // a "|" in the data section
+    NotHex,        // a data value or a check value that is not two hex digits, or a bank that is no digit
+    LineCheck,     // a line's check value differs
+    Unchecked,     // data values that no line check covers
+    OutOfImage,    // data for an address above 65535 or a bank above 8
+};
+
+struct Firmware {
+    std::array<QString, FirmwareFormat::MaxFields> header; // trimmed; "0" where the file has none
+    int fieldCount = 0;
+    bool newFormat = false;
+    Image image;
+};
+
+struct ReadResult {
+    Damage damage = Damage::None;
+    Firmware firmware; // only meaningful without damage
+    bool ok() const { return damage == Damage::None; }
+};
+
+// The leading number of a text: blanks skipped, a sign, digits and one "." up to the first other
+// character; 0 when there is none.
+double LeadingNumber(const QString& text);
+
+// Reads a whole firmware file from its bytes.
+ReadResult Read(const QByteArray& bytes);
+// Reads the file at path (at most FirmwareFormat::MaxFileSize bytes).
+ReadResult ReadFile(const QString& path);
+
+// The version text of a pair of fields: 1 and 7 read 1.01.007.
+QString VersionText(const QString& major, const QString& minor);
+
+// What the file is compared with: the linked instrument.
+struct Instrument {
+    QString modelText; // the model text of its self-description
+    QString modelName; // the model name built from its model code
+    int32_t versionBuild = 0;
+    int32_t versionAux = 0;
+    uint8_t bootLoaderFlags = 0;
+};
+// 0 no upgrade, 10 same model without a newer version, 11 or 12 one or two newer version pairs,
+// 100 an instrument in its boot loader and a file for its model.
+uint8_t Verdict(const std::array<QString, FirmwareFormat::MaxFields>& header, const Instrument& instrument);
+
+struct Advice {
+    int text = 0;
+    int32_t color = 0; // blue-green-red
+    bool startEnabled = false;
+};
+Advice AdviceFor(uint8_t verdict);
+
+// What the upgrade writes for a checked file: each image from the 64-byte boundary at or below its
+// first address up to its last address, the header block when field 11 is 1, the finish in
+// boot-loader mode for verdict 100.
+FirmwareUpgrade::Plan UpgradePlan(const Firmware& firmware, uint8_t verdict);
+
+} // namespace FirmwareFile

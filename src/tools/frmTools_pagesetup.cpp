@@ -1,0 +1,206 @@
+// The report group's page set-up: page format, margins and the editor's snap step.
+#include "core/LanguageManager.h"
+#include "platform/Colors.h"
+#include "platform/Forms.h"
+#include "platform/Shape.h"
+#include "platform/UpDown.h"
+#include "reports/PageSetup.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+#include "tools/frmTools.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <functional>
+
+using namespace ReportShared;
+
+namespace {
+void place(QWidget* control, double left, double top, double width, double height) {
+    ChildWindow::placeTwips(control, left, top, width, height);
+}
+
+// Tells when a box loses the focus.
+class FocusWatch : public QObject {
+public:
+    FocusWatch(QObject* parent, std::function<void()> lost) : QObject(parent), lost_(std::move(lost)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) lost_();
+        return false;
+    }
+
+private:
+    std::function<void()> lost_;
+};
+
+void SetTextColor(QLineEdit* box, bool red) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, red ? Colors::FromBgr(0x0000FF) : QColor(Qt::black));
+    box->setPalette(p);
+}
+
+// The editor's margin frame, drawn again only while the editor is open.
+void RedrawMargin() {
+    if (frmReport* editor = Forms::find<frmReport>()) editor->DrawMargin();
+}
+} // namespace
+
+void frmTools::buildPageSetup(QWidget* page) {
+    const auto& t = LanguageManager::LangText;
+    for (int k = 0; k < 5; ++k) {
+        lblPageConfig[k] = new QLabel(page);
+        lblPageConfig[k]->setTextFormat(Qt::PlainText);
+    }
+    place(lblPageConfig[0], 120, 240, 3600, 255);
+    place(lblPageConfig[1], 120, 1920, 3600, 255);
+    place(lblPageConfig[2], 120, 5040, 3600, 255);
+    place(lblPageConfig[3], 120, 5550, 2100, 255);
+    for (int k = 0; k < 3; ++k) {
+        aoptPageFormat[k] = new QRadioButton(page);
+        place(aoptPageFormat[k], 480, 600 + 360 * k, 3000, 315);
+        connect(aoptPageFormat[k], &QRadioButton::clicked, this, [k] { aoptPageFormat_Click(int16_t(k)); });
+    }
+    aoptPageFormat[0]->setChecked(true);
+    static constexpr double boxAt[4][2] = {{120, 3240}, {2520, 3240}, {1320, 2280}, {1320, 4320}};
+    for (int i = 0; i < 4; ++i) {
+        txtMargin[i] = new QLineEdit(page);
+        place(txtMargin[i], boxAt[i][0], boxAt[i][1], 735, 315);
+        udMargin[i] = new UpDown(page);
+        place(udMargin[i], boxAt[i][0] + 720, boxAt[i][1], 240, 315);
+        txtMargin[i]->setText(LocaleText(0.7f));
+        connect(txtMargin[i], &QLineEdit::textChanged, this, [this, i] { txtMargin_Change(i); });
+        txtMargin[i]->installEventFilter(new FocusWatch(txtMargin[i], [this, i] { txtMargin_LostFocus(i); }));
+        connect(udMargin[i], &UpDown::DownClick, this, [this, i] { udMargin_DownClick(i); });
+        connect(udMargin[i], &UpDown::UpClick, this, [this, i] { udMargin_UpClick(i); });
+    }
+    // A small page with its margin frame between the four boxes.
+    for (int k = 0; k < 3; ++k) shpPage[k] = new Shape(page);
+    shpPage[0]->setFillColor(Colors::FromBgr(0x808080));
+    shpPage[0]->setBorderVisible(false);
+    place(shpPage[0], 1260, 2820, 1155, 1395);
+    shpPage[1]->setFillColor(Qt::white);
+    place(shpPage[1], 1200, 2760, 1155, 1395);
+    shpPage[2]->setBorderColor(Colors::FromBgr(0xC0C0C0));
+    shpPage[2]->setBorderStyle(Qt::DotLine);
+    place(shpPage[2], 1320, 2880, 915, 1155);
+    txtPageGrid = new QLineEdit(QStringLiteral("100"), page);
+    place(txtPageGrid, 2280, 5520, 975, 315);
+    udPageGrid = new UpDown(page);
+    place(udPageGrid, 3240, 5520, 240, 315);
+    connect(txtPageGrid, &QLineEdit::textChanged, this, &frmTools::txtPageGrid_Change);
+    connect(udPageGrid, &UpDown::DownClick, this, &frmTools::udPageGrid_DownClick);
+    connect(udPageGrid, &UpDown::UpClick, this, &frmTools::udPageGrid_UpClick);
+    // The page unit is always centimetres: its choice stays hidden.
+    picPageUnit = new QWidget(page);
+    place(picPageUnit, 120, 6720, 3600, 700);
+    for (int k = 0; k < 2; ++k) {
+        aoptRptUnit[k] = new QRadioButton(picPageUnit);
+        place(aoptRptUnit[k], 120 + 1680 * k, 300, 1560, 315);
+    }
+    lblPageConfig[4]->setParent(picPageUnit);
+    place(lblPageConfig[4], 0, 0, 3600, 255);
+    for (QWidget* hidden : {static_cast<QWidget*>(picPageUnit), static_cast<QWidget*>(lblPageConfig[4])}) {
+        hidden->setEnabled(false);
+        hidden->hide();
+    }
+    static constexpr int captions[4] = {289, 293, 294, 295};
+    for (int k = 0; k < 4; ++k) lblPageConfig[k]->setText(t[captions[k]]);
+    for (int k = 0; k < 3; ++k) aoptPageFormat[k]->setText(t[290 + k]);
+}
+
+void frmTools::aoptPageFormat_Click(int16_t Index) {
+    RptPageFormat = Index;
+    if (frmTools* tools = Forms::find<frmTools>())
+        if (Index >= 0 && Index <= 2 && !tools->aoptPageFormat[Index]->isChecked()) {
+            const QSignalBlocker quiet(tools->aoptPageFormat[Index]);
+            tools->aoptPageFormat[Index]->setChecked(true);
+        }
+    if (frmReport* editor = Forms::find<frmReport>()) {
+        editor->DrawPage();
+        editor->DrawMargin();
+    }
+}
+
+void frmTools::txtMargin_Change(int index) {
+    QLineEdit* box = txtMargin[index];
+    if (box->text().size() > PageSetup::MaxBoxLength) {
+        box->setText(PageSetup::CutToBox(box->text())); // runs this handler on the cut text
+        return;
+    }
+    const PageSetup::MarginEntry entry = PageSetup::MarginTyped(box->text());
+    if (entry.verdict == PageSetup::Typed::Ignored) return;
+    SetTextColor(box, entry.verdict == PageSetup::Typed::Refused);
+    if (entry.verdict == PageSetup::Typed::Refused) return;
+    PageSetup::Margin(index) = entry.value;
+    RedrawMargin();
+}
+
+void frmTools::txtMargin_LostFocus(int index) {
+    const auto fix = PageSetup::MarginLeft(txtMargin[index]->text());
+    if (!fix) return;
+    PageSetup::Margin(index) = fix->value;
+    txtMargin[index]->setText(fix->text);
+    SetTextColor(txtMargin[index], false);
+    RedrawMargin();
+}
+
+void frmTools::udMargin_DownClick(int index) {
+    const PageSetup::MarginFix step =
+        PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(index), false);
+    txtMargin[index]->setText(step.text);
+    PageSetup::Margin(index) = step.value;
+    RedrawMargin();
+}
+
+void frmTools::udMargin_UpClick(int index) {
+    const PageSetup::MarginFix step =
+        PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(index), true);
+    txtMargin[index]->setText(step.text);
+    PageSetup::Margin(index) = step.value;
+    RedrawMargin();
+}
+
+void frmTools::txtPageGrid_Change() {
+    if (txtPageGrid->text().size() > PageSetup::MaxBoxLength) {
+        txtPageGrid->setText(PageSetup::CutToBox(txtPageGrid->text()));
+        return;
+    }
+    const auto grid = PageSetup::PageGridTyped(txtPageGrid->text());
+    SetTextColor(txtPageGrid, !grid);
+    if (grid) RptPageGrid = *grid;
+}
+
+void frmTools::udPageGrid_DownClick() {
+    RptPageGrid = PageSetup::PageGridArrow(RptPageGrid, false);
+    txtPageGrid->setText(QString::number(RptPageGrid));
+}
+
+void frmTools::udPageGrid_UpClick() {
+    RptPageGrid = PageSetup::PageGridArrow(RptPageGrid, true);
+    txtPageGrid->setText(QString::number(RptPageGrid));
+}
+
+void frmTools::ShowPageSetup() {
+    if (RptPageFormat >= 0 && RptPageFormat <= 2) {
+        const QSignalBlocker quiet(aoptPageFormat[RptPageFormat]);
+        aoptPageFormat[RptPageFormat]->setChecked(true);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker quiet(txtMargin[i]);
+        txtMargin[i]->setText(LocaleText(PageSetup::Margin(i)));
+        SetTextColor(txtMargin[i], false);
+    }
+    const QSignalBlocker quiet(txtPageGrid);
+    txtPageGrid->setText(QString::number(RptPageGrid));
+    SetTextColor(txtPageGrid, false);
+}
+
+void frmTools::LoadRptTool(int16_t SelObject, int16_t SelIndex) {
+    // The object page of the report group is not built yet: the panel only stays at hand.
+    (void)SelObject;
+    (void)SelIndex;
+}

@@ -1,0 +1,608 @@
+// The report editor opened offscreen: its load, the objects drawn from their records, pages, the
+// close question, the resize rule, the page set-up and the file commands with every answer.
+#include "core/ConfigManager.h"
+#include "platform/ChartView.h"
+#include "platform/Colors.h"
+#include "platform/FlexGrid.h"
+#include "platform/Label.h"
+#include "platform/Shape.h"
+#include "platform/Twips.h"
+#include "platform/UpDown.h"
+#include "report_fixture.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace ReportShared;
+using namespace ReportTest;
+
+namespace {
+
+class ReportEditorTest : public ReportFixture {};
+
+QRectF twipsOf(const QWidget* w) {
+    return QRectF(Twips::fromPx(w->x()), Twips::fromPx(w->y()), Twips::fromPx(w->width()),
+                  Twips::fromPx(w->height()));
+}
+
+TEST_F(ReportEditorTest, LoadStartsAnEmptyA4PageAndCaptionsEditorAndMenus) {
+    RptObjs[3][5].Used = true; // left from an earlier report
+    RptObjs[0][40].Used = true;
+    CopySource.Used = true;
+    RptGridData[0][0][1][1] = 7;
+    RptGroupColor = true;
+    RptPageGrid = 300;
+    RptMarginLeft = 2;
+    frmReport* editor = open();
+    EXPECT_EQ(RptWinState, 2);
+    EXPECT_FALSE(RptObjs[3][5].Used);
+    EXPECT_FALSE(RptObjs[0][40].Used);
+    EXPECT_TRUE(CopySource.Used) << "the copy and its values survive the load";
+    EXPECT_EQ(RptGridData[0][0][1][1], 7);
+    EXPECT_TRUE(RptGroupColor);
+    EXPECT_EQ(RptPageGrid, 100);
+    EXPECT_FLOAT_EQ(RptMarginLeft, 0.7f);
+    EXPECT_EQ(RptPageFormat, 0);
+    EXPECT_EQ(RptPageWidth, 210);
+    EXPECT_EQ(editor->lblPages->text(), QStringLiteral("1/1"));
+    EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360"));
+    EXPECT_EQ(editor->imgTools[9]->toolTip(), QStringLiteral("T371"));
+    EXPECT_EQ(editor->imgTools[13]->toolTip(), QStringLiteral("T374"));
+    EXPECT_EQ(editor->xcmdPageNext->toolTip(), QStringLiteral("T375"));
+    EXPECT_EQ(editor->achkGroupColor->text(), QStringLiteral("T382"));
+    EXPECT_FALSE(RptSaved) << "the load draws the page, which counts as a change";
+    EXPECT_FALSE(Forms::find<frmTools>()) << "the editor opens without the tools panel";
+
+    std::vector<QString> entries;
+    for (QAction* a : main->mnuReportPopUp->actions()) {
+        entries.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
+        EXPECT_TRUE(a->isVisible());
+    }
+    EXPECT_EQ(entries, (std::vector<QString>{"T383", "T384", "T385", "T386", "T387", "-", "T388", "T389", "-",
+                                             "T390"}));
+    EXPECT_TRUE(main->mnuReportPopUpInNext->isCheckable());
+    EXPECT_EQ(main->mnuReportPopUpOnPagePaste->text(), QStringLiteral("T386"));
+}
+
+TEST_F(ReportEditorTest, CreatingObjectsFillsAPageAndNoMore) {
+    frmReport* editor = open();
+    for (int k = 0; k < 10; ++k) editor->imgTools_Click(0);
+    EXPECT_EQ(RptSelIndex, 9);
+    EXPECT_EQ(RptSelKind, KindText);
+    EXPECT_TRUE(Forms::find<frmTools>()) << "the property panel is at hand";
+    RptSelIndex = 3;
+    editor->imgTools_Click(0); // an eleventh text
+    EXPECT_EQ(RptSelIndex, 3) << "a full page creates nothing";
+    editor->xcmdPageAdd_Click();
+    editor->imgTools_Click(0);
+    EXPECT_TRUE(RptObjs[2][0].Used) << "another page has room";
+    EXPECT_TRUE(editor->lblTextRpt[0]->isVisible());
+    EXPECT_FALSE(editor->lblTextRpt[1]->isVisible()) << "only the objects of the page shown";
+
+    // Each icon makes its kind: information block and image are icons 6 and 7.
+    const int16_t kinds[8] = {KindText, KindLineX, KindLineY, KindBox,
+                              KindGrid, KindGraph, KindInfo,  KindImage};
+    for (int16_t icon = 1; icon < 8; ++icon) {
+        editor->imgTools_Click(icon);
+        EXPECT_EQ(RptSelKind, kinds[icon]) << icon;
+        EXPECT_TRUE(RptObjs[2][kinds[icon]].Used) << icon;
+        EXPECT_TRUE(editor->ObjectControl(kinds[icon], 0)->isVisible()) << icon;
+    }
+    EXPECT_FALSE(editor->imgRpt[0]->pixmap().isNull()) << "the built-in picture";
+    EXPECT_EQ(RptObjs[2][KindImage].Picture, frmReport::BuiltInPicture());
+}
+
+TEST_F(ReportEditorTest, AGraphCreatedWhereOneWasDeletedKeepsItsSettings) {
+    frmReport* editor = open();
+    editor->imgTools_Click(5);
+    RptObjs[1][KindGraph].Mode = 1;
+    RptObjs[1][KindGraph].PointLast = 40;
+    RptGraphData[1][0][0][3] = 2.5f;
+    editor->RptDelObject(KindGraph, 0);
+    EXPECT_FALSE(editor->picGraphRpt[0]->isVisible());
+    editor->imgTools_Click(5);
+    EXPECT_EQ(RptObjs[1][KindGraph].Mode, 1);
+    EXPECT_EQ(RptObjs[1][KindGraph].PointLast, 40);
+    EXPECT_EQ(RptGraphData[1][0][0][3], 2.5f);
+}
+
+TEST_F(ReportEditorTest, AddingAPageAppendsItWithTheKeptObjectsOfTheLastPage) {
+    frmReport* editor = open();
+    for (int p = 1; p <= 5; ++p) {
+        RptObjs[p][p] = RptObject{};
+        RptObjs[p][p].Used = true;
+        RptObjs[p][p].Flags = FlagKeep;
+        RptObjs[p][p].Caption = QStringLiteral("page %1").arg(p);
+    }
+    RptPageCount = 5;
+    RptCurPage = 2;
+    editor->xcmdPageAdd_Click();
+    EXPECT_EQ(RptPageCount, 6);
+    EXPECT_EQ(RptCurPage, 6);
+    EXPECT_EQ(editor->lblPages->text(), QStringLiteral("6/6"));
+    EXPECT_TRUE(RptObjs[6][5].Used);
+    EXPECT_FALSE(RptObjs[6][2].Used);
+    EXPECT_TRUE(editor->lblTextRpt[5]->isVisible());
+    EXPECT_EQ(editor->lblTextRpt[5]->text(), QStringLiteral("page 5"));
+
+    RptPageCount = 50;
+    RptCurPage = 50;
+    editor->xcmdPageAdd_Click();
+    EXPECT_EQ(RptPageCount, 50) << "no page beyond 50";
+}
+
+TEST_F(ReportEditorTest, DeletingAPageAsksFirst) {
+    frmReport* editor = open();
+    editor->xcmdPageDel_Click();
+    EXPECT_TRUE(asked.empty()) << "the only page is never deleted";
+    for (int k = 0; k < 4; ++k) editor->xcmdPageAdd_Click();
+    editor->xcmdPagePrev_Click();
+    editor->xcmdPagePrev_Click();
+    ASSERT_EQ(RptCurPage, 3);
+    answers = {1};
+    editor->xcmdPageDel_Click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("T509"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("T506"));
+    EXPECT_EQ(RptPageCount, 5) << "refused";
+    answers = {2};
+    editor->xcmdPageDel_Click();
+    EXPECT_EQ(RptPageCount, 4);
+    EXPECT_EQ(RptCurPage, 2);
+    EXPECT_EQ(editor->lblPages->text(), QStringLiteral("2/4"));
+}
+
+TEST_F(ReportEditorTest, PageButtonsStopAtTheEnds) {
+    frmReport* editor = open();
+    for (int k = 0; k < 3; ++k) editor->xcmdPageAdd_Click();
+    struct Step {
+        void (frmReport::*button)();
+        int16_t page;
+    };
+    const Step steps[] = {{&frmReport::xcmdPageNext_Click, 4}, {&frmReport::xcmdPageFirst_Click, 1},
+                          {&frmReport::xcmdPagePrev_Click, 1}, {&frmReport::xcmdPageNext_Click, 2},
+                          {&frmReport::xcmdPageLast_Click, 4}, {&frmReport::xcmdPagePrev_Click, 3}};
+    for (const Step& s : steps) {
+        (editor->*s.button)();
+        EXPECT_EQ(RptCurPage, s.page);
+        EXPECT_EQ(editor->lblPages->text(), QStringLiteral("%1/4").arg(s.page));
+    }
+}
+
+TEST_F(ReportEditorTest, CloseAsksOnlyOverUnsavedContent) {
+    open();
+    ASSERT_FALSE(RptSaved);
+    EXPECT_TRUE(open()->unload()) << "an empty report closes without a question";
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(RptWinState, 0);
+    EXPECT_EQ(RptCloseCancel, 0);
+
+    frmReport* editor = open();
+    editor->imgTools_Click(3);
+    answers = {1};
+    editor->imgClose_Click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, General::MessageKind::Warning | General::MessageKind::ExtraButton);
+    EXPECT_EQ(asked[0].text, QStringLiteral("T507"));
+    EXPECT_EQ(asked[0].extraCaption, QStringLiteral("T53"));
+    EXPECT_EQ(asked[0].closeCaption, QStringLiteral("T52"));
+    EXPECT_EQ(RptCloseCancel, 1);
+    EXPECT_TRUE(Forms::find<frmReport>());
+    EXPECT_EQ(RptWinState, 2);
+    EXPECT_TRUE(main->QueryUnload()) << "the program's exit is cancelled as well";
+    EXPECT_EQ(asked.size(), 2u);
+
+    answers = {2};
+    editor->imgClose_Click();
+    EXPECT_FALSE(Forms::find<frmReport>());
+    EXPECT_EQ(RptWinState, 0);
+    EXPECT_EQ(RptCloseCancel, 0);
+    EXPECT_TRUE(RptObjs[1][KindBox].Used) << "the report stays in memory until the next load";
+}
+
+TEST_F(ReportEditorTest, ResizeKeepsTheEditorWithinItsLimits) {
+    frmReport* editor = open();
+    struct Case {
+        QSizeF asked, expected;
+    };
+    const Case cases[] = {
+        {{9570, 5000}, {9570, 9350}}, {{5000, 9300}, {8805, 9300}}, {{12000, 12000}, {12000, 9350}}};
+    for (const Case& c : cases) {
+        editor->setRectTwips(QRectF(editor->rectTwips().topLeft(), c.asked));
+        const QSizeF size = editor->rectTwips().size();
+        EXPECT_EQ(size.width(), Twips::fromPx(Twips::toPx(c.expected.width()))) << c.asked.width();
+        EXPECT_EQ(size.height(), Twips::fromPx(Twips::toPx(c.expected.height()))) << c.asked.height();
+        EXPECT_NEAR(twipsOf(editor->imgClose).left(), size.width() - 520, 15);
+        EXPECT_NEAR(twipsOf(editor->ShpBack).width(), size.width() - 1900, 15);
+    }
+}
+
+TEST_F(ReportEditorTest, PageFormatsDrawPageShadowAndMarginFrame) {
+    frmReport* editor = open();
+    const double ratio[3] = {1.4142, 1.292, 1.528};
+    for (int16_t format = 0; format < 3; ++format) {
+        RptMarginTop = 1;
+        RptMarginLeft = 2;
+        frmTools::aoptPageFormat_Click(format);
+        EXPECT_EQ(RptPageFormat, format);
+        const QRectF page = twipsOf(editor->picPage);
+        EXPECT_NEAR(page.height(), 8415, 15);
+        EXPECT_NEAR(page.width(), 8415 / ratio[format], 15) << format;
+        EXPECT_EQ(editor->shpShadow->size(), editor->picPage->size());
+        const double s = 8415.0 / RptPageHeight;
+        EXPECT_NEAR(twipsOf(editor->shpMargin).top(), 10 * s, 15) << format;
+        EXPECT_NEAR(twipsOf(editor->shpMargin).left(), 20 * s, 15) << format;
+    }
+    EXPECT_FALSE(Forms::find<frmTools>()) << "a format chosen from code opens no panel";
+    const QSize before = editor->picPage->size();
+    RptPageFormat = 7;
+    editor->DrawPage();
+    EXPECT_EQ(editor->picPage->size(), before);
+}
+
+// What UpdateObject gives each kind's control.
+TEST_F(ReportEditorTest, UpdateObjectSetsEachKindFromItsRecord) {
+    frmReport* editor = open();
+    for (int16_t icon = 0; icon < 8; ++icon) editor->imgTools_Click(icon);
+    RptObject& text = RptObjs[1][KindText];
+    text.BackColor = -1;
+    text.ForeColor = 0x0000FF;
+    text.Mode = 3;
+    text.Flags = FlagBold | FlagItalic | FlagBorder;
+    text.Group = 2;
+    editor->UpdateObject(KindText, 0);
+    Label* t = editor->lblTextRpt[0];
+    EXPECT_FALSE(t->Opaque());
+    EXPECT_EQ(t->ForeColor(), 0x0000FF);
+    EXPECT_EQ(t->Alignment(), 2);
+    EXPECT_DOUBLE_EQ(t->font().pointSizeF(), 6.5);
+    EXPECT_TRUE(t->font().bold() && t->font().italic() && !t->font().underline());
+    EXPECT_EQ(t->BorderStyle(), 1);
+    EXPECT_EQ(t->toolTip(), QStringLiteral("T361 0 - T264: B"));
+    EXPECT_EQ(twipsOf(t), QRectF(15, 15, 4005, 405)) << "twips in whole pixels";
+    text.Mode = 7;
+    editor->UpdateObject(KindText, 0);
+    EXPECT_EQ(t->Alignment(), 0) << "an alignment out of range draws left";
+
+    RptObjs[1][KindLineX].FontSize = 4;
+    editor->UpdateObject(KindLineX, 0);
+    EXPECT_EQ(editor->lblLineXRpt[0]->height(), Twips::toPx(60));
+    EXPECT_EQ(editor->lblLineXRpt[0]->toolTip(), QStringLiteral("T273 0"));
+    EXPECT_EQ(editor->lblLineYRpt[0]->width(), Twips::toPx(30));
+
+    EXPECT_FALSE(editor->lblBoxRpt[0]->Opaque()) << "a white box is transparent";
+    RptObjs[1][KindBox].BackColor = 0x00FF00;
+    editor->UpdateObject(KindBox, 0);
+    EXPECT_TRUE(editor->lblBoxRpt[0]->Opaque());
+
+    RptObject& grid = RptObjs[1][KindGrid];
+    grid.FontSize = 9;
+    editor->UpdateObject(KindGrid, 0);
+    EXPECT_NEAR(editor->MSHGridRpt[0]->RowHeight(1), 96, 15) << "read back in whole pixels";
+    EXPECT_NEAR(editor->MSHGridRpt[0]->ColWidth(0), 384, 15);
+    grid.FontSize = 1;
+    editor->UpdateObject(KindGrid, 0);
+    EXPECT_EQ(editor->MSHGridRpt[0]->RowHeight(1), 0);
+
+    RptObject& block = RptObjs[1][KindInfo];
+    block.BackColor = 0xFFFFFF;
+    editor->UpdateObject(KindInfo, 0);
+    EXPECT_TRUE(editor->lblInfoRpt[0]->Opaque()) << "white is opaque white for a block";
+    EXPECT_DOUBLE_EQ(editor->lblInfoRpt[0]->font().pointSizeF(), 5.5);
+    EXPECT_EQ(editor->lblInfoRpt[0]->text(), QStringLiteral("T332 0"));
+
+    RptObjs[1][KindImage].Flags = FlagBold;
+    editor->UpdateObject(KindImage, 0);
+    EXPECT_TRUE(editor->imgRpt[0]->hasScaledContents());
+    EXPECT_EQ(editor->imgRpt[0]->toolTip(), QStringLiteral("T333 0"));
+
+    EXPECT_EQ(editor->TChartRpt[0]->geometry(), editor->picGraphRpt[0]->contentsRect());
+    EXPECT_EQ(editor->picGraphRpt[0]->frameShape(), QFrame::Box);
+    EXPECT_EQ(editor->TChartRpt[0]->chart().seriesCount(), 0);
+    EXPECT_EQ(editor->picGraphRpt[0]->toolTip(), QStringLiteral("T280 0 - T264: A"));
+}
+
+TEST_F(ReportEditorTest, ColourByGroupRecoloursTextsGridsGraphsAndBlocksOnly) {
+    frmReport* editor = open();
+    for (int16_t icon = 0; icon < 8; ++icon) editor->imgTools_Click(icon);
+    editor->imgTools_Click(4); // a second grid, in group 0
+    RptObjs[1][KindGrid + 1].Group = 0;
+    RptObjs[1][KindGrid + 1].ForeColor = 0x111111;
+    RptObjs[1][KindGrid + 1].BackColor = 0x222222;
+    RptObjs[1][KindGrid].Group = 3;
+    RptObjs[1][KindGrid].BackColor = 0x333333;
+    RptObjs[1][KindText].Group = 0;
+    RptObjs[1][KindText].ForeColor = 0x0000FF;
+    RptObjs[1][KindLineX].ForeColor = 0x00FF00;
+    RptObjs[1][KindGraph].Group = 2;
+    RptGroupColor = true;
+    editor->RptRefreshPage(false);
+    EXPECT_EQ(editor->lblTextRpt[0]->ForeColor(), 0) << "group 0 draws black";
+    EXPECT_EQ(editor->lblInfoRpt[0]->ForeColor(), 0x8383F5);
+    EXPECT_EQ(editor->MSHGridRpt[0]->ForeColor(), 0x16F597);
+    EXPECT_EQ(editor->MSHGridRpt[0]->BackColor(), 0xFFFFFF) << "the background stays as it was";
+    EXPECT_EQ(editor->MSHGridRpt[1]->ForeColor(), 0x111111);
+    EXPECT_EQ(editor->MSHGridRpt[1]->BackColor(), 0x222222);
+    EXPECT_EQ(editor->TChartRpt[0]->chart().panelColor, Colors::FromBgr(0xF98B42));
+    EXPECT_EQ(editor->lblLineXRpt[0]->BackColor(), 0x00FF00);
+    RptGroupColor = false;
+    editor->RptRefreshPage(false);
+    EXPECT_EQ(editor->lblTextRpt[0]->ForeColor(), 0x0000FF);
+    EXPECT_EQ(editor->MSHGridRpt[0]->BackColor(), 0x333333);
+}
+
+TEST_F(ReportEditorTest, EveryUpdateMarksTheReportUnsaved) {
+    frmReport* editor = open();
+    RptSaved = true;
+    editor->UpdateObject(KindText, 4); // a free slot
+    EXPECT_FALSE(RptSaved);
+    EXPECT_FALSE(editor->lblTextRpt[4]->isVisible());
+    RptSaved = true;
+    editor->UpdateObject(33, 0); // no kind
+    EXPECT_FALSE(RptSaved);
+    RptSaved = true;
+    editor->RptRefreshPage(true);
+    EXPECT_TRUE(RptSaved) << "hiding alone draws nothing";
+}
+
+TEST_F(ReportEditorTest, BoxesGoBehindAndMoveZStacksControls) {
+    frmReport* editor = open();
+    editor->imgTools_Click(0);
+    editor->imgTools_Click(3);
+    const auto order = [editor](QWidget* w) { return editor->picPage->children().indexOf(w); };
+    EXPECT_LT(order(editor->lblBoxRpt[0]), order(editor->lblTextRpt[0]));
+    EXPECT_LT(order(editor->shpMargin), order(editor->lblBoxRpt[0]));
+    editor->RptMoveZ(KindBox, 0, true);
+    EXPECT_GT(order(editor->lblBoxRpt[0]), order(editor->lblTextRpt[0]));
+    editor->RptMoveZ(KindText, 0, false);
+    EXPECT_LT(order(editor->lblTextRpt[0]), order(editor->lblBoxRpt[0]));
+    EXPECT_EQ(order(editor->shpMargin), 0);
+}
+
+// The page set-up on the tools panel, in the user's decimal comma.
+class PageSetupTest : public ReportEditorTest {
+protected:
+    TestSupport::LocaleScope german{QLocale(QLocale::German)};
+};
+
+TEST_F(PageSetupTest, MarginBoxesFrameAndStoredMarginAgree) {
+    frmReport* editor = open();
+    frmTools* tools = Forms::get<frmTools>();
+    QLineEdit* top = tools->txtMargin[2];
+    const auto frameTop = [editor] { return twipsOf(editor->shpMargin).top(); };
+    const double s = 8415.0 / 297;
+    top->setText(QStringLiteral("3,5"));
+    EXPECT_FLOAT_EQ(RptMarginTop, 3.5f);
+    EXPECT_NEAR(frameTop(), 35 * s, 15);
+    tools->txtMargin_LostFocus(2);
+    EXPECT_FLOAT_EQ(RptMarginTop, 3.5f) << "leaving keeps what the frame shows";
+    EXPECT_EQ(top->text(), QStringLiteral("3,5"));
+
+    top->setText(QStringLiteral("4,25"));
+    EXPECT_EQ(top->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_FLOAT_EQ(RptMarginTop, 3.5f);
+    tools->txtMargin_LostFocus(2);
+    EXPECT_FLOAT_EQ(RptMarginTop, 4);
+    EXPECT_EQ(top->text(), QStringLiteral("4,0"));
+    EXPECT_NEAR(frameTop(), 40 * s, 15);
+    EXPECT_EQ(top->palette().color(QPalette::Text), QColor(Qt::black));
+
+    top->setText(QStringLiteral("abc"));
+    EXPECT_FLOAT_EQ(RptMarginTop, 4) << "no number is ignored while typing";
+    tools->txtMargin_LostFocus(2);
+    EXPECT_FLOAT_EQ(RptMarginTop, 0);
+    EXPECT_EQ(top->text(), QStringLiteral("0,0"));
+
+    top->setText(QStringLiteral("1,23456"));
+    EXPECT_EQ(top->text(), QStringLiteral("1,23")) << "cut to four characters";
+    EXPECT_FLOAT_EQ(RptMarginTop, 1.23f);
+
+    QLineEdit* left = tools->txtMargin[0];
+    left->setText(QStringLiteral("0,05"));
+    tools->udMargin[0]->stepBy(-1);
+    EXPECT_EQ(left->text(), QStringLiteral("0"));
+    EXPECT_FLOAT_EQ(RptMarginLeft, 0);
+    left->setText(QStringLiteral("3,95"));
+    tools->udMargin[0]->stepBy(1);
+    EXPECT_EQ(left->text(), QStringLiteral("4,0"));
+    EXPECT_FLOAT_EQ(RptMarginLeft, 4);
+    EXPECT_NEAR(twipsOf(editor->shpMargin).left(), 40 * s, 15);
+}
+
+TEST_F(PageSetupTest, PageGridBoxAndArrows) {
+    open();
+    frmTools* tools = Forms::get<frmTools>();
+    QLineEdit* box = tools->txtPageGrid;
+    box->setText(QStringLiteral("12345"));
+    EXPECT_EQ(box->text(), QStringLiteral("1234"));
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_EQ(RptPageGrid, 100);
+    box->setText(QStringLiteral("990"));
+    EXPECT_EQ(RptPageGrid, 990);
+    tools->udPageGrid->stepBy(1);
+    EXPECT_EQ(RptPageGrid, 1000);
+    tools->udPageGrid->stepBy(1);
+    EXPECT_EQ(RptPageGrid, 1000);
+    EXPECT_EQ(box->text(), QStringLiteral("1000"));
+    box->setText(QStringLiteral("995"));
+    tools->udPageGrid->stepBy(1);
+    EXPECT_EQ(RptPageGrid, 1000) << "the up arrow stops at 1000";
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::black));
+    tools->udPageGrid->stepBy(-1);
+    EXPECT_EQ(RptPageGrid, 990);
+}
+
+TEST_F(PageSetupTest, WithTheEditorClosedValuesAreStoredAndNothingOpens) {
+    frmTools* tools = Forms::get<frmTools>();
+    EXPECT_TRUE(tools->aoptPageFormat[0]->isChecked());
+    EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
+    tools->aoptPageFormat[2]->click();
+    EXPECT_EQ(RptPageFormat, 2);
+    tools->txtMargin[1]->setText(QStringLiteral("2,5"));
+    EXPECT_FLOAT_EQ(RptMarginRight, 2.5f);
+    tools->udMargin[3]->stepBy(1);
+    EXPECT_FLOAT_EQ(RptMarginBottom, 0.8f);
+    EXPECT_FALSE(Forms::find<frmReport>());
+    EXPECT_EQ(RptWinState, 0);
+    EXPECT_FALSE(tools->picPageUnit->isVisible());
+
+    open(); // the editor starts on its own page set-up, and the panel shows it
+    EXPECT_EQ(RptPageFormat, 0);
+    EXPECT_TRUE(tools->aoptPageFormat[0]->isChecked());
+    EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
+    EXPECT_FLOAT_EQ(RptMarginRight, 0.7f);
+}
+
+// The file commands with each answer.
+class ReportFilesTest : public ReportEditorTest {
+protected:
+    // A report with content that is not saved, under a file title.
+    frmReport* withContent() {
+        frmReport* editor = open();
+        editor->imgTools_Click(0);
+        editor->xcmdPageAdd_Click();
+        RptFileTitle = QStringLiteral("old.rpd");
+        RptFolder = QStringLiteral("/old/");
+        ConfigManager::CfgText[1] = QStringLiteral("/old/");
+        editor->lblFormTitle->setText(WindowTitle());
+        return editor;
+    }
+    void expectUnchanged(frmReport* editor) {
+        EXPECT_EQ(RptPageCount, 2);
+        EXPECT_TRUE(RptObjs[1][0].Used);
+        EXPECT_EQ(RptFileTitle, QStringLiteral("old.rpd"));
+        EXPECT_EQ(RptFolder, QStringLiteral("/old/"));
+        EXPECT_EQ(ConfigManager::CfgText[1], QStringLiteral("/old/"));
+        EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : old.rpd"));
+        EXPECT_FALSE(RptSaved);
+    }
+};
+
+TEST_F(ReportFilesTest, NewAsksTwiceAndChangesNothingUnlessBothAgree) {
+    struct Case {
+        const char* name;
+        std::deque<uint8_t> answers;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"unsaved kept", {1}, false}, {"new refused", {2, 1}, false}, {"both agreed", {2, 2}, true}};
+    for (const Case& c : cases) {
+        frmReport* editor = withContent();
+        RptGridData[1][0][1][1] = 5;
+        editor->MSHGridRpt[0]->SetRows(7);
+        answers = c.answers;
+        asked.clear();
+        editor->imgTools_Click(8);
+        EXPECT_EQ(asked.size(), c.answers.size()) << c.name;
+        if (!c.cleared) {
+            expectUnchanged(editor);
+            EXPECT_EQ(editor->MSHGridRpt[0]->Rows(), 7) << c.name;
+        } else {
+            EXPECT_EQ(asked[1].title, QStringLiteral("T508"));
+            EXPECT_EQ(asked[1].text, QStringLiteral("T505"));
+            EXPECT_EQ(RptPageCount, 1);
+            EXPECT_FALSE(RptObjs[1][0].Used);
+            EXPECT_FALSE(editor->lblTextRpt[0]->isVisible());
+            EXPECT_TRUE(RptFileTitle.isEmpty());
+            EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360"));
+            EXPECT_EQ(editor->lblPages->text(), QStringLiteral("1/1"));
+            EXPECT_EQ(editor->MSHGridRpt[0]->Rows(), 2) << "grids emptied";
+            EXPECT_TRUE(RptSaved);
+            EXPECT_EQ(RptGridData[1][0][1][1], 5) << "values are not the report's layout";
+        }
+        delete editor;
+        ResetAll();
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    }
+}
+
+TEST_F(ReportFilesTest, TemplateChangesTheReportOnlyWhenItIsRead) {
+    frmReport* editor = withContent();
+    answers = {2};
+    editor->imgTools_Click(9); // no template in the program folder
+    expectUnchanged(editor);
+    folder.write(QStringLiteral("r0001"), QByteArray("GLOB"));
+    answers = {1};
+    editor->imgTools_Click(9);
+    expectUnchanged(editor);
+    answers = {2};
+    editor->imgTools_Click(9);
+    EXPECT_TRUE(RptFileTitle.isEmpty());
+    EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360"));
+    EXPECT_TRUE(RptSaved);
+    EXPECT_EQ(RptPageCount, 1);
+    EXPECT_EQ(editor->lblPages->text(), QStringLiteral("1/1"));
+}
+
+TEST_F(ReportFilesTest, OpenReadsOnlyReportEndingsAndChangesNothingOtherwise) {
+    frmReport* editor = withContent();
+    const QString rpd = folder.file(QStringLiteral("Week.Rpd"));
+    folder.write(QStringLiteral("Week.Rpd"), QByteArray("GLOB"));
+    folder.write(QStringLiteral("notes.txt"), QByteArray("x"));
+    struct Case {
+        const char* name;
+        std::deque<uint8_t> answers;
+        QString file;
+    };
+    const Case unchanged[] = {{"unsaved kept", {1}, rpd},
+                              {"cancelled", {2}, QString()},
+                              {"other ending", {2}, folder.file(QStringLiteral("notes.txt"))},
+                              {"missing file", {2}, folder.file(QStringLiteral("gone.rpt"))}};
+    for (const Case& c : unchanged) {
+        answers = c.answers;
+        files = {c.file};
+        dialogs.clear();
+        editor->imgTools_Click(10);
+        expectUnchanged(editor);
+        if (c.answers.front() == 2) {
+            ASSERT_EQ(dialogs.size(), 1u) << c.name;
+            EXPECT_EQ(dialogs[0].initDir, QStringLiteral("/old/"));
+            EXPECT_EQ(dialogs[0].filter, QStringLiteral("T393;;T394;;T43"));
+        }
+    }
+    answers = {2};
+    files = {rpd};
+    editor->imgTools_Click(10);
+    EXPECT_EQ(RptFileTitle, QStringLiteral("Week.Rpd"));
+    EXPECT_EQ(RptFolder, folder.path() + QLatin1Char('/'));
+    EXPECT_EQ(ConfigManager::CfgText[1], RptFolder);
+    EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : Week.Rpd"));
+    EXPECT_TRUE(RptSaved);
+}
+
+TEST_F(ReportFilesTest, SaveNeedsAReportEndingAndTellsWhyNot) {
+    frmReport* editor = withContent();
+    RptFileTitle = QStringLiteral("a.rp"); // four characters: the dialog asks
+    files = {folder.file(QStringLiteral("plain"))};
+    editor->imgTools_Click(12);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].kind, CommonDialog::Kind::Save);
+    EXPECT_EQ(RptFileTitle, QStringLiteral("a.rp")) << "nothing saved";
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().text, QStringLiteral("T395"));
+
+    RptFileTitle = QStringLiteral("b.rpd"); // five characters: no dialog
+    asked.clear();
+    editor->imgTools_Click(12);
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(RptFileTitle, QStringLiteral("b.rpd"));
+    EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : b.rpd"));
+
+    files = {folder.file(QStringLiteral("c.RPT"))};
+    editor->imgTools_Click(13); // save as always asks
+    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(RptFileTitle, QStringLiteral("c.RPT"));
+    EXPECT_EQ(RptFolder, folder.path() + QLatin1Char('/'));
+    files = {QString()};
+    editor->imgTools_Click(13);
+    EXPECT_EQ(RptFileTitle, QStringLiteral("c.RPT")) << "a cancelled dialog changes nothing";
+}
+
+} // namespace

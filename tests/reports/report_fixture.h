@@ -1,0 +1,66 @@
+#pragma once
+// Shared set-up of the report tests: every module in its start state, numbered texts, a main window
+// for the pop-up menus and the tools panel, a user who answers the message window from a queue and
+// a file dialog that answers with a queued path.
+#include "TestSupport.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/WindowStates.h"
+#include "mainwindow/MDIMain.h"
+#include "mainwindow/ResetAll.h"
+#include "platform/CommonDialog.h"
+#include "platform/Forms.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace ReportTest {
+
+class ReportFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAll();
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        main->show(); // the editor is a child window of it, shown as the user sees it
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            asked.push_back(r);
+            if (!r.wait) return uint8_t{0};
+            if (answers.empty()) return uint8_t{1};
+            const uint8_t answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
+            dialogs.push_back(r);
+            CommonDialog::Result result;
+            if (!files.empty()) {
+                result.fileName = files.front();
+                result.accepted = !result.fileName.isEmpty();
+                files.pop_front();
+            }
+            return result;
+        });
+    }
+    void TearDown() override {
+        if (frmReport* editor = Forms::find<frmReport>()) delete editor;
+        main.reset();
+        General::SetMessagePresenter({});
+        CommonDialog::SetHandler({});
+    }
+
+    frmReport* open() { return Forms::get<frmReport>(); }
+
+    TestSupport::ProgramFolderScope folder;
+    std::unique_ptr<MDIMain> main;
+    std::deque<uint8_t> answers; // 1 close button, 2 extra button; none left: 1
+    std::vector<General::MessageRequest> asked;
+    std::deque<QString> files; // the dialog's answers; an empty one cancels
+    std::vector<CommonDialog::Request> dialogs;
+};
+
+} // namespace ReportTest

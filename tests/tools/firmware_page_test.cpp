@@ -1,0 +1,209 @@
+// The upgrade page driven as a user would, without an instrument: choosing a file, the comparison
+// and the advice, damaged files, the web button.
+#include "UpgradeTestSupport.h"
+#include "core/ConfigManager.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "link/DualComm.h"
+#include "link/LinkBusy.h"
+#include "tools/FirmwareFile.h"
+
+namespace {
+
+using namespace UpgradeTest;
+using FirmwareMaker::Block;
+using FirmwareMaker::Fields;
+using FirmwareMaker::Header;
+
+class UpgradePageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        NumberTexts();
+        main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        // The linked instrument: TV-105 at versions 2.04 and 1.00.
+        DevScript::DevVar[0][16].Value = QStringLiteral("TV-105");
+        DevCommands::ModelCode = 0x0105;
+        DevCommands::VersionBuild = 0x0204;
+        DevCommands::VersionAux = 0x0100;
+        DevCommands::UpgradeAllowed = true;
+        DualComm::Connected = true;
+        ConfigManager::CfgText[0] = folder.path();
+        ToolsShared::ToolGroup = 0;
+        ToolsShared::ToolGroupTab[0] = 2;
+        tools = Forms::get<frmTools>();
+        user = std::make_unique<User>();
+    }
+    void TearDown() override {
+        DualComm::Connected = false;
+        user.reset();
+        main.reset();
+    }
+
+    // Chooses a file with these bytes through the page's search button.
+    void choose(const QByteArray& bytes, const QString& name = QStringLiteral("new.fw")) {
+        folder.write(name, bytes);
+        user->file = folder.file(name);
+        Click(tools->xcmdUpgLocal);
+    }
+
+    TestSupport::ProgramFolderScope folder;
+    std::unique_ptr<MDIMain> main;
+    std::unique_ptr<User> user;
+    frmTools* tools = nullptr;
+};
+
+TEST_F(UpgradePageTest, ChoosingAFileComparesItWithTheInstrument) {
+    tools->lblUpgStatus->setText(QStringLiteral("old status"));
+    choose(Header(Fields("TV-105", 3, 0, 0, 0, 63)) + Block(0, {1, 2, 3}));
+    ASSERT_EQ(user->dialogs.size(), 1u);
+    EXPECT_EQ(user->dialogs[0].kind, CommonDialog::Kind::Open);
+    EXPECT_EQ(user->dialogs[0].title, QStringLiteral("T309"));
+    EXPECT_EQ(user->dialogs[0].filter, QStringLiteral("T310;;T43"));
+    EXPECT_EQ(user->dialogs[0].initDir, folder.path());
+
+    EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
+    EXPECT_EQ(tools->txtUpgFile->text(), QStringLiteral("new.fw"));
+    EXPECT_EQ(ToolsShared::UpgFileName, folder.file("new.fw"));
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 2), QStringLiteral("TV-105"));
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 2, 2), QStringLiteral("Pro"));
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 3, 2), QStringLiteral("1.03.000"));
+    EXPECT_EQ(ToolsShared::UpgVerdict, 11);
+    EXPECT_FALSE(ToolsShared::UpgNewFormat);
+    EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T239"));
+    EXPECT_TRUE(AdviceColor(*tools).contains("#00ff00"));
+    EXPECT_TRUE(tools->xcmdBeginUpg->isEnabled());
+    EXPECT_TRUE(user->messages.empty());
+
+    // A cancelled dialog changes nothing.
+    user->file.clear();
+    Click(tools->xcmdUpgLocal);
+    EXPECT_EQ(ToolsShared::UpgVerdict, 11);
+    EXPECT_EQ(tools->txtUpgFile->text(), QStringLiteral("new.fw"));
+    EXPECT_TRUE(tools->xcmdBeginUpg->isEnabled());
+}
+
+TEST_F(UpgradePageTest, EachVerdictShowsItsAdvice) {
+    struct Row {
+        QStringList fields;
+        uint8_t bootLoader;
+        uint8_t verdict;
+        const char* text;
+        const char* color;
+        bool start;
+    };
+    const Row rows[] = {
+        {Fields("TV-200", 3, 0, 0, 0, 63), 0, 0, "T241", "#ff0000", false},
+        {Fields("TV-105", 2, 4, 0, 0, 63), 0, 10, "T240", "#ff0000", true},
+        {Fields("TV-105", 3, 0, 0, 0, 63), 0, 11, "T239", "#00ff00", true},
+        {Fields("TVA5", 1, 0, 0, 0, 63), 0x80, 100, "T238", "#0000ff", true},
+    };
+    for (const Row& row : rows) {
+        DevCommands::BootLoaderFlags = row.bootLoader;
+        choose(Header(row.fields) + Block(0, {1}));
+        EXPECT_EQ(ToolsShared::UpgVerdict, row.verdict) << row.text;
+        EXPECT_EQ(tools->lblUpgHelp->text(), QString::fromLatin1(row.text));
+        EXPECT_TRUE(AdviceColor(*tools).contains(QLatin1String(row.color)))
+            << qPrintable(AdviceColor(*tools));
+        EXPECT_EQ(tools->xcmdBeginUpg->isEnabled(), row.start) << row.text;
+    }
+}
+
+TEST_F(UpgradePageTest, ADamagedOrUnreadableFileIsRefusedWithAMessage) {
+    const QByteArray header = Header(Fields("TV-105", 3, 0, 0, 0, 63));
+    const std::pair<const char*, QByteArray> damaged[] = {
+        {"line check", header + "\r\n0102%00\r\n#"},
+        {"no hex digit", header + "\r\n0X%00\r\n#"},
+        {"unchecked values", header + "\r\n0102#"},
+        {"version 256", Header(Fields("TV-105", 256, 0, 0, 0, 63)) + Block(0, {1})},
+        {"bad range", Header(Fields("TV-105", 3, 0, 0, 64, 63)) + Block(0, {1})},
+        {"empty", QByteArray()},
+    };
+    for (const auto& [name, bytes] : damaged) {
+        choose(Header(Fields("TV-105", 3, 0, 0, 0, 63)) + Block(0, {1}), QStringLiteral("good.fw"));
+        ASSERT_TRUE(tools->xcmdBeginUpg->isEnabled()) << name;
+        user->messages.clear();
+        choose(bytes);
+        ASSERT_EQ(user->messages.size(), 1u) << name;
+        EXPECT_EQ(user->messages[0].kind, General::MessageKind::Error) << name;
+        EXPECT_EQ(user->messages[0].title, QStringLiteral("T473")) << name;
+        EXPECT_EQ(user->messages[0].text, QStringLiteral("T475")) << name;
+        EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T241")) << name;
+        EXPECT_TRUE(AdviceColor(*tools).contains("#ff0000")) << name;
+        EXPECT_EQ(ToolsShared::UpgVerdict, 0) << name;
+        EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled()) << name;
+        EXPECT_FALSE(ToolsShared::UpgFirmware) << name;
+        EXPECT_TRUE(Cell(*tools->MSHGridUpg, 1, 2).isEmpty()) << name;
+    }
+    // A file that cannot be read at all.
+    user->messages.clear();
+    user->file = folder.file("vanished.fw");
+    Click(tools->xcmdUpgLocal);
+    ASSERT_EQ(user->messages.size(), 1u);
+    EXPECT_EQ(user->messages[0].text, QStringLiteral("T475"));
+    EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
+}
+
+TEST_F(UpgradePageTest, TheStartButtonDoesNothingWithoutAVerdictOrALink) {
+    choose(Header(Fields("TV-200", 3, 0, 0, 0, 63)) + Block(0, {1}));
+    tools->xcmdBeginUpg->setEnabled(true); // whatever the button's state, the handler checks
+    user->messages.clear();
+    Click(tools->xcmdBeginUpg);
+    EXPECT_TRUE(user->messages.empty()) << "verdict 0: not even the question";
+
+    choose(Header(Fields("TV-105", 3, 0, 0, 0, 63)) + Block(0, {1}));
+    DualComm::Connected = false;
+    user->messages.clear();
+    Click(tools->xcmdBeginUpg);
+    EXPECT_TRUE(user->messages.empty()) << "no link";
+}
+
+TEST_F(UpgradePageTest, AnUpgradeHoldsTheLinkFromItsQuestionOn) {
+    choose(Header(Fields("TV-105", 3, 0, 0, 0, 63)) + Block(0, {1}));
+    user->messages.clear();
+    bool busyMeanwhile = false;
+    user->onMessage = [this, &busyMeanwhile](const General::MessageRequest&) {
+        busyMeanwhile = LinkBusy::Busy();
+        // A second press while the first upgrade asks.
+        if (user->messages.size() == 1) tools->xcmdBeginUpg_Click();
+    };
+    user->answers = {1};
+    Click(tools->xcmdBeginUpg);
+    EXPECT_TRUE(busyMeanwhile);
+    EXPECT_EQ(user->messages.size(), 1u) << "one question: no second upgrade started";
+    EXPECT_FALSE(LinkBusy::Busy());
+}
+
+TEST_F(UpgradePageTest, TheWebButtonOpensTheMakersPageInTheBrowser) {
+    tools->lblUpgStatus->setText(QStringLiteral("old status"));
+    Click(tools->xcmdUpgNet);
+    EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
+    ASSERT_EQ(user->pages.size(), 1u);
+    EXPECT_EQ(user->pages[0], QString::fromLatin1(ToolsShared::MakerWebAddress));
+}
+
+TEST(WebPageTest, OnlyHttpAndHttpsAddressesAreOpened) {
+    std::vector<QString> opened;
+    Shell::SetWebHandler([&opened](const QString& address) {
+        opened.push_back(address);
+        return true;
+    });
+    const std::pair<const char*, bool> addresses[] = {
+        {"https://tarnovista.example.org/firmware", true},
+        {"HTTP://tarnovista.example.org/", true},
+        {"file:///etc/passwd", false},
+        {"/usr/bin/xterm", false},
+        {"javascript:alert(1)", false},
+        {"ftp://tarnovista.example.org/", false},
+        {"smb://server/share", false},
+        {"http:///nohost", false},
+        {"", false},
+    };
+    for (const auto& [address, allowed] : addresses) {
+        opened.clear();
+        EXPECT_EQ(Shell::OpenWebPage(QString::fromLatin1(address)), allowed) << address;
+        EXPECT_EQ(opened.size(), allowed ? 1u : 0u) << address;
+    }
+    Shell::SetWebHandler({});
+}
+
+} // namespace

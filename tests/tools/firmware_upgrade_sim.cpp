@@ -1,0 +1,322 @@
+// The firmware upgrade against the simulated instrument, over the USB stand-in and the
+// pseudo-terminal, with the main window and the tools panel: what lands in the instrument's memory,
+// the mark, the finish, the link given up and taken over again, and the faults on the way.
+#include "../link/ConnectTestSupport.h"
+#include "UpgradeTestSupport.h"
+#include "core/Notices.h"
+#include "link/FirmwareUpgrade.h"
+#include "link/LinkBusy.h"
+#include "platform/Platform.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+using namespace UpgradeTest;
+using CommandTest::Path;
+using FirmwareMaker::Block;
+using FirmwareMaker::Fields;
+using FirmwareMaker::Header;
+using FirmwareMaker::Pattern;
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) WaitPumping(20);
+    return done();
+}
+
+// TV-105 (model code 0x0105, model name TVA5) at versions 2.04 and 1.00, upgrades allowed, its
+// upgrade mark at bank 1 + 96.
+const QString Instrument =
+    QStringLiteral("model = 0x0105\nversion = 0x0204\nversion_aux = 0x0100\n"
+                   "enables = 0x0800\nupgrade_mark = 0x10060\nscript.model = TV-105\n");
+constexpr uint32_t Mark = 0x10060;
+
+class UpgradeSimTest : public ::testing::TestWithParam<Path> {
+protected:
+    void SetUp() override {
+        NumberTexts();
+        MDIMain::Services services = MDIMain::DefaultServices();
+        services.loadLanguage = NumberTexts;
+        services.loadUnits = [] {};
+        main = std::make_unique<MDIMain>(services);
+        main->Load();
+        user = std::make_unique<User>();
+        QObject::connect(&Notices::get(), &Notices::upgradeProgress, &watcher, [this](int level) {
+            progress.push_back(level);
+            marks.push_back(commands->memory(Mark, 1)[0]);
+            timerOn.push_back(main->trmAutoConnectUSB->isActive());
+            statuses.push_back(Forms::get<frmTools>()->lblUpgStatus->text());
+        });
+    }
+    void TearDown() override {
+        main->trmAutoConnectUSB->stop();
+        user.reset();
+        main.reset();
+        path.detach();
+        commands.reset();
+        instrument.reset();
+        ConnectTest::ResetProgramState();
+    }
+
+    // The simulated instrument of the fixture text, linked through the connect sequence.
+    void connect(const QString& text,
+                 ConnectSequence::Outcome expected = ConnectSequence::Outcome::Connected) {
+        QString error;
+        const auto fixture = SimFixture::parse(text, &error);
+        ASSERT_TRUE(fixture.has_value()) << qPrintable(error);
+        const auto description = SimScriptDescription::parse(text, &error);
+        ASSERT_TRUE(description.has_value()) << qPrintable(error);
+        instrument = std::make_unique<SimInstrument>(*fixture);
+        commands = std::make_unique<SimCommands>(*instrument);
+        InstallScript(*commands, EncodeScript(*description));
+        ASSERT_TRUE(path.attach(GetParam(), *instrument, &error)) << qPrintable(error);
+        main->UpdateStatusBar();
+        unlinkedPanel = main->lblPanel[0]->text();
+        ConnectTest::RecordingDisplay display;
+        ASSERT_EQ(ConnectSequence::DoConnect(display), expected);
+        ConfigManager::CfgInt[6] |= 1; // the USB auto-connect on
+        tools = Forms::get<frmTools>();
+        ToolsShared::ToolGroup = 0;
+        ToolsShared::ToolGroupTab[0] = 2;
+        tools->LoadTabContainer(0, 2);
+    }
+
+    void choose(const QByteArray& bytes) {
+        folder.write(QStringLiteral("new.fw"), bytes);
+        user->file = folder.file(QStringLiteral("new.fw"));
+        Click(tools->xcmdUpgLocal);
+    }
+
+    // Starts the upgrade and answers the question with the start button.
+    void upgrade() {
+        instrument->clearRequests();
+        user->answers = {2};
+        Click(tools->xcmdBeginUpg);
+    }
+
+    std::vector<uint8_t> memory(uint32_t addr, int count) const { return commands->memory(addr, count); }
+
+    bool succeeded() const {
+        return std::any_of(user->messages.begin(), user->messages.end(),
+                           [](const auto& m) { return m.title == QStringLiteral("T472"); });
+    }
+    bool failed() const {
+        return std::any_of(user->messages.begin(), user->messages.end(), [](const auto& m) {
+            return m.kind == General::MessageKind::Error && m.title == QStringLiteral("T473") &&
+                   m.text == QStringLiteral("T482\r\nT483");
+        });
+    }
+
+    TestSupport::ProgramFolderScope folder;
+    TestSupport::MessageBoxRecorder boxes;
+    LinkTest::LinkStateScope scope;
+    std::unique_ptr<MDIMain> main;
+    std::unique_ptr<User> user;
+    std::unique_ptr<SimInstrument> instrument;
+    std::unique_ptr<SimCommands> commands;
+    CommandTest::SimPath path;
+    frmTools* tools = nullptr;
+    QString unlinkedPanel;
+    QObject watcher;
+    std::vector<int> progress;
+    std::vector<uint8_t> marks;
+    std::vector<bool> timerOn;
+    std::vector<QString> statuses;
+};
+
+TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
+    connect(Instrument);
+    // Bank 1, first address 0x150 (between two 64-byte boundaries), last 0x1CF: 128 bytes. The file
+    // holds data from 0x148 on.
+    const auto data = Pattern(0x1CF - 0x148 + 1);
+    choose(Header(Fields("TV-105", 3, 0, 1, 0x150, 0x1CF)) + Block(0x148, data, 1));
+    ASSERT_EQ(ToolsShared::UpgVerdict, 11);
+    ASSERT_TRUE(tools->xcmdBeginUpg->isEnabled());
+    commands->setMemory(0x10100, std::vector<uint8_t>(0x200, 0x00));
+    int32_t finishAtSuccess = -1;
+    user->onMessage = [&](const General::MessageRequest& m) {
+        if (m.title == QStringLiteral("T472")) finishAtSuccess = commands->finishUpgradeValue();
+    };
+    upgrade();
+
+    ASSERT_TRUE(succeeded());
+    EXPECT_FALSE(failed());
+    ASSERT_EQ(user->messages.size(), 2u);
+    EXPECT_EQ(user->messages[0].kind, General::MessageKind::Warning | General::MessageKind::ExtraButton);
+    EXPECT_EQ(user->messages[0].title, QStringLiteral("T474"));
+    EXPECT_EQ(user->messages[0].text, QStringLiteral("T489"));
+    EXPECT_EQ(user->messages[0].extraCaption, QStringLiteral("T246"));
+    EXPECT_EQ(user->messages[0].closeCaption, QStringLiteral("T52"));
+    EXPECT_EQ(user->messages[1].kind, General::MessageKind::Success);
+    EXPECT_EQ(user->messages[1].text, QStringLiteral("T476\r\nT477"));
+    EXPECT_EQ(finishAtSuccess, 1000) << "success only after the finish's reply";
+
+    // Untouched below the boundary, the image's bytes from the boundary to the last address, the
+    // block's padding, untouched after it.
+    EXPECT_EQ(memory(0x10100, 0x40), std::vector<uint8_t>(0x40, 0x00));
+    EXPECT_EQ(memory(0x10140, 8), std::vector<uint8_t>(8, 0xFF)) << "the image holds nothing there";
+    EXPECT_EQ(memory(0x10148, static_cast<int>(data.size())), data);
+    EXPECT_EQ(memory(0x101D0, 0x30), std::vector<uint8_t>(0x30, 0xFF));
+    EXPECT_EQ(memory(0x10200, 0x40), std::vector<uint8_t>(0x40, 0x00));
+    EXPECT_EQ(commands->header(), (std::array<uint8_t, 128>{})) << "no header block";
+
+    ASSERT_FALSE(marks.empty());
+    EXPECT_TRUE(std::all_of(marks.begin(), marks.end(), [](uint8_t m) { return m == 128; }));
+    EXPECT_EQ(memory(Mark, 1)[0], 0);
+    EXPECT_FALSE(std::any_of(timerOn.begin(), timerOn.end(), [](bool on) { return on; }));
+    EXPECT_FALSE(commands->writeEnabled());
+    EXPECT_EQ(commands->finishUpgradeMode(), 0);
+    EXPECT_EQ(ToolsShared::UpgVerdict, 11) << "a normal upgrade keeps the verdict";
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
+
+    // The link is given up; the panel keeps the instrument's values; the status bar has no link.
+    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_EQ(main->lblPanel[0]->text(), unlinkedPanel);
+    EXPECT_FALSE(main->lblPanel[1]->text().contains("TV-105"));
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 1), QStringLiteral("TVA5"));
+    EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
+    EXPECT_TRUE(main->trmAutoConnectUSB->isActive());
+}
+
+TEST_P(UpgradeSimTest, TwoImageNewFileWithHeaderBlock) {
+    connect(Instrument);
+    // The header block and the first image (0x80..0xBF, past the mark) from bank 1, the second image from
+    // bank 2 with a last minus first address of 256, a multiple of 64: its last byte goes out too.
+    const auto bank1 = Pattern(0xC0, 3);
+    const auto bank2 = Pattern(257, 4);
+    choose(Header(Fields("TV-105", 2, 5, 1, 0x80, 0xBF, 1, 2, 0, 256)) + Block(0, bank1, 1) +
+           Block(0, bank2, 2));
+    ASSERT_EQ(ToolsShared::UpgVerdict, 11);
+    ASSERT_TRUE(ToolsShared::UpgNewFormat);
+    upgrade();
+
+    ASSERT_TRUE(succeeded());
+    std::array<uint8_t, 128> header{};
+    std::copy_n(bank1.begin(), 128, header.begin());
+    EXPECT_EQ(commands->header(), header);
+    EXPECT_EQ(memory(0x10080, 0x40), std::vector<uint8_t>(bank1.begin() + 0x80, bank1.end()));
+    EXPECT_EQ(memory(0x20000, 257), bank2);
+    EXPECT_EQ(memory(0x20101, 63), std::vector<uint8_t>(63, 0xFF));
+    EXPECT_EQ(memory(Mark, 1)[0], 0);
+    EXPECT_FALSE(commands->writeEnabled());
+    EXPECT_EQ(commands->finishUpgradeValue(), 1000);
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), QStringLiteral("T244 (2)")), statuses.end());
+    // The header block before the first image.
+    const auto words = CommandTest::CommandWords(*instrument);
+    const auto headerAt = std::find(words.begin(), words.end(), SimCommands::CmdWriteHeader);
+    const auto blockAt = std::find(words.begin(), words.end(), SimCommands::CmdBlockWrite);
+    EXPECT_LT(headerAt, blockAt);
+    EXPECT_FALSE(DualComm::Connected);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, UpgradeSimTest, ::testing::Values(Path::Usb, Path::Serial),
+                         CommandTest::PathName);
+
+class UpgradeUsbTest : public UpgradeSimTest {};
+
+TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
+    connect(Instrument + QStringLiteral("bootloader = 0x80\n"), ConnectSequence::Outcome::BootLoader);
+    ASSERT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
+    const auto image = Pattern(65536, 9);
+    choose(Header(Fields("TVA5", 1, 0, 1, 0, 65535)) + Block(0, image, 1));
+    ASSERT_EQ(ToolsShared::UpgVerdict, 100);
+    EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T238"));
+    upgrade();
+
+    ASSERT_TRUE(succeeded());
+    EXPECT_EQ(commands->finishUpgradeMode(), 128);
+    EXPECT_EQ(ToolsShared::UpgVerdict, 0);
+    EXPECT_EQ(memory(0x10000, 96), std::vector<uint8_t>(image.begin(), image.begin() + 96));
+    EXPECT_EQ(memory(Mark, 1)[0], 0) << "the mark is the image's byte no more: cleared after the write";
+    EXPECT_EQ(memory(0x10061, 65536 - 97), std::vector<uint8_t>(image.begin() + 97, image.end()));
+    // What the user watched: the statuses in order, the bar up to 100, the status emptied.
+    EXPECT_EQ(progress.front(), 0);
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(statuses.front(), QStringLiteral("T244"));
+    EXPECT_EQ(tools->apbarUpg->value(), 100);
+    EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
+
+    // The restarted instrument (out of its boot loader: the mark is clear) is taken over again.
+    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_EQ(instrument->bootLoader(), 0);
+    ASSERT_TRUE(WaitFor([] { return DualComm::Connected && !LinkBusy::Busy(); }, 15000));
+    WaitPumping(50);
+    EXPECT_EQ(DevCommands::BootLoaderFlags, 0);
+    EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
+}
+
+TEST_P(UpgradeUsbTest, ADeclinedQuestionOrADamagedFileSendsNothing) {
+    connect(Instrument);
+    choose(Header(Fields("TV-105", 3, 0, 1, 0, 63)) + Block(0, Pattern(64), 1));
+    instrument->clearRequests();
+    user->answers = {1};
+    Click(tools->xcmdBeginUpg);
+    EXPECT_TRUE(instrument->requests().empty());
+    EXPECT_EQ(user->messages.size(), 1u) << "the question only";
+    EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
+    EXPECT_TRUE(main->trmAutoConnectUSB->isActive());
+    EXPECT_TRUE(DualComm::Connected);
+
+    choose(Header(Fields("TV-105", 3, 0, 1, 0, 63)) + "\r\n0102%00\r\n#");
+    EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
+    user->messages.clear();
+    user->answers = {2};
+    Click(tools->xcmdBeginUpg);
+    EXPECT_TRUE(instrument->requests().empty());
+    EXPECT_TRUE(user->messages.empty());
+}
+
+struct Fault {
+    const char* name;
+    std::function<void(SimCommands&)> set;
+    bool stillAnswers; // the instrument still answers afterwards: writing is disabled there too
+};
+
+TEST_P(UpgradeUsbTest, FaultsMidUpgradeEndInTheFailureMessage) {
+    using UF = SimCommands::UpgradeFault;
+    const Fault faults[] = {
+        {"silence after the first block",
+         [](SimCommands& c) { c.setUpgradeFault(UF::SilentAfterFirstBlock); }, false},
+        {"status 1", [](SimCommands& c) { c.setBlockStatus(1); }, true},
+        {"status 2", [](SimCommands& c) { c.setBlockStatus(2); }, true},
+        {"a wrong check word", [](SimCommands& c) { c.setCheckWordError(1); }, true},
+        {"an unknown status", [](SimCommands& c) { c.setBlockStatus(7); }, true},
+        {"silence at the finish", [](SimCommands& c) { c.setUpgradeFault(UF::SilentAtFinish); }, false},
+    };
+    for (const Fault& fault : faults) {
+        connect(Instrument);
+        choose(Header(Fields("TV-105", 3, 0, 1, 0, 63, 0, 2, 0, 63)) + Block(0, Pattern(64), 1) +
+               Block(0, Pattern(64, 2), 2));
+        fault.set(*commands);
+        user->messages.clear();
+        upgrade();
+        EXPECT_TRUE(failed()) << fault.name;
+        EXPECT_FALSE(succeeded()) << fault.name;
+        EXPECT_TRUE(main->trmAutoConnectUSB->isActive()) << fault.name;
+        EXPECT_FALSE(DevCommands::WriteEnabled) << fault.name;
+        EXPECT_FALSE(FirmwareUpgrade::Running()) << fault.name;
+        EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty()) << fault.name;
+        if (fault.stillAnswers) {
+            EXPECT_FALSE(commands->writeEnabled()) << fault.name;
+            EXPECT_EQ(memory(Mark, 1)[0], 128)
+                << fault.name << ": the instrument restarts in its boot loader";
+            EXPECT_EQ(commands->finishUpgradeValue(), -1) << fault.name;
+            commands->restart();
+            EXPECT_EQ(instrument->bootLoader(), 0x80) << fault.name;
+        }
+        // The next instrument, as if another were plugged in.
+        main->trmAutoConnectUSB->stop();
+        path.detach();
+        DualComm::Connected = false;
+        ConfigManager::CfgInt[6] &= ~1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Usb, UpgradeUsbTest, ::testing::Values(Path::Usb), CommandTest::PathName);
+
+} // namespace
