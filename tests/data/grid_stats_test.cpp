@@ -3,9 +3,11 @@
 #include "core/ConfigManager.h"
 #include "core/LinkState.h"
 #include "core/UnitManager.h"
+#include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace GridShared;
@@ -249,6 +251,18 @@ TEST_F(GridStatsTest, ManyEqualSamplesKeepTheirMeanAndNoDeviation) {
     ComputeSelectionStats(0, 1, 1, 250, 160, StatValues, false);
     EXPECT_EQ(stats(), (std::array<QString, 6>{"1000.1", "1000.1", "1000.1", "0", "0", " 40000"}));
     EXPECT_EQ(Histogram[0][6], 40000) << "a bin holds more than 32,767 samples";
+}
+
+TEST_F(GridStatsTest, AFileReadFromDiskWithAShortLastLineCountsNoPhantomValue) {
+    Fill(0, {RS(), V(5), V(6), V(7), RS(), V(8)});
+    FileInfo[0].Name = QStringLiteral("SHORT");
+    QTemporaryDir folder;
+    ASSERT_TRUE(WriteDataFile(0, folder.path(), QStringLiteral("SHORT.wxx")).ok);
+    FileInfo[0] = FileInfoRec();
+    FreeSlot(0);
+    ASSERT_TRUE(ReadDataFile(0, folder.path(), QStringLiteral("SHORT.wxx")).ok);
+    ComputeSelectionStats(0, 1, 1, FileInfo[0].MaxLineLen, FileInfo[0].LineCount, StatValues, false);
+    EXPECT_EQ(stats(), (std::array<QString, 6>{"5", "8", "6.5", "3", "1.1", " 4"}));
 }
 
 TEST_F(GridStatsTest, HistogramAxisAndNormalCurve) {
