@@ -18,10 +18,15 @@ using namespace GridShared;
 
 void BM_OpenFileAndComputeAllCells(benchmark::State& state) {
     LargestStream::FillLargestStream();
+    // Every scan of the stream shows the same three points.
+    for (int i = 0; i < 3; ++i) Scans[0][i] = static_cast<float>(i + 1);
+    Scans[0][3] = ScanEnd;
+    ScanCount[0] = 4;
     QTemporaryDir folder;
     const QString name = QStringLiteral("LARGEST.wxx");
-    if (!WriteDataFile(0, folder.path(), name).ok) {
-        state.SkipWithError("the file could not be written");
+    const FileResult written = WriteDataFile(0, folder.path(), name);
+    if (!written.ok) {
+        state.SkipWithError(("the file could not be written: " + written.failure).toStdString().c_str());
         return;
     }
     auto window = std::make_unique<frmGrid>();
