@@ -9,6 +9,7 @@
 #include "core/WindowStates.h"
 #include "core/frmError.h"
 #include "data/GridShared.h"
+#include "data/GridStats.h"
 #include "graphs/GraphShared.h"
 #include "link/Bluetooth.h"
 #include "link/ConnectSequence.h"
@@ -39,6 +40,7 @@ void ResetAll() {
     WindowStates::Reset();
     // What the windows share.
     GridShared::Reset();
+    GridShared::ResetStats();
     GraphShared::Reset();
     ToolsShared::Reset();
     ReportShared::Reset();
