@@ -18,6 +18,7 @@
 #include "link/FirmwareUpgrade.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow/MainStatus.h"
+#include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 #include "tools/ToolsShared.h"
 
@@ -42,5 +43,6 @@ void ResetAll() {
     GraphShared::Reset();
     ToolsShared::Reset();
     ReportShared::Reset();
+    ReportFile::Reset();
     MainStatus::Reset();
 }
