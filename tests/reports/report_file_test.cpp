@@ -448,3 +448,53 @@ TEST_F(ReportFileTest, FailedSaveLeavesTheOldFileAndTheReportUnsaved) {
 }
 
 } // namespace
+
+namespace {
+
+// The default template of the program folder: a title, the data source, grid 0 and graph 0 (the
+// data window's report button pastes into them), the statistics and the page number.
+void BuildTemplate() {
+    const auto place = [](int16_t kind, int16_t index, int16_t left, int16_t top, int16_t width, int16_t height,
+                          const char* name) -> RptObject& {
+        RptObject& r = RptObjs[1][kind + index];
+        SetCreationDefaults(r, kind, index, QImage());
+        r.Left = left;
+        r.Top = top;
+        r.Width = width;
+        r.Height = height;
+        r.Name = QString::fromLatin1(name);
+        return r;
+    };
+    RptObject& title = place(KindText, 0, 420, 360, 5100, 480, "Title");
+    title.Caption = QStringLiteral("Measurement report");
+    title.FontSize = 16;
+    title.Flags = FlagBold;
+    RptObject& source = place(KindInfo, 0, 420, 960, 5100, 255, "Data source");
+    source.Mode = 7;
+    source.Items = 0x3;
+    source.Flags = FlagInfoTitles;
+    place(KindGrid, 0, 420, 1380, 5100, 2600, "Data grid");
+    place(KindGraph, 0, 420, 4140, 5100, 2400, "Graph").Mode = 2;
+    RptObject& stats = place(KindInfo, 1, 420, 6660, 5100, 1080, "Statistics");
+    stats.Mode = 4;
+    stats.Items = 0x3F;
+    stats.Flags = FlagBorder | FlagInfoTitles | FlagInfoStacked;
+    RptObject& page = place(KindInfo, 2, 4720, 7860, 800, 255, "Page number");
+    page.Mode = 1;
+    page.Flags = 0;
+    for (RptObject* r : {&title, &source, &stats, &page}) r->Caption = r == &title ? r->Caption : r->Name;
+}
+
+TEST_F(ReportFileTest, TemplateIsTheDefaultLayoutWrittenByTheWriter) {
+    BuildTemplate();
+    const QByteArray expected = ReportFile::Compose(true);
+    const QByteArray actual = ReadAll(QStringLiteral(TARNOVISTA_SOURCE_DIR "/data/r0001"));
+    EXPECT_EQ(actual, expected);
+    ResetAll();
+    ASSERT_TRUE(ReportFile::Read(actual, true, dir.path()));
+    EXPECT_EQ(RptPageCount, 1);
+    EXPECT_TRUE(RptObjs[1][KindGrid].Used);
+    EXPECT_TRUE(RptObjs[1][KindGraph].Used);
+}
+
+} // namespace
