@@ -22,12 +22,12 @@ run: build
 	$(BUILD_DIR)/bin/tarnovista
 
 # The program with a simulated instrument on its USB port (no hardware needed). The demo keeps its
-# own program folder, so its settings never mix with those of `make run`.
+# own program folder, so its settings never mix with those of `make run`; the default settings file
+# goes there only when the folder has none.
 DEMO_FIXTURE ?= sim/fixtures/demo.fixture
 DEMO_HOME ?= $(BUILD_DIR)/demo-home
 demo: build
-	mkdir -p $(DEMO_HOME)
-	cp -r data/. $(DEMO_HOME)/
+	cmake -DSOURCE=data -DDEST=$(DEMO_HOME) -P scripts/install-data.cmake
 	TARNOVISTA_HOME=$(abspath $(DEMO_HOME)) TARNOVISTA_SIM_USB=$(abspath $(DEMO_FIXTURE)) \
 		$(BUILD_DIR)/bin/tarnovista-demo
 

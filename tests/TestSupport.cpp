@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTest>
 #include <QTreeWidget>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace TestSupport {
 
@@ -53,6 +55,23 @@ LocaleScope::LocaleScope(const QLocale& locale) : previous_(QLocale()) {
 }
 LocaleScope::~LocaleScope() {
     QLocale::setDefault(previous_);
+}
+
+FileSizeLimitScope::FileSizeLimitScope(unsigned long bytes) {
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    previous_ = limit.rlim_cur;
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimitScope::~FileSizeLimitScope() {
+    struct rlimit limit {};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = previous_;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler_);
 }
 
 void DoubleClick(QTreeWidget& list, QTreeWidgetItem& item) {

@@ -53,6 +53,18 @@ private:
     QLocale previous_;
 };
 
+// Writes to files fail beyond `bytes` for the life of the object, whatever the user's rights (the
+// signal of a too large file is ignored meanwhile, so the write reports the failure).
+class FileSizeLimitScope {
+public:
+    explicit FileSizeLimitScope(unsigned long bytes);
+    ~FileSizeLimitScope();
+
+private:
+    unsigned long previous_ = 0;
+    void (*previousHandler_)(int) = nullptr;
+};
+
 // A user's double click on an item of a list: press and release, then the second press.
 void DoubleClick(QTreeWidget& list, QTreeWidgetItem& item);
 

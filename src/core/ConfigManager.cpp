@@ -129,8 +129,13 @@ struct Converted {
     int error = 0;
 };
 
-Converted readNumber(const QString& text) {
-    const auto v = Basic::LocaleTextToNumber(text);
+// Fields the writer puts in the locale's form are read in it; those it writes as invariant number
+// text ("." whatever the locale) are read that way, so a fraction comes back under any locale.
+enum class NumberForm { Locale, Invariant };
+
+Converted readNumber(const QString& text, NumberForm form = NumberForm::Locale) {
+    const auto v =
+        form == NumberForm::Invariant ? Basic::InvariantTextToNumber(text) : Basic::LocaleTextToNumber(text);
     if (!v) return {0, TypeMismatch};
     return {*v, 0};
 }
@@ -143,8 +148,8 @@ Converted readInt32(const QString& text) {
     return {static_cast<double>(*v), 0};
 }
 
-Converted readSingle(const QString& text) {
-    Converted c = readNumber(text);
+Converted readSingle(const QString& text, NumberForm form = NumberForm::Locale) {
+    Converted c = readNumber(text, form);
     if (c.error) return c;
     if (std::fabs(c.value) > FLT_MAX) return {0, Overflow};
     return {static_cast<double>(static_cast<float>(c.value)), 0};
@@ -179,7 +184,7 @@ int applyField(const Field& field, const QString& text) {
         return c.error;
     case Kind::LocaleSingle:
     case Kind::InvSingle:
-        c = readSingle(text);
+        c = readSingle(text, field.kind == Kind::InvSingle ? NumberForm::Invariant : NumberForm::Locale);
         if (!c.error) CfgSingle[field.element] = static_cast<float>(c.value);
         return c.error;
     case Kind::Int:
@@ -322,7 +327,8 @@ void LoadConfig() {
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    if (!bytes.contains('|')) return; // an empty file holds no settings
+    // A file that holds no field at all (empty, or text without "|") is damaged like any other:
+    // its first number field fails and the box says so.
     const LoadReport report = ApplyConfigBytes(bytes);
     if (report.ok) return;
     QString text = QStringLiteral("%1 %2").arg(report.errorCode).arg(report.description);

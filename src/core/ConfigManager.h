@@ -39,8 +39,8 @@ LoadReport ApplyConfigBytes(const QByteArray& bytes);
 QByteArray ConfigBytes();
 
 QString ConfigPath();
-// Reads the file; a missing or empty file keeps the start state silently. A damaged file shows one
-// "Error: Get Config" box naming the first bad field.
+// Reads the file; a missing file keeps the start state silently. A damaged file (also one that holds
+// no field at all) shows one "Error: Get Config" box naming the first bad field.
 void LoadConfig();
 // Writes the file through a temporary copy; a failed write is reported and leaves the old file.
 bool SaveConfig();

@@ -200,7 +200,8 @@ bool LabelsInLetters(int16_t setting, std::optional<int32_t> gridBits);
 // The label of line or position n by the column (isColumn) or row naming setting.
 QString FormatIndexName(int32_t n, bool isColumn);
 // A number as the data files and the history write it: a leading blank unless negative, "." as
-// decimal point, no 0 before the point, at most 7 significant digits, else E+nn / E-nn.
+// decimal point, no 0 before the point, 7 significant digits (up to 9 where 7 do not read back to
+// the same single), else E+nn / E-nn.
 QString PlainNumberText(float v);
 
 // Shared state of the data window and of data files read from disk (GridShared_window.cpp).

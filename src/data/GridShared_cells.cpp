@@ -156,13 +156,19 @@ QString FormatIndexName(int32_t n, bool isColumn) {
 }
 
 QString PlainNumberText(float v) {
-    if (!std::isfinite(v)) return QString::number(v);
-    QString text = QString::number(static_cast<double>(v), 'g', 7);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    if (e >= 0) text[e] = QLatin1Char('E');
-    if (text.startsWith(QLatin1String("0."))) text.remove(0, 1);
-    if (text.startsWith(QLatin1String("-0."))) text.remove(1, 1);
-    return v < 0 ? text : QStringLiteral(" ") + text;
+    if (v == 0 || !std::isfinite(v)) return QStringLiteral(" 0");
+    // 7 significant digits, more only where 7 do not read back to the same single.
+    QString text;
+    for (int digits = 7; digits <= 9; ++digits) {
+        text = QString::number(static_cast<double>(v), 'g', digits);
+        if (static_cast<float>(text.toDouble()) == v) break;
+    }
+    text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    if (text.startsWith(QStringLiteral("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QStringLiteral("-0.")))
+        text.remove(1, 1);
+    return v < 0 ? text : QLatin1Char(' ') + text;
 }
 
 } // namespace GridShared

@@ -8,6 +8,7 @@
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/GridTexts.h"
 #include "data/PaneLayout.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
@@ -244,7 +245,7 @@ void frmGrid::Load() {
     ResizeGrid(cur, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
     showSlotPanes(cur, true);
     GridWinHeight = static_cast<int16_t>(rectTwips().height());
-    applyTexts();
+    LanguageManager::ApplyGridTexts(*this);
 
     strip_ = GridTabs::AtLoad();
     for (int t = 0; t < static_cast<int>(strip_.captions.size()) && OpenGridCount > 0; ++t)
@@ -283,28 +284,6 @@ bool frmGrid::maximized() const {
 void frmGrid::setResizePicture(int n) {
     imgResize->setPixmap(controlImage(n));
     imgResize->setProperty("picture", n);
-}
-
-void frmGrid::applyTexts() {
-    const auto& t = LanguageManager::LangText;
-    imgResize->setToolTip(t[51]);
-    imgClose->setToolTip(t[50]);
-    static constexpr int toolTips[5] = {66, 67, 76, 71, 69};
-    for (int k = 0; k < 5; ++k) imgTools[k]->setToolTip(t[toolTips[k]]);
-    static constexpr int captions[6] = {185, 184, 186, 187, 83, 189};
-    for (int k = 0; k < 6; ++k) {
-        lblStats[k]->setText(t[captions[k]]);
-        lblStats[k]->setEnabled(true);
-        lblStats[k]->show();
-        txtStats[k]->setEnabled(true);
-        txtStats[k]->show();
-        shpStats[k]->show();
-    }
-    for (int k = 0; k < 6; ++k) imgGridKeys[k]->setToolTip(t[70 + k]);
-    for (int k : {3, 4}) {
-        imgTools[k]->setEnabled(true);
-        imgTools[k]->show();
-    }
 }
 
 void frmGrid::applyStrip() {
@@ -604,6 +583,11 @@ void frmGrid::AdjustGridSize(uint8_t index) {
 }
 
 void frmGrid::AdjustGraphSize(uint8_t) {}
+
+void frmGrid::ResizeGraph(uint8_t index, int16_t width, int16_t height) {
+    if (index >= 5 || width < 6001 || height < 2501) return;
+    picGraph[index]->resize(Twips::toPx(width), Twips::toPx(height));
+}
 
 void frmGrid::ShowOpenedSlot(uint8_t slot) {
     using namespace GridShared;

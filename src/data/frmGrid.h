@@ -60,6 +60,8 @@ public:
     void AdjustGridSize(uint8_t index);
     // Keeps the graph pane of slot `index` inside the window; nothing to lay out until graphs exist.
     void AdjustGraphSize(uint8_t index);
+    // The graph pane of slot `index` at that size (twips); below 6001 x 2501 nothing changes.
+    void ResizeGraph(uint8_t index, int16_t width, int16_t height);
     // Shows a file just opened into `slot` (GridShared::OpenInFreeSlot): in a new tab of the open
     // window, or as the current file of a window that opens for it.
     static void ShowOpenedSlot(uint8_t slot);
@@ -95,7 +97,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyTexts();
     void applyStrip();
     void setTitle(const QString& title);
     void showSlotPanes(uint8_t slot, bool shown);

@@ -10,4 +10,6 @@ void Reset() {
 
 void DrawGraph(uint8_t, bool, bool) {}
 
+void RecolorGraph(uint8_t) {}
+
 } // namespace GraphShared

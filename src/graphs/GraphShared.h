@@ -18,5 +18,8 @@ void Reset();
 // Rebuilds the chart of the slot's graph pane from its graph record and points, and lays the pane
 // out again. The slot has no chart to rebuild until graphs can be drawn.
 void DrawGraph(uint8_t slot, bool rotated, bool clearFirst);
+// Recolours the slot's chart points and scan side table by alarm zone and its panel with the graph
+// background colour. The slot has no chart to recolour until graphs can be drawn.
+void RecolorGraph(uint8_t slot);
 
 } // namespace GraphShared

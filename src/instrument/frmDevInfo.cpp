@@ -2,6 +2,7 @@
 
 #include "core/General.h"
 #include "core/LanguageManager.h"
+#include "instrument/InstrumentTexts.h"
 #include "link/DevCommands.h"
 
 #include <QLabel>
@@ -19,7 +20,7 @@ frmDevInfo::frmDevInfo() {
 
 void frmDevInfo::Load() {
     using namespace DevCommands;
-    lblFormTitle->setText(LanguageManager::LangText[26]);
+    LanguageManager::ApplyDevInfoTexts(*this);
     const QStringList lines = {GetModelName(),
                                General::VersionByteText(static_cast<uint8_t>(VersionBuild & 0xFF), true),
                                QString::number(DlogSize),

@@ -3,6 +3,7 @@
 #include "core/LanguageManager.h"
 #include "core/SavedRects.h"
 #include "core/WindowStates.h"
+#include "instrument/InstrumentTexts.h"
 #include "link/DualComm.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ frmTextTerminal::~frmTextTerminal() {
 
 void frmTextTerminal::Load() {
     TermWinState = 2;
-    lblFormTitle->setText(LanguageManager::LangText[400]);
+    LanguageManager::ApplyTerminalTexts(*this);
     SavedRects::Restore(*this, RectElement, 7200, 5400);
     aoptFormat[0]->setChecked(DualComm::TermPcFormat);
     aoptFormat[1]->setChecked(!DualComm::TermPcFormat);

@@ -80,6 +80,12 @@ MDIMain::Services MDIMain::DefaultServices() {
         if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect();
     };
     s.pollBluetooth = Bluetooth::PollReception;
+    s.openDataFile = [] {
+        if (MDIMain* main = instance()) main->OpenDataFile();
+    };
+    s.saveDataFile = [] {
+        if (MDIMain* main = instance()) main->SaveDataFile();
+    };
     s.popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
     return s;
 }
@@ -212,6 +218,9 @@ void MDIMain::buildPopupMenus() {
     menu(mnuReportPopUpOnPage);
     entry(mnuReportPopUpOnPage, mnuReportPopUpOnPagePaste);
     connect(mnuGridFilePopUpSave, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpSave_Click);
+    connect(mnuGridFilePopUpSaveOrg, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpSaveOrg_Click);
+    connect(mnuGridFilePopUpOpenOrg, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpOpenOrg_Click);
+    connect(mnuGridFilePopUpClose, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpClose_Click);
 }
 
 void MDIMain::PopupMenu(QMenu* menu) {

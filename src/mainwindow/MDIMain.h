@@ -46,6 +46,8 @@ public:
         std::function<void(QMenu* menu)> popupMenu;
     };
     static Services DefaultServices();
+    // The edges this window was made with; the settings dialog opens the ports through them.
+    const Services& services() const { return services_; }
 
     explicit MDIMain(QWidget* parent = nullptr);
     explicit MDIMain(Services services, QWidget* parent = nullptr);
@@ -73,6 +75,13 @@ public:
     // Menu commands.
     void mnuFileDataOpen_Click();
     void mnuGridFilePopUpSave_Click();
+    void mnuGridFilePopUpSaveOrg_Click();
+    void mnuGridFilePopUpOpenOrg_Click();
+    void mnuGridFilePopUpClose_Click();
+    // The data-file commands behind the services openDataFile and saveDataFile (MDIMain_datafile.cpp):
+    // open a data file into a free slot, save the current slot as a data file or CSV.
+    void OpenDataFile();
+    void SaveDataFile();
     void mnuToolsFilter_Click();
     void mnuToolsDataAnalisis_Click();
     void mnuToolsDev_Click();

@@ -1,6 +1,7 @@
 #pragma once
-// Puts the current language's texts on the main window.
+// Puts the current language's texts on the main window and on the program settings dialog.
 class MDIMain;
+class frmConfigSoft;
 
 namespace LanguageManager {
 
@@ -9,5 +10,8 @@ namespace LanguageManager {
 void ApplyMainTexts(MDIMain& window);
 // The same on the running program's main window (nothing when there is none).
 void ApplyMainTexts();
+
+// Tool tips, title, captions and button texts of the program settings dialog.
+void ApplyConfigSoftTexts(frmConfigSoft& window);
 
 } // namespace LanguageManager

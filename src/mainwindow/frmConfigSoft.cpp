@@ -1,49 +1,732 @@
 #include "mainwindow/frmConfigSoft.h"
 
+#include "core/ConfigManager.h"
+#include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/VisualEffects.h"
 #include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "data/GridTexts.h"
+#include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
+#include "instrument/InstrumentTexts.h"
+#include "instrument/frmConfigDev.h"
+#include "instrument/frmConfigLab.h"
+#include "instrument/frmLabMode.h"
+#include "link/Bluetooth.h"
+#include "link/DualComm.h"
+#include "mainwindow/ConfigSoftRules.h"
 #include "mainwindow/MDIMain.h"
+#include "mainwindow/MainTexts.h"
+#include "platform/Colors.h"
+#include "platform/CommonDialog.h"
+#include "platform/Files.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/PictureBox.h"
+#include "platform/Platform.h"
+#include "platform/SerialPortControl.h"
+#include "platform/Shape.h"
+#include "platform/Twips.h"
+#include "reports/ReportTexts.h"
+#include "tools/ToolsTexts.h"
+#include "tools/frmTools.h"
 
-#include <QHBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+using namespace ConfigManager;
 
 namespace {
 constexpr double DialogWidth = 11020;
 constexpr double DialogHeight = 7900;
+constexpr int32_t TitleColor = 0x89C6FD;
+constexpr int32_t ButtonColor = 0xB3BFC6;
+constexpr int32_t FrameColor = 0xD3CFC1;
+const QString PortSettings = QStringLiteral("38400,n,8,1");
+// The one glyph a colour label shows, in the colour of its setting.
+const QString ColorGlyph = QString(QChar(0x25A0));
+// Texts of the add-language command that the user is told.
+constexpr int TextAddLanguageTitle = 610;
+constexpr int TextLanguageFileName = 611;
+constexpr int TextNoLanguageSlot = 612;
+
+QString colorName(int32_t bgr) {
+    return Colors::FromBgr(bgr).name();
+}
+
+void setLabelColor(QLabel* label, int32_t bgr) {
+    label->setProperty("bgr", bgr);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colorName(bgr)));
+}
+
+// A framed part of a page: its caption label on top, its controls below.
+QFrame* framed(QLabel*& caption, QGridLayout*& grid) {
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setStyleSheet(QStringLiteral("QFrame#frame { border: 1px solid %1; }").arg(colorName(FrameColor)));
+    grid = new QGridLayout(frame);
+    caption = new QLabel;
+    caption->setTextFormat(Qt::PlainText);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    grid->addWidget(caption, 0, 0, 1, 4);
+    return frame;
+}
+
+QLabel* plainLabel() {
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// Checks the option whose index is `index` (none for an index outside the group).
+template <std::size_t N> void checkOption(const std::array<QRadioButton*, N>& group, int index) {
+    if (index >= 0 && index < static_cast<int>(N)) group[index]->setChecked(true);
+}
+
+// The index of the checked option of a group, or the value kept when none is checked.
+template <std::size_t N> int16_t checkedOption(const std::array<QRadioButton*, N>& group, int16_t kept) {
+    for (std::size_t k = 0; k < N; ++k)
+        if (group[k]->isChecked()) return static_cast<int16_t>(k);
+    return kept;
+}
+
+int16_t position(const QComboBox* list) {
+    return static_cast<int16_t>(list->currentIndex() + 1);
+}
+
+void selectPosition(QComboBox* list, int pos) {
+    list->setCurrentIndex(pos >= 1 && pos <= list->count() ? pos - 1 : -1);
+}
+
+MDIMain::Services mainServices() {
+    MDIMain* main = MDIMain::instance();
+    return main ? main->services() : MDIMain::DefaultServices();
+}
 } // namespace
 
 frmConfigSoft::frmConfigSoft() {
-    buildStandardChrome(QString());
-    auto* layout = new QVBoxLayout(body());
-    picMyTab = new QTabWidget;
-    for (int k = 0; k < 4; ++k) picMyTab->addTab(new QWidget, QString());
-    layout->addWidget(picMyTab, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    xcmdOK = new QPushButton;
-    xcmdCancel = new QPushButton;
-    buttons->addWidget(xcmdOK);
-    buttons->addWidget(xcmdCancel);
-    layout->addLayout(buttons);
-    connect(xcmdOK, &QPushButton::clicked, this, [this] {
-        if (MDIMain* main = MDIMain::instance()) {
-            main->UpdateStatusBar();
-            main->Repaint();
-        }
-        unload();
+    setStyleSheet(QStringLiteral("frmConfigSoft { background: black; }"));
+    setAutoFillBackground(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+
+    picMyToolbar = new PictureBox(this);
+    placeTwips(picMyToolbar, 0, 0, DialogWidth, 1100);
+    connect(picMyToolbar, &PictureBox::resized, this, [this] {
+        VisualEffects::DrawGradient(
+            picMyToolbar->surface(), static_cast<int32_t>(Twips::fromPx(picMyToolbar->width())),
+            static_cast<int32_t>(Twips::fromPx(picMyToolbar->height())), 0x635B49, 0x000000, 1);
+        picMyToolbar->update();
     });
-    connect(xcmdCancel, &QPushButton::clicked, this, [this] { unload(); });
+    for (int k = 0; k < 5; ++k) {
+        imgTools[k] = new QLabel(picMyToolbar);
+        imgTools[k]->setScaledContents(true);
+        imgTools[k]->installEventFilter(this);
+    }
+    lblFormTitle = new QLabel(picMyToolbar);
+    lblFormTitle->setTextFormat(Qt::PlainText);
+    QFont titleFont = lblFormTitle->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    lblFormTitle->setFont(titleFont);
+    installDragHandle(picMyToolbar);
+    installDragHandle(lblFormTitle);
+
+    shpBack = new Shape(this);
+    shpBack->setBorderVisible(false);
+    shpBack->setFillColor(Colors::FromBgr(0x1A2123));
+    installDragHandle(shpBack);
+
+    atabConfig = new QTabWidget(this);
+    atabConfig->setStyleSheet(
+        QStringLiteral("QTabWidget::pane { background: %1; border: none; }"
+                       "QTabBar::tab { background: %2; color: black; padding: 4px 14px; }"
+                       "QTabBar::tab:selected { background: %1; }")
+            .arg(colorName(0xE8E8E8), colorName(0xD1DBE0)));
+    for (int k = 0; k < 4; ++k) {
+        picMyTab[k] = new QWidget;
+        picMyTab[k]->setAutoFillBackground(true);
+        QPalette light = picMyTab[k]->palette();
+        light.setColor(QPalette::Window, Colors::FromBgr(0xE8E8E8));
+        light.setColor(QPalette::WindowText, Qt::black);
+        picMyTab[k]->setPalette(light);
+        atabConfig->addTab(picMyTab[k], QString());
+    }
+    buildColourTab();
+    buildLinkTab();
+    buildGridTab();
+    buildGraphTab();
+    connect(atabConfig, &QTabWidget::currentChanged, this, &frmConfigSoft::atabConfig_Click);
+
+    xcmdOk = new QPushButton(this);
+    xcmdCancel = new QPushButton(this);
+    for (QPushButton* button : {xcmdOk, xcmdCancel})
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }")
+                                  .arg(colorName(ButtonColor)));
+    connect(xcmdOk, &QPushButton::clicked, this, &frmConfigSoft::xcmdOk_Click);
+    connect(xcmdCancel, &QPushButton::clicked, this, &frmConfigSoft::xcmdCancel_Click);
+}
+
+void frmConfigSoft::buildColourTab() {
+    auto* page = new QHBoxLayout(picMyTab[0]);
+    QGridLayout* grid = nullptr;
+    const auto colourRows = [&](std::array<QLabel*, 4>& titles, std::array<QLabel*, 4>& colours) {
+        for (int k = 0; k < 4; ++k) {
+            titles[k] = plainLabel();
+            colours[k] = plainLabel();
+            colours[k]->setText(ColorGlyph);
+            QFont big = colours[k]->font();
+            big.setPointSizeF(big.pointSizeF() * 2);
+            colours[k]->setFont(big);
+            colours[k]->setCursor(Qt::PointingHandCursor);
+            colours[k]->installEventFilter(this);
+            grid->addWidget(titles[k], k + 1, 0);
+            grid->addWidget(colours[k], k + 1, 1);
+        }
+        grid->setRowStretch(5, 1);
+    };
+    shpSoftConfig[0] = framed(lblSoftConfig[0], grid);
+    colourRows(lblAlarmColorTitle, lblAlarmColor);
+    page->addWidget(shpSoftConfig[0]);
+    shpSoftConfig[1] = framed(lblSoftConfig[1], grid);
+    colourRows(lblMiscColorTitle, lblMiscColor);
+    xcmdOriginalColor = new QPushButton;
+    grid->addWidget(xcmdOriginalColor, 6, 0, 1, 2);
+    connect(xcmdOriginalColor, &QPushButton::clicked, this, &frmConfigSoft::xcmdOriginalColor_Click);
+    page->addWidget(shpSoftConfig[1]);
+    // Two captions no routine writes; they stay empty.
+    for (int k : {2, 3}) {
+        lblSoftConfig[k] = plainLabel();
+        lblSoftConfig[k]->hide();
+        page->addWidget(lblSoftConfig[k]);
+    }
+}
+
+void frmConfigSoft::buildLinkTab() {
+    auto* page = new QGridLayout(picMyTab[1]);
+    QGridLayout* grid = nullptr;
+    // The link.
+    shpSoftConfig[2] = framed(lblSoftConfig[4], grid);
+    aoptComGroup = new QButtonGroup(this);
+    for (int k = 0; k < 3; ++k) {
+        aoptCom[k] = new QRadioButton;
+        aoptComGroup->addButton(aoptCom[k], k);
+        grid->addWidget(aoptCom[k], k + 1, 0);
+    }
+    // The status bar names this link so; no language text captions it.
+    aoptCom[2]->setText(QStringLiteral("Bluetooth"));
+    connect(aoptComGroup, &QButtonGroup::idClicked, this, &frmConfigSoft::aoptCom_Click);
+    scmbCom = new QComboBox;
+    grid->addWidget(scmbCom, 2, 1);
+    txtBluecom = new QLineEdit;
+    txtBluecom->setFixedWidth(Twips::toPx(600));
+    connect(txtBluecom, &QLineEdit::textChanged, this, &frmConfigSoft::txtBluecom_Change);
+    udBluecom = new QWidget;
+    auto* upDown = new QVBoxLayout(udBluecom);
+    upDown->setContentsMargins(0, 0, 0, 0);
+    upDown->setSpacing(0);
+    udBluecomUp = new QToolButton;
+    udBluecomUp->setArrowType(Qt::UpArrow);
+    udBluecomDown = new QToolButton;
+    udBluecomDown->setArrowType(Qt::DownArrow);
+    for (QToolButton* b : {udBluecomUp, udBluecomDown}) {
+        b->setFixedSize(Twips::toPx(300), Twips::toPx(180));
+        upDown->addWidget(b);
+    }
+    connect(udBluecomUp, &QToolButton::clicked, this, [this] { udBluecom_Change(1); });
+    connect(udBluecomDown, &QToolButton::clicked, this, [this] { udBluecom_Change(-1); });
+    auto* blue = new QHBoxLayout;
+    blue->addWidget(txtBluecom);
+    blue->addWidget(udBluecom);
+    blue->addStretch(1);
+    grid->addLayout(blue, 3, 1);
+    // The two USB options have no language texts of their own.
+    achkAutoCheck = new QCheckBox(QStringLiteral("Connect a USB instrument by itself"));
+    achkSmartCheck = new QCheckBox(QStringLiteral("Quick USB search"));
+    achkStoScript = new QCheckBox;
+    grid->addWidget(achkAutoCheck, 4, 0, 1, 2);
+    grid->addWidget(achkSmartCheck, 5, 0, 1, 2);
+    grid->addWidget(achkStoScript, 6, 0, 1, 2);
+    grid->setRowStretch(7, 1);
+    page->addWidget(shpSoftConfig[2], 0, 0, 2, 1);
+    // The language.
+    shpSoftConfig[3] = framed(lblSoftConfig[5], grid);
+    lblLangSel = plainLabel();
+    scmbLang = new QComboBox;
+    xcmdChgLang = new QPushButton;
+    achkDevLang = new QCheckBox;
+    grid->addWidget(lblLangSel, 1, 0);
+    grid->addWidget(scmbLang, 1, 1);
+    grid->addWidget(xcmdChgLang, 2, 1);
+    grid->addWidget(achkDevLang, 3, 0, 1, 2);
+    connect(xcmdChgLang, &QPushButton::clicked, this, &frmConfigSoft::xcmdChgLang_Click);
+    page->addWidget(shpSoftConfig[3], 0, 1);
+    // The step of the number boxes.
+    shpSoftConfig[4] = framed(lblSoftConfig[6], grid);
+    lblStepSel = plainLabel();
+    scmbEditStep = new QComboBox;
+    grid->addWidget(lblStepSel, 1, 0);
+    grid->addWidget(scmbEditStep, 1, 1);
+    page->addWidget(shpSoftConfig[4], 1, 1);
+    // CSV export.
+    shpSoftConfig[5] = framed(lblSoftConfig[7], grid);
+    lblCsvSep = plainLabel();
+    scmbCsvSep = new QComboBox;
+    achkCsvTitle = new QCheckBox;
+    achkCsvScans = new QCheckBox;
+    grid->addWidget(lblCsvSep, 1, 0);
+    grid->addWidget(scmbCsvSep, 1, 1);
+    grid->addWidget(achkCsvTitle, 2, 0, 1, 2);
+    grid->addWidget(achkCsvScans, 3, 0, 1, 2);
+    page->addWidget(shpSoftConfig[5], 2, 0, 1, 2);
+}
+
+void frmConfigSoft::buildGridTab() {
+    auto* page = new QGridLayout(picMyTab[2]);
+    QGridLayout* grid = nullptr;
+    // Each group of options in its frame: column labels, row labels, comment and picture marks,
+    // alarm colouring.
+    const auto options = [&](auto& group, int frame, int row, int column) {
+        shpGridConfig[frame] = framed(lblGridConfig[frame], grid);
+        auto* buttons = new QButtonGroup(this);
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            group[k] = new QRadioButton;
+            buttons->addButton(group[k], static_cast<int>(k));
+            grid->addWidget(group[k], static_cast<int>(k) + 1, 0);
+        }
+        grid->setRowStretch(static_cast<int>(group.size()) + 1, 1);
+        page->addWidget(shpGridConfig[frame], row, column);
+    };
+    options(aoptColAxis, 0, 0, 0);
+    options(aoptRowAxis, 1, 0, 1);
+    options(aoptCellComment, 2, 1, 0);
+    options(aoptCellImage, 3, 1, 1);
+    options(aoptCellAlarmColor, 4, 2, 0);
+    achkCellEditEnable = new QCheckBox;
+    page->addWidget(achkCellEditEnable, 2, 1, Qt::AlignTop);
+}
+
+void frmConfigSoft::buildGraphTab() {
+    auto* page = new QGridLayout(picMyTab[3]);
+    QGridLayout* grid = nullptr;
+    shpGraphCellConfig[0] = framed(lblGraphCellConfig[0], grid);
+    auto* buttons = new QButtonGroup(this);
+    for (int k = 0; k < 3; ++k) {
+        aoptCellShowCols[k] = new QRadioButton;
+        buttons->addButton(aoptCellShowCols[k], k);
+        grid->addWidget(aoptCellShowCols[k], k + 1, 0);
+    }
+    page->addWidget(shpGraphCellConfig[0], 0, 0);
+    shpGraphCellConfig[1] = framed(lblGraphCellConfig[1], grid);
+    achkCellSplitBatch = new QCheckBox;
+    achkCellSplitID = new QCheckBox;
+    grid->addWidget(achkCellSplitBatch, 1, 0);
+    grid->addWidget(achkCellSplitID, 2, 0);
+    page->addWidget(shpGraphCellConfig[1], 0, 1);
+    page->setRowStretch(1, 1);
 }
 
 void frmConfigSoft::Load() {
     const auto& t = LanguageManager::LangText;
-    lblFormTitle->setText(t[22]);
-    for (int k = 0; k < 4; ++k) picMyTab->setTabText(k, t[531 + k]);
-    xcmdOK->setText(t[53]);
-    xcmdCancel->setText(t[52]);
+    // Colours and sizes of the window and its title; the tool bar's gradient comes with its size.
+    lblFormTitle->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(colorName(TitleColor)));
     setRectTwips(QRectF(CfgDlgLeft, CfgDlgTop, DialogWidth, DialogHeight));
-    picMyTab->setCurrentIndex(CfgDlgTab[0] >= 0 && CfgDlgTab[0] < 4 ? CfgDlgTab[0] : 0);
+    placeTwips(lblFormTitle, 900, 60, 9000, 680);
+    LanguageManager::ApplyConfigSoftTexts(*this);
+    // The tabs, the background shape and the buttons.
+    placeTwips(atabConfig, 20, 1200, 10880, 5775);
+    placeTwips(shpBack, 0, 1100, DialogWidth, 8000);
+    shpBack->lower();
+    placeTwips(xcmdCancel, 7400, 7140, 1650, 450);
+    placeTwips(xcmdOk, 9200, 7140, 1650, 450);
+    // The tool images: the settings drawing over the dark button.
+    static constexpr int drawings[5] = {5, 7, 2, 3, 4};
+    for (int k = 0; k < 5; ++k) {
+        imLstIcons[k] = ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(drawings[k]));
+        imgTools[k]->setPixmap(imLstIcons[k]);
+        placeTwips(imgTools[k], 120 + 720 * k, 60, 680, 680);
+    }
+    // The last tab shown.
+    {
+        const QSignalBlocker quiet(atabConfig);
+        atabConfig->setCurrentIndex(CfgDlgTab[0] >= 0 && CfgDlgTab[0] < 4 ? CfgDlgTab[0] : 0);
+    }
+    // Lists.
+    scmbCom->clear();
+    for (int port = 1; port <= 4; ++port) scmbCom->addItem(t[45] + QStringLiteral(" %1").arg(port));
+    scmbEditStep->clear();
+    for (const char* step : {"0,01", "0,1", "1", "10", "100", "1000"})
+        scmbEditStep->addItem(QString::fromLatin1(step));
+    // Colours.
+    for (int k = 0; k < 4; ++k) {
+        setLabelColor(lblAlarmColor[k], CfgColor[ConfigSoftRules::ColorElements[k]]);
+        setLabelColor(lblMiscColor[k], CfgColor[ConfigSoftRules::ColorElements[4 + k]]);
+    }
+    // The languages of the slots, the one in use selected; the step.
+    scmbLang->clear();
+    for (const ConfigSoftRules::LanguageEntry& entry : ConfigSoftRules::LanguageList(CfgLangList))
+        scmbLang->addItem(entry.name, entry.number);
+    scmbLang->setCurrentIndex(scmbLang->findData(LanguageManager::CurLanguage));
+    selectPosition(scmbEditStep, CfgInt[4]);
+    // The link. A port above 5 is no RS-232 port this dialog offers: the dialog shows USB.
+    int16_t shownLink = DualComm::Transport;
+    if (DualComm::ComPort <= 5) {
+        selectPosition(scmbCom, DualComm::ComPort);
+    } else {
+        shownLink = 0;
+        selectPosition(scmbCom, 1);
+        aoptCom[1]->setEnabled(false);
+    }
+    txtBluecom->setText(QString::number(DualComm::BluePort));
+    if (shownLink >= 0 && shownLink <= 2) {
+        aoptCom[shownLink]->setChecked(true);
+        setLinkEnables(shownLink);
+    }
+    // Graph, grid and CSV options.
+    checkOption(aoptCellShowCols, CfgInt[16]);
+    achkCellSplitBatch->setChecked(CfgInt[17] & 1);
+    achkCellSplitID->setChecked(CfgInt[17] & 2);
+    checkOption(aoptColAxis, CfgInt[40]);
+    checkOption(aoptRowAxis, CfgInt[41]);
+    checkOption(aoptCellComment, CfgInt[43]);
+    checkOption(aoptCellImage, CfgInt[44]);
+    aoptCellAlarmColor[CfgInt[45] != 0 ? 1 : 0]->setChecked(true);
+    achkCellEditEnable->setChecked(CfgInt[46] == 1);
+    scmbCsvSep->clear();
+    scmbCsvSep->addItem(QStringLiteral("; - Excel"));
+    scmbCsvSep->addItem(QStringLiteral(", - ") + t[46]);
+    selectPosition(scmbCsvSep, CfgInt[60]);
+    achkCsvTitle->setChecked(CfgInt[61] == 1);
+    achkCsvScans->setChecked(CfgInt[62] == 1);
+    const int32_t options = CfgBits(20);
+    achkStoScript->setChecked(options & 0x2000);
+    achkDevLang->setChecked(options & 0x8000);
+    achkSmartCheck->setChecked(CfgInt[6] & 2);
+    achkAutoCheck->setChecked(CfgInt[6] & 1);
+    // Only the program's own settings are offered: not the other settings dialogs, nor the
+    // instrument's language (its bit passes through OK unchanged).
+    for (int k : {1, 2, 3, 4}) {
+        imgTools[k]->setEnabled(false);
+        imgTools[k]->hide();
+    }
+    achkDevLang->setEnabled(false);
+    achkDevLang->hide();
+}
+
+void frmConfigSoft::atabConfig_Click(int tab) {
+    CfgDlgTab[0] = static_cast<int16_t>(tab);
+}
+
+void frmConfigSoft::setLinkEnables(int option) {
+    scmbCom->setEnabled(option == 1);
+    txtBluecom->setEnabled(option == 2);
+    udBluecom->setEnabled(option == 2);
+}
+
+void frmConfigSoft::aoptCom_Click(int index) {
+    // With a port the dialog does not offer, only USB can be chosen.
+    if (DualComm::ComPort > 5) index = 0;
+    aoptCom[index]->setChecked(true);
+    setLinkEnables(index);
+}
+
+void frmConfigSoft::lblColor_Click(QLabel* label) {
+    CommonDialog::Request request;
+    request.kind = CommonDialog::Kind::Color;
+    request.color = LabelColor(label);
+    const CommonDialog::Result chosen = CommonDialog::Show(request);
+    if (chosen.accepted) setLabelColor(label, chosen.color);
+}
+
+int32_t frmConfigSoft::LabelColor(const QLabel* label) {
+    return label->property("bgr").toInt();
+}
+
+void frmConfigSoft::xcmdOriginalColor_Click() {
+    // The labels only: the colours are stored by OK.
+    for (int k = 0; k < 4; ++k) {
+        setLabelColor(lblAlarmColor[k], ConfigSoftRules::DefaultColors[k]);
+        setLabelColor(lblMiscColor[k], ConfigSoftRules::DefaultColors[4 + k]);
+    }
+}
+
+void frmConfigSoft::txtBluecom_Change() {
+    const QString kept = ConfigSoftRules::BluetoothBoxText(txtBluecom->text());
+    if (kept != txtBluecom->text()) txtBluecom->setText(kept);
+}
+
+void frmConfigSoft::udBluecom_Change(int step) {
+    txtBluecom->setText(QString::number(ConfigSoftRules::BluetoothStep(txtBluecom->text(), step)));
+}
+
+void frmConfigSoft::imgTools_Click(int index) {
+    if (index != 1 && index != 2) return;
+    const QRectF place = rectTwips();
+    CfgDlgLeft = static_cast<int32_t>(place.left());
+    CfgDlgTop = static_cast<int32_t>(place.top());
+    if (index == 1) {
+        Forms::get<frmConfigLab>();
+    } else {
+        Forms::get<frmConfigDev>();
+    }
+    unload();
+}
+
+void frmConfigSoft::xcmdChgLang_Click() {
+    const auto& t = LanguageManager::LangText;
+    CommonDialog::Request request;
+    request.kind = CommonDialog::Kind::Open;
+    request.title = t[TextAddLanguageTitle];
+    request.filter = t[609] + t[43];
+    request.initDir = CfgText[0];
+    const CommonDialog::Result chosen = CommonDialog::Show(request);
+    if (!chosen.accepted || chosen.fileName.isEmpty()) return;
+    const auto tell = [&t](int text) {
+        General::MessageRequest message;
+        message.kind = General::MessageKind::Notice;
+        message.title = t[TextAddLanguageTitle];
+        message.text = t[text];
+        message.closeCaption = t[53];
+        General::ShowMessage(message);
+    };
+    // The file becomes language nn only under a name that says its number.
+    const std::optional<int16_t> number =
+        ConfigSoftRules::LanguageNumberOfTitle(QFileInfo(chosen.fileName).fileName());
+    if (!number) {
+        tell(TextLanguageFileName);
+        return;
+    }
+    // The slots as OK will find them, with the languages added since the dialog opened.
+    ConfigSoftRules::LanguageSlotList held = CfgLangList;
+    for (int k = 0; k < scmbLang->count(); ++k) {
+        const auto pending = static_cast<int16_t>(scmbLang->itemData(k).toInt());
+        const ConfigSoftRules::SlotChoice choice = ConfigSoftRules::SlotForLanguage(held, pending);
+        if (choice.kind == ConfigSoftRules::SlotChoice::Free)
+            held[choice.slot] = static_cast<uint8_t>(pending);
+    }
+    const ConfigSoftRules::SlotChoice choice = ConfigSoftRules::SlotForLanguage(held, *number);
+    if (choice.kind == ConfigSoftRules::SlotChoice::NoFreeSlot) {
+        tell(TextNoLanguageSlot);
+        return;
+    }
+    QFile source(chosen.fileName);
+    if (!source.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = source.readAll();
+    source.close();
+    const QString target = ProgramFolder() + QLatin1Char('/') + LanguageManager::LanguageFileName(*number);
+    if (!Files::WriteFileAtomically(target, bytes)) return;
+    if (choice.kind == ConfigSoftRules::SlotChoice::Free) {
+        scmbLang->addItem(LanguageManager::LangText[716 + *number], *number);
+        scmbLang->showPopup();
+    }
+}
+
+void frmConfigSoft::storeOptions() {
+    // Colours.
+    for (int k = 0; k < 4; ++k) {
+        CfgColor[ConfigSoftRules::ColorElements[k]] = LabelColor(lblAlarmColor[k]);
+        CfgColor[ConfigSoftRules::ColorElements[4 + k]] = LabelColor(lblMiscColor[k]);
+    }
+    // Graph and grid options.
+    CfgInt[16] = checkedOption(aoptCellShowCols, CfgInt[16]);
+    CfgInt[17] = static_cast<int16_t>((achkCellSplitBatch->isChecked() ? 1 : 0) +
+                                      (achkCellSplitID->isChecked() ? 2 : 0));
+    CfgInt[40] = checkedOption(aoptColAxis, CfgInt[40]);
+    CfgInt[41] = checkedOption(aoptRowAxis, CfgInt[41]);
+    CfgInt[43] = checkedOption(aoptCellComment, CfgInt[43]);
+    CfgInt[44] = checkedOption(aoptCellImage, CfgInt[44]);
+    CfgInt[45] = checkedOption(aoptCellAlarmColor, CfgInt[45]);
+    CfgInt[46] = achkCellEditEnable->isChecked() ? 1 : 0;
+    // Step and ports.
+    CfgInt[4] = position(scmbEditStep);
+    DualComm::ComPort = position(scmbCom);
+    if (const auto port = ConfigSoftRules::BluetoothPortOf(txtBluecom->text())) DualComm::BluePort = *port;
+    // The link option chosen, and the connection check boxes.
+    if (aoptComGroup->checkedId() >= 0) DualComm::Transport = static_cast<int16_t>(aoptComGroup->checkedId());
+    CfgInt[6] = static_cast<int16_t>((CfgInt[6] & ~3) | (achkAutoCheck->isChecked() ? 1 : 0) |
+                                     (achkSmartCheck->isChecked() ? 2 : 0));
+}
+
+void frmConfigSoft::storeLanguage() {
+    // Languages added while the dialog was open take their free slots.
+    for (int k = 0; k < scmbLang->count(); ++k) {
+        const auto number = static_cast<int16_t>(scmbLang->itemData(k).toInt());
+        const ConfigSoftRules::SlotChoice choice = ConfigSoftRules::SlotForLanguage(CfgLangList, number);
+        if (choice.kind == ConfigSoftRules::SlotChoice::Free)
+            CfgLangList[choice.slot] = static_cast<uint8_t>(number);
+    }
+    const int entry = scmbLang->currentIndex();
+    LanguageManager::CurLanguage = entry >= 0 ? static_cast<int16_t>(scmbLang->itemData(entry).toInt()) : 0;
+    if (LanguageManager::CurLanguage == CfgInt[3]) return;
+    CfgInt[3] = LanguageManager::CurLanguage;
+    const MDIMain::Services services = mainServices();
+    if (services.loadLanguage) services.loadLanguage();
+    LanguageManager::ApplyMainTexts();
+    if (GridWinState != 0) {
+        LanguageManager::ApplyGridTexts();
+        // The status row is written in the language of the moment: it is written again.
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->UpdateStatusBar();
+    }
+    if (ToolsWinState != 0) LanguageManager::ApplyToolsTexts();
+    if (RptWinState != 0) LanguageManager::ApplyReportTexts();
+    if (TermWinState != 0) LanguageManager::ApplyTerminalTexts();
+}
+
+void frmConfigSoft::openLink() {
+    MDIMain* main = MDIMain::instance();
+    const MDIMain::Services services = mainServices();
+    const auto closeBluetooth = [main] {
+        SerialPortControl& port = Bluetooth::MSComm2();
+        if (port.PortOpen()) port.SetPortOpen(false);
+        if (main) main->tmrBlue->stop();
+    };
+    // Only an RS-232 link holds the RS-232 port.
+    const auto closeSerial = [] {
+        SerialPortControl& port = DualComm::MSComm1();
+        if (port.PortOpen()) port.SetPortOpen(false);
+    };
+    switch (DualComm::Transport) {
+    case 0:
+    case 1:
+        CfgInt[0] = DualComm::Transport;
+        CfgInt[1] = DualComm::ComPort;
+        closeBluetooth();
+        if (DualComm::Transport == 0) closeSerial();
+        break;
+    case 2: {
+        const int16_t keptPort = CfgInt[5];
+        closeSerial();
+        if (services.openBluePort && services.openBluePort(PortSettings)) {
+            CfgInt[0] = 2;
+            CfgInt[5] = DualComm::BluePort;
+            DualComm::BlueState = 1;
+            if (main) main->tmrBlue->start();
+        } else {
+            MessageBox::Show(QStringLiteral("Invalid COM! USB Setted by Default"), MessageBox::Exclamation,
+                             QStringLiteral("Error"));
+            // USB for this run; the Bluetooth port stays the one the settings name.
+            DualComm::BluePort = keptPort;
+            DualComm::Transport = 0;
+            CfgInt[0] = 0;
+            CfgInt[1] = DualComm::ComPort;
+            closeBluetooth();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmConfigSoft::checkSerialPort() {
+    if (DualComm::Transport != 1 || DualComm::ComPort >= 5) return;
+    const MDIMain::Services services = mainServices();
+    if (!services.openSerialPort || services.openSerialPort(PortSettings)) return;
+    bool found = false;
+    for (int16_t port = 1; port <= 4 && !found; ++port) {
+        DualComm::ComPort = port;
+        found = services.openSerialPort(PortSettings);
+    }
+    // This run's link only: the settings keep what the user chose.
+    const auto& t = LanguageManager::LangText;
+    General::MessageRequest message;
+    message.kind = General::MessageKind::Notice;
+    message.closeCaption = t[53];
+    if (found) {
+        message.title = t[478];
+        message.text = t[499] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
+    } else {
+        DualComm::ComPort = 0;
+        DualComm::Transport = 0;
+        message.title = t[478] + QStringLiteral(" 0");
+        message.text = t[498];
+    }
+    General::ShowMessage(message);
+}
+
+void frmConfigSoft::xcmdOk_Click() {
+    storeOptions();
+    storeLanguage();
+    // Program options, CSV.
+    int32_t options = CfgBits(20);
+    options = achkStoScript->isChecked() ? (options | 0x2000) : (options & ~0x2000);
+    options = achkDevLang->isChecked() ? (options | 0x8000) : (options & ~0x8000);
+    SetCfgBits(20, options);
+    CfgInt[60] = position(scmbCsvSep);
+    CfgInt[61] = achkCsvTitle->isChecked() ? 1 : 0;
+    CfgInt[62] = achkCsvScans->isChecked() ? 1 : 0;
+    // The open windows take the colours.
+    if (GridWinState != 0) {
+        if (frmGrid* grid = Forms::find<frmGrid>()) {
+            grid->Repaint();
+            grid->RepaintGrid();
+        }
+    }
+    if (LabWinState != 0) {
+        if (frmLabMode* lab = Forms::find<frmLabMode>()) lab->Repaint();
+    }
+    if (ToolsWinState != 0) {
+        if (frmTools* tools = Forms::find<frmTools>()) tools->Repaint();
+    }
+    openLink();
+    checkSerialPort();
+    // Every file is shown again with the new settings.
+    for (uint8_t slot = 0; slot <= 4; ++slot) {
+        GridShared::FileInfo[slot].NeedsRefresh = true;
+        GraphShared::GraphInfo[slot].NeedsRedraw = true;
+    }
+    if (GridShared::OpenGridCount > 0) {
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
+        const uint8_t current = GridShared::CurGridSlot;
+        GridShared::FileInfo[current].NeedsRefresh = false;
+        GraphShared::RecolorGraph(current);
+        GraphShared::GraphInfo[current].NeedsRedraw = false;
+    }
+    if (MDIMain* main = MDIMain::instance()) {
+        main->Repaint();
+        main->UpdateStatusBar();
+    }
+    atabConfig->hide();
+    unload();
+}
+
+void frmConfigSoft::xcmdCancel_Click() {
+    atabConfig->hide();
+    unload();
+}
+
+bool frmConfigSoft::eventFilter(QObject* watched, QEvent* event) {
+    for (int k = 0; k < 5; ++k) {
+        if (watched != imgTools[k]) continue;
+        if (IconClicked(imgTools[k], event)) imgTools_Click(k);
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        for (QLabel* label : lblAlarmColor)
+            if (watched == label && mouse->button() == Qt::LeftButton) lblColor_Click(label);
+        for (QLabel* label : lblMiscColor)
+            if (watched == label && mouse->button() == Qt::LeftButton) lblColor_Click(label);
+    }
+    return ChildWindow::eventFilter(watched, event);
 }

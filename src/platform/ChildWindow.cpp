@@ -96,6 +96,17 @@ void ChildWindow::placeTwips(QWidget* control, double left, double top, double w
     control->setGeometry(Twips::toPx(left), Twips::toPx(top), Twips::toPx(width), Twips::toPx(height));
 }
 
+bool ChildWindow::IconClicked(QLabel* icon, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        icon->setFrameShape(QFrame::Box);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        icon->setFrameShape(QFrame::NoFrame);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        return mouse->button() == Qt::LeftButton && icon->rect().contains(mouse->position().toPoint());
+    }
+    return false;
+}
+
 void ChildWindow::installDragHandle(QWidget* handle) {
     handle->installEventFilter(this);
 }

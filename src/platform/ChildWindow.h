@@ -46,6 +46,9 @@ public:
 
     // Pressing on handle and moving with the left button held moves the window.
     void installDragHandle(QWidget* handle);
+    // A tool icon's part of an event filter: a single border while the mouse is pressed on it; true
+    // when the left button is released over it (a click).
+    static bool IconClicked(QLabel* icon, QEvent* event);
 
     // The standard look: a title label across a gradient tool bar with the roll-up and close
     // icons on the right; the window's own controls go on body().

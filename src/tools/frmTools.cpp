@@ -28,6 +28,7 @@
 #include "platform/Twips.h"
 #include "tools/FirmwareFile.h"
 #include "tools/ToolsShared.h"
+#include "tools/ToolsTexts.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -222,8 +223,6 @@ void frmTools::Load() {
     CfgWinRect[2] = static_cast<int32_t>(PanelWidth);
     ToolsWinState = 2;
     for (int k = 0; k < 5; ++k) txtAlarm[k]->setText(Basic::LocaleNumberText(CfgSingle[k]));
-    static constexpr int statTitles[6] = {185, 184, 186, 187, 188, 189};
-    for (int k = 0; k < 6; ++k) lblStatTitle[k]->setText(LanguageManager::LangText[statTitles[k]]);
     const int32_t enables = CfgBits(7);
     MDIMain* main = MDIMain::instance();
     for (int k = 0; k < 4; ++k) {
@@ -233,6 +232,7 @@ void frmTools::Load() {
         if (main) main->txtAlarm[k]->setEnabled(on);
     }
     Repaint();
+    LanguageManager::ApplyToolsTexts(*this);
     if (DualComm::Connected)
         DoFusion();
     else

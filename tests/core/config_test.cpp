@@ -6,9 +6,7 @@
 
 #include <QStringList>
 #include <QTimeZone>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 using namespace ConfigManager;
 
@@ -271,20 +269,69 @@ TEST_F(ConfigTest, ThresholdsAreWrittenInTheLocaleForm) {
     EXPECT_EQ(fields[56], "32768");
 }
 
+// The fields written as invariant number text come back with their fraction under a decimal-comma
+// locale; the thresholds, written in the locale's form, are read in it.
+TEST_F(ConfigTest, InvariantFieldsReadBackUnderADecimalCommaLocale) {
+    TestSupport::LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));
+    CfgSingle[40] = 0.5f;
+    CfgSingle[30] = 1234.25f;
+    CfgSingle[1] = 2.5f;
+    ASSERT_TRUE(SaveConfig());
+    const QStringList fields = QString::fromLatin1(fileBytes()).split('|');
+    EXPECT_EQ(fields[42], "0.5");
+    EXPECT_EQ(fields[16], "2,5");
+    Reset();
+    LoadConfig();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    EXPECT_EQ(CfgSingle[40], 0.5f);
+    EXPECT_EQ(CfgSingle[30], 1234.25f);
+    EXPECT_EQ(CfgSingle[1], 2.5f);
+}
+
+TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("no fields here\r\n")}) {
+        resetAll();
+        boxes.shown.clear();
+        writeFile(bytes);
+        LoadConfig();
+        ASSERT_EQ(boxes.shown.size(), 1u) << bytes.constData();
+        EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
+        EXPECT_TRUE(boxes.shown[0].text.startsWith("13 ")) << boxes.shown[0].text.toStdString();
+        EXPECT_EQ(CfgColor[0], 0);
+        EXPECT_EQ(fileBytes(), bytes) << "the reader leaves the file as it was";
+    }
+}
+
+// The settings file that comes with the program: every field reads, and it holds the default
+// colours, one language with nine free slots and the start values of a first run.
+TEST_F(ConfigTest, DefaultSettingsFileOfTheProgram) {
+    folder.copyData("Tarnovista.cfg");
+    LoadConfig();
+    EXPECT_TRUE(boxes.shown.empty());
+    const std::pair<int, int32_t> colors[] = {{0, 0x8476FE},  {1, 0x68BEFD},  {2, 0xC2F7FE},  {3, 0xD7E6FF},
+                                              {13, 0xFEFEF1}, {14, 0xFDECDB}, {19, 0xFDF7D9}, {20, 0xC5FCC6}};
+    for (const auto& [element, color] : colors) EXPECT_EQ(CfgColor[element], color) << element;
+    EXPECT_EQ(CfgLangList[0], 0);
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(CfgLangList[k], 255) << k;
+    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(CfgInt[4], 3);
+    EXPECT_EQ(CfgInt[6] & 1, 1);
+    // Written back, the file is the same.
+    ASSERT_TRUE(SaveConfig());
+    QFile original(TestSupport::SourceDataDir() + "/Tarnovista.cfg");
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fileBytes(), original.readAll());
+}
+
 TEST_F(ConfigTest, FailedSaveLeavesTheOldFile) {
     writeFile(numberedFile());
     const QByteArray before = fileBytes();
     fillDistinct();
-    // Writes beyond a few bytes fail, whatever the user's rights.
-    struct rlimit old {};
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    const bool saved = SaveConfig();
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    bool saved = false;
+    {
+        TestSupport::FileSizeLimitScope limit(16); // writes beyond a few bytes fail
+        saved = SaveConfig();
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(fileBytes(), before);
     ASSERT_EQ(boxes.shown.size(), 1u);

@@ -1,0 +1,366 @@
+// The native data file's writer and the number and text forms of its tokens.
+#include "data/DataFile.h"
+
+#include "core/UnitManager.h"
+#include "data/GridShared.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+namespace GridShared {
+
+namespace {
+
+const QString FillerToken = QStringLiteral("0000");
+constexpr int DeviceFillers = 11;
+constexpr int GlobalFillers = 12;
+
+// Tokens of a file, each ended by "|" as it is added.
+class TokenWriter {
+public:
+    void add(const QString& token) {
+        text_ += token;
+        text_ += QLatin1Char('|');
+    }
+    void text(const QString& t) { add(TokenText(t)); }
+    void plain(float v) { add(PlainNumberText(v)); }
+    void plain(int32_t v) { add(PlainNumberText(v)); }
+    void whole(int32_t v) { add(QString::number(v)); }
+    void fillers(int n) {
+        for (int k = 0; k < n; ++k) add(FillerToken);
+    }
+    void unit(const UnitManager::UnitDef& u) {
+        add(u.InUse ? QStringLiteral("1") : QStringLiteral("0"));
+        plain(int32_t{u.Decimals});
+        plain(u.Threshold);
+        plain(u.Min);
+        plain(u.Max);
+        text(u.Symbol);
+        text(u.Name);
+        plain(int32_t{u.ConvId});
+        plain(int32_t{u.Exponent});
+    }
+    QString& result() { return text_; }
+
+private:
+    QString text_;
+};
+
+// A device value written as a number: " 0" for one that is not a number.
+int32_t DeviceNumber(const DevScript::DevValue& value) {
+    return DevScript::ValueNumber(value).value_or(0);
+}
+
+// The serial number as the whole-number text a reader takes back; " 0" for any other text.
+QString SerialText(const DevScript::DevValue& value) {
+    const QString text = DevScript::ValueText(value).trimmed();
+    bool ok = false;
+    text.toInt(&ok);
+    return ok ? QString::number(text.toInt()) : PlainNumberText(int32_t{0});
+}
+
+void AddDevice(TokenWriter& out) {
+    const auto& dv = DevScript::DevVar;
+    out.add(QStringLiteral("!_Device_!"));
+    out.text(DevScript::ValueText(dv[0][16].Value));
+    out.text(DevScript::ValueText(dv[0][17].Value));
+    out.text(DevScript::ValueText(dv[0][18].Value));
+    out.add(SerialText(dv[0][22].Value));
+    out.text(DevScript::ValueText(dv[2][16].Value));
+    out.plain(DeviceNumber(dv[2][18].Value));
+    out.plain(DeviceNumber(dv[2][19].Value));
+    out.plain(DevCommands::ModelCode);
+    out.plain(DevCommands::VersionBuild);
+    out.plain(DevCommands::Enables);
+    out.fillers(DeviceFillers);
+}
+
+void AddGlobal(TokenWriter& out, uint8_t slot) {
+    const FileInfoRec& info = FileInfo[slot];
+    out.add(QStringLiteral("!_Global_!"));
+    out.plain(static_cast<int32_t>(Cells[slot].size() - 1));
+    out.text(DevScript::ValueText(DevScript::DevVar[2][17].Value));
+    out.text(info.Name);
+    out.whole(info.RowLabelFirst);
+    out.whole(info.RowLabelStep);
+    out.text(info.DateText);
+    out.whole(info.LineCount);
+    out.whole(info.ViewTopRow);
+    out.whole(info.ViewLeftCol);
+    out.whole(info.MaxLineLen);
+    out.whole(info.Start);
+    out.whole(info.Size);
+    out.text(info.ExtraText);
+    out.whole(info.ExtraMode);
+    out.whole(info.ViewRow);
+    out.whole(info.ViewCol);
+    out.fillers(GlobalFillers);
+}
+
+void AddUnitsAndLabels(TokenWriter& out) {
+    out.add(QStringLiteral("!_Units_!"));
+    for (const auto& unit : UnitManager::Units) out.unit(unit);
+    out.add(QStringLiteral("!_GridLabels_!"));
+    for (int k = 0; k < 16; ++k) {
+        out.text(DevScript::ParamName0[k]);
+        out.text(DevScript::ParamName1[k]);
+        out.text(DevScript::ParamName2[k]);
+        out.unit(UnitManager::ParamUnits[k]);
+    }
+}
+
+// A picture path's file name: the text after its last "/" or "\".
+QString BareName(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+// One file as the file system knows it, to tell whether two paths are the same file.
+QString FileKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// "name_2.ext" for the second source of a name, and so on.
+QString NumberedName(const QString& name, int n) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = QStringLiteral("_%1").arg(n);
+    return dot > 0 ? name.left(dot) + suffix + name.mid(dot) : name + suffix;
+}
+
+// The cell pictures of a save: the token of each picture record, and the copies to make into the
+// images folder. The copies are staged under temporary names and put in place only after the data
+// file is written, so a failed save leaves the folder as it was.
+class PictureCopies {
+public:
+    explicit PictureCopies(const QString& imagesPath) : dir_(imagesPath) {}
+    ~PictureCopies() { discard(); }
+    PictureCopies(const PictureCopies&) = delete;
+    PictureCopies& operator=(const PictureCopies&) = delete;
+
+    // Decides every picture's name; tokens[index] holds the token of record index.
+    void plan(uint8_t slot, std::map<size_t, QString>& tokens) {
+        struct Picture {
+            size_t index;
+            QString source;
+            QString name;
+        };
+        std::vector<Picture> pictures;
+        const auto& cells = Cells[slot];
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (!(cells[i].Flags & MarkPicture)) continue;
+            const int16_t idx = cells[i].ImageIdx;
+            const QString source = idx >= 1 && idx <= MaxImages ? ImagePaths[slot][idx] : QString();
+            // The name as a reader gets it back from the file.
+            const QString name = CodePage::ToUnicode(CodePage::FromUnicode(TokenText(BareName(source))));
+            pictures.push_back({i, source, name});
+        }
+        // Pictures already in the folder keep their names; no copy may land on them.
+        std::map<QString, QString> sourceOfName;
+        std::map<QString, QString> nameOfSource;
+        for (const Picture& p : pictures) {
+            if (p.name.trimmed().isEmpty()) continue;
+            const QString key = FileKey(p.source);
+            if (key == FileKey(dir_.filePath(p.name))) {
+                sourceOfName[p.name] = key;
+                nameOfSource[key] = p.name;
+            }
+        }
+        for (const Picture& p : pictures) {
+            if (p.name.trimmed().isEmpty()) {
+                tokens[p.index] = QString(); // no picture
+                continue;
+            }
+            const QString key = FileKey(p.source);
+            auto known = nameOfSource.find(key);
+            if (known == nameOfSource.end()) {
+                QString name = p.name;
+                for (int n = 2; sourceOfName.count(name) && sourceOfName[name] != key; ++n)
+                    name = NumberedName(p.name, n);
+                sourceOfName[name] = key;
+                known = nameOfSource.emplace(key, name).first;
+                copies_.push_back({p.source, name, QString()});
+            }
+            tokens[p.index] = known->second;
+        }
+    }
+
+    bool any() const { return !copies_.empty(); }
+
+    // Copies every picture to a temporary file in the images folder.
+    FileResult stage() {
+        for (Copy& c : copies_) {
+            QFile source(c.source);
+            if (!source.open(QIODevice::ReadOnly))
+                return FileResult::Failed(QStringLiteral("The picture %1 could not be read: %2")
+                                              .arg(QDir::toNativeSeparators(c.source), source.errorString()));
+            const QByteArray bytes = source.readAll();
+            QTemporaryFile staged(dir_.filePath(QStringLiteral(".picture-XXXXXX")));
+            staged.setAutoRemove(false);
+            if (!staged.open())
+                return FileResult::Failed(QStringLiteral("The picture %1 could not be copied: %2")
+                                              .arg(c.name, staged.errorString()));
+            c.staged = staged.fileName();
+            if (staged.write(bytes) != bytes.size() || !staged.flush()) {
+                return FileResult::Failed(QStringLiteral("The picture %1 could not be copied: %2")
+                                              .arg(c.name, staged.errorString()));
+            }
+        }
+        return {};
+    }
+
+    // Puts the staged copies in place of their names.
+    FileResult commit() {
+        for (Copy& c : copies_) {
+            std::error_code error;
+            std::filesystem::rename(QFile::encodeName(c.staged).toStdString(),
+                                    QFile::encodeName(dir_.filePath(c.name)).toStdString(), error);
+            if (error)
+                return FileResult::Failed(QStringLiteral("The picture %1 could not be put in place: %2")
+                                              .arg(c.name, QString::fromStdString(error.message())));
+            c.staged.clear();
+        }
+        return {};
+    }
+
+    void discard() {
+        for (Copy& c : copies_) {
+            if (!c.staged.isEmpty()) QFile::remove(c.staged);
+            c.staged.clear();
+        }
+    }
+
+private:
+    struct Copy {
+        QString source;
+        QString name;
+        QString staged;
+    };
+    QDir dir_;
+    std::vector<Copy> copies_;
+};
+
+// The Grid and Scans sections; false when a scan's points have no end within the table.
+bool AddGridAndScans(TokenWriter& out, uint8_t slot, const std::map<size_t, QString>& pictures) {
+    const auto& cells = Cells[slot];
+    out.add(QStringLiteral("!_Grid_!"));
+    const QString blank = QStringLiteral(" ");
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const CellRec& r = cells[i];
+        out.plain(r.Value);
+        out.plain(int32_t{r.Unit});
+        out.plain(r.Flags);
+        out.plain(r.Extra);
+        if (r.Flags & MarkComment)
+            out.text(r.CommentIdx >= 0 && r.CommentIdx <= MaxComments ? Comments[slot][r.CommentIdx]
+                                                                      : QString());
+        else
+            out.add(blank);
+        if (r.Flags & MarkPicture)
+            out.add(pictures.at(i));
+        else
+            out.add(blank);
+    }
+    out.add(QStringLiteral("!_Scans_!"));
+    for (const CellRec& r : cells) {
+        if (!(r.Flags & ItemScan)) continue;
+        for (int32_t k = r.Extra;; ++k) {
+            if (k < 0 || k > MaxScans) return false;
+            out.plain(Scans[slot][k]);
+            if (Scans[slot][k] == ScanEnd) break;
+        }
+    }
+    out.add(QStringLiteral("!_End_!"));
+    return true;
+}
+
+} // namespace
+
+QString PlainNumberText(int32_t v) {
+    return v < 0 ? QString::number(v) : QLatin1Char(' ') + QString::number(v);
+}
+
+QString TokenText(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == QLatin1Char('|')) {
+            out += QChar(0xA6);
+        } else if (ch.unicode() < 32) {
+            // A CR LF pair is one line break: one blank.
+            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+            out += QLatin1Char(' ');
+        } else {
+            out += ch;
+        }
+    }
+    if (out.startsWith(QStringLiteral("!_"))) out.prepend(QLatin1Char(' '));
+    return out;
+}
+
+QString DataFileName(const QString& fileName) {
+    const QString name = fileName.trimmed();
+    return name.contains(QLatin1Char('.')) ? name : name + QStringLiteral(".wxx");
+}
+
+QString ImagesFolderName(const QString& fileName) {
+    return fileName.section(QLatin1Char('.'), 0, 0) + QStringLiteral("_Images");
+}
+
+FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fileName) {
+    const QString name = DataFileName(fileName);
+    const QString path = QDir(folder).filePath(name);
+    auto failed = [&](const QString& why) {
+        return FileResult::Failed(
+            QStringLiteral("%1 was not saved. %2").arg(QDir::toNativeSeparators(path), why));
+    };
+    if (slot >= SlotCount || Cells[slot].empty())
+        return failed(QStringLiteral("The file slot holds no data."));
+
+    TokenWriter out;
+    AddDevice(out);
+    AddGlobal(out, slot);
+    AddUnitsAndLabels(out);
+
+    const QString imagesPath = QDir(folder).filePath(ImagesFolderName(name));
+    const bool madeFolder = !QFileInfo::exists(imagesPath) && QDir().mkdir(imagesPath);
+    auto undoFolder = [&] {
+        if (madeFolder) QDir().rmdir(imagesPath);
+    };
+    PictureCopies pictures(imagesPath);
+    std::map<size_t, QString> tokens;
+    pictures.plan(slot, tokens);
+    if (!AddGridAndScans(out, slot, tokens)) {
+        undoFolder();
+        return failed(QStringLiteral("A scan's points have no end."));
+    }
+    out.result() += QStringLiteral("\r\n");
+
+    if (FileResult staged = pictures.stage(); !staged.ok) {
+        pictures.discard();
+        undoFolder();
+        return failed(staged.failure);
+    }
+    QString error;
+    if (!Files::WriteFileAtomically(path, CodePage::FromUnicode(out.result()), &error)) {
+        pictures.discard();
+        undoFolder();
+        return failed(QStringLiteral("The file could not be written: %1").arg(error));
+    }
+    if (FileResult placed = pictures.commit(); !placed.ok) return failed(placed.failure);
+    return {};
+}
+
+} // namespace GridShared

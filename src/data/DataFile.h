@@ -1,0 +1,76 @@
+#pragma once
+// The native data file: one line of "|"-ended tokens in sections from "!_Device_!" to "!_End_!",
+// single-byte text of the code page, with a folder of the cell pictures beside it (the file name up
+// to its first "." followed by "_Images"). A file holds a slot's record stream and header together
+// with the instrument description, the unit tables and the parameter names needed to show it
+// without an instrument. The CSV export of a slot's grid lives here too.
+//
+// Saving never loses a file: the text is built whole, pictures are copied under temporary names,
+// and the data file replaces the old one only when every byte is written. Reading is all or
+// nothing: the sections fill a scratch copy that becomes the slot and the shared tables only at the
+// end tag.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace GridShared {
+
+// How a file operation ended: ok, or why not (a sentence for the user, in English).
+struct FileResult {
+    bool ok = true;
+    QString failure;
+    static FileResult Failed(const QString& why) { return {false, why}; }
+};
+
+// The reading of "|"-ended tokens over the bytes of a file. Bytes below 32 are dropped; every
+// other byte is the character of the code page. A file that ends before a "|" ends the reading:
+// the text gathered is dropped and AtEnd() becomes true for good.
+class TokenReader {
+public:
+    explicit TokenReader(const QByteArray& bytes) : bytes_(bytes) {}
+    QString ReadToken();
+    bool AtEnd() const { return atEnd_; }
+
+private:
+    const QByteArray& bytes_;
+    qsizetype pos_ = 0;
+    bool atEnd_ = false;
+};
+
+// Puts "a. m." and "p. m." of a time into the "a.m."/"p.m." form before the date conversion: the
+// text up to the first " m" (a blank and a small m) followed by "m.", unless that lies within the
+// first three characters or there is none.
+QString FixAmPm(const QString& text);
+// The date text of a file, as the program writes dates now: read in the user's locale, else as
+// day/month/year, month/day/year or ISO; a text no form reads is kept as it stands.
+QString ReadDateText(const QString& text);
+
+// A whole number as plain number text (GridShared.h has the single's): a blank before a value
+// that is not negative.
+QString PlainNumberText(int32_t v);
+// A text as a token: "|" becomes "¦", a line break one blank, other characters below 32 blanks, and
+// a text that would begin with "!_" (a section tag) gets a leading blank.
+QString TokenText(const QString& text);
+
+// The file name a save writes: blanks trimmed, ".wxx" appended when it holds no ".".
+QString DataFileName(const QString& fileName);
+// The images folder of a data file name: its name up to the first "." followed by "_Images".
+QString ImagesFolderName(const QString& fileName);
+
+// Writes slot to folder/fileName (".wxx" added to a name without "."), its pictures into the images
+// folder beside it. On failure the old file and the images folder are as they were.
+FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fileName);
+
+// Reads folder/fileName into slot, which must be free. On success the slot holds the file (in
+// use, from disk), the shared unit tables, parameter names, scan label and FileDevInfo are the
+// file's and FileDevLoaded is set; on failure nothing has changed.
+FileResult ReadDataFile(uint8_t slot, const QString& folder, const QString& fileName);
+// The same over the bytes of a file; imagesFolder is where its pictures lie, name its slot name.
+FileResult ReadDataBytes(uint8_t slot, const QByteArray& bytes, const QString& imagesFolder,
+                         const QString& name);
+
+// Writes the texts of slot's grid as CSV to path, with the separator, title line and scan lines
+// the settings ask for (CfgInt 60, 61, 62).
+FileResult ExportCsv(uint8_t slot, const QString& path);
+
+} // namespace GridShared

@@ -1,0 +1,494 @@
+// The native data file's reader: tokens, number and date conversions, and the sections read into a
+// scratch copy that becomes the slot and the shared tables at the end tag.
+#include "core/UnitManager.h"
+#include "data/DataFile.h"
+#include "data/GridShared.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "link/DualComm.h"
+#include "platform/Basic.h"
+#include "platform/CodePage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace GridShared {
+
+QString TokenReader::ReadToken() {
+    if (atEnd_) return QString();
+    QString text;
+    while (pos_ < bytes_.size()) {
+        const auto byte = static_cast<uint8_t>(bytes_.at(pos_++));
+        if (byte == '|') return text;
+        if (byte >= 32) text += CodePage::ToChar(byte);
+    }
+    atEnd_ = true;
+    return QString();
+}
+
+QString FixAmPm(const QString& text) {
+    const qsizetype p = text.indexOf(QStringLiteral(" m")) + 1; // 1-based; 0 when there is none
+    if (p <= 3) return text;
+    return text.left(p - 1) + QStringLiteral("m.");
+}
+
+namespace {
+
+// Two-digit years are this century's.
+QDateTime WithCentury(QDateTime when, const QString& format) {
+    if (when.isValid() && !format.contains(QStringLiteral("yyyy")) && when.date().year() < 2000)
+        when = when.addYears(100);
+    return when;
+}
+
+QDateTime TryFormats(const QString& text, const QStringList& dates, const QStringList& times,
+                     const QLocale& locale) {
+    for (const QString& date : dates) {
+        for (const QString& time : times) {
+            const QString format = time.isEmpty() ? date : date + QLatin1Char(' ') + time;
+            const QDateTime when = locale.toDateTime(text, format);
+            if (when.isValid()) return WithCentury(when, format);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QString ReadDateText(const QString& token) {
+    const QString text = FixAmPm(token).trimmed();
+    const QLocale locale;
+    QDateTime when;
+    for (const QString& candidate : {token.trimmed(), text}) {
+        for (auto form : {QLocale::ShortFormat, QLocale::LongFormat}) {
+            const QStringList times = {locale.timeFormat(form), QString()};
+            when = TryFormats(candidate, {locale.dateFormat(form)}, times, locale);
+            if (!when.isValid())
+                when = WithCentury(locale.toDateTime(candidate, form), locale.dateTimeFormat(form));
+            if (when.isValid()) break;
+        }
+        if (when.isValid()) break;
+    }
+    if (!when.isValid()) {
+        // a.m. and p.m. as the fixed forms read them.
+        QString fixed = text;
+        fixed.replace(QStringLiteral("a.m."), QStringLiteral("AM"), Qt::CaseInsensitive);
+        fixed.replace(QStringLiteral("p.m."), QStringLiteral("PM"), Qt::CaseInsensitive);
+        const QStringList times = {QString(), QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"),
+                                   QStringLiteral("h:mm AP"), QStringLiteral("h:mm:ss AP")};
+        QStringList dayFirst, monthFirst;
+        for (const QString& sep : {QStringLiteral("/"), QStringLiteral("."), QStringLiteral("-")}) {
+            for (const QString& year : {QStringLiteral("yyyy"), QStringLiteral("yy")}) {
+                dayFirst << QStringLiteral("d%1M%1%2").arg(sep, year);
+                monthFirst << QStringLiteral("M%1d%1%2").arg(sep, year);
+            }
+        }
+        const QLocale c = QLocale::c();
+        when = TryFormats(fixed, dayFirst, times, c);
+        if (!when.isValid()) when = TryFormats(fixed, monthFirst, times, c);
+        if (!when.isValid()) when = QDateTime::fromString(text, Qt::ISODate);
+        if (!when.isValid()) when = TryFormats(text, {QStringLiteral("yyyy-MM-dd")}, times, c);
+    }
+    return when.isValid() ? DevScript::DateTimeText(when) : token;
+}
+
+namespace {
+
+const QRegularExpression& NumberPattern() {
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    return pattern;
+}
+
+double ParseDouble(const QString& text) {
+    const QByteArray latin = text.toLatin1();
+    double v = 0;
+    const char* begin = latin.constData();
+    if (*begin == '+') ++begin;
+    const auto [end, error] = std::from_chars(begin, latin.constData() + latin.size(), v);
+    (void)end;
+    if (error == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
+    return v;
+}
+
+// A number read as the file's numbers are: blanks skipped, "." as decimal point, the reading ends
+// at the first character that cannot continue the number; 0 when there is none.
+double LeadingNumber(const QString& token) {
+    qsizetype start = 0;
+    while (start < token.size() && token.at(start) == QLatin1Char(' ')) ++start;
+    const auto match = NumberPattern().match(token.mid(start));
+    return match.hasMatch() ? ParseDouble(match.captured(0)) : 0.0;
+}
+
+// A whole number: the token must be a number (sign, digits, "." fraction, exponent, blanks around
+// it); a fraction rounds to even.
+std::optional<int32_t> WholeNumber(const QString& token) {
+    const QString text = token.trimmed();
+    const auto match = NumberPattern().match(text);
+    if (!match.hasMatch() || match.capturedLength(0) != text.size()) return std::nullopt;
+    return Basic::CLng(ParseDouble(text));
+}
+
+template <class T> std::optional<T> Rounded(double v) {
+    const double r = Basic::RoundHalfEven(v);
+    if (!std::isfinite(r) || r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max())
+        return std::nullopt;
+    return static_cast<T>(r);
+}
+
+// The file's contents as they are read, taken over only when the end tag is reached.
+struct Scratch {
+    std::vector<CellRec> cells;
+    std::array<int32_t, MaxRowStart + 1> rowStart{};
+    std::array<int32_t, MaxRowStart + 1> rowParam{};
+    std::vector<float> scans;
+    std::array<QString, MaxComments + 1> comments;
+    int16_t commentCount = 1;
+    std::array<QString, MaxImages + 1> images;
+    int16_t imageCount = 1;
+    FileInfoRec info;
+    bool globalRead = false;
+    std::array<QVariant, 21> devInfo = FileDevInfo;
+    QString scanLabel;
+    UnitManager::UnitTable units = UnitManager::Units;
+    UnitManager::UnitTable paramUnits = UnitManager::ParamUnits;
+    std::array<QString, 16> names0 = DevScript::ParamName0;
+    std::array<QString, 16> names1 = DevScript::ParamName1;
+    std::array<QString, 16> names2 = DevScript::ParamName2;
+};
+
+// A token as a message quotes it: its start only, for a token may run over the whole file.
+QString Quoted(const QString& token) {
+    constexpr int Shown = 40;
+    return QLatin1Char('"') + (token.size() > Shown ? token.left(Shown) + QStringLiteral("...") : token) +
+           QLatin1Char('"');
+}
+
+// The picture of a token: its last path component, never a way out of the images folder; empty
+// when it names no file.
+QString PictureName(const QString& token) {
+    const qsizetype cut = std::max(token.lastIndexOf(QLatin1Char('/')), token.lastIndexOf(QLatin1Char('\\')));
+    const QString name = token.mid(cut + 1);
+    if (name.trimmed().isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) return {};
+    for (QChar ch : name)
+        if (ch.unicode() < 32) return {};
+    return name;
+}
+
+class Reader {
+public:
+    Reader(const QByteArray& bytes, QString imagesFolder) : tokens_(bytes), images_(std::move(imagesFolder)) {
+        // A record takes six tokens of at least one byte each.
+        maxRecords_ = std::min<qsizetype>(bytes.size() / 6, 1'000'000);
+    }
+
+    bool read(Scratch& s) {
+        QString t = next();
+        while (!failed()) {
+            const QString tag = t.toUpper();
+            if (tag == QStringLiteral("!_DEVICE_!")) {
+                readDevice(s);
+                t = next();
+            } else if (tag == QStringLiteral("!_GLOBAL_!")) {
+                readGlobal(s);
+                t = next();
+            } else if (tag == QStringLiteral("!_UNITS_!")) {
+                t = readUnits(s);
+            } else if (tag == QStringLiteral("!_GRIDLABELS_!")) {
+                t = readLabels(s);
+            } else if (tag == QStringLiteral("!_GRID_!")) {
+                t = readGrid(s);
+            } else if (tag == QStringLiteral("!_SCANS_!")) {
+                t = readScans(s);
+            } else if (tag == QStringLiteral("!_END_!")) {
+                return finish(s);
+            } else {
+                t = next();
+            }
+        }
+        return false;
+    }
+
+    bool failed() const { return !why_.isEmpty(); }
+    const QString& why() const { return why_; }
+
+private:
+    QString next() {
+        if (failed()) return QString();
+        QString t = tokens_.ReadToken();
+        if (tokens_.AtEnd()) fail(QStringLiteral("The file ends before its end tag."));
+        return t;
+    }
+    void fail(const QString& why) {
+        if (!failed()) why_ = why;
+    }
+    std::optional<int32_t> whole(const QString& what) {
+        const QString t = next();
+        const auto v = WholeNumber(t);
+        if (!v && !failed()) fail(QStringLiteral("%1 is not a whole number: %2.").arg(what, Quoted(t)));
+        return v;
+    }
+    template <class T> T number(const QString& what) {
+        const QString t = next();
+        const auto v = Rounded<T>(LeadingNumber(t));
+        if (!v && !failed()) fail(QStringLiteral("%1 is out of its range: %2.").arg(what, Quoted(t)));
+        return v.value_or(T{});
+    }
+    float single(const QString& t, const QString& what) {
+        const double v = LeadingNumber(t);
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+            fail(QStringLiteral("%1 is out of its range: %2.").arg(what, Quoted(t)));
+            return 0;
+        }
+        return static_cast<float>(v);
+    }
+
+    void readDevice(Scratch& s) {
+        // Tokens 11..21 are fillers, each read into entry 20.
+        for (int k = 0; k < 21 && !failed(); ++k) {
+            if (k == 0 || k == 1 || k == 2 || k == 4) {
+                s.devInfo[k] = next();
+            } else if (const auto v = whole(QStringLiteral("A device value"))) {
+                s.devInfo[k < 10 ? k : 20] = *v;
+            }
+        }
+    }
+
+    void readGlobal(Scratch& s) {
+        const auto n = whole(QStringLiteral("The record count"));
+        if (!n) return;
+        if (*n < 0 || *n > maxRecords_) {
+            fail(QStringLiteral("The record count %1 does not fit the file.").arg(*n));
+            return;
+        }
+        s.cells.assign(static_cast<size_t>(*n) + 2, CellRec());
+        s.scanLabel = next();
+        next(); // the name written; the slot takes the file's own name
+        FileInfoRec& info = s.info;
+        info.RowLabelFirst = number<uint8_t>(QStringLiteral("The first row label"));
+        info.RowLabelStep = number<uint8_t>(QStringLiteral("The row label step"));
+        info.DateText = ReadDateText(next());
+        info.LineCount = number<int16_t>(QStringLiteral("The line count"));
+        info.ViewTopRow = number<int16_t>(QStringLiteral("The top row"));
+        info.ViewLeftCol = number<int16_t>(QStringLiteral("The left column"));
+        info.MaxLineLen = number<int16_t>(QStringLiteral("The longest line"));
+        info.Start = whole(QStringLiteral("The start")).value_or(0);
+        info.Size = number<int32_t>(QStringLiteral("The size"));
+        info.ExtraText = next();
+        info.ExtraMode = number<uint8_t>(QStringLiteral("The extras mode"));
+        info.ViewRow = number<int16_t>(QStringLiteral("The current row"));
+        info.ViewCol = number<int16_t>(QStringLiteral("The current column"));
+        info.InUse = true;
+        info.FromDisk = true;
+        s.globalRead = true;
+        for (int k = 0; k < 12 && !failed(); ++k) whole(QStringLiteral("A filler"));
+    }
+
+    // The 8 tokens of a unit after its first.
+    void readUnit(const QString& first, UnitManager::UnitDef& u) {
+        u.InUse = LeadingNumber(first) == 1;
+        const auto decimals = whole(QStringLiteral("A unit's decimals"));
+        if (decimals && (*decimals < 0 || *decimals > 255))
+            fail(QStringLiteral("A unit's decimals are out of range."));
+        u.Decimals = static_cast<uint8_t>(decimals.value_or(0));
+        u.Threshold = whole(QStringLiteral("A unit's threshold")).value_or(0);
+        u.Min = whole(QStringLiteral("A unit's minimum")).value_or(0);
+        u.Max = whole(QStringLiteral("A unit's maximum")).value_or(0);
+        u.Symbol = next();
+        u.Name = next();
+        u.ConvId = number<uint8_t>(QStringLiteral("A unit's conversion"));
+        u.Exponent = number<uint8_t>(QStringLiteral("A unit's exponent"));
+    }
+
+    QString readUnits(Scratch& s) {
+        for (int k = 0; k < 16; ++k) {
+            const QString t = next();
+            if (failed() || t.startsWith(QStringLiteral("!_"))) return t;
+            readUnit(t, s.units[k]);
+        }
+        return next();
+    }
+
+    QString readLabels(Scratch& s) {
+        for (int k = 0; k < 16; ++k) {
+            const QString t = next();
+            if (failed() || t.startsWith(QStringLiteral("!_"))) return t;
+            s.names0[k] = t;
+            s.names1[k] = next();
+            s.names2[k] = next();
+            readUnit(next(), s.paramUnits[k]);
+        }
+        return next();
+    }
+
+    QString readGrid(Scratch& s) {
+        s.commentCount = 1;
+        s.imageCount = 1;
+        size_t i = 0;
+        int line = 0;
+        int lineValues = 0;
+        while (true) {
+            const QString t = next();
+            if (failed() || t.startsWith(QStringLiteral("!_"))) return t;
+            if (!s.globalRead) {
+                fail(QStringLiteral("A record comes before the Global section."));
+                return {};
+            }
+            if (i >= s.cells.size()) {
+                fail(QStringLiteral("The file holds more records than it declares."));
+                return {};
+            }
+            CellRec& r = s.cells[i];
+            r.Value = single(t, QStringLiteral("A value"));
+            r.Unit = number<uint8_t>(QStringLiteral("A unit"));
+            if (r.Unit > 15) fail(QStringLiteral("A record's unit %1 is out of range.").arg(r.Unit));
+            r.Flags = whole(QStringLiteral("A record's flags")).value_or(0);
+            if (r.Flags == 0) r.Flags = ItemEmpty;
+            r.Extra = whole(QStringLiteral("A record's extra")).value_or(0);
+            const QString comment = next();
+            const QString picture = next();
+            if (failed()) return {};
+            if (r.Flags == ItemRowStart) {
+                if (line > MaxRowStart) {
+                    fail(QStringLiteral("The file holds more than %1 lines.").arg(MaxRowStart + 1));
+                    return {};
+                }
+                s.rowStart[line++] = static_cast<int32_t>(i);
+                lineValues = 0;
+            }
+            // A line parameter before the line's first value labels the line, as in a download.
+            if (KindOf(r) == ItemParam && r.Extra == TagLineParam && lineValues == 0 && line > 0)
+                s.rowParam[line - 1] = Basic::CLng(r.Value).value_or(NoRowParam);
+            if (KindOf(r) == ItemValue) ++lineValues;
+            r.CommentIdx = 0;
+            if (r.Flags & MarkComment) {
+                if (s.commentCount > MaxComments) {
+                    fail(QStringLiteral("The file holds more than %1 comments.").arg(MaxComments));
+                    return {};
+                }
+                r.CommentIdx = s.commentCount;
+                s.comments[s.commentCount++] = comment;
+            }
+            r.ImageIdx = 0;
+            if (r.Flags & MarkPicture) {
+                const QString name = PictureName(picture);
+                if (name.isEmpty()) {
+                    r.Flags &= ~MarkPicture;
+                } else if (s.imageCount > MaxImages) {
+                    fail(QStringLiteral("The file holds more than %1 pictures.").arg(MaxImages));
+                    return {};
+                } else {
+                    r.ImageIdx = s.imageCount;
+                    s.images[s.imageCount++] = QDir(images_).filePath(name);
+                }
+            }
+            ++i;
+        }
+    }
+
+    QString readScans(Scratch& s) {
+        s.scans.clear();
+        while (true) {
+            const QString t = next();
+            if (failed() || t.startsWith(QStringLiteral("!_"))) return t;
+            s.scans.push_back(single(t, QStringLiteral("A scan point")));
+            // The table is full: the points after it are passed over like any other token.
+            if (s.scans.size() == static_cast<size_t>(MaxScans) + 1) return next();
+        }
+    }
+
+    bool finish(Scratch& s) {
+        if (!s.globalRead) {
+            fail(QStringLiteral("The file has no Global section."));
+            return false;
+        }
+        // A run cut by the end of the table or of the section still ends.
+        if (!s.scans.empty() && s.scans.back() != ScanEnd) {
+            if (s.scans.size() <= static_cast<size_t>(MaxScans))
+                s.scans.push_back(ScanEnd);
+            else
+                s.scans.back() = ScanEnd;
+        }
+        // Each scan record's points are the next run, in record order.
+        size_t run = 0;
+        for (CellRec& r : s.cells) {
+            if (!(r.Flags & ItemScan)) continue;
+            if (run >= s.scans.size()) {
+                fail(QStringLiteral("The file holds more scans than scan points."));
+                return false;
+            }
+            r.Extra = static_cast<int32_t>(run);
+            while (s.scans[run] != ScanEnd) ++run;
+            ++run;
+        }
+        return true;
+    }
+
+    TokenReader tokens_;
+    QString images_;
+    qsizetype maxRecords_ = 0;
+    QString why_;
+};
+
+void TakeOver(uint8_t slot, Scratch& s) {
+    Cells[slot] = std::move(s.cells);
+    RowStart[slot] = s.rowStart;
+    std::fill(RowParam[slot].begin(), RowParam[slot].end(), NoRowParam);
+    std::copy(s.rowParam.begin(), s.rowParam.end(), RowParam[slot].begin());
+    Scans[slot].fill(-1.0f);
+    std::copy(s.scans.begin(), s.scans.end(), Scans[slot].begin());
+    ScanCount[slot] = static_cast<int32_t>(s.scans.size());
+    Comments[slot] = s.comments;
+    CommentCount[slot] = s.commentCount;
+    ImagePaths[slot] = s.images;
+    ImageCount[slot] = s.imageCount;
+    FileInfo[slot] = s.info;
+    FileDevInfo = s.devInfo;
+    DevScript::DevVar[2][17].Value = s.scanLabel;
+    UnitManager::Units = s.units;
+    UnitManager::ParamUnits = s.paramUnits;
+    DevScript::ParamName0 = s.names0;
+    DevScript::ParamName1 = s.names1;
+    DevScript::ParamName2 = s.names2;
+    DualComm::FileDevLoaded = true;
+}
+
+} // namespace
+
+FileResult ReadDataBytes(uint8_t slot, const QByteArray& bytes, const QString& imagesFolder,
+                         const QString& name) {
+    if (slot >= SlotCount) return FileResult::Failed(QStringLiteral("There is no such file slot."));
+    Scratch s;
+    s.rowParam.fill(NoRowParam);
+    s.info.Name = name;
+    Reader reader(bytes, imagesFolder);
+    if (!reader.read(s)) return FileResult::Failed(reader.why());
+    TakeOver(slot, s);
+    return {};
+}
+
+FileResult ReadDataFile(uint8_t slot, const QString& folder, const QString& fileName) {
+    const QString path = QDir(folder).filePath(fileName);
+    auto failed = [&](const QString& why) {
+        return FileResult::Failed(
+            QStringLiteral("%1 could not be opened. %2").arg(QDir::toNativeSeparators(path), why));
+    };
+    const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
+    if (dot < 0) return failed(QStringLiteral("Its name has no extension."));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return failed(file.errorString());
+    file.close();
+    const FileResult result =
+        ReadDataBytes(slot, bytes, QDir(folder).filePath(ImagesFolderName(fileName)), fileName.left(dot));
+    return result.ok ? result : failed(result.failure);
+}
+
+} // namespace GridShared

@@ -1,0 +1,15 @@
+#pragma once
+// Puts the current language's texts on the data window and on the main window's pop-up menus that
+// the data window opens.
+class frmGrid;
+
+namespace LanguageManager {
+
+// Tool tips, statistics captions and key tool tips of the data window, which it also enables and
+// shows; the captions of the file-tab, grid-cell, graph and graph-table pop-up menus, with the
+// entries the program offers enabled and shown.
+void ApplyGridTexts(frmGrid& window);
+// The same on the open data window (nothing when it is not loaded).
+void ApplyGridTexts();
+
+} // namespace LanguageManager

@@ -1,0 +1,83 @@
+#include "mainwindow/DataFileCommands.h"
+
+#include "core/LanguageManager.h"
+#include "data/GridShared.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace DataFileCommands {
+
+QString OpenExtension(const QString& title) {
+    const qsizetype dot = title.indexOf(QLatin1Char('.'));
+    return dot < 0 ? title : title.mid(dot + 1).toUpper();
+}
+
+bool ExtensionAllowed(const QString& extension, const QString& openFileExt) {
+    return openFileExt.isEmpty() || openFileExt == QStringLiteral("*") || extension == openFileExt;
+}
+
+QString OpenFilter() {
+    return LanguageManager::LangText[42] + LanguageManager::LangText[43];
+}
+
+QString SaveFilter(const QString& deviceExtension) {
+    QString ext;
+    for (QChar ch : deviceExtension.trimmed())
+        if (ch.isLetterOrNumber() && ch.unicode() < 128) ext += ch;
+    if (ext.isEmpty()) ext = QStringLiteral("wxx");
+    return LanguageManager::LangText[64] + QStringLiteral(" ") + ext + QStringLiteral(" (*.") + ext +
+           QStringLiteral(");;") + LanguageManager::LangText[65];
+}
+
+bool IsCsvTitle(const QString& title) {
+    return title.right(3).toUpper() == QStringLiteral("CSV");
+}
+
+QString FolderOf(const QString& path) {
+    const QString folder = QFileInfo(path).path();
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString TitleOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+void TakeOverFileInstrument() {
+    const auto& info = GridShared::FileDevInfo;
+    auto& dv = DevScript::DevVar;
+    dv[0][16].Value = info[0].toString();
+    dv[0][17].Value = info[1].toString();
+    dv[0][18].Value = info[2].toString();
+    dv[0][22].Value = static_cast<int32_t>(info[3].toInt());
+    dv[2][16].Value = info[4].toString();
+    dv[2][18].Value = static_cast<int32_t>(info[5].toInt());
+    dv[2][19].Value = static_cast<int32_t>(info[6].toInt());
+    DevCommands::ModelCode = info[7].toInt();
+    DevCommands::VersionBuild = info[8].toInt();
+}
+
+bool LinkedModelDiffers() {
+    return DevScript::ValueText(DevScript::DevVar[0][16].Value) != GridShared::FileDevInfo[0].toString();
+}
+
+General::MessageRequest RefusalMessage() {
+    const auto& t = LanguageManager::LangText;
+    General::MessageRequest message;
+    message.kind = General::MessageKind::Refused;
+    message.title = t[490];
+    message.text = t[491] + QStringLiteral("\r\n") + t[492];
+    return message;
+}
+
+General::MessageRequest FailureMessage(int titleText, const QString& failure) {
+    General::MessageRequest message;
+    message.kind = General::MessageKind::Error;
+    message.title = LanguageManager::LangText[titleText];
+    message.text = failure;
+    return message;
+}
+
+} // namespace DataFileCommands

@@ -1,0 +1,37 @@
+#pragma once
+// The decisions behind the main window's data-file commands (open, save, the refusal and failure
+// messages, taking the instrument description from a file), apart from the window.
+#include "core/MessageRequest.h"
+
+#include <QString>
+
+namespace DataFileCommands {
+
+// The extension of a chosen file title: everything after its first ".", in capitals; a title
+// without "." is taken whole, as typed.
+QString OpenExtension(const QString& title);
+// Whether a file of that extension may open beside the files open now ("*" or nothing: no file
+// open, any extension).
+bool ExtensionAllowed(const QString& extension, const QString& openFileExt);
+// The open dialog's filter: texts 42 and 43.
+QString OpenFilter();
+// The save dialog's filter: the instrument's data files (its extension, letters and digits only;
+// "wxx" when none is left), then text 65.
+QString SaveFilter(const QString& deviceExtension);
+// A title whose last three characters are "CSV" in any case is saved as CSV.
+bool IsCsvTitle(const QString& title);
+// The folder of a chosen full path, with its trailing separator, and the file title.
+QString FolderOf(const QString& path);
+QString TitleOf(const QString& path);
+
+// The file's instrument description becomes the program's (no instrument is linked).
+void TakeOverFileInstrument();
+// A linked instrument whose model is not the file's.
+bool LinkedModelDiffers();
+
+// Kind 5 under text 490: texts 491 and 492.
+General::MessageRequest RefusalMessage();
+// Kind 4 under the command's title, saying what failed.
+General::MessageRequest FailureMessage(int titleText, const QString& failure);
+
+} // namespace DataFileCommands

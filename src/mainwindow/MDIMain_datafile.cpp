@@ -1,0 +1,130 @@
+// The main window's data-file commands: open a data file, save the current file as a data file or
+// CSV, keep and restore the pane layout, close the current file.
+#include "core/ConfigManager.h"
+#include "core/General.h"
+#include "core/LanguageManager.h"
+#include "data/DataFile.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "link/DevScript.h"
+#include "link/DualComm.h"
+#include "mainwindow/DataFileCommands.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/CommonDialog.h"
+#include "platform/Forms.h"
+#include "platform/PictureBox.h"
+#include "platform/Twips.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace DataFileCommands;
+
+void MDIMain::OpenDataFile() {
+    using namespace GridShared;
+    const auto& t = LanguageManager::LangText;
+    CommonDialog::Request ask;
+    ask.kind = CommonDialog::Kind::Open;
+    ask.title = t[41];
+    ask.filter = OpenFilter();
+    ask.initDir = ConfigManager::CfgText[0];
+    const CommonDialog::Result chosen = CommonDialog::Show(ask);
+    const QString title = TitleOf(chosen.fileName);
+    if (!chosen.accepted || title.isEmpty()) return;
+
+    const QString extension = OpenExtension(title);
+    if (!ExtensionAllowed(extension, OpenFileExt)) {
+        General::ShowMessage(RefusalMessage());
+        return;
+    }
+    const QString folder = FolderOf(chosen.fileName);
+    ConfigManager::CfgText[0] = folder;
+    // Five files open: the sixth is not opened.
+    if (FindFreeSlot() == NoSlot) return;
+    FileResult read;
+    const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
+        read = ReadDataFile(free, folder, title);
+        return read.ok;
+    });
+    if (slot == NoSlot) {
+        General::ShowMessage(FailureMessage(41, read.failure));
+        return;
+    }
+    OpenFileExt = extension;
+    if (!DualComm::Connected) {
+        TakeOverFileInstrument();
+        UpdateStatusBar();
+        DoFusion();
+    } else if (LinkedModelDiffers()) {
+        // The file stays open.
+        General::ShowMessage(RefusalMessage());
+    }
+}
+
+void MDIMain::SaveDataFile() {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= SlotCount || !FileInfo[slot].InUse) return;
+    const auto& t = LanguageManager::LangText;
+    const QString name = FileInfo[slot].Name.trimmed();
+    CommonDialog::Request ask;
+    ask.kind = CommonDialog::Kind::Save;
+    ask.title = t[62] + QLatin1Char(' ') + name;
+    ask.filter = SaveFilter(DevScript::ValueText(DevScript::DevVar[2][16].Value));
+    ask.fileName = General::SafeFileName(name);
+    ask.initDir = ConfigManager::CfgText[0];
+    const CommonDialog::Result chosen = CommonDialog::Show(ask);
+    const QString title = TitleOf(chosen.fileName);
+    if (!chosen.accepted || title.trimmed().isEmpty()) return;
+
+    const QString folder = FolderOf(chosen.fileName);
+    FileResult saved;
+    if (IsCsvTitle(title)) {
+        ConfigManager::CfgText[2] = folder;
+        saved = ExportCsv(slot, chosen.fileName);
+    } else {
+        ConfigManager::CfgText[0] = folder;
+        saved = WriteDataFile(slot, folder, title);
+    }
+    if (!saved.ok) General::ShowMessage(FailureMessage(62, saved.failure));
+}
+
+namespace {
+int32_t TwipsOf(int px) {
+    return static_cast<int32_t>(std::lround(Twips::fromPx(px)));
+}
+int16_t PaneSize(int32_t twips) {
+    return static_cast<int16_t>(std::clamp<int32_t>(twips, 0, std::numeric_limits<int16_t>::max()));
+}
+} // namespace
+
+void MDIMain::mnuGridFilePopUpSaveOrg_Click() {
+    frmGrid* grid = Forms::find<frmGrid>();
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (!grid || slot >= GridShared::SlotCount) return;
+    auto& rect = ConfigManager::CfgWinRect;
+    const QWidget* panes[] = {grid->picGrid[slot], grid->picGraph[slot]};
+    for (int k = 0; k < 2; ++k) {
+        const QRect g = panes[k]->geometry();
+        rect[28 + 4 * k] = TwipsOf(g.x());
+        rect[29 + 4 * k] = TwipsOf(g.y());
+        rect[30 + 4 * k] = TwipsOf(g.width());
+        rect[31 + 4 * k] = TwipsOf(g.height());
+    }
+}
+
+void MDIMain::mnuGridFilePopUpOpenOrg_Click() {
+    frmGrid* grid = Forms::find<frmGrid>();
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (!grid || slot >= GridShared::SlotCount) return;
+    const auto& rect = ConfigManager::CfgWinRect;
+    grid->picGraph[slot]->move(Twips::toPx(rect[32]), Twips::toPx(rect[33]));
+    grid->ResizeGraph(slot, PaneSize(rect[34]), PaneSize(rect[35]));
+    grid->picGrid[slot]->move(Twips::toPx(rect[28]), Twips::toPx(rect[29]));
+    grid->ResizeGrid(slot, PaneSize(rect[30]), PaneSize(rect[31]));
+}
+
+void MDIMain::mnuGridFilePopUpClose_Click() {
+    if (frmGrid* grid = Forms::find<frmGrid>()) grid->RemoveGridTab();
+}

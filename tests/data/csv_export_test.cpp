@@ -1,0 +1,120 @@
+// The CSV export of a slot's grid: separator, title line, scan lines and quoting, as a table.
+#include "DataFileTestSupport.h"
+#include "TestSupport.h"
+#include "core/ConfigManager.h"
+#include "platform/CodePage.h"
+
+#include <QTemporaryDir>
+#include <functional>
+
+using namespace DataFileTest;
+
+namespace {
+
+// Three lines of two positions: a hidden value, a struck one, a scan shown in the grid; beyond the
+// grid a scan with a comment and one whose first point ends it.
+void FillCsvSlot() {
+    FreeSlot(0);
+    DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+    DevScript::DevVar[2][19].Value = int32_t{0};
+    Cells[0] = {Rec(RowStartValue, ItemRowStart),
+                Rec(1.5f, ItemValue),
+                Rec(2, ItemValue),
+                Rec(RowStartValue, ItemRowStart),
+                Rec(3, ItemValue),
+                Rec(9, ItemValue | MarkHidden),
+                Rec(4, ItemValue),
+                Rec(RowStartValue, ItemRowStart),
+                Rec(5, ItemValue | MarkStruck),
+                Rec(1, ItemScan, 0),
+                Rec(2, ItemScan | MarkComment, 2),
+                Rec(3, ItemScan, 4),
+                Rec(EndValue, ItemEmpty)};
+    const float points[] = {0.5f, ScanEnd, 7, ScanEnd, ScanEnd};
+    std::copy(std::begin(points), std::end(points), Scans[0].begin());
+    ScanCount[0] = 5;
+    FileInfo[0].InUse = true;
+    FileInfo[0].Name = QStringLiteral(" RUN1 ");
+    FileInfo[0].DateText = QStringLiteral("2026-12-01");
+    FileInfo[0].LineCount = 3;
+    FileInfo[0].MaxLineLen = 2;
+}
+
+struct CsvCase {
+    const char* name;
+    int16_t separator, title, scans;
+    bool decimalComma;
+    std::function<void()> change;
+    const char* expected;
+};
+
+TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
+    const CsvCase cases[] = {
+        {"everything",
+         1,
+         1,
+         1,
+         false,
+         {},
+         "\"RUN1 - 2026-12-01\"\r\n1.5;3;5\r\n2;4;Scan: 1\r\n\r\n\"Scan-1: \";0.5\r\n\"Scan-2: \"\r\n\r\n"},
+        {"grid only", 1, 0, 0, false, {}, "1.5;3;5\r\n2;4;Scan: 1\r\n\r\n"},
+        {"comma", 2, 0, 0, false, {}, "1.5,3,5\r\n2,4,Scan: 1\r\n\r\n"},
+        {"transposed", 1, 0, 0, false, [] { DevScript::DevVar[2][19].Value = int32_t{0x2000}; },
+         "1.5;2\r\n3;4\r\n5;Scan: 1\r\n\r\n"},
+        {"comma under a decimal comma",
+         2,
+         0,
+         1,
+         true,
+         {},
+         "\"1,5\",3,5\r\n2,4,Scan: 1\r\n\r\n\"Scan-1: \",\"0,5\"\r\n\"Scan-2: \"\r\n\r\n"},
+        {"semicolon under a decimal comma", 1, 0, 0, true, {}, "1,5;3;5\r\n2;4;Scan: 1\r\n\r\n"},
+        {"empty cells", 1, 0, 0, false, [] { FileInfo[0].MaxLineLen = 3; },
+         "1.5;3;5\r\n2;4;Scan: 1\r\n\"  \";\"  \";Scan: 2\r\n\r\n"},
+        {"no scan record", 1, 0, 1, false,
+         [] {
+             for (CellRec& r : Cells[0])
+                 if (r.Flags & ItemScan) r.Flags = ItemValue;
+         },
+         "1.5;3;5\r\n2;4;1\r\n\r\n\r\n"},
+        {"no row below the labels", 1, 1, 1, false, [] { FileInfo[0].MaxLineLen = 0; },
+         "\"RUN1 - 2026-12-01\"\r\n\r\n\"Scan-1: \";0.5\r\n\"Scan-2: \"\r\n\r\n"},
+        {"quotes and separators in texts", 1, 1, 0, false,
+         [] {
+             FileInfo[0].Name = QStringLiteral("a \"b\"");
+             DevScript::DevVar[2][17].Value = QStringLiteral("S;c");
+         },
+         "\"a \"\"b\"\" - 2026-12-01\"\r\n1.5;3;5\r\n2;4;\"S;c: 1\"\r\n\r\n"},
+    };
+    QTemporaryDir dir;
+    for (const CsvCase& c : cases) {
+        TestSupport::LocaleScope locale(c.decimalComma ? QLocale(QLocale::German, QLocale::Germany)
+                                                       : QLocale(QLocale::English, QLocale::UnitedStates));
+        FillCsvSlot();
+        ConfigManager::CfgInt[60] = c.separator;
+        ConfigManager::CfgInt[61] = c.title;
+        ConfigManager::CfgInt[62] = c.scans;
+        if (c.change) c.change();
+        const QString path = dir.filePath("out.csv");
+        ASSERT_TRUE(ExportCsv(0, path).ok) << c.name;
+        EXPECT_EQ(CodePage::ToUnicode(ReadBytes(path)).toStdString(), std::string(c.expected)) << c.name;
+    }
+}
+
+TEST(CsvExportTest, AFailedExportLeavesTheOldFile) {
+    QTemporaryDir dir;
+    FillCsvSlot();
+    const QString path = dir.filePath("out.csv");
+    WriteBytes(path, "old");
+    Scans[0][0] = 0.5f;
+    Cells[0][9].Extra = MaxScans; // its points run past the table
+    Scans[0][MaxScans] = 1;
+    ConfigManager::CfgInt[62] = 1;
+    const FileResult result = ExportCsv(0, path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.failure.contains("out.csv"));
+    EXPECT_EQ(ReadBytes(path), "old");
+    EXPECT_FALSE(ExportCsv(0, dir.filePath("missing/out.csv")).ok);
+}
+
+} // namespace

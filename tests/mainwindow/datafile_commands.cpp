@@ -1,0 +1,248 @@
+// The main window's data-file commands driven through the dialogs' test handler: open with its
+// extension lock and instrument takeover, save as data file or CSV, the pane layout and close.
+#include "core/General.h"
+#include "data/DataFileTestSupport.h"
+#include "data/frmGrid.h"
+#include "mainwindow/DataFileCommands.h"
+#include "menus_fixture.h"
+#include "platform/CodePage.h"
+#include "platform/PictureBox.h"
+#include "platform/Twips.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+
+using namespace DataFileTest;
+
+namespace {
+
+class DataFileCommandsTest : public MainWindowTest::StartedMainWindow {
+protected:
+    void SetUp() override {
+        StartedMainWindow::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
+            requests.push_back(r);
+            CommonDialog::Result result;
+            result.accepted = !answers.empty();
+            if (result.accepted) {
+                result.fileName = answers.front();
+                answers.pop_front();
+            }
+            return result;
+        });
+    }
+    void TearDown() override {
+        CommonDialog::SetHandler({});
+        StartedMainWindow::TearDown();
+    }
+    // The real commands, not the recorders of the menu tests.
+    void adjust(MDIMain::Services& s) override {
+        const MDIMain::Services real = MDIMain::DefaultServices();
+        s.openDataFile = real.openDataFile;
+        s.saveDataFile = real.saveDataFile;
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A data file of the small slot as an instrument of that model with those units saved it.
+    void MakeFile(const QString& name, const QString& model, const QStringList& units) {
+        FillSmallSlot(4, QString());
+        Cells[4][7].Flags &= ~MarkPicture;
+        DevScript::DevVar[0][16].Value = model;
+        for (int k = 0; k < 16; ++k) {
+            UnitManager::Units[k].InUse = k < units.size();
+            UnitManager::Units[k].Name = units.value(k);
+        }
+        ASSERT_TRUE(WriteDataFile(4, dir.path(), name).ok);
+        FileInfo[4] = FileInfoRec();
+        FreeSlot(4);
+        DevScript::DevVar[0][16].Value = QString();
+        UnitManager::Units = UnitManager::UnitTable();
+    }
+    void Open(const QString& name) {
+        answers.push_back(path(name));
+        window->mnuFileDataOpen->trigger();
+    }
+
+    QTemporaryDir dir;
+    std::deque<QString> answers;
+    std::vector<CommonDialog::Request> requests;
+};
+
+TEST_F(DataFileCommandsTest, TheExtensionOfATitle) {
+    using namespace DataFileCommands;
+    EXPECT_EQ(OpenExtension("run.wxx"), "WXX");
+    EXPECT_EQ(OpenExtension("my.data.tvd"), "DATA.TVD");
+    EXPECT_EQ(OpenExtension("RUN"), "RUN");
+    EXPECT_EQ(OpenExtension("run"), "run") << "a title without a point is compared as typed";
+    EXPECT_FALSE(ExtensionAllowed("run", "RUN"));
+    EXPECT_TRUE(ExtensionAllowed("TVD", "*"));
+    EXPECT_TRUE(IsCsvTitle("out.cSv"));
+    EXPECT_TRUE(IsCsvTitle("outcsv"));
+    EXPECT_FALSE(IsCsvTitle("out.cs"));
+    EXPECT_EQ(SaveFilter(" t|v;d) "), "T64 tvd (*.tvd);;T65");
+    EXPECT_EQ(SaveFilter(""), "T64 wxx (*.wxx);;T65");
+}
+
+TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
+    MakeFile("first.tvd", "TV-105", {"Micrometre", "Mil"});
+    MakeFile("second.tvd", "TV-105", {"Millimetre"});
+    Open("first.tvd");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, CommonDialog::Kind::Open);
+    EXPECT_EQ(requests[0].title, "T41");
+    EXPECT_EQ(requests[0].filter, "T42T43");
+    EXPECT_EQ(OpenGridCount, 1);
+    EXPECT_TRUE(FileInfo[0].InUse);
+    EXPECT_EQ(FileInfo[0].Name, "first");
+    EXPECT_EQ(OpenFileExt, "TVD");
+    EXPECT_EQ(ConfigManager::CfgText[0], dir.path() + "/");
+    EXPECT_TRUE(Forms::find<frmGrid>()) << "the data window shows the file";
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), "TV-105");
+    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[0][22].Value), 4711);
+    EXPECT_EQ(DevCommands::ModelCode, 0x0105);
+    EXPECT_EQ(DevCommands::VersionBuild, 0x0203);
+    EXPECT_TRUE(window->lblPanel[1]->text().contains("TV-105")) << qPrintable(window->lblPanel[1]->text());
+    EXPECT_EQ(window->scmbUnit->count(), 2);
+
+    ConfigManager::CfgSingle[0] = 12.5f;
+    Open("second.tvd");
+    EXPECT_EQ(OpenGridCount, 2);
+    ASSERT_EQ(window->scmbUnit->count(), 1) << "one entry per unit of the second file";
+    EXPECT_EQ(window->scmbUnit->itemText(0), "Millimetre");
+    EXPECT_EQ(ConfigManager::CfgSingle[0], 12.5f) << "refilling the selector converts nothing";
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(DataFileCommandsTest, TheExtensionLocksAndAFailedReadKeepsIt) {
+    MakeFile("a.b.wxx", "TV-105", {"Micrometre"});
+    MakeFile("c.wxx", "TV-105", {"Micrometre"});
+    WriteBytes(path("bad.b.wxx"), "!_Global_!| 9|");
+    WriteBytes(path("RUN"), ReadBytes(path("c.wxx")));
+
+    Open("RUN"); // no point: no extension the reader can take
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, General::MessageKind::Error);
+    EXPECT_EQ(notices[0].title, "T41");
+    EXPECT_TRUE(notices[0].text.contains("RUN"));
+    EXPECT_EQ(OpenFileExt, "*") << "a failed read sets no extension";
+    EXPECT_EQ(OpenGridCount, 0);
+
+    Open("a.b.wxx");
+    EXPECT_EQ(OpenFileExt, "B.WXX");
+    Open("c.wxx");
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1].kind, General::MessageKind::Refused);
+    EXPECT_EQ(notices[1].title, "T490");
+    EXPECT_EQ(notices[1].text, "T491\r\nT492");
+    EXPECT_EQ(OpenGridCount, 1);
+
+    Open("bad.b.wxx");
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[2].kind, General::MessageKind::Error);
+    EXPECT_TRUE(notices[2].text.contains("bad.b.wxx")) << qPrintable(notices[2].text);
+    EXPECT_EQ(OpenFileExt, "B.WXX");
+    EXPECT_EQ(OpenGridCount, 1);
+    EXPECT_FALSE(FileInfo[1].InUse);
+    ASSERT_TRUE(Forms::find<frmGrid>());
+    EXPECT_EQ(Forms::find<frmGrid>()->atabGrids->count(), 1) << "no tab for a failed read";
+}
+
+TEST_F(DataFileCommandsTest, ASixthFileIsNotOpened) {
+    MakeFile("run.wxx", "TV-105", {"Micrometre"});
+    for (int k = 0; k < 5; ++k) Open("run.wxx");
+    EXPECT_EQ(OpenGridCount, 5);
+    Open("run.wxx");
+    EXPECT_EQ(OpenGridCount, 5);
+    EXPECT_EQ(FindFreeSlot(), NoSlot);
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
+    MakeFile("run.wxx", "TV-105", {"Micrometre"});
+    DualComm::Connected = true;
+    DevScript::DevVar[0][16].Value = QStringLiteral("TV-200");
+    UnitManager::Units[0].Name = QStringLiteral("Linked unit");
+    UnitManager::Units[0].InUse = true;
+    Open("run.wxx");
+    EXPECT_EQ(OpenGridCount, 1);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), "TV-200")
+        << "the link's instrument stays";
+    EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre") << "the file's units replace the instrument's";
+
+    DevScript::DevVar[0][16].Value = QStringLiteral("TV-105");
+    Open("run.wxx");
+    EXPECT_EQ(OpenGridCount, 2);
+    EXPECT_EQ(notices.size(), 1u) << "the linked model is the file's";
+}
+
+TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
+    MakeFile("run.wxx", "TV-105", {"Micrometre"});
+    Open("run.wxx");
+    DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
+    FileInfo[0].Name = QStringLiteral(" my/run ");
+    answers.push_back(path("table.Csv"));
+    window->mnuGridFilePopUpSave->trigger();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].kind, CommonDialog::Kind::Save);
+    EXPECT_EQ(requests[1].title, "T62 my/run");
+    EXPECT_EQ(requests[1].fileName, "my_run");
+    EXPECT_EQ(requests[1].filter, "T64 tvd (*.tvd);;T65");
+    EXPECT_TRUE(CodePage::ToUnicode(ReadBytes(path("table.Csv"))).endsWith("\r\n\r\n"));
+    EXPECT_EQ(ConfigManager::CfgText[2], dir.path() + "/");
+
+    QTemporaryDir other;
+    answers.push_back(other.filePath("copy"));
+    window->imgMainTools_Click(2);
+    EXPECT_TRUE(ReadBytes(other.filePath("copy.wxx")).startsWith("!_Device_!|"));
+    EXPECT_EQ(ConfigManager::CfgText[0], other.path() + "/");
+    EXPECT_TRUE(notices.empty());
+
+    answers.push_back(path("missing/folder/x.wxx"));
+    window->mnuGridFilePopUpSave->trigger();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, General::MessageKind::Error);
+    EXPECT_EQ(notices[0].title, "T62");
+    EXPECT_TRUE(notices[0].text.contains("x.wxx")) << qPrintable(notices[0].text);
+
+    window->mnuGridFilePopUpSave->trigger(); // cancelled
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
+    MakeFile("run.wxx", "TV-105", {"Micrometre"});
+    Open("run.wxx");
+    frmGrid* grid = Forms::find<frmGrid>();
+    ASSERT_TRUE(grid);
+    // Restore before any save applies what the settings hold.
+    auto& rect = ConfigManager::CfgWinRect;
+    const int32_t stored[] = {150, 300, 3000, 2400, 1500, 600, 7500, 3000};
+    std::copy(std::begin(stored), std::end(stored), rect.begin() + 28);
+    window->mnuGridFilePopUpOpenOrg->trigger();
+    EXPECT_EQ(grid->picGrid[0]->geometry(), QRect(10, 20, 200, 160));
+    EXPECT_EQ(grid->picGraph[0]->geometry(), QRect(100, 40, 500, 200));
+
+    grid->picGrid[0]->setGeometry(QRect(2, 4, 300, 150));
+    window->mnuGridFilePopUpSaveOrg->trigger();
+    EXPECT_EQ(std::vector<int32_t>(rect.begin() + 28, rect.begin() + 32),
+              (std::vector<int32_t>{30, 60, 4500, 2250}));
+    EXPECT_EQ(std::vector<int32_t>(rect.begin() + 32, rect.begin() + 36),
+              (std::vector<int32_t>{1500, 600, 7500, 3000}));
+
+    // A graph size below its least is not taken.
+    rect[34] = 6000;
+    grid->picGraph[0]->resize(50, 50);
+    window->mnuGridFilePopUpOpenOrg->trigger();
+    EXPECT_EQ(grid->picGraph[0]->size(), QSize(50, 50));
+
+    window->mnuGridFilePopUpClose->trigger();
+    EXPECT_EQ(OpenGridCount, 0);
+    EXPECT_FALSE(FileInfo[0].InUse);
+    EXPECT_EQ(OpenFileExt, "*");
+}
+
+} // namespace

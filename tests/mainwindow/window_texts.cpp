@@ -1,0 +1,146 @@
+// The window-text routines: after a language change every control a routine writes shows the new
+// language's text, once; twice gives the same state; an unset text number writes an empty text.
+#include "core/WindowTexts.h"
+#include "data/GridTexts.h"
+#include "data/frmGrid.h"
+#include "instrument/InstrumentTexts.h"
+#include "instrument/frmDevInfo.h"
+#include "instrument/frmTextTerminal.h"
+#include "mainwindow/MainTexts.h"
+#include "mainwindow/frmConfigSoft.h"
+#include "menus_fixture.h"
+#include "platform/PictureBox.h"
+#include "reports/ReportTexts.h"
+#include "reports/frmReport.h"
+#include "tools/ToolsTexts.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <functional>
+
+using namespace MainWindowTest;
+
+namespace {
+
+void Language(const QString& prefix) {
+    for (int n = 0; n <= 1000; ++n)
+        LanguageManager::LangText[n] = prefix.isEmpty() ? QString() : prefix + QString::number(n);
+}
+
+// Every caption, tool tip, tab caption and table cell the user can read under the roots.
+QStringList ShownTexts(const std::vector<QObject*>& roots) {
+    QStringList texts;
+    for (QObject* root : roots) {
+        QList<QObject*> objects = root->findChildren<QObject*>();
+        objects.prepend(root);
+        for (QObject* object : objects) {
+            texts << WindowTexts::Caption(object);
+            if (const auto* widget = qobject_cast<QWidget*>(object)) texts << widget->toolTip();
+            if (const auto* tabs = qobject_cast<QTabWidget*>(object))
+                for (int k = 0; k < tabs->count(); ++k) texts << tabs->tabText(k).replace("&&", "&");
+            if (const auto* table = qobject_cast<QTableWidget*>(object))
+                for (int r = 0; r < table->rowCount(); ++r)
+                    for (int c = 0; c < table->columnCount(); ++c)
+                        if (table->item(r, c)) texts << table->item(r, c)->text();
+        }
+    }
+    return texts;
+}
+
+int CountOf(const QStringList& texts, const QString& prefix) {
+    const QRegularExpression own(QStringLiteral("^%1\\d+$").arg(prefix));
+    return static_cast<int>(texts.filter(own).size());
+}
+
+struct Routine {
+    const char* name;
+    std::function<std::vector<QObject*>(MDIMain&)> open; // opens the window, gives what to read
+    std::function<void()> apply;
+    int least; // controls the routine writes at least
+};
+
+class WindowTextsTest : public StartedMainWindow {};
+
+TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) {
+    const Routine routines[] = {
+        {"main",
+         [](MDIMain& m) {
+             return std::vector<QObject*>{m.menuBar(), m.picMyMenu};
+         },
+         [] { LanguageManager::ApplyMainTexts(); }, 35},
+        {"settings dialog",
+         [](MDIMain& m) {
+             m.mnuConfigSoft->trigger();
+             return std::vector<QObject*>{Forms::find<frmConfigSoft>()};
+         },
+         [] { LanguageManager::ApplyConfigSoftTexts(*Forms::find<frmConfigSoft>()); }, 60},
+        {"data window",
+         [](MDIMain& m) {
+             return std::vector<QObject*>{Forms::get<frmGrid>(), m.mnuGridFilePopUp,  m.mnuGridCellPopUp,
+                                          m.mnuGraphPopUp,       m.mnuGraphPopUpType, m.mnuGraphGridPopUp};
+         },
+         [] { LanguageManager::ApplyGridTexts(); }, 19 + 35},
+        {"tools panel", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTools>()}; },
+         [] { LanguageManager::ApplyToolsTexts(); }, 8 + 6 + 3 + 6 + 8 + 10},
+        {"report editor", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmReport>()}; },
+         [] { LanguageManager::ApplyReportTexts(); }, 2},
+        {"text receiver", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>()}; },
+         [] { LanguageManager::ApplyTerminalTexts(); }, 5},
+        {"instrument information", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmDevInfo>()}; },
+         [] { LanguageManager::ApplyDevInfoTexts(); }, 1},
+    };
+    for (const Routine& r : routines) {
+        SCOPED_TRACE(r.name);
+        const std::vector<QObject*> roots = r.open(*window);
+        Language(QStringLiteral("A"));
+        r.apply();
+        const int written = CountOf(ShownTexts(roots), QStringLiteral("A"));
+        EXPECT_GE(written, r.least);
+
+        Language(QStringLiteral("B"));
+        r.apply();
+        const QStringList once = ShownTexts(roots);
+        EXPECT_EQ(CountOf(once, QStringLiteral("A")), 0) << "a control kept the earlier language";
+        EXPECT_EQ(CountOf(once, QStringLiteral("B")), written);
+        r.apply();
+        EXPECT_EQ(ShownTexts(roots), once) << "twice gives the same state";
+
+        Language(QString());
+        r.apply();
+        EXPECT_EQ(CountOf(ShownTexts(roots), QStringLiteral("B")), 0) << "an unset text writes an empty text";
+        for (QObject* root : roots)
+            if (auto* child = qobject_cast<ChildWindow*>(root)) child->unload();
+    }
+}
+
+TEST_F(WindowTextsTest, TextsStayPlain) {
+    LanguageManager::LangText[537] = QStringLiteral("<b>Low</b> & high");
+    LanguageManager::LangText[22] = QStringLiteral("Settings & more");
+    window->mnuConfigSoft->trigger();
+    frmConfigSoft* d = Forms::find<frmConfigSoft>();
+    EXPECT_EQ(d->lblAlarmColorTitle[0]->textFormat(), Qt::PlainText);
+    EXPECT_EQ(d->lblAlarmColorTitle[0]->text(), QStringLiteral("<b>Low</b> & high"));
+    LanguageManager::ApplyMainTexts();
+    EXPECT_EQ(WindowTexts::Caption(window->mnuConfigSoft), QStringLiteral("Settings & more"));
+}
+
+// With the program's own language file, the statistics titles name their rows: row 0 the
+// minimum, row 1 the maximum, in the data window and in the tools panel.
+TEST_F(WindowTextsTest, StatisticsTitlesOnTheirRows) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::CurLanguage = 0;
+    LanguageManager::LoadLanguageFile();
+    frmGrid* grid = Forms::get<frmGrid>();
+    frmTools* tools = Forms::get<frmTools>();
+    EXPECT_EQ(grid->lblStats[0]->text(), QStringLiteral("Minimum"));
+    EXPECT_EQ(grid->lblStats[1]->text(), QStringLiteral("Maximum"));
+    EXPECT_EQ(tools->lblStatTitle[0]->text(), QStringLiteral("Minimum"));
+    EXPECT_EQ(tools->lblStatTitle[1]->text(), QStringLiteral("Maximum"));
+}
+
+} // namespace
