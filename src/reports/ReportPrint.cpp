@@ -14,8 +14,15 @@ namespace {
 constexpr int32_t Black = 0;
 constexpr int32_t White = 0xFFFFFF;
 
+// v times 1.9 to the nearest whole number. The factor as a double lies just below 1.9, so a product
+// ending in exactly .5 goes towards zero; worked in whole numbers to keep that.
 int32_t Scaled(int16_t v) {
-    return static_cast<int32_t>(std::nearbyint(v * 1.9));
+    const int32_t tenths = v * 19;
+    int32_t whole = tenths / 10;
+    const int32_t rest = tenths % 10;
+    if (rest > 5) ++whole;
+    if (rest < -5) --whole;
+    return whole;
 }
 
 void Border(PrintTarget& t, const QRect& f) {

@@ -454,8 +454,8 @@ namespace {
 // The default template of the program folder: a title, the data source, grid 0 and graph 0 (the
 // data window's report button pastes into them), the statistics and the page number.
 void BuildTemplate() {
-    const auto place = [](int16_t kind, int16_t index, int16_t left, int16_t top, int16_t width, int16_t height,
-                          const char* name) -> RptObject& {
+    const auto place = [](int16_t kind, int16_t index, int16_t left, int16_t top, int16_t width,
+                          int16_t height, const char* name) -> RptObject& {
         RptObject& r = RptObjs[1][kind + index];
         SetCreationDefaults(r, kind, index, QImage());
         r.Left = left;
