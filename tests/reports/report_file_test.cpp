@@ -498,3 +498,52 @@ TEST_F(ReportFileTest, TemplateIsTheDefaultLayoutWrittenByTheWriter) {
 }
 
 } // namespace
+
+#include "report_fixture.h"
+#include "tools/frmTools.h"
+
+#include "platform/Label.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class ReportFileEditorTest : public ReportTest::ReportFixture {};
+
+TEST_F(ReportFileEditorTest, SaveAsThenOpenRunEndToEndAndFillThePageSetUp) {
+    TestSupport::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    frmReport* editor = open();
+    frmTools* tools = Forms::get<frmTools>();
+    editor->imgTools_Click(0);
+    editor->xcmdPageAdd_Click();
+    editor->xcmdPageAdd_Click();
+    editor->imgTools_Click(2); // a line on page 3: the report reads back with three pages
+    RptMarginLeft = 0.7f;
+    RptMarginTop = 1.5f;
+    RptPageGrid = 35;
+    const QString file = folder.file(QStringLiteral("week.rpd"));
+    files = {file};
+    editor->imgTools_Click(13);
+    EXPECT_TRUE(RptSaved);
+    EXPECT_TRUE(QFile(file).open(QIODevice::ReadOnly));
+    const QByteArray bytes = ReadAll(file);
+    EXPECT_TRUE(bytes.contains(B("|.7|"))) << "a point whatever the locale";
+    // Changed in the tools panel, then read back: the boxes show what was read, in the locale's form.
+    tools->txtMargin[0]->setText(QStringLiteral("3"));
+    RptMarginTop = 2;
+    files = {file};
+    answers = {2};
+    editor->imgTools_Click(10);
+    EXPECT_EQ(tools->txtMargin[0]->text(), QStringLiteral("0,7"));
+    EXPECT_EQ(tools->txtMargin[2]->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("35"));
+    EXPECT_FLOAT_EQ(RptMarginLeft, 0.7f);
+    EXPECT_EQ(editor->lblPages->text(), QStringLiteral("1/3"));
+    EXPECT_TRUE(editor->lblTextRpt[0]->isVisible());
+    // Saved again unchanged, the file is the same byte for byte.
+    editor->imgTools_Click(12);
+    EXPECT_EQ(ReadAll(file), bytes);
+}
+
+} // namespace
