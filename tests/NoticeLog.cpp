@@ -47,6 +47,11 @@ NoticeLog::NoticeLog() {
     plain(&Notices::upgradeFinished, "upgradeFinished");
     number(&Notices::fileSlotFilled, "fileSlotFilled");
     number(&Notices::popupMenuRequested, "popupMenuRequested");
+    // Only the asking is recorded: the answer is for the window that gives it.
+    connect(n, &Notices::alarmZoneMarksAsked, this,
+            [this](uint8_t*) { lines.emplace_back("alarmZoneMarksAsked"); });
+    ++connected;
+    number(&Notices::graphRecoloured, "graphRecoloured");
     plain(&Notices::reportGridsCleared, "reportGridsCleared");
     plain(&Notices::reportLoaded, "reportLoaded");
 

@@ -5,6 +5,7 @@
 // notice (which window opens, which tab comes to the front) is decided on the window side.
 #include <QObject>
 #include <QString>
+#include <cstdint>
 
 // The main window's pop-up menus that another window may open at the pointer.
 enum class PopupMenuId { GridFile, GridCell, Graph, GraphGrid };
@@ -65,6 +66,12 @@ signals:
     // call returns after the user chose an entry or dismissed the menu.
     void popupMenuRequested(int menu);
 
+    // A graph asks which alarm zones the tools panel marks: each checked zone check box k (0 low
+    // alarm, 1 high alarm, 2 low warning, 3 high warning) sets bit k of *marks. Reading the check
+    // boxes loads and shows the panel.
+    void alarmZoneMarksAsked(uint8_t* marks);
+    // The colours of a slot's chart and side table were brought up to date: the graph pane shows them.
+    void graphRecoloured(int slot);
     // The report's grids are to be emptied (contents and layout); the records stay.
     void reportGridsCleared();
     // A report was read into the tables: the editor shows its first page.

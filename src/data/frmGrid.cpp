@@ -12,6 +12,7 @@
 #include "data/PaneLayout.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
+#include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -184,7 +185,13 @@ frmGrid::frmGrid() {
         txtEditCell[slot]->hide();
         picGraph[slot] = new PictureBox(picGridMain);
         picGraph[slot]->hide();
+        TChartMain[slot] = new ChartView(picGraph[slot]);
+        TChartMain[slot]->setChart(&GraphShared::Charts[slot]);
+        MSHGraphGrid[slot] = new FlexGrid(picGraph[slot]);
+        MSHGraphGrid[slot]->hide();
     }
+    connect(&Notices::get(), &Notices::graphRecoloured, this,
+            [this](int slot) { ShowGraphGrid(static_cast<uint8_t>(slot)); });
     txtExtraInfo = new QLineEdit(picGridMain);
     txtExtraInfo->setReadOnly(true);
     txtExtraInfo->hide();
@@ -205,6 +212,35 @@ frmGrid::frmGrid() {
         placeTwips(lnePanel[k], 2050 * (k + 1), 30, 15, 255);
     }
     connect(picMySbar, &PictureBox::resized, this, &frmGrid::paintStatusBar);
+}
+
+void frmGrid::ShowGraphGrid(uint8_t slot) {
+    if (slot >= 5) return;
+    using Table = GraphShared::GraphGridRec;
+    const Table& table = GraphShared::GraphGrids[slot];
+    FlexGrid* grid = MSHGraphGrid[slot];
+    const QSignalBlocker quiet(grid);
+    grid->SetCols(2);
+    grid->SetRows(std::max(table.Rows(), 1));
+    for (int c = 0; c < 2; ++c) grid->SetColWidth(c, Table::ColWidth[c]);
+    for (int r = 0; r < table.Rows(); ++r) {
+        for (int c = 0; c < 2; ++c) {
+            const GraphShared::GraphGridCell& cell = table.cells[r][c];
+            grid->SetTextMatrix(r, c, cell.text);
+            // Formats act on the current cell.
+            grid->SetRow(r);
+            grid->SetCol(c);
+            if (r == 0) {
+                if (c == 0) grid->SetCellAlignment(Table::NumberAlignment);
+                continue;
+            }
+            grid->SetCellFontBold(false);
+            grid->SetCellFontSize(Table::FontSize);
+            grid->SetCellAlignment(c == 0 ? Table::NumberAlignment : Table::ValueAlignment);
+            if (cell.back) grid->SetCellBackColor(*cell.back);
+        }
+    }
+    TChartMain[slot]->update();
 }
 
 frmGrid::~frmGrid() {

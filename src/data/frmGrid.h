@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 
+class ChartView;
 class FlexGrid;
 class Line;
 class PictureBox;
@@ -71,6 +72,9 @@ public:
     // The roll-up icon: folds the window to its title and tool bar, or unfolds it.
     void imgResize_Click();
 
+    // Puts the slot's scan side table, as the graphs last filled it, on its grid and repaints the chart.
+    void ShowGraphGrid(uint8_t slot);
+
     // The text of a cell of a slot's grid (row 0 and column 0 are the labels).
     QString TextMatrix(uint8_t slot, int row, int col) const;
     const GridTabs::Strip& strip() const { return strip_; }
@@ -86,6 +90,9 @@ public:
     std::array<FlexGrid*, 5> MSHGridMain{};
     std::array<QLineEdit*, 5> txtEditCell{};
     std::array<PictureBox*, 5> picGraph{};
+    // The graph pane's chart (it shows the slot's chart held by GraphShared) and scan side table.
+    std::array<ChartView*, 5> TChartMain{};
+    std::array<FlexGrid*, 5> MSHGraphGrid{};
     QLineEdit* txtExtraInfo;
     std::array<QLabel*, 6> imgGridKeys{};
     PictureBox* picMySbar;

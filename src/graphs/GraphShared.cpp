@@ -1,15 +1,201 @@
 #include "graphs/GraphShared.h"
 
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/LinkState.h"
+#include "core/Notices.h"
+#include "core/UnitManager.h"
+#include "link/DevScript.h"
+#include "platform/Basic.h"
+#include "platform/Colors.h"
+
 namespace GraphShared {
 
-std::array<GraphInfoRec, 6> GraphInfo;
+std::array<GraphInfoRec, RecordCount> GraphInfo;
+std::array<std::vector<GraphPt>, SlotCount> GraphPts;
+std::array<Chart, SlotCount> Charts;
+GraphMenuChecksRec GraphMenuChecks;
+std::array<GraphGridRec, SlotCount> GraphGrids;
 
 void Reset() {
     GraphInfo.fill(GraphInfoRec{});
+    for (auto& points : GraphPts) points.clear();
+    for (Chart& chart : Charts) chart = Chart{};
+    GraphMenuChecks = GraphMenuChecksRec{};
+    for (GraphGridRec& grid : GraphGrids) grid = GraphGridRec{};
+}
+
+namespace {
+
+// A setting of 0 follows the instrument: `yes` when its bit is set, else `no`.
+int16_t FollowInstrument(int16_t setting, int32_t instrument, int32_t bit, int16_t yes, int16_t no) {
+    if (setting != 0) return setting;
+    return (instrument & bit) ? yes : no;
+}
+
+// 1 clears the bit, 2 sets it, any other value leaves it.
+void ApplySwitch(int32_t& word, int16_t setting, int32_t bit, bool setOn2) {
+    if (setting == 1) word = setOn2 ? word & ~bit : word | bit;
+    if (setting == 2) word = setOn2 ? word | bit : word & ~bit;
+}
+
+// Type code 1..4 (line, area, bars, stair area) from the instrument's type bits, 0 for others.
+int16_t TypeFromWord(int32_t code, const std::array<int32_t, 4>& codes) {
+    for (int t = 0; t < 4; ++t)
+        if (code == codes[t]) return static_cast<int16_t>(t + 1);
+    return 0;
+}
+
+} // namespace
+
+int32_t GetDefaultGraphStyle() {
+    using ConfigManager::CfgInt;
+    int32_t d = 0;
+    if (DualComm::Connected) d = DevScript::ValueNumber(DevScript::DevVar[2][18].Value).value_or(0);
+    int32_t w = 0;
+    using namespace DefaultBit;
+
+    int16_t t = CfgInt[10];
+    if (t == 0) t = TypeFromWord(d & RangeTypeMask, {0, RangeArea, RangeBars, RangeStairArea});
+    if (t == 2) w |= RangeArea;
+    if (t == 3) w |= RangeBars;
+    if (t == 4) w |= RangeStairArea;
+    ApplySwitch(w, FollowInstrument(CfgInt[12], d, RangeValueInverted, 2, 1), RangeValueInverted, true);
+    ApplySwitch(w, FollowInstrument(CfgInt[14], d, Spare, 2, 1), Spare, true);
+    ApplySwitch(w, FollowInstrument(CfgInt[16], d, ByLines, 1, 2), ByLines, false);
+
+    t = CfgInt[11];
+    if (t == 0) t = TypeFromWord(d & ScanTypeMask, {0, ScanArea, ScanBars, ScanStairArea});
+    if (t == 2) w |= ScanArea;
+    if (t == 3) w |= ScanBars;
+    if (t == 4) w |= ScanStairArea;
+    ApplySwitch(w, FollowInstrument(CfgInt[13], d, ScanValueInverted, 1, 2), ScanValueInverted, true);
+    ApplySwitch(w, FollowInstrument(CfgInt[15], d, ScanLabelInverted, 1, 2), ScanLabelInverted, true);
+    return w;
+}
+
+void ShowGraphMenuChecks(uint8_t slot, int32_t word) {
+    if (slot >= RecordCount) return;
+    GraphInfoRec& g = GraphInfo[slot];
+    GraphMenuChecksRec& m = GraphMenuChecks;
+    m.TypeLine = m.TypeBars = m.TypeArea = m.TypeStairArea = false;
+
+    const bool scan = g.IsScan;
+    g.Style = ConfigManager::CfgBits(scan ? 31 : 30);
+    // The type codes of the word for line, area, bars and stair area; any other code gives bars.
+    const int32_t code = scan ? word & DefaultBit::ScanTypeMask : word & DefaultBit::RangeTypeMask;
+    const std::array<int32_t, 4> codes =
+        scan
+            ? std::array<int32_t, 4>{0, DefaultBit::ScanArea, DefaultBit::ScanBars, DefaultBit::ScanStairArea}
+            : std::array<int32_t, 4>{0, DefaultBit::RangeArea, DefaultBit::RangeBars,
+                                     DefaultBit::RangeStairArea};
+    int16_t type = TypeFromWord(code, codes);
+    if (type == 0) type = 3;
+    const struct {
+        bool GraphMenuChecksRec::*check;
+        int32_t bit;
+    } types[] = {{&GraphMenuChecksRec::TypeLine, StyleBit::Line},
+                 {&GraphMenuChecksRec::TypeArea, StyleBit::Area},
+                 {&GraphMenuChecksRec::TypeBars, StyleBit::Bars},
+                 {&GraphMenuChecksRec::TypeStairArea, StyleBit::StairArea}};
+    m.*types[type - 1].check = true;
+    g.Style |= types[type - 1].bit;
+    ConfigManager::CfgInt[scan ? 11 : 10] = type;
+
+    const bool flipY = word & (scan ? DefaultBit::ScanValueInverted : DefaultBit::RangeValueInverted);
+    // A range graph's label axis is never inverted by a word.
+    const bool flipX = scan && (word & DefaultBit::ScanLabelInverted);
+    m.FlipY = flipY;
+    m.FlipX = flipX;
+    g.Style = flipY ? g.Style | StyleBit::ValueAxisInverted : g.Style & ~StyleBit::ValueAxisInverted;
+    g.Style = flipX ? g.Style | StyleBit::LabelAxisInverted : g.Style & ~StyleBit::LabelAxisInverted;
+
+    g.Style = (word & DefaultBit::ByLines) ? g.Style | StyleBit::ByLines : g.Style & ~StyleBit::ByLines;
+}
+
+ZoneRule MakeZoneRule(uint8_t marks) {
+    using namespace ConfigManager;
+    ZoneRule rule;
+    rule.lowAlarm = CfgSingle[0];
+    rule.highAlarm = CfgSingle[1];
+    rule.lowWarning = CfgSingle[2];
+    rule.highWarning = CfgSingle[3];
+    for (int k = 0; k < 4; ++k) rule.colour[k] = (marks >> k) & 1 ? CfgColor[k] : CfgColor[20];
+    return rule;
+}
+
+ZoneRule CurrentZoneRule() {
+    uint8_t marks = 0;
+    emit Notices::get().alarmZoneMarksAsked(&marks);
+    return MakeZoneRule(marks);
+}
+
+int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal) {
+    if (v >= rule.highAlarm) return rule.colour[1];
+    if (v <= rule.lowAlarm) return rule.colour[0];
+    if (v >= rule.highWarning) return rule.colour[3];
+    if (v <= rule.lowWarning) return rule.colour[2];
+    return normal;
+}
+
+int32_t DrawnPointColour(uint8_t slot, int32_t entry, const ZoneRule& rule) {
+    if (slot >= SlotCount) return 0;
+    const std::vector<GraphPt>& points = GraphPts[slot];
+    const int32_t normal = ConfigManager::CfgColor[20];
+    const bool byAlarm = GraphInfo[slot].Style & StyleBit::ColorByAlarm;
+    const auto colourOf = [&](int32_t k) -> int32_t {
+        // Before the first entry the drawing's previous colour is 0.
+        if (k < 0 || k >= static_cast<int32_t>(points.size())) return 0;
+        return byAlarm ? ZoneColour(rule, points[k].Value, normal) : normal;
+    };
+    if (entry >= 0 && entry < static_cast<int32_t>(points.size()) && points[entry].Kind == PointHeader)
+        return colourOf(entry - 1);
+    return colourOf(entry);
+}
+
+void FillGraphGrid(GraphGridRec& grid, const std::vector<GraphPt>& points, int32_t pointCount,
+                   const ZoneRule& rule, int32_t gridBack, const QString& noValue,
+                   const std::array<QString, 2>& titles) {
+    grid.cells.resize(static_cast<size_t>(std::max(pointCount, 0)) + 1);
+    grid.cells[0] = {GraphGridCell{titles[0], {}}, GraphGridCell{titles[1], {}}};
+    for (int32_t r = 1; r <= pointCount; ++r) {
+        auto& row = grid.cells[r];
+        const int32_t entry = r - 1;
+        row[0].text = QString::number(entry);
+        if (entry >= static_cast<int32_t>(points.size())) continue;
+        const GraphPt& p = points[entry];
+        if (p.Kind == PointValue) {
+            row[1] = {Basic::LocaleNumberText(static_cast<double>(p.Value), 7),
+                      ZoneColour(rule, p.Value, gridBack)};
+        } else if (p.Kind == PointEmpty) {
+            row[1] = {noValue, gridBack};
+        }
+    }
 }
 
 void DrawGraph(uint8_t, bool, bool) {}
 
-void RecolorGraph(uint8_t) {}
+void RecolorGraph(uint8_t slot) {
+    if (slot >= SlotCount || !GraphInfo[slot].Present) return;
+    const ZoneRule rule = CurrentZoneRule();
+    const GraphInfoRec& g = GraphInfo[slot];
+    Chart& chart = Charts[slot];
+    if (chart.seriesCount() > 0) {
+        // Each point by the entry it shows; gaps have no colour, and points that show no entry of the
+        // table stay as they are.
+        const int32_t last = std::min<int32_t>(g.PointCount, static_cast<int32_t>(GraphPts[slot].size()) - 1);
+        for (ChartPoint& point : chart.series[0].points) {
+            if (point.gap || point.entry < 0 || point.entry > last) continue;
+            point.color = Colors::FromBgr(DrawnPointColour(slot, point.entry, rule));
+        }
+    }
+    if (g.IsScan) {
+        const auto& text = LanguageManager::LangText;
+        FillGraphGrid(GraphGrids[slot], GraphPts[slot], g.PointCount, rule, ConfigManager::CfgColor[13],
+                      UnitManager::NoValueText, {text[141], text[142]});
+    }
+    chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[19]);
+    emit Notices::get().graphRecoloured(slot);
+}
 
 } // namespace GraphShared

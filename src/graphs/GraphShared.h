@@ -1,25 +1,179 @@
 #pragma once
-// The graph state of each file slot. For now what the main window's start-up and the data window's
-// frame use; the graphs fill this module in.
+// The graph of each file slot: its record (title, kind, unit, style word, where it came from), its
+// point table, its chart and, for a scan graph, its side table. The chart and the side table are
+// held here as plain data, so the points can be built, drawn and recoloured without a window; the
+// data window's graph pane shows them and hears of a recolouring through the notice graphRecoloured.
+#include "platform/Chart.h"
+
+#include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace GraphShared {
 
+constexpr int SlotCount = 5;
+// The records run 0..5; entry 5 belongs to no slot.
+constexpr int RecordCount = 6;
+
+// Bits of a graph's style word.
+namespace StyleBit {
+constexpr int32_t NoBatchSplit = 0x4; // plain trace headers give no point; range points numbered
+constexpr int32_t ByLines = 0x8;      // one trace per data line, else one per position
+constexpr int32_t ParamMarks = 0x10;  // a trace header with a parameter adds a "[p]" gap
+constexpr int32_t TypeMask = 0x3F80;  // the type bits (0x80 means nothing, cleared with them)
+constexpr int32_t BarJoin = 0x100;
+constexpr int32_t StairArea = 0x200;
+constexpr int32_t Area = 0x400;
+constexpr int32_t FastLine = 0x800;
+constexpr int32_t Line = 0x1000;
+constexpr int32_t Bars = 0x2000;
+constexpr int32_t ValueAxisInverted = 0x4000;
+constexpr int32_t LabelAxisInverted = 0x8000;
+constexpr int32_t View3D = 0x10000;
+constexpr int32_t AlarmLines = 0x20000;
+constexpr int32_t ColorByAlarm = 0x40000;
+constexpr int32_t MeanLine = 0x80000;
+constexpr int32_t DivisionsVertical = 0x100000;
+constexpr int32_t DivisionsHorizontal = 0x200000;
+} // namespace StyleBit
+
+// Bits of the default word, the layout in which the instrument reports its graph preferences.
+namespace DefaultBit {
+constexpr int32_t RangeTypeMask = 0x1C00; // 0 line, RangeArea, RangeBars, RangeStairArea
+constexpr int32_t RangeArea = 0x400;
+constexpr int32_t RangeBars = 0x800;
+constexpr int32_t RangeStairArea = 0xC00;
+constexpr int32_t RangeValueInverted = 0x2000;
+constexpr int32_t Spare = 0x4000; // carried from the settings; no graph applies it
+constexpr int32_t ByLines = 0x8000;
+constexpr int32_t ScanTypeMask = 0x1C; // 0 line, ScanArea, ScanBars, ScanStairArea
+constexpr int32_t ScanArea = 0x4;
+constexpr int32_t ScanBars = 0x8;
+constexpr int32_t ScanStairArea = 0xC;
+constexpr int32_t ScanValueInverted = 0x20;
+constexpr int32_t ScanLabelInverted = 0x40;
+} // namespace DefaultBit
+
+// Kinds of the point-table entries.
+constexpr int32_t PointValue = 0x2000;       // a value
+constexpr int32_t PointHeaderParam = 0x1000; // a trace header carrying its line's parameter in Value
+constexpr int32_t PointHeader = 0x8000;      // a trace header without parameter
+constexpr int32_t PointEmpty = 0x200;        // nothing filled it
+
+// A table larger than this is refused: nothing that large can be read off a graph, and the chart,
+// its three lines and the side table would take gigabytes.
+constexpr int32_t MaxPointTable = 2000000;
+
 struct GraphInfoRec {
-    bool Present = false;     // the slot shows a graph in its pane
-    bool NeedsRedraw = false; // the slot's graph is rebuilt before it is shown again
+    QString Title;            // the pane's title and the main series' legend
+    bool Present = false;     // the slot's pane holds a graph
+    bool IsScan = false;      // the points of one scan, with a side table
+    uint8_t Unit = 0;         // index into the unit table of the values
+    int32_t PointCount = 0;   // index of the last entry of the point table
+    bool NeedsRedraw = false; // redone when the slot's tab is shown again
+    int16_t ZoomSteps = 0;    // zoom-in steps less zoom-out steps since the graph was made
+    int32_t Style = 0;        // the style word (StyleBit)
+    // The grid selection a range graph was made from, corners as the grid gave them.
+    uint8_t SrcSlot = 0;
+    int32_t Row = 0;
+    int32_t RowSel = 0;
+    int32_t Col = 0;
+    int32_t ColSel = 0;
 };
 
-extern std::array<GraphInfoRec, 6> GraphInfo;
+struct GraphPt {
+    float Value = 0;           // a value; a header's line parameter (65535 and above: none)
+    int32_t Kind = PointEmpty; // PointValue, PointHeaderParam, PointHeader or PointEmpty
+    int32_t Row = 0;           // range: the outer index (the trace); scan: 0
+    int32_t Col = 0;           // range: the inner index (a header: the first one); scan: the entry's index
+};
 
-void Reset();
+extern std::array<GraphInfoRec, RecordCount> GraphInfo;
+// Each slot's point table, entries 0..PointCount.
+extern std::array<std::vector<GraphPt>, SlotCount> GraphPts;
+// Each slot's chart, the one its graph pane shows: series 0 the main series, whose points carry the
+// index of the table entry they show.
+extern std::array<Chart, SlotCount> Charts;
+
+// The check marks of the graph pop-up menu that the graph routines set; the main window shows them.
+struct GraphMenuChecksRec {
+    bool TypeLine = false;
+    bool TypeBars = false;
+    bool TypeArea = false;
+    bool TypeStairArea = false;
+    bool FlipX = false; // label axis inverted
+    bool FlipY = false; // value axis inverted
+};
+extern GraphMenuChecksRec GraphMenuChecks;
+
+// The side table of a scan graph: two columns (point number, value), row 0 the titles.
+struct GraphGridCell {
+    QString text;
+    std::optional<int32_t> back; // blue-green-red; none: the grid's own background
+};
+struct GraphGridRec {
+    static constexpr std::array<int, 2> ColWidth{600, 1050}; // twips
+    static constexpr float FontSize = 9;                     // points, every row but the titles
+    static constexpr int NumberAlignment = 4;                // centred, column 0 and the first title
+    static constexpr int ValueAlignment = 1;                 // left and vertically centred
+    // cells[row][col]; as many rows as the table has.
+    std::vector<std::array<GraphGridCell, 2>> cells;
+    int32_t Rows() const { return static_cast<int32_t>(cells.size()); }
+};
+extern std::array<GraphGridRec, SlotCount> GraphGrids;
+
+// The alarm zones as a drawing or a recolouring takes them, once at its start.
+struct ZoneRule {
+    float lowAlarm = 0, highAlarm = 0, lowWarning = 0, highWarning = 0; // CfgSingle(0..3)
+    // The colour of each zone: its own (CfgColor(0..3)) where the tools panel marks it, else the
+    // chart's normal colour CfgColor(20). In the order low alarm, high alarm, low warning, high warning.
+    std::array<int32_t, 4> colour{};
+};
+// The rule from the settings and the zone marks of the tools panel (bit k: check box k checked).
+ZoneRule MakeZoneRule(uint8_t marks);
+// The rule as the program holds it now. Asking for the zone marks loads and shows the tools panel.
+ZoneRule CurrentZoneRule();
+// The colour of a value: the first zone that holds (high alarm, low alarm, high warning, low warning;
+// the limits belong to their zones), else `normal`.
+int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal);
+
+// The colour the drawing gives the point showing `entry` of the slot's table: the entry's zone
+// colour when the graph is coloured by alarm, else the normal colour; a plain trace header (the drop
+// to 0 between traces) takes the colour of the entry before it.
+int32_t DrawnPointColour(uint8_t slot, int32_t entry, const ZoneRule& rule);
+
+// The side table of a scan graph from its point table: row r (1..PointCount) shows entry r - 1,
+// numbered r - 1 as the chart labels it; a value on its zone colour (gridBack for the normal zone),
+// an empty entry noValue on gridBack; entries of other kinds leave their row as it was.
+void FillGraphGrid(GraphGridRec& grid, const std::vector<GraphPt>& points, int32_t pointCount,
+                   const ZoneRule& rule, int32_t gridBack, const QString& noValue,
+                   const std::array<QString, 2>& titles);
+
+// The default word from the settings CfgInt(10..16) and the linked instrument's preferences.
+int32_t GetDefaultGraphStyle();
+// Sets the style of the slot's graph from the saved look of its kind (IsScan set before) and the
+// type, inversion and orientation bits of `word`, the type and flip check marks, and the type setting
+// of the graph's kind (CfgInt(10) or (11)).
+void ShowGraphMenuChecks(uint8_t slot, int32_t word);
+
+// Fills the slot's point table: the points of the scan in the data window's current cell (IsScan),
+// or the values the slot's grid shows in the range between two corners (any order), one trace per
+// outer index with a header first. selUnit is the unit of the last statistics selection, 255 when it
+// mixed units: then nothing is built. append adds behind the entries of a table that has any. The
+// grid's current cell and selection stay; a table that would pass MaxPointTable entries is refused
+// with a message and changes nothing.
+void BuildGraphPoints(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool rotated,
+                      bool append, uint8_t selUnit);
 
 // Rebuilds the chart of the slot's graph pane from its graph record and points, and lays the pane
 // out again. The slot has no chart to rebuild until graphs can be drawn.
 void DrawGraph(uint8_t slot, bool rotated, bool clearFirst);
-// Recolours the slot's chart points and scan side table by alarm zone and its panel with the graph
-// background colour. The slot has no chart to recolour until graphs can be drawn.
+// Brings the colours of the slot's chart points, side table and background up to the alarm limits,
+// zone marks and colours now; nothing else of the chart changes. Gives the notice graphRecoloured.
 void RecolorGraph(uint8_t slot);
+
+void Reset();
 
 } // namespace GraphShared

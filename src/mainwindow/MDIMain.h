@@ -191,6 +191,8 @@ private:
     void takeOverInstrument();
     void takeOverBootLoader();
     void showReception(bool running);
+    // The graph pop-up menu's type and flip check marks as the graphs last set them.
+    void showGraphChecks();
     void showThresholds();
     void takeTransfer();
 

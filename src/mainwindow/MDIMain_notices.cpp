@@ -5,6 +5,7 @@
 #include "core/Notices.h"
 #include "core/WindowStates.h"
 #include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
@@ -14,6 +15,7 @@
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -61,8 +63,25 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::popupMenuRequested, this, [this](int menu) {
         // In the order of PopupMenuId.
         QMenu* const menus[] = {mnuGridFilePopUp, mnuGridCellPopUp, mnuGraphPopUp, mnuGraphGridPopUp};
+        if (menu == static_cast<int>(PopupMenuId::Graph)) showGraphChecks();
         if (menu >= 0 && menu < static_cast<int>(std::size(menus))) PopupMenu(menus[menu]);
     });
+    // The graphs colour by the zones that the tools panel's check boxes mark; reading them opens it.
+    connect(notices, &Notices::alarmZoneMarksAsked, this, [](uint8_t* marks) {
+        frmTools* tools = Forms::get<frmTools>();
+        for (int k = 0; k < 4; ++k)
+            if (tools->achkAlarm[k]->isChecked()) *marks |= static_cast<uint8_t>(1 << k);
+    });
+}
+
+void MDIMain::showGraphChecks() {
+    const GraphShared::GraphMenuChecksRec& checks = GraphShared::GraphMenuChecks;
+    mnuGraphPopUpTypeLine->setChecked(checks.TypeLine);
+    mnuGraphPopUpTypeBars->setChecked(checks.TypeBars);
+    mnuGraphPopUpTypeArea->setChecked(checks.TypeArea);
+    mnuGraphPopUpTypeStairArea->setChecked(checks.TypeStairArea);
+    mnuGraphPopUpFlipX->setChecked(checks.FlipX);
+    mnuGraphPopUpFlipY->setChecked(checks.FlipY);
 }
 
 void MDIMain::takeOverInstrument() {

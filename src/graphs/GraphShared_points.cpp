@@ -1,0 +1,130 @@
+// The point table of a slot's graph: the points of one scan, or the values a range of the slot's grid
+// shows, as traces.
+#include "core/General.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "data/GridShared.h"
+#include "data/GridView.h"
+#include "graphs/GraphShared.h"
+#include "platform/Basic.h"
+
+#include <utility>
+
+namespace GraphShared {
+
+namespace {
+
+void Order(int32_t& a, int32_t& b) {
+    if (b < a) std::swap(a, b);
+}
+
+// The number of scan values from the scan of the data window's current cell, or none when that
+// cell shows no scan.
+std::optional<int32_t> CurrentScan(uint8_t slot, int32_t& first) {
+    using namespace GridShared;
+    LocateCell(slot, CurCol, CurRow, false);
+    if (CurCell.Flags != ItemScan || CurCell.Extra < 0 || CurCell.Extra > MaxScans) return std::nullopt;
+    first = CurCell.Extra;
+    int32_t k = first;
+    while (k <= MaxScans && Scans[slot][k] != ScanEnd) ++k;
+    return k - first;
+}
+
+void FillScan(uint8_t slot, std::vector<GraphPt>& points, int32_t i, int32_t first) {
+    using namespace GridShared;
+    for (int32_t k = first; k <= MaxScans && Scans[slot][k] != ScanEnd; ++k, ++i)
+        points[i] = GraphPt{Scans[slot][k], PointValue, 0, i};
+}
+
+// One trace per outer index, a header first, then a value entry for each cell of the trace that shows
+// a number. Empty, struck-out and scan cells and texts that are not numbers take no entry; a 0 is a
+// reading like any other.
+void FillRange(uint8_t slot, std::vector<GraphPt>& points, int32_t i, int32_t row1, int32_t col1,
+               int32_t row2, int32_t col2, bool rotated) {
+    GridView::Settings settings = GridView::CurrentSettings(slot);
+    settings.rotated = rotated;
+    const GridView::Content grid = GridView::Build(slot, settings);
+    const QString letter = settings.scanLabel.left(1).toUpper();
+
+    // With the traces along the data lines on an ordinary grid, or across them on a transposed one,
+    // the outer index runs over grid columns; otherwise over grid rows.
+    const bool byLines = (GraphInfo[slot].Style & StyleBit::ByLines) != 0;
+    const bool outerIsRow = byLines == rotated;
+    if (outerIsRow) {
+        std::swap(row1, col1);
+        std::swap(row2, col2);
+        Order(row1, row2);
+        Order(col1, col2);
+    }
+    for (int32_t k = col1; k <= col2; ++k) {
+        const bool hasParam = k >= 1 && k - 1 <= GridShared::MaxRowParam;
+        const int32_t param = hasParam ? GridShared::RowParam[slot][k - 1] : GridShared::NoRowParam;
+        points[i++] =
+            GraphPt{static_cast<float>(param), param < 65535 ? PointHeaderParam : PointHeader, k, row1};
+        for (int32_t n = row1; n <= row2; ++n) {
+            const int row = outerIsRow ? k : n;
+            const int col = outerIsRow ? n : k;
+            // Row 0 and column 0 hold the labels, not readings.
+            const GridView::CellLook* look = row >= 1 && col >= 1 ? grid.at(row, col) : nullptr;
+            if (!look || look->strike || look->text.isEmpty()) continue;
+            if (!letter.isEmpty() && look->text.left(1).toUpper() == letter) continue;
+            const std::optional<double> v = Basic::LocaleTextToNumber(look->text);
+            if (!v) continue;
+            points[i++] = GraphPt{static_cast<float>(*v), PointValue, k, n};
+        }
+    }
+}
+
+} // namespace
+
+void BuildGraphPoints(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool rotated,
+                      bool append, uint8_t selUnit) {
+    if (slot >= SlotCount) return;
+    Order(row1, row2);
+    Order(col1, col2);
+    if (selUnit == 255) return;
+    GraphInfoRec& g = GraphInfo[slot];
+
+    int64_t count = 0;
+    int32_t scanFirst = 0;
+    std::optional<int32_t> scanCount;
+    if (g.IsScan) {
+        scanCount = CurrentScan(slot, scanFirst);
+        count = scanCount.value_or(0);
+    } else {
+        const int64_t nC = int64_t{col2} - col1 + 1;
+        const int64_t nR = int64_t{row2} - row1 + 1;
+        count = nC * nR + nC + nR;
+    }
+    const bool appending = append && g.PointCount > 0;
+    const int64_t total = appending ? count + g.PointCount : count;
+    if (total > MaxPointTable) {
+        General::MessageRequest refusal;
+        refusal.kind = General::MessageKind::Refused;
+        refusal.title = LanguageManager::LangText[94];
+        refusal.text = QStringLiteral("The selection is too large for a graph.");
+        General::ShowMessage(refusal);
+        return;
+    }
+
+    g.Present = true;
+    g.Unit = selUnit;
+    std::vector<GraphPt>& points = GraphPts[slot];
+    const int32_t start = appending ? g.PointCount : 0;
+    g.PointCount = static_cast<int32_t>(total);
+    if (appending) {
+        points.resize(static_cast<size_t>(total) + 1);
+        std::fill(points.begin() + start, points.end(), GraphPt{});
+    } else {
+        if (Charts[slot].seriesCount() > 0) Charts[slot].series[0].clear();
+        points.assign(static_cast<size_t>(total) + 1, GraphPt{});
+    }
+
+    if (g.IsScan) {
+        if (scanCount) FillScan(slot, points, start, scanFirst);
+    } else {
+        FillRange(slot, points, start, row1, col1, row2, col2, rotated);
+    }
+}
+
+} // namespace GraphShared

@@ -1,0 +1,207 @@
+// The zone colour rule, the scan side table and the recolouring of a chart through the entry each
+// point shows.
+#include "NoticeLog.h"
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/Notices.h"
+#include "core/UnitManager.h"
+#include "graphs/GraphShared.h"
+#include "platform/Colors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace GraphShared;
+
+constexpr int32_t LowAlarm = 0x000001, HighAlarm = 0x000002, LowWarning = 0x000003, HighWarning = 0x000004,
+                  GridBack = 0x131313, Background = 0x191919, Normal = 0x202020;
+
+class GraphColours : public ::testing::Test {
+protected:
+    void SetUp() override {
+        using namespace ConfigManager;
+        CfgSingle[0] = 10; // low alarm
+        CfgSingle[1] = 90; // high alarm
+        CfgSingle[2] = 20; // low warning
+        CfgSingle[3] = 80; // high warning
+        CfgColor[0] = LowAlarm;
+        CfgColor[1] = HighAlarm;
+        CfgColor[2] = LowWarning;
+        CfgColor[3] = HighWarning;
+        CfgColor[13] = GridBack;
+        CfgColor[19] = Background;
+        CfgColor[20] = Normal;
+        LanguageManager::LangText[141] = QStringLiteral("No.");
+        LanguageManager::LangText[142] = QStringLiteral("Value");
+        // The tools panel's zone check boxes, as the main window answers for them.
+        connect_ = QObject::connect(&Notices::get(), &Notices::alarmZoneMarksAsked,
+                                    [this](uint8_t* marks) { *marks = marks_; });
+    }
+    void TearDown() override { QObject::disconnect(connect_); }
+
+    uint8_t marks_ = 0xF;
+    QMetaObject::Connection connect_;
+};
+
+TEST_F(GraphColours, ZoneRuleFirstZoneThatHoldsWins) {
+    const struct {
+        const char* name;
+        uint8_t marks;
+        float highAlarm, lowAlarm;
+        float value;
+        int32_t chart, table; // normal CfgColor(20) on the chart, CfgColor(13) in the side table
+    } cases[] = {
+        {"above high alarm", 0xF, 90, 10, 95, HighAlarm, HighAlarm},
+        {"at high alarm", 0xF, 90, 10, 90, HighAlarm, HighAlarm},
+        {"high warning", 0xF, 90, 10, 85, HighWarning, HighWarning},
+        {"normal", 0xF, 90, 10, 50, Normal, GridBack},
+        {"at low warning", 0xF, 90, 10, 20, LowWarning, LowWarning},
+        {"at low alarm", 0xF, 90, 10, 10, LowAlarm, LowAlarm},
+        {"below low alarm", 0xF, 90, 10, 5, LowAlarm, LowAlarm},
+        {"high warning unmarked: the chart's normal colour in both", 0x7, 90, 10, 85, Normal, Normal},
+        {"low alarm unmarked", 0xE, 90, 10, 5, Normal, Normal},
+        {"overlapping limits: high alarm tested first", 0xF, 10, 50, 30, HighAlarm, HighAlarm},
+    };
+    for (const auto& c : cases) {
+        ConfigManager::CfgSingle[0] = c.lowAlarm;
+        ConfigManager::CfgSingle[1] = c.highAlarm;
+        const ZoneRule rule = MakeZoneRule(c.marks);
+        EXPECT_EQ(ZoneColour(rule, c.value, Normal), c.chart) << c.name;
+        EXPECT_EQ(ZoneColour(rule, c.value, GridBack), c.table) << c.name;
+    }
+}
+
+// The rows of a side table as "number|value|background" ("-" where the grid's own background stays).
+std::vector<std::string> Rows(const GraphGridRec& grid) {
+    std::vector<std::string> rows;
+    for (const auto& row : grid.cells) {
+        const auto& v = row[1];
+        rows.push_back(
+            (row[0].text + '|' + v.text + '|' + (v.back ? QString::number(*v.back, 16) : "-")).toStdString());
+    }
+    return rows;
+}
+
+void MakeScan(uint8_t slot, const std::vector<float>& values, int32_t style) {
+    GraphInfo[slot].Present = true;
+    GraphInfo[slot].IsScan = true;
+    GraphInfo[slot].Style = style;
+    GraphInfo[slot].PointCount = static_cast<int32_t>(values.size());
+    GraphPts[slot].assign(values.size() + 1, GraphPt{});
+    for (size_t k = 0; k < values.size(); ++k)
+        GraphPts[slot][k] = GraphPt{values[k], PointValue, 0, static_cast<int32_t>(k)};
+}
+
+TEST_F(GraphColours, ScanSideTableListsEveryPointAsTheChartNumbersIt) {
+    MakeScan(1, {95, 50, 15, 85}, StyleBit::Line);
+    RecolorGraph(1);
+    EXPECT_EQ(Rows(GraphGrids[1]),
+              (std::vector<std::string>{"No.|Value|-", "0|95|2", "1|50|131313", "2|15|3", "3|85|4"}));
+}
+
+TEST_F(GraphColours, SideTableShowsNoValueForAnEmptyEntryAndLeavesOtherKinds) {
+    GraphGridRec grid;
+    grid.cells.resize(4);
+    grid.cells[2][1] = {QStringLiteral("kept"), 0x77};
+    const std::vector<GraphPt> points = {{15.5f, PointValue, 0, 0}, {7, PointHeader, 1, 1}, {}, {}};
+    FillGraphGrid(grid, points, 3, MakeZoneRule(0xF), GridBack, QStringLiteral("----- "), {"a", "b"});
+    EXPECT_EQ(Rows(grid), (std::vector<std::string>{"a|b|-", "0|15.5|3", "1|kept|77", "2|----- |131313"}));
+}
+
+// A chart as the drawing makes it of an area graph with batch split and bracketed parameters, points
+// all white; entry by entry: 0 a plain header (a gap at the start), 1 and 2 values, 3 a header
+// carrying 85 (a point, then its "[85]" gap), 4 a value, 5 a plain header (a drop to 0), 6 a value,
+// 7 the closing empty entry (the closing point).
+void MakeRangeGraph(uint8_t slot, int32_t style) {
+    GraphInfo[slot].Present = true;
+    GraphInfo[slot].Style = style;
+    GraphInfo[slot].PointCount = 7;
+    GraphPts[slot] = {{66000, PointHeader, 1, 1}, {95, PointValue, 1, 1},
+                      {50, PointValue, 1, 2},     {85, PointHeaderParam, 2, 1},
+                      {5, PointValue, 2, 1},      {66000, PointHeader, 3, 1},
+                      {20, PointValue, 3, 1},     {}};
+    Chart& chart = Charts[slot];
+    chart.removeAllSeries();
+    ChartSeries& main = chart.series[static_cast<size_t>(chart.addSeries(SeriesKind::Area))];
+    main.addNull("A", 0);
+    for (const auto& [value, entry] : std::vector<std::pair<double, int>>{{95, 1}, {50, 2}, {85, 3}})
+        main.add(value, QString(), Qt::white, entry);
+    main.addNull("[85]", 3);
+    for (const auto& [value, entry] : std::vector<std::pair<double, int>>{{5, 4}, {0, 5}, {20, 6}, {0, 7}})
+        main.add(value, QString(), Qt::white, entry);
+    // Points that show no entry of the table stay as they are.
+    main.add(1, QString(), Qt::white, -1);
+    main.add(1, QString(), Qt::white, 99);
+    ChartSeries& mean = chart.series[static_cast<size_t>(chart.addSeries(SeriesKind::Line))];
+    mean.add(50, QString(), Qt::white);
+}
+
+std::vector<int32_t> Colours(const ChartSeries& series) {
+    std::vector<int32_t> out;
+    for (const ChartPoint& p : series.points) out.push_back(p.color.isValid() ? Colors::ToBgr(p.color) : -1);
+    return out;
+}
+
+TEST_F(GraphColours, RecolouringGivesEachPointTheColourOfAFreshDrawing) {
+    const int32_t white = 0xFFFFFF;
+    MakeRangeGraph(3, StyleBit::Area | StyleBit::ParamMarks | StyleBit::ColorByAlarm);
+    NoticeLog log;
+    RecolorGraph(3);
+    // The drop at the plain header takes the colour of the entry before it (5: low alarm); the
+    // closing point the zone colour of the closing entry's 0.
+    EXPECT_EQ(Colours(Charts[3].series[0]),
+              (std::vector<int32_t>{-1, HighAlarm, Normal, HighWarning, -1, LowAlarm, LowAlarm, LowWarning,
+                                    LowAlarm, white, white}));
+    EXPECT_EQ(Colours(Charts[3].series[1]), std::vector<int32_t>{white});
+    EXPECT_EQ(Colors::ToBgr(Charts[3].gradient.start), Background);
+    EXPECT_EQ(log.count("graphRecoloured 3"), 1);
+    // A range graph has no side table.
+    EXPECT_TRUE(GraphGrids[3].cells.empty());
+
+    // The same chart after the limits and a mark changed: the high alarm moved above 95 and its check
+    // box is cleared.
+    ConfigManager::CfgSingle[1] = 99;
+    marks_ = 0xD;
+    RecolorGraph(3);
+    EXPECT_EQ(Colours(Charts[3].series[0]),
+              (std::vector<int32_t>{-1, HighWarning, Normal, HighWarning, -1, LowAlarm, LowAlarm, LowWarning,
+                                    LowAlarm, white, white}));
+}
+
+TEST_F(GraphColours, RecolouringWhenHeadersGaveNoPoint) {
+    // No batch split on a line graph: the plain headers give no point, so the chart has fewer points
+    // than the table has entries.
+    MakeRangeGraph(0, StyleBit::Line | StyleBit::NoBatchSplit | StyleBit::ColorByAlarm);
+    ChartSeries& main = Charts[0].series[0];
+    main.clear();
+    for (const auto& [value, entry] : std::vector<std::pair<double, int>>{{95, 1}, {50, 2}, {5, 4}, {20, 6}})
+        main.add(value, QString(), Qt::white, entry);
+    RecolorGraph(0);
+    EXPECT_EQ(Colours(main), (std::vector<int32_t>{HighAlarm, Normal, LowAlarm, LowWarning}));
+}
+
+TEST_F(GraphColours, WithoutColourByAlarmEveryPointIsNormalWhileTheSideTableKeepsItsZones) {
+    MakeRangeGraph(2, StyleBit::Area);
+    RecolorGraph(2);
+    const std::vector<int32_t> colours = Colours(Charts[2].series[0]);
+    EXPECT_EQ(std::vector<int32_t>(colours.begin(), colours.begin() + 9),
+              (std::vector<int32_t>{-1, Normal, Normal, Normal, -1, Normal, Normal, Normal, Normal}));
+
+    MakeScan(4, {95, 50}, StyleBit::Line);
+    RecolorGraph(4);
+    EXPECT_EQ(Rows(GraphGrids[4]), (std::vector<std::string>{"No.|Value|-", "0|95|2", "1|50|131313"}));
+}
+
+TEST_F(GraphColours, NothingChangesWithoutAGraph) {
+    MakeRangeGraph(1, StyleBit::Area | StyleBit::ColorByAlarm);
+    GraphInfo[1].Present = false;
+    const std::vector<int32_t> before = Colours(Charts[1].series[0]);
+    NoticeLog log;
+    RecolorGraph(1);
+    EXPECT_EQ(Colours(Charts[1].series[0]), before);
+    EXPECT_NE(Colors::ToBgr(Charts[1].gradient.start), Background);
+    EXPECT_TRUE(log.lines.empty());
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// What the windows do for the graphs: the graph pop-up menu shows the marks the graphs set, the
+// zone marks come from the tools panel's check boxes (which opens for it), and the data window puts
+// a recoloured scan's side table on its grid.
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/Notices.h"
+#include "core/WindowStates.h"
+#include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
+#include "menus_fixture.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QCheckBox>
+
+using namespace MainWindowTest;
+
+namespace {
+
+class GraphWindowsTest : public StartedMainWindow {
+protected:
+    void adjust(MDIMain::Services& s) override {
+        s.popupMenu = [this](QMenu* menu) { popups.push_back(menu); };
+    }
+    std::vector<QMenu*> popups;
+};
+
+TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
+    GraphShared::GraphInfo[0].IsScan = true;
+    GraphShared::ShowGraphMenuChecks(0, 0x6C); // stair area, both axes inverted
+    emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::Graph));
+    ASSERT_EQ(popups, std::vector<QMenu*>{window->mnuGraphPopUp});
+    EXPECT_TRUE(window->mnuGraphPopUpTypeStairArea->isChecked());
+    EXPECT_FALSE(window->mnuGraphPopUpTypeLine->isChecked());
+    EXPECT_TRUE(window->mnuGraphPopUpFlipX->isChecked());
+    EXPECT_TRUE(window->mnuGraphPopUpFlipY->isChecked());
+
+    GraphShared::GraphInfo[0].IsScan = false;
+    GraphShared::ShowGraphMenuChecks(0, 0);
+    emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::Graph));
+    EXPECT_FALSE(window->mnuGraphPopUpTypeStairArea->isChecked());
+    EXPECT_TRUE(window->mnuGraphPopUpTypeLine->isChecked());
+    EXPECT_FALSE(window->mnuGraphPopUpFlipX->isChecked());
+    EXPECT_FALSE(window->mnuGraphPopUpFlipY->isChecked());
+}
+
+TEST_F(GraphWindowsTest, ZoneMarksOpenTheToolsPanelAndFollowItsCheckBoxes) {
+    ConfigManager::CfgColor[1] = 0x11;  // high alarm
+    ConfigManager::CfgColor[3] = 0x33;  // high warning
+    ConfigManager::CfgColor[20] = 0x20; // normal
+    ASSERT_EQ(Forms::find<frmTools>(), nullptr);
+    GraphShared::ZoneRule rule = GraphShared::CurrentZoneRule();
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(ToolsWinState, 2);
+
+    tools->achkAlarm[1]->setChecked(true);
+    tools->achkAlarm[3]->setChecked(false);
+    rule = GraphShared::CurrentZoneRule();
+    EXPECT_EQ(rule.colour[1], 0x11);
+    EXPECT_EQ(rule.colour[3], 0x20);
+    EXPECT_EQ(Forms::find<frmTools>(), tools);
+}
+
+TEST_F(GraphWindowsTest, RecolouredScanSideTableOnTheDataWindowsGrid) {
+    frmGrid* grid = Forms::get<frmGrid>();
+    ConfigManager::CfgSingle[1] = 90;
+    ConfigManager::CfgSingle[0] = -90;
+    ConfigManager::CfgSingle[3] = 80;
+    ConfigManager::CfgSingle[2] = -80;
+    ConfigManager::CfgColor[1] = 0x11;
+    ConfigManager::CfgColor[13] = 0x13;
+    LanguageManager::LangText[141] = QStringLiteral("No.");
+    LanguageManager::LangText[142] = QStringLiteral("Value");
+    for (QCheckBox* box : Forms::get<frmTools>()->achkAlarm) box->setChecked(true);
+
+    auto& g = GraphShared::GraphInfo[1];
+    g.Present = g.IsScan = true;
+    g.PointCount = 2;
+    GraphShared::GraphPts[1] = {{95, GraphShared::PointValue, 0, 0}, {50, GraphShared::PointValue, 0, 1}, {}};
+    GraphShared::RecolorGraph(1);
+
+    FlexGrid* table = grid->MSHGraphGrid[1];
+    ASSERT_EQ(table->Rows(), 3);
+    ASSERT_EQ(table->Cols(), 2);
+    EXPECT_EQ(table->ColWidth(0), 600);
+    EXPECT_EQ(table->ColWidth(1), 1050);
+    EXPECT_EQ(table->TextMatrix(0, 0), QStringLiteral("No."));
+    EXPECT_EQ(table->TextMatrix(0, 1), QStringLiteral("Value"));
+    const struct {
+        int row, col;
+        QString text;
+        int alignment;
+        int32_t back;
+    } cells[] = {{1, 0, "0", 4, -1}, {1, 1, "95", 1, 0x11}, {2, 0, "1", 4, -1}, {2, 1, "50", 1, 0x13}};
+    for (const auto& c : cells) {
+        table->SetRow(c.row);
+        table->SetCol(c.col);
+        EXPECT_EQ(table->TextMatrix(c.row, c.col), c.text);
+        EXPECT_EQ(table->CellAlignment(), c.alignment) << c.row << ',' << c.col;
+        EXPECT_EQ(table->CellFontSize(), 9.0f);
+        EXPECT_FALSE(table->CellFontBold());
+        if (c.back >= 0) {
+            EXPECT_EQ(table->CellBackColor(), c.back) << c.row;
+        }
+    }
+}
+
+} // namespace
