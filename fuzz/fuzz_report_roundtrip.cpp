@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QImage>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RptObject& r = RptObjs[page][slot];
         r.Used = true;
         r.Kind = kind;
+        // A read image always has a picture (its own or the built-in one), which its picture number says.
+        if (kind == KindImage) r.Picture = QImage(1, 1, QImage::Format_RGB32);
         const int length = head[3] % 16;
         QByteArray text(length, '\0');
         take(text.data(), static_cast<size_t>(length));
