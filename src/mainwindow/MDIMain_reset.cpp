@@ -19,6 +19,7 @@
 #include "link/FirmwareUpgrade.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow/MainStatus.h"
+#include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 #include "tools/ToolsShared.h"
 
@@ -44,5 +45,6 @@ void ResetAll() {
     GraphShared::Reset();
     ToolsShared::Reset();
     ReportShared::Reset();
+    ReportFile::Reset();
     MainStatus::Reset();
 }

@@ -68,8 +68,12 @@ frmReport::frmReport() {
         for (int k = 0; k < 4; ++k) emptyGrid(k);
     });
     connect(&Notices::get(), &Notices::reportLoaded, this, [this] {
+        // A report read: page 1 of its pages, the page in its format and margins, and the page
+        // set-up showing what was read (its boxes filled without their edit handlers).
         showPages();
-        RptRefreshPage(false);
+        DrawPage();
+        DrawMargin();
+        if (frmTools* tools = Forms::find<frmTools>()) tools->ShowPageSetup();
     });
 }
 
