@@ -118,5 +118,7 @@ private:
     void emptyGrid(int index);
     void createObject(int16_t kind);
     // The question asked before unsaved content is dropped: true on the extra button.
+    // A question with the two answer buttons; true when the user confirms (the extra button).
+    static bool askToGoOn(int title, int text);
     bool askDiscard() const;
 };

@@ -120,17 +120,7 @@ void frmReport::setTitle() {
 
 void frmReport::newReport() {
     if (!SaveWarning()) return;
-    if (HasContent()) {
-        const auto& t = LanguageManager::LangText;
-        General::MessageRequest ask;
-        ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-        ask.title = t[508];
-        ask.text = t[505];
-        ask.extraCaption = t[53];
-        ask.closeCaption = t[52];
-        ask.wait = true;
-        if (General::ShowMessage(ask) != 2) return;
-    }
+    if (HasContent() && !askToGoOn(508, 505)) return;
     RptFileTitle.clear();
     setTitle();
     RptClearGrids();
