@@ -4,7 +4,7 @@
 // - the grid image alone (GridView::Build: the walk, each cell's look, the labels and the cell map);
 // - the whole fill of the window's grid (frmGrid::ShowGridData), in the normal and rotated layouts.
 // The goal is a whole fill under 50 ms.
-#include "core/ConfigManager.h"
+#include "LargestStream.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
 #include "data/frmGrid.h"
@@ -16,48 +16,7 @@
 namespace {
 
 using namespace GridShared;
-
-constexpr int Lines = 257;
-constexpr int Readings = 32000;
-
-void FillLargestStream() {
-    ResetDataModel();
-    std::vector<CellRec>& cells = Cells[0];
-    cells.clear();
-    int32_t longest = 0;
-    int n = 0;
-    for (int line = 0; line < Lines; ++line) {
-        RowStart[0][line] = static_cast<int32_t>(cells.size());
-        cells.push_back(CellRec{RowStartValue, 0, ItemRowStart, 0, 0, 0});
-        const int count = Readings / Lines + (line < Readings % Lines ? 1 : 0);
-        for (int p = 0; p < count; ++p, ++n) {
-            int32_t flags = ItemValue;
-            if (n % 97 == 0) flags |= MarkStruck;
-            if (n % 211 == 0) flags |= MarkComment;
-            if (n % 500 == 0) flags = ItemScan;
-            cells.push_back(CellRec{static_cast<float>(n % 1000) * 0.25f, 0, flags, 0, 0, 0});
-        }
-        longest = std::max(longest, count);
-    }
-    cells.push_back(CellRec{EndValue, 0, ItemEmpty, 0, 0, 0});
-    cells.resize(cells.size() + 10);
-    FileInfo[0].InUse = true;
-    FileInfo[0].LineCount = Lines;
-    FileInfo[0].MaxLineLen = static_cast<int16_t>(longest);
-    FileInfo[0].RowLabelFirst = 1;
-    FileInfo[0].RowLabelStep = 1;
-    CurGridSlot = 0;
-
-    using namespace ConfigManager;
-    CfgSingle[0] = 20;
-    CfgSingle[1] = 200;
-    CfgSingle[2] = 40;
-    CfgSingle[3] = 180;
-    SetCfgBits(7, 0xF000);
-    CfgColor[20] = 0xC0FFC0;
-    CfgColor[14] = 0x80FFFF;
-    CfgInt[43] = 2;
-}
+using LargestStream::FillLargestStream;
 
 void SetRotated(bool rotated) {
     DevScript::DevVar[2][19].Value = int32_t{rotated ? 0x2000 : 0};

@@ -54,6 +54,7 @@ NoticeLog::NoticeLog() {
     number(&Notices::graphRecoloured, "graphRecoloured");
     plain(&Notices::reportGridsCleared, "reportGridsCleared");
     plain(&Notices::reportLoaded, "reportLoaded");
+    plain(&Notices::newGraphRequested, "newGraphRequested");
 
     // A notice added to the object and not here would pass unseen.
     const QMetaObject& meta = Notices::staticMetaObject;

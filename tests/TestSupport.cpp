@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 namespace TestSupport {
@@ -36,6 +37,14 @@ void ProgramFolderScope::copyData(const QString& name) const {
     QFile::copy(SourceDataDir() + '/' + name, file(name));
 }
 
+void FailOnUnexpectedMessageBoxes() {
+    MessageBox::SetHandler([](const MessageBox::Request& request) {
+        ADD_FAILURE() << "unexpected message box \"" << request.title.toStdString()
+                      << "\": " << request.text.toStdString();
+        return static_cast<int>(MessageBox::OK);
+    });
+}
+
 MessageBoxRecorder::MessageBoxRecorder() {
     MessageBox::SetHandler([this](const MessageBox::Request& request) {
         shown.push_back(request);
@@ -47,7 +56,7 @@ MessageBoxRecorder::MessageBoxRecorder() {
 }
 
 MessageBoxRecorder::~MessageBoxRecorder() {
-    MessageBox::SetHandler({});
+    FailOnUnexpectedMessageBoxes();
 }
 
 LocaleScope::LocaleScope(const QLocale& locale) : previous_(QLocale()) {

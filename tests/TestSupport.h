@@ -35,6 +35,10 @@ private:
 };
 
 // Records every message box and answers with the queued answers (OK when none is left).
+// A test that meets a message box it did not ask for fails at once, naming the box, instead of
+// waiting for an answer that never comes. Every test starts with it; a recorder puts it back.
+void FailOnUnexpectedMessageBoxes();
+
 class MessageBoxRecorder {
 public:
     MessageBoxRecorder();

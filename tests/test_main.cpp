@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/ChildWindow.h"
 
@@ -9,7 +10,10 @@
 namespace {
 // Every test starts from the program's start state, whatever the tests before it left behind.
 class StartState : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { ResetAll(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        ResetAll();
+        TestSupport::FailOnUnexpectedMessageBoxes();
+    }
     // A window left open would carry its state into the next test. It goes without its unload
     // events, so no question can hold the run up; the next ResetAll clears what it left.
     void OnTestEnd(const ::testing::TestInfo&) override {

@@ -65,6 +65,9 @@ signals:
     // A window asks for one of the main window's pop-up menus (a PopupMenuId) at the pointer; the
     // call returns after the user chose an entry or dismissed the menu.
     void popupMenuRequested(int menu);
+    // The data window asks for a new graph of its current cell or selection (a double click on a
+    // scan cell): the grid-cell pop-up's new-trace command runs.
+    void newGraphRequested();
 
     // A graph asks which alarm zones the tools panel marks: each checked zone check box k (0 low
     // alarm, 1 high alarm, 2 low warning, 3 high warning) sets bit k of *marks. Reading the check

@@ -130,6 +130,10 @@ std::vector<int32_t> BlockCells(uint8_t slot, int32_t row1, int32_t col1, int32_
     if (slot >= SlotCount) return found;
     const auto [top, bottom] = std::minmax(row1, row2);
     const auto [left, right] = std::minmax(col1, col2);
+    // One allocation a block: at most every cell of it, never more than the stream holds.
+    const int64_t cells = std::max<int64_t>(int64_t{bottom} - std::max(top, 1) + 1, 0) *
+                          std::max<int64_t>(int64_t{right} - std::max(left, 1) + 1, 0);
+    found.reserve(static_cast<size_t>(std::min<int64_t>(cells, static_cast<int64_t>(Cells[slot].size()))));
     for (int32_t row = std::max(top, 1); row <= bottom; ++row) {
         for (int32_t col = std::max(left, 1); col <= right; ++col) {
             const int32_t index = resolve(slot, col, row);

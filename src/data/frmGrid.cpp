@@ -23,6 +23,7 @@
 #include "tools/frmTools.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -177,12 +178,25 @@ frmGrid::frmGrid() {
         picGrid[slot]->setMouseTracking(true);
         picGrid[slot]->installEventFilter(this);
         MSHGridMain[slot] = new FlexGrid(picGrid[slot]);
-        connect(MSHGridMain[slot], &FlexGrid::EnterCell, this, [this, s] { cellEntered(s); });
+        FlexGrid* grid = MSHGridMain[slot];
+        connect(grid, &FlexGrid::EnterCell, this, [this, s] { MSHGridMain_EnterCell(s); });
+        connect(grid, &FlexGrid::SelChange, this, [this, s] { MSHGridMain_SelChange(s); });
+        connect(grid, &FlexGrid::DblClick, this, [this, s] { MSHGridMain_DblClick(s); });
+        connect(grid, &FlexGrid::MouseDown, this, [this, s](int button, int shift, float x, float y) {
+            MSHGridMain_MouseDown(s, button, shift, x, y);
+        });
+        connect(grid, &FlexGrid::MouseMove, this, [this, s](int button, int shift, float x, float y) {
+            MSHGridMain_MouseMove(s, button, shift, x, y);
+        });
+        connect(grid, &FlexGrid::Scroll, this, [this, s] { MSHGridMain_Scroll(s); });
         // The pane's edge zones reach over the grid's cells.
         MSHGridMain[slot]->viewport()->installEventFilter(this);
         MSHGridMain[slot]->viewport()->setMouseTracking(true);
         txtEditCell[slot] = new QLineEdit(picGrid[slot]);
         txtEditCell[slot]->hide();
+        txtEditCell[slot]->setEnabled(false);
+        txtEditCell[slot]->installEventFilter(this);
+        connect(txtEditCell[slot], &QLineEdit::textChanged, this, [this, s] { txtEditCell_Change(s); });
         picGraph[slot] = new PictureBox(picGridMain);
         picGraph[slot]->hide();
         TChartMain[slot] = new ChartView(picGraph[slot]);
@@ -778,17 +792,6 @@ void frmGrid::paneMouse(uint8_t slot, QEvent* event) {
     }
 }
 
-void frmGrid::cellEntered(uint8_t slot) {
-    using namespace GridShared;
-    if (slot != CurGridSlot) return;
-    FlexGrid* grid = MSHGridMain[slot];
-    CurCol = static_cast<int16_t>(grid->Col());
-    CurRow = static_cast<int16_t>(grid->Row());
-    FileInfo[slot].ViewLeftCol = static_cast<int16_t>(grid->LeftCol());
-    FileInfo[slot].ViewTopRow = static_cast<int16_t>(grid->TopRow());
-    UpdateStatusBar();
-}
-
 bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease;
@@ -825,6 +828,18 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if ((watched == picMyToolbar || watched == this) && type == QEvent::MouseMove) releaseTools();
+    for (uint8_t slot = 0; slot < 5; ++slot) {
+        if (watched != txtEditCell[slot]) continue;
+        if (type == QEvent::FocusOut) txtEditCell_LostFocus(slot);
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                int16_t keyAscii = 13;
+                txtEditCell_KeyPress(slot, keyAscii);
+                return true;
+            }
+        }
+    }
     for (uint8_t slot = 0; slot < 5; ++slot) {
         if (watched == picGrid[slot] && mouse) paneMouse(slot, event);
         if (mouse && watched == MSHGridMain[slot]->viewport() && slot == GridShared::CurGridSlot &&

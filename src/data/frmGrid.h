@@ -72,6 +72,26 @@ public:
     // The roll-up icon: folds the window to its title and tool bar, or unfolds it.
     void imgResize_Click();
 
+    // The grid's events (index: the slot whose grid raised it; all but the pane raised on a left
+    // press work on the current slot). EnterCell keeps the current cell, the view and the status
+    // row; SelChange shows the statistics of the selection; a double click opens the cell editor or
+    // draws a scan; the right button opens the cell menu on the cell under the pointer.
+    void MSHGridMain_EnterCell(uint8_t index);
+    void MSHGridMain_SelChange(uint8_t index);
+    void MSHGridMain_DblClick(uint8_t index);
+    // Buttons 1 left, 2 right; x and y in twips from the grid's top-left corner.
+    void MSHGridMain_MouseDown(uint8_t index, int button, int shift, float x, float y);
+    void MSHGridMain_MouseMove(uint8_t index, int button, int shift, float x, float y);
+    void MSHGridMain_Scroll(uint8_t index);
+    // The cell editor: at most 7 characters; Enter stores the typed number in the cell; leaving it
+    // discards the text.
+    void txtEditCell_Change(uint8_t index);
+    void txtEditCell_KeyPress(uint8_t index, int16_t& keyAscii);
+    void txtEditCell_LostFocus(uint8_t index);
+    // The cell-extras strip for the current cell: its settings history (withText: shown in the
+    // strip), or its comment. Nothing to show until cells carry comments and histories here.
+    void ShowHistory(bool withText);
+    void ShowComment();
     // Puts the slot's scan side table, as the graphs last filled it, on its grid and repaints the chart.
     void ShowGraphGrid(uint8_t slot);
 
@@ -115,11 +135,13 @@ private:
     void tabChanged(int index);
     void tabMouseDown(int button, QPoint pos);
     void paneMouse(uint8_t slot, QEvent* event);
-    void cellEntered(uint8_t slot);
+    void closeEditor();
     void setResizePicture(int n);
     bool maximized() const;
 
     GridTabs::Strip strip_;
     bool loading_ = false;
-    int paneDrag_ = -1; // the slot whose pane a drag over its grid resizes
+    int paneDrag_ = -1;  // the slot whose pane a drag over its grid resizes
+    int16_t mouseX_ = 0; // the pointer over the grid at its last move, twips
+    int16_t mouseY_ = 0;
 };

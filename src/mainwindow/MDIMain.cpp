@@ -221,6 +221,7 @@ void MDIMain::buildPopupMenus() {
     connect(mnuGridFilePopUpSaveOrg, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpSaveOrg_Click);
     connect(mnuGridFilePopUpOpenOrg, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpOpenOrg_Click);
     connect(mnuGridFilePopUpClose, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpClose_Click);
+    connect(mnuGridCellPopUpGraph, &QAction::triggered, this, &MDIMain::mnuGridCellPopUpGraph_Click);
 }
 
 void MDIMain::PopupMenu(QMenu* menu) {

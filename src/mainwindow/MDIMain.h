@@ -82,6 +82,8 @@ public:
     // open a data file into a free slot, save the current slot as a data file or CSV.
     void OpenDataFile();
     void SaveDataFile();
+    // The grid-cell pop-up's new trace: the current scan cell or the grid selection as a new graph.
+    void mnuGridCellPopUpGraph_Click();
     void mnuToolsFilter_Click();
     void mnuToolsDataAnalisis_Click();
     void mnuToolsDev_Click();

@@ -66,6 +66,7 @@ void MDIMain::connectNotices() {
         if (menu == static_cast<int>(PopupMenuId::Graph)) showGraphChecks();
         if (menu >= 0 && menu < static_cast<int>(std::size(menus))) PopupMenu(menus[menu]);
     });
+    connect(notices, &Notices::newGraphRequested, this, &MDIMain::mnuGridCellPopUpGraph_Click);
     // The graphs colour by the zones that the tools panel's check boxes mark; reading them opens it.
     connect(notices, &Notices::alarmZoneMarksAsked, this, [](uint8_t* marks) {
         frmTools* tools = Forms::get<frmTools>();

@@ -9,6 +9,7 @@
 #include "core/WindowStates.h"
 #include "core/frmError.h"
 #include "data/GridShared.h"
+#include "data/GridStats.h"
 #include "graphs/GraphShared.h"
 #include "link/Bluetooth.h"
 #include "link/ConnectSequence.h"
@@ -18,6 +19,7 @@
 #include "link/FirmwareUpgrade.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow/MainStatus.h"
+#include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 #include "tools/ToolsShared.h"
 
@@ -39,8 +41,10 @@ void ResetAll() {
     WindowStates::Reset();
     // What the windows share.
     GridShared::Reset();
+    GridShared::ResetStats();
     GraphShared::Reset();
     ToolsShared::Reset();
     ReportShared::Reset();
+    ReportFile::Reset();
     MainStatus::Reset();
 }

@@ -49,6 +49,8 @@ Result Show(const Request& request) {
     case Kind::Printer:
         if (request.printer) {
             QPrintDialog dialog(request.printer, parent);
+            dialog.setOption(QAbstractPrintDialog::PrintSelection);
+            dialog.setOption(QAbstractPrintDialog::PrintCollateCopies);
             result.accepted = dialog.exec() == QDialog::Accepted;
         }
         break;

@@ -25,6 +25,12 @@ public:
     void setColumnColor(int column, const QColor& color);
     QColor columnColor(int column) const;
     void setValueAxis(bool automatic, double minimum, double maximum);
+    bool valueAxisAutomatic() const { return automatic_; }
+    double valueAxisMinimum() const { return minimum_; }
+    double valueAxisMaximum() const { return maximum_; }
+    // The kind of chart asked for: 1 flat bars (the only kind drawn so far).
+    void setChartType(int type) { chartType_ = type; }
+    int chartType() const { return chartType_; }
 
     // The chart this draws.
     Chart chart() const;
@@ -42,4 +48,5 @@ private:
     bool automatic_ = true;
     double minimum_ = 0;
     double maximum_ = 0;
+    int chartType_ = 1;
 };

@@ -4,7 +4,6 @@
 #include "core/Notices.h"
 #include "platform/Basic.h"
 
-#include <QFile>
 #include <QLocale>
 #include <algorithm>
 #include <cstring>
@@ -316,25 +315,6 @@ QString LocaleText(float v, const QLocale& locale) {
 
 void RptClearGrids() {
     emit Notices::get().reportGridsCleared();
-}
-
-bool RptLoadFile(const QString& path, bool layoutOnly) {
-    (void)layoutOnly;
-    // The file's parts are not read yet: a readable file gives an empty one-page report.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    ClearPages(1, MaxPage);
-    RptPageCount = 1;
-    RptCurPage = 1;
-    emit Notices::get().reportLoaded();
-    return true;
-}
-
-bool RptSaveFile(const QString& path, bool layoutOnly) {
-    (void)path;
-    (void)layoutOnly;
-    // No report file is written yet; the file named stays as it was.
-    return false;
 }
 
 void Reset() {

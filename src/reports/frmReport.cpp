@@ -68,8 +68,12 @@ frmReport::frmReport() {
         for (int k = 0; k < 4; ++k) emptyGrid(k);
     });
     connect(&Notices::get(), &Notices::reportLoaded, this, [this] {
+        // A report read: page 1 of its pages, the page in its format and margins, and the page
+        // set-up showing what was read (its boxes filled without their edit handlers).
         showPages();
-        RptRefreshPage(false);
+        DrawPage();
+        DrawMargin();
+        if (frmTools* tools = Forms::find<frmTools>()) tools->ShowPageSetup();
     });
 }
 
@@ -224,16 +228,20 @@ void frmReport::Load() {
     CurCol = keptCol;
 }
 
-bool frmReport::askDiscard() const {
+bool frmReport::askToGoOn(int title, int text) {
     const auto& t = LanguageManager::LangText;
     General::MessageRequest ask;
     ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-    ask.title = t[509];
-    ask.text = t[507];
+    ask.title = t[title];
+    ask.text = t[text];
     ask.extraCaption = t[53];
     ask.closeCaption = t[52];
     ask.wait = true;
     return General::ShowMessage(ask) == 2;
+}
+
+bool frmReport::askDiscard() const {
+    return askToGoOn(509, 507);
 }
 
 bool frmReport::QueryUnload() {
@@ -317,15 +325,7 @@ void frmReport::xcmdPageAdd_Click() {
 
 void frmReport::xcmdPageDel_Click() {
     if (RptPageCount < 2) return;
-    const auto& t = LanguageManager::LangText;
-    General::MessageRequest ask;
-    ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-    ask.title = t[509];
-    ask.text = t[506];
-    ask.extraCaption = t[53];
-    ask.closeCaption = t[52];
-    ask.wait = true;
-    if (General::ShowMessage(ask) != 2) return;
+    if (!askToGoOn(509, 506)) return;
     DeleteCurrentPage();
     showPages();
     RptRefreshPage(false);

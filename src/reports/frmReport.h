@@ -63,6 +63,8 @@ public:
     void imgTools_Click(int16_t Index);
     // The print command.
     void PrintReport();
+    // The picture of graph `index` of a page, at a size in pixels, as printing draws it.
+    QImage GraphPicture(int16_t page, int16_t index, QSize pixels) const;
     void achkGroupColor_Click();
     void xcmdPageAdd_Click();
     void xcmdPageDel_Click();
@@ -116,5 +118,7 @@ private:
     void emptyGrid(int index);
     void createObject(int16_t kind);
     // The question asked before unsaved content is dropped: true on the extra button.
+    // A question with the two answer buttons; true when the user confirms (the extra button).
+    static bool askToGoOn(int title, int text);
     bool askDiscard() const;
 };

@@ -3,15 +3,23 @@
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "data/GridShared.h"
+#include "data/GridView.h"
+#include "platform/ChartView.h"
 #include "platform/CommonDialog.h"
 #include "platform/Forms.h"
 #include "platform/Platform.h"
+#include "platform/Printer.h"
+#include "reports/ReportPrint.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <algorithm>
 
 using namespace ReportShared;
 
@@ -51,6 +59,16 @@ void Tell(int text) {
     General::ShowMessage(notice);
 }
 } // namespace
+
+QImage frmReport::GraphPicture(int16_t page, int16_t index, QSize pixels) const {
+    // The editor's chart of the graph, painted at the bitmap's size; it shows the page on screen.
+    (void)page;
+    QImage picture(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    TChartRpt[index]->chart().paint(painter, QRectF(picture.rect()));
+    return picture;
+}
 
 QImage frmReport::BuiltInPicture() {
     return ImageLists::ReportPicture();
@@ -102,17 +120,7 @@ void frmReport::setTitle() {
 
 void frmReport::newReport() {
     if (!SaveWarning()) return;
-    if (HasContent()) {
-        const auto& t = LanguageManager::LangText;
-        General::MessageRequest ask;
-        ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-        ask.title = t[508];
-        ask.text = t[505];
-        ask.extraCaption = t[53];
-        ask.closeCaption = t[52];
-        ask.wait = true;
-        if (General::ShowMessage(ask) != 2) return;
-    }
+    if (HasContent() && !askToGoOn(508, 505)) return;
     RptFileTitle.clear();
     setTitle();
     RptClearGrids();
@@ -169,5 +177,40 @@ void frmReport::saveReport(bool askName) {
 }
 
 void frmReport::PrintReport() {
-    // The printer dialog and the print job of the report's pages; nothing is printed yet.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setCollateCopies(true);
+    printer.setCopyCount(1);
+    CommonDialog::Request request;
+    request.kind = CommonDialog::Kind::Printer;
+    request.printer = &printer;
+    if (!CommonDialog::Show(request).accepted) return; // cancelled: nothing printed, nothing said
+    ::Printer::SetUp(printer, RptPageFormat);
+    const bool selection = printer.printRange() == QPrinter::Selection;
+    // Copies are printed here, collated, in one document.
+    const auto copies = static_cast<int16_t>(std::clamp(printer.copyCount(), 1, 999));
+    printer.setCopyCount(1);
+    ::Printer device(printer);
+    bool printed = device.begin();
+    if (printed) {
+        PrintSources sources;
+        sources.scanLabel = GridView::CurrentSettings(GridShared::CurGridSlot).scanLabel;
+        sources.infoText = [this](int16_t page, int16_t index) {
+            // The block's text composed for the printed page, now.
+            const int16_t shown = RptCurPage;
+            RptCurPage = page;
+            const QString text = UpdateInfo(index);
+            RptCurPage = shown;
+            return text;
+        };
+        sources.graphImage = [this](int16_t page, int16_t index, QSize pixels) {
+            return GraphPicture(page, index, pixels);
+        };
+        printed = selection ? RptPrintPages(device, RptCurPage, RptCurPage, copies, sources)
+                            : RptPrintPages(device, 1, RptPageCount, copies, sources);
+        if (printed)
+            printed = device.end();
+        else
+            device.abort();
+    }
+    if (!printed) Tell(409);
 }

@@ -25,6 +25,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "platform/StatChart.h"
 #include "platform/Twips.h"
 #include "tools/FirmwareFile.h"
 #include "tools/ToolsShared.h"
@@ -147,7 +148,20 @@ void frmTools::buildPages() {
             grid->addWidget(lblStatTitle[k], k, 0);
             grid->addWidget(lblStatData[k], k, 1);
         }
-        grid->setRowStretch(6, 1);
+        MSChartDistrib = new StatChart;
+        MSChartDistrib->setRowCount(12);
+        MSChartDistrib->setColumnCount(2);
+        MSChartDistrib->setMinimumHeight(Twips::toPx(2500));
+        grid->addWidget(MSChartDistrib, 6, 0, 1, 2);
+        txtMu = new QLineEdit;
+        txtSigma = new QLineEdit;
+        for (QLineEdit* box : {txtMu, txtSigma}) {
+            box->setReadOnly(true);
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+        grid->addWidget(txtMu, 7, 0);
+        grid->addWidget(txtSigma, 7, 1);
+        grid->setRowStretch(8, 1);
         auto* zones = new QVBoxLayout(page[*ToolsShared::PageFor(3, 1)]);
         MSHGridErrors = new QTableWidget(8, 3);
         MSHGridErrors->verticalHeader()->hide();
@@ -159,6 +173,11 @@ void frmTools::buildPages() {
                 MSHGridErrors->setItem(r, c, item);
             }
         zones->addWidget(MSHGridErrors);
+        MSChartErrors = new StatChart;
+        MSChartErrors->setRowCount(1);
+        MSChartErrors->setColumnCount(6);
+        MSChartErrors->setMinimumHeight(Twips::toPx(2500));
+        zones->addWidget(MSChartErrors);
         zones->addStretch(1);
     }
     // Instrument file list (group 0, tab 0) and configuration view (group 0, tab 1).
@@ -223,6 +242,8 @@ void frmTools::Load() {
     CfgWinRect[2] = static_cast<int32_t>(PanelWidth);
     ToolsWinState = 2;
     for (int k = 0; k < 5; ++k) txtAlarm[k]->setText(Basic::LocaleNumberText(CfgSingle[k]));
+    txtMu->setText(Basic::LocaleNumberText(ToolsShared::NormMu));
+    txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma));
     const int32_t enables = CfgBits(7);
     MDIMain* main = MDIMain::instance();
     for (int k = 0; k < 4; ++k) {
@@ -493,6 +514,8 @@ void frmTools::Repaint() {
         for (int col = 1; col <= 2; ++col)
             if (QTableWidgetItem* item = MSHGridErrors->item(row, col))
                 item->setBackground(Colors::FromBgr(CfgColor[zoneColor[row - 1]]));
+    for (int column = 1; column <= 6; ++column)
+        MSChartErrors->setColumnColor(column, Colors::FromBgr(CfgColor[zoneColor[column - 1]]));
 }
 
 void frmTools::ErrApplied_All() {

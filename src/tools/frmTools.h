@@ -22,6 +22,7 @@ class QStackedWidget;
 class QTabBar;
 class QTableWidget;
 class QTreeWidget;
+class StatChart;
 
 class frmTools : public ChildWindow {
     Q_OBJECT
@@ -103,6 +104,12 @@ public:
     std::array<QLabel*, 6> lblStatTitle{};
     std::array<QLabel*, 6> lblStatData{};
     QTableWidget* MSHGridErrors;
+    // Histogram (12 rows: column 1 the counts, column 2 the normal curve) and the mean and sigma of
+    // the curve in bins (read-only); the alarm-zone chart (one row, columns 1..6 the percentages).
+    StatChart* MSChartDistrib;
+    QLineEdit* txtMu;
+    QLineEdit* txtSigma;
+    StatChart* MSChartErrors;
 
     // Instrument: file list, configuration view and clock.
     QTreeWidget* lstFiles;

@@ -68,6 +68,22 @@ inline void ResetProgramState() {
     MyUSB_Lib::Reset();
 }
 
+// The simulator playing the fixture text (instrument, self-description and logger), attached on the
+// path without opening the link.
+inline void StartSimulator(const QString& text, Path on, CommandTest::SimPath& path,
+                           std::unique_ptr<SimInstrument>& instrument,
+                           std::unique_ptr<SimCommands>& commands) {
+    QString error;
+    const auto fixture = SimFixture::parse(text, &error);
+    ASSERT_TRUE(fixture.has_value()) << qPrintable(error);
+    const auto description = SimScriptDescription::parse(text, &error);
+    ASSERT_TRUE(description.has_value()) << qPrintable(error);
+    instrument = std::make_unique<SimInstrument>(*fixture);
+    commands = std::make_unique<SimCommands>(*instrument);
+    InstallScript(*commands, EncodeScript(*description));
+    ASSERT_TRUE(path.attach(on, *instrument, &error)) << qPrintable(error);
+}
+
 // The simulated instrument of a fixture text, with its self-description and logger, on one path.
 class ConnectSimTest : public ::testing::TestWithParam<Path> {
 protected:
@@ -89,15 +105,7 @@ protected:
     // Starts the simulator as the instrument of the fixture text (without opening the link).
     void start(const QString& text) {
         stop();
-        QString error;
-        const auto fixture = SimFixture::parse(text, &error);
-        ASSERT_TRUE(fixture.has_value()) << qPrintable(error);
-        const auto description = SimScriptDescription::parse(text, &error);
-        ASSERT_TRUE(description.has_value()) << qPrintable(error);
-        instrument = std::make_unique<SimInstrument>(*fixture);
-        commands = std::make_unique<SimCommands>(*instrument);
-        InstallScript(*commands, EncodeScript(*description));
-        ASSERT_TRUE(path.attach(GetParam(), *instrument, &error)) << qPrintable(error);
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(text, GetParam(), path, instrument, commands));
     }
 
     void stop() {

@@ -64,15 +64,7 @@ protected:
     // The simulated instrument of the fixture text, linked through the connect sequence.
     void connect(const QString& text,
                  ConnectSequence::Outcome expected = ConnectSequence::Outcome::Connected) {
-        QString error;
-        const auto fixture = SimFixture::parse(text, &error);
-        ASSERT_TRUE(fixture.has_value()) << qPrintable(error);
-        const auto description = SimScriptDescription::parse(text, &error);
-        ASSERT_TRUE(description.has_value()) << qPrintable(error);
-        instrument = std::make_unique<SimInstrument>(*fixture);
-        commands = std::make_unique<SimCommands>(*instrument);
-        InstallScript(*commands, EncodeScript(*description));
-        ASSERT_TRUE(path.attach(GetParam(), *instrument, &error)) << qPrintable(error);
+        ASSERT_NO_FATAL_FAILURE(ConnectTest::StartSimulator(text, GetParam(), path, instrument, commands));
         main->UpdateStatusBar();
         unlinkedPanel = main->lblPanel[0]->text();
         ConnectTest::RecordingDisplay display;

@@ -1,0 +1,210 @@
+// Statistics of a block of grid cells or of one scan, and the figures the histogram chart draws.
+#include "data/GridStats.h"
+
+#include "core/ConfigManager.h"
+#include "core/LinkState.h"
+#include "platform/Basic.h"
+
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace GridShared {
+
+std::array<std::array<QString, 11>, SlotCount> SelStats;
+std::array<std::array<int32_t, HistogramBins + 1>, SlotCount> Histogram;
+std::array<std::array<QString, 21>, SlotCount> AlarmStats;
+std::array<std::array<float, 21>, SlotCount> AlarmStatsNum;
+uint8_t SelUnit = 0;
+bool MixedUnits = false;
+
+namespace {
+
+// The samples of the computation in progress. Its capacity is kept between computations, so a
+// selection change allocates nothing once the largest stream has been met.
+std::vector<float> samples;
+
+struct Tally {
+    float minimum = 0;
+    float maximum = 0;
+    double sum = 0; // double: a single float stops adding increments past 2^24
+    int32_t n = 0;
+    std::array<int32_t, 5> zones{}; // by ZoneEntry
+};
+
+void count(Tally& t, float v, uint8_t what, const ZoneLimits& limits) {
+    if (what & StatValues) {
+        if (t.n == 0 || v > t.maximum) t.maximum = v;
+        if (t.n == 0 || v < t.minimum) t.minimum = v;
+        t.sum += v;
+        samples.push_back(v);
+        ++t.n;
+    }
+    if (what & StatZones) ++t.zones[static_cast<size_t>(ZoneEntry(v, limits))];
+}
+
+QString valueText(double v, const UnitManager::UnitDef& unit) {
+    return Basic::LocaleNumberText(UnitManager::RoundForDisplay(static_cast<float>(v), unit));
+}
+
+void buildHistogram(uint8_t slot, const Tally& t) {
+    // Twelve equal bins from the minimum to the maximum; samples that are all equal sit in the
+    // middle of twelve bins 1/12 wide around them. Edge b is start + b x span / 12, so the edges
+    // of whole spans fall on whole numbers.
+    double span = 1.0;
+    double start = static_cast<double>(t.minimum) - 0.5;
+    if (t.maximum > t.minimum) {
+        span = static_cast<double>(t.maximum) - t.minimum;
+        start = t.minimum;
+    }
+    std::array<int32_t, HistogramBins + 1>& bins = Histogram[slot];
+    bins.fill(0);
+    for (const float v : samples) {
+        int b = 1;
+        while (b < HistogramBins && start + b * span / HistogramBins < v) ++b;
+        ++bins[static_cast<size_t>(b)];
+    }
+}
+
+void finishValues(uint8_t slot, const Tally& t, const UnitManager::UnitDef& unit, bool mixed) {
+    std::array<QString, 11>& out = SelStats[slot];
+    if (mixed || t.n == 0) {
+        for (int k = 0; k <= 5; ++k)
+            out[static_cast<size_t>(k)] = mixed ? MixedUnitsText : UnitManager::NoValueText;
+        return;
+    }
+    const double mean = t.sum / t.n;
+    double squares = 0;
+    for (const float v : samples) squares += (v - mean) * (v - mean);
+    out[0] = valueText(t.minimum, unit);
+    out[1] = valueText(t.maximum, unit);
+    out[2] = valueText(mean, unit);
+    out[3] = valueText(t.maximum - t.minimum, unit);
+    out[4] = valueText(std::sqrt(squares / t.n), unit);
+    out[5] = QStringLiteral(" ") + QString::number(t.n);
+    buildHistogram(slot, t);
+}
+
+void finishZones(uint8_t slot, const Tally& t, bool mixed) {
+    const int32_t normal = t.zones[0], warning = t.zones[1], high = t.zones[3], low = t.zones[4];
+    const int32_t total = normal + warning + high + low;
+    std::array<QString, 21>& text = AlarmStats[slot];
+    std::array<float, 21>& num = AlarmStatsNum[slot];
+    std::fill(num.begin(), num.begin() + 16, 0.0f);
+    if (mixed || total == 0) {
+        const QString& none = mixed ? MixedUnitsText : UnitManager::NoValueText;
+        for (int k = 0; k <= 15; ++k)
+            if (k <= 6 || k >= 10) text[static_cast<size_t>(k)] = none;
+        return;
+    }
+    const std::array<int32_t, 7> counts = {normal, warning, normal + warning, high, low, high + low, total};
+    for (size_t k = 0; k < counts.size(); ++k) {
+        num[k] = static_cast<float>(counts[k]);
+        text[k] = QString::number(counts[k]);
+    }
+    for (size_t k = 0; k <= 5; ++k) {
+        const float share = static_cast<float>(static_cast<double>(counts[k]) / total);
+        const float percent = static_cast<float>(Basic::Round(share * 100.0f, 2));
+        num[k + 10] = percent;
+        text[k + 10] = Basic::LocaleNumberText(percent);
+    }
+}
+
+void finish(uint8_t slot, const Tally& t, uint8_t what, const UnitManager::UnitDef& unit, bool mixed) {
+    if (what & StatValues) finishValues(slot, t, unit, mixed);
+    if (what & StatZones) finishZones(slot, t, mixed);
+}
+
+} // namespace
+
+ZoneLimits CurrentZoneLimits() {
+    using ConfigManager::CfgSingle;
+    return {CfgSingle[0], CfgSingle[1], CfgSingle[2], CfgSingle[3], ConfigManager::CfgBits(7)};
+}
+
+int ZoneEntry(float v, const ZoneLimits& z) {
+    const int32_t en = z.enables;
+    if ((en & 0x8000) && v <= z.low) return 4;
+    if ((en & 0x4000) && v >= z.high) return 3;
+    if (((en & 0x1000) && v >= z.highWarn) || ((en & 0x2000) && v <= z.lowWarn)) return 1;
+    return 0;
+}
+
+void ComputeSelectionStats(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2,
+                           uint8_t what, bool /*swapAxes: the cell map already holds the grid's layout*/) {
+    if (slot >= SlotCount) return;
+    MixedUnits = false;
+    const ZoneLimits limits = CurrentZoneLimits();
+    const auto& units = UnitManager::Units;
+    const uint8_t shown = UnitManager::CurUnit;
+    // While an instrument is linked and the display unit converts, only the instrument's unit counts.
+    const bool oneUnitOnly = DualComm::Connected && shown < units.size() && units[shown].ConvId < 254;
+    std::optional<uint8_t> reference;
+    Tally t;
+    samples.clear();
+    samples.reserve(Cells[slot].size());
+    for (const int32_t index : BlockCells(slot, pos1, line1, pos2, line2)) {
+        const CellRec& rec = Cells[slot][static_cast<size_t>(index)];
+        if (KindOf(rec) != ItemValue || (rec.Flags & (MarkStruck | MarkHidden))) continue;
+        if (!reference) {
+            reference = rec.Unit;
+            SelUnit = rec.Unit;
+        }
+        if (rec.Unit != *reference || (oneUnitOnly && rec.Unit != DevCommands::OneUnit)) {
+            MixedUnits = true;
+            SelUnit = MixedUnit;
+            continue;
+        }
+        count(t, rec.Value, what, limits);
+    }
+    const UnitManager::UnitDef none;
+    const UnitManager::UnitDef& unit = reference && *reference < units.size() ? units[*reference] : none;
+    finish(slot, t, what, unit, MixedUnits);
+}
+
+bool ComputeScanStats(uint8_t slot, uint8_t what) {
+    if (slot >= SlotCount) return false;
+    const int32_t index = CellMapOf(slot).AtGrid(CurCol, CurRow);
+    if (index < 0 || index >= static_cast<int32_t>(Cells[slot].size())) return false;
+    if (Cells[slot][static_cast<size_t>(index)].Flags != ItemScan) return false;
+    LocateCell(slot, CurCol, CurRow, false);
+    const ZoneLimits limits = CurrentZoneLimits();
+    Tally t;
+    samples.clear();
+    samples.reserve(MaxScans + 1);
+    const auto& points = Scans[slot];
+    for (int32_t i = std::max<int32_t>(CurCell.Extra, 0); i <= MaxScans && points[i] != ScanEnd; ++i)
+        count(t, points[static_cast<size_t>(i)], what, limits);
+    finish(slot, t, what, UnitManager::Units[0], false);
+    return true;
+}
+
+int32_t HistogramAxisMax(const std::array<int32_t, HistogramBins + 1>& bins) {
+    int32_t highest = 0;
+    for (int b = 1; b <= HistogramBins; ++b) highest = std::max(highest, bins[static_cast<size_t>(b)]);
+    return static_cast<int32_t>(std::floor(1.1 * highest));
+}
+
+std::array<double, HistogramBins + 1> NormalCurve(const std::array<int32_t, HistogramBins + 1>& bins,
+                                                  double mu, double sigma) {
+    std::array<double, HistogramBins + 1> curve{};
+    if (!(sigma > 0) || !std::isfinite(sigma) || !std::isfinite(mu)) return curve;
+    double total = 0;
+    for (int b = 1; b <= HistogramBins; ++b) total += bins[static_cast<size_t>(b)];
+    for (int b = 1; b <= HistogramBins; ++b) {
+        const double z = (b - 6 - mu) / sigma;
+        curve[static_cast<size_t>(b)] = total * std::exp(-0.5 * z * z) / (sigma * 2.5066);
+    }
+    return curve;
+}
+
+void ResetStats() {
+    for (auto& row : SelStats) row.fill(QString());
+    for (auto& row : Histogram) row.fill(0);
+    for (auto& row : AlarmStats) row.fill(QString());
+    for (auto& row : AlarmStatsNum) row.fill(0.0f);
+    SelUnit = 0;
+    MixedUnits = false;
+}
+
+} // namespace GridShared

@@ -1,0 +1,70 @@
+#pragma once
+// Statistics of a block of grid cells or of one scan: minimum, maximum, mean, range, standard
+// deviation and count, a 12-bin histogram, and the number and share of values in each alarm zone.
+// The results stay per slot until the next computation for that slot; the data window's statistics
+// boxes, the tools panel's analysis, the graph builder and the copy commands read them.
+//
+// A block is resolved through the slot's cell map (BlockCells), so it covers exactly the records
+// the grid shows there, whatever the layout and whichever cells are hidden. Its samples are the
+// value records not struck out; every value of a scan is a sample.
+#include "core/UnitManager.h"
+#include "data/GridShared.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace GridShared {
+
+// What a computation is asked for (bits of `what`).
+constexpr uint8_t StatValues = 1; // SelStats and Histogram
+constexpr uint8_t StatZones = 2;  // AlarmStats and AlarmStatsNum
+constexpr int HistogramBins = 12;
+
+// SelStats entries 0 minimum, 1 maximum, 2 mean, 3 range, 4 standard deviation, 5 count (" 12");
+// a number's text, NoValueText or MixedUnitsText.
+extern std::array<std::array<QString, 11>, SlotCount> SelStats;
+// Bins 1..12 (entry 0 unused).
+extern std::array<std::array<int32_t, HistogramBins + 1>, SlotCount> Histogram;
+// Zone entries: 0 normal, 1 warning, 2 normal + warning, 3 high alarm, 4 low alarm, 5 high + low,
+// 6 total; 10..15 the percentages of 0..5 with two decimals.
+extern std::array<std::array<QString, 21>, SlotCount> AlarmStats;
+extern std::array<std::array<float, 21>, SlotCount> AlarmStatsNum;
+// The unit of the first value counted by the last block computation; 255 when it mixed units.
+extern uint8_t SelUnit;
+extern bool MixedUnits;
+constexpr uint8_t MixedUnit = 255;
+
+// The alarm thresholds and their enable bits, as the statistics compare them.
+struct ZoneLimits {
+    float low = 0, high = 0, lowWarn = 0, highWarn = 0; // CfgSingle(0..3)
+    int32_t enables = 0;                                // CfgSingle(7): &H8000 low alarm,
+                                                        // &H4000 high, &H2000 low warning, &H1000 high
+};
+ZoneLimits CurrentZoneLimits();
+// The zone entry of a value, the first that matches: 4 low alarm, 3 high alarm, 1 warning, else
+// 0 normal (a value on a threshold is inside that zone).
+int ZoneEntry(float v, const ZoneLimits& limits);
+
+// Statistics of the block between grid cells (pos1, line1) and (pos2, line2), the grid's Row, Col,
+// RowSel and ColSel in any order. The cell map holds the layout the grid shows, so swapAxes (the
+// grid's rotation) needs no exchange here. Samples in another unit than the first one (or, while an
+// instrument is linked and the display unit converts, in another unit than the instrument's) make
+// the block mixed: the texts say so and nothing is counted of them. CurCell is left as it was.
+void ComputeSelectionStats(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2,
+                           uint8_t what, bool swapAxes);
+// When the current cell (CurCol, CurRow) is a scan cell: the same results over its points, read
+// into CurCell, texts rounded with the first unit; true. Otherwise false and nothing changes.
+bool ComputeScanStats(uint8_t slot, uint8_t what);
+
+// The histogram chart's value axis: the whole part of 1.1 x the highest bin (0 when all are 0).
+int32_t HistogramAxisMax(const std::array<int32_t, HistogramBins + 1>& bins);
+// The normal curve drawn over the histogram, bins 1..12: total x e^(-0.5 ((b - 6 - mu) / sigma)^2)
+// / (sigma x 2.5066), mu and sigma in bins; 0 everywhere when sigma is not a positive number.
+std::array<double, HistogramBins + 1> NormalCurve(const std::array<int32_t, HistogramBins + 1>& bins,
+                                                  double mu, double sigma);
+
+// The result tables emptied, SelUnit 0 and MixedUnits false.
+void ResetStats();
+
+} // namespace GridShared

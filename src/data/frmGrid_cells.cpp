@@ -1,0 +1,245 @@
+// The data window's grid events (entering a cell, selecting, double click, mouse, scrolling), the
+// statistics of the selection and the in-place cell editor.
+#include "data/frmGrid.h"
+
+#include "core/ConfigManager.h"
+#include "core/Notices.h"
+#include "core/UnitManager.h"
+#include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "data/GridStats.h"
+#include "platform/Basic.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/PictureBox.h"
+#include "platform/StatChart.h"
+#include "platform/Twips.h"
+#include "tools/ToolsShared.h"
+#include "tools/frmTools.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <cmath>
+
+namespace {
+constexpr int EditorMaxLength = 7;
+
+void setTableText(QTableWidget* table, int row, int col, const QString& text) {
+    if (QTableWidgetItem* item = table->item(row, col)) {
+        item->setText(text);
+        return;
+    }
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    table->setItem(row, col, item);
+}
+
+// The tools panel's statistics page: the six labels, the histogram and its normal curve.
+void showPanelStats(frmTools* tools, uint8_t slot) {
+    using namespace GridShared;
+    for (int k = 0; k < 6; ++k) tools->lblStatData[k]->setText(SelStats[slot][k]);
+    const auto& bins = Histogram[slot];
+    StatChart* chart = tools->MSChartDistrib;
+    chart->setValueAxis(false, 0, HistogramAxisMax(bins));
+    chart->setChartType(1);
+    const double mu = Basic::LocaleTextToNumber(tools->txtMu->text()).value_or(0);
+    const double sigma = Basic::LocaleTextToNumber(tools->txtSigma->text()).value_or(0);
+    const auto curve = NormalCurve(bins, static_cast<float>(mu), static_cast<float>(sigma));
+    for (int b = 1; b <= HistogramBins; ++b) {
+        chart->setData(b, 1, bins[b]);
+        chart->setData(b, 2, curve[b]);
+    }
+    chart->setColumnColor(1, QColor(80, 80, 80));
+    chart->setColumnColor(2, QColor(220, 220, 220));
+}
+
+// The tools panel's alarm-zone table and chart.
+void showPanelZones(frmTools* tools, uint8_t slot) {
+    using namespace GridShared;
+    QTableWidget* table = tools->MSHGridErrors;
+    for (int k = 1; k <= 7; ++k) setTableText(table, k, 1, AlarmStats[slot][k - 1]);
+    for (int k = 1; k <= 6; ++k) setTableText(table, k, 2, AlarmStats[slot][9 + k].trimmed());
+    setTableText(table, 7, 2, QStringLiteral("100"));
+    for (int k = 1; k <= 6; ++k) tools->MSChartErrors->setData(1, k, AlarmStatsNum[slot][9 + k]);
+}
+} // namespace
+
+void frmGrid::MSHGridMain_EnterCell(uint8_t index) {
+    using namespace GridShared;
+    if (index != CurGridSlot) return;
+    FlexGrid* grid = MSHGridMain[index];
+    CurCol = static_cast<int16_t>(grid->Col());
+    CurRow = static_cast<int16_t>(grid->Row());
+    FileInfo[index].ViewLeftCol = static_cast<int16_t>(grid->LeftCol());
+    FileInfo[index].ViewTopRow = static_cast<int16_t>(grid->TopRow());
+    UpdateStatusBar();
+    const uint8_t mode = FileInfo[index].ExtraMode;
+    if (mode & 1)
+        ShowHistory(true);
+    else if (mode & 2)
+        ShowComment();
+    else
+        return;
+    FileInfo[index].ExtraText = txtExtraInfo->text();
+}
+
+void frmGrid::ShowHistory(bool) {}
+
+void frmGrid::ShowComment() {}
+
+void frmGrid::MSHGridMain_SelChange(uint8_t) {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5) return;
+    FlexGrid* grid = MSHGridMain[slot];
+    if (grid->TextMatrix(CurRow, CurCol).trimmed().isEmpty()) return;
+
+    const int32_t wholeFile = ConfigManager::CfgBits(5);
+    const bool panelOpen = ToolsWinState == 2 && OpenGridCount > 0;
+    uint8_t what = StatValues;
+    if (panelOpen && ToolsShared::ToolGroup == 3 && ToolsShared::ToolGroupTab[3] == 1 &&
+        !(wholeFile & 0x2000))
+        what |= StatZones;
+    const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
+    if (row != rowSel || col != colSel || !ComputeScanStats(slot, what))
+        ComputeSelectionStats(slot, row, col, rowSel, colSel, what, IsGridRotated());
+    for (int k = 0; k < 6; ++k) txtStats[k]->setText(SelStats[slot][k]);
+
+    // The panel is written only while it is open: a closed one is not loaded for it.
+    frmTools* tools = panelOpen ? Forms::find<frmTools>() : nullptr;
+    if (!tools) return;
+    if (!(wholeFile & 0x4000)) showPanelStats(tools, slot);
+    if (!(wholeFile & 0x2000)) showPanelZones(tools, slot);
+}
+
+void frmGrid::MSHGridMain_DblClick(uint8_t) {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5) return;
+    FlexGrid* grid = MSHGridMain[slot];
+    const QString text = grid->Text();
+    if (text.isEmpty()) {
+        closeEditor();
+        return;
+    }
+    LocateCell(slot, CurCol, CurRow, false);
+    if (CurCell.Flags & ItemScan) {
+        emit Notices::get().newGraphRequested();
+        return;
+    }
+    // Only a measured value is typed over: a parameter shown in a cell is not a reading.
+    if (ConfigManager::CfgInt[46] != 1 || KindOf(CurCell) != ItemValue) return;
+    QLineEdit* editor = txtEditCell[slot];
+    {
+        const QSignalBlocker quiet(editor);
+        editor->setText(text.left(EditorMaxLength));
+    }
+    const QPoint at = grid->pos();
+    editor->setGeometry(at.x() + Twips::toPx(grid->CellLeft()), at.y() + Twips::toPx(grid->CellTop()),
+                        Twips::toPx(grid->CellWidth() - 2), Twips::toPx(grid->CellHeight() - 5));
+    editor->setVisible(true);
+    editor->setEnabled(true);
+    editor->raise();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void frmGrid::MSHGridMain_MouseDown(uint8_t index, int button, int, float x, float y) {
+    using namespace GridShared;
+    if (index >= 5) return;
+    FlexGrid* grid = MSHGridMain[index];
+    if (button == 1) {
+        CurCol = static_cast<int16_t>(grid->Col());
+        CurRow = static_cast<int16_t>(grid->Row());
+        picGrid[index]->raise();
+        return;
+    }
+    if (button != 2 || CurGridSlot >= 5) return;
+    // The cell under the pointer, by the grid's own hit test (columns may be wider than nominal).
+    grid = MSHGridMain[CurGridSlot];
+    const FlexGrid::HitCell hit = grid->CellAt(QPoint(Twips::toPx(x), Twips::toPx(y)));
+    if (hit.valid()) {
+        CurCol = static_cast<int16_t>(hit.col);
+        CurRow = static_cast<int16_t>(hit.row);
+        if (hit.col >= 1 && hit.row >= 1 && !grid->TextMatrix(hit.row, hit.col).trimmed().isEmpty())
+            emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::GridCell));
+    } else {
+        CurCol = 1;
+        CurRow = 1;
+    }
+    if (CurCol <= 0) CurCol = 1;
+    if (CurRow <= 0) CurRow = 1;
+}
+
+void frmGrid::MSHGridMain_MouseMove(uint8_t, int, int, float x, float y) {
+    mouseX_ = static_cast<int16_t>(std::lround(x));
+    mouseY_ = static_cast<int16_t>(std::lround(y));
+    if (GridShared::CurGridSlot < 5) picGrid[GridShared::CurGridSlot]->setCursor(Qt::ArrowCursor);
+}
+
+void frmGrid::MSHGridMain_Scroll(uint8_t) {
+    using namespace GridShared;
+    if (CurGridSlot >= 5) return;
+    FileInfo[CurGridSlot].ViewLeftCol = static_cast<int16_t>(MSHGridMain[CurGridSlot]->LeftCol());
+    FileInfo[CurGridSlot].ViewTopRow = static_cast<int16_t>(MSHGridMain[CurGridSlot]->TopRow());
+}
+
+void frmGrid::txtEditCell_Change(uint8_t) {
+    if (GridShared::CurGridSlot >= 5) return;
+    QLineEdit* editor = txtEditCell[GridShared::CurGridSlot];
+    if (editor->text().size() > EditorMaxLength) editor->setText(editor->text().left(EditorMaxLength));
+}
+
+void frmGrid::closeEditor() {
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (slot >= 5) return;
+    txtEditCell[slot]->setVisible(false);
+    txtEditCell[slot]->setEnabled(false);
+}
+
+void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
+    using namespace GridShared;
+    if (keyAscii != 13) return;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5) return;
+    QLineEdit* editor = txtEditCell[slot];
+    FlexGrid* grid = MSHGridMain[slot];
+    const QString typed = editor->text();
+    const std::optional<double> number = Basic::LocaleTextToNumber(typed);
+    // The record is read again at Enter: only its value changes, whatever happened meanwhile.
+    const bool isValue = number && LocateCell(slot, CurCol, CurRow, false) != NoCell &&
+                         KindOf(CurCell) == ItemValue && CurCell.Unit < UnitManager::Units.size();
+    if (!isValue) {
+        // Not a number, or no reading there any more: the editor closes and nothing is stored.
+        closeEditor();
+        grid->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The grid shows values less the reference: the typed number is one of those.
+    float value = static_cast<float>(*number + GridDiffRef[slot]);
+    const UnitManager::UnitDef& unit = UnitManager::Units[CurCell.Unit];
+    int32_t rawMax = unit.Max, rawMin = unit.Min;
+    const float max = UnitManager::RawToValue(rawMax, unit);
+    const float min = UnitManager::RawToValue(rawMin, unit);
+    if (value > max)
+        value = max;
+    else if (value < min)
+        value = min;
+    CurCell.Value = value;
+    {
+        const QSignalBlocker quiet(grid);
+        grid->SetTextMatrix(CurRow, CurCol, typed);
+    }
+    LocateCell(slot, CurCol, CurRow, true);
+    closeEditor();
+    grid->setFocus(Qt::OtherFocusReason);
+    if (OpenGridCount != 0) {
+        RefreshGridTab(false);
+        FileInfo[slot].NeedsRefresh = false;
+    }
+}
+
+void frmGrid::txtEditCell_LostFocus(uint8_t) {
+    closeEditor();
+}

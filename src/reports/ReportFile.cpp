@@ -1,0 +1,648 @@
+#include "reports/ReportFile.h"
+
+#include "core/ImageLists.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/Notices.h"
+#include "platform/Basic.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "reports/ReportShared.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+using namespace ReportShared;
+
+namespace ReportFile {
+
+namespace {
+
+// Pictures a save may copy: chosen by the user in this run, or read with the last report (by the
+// name the report gives them).
+QSet<QString> ChosenPictures;
+QHash<QString, QString> ReadPictures;
+
+// A report file is a few megabytes at most (50 full pages with data); anything far larger is no
+// report file.
+constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
+
+constexpr int GlobFields = 15;
+constexpr int ObjsFields = 37;
+constexpr int InfoFields = 95;
+constexpr int InfoItems = 31;
+constexpr int GridRows = 120; // RptGridData rows 1..120, columns 1..50
+constexpr int GridCols = 50;
+constexpr int GraphPoints = 1001;
+
+// ---- writing ----
+
+class Writer {
+public:
+    explicit Writer(QByteArray& out) : out_(out) {}
+    bool substituted = false;
+
+    void text(const QString& t) {
+        QString safe = t;
+        for (QChar& ch : safe) {
+            // Bytes 250 and 251 end fields and records, and a reader drops control bytes: such
+            // characters would cut or shift the record.
+            if (ch == QChar(0xFA) || ch == QChar(0xFB)) {
+                ch = QLatin1Char('u');
+                substituted = true;
+            } else if (ch.unicode() < 32) {
+                ch = QLatin1Char(' ');
+                substituted = true;
+            }
+        }
+        out_ += CodePage::FromUnicode(safe);
+        out_ += FieldEnd;
+    }
+    void number(qint64 v) { text(QString::number(v)); }
+    void decimal(float v) { text(InvariantText(v).trimmed()); }
+    void page(int p) { text(QLatin1Char(' ') + QString::number(p)); }
+    void endRecord() { out_ += RecordEnd; }
+    void tag(const char* name) {
+        out_ += name;
+        out_ += RecordEnd;
+    }
+
+private:
+    QByteArray& out_;
+};
+
+void WriteObject(Writer& w, int page, int slot, const RptObject& r) {
+    w.page(page);
+    w.number(slot);
+    w.number(r.Kind);
+    w.text(r.Caption);
+    w.text(r.SourceName);
+    w.text(r.SourceDate);
+    w.text(r.UserText);
+    w.text(r.Name);
+    w.number(r.Group);
+    // A picture number of our own in place of the system's handle: only whether there is one
+    // matters, and the reader skips it.
+    if (r.Kind == KindImage)
+        w.page(r.Picture.isNull() ? 0 : slot);
+    else
+        w.number(0);
+    w.number(r.SrcTab);
+    w.number(r.RowFrom);
+    w.number(r.RowTo);
+    w.number(r.ColFrom);
+    w.number(r.ColTo);
+    w.number(r.Mode);
+    w.number(r.Items);
+    w.number(r.Left);
+    w.number(r.Top);
+    w.number(r.Width);
+    w.number(r.Height);
+    w.number(r.GrabX);
+    w.number(r.GrabY);
+    w.number(r.DragMode);
+    w.text(r.FontName);
+    w.number(r.FontSize);
+    w.number(r.ForeColor);
+    w.number(r.BackColor);
+    w.number(r.BarValue);
+    w.number(r.Reserved);
+    w.number(r.BarSetting);
+    w.decimal(r.AreaValue);
+    w.number(r.BottomAxisA);
+    w.number(r.BottomAxisB);
+    w.number(r.PointLast);
+    w.number(r.Flags);
+    w.number(r.GraphFlags);
+    w.endRecord();
+}
+
+// Rows and columns of a grid's values by its range, none for an empty or reversed range.
+struct GridShape {
+    int rows;
+    int cols;
+};
+GridShape ShapeOf(const RptObject& r) {
+    return {std::max(0, r.RowTo - r.RowFrom + 1), std::max(0, r.ColTo - r.ColFrom + 1)};
+}
+
+void WriteData(Writer& w, QByteArray& out, int kind) {
+    w.tag(kind == KindInfo ? "INFO" : kind == KindGrid ? "GRID" : "GRPH");
+    for (int p = 1; p <= MaxPage; ++p)
+        for (int i = 0; i <= LastIndex(static_cast<int16_t>(kind)); ++i) {
+            const RptObject& r = RptObjs[p][kind + i];
+            if (!r.Used || r.Kind != kind) continue;
+            w.page(p);
+            w.number(i);
+            if (kind == KindInfo) {
+                for (const InfoArray* a : {&RptInfoVals, &RptInfoStats, &RptInfoAlarms})
+                    for (float v : (*a)[p][i]) w.decimal(v);
+            } else if (kind == KindGrid) {
+                // A range larger than the values held writes what is held; the reader refuses it.
+                const GridShape s = ShapeOf(r);
+                for (int row = 1; row <= std::min(s.rows, GridRows); ++row)
+                    for (int col = 1; col <= std::min(s.cols, GridCols); ++col)
+                        w.decimal(RptGridData[p][i][row][col]);
+            } else {
+                for (int k = 0; k <= std::min<int>(r.PointLast, GraphPoints - 1); ++k) {
+                    w.decimal(RptGraphData[p][i][0][k]);
+                    w.decimal(RptGraphData[p][i][1][k]);
+                }
+            }
+            w.endRecord();
+        }
+    out += "\r\n";
+}
+
+// ---- reading ----
+
+// The number at the start of a text, "." the decimal sign, blanks ignored; 0 when none.
+double LeadingNumber(const QString& text) {
+    QString s;
+    for (QChar ch : text)
+        if (ch != QLatin1Char(' ') && ch != QLatin1Char('\t')) s += ch;
+    int n = 0;
+    const auto digits = [&] {
+        const int start = n;
+        while (n < s.size() && s[n].isDigit() && s[n].unicode() < 128) ++n;
+        return n - start;
+    };
+    if (n < s.size() && (s[n] == QLatin1Char('-') || s[n] == QLatin1Char('+'))) ++n;
+    int mantissa = digits();
+    if (n < s.size() && s[n] == QLatin1Char('.')) {
+        ++n;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return 0;
+    const int end = n;
+    if (n < s.size() && QStringLiteral("EeDd").contains(s[n])) {
+        ++n;
+        if (n < s.size() && (s[n] == QLatin1Char('-') || s[n] == QLatin1Char('+'))) ++n;
+        if (digits() == 0) n = end;
+    }
+    QString number = s.left(n);
+    number.replace(QLatin1Char('D'), QLatin1Char('E')).replace(QLatin1Char('d'), QLatin1Char('E'));
+    return number.toDouble();
+}
+
+// The fields of one record, read by their place (1 the first) into the types of their fields.
+// A field that is missing or does not fit marks the record bad.
+class Fields {
+public:
+    explicit Fields(const QStringList& f) : f_(f) {}
+    bool bad = false;
+
+    QString text(int pos) {
+        if (pos > f_.size()) {
+            bad = true;
+            return {};
+        }
+        return f_[pos - 1];
+    }
+    double whole(int pos, double lo, double hi) {
+        const double v = Basic::RoundHalfEven(LeadingNumber(text(pos)));
+        if (!std::isfinite(v) || v < lo || v > hi) {
+            bad = true;
+            return 0;
+        }
+        return v;
+    }
+    uint8_t u8(int pos) { return static_cast<uint8_t>(whole(pos, 0, 255)); }
+    int16_t i16(int pos) { return static_cast<int16_t>(whole(pos, -32768, 32767)); }
+    int32_t i32(int pos) { return static_cast<int32_t>(whole(pos, -2147483648.0, 2147483647.0)); }
+    float f32(int pos) {
+        const double v = LeadingNumber(text(pos));
+        if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
+            bad = true;
+            return 0;
+        }
+        return static_cast<float>(v);
+    }
+    // A whole field that is an integer and nothing else.
+    int16_t wholeI16(int pos) {
+        const auto v = Basic::InvariantTextToNumber(text(pos).trimmed());
+        const auto i = v ? Basic::CInt(*v) : std::nullopt;
+        if (!i) bad = true;
+        return i.value_or(0);
+    }
+    qsizetype size() const { return f_.size(); }
+
+private:
+    const QStringList& f_;
+};
+
+struct Record {
+    QByteArray part;
+    QStringList fields;
+    int number; // counted from 1 in the file
+};
+
+// Splits the bytes into records as the format reads: 250 ends a field, 251 a record or a tag,
+// control bytes vanish. Stops at the first data tag when only the layout is wanted.
+std::vector<Record> Split(const QByteArray& bytes, bool layoutOnly) {
+    std::vector<Record> records;
+    QByteArray part = "GLOB";
+    QByteArray acc;
+    QStringList fields;
+    for (const char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        if (b == 250) {
+            fields.append(CodePage::ToUnicode(acc));
+            acc.clear();
+        } else if (b == 251) {
+            acc = acc.toUpper();
+            if (acc.isEmpty()) {
+                records.push_back({part, fields, static_cast<int>(records.size()) + 1});
+                fields.clear();
+            } else if (acc == "GLOB" || acc == "OBJS" || acc == "IMAG" || acc == "INFO" || acc == "GRID" ||
+                       acc == "GRPH") {
+                part = acc;
+                acc.clear();
+                if (layoutOnly && (part == "INFO" || part == "GRID" || part == "GRPH")) break;
+            }
+            // Any other text stays, in capitals, and the next bytes add to it.
+        } else if (b >= 32) {
+            acc += c;
+        }
+    }
+    return records;
+}
+
+struct Glob {
+    int16_t format, width, height, grid;
+    float top, bottom, left, right;
+    bool flag;
+};
+struct InfoRecord {
+    int page, index;
+    std::array<float, 3 * InfoItems> values;
+};
+struct DataRecord {
+    int page, index;
+    std::vector<float> values;
+};
+
+// The report a file gives, taken apart aside; it replaces the report in memory only when whole.
+struct Parsed {
+    std::unique_ptr<std::array<Page, MaxPage + 1>> objs = std::make_unique<std::array<Page, MaxPage + 1>>();
+    std::optional<Glob> glob;
+    std::vector<InfoRecord> infos;
+    std::vector<DataRecord> grids, graphs;
+    int16_t pageCount = 1;
+};
+
+bool TakeGlob(Fields& f, Parsed& out) {
+    Glob g{};
+    g.format = f.i16(1);
+    g.width = f.i16(2);
+    g.height = f.i16(3);
+    g.top = f.f32(4);
+    g.bottom = f.f32(5);
+    g.left = f.f32(6);
+    g.right = f.f32(7);
+    g.grid = f.i16(8);
+    g.flag = LeadingNumber(f.text(10)) == 1;
+    f.text(GlobFields);
+    if (f.bad || !PageFormatOf(g.format)) return false;
+    out.glob = g;
+    return true;
+}
+
+bool TakeObject(Fields& f, Parsed& out) {
+    const int16_t page = f.i16(1);
+    const int16_t slot = f.i16(2);
+    const int16_t kind = f.wholeI16(3);
+    f.text(ObjsFields);
+    if (f.bad || page < 1 || page > MaxPage || !IsKind(kind) || slot < kind || slot > kind + LastIndex(kind))
+        return false;
+    RptObject r = (*out.objs)[page][slot];
+    r.Used = true;
+    r.Kind = kind;
+    r.Caption = f.text(4);
+    r.SourceName = f.text(5);
+    r.SourceDate = f.text(6);
+    r.UserText = f.text(7);
+    r.Name = f.text(8);
+    r.Group = f.u8(9);
+    r.SrcTab = f.u8(11);
+    r.RowFrom = f.i16(12);
+    r.RowTo = f.i16(13);
+    r.ColFrom = f.i16(14);
+    r.ColTo = f.i16(15);
+    r.Mode = f.u8(16);
+    r.Items = f.u8(17);
+    r.Left = f.i16(18);
+    r.Top = f.i16(19);
+    r.Width = f.i16(20);
+    r.Height = f.i16(21);
+    r.GrabX = f.i16(22);
+    r.GrabY = f.i16(23);
+    r.DragMode = f.u8(24);
+    r.FontName = f.text(25);
+    r.FontSize = f.i16(26);
+    r.ForeColor = f.i32(27);
+    r.BackColor = f.i32(28);
+    r.BarValue = f.i32(29);
+    r.Reserved = f.i16(30);
+    r.BarSetting = f.i16(31);
+    r.AreaValue = f.f32(32);
+    r.BottomAxisA = f.i16(33);
+    r.BottomAxisB = f.i16(34);
+    r.PointLast = f.i16(35);
+    r.Flags = f.i32(36);
+    r.GraphFlags = f.i32(37);
+    if (f.bad) return false;
+    (*out.objs)[page][slot] = std::move(r);
+    out.pageCount = std::max(out.pageCount, page);
+    return true;
+}
+
+// A data record's page and index, when its object was read.
+const RptObject* DataObject(Fields& f, const Parsed& in, int kind, int* page, int* index) {
+    *page = f.i16(1);
+    *index = f.i16(2);
+    if (f.bad || *page < 1 || *page > MaxPage || *index < 0 || *index > LastIndex(static_cast<int16_t>(kind)))
+        return nullptr;
+    const RptObject& r = (*in.objs)[*page][kind + *index];
+    return r.Used && r.Kind == kind ? &r : nullptr;
+}
+
+bool TakeData(const Record& rec, Fields& f, Parsed& out) {
+    int page = 0;
+    int index = 0;
+    if (rec.part == "INFO") {
+        if (!DataObject(f, out, KindInfo, &page, &index)) return false;
+        InfoRecord info{page, index, {}};
+        for (int k = 0; k < 3 * InfoItems; ++k) info.values[k] = f.f32(3 + k);
+        if (f.bad) return false;
+        out.infos.push_back(info);
+        return true;
+    }
+    const bool grid = rec.part == "GRID";
+    const RptObject* r = DataObject(f, out, grid ? KindGrid : KindGraph, &page, &index);
+    if (!r) return false;
+    qsizetype count = 0;
+    if (grid) {
+        const GridShape s = ShapeOf(*r);
+        if (s.rows > GridRows || s.cols > GridCols) return false;
+        count = qsizetype(s.rows) * s.cols;
+    } else {
+        if (r->PointLast >= GraphPoints) return false;
+        count = 2 * qsizetype(std::max(0, r->PointLast + 1));
+    }
+    if (f.size() < 2 + count) return false;
+    DataRecord data{page, index, std::vector<float>(count)};
+    for (qsizetype k = 0; k < count; ++k) data.values[k] = f.f32(3 + static_cast<int>(k));
+    if (f.bad) return false;
+    (grid ? out.grids : out.graphs).push_back(std::move(data));
+    return true;
+}
+
+QImage PictureOf(const QString& caption, const QString& folder, QHash<QString, QString>& read) {
+    if (caption != QLatin1String("!") && IsBareName(caption)) {
+        const QString path = QDir(folder).filePath(caption);
+        if (QFileInfo(path).isFile()) {
+            QImage image(path);
+            if (!image.isNull()) {
+                read.insert(caption, path);
+                return image;
+            }
+        }
+    }
+    return ImageLists::ReportPicture();
+}
+
+// A graph read with its values takes the value axis from what it draws: its points, and its mean
+// and alarm lines when shown.
+void SetAxisRange(RptObject& r, int page, int index) {
+    bool any = false;
+    float lo = 0;
+    float hi = 0;
+    const auto take = [&](float v) {
+        lo = any ? std::min(lo, v) : v;
+        hi = any ? std::max(hi, v) : v;
+        any = true;
+    };
+    for (int k = 0; k <= r.PointLast; ++k)
+        if (RptGraphData[page][index][0][k] != 0) take(RptGraphData[page][index][0][k]);
+    if (r.GraphFlags & 0x20) take(RptInfoStats[page][index][2]);
+    if (r.GraphFlags & 0x40) {
+        take(RptInfoVals[page][index][0]);
+        take(RptInfoVals[page][index][1]);
+    }
+    r.AxisMax = hi;
+    r.AxisMin = lo;
+}
+
+void Apply(Parsed& in, const QString& folder) {
+    QHash<QString, QString> read;
+    for (int p = 1; p <= MaxPage; ++p)
+        for (int s = 0; s <= MaxSlot; ++s) {
+            RptObject& r = (*in.objs)[p][s];
+            if (r.Used && r.Kind == KindImage) r.Picture = PictureOf(r.Caption, folder, read);
+            RptObjs[p][s] = std::move(r);
+        }
+    ReadPictures = read;
+    if (in.glob) {
+        const Glob& g = *in.glob;
+        RptPageFormat = g.format;
+        // The page size follows the format, whatever sizes the file gives.
+        RptPageWidth = PageFormatOf(g.format)->width;
+        RptPageHeight = PageFormatOf(g.format)->height;
+        RptMarginTop = g.top;
+        RptMarginBottom = g.bottom;
+        RptMarginLeft = g.left;
+        RptMarginRight = g.right;
+        RptPageGrid = g.grid;
+        RptGlobFlag = g.flag;
+    }
+    for (const InfoRecord& info : in.infos)
+        for (int k = 0; k < InfoItems; ++k) {
+            RptInfoVals[info.page][info.index][k] = info.values[k];
+            RptInfoStats[info.page][info.index][k] = info.values[InfoItems + k];
+            RptInfoAlarms[info.page][info.index][k] = info.values[2 * InfoItems + k];
+        }
+    for (const DataRecord& grid : in.grids) {
+        const GridShape s = ShapeOf(RptObjs[grid.page][KindGrid + grid.index]);
+        for (int row = 0; row < s.rows; ++row)
+            for (int col = 0; col < s.cols; ++col)
+                RptGridData[grid.page][grid.index][row + 1][col + 1] =
+                    grid.values[size_t(row) * s.cols + col];
+    }
+    for (const DataRecord& graph : in.graphs)
+        for (size_t k = 0; k < graph.values.size() / 2; ++k) {
+            RptGraphData[graph.page][graph.index][0][k] = graph.values[2 * k];
+            RptGraphData[graph.page][graph.index][1][k] = graph.values[2 * k + 1];
+        }
+    for (const DataRecord& graph : in.graphs)
+        SetAxisRange(RptObjs[graph.page][KindGraph + graph.index], graph.page, graph.index);
+    RptPageCount = in.pageCount;
+    RptCurPage = 1;
+}
+
+void Tell(const QString& text) {
+    General::MessageRequest notice;
+    notice.kind = General::MessageKind::Warning;
+    notice.title = LanguageManager::LangText[360];
+    notice.text = text;
+    General::ShowMessage(notice);
+}
+
+// The file name part of a path written with either separator.
+QString LastName(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
+
+bool SamePath(const QString& a, const QString& b) {
+    const QFileInfo fa(a);
+    const QFileInfo fb(b);
+    if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+} // namespace
+
+QByteArray Compose(bool layoutOnly, bool* substituted) {
+    QByteArray out;
+    Writer w(out);
+    w.tag("GLOB");
+    w.number(RptPageFormat);
+    w.number(RptPageWidth);
+    w.number(RptPageHeight);
+    for (float margin : {RptMarginTop, RptMarginBottom, RptMarginLeft, RptMarginRight}) w.decimal(margin);
+    w.number(RptPageGrid);
+    w.text(QStringLiteral("Unit"));
+    w.number(RptGlobFlag ? 1 : 0);
+    for (int k = 0; k < 5; ++k) w.text(QStringLiteral("0000"));
+    w.endRecord();
+    w.tag("OBJS");
+    for (int p = 1; p <= MaxPage; ++p)
+        for (int s = 0; s <= MaxSlot; ++s)
+            if (RptObjs[p][s].Used) WriteObject(w, p, s, RptObjs[p][s]);
+    if (!layoutOnly)
+        for (int kind : {KindInfo, KindGrid, KindGraph}) WriteData(w, out, kind);
+    if (substituted) *substituted = w.substituted;
+    return out;
+}
+
+bool Read(const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error) {
+    const std::vector<Record> records = Split(bytes, layoutOnly);
+    Parsed parsed;
+    for (int p = 1; p <= MaxPage; ++p)
+        for (int s = 0; s <= MaxSlot; ++s) {
+            (*parsed.objs)[p][s] = RptObjs[p][s];
+            (*parsed.objs)[p][s].Used = false;
+        }
+    const auto refuse = [&](const Record& rec) {
+        if (error) *error = QStringLiteral("%1 (%2)").arg(rec.number).arg(QString::fromLatin1(rec.part));
+        return false;
+    };
+    // The layout first, so that data records find their objects wherever the parts stand.
+    for (const Record& rec : records) {
+        Fields f(rec.fields);
+        if (rec.part == "GLOB" && !TakeGlob(f, parsed)) return refuse(rec);
+        if (rec.part == "OBJS" && !TakeObject(f, parsed)) return refuse(rec);
+    }
+    for (const Record& rec : records) {
+        Fields f(rec.fields);
+        if ((rec.part == "INFO" || rec.part == "GRID" || rec.part == "GRPH") && !TakeData(rec, f, parsed))
+            return refuse(rec);
+    }
+    Apply(parsed, folder);
+    return true;
+}
+
+void AllowPicture(const QString& path) {
+    ChosenPictures.insert(path);
+}
+
+bool IsBareName(const QString& name) {
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String(".."))) return false;
+    for (QChar ch : name)
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 32 || ch == QChar(0x7F))
+            return false;
+    return true;
+}
+
+QList<PictureCopy> PictureCopies(const QString& folder, const QString& reportFile) {
+    QList<PictureCopy> copies;
+    for (int p = 1; p <= MaxPage; ++p)
+        for (int s = KindImage; s <= KindImage + LastIndex(KindImage); ++s) {
+            const RptObject& r = RptObjs[p][s];
+            if (!r.Used || r.Kind != KindImage || r.UserText.size() <= 1) continue;
+            QString source;
+            QString name;
+            if (ChosenPictures.contains(r.UserText)) {
+                source = r.UserText;
+                name = LastName(r.UserText);
+            } else if (ReadPictures.contains(r.Caption)) {
+                source = ReadPictures.value(r.Caption);
+                name = r.Caption;
+            }
+            if (source.isEmpty() || !IsBareName(name)) continue;
+            const QString target = QDir(folder).filePath(name);
+            if (SamePath(target, reportFile) || SamePath(source, target)) continue;
+            copies.append({source, target});
+        }
+    return copies;
+}
+
+void Reset() {
+    ChosenPictures.clear();
+    ReadPictures.clear();
+}
+
+} // namespace ReportFile
+
+namespace ReportShared {
+
+bool RptSaveFile(const QString& path, bool layoutOnly) {
+    const auto& t = LanguageManager::LangText;
+    bool substituted = false;
+    const QByteArray bytes = ReportFile::Compose(layoutOnly, &substituted);
+    if (!Files::WriteFileAtomically(path, bytes)) return false;
+    RptSaved = true;
+    if (substituted) ReportFile::Tell(t[399]);
+    // The pictures follow the report file, which is in place whatever becomes of them.
+    QStringList failed;
+    for (const ReportFile::PictureCopy& copy :
+         ReportFile::PictureCopies(QFileInfo(path).absolutePath(), path)) {
+        QFile source(copy.source);
+        if (!source.open(QIODevice::ReadOnly) || !Files::WriteFileAtomically(copy.target, source.readAll()))
+            failed.append(copy.source);
+    }
+    if (!failed.isEmpty())
+        ReportFile::Tell(t[408] + QStringLiteral("\r\n") + failed.join(QStringLiteral("\r\n")));
+    return true;
+}
+
+bool RptLoadFile(const QString& path, bool layoutOnly) {
+    const auto& t = LanguageManager::LangText;
+    const QFileInfo info(path);
+    QFile file(path);
+    // Reading never creates a file: a missing one is reported like an unreadable one.
+    if (!info.isFile() || info.size() > ReportFile::MaxFileSize || !file.open(QIODevice::ReadOnly)) {
+        ReportFile::Tell(t[397] + QStringLiteral("\r\n") + path);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    QString error;
+    if (!ReportFile::Read(bytes, layoutOnly, info.absolutePath(), &error)) {
+        ReportFile::Tell(t[398] + QLatin1Char(' ') + error);
+        return false;
+    }
+    emit Notices::get().reportLoaded();
+    return true;
+}
+
+} // namespace ReportShared

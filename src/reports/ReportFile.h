@@ -1,0 +1,41 @@
+#pragma once
+// The report file: single-byte text in which byte 250 ends a field and byte 251 ends a record or a
+// tag. "GLOB" holds the page set-up, "OBJS" one record per object, and the variant with data adds
+// "INFO", "GRID" and "GRPH" with the values behind information blocks, grids and graphs, one line
+// each. ReportShared::RptSaveFile and RptLoadFile are the program's two doors to it; the functions
+// here compose and take apart the bytes, so tests and the fuzzer need no file.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ReportFile {
+
+constexpr char FieldEnd = char(250);
+constexpr char RecordEnd = char(251);
+
+// The bytes of the report in memory. substituted (when given) tells whether a text held a
+// character that cannot stand in the file (byte 250 or 251, a control character) and was written
+// as "u" or a blank.
+QByteArray Compose(bool layoutOnly, bool* substituted = nullptr);
+
+// Reads the bytes of a report file into the report, all or nothing: on any damage nothing changes
+// and error names the first bad record. Pictures are loaded only by a bare name from folder.
+bool Read(const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error = nullptr);
+
+// A picture the user chose in this run: a save copies it beside the report.
+void AllowPicture(const QString& path);
+// The pictures a save copies into folder: (source, destination) pairs, each destination a bare
+// name inside the folder that is not the report file itself.
+struct PictureCopy {
+    QString source;
+    QString target;
+};
+QList<PictureCopy> PictureCopies(const QString& folder, const QString& reportFile);
+// A file name that may stand alone in a folder: no separator of either kind, no "..", no control
+// character, not empty.
+bool IsBareName(const QString& name);
+
+// Forgets the chosen pictures.
+void Reset();
+
+} // namespace ReportFile

@@ -1,0 +1,256 @@
+#include "reports/ReportPrint.h"
+
+#include "data/GridShared.h"
+#include "platform/Basic.h"
+#include "reports/ReportShared.h"
+
+#include <QStringList>
+#include <cmath>
+
+namespace ReportShared {
+
+namespace {
+
+constexpr int32_t Black = 0;
+constexpr int32_t White = 0xFFFFFF;
+
+// v times 1.9 to the nearest whole number. The factor as a double lies just below 1.9, so a product
+// ending in exactly .5 goes towards zero; worked in whole numbers to keep that.
+int32_t Scaled(int16_t v) {
+    const int32_t tenths = v * 19;
+    int32_t whole = tenths / 10;
+    const int32_t rest = tenths % 10;
+    if (rest > 5) ++whole;
+    if (rest < -5) --whole;
+    return whole;
+}
+
+void Border(PrintTarget& t, const QRect& f) {
+    const int x = f.x(), y = f.y(), w = f.width(), h = f.height();
+    t.line(QPointF(x, y), QPointF(x, y + h), Black, 1);
+    t.line(QPointF(x, y), QPointF(x + w, y), Black, 1);
+    t.line(QPointF(x + w, y), QPointF(x + w, y + h), Black, 1);
+    t.line(QPointF(x, y + h), QPointF(x + w, y + h), Black, 1);
+}
+
+void SetFont(PrintTarget& t, const RptObject& r) {
+    PrintFont font;
+    font.name = r.FontName;
+    font.size = r.FontSize;
+    font.bold = r.Flags & FlagBold;
+    font.italic = r.Flags & FlagItalic;
+    font.strikeOut = r.Flags & FlagStrike;
+    font.underline = r.Flags & FlagUnderline;
+    t.setFont(font);
+}
+
+void Lines(PrintTarget& t, const QRect& f, const QStringList& lines, const RptObject& r) {
+    const int pitch = 25 * r.FontSize;
+    for (int k = 0; k < lines.size(); ++k)
+        t.text(QPointF(f.x() + 30, f.y() + 30 + k * pitch), lines[k], r.ForeColor);
+}
+
+QString CellText(float v, const QString& scanLabel) {
+    if (v == 0) return QStringLiteral("       ");
+    if (v >= NoValueCell) return QStringLiteral(" -----");
+    if (v >= ScanCellBase)
+        return QLatin1Char(' ') + scanLabel + QLatin1Char(':') + InvariantText(v - ScanCellBase).trimmed();
+    return InvariantText(v);
+}
+
+void PrintGrid(PrintTarget& t, const QRect& f, const RptObject& r, int page, int index,
+               const QString& scanLabel) {
+    PrintFont font;
+    font.name = r.FontName;
+    font.size = r.FontSize;
+    t.setFont(font);
+    const QSize cell = GridCellSize(r.FontSize);
+    const int rh = cell.height();
+    const int cw = cell.width();
+    if (rh <= 0 || cw <= 0) return;
+    const bool header = r.Flags & FlagGridHeaders;
+    const bool fromOne = r.Flags & FlagCountFromOne;
+    const int r0 = header ? r.RowFrom - 1 : r.RowFrom;
+    int r1 = r.RowTo;
+    const int c0 = r.ColFrom;
+    int c1 = r.ColTo;
+    const int nr = static_cast<int>(Basic::RoundHalfEven(double(f.height()) / rh));
+    const int nc = static_cast<int>(Basic::RoundHalfEven(double(f.width()) / cw));
+    if (r1 - r0 > nr) r1 = r0 + nr - 2;
+    if (c1 - c0 > nc) c1 = c0 + nc - 2;
+    if (r1 < r0) return; // the frame leaves no row
+    const int h = header ? 1 : 0;
+    const int tw = (c1 - c0 + 1) * cw + h * cw;
+    const int th = (r1 - r0 + 1) * rh;
+    const int X = f.x(), Y = f.y();
+    double xl = X;
+    int yl = Y;
+    for (int row = r0; row <= r1; ++row) {
+        const int y = Y + (row - r0) * rh;
+        yl = y;
+        if (header) {
+            QString label = QStringLiteral("       ");
+            if (row != r0)
+                label =
+                    GridShared::FormatIndexName(fromOne ? row - r0 : row, false).trimmed().rightJustified(7);
+            t.text(QPointF(X + cw / 4.0, y), label, Black);
+        }
+        for (int col = c0; col <= c1; ++col) {
+            double xc = 0;
+            if (header && row == r0) {
+                const double x = X + (col - c0 + 1) * cw + cw / 4.0;
+                t.text(QPointF(x, y),
+                       QStringLiteral("   ") +
+                           GridShared::FormatIndexName(fromOne ? col - c0 + 1 : col, true),
+                       Black);
+                xc = Basic::RoundHalfEven(x);
+            } else {
+                const int dr = row - r.RowFrom + 1;
+                const int dc = col - r.ColFrom + 1;
+                const bool held = dr >= 0 && dr <= 120 && dc >= 0 && dc <= 50;
+                const float v = held ? RptGridData[page][index][dr][dc] : 0;
+                xc = X + (col - c0 + h) * cw;
+                t.text(QPointF(xc, y), CellText(v, scanLabel), Black);
+            }
+            if (row == r1) t.line(QPointF(xc, Y), QPointF(xc, Y + th), Black, 1);
+            xl = xc;
+        }
+        t.line(QPointF(X, y), QPointF(X + tw, y), Black, 1);
+    }
+    t.line(QPointF(xl + cw, Y), QPointF(xl + cw, Y + th), Black, 1);
+    t.line(QPointF(X, yl + rh), QPointF(X + tw, yl + rh), Black, 1);
+    t.line(QPointF(X, Y), QPointF(X, yl + rh), Black, 1);
+}
+
+} // namespace
+
+QRect PrintFrame(const RptObject& r) {
+    return QRect(Scaled(r.Left), Scaled(r.Top), Scaled(r.Width), Scaled(r.Height));
+}
+
+QStringList TextLines(const QString& caption) {
+    QStringList lines;
+    QString line;
+    for (qsizetype k = 0; k < caption.size(); ++k) {
+        const QChar ch = caption[k];
+        if (ch.unicode() >= 32) line += ch;
+        if (ch == QLatin1Char('\r') || k == caption.size() - 1) {
+            lines.append(line);
+            line.clear();
+        }
+    }
+    return lines;
+}
+
+QStringList InfoLines(const QString& text) {
+    QStringList lines;
+    QString line;
+    qsizetype k = 0;
+    while (k < text.size()) {
+        if (text[k] == QLatin1Char('\r') && k < text.size() - 1) {
+            lines.append(line);
+            line.clear();
+            k += 2;
+        } else {
+            line += text[k++];
+        }
+    }
+    lines.append(line);
+    return lines;
+}
+
+QSize GridCellSize(int16_t s) {
+    const float f = s == 9 ? 7.61f : s == 11 ? 10.2555f : static_cast<float>(s * 1.063);
+    const float rh = f / 11.0f * 245.0f;
+    const double cw = s / 11.0 * 975.0;
+    return QSize(static_cast<int>(Basic::RoundHalfEven(cw)), static_cast<int>(Basic::RoundHalfEven(rh)));
+}
+
+QSize PictureTwips(const QImage& picture) {
+    constexpr double DefaultPerMetre = 96 / 0.0254;
+    const auto hundredths = [](int pixels, int perMetre) {
+        return pixels * 100000.0 / (perMetre > 0 ? perMetre : DefaultPerMetre);
+    };
+    const double w = Basic::RoundHalfEven(hundredths(picture.width(), picture.dotsPerMeterX()));
+    const double h = Basic::RoundHalfEven(hundredths(picture.height(), picture.dotsPerMeterY()));
+    return QSize(static_cast<int>(Basic::RoundHalfEven(w * 1.1)),
+                 static_cast<int>(Basic::RoundHalfEven(h * 1.1)));
+}
+
+QSize GraphPixels(const QRect& frame) {
+    return QSize(static_cast<int>(Basic::RoundHalfEven(frame.width() / 7.0)),
+                 static_cast<int>(Basic::RoundHalfEven(frame.height() / 7.0)));
+}
+
+void RptPrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, const PrintSources& sources) {
+    if (page < 1 || page > MaxPage || !IsKind(kind) || index < 0 || index > LastIndex(kind)) return;
+    const RptObject& r = RptObjs[page][kind + index];
+    const QRect f = PrintFrame(r);
+    if (!r.Used) return;
+    const int x = f.x(), y = f.y(), w = f.width(), h = f.height();
+    switch (kind) {
+    case KindText:
+        SetFont(t, r);
+        if (r.BackColor != White && r.BackColor != -1) t.rect(f, r.ForeColor, r.BackColor);
+        if (r.Flags & FlagBorder) Border(t, f);
+        Lines(t, f, TextLines(r.Caption), r);
+        break;
+    case KindInfo: {
+        SetFont(t, r);
+        if (r.Flags & FlagBorder) Border(t, f);
+        const QString text = sources.infoText ? sources.infoText(page, index) : r.Caption;
+        if (!text.contains(QLatin1Char('\r')))
+            t.text(QPointF(x + 30, y + 30), text, r.ForeColor);
+        else
+            Lines(t, f, InfoLines(text), r);
+        break;
+    }
+    case KindLineX:
+        t.line(QPointF(x, y), QPointF(x + w, y), Black, 2 * r.FontSize);
+        break;
+    case KindLineY:
+        t.line(QPointF(x, y), QPointF(x, y + h), Black, 2 * r.FontSize);
+        break;
+    case KindBox:
+        t.rect(f, Black, r.BackColor == White ? std::nullopt : std::optional<int32_t>(r.BackColor));
+        break;
+    case KindImage: {
+        if (r.Flags & FlagBorder) Border(t, f);
+        if (r.Picture.isNull()) break;
+        const QSize natural = PictureTwips(r.Picture);
+        if (natural.height() > h || natural.width() > w)
+            t.image(f, r.Picture);
+        else
+            t.image(QRect(QPoint(x, y), natural), r.Picture);
+        break;
+    }
+    case KindGrid:
+        PrintGrid(t, f, r, page, index, sources.scanLabel);
+        break;
+    case KindGraph: {
+        if (sources.graphImage) {
+            const QImage picture = sources.graphImage(page, index, GraphPixels(f));
+            if (!picture.isNull()) t.image(f, picture);
+        }
+        if (r.Flags & FlagBorder) Border(t, f);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, const PrintSources& sources) {
+    bool firstPage = true;
+    for (int copy = 1; copy <= copies; ++copy)
+        for (int16_t page = first; page <= last; ++page) {
+            if (!firstPage && !t.newPage()) return false;
+            firstPage = false;
+            for (int16_t kind : Kinds)
+                for (int16_t index = 0; index <= LastIndex(kind); ++index)
+                    RptPrintObject(t, page, kind, index, sources);
+        }
+    return true;
+}
+
+} // namespace ReportShared

@@ -1,0 +1,52 @@
+#pragma once
+// Printing of report pages: every object of a printed page is drawn again from its record and the
+// page's values, at 1.9 times the editor's geometry, in twips, kind by kind (texts, lines, boxes,
+// grids, graphs, images, information blocks: the later cover the earlier).
+#include "platform/Printer.h"
+
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace ReportShared {
+
+struct RptObject;
+
+// What printing takes from the editor: the text of an information block composed for a page, and
+// the picture of a graph of a page at a size in pixels. Without them a block prints its caption
+// and a graph its frame only.
+struct PrintSources {
+    std::function<QString(int16_t page, int16_t index)> infoText;
+    std::function<QImage(int16_t page, int16_t index, QSize pixels)> graphImage;
+    QString scanLabel; // the instrument's label of scan cells
+};
+
+// An object's print frame: place and size times 1.9, rounded to the nearest (the factor lies just
+// below 1.9, so 15 gives 28), in 32 bits.
+QRect PrintFrame(const RptObject& r);
+
+// The pages first..last, copies times over (collated), in one document: a page break between
+// pages, none after the last. False when the device refused a page.
+bool RptPrintPages(PrintTarget& target, int16_t first, int16_t last, int16_t copies,
+                   const PrintSources& sources);
+// One object of one page on the current printer page.
+void RptPrintObject(PrintTarget& target, int16_t page, int16_t kind, int16_t index,
+                    const PrintSources& sources);
+
+// The lines a text object prints: control characters dropped, a carriage return ends a line.
+QStringList TextLines(const QString& caption);
+// The lines an information block prints: cut at each carriage return, which goes with the
+// character after it; a final carriage return stays.
+QStringList InfoLines(const QString& text);
+// A grid's printed cell size in twips for its font size.
+QSize GridCellSize(int16_t fontSize);
+// A picture's printed size in twips: its natural size (96 dots an inch when it gives none) in
+// hundredths of a millimetre, times 1.1.
+QSize PictureTwips(const QImage& picture);
+// The bitmap size of a printed graph: the frame / 7, rounded.
+QSize GraphPixels(const QRect& frame);
+
+} // namespace ReportShared

@@ -1,0 +1,316 @@
+// The data window's grid as a user works it: the statistics of a selection in the boxes and the
+// tools panel, double clicks, the right button's cell menu, and the in-place cell editor.
+#include "GridStreams.h"
+#include "NoticeLog.h"
+#include "TestSupport.h"
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/LinkState.h"
+#include "core/UnitManager.h"
+#include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "data/GridStats.h"
+#include "data/frmGrid.h"
+#include "link/DevCommands.h"
+#include "link/DualComm.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/Basic.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/StatChart.h"
+#include "platform/Twips.h"
+#include "tools/ToolsShared.h"
+#include "tools/frmTools.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace GridShared;
+using namespace GridStreams;
+
+namespace {
+
+class GridCellsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetDataModel();
+        ResetGridWindowState();
+        ResetStats();
+        ConfigManager::Reset();
+        DualComm::Reset();
+        DevCommands::ResetDeviceInfo();
+        WindowStates::Reset();
+        ToolsShared::Reset();
+        UnitManager::Reset();
+        UnitManager::Units[0].Decimals = 1;
+        UnitManager::Units[0].Threshold = 99999999;
+        UnitManager::Units[0].Min = -1000;
+        UnitManager::Units[0].Max = 1000; // 100.0
+        UnitManager::Units[0].InUse = true;
+        LanguageManager::LangText[60] = QStringLiteral("Data");
+        MDIMain::Services services = MDIMain::DefaultServices();
+        services.popupMenu = [this](QMenu* menu) { popups.push_back(menu); };
+        main = std::make_unique<MDIMain>(services);
+        main->resize(1200, 900);
+        main->show();
+        // Line 1: 10, 20, a scan, an empty end; line 2: 30, 40; line 3: a struck 50.
+        Fill(0, {RS(), V(10), V(20), Rec(ItemScan, 1, 0, 0), RS(), V(30), V(40), RS(), V(50, MarkStruck)});
+        for (int i = 0; i < 3; ++i) Scans[0][i] = static_cast<float>(2 * (i + 1));
+        Scans[0][3] = ScanEnd;
+        FileInfo[0].Name = QStringLiteral("FIRST");
+        OpenGridCount = 1;
+        CurGridSlot = 0;
+        grid = Forms::get<frmGrid>();
+        cells = grid->MSHGridMain[0];
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    void TearDown() override {
+        main.reset();
+        UnitManager::Reset();
+        ResetDataModel();
+        ResetStats();
+    }
+
+    // The centre of a grid cell, in the grid's own coordinates, with the view at its top-left.
+    QPoint centre(int row, int col) const {
+        const QRect area = cells->viewport()->geometry();
+        int x = area.left(), y = area.top();
+        for (int c = 1; c < col; ++c) x += Twips::toPx(cells->ColWidth(c));
+        for (int r = 1; r < row; ++r) y += Twips::toPx(cells->RowHeight(r));
+        return {x + Twips::toPx(cells->ColWidth(col)) / 2, y + Twips::toPx(cells->RowHeight(row)) / 2};
+    }
+    QWidget* under(QPoint pos) const {
+        QWidget* target = cells->childAt(pos);
+        return target ? target : cells;
+    }
+    void click(int row, int col, Qt::MouseButton button = Qt::LeftButton) {
+        const QPoint pos = centre(row, col);
+        QWidget* target = under(pos);
+        QTest::mouseClick(target, button, {}, target->mapFrom(cells, pos));
+    }
+    void doubleClick(int row, int col) {
+        const QPoint pos = centre(row, col);
+        QWidget* target = under(pos);
+        const QPoint local = target->mapFrom(cells, pos);
+        QTest::mousePress(target, Qt::LeftButton, {}, local);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+        QTest::mouseDClick(target, Qt::LeftButton, {}, local);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, local);
+    }
+    // Selects a block from (row1, col1) to (row2, col2) as code does: the grid tells its events.
+    void select(int row1, int col1, int row2, int col2) {
+        cells->SetRow(row1);
+        cells->SetCol(col1);
+        cells->SetRowSel(row2);
+        cells->SetColSel(col2);
+    }
+    QString boxes() const {
+        QStringList texts;
+        for (QLineEdit* box : grid->txtStats) texts << box->text();
+        return texts.join('|');
+    }
+    frmTools* openPanel(uint8_t group, int16_t tab) {
+        ToolsShared::ToolGroup = group;
+        ToolsShared::ToolGroupTab[group] = tab;
+        return Forms::get<frmTools>();
+    }
+    QLineEdit* editor() const { return grid->txtEditCell[0]; }
+
+    TestSupport::ProgramFolderScope folder;
+    std::unique_ptr<MDIMain> main;
+    std::vector<QMenu*> popups;
+    frmGrid* grid = nullptr;
+    FlexGrid* cells = nullptr;
+};
+
+TEST_F(GridCellsTest, SelectionFillsTheBoxesAndAnEmptyCellChangesNothing) {
+    select(1, 1, 2, 2);
+    EXPECT_EQ(boxes(), QStringLiteral("10|40|25|30|11.2| 4"));
+    select(2, 2, 1, 1);
+    EXPECT_EQ(boxes(), QStringLiteral("10|40|25|30|11.2| 4")) << "upward";
+    select(3, 1, 3, 1);
+    EXPECT_EQ(boxes(), QStringLiteral("2|6|4|4|1.6| 3")) << "a scan cell alone: its points";
+    select(1, 1, 1, 1);
+    EXPECT_EQ(boxes(), QStringLiteral("10|10|10|0|0| 1"));
+    click(3, 2); // past line 2's last value
+    EXPECT_EQ(boxes(), QStringLiteral("10|10|10|0|0| 1")) << "an empty cell changes nothing";
+    EXPECT_EQ(ToolsWinState, 0) << "the panel is not loaded for it";
+}
+
+TEST_F(GridCellsTest, TheOpenPanelShowsTheStatisticsHistogramAndZones) {
+    ConfigManager::SetCfgBits(7, 0xF000);
+    ConfigManager::CfgSingle[0] = 0;
+    ConfigManager::CfgSingle[1] = 35; // 40 is a high alarm
+    ConfigManager::CfgSingle[2] = 5;
+    ConfigManager::CfgSingle[3] = 30; // 30 a warning
+    frmTools* tools = openPanel(3, 1);
+    tools->txtMu->setText(QStringLiteral("0"));
+    tools->txtSigma->setText(QStringLiteral("1"));
+    select(1, 1, 2, 2);
+    EXPECT_EQ(tools->lblStatData[2]->text(), QStringLiteral("25"));
+    EXPECT_EQ(tools->lblStatData[5]->text(), QStringLiteral(" 4"));
+    StatChart* histogram = tools->MSChartDistrib;
+    EXPECT_FALSE(histogram->valueAxisAutomatic());
+    EXPECT_EQ(histogram->valueAxisMaximum(), 1.0);
+    EXPECT_EQ(histogram->data(1, 1), 1.0);
+    EXPECT_EQ(histogram->data(12, 1), 1.0);
+    EXPECT_NEAR(histogram->data(6, 2), 4 / 2.5066, 1e-9) << "mu 0, sigma 1: the peak on bin 6";
+    EXPECT_NEAR(histogram->data(7, 2), 4 * std::exp(-0.5) / 2.5066, 1e-9);
+    EXPECT_EQ(histogram->columnColor(1), QColor(80, 80, 80));
+    QTableWidget* table = tools->MSHGridErrors;
+    EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("2")); // 10 and 20 normal
+    EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(table->item(4, 1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(table->item(1, 2)->text(), QStringLiteral("50"));
+    EXPECT_EQ(table->item(7, 2)->text(), QStringLiteral("100"));
+    EXPECT_EQ(tools->MSChartErrors->data(1, 4), 25.0);
+
+    // Struck cells only: the histogram keeps its (zero) counts and its axis runs from 0 to 0.
+    ResetStats();
+    click(1, 3);
+    EXPECT_EQ(tools->lblStatData[0]->text(), UnitManager::NoValueText);
+    EXPECT_EQ(histogram->valueAxisMinimum(), 0.0);
+    EXPECT_EQ(histogram->valueAxisMaximum(), 0.0);
+}
+
+TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures) {
+    ConfigManager::SetCfgBits(7, 0);
+    frmTools* tools = openPanel(3, 1);
+    const auto panel = [tools] {
+        return tools->lblStatData[0]->text() + '|' + tools->MSHGridErrors->item(1, 1)->text();
+    };
+    const auto mark = [tools] {
+        tools->lblStatData[0]->setText(QStringLiteral("kept"));
+        tools->MSHGridErrors->item(1, 1)->setText(QStringLiteral("kept"));
+    };
+    const struct {
+        const char* name;
+        int32_t wholeFile;
+        int16_t tab;
+        uint8_t state;
+        const char* shown;
+    } cases[] = {
+        {"whole-file statistics", 0x4000, 1, 2, "kept|2"},
+        {"whole-file zones", 0x2000, 1, 2, "10|kept"},
+        {"statistics tab: the stored zones", 0, 0, 2, "10|7"},
+        {"rolled up", 0, 1, 1, "kept|kept"},
+        {"closed", 0, 1, 0, "kept|kept"},
+    };
+    for (const auto& c : cases) {
+        ConfigManager::SetCfgBits(5, c.wholeFile);
+        ToolsShared::ToolGroupTab[3] = c.tab;
+        ToolsWinState = c.state;
+        AlarmStats[0][0] = QStringLiteral("7");
+        mark();
+        select(1, 1, 1, 1); // a move away, so the next selection is a change
+        mark();
+        select(1, 1, 2, 1);
+        EXPECT_EQ(panel(), QLatin1String(c.shown)) << c.name;
+        EXPECT_EQ(grid->txtStats[5]->text(), QStringLiteral(" 2")) << c.name << ": the boxes follow";
+    }
+    ToolsWinState = 2;
+}
+
+TEST_F(GridCellsTest, DoubleClicks) {
+    NoticeLog log;
+    for (int16_t editing : {0, 1}) {
+        ConfigManager::CfgInt[46] = editing;
+        doubleClick(3, 1);
+        EXPECT_EQ(log.count("newGraphRequested"), editing + 1) << "a scan cell draws its graph";
+        EXPECT_FALSE(editor()->isVisible());
+    }
+    ConfigManager::CfgInt[46] = 0;
+    doubleClick(1, 2);
+    EXPECT_FALSE(editor()->isVisible()) << "editing is off";
+    ConfigManager::CfgInt[46] = 1;
+    doubleClick(1, 2);
+    ASSERT_TRUE(editor()->isVisible());
+    EXPECT_TRUE(editor()->isEnabled());
+    EXPECT_EQ(editor()->text(), QStringLiteral("30"));
+    EXPECT_TRUE(editor()->hasFocus());
+    cells->SetRow(3); // an empty cell, reached without taking the focus from the editor
+    cells->SetCol(2);
+    editor()->setFocus();
+    grid->MSHGridMain_DblClick(0);
+    EXPECT_FALSE(editor()->isVisible()) << "an empty cell hides the editor";
+    EXPECT_EQ(log.count("newGraphRequested"), 2);
+}
+
+TEST_F(GridCellsTest, TheRightButtonNamesTheCellUnderThePointer) {
+    cells->SetColWidth(1, 3000);
+    cells->SetColWidth(2, 2500);
+    click(1, 1);
+    click(2, 2, Qt::RightButton);
+    EXPECT_EQ(CurCol, 2);
+    EXPECT_EQ(CurRow, 2);
+    EXPECT_EQ(popups, std::vector<QMenu*>{main->mnuGridCellPopUp});
+    EXPECT_EQ(cells->Row(), 1) << "the grid's own current cell stays";
+    click(3, 2, Qt::RightButton);
+    EXPECT_EQ(CurCol, 2);
+    EXPECT_EQ(CurRow, 3) << "an empty cell still becomes current";
+    EXPECT_EQ(popups.size(), 1u) << "but opens no menu";
+    const QPoint past(cells->viewport()->geometry().right() - 40, centre(1, 1).y());
+    QTest::mouseClick(cells->viewport(), Qt::RightButton, {}, cells->viewport()->mapFrom(cells, past));
+    EXPECT_EQ(popups.size(), 1u) << "past the last column";
+    EXPECT_EQ(CurCol, 1);
+    EXPECT_EQ(CurRow, 1);
+}
+
+TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
+    ConfigManager::CfgInt[46] = 1;
+    const auto typeInto = [this](int row, int col, const QString& text) {
+        doubleClick(row, col);
+        editor()->clear();
+        QTest::keyClicks(editor(), text);
+        QTest::keyClick(editor(), Qt::Key_Return);
+    };
+    const struct {
+        const char* name;
+        QString typed;
+        float stored;
+    } cases[] = {
+        {"a number", QStringLiteral("12.5"), 12.5f},
+        {"letters", QStringLiteral("abc"), 10},
+        {"empty", QString(), 10},
+        {"above the unit's maximum", QStringLiteral("5000"), 100},
+        {"below its minimum", QStringLiteral("-999"), -100},
+    };
+    for (const auto& c : cases) {
+        Cells[0][1].Value = 10;
+        grid->RefreshGridTab(false);
+        typeInto(1, 1, c.typed);
+        EXPECT_EQ(Cells[0][1].Value, c.stored) << c.name;
+        EXPECT_FALSE(editor()->isVisible()) << c.name;
+        EXPECT_EQ(grid->TextMatrix(0, 1, 1), Basic::LocaleNumberText(c.stored)) << c.name;
+        EXPECT_EQ(Cells[0][1].Flags, ItemValue) << c.name << ": only the value changes";
+    }
+    doubleClick(1, 1);
+    QTest::keyClicks(editor(), QStringLiteral("12345678"));
+    EXPECT_EQ(editor()->text().size(), 7);
+}
+
+TEST_F(GridCellsTest, TheEditorInDifferentialModeAndLeavingIt) {
+    ConfigManager::CfgInt[46] = 1;
+    GridDiffRef[0] = 2.5f;
+    Cells[0][2].Value = 12.5f;
+    grid->RefreshGridTab(false);
+    ASSERT_EQ(grid->TextMatrix(0, 2, 1), QStringLiteral("10"));
+    doubleClick(2, 1);
+    QTest::keyClick(editor(), Qt::Key_Return);
+    EXPECT_EQ(Cells[0][2].Value, 12.5f) << "Enter without a change keeps the value";
+
+    doubleClick(2, 1);
+    QTest::keyClicks(editor(), QStringLiteral("9"));
+    click(1, 2);
+    EXPECT_FALSE(editor()->isVisible()) << "a click elsewhere discards";
+    EXPECT_EQ(Cells[0][2].Value, 12.5f);
+}
+
+} // namespace

@@ -1,0 +1,549 @@
+// The report file: the exact bytes written, reading them back, damaged files refused whole, texts
+// that cannot stand in the file, pictures copied beside the report, and saves that fail.
+#include "TestSupport.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "mainwindow/ResetAll.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportShared.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace ReportShared;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+// Bytes written readably: "|" for the field end 250, "#" for the record end 251.
+QByteArray B(QByteArray b) {
+    b.replace('|', char(250)).replace('#', char(251));
+    return b;
+}
+QByteArray Golden(const char* name) {
+    return ReadAll(QStringLiteral(TARNOVISTA_SOURCE_DIR "/tests/reports/golden/") + QLatin1String(name));
+}
+
+// The records of one part of a composed file, each as its list of fields.
+QList<QByteArrayList> RecordsOf(const QByteArray& file, const QByteArray& tag) {
+    const qsizetype start = file.indexOf(tag + char(251));
+    if (start < 0) return {};
+    QByteArray rest = file.mid(start + tag.size() + 1);
+    for (const char* next : {"OBJS#", "INFO#", "GRID#", "GRPH#"}) {
+        const qsizetype cut = rest.indexOf(B(next));
+        if (cut >= 0) rest.truncate(cut);
+    }
+    rest.replace("\r\n", "");
+    QList<QByteArrayList> records;
+    for (const QByteArray& rec : rest.split(char(251))) {
+        if (rec.isEmpty()) continue;
+        QByteArrayList fields = rec.split(char(250));
+        fields.removeLast(); // after the last field's end
+        records.append(fields);
+    }
+    return records;
+}
+
+// One object record of 37 fields; changes by place (1 the first).
+QByteArray ObjectRecord(int page, int slot, int kind, std::map<int, QByteArray> changes = {}) {
+    QByteArrayList f;
+    f << " " + QByteArray::number(page) << QByteArray::number(slot) << QByteArray::number(kind);
+    for (int k = 4; k <= 37; ++k) f << (k == 25 ? QByteArray("Arial") : QByteArray(k == 26 ? "11" : "0"));
+    for (const auto& [place, text] : changes) f[place - 1] = text;
+    QByteArray out;
+    for (const QByteArray& field : f) out += field + char(250);
+    return out + char(251);
+}
+QByteArray Layout(const QByteArray& objects, const QByteArray& glob = "0|"
+                                                                      "210|"
+                                                                      "297|.5|.6|.7|.8|"
+                                                                      "50|Unit|"
+                                                                      "1|"
+                                                                      "0000|0000|0000|"
+                                                                      "0000|0000|") {
+    return "GLOB#" + glob +
+           "#"
+           "OBJS#" +
+           objects;
+}
+QByteArray DataRecord(int page, int index, int count, float value = 1) {
+    QByteArray out = " " + QByteArray::number(page) + "|" + QByteArray::number(index) + "|";
+    for (int k = 0; k < count; ++k) out += QByteArray::number(value) + "|";
+    return out + "#";
+}
+
+class ReportFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAll();
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            told.push_back(r.text);
+            return uint8_t{0};
+        });
+    }
+    void TearDown() override { General::SetMessagePresenter({}); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    // A two-page report with every kind, and values behind its grid, graph and block.
+    static void FillTwoPages() {
+        RptPageCount = 2;
+        RptMarginLeft = 1.25f;
+        RptPageGrid = 40;
+        RptGlobFlag = true;
+        const int16_t kinds[] = {KindText, KindLineX, KindLineY, KindBox,
+                                 KindGrid, KindGraph, KindImage, KindInfo};
+        for (int16_t page = 1; page <= 2; ++page)
+            for (int16_t kind : kinds) {
+                RptObject& r = RptObjs[page][kind + 1];
+                SetCreationDefaults(r, kind, 1, QImage());
+                r.Left = static_cast<int16_t>(100 * page + kind);
+                r.Caption = QStringLiteral("Seite %1 -7.5").arg(page);
+                r.SourceName = QStringLiteral("Messung äöü");
+                r.Group = 3;
+                r.BackColor = -1;
+                r.ForeColor = 0x123456;
+                r.AreaValue = -0.125f;
+                r.GraphFlags = 0x10020;
+                r.Flags = static_cast<int32_t>(0x8000 | kind);
+                r.RowFrom = 3;
+                r.RowTo = 5;
+                r.ColFrom = 2;
+                r.ColTo = 3;
+                r.PointLast = 4;
+            }
+        RptObjs[1][KindImage + 1].Caption = QStringLiteral("!");
+        for (int k = 0; k < 31; ++k) {
+            RptInfoVals[2][1][k] = 0.5f * k;
+            RptInfoStats[2][1][k] = -1e7f * k;
+            RptInfoAlarms[2][1][k] = 1.0f / (k + 3);
+        }
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 2; ++c) RptGridData[1][1][r][c] = r == 2 ? NoValueCell : 12.5f * r + c;
+        RptGridData[1][1][1][1] = ScanCellBase + 7;
+        for (int k = 0; k <= 4; ++k) {
+            RptGraphData[2][1][0][k] = 3.25f * k;
+            RptGraphData[2][1][1][k] = 1000000.0f + 512 * 65 + 66;
+        }
+    }
+
+    QTemporaryDir dir;
+    std::vector<QString> told;
+};
+
+TEST_F(ReportFileTest, EmptyReportIsExactlyTheGoldenFiles) {
+    ASSERT_TRUE(RptSaveFile(path("e.rpt"), true));
+    ASSERT_TRUE(RptSaveFile(path("e.rpd"), false));
+    EXPECT_EQ(ReadAll(path("e.rpt")), Golden("empty.rpt"));
+    EXPECT_EQ(ReadAll(path("e.rpd")), Golden("empty.rpd"));
+}
+
+TEST_F(ReportFileTest, TwoPagesWithEveryKindAndDataReadAndWriteAgainIdentically) {
+    FillTwoPages();
+    ASSERT_TRUE(RptSaveFile(path("a.rpd"), false));
+    const QByteArray first = ReadAll(path("a.rpd"));
+    // Page numbers keep their blank; the picture number of an image too; decimals have no zero.
+    const auto objs = RecordsOf(first, "OBJS");
+    ASSERT_EQ(objs.size(), 16);
+    EXPECT_EQ(objs[0][0], " 1");
+    EXPECT_EQ(objs[0][1], "1");
+    EXPECT_EQ(objs[0][31], "-.125");
+    EXPECT_EQ(objs[6][9], " 0"); // image without a picture in memory
+    ASSERT_EQ(objs[0].size(), 37);
+    EXPECT_EQ(RecordsOf(first, "INFO")[1].size(), 95);
+    EXPECT_EQ(RecordsOf(first, "GRID")[0].size(), 2 + 3 * 2);
+    EXPECT_EQ(RecordsOf(first, "GRPH")[1].size(), 2 + 2 * 5);
+    EXPECT_EQ(first.count("\r\n"), 3);
+
+    ResetAll();
+    ASSERT_TRUE(RptLoadFile(path("a.rpd"), false));
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(RptPageCount, 2);
+    EXPECT_EQ(RptObjs[2][KindGraph + 1].Caption, "Seite 2 -7.5");
+    EXPECT_EQ(RptObjs[1][KindText + 1].SourceName, "Messung äöü");
+    EXPECT_EQ(RptGridData[1][1][1][1], ScanCellBase + 7);
+    EXPECT_EQ(RptGridData[1][1][2][2], NoValueCell);
+    EXPECT_EQ(RptGraphData[2][1][1][3], 1000000.0f + 512 * 65 + 66);
+    // The image without a picture file got the built-in picture.
+    EXPECT_FALSE(RptObjs[1][KindImage + 1].Picture.isNull());
+    ASSERT_TRUE(RptSaveFile(path("b.rpd"), false));
+    QByteArray again = ReadAll(path("b.rpd"));
+    // The image now has its (built-in) picture, which its picture number says.
+    EXPECT_EQ(again.count(B("| 61|")), 2);
+    again.replace(B("| 61|"), B("| 0|"));
+    EXPECT_EQ(again, first);
+}
+
+TEST_F(ReportFileTest, LargestGridAndGraphComeBackWhole) {
+    RptObject& grid = RptObjs[1][KindGrid];
+    SetCreationDefaults(grid, KindGrid, 0, QImage());
+    grid.RowFrom = 1;
+    grid.RowTo = 40;
+    grid.ColFrom = 1;
+    grid.ColTo = 31;
+    RptObject& graph = RptObjs[1][KindGraph];
+    SetCreationDefaults(graph, KindGraph, 0, QImage());
+    graph.PointLast = 199;
+    RptObject& big = RptObjs[2][KindGrid + 3];
+    SetCreationDefaults(big, KindGrid, 3, QImage());
+    big.RowFrom = 10;
+    big.RowTo = 110; // 101 rows
+    big.ColFrom = 5;
+    big.ColTo = 35; // 31 columns
+    RptObject& long_ = RptObjs[2][KindGraph + 3];
+    SetCreationDefaults(long_, KindGraph, 3, QImage());
+    long_.PointLast = 1000;
+    for (int r = 1; r <= 101; ++r)
+        for (int c = 1; c <= 31; ++c) RptGridData[2][3][r][c] = r * 100 + c + 0.5f;
+    for (int k = 0; k <= 1000; ++k) RptGraphData[2][3][0][k] = k * 0.25f - 100;
+    RptGraphData[2][3][1][1000] = 1001000;
+    const QByteArray file = ReportFile::Compose(false);
+    EXPECT_EQ(RecordsOf(file, "GRID")[0].size(), 1242);
+    EXPECT_EQ(RecordsOf(file, "GRPH")[0].size(), 402);
+    const auto expected = RptGridData[2][3];
+    const auto points = RptGraphData[2][3];
+    RptGridData[2][3] = {};
+    RptGraphData[2][3] = {};
+    ASSERT_TRUE(ReportFile::Read(file, false, dir.path()));
+    EXPECT_TRUE(RptGridData[2][3] == expected);
+    EXPECT_TRUE(RptGraphData[2][3] == points);
+    // A graph read with its values takes its value axis from them.
+    EXPECT_FLOAT_EQ(RptObjs[2][KindGraph + 3].AxisMax, 150);
+    EXPECT_FLOAT_EQ(RptObjs[2][KindGraph + 3].AxisMin, -100);
+}
+
+TEST_F(ReportFileTest, MarginsAreWrittenWithAPointInEveryLocale) {
+    TestSupport::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    const QList<QByteArrayList> glob = RecordsOf(ReportFile::Compose(true), "GLOB");
+    ASSERT_EQ(glob.size(), 1);
+    EXPECT_EQ(glob[0][3], ".7");
+}
+
+TEST_F(ReportFileTest, ReaderCases) {
+    const QByteArray text = ObjectRecord(1, 2, 0, {{4, "a\tb\r\nc"}});
+    const QByteArray graph = ObjectRecord(1, 51, 50, {{35, "1"}});
+    const QByteArray info = ObjectRecord(1, 70, 70);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool layoutOnly;
+        bool ok;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"empty file: an empty report", "", false, true, [] { EXPECT_EQ(RptPageCount, 1); }},
+        {"only object on page 3", Layout(ObjectRecord(3, 30, 30)), false, true,
+         [] {
+             EXPECT_EQ(RptPageCount, 3);
+             EXPECT_TRUE(RptObjs[3][30].Used);
+         }},
+        {"glob read, controls dropped", Layout(text), false, true,
+         [] {
+             EXPECT_FLOAT_EQ(RptMarginTop, 0.5f);
+             EXPECT_FLOAT_EQ(RptMarginRight, 0.8f);
+             EXPECT_EQ(RptPageGrid, 50);
+             EXPECT_TRUE(RptGlobFlag);
+             EXPECT_EQ(RptObjs[1][2].Caption, "abc");
+         }},
+        {"format 1 takes its own size",
+         Layout("", "1|"
+                    "5|"
+                    "6|.7|.7|.7|.7|"
+                    "100|Unit|"
+                    "0|"
+                    "0000|0000|0000|0000|0000|"),
+         false, true,
+         [] {
+             EXPECT_EQ(RptPageWidth, 216);
+             EXPECT_EQ(RptPageHeight, 279);
+         }},
+        {"whole numbers rounded half to even", Layout(ObjectRecord(1, 0, 0, {{18, "2.5"}, {19, " 3.5xyz"}})),
+         false, true,
+         [] {
+             EXPECT_EQ(RptObjs[1][0].Left, 2);
+             EXPECT_EQ(RptObjs[1][0].Top, 4);
+         }},
+        {"layout only stops at the data", Layout(graph) + "INFO#\r\nGRPH#" + DataRecord(1, 1, 4, 9), true,
+         true, [] { EXPECT_EQ(RptGraphData[1][1][0][0], 0); }},
+        {"data read in full", Layout(graph) + "INFO#\r\nGRPH#" + DataRecord(1, 1, 4, 9), false, true,
+         [] { EXPECT_EQ(RptGraphData[1][1][0][1], 9); }},
+        {"text before 251 that is no tag stays", Layout(ObjectRecord(1, 0, 0)) + "xyz#GRID#", false, true,
+         [] { EXPECT_TRUE(RptObjs[1][0].Used); }},
+        {"page 0", Layout(ObjectRecord(0, 0, 0)), false, false, {}},
+        {"page 51", Layout(ObjectRecord(51, 0, 0)), false, false, {}},
+        {"slot beyond its kind", Layout(ObjectRecord(1, 10, 0)), false, false, {}},
+        {"grid slot 44", Layout(ObjectRecord(1, 44, 40)), false, false, {}},
+        {"kind not its slot's", Layout(ObjectRecord(1, 40, 50)), false, false, {}},
+        {"kind no number", Layout(ObjectRecord(1, 0, 0, {{3, "0x"}})), false, false, {}},
+        {"group 256", Layout(ObjectRecord(1, 0, 0, {{9, "256"}})), false, false, {}},
+        {"left 40000", Layout(ObjectRecord(1, 0, 0, {{18, "40000"}})), false, false, {}},
+        {"record too short", Layout(ObjectRecord(1, 0, 0).chopped(7) + "#"), false, false, {}},
+        {"format 3",
+         Layout("", "3|"
+                    "1|"
+                    "1|"
+                    "1|"
+                    "1|"
+                    "1|"
+                    "1|"
+                    "1|Unit|"
+                    "0|"
+                    "0|"
+                    "0|"
+                    "0|"
+                    "0|"
+                    "0|"),
+         false,
+         false,
+         {}},
+        {"info without its block", Layout(text) + "INFO#" + DataRecord(1, 0, 93), false, false, {}},
+        {"info short", Layout(info) + "INFO#" + DataRecord(1, 0, 92), false, false, {}},
+        {"grid larger than the values held",
+         Layout(ObjectRecord(1, 40, 40, {{12, "1"}, {13, "121"}, {14, "1"}, {15, "1"}})) +
+             "INFO#"
+             "GRID#" +
+             DataRecord(1, 0, 121),
+         false,
+         false,
+         {}},
+        {"graph of 1002 points",
+         Layout(ObjectRecord(1, 50, 50, {{35, "1001"}})) + "GRPH#" + DataRecord(1, 0, 2004),
+         false,
+         false,
+         {}},
+        {"graph record short", Layout(graph) + "GRPH#" + DataRecord(1, 1, 3), false, false, {}},
+        {"value beyond a single",
+         Layout(graph) + "GRPH#" + DataRecord(1, 1, 4, 1).replace("1|#", "1E+39|#"),
+         false,
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        told.clear();
+        RptObjs[1][5].Used = true; // the report before the read
+        RptGraphData[1][1][0][0] = 0;
+        RptMarginTop = 0.9f;
+        const QByteArray before = ReportFile::Compose(false);
+        WriteAll(path("r.rpd"), B(c.bytes));
+        EXPECT_EQ(RptLoadFile(path("r.rpd"), c.layoutOnly), c.ok);
+        if (c.ok) {
+            EXPECT_TRUE(told.empty());
+            EXPECT_FALSE(RptObjs[1][5].Used);
+            if (c.check) c.check();
+        } else {
+            EXPECT_EQ(ReportFile::Compose(false), before);
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told[0].startsWith("T398 ")) << told[0].toStdString();
+        }
+    }
+}
+
+TEST_F(ReportFileTest, MissingFileIsReportedAndNotCreated) {
+    RptObjs[1][3].Used = true;
+    for (const QString& name : {path("none.rpt"), dir.path()}) {
+        told.clear();
+        EXPECT_FALSE(RptLoadFile(name, true));
+        EXPECT_TRUE(RptObjs[1][3].Used);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].startsWith("T397"));
+    }
+    EXPECT_FALSE(QFile::exists(path("none.rpt")));
+}
+
+TEST_F(ReportFileTest, SeparatorLettersAndControlsAreWrittenAsUAndBlanks) {
+    SetCreationDefaults(RptObjs[1][0], KindText, 0, QImage());
+    RptObjs[1][0].Caption = QStringLiteral("Número\tmûr");
+    RptObjs[1][0].Name = QStringLiteral("a\r\nb");
+    ASSERT_TRUE(RptSaveFile(path("s.rpt"), true));
+    EXPECT_EQ(RptObjs[1][0].Caption, QStringLiteral("Número\tmûr"));
+    ASSERT_EQ(told.size(), 1u); // once per save
+    EXPECT_EQ(told[0], "T399");
+    ResetAll();
+    ASSERT_TRUE(RptLoadFile(path("s.rpt"), true));
+    EXPECT_EQ(RptObjs[1][0].Caption, "Numero mur");
+    EXPECT_EQ(RptObjs[1][0].Name, "a  b");
+    EXPECT_EQ(RptObjs[1][0].FontSize, 11); // nothing shifted
+}
+
+TEST_F(ReportFileTest, PicturesChosenOrReadAreCopiedOutsideOnesNever) {
+    QTemporaryDir source;
+    QImage picture(8, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString chosen = source.filePath("logo.png");
+    ASSERT_TRUE(picture.save(chosen));
+    ASSERT_TRUE(picture.save(source.filePath("secret.png")));
+    QDir(dir.path()).mkdir("out");
+    const QString out = path("out") + "/";
+
+    RptObject& image = RptObjs[1][KindImage];
+    SetCreationDefaults(image, KindImage, 0, QImage());
+    image.UserText = chosen;
+    image.Caption = "logo.png";
+    RptObject& outside = RptObjs[1][KindImage + 1];
+    SetCreationDefaults(outside, KindImage, 1, QImage());
+    outside.UserText = source.filePath("secret.png"); // never chosen in this run
+    outside.Caption = "..\\secret.png";
+    ReportFile::AllowPicture(chosen);
+    ASSERT_TRUE(RptSaveFile(out + "p.rpt", true));
+    EXPECT_EQ(ReadAll(out + "logo.png"), ReadAll(chosen));
+    EXPECT_FALSE(QFile::exists(out + "secret.png"));
+    EXPECT_TRUE(told.empty());
+
+    // Read back, the picture comes from the report's folder; a name with a path gets the built-in one.
+    ResetAll();
+    ASSERT_TRUE(RptLoadFile(out + "p.rpt", true));
+    EXPECT_EQ(RptObjs[1][KindImage].Picture.size(), QSize(8, 4));
+    EXPECT_NE(RptObjs[1][KindImage + 1].Picture.size(), QSize(8, 4));
+    // Saved elsewhere, the picture it was read with follows; saved in place, nothing copies onto itself.
+    QDir(dir.path()).mkdir("next");
+    ASSERT_TRUE(RptSaveFile(path("next/p.rpt"), true));
+    EXPECT_EQ(ReadAll(path("next/logo.png")), ReadAll(chosen));
+    ASSERT_TRUE(RptSaveFile(out + "p.rpt", true));
+    EXPECT_EQ(ReadAll(out + "logo.png"), ReadAll(chosen));
+    EXPECT_TRUE(told.empty());
+    EXPECT_FALSE(QFile::exists(QDir(out).filePath("../secret.png")));
+}
+
+TEST_F(ReportFileTest, PictureNamesThatCouldLeaveTheFolderAreNotBare) {
+    for (const char* name : {"", ".", "..", "../a.png", "a/b.png", "a\\b.png", "..x", "a\nb"})
+        EXPECT_FALSE(ReportFile::IsBareName(QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(ReportFile::IsBareName("logo 2.png"));
+}
+
+TEST_F(ReportFileTest, FailedSaveLeavesTheOldFileAndTheReportUnsaved) {
+    WriteAll(path("old.rpd"), "old bytes");
+    SetCreationDefaults(RptObjs[1][0], KindText, 0, QImage());
+    RptSaved = false;
+    EXPECT_FALSE(RptSaveFile(path("missing/old.rpd"), false)); // no such folder
+    EXPECT_FALSE(RptSaveFile(dir.path(), false));              // a folder, not a file
+    // A write that fails part way, whatever the user's rights.
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 40;
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool saved = RptSaveFile(path("old.rpd"), false);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadAll(path("old.rpd")), "old bytes");
+    EXPECT_FALSE(RptSaved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.rpd"});
+}
+
+} // namespace
+
+namespace {
+
+// The default template of the program folder: a title, the data source, grid 0 and graph 0 (the
+// data window's report button pastes into them), the statistics and the page number.
+void BuildTemplate() {
+    const auto place = [](int16_t kind, int16_t index, int16_t left, int16_t top, int16_t width,
+                          int16_t height, const char* name) -> RptObject& {
+        RptObject& r = RptObjs[1][kind + index];
+        SetCreationDefaults(r, kind, index, QImage());
+        r.Left = left;
+        r.Top = top;
+        r.Width = width;
+        r.Height = height;
+        r.Name = QString::fromLatin1(name);
+        return r;
+    };
+    RptObject& title = place(KindText, 0, 420, 360, 5100, 480, "Title");
+    title.Caption = QStringLiteral("Measurement report");
+    title.FontSize = 16;
+    title.Flags = FlagBold;
+    RptObject& source = place(KindInfo, 0, 420, 960, 5100, 255, "Data source");
+    source.Mode = 7;
+    source.Items = 0x3;
+    source.Flags = FlagInfoTitles;
+    place(KindGrid, 0, 420, 1380, 5100, 2600, "Data grid");
+    place(KindGraph, 0, 420, 4140, 5100, 2400, "Graph").Mode = 2;
+    RptObject& stats = place(KindInfo, 1, 420, 6660, 5100, 1080, "Statistics");
+    stats.Mode = 4;
+    stats.Items = 0x3F;
+    stats.Flags = FlagBorder | FlagInfoTitles | FlagInfoStacked;
+    RptObject& page = place(KindInfo, 2, 4720, 7860, 800, 255, "Page number");
+    page.Mode = 1;
+    page.Flags = 0;
+    for (RptObject* r : {&title, &source, &stats, &page}) r->Caption = r == &title ? r->Caption : r->Name;
+}
+
+TEST_F(ReportFileTest, TemplateIsTheDefaultLayoutWrittenByTheWriter) {
+    BuildTemplate();
+    const QByteArray expected = ReportFile::Compose(true);
+    const QByteArray actual = ReadAll(QStringLiteral(TARNOVISTA_SOURCE_DIR "/data/r0001"));
+    EXPECT_EQ(actual, expected);
+    ResetAll();
+    ASSERT_TRUE(ReportFile::Read(actual, true, dir.path()));
+    EXPECT_EQ(RptPageCount, 1);
+    EXPECT_TRUE(RptObjs[1][KindGrid].Used);
+    EXPECT_TRUE(RptObjs[1][KindGraph].Used);
+}
+
+} // namespace
+
+#include "report_fixture.h"
+#include "tools/frmTools.h"
+
+#include "platform/Label.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+class ReportFileEditorTest : public ReportTest::ReportFixture {};
+
+TEST_F(ReportFileEditorTest, SaveAsThenOpenRunEndToEndAndFillThePageSetUp) {
+    TestSupport::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
+    frmReport* editor = open();
+    frmTools* tools = Forms::get<frmTools>();
+    editor->imgTools_Click(0);
+    editor->xcmdPageAdd_Click();
+    editor->xcmdPageAdd_Click();
+    editor->imgTools_Click(2); // a line on page 3: the report reads back with three pages
+    RptMarginLeft = 0.7f;
+    RptMarginTop = 1.5f;
+    RptPageGrid = 35;
+    const QString file = folder.file(QStringLiteral("week.rpd"));
+    files = {file};
+    editor->imgTools_Click(13);
+    EXPECT_TRUE(RptSaved);
+    EXPECT_TRUE(QFile(file).open(QIODevice::ReadOnly));
+    const QByteArray bytes = ReadAll(file);
+    EXPECT_TRUE(bytes.contains(B("|.7|"))) << "a point whatever the locale";
+    // Changed in the tools panel, then read back: the boxes show what was read, in the locale's form.
+    tools->txtMargin[0]->setText(QStringLiteral("3"));
+    RptMarginTop = 2;
+    files = {file};
+    answers = {2};
+    editor->imgTools_Click(10);
+    EXPECT_EQ(tools->txtMargin[0]->text(), QStringLiteral("0,7"));
+    EXPECT_EQ(tools->txtMargin[2]->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("35"));
+    EXPECT_FLOAT_EQ(RptMarginLeft, 0.7f);
+    EXPECT_EQ(editor->lblPages->text(), QStringLiteral("1/3"));
+    EXPECT_TRUE(editor->lblTextRpt[0]->isVisible());
+    // Saved again unchanged, the file is the same byte for byte.
+    editor->imgTools_Click(12);
+    EXPECT_EQ(ReadAll(file), bytes);
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+// Printing of report pages on a surface that records every call: page and copy order, frames,
+// texts and blocks, backgrounds, pens, pictures, grids and graphs; and the print command to PDF.
+#include "TestSupport.h"
+#include "core/LanguageManager.h"
+#include "mainwindow/ResetAll.h"
+#include "report_fixture.h"
+#include "reports/ReportPrint.h"
+#include "reports/ReportShared.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ReportShared;
+
+namespace {
+
+struct Call {
+    QString what; // "text", "line", "rect", "image", "page", "font"
+    QRectF at;    // text: top-left; line: from-to as a rectangle; rect and image: the rectangle
+    QString text;
+    int32_t color = 0;
+    int width = 0;
+    bool filled = false;
+};
+
+class Recorder : public PrintTarget {
+public:
+    std::vector<Call> calls;
+    void setFont(const PrintFont& f) override {
+        calls.push_back({"font", {}, f.name, 0, int(f.size), f.bold});
+    }
+    void text(QPointF at, const QString& t, int32_t bgr) override {
+        calls.push_back({"text", QRectF(at, at), t, bgr, 0, false});
+    }
+    void line(QPointF a, QPointF b, int32_t bgr, int w) override {
+        calls.push_back({"line", QRectF(a, b), {}, bgr, w, false});
+    }
+    void rect(const QRectF& r, int32_t pen, std::optional<int32_t> fill) override {
+        calls.push_back({"rect", r, {}, fill.value_or(pen), 1, fill.has_value()});
+    }
+    void image(const QRectF& r, const QImage&) override { calls.push_back({"image", r, {}, 0, 0, false}); }
+    bool newPage() override {
+        calls.push_back({"page", {}, {}, 0, 0, false});
+        return true;
+    }
+    std::vector<Call> only(const char* what) const {
+        std::vector<Call> out;
+        for (const Call& c : calls)
+            if (c.what == QLatin1String(what)) out.push_back(c);
+        return out;
+    }
+    QStringList texts() const {
+        QStringList out;
+        for (const Call& c : only("text")) out << c.text;
+        return out;
+    }
+};
+
+class ReportPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAll();
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    }
+    RptObject& make(int16_t page, int16_t kind, int16_t index = 0) {
+        RptObject& r = RptObjs[page][kind + index];
+        SetCreationDefaults(r, kind, index, QImage());
+        return r;
+    }
+    Recorder rec;
+    PrintSources none;
+};
+
+TEST_F(ReportPrintTest, PagesAndCopiesPrintInOrderWithoutATrailingPage) {
+    RptPageCount = 3;
+    for (int16_t p = 1; p <= 3; ++p) make(p, KindText).Caption = QStringLiteral("P%1").arg(p);
+    ASSERT_TRUE(RptPrintPages(rec, 3, 3, 2, none));
+    EXPECT_EQ(rec.texts(), QStringList({"P3", "P3"}));
+    EXPECT_EQ(rec.only("page").size(), 1u);
+    Recorder all;
+    ASSERT_TRUE(RptPrintPages(all, 1, 3, 2, none));
+    EXPECT_EQ(all.texts(), QStringList({"P1", "P2", "P3", "P1", "P2", "P3"}));
+    EXPECT_EQ(all.only("page").size(), 5u);
+}
+
+TEST_F(ReportPrintTest, FramesAreTimesOnePointNineRoundedAndBeyond16Bits) {
+    RptObject r;
+    r.Left = 15;
+    r.Top = 25;
+    r.Width = 100;
+    r.Height = 30000;
+    EXPECT_EQ(PrintFrame(r), QRect(28, 47, 190, 57000));
+}
+
+TEST_F(ReportPrintTest, TextsPrintTheirLinesBackgroundBorderInThatOrder) {
+    RptObject& t = make(1, KindText);
+    t.Left = 100;
+    t.Top = 200;
+    t.FontSize = 10;
+    t.Caption = QStringLiteral("ab\r\ncd\tx\r\n");
+    t.Mode = 3; // centred on screen, left on paper
+    t.ForeColor = 0x0000FF;
+    t.BackColor = 0xC0C0C0;
+    t.Flags = FlagBorder | FlagBold;
+    RptPrintObject(rec, 1, KindText, 0, none);
+    ASSERT_EQ(rec.calls.size(), 1u + 1 + 4 + 3);
+    EXPECT_EQ(rec.calls[0].what, "font");
+    EXPECT_TRUE(rec.calls[0].filled); // bold
+    EXPECT_EQ(rec.calls[1].what, "rect");
+    EXPECT_TRUE(rec.calls[1].filled);
+    EXPECT_EQ(rec.calls[1].color, 0xC0C0C0);
+    EXPECT_EQ(rec.calls[2].what, "line");
+    EXPECT_EQ(rec.texts(), QStringList({"ab", "cdx", ""}));
+    const auto texts = rec.only("text");
+    EXPECT_EQ(texts[0].at.topLeft(), QPointF(190 + 30, 380 + 30));
+    EXPECT_EQ(texts[1].at.topLeft(), QPointF(190 + 30, 380 + 30 + 250));
+    EXPECT_EQ(texts[0].color, 0x0000FF);
+    for (int32_t back : {0xFFFFFF, -1}) {
+        Recorder plain;
+        t.BackColor = back;
+        RptPrintObject(plain, 1, KindText, 0, none);
+        EXPECT_TRUE(plain.only("rect").empty()) << back;
+    }
+    Recorder free;
+    t.Used = false;
+    RptPrintObject(free, 1, KindText, 0, none);
+    EXPECT_TRUE(free.calls.empty());
+}
+
+TEST_F(ReportPrintTest, BlocksPrintTheTextComposedForThePrintedPage) {
+    RptPageCount = 2;
+    RptObject& b = make(2, KindInfo, 3);
+    b.FontSize = 8;
+    b.Caption = QStringLiteral("stale");
+    std::vector<int> pages;
+    PrintSources sources;
+    sources.infoText = [&](int16_t page, int16_t index) {
+        pages.push_back(page * 100 + index);
+        return QStringLiteral("Min: 1\r\nMax: 2\r\nMean: 1.5");
+    };
+    RptPrintObject(rec, 2, KindInfo, 3, sources);
+    EXPECT_EQ(pages, std::vector<int>{203});
+    EXPECT_EQ(rec.texts(), QStringList({"Min: 1", "Max: 2", "Mean: 1.5"}));
+    EXPECT_EQ(rec.only("text")[2].at.top() - rec.only("text")[0].at.top(), 2 * 25 * 8);
+    EXPECT_EQ(InfoLines("one line"), QStringList{"one line"});
+    EXPECT_EQ(InfoLines("a\r\nb\r"), QStringList({"a", "b\r"}));
+}
+
+TEST_F(ReportPrintTest, LinesAreBlackWithTwiceTheirThicknessAndBoxesFillUnlessWhite) {
+    RptObject& l = make(1, KindLineX);
+    l.FontSize = 3;
+    l.ForeColor = 0x0000FF;
+    RptObject& box = make(1, KindBox);
+    RptPrintObject(rec, 1, KindLineX, 0, none);
+    RptPrintObject(rec, 1, KindBox, 0, none);
+    box.BackColor = 0x00FF00;
+    RptPrintObject(rec, 1, KindBox, 0, none);
+    ASSERT_EQ(rec.calls.size(), 3u);
+    EXPECT_EQ(rec.calls[0].width, 6);
+    EXPECT_EQ(rec.calls[0].color, 0);
+    EXPECT_FALSE(rec.calls[1].filled);
+    EXPECT_TRUE(rec.calls[2].filled);
+}
+
+TEST_F(ReportPrintTest, PicturesFitTheirFrameOnlyWhenLarger) {
+    QImage picture(100, 50, QImage::Format_RGB32); // no resolution: 96 dots an inch
+    picture.setDotsPerMeterX(0);
+    picture.setDotsPerMeterY(0);
+    EXPECT_EQ(PictureTwips(picture), QSize(2911, 1455));
+    RptObject& im = make(1, KindImage);
+    im.Picture = picture;
+    im.Flags = FlagBorder;
+    im.Width = 2000;
+    im.Height = 1000;
+    RptPrintObject(rec, 1, KindImage, 0, none);
+    EXPECT_EQ(rec.calls[0].what, "line"); // the border first, under the picture
+    EXPECT_EQ(rec.only("image")[0].at, QRectF(28, 28, 2911, 1455));
+    im.Height = 700; // 1330 twips high: smaller than the picture
+    Recorder fitted;
+    RptPrintObject(fitted, 1, KindImage, 0, none);
+    EXPECT_EQ(fitted.only("image")[0].at, QRectF(28, 28, 3800, 1330));
+}
+
+TEST_F(ReportPrintTest, GridCellSizesFollowTheFontSize) {
+    const int table[][3] = {{8, 189, 709}, {9, 169, 798}, {10, 237, 886}, {11, 228, 975}, {12, 284, 1064}};
+    for (const auto& row : table)
+        EXPECT_EQ(GridCellSize(static_cast<int16_t>(row[0])), QSize(row[2], row[1])) << row[0];
+}
+
+TEST_F(ReportPrintTest, GridsAreCutToTheirFrameAndRuled) {
+    RptObject& g = make(1, KindGrid);
+    g.RowFrom = 1;
+    g.RowTo = 30;
+    g.ColFrom = 1;
+    g.ColTo = 3;
+    g.Left = 0;
+    g.Top = 0; // frame 3800 x 1900
+    RptPrintObject(rec, 1, KindGrid, 0, none);
+    // Rows 1..7: a rule on top of each, then the bottom one; columns kept.
+    std::vector<Call> across;
+    for (const Call& c : rec.only("line"))
+        if (c.at.top() == c.at.bottom()) across.push_back(c);
+    ASSERT_EQ(across.size(), 8u);
+    EXPECT_EQ(across.back().at, QRectF(QPointF(0, 7 * 228), QPointF(2925, 7 * 228)));
+    EXPECT_EQ(rec.texts().size(), 7 * 3);
+
+    g.Flags |= FlagGridHeaders | FlagCountFromOne;
+    g.RowFrom = 5;
+    g.RowTo = 34;
+    Recorder headed;
+    RptPrintObject(headed, 1, KindGrid, 0, none);
+    const QStringList t = headed.texts();
+    // Header row: blanks, then the column labels; then rows labelled 1.. to the cut (6 data rows).
+    EXPECT_EQ(t[0], "       ");
+    EXPECT_EQ(headed.only("text")[1].at.left(), 975 + 975 / 4.0);
+    EXPECT_EQ(t[4].trimmed(), "1");
+    EXPECT_EQ(t.size(), 7 * 4);
+    const auto rules = headed.only("line");
+    EXPECT_EQ(rules.back().at, QRectF(QPointF(0, 0), QPointF(0, 7 * 228))); // the left edge last
+}
+
+TEST_F(ReportPrintTest, GridValuesPrintAsInvariantTexts) {
+    RptObject& g = make(1, KindGrid);
+    g.RowFrom = 1;
+    g.RowTo = 1;
+    g.ColFrom = 1;
+    g.ColTo = 7;
+    g.Width = 9000;
+    const float values[] = {12.5f, -3, 0.25f, 0, 1000007, 1100000, 2000000};
+    for (int c = 0; c < 7; ++c) RptGridData[1][0][1][c + 1] = values[c];
+    PrintSources sources;
+    sources.scanLabel = QStringLiteral("Scan");
+    RptPrintObject(rec, 1, KindGrid, 0, sources);
+    EXPECT_EQ(rec.texts(), QStringList({" 12.5", "-3", " .25", "       ", " Scan:7", " -----", " -----"}));
+}
+
+TEST_F(ReportPrintTest, GraphsPrintTheirPagesPictureStretchedWithTheBorderOver) {
+    RptPageCount = 2;
+    RptObject& g = make(2, KindGraph, 1);
+    g.Width = 2500;
+    g.Height = 1000;
+    RptCurPage = 1;
+    std::vector<std::pair<int, QSize>> asked;
+    PrintSources sources;
+    sources.graphImage = [&](int16_t page, int16_t index, QSize px) {
+        asked.push_back({page * 10 + index, px});
+        return QImage(px, QImage::Format_RGB32);
+    };
+    RptPrintObject(rec, 2, KindGraph, 1, sources);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].first, 21);
+    EXPECT_EQ(asked[0].second, QSize(679, 271));
+    EXPECT_EQ(rec.calls[0].what, "image");
+    EXPECT_EQ(rec.calls[0].at, QRectF(28, 28, 4750, 1900));
+    EXPECT_EQ(rec.only("line").size(), 4u);
+}
+
+class ReportPrintCommandTest : public ReportTest::ReportFixture {};
+
+TEST_F(ReportPrintCommandTest, TwoPagesPrintToPdfAndACancelPrintsNothing) {
+    frmReport* editor = open();
+    editor->imgTools_Click(0);
+    editor->imgTools_Click(4);
+    editor->xcmdPageAdd_Click();
+    editor->imgTools_Click(6);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    int copies = 2;
+    bool selection = false;
+    CommonDialog::SetHandler([&](const CommonDialog::Request& r) {
+        CommonDialog::Result result;
+        if (!r.printer) return result;
+        r.printer->setOutputFormat(QPrinter::PdfFormat);
+        r.printer->setOutputFileName(pdf);
+        r.printer->setCopyCount(copies);
+        if (selection) r.printer->setPrintRange(QPrinter::Selection);
+        result.accepted = copies > 0;
+        return result;
+    });
+    editor->PrintReport();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("/Count 4")) << "two pages, two copies";
+    EXPECT_TRUE(asked.empty());
+    file.close();
+    QFile::remove(pdf);
+    selection = true;
+    copies = 1;
+    editor->PrintReport();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("/Count 1"));
+    file.close();
+    QFile::remove(pdf);
+    copies = 0; // cancelled
+    editor->PrintReport();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(asked.empty());
+}
+
+} // namespace
