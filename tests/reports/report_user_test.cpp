@@ -86,7 +86,7 @@ TEST_F(ReportUserTest, EditorWithAnObjectOfEveryKind) {
     for (int icon = 0; icon < 8; ++icon) QTest::mouseClick(editor->imgTools[icon], Qt::LeftButton);
     for (int more = 0; more < 3; ++more) {
         QTest::mouseClick(editor->imgTools[5], Qt::LeftButton); // graphs 1..3
-        QTest::mouseClick(editor->imgTools[7], Qt::LeftButton); // blocks 1..3
+        QTest::mouseClick(editor->imgTools[6], Qt::LeftButton); // blocks 1..3
     }
     struct Place {
         int16_t slot, left, top, width, height;
