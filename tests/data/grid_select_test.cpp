@@ -43,16 +43,8 @@ protected:
         UnitManager::Reset();
         DevCommands::OneUnit = 0;
         // Unit 0 and unit 1 measure the same quantity, unit 1 ten times the larger, two decimals.
-        for (int u = 0; u < 2; ++u) {
-            UnitManager::UnitDef& unit = UnitManager::Units[u];
-            unit.Decimals = static_cast<uint8_t>(1 + u);
-            unit.Threshold = 99999999;
-            unit.Min = -100000;
-            unit.Max = 100000;
-            unit.InUse = true;
-            unit.ConvId = 1;
-            unit.Exponent = static_cast<uint8_t>(u);
-        }
+        SetUnit(0, 1, 1, 0);
+        SetUnit(1, 2, 1, 1);
         UnitManager::CurUnit = 1;
     }
     void TearDown() override {
