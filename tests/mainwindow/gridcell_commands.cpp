@@ -123,6 +123,19 @@ TEST_F(GridCellCommandsTest, StrikingOutTwiceRestoresTheCellWithItsValueAndMarks
     EXPECT_EQ(Cells[0][2].Flags, ItemValue) << "no other cell";
 }
 
+TEST_F(GridCellCommandsTest, HistoryAndCommentEntriesSetTheStripMode) {
+    rightClick(1, 1);
+    main->mnuGridCellPopUpHistory->trigger();
+    EXPECT_EQ(FileInfo[0].ExtraMode, 1);
+    main->mnuGridCellPopUpAddText->trigger();
+    EXPECT_EQ(FileInfo[0].ExtraMode, 2);
+    // A comment needs a cell with text.
+    FileInfo[0].ExtraMode = 0;
+    CurRow = 9;
+    main->mnuGridCellPopUpAddText->trigger();
+    EXPECT_EQ(FileInfo[0].ExtraMode, 0);
+}
+
 TEST_F(GridCellCommandsTest, TheAppendTraceEntryIsDisabledWheneverTheMenuOpens) {
     for (const bool graph : {false, true}) {
         SCOPED_TRACE(graph);
