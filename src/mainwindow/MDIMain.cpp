@@ -223,6 +223,7 @@ void MDIMain::buildPopupMenus() {
     connect(mnuGridFilePopUpClose, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpClose_Click);
     connect(mnuGridCellPopUpGraph, &QAction::triggered, this, &MDIMain::mnuGridCellPopUpGraph_Click);
     connectGridCellCommands();
+    connectReportCommands();
 }
 
 void MDIMain::PopupMenu(QMenu* menu) {

@@ -20,6 +20,7 @@
 #include "link/FirmwareUpgrade.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow/MainStatus.h"
+#include "reports/ReportEdit.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 #include "tools/ToolsShared.h"
@@ -48,5 +49,6 @@ void ResetAll() {
     ToolsShared::Reset();
     ReportShared::Reset();
     ReportFile::Reset();
+    ReportEdit::Reset();
     MainStatus::Reset();
 }
