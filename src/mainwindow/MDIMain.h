@@ -83,7 +83,12 @@ public:
     void OpenDataFile();
     void SaveDataFile();
     // The grid-cell pop-up's new trace: the current scan cell or the grid selection as a new graph.
+    // The grid-cell pop-up's graph entries: a new graph of the current scan cell or of the grid
+    // selection, and the selection added to the current range graph as further traces. Opening the
+    // pop-up leaves the second one disabled.
     void mnuGridCellPopUpGraph_Click();
+    void mnuGridCellPopUpGraphCont_Click();
+    void mnuGridCellPopUp_Click();
     void mnuToolsFilter_Click();
     void mnuToolsDataAnalisis_Click();
     void mnuToolsDev_Click();
