@@ -6,6 +6,7 @@
 #include "reports/ReportShared.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QLocale>
 #include <QString>
 #include <cstdint>
@@ -73,5 +74,8 @@ double ScreenAxisPoints(int16_t fontSize);
 // points; groupColor draws a grouped graph's panel in its group's colour.
 ReportChartModel BuildReportChart(const ReportShared::RptObject& r, int16_t page, int16_t index,
                                   double axisPoints, const ChartAlarms& alarms, bool groupColor);
+// The picture a printed graph shows: the chart of graph `index` of page `page` with its axis labels at
+// twice the record's font size, painted at `pixels`. The editor's own charts are not touched.
+QImage PrintedGraph(int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms, bool groupColor);
 
 } // namespace ReportContent

@@ -5,6 +5,7 @@
 #include "platform/Colors.h"
 #include "reports/ReportContent.h"
 
+#include <QPainter>
 #include <algorithm>
 
 using namespace ReportShared;
@@ -158,6 +159,17 @@ ReportChartModel BuildReportChart(const RptObject& r, int16_t page, int16_t inde
             main.add(v, label, v >= alarms.hi ? high : (v > alarms.lo ? normal : low));
     }
     return m;
+}
+
+QImage PrintedGraph(int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms, bool groupColor) {
+    QImage picture(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    if (page < 0 || page > MaxPage || index < 0 || index > LastIndex(KindGraph)) return picture;
+    const RptObject& r = RptObjs[page][KindGraph + index];
+    const Chart chart = BuildReportChart(r, page, index, 2.0 * r.FontSize, alarms, groupColor).chart;
+    QPainter painter(&picture);
+    chart.paint(painter, QRectF(picture.rect()));
+    return picture;
 }
 
 } // namespace ReportContent

@@ -14,6 +14,7 @@
 #include "tools/frmTools.h"
 
 #include <QCheckBox>
+#include <QPainter>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -504,6 +505,33 @@ TEST_F(ReportContentTest, OneGraphIndexOnTwoPages) {
     EXPECT_EQ(p1.label, "A");
     EXPECT_EQ(p2.value, 7);
     EXPECT_EQ(p2.label, "B");
+}
+
+// A printed graph paints its own page's chart with axis labels at twice the record's font size.
+TEST_F(ReportContentTest, PrintedGraphOfEachPage) {
+    for (int16_t page : {1, 2}) {
+        RptObject& r = RptObjs[page][KindGraph + 1];
+        r = GraphRecord(1, 5);
+        r.AxisMax = 30;
+        r.FontSize = 9;
+        for (int k = 0; k <= 5; ++k) RptGraphData[page][1][0][k] = static_cast<float>(page * 10 + k);
+    }
+    const auto alarms = Alarms();
+    const QSize px(679, 271);
+    const auto painted = [&](int16_t page, double axisPoints) {
+        QImage expected(px, QImage::Format_RGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        ReportContent::BuildReportChart(RptObjs[page][KindGraph + 1], page, 1, axisPoints, alarms, false)
+            .chart.paint(painter, QRectF(expected.rect()));
+        return expected;
+    };
+    const QImage second = ReportContent::PrintedGraph(2, 1, px, alarms, false);
+    EXPECT_EQ(second.size(), px);
+    EXPECT_EQ(second, painted(2, 18));
+    EXPECT_NE(second, painted(2, ReportContent::ScreenAxisPoints(9)));
+    EXPECT_NE(second, ReportContent::PrintedGraph(1, 1, px, alarms, false));
+    EXPECT_EQ(ReportContent::PrintedGraph(2, 9, QSize(0, 0), alarms, false).size(), QSize(1, 1));
 }
 
 // ---- The editor shows them ----

@@ -2,13 +2,16 @@
 // icons, the page buttons, the colour-by-group box and the close icon.
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/Label.h"
 #include "report_fixture.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -160,6 +163,22 @@ TEST_F(ReportUserTest, EditorWithAnObjectOfEveryKind) {
     const QString docs = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
     if (!docs.isEmpty()) {
         EXPECT_TRUE(editor->outer()->grab().save(docs + QStringLiteral("/report-editor.png")));
+        // The same page printed, with a second page, to report-print.pdf (its first page, turned
+        // into a picture, is docs/report-print.png).
+        editor->xcmdPageAdd_Click();
+        editor->imgTools_Click(0);
+        RptObjs[2][KindText].Caption = QStringLiteral("Page two");
+        editor->RptRefreshPage(false);
+        CommonDialog::SetHandler([&docs](const CommonDialog::Request& r) {
+            CommonDialog::Result result;
+            if (!r.printer) return result;
+            r.printer->setOutputFormat(QPrinter::PdfFormat);
+            r.printer->setOutputFileName(docs + QStringLiteral("/report-print.pdf"));
+            result.accepted = true;
+            return result;
+        });
+        editor->PrintReport();
+        EXPECT_TRUE(QFile::exists(docs + QStringLiteral("/report-print.pdf")));
     }
 }
 
