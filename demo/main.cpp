@@ -5,7 +5,9 @@
 // logger's first file in the data window as a double click in the file list does.
 //
 // TARNOVISTA_DEMO_PICTURE names a PNG file: the demo then saves a picture of its main window with the
-// file open into it and ends (the picture in docs/ is made so, offscreen).
+// file open into it and ends (the pictures in docs/ are made so, offscreen). TARNOVISTA_DEMO_GRAPH
+// "range" or "scan" first does what a user does for a graph: the data window made larger, then the
+// first three lines selected and a new trace made, or the file's scan double-clicked.
 #include "SimCommands.h"
 #include "SimFixture.h"
 #include "SimHidBackend.h"
@@ -13,16 +15,21 @@
 #include "SimScript.h"
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/QuitSignals.h"
 #include "tools/frmTools.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -48,13 +55,49 @@ void DemoLookWithoutSettings() {
     CfgColor[13] = 0xFFFFFF;
     CfgColor[14] = 0xE0B0F0;
     CfgColor[20] = 0xE0F4E0;
+    // Graphs coloured by zone, with their alarm lines and horizontal divisions; scans with the mean.
+    SetCfgBits(30, GraphShared::StyleBit::ColorByAlarm | GraphShared::StyleBit::AlarmLines |
+                       GraphShared::StyleBit::DivisionsHorizontal);
+    SetCfgBits(31, GraphShared::StyleBit::ColorByAlarm | GraphShared::StyleBit::MeanLine |
+                       GraphShared::StyleBit::DivisionsHorizontal);
     emit Notices::get().thresholdsChanged();
+}
+
+// What a user does for a graph of the open file: a larger data window, then a new trace of the first
+// three lines or a double click on the scan.
+void MakeGraph(MDIMain& main, const QString& kind) {
+    using namespace GridShared;
+    frmGrid* grid = Forms::find<frmGrid>();
+    if (!grid || CurGridSlot >= SlotCount) return;
+    grid->outer()->setGeometry(0, 0, 1180, 640);
+    FlexGrid* cells = grid->MSHGridMain[CurGridSlot];
+    if (kind == QStringLiteral("range")) {
+        cells->SetRow(1);
+        cells->SetCol(1);
+        cells->SetRowSel(cells->Rows() - 1);
+        cells->SetColSel(3);
+        CurRow = 1;
+        CurCol = 1;
+        main.mnuGridCellPopUpGraph_Click();
+        return;
+    }
+    for (int r = 1; r < cells->Rows(); ++r) {
+        for (int c = 1; c < cells->Cols(); ++c) {
+            if (!cells->TextMatrix(r, c).startsWith(QStringLiteral("Scan"))) continue;
+            cells->SetRow(r);
+            cells->SetCol(c);
+            CurRow = r;
+            CurCol = c;
+            grid->MSHGridMain_DblClick(CurGridSlot);
+            return;
+        }
+    }
 }
 
 // Opens the logger's first file once, as soon as the link is idle after the take-over.
 class OpenFirstFile : public QObject {
 public:
-    explicit OpenFirstFile(QWidget* window) : window_(window) {
+    explicit OpenFirstFile(MDIMain* window) : window_(window) {
         connect(&Notices::get(), &Notices::instrumentTakenOver, this, [this] {
             if (!opened_) poll_.start(100);
         });
@@ -71,14 +114,18 @@ private:
         emit tools->lstFiles->itemDoubleClicked(tools->lstFiles->topLevelItem(0), 0);
         const QString picture = qEnvironmentVariable("TARNOVISTA_DEMO_PICTURE");
         if (picture.isEmpty()) return;
-        QTimer::singleShot(300, this, [this, picture] {
+        const QString graph = qEnvironmentVariable("TARNOVISTA_DEMO_GRAPH");
+        QTimer::singleShot(300, this, [this, graph] {
+            if (!graph.isEmpty()) MakeGraph(*window_, graph);
+        });
+        QTimer::singleShot(600, this, [this, picture] {
             if (!window_->grab().save(picture))
                 std::fprintf(stderr, "tarnovista-demo: cannot write %s\n", qPrintable(picture));
             window_->close();
         });
     }
 
-    QWidget* window_;
+    MDIMain* window_;
     QTimer poll_;
     bool opened_ = false;
 };

@@ -295,6 +295,21 @@ TEST_F(GraphPaneTest, DragsResizeAndMoveThePaneWithoutDrawingTheGraphAgain) {
     EXPECT_EQ(GraphShared::GraphPts[0].data(), points);
 }
 
+TEST_F(GraphPaneTest, ALayoutRestoredGivesAPaneWiderThanSixteenBitTwips) {
+    select(3, 2, 5, 4);
+    rightClickAndNewTrace(4, 3);
+    auto& rect = ConfigManager::CfgWinRect;
+    rect[32] = 150;
+    rect[33] = 300;
+    rect[34] = 40000; // wider than a 16-bit size of twips reaches
+    rect[35] = 6000;
+    window->mnuGridFilePopUpOpenOrg_Click();
+    EXPECT_EQ(pane->geometry(), QRect(10, 20, Twips::toPx(40000), Twips::toPx(6000)));
+    EXPECT_EQ(grid->TChartMain[0]->width(), Twips::toPx(40000 - 80));
+    window->mnuGridFilePopUpSaveOrg_Click();
+    EXPECT_EQ(rect[34], 40005); // whole pixels
+}
+
 TEST_F(GraphPaneTest, NoMovesWhileTheWindowIsMaximised) {
     select(3, 2, 5, 4);
     rightClickAndNewTrace(4, 3);
