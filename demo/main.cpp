@@ -28,6 +28,7 @@
 #include "tools/frmTools.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -40,14 +41,19 @@ namespace {
 
 // A first start has no settings: the demo brings alarm limits and colours of its own, so the grid
 // shows its zones (the demo fixture's readings lie in several of them).
-void DemoLookWithoutSettings() {
+void DemoLimits() {
     using namespace ConfigManager;
-    if (std::any_of(CfgColor.begin(), CfgColor.end(), [](int32_t c) { return c != 0; })) return;
     CfgSingle[0] = 650; // low alarm
     CfgSingle[1] = 950; // high alarm
     CfgSingle[2] = 700; // low warning
     CfgSingle[3] = 900; // high warning
     SetCfgBits(7, 0xF000);
+}
+
+void DemoLookWithoutSettings() {
+    using namespace ConfigManager;
+    if (std::any_of(CfgColor.begin(), CfgColor.end(), [](int32_t c) { return c != 0; })) return;
+    DemoLimits();
     CfgColor[0] = 0xF0B060; // blue-green-red: low alarm blue
     CfgColor[1] = 0x5050F0; // high alarm red
     CfgColor[2] = 0xF0E0A0; // low warning light blue
@@ -55,27 +61,34 @@ void DemoLookWithoutSettings() {
     CfgColor[13] = 0xFFFFFF;
     CfgColor[14] = 0xE0B0F0;
     CfgColor[20] = 0xE0F4E0;
-    // Graphs coloured by zone, with their alarm lines and horizontal divisions; scans with the mean.
-    SetCfgBits(30, GraphShared::StyleBit::ColorByAlarm | GraphShared::StyleBit::AlarmLines |
-                       GraphShared::StyleBit::DivisionsHorizontal);
-    SetCfgBits(31, GraphShared::StyleBit::ColorByAlarm | GraphShared::StyleBit::MeanLine |
-                       GraphShared::StyleBit::DivisionsHorizontal);
     emit Notices::get().thresholdsChanged();
 }
 
-// What a user does for a graph of the open file: a larger data window, then a new trace of the first
-// three lines or a double click on the scan.
+// What a user does for a graph of the open file: a larger main window and data window, the demo's
+// alarm limits with every zone ticked in the tools panel, the look of graphs as the graph menu leaves
+// it (coloured by zone, alarm lines and horizontal divisions; the mean for scans), then a new trace
+// of the file's readings or a double click on the scan.
 void MakeGraph(MDIMain& main, const QString& kind) {
     using namespace GridShared;
+    using namespace GraphShared::StyleBit;
     frmGrid* grid = Forms::find<frmGrid>();
     if (!grid || CurGridSlot >= SlotCount) return;
-    grid->outer()->setGeometry(0, 0, 1180, 640);
+    main.resize(1280, 960);
+    QApplication::processEvents();
+    grid->outer()->setGeometry(QRect(QPoint(0, 0), grid->outer()->parentWidget()->size()));
+    DemoLimits();
+    emit Notices::get().thresholdsChanged();
+    if (frmTools* tools = Forms::find<frmTools>())
+        for (auto* zone : tools->achkAlarm) zone->setChecked(true);
+    grid->RefreshGridTab(false);
+    ConfigManager::SetCfgBits(30, ColorByAlarm | AlarmLines | DivisionsHorizontal);
+    ConfigManager::SetCfgBits(31, ColorByAlarm | MeanLine | DivisionsHorizontal);
     FlexGrid* cells = grid->MSHGridMain[CurGridSlot];
     if (kind == QStringLiteral("range")) {
         cells->SetRow(1);
         cells->SetCol(1);
         cells->SetRowSel(cells->Rows() - 1);
-        cells->SetColSel(3);
+        cells->SetColSel(cells->Cols() - 1);
         CurRow = 1;
         CurCol = 1;
         main.mnuGridCellPopUpGraph_Click();
