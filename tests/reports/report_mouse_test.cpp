@@ -29,6 +29,11 @@ protected:
         s.popupMenu = [this](QMenu* menu) { popped.push_back(menu); };
         main = std::make_unique<MDIMain>(s);
         main->show();
+        // The main window puts in its own message window: the test answers again.
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            asked.push_back(r);
+            return uint8_t{1};
+        });
         editor = open();
     }
     static void send(QWidget* w, QEvent::Type type, QPoint px, Qt::MouseButton button,
@@ -171,6 +176,20 @@ TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
     EXPECT_EQ(RptGridData[1][0][1][3], NoValueCell); // the fifth reading, read back from "----"
     EXPECT_EQ(RptGridData[1][0][1][7], 13.0f);
     EXPECT_EQ(RptGridData[1][0][2][7], 0.0f);
+    EXPECT_TRUE(asked.empty());
+
+    // More readings than 101 rows of eight hold: the grid keeps what fits and the user is told.
+    g.RowTo = 101;
+    g.ColTo = 9;
+    for (int r = 1; r <= 101; ++r)
+        for (int c = 1; c <= 9; ++c) RptGridData[1][0][r][c] = 1;
+    editor->UpdateObject(KindGrid, 0);
+    ASSERT_EQ(grid->Rows(), 102);
+    ASSERT_EQ(grid->Cols(), 10);
+    send(cells, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(g.RowTo, 101);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("T410 101"));
 }
 
 TEST_F(ReportMouseTest, MenuCommandsCopyPasteDuplicateDeleteKeep) {
