@@ -105,10 +105,11 @@ QPixmap toolImage(int k) {
     return pixmap;
 }
 
-PaneLayout::Size twipsOf(const QWidget* w) {
+} // namespace
+
+PaneLayout::Size frmGrid::twipsOf(const QWidget* w) {
     return {static_cast<int>(Twips::fromPx(w->width())), static_cast<int>(Twips::fromPx(w->height()))};
 }
-} // namespace
 
 frmGrid::frmGrid() {
     setAttribute(Qt::WA_StyledBackground, true);
@@ -206,13 +207,6 @@ frmGrid::frmGrid() {
     }
     connect(&Notices::get(), &Notices::graphRecoloured, this,
             [this](int slot) { ShowGraphGrid(static_cast<uint8_t>(slot)); });
-    txtExtraInfo = new QLineEdit(picGridMain);
-    txtExtraInfo->setReadOnly(true);
-    txtExtraInfo->hide();
-    for (QLabel*& key : imgGridKeys) {
-        key = new QLabel(picGridMain);
-        key->hide();
-    }
 
     picMySbar = new PictureBox(this);
     for (int k = 0; k < 5; ++k) {
@@ -226,6 +220,7 @@ frmGrid::frmGrid() {
         placeTwips(lnePanel[k], 2050 * (k + 1), 30, 15, 255);
     }
     connect(picMySbar, &PictureBox::resized, this, &frmGrid::paintStatusBar);
+    buildExtras();
 }
 
 void frmGrid::ShowGraphGrid(uint8_t slot) {
@@ -608,13 +603,6 @@ void frmGrid::RemoveGridTab() {
     showSlotPanes(CurGridSlot, true);
 }
 
-void frmGrid::UpdateExtraInfo() {
-    const uint8_t slot = GridShared::CurGridSlot;
-    if (slot >= 5) return;
-    AdjustGridSize(slot);
-    AdjustGraphSize(slot);
-}
-
 void frmGrid::ResizeGrid(uint8_t index, int16_t width, int16_t height) {
     if (index >= 5) return;
     const PaneLayout::Size pane = PaneLayout::Resized({width, height});
@@ -793,6 +781,7 @@ void frmGrid::paneMouse(uint8_t slot, QEvent* event) {
 }
 
 bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (extrasEvent(watched, event)) return true;
     const QEvent::Type type = event->type();
     const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease;
     auto* mouse = (press || release || type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick)

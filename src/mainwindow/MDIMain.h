@@ -84,6 +84,8 @@ public:
     void SaveDataFile();
     // The grid-cell pop-up's new trace: the current scan cell or the grid selection as a new graph.
     void mnuGridCellPopUpGraph_Click();
+    // Strikes the current cell out, or restores a struck-out one.
+    void mnuGridCellPopUpDel_Click();
     void mnuToolsFilter_Click();
     void mnuToolsDataAnalisis_Click();
     void mnuToolsDev_Click();
