@@ -1,96 +1,30 @@
 // The cell-extras strip as a user works it: the status panels and keys that switch it, the history
 // following the arrow keys, comments typed, stored, deleted, saved and opened again, and the marks
 // they leave on the grid.
-#include "GridStreams.h"
-#include "TestSupport.h"
+#include "ExtrasWindow.h"
 #include "core/ConfigManager.h"
-#include "core/LanguageManager.h"
-#include "core/MessageRequest.h"
 #include "data/CellExtras.h"
-#include "data/GridShared.h"
-#include "data/frmGrid.h"
 #include "link/DevScript.h"
-#include "mainwindow/MDIMain.h"
-#include "platform/FlexGrid.h"
-#include "platform/Forms.h"
 #include "platform/PictureBox.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QPlainTextEdit>
-#include <QSignalBlocker>
 #include <QTemporaryDir>
-#include <QTest>
-#include <gtest/gtest.h>
-#include <memory>
 
 using namespace GridShared;
 using namespace GridStreams;
 
 namespace {
 
-class ExtrasStripTest : public ::testing::Test {
+// Line 1: a marker, 10, a parameter, 20, 30; line 2: 40 (picture marked), 50.
+class ExtrasStripTest : public ExtrasWindow::DataWindowTest {
 protected:
     void SetUp() override {
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
         DevScript::ParamName0[0] = QStringLiteral("Start");
         DevScript::ParamName2[3] = QStringLiteral("Speed");
         DevScript::ParamValueName[3][5] = QStringLiteral("Fast");
-        main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
-        General::SetMessagePresenter([this](const General::MessageRequest& r) {
-            messages.push_back(r);
-            return uint8_t{0};
-        });
-        main->resize(1200, 900);
-        main->show();
-        // Line 1: a marker, 10, a parameter, 20, 30; line 2: 40 (picture marked), 50.
-        Fill(0, {RS(), M0(3), V(10), P(0xFFF3, 21), V(20), V(30), RS(), V(40, MarkPicture), V(50)});
-        FileInfo[0].Name = QStringLiteral("FIRST");
-        OpenGridCount = 1;
-        CurGridSlot = 0;
-        grid = Forms::get<frmGrid>();
-        cells = grid->MSHGridMain[0];
-        QApplication::setActiveWindow(main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        Open({RS(), M0(3), V(10), P(0xFFF3, 21), V(20), V(30), RS(), V(40, MarkPicture), V(50)});
     }
-    void TearDown() override {
-        main.reset();
-        General::SetMessagePresenter({});
-    }
-
-    void clickOn(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-    void key(int k) { clickOn(grid->imgGridKeys[k]); }
-    void panel(int k) { clickOn(grid->lblPanel[k]); }
-    // Makes (row, col) the current cell of the current slot's grid, as a click on it does.
-    void go(int row, int col) {
-        grid->MSHGridMain[CurGridSlot]->SetRow(row);
-        grid->MSHGridMain[CurGridSlot]->SetCol(col);
-    }
-    QString strip() const { return grid->ExtraInfoText(); }
-    const CellRec& record(int row, int col) const { return Cells[0][CellMapOf(0).AtGrid(col, row)]; }
-    struct Look {
-        bool bold, italic;
-        int32_t back;
-    };
-    // The look of a cell of the current slot's grid.
-    Look look(int row, int col) const {
-        FlexGrid* g = grid->MSHGridMain[CurGridSlot];
-        const QSignalBlocker quiet(g);
-        const int keepRow = g->Row(), keepCol = g->Col();
-        g->SetRow(row);
-        g->SetCol(col);
-        const Look l{g->CellFontBold(), g->CellFontItalic(), g->CellBackColor()};
-        g->SetRow(keepRow);
-        g->SetCol(keepCol);
-        return l;
-    }
-
-    TestSupport::ProgramFolderScope folder;
-    std::unique_ptr<MDIMain> main;
-    frmGrid* grid = nullptr;
-    FlexGrid* cells = nullptr;
-    std::vector<General::MessageRequest> messages;
 };
 
 TEST_F(ExtrasStripTest, TheStripOpensByPanelAndClosesByItsKey) {
