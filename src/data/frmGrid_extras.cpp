@@ -82,6 +82,7 @@ void tellFull(int title, const QString& text) {
 void frmGrid::buildExtras() {
     txtExtraInfo = new QPlainTextEdit(picGridMain);
     txtExtraInfo->setReadOnly(true);
+    txtExtraInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtExtraInfo->hide();
     for (int k = 0; k < 6; ++k) {
         imgGridKeys[k] = new QLabel(picGridMain);
