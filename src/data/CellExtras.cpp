@@ -7,8 +7,6 @@
 
 namespace CellExtras {
 
-PairTable HistoryPairs;
-
 namespace {
 const QString LineBreak = QStringLiteral("\r\n");
 const QString Separator = QStringLiteral("  -  ");
@@ -45,7 +43,7 @@ History BuildHistory(const std::array<std::array<QString, 17>, 4>& source, const
                      const std::function<QString(int32_t)>& positionLabel) {
     History h;
     int onLine = 0;
-    const auto add = [&](const HistoryPair& pair, const QString& itemText) {
+    const auto add = [&](const GridShared::HistoryPair& pair, const QString& itemText) {
         if (h.items < PairCount) h.pairs[h.items] = pair;
         ++h.items;
         h.text += itemText;
@@ -183,10 +181,6 @@ PutResult AttachPicture(uint8_t slot, int32_t line, int32_t pos, const QString& 
 
 bool DetachPicture(uint8_t slot, int32_t line, int32_t pos) {
     return slot < GridShared::SlotCount && dropEntry(slot, line, pos, pictureEntry(slot), true);
-}
-
-void Reset() {
-    HistoryPairs.fill(HistoryPair());
 }
 
 } // namespace CellExtras

@@ -1,7 +1,7 @@
 #pragma once
 // What the cell-extras strip below the grid works with, apart from any widget: the settings history
 // of a cell as a text and as label/value pairs (the report editor and the tools panel read the
-// pairs), and the comment commands on a cell's record.
+// pairs), and the comment and picture commands on a cell's record.
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 
@@ -12,17 +12,11 @@
 
 namespace CellExtras {
 
-// One label/value pair of a cell's history. A marker has the label "$$1" (group 0) or "$$2"
-// (group 1) and its name as value; a parameter its name and its value text.
-struct HistoryPair {
-    QString Label;
-    QString Value;
-    bool operator==(const HistoryPair&) const = default;
-};
+// The pairs of a cell's history (the last one built is GridShared::HistoryPairs): a marker has the
+// label "$$1" (group 0) or "$$2" (group 1) and its name as value; a parameter its name and its
+// value text; entries not filled hold empty texts.
 constexpr int PairCount = 17;
-using PairTable = std::array<HistoryPair, PairCount>;
-// The pairs of the last history built; entries not filled hold empty texts.
-extern PairTable HistoryPairs;
+using PairTable = std::array<GridShared::HistoryPair, PairCount>;
 
 // The names and texts a history is written with.
 struct HistoryNames {
@@ -71,7 +65,5 @@ PutResult AttachPicture(uint8_t slot, int32_t line, int32_t pos, const QString& 
 // Empties the path entry of the cell's picture index (never given out again; the count stays) and
 // clears its index and mark. False when the cell has neither (nothing changed).
 bool DetachPicture(uint8_t slot, int32_t line, int32_t pos);
-
-void Reset();
 
 } // namespace CellExtras

@@ -91,7 +91,7 @@ public:
     void txtEditCell_KeyPress(uint8_t index, int16_t& keyAscii);
     void txtEditCell_LostFocus(uint8_t index);
     // The cell-extras strip below the grid, for the current cell: its settings history (built into
-    // CellExtras::HistoryPairs; withText also shows it in the strip, else the strip stays as it is),
+    // GridShared::HistoryPairs; withText also shows it in the strip, else the strip stays as it is),
     // its comment, and the comment commands on the strip's text.
     void ShowHistory(bool withText);
     void ShowComment();

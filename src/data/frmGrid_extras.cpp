@@ -312,12 +312,12 @@ void frmGrid::ShowHistory(bool withText) {
     if (slot >= 5) return;
     const bool transposed = IsGridRotated();
     if (!currentCellHasText()) return;
-    CellExtras::HistoryPairs.fill(CellExtras::HistoryPair());
+    HistoryPairs.fill(HistoryPair());
     FetchCellInfo(slot, CurCol, CurRow, true);
     const CellExtras::History history =
         CellExtras::BuildHistory(CellHistory, CellExtras::CurrentNames(),
                                  [transposed](int32_t n) { return FormatIndexName(n, transposed); });
-    CellExtras::HistoryPairs = history.pairs;
+    HistoryPairs = history.pairs;
     // The report editor and the tools panel ask for the pairs alone: the strip, which may hold a
     // comment being typed, stays as it is.
     if (!withText) return;

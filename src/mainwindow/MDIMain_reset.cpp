@@ -8,7 +8,6 @@
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "core/frmError.h"
-#include "data/CellExtras.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "graphs/GraphShared.h"
@@ -43,7 +42,6 @@ void ResetAll() {
     // What the windows share.
     GridShared::Reset();
     GridShared::ResetStats();
-    CellExtras::Reset();
     GraphShared::Reset();
     ToolsShared::Reset();
     ReportShared::Reset();

@@ -9,7 +9,7 @@
 
 using namespace GridShared;
 using namespace GridStreams;
-using CellExtras::HistoryPair;
+using GridShared::HistoryPair;
 
 namespace {
 

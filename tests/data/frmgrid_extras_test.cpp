@@ -63,11 +63,11 @@ TEST_F(ExtrasStripTest, InHistoryModeTheArrowKeysRefreshTheStrip) {
     EXPECT_EQ(CurRow, 2);
     EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)  -  Speed: Fast  (T90 1)"));
     EXPECT_EQ(FileInfo[0].ExtraText, strip());
-    EXPECT_EQ(CellExtras::HistoryPairs[1], (CellExtras::HistoryPair{"Speed", "Fast"}));
+    EXPECT_EQ(GridShared::HistoryPairs[1], (GridShared::HistoryPair{"Speed", "Fast"}));
     QTest::keyClick(cells, Qt::Key_Right);
     EXPECT_EQ(strip(), QStringLiteral("T86")) << "line 2's first cell has no history";
     EXPECT_EQ(FileInfo[0].ExtraText, QStringLiteral("T86"));
-    EXPECT_TRUE(CellExtras::HistoryPairs[0].Label.isEmpty());
+    EXPECT_TRUE(GridShared::HistoryPairs[0].Label.isEmpty());
     QTest::keyClick(cells, Qt::Key_Down);
     QTest::keyClick(cells, Qt::Key_Down);
     EXPECT_TRUE(cells->TextMatrix(CurRow, CurCol).isEmpty()) << "past line 2's end";
@@ -97,7 +97,7 @@ TEST_F(ExtrasStripTest, ShowHistoryForThePairsLeavesACommentBeingTyped) {
     grid->txtExtraInfo->setPlainText(QStringLiteral("half typed"));
     grid->ShowHistory(false);
     EXPECT_EQ(strip(), QStringLiteral("half typed"));
-    EXPECT_EQ(CellExtras::HistoryPairs[0], (CellExtras::HistoryPair{"$$1", "Start"}));
+    EXPECT_EQ(GridShared::HistoryPairs[0], (GridShared::HistoryPair{"$$1", "Start"}));
 }
 
 TEST_F(ExtrasStripTest, CommentMarksBySettingAndWhatTheirRemovalLeaves) {
