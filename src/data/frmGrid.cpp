@@ -682,6 +682,8 @@ void frmGrid::tabChanged(int index) {
             showSlotPanes(old, false);
             showSlotPanes(CurGridSlot, true);
             setTitle(strip_.title);
+            // The extras strip belongs to each file: the new one shows its own mode and text.
+            UpdateExtraInfo();
         }
         if (CurGridSlot < 5 && FileInfo[CurGridSlot].NeedsRefresh) {
             // Alarm limits changed while the slot was not shown: its grid and graph are redone now.

@@ -57,6 +57,9 @@ protected:
     void go(int row, int col) {
         grid->MSHGridMain[GridShared::CurGridSlot]->SetRow(row);
         grid->MSHGridMain[GridShared::CurGridSlot]->SetCol(col);
+        // The press of a click names the cell even when it is the grid's current one already.
+        GridShared::CurRow = static_cast<int16_t>(row);
+        GridShared::CurCol = static_cast<int16_t>(col);
     }
     QString strip() const { return grid->ExtraInfoText(); }
     const GridShared::CellRec& record(int row, int col) const {

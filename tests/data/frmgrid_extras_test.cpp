@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTemporaryDir>
 
 using namespace GridShared;
@@ -52,6 +53,30 @@ TEST_F(ExtrasStripTest, TheStripOpensByPanelAndClosesByItsKey) {
     EXPECT_EQ(FileInfo[0].ExtraMode, 0);
     EXPECT_FALSE(grid->txtExtraInfo->isVisible());
     EXPECT_FALSE(grid->imgGridKeys[0]->isVisible());
+}
+
+TEST_F(ExtrasStripTest, EachFileKeepsItsOwnStrip) {
+    Fill(1, {RS(), V(60)});
+    FileInfo[1].Name = QStringLiteral("SECOND");
+    ++OpenGridCount;
+    TabSlot[1] = 1;
+    grid->AddGridTab(1);
+    ASSERT_EQ(CurGridSlot, 1);
+    go(1, 1);
+    panel(2);
+    EXPECT_EQ(strip(), QStringLiteral("T77"));
+    grid->atabGrids->setCurrentIndex(0);
+    ASSERT_EQ(CurGridSlot, 0);
+    EXPECT_FALSE(grid->txtExtraInfo->isVisible()) << "the first file has no strip";
+    go(2, 1);
+    panel(0);
+    grid->atabGrids->setCurrentIndex(1);
+    EXPECT_TRUE(grid->txtExtraInfo->isVisible());
+    EXPECT_EQ(strip(), QStringLiteral("T77"));
+    EXPECT_NE(grid->imgGridKeys[0]->frameStyle(), QFrame::NoFrame) << "the comment mode";
+    grid->atabGrids->setCurrentIndex(0);
+    EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)  -  Speed: Fast  (T90 1)"));
+    EXPECT_NE(grid->imgGridKeys[3]->frameStyle(), QFrame::NoFrame) << "the history mode";
 }
 
 TEST_F(ExtrasStripTest, InHistoryModeTheArrowKeysRefreshTheStrip) {
