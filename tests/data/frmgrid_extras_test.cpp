@@ -189,12 +189,8 @@ TEST_F(ExtrasStripTest, ACommentTypedStoredSavedAndOpenedAgainShowsOnTheSameCell
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("run.wxx"));
-    CommonDialog::SetHandler([&file](const CommonDialog::Request&) {
-        CommonDialog::Result r;
-        r.accepted = true;
-        r.fileName = file;
-        return r;
-    });
+    TestSupport::FileDialogAnswers dialogs;
+    dialogs.answers = {file, file};
     go(1, 2);
     panel(2);
     key(0);
@@ -204,7 +200,7 @@ TEST_F(ExtrasStripTest, ACommentTypedStoredSavedAndOpenedAgainShowsOnTheSameCell
     main->mnuGridFilePopUpSave->trigger();
     ASSERT_TRUE(QFile::exists(file));
     main->mnuFileDataOpen->trigger();
-    CommonDialog::SetHandler({});
+    ASSERT_EQ(dialogs.requests.size(), 2u);
     ASSERT_EQ(OpenGridCount, 2);
     ASSERT_EQ(CurGridSlot, 1);
     go(1, 2);

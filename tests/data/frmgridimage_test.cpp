@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <deque>
 
 using namespace GridShared;
 using namespace GridStreams;
@@ -26,20 +25,6 @@ protected:
         Open({RS(), V(10), V(20, 0, 1), RS(), V(30, MarkPicture)});
         Cells[0][4].ImageIdx = 1;
         ImagePaths[0][1] = path(QStringLiteral("a.jpg"));
-        CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
-            requests.push_back(r);
-            CommonDialog::Result result;
-            result.accepted = !answers.empty();
-            if (result.accepted) {
-                result.fileName = answers.front();
-                answers.pop_front();
-            }
-            return result;
-        });
-    }
-    void TearDown() override {
-        CommonDialog::SetHandler({});
-        DataWindowTest::TearDown();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     // A picture file of that size in pixels: a measuring point on a plate.
@@ -64,14 +49,14 @@ protected:
         return Forms::find<frmGridImage>();
     }
     void choose(frmGridImage* w, const QString& name) {
-        answers.push_back(path(name));
+        dialogs.answers.push_back(path(name));
         w->xcmdImageGet->click();
     }
     QString title(frmGridImage* w) const { return w->lblGridExtraTitle->text(); }
 
     QTemporaryDir dir;
-    std::deque<QString> answers;
-    std::vector<CommonDialog::Request> requests;
+    TestSupport::FileDialogAnswers dialogs;
+    const std::vector<CommonDialog::Request>& requests = dialogs.requests;
 };
 
 TEST_F(PictureWindowTest, TheButtonsActOnTheCellCurrentAtTheClick) {
