@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -174,6 +175,19 @@ TEST_F(PictureWindowTest, APictureThatCannotBeShownIsNotAttached) {
         w->xcmdImageAdd->click();
         EXPECT_EQ(record(1, 1).Flags, ItemValue) << qPrintable(name);
     }
+}
+
+TEST_F(PictureWindowTest, TheTitleDragsTheWindow) {
+    frmGridImage* w = openOn(1, 1);
+    ASSERT_TRUE(w);
+    const QPoint before = w->outer()->pos();
+    QLabel* title = w->lblGridExtraTitle;
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(10, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 25), title->mapToGlobal(QPointF(40, 25)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(title, &move);
+    QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(40, 25));
+    EXPECT_EQ(w->outer()->pos(), before + QPoint(30, 20));
 }
 
 TEST_F(PictureWindowTest, AnAttachmentPastTheThousandthIndexIsRefused) {
