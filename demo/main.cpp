@@ -39,8 +39,9 @@
 
 namespace {
 
-// A first start has no settings: the demo brings alarm limits and colours of its own, so the grid
-// shows its zones (the demo fixture's readings lie in several of them).
+// Settings without alarm limits (a first start, with the default settings file): the demo brings
+// limits of its own, and colours where none are set, so the grid shows its zones (the demo fixture's
+// readings lie in several of them).
 void DemoLimits() {
     using namespace ConfigManager;
     CfgSingle[0] = 650; // low alarm
@@ -52,15 +53,17 @@ void DemoLimits() {
 
 void DemoLookWithoutSettings() {
     using namespace ConfigManager;
-    if (std::any_of(CfgColor.begin(), CfgColor.end(), [](int32_t c) { return c != 0; })) return;
+    if (std::any_of(CfgSingle.begin(), CfgSingle.begin() + 4, [](float v) { return v != 0; })) return;
     DemoLimits();
-    CfgColor[0] = 0xF0B060; // blue-green-red: low alarm blue
-    CfgColor[1] = 0x5050F0; // high alarm red
-    CfgColor[2] = 0xF0E0A0; // low warning light blue
-    CfgColor[3] = 0x80E0F8; // high warning yellow
-    CfgColor[13] = 0xFFFFFF;
-    CfgColor[14] = 0xE0B0F0;
-    CfgColor[20] = 0xE0F4E0;
+    if (std::none_of(CfgColor.begin(), CfgColor.end(), [](int32_t c) { return c != 0; })) {
+        CfgColor[0] = 0xF0B060; // blue-green-red: low alarm blue
+        CfgColor[1] = 0x5050F0; // high alarm red
+        CfgColor[2] = 0xF0E0A0; // low warning light blue
+        CfgColor[3] = 0x80E0F8; // high warning yellow
+        CfgColor[13] = 0xFFFFFF;
+        CfgColor[14] = 0xE0B0F0;
+        CfgColor[20] = 0xE0F4E0;
+    }
     emit Notices::get().thresholdsChanged();
 }
 
