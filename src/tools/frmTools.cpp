@@ -36,7 +36,14 @@ constexpr double RolledHeight = 1650;
 constexpr int RectElement = 0; // CfgWinRect(0..3)
 
 // Pictures of the frame icons (imLstControls).
-enum FramePicture { Close = 1, RollUp = 2, Unroll = 3, ClosePressed = 4, UnrollPressed = 5, RollUpPressed = 6 };
+enum FramePicture {
+    Close = 1,
+    RollUp = 2,
+    Unroll = 3,
+    ClosePressed = 4,
+    UnrollPressed = 5,
+    RollUpPressed = 6
+};
 
 // The zone rows 1..6 of the alarm-zone table and the series 1..6 of its chart: normal, warning,
 // normal and warning, high alarm, low alarm, high and low alarm.
@@ -99,10 +106,9 @@ void frmTools::buildFrame() {
     picMyToolbar->setMouseTracking(true);
     picMyToolbar->installEventFilter(this);
     connect(picMyToolbar, &PictureBox::resized, this, [this] {
-        VisualEffects::DrawGradient(picMyToolbar->surface(),
-                                    static_cast<int32_t>(Twips::fromPx(picMyToolbar->width())),
-                                    static_cast<int32_t>(Twips::fromPx(picMyToolbar->height())), 0x635B49,
-                                    0x000000, 1);
+        VisualEffects::DrawGradient(
+            picMyToolbar->surface(), static_cast<int32_t>(Twips::fromPx(picMyToolbar->width())),
+            static_cast<int32_t>(Twips::fromPx(picMyToolbar->height())), 0x635B49, 0x000000, 1);
         picMyToolbar->update();
     });
     for (int k = 0; k < 5; ++k) {
@@ -153,8 +159,9 @@ void frmTools::LoadTabs() {
     if (group > 4) return;
     for (int k = 0; k < 5; ++k) {
         const int picture = (k == group ? 7 : 2) + k;
-        imgTools[k]->setPixmap(ImageLists::Overlay(ImageLists::ToolsGroupImage(1), ImageLists::ToolsGroupImage(picture))
-                                   .scaled(imgTools[k]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        imgTools[k]->setPixmap(
+            ImageLists::Overlay(ImageLists::ToolsGroupImage(1), ImageLists::ToolsGroupImage(picture))
+                .scaled(imgTools[k]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
     lblFormTitle->setText(LanguageManager::LangText[ToolsShared::GroupTitleText(group)]);
     shownGroup_ = group;
@@ -286,7 +293,8 @@ bool frmTools::eventFilter(QObject* watched, QEvent* event) {
     const bool move = type == QEvent::MouseMove;
     auto* mouse = (press || release || move) ? static_cast<QMouseEvent*>(event) : nullptr;
     const auto clicked = [&](QWidget* w) {
-        return release && mouse->button() == Qt::LeftButton && w->rect().contains(mouse->position().toPoint());
+        return release && mouse->button() == Qt::LeftButton &&
+               w->rect().contains(mouse->position().toPoint());
     };
 
     if (watched == lblFormTitle && mouse) {

@@ -31,9 +31,9 @@ constexpr int TextNoInstrument = 235;
 
 // The buttons that talk to the instrument (all but the file list itself).
 std::vector<QWidget*> instrumentButtons(frmTools& w) {
-    return {w.xcmdRestoreConfig, w.xcmdSaveConfig,     w.xcmdEditConfig,   w.xcmdOpen,
-            w.xcmdRename,        w.xcmdDelete,         w.xcmdGetDevDiff,   w.xcmdSendDevDiff,
-            w.xcmdGetDevMeasMode, w.xcmdGetDevAlarms,  w.xcmdSendDevAlarms};
+    return {w.xcmdRestoreConfig,  w.xcmdSaveConfig,   w.xcmdEditConfig,   w.xcmdOpen,
+            w.xcmdRename,         w.xcmdDelete,       w.xcmdGetDevDiff,   w.xcmdSendDevDiff,
+            w.xcmdGetDevMeasMode, w.xcmdGetDevAlarms, w.xcmdSendDevAlarms};
 }
 
 void setCell(QTableWidget* table, int row, int column, const QString& text) {
@@ -52,7 +52,8 @@ void frmTools::DoFusion() {
     const ToolsView::DevConfigView view = ToolsView::ComposeDevConfig(ToolsView::LinkedInstrument());
     for (int row = 0; row < ToolsView::DevConfigRowCount; ++row) {
         lblDevConfig[row]->setText(view.values[static_cast<size_t>(row)]);
-        if (row >= ToolsView::FirstOwnRow) lblDevConfigTag[row]->setText(view.captions[static_cast<size_t>(row)]);
+        if (row >= ToolsView::FirstOwnRow)
+            lblDevConfigTag[row]->setText(view.captions[static_cast<size_t>(row)]);
     }
     // 7. The clock.
     xcmdSetClock->setEnabled(DevCommands::ClockSupported);

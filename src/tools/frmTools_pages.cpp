@@ -29,7 +29,7 @@ constexpr double PageLeft = 60;
 constexpr double PageTop = 1570;
 constexpr double PageWidth = 3735;
 constexpr double PageHeight = 7500;
-constexpr double Row = 315;   // height of a box, a check box or an option
+constexpr double Row = 315;    // height of a box, a check box or an option
 constexpr double Button = 375; // height of a button
 
 // A page: a picture box without border that keeps the clicks on it (they do not drag the window).
@@ -309,7 +309,8 @@ void frmTools::buildFileListPage(QWidget* p) {
     lstFiles->setHeaderHidden(true);
     lstFiles->setRootIsDecorated(false);
     place(lstFiles, 60, 675, 3510, 5400);
-    connect(lstFiles, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { lstFiles_ItemClick(item); });
+    connect(lstFiles, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { lstFiles_ItemClick(item); });
     connect(lstFiles, &QTreeWidget::itemDoubleClicked, this, [this] { lstFiles_DblClick(); });
     xcmdOpen = button(p, 60, 6240, 1140);
     xcmdRename = button(p, 1245, 6240, 1140);
@@ -328,7 +329,8 @@ void frmTools::buildConfigPage(QWidget* p) {
         const double top = k < 7 ? 420 + 375 * k : 3420 + 375 * (k - 7);
         lblDevConfigTag[k] = label(p, 120, top, 1815);
         lblDevConfig[k] = label(p, 1980, top, 1635);
-        if (k != 6 && k != 13) LneDevConfig[static_cast<size_t>(line++)] = hline(p, top + 315, Colors::FromBgr(0xCBEEFA));
+        if (k != 6 && k != 13)
+            LneDevConfig[static_cast<size_t>(line++)] = hline(p, top + 315, Colors::FromBgr(0xCBEEFA));
     }
     xcmdSetClock = button(p, 60, 6120, 1785);
     xcmdRestoreConfig = button(p, 1890, 6120, 1785);

@@ -157,7 +157,8 @@ void frmTools::Load() {
         w->hide();
     }
     // 35. The normal curve's spin buttons hold twice its mean and sigma.
-    for (auto [spin, value] : {std::pair{UpDnMu, ToolsShared::NormMu}, std::pair{UpDnSigma, ToolsShared::NormSigma}}) {
+    for (auto [spin, value] :
+         {std::pair{UpDnMu, ToolsShared::NormMu}, std::pair{UpDnSigma, ToolsShared::NormSigma}}) {
         const QSignalBlocker quiet(spin);
         spin->setValue(static_cast<int>(Basic::RoundHalfEven(2.0 * value)));
     }
@@ -191,8 +192,9 @@ void frmTools::startGroupControls() {
     // 18. The limits and the reference; a limit switched off shows no value.
     for (int k = 0; k < 5; ++k) {
         const QSignalBlocker quiet(txtAlarm[k]);
-        txtAlarm[k]->setText(MainAlarms::IsSwitchedOff(k, CfgSingle[k]) ? UnitManager::NoValueText
-                                                                         : Basic::LocaleNumberText(CfgSingle[k]));
+        txtAlarm[k]->setText(MainAlarms::IsSwitchedOff(k, CfgSingle[k])
+                                 ? UnitManager::NoValueText
+                                 : Basic::LocaleNumberText(CfgSingle[k]));
     }
     // 19. The statistics of the current slot as they were last computed.
     const uint8_t slot = GridShared::CurGridSlot;
@@ -239,8 +241,8 @@ void frmTools::startReportControls() {
     shpGroup->show();
     shpGroup->setFillColor(Qt::black);
     for (QWidget* w : std::initializer_list<QWidget*>{scmbObjForeColor, scmbObjBackColor, txtString, scmbFont,
-                                                      scmbFontSize, achkBorder, achkInfoTitle, achkInfoStacked,
-                                                      scmbInfoType, picInfoData}) {
+                                                      scmbFontSize, achkBorder, achkInfoTitle,
+                                                      achkInfoStacked, scmbInfoType, picInfoData}) {
         w->setEnabled(false);
         w->hide();
     }

@@ -28,7 +28,6 @@ void headerCell(QTableWidget* table, int row, int column, const QString& text) {
     item->setText(text);
 }
 
-
 // Empties a list and fills it with the texts; selects entry `selected` (counted from 1, 0 none).
 void fillList(QComboBox* list, std::initializer_list<QString> items, int selected) {
     const QSignalBlocker quiet(list);
@@ -152,7 +151,8 @@ void ApplyToolsTexts(frmTools& w) {
         {w.lblObjectProp[3], Caption, 252},
     });
     QStringList groups;
-    for (char letter = 'A'; letter <= 'I'; ++letter) groups << t[264] + QLatin1Char(' ') + QLatin1Char(letter);
+    for (char letter = 'A'; letter <= 'I'; ++letter)
+        groups << t[264] + QLatin1Char(' ') + QLatin1Char(letter);
     {
         const QSignalBlocker quiet(w.scmbObjGroup);
         w.scmbObjGroup->clear();

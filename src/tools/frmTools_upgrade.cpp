@@ -41,7 +41,8 @@ void frmTools::showUpgradeSection(bool capable) {
         item->setTextAlignment(Qt::AlignCenter);
         MSHGridUpg->setItem(row, column, item);
     };
-    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdUpgNet}) w->setEnabled(capable);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdUpgNet})
+        w->setEnabled(capable);
     xcmdBeginUpg->setEnabled(false);
     if (capable) {
         lblUpgHelp->setText(LanguageManager::LangText[ConnectSequence::TextUpgradeHelp]);
@@ -138,4 +139,3 @@ void frmTools::xcmdUpgNet_Click() {
     lblUpgStatus->clear();
     Shell::OpenWebPage(QString::fromLatin1(ToolsShared::MakerWebAddress));
 }
-
