@@ -15,6 +15,13 @@ constexpr int TextNoClock = 298;
 constexpr int TextUnknown = 40;
 constexpr int TextMinutes = 308;
 constexpr uint8_t AbsentCell = 255;
+// The number a device variable without a value holds.
+constexpr int32_t NoValue = 999999999;
+
+bool holdsNoValue(const DevScript::DevValue& value) {
+    const std::optional<int32_t> n = DevScript::ValueNumber(value);
+    return n && *n >= NoValue;
+}
 
 std::optional<DevScript::DevValue> cell(int group, int tag) {
     const DevScript::DevVarRec& rec = DevScript::DevVar[static_cast<size_t>(group)][static_cast<size_t>(tag)];
@@ -29,7 +36,7 @@ int32_t number(const DevScript::DevValue& value) {
 // A raw value of the instrument's unit with the unit's symbol.
 QString rawText(const DevScript::DevValue& value, const UnitManager::UnitDef& unit) {
     // A value that is no number shows as no value.
-    int32_t raw = DevScript::ValueNumber(value).value_or(999999999);
+    int32_t raw = DevScript::ValueNumber(value).value_or(NoValue);
     return UnitManager::RawToText(raw, unit, true);
 }
 } // namespace
@@ -72,8 +79,10 @@ DevConfigView ComposeDevConfig(const InstrumentFacts& f) {
         else
             view.values[static_cast<size_t>(row)] = unit ? rawText(*value, *unit) : NoRowText;
     }
-    view.values[4] = AutoOffText(number(f.autoOff), number(f.tickScale));
-    view.values[5] = DevScript::ValueText(f.keyboard);
+    // A variable without a value shows no value, as the unit texts do, not its marker number.
+    view.values[4] = holdsNoValue(f.autoOff) ? UnitManager::NoValueText
+                                             : AutoOffText(number(f.autoOff), number(f.tickScale));
+    view.values[5] = holdsNoValue(f.keyboard) ? UnitManager::NoValueText : DevScript::ValueText(f.keyboard);
     view.values[6] = f.hasClock ? t[f.monthFirst ? TextMonthFirst : TextDayFirst] : t[TextNoClock];
 
     // Up to seven instrument-specific values, absent ones taking no row; the sixteenth is never shown.

@@ -122,6 +122,9 @@ void frmTools::buildFrame() {
     atabTools = new QTabBar(this);
     atabTools->setExpanding(false);
     atabTools->setDrawBase(false);
+    // Every tab stays in view: long captions are shortened rather than scrolled away.
+    atabTools->setUsesScrollButtons(false);
+    atabTools->setElideMode(Qt::ElideRight);
     for (int k = 0; k < 3; ++k) atabTools->addTab(QString());
     placeTwips(atabTools, 0, 1180, PanelWidth - 120, OpenHeight);
     atabTools->installEventFilter(this);

@@ -155,15 +155,15 @@ struct LimitRow {
 };
 
 void buildLimit(QWidget* page, const LimitRow& row, double top) {
-    row.title = label(page, 480, top + 30, 1470);
-    row.mark = label(page, 1980, top, 255, Row);
+    row.title = label(page, 480, top + 30, 1650);
+    row.mark = label(page, 2160, top, 255, Row);
     row.mark->setText(QStringLiteral("\u25A0"));
     row.mark->setAlignment(Qt::AlignCenter);
-    row.down = button(page, 2235, top - 30, 255);
+    row.down = button(page, 2415, top - 30, 255);
     row.down->setText(QStringLiteral("-"));
     row.box = new QLineEdit(page);
     row.box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(row.box, 2490, top, 900, Row);
+    place(row.box, 2670, top, 720, Row);
     row.up = button(page, 3390, top - 30, 255);
     row.up->setText(QStringLiteral("+"));
 }
@@ -183,7 +183,7 @@ void frmTools::buildAlarmPage(QWidget* p) {
         place(achkAlarm[k], 180, top[i], 255, Row);
         buildLimit(p, {lblAlarms[k], lblColorMark[k], xcmdAlarmDn[k], txtAlarm[k], xcmdAlarmUp[k]}, top[i]);
     }
-    lblNormal = label(p, 1980, 870, 1665, 90);
+    lblNormal = label(p, 2160, 870, 1485, 90);
     shpFrameAlarm[2] = frame(p, 60, 3480, 3615, 1020);
     xcmdGetDevAlarms = button(p, 180, 3570, 3375);
     xcmdSendDevAlarms = button(p, 180, 4020, 3375);
@@ -322,20 +322,20 @@ void frmTools::buildFileListPage(QWidget* p) {
 
 void frmTools::buildConfigPage(QWidget* p) {
     lblConfig[0] = title(p, 120);
-    lblConfig[1] = title(p, 3060);
+    lblConfig[1] = title(p, 2880);
     // Rows 0..6 the instrument's settings, rows 7..13 its own values, a line between two rows.
     int line = 0;
     for (int k = 0; k < 14; ++k) {
-        const double top = k < 7 ? 420 + 375 * k : 3420 + 375 * (k - 7);
+        const double top = k < 7 ? 420 + 345 * k : 3210 + 345 * (k - 7);
         lblDevConfigTag[k] = label(p, 120, top, 1815);
         lblDevConfig[k] = label(p, 1980, top, 1635);
         if (k != 6 && k != 13)
             LneDevConfig[static_cast<size_t>(line++)] = hline(p, top + 315, Colors::FromBgr(0xCBEEFA));
     }
-    xcmdSetClock = button(p, 60, 6120, 1785);
-    xcmdRestoreConfig = button(p, 1890, 6120, 1785);
-    xcmdEditConfig = button(p, 60, 6540, 1785);
-    xcmdSaveConfig = button(p, 1890, 6540, 1785);
+    xcmdSetClock = button(p, 60, 5700, 3615);
+    xcmdRestoreConfig = button(p, 60, 6120, 3615);
+    xcmdEditConfig = button(p, 60, 6540, 3615);
+    xcmdSaveConfig = button(p, 60, 6960, 3615);
     connect(xcmdSetClock, &QPushButton::clicked, this, &frmTools::xcmdSetClock_Click);
     connect(xcmdRestoreConfig, &QPushButton::clicked, this, &frmTools::xcmdRestoreConfig_Click);
     connect(xcmdEditConfig, &QPushButton::clicked, this, &frmTools::xcmdEditConfig_Click);
@@ -343,8 +343,8 @@ void frmTools::buildConfigPage(QWidget* p) {
     // Two test buttons, never shown.
     Command1 = new QPushButton(QStringLiteral("Command1"), p);
     Command2 = new QPushButton(QStringLiteral("Command2"), p);
-    place(Command1, 60, 7020, 1785, Button);
-    place(Command2, 1890, 7020, 1785, Button);
+    place(Command1, 60, 6960, 1785, Button);
+    place(Command2, 1890, 6960, 1785, Button);
     for (QPushButton* b : {Command1, Command2}) {
         b->setVisible(false);
         b->setEnabled(false);
@@ -354,25 +354,25 @@ void frmTools::buildConfigPage(QWidget* p) {
 }
 
 void frmTools::buildUpgradePage(QWidget* p) {
-    shpFrameUpgrade = frame(p, 60, 60, 3615, 1380);
+    shpFrameUpgrade = frame(p, 60, 60, 3615, 1740);
     lblUpgrade[0] = title(p, 120);
     txtUpgFile = new QLineEdit(p);
     txtUpgFile->setReadOnly(true);
     place(txtUpgFile, 180, 450, 3375, Row);
-    xcmdUpgLocal = button(p, 180, 870, 1650);
-    xcmdUpgNet = button(p, 1905, 870, 1650);
+    xcmdUpgLocal = button(p, 180, 870, 3375);
+    xcmdUpgNet = button(p, 180, 1290, 3375);
     MSHGridUpg = table(p, 5, 3);
-    place(MSHGridUpg, 60, 1560, 3615, 1794);
-    lblUpgHelp = label(p, 120, 3480, 3495, 1050);
+    place(MSHGridUpg, 60, 1920, 3615, 1794);
+    lblUpgHelp = label(p, 120, 3840, 3495, 1050);
     lblUpgHelp->setWordWrap(true);
     lblUpgHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    xcmdBeginUpg = button(p, 180, 4620, 3375);
-    lblUpgrade[1] = title(p, 5160);
+    xcmdBeginUpg = button(p, 180, 4980, 3375);
+    lblUpgrade[1] = title(p, 5520);
     apbarUpg = new QProgressBar(p);
     apbarUpg->setRange(0, 100);
     apbarUpg->setValue(0);
-    place(apbarUpg, 180, 5460, 3375, 255);
-    lblUpgStatus = label(p, 120, 5820, 3495);
+    place(apbarUpg, 180, 5820, 3375, 255);
+    lblUpgStatus = label(p, 120, 6180, 3495);
     connect(xcmdUpgLocal, &QPushButton::clicked, this, &frmTools::xcmdUpgLocal_Click);
     connect(xcmdBeginUpg, &QPushButton::clicked, this, &frmTools::xcmdBeginUpg_Click);
     connect(xcmdUpgNet, &QPushButton::clicked, this, &frmTools::xcmdUpgNet_Click);

@@ -2,14 +2,17 @@
 // downloads, the guards that keep a download from starting, where the file shows, a Bluetooth
 // transfer's files without a link, a long file's download, and the clock.
 #include "../link/ConnectTestSupport.h"
+#include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "data/frmGrid.h"
 #include "link/Bluetooth.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -242,6 +245,38 @@ TEST_P(FileListSimTest, AnInstrumentWithoutAClockGetsNoTime) {
     instrument->clearRequests();
     tools->xcmdSetClock_Click();
     EXPECT_FALSE(sent(SimCommands::CmdWriteClock));
+}
+
+// The panel with the program's own texts and a linked instrument, each tool group with its tabs side
+// by side; the pictures in docs/ are these (written there when TARNOVISTA_DOCS_DIR names the folder).
+TEST_P(FileListSimTest, PicturesOfTheToolGroups) {
+    TestSupport::ProgramFolderScope folder;
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    folder.copyData(QStringLiteral("Tarnovista.cfg"));
+    ConfigManager::LoadConfig();
+    DualComm::Transport = 0;
+    LanguageManager::CurLanguage = 0;
+    LanguageManager::LoadLanguageFile();
+    frmTools* tools = connectTo(Fixture(3));
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[13]);
+    const QString folderName = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
+    if (folderName.isEmpty()) return;
+    const char* names[4] = {"instrument", "reports", "alarms-filters", "data-analysis"};
+    for (int group = 0; group <= 3; ++group) {
+        QTest::mouseClick(tools->imgTools[group], Qt::LeftButton);
+        const int tabs = ToolsShared::TabCount(group);
+        QImage sheet(tools->width() * tabs + 8 * (tabs - 1), tools->height(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        for (int tab = 0; tab < tabs; ++tab) {
+            QTest::mouseClick(tools->atabTools, Qt::LeftButton, {}, tools->atabTools->tabRect(tab).center());
+            painter.drawImage((tools->width() + 8) * tab, 0, tools->grab().toImage());
+        }
+        painter.end();
+        EXPECT_TRUE(
+            sheet.save(folderName + QStringLiteral("/tools-%1.png").arg(QLatin1String(names[group]))));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Usb, FileListSimTest, ::testing::Values(Path::Usb), CommandTest::PathName);
