@@ -9,6 +9,7 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
+#include "instrument/frmDebug.h"
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
@@ -333,6 +334,16 @@ TEST_F(ToolsPanelTest, RepaintGivesAZoneOneColourInTableAndChart) {
     // The high-alarm row and series take the high-alarm colour, the low-alarm ones the low-alarm colour.
     EXPECT_EQ(tools->MSChartErrors->columnColor(4), Colors::FromBgr(ConfigManager::CfgColor[1]));
     EXPECT_EQ(tools->MSChartErrors->columnColor(5), Colors::FromBgr(ConfigManager::CfgColor[0]));
+}
+
+TEST_F(ToolsPanelTest, TheHiddenSecondTestButtonOpensTheDeveloperConsole) {
+    frmTools* tools = open();
+    ASSERT_FALSE(Forms::find<frmDebug>());
+    tools->Command2_Click();
+    frmDebug* console = Forms::find<frmDebug>();
+    ASSERT_TRUE(console);
+    EXPECT_TRUE(console->isVisible());
+    console->unload();
 }
 
 TEST(ToolsPages, EveryGroupAndTabHasItsOwnPage) {
