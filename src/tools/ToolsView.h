@@ -30,7 +30,7 @@ struct InstrumentFacts {
     UnitManager::UnitTable ownUnits{}; // units of the instrument-specific values
     std::optional<DevScript::DevValue> lowAlarm, highAlarm, reference;
     DevScript::DevValue autoOff;   // power-off time in instrument ticks
-    DevScript::DevValue tickScale; // hundredths of a minute's ticks per second
+    DevScript::DevValue tickScale; // the scale of those ticks
     DevScript::DevValue keyboard;
     bool hasClock = false;
     bool monthFirst = false;
