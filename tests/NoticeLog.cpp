@@ -45,6 +45,7 @@ NoticeLog::NoticeLog() {
     ++connected;
     onOff(&Notices::autoConnectHeld, "autoConnectHeld");
     plain(&Notices::upgradeFinished, "upgradeFinished");
+    plain(&Notices::longDownloadStarted, "longDownloadStarted");
     number(&Notices::fileSlotFilled, "fileSlotFilled");
     number(&Notices::popupMenuRequested, "popupMenuRequested");
     // Only the asking is recorded: the answer is for the window that gives it.

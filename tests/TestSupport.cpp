@@ -59,6 +59,23 @@ MessageBoxRecorder::~MessageBoxRecorder() {
     FailOnUnexpectedMessageBoxes();
 }
 
+FileDialogAnswers::FileDialogAnswers() {
+    CommonDialog::SetHandler([this](const CommonDialog::Request& request) {
+        requests.push_back(request);
+        CommonDialog::Result result;
+        result.accepted = !answers.empty();
+        if (result.accepted) {
+            result.fileName = answers.front();
+            answers.pop_front();
+        }
+        return result;
+    });
+}
+
+FileDialogAnswers::~FileDialogAnswers() {
+    CommonDialog::SetHandler({});
+}
+
 LocaleScope::LocaleScope(const QLocale& locale) : previous_(QLocale()) {
     QLocale::setDefault(locale);
 }

@@ -47,6 +47,16 @@ public:
     std::deque<int> answers;
 };
 
+// Answers the file dialogs with the queued full paths (a cancel when none is left) and records what
+// they asked, for the life of the object.
+class FileDialogAnswers {
+public:
+    FileDialogAnswers();
+    ~FileDialogAnswers();
+    std::vector<CommonDialog::Request> requests;
+    std::deque<QString> answers;
+};
+
 // Sets the default locale for the life of the object.
 class LocaleScope {
 public:

@@ -60,6 +60,54 @@ QPixmap AboutImage(const QSize& size) {
     return render(QStringLiteral("about.svg"), size);
 }
 
+QPixmap ToolsGroupImage(int n) {
+    // The groups borrow the main tool bar's drawings: instrument, reports, alarms and filters, data
+    // analysis, plug-ins.
+    static constexpr int drawing[5] = {7, 6, 5, 2, 8};
+    if (n == 1) return ToolImage(1);
+    if (n < 2 || n > 11) return {};
+    const bool current = n >= 7;
+    QPixmap picture = ToolImage(drawing[(n - 2) % 5]);
+    if (current) {
+        // The current group glows: a warm wash and a light frame.
+        QPainter painter(&picture);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        painter.fillRect(picture.rect(), QColor(0xFD, 0xC6, 0x89, 90));
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(QColor(0xFD, 0xC6, 0x89), 2));
+        painter.drawRect(picture.rect().adjusted(1, 1, -2, -2));
+    }
+    return picture;
+}
+
+QPixmap ToolsFrameImage(int n) {
+    if (n < 1 || n > 6) return {};
+    QPixmap pixmap(25, 17);
+    const bool pressed = n >= 4;
+    pixmap.fill(pressed ? QColor(0x49, 0x5B, 0x63) : QColor(0x1A, 0x21, 0x23));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(pressed ? QColor(0xFD, 0xC6, 0x89) : Qt::white, 2));
+    const QPointF c(12.5, 8.5);
+    switch (n) {
+    case 1:
+    case 4: // a cross
+        painter.drawLine(c + QPointF(-4, -4), c + QPointF(4, 4));
+        painter.drawLine(c + QPointF(4, -4), c + QPointF(-4, 4));
+        break;
+    case 2:
+    case 6: // a chevron up: fold the window
+        painter.drawLine(c + QPointF(-5, 3), c + QPointF(0, -2));
+        painter.drawLine(c + QPointF(0, -2), c + QPointF(5, 3));
+        break;
+    default: // 3 and 5, a chevron down: unfold it
+        painter.drawLine(c + QPointF(-5, -2), c + QPointF(0, 3));
+        painter.drawLine(c + QPointF(0, 3), c + QPointF(5, -2));
+        break;
+    }
+    return pixmap;
+}
+
 QPixmap Overlay(const QPixmap& back, const QPixmap& symbol) {
     QPixmap result = back;
     QPainter painter(&result);

@@ -19,6 +19,12 @@ QPixmap ReportCloseImage();
 QImage ReportPicture();
 // The about window's picture.
 QPixmap AboutImage(const QSize& size);
+// The tools panel's group icons, 64 x 56 pixels: 1 the icon background, 2..6 the drawings of groups
+// 0..4, 7..11 the same drawings highlighted (the current group).
+QPixmap ToolsGroupImage(int n);
+// The tools panel's frame icons, 25 x 17 pixels: 1 close, 2 roll up, 3 unroll, 4 close pressed,
+// 5 unroll pressed, 6 roll up pressed.
+QPixmap ToolsFrameImage(int n);
 // Picture `symbol` drawn over picture `back` (both of one list).
 QPixmap Overlay(const QPixmap& back, const QPixmap& symbol);
 

@@ -59,6 +59,9 @@ signals:
     // panels keep the instrument's last values.
     void upgradeFinished();
 
+    // A long logger file begins to download: the tools panel steps behind the other windows while
+    // the wait notice shows.
+    void longDownloadStarted();
     // A file was loaded into a free slot and counts as open: the data window shows it.
     void fileSlotFilled(int slot);
 

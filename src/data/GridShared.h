@@ -192,6 +192,7 @@ extern std::array<std::array<QString, 17>, 4> CellHistory;
 struct HistoryPair {
     QString Label;
     QString Value;
+    bool operator==(const HistoryPair&) const = default;
 };
 extern std::array<HistoryPair, 17> HistoryPairs;
 // The records of a block of grid cells between two corners given in any order (the grid's Row, Col,

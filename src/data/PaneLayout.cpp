@@ -46,4 +46,12 @@ Size WindowAtLeast(Size window) {
     return {std::max(window.width, MinWindowWidth), std::max(window.height, MinWindowHeight)};
 }
 
+Rect ExtrasBox(Size container, int gridLeft) {
+    return {gridLeft + 60, container.height - 580, std::max(container.width - 3360, 0), 550};
+}
+
+Rect ExtrasKey(const Rect& box, int index) {
+    return {(ExtrasKeySide + 50) * index + box.width + 150, box.top, ExtrasKeySide, ExtrasKeySide};
+}
+
 } // namespace PaneLayout

@@ -45,4 +45,18 @@ Size ContainerFor(Size tabStrip);
 // A window size kept at the frame's minimum.
 Size WindowAtLeast(Size window);
 
+// The cell-extras strip below the panes, in the container's twips: its text box at the grid's left
+// (inside its pane) + 60, 580 above the container's bottom, 3360 narrower than the container; its
+// six keys in a row to the right of the box, from the box's top.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const Rect&) const = default;
+};
+constexpr int ExtrasKeySide = 375;
+Rect ExtrasBox(Size container, int gridLeft);
+Rect ExtrasKey(const Rect& box, int index);
+
 } // namespace PaneLayout

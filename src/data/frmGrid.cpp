@@ -105,10 +105,11 @@ QPixmap toolImage(int k) {
     return pixmap;
 }
 
-PaneLayout::Size twipsOf(const QWidget* w) {
+} // namespace
+
+PaneLayout::Size frmGrid::twipsOf(const QWidget* w) {
     return {static_cast<int>(Twips::fromPx(w->width())), static_cast<int>(Twips::fromPx(w->height()))};
 }
-} // namespace
 
 frmGrid::frmGrid() {
     setAttribute(Qt::WA_StyledBackground, true);
@@ -203,13 +204,6 @@ frmGrid::frmGrid() {
             [this](int slot) { ShowGraphGrid(static_cast<uint8_t>(slot)); });
     connect(&Notices::get(), &Notices::graphDrawn, this,
             [this](int slot) { ShowGraph(static_cast<uint8_t>(slot)); });
-    txtExtraInfo = new QLineEdit(picGridMain);
-    txtExtraInfo->setReadOnly(true);
-    txtExtraInfo->hide();
-    for (QLabel*& key : imgGridKeys) {
-        key = new QLabel(picGridMain);
-        key->hide();
-    }
 
     picMySbar = new PictureBox(this);
     for (int k = 0; k < 5; ++k) {
@@ -223,6 +217,7 @@ frmGrid::frmGrid() {
         placeTwips(lnePanel[k], 2050 * (k + 1), 30, 15, 255);
     }
     connect(picMySbar, &PictureBox::resized, this, &frmGrid::paintStatusBar);
+    buildExtras();
 }
 
 void frmGrid::ShowGraphGrid(uint8_t slot) {
@@ -605,13 +600,6 @@ void frmGrid::RemoveGridTab() {
     showSlotPanes(CurGridSlot, true);
 }
 
-void frmGrid::UpdateExtraInfo() {
-    const uint8_t slot = GridShared::CurGridSlot;
-    if (slot >= 5) return;
-    AdjustGridSize(slot);
-    AdjustGraphSize(slot);
-}
-
 void frmGrid::ResizeGrid(uint8_t index, int16_t width, int16_t height) {
     if (index >= 5) return;
     const PaneLayout::Size pane = PaneLayout::Resized({width, height});
@@ -684,6 +672,8 @@ void frmGrid::tabChanged(int index) {
             showSlotPanes(old, false);
             showSlotPanes(CurGridSlot, true);
             setTitle(strip_.title);
+            // The extras strip belongs to each file: the new one shows its own mode and text.
+            UpdateExtraInfo();
         }
         if (CurGridSlot < 5 && FileInfo[CurGridSlot].NeedsRefresh) {
             // Alarm limits changed while the slot was not shown: its grid and graph are redone now.
@@ -783,6 +773,7 @@ void frmGrid::paneMouse(uint8_t slot, QEvent* event) {
 }
 
 bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (extrasEvent(watched, event)) return true;
     if (graphMouse(watched, event)) return true;
     const QEvent::Type type = event->type();
     const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease;

@@ -8,6 +8,7 @@
 // arithmetic in PaneLayout; this window reads its controls, calls them and shows the result.
 #include "data/GridTabs.h"
 #include "data/GridView.h"
+#include "data/PaneLayout.h"
 #include "platform/ChildWindow.h"
 
 #include <QPointF>
@@ -20,6 +21,7 @@ class Line;
 class PictureBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QTabBar;
 class Shape;
 
@@ -110,10 +112,25 @@ public:
     void txtEditCell_Change(uint8_t index);
     void txtEditCell_KeyPress(uint8_t index, int16_t& keyAscii);
     void txtEditCell_LostFocus(uint8_t index);
-    // The cell-extras strip for the current cell: its settings history (withText: shown in the
-    // strip), or its comment. Nothing to show until cells carry comments and histories here.
+    // The cell-extras strip below the grid, for the current cell: its settings history (built into
+    // GridShared::HistoryPairs; withText also shows it in the strip, else the strip stays as it is),
+    // its comment, and the comment commands on the strip's text.
     void ShowHistory(bool withText);
     void ShowComment();
+    void StoreComment();
+    void DelComment();
+    // Makes (CurRow, CurCol) the grid's current cell, without the cell-entry work, and redraws it
+    // from its record after a command changed its marks; the status row follows.
+    void RedrawCurrentCell();
+    // The strip's six keys (0 comment, 1 store, 2 delete the comment, 3 history, 4 strike out or
+    // restore, 5 close the strip) and the status panels' clicks.
+    void imgGridKeys_MouseDown(int index);
+    void imgGridKeys_MouseUp(int index);
+    void imgGridKeys_Click(int index);
+    void lblPanel_Click(int index);
+    // The strip's text, lines ended by CR LF.
+    QString ExtraInfoText() const;
+    void SetExtraInfoText(const QString& text);
     // Puts the slot's scan side table, as the graphs last filled it, on its grid and repaints the chart.
     void ShowGraphGrid(uint8_t slot);
 
@@ -139,7 +156,7 @@ public:
     // The graph pane's chart (it shows the slot's chart held by GraphShared) and scan side table.
     std::array<ChartView*, 5> TChartMain{};
     std::array<FlexGrid*, 5> MSHGraphGrid{};
-    QLineEdit* txtExtraInfo;
+    QPlainTextEdit* txtExtraInfo;
     std::array<QLabel*, 6> imgGridKeys{};
     PictureBox* picMySbar;
     std::array<QLabel*, 5> lblPanel{};
@@ -151,6 +168,11 @@ protected:
 
 private:
     void applyStrip();
+    void buildExtras();
+    bool extrasEvent(QObject* watched, QEvent* event);
+    bool currentCellHasText() const;
+    // A widget's size in twips.
+    static PaneLayout::Size twipsOf(const QWidget* w);
     void setTitle(const QString& title);
     void showSlotPanes(uint8_t slot, bool shown);
     void layoutFrame();

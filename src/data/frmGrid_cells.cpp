@@ -82,12 +82,8 @@ void frmGrid::MSHGridMain_EnterCell(uint8_t index) {
         ShowComment();
     else
         return;
-    FileInfo[index].ExtraText = txtExtraInfo->text();
+    FileInfo[index].ExtraText = ExtraInfoText();
 }
-
-void frmGrid::ShowHistory(bool) {}
-
-void frmGrid::ShowComment() {}
 
 void frmGrid::MSHGridMain_SelChange(uint8_t) {
     using namespace GridShared;

@@ -66,7 +66,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
         break;
     case 3:
         ShowComment();
-        FileInfo[slot].ExtraText = txtExtraInfo->text();
+        FileInfo[slot].ExtraText = ExtraInfoText();
         FileInfo[slot].ExtraMode = 2;
         UpdateExtraInfo();
         break;

@@ -2,6 +2,7 @@
 #include "core/General.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -69,6 +70,7 @@ class LongDownloadNotice {
 public:
     explicit LongDownloadNotice(bool show) : shown_(show) {
         if (!shown_) return;
+        emit Notices::get().longDownloadStarted();
         General::MessageRequest request;
         request.kind = General::MessageKind::Wait | General::MessageKind::NoCloseButton;
         request.title = LanguageManager::LangText[518] + ' ' + LanguageManager::LangText[0];

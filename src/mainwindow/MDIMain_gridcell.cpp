@@ -4,6 +4,7 @@
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
+#include "data/frmGridImage.h"
 #include "graphs/GraphShared.h"
 #include "mainwindow/GridCellCommands.h"
 #include "mainwindow/MDIMain.h"
@@ -35,7 +36,7 @@ void showExtras(frmGrid* grid, uint8_t mode) {
     using namespace GridShared;
     FileInfoRec& file = FileInfo[CurGridSlot];
     file.ExtraMode = mode;
-    file.ExtraText = grid->txtExtraInfo->text();
+    file.ExtraText = grid->ExtraInfoText();
     grid->UpdateExtraInfo();
 }
 } // namespace
@@ -60,7 +61,7 @@ void MDIMain::mnuGridCellPopUp_Click() {
 void MDIMain::mnuGridCellPopUpAddImage_Click() {
     frmGrid* grid = gridWindow();
     if (!grid || !currentCellHasText(grid)) return;
-    // CALL POINT: the cell pictures window opens here on the current cell (load and show frmGridImage).
+    frmGridImage::Request();
 }
 
 void MDIMain::mnuGridCellPopUpAddText_Click() {

@@ -13,6 +13,11 @@ QString UpgFileName;
 std::array<QString, 16> UpgHeader;
 bool UpgNewFormat = false;
 std::unique_ptr<FirmwareFile::Firmware> UpgFirmware;
+QDate FilterDateFrom;
+QDate FilterDateTo;
+QTime FilterTimeFrom;
+QTime FilterTimeTo;
+int16_t DeviceFileSel = 0;
 
 namespace {
 // Page number (0..10) of each group's tabs, -1 where the group has no such tab.
@@ -59,6 +64,11 @@ void Reset() {
     UpgHeader.fill(QStringLiteral("0"));
     UpgNewFormat = false;
     UpgFirmware.reset();
+    FilterDateFrom = QDate();
+    FilterDateTo = QDate();
+    FilterTimeFrom = QTime();
+    FilterTimeTo = QTime();
+    DeviceFileSel = 0;
 }
 
 } // namespace ToolsShared

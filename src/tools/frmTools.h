@@ -2,27 +2,35 @@
 // The tools panel: a narrow child window with five tool groups (instrument, reports, alarms and
 // filters, data analysis, plug-ins), each with up to three tabs whose pages hold the tools.
 //
-// This form holds the frame and navigation, the alarm boxes, the statistics labels, the instrument's
-// file list, configuration view and upgrade section; the tools behind them are filled in by their
-// own modules.
+// The frame (title, tool bar of group icons, roll-up and close icons, tab strip) and its navigation
+// live in frmTools.cpp, the pages and their controls in frmTools_pages.cpp, the start-up in
+// frmTools_startup.cpp, the instrument's pages (file list, configuration view and clock) in
+// frmTools_instrument.cpp, the upgrade page's buttons in frmTools_upgrade.cpp and the report group's
+// page set-up in frmTools_pagesetup.cpp.
 #include "platform/ChildWindow.h"
 
 #include <array>
 #include <cstdint>
 
+class Line;
+class PictureBox;
 class QCheckBox;
-class QRadioButton;
-class Shape;
-class UpDown;
+class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
+class QRadioButton;
+class QSpinBox;
 class QTabBar;
 class QTableWidget;
+class QTimeEdit;
 class QTreeWidget;
+class QTreeWidgetItem;
+class Shape;
 class StatChart;
+class UpDown;
 
 class frmTools : public ChildWindow {
     Q_OBJECT
@@ -32,7 +40,6 @@ public:
 
     void Load() override;
     void Unload() override;
-    void RollChanged(bool rolledUp) override;
 
     // Icons, title and tab strip of the group in ToolGroup.
     void LoadTabs();
@@ -48,7 +55,8 @@ public:
     // holds no file).
     void ErrApplied_All();
     void StatApplied_All();
-    // The instrument's file list.
+    // The instrument's file list from the logger directory (disabled, with its one no-files item,
+    // while the logger holds no file).
     void LoadFileList();
     // An instrument in its boot loader: the upgrade section with its identity, on the upgrade tab
     // (ToolGroup and ToolGroupTab set by the caller).
@@ -60,16 +68,40 @@ public:
     void ShowThresholds();
     // The upgrade status and verdict of an earlier connection, emptied.
     void ClearUpgradeStatus();
-    // Downloads the file list's entry (a double click or the open button) into a free slot and
-    // shows it in the data window. Gives the slot, or 255 when nothing was opened (also while the
-    // link is busy).
+    // Downloads directory entry `entry` into a free slot and shows it in the data window. Gives the
+    // slot, or 255 when nothing was opened: no file listed, no link (but for a Bluetooth transfer's
+    // files), the link busy, a download running, the entry invalid or open already, no free slot, or
+    // a download that stored nothing.
     uint8_t OpenListedFile(int entry);
+
+    // The file list: an item click remembers its position; a double click and the open button
+    // download the remembered item's entry.
+    void lstFiles_ItemClick(QTreeWidgetItem* item);
+    void lstFiles_DblClick();
+    void xcmdOpen_Click();
+    // Sets the instrument's clock to the computer's time.
+    void xcmdSetClock_Click();
+    // Buttons without an action.
+    void xcmdRestoreConfig_Click() {}
+    void xcmdEditConfig_Click() {}
+    void xcmdSaveConfig_Click() {}
+    void xcmdRename_Click() {}
+    void xcmdDelete_Click() {}
 
     // The upgrade page's buttons: choose and check a firmware file, write it into the instrument,
     // open the maker's web page.
     void xcmdUpgLocal_Click();
     void xcmdBeginUpg_Click();
     void xcmdUpgNet_Click();
+
+    // Frame events.
+    void imgTools_Click(int index);
+    void imgResize_Click();
+    void imgClose_Click();
+    void atabTools_Click();
+    // The hidden test buttons.
+    void Command1_Click();
+    void Command2_Click();
 
     // Report group, object page: shows the properties of the selected object.
     void LoadRptTool(int16_t SelObject, int16_t SelIndex);
@@ -87,46 +119,135 @@ public:
     // The format, margin boxes and page-grid box from the stored page set-up.
     void ShowPageSetup();
 
-    // The page in front (0..10 as ToolsShared::PageFor numbers them).
-    int currentPage() const;
+    // The page in front (0..10 as ToolsShared::PageFor numbers them), -1 before any.
+    int currentPage() const { return frontPage_; }
     // The group whose title and tabs the panel shows.
     uint8_t shownGroup() const { return shownGroup_; }
 
     // Frame.
+    PictureBox* picMyToolbar = nullptr;
     std::array<QLabel*, 5> imgTools{};
-    QTabBar* atabTools;
-    QStackedWidget* pages;
+    QTabBar* atabTools = nullptr;
+    // The pages: picTab0(0..2), picTab1(0..2), picTab2(0..2), picTab3(0..1).
+    std::array<QWidget*, 3> picTab0{};
+    std::array<QWidget*, 3> picTab1{};
+    std::array<QWidget*, 3> picTab2{};
+    std::array<QWidget*, 2> picTab3{};
+    // The page of a page number (as ToolsShared::PageFor gives it).
+    QWidget* page(int number) const;
 
-    // Alarm limits: low alarm, high alarm, low warning, high warning, differential reference.
+    // Alarm limits (picTab0(0)): low alarm, high alarm, low warning, high warning; box 4, the
+    // differential reference, is on the reference page.
     std::array<QLineEdit*, 5> txtAlarm{};
     std::array<QCheckBox*, 4> achkAlarm{};
-    // Statistics: minimum, maximum, mean, range, standard deviation, count.
+    std::array<QLabel*, 5> lblColorMark{};
+    std::array<QPushButton*, 5> xcmdAlarmDn{};
+    std::array<QPushButton*, 5> xcmdAlarmUp{};
+    std::array<QLabel*, 5> lblAlarms{};
+    std::array<QLabel*, 2> lblAlarmFrame{};
+    std::array<Shape*, 5> shpFrameAlarm{};
+    QLabel* lblNormal = nullptr;
+    QPushButton* xcmdGetDevAlarms = nullptr;
+    QPushButton* xcmdSendDevAlarms = nullptr;
+
+    // Filters (picTab1(0)).
+    QLabel* lblDelCell = nullptr;
+    QLabel* lblTimeFilter = nullptr;
+    QLabel* lblApplyFilter = nullptr;
+    QLabel* lblFrom = nullptr;
+    QLabel* lblTo = nullptr;
+    std::array<QCheckBox*, 5> achkDelCell{};
+    std::array<QCheckBox*, 3> achkDelDate{};
+    QDateEdit* DTPickDateFrom = nullptr;
+    QDateEdit* DTPickDateTo = nullptr;
+    QTimeEdit* DTPickTimeFrom = nullptr;
+    QTimeEdit* DTPickTimeTo = nullptr;
+    std::array<QRadioButton*, 2> aoptFilterApplied{};
+    QPushButton* xcmdDoFilter = nullptr;
+    QPushButton* xcmdUndoFilter = nullptr;
+    std::array<Line*, 14> lneFilterSep{};
+
+    // Differential reference and measuring mode (picTab2(0)).
+    std::array<QLabel*, 2> lblMiscFrame{};
+    std::array<QRadioButton*, 2> aoptMeasMode{};
+    QPushButton* xcmdGetDevDiff = nullptr;
+    QPushButton* xcmdSendDevDiff = nullptr;
+    QPushButton* xcmdGetDevMeasMode = nullptr;
+    QPushButton* xcmdDiffApplied = nullptr;
+
+    // Statistics (picTab0(1)): minimum, maximum, mean, range, standard deviation, count; the
+    // histogram (12 rows: column 1 the counts, column 2 the normal curve), the curve's mean and
+    // sigma in bins with their spin buttons (twice the value), and where the statistics apply.
+    QLabel* lblGeneralStats = nullptr;
+    QLabel* lblNormDistrib = nullptr;
     std::array<QLabel*, 6> lblStatTitle{};
     std::array<QLabel*, 6> lblStatData{};
-    QTableWidget* MSHGridErrors;
-    // Histogram (12 rows: column 1 the counts, column 2 the normal curve) and the mean and sigma of
-    // the curve in bins (read-only); the alarm-zone chart (one row, columns 1..6 the percentages).
-    StatChart* MSChartDistrib;
-    QLineEdit* txtMu;
-    QLineEdit* txtSigma;
-    StatChart* MSChartErrors;
+    StatChart* MSChartDistrib = nullptr;
+    QLineEdit* txtMu = nullptr;
+    QSpinBox* UpDnMu = nullptr;
+    QLineEdit* txtSigma = nullptr;
+    QSpinBox* UpDnSigma = nullptr;
+    std::array<QRadioButton*, 2> aoptStatApplied{};
 
-    // Instrument: file list, configuration view and clock.
-    QTreeWidget* lstFiles;
-    std::array<QLabel*, 13> lblDevConfig{};
-    QPushButton* xcmdSetClock;
+    // Alarm zones (picTab1(1)): the zone table and chart (one row, series 1..6 the zones).
+    QLabel* lblValueDistrib = nullptr;
+    QLabel* lblGraphView = nullptr;
+    QTableWidget* MSHGridErrors = nullptr;
+    StatChart* MSChartErrors = nullptr;
+    std::array<QRadioButton*, 2> aoptErrApplied{};
 
-    // Firmware upgrade.
-    QProgressBar* apbarUpg;
-    QLineEdit* txtUpgFile;
-    QLabel* lblUpgStatus;
-    QLabel* lblUpgHelp;
-    QPushButton* xcmdUpgLocal;
-    QPushButton* xcmdUpgNet;
-    QPushButton* xcmdBeginUpg;
-    QTableWidget* MSHGridUpg;
+    // Instrument file list (picTab0(2)).
+    QLabel* lblFiles = nullptr;
+    std::array<QLabel*, 2> lblFileLstHead{};
+    QTreeWidget* lstFiles = nullptr;
+    QPushButton* xcmdOpen = nullptr;
+    QPushButton* xcmdRename = nullptr;
+    QPushButton* xcmdDelete = nullptr;
 
-    // Page set-up.
+    // Instrument configuration and clock (picTab1(2)).
+    std::array<QLabel*, 2> lblConfig{};
+    std::array<QLabel*, 14> lblDevConfigTag{};
+    std::array<QLabel*, 14> lblDevConfig{};
+    std::array<Line*, 12> LneDevConfig{};
+    QPushButton* xcmdSetClock = nullptr;
+    QPushButton* xcmdRestoreConfig = nullptr;
+    QPushButton* xcmdEditConfig = nullptr;
+    QPushButton* xcmdSaveConfig = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+
+    // Firmware upgrade (picTab2(2)).
+    std::array<QLabel*, 2> lblUpgrade{};
+    Shape* shpFrameUpgrade = nullptr;
+    QProgressBar* apbarUpg = nullptr;
+    QLineEdit* txtUpgFile = nullptr;
+    QLabel* lblUpgStatus = nullptr;
+    QLabel* lblUpgHelp = nullptr;
+    QPushButton* xcmdUpgLocal = nullptr;
+    QPushButton* xcmdUpgNet = nullptr;
+    QPushButton* xcmdBeginUpg = nullptr;
+    QTableWidget* MSHGridUpg = nullptr;
+
+    // Report object properties (picTab3(0)).
+    QLineEdit* txtObjName = nullptr;
+    std::array<QLabel*, 6> lblObjectProp{};
+    QComboBox* scmbObjGroup = nullptr;
+    Shape* shpGroup = nullptr;
+    QComboBox* scmbObjForeColor = nullptr;
+    Shape* shpForeColor = nullptr;
+    QComboBox* scmbObjBackColor = nullptr;
+    Shape* shpBackColor = nullptr;
+    QLineEdit* txtString = nullptr;
+    QComboBox* scmbFont = nullptr;
+    QComboBox* scmbFontSize = nullptr;
+    QCheckBox* achkBorder = nullptr;
+    QCheckBox* achkInfoTitle = nullptr;
+    QCheckBox* achkInfoStacked = nullptr;
+    QComboBox* scmbInfoType = nullptr;
+    QWidget* picInfoData = nullptr;
+    std::array<QCheckBox*, 6> achkInfoData{};
+
+    // Page set-up (picTab3(1)).
     std::array<QRadioButton*, 3> aoptPageFormat{};
     std::array<QLineEdit*, 4> txtMargin{}; // left, right, top, bottom
     std::array<UpDown*, 4> udMargin{};
@@ -139,13 +260,41 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildFrame();
     void buildPages();
+    void buildAlarmPage(QWidget* page);
+    void buildFilterPage(QWidget* page);
+    void buildReferencePage(QWidget* page);
+    void buildStatisticsPage(QWidget* page);
+    void buildZonesPage(QWidget* page);
+    void buildFileListPage(QWidget* page);
+    void buildConfigPage(QWidget* page);
+    void buildUpgradePage(QWidget* page);
+    void buildObjectPage(QWidget* page);
     void buildPageSetup(QWidget* page);
-    void tabChanged(int index);
-    void groupClicked(int group);
+    // Start-up steps that set the controls of the tool groups.
+    void startTables();
+    void startGroupControls();
+    void startReportControls();
     void showUpgradeAdvice(int text, int32_t color, bool startEnabled);
+    // The upgrade page for the linked instrument: its identity and the file buttons when it can take
+    // new firmware, dashes and the refusal otherwise.
+    void showUpgradeSection(bool capable);
+    void setFrontPage(int number);
+    // Moves the window by the pointer's offset from the grab point, while only the left button is
+    // held and the window is not maximised.
+    void dragTo(const QPointF& at, Qt::MouseButtons buttons);
 
     uint8_t shownGroup_ = 0;
+    int frontPage_ = -1;
+    // The grab point of a drag (in the pressed control's coordinates) and whether the title holds it.
+    QPointF grab_;
+    bool dragging_ = false;
+    // A download from the file list is running (window events are handled meanwhile).
+    bool downloading_ = false;
 };

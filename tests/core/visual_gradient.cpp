@@ -95,7 +95,7 @@ TEST(VisualAbout, InformationAndPlacement) {
     LanguageManager::LangText[516] = QStringLiteral("Line two");
     LanguageManager::LangText[233] = QStringLiteral("Version");
     EXPECT_EQ(frmAbout::InfoText(),
-              QStringLiteral("Line one\r\nLine two\r\n\r\nVersion: Nimbra 0.1.0 - 15/8/2019"));
+              QStringLiteral("Line one\r\nLine two\r\n\r\nVersion: Tarnovista 0.1.0 - 15/8/2019"));
     EXPECT_EQ(frmAbout::Placement(18000, 14000), QPoint((18000 - 7425) / 2, (14000 - 3795) / 2 - 2000));
     EXPECT_EQ(frmAbout::Placement(7000, 5000), QPoint(0, 0));
     LanguageManager::Reset();

@@ -23,20 +23,6 @@ protected:
     void SetUp() override {
         StartedMainWindow::SetUp();
         ASSERT_TRUE(dir.isValid());
-        CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
-            requests.push_back(r);
-            CommonDialog::Result result;
-            result.accepted = !answers.empty();
-            if (result.accepted) {
-                result.fileName = answers.front();
-                answers.pop_front();
-            }
-            return result;
-        });
-    }
-    void TearDown() override {
-        CommonDialog::SetHandler({});
-        StartedMainWindow::TearDown();
     }
     // The real commands, not the recorders of the menu tests.
     void adjust(MDIMain::Services& s) override {
@@ -67,8 +53,9 @@ protected:
     }
 
     QTemporaryDir dir;
-    std::deque<QString> answers;
-    std::vector<CommonDialog::Request> requests;
+    TestSupport::FileDialogAnswers dialogs;
+    std::deque<QString>& answers = dialogs.answers;
+    std::vector<CommonDialog::Request>& requests = dialogs.requests;
 };
 
 TEST_F(DataFileCommandsTest, TheExtensionOfATitle) {

@@ -169,7 +169,7 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
     EXPECT_FALSE(DualComm::Connected);
     EXPECT_EQ(main->lblPanel[0]->text(), unlinkedPanel);
     EXPECT_FALSE(main->lblPanel[1]->text().contains("TV-105"));
-    EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 1), QStringLiteral("TVA5"));
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 1), QStringLiteral("TV-105")) << "the instrument's model text";
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
     EXPECT_TRUE(main->trmAutoConnectUSB->isActive());
 }
@@ -230,7 +230,8 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     EXPECT_EQ(progress.back(), 100);
     EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(statuses.front(), QStringLiteral("T244"));
-    EXPECT_EQ(tools->apbarUpg->value(), 100);
+    // The panel takes the instrument over once more as the link is given up: the bar starts again.
+    EXPECT_EQ(tools->apbarUpg->value(), 0);
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
 
     // The restarted instrument (out of its boot loader: the mark is clear) is taken over again.

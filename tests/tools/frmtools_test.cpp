@@ -1,26 +1,42 @@
-// The tools panel's first form: where it opens, its groups and remembered tabs, rolling up and
-// closing, the alarm enables and the linked instrument.
+// The tools panel's frame and start-up, driven as a user drives them: groups and remembered tabs,
+// closing and reopening, rolling up, dragging and the fixed width; the start-up state of every tool
+// group; the configured colours.
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/GridStats.h"
+#include "instrument/frmDebug.h"
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/Colors.h"
 #include "platform/Forms.h"
+#include "platform/PictureBox.h"
+#include "platform/StatChart.h"
+#include "platform/Twips.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <set>
@@ -30,150 +46,304 @@ namespace {
 class ToolsPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConfigManager::Reset();
-        DualComm::Reset();
-        DevCommands::ResetDeviceInfo();
-        UnitManager::Reset();
-        GridShared::ResetDataModel();
-        GridShared::ResetGridWindowState();
-        ToolsShared::Reset();
-        WindowStates::Reset();
-        LanguageManager::Reset();
         for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        // On screen, as the user sees it: a hidden frame would hold back the panel's resize events.
+        main->resize(1200, 900);
+        main->show();
     }
-    void TearDown() override { main.reset(); }
+    void TearDown() override {
+        if (frmTools* tools = Forms::find<frmTools>()) tools->unload();
+        main.reset();
+    }
 
     frmTools* open() { return Forms::get<frmTools>(); }
     static int page(int group, int tab) { return *ToolsShared::PageFor(group, tab); }
+    static void clickTab(frmTools* tools, int tab) {
+        QTest::mouseClick(tools->atabTools, Qt::LeftButton, {}, tools->atabTools->tabRect(tab).center());
+    }
+    // A mouse event on the title as the platform gives it: the button that changed and the buttons held.
+    static void mouse(QWidget* at, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                      Qt::MouseButtons held) {
+        QMouseEvent event(type, pos, at->mapToGlobal(pos), button, held, Qt::NoModifier);
+        QApplication::sendEvent(at, &event);
+    }
+    static void drag(frmTools* tools, Qt::MouseButton button, Qt::MouseButtons held, QPoint by) {
+        const QPoint from(10, 5);
+        mouse(tools->lblFormTitle, QEvent::MouseButtonPress, from, button, held);
+        mouse(tools->lblFormTitle, QEvent::MouseMove, from + by, Qt::NoButton, held);
+        mouse(tools->lblFormTitle, QEvent::MouseButtonRelease, from + by, button, Qt::NoButton);
+    }
+    static QRectF twips(QWidget* w) {
+        const QRect r = w->geometry();
+        return {Twips::fromPx(r.x()), Twips::fromPx(r.y()), Twips::fromPx(r.width()),
+                Twips::fromPx(r.height())};
+    }
 
     TestSupport::ProgramFolderScope folder;
     std::unique_ptr<MDIMain> main;
 };
 
-TEST_F(ToolsPanelTest, OpensAtTheSavedCornerInItsFixedSizeAndHandsItsRectangleToTheWriter) {
-    ConfigManager::CfgWinRect[0] = 1500;
-    ConfigManager::CfgWinRect[1] = 300;
-    frmTools* tools = open();
-    EXPECT_EQ(ToolsWinState, 2);
-    EXPECT_EQ(tools->rectTwips(), QRectF(1500, 300, 4005, 9255)) << "4000 and 9255 twips in whole pixels";
-    EXPECT_EQ(ConfigManager::CfgWinRect[2], 4000);
-
-    tools->moveTwips(600, 150);
-    ConfigManager::ApplyConfigBytes(ConfigManager::ConfigBytes());
-    EXPECT_EQ(ConfigManager::CfgWinRect[0], 600);
-    EXPECT_EQ(ConfigManager::CfgWinRect[1], 150);
-}
-
-TEST_F(ToolsPanelTest, EachGroupRemembersItsTab) {
+TEST_F(ToolsPanelTest, GroupsRememberTheirTabsAcrossSwitchesAndAReopening) {
     ToolsShared::ToolGroup = 2;
     frmTools* tools = open();
     EXPECT_EQ(tools->lblFormTitle->text(), QStringLiteral("T11"));
     ASSERT_EQ(tools->atabTools->count(), 3);
     EXPECT_EQ(tools->atabTools->tabText(1), QStringLiteral("T151"));
-    tools->atabTools->setCurrentIndex(1); // the user's tab click
+    clickTab(tools, 1);
     EXPECT_EQ(ToolsShared::ToolGroupTab[2], 1);
     EXPECT_EQ(tools->currentPage(), page(2, 1));
 
     QTest::mouseClick(tools->imgTools[0], Qt::LeftButton);
-    EXPECT_EQ(tools->shownGroup(), 0);
+    EXPECT_EQ(tools->lblFormTitle->text(), QStringLiteral("T13"));
     EXPECT_EQ(tools->currentPage(), page(0, 0));
     QTest::mouseClick(tools->imgTools[2], Qt::LeftButton);
-    EXPECT_EQ(tools->currentPage(), page(2, 1));
+    EXPECT_EQ(tools->currentPage(), page(2, 1)) << "the filters again";
     EXPECT_EQ(tools->atabTools->currentIndex(), 1);
+    EXPECT_TRUE(tools->picTab1[0]->isVisible());
+    EXPECT_FALSE(tools->picTab0[2]->isVisible());
 
-    // A pair without a page leaves the pages as they were.
-    tools->LoadTabContainer(3, 2);
-    EXPECT_EQ(tools->currentPage(), page(2, 1));
-}
-
-TEST_F(ToolsPanelTest, RollingUpClosingAndReopening) {
-    ToolsShared::ToolGroup = 0;
-    ToolsShared::ToolGroupTab[0] = 2;
-    frmTools* tools = open();
-    tools->moveTwips(900, 900);
-    tools->setRolledUp(true);
-    EXPECT_EQ(ToolsWinState, 1);
-    EXPECT_NEAR(tools->rectTwips().height(), 1650, 15);
-    tools->setRolledUp(false);
-    EXPECT_EQ(ToolsWinState, 2);
-    EXPECT_EQ(tools->rectTwips().topLeft(), QPointF(0, 0)) << "unrolled at the top left";
-    EXPECT_NEAR(tools->rectTwips().height(), 9255, 15);
-
-    tools->unload();
+    // The analysis group on its zones tab, then closed: the menu entry opens it there again.
+    QTest::mouseClick(tools->imgTools[3], Qt::LeftButton);
+    clickTab(tools, 1);
+    QTest::mouseClick(tools->imgClose, Qt::LeftButton);
     EXPECT_EQ(ToolsWinState, 0);
     EXPECT_FALSE(Forms::find<frmTools>());
-    EXPECT_EQ(open()->currentPage(), page(0, 2)) << "back on the same group and tab";
+    ToolsShared::ToolGroup = 0;
+    main->mnuToolsDataAnalisis_Click();
+    tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(tools->currentPage(), page(3, 1));
+    EXPECT_EQ(tools->lblFormTitle->text(), QStringLiteral("T12"));
+    EXPECT_EQ(tools->atabTools->currentIndex(), 1);
 }
 
-TEST_F(ToolsPanelTest, AlarmEnablesSwitchTheBoxesHereAndOnTheMainWindow) {
-    ConfigManager::SetCfgBits(7, 0xA000);
-    ConfigManager::CfgSingle[1] = 12.5f;
+TEST_F(ToolsPanelTest, RollsUpDragsOnlyWithTheLeftButtonAloneAndRestoresAtTheTopLeft) {
     frmTools* tools = open();
-    for (int k = 0; k < 4; ++k) {
-        const bool on = k == 0 || k == 2;
-        EXPECT_EQ(tools->achkAlarm[k]->isChecked(), on) << k;
-        EXPECT_EQ(tools->txtAlarm[k]->isEnabled(), on) << k;
-        EXPECT_EQ(main->txtAlarm[k]->isEnabled(), on) << k;
+    tools->moveTwips(900, 600);
+    QTest::mousePress(tools->imgResize, Qt::LeftButton);
+    EXPECT_EQ(tools->imgResize->pixmap().toImage(), ImageLists::ToolsFrameImage(6).toImage())
+        << "roll up, pressed";
+    QTest::mouseRelease(tools->imgResize, Qt::LeftButton);
+    EXPECT_EQ(ToolsWinState, 1);
+    EXPECT_EQ(tools->rectTwips().height(), 1650);
+    EXPECT_EQ(tools->imgResize->pixmap().toImage(), ImageLists::ToolsFrameImage(3).toImage()) << "unroll";
+
+    drag(tools, Qt::LeftButton, Qt::LeftButton, QPoint(20, 10));
+    EXPECT_EQ(tools->rectTwips().topLeft(), QPointF(1200, 750));
+    drag(tools, Qt::RightButton, Qt::RightButton, QPoint(20, 10));
+    drag(tools, Qt::LeftButton, Qt::LeftButton | Qt::RightButton, QPoint(20, 10));
+    EXPECT_EQ(tools->rectTwips().topLeft(), QPointF(1200, 750)) << "right or both buttons do not move it";
+    // After the release on the title a move with the button held again is no drag.
+    mouse(tools->lblFormTitle, QEvent::MouseMove, QPoint(40, 40), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(tools->rectTwips().topLeft(), QPointF(1200, 750));
+
+    QTest::mouseClick(tools->imgResize, Qt::LeftButton);
+    EXPECT_EQ(ToolsWinState, 2);
+    EXPECT_EQ(tools->rectTwips().topLeft(), QPointF(0, 0));
+    EXPECT_EQ(tools->rectTwips().height(), 9255);
+
+    for (int width : {100, 6000, 4100}) {
+        tools->outer()->resize(Twips::toPx(width), tools->outer()->height());
+        EXPECT_EQ(tools->outer()->width(), Twips::toPx(4000)) << width;
     }
-    EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(tools->atabTools->height(), tools->height());
 }
 
-TEST_F(ToolsPanelTest, TakesTheLinkedInstrumentAndClearsItWhenUnlinked) {
+TEST_F(ToolsPanelTest, ARolledUpPanelIsSavedRolledUpAndReopensOpenAtItsPlace) {
     frmTools* tools = open();
-    EXPECT_FALSE(tools->xcmdSetClock->isEnabled());
-    EXPECT_FALSE(tools->xcmdUpgLocal->isEnabled());
-    EXPECT_FALSE(tools->lstFiles->isEnabled());
-
-    UnitManager::Units[1].Name = QStringLiteral("mm");
-    UnitManager::Units[1].InUse = true;
-    DevCommands::OneUnit = 1;
-    DevCommands::ClockSupported = true;
-    DevCommands::UpgradeAllowed = true;
-    DualComm::Connected = true;
-    tools->DoFusion();
-    EXPECT_EQ(tools->lblDevConfig[0]->text(), QStringLiteral("mm"));
-    EXPECT_TRUE(tools->xcmdSetClock->isEnabled());
-    EXPECT_TRUE(tools->xcmdUpgLocal->isEnabled());
-    EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled()) << "no firmware file chosen yet";
-
-    EXPECT_FALSE(tools->lstFiles->isEnabled());
-    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
-    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), QStringLiteral("T52")) << "the logger holds no file";
-
-    DevScript::DeviceDir[0].InUse = true;
-    DevScript::DeviceDir[0].Name = QStringLiteral("RUN1");
-    DevScript::DeviceDir[3].InUse = true;
-    DevScript::DeviceDir[3].Name = QStringLiteral("RUN4");
-    DevScript::DeviceDir[3].DateText = QStringLiteral("01/02/2026");
-    DevScript::DeviceFileCount = 2;
-    tools->DoFusion();
-    EXPECT_TRUE(tools->lstFiles->isEnabled());
-    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
-    EXPECT_EQ(tools->lstFiles->topLevelItem(1)->text(0), QStringLiteral("RUN4"));
-    EXPECT_EQ(tools->lstFiles->topLevelItem(1)->text(1), QStringLiteral("01/02/2026"));
-    EXPECT_EQ(tools->lstFiles->topLevelItem(1)->data(0, Qt::UserRole).toString(), QStringLiteral("#3"));
-    DevScript::DeviceDir = {};
-    DevScript::DeviceFileCount = 0;
-
-    DevCommands::OneUnit = 77; // outside the unit table
-    tools->DoFusion();
-    EXPECT_EQ(tools->lblDevConfig[0]->text(), UnitManager::NoValueText);
-    tools->UndoFusion();
-    EXPECT_TRUE(tools->lblDevConfig[0]->text().isEmpty());
-    EXPECT_FALSE(tools->xcmdSetClock->isEnabled());
+    QTest::mouseClick(tools->imgResize, Qt::LeftButton);
+    tools->moveTwips(600, 150);
+    ConfigManager::ApplyConfigBytes(ConfigManager::ConfigBytes());
+    EXPECT_EQ(ConfigManager::CfgWinRect[0], 600);
+    EXPECT_EQ(ConfigManager::CfgWinRect[1], 150);
+    EXPECT_EQ(ConfigManager::CfgWinRect[3], 1650);
+    QTest::mouseClick(tools->imgClose, Qt::LeftButton);
+    tools = open();
+    EXPECT_EQ(tools->rectTwips(), QRectF(600, 150, 4005, 9255)) << "4000 twips in whole pixels";
+    EXPECT_EQ(ToolsWinState, 2);
 }
 
-TEST_F(ToolsPanelTest, AnalysisGroupWithoutAFileKeepsWhatTheStatisticsShow) {
-    ToolsShared::ToolGroup = 3;
+// Each row arranges the shared state, opens the panel and checks what the start-up gave it.
+TEST_F(ToolsPanelTest, StartUpTable) {
+    struct Row {
+        const char* name;
+        std::function<void()> arrange;
+        std::function<void(frmTools&)> check;
+    };
+    const QDate today = QDate::currentDate();
+    const Row rows[] = {
+        {"place and sizes",
+         [] {
+             ConfigManager::CfgWinRect[0] = 1500;
+             ConfigManager::CfgWinRect[1] = 300;
+             ConfigManager::CfgWinRect[2] = 7777;
+         },
+         [](frmTools& t) {
+             EXPECT_EQ(t.rectTwips(), QRectF(1500, 300, 4005, 9255));
+             EXPECT_EQ(ConfigManager::CfgWinRect[2], 4000);
+             EXPECT_NEAR(twips(t.atabTools).width(), 3880, 15);
+             EXPECT_NEAR(twips(t.atabTools).top(), 1180, 15);
+             EXPECT_NEAR(twips(t.picMyToolbar).top(), 330, 15);
+             EXPECT_NEAR(twips(t.picTab2[1]).left(), 60, 15);
+             EXPECT_NEAR(twips(t.picTab2[1]).top(), 1570, 15);
+             EXPECT_NEAR(twips(t.picTab2[1]).width(), 3735, 15);
+             EXPECT_NEAR(twips(t.imgTools[3]).left(), 180 + 720 * 3, 15);
+             EXPECT_NEAR(twips(t.imgClose).left(), 4000 - 375 - 120, 15);
+             EXPECT_NEAR(twips(t.imgResize).left(), 4000 - 375 - 120 - 375 - 20, 15);
+             EXPECT_FALSE(t.imgTools[4]->isVisible());
+             EXPECT_FALSE(t.imgTools[4]->isEnabled());
+             EXPECT_FALSE(t.Command1->isVisible() || t.Command1->isEnabled());
+             EXPECT_FALSE(t.Command2->isVisible() || t.Command2->isEnabled());
+         }},
+        {"limits 1 and 3 enabled (&HA000), limits not set",
+         [] {
+             ConfigManager::SetCfgBits(7, 0xA000);
+             ConfigManager::CfgSingle[0] = -99999;
+             ConfigManager::CfgSingle[1] = 99999;
+             ConfigManager::CfgSingle[3] = 12.5f;
+         },
+         [this](frmTools& t) {
+             for (int k = 0; k < 4; ++k) {
+                 const bool on = k == 0 || k == 2;
+                 EXPECT_EQ(t.achkAlarm[k]->isChecked(), on) << k;
+                 EXPECT_EQ(t.txtAlarm[k]->isEnabled(), on) << k;
+                 EXPECT_EQ(main->txtAlarm[k]->isEnabled(), on) << k;
+             }
+             EXPECT_EQ(t.txtAlarm[0]->text(), UnitManager::NoValueText);
+             EXPECT_EQ(t.txtAlarm[1]->text(), UnitManager::NoValueText);
+             EXPECT_EQ(t.txtAlarm[3]->text(), QStringLiteral("12.5"));
+         }},
+        {"dates only; filter checks and areas",
+         [] {
+             ConfigManager::SetCfgBits(6, 0x8000 | 0x1000 | 0x200 | 0x100);
+             ConfigManager::SetCfgBits(5, 0x4000);
+         },
+         [today](frmTools& t) {
+             EXPECT_EQ(ToolsShared::FilterTimeFrom, QTime(0, 0, 0));
+             EXPECT_EQ(ToolsShared::FilterTimeTo, QTime(23, 59, 59));
+             EXPECT_EQ(ToolsShared::FilterDateFrom, today);
+             EXPECT_EQ(ToolsShared::FilterDateTo, today);
+             const bool cells[5] = {true, false, false, true, false};
+             for (int k = 0; k < 5; ++k) EXPECT_EQ(t.achkDelCell[k]->isChecked(), cells[k]) << k;
+             EXPECT_FALSE(t.achkDelDate[0]->isChecked());
+             EXPECT_TRUE(t.achkDelDate[1]->isChecked());
+             EXPECT_TRUE(t.achkDelDate[2]->isChecked());
+             EXPECT_TRUE(t.aoptStatApplied[0]->isChecked());
+             EXPECT_FALSE(t.aoptStatApplied[1]->isChecked());
+             EXPECT_TRUE(t.aoptFilterApplied[1]->isChecked());
+             EXPECT_TRUE(t.aoptErrApplied[1]->isChecked());
+         }},
+        {"times of day", [] {},
+         [today](frmTools& t) {
+             const QTime now = QTime::currentTime();
+             EXPECT_LE(std::abs(ToolsShared::FilterTimeFrom.secsTo(now)), 2);
+             EXPECT_LE(std::abs(ToolsShared::FilterTimeTo.secsTo(now)), 2);
+             EXPECT_EQ(ToolsShared::FilterTimeFrom.msec(), 0);
+             EXPECT_EQ(ToolsShared::FilterDateFrom, today);
+             EXPECT_EQ(t.DTPickDateTo->date(), today);
+         }},
+        {"analysis group without a file",
+         [] {
+             ToolsShared::ToolGroup = 3;
+             for (int k = 0; k < 6; ++k) GridShared::SelStats[0][k] = QStringLiteral("S%1").arg(k);
+         },
+         [](frmTools& t) {
+             EXPECT_EQ(t.currentPage(), page(3, 0));
+             for (int k = 0; k < 6; ++k) EXPECT_EQ(t.lblStatData[k]->text(), QStringLiteral("S%1").arg(k));
+             EXPECT_EQ(t.lblStatTitle[0]->text(), QStringLiteral("T185"));
+             EXPECT_EQ(t.MSHGridErrors->item(3, 2)->text(), UnitManager::NoValueText);
+             EXPECT_EQ(t.MSChartDistrib->data(7, 2), 3);
+             EXPECT_EQ(t.MSChartErrors->data(1, 4), 0);
+         }},
+        {"upgrade tab, no instrument",
+         [] {
+             ToolsShared::ToolGroup = 0;
+             ToolsShared::ToolGroupTab[0] = 2;
+             ToolsShared::UpgVerdict = 100;
+         },
+         [](frmTools& t) {
+             EXPECT_EQ(t.currentPage(), page(0, 2));
+             EXPECT_EQ(t.atabTools->currentIndex(), 2);
+             EXPECT_EQ(ToolsShared::UpgVerdict, 0);
+             EXPECT_EQ(t.lblUpgHelp->text(), QStringLiteral("T235"));
+             for (int row = 1; row <= 4; ++row)
+                 for (int col = 1; col <= 2; ++col)
+                     EXPECT_EQ(t.MSHGridUpg->item(row, col)->text(), QStringLiteral("-----"));
+             EXPECT_FALSE(t.xcmdUpgLocal->isEnabled());
+             for (QLabel* value : t.lblDevConfig) EXPECT_EQ(value->text(), QStringLiteral("---"));
+             ASSERT_EQ(t.lstFiles->topLevelItemCount(), 1);
+             EXPECT_EQ(t.lstFiles->topLevelItem(0)->text(0), QStringLiteral("T208"));
+         }},
+        {"report editor open meanwhile", [] { RptWinState = 2; },
+         [](frmTools& t) {
+             EXPECT_EQ(RptWinState, 2);
+             EXPECT_EQ(t.scmbFontSize->count(), 9);
+             EXPECT_EQ(t.scmbFontSize->currentText(), QStringLiteral("9"));
+             EXPECT_FALSE(t.txtObjName->isEnabled());
+             EXPECT_TRUE(t.scmbObjGroup->isEnabled());
+             EXPECT_FALSE(t.scmbFont->isEnabled());
+             EXPECT_FALSE(t.achkInfoData[5]->isEnabled());
+             EXPECT_EQ(t.scmbObjGroup->currentIndex(), 1);
+             EXPECT_EQ(t.scmbObjBackColor->currentIndex(), 0);
+             EXPECT_FALSE(t.picPageUnit->isVisible());
+         }},
+        {"normal curve spins", [] {},
+         [](frmTools& t) {
+             EXPECT_EQ(t.UpDnMu->value(), 0);
+             EXPECT_EQ(t.UpDnSigma->value(), 2);
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ConfigManager::Reset();
+        ToolsShared::Reset();
+        GridShared::ResetStats();
+        RptWinState = 0;
+        row.arrange();
+        const auto singles = ConfigManager::CfgSingle;
+        const auto colors = ConfigManager::CfgColor;
+        const auto ints = ConfigManager::CfgInt;
+        frmTools* tools = open();
+        EXPECT_EQ(ToolsWinState, 2);
+        row.check(*tools);
+        // No change handler wrote anything back while the start-up set the controls.
+        EXPECT_EQ(ConfigManager::CfgSingle, singles);
+        EXPECT_EQ(ConfigManager::CfgColor, colors);
+        EXPECT_EQ(ConfigManager::CfgInt, ints);
+        tools->unload();
+    }
+}
+
+TEST_F(ToolsPanelTest, RepaintGivesAZoneOneColourInTableAndChart) {
     frmTools* tools = open();
-    EXPECT_EQ(tools->currentPage(), page(3, 0));
-    tools->lblStatData[2]->setText(QStringLiteral("4.5"));
-    tools->ErrApplied_All();
-    tools->StatApplied_All();
-    tools->LoadTabContainer(3, 0);
-    EXPECT_EQ(tools->lblStatData[2]->text(), QStringLiteral("4.5"));
-    EXPECT_EQ(tools->lblStatTitle[0]->text(), QStringLiteral("T185"));
+    const QColor totalRow = tools->MSHGridErrors->item(7, 1)->background().color();
+    ConfigManager::CfgColor[16] = 0x123456; // the warning zone: row 2, series 2
+    ConfigManager::CfgColor[20] = 0x00A000;
+    ConfigManager::CfgColor[2] = 0x0000FF;
+    tools->Repaint();
+    const QColor warning(0x56, 0x34, 0x12);
+    EXPECT_EQ(tools->MSHGridErrors->item(2, 1)->background().color(), warning);
+    EXPECT_EQ(tools->MSHGridErrors->item(2, 2)->background().color(), warning);
+    EXPECT_EQ(tools->MSChartErrors->columnColor(2), warning);
+    EXPECT_EQ(tools->MSHGridErrors->item(7, 1)->background().color(), totalRow)
+        << "the total row keeps its colour";
+    EXPECT_EQ(tools->lblNormal->palette().color(QPalette::Window), QColor(0, 0xA0, 0));
+    EXPECT_EQ(tools->lblColorMark[2]->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    EXPECT_EQ(tools->lblColorMark[4]->palette().color(QPalette::WindowText), QColor(Qt::black));
+    // The high-alarm row and series take the high-alarm colour, the low-alarm ones the low-alarm colour.
+    EXPECT_EQ(tools->MSChartErrors->columnColor(4), Colors::FromBgr(ConfigManager::CfgColor[1]));
+    EXPECT_EQ(tools->MSChartErrors->columnColor(5), Colors::FromBgr(ConfigManager::CfgColor[0]));
+}
+
+TEST_F(ToolsPanelTest, TheHiddenSecondTestButtonOpensTheDeveloperConsole) {
+    frmTools* tools = open();
+    ASSERT_FALSE(Forms::find<frmDebug>());
+    tools->Command2_Click();
+    frmDebug* console = Forms::find<frmDebug>();
+    ASSERT_TRUE(console);
+    EXPECT_TRUE(console->isVisible());
+    console->unload();
 }
 
 TEST(ToolsPages, EveryGroupAndTabHasItsOwnPage) {

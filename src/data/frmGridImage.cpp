@@ -1,0 +1,275 @@
+#include "data/frmGridImage.h"
+
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/VisualEffects.h"
+#include "data/CellExtras.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "platform/Colors.h"
+#include "platform/CommonDialog.h"
+#include "platform/Forms.h"
+#include "platform/MdiFrame.h"
+#include "platform/PictureBox.h"
+#include "platform/Twips.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <array>
+
+namespace {
+constexpr int StripTop = 345;
+constexpr int StripHeight = 975;
+constexpr int PictureAt = 120; // the designed picture's left and top inside the strip
+constexpr int ButtonTop = 480;
+constexpr int ButtonWidth = 1455;
+constexpr int ButtonHeight = 375;
+constexpr std::array<int, 4> ButtonLeft = {120, 1680, 3240, 5880};
+constexpr int32_t TitleColour = 0x89C6FD;
+constexpr int32_t StripFrom = 0x635B49, StripTo = 0x1A2123;
+constexpr int32_t ButtonColour = 0xB3BFC6;
+
+// The main window's size in twips (the screen's when the program has no main window).
+QSizeF mainSize() {
+    if (MdiFrame* frame = MdiFrame::instance()) return QSizeF(frame->widthTwips(), frame->heightTwips());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize px = screen ? screen->availableSize() : QSize(1024, 768);
+    return QSizeF(Twips::fromPx(px.width()), Twips::fromPx(px.height()));
+}
+
+void tellFull() {
+    General::MessageRequest message;
+    message.kind = General::MessageKind::Refused;
+    message.title = LanguageManager::LangText[69];
+    message.text =
+        QStringLiteral("This file holds 1,000 pictures, as many as it can: the picture was not attached.");
+    General::ShowMessage(message);
+}
+} // namespace
+
+frmGridImage::frmGridImage() {
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    picGridImage = new PictureBox(this);
+    picGridImage->setBackColor(Qt::black);
+    imgImage = new QLabel(picGridImage);
+    imgImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imgImage->setScaledContents(false);
+    imgImage->hide();
+    lblGridExtraTitle = new QLabel(this);
+    lblGridExtraTitle->setTextFormat(Qt::PlainText);
+    const QString button =
+        QStringLiteral("QPushButton { background-color: %1; }").arg(Colors::FromBgr(ButtonColour).name());
+    xcmdImageGet = new QPushButton(picGridImage);
+    xcmdImageAdd = new QPushButton(picGridImage);
+    xcmdImageDel = new QPushButton(picGridImage);
+    xcmdClose = new QPushButton(picGridImage);
+    for (QPushButton* b : {xcmdImageGet, xcmdImageAdd, xcmdImageDel, xcmdClose}) b->setStyleSheet(button);
+    connect(xcmdImageGet, &QPushButton::clicked, this, &frmGridImage::xcmdImageGet_Click);
+    connect(xcmdImageAdd, &QPushButton::clicked, this, &frmGridImage::xcmdImageAdd_Click);
+    connect(xcmdImageDel, &QPushButton::clicked, this, &frmGridImage::xcmdImageDel_Click);
+    connect(xcmdClose, &QPushButton::clicked, this, &frmGridImage::xcmdClose_Click);
+    connect(picGridImage, &PictureBox::resized, this, &frmGridImage::paintStrip);
+    installDragHandle(this);
+    installDragHandle(lblGridExtraTitle);
+    designLayout();
+}
+
+void frmGridImage::Request() {
+    if (frmGridImage* window = Forms::find<frmGridImage>()) {
+        window->bringToFront();
+        return;
+    }
+    Forms::get<frmGridImage>();
+}
+
+void frmGridImage::designLayout() {
+    setFixedSizeTwips(DesignWidth, DesignHeight);
+    placeTwips(picGridImage, 0, StripTop, DesignWidth, StripHeight);
+    placeTwips(imgImage, PictureAt, PictureAt, 0, 0);
+    placeTwips(lblGridExtraTitle, 120, 60, DesignWidth - 360, 255);
+    const std::array<QPushButton*, 4> buttons = {xcmdImageGet, xcmdImageAdd, xcmdImageDel, xcmdClose};
+    for (int k = 0; k < 4; ++k) placeTwips(buttons[k], ButtonLeft[k], ButtonTop, ButtonWidth, ButtonHeight);
+}
+
+void frmGridImage::paintStrip() {
+    picGridImage->clear();
+    VisualEffects::DrawGradient(
+        picGridImage->surface(), static_cast<int32_t>(Twips::fromPx(picGridImage->width())),
+        static_cast<int32_t>(Twips::fromPx(picGridImage->height())), StripFrom, StripTo, 1);
+    picGridImage->update();
+}
+
+QString frmGridImage::TitleText(const QString& suffix) {
+    using namespace GridShared;
+    const auto& t = LanguageManager::LangText;
+    const QString name = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name.trimmed() : QString();
+    return t[103] + QStringLiteral(": ") + FormatIndexName(CurCol, true) + QLatin1Char(',') +
+           FormatIndexName(CurRow, false) + QLatin1Char(' ') + t[104] + QLatin1Char(' ') + name + suffix;
+}
+
+void frmGridImage::showTitle() {
+    QString title = TitleText(suffix_);
+    if (!failedName_.isEmpty())
+        title += QStringLiteral("  (") + failedName_ + QStringLiteral(": this picture cannot be shown)");
+    lblGridExtraTitle->setText(title);
+}
+
+void frmGridImage::Load() {
+    using namespace GridShared;
+    lblGridExtraTitle->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: transparent;")
+                                         .arg(Colors::FromBgr(TitleColour).name()));
+    const auto& t = LanguageManager::LangText;
+    xcmdImageGet->setText(t[100]);
+    xcmdImageAdd->setText(t[101]);
+    xcmdImageDel->setText(t[102]);
+    xcmdClose->setText(t[50]);
+    const QSizeF main = mainSize();
+    moveTwips(main.width() / 2 - DesignWidth / 2.0, main.height() / 2 - 0.8 * DesignHeight);
+
+    const uint8_t slot = CurGridSlot;
+    LocateCell(slot, CurCol, CurRow, false);
+    ImageLoaded = false;
+    suffix_.clear();
+    failedName_.clear();
+    if (CurCell.Flags & MarkPicture) {
+        const int16_t index = CurCell.ImageIdx;
+        const QString path =
+            slot < SlotCount && index >= 1 && index <= MaxImages ? ImagePaths[slot][index] : QString();
+        ImageLoaded = ShowImage(path);
+        const qsizetype cut =
+            std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+        ImageFileName = path.mid(cut + 1);
+        ImageFolder = path.left(cut + 1);
+        suffix_ = QStringLiteral(" [") + ImageFileName + QLatin1Char(']');
+        if (!ImageLoaded) failedName_ = ImageFileName.isEmpty() ? QStringLiteral("?") : ImageFileName;
+    }
+    showTitle();
+}
+
+QImage frmGridImage::ReadPicture(const QString& path) {
+    // A picture path names one picture file; a bare name (which would be looked for wherever the
+    // program happens to run) names none.
+    const QFileInfo file(path);
+    if (path.isEmpty() || file.isRelative() || !file.isFile()) return QImage();
+    QImageReader reader(path);
+    reader.setAllocationLimit(AllocationLimitMb);
+    return reader.read();
+}
+
+frmGridImage::Fit frmGridImage::FitPicture(double picWidth, double picHeight, double mainWidth,
+                                           double mainHeight) {
+    Fit f;
+    f.picWidth = picWidth;
+    f.picHeight = picHeight;
+    if (picWidth > mainWidth) {
+        f.picWidth = 0.9 * mainWidth;
+        f.windowLeft = mainWidth / 2 - f.picWidth / 2;
+    }
+    if (picHeight > mainHeight) {
+        f.picHeight = std::max(0.8 * mainHeight - 1100, 0.0);
+        f.windowTop = 0;
+    }
+    // The window's width follows the picture alone, not whatever picture it showed before.
+    if (f.picWidth < DesignWidth) {
+        f.windowWidth = NarrowWidth;
+        f.picLeft = NarrowWidth / 2.0 - f.picWidth / 2;
+    } else {
+        f.windowWidth = 0.9 * mainWidth;
+    }
+    f.stripWidth = f.windowWidth;
+    f.picTop = 80;
+    f.stripHeight = f.picHeight + 900;
+    f.windowHeight = f.picHeight + 1335;
+    f.buttonTop = f.picTop + f.picHeight + 240;
+    return f;
+}
+
+bool frmGridImage::ShowImage(const QString& filePathName) {
+    const QImage picture = ReadPicture(filePathName);
+    if (picture.isNull()) {
+        imgImage->clear();
+        imgImage->hide();
+        designLayout();
+        return false;
+    }
+    imgImage->setPixmap(QPixmap::fromImage(picture));
+    const QSizeF main = mainSize();
+    const Fit f = FitPicture(Twips::fromPx(picture.width()), Twips::fromPx(picture.height()), main.width(),
+                             main.height());
+    setFixedSizeTwips(f.windowWidth, f.windowHeight);
+    placeTwips(picGridImage, 0, StripTop, f.stripWidth, f.stripHeight);
+    placeTwips(imgImage, f.picLeft, f.picTop, f.picWidth, f.picHeight);
+    placeTwips(lblGridExtraTitle, 120, 60, std::max(f.windowWidth - 360, 0.0), 255);
+    const std::array<QPushButton*, 4> buttons = {xcmdImageGet, xcmdImageAdd, xcmdImageDel, xcmdClose};
+    for (int k = 0; k < 4; ++k) placeTwips(buttons[k], ButtonLeft[k], f.buttonTop, ButtonWidth, ButtonHeight);
+    if (f.windowLeft || f.windowTop) {
+        const QRectF now = rectTwips();
+        moveTwips(f.windowLeft.value_or(now.x()), f.windowTop.value_or(now.y()));
+    }
+    imgImage->show();
+    paintStrip();
+    return true;
+}
+
+void frmGridImage::xcmdImageGet_Click() {
+    using namespace GridShared;
+    const QString name = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name.trimmed() : QString();
+    CommonDialog::Request request;
+    request.kind = CommonDialog::Kind::Open;
+    request.title = QStringLiteral("Buscar Foto para la Celda : ") + FormatIndexName(CurCol, true) +
+                    QStringLiteral(" , ") + FormatIndexName(CurRow, false) + QStringLiteral(" de ") + name;
+    request.filter = LanguageManager::LangText[106] + LanguageManager::LangText[44];
+    request.initDir = ConfigManager::CfgText[6];
+    const CommonDialog::Result chosen = CommonDialog::Show(request);
+    // A cancelled dialog keeps the folder, the picture on view and what can be attached.
+    if (!chosen.accepted || chosen.fileName.isEmpty()) return;
+    const QString& full = chosen.fileName;
+    const QString title = QFileInfo(full).fileName();
+    ConfigManager::CfgText[6] = full.left(full.size() - title.size());
+    ImageFileName = title;
+    ImageFolder = ConfigManager::CfgText[6];
+    ImageLoaded = ShowImage(full);
+    failedName_ = ImageLoaded ? QString() : title;
+    showTitle();
+}
+
+void frmGridImage::xcmdImageAdd_Click() {
+    using namespace GridShared;
+    if (!ImageLoaded || CurGridSlot >= SlotCount) return;
+    switch (CellExtras::AttachPicture(CurGridSlot, CurCol, CurRow, ImageFolder + ImageFileName)) {
+    case CellExtras::PutResult::Done:
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
+        suffix_ = QStringLiteral(" [") + ImageFileName + QLatin1Char(']');
+        showTitle();
+        break;
+    case CellExtras::PutResult::Full:
+        tellFull();
+        break;
+    case CellExtras::PutResult::NoCell:
+        break;
+    }
+}
+
+void frmGridImage::xcmdImageDel_Click() {
+    using namespace GridShared;
+    if (CurGridSlot >= SlotCount) return;
+    if (CellExtras::DetachPicture(CurGridSlot, CurCol, CurRow)) {
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
+    }
+    // The picture stays on view, so it can be attached again.
+    suffix_.clear();
+    showTitle();
+}
+
+void frmGridImage::xcmdClose_Click() {
+    unload();
+}

@@ -1,0 +1,325 @@
+// The cell-extras strip below the grid: its layout by the slot's mode, its six keys, the status
+// panels that switch it, the comment commands and the settings history of the current cell.
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "data/CellExtras.h"
+#include "data/GridShared.h"
+#include "data/PaneLayout.h"
+#include "data/frmGrid.h"
+#include "data/frmGridImage.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/FlexGrid.h"
+#include "platform/PictureBox.h"
+#include "platform/Twips.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+
+namespace {
+const QString CrLf = QStringLiteral("\r\n");
+
+// The keys' pictures: light drawings on a dark square. 0 comment, 1 store, 2 delete the comment,
+// 3 history, 4 strike out, 5 close.
+QPixmap keyImage(int k) {
+    const int side = Twips::toPx(PaneLayout::ExtrasKeySide);
+    QPixmap pixmap(side, side);
+    pixmap.fill(QColor(0x33, 0x3A, 0x40));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xFD, 0xC6, 0x89), 1.5));
+    const double a = side * 0.22, b = side * 0.78, m = side / 2.0;
+    const QRectF bubble(a, a, b - a, (b - a) * 0.7);
+    switch (k) {
+    case 0:
+        p.drawRoundedRect(bubble, 3, 3);
+        p.drawLine(QPointF(a + 3, bubble.bottom()), QPointF(a + 2, b));
+        break;
+    case 1:
+        p.drawLine(QPointF(m, a), QPointF(m, b - 4));
+        p.drawLine(QPointF(m - 4, b - 8), QPointF(m, b - 4));
+        p.drawLine(QPointF(m + 4, b - 8), QPointF(m, b - 4));
+        p.drawLine(QPointF(a, b), QPointF(b, b));
+        break;
+    case 2:
+        p.drawRoundedRect(bubble, 3, 3);
+        p.drawLine(QPointF(m - 3, bubble.top() + 3), QPointF(m + 3, bubble.bottom() - 3));
+        p.drawLine(QPointF(m + 3, bubble.top() + 3), QPointF(m - 3, bubble.bottom() - 3));
+        break;
+    case 3:
+        p.drawEllipse(QPointF(m, m), m - a, m - a);
+        p.drawLine(QPointF(m, m), QPointF(m, a + 3));
+        p.drawLine(QPointF(m, m), QPointF(b - 4, m));
+        break;
+    case 4:
+        p.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, QStringLiteral("S"));
+        p.drawLine(QPointF(a, m), QPointF(b, m));
+        break;
+    default:
+        p.drawLine(QPointF(a, a), QPointF(b, b));
+        p.drawLine(QPointF(b, a), QPointF(a, b));
+        break;
+    }
+    return pixmap;
+}
+
+void setPressed(QLabel* key, bool pressed) {
+    key->setFrameStyle(pressed ? QFrame::Panel | QFrame::Raised : QFrame::NoFrame);
+    key->setLineWidth(pressed ? 2 : 0);
+}
+
+void tellFull(int title, const QString& text) {
+    General::MessageRequest message;
+    message.kind = General::MessageKind::Refused;
+    message.title = LanguageManager::LangText[title];
+    message.text = text;
+    General::ShowMessage(message);
+}
+} // namespace
+
+void frmGrid::buildExtras() {
+    txtExtraInfo = new QPlainTextEdit(picGridMain);
+    txtExtraInfo->setReadOnly(true);
+    txtExtraInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtExtraInfo->hide();
+    for (int k = 0; k < 6; ++k) {
+        imgGridKeys[k] = new QLabel(picGridMain);
+        imgGridKeys[k]->setPixmap(keyImage(k));
+        imgGridKeys[k]->setAlignment(Qt::AlignCenter);
+        imgGridKeys[k]->installEventFilter(this);
+        imgGridKeys[k]->hide();
+    }
+    for (QLabel* panel : lblPanel) panel->installEventFilter(this);
+}
+
+bool frmGrid::extrasEvent(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    for (int k = 0; k < 6; ++k) {
+        if (watched != imgGridKeys[k]) continue;
+        if (type == QEvent::MouseButtonPress) {
+            imgGridKeys_MouseDown(k);
+        } else {
+            imgGridKeys_MouseUp(k);
+            if (imgGridKeys[k]->rect().contains(mouse->position().toPoint())) imgGridKeys_Click(k);
+        }
+        return true;
+    }
+    for (int k = 0; k < 5; ++k) {
+        if (watched != lblPanel[k]) continue;
+        if (type == QEvent::MouseButtonRelease && lblPanel[k]->rect().contains(mouse->position().toPoint()))
+            lblPanel_Click(k);
+        return true;
+    }
+    return false;
+}
+
+QString frmGrid::ExtraInfoText() const {
+    QString text = txtExtraInfo->toPlainText();
+    text.replace(QLatin1Char('\n'), CrLf);
+    return text;
+}
+
+void frmGrid::SetExtraInfoText(const QString& text) {
+    QString shown = text;
+    shown.replace(CrLf, QStringLiteral("\n"));
+    txtExtraInfo->setPlainText(shown);
+}
+
+bool frmGrid::currentCellHasText() const {
+    using namespace GridShared;
+    if (CurGridSlot >= 5) return false;
+    return !MSHGridMain[CurGridSlot]->TextMatrix(CurRow, CurCol).trimmed().isEmpty();
+}
+
+void frmGrid::UpdateExtraInfo() {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5) return;
+    FlexGrid* grid = MSHGridMain[slot];
+    const PaneLayout::Size gridSize = PaneLayout::GridFor(twipsOf(picGrid[slot]));
+    grid->resize(Twips::toPx(gridSize.width), Twips::toPx(gridSize.height));
+    const uint8_t mode = FileInfo[slot].ExtraMode;
+    if (mode == 0) {
+        txtExtraInfo->setEnabled(false);
+        txtExtraInfo->hide();
+        for (QLabel* key : imgGridKeys) {
+            key->setEnabled(false);
+            key->hide();
+        }
+        return;
+    }
+    const PaneLayout::Rect box =
+        PaneLayout::ExtrasBox(twipsOf(picGridMain), static_cast<int>(Twips::fromPx(grid->x())));
+    placeTwips(txtExtraInfo, box.left, box.top, box.width, box.height);
+    txtExtraInfo->setEnabled(true);
+    txtExtraInfo->show();
+    txtExtraInfo->raise();
+    for (int k = 0; k < 6; ++k) {
+        QLabel* key = imgGridKeys[k];
+        setPressed(key, false);
+        const PaneLayout::Rect at = PaneLayout::ExtrasKey(box, k);
+        placeTwips(key, at.left, at.top, at.width, at.height);
+        key->setEnabled(true);
+        key->show();
+        key->raise();
+    }
+    // Keys 0 and 3 show the mode: comment or history.
+    setPressed(imgGridKeys[0], mode == 2);
+    setPressed(imgGridKeys[3], mode == 1);
+    AdjustGridSize(slot);
+    AdjustGraphSize(slot);
+    SetExtraInfoText(FileInfo[slot].ExtraText);
+}
+
+void frmGrid::imgGridKeys_MouseDown(int index) {
+    if (index < 0 || index >= 6) return;
+    setPressed(imgGridKeys[index], true);
+}
+
+void frmGrid::imgGridKeys_MouseUp(int index) {
+    if (index < 0 || index >= 6) return;
+    // Keys 0 and 3 stay pressed as the mode's sign; releasing one lets the other up.
+    if (index == 0)
+        setPressed(imgGridKeys[3], false);
+    else if (index == 3)
+        setPressed(imgGridKeys[0], false);
+    else
+        setPressed(imgGridKeys[index], false);
+    imgGridKeys[index]->update();
+}
+
+void frmGrid::imgGridKeys_Click(int index) {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5 || index < 0 || index >= 6) return;
+    if (index != 5 && !currentCellHasText()) return;
+    FileInfoRec& info = FileInfo[slot];
+    switch (index) {
+    case 0:
+        ShowComment();
+        txtExtraInfo->setReadOnly(false);
+        info.ExtraMode = 2;
+        info.ExtraText = ExtraInfoText();
+        break;
+    case 1:
+        StoreComment();
+        break;
+    case 2:
+        DelComment();
+        break;
+    case 3:
+        ShowHistory(true);
+        txtExtraInfo->setReadOnly(true);
+        info.ExtraMode = 1;
+        info.ExtraText = ExtraInfoText();
+        break;
+    case 4:
+        if (MDIMain* main = MDIMain::instance()) main->mnuGridCellPopUpDel_Click();
+        break;
+    default:
+        info.ExtraMode = 0;
+        UpdateExtraInfo();
+        break;
+    }
+}
+
+void frmGrid::lblPanel_Click(int index) {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5) return;
+    FileInfoRec& info = FileInfo[slot];
+    // The strip's read-only state stays as the keys left it.
+    switch (index) {
+    case 0:
+        ShowHistory(true);
+        info.ExtraMode = 1;
+        info.ExtraText = ExtraInfoText();
+        UpdateExtraInfo();
+        break;
+    case 2:
+        ShowComment();
+        info.ExtraText = ExtraInfoText();
+        info.ExtraMode = 2;
+        UpdateExtraInfo();
+        break;
+    case 3:
+        if (currentCellHasText()) frmGridImage::Request();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmGrid::ShowComment() {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5) return;
+    if (!currentCellHasText()) {
+        SetExtraInfoText(LanguageManager::LangText[84]);
+        return;
+    }
+    FetchCellInfo(slot, CurCol, CurRow, true);
+    const int16_t index = CurCell.CommentIdx;
+    SetExtraInfoText(index >= 1 && index <= MaxComments ? Comments[slot][index]
+                                                        : LanguageManager::LangText[77]);
+}
+
+void frmGrid::RedrawCurrentCell() {
+    using namespace GridShared;
+    if (CurGridSlot >= 5) return;
+    FlexGrid* grid = MSHGridMain[CurGridSlot];
+    {
+        const QSignalBlocker quiet(grid);
+        grid->SetCol(CurCol);
+        grid->SetRow(CurRow);
+    }
+    RedrawCell(CurRow, CurCol);
+    UpdateStatusBar();
+}
+
+void frmGrid::StoreComment() {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5 || !currentCellHasText()) return;
+    switch (CellExtras::StoreComment(slot, CurCol, CurRow, ExtraInfoText())) {
+    case CellExtras::PutResult::Done:
+        RedrawCurrentCell();
+        break;
+    case CellExtras::PutResult::Full:
+        tellFull(71, QStringLiteral(
+                         "This file holds 1,000 comments, as many as it can: the comment was not stored."));
+        break;
+    case CellExtras::PutResult::NoCell:
+        break;
+    }
+}
+
+void frmGrid::DelComment() {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5 || !currentCellHasText()) return;
+    if (CellExtras::DelComment(slot, CurCol, CurRow)) RedrawCurrentCell();
+}
+
+void frmGrid::ShowHistory(bool withText) {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= 5) return;
+    const bool transposed = IsGridRotated();
+    if (!currentCellHasText()) return;
+    HistoryPairs.fill(HistoryPair());
+    FetchCellInfo(slot, CurCol, CurRow, true);
+    const CellExtras::History history =
+        CellExtras::BuildHistory(CellHistory, CellExtras::CurrentNames(),
+                                 [transposed](int32_t n) { return FormatIndexName(n, transposed); });
+    HistoryPairs = history.pairs;
+    // The report editor and the tools panel ask for the pairs alone: the strip, which may hold a
+    // comment being typed, stays as it is.
+    if (!withText) return;
+    SetExtraInfoText(history.items == 0 ? LanguageManager::LangText[86] : history.text);
+}

@@ -1,0 +1,139 @@
+#include "tools/ToolsView.h"
+
+#include "core/LanguageManager.h"
+#include "core/LinkState.h"
+
+#include <cmath>
+
+namespace ToolsView {
+
+namespace {
+constexpr int TextNotSet = 299;
+constexpr int TextDayFirst = 296;
+constexpr int TextMonthFirst = 297;
+constexpr int TextNoClock = 298;
+constexpr int TextUnknown = 40;
+constexpr int TextMinutes = 308;
+constexpr uint8_t AbsentCell = 255;
+// The number a device variable without a value holds.
+constexpr int32_t NoValue = 999999999;
+
+bool holdsNoValue(const DevScript::DevValue& value) {
+    const std::optional<int32_t> n = DevScript::ValueNumber(value);
+    return n && *n >= NoValue;
+}
+
+std::optional<DevScript::DevValue> cell(int group, int tag) {
+    const DevScript::DevVarRec& rec = DevScript::DevVar[static_cast<size_t>(group)][static_cast<size_t>(tag)];
+    if (rec.Type == AbsentCell) return std::nullopt;
+    return rec.Value;
+}
+
+int32_t number(const DevScript::DevValue& value) {
+    return DevScript::ValueNumber(value).value_or(0);
+}
+
+// A raw value of the instrument's unit with the unit's symbol.
+QString rawText(const DevScript::DevValue& value, const UnitManager::UnitDef& unit) {
+    // A value that is no number shows as no value.
+    int32_t raw = DevScript::ValueNumber(value).value_or(NoValue);
+    return UnitManager::RawToText(raw, unit, true);
+}
+} // namespace
+
+InstrumentFacts LinkedInstrument() {
+    InstrumentFacts f;
+    f.oneUnit = DevCommands::OneUnit;
+    f.units = UnitManager::Units;
+    f.ownUnits = UnitManager::LiveVar2Units;
+    f.lowAlarm = cell(1, 18);
+    f.highAlarm = cell(1, 17);
+    f.reference = cell(1, 19);
+    f.autoOff = DevScript::DevVar[1][20].Value;
+    f.tickScale = DevScript::DevVar[0][30].Value;
+    f.keyboard = DevScript::DevVar[1][21].Value;
+    f.hasClock = (DevCommands::HardCfg & 0x80) != 0;
+    f.monthFirst = (DevCommands::Sets1 & 0x08) != 0;
+    f.ownValues = DevScript::LiveVars2;
+    f.valueNames = DevScript::Strings2;
+    return f;
+}
+
+QString AutoOffText(int32_t ticks, int32_t tickScale) {
+    if (tickScale == 0) return NoRowText;
+    const double minutes = std::floor(static_cast<double>(ticks) / (60.0 * tickScale / 100.0));
+    return QString::number(minutes, 'f', 0) + QLatin1Char(' ') + LanguageManager::LangText[TextMinutes];
+}
+
+DevConfigView ComposeDevConfig(const InstrumentFacts& f) {
+    const auto& t = LanguageManager::LangText;
+    DevConfigView view;
+    const bool unitKnown = f.oneUnit < f.units.size();
+    const UnitManager::UnitDef* unit = unitKnown ? &f.units[f.oneUnit] : nullptr;
+    view.values[0] = unit ? unit->Name : NoRowText;
+    const std::optional<DevScript::DevValue>* limits[3] = {&f.lowAlarm, &f.highAlarm, &f.reference};
+    for (int row = 1; row <= 3; ++row) {
+        const auto& value = *limits[row - 1];
+        if (!value)
+            view.values[static_cast<size_t>(row)] = t[TextNotSet];
+        else
+            view.values[static_cast<size_t>(row)] = unit ? rawText(*value, *unit) : NoRowText;
+    }
+    // A variable without a value shows no value, as the unit texts do, not its marker number.
+    view.values[4] = holdsNoValue(f.autoOff) ? UnitManager::NoValueText
+                                             : AutoOffText(number(f.autoOff), number(f.tickScale));
+    view.values[5] = holdsNoValue(f.keyboard) ? UnitManager::NoValueText : DevScript::ValueText(f.keyboard);
+    view.values[6] = f.hasClock ? t[f.monthFirst ? TextMonthFirst : TextDayFirst] : t[TextNoClock];
+
+    // Up to seven instrument-specific values, absent ones taking no row; the sixteenth is never shown.
+    int row = FirstOwnRow;
+    for (int i = 0; i <= 14 && row < DevConfigRowCount; ++i) {
+        const DevScript::ScriptVar& var = f.ownValues[static_cast<size_t>(i)];
+        if (var.Type == 0) continue;
+        QString shown;
+        if (f.ownUnits[static_cast<size_t>(i)].InUse)
+            shown = rawText(var.Value, f.ownUnits[static_cast<size_t>(i)]);
+        else if (i <= 7)
+            shown = f.valueNames[static_cast<size_t>(i)][static_cast<size_t>(number(var.Value) & 15)];
+        else
+            shown = t[TextUnknown];
+        view.captions[static_cast<size_t>(row)] = var.Name;
+        view.values[static_cast<size_t>(row)] = shown;
+        ++row;
+    }
+    return view;
+}
+
+std::vector<ListedFile> ListedFiles(const std::array<GridShared::FileInfoRec, DevScript::DirCount>& dir) {
+    std::vector<ListedFile> items;
+    for (int i = 0; i < DevScript::DirCount; ++i) {
+        const GridShared::FileInfoRec& entry = dir[static_cast<size_t>(i)];
+        if (entry.InUse) items.push_back({KeyOfEntry(i), entry.Name, entry.DateText});
+    }
+    return items;
+}
+
+QString KeyOfEntry(int entry) {
+    return (entry >= 0 ? QStringLiteral(" ") : QString()) + QString::number(entry) + QLatin1Char('#');
+}
+
+std::optional<int> EntryOfKey(const QString& key) {
+    int at = 0;
+    while (at < key.size() && key[at] == QLatin1Char(' ')) ++at;
+    int digits = 0;
+    int64_t value = 0;
+    while (at < key.size() && key[at].isDigit() && digits < 6) {
+        value = value * 10 + key[at].digitValue();
+        ++at;
+        ++digits;
+    }
+    if (digits == 0 || value >= DevScript::DirCount) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+QTime FilterTime(bool datesOnly, bool end, const QTime& picker) {
+    if (datesOnly) return end ? QTime(23, 59, 59) : QTime(0, 0, 0);
+    return QTime(picker.hour(), picker.minute(), picker.second());
+}
+
+} // namespace ToolsView

@@ -1,0 +1,168 @@
+// The instrument group's file list and configuration view: taking the linked instrument over,
+// clearing it, downloading a listed file and setting the instrument's clock.
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "link/Bluetooth.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "link/DualComm.h"
+#include "link/LinkBusy.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/Basic.h"
+#include "tools/ToolsShared.h"
+#include "tools/ToolsView.h"
+#include "tools/frmTools.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+constexpr int TextNoFiles = 208;
+constexpr int TextNoInstrument = 235;
+
+// The buttons that talk to the instrument (all but the file list itself).
+std::vector<QWidget*> instrumentButtons(frmTools& w) {
+    return {w.xcmdRestoreConfig,  w.xcmdSaveConfig,   w.xcmdEditConfig,   w.xcmdOpen,
+            w.xcmdRename,         w.xcmdDelete,       w.xcmdGetDevDiff,   w.xcmdSendDevDiff,
+            w.xcmdGetDevMeasMode, w.xcmdGetDevAlarms, w.xcmdSendDevAlarms};
+}
+
+void setCell(QTableWidget* table, int row, int column, const QString& text) {
+    if (QTableWidgetItem* item = table->item(row, column)) {
+        item->setText(text);
+        return;
+    }
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    table->setItem(row, column, item);
+}
+} // namespace
+
+void frmTools::DoFusion() {
+    // 1. to 6. The configuration view.
+    const ToolsView::DevConfigView view = ToolsView::ComposeDevConfig(ToolsView::LinkedInstrument());
+    for (int row = 0; row < ToolsView::DevConfigRowCount; ++row) {
+        lblDevConfig[row]->setText(view.values[static_cast<size_t>(row)]);
+        if (row >= ToolsView::FirstOwnRow)
+            lblDevConfigTag[row]->setText(view.captions[static_cast<size_t>(row)]);
+    }
+    // 7. The clock.
+    xcmdSetClock->setEnabled(DevCommands::ClockSupported);
+    // 8. The file list; it stays enabled even without a file.
+    LoadFileList();
+    lstFiles->setEnabled(true);
+    // 9. The upgrade page.
+    showUpgradeSection(((DevCommands::BootLoaderFlags & 0x80) != 0 || DevCommands::UpgradeAllowed) &&
+                       DualComm::Connected);
+    // 10.
+    for (QWidget* w : instrumentButtons(*this)) w->setEnabled(true);
+}
+
+void frmTools::UndoFusion() {
+    for (QLabel* value : lblDevConfig) value->setText(ToolsView::NoRowText);
+    lstFiles->clear();
+    (new QTreeWidgetItem(lstFiles))->setText(0, LanguageManager::LangText[TextNoFiles]);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdUpgNet, xcmdBeginUpg})
+        w->setEnabled(false);
+    lblUpgHelp->setText(LanguageManager::LangText[TextNoInstrument]);
+    lblUpgHelp->setStyleSheet(QStringLiteral("color: black;"));
+    apbarUpg->setValue(0);
+    lblUpgStatus->clear();
+    ToolsShared::UpgVerdict = 0;
+    for (int row = 1; row <= 4; ++row)
+        for (int column = 1; column <= 2; ++column) setCell(MSHGridUpg, row, column, QStringLiteral("-----"));
+    xcmdSetClock->setEnabled(false);
+    for (QWidget* w : instrumentButtons(*this)) w->setEnabled(false);
+}
+
+void frmTools::LoadFileList() {
+    lstFiles->clear();
+    if (DevScript::DeviceFileCount == 0) {
+        lstFiles->setEnabled(false);
+        (new QTreeWidgetItem(lstFiles))->setText(0, LanguageManager::LangText[TextNoFiles]);
+        return;
+    }
+    lstFiles->setEnabled(true);
+    for (const ToolsView::ListedFile& file : ToolsView::ListedFiles(DevScript::DeviceDir)) {
+        auto* item = new QTreeWidgetItem(lstFiles);
+        item->setData(0, Qt::UserRole, file.key);
+        item->setText(0, file.name);
+        item->setText(1, file.date);
+        item->setTextAlignment(1, Qt::AlignCenter);
+    }
+}
+
+void frmTools::ShowTransfer() {
+    // The captions the transfer carried: every value row but the last, and the titles of the
+    // instrument's own values.
+    for (int k = 0; k < Bluetooth::DevConfigRows; ++k) {
+        lblDevConfig[k]->setText(Bluetooth::DevConfigCaption[k]);
+        if (k >= ToolsView::FirstOwnRow) lblDevConfigTag[k]->setText(Bluetooth::DevConfigTagCaption[k]);
+    }
+    LoadFileList();
+    lblUpgHelp->setText(LanguageManager::LangText[349]);
+    lblUpgHelp->setStyleSheet(QStringLiteral("color: black;"));
+    txtUpgFile->clear();
+}
+
+void frmTools::ShowThresholds() {
+    for (int k = 0; k < 5; ++k) txtAlarm[k]->setText(Basic::LocaleNumberText(ConfigManager::CfgSingle[k]));
+}
+
+void frmTools::lstFiles_ItemClick(QTreeWidgetItem* item) {
+    if (DevScript::DeviceFileCount <= 0 || !item) return;
+    ToolsShared::DeviceFileSel = static_cast<int16_t>(lstFiles->indexOfTopLevelItem(item));
+}
+
+void frmTools::lstFiles_DblClick() {
+    if (DevScript::DeviceFileCount <= 0) return;
+    // The remembered item names its directory entry by its key; an item no longer there, or one
+    // without a key, opens nothing.
+    const QTreeWidgetItem* item = lstFiles->topLevelItem(ToolsShared::DeviceFileSel);
+    if (!item) return;
+    const std::optional<int> entry = ToolsView::EntryOfKey(item->data(0, Qt::UserRole).toString());
+    if (entry) OpenListedFile(*entry);
+}
+
+void frmTools::xcmdOpen_Click() {
+    lstFiles_DblClick();
+}
+
+uint8_t frmTools::OpenListedFile(int entry) {
+    using namespace GridShared;
+    if (DevScript::DeviceFileCount <= 0 || downloading_) return NoSlot;
+    // A download is an exchange: none starts while the link is in use (a double click handled
+    // inside a wait of the connect sequence, of a command or of a Bluetooth reception), nor from a
+    // list whose instrument is no longer linked.
+    if (!DevScript::ListedFilesReachable()) return NoSlot;
+    if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
+    const FileInfoRec& listed = DevScript::DeviceDir[static_cast<size_t>(entry)];
+    if (listed.Downloaded || !listed.InUse) return NoSlot;
+    if (FindFreeSlot() == NoSlot) return NoSlot;
+
+    // The USB auto-connect waits while a Bluetooth transfer's file is taken: it would start a
+    // connection in the middle.
+    const bool bluetooth = DualComm::Transport == 2;
+    MDIMain* main = MDIMain::instance();
+    if (bluetooth && main) main->trmAutoConnectUSB->stop();
+    downloading_ = true;
+    const uint8_t slot = OpenInFreeSlot(
+        [entry](uint8_t free) { return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), free); });
+    downloading_ = false;
+    if (bluetooth && main) main->trmAutoConnectUSB->start();
+    return slot;
+}
+
+void frmTools::xcmdSetClock_Click() {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (DualComm::Connected && DevCommands::ClockSupported) DevCommands::WriteClock(now);
+}

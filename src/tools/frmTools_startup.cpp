@@ -1,0 +1,259 @@
+// The tools panel's start-up: frame, pages, every tool group's controls from the settings and the
+// shared state, colours, texts, the instrument, then the group and tab to show. The controls are set
+// with their signals held: no change handler runs while the start-up sets a value.
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/SavedRects.h"
+#include "core/UnitManager.h"
+#include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "data/GridStats.h"
+#include "link/DualComm.h"
+#include "mainwindow/MDIMain.h"
+#include "mainwindow/MainAlarms.h"
+#include "platform/Basic.h"
+#include "platform/Colors.h"
+#include "platform/PictureBox.h"
+#include "platform/Shape.h"
+#include "platform/StatChart.h"
+#include "platform/Twips.h"
+#include "tools/ToolsShared.h"
+#include "tools/ToolsTexts.h"
+#include "tools/ToolsView.h"
+#include "tools/frmTools.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QTreeWidget>
+#include <cmath>
+
+namespace {
+constexpr double PanelWidth = 4000;
+constexpr double OpenHeight = 9255;
+constexpr int RectElement = 0; // CfgWinRect(0..3)
+
+// Sets a check box without its handlers.
+void setChecked(QAbstractButton* box, bool on) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+// A pair of options: option 0 by the bit, option 1 the opposite.
+void setPair(const std::array<QRadioButton*, 2>& pair, bool first) {
+    setChecked(first ? pair[0] : pair[1], true);
+    setChecked(pair[1], !pair[0]->isChecked());
+}
+
+void formatCell(QTableWidget* table, int row, int column, bool bold) {
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        table->setItem(row, column, item);
+    }
+    QFont font = table->font();
+    font.setBold(bold);
+    font.setPointSize(10);
+    item->setFont(font);
+    item->setTextAlignment(Qt::AlignCenter);
+}
+
+QString colorName(int32_t bgr) {
+    return Colors::FromBgr(bgr).name();
+}
+} // namespace
+
+void frmTools::Load() {
+    using namespace ConfigManager;
+    const auto& t = LanguageManager::LangText;
+    // 1. The window at its saved corner; the resize rule makes it 4000 wide.
+    setRectTwips(QRectF(CfgWinRect[0], CfgWinRect[1], 3990, OpenHeight));
+    // The designed width: the window's own differs from it only by the rounding to whole pixels.
+    CfgWinRect[2] = static_cast<int32_t>(PanelWidth);
+    // 2. and 3. Title, background and the tab strip's colours.
+    atabTools->setStyleSheet(QStringLiteral("QTabBar::tab:selected { background: %1; } "
+                                            "QTabBar::tab { background: %2; border: 1px solid %3; color: %4; "
+                                            "padding: 2px 8px; } QTabBar::tab:hover { background: %5; }")
+                                 .arg(colorName(0xCBEEFA), colorName(0xD1DBE0), colorName(0xB3BFC6),
+                                      colorName(0x1A2123), colorName(0xE8E8E8)));
+    // 4. is done by the pages as they are built (buttons, fixed cells, lines and frames).
+    // 5.
+    ToolsWinState = 2;
+    // 6. The tab strip.
+    {
+        const QSignalBlocker quiet(atabTools);
+        const int16_t tab = ToolsShared::ToolGroupTab[std::min<uint8_t>(ToolsShared::ToolGroup, 8)];
+        if (tab >= 0 && tab < atabTools->count()) atabTools->setCurrentIndex(tab);
+    }
+    placeTwips(atabTools, 0, 1180, CfgWinRect[2] - 120, Twips::fromPx(height()));
+    atabTools->show();
+    atabTools->update();
+    // 7. to 13. Tool bar, icons, frame icons, the zone table's size and the pages are placed by the
+    // constructor at these same places; the icons get their pictures from LoadTabs.
+    // 14. The filter pickers at now.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (QTimeEdit* time : {DTPickTimeFrom, DTPickTimeTo}) {
+        const QSignalBlocker quiet(time);
+        time->setTime(now.time());
+    }
+    for (QDateEdit* date : {DTPickDateFrom, DTPickDateTo}) {
+        const QSignalBlocker quiet(date);
+        date->setDate(now.date());
+    }
+    // 15. and 16. The zone table's format and the charts' first data.
+    startTables();
+    // 17.
+    LoadTabs();
+    // 18. to 23. Limits, statistics, enables, filter checks, area options and filter times.
+    startGroupControls();
+    // 24. The file list's columns, emptied.
+    lblFileLstHead[0]->setText(t[206]);
+    lblFileLstHead[1]->setText(t[207]);
+    placeTwips(lblFileLstHead[0], 60, 420, 1335, 255);
+    placeTwips(lblFileLstHead[1], 60 + 1335, 420, 2175, 255);
+    lstFiles->clear();
+    lstFiles->header()->resizeSection(0, Twips::toPx(1335 - 30));
+    lstFiles->header()->resizeSection(1, Twips::toPx(2175));
+    // 25. The upgrade table's format.
+    MSHGridUpg->setEnabled(false);
+    for (int c = 0; c < 3; ++c) MSHGridUpg->setColumnWidth(c, Twips::toPx(c == 0 ? 1005 : 1245));
+    for (int r = 0; r < 5; ++r) MSHGridUpg->setRowHeight(r, Twips::toPx(360));
+    for (int r = 0; r <= 4; ++r)
+        for (int c = 0; c <= 2; ++c)
+            if (r != 0 || c != 0) formatCell(MSHGridUpg, r, c, r == 0 || c == 0);
+    // 26. to 28.
+    Repaint();
+    MSHGridUpg->setEnabled(true);
+    LanguageManager::ApplyToolsTexts(*this);
+    // 29. The instrument, or none.
+    if (DualComm::Connected)
+        DoFusion();
+    else
+        UndoFusion();
+    // 30.
+    LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
+    // 31. The filter dates; the times stay as step 23 set them.
+    ToolsShared::FilterDateFrom = DTPickDateFrom->date();
+    ToolsShared::FilterDateTo = DTPickDateTo->date();
+    // 32. The report group's controls, with the report editor taken as closed meanwhile.
+    const uint8_t reportState = RptWinState;
+    RptWinState = 0;
+    startReportControls();
+    RptWinState = reportState;
+    // 33. and 34. The plug-ins and the page unit are not offered.
+    imgTools[4]->setEnabled(false);
+    imgTools[4]->hide();
+    for (QWidget* w : {static_cast<QWidget*>(lblPageConfig[4]), picPageUnit}) {
+        w->setEnabled(false);
+        w->hide();
+    }
+    // 35. The normal curve's spin buttons hold twice its mean and sigma.
+    for (auto [spin, value] :
+         {std::pair{UpDnMu, ToolsShared::NormMu}, std::pair{UpDnSigma, ToolsShared::NormSigma}}) {
+        const QSignalBlocker quiet(spin);
+        spin->setValue(static_cast<int>(Basic::RoundHalfEven(2.0 * value)));
+    }
+    txtMu->setText(Basic::LocaleNumberText(ToolsShared::NormMu));
+    txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma));
+    SavedRects::KeepLive(*this, RectElement);
+}
+
+void frmTools::startTables() {
+    MSHGridErrors->setColumnWidth(0, Twips::toPx(1640));
+    MSHGridErrors->setColumnWidth(1, Twips::toPx(985));
+    MSHGridErrors->setColumnWidth(2, Twips::toPx(985));
+    const QRect r = MSHGridErrors->geometry();
+    MSHGridErrors->setGeometry(r.x(), r.y(), r.width(), Twips::toPx(2395));
+    for (int row = 0; row <= 7; ++row) MSHGridErrors->setRowHeight(row, Twips::toPx(300));
+    for (int c = 1; c <= 2; ++c) formatCell(MSHGridErrors, 0, c, false);
+    for (int c = 1; c <= 2; ++c)
+        for (int row = 1; row <= 7; ++row) {
+            formatCell(MSHGridErrors, row, c, true);
+            MSHGridErrors->item(row, c)->setText(UnitManager::NoValueText);
+        }
+    for (int k = 1; k <= 6; ++k) MSChartErrors->setData(1, k, 0);
+    for (int bin = 1; bin <= 12; ++bin) {
+        MSChartDistrib->setData(bin, 1, 0);
+        MSChartDistrib->setData(bin, 2, 3);
+    }
+}
+
+void frmTools::startGroupControls() {
+    using namespace ConfigManager;
+    // 18. The limits and the reference; a limit switched off shows no value.
+    for (int k = 0; k < 5; ++k) {
+        const QSignalBlocker quiet(txtAlarm[k]);
+        txtAlarm[k]->setText(MainAlarms::IsSwitchedOff(k, CfgSingle[k])
+                                 ? UnitManager::NoValueText
+                                 : Basic::LocaleNumberText(CfgSingle[k]));
+    }
+    // 19. The statistics of the current slot as they were last computed.
+    const uint8_t slot = GridShared::CurGridSlot;
+    for (int k = 0; k < 6; ++k)
+        lblStatData[k]->setText(slot < GridShared::SlotCount ? GridShared::SelStats[slot][k] : QString());
+    // 20. The limits' enables, here and on the main window.
+    const int32_t enables = CfgBits(7);
+    MDIMain* main = MDIMain::instance();
+    for (int k = 0; k < 4; ++k) {
+        const bool on = (enables & (0x8000 >> k)) != 0;
+        setChecked(achkAlarm[k], on);
+        txtAlarm[k]->setEnabled(on);
+        if (main) main->txtAlarm[k]->setEnabled(on);
+    }
+    // 21. The filter's checks.
+    const int32_t filter = CfgBits(6);
+    for (int k = 0; k < 5; ++k) setChecked(achkDelCell[k], (filter & (0x8000 >> k)) != 0);
+    for (int k = 0; k < 3; ++k) setChecked(achkDelDate[k], (filter & (0x400 >> k)) != 0);
+    // 22. Where the filter, the zones and the statistics apply.
+    const int32_t area = CfgBits(5);
+    setPair(aoptFilterApplied, (area & 0x8000) != 0);
+    setPair(aoptErrApplied, (area & 0x2000) != 0);
+    setPair(aoptStatApplied, (area & 0x4000) != 0);
+    // 23. The filter's times of day.
+    const bool datesOnly = (filter & 0x100) != 0;
+    ToolsShared::FilterTimeTo = ToolsView::FilterTime(datesOnly, true, DTPickTimeTo->time());
+    ToolsShared::FilterTimeFrom = ToolsView::FilterTime(datesOnly, false, DTPickTimeFrom->time());
+}
+
+void frmTools::startReportControls() {
+    {
+        const QSignalBlocker quiet(scmbFontSize);
+        scmbFontSize->clear();
+        for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "20"})
+            scmbFontSize->addItem(QString::fromLatin1(size));
+        scmbFontSize->setCurrentIndex(1); // the list's entry 2
+    }
+    shpForeColor->setBorderColor(Qt::black);
+    shpBackColor->setBorderColor(Qt::black);
+    txtObjName->setEnabled(false);
+    scmbObjGroup->setEnabled(true);
+    lblObjectProp[1]->setEnabled(true);
+    lblObjectProp[1]->show();
+    shpGroup->show();
+    shpGroup->setFillColor(Qt::black);
+    for (QWidget* w : std::initializer_list<QWidget*>{scmbObjForeColor, scmbObjBackColor, txtString, scmbFont,
+                                                      scmbFontSize, achkBorder, achkInfoTitle,
+                                                      achkInfoStacked, scmbInfoType, picInfoData}) {
+        w->setEnabled(false);
+        w->hide();
+    }
+    shpForeColor->hide();
+    shpBackColor->hide();
+    for (int k = 2; k <= 5; ++k) {
+        lblObjectProp[k]->setEnabled(false);
+        lblObjectProp[k]->hide();
+    }
+    for (QCheckBox* box : achkInfoData) {
+        box->setEnabled(false);
+        box->hide();
+    }
+}

@@ -1,0 +1,141 @@
+// The upgrade page of the instrument group: the instrument in its boot loader, choosing and checking
+// a firmware file, the upgrade itself and the maker's web page.
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "link/ConnectSequence.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "link/DualComm.h"
+#include "link/FirmwareUpgrade.h"
+#include "link/LinkBusy.h"
+#include "platform/Colors.h"
+#include "platform/CommonDialog.h"
+#include "platform/Platform.h"
+#include "platform/Shell.h"
+#include "tools/FirmwareFile.h"
+#include "tools/ToolsShared.h"
+#include "tools/frmTools.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+QString colorName(int32_t bgr) {
+    return Colors::FromBgr(bgr).name();
+}
+} // namespace
+
+void frmTools::ShowBootLoader() {
+    showUpgradeSection(true);
+    LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
+}
+
+void frmTools::showUpgradeSection(bool capable) {
+    const auto cell = [this](int row, int column, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        MSHGridUpg->setItem(row, column, item);
+    };
+    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdUpgNet})
+        w->setEnabled(capable);
+    xcmdBeginUpg->setEnabled(false);
+    if (capable) {
+        lblUpgHelp->setText(LanguageManager::LangText[ConnectSequence::TextUpgradeHelp]);
+        lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(0x00FF00)));
+    } else {
+        lblUpgHelp->setText(LanguageManager::LangText[237]);
+        lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(0x0000FF)));
+    }
+    apbarUpg->setValue(0);
+    const auto& cells = DevScript::DevVar[0];
+    const QString dashes = ConnectSequence::NoVariantText;
+    cell(1, 1, capable ? DevScript::ValueText(cells[16].Value) : dashes);
+    cell(2, 1, capable ? DevScript::ValueText(cells[18].Value) : dashes);
+    cell(3, 1, capable ? ConnectSequence::VersionText(DevCommands::VersionBuild) : dashes);
+    cell(4, 1, capable ? ConnectSequence::VersionText(DevCommands::VersionAux) : dashes);
+    for (int row = 1; row <= 4; ++row) cell(row, 2, dashes);
+}
+
+void frmTools::ClearUpgradeStatus() {
+    ToolsShared::UpgVerdict = 0;
+    lblUpgStatus->clear();
+}
+
+void frmTools::showUpgradeAdvice(int text, int32_t color, bool startEnabled) {
+    lblUpgHelp->setText(LanguageManager::LangText[text]);
+    lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(color)));
+    xcmdBeginUpg->setEnabled(startEnabled);
+}
+
+void frmTools::xcmdUpgLocal_Click() {
+    using namespace ToolsShared;
+    const auto& t = LanguageManager::LangText;
+    lblUpgStatus->clear();
+    CommonDialog::Request request;
+    request.kind = CommonDialog::Kind::Open;
+    request.title = t[309];
+    request.filter = t[310] + QStringLiteral(";;") + t[43];
+    request.initDir = ConfigManager::CfgText[0];
+    const CommonDialog::Result chosen = CommonDialog::Show(request);
+    if (!chosen.accepted || chosen.fileName.isEmpty()) return;
+
+    UpgFileName = chosen.fileName;
+    txtUpgFile->setText(QFileInfo(UpgFileName).fileName());
+    // Nothing of an earlier file stands while this one is read.
+    UpgHeader.fill(QStringLiteral("0"));
+    UpgFirmware.reset();
+    UpgVerdict = 0;
+    showUpgradeAdvice(517, 0x000000, false);
+    DoEvents();
+
+    FirmwareFile::ReadResult read = FirmwareFile::ReadFile(UpgFileName);
+    const auto cell = [this](int row, const QString& text) {
+        auto* item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignCenter);
+        MSHGridUpg->setItem(row, 2, item);
+    };
+    if (!read.ok()) {
+        for (int row = 1; row <= 4; ++row) MSHGridUpg->setItem(row, 2, nullptr);
+        showUpgradeAdvice(FirmwareFile::AdviceFor(0).text, FirmwareFile::AdviceFor(0).color, false);
+        General::MessageRequest damaged;
+        damaged.kind = General::MessageKind::Error;
+        damaged.title = t[473];
+        damaged.text = t[475];
+        General::ShowMessage(damaged);
+        return;
+    }
+    using namespace FirmwareFile;
+    UpgHeader = read.firmware.header;
+    UpgNewFormat = read.firmware.newFormat;
+    UpgFirmware = std::make_unique<Firmware>(std::move(read.firmware));
+    cell(1, UpgHeader[FieldModel]);
+    cell(2, UpgHeader[FieldVariant]);
+    cell(3, VersionText(UpgHeader[FieldMajor], UpgHeader[FieldMinor]));
+    cell(4, VersionText(UpgHeader[FieldMajor2], UpgHeader[FieldMinor2]));
+    UpgVerdict = Verdict(UpgHeader,
+                         {DevScript::ValueText(DevScript::DevVar[0][16].Value), DevCommands::GetModelName(),
+                          DevCommands::VersionBuild, DevCommands::VersionAux, DevCommands::BootLoaderFlags});
+    const Advice advice = AdviceFor(UpgVerdict);
+    showUpgradeAdvice(advice.text, advice.color, advice.startEnabled);
+}
+
+void frmTools::xcmdBeginUpg_Click() {
+    using namespace ToolsShared;
+    // One upgrade at a time, of a checked file, into a linked instrument.
+    if (UpgVerdict < 10 || !DualComm::Connected || !UpgFirmware || LinkBusy::Busy()) return;
+    const uint8_t verdict = UpgVerdict;
+    const FirmwareUpgrade::Outcome outcome =
+        FirmwareUpgrade::Run(FirmwareFile::UpgradePlan(*UpgFirmware, verdict));
+    // An instrument brought out of its boot loader is compared afresh when it is linked again.
+    if (outcome == FirmwareUpgrade::Outcome::Done && verdict == 100) UpgVerdict = 0;
+}
+
+void frmTools::xcmdUpgNet_Click() {
+    lblUpgStatus->clear();
+    Shell::OpenWebPage(QString::fromLatin1(ToolsShared::MakerWebAddress));
+}

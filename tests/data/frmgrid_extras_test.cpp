@@ -1,0 +1,214 @@
+// The cell-extras strip as a user works it: the status panels and keys that switch it, the history
+// following the arrow keys, comments typed, stored, deleted, saved and opened again, and the marks
+// they leave on the grid.
+#include "ExtrasWindow.h"
+#include "core/ConfigManager.h"
+#include "data/CellExtras.h"
+#include "link/DevScript.h"
+#include "platform/PictureBox.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+
+using namespace GridShared;
+using namespace GridStreams;
+
+namespace {
+
+// Line 1: a marker, 10, a parameter, 20, 30; line 2: 40 (picture marked), 50.
+class ExtrasStripTest : public ExtrasWindow::DataWindowTest {
+protected:
+    void SetUp() override {
+        DevScript::ParamName0[0] = QStringLiteral("Start");
+        DevScript::ParamName2[3] = QStringLiteral("Speed");
+        DevScript::ParamValueName[3][5] = QStringLiteral("Fast");
+        Open({RS(), M0(3), V(10), P(0xFFF3, 21), V(20), V(30), RS(), V(40, MarkPicture), V(50)});
+    }
+};
+
+TEST_F(ExtrasStripTest, TheStripOpensByPanelAndClosesByItsKey) {
+    EXPECT_FALSE(grid->txtExtraInfo->isVisible());
+    go(2, 1);
+    panel(0);
+    EXPECT_EQ(FileInfo[0].ExtraMode, 1);
+    ASSERT_TRUE(grid->txtExtraInfo->isVisible());
+    for (QLabel* k : grid->imgGridKeys) EXPECT_TRUE(k->isVisible());
+    EXPECT_NE(grid->imgGridKeys[3]->frameStyle(), QFrame::NoFrame) << "key 3 shows the history mode";
+    EXPECT_EQ(grid->imgGridKeys[0]->frameStyle(), QFrame::NoFrame);
+    const QRect box = grid->txtExtraInfo->geometry();
+    EXPECT_NEAR(box.bottom() + 1, grid->picGridMain->height() - 2, 1) << "580 above the bottom, 550 high";
+    EXPECT_LE(grid->picGrid[0]->geometry().bottom(), box.top()) << "the grid pane makes room for it";
+    EXPECT_GT(grid->imgGridKeys[0]->x(), box.right());
+
+    panel(2);
+    EXPECT_EQ(FileInfo[0].ExtraMode, 2);
+    EXPECT_NE(grid->imgGridKeys[0]->frameStyle(), QFrame::NoFrame);
+    EXPECT_EQ(grid->imgGridKeys[3]->frameStyle(), QFrame::NoFrame);
+    EXPECT_EQ(strip(), QStringLiteral("T77")) << "a cell without a comment";
+    EXPECT_EQ(FileInfo[0].ExtraText, QStringLiteral("T77"));
+
+    key(5);
+    EXPECT_EQ(FileInfo[0].ExtraMode, 0);
+    EXPECT_FALSE(grid->txtExtraInfo->isVisible());
+    EXPECT_FALSE(grid->imgGridKeys[0]->isVisible());
+}
+
+TEST_F(ExtrasStripTest, EachFileKeepsItsOwnStrip) {
+    Fill(1, {RS(), V(60)});
+    FileInfo[1].Name = QStringLiteral("SECOND");
+    ++OpenGridCount;
+    TabSlot[1] = 1;
+    grid->AddGridTab(1);
+    ASSERT_EQ(CurGridSlot, 1);
+    go(1, 1);
+    panel(2);
+    EXPECT_EQ(strip(), QStringLiteral("T77"));
+    grid->atabGrids->setCurrentIndex(0);
+    ASSERT_EQ(CurGridSlot, 0);
+    EXPECT_FALSE(grid->txtExtraInfo->isVisible()) << "the first file has no strip";
+    go(2, 1);
+    panel(0);
+    grid->atabGrids->setCurrentIndex(1);
+    EXPECT_TRUE(grid->txtExtraInfo->isVisible());
+    EXPECT_EQ(strip(), QStringLiteral("T77"));
+    EXPECT_NE(grid->imgGridKeys[0]->frameStyle(), QFrame::NoFrame) << "the comment mode";
+    grid->atabGrids->setCurrentIndex(0);
+    EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)  -  Speed: Fast  (T90 1)"));
+    EXPECT_NE(grid->imgGridKeys[3]->frameStyle(), QFrame::NoFrame) << "the history mode";
+}
+
+TEST_F(ExtrasStripTest, InHistoryModeTheArrowKeysRefreshTheStrip) {
+    go(1, 1);
+    panel(0);
+    EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)"));
+    cells->setFocus();
+    QTest::keyClick(cells, Qt::Key_Down);
+    EXPECT_EQ(CurRow, 2);
+    EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)  -  Speed: Fast  (T90 1)"));
+    EXPECT_EQ(FileInfo[0].ExtraText, strip());
+    EXPECT_EQ(GridShared::HistoryPairs[1], (GridShared::HistoryPair{"Speed", "Fast"}));
+    QTest::keyClick(cells, Qt::Key_Right);
+    EXPECT_EQ(strip(), QStringLiteral("T86")) << "line 2's first cell has no history";
+    EXPECT_EQ(FileInfo[0].ExtraText, QStringLiteral("T86"));
+    EXPECT_TRUE(GridShared::HistoryPairs[0].Label.isEmpty());
+    QTest::keyClick(cells, Qt::Key_Down);
+    QTest::keyClick(cells, Qt::Key_Down);
+    EXPECT_TRUE(cells->TextMatrix(CurRow, CurCol).isEmpty()) << "past line 2's end";
+    EXPECT_EQ(strip(), QStringLiteral("T86")) << "an empty cell leaves the strip";
+}
+
+TEST_F(ExtrasStripTest, KeyOneInHistoryModeStoresTheHistoryAsTheComment) {
+    go(3, 1);
+    panel(2);
+    key(3);
+    const QString history = QStringLiteral("Start  (T90 0)  -  Speed: Fast  (T90 1)");
+    EXPECT_EQ(strip(), history);
+    EXPECT_TRUE(grid->txtExtraInfo->isReadOnly());
+    key(1);
+    ASSERT_TRUE(record(3, 1).Flags & MarkComment);
+    EXPECT_EQ(Comments[0][record(3, 1).CommentIdx], history);
+    key(0);
+    EXPECT_FALSE(grid->txtExtraInfo->isReadOnly()) << "the comment can be typed";
+    EXPECT_EQ(strip(), history);
+    EXPECT_EQ(FileInfo[0].ExtraMode, 2);
+}
+
+TEST_F(ExtrasStripTest, ShowHistoryForThePairsLeavesACommentBeingTyped) {
+    go(2, 1);
+    panel(0);
+    key(0);
+    grid->txtExtraInfo->setPlainText(QStringLiteral("half typed"));
+    grid->ShowHistory(false);
+    EXPECT_EQ(strip(), QStringLiteral("half typed"));
+    EXPECT_EQ(GridShared::HistoryPairs[0], (GridShared::HistoryPair{"$$1", "Start"}));
+}
+
+TEST_F(ExtrasStripTest, CommentMarksBySettingAndWhatTheirRemovalLeaves) {
+    ConfigManager::CfgColor[14] = 0x00FF00;
+    ConfigManager::CfgColor[20] = 0x202020;
+    ConfigManager::CfgInt[44] = 0; // pictures bold
+    const struct {
+        int16_t setting;
+        int row, col;
+        Look marked, cleared;
+    } cases[] = {
+        {0, 2, 1, {true, false, 0x202020}, {false, false, 0x202020}},
+        {1, 2, 1, {false, true, 0x202020}, {false, false, 0x202020}},
+        {2, 2, 1, {false, false, 0x00FF00}, {false, false, 0x202020}},
+        {0, 1, 2, {true, false, 0x202020}, {true, false, 0x202020}}, // the bold picture mark stays
+    };
+    go(1, 1);
+    panel(2);
+    key(0);
+    for (const auto& c : cases) {
+        ConfigManager::CfgInt[43] = c.setting;
+        go(c.row, c.col);
+        EXPECT_FALSE(look(c.row, c.col).italic);
+        grid->txtExtraInfo->setPlainText(QStringLiteral("note"));
+        key(1);
+        const Look marked = look(c.row, c.col);
+        EXPECT_EQ(marked.bold, c.marked.bold) << c.setting << "," << c.col;
+        EXPECT_EQ(marked.italic, c.marked.italic) << c.setting << "," << c.col;
+        EXPECT_EQ(marked.back, c.marked.back) << c.setting << "," << c.col;
+        key(2);
+        const Look cleared = look(c.row, c.col);
+        EXPECT_EQ(cleared.bold, c.cleared.bold) << c.setting << "," << c.col;
+        EXPECT_EQ(cleared.italic, c.cleared.italic) << c.setting << "," << c.col;
+        EXPECT_EQ(cleared.back, c.cleared.back) << c.setting << "," << c.col;
+        EXPECT_FALSE(record(c.row, c.col).Flags & MarkComment);
+    }
+    EXPECT_TRUE(record(1, 2).Flags & MarkPicture);
+}
+
+TEST_F(ExtrasStripTest, AFullCommentTableTellsTheUser) {
+    CommentCount[0] = 1000;
+    go(1, 1);
+    panel(2);
+    key(0);
+    grid->txtExtraInfo->setPlainText(QStringLiteral("one too many"));
+    key(1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("T71"));
+    EXPECT_FALSE(record(1, 1).Flags & MarkComment);
+    EXPECT_FALSE(look(1, 1).bold);
+}
+
+TEST_F(ExtrasStripTest, KeyFourStrikesOutAndRestores) {
+    go(2, 1);
+    panel(2);
+    key(4);
+    EXPECT_TRUE(record(2, 1).Flags & MarkStruck);
+    key(4);
+    EXPECT_EQ(record(2, 1).Flags, ItemValue);
+    EXPECT_EQ(record(2, 1).Value, 20.0f);
+}
+
+TEST_F(ExtrasStripTest, ACommentTypedStoredSavedAndOpenedAgainShowsOnTheSameCell) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("run.wxx"));
+    TestSupport::FileDialogAnswers dialogs;
+    dialogs.answers = {file, file};
+    go(1, 2);
+    panel(2);
+    key(0);
+    grid->txtExtraInfo->selectAll();
+    QTest::keyClicks(grid->txtExtraInfo, QStringLiteral("Rust at the weld"));
+    key(1);
+    main->mnuGridFilePopUpSave->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+    main->mnuFileDataOpen->trigger();
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    ASSERT_EQ(OpenGridCount, 2);
+    ASSERT_EQ(CurGridSlot, 1);
+    go(1, 2);
+    panel(2);
+    EXPECT_EQ(strip(), QStringLiteral("Rust at the weld"));
+    EXPECT_TRUE(look(1, 2).bold) << "the opened file marks the cell";
+    FlexGrid* opened = grid->MSHGridMain[1];
+    EXPECT_EQ(opened->TextMatrix(1, 2), cells->TextMatrix(1, 2));
+}
+
+} // namespace

@@ -1,0 +1,227 @@
+// The cell-picture window as a user works it, with a file chooser installed: the cell the buttons
+// act on, choosing, attaching and detaching with the marks they leave, the size a picture gives the
+// window, pictures that cannot be shown and a full picture table.
+#include "ExtrasWindow.h"
+#include "core/ConfigManager.h"
+#include "data/frmGridImage.h"
+
+#include <QImage>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace GridShared;
+using namespace GridStreams;
+
+namespace {
+
+// Line 1: 10 (unit 0) and 20 (unit 1); line 2: 30 with the picture a.jpg attached as index 1.
+class PictureWindowTest : public ExtrasWindow::DataWindowTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        picture(QStringLiteral("a.jpg"), 200, 100);
+        Open({RS(), V(10), V(20, 0, 1), RS(), V(30, MarkPicture)});
+        Cells[0][4].ImageIdx = 1;
+        ImagePaths[0][1] = path(QStringLiteral("a.jpg"));
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // A picture file of that size in pixels: a measuring point on a plate.
+    void picture(const QString& name, int width, int height) {
+        QImage image(width, height, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient plate(0, 0, width, height);
+        plate.setColorAt(0, QColor(0x9A, 0xA4, 0xAC));
+        plate.setColorAt(1, QColor(0x4A, 0x52, 0x5A));
+        p.fillRect(image.rect(), plate);
+        p.setPen(QPen(QColor(0xE0, 0x40, 0x30), 3));
+        p.drawEllipse(QPoint(width / 2, height / 2), height / 5, height / 5);
+        p.drawLine(width / 2 - height / 3, height / 2, width / 2 + height / 3, height / 2);
+        p.drawLine(width / 2, height / 6, width / 2, height * 5 / 6);
+        p.end();
+        ASSERT_TRUE(image.save(path(name)));
+    }
+    // Opens the window on (row, col) by the picture panel of the status row.
+    frmGridImage* openOn(int row, int col) {
+        go(row, col);
+        panel(3);
+        return Forms::find<frmGridImage>();
+    }
+    void choose(frmGridImage* w, const QString& name) {
+        dialogs.answers.push_back(path(name));
+        w->xcmdImageGet->click();
+    }
+    QString title(frmGridImage* w) const { return w->lblGridExtraTitle->text(); }
+
+    QTemporaryDir dir;
+    TestSupport::FileDialogAnswers dialogs;
+    const std::vector<CommonDialog::Request>& requests = dialogs.requests;
+};
+
+TEST_F(PictureWindowTest, TheButtonsActOnTheCellCurrentAtTheClick) {
+    frmGridImage* w = openOn(1, 1);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(title(w), QStringLiteral("T103: 1,1 T104 FIRST")) << "a cell without a picture";
+    EXPECT_EQ(w->outer()->size(), QSize(497, 88)) << "the designed size";
+    go(2, 1);
+    choose(w, QStringLiteral("a.jpg"));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, QStringLiteral("Buscar Foto para la Celda : 1 , 2 de FIRST"));
+    EXPECT_EQ(requests[0].filter, QStringLiteral("T106T44"));
+    EXPECT_EQ(ConfigManager::CfgText[6], dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(title(w), QStringLiteral("T103: 1,2 T104 FIRST")) << "choosing attaches nothing";
+    w->xcmdImageAdd->click();
+    EXPECT_EQ(record(2, 1).Flags, ItemValue | MarkPicture);
+    EXPECT_EQ(record(2, 1).ImageIdx, 2);
+    EXPECT_EQ(record(2, 1).Value, 20.0f);
+    EXPECT_EQ(record(2, 1).Unit, 1);
+    EXPECT_EQ(record(1, 1).Flags, ItemValue) << "the cell the window opened on keeps its record";
+    EXPECT_EQ(record(1, 1).ImageIdx, 0);
+    EXPECT_EQ(record(1, 1).Value, 10.0f);
+    EXPECT_EQ(record(1, 1).Unit, 0);
+    EXPECT_EQ(ImagePaths[0][2], path(QStringLiteral("a.jpg")));
+    EXPECT_TRUE(title(w).endsWith(QStringLiteral(" [a.jpg]"))) << qPrintable(title(w));
+    EXPECT_TRUE(look(2, 1).bold) << "the picture mark of setting 0";
+
+    go(1, 1);
+    panel(3);
+    EXPECT_EQ(Forms::find<frmGridImage>(), w);
+    EXPECT_TRUE(title(w).endsWith(QStringLiteral(" [a.jpg]"))) << "a loaded window only comes forward";
+    w->xcmdClose->click();
+    EXPECT_FALSE(Forms::find<frmGridImage>());
+}
+
+TEST_F(PictureWindowTest, ACancelledChoiceChangesNothing) {
+    frmGridImage* w = openOn(1, 2);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->ImageLoaded) << "the cell's own picture";
+    EXPECT_EQ(title(w), QStringLiteral("T103: 2,1 T104 FIRST [a.jpg]"));
+    ConfigManager::CfgText[6] = QStringLiteral("/elsewhere/");
+    w->xcmdImageGet->click();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].initDir, QStringLiteral("/elsewhere/"));
+    EXPECT_EQ(ConfigManager::CfgText[6], QStringLiteral("/elsewhere/"));
+    EXPECT_TRUE(w->ImageLoaded);
+    EXPECT_EQ(w->ImageFileName, QStringLiteral("a.jpg"));
+    EXPECT_EQ(w->ImageFolder, dir.path() + QLatin1Char('/'));
+    EXPECT_FALSE(w->imgImage->pixmap().isNull());
+    EXPECT_EQ(title(w), QStringLiteral("T103: 2,1 T104 FIRST [a.jpg]"));
+}
+
+TEST_F(PictureWindowTest, AnItalicMarkComesAndGoesAndEachAttachmentTakesANewIndex) {
+    ConfigManager::CfgInt[44] = 1;
+    frmGridImage* w = openOn(1, 1);
+    ASSERT_TRUE(w);
+    choose(w, QStringLiteral("a.jpg"));
+    w->xcmdImageAdd->click();
+    EXPECT_TRUE(look(1, 1).italic);
+    EXPECT_EQ(record(1, 1).ImageIdx, 2);
+    w->xcmdImageDel->click();
+    EXPECT_FALSE(look(1, 1).italic);
+    EXPECT_EQ(record(1, 1).Flags, ItemValue);
+    EXPECT_TRUE(ImagePaths[0][2].isEmpty());
+    EXPECT_EQ(ImagePaths[0][1], path(QStringLiteral("a.jpg"))) << "another cell's picture stays";
+    EXPECT_EQ(title(w), QStringLiteral("T103: 1,1 T104 FIRST"));
+    EXPECT_TRUE(w->ImageLoaded) << "the picture stays on view";
+    w->xcmdImageAdd->click();
+    EXPECT_EQ(record(1, 1).ImageIdx, 3);
+    EXPECT_TRUE(look(1, 1).italic);
+    EXPECT_EQ(ImageCount[0], 3);
+}
+
+TEST_F(PictureWindowTest, APictureIsCutToTheMainWindowOrCentredWhenNarrow) {
+    main->resize(1000, 900);                        // 15000 twips wide
+    picture(QStringLiteral("wide.png"), 1334, 100); // 20010 twips
+    picture(QStringLiteral("narrow.png"), 200, 100);
+    frmGridImage* w = openOn(1, 1);
+    ASSERT_TRUE(w);
+    choose(w, QStringLiteral("wide.png"));
+    EXPECT_EQ(w->imgImage->width(), 900) << "13500 twips: cut, not scaled";
+    EXPECT_EQ(w->imgImage->pixmap().width(), 1334);
+    EXPECT_EQ(w->outer()->width(), 900);
+    EXPECT_EQ(w->outer()->x(), 50) << "750 twips from the left";
+    EXPECT_EQ(w->outer()->height(), (1500 + 1335) / 15);
+    EXPECT_EQ(w->xcmdClose->y(), (80 + 1500 + 240) / 15);
+    choose(w, QStringLiteral("narrow.png"));
+    EXPECT_EQ(w->outer()->width(), 502) << "7530 twips";
+    EXPECT_EQ(w->imgImage->x(), 151) << "centred";
+    EXPECT_EQ(w->imgImage->width(), 200);
+}
+
+TEST_F(PictureWindowTest, APictureThatCannotBeShownIsNotAttached) {
+    ImagePaths[0][1] = QStringLiteral("a.jpg"); // a bare name
+    frmGridImage* w = openOn(1, 2);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->ImageLoaded);
+    EXPECT_TRUE(w->imgImage->isHidden());
+    EXPECT_EQ(title(w),
+              QStringLiteral("T103: 2,1 T104 FIRST [a.jpg]  (a.jpg: this picture cannot be shown)"));
+    w->xcmdImageAdd->click();
+    EXPECT_EQ(ImageCount[0], 1);
+
+    QFile text(path(QStringLiteral("notes.jpg")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    for (const QString& name : {QStringLiteral("notes.jpg"), QStringLiteral("missing.jpg")}) {
+        go(1, 1);
+        choose(w, name);
+        EXPECT_FALSE(w->ImageLoaded) << qPrintable(name);
+        EXPECT_TRUE(title(w).endsWith(name + QStringLiteral(": this picture cannot be shown)")))
+            << qPrintable(title(w));
+        EXPECT_EQ(w->outer()->size(), QSize(497, 88));
+        w->xcmdImageAdd->click();
+        EXPECT_EQ(record(1, 1).Flags, ItemValue) << qPrintable(name);
+    }
+}
+
+TEST_F(PictureWindowTest, TheTitleDragsTheWindow) {
+    frmGridImage* w = openOn(1, 1);
+    ASSERT_TRUE(w);
+    const QPoint before = w->outer()->pos();
+    QLabel* title = w->lblGridExtraTitle;
+    QTest::mousePress(title, Qt::LeftButton, {}, QPoint(10, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 25), title->mapToGlobal(QPointF(40, 25)), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(title, &move);
+    QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(40, 25));
+    EXPECT_EQ(w->outer()->pos(), before + QPoint(30, 20));
+}
+
+TEST_F(PictureWindowTest, AnAttachmentPastTheThousandthIndexIsRefused) {
+    ImageCount[0] = 1000;
+    frmGridImage* w = openOn(1, 1);
+    ASSERT_TRUE(w);
+    choose(w, QStringLiteral("a.jpg"));
+    w->xcmdImageAdd->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("T69"));
+    EXPECT_EQ(record(1, 1).Flags, ItemValue);
+    EXPECT_EQ(ImageCount[0], 1000);
+    EXPECT_FALSE(title(w).contains(QLatin1Char('[')));
+}
+
+// The window with a picture, as docs/cell-picture.png shows it (written there when
+// TARNOVISTA_DOCS_DIR names the folder).
+TEST_F(PictureWindowTest, PictureOfTheWindow) {
+    LanguageManager::LangText[50] = QStringLiteral("Close");
+    LanguageManager::LangText[100] = QStringLiteral("Choose");
+    LanguageManager::LangText[101] = QStringLiteral("Attach");
+    LanguageManager::LangText[102] = QStringLiteral("Detach");
+    LanguageManager::LangText[103] = QStringLiteral("Picture of cell");
+    LanguageManager::LangText[104] = QStringLiteral("in");
+    picture(QStringLiteral("weld-seam.jpg"), 420, 240);
+    ImagePaths[0][1] = path(QStringLiteral("weld-seam.jpg"));
+    frmGridImage* w = openOn(1, 2);
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->ImageLoaded);
+    EXPECT_EQ(w->xcmdImageAdd->text(), QStringLiteral("Attach"));
+    const QString docs = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
+    if (!docs.isEmpty()) {
+        EXPECT_TRUE(w->outer()->grab().save(docs + QStringLiteral("/cell-picture.png")));
+    }
+}
+
+} // namespace

@@ -1,0 +1,284 @@
+// The instrument's file list against the simulator, as the user opens files: which entry an item
+// downloads, the guards that keep a download from starting, where the file shows, a Bluetooth
+// transfer's files without a link, a long file's download, and the clock.
+#include "../link/ConnectTestSupport.h"
+#include "core/ConfigManager.h"
+#include "core/Notices.h"
+#include "data/frmGrid.h"
+#include "link/Bluetooth.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using namespace ConnectTest;
+using ConnectSequence::Outcome;
+
+namespace {
+
+QString Fixture(int files, int longReadings = 0) {
+    QString text = QStringLiteral("model = 0x0105\n");
+    for (int f = 0; f < files; ++f)
+        text += QStringLiteral("file = F%1\nline = %2 %3 7\n").arg(f).arg(10 * f + 1).arg(10 * f + 2);
+    if (longReadings > 0) {
+        // Two bytes a reading: a file above 5000 bytes.
+        text += QStringLiteral("file = LONG\nline =");
+        for (int i = 0; i < longReadings; ++i) text += QStringLiteral(" %1").arg(i % 500);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+class FileListSimTest : public ConnectSimTest {
+protected:
+    void TearDown() override {
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
+        Bluetooth::BlueWords.fill(0);
+        ConnectSimTest::TearDown();
+    }
+
+    // The main window on screen; the messages come to the test (after the main window, whose message
+    // window would take them otherwise).
+    void showWindows() {
+        useRealWindows();
+        main->show();
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            if (onMessage) onMessage(r);
+            return uint8_t{0};
+        });
+    }
+    frmTools* connectTo(const QString& fixture) {
+        start(fixture);
+        showWindows();
+        RecordingDisplay display;
+        EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+        return Forms::find<frmTools>();
+    }
+    void doubleClick(frmTools* tools, int item) {
+        instrument->clearRequests();
+        TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(item));
+    }
+    void clickOpen(frmTools* tools, int item) {
+        instrument->clearRequests();
+        QTest::mouseClick(tools->lstFiles->viewport(), Qt::LeftButton, {},
+                          tools->lstFiles->visualItemRect(tools->lstFiles->topLevelItem(item)).center());
+        QTest::mouseClick(tools->xcmdOpen, Qt::LeftButton);
+    }
+    static int slotNamed(const QString& name) {
+        for (int s = 0; s < GridShared::SlotCount; ++s)
+            if (GridShared::FileInfo[s].InUse && GridShared::FileInfo[s].Name == name) return s;
+        return -1;
+    }
+
+    std::function<void(const General::MessageRequest&)> onMessage;
+};
+
+TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) {
+    frmTools* tools = connectTo(Fixture(6));
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 0)) << "the panel shows the file list";
+    // Entries 1, 3 and 4 are not valid: three items, the third names entry 5.
+    for (int e : {1, 3, 4}) DevScript::DeviceDir[e].InUse = false;
+    DevScript::DeviceFileCount = 3;
+    tools->LoadFileList();
+    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 3);
+    EXPECT_EQ(tools->lstFiles->topLevelItem(2)->text(0), QStringLiteral("F5"));
+    EXPECT_EQ(tools->lstFiles->topLevelItem(2)->data(0, Qt::UserRole).toString(), QStringLiteral(" 5#"));
+
+    // The first download loads the data window on the new file.
+    EXPECT_FALSE(Forms::find<frmGrid>());
+    doubleClick(tools, 2);
+    EXPECT_EQ(ToolsShared::DeviceFileSel, 2);
+    EXPECT_EQ(slotNamed(QStringLiteral("F5")), 0);
+    EXPECT_EQ(GridShared::OpenGridCount, 1);
+    EXPECT_TRUE(Forms::find<frmGrid>());
+    EXPECT_EQ(GridShared::CurGridSlot, 0);
+
+    // Open again while its file is open: nothing is read.
+    doubleClick(tools, 2);
+    EXPECT_TRUE(instrument->requests().empty());
+    EXPECT_EQ(GridShared::OpenGridCount, 1);
+
+    // The open button is the double click: a second file in a new tab.
+    clickOpen(tools, 0);
+    EXPECT_EQ(slotNamed(QStringLiteral("F0")), 1);
+    EXPECT_EQ(GridShared::OpenGridCount, 2);
+    EXPECT_EQ(GridShared::CurGridSlot, 1);
+    EXPECT_EQ(GridShared::TabSlot[1], 1);
+    const auto viaButton = GridShared::Cells[1];
+    // Its tab closed, the same file comes again by a double click, with the same cells.
+    main->mnuGridFilePopUpClose_Click();
+    EXPECT_EQ(slotNamed(QStringLiteral("F0")), -1);
+    doubleClick(tools, 0);
+    EXPECT_TRUE(sent(SimCommands::CmdReadMemory));
+    const int again = slotNamed(QStringLiteral("F0"));
+    ASSERT_GE(again, 0);
+    ASSERT_EQ(GridShared::Cells[again].size(), viaButton.size());
+    for (size_t i = 0; i < viaButton.size(); ++i) {
+        EXPECT_EQ(GridShared::Cells[again][i].Value, viaButton[i].Value) << i;
+        EXPECT_EQ(GridShared::Cells[again][i].Flags, viaButton[i].Flags) << i;
+    }
+
+    // A download that stores nothing (a size the logger never records) is not counted and gets no tab.
+    DevScript::DeviceDir[2].Size = 0xFFFF;
+    const uint8_t open = GridShared::OpenGridCount;
+    const int tabs = Forms::find<frmGrid>()->atabGrids->count();
+    doubleClick(tools, 1);
+    EXPECT_EQ(GridShared::OpenGridCount, open);
+    EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
+    EXPECT_EQ(Forms::find<frmGrid>()->atabGrids->count(), tabs);
+    // An item whose entry is no longer valid, or a remembered position beyond the list, opens nothing.
+    main->mnuGridFilePopUpClose_Click();
+    DevScript::DeviceDir[0].InUse = false;
+    doubleClick(tools, 0);
+    ToolsShared::DeviceFileSel = 7;
+    tools->xcmdOpen_Click();
+    EXPECT_TRUE(instrument->requests().empty());
+    DevScript::DeviceDir[0].InUse = true;
+
+    // Five slots in use: nothing happens, and nothing is said.
+    std::vector<int> borrowed;
+    for (int s = 0; s < GridShared::SlotCount; ++s)
+        if (!GridShared::FileInfo[s].InUse) {
+            GridShared::FileInfo[s].InUse = true;
+            borrowed.push_back(s);
+        }
+    doubleClick(tools, 1);
+    EXPECT_TRUE(instrument->requests().empty());
+    for (int s : borrowed) GridShared::FileInfo[s] = GridShared::FileInfoRec();
+
+    // The link dropped: the list stays, but opens nothing.
+    DualComm::Connected = false;
+    emit Notices::get().instrumentLost();
+    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 3);
+    doubleClick(tools, 1);
+    EXPECT_TRUE(instrument->requests().empty());
+    EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
+}
+
+TEST_P(FileListSimTest, ALongFileSendsThePanelBackAndHoldsOffASecondOpen) {
+    frmTools* tools = connectTo(Fixture(1, 2600));
+    ASSERT_TRUE(tools);
+    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
+    ASSERT_GT(DevScript::DeviceDir[1].Size, 5000);
+    QMdiArea* area = tools->subWindow()->mdiArea();
+    ASSERT_TRUE(area);
+    bool waited = false;
+    bool panelAtTheBack = false;
+    uint8_t second = 0;
+    onMessage = [&](const General::MessageRequest& r) {
+        if (!(r.kind & General::MessageKind::Wait)) return;
+        waited = true;
+        panelAtTheBack = area->subWindowList(QMdiArea::StackingOrder).front() == tools->subWindow();
+        // The user double clicks the other file while the long one comes in.
+        second = tools->OpenListedFile(0);
+    };
+    doubleClick(tools, 1);
+    EXPECT_TRUE(waited);
+    EXPECT_TRUE(panelAtTheBack);
+    EXPECT_EQ(second, GridShared::NoSlot);
+    EXPECT_EQ(slotNamed(QStringLiteral("LONG")), 0);
+    EXPECT_EQ(GridShared::OpenGridCount, 1);
+    // Once it is in, the other file opens.
+    onMessage = nullptr;
+    doubleClick(tools, 0);
+    EXPECT_EQ(slotNamed(QStringLiteral("F0")), 1);
+}
+
+TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHeldOff) {
+    start(Fixture(1));
+    showWindows();
+    DualComm::Transport = 2;
+    const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
+    std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
+    DevScript::DeviceDir[0].Name = QStringLiteral("BT");
+    DevScript::DeviceDir[0].InUse = true;
+    DevScript::DeviceDir[0].Size = 5;
+    DevScript::DeviceFileCount = 1;
+    frmTools* tools = Forms::get<frmTools>();
+    tools->LoadFileList();
+    main->trmAutoConnectUSB->start();
+    std::vector<bool> timerOn;
+    QObject::connect(&Notices::get(), &Notices::fileSlotFilled, main.get(),
+                     [&] { timerOn.push_back(main->trmAutoConnectUSB->isActive()); });
+    doubleClick(tools, 0);
+    EXPECT_EQ(slotNamed(QStringLiteral("BT")), 0);
+    EXPECT_EQ(timerOn, std::vector<bool>{false}) << "held off while the file is taken";
+    EXPECT_TRUE(main->trmAutoConnectUSB->isActive());
+    EXPECT_TRUE(instrument->requests().empty());
+}
+
+TEST_P(FileListSimTest, TheClockTakesTheComputersTimeOnlyOverALinkToAnInstrumentWithAClock) {
+    frmTools* tools = connectTo(Fixture(1));
+    ASSERT_TRUE(tools);
+    ASSERT_TRUE(tools->xcmdSetClock->isEnabled());
+    instrument->clearRequests();
+    QTest::mouseClick(tools->xcmdSetClock, Qt::LeftButton);
+    const QDateTime now = QDateTime::currentDateTime();
+    const SimCommands::Clock c = commands->clock();
+    const QDateTime set(QDate(2000 + c.year, c.month, c.day), QTime(c.hour, c.minute, c.second));
+    EXPECT_LE(std::abs(set.secsTo(now)), 2);
+    EXPECT_EQ(c.weekday, now.date().dayOfWeek() % 7);
+
+    SimCommands::Clock old;
+    commands->setClock(old);
+    DualComm::Connected = false;
+    instrument->clearRequests();
+    QTest::mouseClick(tools->xcmdSetClock, Qt::LeftButton);
+    EXPECT_FALSE(sent(SimCommands::CmdWriteClock));
+    EXPECT_EQ(commands->clock(), old);
+}
+
+TEST_P(FileListSimTest, AnInstrumentWithoutAClockGetsNoTime) {
+    frmTools* tools = connectTo(Fixture(1) + QStringLiteral("hardcfg = 0\n"));
+    ASSERT_TRUE(tools);
+    EXPECT_FALSE(tools->xcmdSetClock->isEnabled());
+    EXPECT_EQ(tools->lblDevConfig[6]->text(), LanguageManager::LangText[298]);
+    instrument->clearRequests();
+    tools->xcmdSetClock_Click();
+    EXPECT_FALSE(sent(SimCommands::CmdWriteClock));
+}
+
+// The panel with the program's own texts and a linked instrument, each tool group with its tabs side
+// by side; the pictures in docs/ are these (written there when TARNOVISTA_DOCS_DIR names the folder).
+TEST_P(FileListSimTest, PicturesOfTheToolGroups) {
+    TestSupport::ProgramFolderScope folder;
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    folder.copyData(QStringLiteral("Tarnovista.cfg"));
+    ConfigManager::LoadConfig();
+    DualComm::Transport = 0;
+    LanguageManager::CurLanguage = 0;
+    LanguageManager::LoadLanguageFile();
+    frmTools* tools = connectTo(Fixture(3));
+    ASSERT_TRUE(tools);
+    EXPECT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[13]);
+    const QString folderName = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
+    if (folderName.isEmpty()) return;
+    const char* names[4] = {"instrument", "reports", "alarms-filters", "data-analysis"};
+    for (int group = 0; group <= 3; ++group) {
+        QTest::mouseClick(tools->imgTools[group], Qt::LeftButton);
+        const int tabs = ToolsShared::TabCount(group);
+        QImage sheet(tools->width() * tabs + 8 * (tabs - 1), tools->height(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        for (int tab = 0; tab < tabs; ++tab) {
+            QTest::mouseClick(tools->atabTools, Qt::LeftButton, {}, tools->atabTools->tabRect(tab).center());
+            painter.drawImage((tools->width() + 8) * tab, 0, tools->grab().toImage());
+        }
+        painter.end();
+        EXPECT_TRUE(
+            sheet.save(folderName + QStringLiteral("/tools-%1.png").arg(QLatin1String(names[group]))));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Usb, FileListSimTest, ::testing::Values(Path::Usb), CommandTest::PathName);
+
+} // namespace
