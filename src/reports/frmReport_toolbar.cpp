@@ -212,5 +212,5 @@ void frmReport::PrintReport() {
         else
             device.abort();
     }
-    if (!printed) Tell(409);
+    if (!printed) Tell(412);
 }
