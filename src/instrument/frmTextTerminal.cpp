@@ -146,7 +146,7 @@ frmTextTerminal::frmTextTerminal() {
 
 frmTextTerminal::~frmTextTerminal() {
     SavedRects::Forget(RectElement);
-    if (TermWinState != 0) {
+    if (loaded_) {
         // Gone without its unload: the port is handed back all the same.
         TextReception::Close();
         TermWinState = 0;
@@ -156,6 +156,7 @@ frmTextTerminal::~frmTextTerminal() {
 void frmTextTerminal::Load() {
     setWindowIcon(QIcon());
     TermWinState = 2;
+    loaded_ = true;
     SavedRects::Restore(*this, RectElement, DefaultWidth, DefaultHeight);
     imgClose->setPixmap(ImageLists::ReportCloseImage());
     for (int i = 0; i < 4; ++i)
@@ -184,7 +185,8 @@ void frmTextTerminal::Load() {
 
 void frmTextTerminal::Unload() {
     TimerForRecv->stop();
-    if (TermWinState != 0) TextReception::Close();
+    if (loaded_) TextReception::Close();
+    loaded_ = false;
     TermWinState = 0;
     SavedRects::Forget(RectElement);
 }

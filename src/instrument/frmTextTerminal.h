@@ -66,4 +66,5 @@ private:
     void paintToolbar();
 
     QString screenText_;
+    bool loaded_ = false; // between Load and Unload
 };
