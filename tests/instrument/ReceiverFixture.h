@@ -6,6 +6,7 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "instrument/TextExport.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DualComm.h"
 #include "platform/CommonDialog.h"
