@@ -15,6 +15,8 @@ namespace {
 
 constexpr int WakeUpCount = 26;
 constexpr auto PartialPacketLife = std::chrono::seconds(1);
+// The pause after a print-out's leading carriage return.
+constexpr int64_t LeadPauseUs = 150000;
 constexpr uint8_t WrongAnswer = static_cast<uint8_t>(~LinkConstants::AnswerCode);
 
 } // namespace
@@ -125,10 +127,14 @@ int SimSerialLink::terminalBaud() const {
 
 void SimSerialLink::printDue() {
     std::lock_guard<std::mutex> lock(printMutex_);
-    // Ten bits a byte on the line.
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - printStart_);
-    const auto due = std::min<qsizetype>(printQueue_.size(), elapsed.count() * printBaud_ / 10 / 1000000 + 1);
+    // Ten bits a byte on the line. The leading carriage return goes out first; the rest follows when
+    // the printer's head is back.
+    const int64_t elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - printStart_)
+            .count();
+    const int64_t rest = std::max<int64_t>(0, elapsed - LeadPauseUs);
+    const auto due = std::min<qsizetype>(printQueue_.size(),
+                                         elapsed < LeadPauseUs ? 1 : 2 + rest * printBaud_ / 10 / 1000000);
     if (due > printSent_) {
         QByteArray chunk = printQueue_.mid(printSent_, due - printSent_);
         if (terminalBaud() != printBaud_) {

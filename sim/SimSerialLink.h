@@ -4,7 +4,8 @@
 // every 64 bytes are one request packet and get a 64-byte reply. A new wake-up sequence starts a
 // new session at any time, and a request cut short (no byte for a second) is dropped.
 //
-// The instrument also prints: a print-out goes out at 9600 or 38400 baud, paced at that rate. The
+// The instrument also prints: a print-out goes out at 9600 or 38400 baud, paced at that rate, its
+// leading carriage return first and the rest after a pause, as the printer's head returns. The
 // terminal's rate is the one the program set on its side; when the two differ, every byte arrives
 // as a garbled byte (never a carriage return), as a receiver at the wrong rate reads it.
 #include "SimInstrument.h"
