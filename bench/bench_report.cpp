@@ -1,8 +1,11 @@
 // Time of redrawing a report page that uses every one of its 58 object slots (10 texts, 5 each of
 // horizontal lines, vertical lines, boxes and images, 4 grids, 4 graphs, 20 information blocks):
 // RptRefreshPage hides every control and makes each one agree with its record again, as a page
-// change does. The editor is open offscreen; the goal is under 20 ms on a 2-core machine (run it with
-// `taskset -c 0,1`). The second benchmark paints the page as well.
+// change does. The page is the fullest a report holds: every grid shows 101 x 31 cells with headers,
+// every graph 1,001 points with its mean and alarm lines, every block a text of its mode. The editor is
+// open offscreen; the goal for refresh and first paint is under 100 ms on a 2-core machine (run it
+// with `taskset -c 0,1`). The second benchmark paints the page as well.
+#include "FullReport.h"
 #include "core/LanguageManager.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/Forms.h"
@@ -18,14 +21,7 @@ frmReport* FullPage() {
     ResetAll();
     for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
     frmReport* editor = Forms::get<frmReport>();
-    for (int16_t kind : ReportShared::Kinds)
-        for (int16_t index = 0; index <= ReportShared::LastIndex(kind); ++index) {
-            ReportShared::RptObject& r = ReportShared::RptObjs[1][kind + index];
-            ReportShared::SetCreationDefaults(r, kind, index, frmReport::BuiltInPicture());
-            r.Left = static_cast<int16_t>(15 + 90 * index);
-            r.Top = static_cast<int16_t>(15 + 900 * (kind / 10));
-            r.Group = static_cast<uint8_t>(index % 10);
-        }
+    FullReport::FillPage(1, frmReport::BuiltInPicture());
     ReportShared::RptGroupColor = true;
     return editor;
 }

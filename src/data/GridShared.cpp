@@ -49,6 +49,7 @@ void ResetDataModel() {
     FileInfo[SlotCount] = FileInfoRec();
     CurCell = CellRec();
     for (auto& row : CellHistory) row.fill(QString());
+    HistoryPairs.fill(HistoryPair());
     CurRow = 0;
     CurCol = 0;
 }

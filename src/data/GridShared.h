@@ -187,6 +187,13 @@ void FetchCellInfo(uint8_t slot, int32_t line, int32_t pos, bool withHistory);
 // Row 0 group-0 markers (column: number - 3), 1 group-1 markers, 2 parameter arguments and 3 their
 // counts (column: tag And 15); empty where nothing was met.
 extern std::array<std::array<QString, 17>, 4> CellHistory;
+// The measurement settings in effect at one cell as label and value texts, 0..16; an empty label is
+// no entry. Report blocks of the settings history show them.
+struct HistoryPair {
+    QString Label;
+    QString Value;
+};
+extern std::array<HistoryPair, 17> HistoryPairs;
 // The records of a block of grid cells between two corners given in any order (the grid's Row, Col,
 // RowSel, ColSel), in grid order row by row; cells that show no record are left out.
 std::vector<int32_t> BlockCells(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2);

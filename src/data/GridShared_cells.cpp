@@ -11,6 +11,7 @@ namespace GridShared {
 
 std::array<CellMap, SlotCount> CellMaps;
 std::array<std::array<QString, 17>, 4> CellHistory;
+std::array<HistoryPair, 17> HistoryPairs;
 
 int32_t CellMap::Find(int32_t line, int32_t pos) const {
     if (line < 1 || pos < 1 || line >= static_cast<int32_t>(records.size())) return NoCell;

@@ -309,6 +309,10 @@ QString LocaleText(float v) {
     return SevenDigits(v, QLocale());
 }
 
+QString LocaleText(float v, const QLocale& locale) {
+    return SevenDigits(v, locale);
+}
+
 void RptClearGrids() {
     emit Notices::get().reportGridsCleared();
 }

@@ -7,6 +7,7 @@
 // Nothing here knows a widget: the editor window draws the records, and what a module must tell it
 // goes through the notices object.
 #include <QImage>
+#include <QLocale>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -193,6 +194,7 @@ QString InvariantText(float v);
 // Numbers as the report shows and reads them in boxes: the user's decimal sign, no blank, a zero
 // before the sign, at most seven significant digits.
 QString LocaleText(float v);
+QString LocaleText(float v, const QLocale& locale);
 
 // Empties the editor's four report grids (contents and layout); records and values stay.
 void RptClearGrids();

@@ -63,8 +63,6 @@ public:
     void imgTools_Click(int16_t Index);
     // The print command.
     void PrintReport();
-    // The picture of graph `index` of a page, at a size in pixels, as printing draws it.
-    QImage GraphPicture(int16_t page, int16_t index, QSize pixels) const;
     void achkGroupColor_Click();
     void xcmdPageAdd_Click();
     void xcmdPageDel_Click();

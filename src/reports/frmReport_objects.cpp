@@ -3,12 +3,16 @@
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
+#include "platform/Forms.h"
 #include "platform/Label.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
+#include "reports/ReportContent.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
+#include "tools/frmTools.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QPixmap>
 #include <algorithm>
@@ -116,8 +120,23 @@ void frmReport::emptyGrid(int index) {
 }
 
 void frmReport::UpdateGridData(int16_t index) {
-    const RptObject& r = RptObjs[RptCurPage][KindGrid + index];
+    if (index < 0 || index > 3) return;
+    RptObject& r = RptObjs[RptCurPage][KindGrid + index];
     FlexGrid* grid = MSHGridRpt[index];
+    if (const auto cells = ReportContent::ComposeGrid(r, RptCurPage, index)) {
+        // A range that ends before it starts leaves one empty cell.
+        grid->Clear();
+        grid->SetRows(std::max(cells->rows, 1));
+        grid->SetCols(std::max(cells->cols, 1));
+        for (int row = 0; row < cells->rows; ++row)
+            for (int col = 0; col < cells->cols; ++col) grid->SetTextMatrix(row, col, cells->at(row, col));
+        if (cells->headers)
+            for (int col = 1; col < cells->cols; ++col) {
+                grid->SetRow(0);
+                grid->SetCol(col);
+                grid->SetCellAlignment(FlexGrid::AlignCenterTop);
+            }
+    }
     QFont font(r.FontName);
     font.setPointSizeF(r.FontSize > 1 ? r.FontSize / 2.0 : 1);
     grid->setFont(font);
@@ -125,7 +144,9 @@ void frmReport::UpdateGridData(int16_t index) {
 }
 
 QString frmReport::UpdateInfo(int16_t index) {
-    return RptObjs[RptCurPage][KindInfo + index].Caption;
+    if (index < 0 || index > LastIndex(KindInfo)) return QString();
+    return ReportContent::ComposeInfo(RptObjs[RptCurPage][KindInfo + index], index,
+                                      ReportContent::CurrentInfoInputs());
 }
 
 void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
@@ -204,15 +225,14 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
         // The chart fills the frame inside its border.
         ChartView* view = TChartRpt[SelIndex];
         view->setGeometry(frame->contentsRect());
-        Chart& chart = view->chart();
-        chart.removeAllSeries();
-        const int32_t panel = RptGroupColor && r.Group != 0 ? GroupColor(r.Group) : r.BackColor;
-        chart.panelColor = Colors::FromBgr(panel);
-        chart.panelBorder = false;
-        QFont axis(r.FontName);
-        axis.setPointSizeF(std::max(1.0, Basic::RoundHalfEven(r.FontSize / 2.0)));
-        chart.bottomAxis.labelFont = axis;
-        chart.leftAxis.labelFont = axis;
+        // Reading the alarm boxes loads the tools panel.
+        frmTools* tools = Forms::get<frmTools>();
+        const auto alarms = ReportContent::ReadChartAlarms(tools->achkAlarm[0]->isChecked(),
+                                                           tools->achkAlarm[1]->isChecked());
+        view->chart() = ReportContent::BuildReportChart(r, RptCurPage, SelIndex,
+                                                        ReportContent::ScreenAxisPoints(r.FontSize), alarms,
+                                                        RptGroupColor)
+                            .chart;
         view->update();
         frame->setToolTip(ToolTipOf(r));
         break;

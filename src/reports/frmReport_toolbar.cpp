@@ -10,14 +10,15 @@
 #include "platform/Forms.h"
 #include "platform/Platform.h"
 #include "platform/Printer.h"
+#include "reports/ReportContent.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPainter>
 #include <QPrinter>
 #include <algorithm>
 
@@ -59,16 +60,6 @@ void Tell(int text) {
     General::ShowMessage(notice);
 }
 } // namespace
-
-QImage frmReport::GraphPicture(int16_t page, int16_t index, QSize pixels) const {
-    // The editor's chart of the graph, painted at the bitmap's size; it shows the page on screen.
-    (void)page;
-    QImage picture(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    TChartRpt[index]->chart().paint(painter, QRectF(picture.rect()));
-    return picture;
-}
 
 QImage frmReport::BuiltInPicture() {
     return ImageLists::ReportPicture();
@@ -194,16 +185,18 @@ void frmReport::PrintReport() {
     if (printed) {
         PrintSources sources;
         sources.scanLabel = GridView::CurrentSettings(GridShared::CurGridSlot).scanLabel;
-        sources.infoText = [this](int16_t page, int16_t index) {
+        sources.infoText = [](int16_t page, int16_t index) {
             // The block's text composed for the printed page, now.
-            const int16_t shown = RptCurPage;
-            RptCurPage = page;
-            const QString text = UpdateInfo(index);
-            RptCurPage = shown;
-            return text;
+            ReportContent::InfoInputs in = ReportContent::CurrentInfoInputs();
+            in.page = page;
+            return ReportContent::ComposeInfo(RptObjs[page][KindInfo + index], index, in);
         };
-        sources.graphImage = [this](int16_t page, int16_t index, QSize pixels) {
-            return GraphPicture(page, index, pixels);
+        // Graphs print their own page's chart with the alarm colours of now.
+        frmTools* tools = Forms::get<frmTools>();
+        const auto alarms = ReportContent::ReadChartAlarms(tools->achkAlarm[0]->isChecked(),
+                                                           tools->achkAlarm[1]->isChecked());
+        sources.graphImage = [alarms](int16_t page, int16_t index, QSize pixels) {
+            return ReportContent::PrintedGraph(page, index, pixels, alarms, RptGroupColor);
         };
         printed = selection ? RptPrintPages(device, RptCurPage, RptCurPage, copies, sources)
                             : RptPrintPages(device, 1, RptPageCount, copies, sources);

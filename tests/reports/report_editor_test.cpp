@@ -296,7 +296,7 @@ TEST_F(ReportEditorTest, UpdateObjectSetsEachKindFromItsRecord) {
     editor->UpdateObject(KindInfo, 0);
     EXPECT_TRUE(editor->lblInfoRpt[0]->Opaque()) << "white is opaque white for a block";
     EXPECT_DOUBLE_EQ(editor->lblInfoRpt[0]->font().pointSizeF(), 5.5);
-    EXPECT_EQ(editor->lblInfoRpt[0]->text(), QStringLiteral("T332 0"));
+    EXPECT_EQ(editor->lblInfoRpt[0]->text(), QStringLiteral(" 1")) << "a new block numbers its page";
 
     RptObjs[1][KindImage].Flags = FlagBold;
     editor->UpdateObject(KindImage, 0);
@@ -305,7 +305,7 @@ TEST_F(ReportEditorTest, UpdateObjectSetsEachKindFromItsRecord) {
 
     EXPECT_EQ(editor->TChartRpt[0]->geometry(), editor->picGraphRpt[0]->contentsRect());
     EXPECT_EQ(editor->picGraphRpt[0]->frameShape(), QFrame::Box);
-    EXPECT_EQ(editor->TChartRpt[0]->chart().seriesCount(), 0);
+    EXPECT_EQ(editor->TChartRpt[0]->chart().seriesCount(), 4) << "the graph, its mean and alarm lines";
     EXPECT_EQ(editor->picGraphRpt[0]->toolTip(), QStringLiteral("T280 0 - T264: A"));
 }
 

@@ -1,0 +1,81 @@
+#pragma once
+// What report grids, graphs and information blocks show, composed from their records and the values
+// of a page, without a widget: the texts of a block, the cells of a grid and the chart of a graph. The
+// editor shows them on screen; printing composes the same for each page it prints.
+#include "platform/Chart.h"
+#include "reports/ReportShared.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QLocale>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ReportContent {
+
+// What an information block's text depends on besides its record and the page's values.
+struct InfoInputs {
+    int16_t page = 1;      // the page the block is composed for
+    int16_t pageCount = 1; // pages of the report
+    QDateTime now;         // the clock of time and date blocks
+    QLocale locale;        // separators, designators and weekday names
+};
+// The current page and page count, the present time and the user's locale.
+InfoInputs CurrentInfoInputs();
+
+// The text of information block `index` (0..20) with record r on page in.page: page numbers, time and
+// date, copied values, statistics, alarm zones, the source, the comments of the source cells (read
+// from the data model, so it loads cells into GridShared::CurCell) or a settings history.
+QString ComposeInfo(const ReportShared::RptObject& r, int16_t index, const InfoInputs& in);
+
+// The cells of a report grid: rows x cols texts row by row; with headers row 0 and column 0 hold the
+// labels and the column labels are centred.
+struct GridCells {
+    int rows = 0;
+    int cols = 0;
+    bool headers = false;
+    std::vector<QString> texts;
+    const QString& at(int row, int col) const { return texts[static_cast<size_t>(row) * cols + col]; }
+};
+// The cells of grid `index` from record r and the page's values. The source range is limited to 101
+// rows and 31 columns, and the limited end is written back into r. Nothing for a grid without a
+// source (SrcTab 5 or more) or an index above 3: such a grid keeps its cells. A range that ends
+// before it starts gives no cells.
+std::optional<GridCells> ComposeGrid(ReportShared::RptObject& r, int16_t page, int16_t index,
+                                     const QLocale& locale = QLocale());
+
+// The alarm thresholds and point colours (blue-green-red) a report graph is coloured with: a zone
+// whose box is not checked colours its points in the normal colour.
+struct ChartAlarms {
+    float hi = 0;
+    float lo = 0;
+    int32_t highColor = 0;
+    int32_t lowColor = 0;
+    int32_t normalColor = 0;
+};
+// From the configuration, with the tools panel's low and high alarm boxes.
+ChartAlarms ReadChartAlarms(bool lowChecked, bool highChecked);
+
+// A report graph: the chart with every setting the record gives, and the settings of the record
+// that the chart keeps without drawing them yet (the bottom axis' label option and its two settings).
+struct ReportChartModel {
+    Chart chart;
+    bool bottomLabelOption = false;
+    int16_t bottomAxisB = 0;
+    int16_t bottomAxisA = 0;
+};
+// The settings every report chart holds before its record is applied.
+Chart InitialReportChart();
+// The axis label size in points on screen for a record's font size: half of it, halves to even.
+double ScreenAxisPoints(int16_t fontSize);
+// The chart of graph `index` (0..3) with record r on page `page`, its axis labels in `axisPoints`
+// points; groupColor draws a grouped graph's panel in its group's colour.
+ReportChartModel BuildReportChart(const ReportShared::RptObject& r, int16_t page, int16_t index,
+                                  double axisPoints, const ChartAlarms& alarms, bool groupColor);
+// The picture a printed graph shows: the chart of graph `index` of page `page` with its axis labels at
+// twice the record's font size, painted at `pixels`. The editor's own charts are not touched.
+QImage PrintedGraph(int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms, bool groupColor);
+
+} // namespace ReportContent
