@@ -30,6 +30,13 @@ bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000) {
     return true;
 }
 
+// With TARNOVISTA_DOCS_DIR set, the window's picture for the README.
+void SaveDocsPicture(ChildWindow& window, const char* name) {
+    const QString docs = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
+    if (!docs.isEmpty())
+        EXPECT_TRUE(window.outer()->grab().save(docs + QLatin1Char('/') + QLatin1String(name)));
+}
+
 class InstrumentPtyTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,6 +87,7 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
     ASSERT_TRUE(WaitFor([&] { return receiver->ScreenText() == CodePage::ToUnicode(first); }))
         << qPrintable(receiver->ScreenText());
     EXPECT_EQ(path.serial->garbled(), 0);
+    SaveDocsPicture(*receiver, "text-receiver.png");
 
     // The instrument now prints on paper at 9600: the first byte shows the wrong rate.
     receiver->SetScreenText(QString());
@@ -179,6 +187,7 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
         EXPECT_NE((r[0] << 8) | r[1], 0x2113);
     }
     EXPECT_EQ(lab->lblMeasureOne->text(), "999.99");
+    SaveDocsPicture(*lab, "lab-mode.png");
 
     // A new connection runs DoFusion: the key table changed meanwhile.
     DevScript::LabKeys[0].Code = 0x8000;
