@@ -16,7 +16,7 @@ namespace {
 constexpr int WakeUpCount = 26;
 constexpr auto PartialPacketLife = std::chrono::seconds(1);
 // The pause after a print-out's leading carriage return.
-constexpr int64_t LeadPauseUs = 150000;
+constexpr int64_t LeadPauseUs = 400000;
 constexpr uint8_t WrongAnswer = static_cast<uint8_t>(~LinkConstants::AnswerCode);
 
 } // namespace
