@@ -27,8 +27,6 @@ constexpr int RectElement = 16; // CfgWinRect(16..19)
 constexpr double DesignWidth = 11300;
 constexpr double DisplayWidth = 6615;
 constexpr double DisplayHeight = 2150;
-constexpr int32_t LoadTop = 0xF0F0F0;
-constexpr int32_t LoadBottom = 0xB3B3B3;
 
 void place(QWidget* control, double left, double top, double width, double height) {
     ChildWindow::placeTwips(control, left, top, width, height);
@@ -117,6 +115,8 @@ frmLabMode::frmLabMode() {
 
     picLabDisplay = new PictureBox(this);
     place(picLabDisplay, 280, 360, DisplayWidth, DisplayHeight);
+    // The drawing is kept: a display that takes a new size is painted again in its colours.
+    connect(picLabDisplay, &PictureBox::resized, this, [this] { paintDisplay(displayTop_, displayBottom_); });
     lblMeasureOne = DisplayLabel(picLabDisplay, QStringLiteral("999.99"), 36, 0x400000);
     lblMeasureOne->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblMeasureOne, 900, 60, 3900, 900);
@@ -252,6 +252,8 @@ void frmLabMode::EditParActive(uint8_t ControlEnable, int16_t& ControlIndex) {
 }
 
 void frmLabMode::paintDisplay(int32_t top, int32_t bottom) {
+    displayTop_ = top;
+    displayBottom_ = bottom;
     picLabDisplay->clear();
     VisualEffects::DrawGradient(picLabDisplay->surface(),
                                 static_cast<int32_t>(Twips::fromPx(picLabDisplay->width())),

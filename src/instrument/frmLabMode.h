@@ -78,4 +78,10 @@ protected:
 private:
     void setHeight(double height);
     void paintDisplay(int32_t top, int32_t bottom);
+
+    // The display's gradient at load; a repaint takes the configured top colour.
+    static constexpr int32_t LoadTop = 0xF0F0F0;
+    static constexpr int32_t LoadBottom = 0xB3B3B3;
+    int32_t displayTop_ = LoadTop;
+    int32_t displayBottom_ = LoadBottom;
 };

@@ -124,7 +124,7 @@ frmTextTerminal::frmTextTerminal() {
     aoptRecvPC = new QRadioButton(picMySbar);
     for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) option->setStyleSheet(StatusLook());
     place(aoptRecvPaper, 400, 20, 1600, 255);
-    place(aoptRecvPC, 2450, 20, 1300, 255);
+    place(aoptRecvPC, 2450, 20, 1340, 255);
     lblPanel[0] = new QLabel(picMySbar);
     lblPanel[0]->setTextFormat(Qt::PlainText);
     lblPanel[0]->setStyleSheet(StatusLook());
@@ -159,8 +159,11 @@ void frmTextTerminal::Load() {
     loaded_ = true;
     SavedRects::Restore(*this, RectElement, DefaultWidth, DefaultHeight);
     imgClose->setPixmap(ImageLists::ReportCloseImage());
+    // Clear, save, export, print: the drawings of the tool list that come closest.
+    static constexpr int Drawings[4] = {2, 4, 3, 5};
     for (int i = 0; i < 4; ++i)
-        imgTools[i]->setPixmap(ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(i + 2)));
+        imgTools[i]->setPixmap(
+            ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
     LanguageManager::ApplyTerminalTexts(*this);
     if (DualComm::Transport == 1) {
         SetScreenText(QString());

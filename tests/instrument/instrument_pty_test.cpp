@@ -1,6 +1,7 @@
 // The instrument windows end to end with the simulator on a pseudo-terminal: print-outs received
 // at both rates and exported, and the lab-mode window over a real connection.
 #include "../link/ConnectTestSupport.h"
+#include "instrument/InstrumentTexts.h"
 #include "instrument/TextExport.h"
 #include "instrument/frmLabMode.h"
 #include "instrument/frmTextTerminal.h"
@@ -33,8 +34,9 @@ bool WaitFor(const std::function<bool()>& condition, int limitMs = 20000) {
 // With TARNOVISTA_DOCS_DIR set, the window's picture for the README.
 void SaveDocsPicture(ChildWindow& window, const char* name) {
     const QString docs = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
-    if (!docs.isEmpty())
+    if (!docs.isEmpty()) {
         EXPECT_TRUE(window.outer()->grab().save(docs + QLatin1Char('/') + QLatin1String(name)));
+    }
 }
 
 class InstrumentPtyTest : public ::testing::Test {
@@ -87,7 +89,14 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
     ASSERT_TRUE(WaitFor([&] { return receiver->ScreenText() == CodePage::ToUnicode(first); }))
         << qPrintable(receiver->ScreenText());
     EXPECT_EQ(path.serial->garbled(), 0);
-    SaveDocsPicture(*receiver, "text-receiver.png");
+    if (!qEnvironmentVariableIsEmpty("TARNOVISTA_DOCS_DIR")) {
+        // The picture shows the program's own texts.
+        folder.copyData(QStringLiteral("Lang_00.lng"));
+        LanguageManager::LoadLanguageFile();
+        LanguageManager::ApplyTerminalTexts(*receiver);
+        SaveDocsPicture(*receiver, "text-receiver.png");
+        for (int n = 400; n <= 417; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    }
 
     // The instrument now prints on paper at 9600: the first byte shows the wrong rate.
     receiver->SetScreenText(QString());
