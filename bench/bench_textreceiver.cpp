@@ -11,6 +11,7 @@
 #include "link/DualComm.h"
 #include "platform/Forms.h"
 #include "platform/Platform.h"
+#include "platform/SerialPortControl.h"
 
 #include <benchmark/benchmark.h>
 #include <ctime>
