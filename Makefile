@@ -28,6 +28,7 @@ DEMO_FIXTURE ?= sim/fixtures/demo.fixture
 DEMO_HOME ?= $(BUILD_DIR)/demo-home
 demo: build
 	cmake -DSOURCE=data -DDEST=$(DEMO_HOME) -P scripts/install-data.cmake
+	cp $(BUILD_DIR)/bin/Tarnovista_00.pdf $(DEMO_HOME)/
 	TARNOVISTA_HOME=$(abspath $(DEMO_HOME)) TARNOVISTA_SIM_USB=$(abspath $(DEMO_FIXTURE)) \
 		$(BUILD_DIR)/bin/tarnovista-demo
 

@@ -824,7 +824,12 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
     for (int k = 0; k < 5; ++k) {
         if (watched == imgTools[k] && mouse) {
             if (press) imgTools[k]->setFrameStyle(QFrame::Box | QFrame::Plain);
-            if (release) releaseTools();
+            if (release) {
+                releaseTools();
+                if (mouse->button() == Qt::LeftButton &&
+                    imgTools[k]->rect().contains(mouse->position().toPoint()))
+                    imgTools_Click(static_cast<int16_t>(k));
+            }
         }
     }
     if ((watched == picMyToolbar || watched == this) && type == QEvent::MouseMove) releaseTools();

@@ -71,6 +71,9 @@ public:
     void imgClose_Click();
     // The roll-up icon: folds the window to its title and tool bar, or unfolds it.
     void imgResize_Click();
+    // Tool icon 0..4 (frmGrid_tools.cpp): 0 a new trace of the selection, 1 the selection or the
+    // graph to a new report, 2 copy the selection, 3 the comment strip, 4 the cell's picture.
+    void imgTools_Click(int16_t Index);
 
     // The grid's events (index: the slot whose grid raised it; all but the pane raised on a left
     // press work on the current slot). EnterCell keeps the current cell, the view and the status

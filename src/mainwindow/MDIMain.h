@@ -84,6 +84,20 @@ public:
     void SaveDataFile();
     // The grid-cell pop-up's new trace: the current scan cell or the grid selection as a new graph.
     void mnuGridCellPopUpGraph_Click();
+    // The grid-cell pop-up (MDIMain_gridcell.cpp): its opening, and the commands on the current cell
+    // (strike out or restore, cell history, comment, picture) and on the selection (change of unit,
+    // copy for the clipboard and the report editor).
+    void mnuGridCellPopUp_Click();
+    void mnuGridCellPopUpUnit_Click();
+    void mnuGridCellPopUpDel_Click();
+    void mnuGridCellPopUpHistory_Click();
+    void mnuGridCellPopUpAddText_Click();
+    void mnuGridCellPopUpAddImage_Click();
+    void mnuGridCellPopUpCopy_Click();
+    // The graph pane's copy: the current slot's graph into the report copy buffer.
+    void mnuGraphPopUpCopy_Click();
+    // The report editor's paste data: the copy buffer into the selected report object.
+    void mnuReportPopUpPasteData_Click();
     void mnuToolsFilter_Click();
     void mnuToolsDataAnalisis_Click();
     void mnuToolsDev_Click();
@@ -176,6 +190,7 @@ protected:
 private:
     void buildMenus();
     void buildPopupMenus();
+    void connectGridCellCommands();
     void buildToolStrip();
     void buildStatusBar();
     void paintToolStrip();

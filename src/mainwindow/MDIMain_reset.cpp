@@ -8,6 +8,7 @@
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "core/frmError.h"
+#include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "graphs/GraphShared.h"
@@ -44,6 +45,7 @@ void ResetAll() {
     // What the windows share.
     GridShared::Reset();
     GridShared::ResetStats();
+    GridShared::ResetFilter();
     GraphShared::Reset();
     ToolsShared::Reset();
     ReportShared::Reset();

@@ -1,6 +1,8 @@
 #pragma once
 // Data streams written the short way for the grid and cell-access tests, and a slot filled from one.
+#include "core/UnitManager.h"
 #include "data/GridView.h"
+#include "platform/FlexGrid.h"
 
 #include <vector>
 
@@ -39,6 +41,27 @@ inline CellRec M1(int32_t code) {
 }
 inline CellRec Empty() {
     return Rec(GridShared::ItemEmpty, 0);
+}
+
+// Unit u of the unit table as a unit in use, with its decimals and its conversion identity and power
+// of ten (units of one identity convert into one another by their powers).
+inline void SetUnit(int u, uint8_t decimals, uint8_t convId, uint8_t exponent) {
+    UnitManager::UnitDef& unit = UnitManager::Units[static_cast<size_t>(u)];
+    unit.Decimals = decimals;
+    unit.Threshold = 99999999;
+    unit.Min = -100000;
+    unit.Max = 100000;
+    unit.InUse = true;
+    unit.ConvId = convId;
+    unit.Exponent = exponent;
+}
+
+// Selects a block of a grid from (row1, col1) to (row2, col2) as code does: the grid tells its events.
+inline void SelectBlock(FlexGrid* grid, int row1, int col1, int row2, int col2) {
+    grid->SetRow(row1);
+    grid->SetCol(col1);
+    grid->SetRowSel(row2);
+    grid->SetColSel(col2);
 }
 
 // Alarm limits 0, 8, 40, 50 (low alarm, low warning, high warning, high alarm), all on; zone colours

@@ -15,8 +15,13 @@
 #include "tools/frmTools.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -282,6 +287,47 @@ TEST_F(ManualTest, LinkedInstrumentsLanguageWhenTheSettingsAskForIt) {
     EXPECT_EQ(MainCommands::ManualFileName(100, folder.path()), QStringLiteral("Tarnovista_01.pdf"));
     folder.write(QStringLiteral("Tarnovista_05.pdf"), "%PDF");
     EXPECT_EQ(MainCommands::ManualFileName(5, folder.path()), QStringLiteral("Tarnovista_05.pdf"));
+}
+
+// The manual the build writes into the program folder: a PDF of several pages whose text names every
+// menu and menu entry a user sees, as the English texts word them; Help opens it in English.
+TEST_F(ManualTest, BuiltManualNamesEveryVisibleMenuAndOpensInEnglish) {
+    const QString built = QCoreApplication::applicationDirPath() + QStringLiteral("/Tarnovista_00.pdf");
+    QFile pdf(built);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << built.toStdString();
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    const auto pages = QRegularExpression(QStringLiteral("/Count (\\d+)")).match(QString::fromLatin1(bytes));
+    ASSERT_TRUE(pages.hasMatch());
+    EXPECT_GE(pages.captured(1).toInt(), 5);
+
+    // The texts the menus show are numbered ("T<n>") in this fixture: the visible ones are looked up
+    // in the English language file.
+    std::vector<int> shown;
+    for (QMenu* menu :
+         {window->mnuFile, window->mnuTools, window->mnuWin, window->mnuConfig, window->mnuHelp}) {
+        shown.push_back(menu->title().mid(1).toInt());
+        for (QAction* entry : menu->actions())
+            if (entry->isVisible() && !entry->isSeparator() && entry->text().startsWith(QLatin1Char('T')))
+                shown.push_back(entry->text().mid(1).toInt());
+    }
+    EXPECT_GE(shown.size(), 17u);
+    QString manual;
+    const QDir text(QStringLiteral(TARNOVISTA_SOURCE_DIR "/docs/manual"));
+    for (const QString& name : text.entryList({QStringLiteral("*.md")}, QDir::Files, QDir::Name)) {
+        QFile part(text.filePath(name));
+        ASSERT_TRUE(part.open(QIODevice::ReadOnly));
+        manual += QString::fromUtf8(part.readAll());
+    }
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::LoadLanguageFile();
+    for (int n : shown) EXPECT_TRUE(manual.contains(LanguageManager::LangText[n])) << n;
+
+    QFile::copy(built, folder.file(QStringLiteral("Tarnovista_00.pdf")));
+    LanguageManager::CurLanguage = 0;
+    window->mnuHelpOpenManual->trigger();
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("Tarnovista_00.pdf")});
 }
 
 } // namespace

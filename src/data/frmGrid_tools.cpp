@@ -1,0 +1,79 @@
+// The data window's five tool icons: a new trace, to a new report, copy, comments and picture.
+#include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
+#include "mainwindow/GridCellCommands.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/Platform.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+#include "tools/ToolsShared.h"
+#include "tools/frmTools.h"
+
+#include <QLineEdit>
+
+void frmGrid::imgTools_Click(int16_t Index) {
+    using namespace GridShared;
+    MDIMain* main = MDIMain::instance();
+    const uint8_t slot = CurGridSlot;
+    if (!main || slot >= SlotCount) return;
+    const bool hasFile = FileInfo[slot].InUse;
+    const FlexGrid* grid = MSHGridMain[slot];
+    const bool multi = GridCellCommands::MultiCell(grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel());
+    switch (Index) {
+    case 0:
+        if (hasFile && multi) main->mnuGridCellPopUpGraph_Click();
+        break;
+    case 1: {
+        // Only into a new report: an open report editor is left alone.
+        if (RptWinState != 0) break;
+        const bool graph = GraphShared::GraphInfo[slot].Present;
+        if (hasFile) {
+            if (graph)
+                main->mnuGraphPopUpCopy_Click();
+            else if (multi)
+                main->mnuGridCellPopUpCopy_Click();
+        }
+        frmReport* report = Forms::get<frmReport>();
+        ReportShared::RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
+        if (ToolsWinState != 0) {
+            ToolsShared::ToolGroup = 1;
+            ToolsShared::ToolGroupTab[1] = 0;
+            Forms::get<frmTools>()->LoadTabContainer(1, 0);
+        }
+        using namespace ReportShared;
+        if (graph) {
+            RptSelKind = KindGraph;
+            RptSelIndex = 0;
+            main->mnuReportPopUpPasteData_Click();
+            RptSelKind = KindGrid;
+            RptSelIndex = 0;
+        } else if (multi) {
+            RptSelKind = KindGrid;
+            RptSelIndex = 0;
+            main->mnuReportPopUpPasteData_Click();
+        } else {
+            break;
+        }
+        report->UpdateObject(RptSelKind, RptSelIndex);
+        break;
+    }
+    case 2:
+        if (hasFile) main->mnuGridCellPopUpCopy_Click();
+        break;
+    case 3:
+        ShowComment();
+        FileInfo[slot].ExtraText = txtExtraInfo->text();
+        FileInfo[slot].ExtraMode = 2;
+        UpdateExtraInfo();
+        break;
+    case 4:
+        if (hasFile) main->mnuGridCellPopUpAddImage_Click();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,57 @@
+#include "mainwindow/GridCellCommands.h"
+
+#include "core/ConfigManager.h"
+#include "data/GridShared.h"
+#include "data/GridStats.h"
+#include "platform/Basic.h"
+#include "reports/ReportShared.h"
+
+namespace GridCellCommands {
+
+bool MultiCell(int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
+    return row != rowSel || col != colSel;
+}
+
+void FillGridCopySource(uint8_t slot, int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
+    using namespace ReportShared;
+    CopySource.Used = true;
+    CopySource.Kind = KindGrid;
+    CopySource.RowFrom = static_cast<int16_t>(row);
+    CopySource.RowTo = static_cast<int16_t>(rowSel);
+    CopySource.ColFrom = static_cast<int16_t>(col);
+    CopySource.ColTo = static_cast<int16_t>(colSel);
+    CopySource.SrcTab = slot;
+    const GridShared::FileInfoRec& file = GridShared::FileInfo[std::min<size_t>(slot, GridShared::SlotCount)];
+    CopySource.SourceName = file.Name;
+    CopySource.SourceDate = file.DateText;
+    CopySource.Flags &= ~FlagFromGraph;
+}
+
+float StatNumber(const QString& text) {
+    return static_cast<float>(Basic::LocaleTextToNumber(text).value_or(0));
+}
+
+void StageSelection(uint8_t slot) {
+    using namespace ReportShared;
+    for (size_t k = 0; k <= 4; ++k) RptInfoVals[0][0][k] = ConfigManager::CfgSingle[k];
+    if (slot >= GridShared::SlotCount) return;
+    for (size_t k = 0; k <= 5; ++k) RptInfoStats[0][0][k] = StatNumber(GridShared::SelStats[slot][k]);
+    for (size_t k = 0; k <= 15; ++k) RptInfoAlarms[0][0][k] = GridShared::AlarmStatsNum[slot][k];
+}
+
+float ReportCellValue(uint8_t slot, int32_t row, int32_t col, const QString& shown) {
+    using namespace GridShared;
+    if (slot < SlotCount) {
+        const int32_t index = CellMapOf(slot).AtGrid(col, row);
+        if (index >= 0 && index < static_cast<int32_t>(Cells[slot].size())) {
+            const CellRec& rec = Cells[slot][static_cast<size_t>(index)];
+            if (rec.Flags & MarkStruck) return ReportShared::NoValueCell;
+            if (KindOf(rec) == ItemScan)
+                return ReportShared::ScanCellBase + static_cast<float>(Basic::CInt(rec.Value).value_or(0));
+        }
+    }
+    if (shown.isEmpty()) return 0;
+    return static_cast<float>(Basic::LocaleTextToNumber(shown).value_or(0));
+}
+
+} // namespace GridCellCommands

@@ -1,0 +1,178 @@
+// The grid-cell pop-up menu of the data window: its opening, the commands on the clicked cell and on
+// the selection, and the report paste that the data window's send-to-report icon ends with.
+#include "core/ConfigManager.h"
+#include "data/GridSelect.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
+#include "mainwindow/GridCellCommands.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/Clipboard.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+// The data window and the grid of its current slot; null when the window is not loaded.
+frmGrid* gridWindow() {
+    return GridShared::CurGridSlot < GridShared::SlotCount ? Forms::find<frmGrid>() : nullptr;
+}
+
+// The clicked cell shows something (blanks do not count).
+bool currentCellHasText(const frmGrid* grid) {
+    using namespace GridShared;
+    return !grid->TextMatrix(CurGridSlot, CurRow, CurCol).trimmed().isEmpty();
+}
+
+// The cell-extras strip in `mode` (1 settings history, 2 comment) with the text just shown in it.
+void showExtras(frmGrid* grid, uint8_t mode) {
+    using namespace GridShared;
+    FileInfoRec& file = FileInfo[CurGridSlot];
+    file.ExtraMode = mode;
+    file.ExtraText = grid->txtExtraInfo->text();
+    grid->UpdateExtraInfo();
+}
+} // namespace
+
+void MDIMain::connectGridCellCommands() {
+    connect(mnuGridCellPopUp, &QMenu::aboutToShow, this, &MDIMain::mnuGridCellPopUp_Click);
+    const std::pair<QAction*, void (MDIMain::*)()> entries[] = {
+        {mnuGridCellPopUpUnit, &MDIMain::mnuGridCellPopUpUnit_Click},
+        {mnuGridCellPopUpDel, &MDIMain::mnuGridCellPopUpDel_Click},
+        {mnuGridCellPopUpHistory, &MDIMain::mnuGridCellPopUpHistory_Click},
+        {mnuGridCellPopUpAddText, &MDIMain::mnuGridCellPopUpAddText_Click},
+        {mnuGridCellPopUpAddImage, &MDIMain::mnuGridCellPopUpAddImage_Click},
+        {mnuGridCellPopUpCopy, &MDIMain::mnuGridCellPopUpCopy_Click}};
+    for (const auto& [entry, command] : entries) connect(entry, &QAction::triggered, this, command);
+}
+
+void MDIMain::mnuGridCellPopUp_Click() {
+    // A trace is never appended from the cell menu.
+    mnuGridCellPopUpGraphCont->setEnabled(false);
+}
+
+void MDIMain::mnuGridCellPopUpAddImage_Click() {
+    frmGrid* grid = gridWindow();
+    if (!grid || !currentCellHasText(grid)) return;
+    // CALL POINT: the cell pictures window opens here on the current cell (load and show frmGridImage).
+}
+
+void MDIMain::mnuGridCellPopUpAddText_Click() {
+    frmGrid* grid = gridWindow();
+    if (!grid || !currentCellHasText(grid)) return;
+    grid->ShowComment();
+    showExtras(grid, 2);
+}
+
+void MDIMain::mnuGridCellPopUpHistory_Click() {
+    frmGrid* grid = gridWindow();
+    if (!grid) return;
+    grid->ShowHistory(true);
+    showExtras(grid, 1);
+}
+
+void MDIMain::mnuGridCellPopUpDel_Click() {
+    using namespace GridShared;
+    frmGrid* grid = gridWindow();
+    if (!grid) return;
+    const uint8_t slot = CurGridSlot;
+    const int row = CurRow, col = CurCol;
+    // The clicked cell becomes the grid's current cell, column first. Entering it may load other
+    // cells into CurCell, so the record is read only afterwards.
+    FlexGrid* cells = grid->MSHGridMain[slot];
+    cells->SetCol(col);
+    cells->SetRow(row);
+    CurRow = static_cast<int16_t>(row);
+    CurCol = static_cast<int16_t>(col);
+    if (LocateCell(slot, col, row, false) == NoCell) return;
+    CurCell.Flags ^= MarkStruck;
+    LocateCell(slot, col, row, true);
+    // The look follows the mark; the statistics follow at the next selection change.
+    grid->RedrawCell(row, col);
+}
+
+void MDIMain::mnuGridCellPopUpUnit_Click() {
+    using namespace GridShared;
+    frmGrid* grid = gridWindow();
+    if (!grid) return;
+    const FlexGrid* cells = grid->MSHGridMain[CurGridSlot];
+    ConvertSelectionUnits(CurGridSlot, cells->Row(), cells->Col(), cells->RowSel(), cells->ColSel());
+    if (OpenGridCount > 0) grid->RefreshGridTab(false);
+    // The whole-file analyses of the tools panel, which they load when it is closed.
+    const int32_t wholeFile = ConfigManager::CfgBits(5);
+    if (!(wholeFile & 0x2000)) Forms::get<frmTools>()->ErrApplied_All();
+    if (!(wholeFile & 0x4000)) Forms::get<frmTools>()->StatApplied_All();
+}
+
+void MDIMain::mnuGridCellPopUpCopy_Click() {
+    using namespace GridShared;
+    frmGrid* grid = gridWindow();
+    if (!grid) return;
+    const uint8_t slot = CurGridSlot;
+    const FlexGrid* cells = grid->MSHGridMain[slot];
+    const int row = cells->Row(), col = cells->Col(), rowSel = cells->RowSel(), colSel = cells->ColSel();
+    GridCellCommands::FillGridCopySource(slot, row, col, rowSel, colSel);
+    // A block that ends on the label row or column leaves the staging and the clipboard as they were.
+    if (rowSel <= 0 || colSel <= 0) return;
+    GridCellCommands::StageSelection(slot);
+    const QString text = SelectionClipboardText(
+        slot, row, col, rowSel, colSel, [cells](int32_t r, int32_t c) { return cells->TextMatrix(r, c); });
+    Clipboard::Clear();
+    Clipboard::SetText(text);
+}
+
+void MDIMain::mnuGraphPopUpCopy_Click() {
+    // Until the graphs copy their chart and points: the buffer takes the graph as the grid selection
+    // it was made from, with the staging of that selection.
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= SlotCount || !GraphShared::GraphInfo[slot].Present) return;
+    const GraphShared::GraphInfoRec& graph = GraphShared::GraphInfo[slot];
+    GridCellCommands::FillGridCopySource(slot, graph.Row, graph.Col, graph.RowSel, graph.ColSel);
+    ReportShared::CopySource.Kind = ReportShared::KindGraph;
+    GridCellCommands::StageSelection(slot);
+}
+
+void MDIMain::mnuReportPopUpPasteData_Click() {
+    // Until the report pastes into whole groups: the selected grid or graph of the current page takes
+    // the copied source and the staged values, a grid its cells from the data window.
+    using namespace ReportShared;
+    const int16_t kind = RptSelKind, index = RptSelIndex;
+    const bool fits = (kind == KindGrid || (kind == KindGraph && CopySource.Kind == KindGraph)) &&
+                      index >= 0 && index <= LastIndex(kind) && RptCurPage >= 1 && RptCurPage <= MaxPage;
+    if (CopySource.Used && fits && RptObjs[RptCurPage][kind + index].Used) {
+        RptObject& r = RptObjs[RptCurPage][kind + index];
+        r.RowFrom = CopySource.RowFrom;
+        r.RowTo = CopySource.RowTo;
+        r.ColFrom = CopySource.ColFrom;
+        r.ColTo = CopySource.ColTo;
+        r.SrcTab = CopySource.SrcTab;
+        r.Caption = CopySource.Caption;
+        r.SourceName = CopySource.SourceName;
+        r.SourceDate = CopySource.SourceDate;
+        r.Flags = (r.Flags & ~FlagFromGraph) | (CopySource.Flags & FlagFromGraph);
+        RptInfoVals[RptCurPage][index] = RptInfoVals[0][0];
+        RptInfoStats[RptCurPage][index] = RptInfoStats[0][0];
+        RptInfoAlarms[RptCurPage][index] = RptInfoAlarms[0][0];
+        if (kind == KindGrid) {
+            // At most 101 rows and 31 columns, as the report grid shows them.
+            if (r.RowTo - r.RowFrom > 100) r.RowTo = static_cast<int16_t>(r.RowFrom + 100);
+            if (r.ColTo - r.ColFrom > 30) r.ColTo = static_cast<int16_t>(r.ColFrom + 30);
+            const frmGrid* grid = Forms::find<frmGrid>();
+            auto& cellsOut = RptGridData[RptCurPage][index];
+            for (int row = r.RowFrom; row <= r.RowTo; ++row)
+                for (int col = r.ColFrom; col <= r.ColTo; ++col) {
+                    const QString shown = grid ? grid->TextMatrix(r.SrcTab, row, col) : QString();
+                    cellsOut[row - r.RowFrom + 1][col - r.ColFrom + 1] =
+                        GridCellCommands::ReportCellValue(r.SrcTab, row, col, shown);
+                }
+        }
+    }
+    if (frmReport* report = Forms::find<frmReport>()) report->UpdateObject(kind, index);
+}
