@@ -183,6 +183,12 @@ TEST_F(LabModeTest, HeightsAfterACompactAndAnExpandedLoad) {
     EXPECT_NEAR(height(lab), frmLabMode::ExpandedHeight, 15);
     QTest::mouseClick(lab->imgMinMax, Qt::LeftButton);
     EXPECT_NEAR(height(lab), frmLabMode::CompactHeight, 15);
+    // The exit button closes it; the keys do nothing.
+    QTest::mouseClick(lab->xcmdLabKey[0], Qt::LeftButton);
+    EXPECT_EQ(LabWinState, 1);
+    QTest::mouseClick(lab->xcmdLabExit, Qt::LeftButton);
+    EXPECT_EQ(LabWinState, 0);
+    EXPECT_FALSE(lab->TimerReadMeas->isActive());
 }
 
 TEST_F(LabModeTest, LiveValueShowsOnlyAValidReadingOfAKnownUnit) {

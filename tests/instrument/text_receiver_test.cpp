@@ -2,6 +2,7 @@
 // the end of a reception, the link's busy flag, the port handed back at close, the window's size.
 #include "ReceiverFixture.h"
 #include "core/Notices.h"
+#include "core/WindowStates.h"
 #include "link/LinkBusy.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/CodePage.h"
@@ -229,6 +230,17 @@ TEST_F(ReceiverTest, OverBluetoothEveryBurstReplacesTheTextAndNothingIsPolled) {
     EXPECT_TRUE(port.opened.isEmpty());
     w->unload();
     EXPECT_TRUE(port.opened.isEmpty()) << "the Bluetooth mode leaves the RS-232 port alone";
+}
+
+TEST_F(ReceiverTest, CloseImageLooksPressedAndClosesOnRelease) {
+    frmTextTerminal* w = open(true);
+    const QImage normal = w->imgClose->pixmap().toImage();
+    QTest::mousePress(w->imgClose, Qt::LeftButton);
+    EXPECT_NE(w->imgClose->pixmap().toImage(), normal);
+    EXPECT_EQ(TermWinState, 2);
+    QTest::mouseRelease(w->imgClose, Qt::LeftButton);
+    EXPECT_EQ(TermWinState, 0);
+    EXPECT_EQ(Forms::find<frmTextTerminal>(), nullptr);
 }
 
 TEST_F(ReceiverTest, NeverSmallerThanItsBars) {
