@@ -5,7 +5,9 @@
 // logger's first file in the data window as a double click in the file list does.
 //
 // TARNOVISTA_DEMO_PICTURE names a PNG file: the demo then saves a picture of its main window with the
-// file open into it and ends (the picture in docs/ is made so, offscreen).
+// file open into it and ends (the pictures in docs/ are made so, offscreen). TARNOVISTA_DEMO_GRAPH
+// "range" or "scan" first does what a user does for a graph: the data window made larger, then the
+// first three lines selected and a new trace made, or the file's scan double-clicked.
 #include "SimCommands.h"
 #include "SimFixture.h"
 #include "SimHidBackend.h"
@@ -13,16 +15,22 @@
 #include "SimScript.h"
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/QuitSignals.h"
 #include "tools/frmTools.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -33,14 +41,19 @@ namespace {
 
 // A first start has no settings: the demo brings alarm limits and colours of its own, so the grid
 // shows its zones (the demo fixture's readings lie in several of them).
-void DemoLookWithoutSettings() {
+void DemoLimits() {
     using namespace ConfigManager;
-    if (std::any_of(CfgColor.begin(), CfgColor.end(), [](int32_t c) { return c != 0; })) return;
     CfgSingle[0] = 650; // low alarm
     CfgSingle[1] = 950; // high alarm
     CfgSingle[2] = 700; // low warning
     CfgSingle[3] = 900; // high warning
     SetCfgBits(7, 0xF000);
+}
+
+void DemoLookWithoutSettings() {
+    using namespace ConfigManager;
+    if (std::any_of(CfgColor.begin(), CfgColor.end(), [](int32_t c) { return c != 0; })) return;
+    DemoLimits();
     CfgColor[0] = 0xF0B060; // blue-green-red: low alarm blue
     CfgColor[1] = 0x5050F0; // high alarm red
     CfgColor[2] = 0xF0E0A0; // low warning light blue
@@ -51,10 +64,53 @@ void DemoLookWithoutSettings() {
     emit Notices::get().thresholdsChanged();
 }
 
+// What a user does for a graph of the open file: a larger main window and data window, the demo's
+// alarm limits with every zone ticked in the tools panel, the look of graphs as the graph menu leaves
+// it (coloured by zone, alarm lines and horizontal divisions; the mean for scans), then a new trace
+// of the file's readings or a double click on the scan.
+void MakeGraph(MDIMain& main, const QString& kind) {
+    using namespace GridShared;
+    using namespace GraphShared::StyleBit;
+    frmGrid* grid = Forms::find<frmGrid>();
+    if (!grid || CurGridSlot >= SlotCount) return;
+    main.resize(1280, 960);
+    QApplication::processEvents();
+    grid->outer()->setGeometry(QRect(QPoint(0, 0), grid->outer()->parentWidget()->size()));
+    DemoLimits();
+    emit Notices::get().thresholdsChanged();
+    if (frmTools* tools = Forms::find<frmTools>())
+        for (auto* zone : tools->achkAlarm) zone->setChecked(true);
+    grid->RefreshGridTab(false);
+    ConfigManager::SetCfgBits(30, ColorByAlarm | AlarmLines | DivisionsHorizontal);
+    ConfigManager::SetCfgBits(31, ColorByAlarm | MeanLine | DivisionsHorizontal);
+    FlexGrid* cells = grid->MSHGridMain[CurGridSlot];
+    if (kind == QStringLiteral("range")) {
+        cells->SetRow(1);
+        cells->SetCol(1);
+        cells->SetRowSel(cells->Rows() - 1);
+        cells->SetColSel(cells->Cols() - 1);
+        CurRow = 1;
+        CurCol = 1;
+        main.mnuGridCellPopUpGraph_Click();
+        return;
+    }
+    for (int r = 1; r < cells->Rows(); ++r) {
+        for (int c = 1; c < cells->Cols(); ++c) {
+            if (!cells->TextMatrix(r, c).startsWith(QStringLiteral("Scan"))) continue;
+            cells->SetRow(r);
+            cells->SetCol(c);
+            CurRow = r;
+            CurCol = c;
+            grid->MSHGridMain_DblClick(CurGridSlot);
+            return;
+        }
+    }
+}
+
 // Opens the logger's first file once, as soon as the link is idle after the take-over.
 class OpenFirstFile : public QObject {
 public:
-    explicit OpenFirstFile(QWidget* window) : window_(window) {
+    explicit OpenFirstFile(MDIMain* window) : window_(window) {
         connect(&Notices::get(), &Notices::instrumentTakenOver, this, [this] {
             if (!opened_) poll_.start(100);
         });
@@ -71,14 +127,18 @@ private:
         emit tools->lstFiles->itemDoubleClicked(tools->lstFiles->topLevelItem(0), 0);
         const QString picture = qEnvironmentVariable("TARNOVISTA_DEMO_PICTURE");
         if (picture.isEmpty()) return;
-        QTimer::singleShot(300, this, [this, picture] {
+        const QString graph = qEnvironmentVariable("TARNOVISTA_DEMO_GRAPH");
+        QTimer::singleShot(300, this, [this, graph] {
+            if (!graph.isEmpty()) MakeGraph(*window_, graph);
+        });
+        QTimer::singleShot(600, this, [this, picture] {
             if (!window_->grab().save(picture))
                 std::fprintf(stderr, "tarnovista-demo: cannot write %s\n", qPrintable(picture));
             window_->close();
         });
     }
 
-    QWidget* window_;
+    MDIMain* window_;
     QTimer poll_;
     bool opened_ = false;
 };

@@ -52,6 +52,7 @@ NoticeLog::NoticeLog() {
             [this](uint8_t*) { lines.emplace_back("alarmZoneMarksAsked"); });
     ++connected;
     number(&Notices::graphRecoloured, "graphRecoloured");
+    number(&Notices::graphDrawn, "graphDrawn");
     plain(&Notices::reportGridsCleared, "reportGridsCleared");
     plain(&Notices::reportLoaded, "reportLoaded");
     plain(&Notices::newGraphRequested, "newGraphRequested");

@@ -75,6 +75,9 @@ signals:
     void alarmZoneMarksAsked(uint8_t* marks);
     // The colours of a slot's chart and side table were brought up to date: the graph pane shows them.
     void graphRecoloured(int slot);
+    // A slot's chart was built again from its graph: the graph pane shows its title and side table,
+    // lays itself out and comes to the front.
+    void graphDrawn(int slot);
     // The report's grids are to be emptied (contents and layout); the records stay.
     void reportGridsCleared();
     // A report was read into the tables: the editor shows its first page.

@@ -197,15 +197,12 @@ frmGrid::frmGrid() {
         txtEditCell[slot]->setEnabled(false);
         txtEditCell[slot]->installEventFilter(this);
         connect(txtEditCell[slot], &QLineEdit::textChanged, this, [this, s] { txtEditCell_Change(s); });
-        picGraph[slot] = new PictureBox(picGridMain);
-        picGraph[slot]->hide();
-        TChartMain[slot] = new ChartView(picGraph[slot]);
-        TChartMain[slot]->setChart(&GraphShared::Charts[slot]);
-        MSHGraphGrid[slot] = new FlexGrid(picGraph[slot]);
-        MSHGraphGrid[slot]->hide();
+        buildGraphPane(s);
     }
     connect(&Notices::get(), &Notices::graphRecoloured, this,
             [this](int slot) { ShowGraphGrid(static_cast<uint8_t>(slot)); });
+    connect(&Notices::get(), &Notices::graphDrawn, this,
+            [this](int slot) { ShowGraph(static_cast<uint8_t>(slot)); });
     txtExtraInfo = new QLineEdit(picGridMain);
     txtExtraInfo->setReadOnly(true);
     txtExtraInfo->hide();
@@ -632,13 +629,6 @@ void frmGrid::AdjustGridSize(uint8_t index) {
     ResizeGrid(index, static_cast<int16_t>(fitted.width), static_cast<int16_t>(fitted.height));
 }
 
-void frmGrid::AdjustGraphSize(uint8_t) {}
-
-void frmGrid::ResizeGraph(uint8_t index, int16_t width, int16_t height) {
-    if (index >= 5 || width < 6001 || height < 2501) return;
-    picGraph[index]->resize(Twips::toPx(width), Twips::toPx(height));
-}
-
 void frmGrid::ShowOpenedSlot(uint8_t slot) {
     using namespace GridShared;
     frmGrid* grid = Forms::find<frmGrid>();
@@ -793,6 +783,7 @@ void frmGrid::paneMouse(uint8_t slot, QEvent* event) {
 }
 
 bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (graphMouse(watched, event)) return true;
     const QEvent::Type type = event->type();
     const bool press = type == QEvent::MouseButtonPress, release = type == QEvent::MouseButtonRelease;
     auto* mouse = (press || release || type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick)

@@ -59,10 +59,29 @@ public:
     void ResizeGrid(uint8_t index, int16_t width, int16_t height);
     // Pulls the grid pane of slot `index` back inside the container (only while shown normally).
     void AdjustGridSize(uint8_t index);
-    // Keeps the graph pane of slot `index` inside the window; nothing to lay out until graphs exist.
+    // Pulls the graph pane of slot `index` back inside the container after a drag; while the window
+    // is shown normally also above the bottom reserve, with its chart fitted to its width.
     void AdjustGraphSize(uint8_t index);
-    // The graph pane of slot `index` at that size (twips); below 6001 x 2501 nothing changes.
-    void ResizeGraph(uint8_t index, int16_t width, int16_t height);
+    // The graph pane of slot `index` at that size (twips) with its title, icons, chart and side table
+    // laid out and its strip repainted; at 6000 x 2500 or less nothing changes.
+    void ResizeGraph(uint8_t index, int32_t width, int32_t height);
+    // What a new graph puts on its pane's strip: the seven tool pictures with their tips, icons 0..4
+    // shown and enabled, and the strip's gradient.
+    void SetGraphTools(uint8_t slot);
+    // The graph pane of a drawn graph: its title, its side table, its layout for its size; enabled,
+    // shown and in front.
+    void ShowGraph(uint8_t slot);
+    // The graph pane's and its title's mouse events (button: 1 left, 2 right, a move gives the
+    // buttons held; x and y in twips in the control's own coordinates). A press records the grab
+    // point (on the title it also brings that pane to the front); a move without a button finds the
+    // edge zone and its pointer, one with the left button resizes or moves the current pane; the
+    // release pulls it back into the container. No move acts while the window is maximised.
+    void picGraph_MouseDown(uint8_t index, int button, int shift, float x, float y);
+    void picGraph_MouseMove(uint8_t index, int button, int shift, float x, float y);
+    void picGraph_MouseUp(uint8_t index, int button, int shift, float x, float y);
+    void lblGraphTitle_MouseDown(uint8_t index, int button, int shift, float x, float y);
+    void lblGraphTitle_MouseMove(uint8_t index, int button, int shift, float x, float y);
+    void lblGraphTitle_MouseUp(uint8_t index, int button, int shift, float x, float y);
     // Shows a file just opened into `slot` (GridShared::OpenInFreeSlot): in a new tab of the open
     // window, or as the current file of a window that opens for it.
     static void ShowOpenedSlot(uint8_t slot);
@@ -113,6 +132,10 @@ public:
     std::array<FlexGrid*, 5> MSHGridMain{};
     std::array<QLineEdit*, 5> txtEditCell{};
     std::array<PictureBox*, 5> picGraph{};
+    // The graph pane's tool strip, its title and its seven tool icons (slot x 7 + k).
+    std::array<PictureBox*, 5> picGraphTools{};
+    std::array<QLabel*, 5> lblGraphTitle{};
+    std::array<QLabel*, 35> imgGraphTools{};
     // The graph pane's chart (it shows the slot's chart held by GraphShared) and scan side table.
     std::array<ChartView*, 5> TChartMain{};
     std::array<FlexGrid*, 5> MSHGraphGrid{};
@@ -138,6 +161,10 @@ private:
     void tabChanged(int index);
     void tabMouseDown(int button, QPoint pos);
     void paneMouse(uint8_t slot, QEvent* event);
+    void buildGraphPane(uint8_t slot);
+    void paintGraphStrip(uint8_t slot);
+    void moveGraph(PictureBox* pane, double x, double y);
+    bool graphMouse(QObject* watched, QEvent* event);
     void closeEditor();
     void setResizePicture(int n);
     bool maximized() const;
@@ -145,6 +172,7 @@ private:
     GridTabs::Strip strip_;
     bool loading_ = false;
     int paneDrag_ = -1;  // the slot whose pane a drag over its grid resizes
+    int graphDrag_ = -1; // the slot whose graph pane a drag over its chart or side table resizes
     int16_t mouseX_ = 0; // the pointer over the grid at its last move, twips
     int16_t mouseY_ = 0;
 };

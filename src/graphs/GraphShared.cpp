@@ -16,8 +16,15 @@ std::array<std::vector<GraphPt>, SlotCount> GraphPts;
 std::array<Chart, SlotCount> Charts;
 GraphMenuChecksRec GraphMenuChecks;
 std::array<GraphGridRec, SlotCount> GraphGrids;
+std::array<int32_t, RecordCount> GraphGrabX, GraphGrabY, GraphDownX, GraphDownY, GraphSavedWidth,
+    GraphSavedHeight;
+std::array<uint8_t, RecordCount> GraphDragMode;
 
 void Reset() {
+    for (auto* state :
+         {&GraphGrabX, &GraphGrabY, &GraphDownX, &GraphDownY, &GraphSavedWidth, &GraphSavedHeight})
+        state->fill(0);
+    GraphDragMode.fill(0);
     GraphInfo.fill(GraphInfoRec{});
     for (auto& points : GraphPts) points.clear();
     for (Chart& chart : Charts) chart = Chart{};
@@ -172,8 +179,6 @@ void FillGraphGrid(GraphGridRec& grid, const std::vector<GraphPt>& points, int32
         }
     }
 }
-
-void DrawGraph(uint8_t, bool, bool) {}
 
 void RecolorGraph(uint8_t slot) {
     if (slot >= SlotCount || !GraphInfo[slot].Present) return;

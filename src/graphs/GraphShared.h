@@ -105,6 +105,13 @@ struct GraphMenuChecksRec {
     bool TypeStairArea = false;
     bool FlipX = false; // label axis inverted
     bool FlipY = false; // value axis inverted
+    // Set by every drawing from the saved look of the shown graph's kind; the chart follows them.
+    bool View3D = false;
+    bool Alarms = false;
+    bool ColorAlarm = false;
+    bool DivisionHor = false; // grid lines of the value axis
+    bool DivisionVer = false; // grid lines of the label axis
+    bool Mean = false;
 };
 extern GraphMenuChecksRec GraphMenuChecks;
 
@@ -167,12 +174,53 @@ void ShowGraphMenuChecks(uint8_t slot, int32_t word);
 void BuildGraphPoints(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool rotated,
                       bool append, uint8_t selUnit);
 
-// Rebuilds the chart of the slot's graph pane from its graph record and points, and lays the pane
-// out again. The slot has no chart to rebuild until graphs can be drawn.
+// The titles of new graphs, with the grid's labels: a scan "text (C,R)" of its cell; a range
+// "C,R - C,R" of its selection's anchor and other end as selected.
+QString ScanTitle(const QString& cellText, int32_t col, int32_t row);
+QString RangeText(int32_t row, int32_t col, int32_t rowSel, int32_t colSel);
+// Whether one selected cell's text shows a scan: it begins with the scan label (any case); with no
+// scan label every cell does.
+bool ShowsScan(const QString& cellText, const QString& scanLabel);
+
+// What a drawing takes besides the graph's record and points, read once at its start.
+struct DrawSettings {
+    ZoneRule rule;
+    int32_t look = 0; // the saved look of the shown graph's kind: 3-D, lines, divisions
+    int decimals = 0; // of the graph's unit: the value axis' number format
+};
+DrawSettings CurrentDrawSettings(uint8_t slot);
+
+// The value axis' number format for a unit's decimals 0..5; none for any other number (the axis
+// keeps the format it had).
+std::optional<QString> ValueFormatFor(int decimals);
+// The value axis' range from the values a main series plots: minimum - 0.2 x |minimum| to maximum +
+// 0.2 x |maximum|, equal ends 1 apart each way; none (automatic) when the series plots no value.
+std::optional<ChartRange> ValueAxisRange(const ChartSeries& main);
+// The six look marks of a saved look word.
+void LookChecks(int32_t look, GraphMenuChecksRec& checks);
+
+// The chart of the slot's graph (its record and point table), built from nothing: series 0 the
+// graph by its style word, 1 the mean line, 2 and 3 the low and high alarm lines with as many points
+// as series 0; each point of series 0 carries the table entry it shows. Colours come from the
+// settings CfgColor(19) and (20). `before` is the chart this one replaces: a unit whose decimals
+// have no format keeps its value format.
+Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before);
+
+// Rebuilds the chart of the slot's graph from its graph record and points (nothing without a graph),
+// fills a scan's side table, sets the look marks of the graph pop-up menu and gives the notice
+// graphDrawn, on which the graph pane shows it. rotated and clearFirst change nothing of the result.
 void DrawGraph(uint8_t slot, bool rotated, bool clearFirst);
 // Brings the colours of the slot's chart points, side table and background up to the alarm limits,
 // zone marks and colours now; nothing else of the chart changes. Gives the notice graphRecoloured.
 void RecolorGraph(uint8_t slot);
+
+// The graph panes' mouse handling, per slot (0..4 used), in twips: the pointer at the last press on
+// a pane or its title, the pointer and the pane's size at the last move without a button, and what
+// a drag does (0 moves, 1 resizes at the lower-right corner, 2 at the right edge, 3 at the bottom
+// edge, 4 moves from the title).
+extern std::array<int32_t, RecordCount> GraphGrabX, GraphGrabY, GraphDownX, GraphDownY, GraphSavedWidth,
+    GraphSavedHeight;
+extern std::array<uint8_t, RecordCount> GraphDragMode;
 
 void Reset();
 

@@ -222,6 +222,7 @@ void MDIMain::buildPopupMenus() {
     connect(mnuGridFilePopUpOpenOrg, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpOpenOrg_Click);
     connect(mnuGridFilePopUpClose, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpClose_Click);
     connect(mnuGridCellPopUpGraph, &QAction::triggered, this, &MDIMain::mnuGridCellPopUpGraph_Click);
+    connect(mnuGridCellPopUpGraphCont, &QAction::triggered, this, &MDIMain::mnuGridCellPopUpGraphCont_Click);
     connectGridCellCommands();
 }
 

@@ -82,8 +82,11 @@ public:
     // open a data file into a free slot, save the current slot as a data file or CSV.
     void OpenDataFile();
     void SaveDataFile();
-    // The grid-cell pop-up's new trace: the current scan cell or the grid selection as a new graph.
+    // The grid-cell pop-up's graph entries: a new graph of the current scan cell or of the grid
+    // selection, and the selection added to the current range graph as further traces. Opening the
+    // pop-up leaves the second one disabled.
     void mnuGridCellPopUpGraph_Click();
+    void mnuGridCellPopUpGraphCont_Click();
     // The grid-cell pop-up (MDIMain_gridcell.cpp): its opening, and the commands on the current cell
     // (strike out or restore, cell history, comment, picture) and on the selection (change of unit,
     // copy for the clipboard and the report editor).

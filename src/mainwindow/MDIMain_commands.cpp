@@ -111,10 +111,6 @@ void MDIMain::mnuGridFilePopUpSave_Click() {
     if (services_.saveDataFile) services_.saveDataFile();
 }
 
-void MDIMain::mnuGridCellPopUpGraph_Click() {
-    // Graphs cannot be drawn yet: the command has nothing to draw into.
-}
-
 void MDIMain::openToolsGroup(uint8_t group) {
     ToolsShared::ToolGroup = group;
     // A closed panel opens on this group and its remembered tab; an open one keeps what it shows.

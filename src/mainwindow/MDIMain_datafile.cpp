@@ -120,7 +120,7 @@ void MDIMain::mnuGridFilePopUpOpenOrg_Click() {
     if (!grid || slot >= GridShared::SlotCount) return;
     const auto& rect = ConfigManager::CfgWinRect;
     grid->picGraph[slot]->move(Twips::toPx(rect[32]), Twips::toPx(rect[33]));
-    grid->ResizeGraph(slot, PaneSize(rect[34]), PaneSize(rect[35]));
+    grid->ResizeGraph(slot, rect[34], rect[35]);
     grid->picGrid[slot]->move(Twips::toPx(rect[28]), Twips::toPx(rect[29]));
     grid->ResizeGrid(slot, PaneSize(rect[30]), PaneSize(rect[31]));
 }

@@ -64,6 +64,7 @@ void MDIMain::connectNotices() {
         // In the order of PopupMenuId.
         QMenu* const menus[] = {mnuGridFilePopUp, mnuGridCellPopUp, mnuGraphPopUp, mnuGraphGridPopUp};
         if (menu == static_cast<int>(PopupMenuId::Graph)) showGraphChecks();
+        if (menu == static_cast<int>(PopupMenuId::GridCell)) mnuGridCellPopUp_Click();
         if (menu >= 0 && menu < static_cast<int>(std::size(menus))) PopupMenu(menus[menu]);
     });
     connect(notices, &Notices::newGraphRequested, this, &MDIMain::mnuGridCellPopUpGraph_Click);
@@ -83,6 +84,12 @@ void MDIMain::showGraphChecks() {
     mnuGraphPopUpTypeStairArea->setChecked(checks.TypeStairArea);
     mnuGraphPopUpFlipX->setChecked(checks.FlipX);
     mnuGraphPopUpFlipY->setChecked(checks.FlipY);
+    mnuGraphPopUp3D->setChecked(checks.View3D);
+    mnuGraphPopUpAlarms->setChecked(checks.Alarms);
+    mnuGraphPopUpColorAlarm->setChecked(checks.ColorAlarm);
+    mnuGraphPopUpDivisionHor->setChecked(checks.DivisionHor);
+    mnuGraphPopUpDivisionVer->setChecked(checks.DivisionVer);
+    mnuGraphPopUpMean->setChecked(checks.Mean);
 }
 
 void MDIMain::takeOverInstrument() {

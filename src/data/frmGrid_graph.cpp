@@ -1,0 +1,356 @@
+// The data window's graph panes: their controls, their layout for a size, the pull back into the
+// container after a drag, and their mouse handling (moved by the body or the title, resized by the
+// right edge, the bottom edge or the corner).
+#include "core/ImageLists.h"
+#include "core/LanguageManager.h"
+#include "core/VisualEffects.h"
+#include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "data/PaneLayout.h"
+#include "data/frmGrid.h"
+#include "graphs/GraphPaneLayout.h"
+#include "graphs/GraphShared.h"
+#include "platform/ChartView.h"
+#include "platform/FlexGrid.h"
+#include "platform/PictureBox.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace {
+constexpr int32_t StripTop = 0x1A2123, StripBottom = 0x635B49;
+constexpr int IconSide = 32; // pixels: 480 twips
+
+// The data window's graph tool pictures: 1..7 the drawings of icons 0..6 (zoom in, zoom out, zoom
+// reset, colour by alarm, mean line, copy, close), 8 the dark button they are laid over.
+QPixmap graphToolImage(int n) {
+    QPixmap pixmap(IconSide, IconSide);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int s = IconSide, a = s / 4, b = s * 3 / 4, m = s / 2;
+    if (n == 8) {
+        p.setBrush(QColor(0x33, 0x3A, 0x40));
+        p.setPen(QPen(QColor(0x70, 0x80, 0x88), 1));
+        p.drawRoundedRect(QRectF(1, 1, s - 2, s - 2), 5, 5);
+        return pixmap;
+    }
+    p.setPen(QPen(QColor(0xFD, 0xC6, 0x89), 2));
+    p.setBrush(Qt::NoBrush);
+    switch (n) {
+    case 1: // zoom in: a lens with a plus
+    case 2: // zoom out: a lens with a minus
+        p.drawEllipse(QPointF(m - 2, m - 2), s / 5.0, s / 5.0);
+        p.drawLine(m + 3, m + 3, b + 2, b + 2);
+        p.drawLine(m - 6, m - 2, m + 2, m - 2);
+        if (n == 1) p.drawLine(m - 2, m - 6, m - 2, m + 2);
+        break;
+    case 3: // zoom reset: a frame
+        p.drawRect(a, a, b - a, b - a);
+        break;
+    case 4: // colour by alarm: three bars, the tallest in the alarm colour
+        for (int i = 0; i < 3; ++i) {
+            if (i == 2) p.setPen(QPen(QColor(0xE0, 0x40, 0x40), 2));
+            p.drawLine(a + i * 7, b, a + i * 7, b - (i + 1) * 5);
+        }
+        break;
+    case 5: // mean line: a dashed line across a zigzag
+        p.drawPolyline(QPolygon({QPoint(a, b), QPoint(a + 5, a), QPoint(m + 2, b - 3), QPoint(b, a + 2)}));
+        p.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        p.drawLine(a - 2, m, b + 2, m);
+        break;
+    case 6: // copy: two sheets
+        p.drawRect(a - 2, a - 2, s / 3, s / 3);
+        p.drawRect(a + 5, a + 5, s / 3, s / 3);
+        break;
+    default: // close: a cross
+        p.drawLine(a, a, b, b);
+        p.drawLine(b, a, a, b);
+        break;
+    }
+    return pixmap;
+}
+
+void place(QWidget* w, const GraphPaneLayout::Rect& r) {
+    w->setGeometry(Twips::toPx(r.left), Twips::toPx(r.top), Twips::toPx(r.width), Twips::toPx(r.height));
+}
+
+// The buttons of a mouse event as 1 left, 2 right, 4 middle: for a move those held, else the one
+// that went down or up.
+int buttonCode(const QMouseEvent* mouse) {
+    const Qt::MouseButtons held = mouse->type() == QEvent::MouseMove ? mouse->buttons() : mouse->button();
+    return (held & Qt::LeftButton ? 1 : 0) | (held & Qt::RightButton ? 2 : 0) |
+           (held & Qt::MiddleButton ? 4 : 0);
+}
+
+int shiftCode(const QMouseEvent* mouse) {
+    const Qt::KeyboardModifiers m = mouse->modifiers();
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+int32_t twips(double px) {
+    return static_cast<int32_t>(std::lround(Twips::fromPx(px)));
+}
+} // namespace
+
+void frmGrid::buildGraphPane(uint8_t slot) {
+    PictureBox* pane = new PictureBox(picGridMain);
+    picGraph[slot] = pane;
+    pane->hide();
+    pane->setMouseTracking(true);
+    pane->installEventFilter(this);
+    picGraphTools[slot] = new PictureBox(pane);
+    picGraphTools[slot]->setMouseTracking(true);
+    picGraphTools[slot]->installEventFilter(this);
+    lblGraphTitle[slot] = new QLabel(picGraphTools[slot]);
+    lblGraphTitle[slot]->setTextFormat(Qt::PlainText);
+    lblGraphTitle[slot]->setAttribute(Qt::WA_TranslucentBackground);
+    lblGraphTitle[slot]->setStyleSheet(
+        QStringLiteral("color: white; background: transparent; font-weight: bold;"));
+    lblGraphTitle[slot]->setMouseTracking(true);
+    lblGraphTitle[slot]->installEventFilter(this);
+    for (int k = 0; k < GraphPaneLayout::IconCount; ++k) {
+        QLabel* icon = new QLabel(picGraphTools[slot]);
+        imgGraphTools[slot * 7 + k] = icon;
+        icon->setFrameStyle(QFrame::NoFrame);
+    }
+    TChartMain[slot] = new ChartView(pane);
+    TChartMain[slot]->setChart(&GraphShared::Charts[slot]);
+    TChartMain[slot]->installEventFilter(this);
+    MSHGraphGrid[slot] = new FlexGrid(pane);
+    MSHGraphGrid[slot]->hide();
+    MSHGraphGrid[slot]->viewport()->installEventFilter(this);
+    MSHGraphGrid[slot]->viewport()->setMouseTracking(true);
+    // As designed: laid out for a pane of 9000 x 5000, so a smaller pane shows its parts clipped.
+    const GraphPaneLayout::Parts parts = GraphPaneLayout::PartsFor(9000, 5000, false);
+    place(picGraphTools[slot], {0, 0, parts.stripWidth, GraphPaneLayout::StripHeight});
+    place(lblGraphTitle[slot], parts.title);
+    for (int k = 0; k < GraphPaneLayout::IconCount; ++k) place(imgGraphTools[slot * 7 + k], parts.icons[k]);
+    place(TChartMain[slot], parts.chart);
+}
+
+void frmGrid::paintGraphStrip(uint8_t slot) {
+    PictureBox* strip = picGraphTools[slot];
+    strip->clear();
+    VisualEffects::DrawGradient(strip->surface(), twips(strip->width()), twips(strip->height()), StripTop,
+                                StripBottom, 1);
+    strip->update();
+}
+
+void frmGrid::SetGraphTools(uint8_t slot) {
+    if (slot >= 5) return;
+    static constexpr int tips[7] = {120, 121, 122, 123, 126, 134, 135};
+    const QPixmap back = graphToolImage(8);
+    for (int k = 0; k < GraphPaneLayout::IconCount; ++k) {
+        QLabel* icon = imgGraphTools[slot * 7 + k];
+        icon->setPixmap(ImageLists::Overlay(back, graphToolImage(k + 1)));
+        icon->setFrameStyle(QFrame::NoFrame);
+        icon->setToolTip(LanguageManager::LangText[tips[k]]);
+        if (k <= 4) {
+            icon->setVisible(true);
+            icon->setEnabled(true);
+        }
+    }
+    PictureBox* strip = picGraphTools[slot];
+    strip->setGeometry(0, strip->y(), std::max(picGraph[slot]->width() - Twips::toPx(120), 1),
+                       strip->height());
+    paintGraphStrip(slot);
+}
+
+void frmGrid::ResizeGraph(uint8_t index, int32_t width, int32_t height) {
+    if (index >= 5) return;
+    const std::optional<GraphPaneLayout::Parts> parts =
+        GraphPaneLayout::Layout(width, height, GraphShared::GraphInfo[index].IsScan);
+    if (!parts) return;
+    picGraph[index]->resize(Twips::toPx(width), Twips::toPx(height));
+    PictureBox* strip = picGraphTools[index];
+    strip->resize(Twips::toPx(parts->stripWidth), strip->height());
+    place(lblGraphTitle[index], parts->title);
+    paintGraphStrip(index);
+    for (int k = 0; k < GraphPaneLayout::IconCount; ++k) place(imgGraphTools[index * 7 + k], parts->icons[k]);
+    place(TChartMain[index], parts->chart);
+    place(MSHGraphGrid[index], parts->table);
+    MSHGraphGrid[index]->setEnabled(parts->tableShown);
+    MSHGraphGrid[index]->setVisible(parts->tableShown);
+}
+
+void frmGrid::AdjustGraphSize(uint8_t index) {
+    if (index >= 5) return;
+    PictureBox* pane = picGraph[index];
+    const GraphPaneLayout::Rect at{twips(pane->x()), twips(pane->y()), twips(pane->width()),
+                                   twips(pane->height())};
+    const GraphPaneLayout::Placement p =
+        GraphPaneLayout::Adjusted(at, {twips(picGridMain->width()), twips(picGridMain->height())},
+                                  GridShared::FileInfo[index].ExtraMode != 0, GridWinState);
+    pane->move(Twips::toPx(p.left), Twips::toPx(p.top));
+    if (!p.relayout) return;
+    // The chart and side table follow the pane's width; their tops and heights stay.
+    const GraphPaneLayout::Parts parts =
+        GraphPaneLayout::PartsFor(at.width, at.height, GraphShared::GraphInfo[index].IsScan);
+    ChartView* chart = TChartMain[index];
+    chart->resize(Twips::toPx(parts.chart.width), chart->height());
+    FlexGrid* table = MSHGraphGrid[index];
+    table->setGeometry(Twips::toPx(parts.table.left), table->y(), Twips::toPx(parts.table.width),
+                       table->height());
+    table->setEnabled(parts.tableShown);
+    table->setVisible(parts.tableShown);
+}
+
+void frmGrid::ShowGraph(uint8_t slot) {
+    if (slot >= 5) return;
+    lblGraphTitle[slot]->setText(GraphShared::GraphInfo[slot].Title);
+    PictureBox* pane = picGraph[slot];
+    ResizeGraph(slot, twips(pane->width()), twips(pane->height()));
+    pane->setEnabled(true);
+    pane->setVisible(true);
+    pane->raise();
+    ShowGraphGrid(slot);
+}
+
+void frmGrid::picGraph_MouseDown(uint8_t, int, int, float x, float y) {
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (slot >= 5) return;
+    GraphShared::GraphGrabX[slot] = static_cast<int32_t>(std::lround(x));
+    GraphShared::GraphGrabY[slot] = static_cast<int32_t>(std::lround(y));
+}
+
+void frmGrid::lblGraphTitle_MouseDown(uint8_t index, int button, int shift, float x, float y) {
+    picGraph_MouseDown(index, button, shift, x, y);
+    if (index < 5) picGraph[index]->raise();
+}
+
+namespace {
+// Keeps the pointer, the zone and the pane's size of a move without a button: a drag starts from them.
+void recordHover(uint8_t slot, uint8_t mode, float x, float y, const QWidget* pane) {
+    using namespace GraphShared;
+    GraphDragMode[slot] = mode;
+    GraphDownX[slot] = static_cast<int32_t>(std::lround(x));
+    GraphDownY[slot] = static_cast<int32_t>(std::lround(y));
+    GraphSavedWidth[slot] = twips(pane->width());
+    GraphSavedHeight[slot] = twips(pane->height());
+}
+} // namespace
+
+void frmGrid::moveGraph(PictureBox* pane, double x, double y) {
+    using namespace GraphShared;
+    const uint8_t slot = GridShared::CurGridSlot;
+    pane->setCursor(Qt::ArrowCursor);
+    const double left = Twips::fromPx(pane->x()) + x - GraphGrabX[slot];
+    const double top = Twips::fromPx(pane->y()) + y - GraphGrabY[slot];
+    pane->move(Twips::toPx(left), Twips::toPx(top));
+    QApplication::processEvents();
+}
+
+void frmGrid::picGraph_MouseMove(uint8_t, int button, int, float x, float y) {
+    using namespace GraphShared;
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (slot >= 5 || maximized()) return;
+    PictureBox* pane = picGraph[slot];
+    if (button == 0) {
+        const uint8_t mode =
+            PaneLayout::EdgeMode(x, y, Twips::fromPx(pane->width()), Twips::fromPx(pane->height()));
+        static constexpr Qt::CursorShape shapes[4] = {Qt::ArrowCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor,
+                                                      Qt::SizeVerCursor};
+        pane->setCursor(shapes[mode]);
+        recordHover(slot, mode, x, y, pane);
+        return;
+    }
+    if (button != 1) return;
+    const auto width = [&] {
+        return static_cast<int32_t>(std::lround(GraphSavedWidth[slot] - (GraphDownX[slot] - x)));
+    };
+    const auto height = [&] {
+        return static_cast<int32_t>(std::lround(GraphSavedHeight[slot] - (GraphDownY[slot] - y)));
+    };
+    switch (GraphDragMode[slot]) {
+    case 1:
+        ResizeGraph(slot, width(), height());
+        break;
+    case 2:
+        ResizeGraph(slot, width(), GraphSavedHeight[slot]);
+        break;
+    case 3:
+        ResizeGraph(slot, GraphSavedWidth[slot], height());
+        break;
+    default:
+        moveGraph(pane, x, y);
+        break;
+    }
+}
+
+void frmGrid::lblGraphTitle_MouseMove(uint8_t, int button, int, float x, float y) {
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (slot >= 5 || maximized()) return;
+    PictureBox* pane = picGraph[slot];
+    if (button == 0) {
+        pane->setCursor(Qt::SizeAllCursor);
+        recordHover(slot, 4, x, y, pane);
+    } else if (button == 1) {
+        moveGraph(pane, x, y);
+    }
+}
+
+void frmGrid::picGraph_MouseUp(uint8_t, int, int, float, float) {
+    AdjustGraphSize(GridShared::CurGridSlot);
+}
+
+void frmGrid::lblGraphTitle_MouseUp(uint8_t, int, int, float, float) {
+    AdjustGraphSize(GridShared::CurGridSlot);
+}
+
+bool frmGrid::graphMouse(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const int button = buttonCode(mouse), shift = shiftCode(mouse);
+    for (uint8_t slot = 0; slot < 5; ++slot) {
+        const auto x = static_cast<float>(Twips::fromPx(mouse->position().x()));
+        const auto y = static_cast<float>(Twips::fromPx(mouse->position().y()));
+        if (watched == picGraph[slot]) {
+            if (type == QEvent::MouseButtonPress) picGraph_MouseDown(slot, button, shift, x, y);
+            if (type == QEvent::MouseMove) picGraph_MouseMove(slot, button, shift, x, y);
+            if (type == QEvent::MouseButtonRelease) picGraph_MouseUp(slot, button, shift, x, y);
+            return false;
+        }
+        if (watched == lblGraphTitle[slot]) {
+            if (type == QEvent::MouseButtonPress) lblGraphTitle_MouseDown(slot, button, shift, x, y);
+            if (type == QEvent::MouseMove) lblGraphTitle_MouseMove(slot, button, shift, x, y);
+            if (type == QEvent::MouseButtonRelease) lblGraphTitle_MouseUp(slot, button, shift, x, y);
+            return true;
+        }
+        // The pane's edge zones reach over the chart, the side table and the strip: a point there, or
+        // any point of a drag that began there, belongs to the pane.
+        QWidget* child = qobject_cast<QWidget*>(watched);
+        const bool over = watched == TChartMain[slot] || watched == picGraphTools[slot] ||
+                          watched == MSHGraphGrid[slot]->viewport();
+        if (!over || slot != GridShared::CurGridSlot) continue;
+        PictureBox* pane = picGraph[slot];
+        const QPointF at = child->mapTo(pane, mouse->position().toPoint());
+        const bool zone =
+            PaneLayout::EdgeMode(Twips::fromPx(at.x()), Twips::fromPx(at.y()), Twips::fromPx(pane->width()),
+                                 Twips::fromPx(pane->height())) != 0;
+        if (graphDrag_ != slot && !(zone && (type == QEvent::MouseMove || button == 1))) {
+            // Off the zones the pane's pointer goes back to the default.
+            if (type == QEvent::MouseMove && button == 0 && GraphShared::GraphDragMode[slot] != 0) {
+                pane->setCursor(Qt::ArrowCursor);
+                GraphShared::GraphDragMode[slot] = 0;
+            }
+            return false;
+        }
+        if (type == QEvent::MouseButtonPress) graphDrag_ = slot;
+        if (type == QEvent::MouseButtonRelease) graphDrag_ = -1;
+        const auto px = static_cast<float>(Twips::fromPx(at.x())),
+                   py = static_cast<float>(Twips::fromPx(at.y()));
+        if (type == QEvent::MouseButtonPress) picGraph_MouseDown(slot, button, shift, px, py);
+        if (type == QEvent::MouseMove) picGraph_MouseMove(slot, button, shift, px, py);
+        if (type == QEvent::MouseButtonRelease) picGraph_MouseUp(slot, button, shift, px, py);
+        return true;
+    }
+    return false;
+}

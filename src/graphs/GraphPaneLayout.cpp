@@ -1,0 +1,38 @@
+#include "graphs/GraphPaneLayout.h"
+
+#include <algorithm>
+
+namespace GraphPaneLayout {
+
+namespace {
+constexpr int32_t BottomReserve = 30, ExtrasReserve = 710, RightReserve = 30;
+} // namespace
+
+Parts PartsFor(int32_t w, int32_t h, bool scan) {
+    Parts p;
+    p.stripWidth = w;
+    p.title = {120, 60, w - 3800, TitleHeight};
+    for (int32_t k = 0; k < IconCount; ++k) p.icons[k] = {w - 4300 + 610 * k, 60, 480, 480};
+    p.chart = {0, 620, w - (scan ? 1600 : 80), h - 700};
+    p.tableShown = scan;
+    if (scan) p.table = {p.chart.width + 30, 640, 1450, h - 760};
+    return p;
+}
+
+std::optional<Parts> Layout(int32_t w, int32_t h, bool scan) {
+    if (w < SmallestWidth || h < SmallestHeight) return std::nullopt;
+    return PartsFor(w, h, scan);
+}
+
+Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState) {
+    Placement p{std::max(pane.left, 0), std::max(pane.top, 0), false};
+    if (container.width - pane.width < p.left) p.left = std::max(container.width - pane.width, 0);
+    if (winState != 2) return p;
+    const int32_t reserve = extrasShown ? ExtrasReserve : BottomReserve;
+    if (container.height - p.top - reserve < pane.height)
+        p.top = std::max(container.height - pane.height - reserve, 0);
+    p.relayout = container.width - p.left - RightReserve < pane.width;
+    return p;
+}
+
+} // namespace GraphPaneLayout

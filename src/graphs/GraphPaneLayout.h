@@ -1,0 +1,50 @@
+#pragma once
+// The arithmetic of a graph pane, in twips: where its title, tool icons, chart and side table go for
+// a pane size, and where a pane lands when it is pulled back into the data window's container after
+// a drag. Sizes and positions are 32-bit, so a pane may be as large as any screen.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace GraphPaneLayout {
+
+constexpr int32_t SmallestWidth = 6001; // a smaller pane is not laid out
+constexpr int32_t SmallestHeight = 2501;
+constexpr int32_t StripHeight = 600; // the tool strip along the pane's top
+constexpr int32_t TitleHeight = 360;
+constexpr int32_t IconCount = 7;
+
+struct Rect {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+// The parts of a pane of width w and height h.
+struct Parts {
+    int32_t stripWidth = 0;
+    Rect title;
+    std::array<Rect, IconCount> icons{};
+    Rect chart;
+    Rect table; // the side table of a scan graph
+    bool tableShown = false;
+};
+// The parts for a pane of that size; none when it is 6000 x 2500 or smaller in either direction.
+std::optional<Parts> Layout(int32_t w, int32_t h, bool scan);
+// The parts whatever the size (the chart and side table of a pane pulled back follow its width).
+Parts PartsFor(int32_t w, int32_t h, bool scan);
+
+struct Size {
+    int32_t width = 0, height = 0;
+};
+struct Placement {
+    int32_t left = 0, top = 0;
+    bool relayout = false; // the pane still passes the container's right edge less 30
+};
+// A pane dropped at `pane` pulled back inside its container: never above or left of it, its right
+// edge not past the container's; while the window is shown normally (winState 2) its bottom not
+// past the container's less the bottom reserve (710 with the cell-extras strip, else 30). A pane
+// larger than the container stays at the top or left edge and is clipped there. The size never
+// changes.
+Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState);
+
+} // namespace GraphPaneLayout

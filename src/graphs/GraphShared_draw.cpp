@@ -1,0 +1,218 @@
+// The chart of a slot's graph, built from its record and point table.
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/Notices.h"
+#include "core/UnitManager.h"
+#include "data/GridShared.h"
+#include "graphs/GraphCopyCodes.h"
+#include "graphs/GraphShared.h"
+#include "platform/Colors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GraphShared {
+
+namespace {
+constexpr int32_t MeanColour = 0xFF0000; // blue
+constexpr int32_t BackWallColour = 0xE3F5FF;
+constexpr int32_t BottomWallColour = 0xD1DBE0;
+
+// The series kind of a style word: the first type bit set decides, an area when none is.
+void SetMainKind(ChartSeries& main, int32_t style) {
+    using namespace StyleBit;
+    if (style & Bars) {
+        main.kind = SeriesKind::Bar;
+        GraphCopyCodes::ApplyBar(main, {});
+    } else if (style & Line) {
+        main.kind = SeriesKind::Line;
+        GraphCopyCodes::ApplyLine(main, {});
+    } else if (style & Area) {
+        main.kind = SeriesKind::Area;
+        GraphCopyCodes::ApplyArea(main, {0, true, false, true});
+    } else if (style & StairArea) {
+        main.kind = SeriesKind::Area;
+        GraphCopyCodes::ApplyArea(main, {0, true, true, true});
+        main.areaLinesVisible = false;
+    } else if (style & BarJoin) {
+        main.kind = SeriesKind::BarJoin;
+    } else if (style & FastLine) {
+        main.kind = SeriesKind::FastLine;
+    } else {
+        main.kind = SeriesKind::Area;
+        GraphCopyCodes::ApplyArea(main, {0, true, false, true});
+    }
+}
+} // namespace
+
+QString ScanTitle(const QString& cellText, int32_t col, int32_t row) {
+    using GridShared::FormatIndexName;
+    return cellText + QStringLiteral(" (") + FormatIndexName(col, true) + QLatin1Char(',') +
+           FormatIndexName(row, false) + QLatin1Char(')');
+}
+
+QString RangeText(int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
+    using GridShared::FormatIndexName;
+    return FormatIndexName(col, true) + QLatin1Char(',') + FormatIndexName(row, false) +
+           QStringLiteral(" - ") + FormatIndexName(colSel, true) + QLatin1Char(',') +
+           FormatIndexName(rowSel, false);
+}
+
+bool ShowsScan(const QString& cellText, const QString& scanLabel) {
+    const QString label = scanLabel.toUpper();
+    return cellText.left(label.size()).trimmed().toUpper() == label;
+}
+
+DrawSettings CurrentDrawSettings(uint8_t slot) {
+    DrawSettings s;
+    s.rule = CurrentZoneRule();
+    const uint8_t shown = GridShared::CurGridSlot < RecordCount ? GridShared::CurGridSlot : 0;
+    s.look = ConfigManager::CfgBits(GraphInfo[shown].IsScan ? 31 : 30);
+    const uint8_t unit = slot < RecordCount ? GraphInfo[slot].Unit : 0;
+    s.decimals = unit < UnitManager::Units.size() ? UnitManager::Units[unit].Decimals : 0;
+    return s;
+}
+
+std::optional<QString> ValueFormatFor(int decimals) {
+    static const char* const formats[] = {"#####", "####.#", "###.##", "##.###", "#.####", "0.#####"};
+    if (decimals < 0 || decimals > 5) return std::nullopt;
+    return QString::fromLatin1(formats[decimals]);
+}
+
+std::optional<ChartRange> ValueAxisRange(const ChartSeries& main) {
+    std::optional<ChartRange> r;
+    for (const ChartPoint& p : main.points) {
+        if (p.gap || !std::isfinite(p.value)) continue;
+        if (!r) r = ChartRange{p.value, p.value};
+        r->min = std::min(r->min, p.value);
+        r->max = std::max(r->max, p.value);
+    }
+    if (!r) return r;
+    r->min -= 0.2 * std::fabs(r->min);
+    r->max += 0.2 * std::fabs(r->max);
+    if (r->min == r->max) {
+        r->min -= 1;
+        r->max += 1;
+    }
+    return r;
+}
+
+void LookChecks(int32_t look, GraphMenuChecksRec& checks) {
+    using namespace StyleBit;
+    checks.View3D = look & View3D;
+    checks.Alarms = look & AlarmLines;
+    checks.ColorAlarm = look & ColorByAlarm;
+    checks.DivisionHor = look & DivisionsHorizontal;
+    checks.DivisionVer = look & DivisionsVertical;
+    checks.Mean = look & MeanLine;
+}
+
+Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before) {
+    Chart c;
+    c.legend.visible = false;
+    if (slot >= SlotCount) return c;
+    const GraphInfoRec& g = GraphInfo[slot];
+    const std::vector<GraphPt>& points = GraphPts[slot];
+    const int32_t style = g.Style;
+    const bool split = style & (StyleBit::StairArea | StyleBit::Area);
+    const bool noSplit = style & StyleBit::NoBatchSplit;
+    const int32_t normal = ConfigManager::CfgColor[20];
+
+    ChartSeries& main = c.series[static_cast<size_t>(c.addSeries(SeriesKind::Area))];
+    SetMainKind(main, style);
+    c.leftAxis.inverted = style & StyleBit::ValueAxisInverted;
+    c.bottomAxis.inverted = style & StyleBit::LabelAxisInverted;
+    c.gradient = {true, Colors::FromBgr(ConfigManager::CfgColor[19]), Colors::FromBgr(0xFFFFFF)};
+    main.name = QStringLiteral("Grph_") + QString::number(slot);
+    main.title = g.Title;
+    main.color = Colors::FromBgr(normal);
+    c.leftAxis.valueFormat = ValueFormatFor(s.decimals).value_or(before.leftAxis.valueFormat);
+    c.legend.alignment = LegendAlignment::Bottom;
+    c.legend.style = LegendStyle::Series;
+    c.backWall = {true, Colors::FromBgr(BackWallColour)};
+    c.bottomWall = {true, Colors::FromBgr(BottomWallColour)};
+
+    const struct {
+        Qt::PenStyle pen;
+        int32_t colour;
+    } lines[] = {{Qt::DashDotDotLine, 0}, {Qt::DashLine, s.rule.colour[0]}, {Qt::DashLine, s.rule.colour[1]}};
+    for (const auto& l : lines) {
+        ChartSeries& line = c.series[static_cast<size_t>(c.addSeries(SeriesKind::Line))];
+        line.penStyle = l.pen;
+        line.color = Colors::FromBgr(l.colour);
+    }
+
+    double sum = 0;
+    int32_t count = 0, running = 0;
+    const int32_t last = std::min<int32_t>(g.PointCount, static_cast<int32_t>(points.size()) - 1);
+    const auto colour = [&](int32_t k) { return Colors::FromBgr(DrawnPointColour(slot, k, s.rule)); };
+    for (int32_t k = 0; k <= last; ++k) {
+        const GraphPt& e = points[static_cast<size_t>(k)];
+        if (e.Kind == PointHeader) {
+            if (noSplit) continue;
+            const QString label = GridShared::FormatIndexName(e.Row, true);
+            // Between traces an area drops to 0 in the colour of the trace it ends.
+            if (split && k > 0)
+                main.add(0, label, colour(k), k);
+            else
+                main.addNull(label, k);
+            ++running;
+        } else if (e.Kind == PointHeaderParam) {
+            if (split && k > 0) main.add(e.Value, GridShared::FormatIndexName(e.Col, false), colour(k), k);
+            if (style & StyleBit::ParamMarks)
+                main.addNull(
+                    QLatin1Char('[') + GridShared::PlainNumberText(e.Value).trimmed() + QLatin1Char(']'), k);
+            ++running;
+        } else if (e.Kind == PointValue) {
+            sum += e.Value;
+            ++count;
+            ++running;
+            const QString label = g.IsScan  ? QString::number(k)
+                                  : noSplit ? QString::number(running)
+                                            : GridShared::FormatIndexName(e.Col, false);
+            main.add(e.Value, label, colour(k), k);
+        }
+    }
+    // An area closes with the last entry, the empty one of value 0.
+    if (split && last >= 0) main.add(points[static_cast<size_t>(last)].Value, QString(), colour(last), last);
+
+    if (const std::optional<ChartRange> range = ValueAxisRange(main)) {
+        c.leftAxis.automatic = false;
+        c.leftAxis.minimum = range->min;
+        c.leftAxis.maximum = range->max;
+    }
+
+    const double mean = count >= 1 ? sum / count : 0;
+    const double levels[] = {mean, s.rule.lowAlarm, s.rule.highAlarm};
+    const int32_t colours[] = {MeanColour, s.rule.colour[0], s.rule.colour[1]};
+    for (int j = 0; j < 3; ++j) {
+        ChartSeries& line = c.series[static_cast<size_t>(j + 1)];
+        line.points.reserve(main.points.size());
+        for (int p = 0; p < main.count(); ++p) line.add(levels[j], QString(), Colors::FromBgr(colours[j]));
+    }
+
+    GraphMenuChecksRec look;
+    LookChecks(s.look, look);
+    c.view3D = look.View3D;
+    c.series[2].active = c.series[3].active = look.Alarms;
+    c.leftAxis.gridVisible = look.DivisionHor;
+    c.bottomAxis.gridVisible = look.DivisionVer;
+    c.series[1].active = look.Mean;
+    return c;
+}
+
+void DrawGraph(uint8_t slot, bool, bool) {
+    if (slot >= SlotCount || !GraphInfo[slot].Present) return;
+    const DrawSettings s = CurrentDrawSettings(slot);
+    Charts[slot] = DrawChart(slot, s, Charts[slot]);
+    const GraphInfoRec& g = GraphInfo[slot];
+    if (g.IsScan) {
+        const auto& text = LanguageManager::LangText;
+        FillGraphGrid(GraphGrids[slot], GraphPts[slot], g.PointCount, s.rule, ConfigManager::CfgColor[13],
+                      UnitManager::NoValueText, {text[141], text[142]});
+    }
+    LookChecks(s.look, GraphMenuChecks);
+    emit Notices::get().graphDrawn(slot);
+}
+
+} // namespace GraphShared

@@ -1,0 +1,397 @@
+// The chart a graph is drawn as: the main series by the style word with its gaps, drops, marks and
+// closing point, the mean and alarm lines, the value axis, the look from the saved looks, and a
+// recolouring that gives what a fresh drawing gives.
+#include "NoticeLog.h"
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/Notices.h"
+#include "core/UnitManager.h"
+#include "data/GridShared.h"
+#include "data/GridStats.h"
+#include "graphs/GraphShared.h"
+#include "platform/Colors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace GraphShared;
+
+constexpr int32_t LowAlarm = 0x000001, HighAlarm = 0x000002, LowWarning = 0x000003, HighWarning = 0x000004,
+                  GridBack = 0x131313, Background = 0x191919, Normal = 0x202020;
+
+class GraphDrawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        using namespace ConfigManager;
+        CfgSingle[0] = 10; // low alarm
+        CfgSingle[1] = 90; // high alarm
+        CfgSingle[2] = 20; // low warning
+        CfgSingle[3] = 80; // high warning
+        for (int k = 0; k < 4; ++k) CfgColor[k] = k + 1;
+        CfgColor[13] = GridBack;
+        CfgColor[19] = Background;
+        CfgColor[20] = Normal;
+        CfgInt[40] = 1; // columns by letters
+        CfgInt[41] = 2; // rows by numbers
+        GridShared::CurGridSlot = 0;
+        UnitManager::Units[0].Decimals = 1;
+        connect_ = QObject::connect(&Notices::get(), &Notices::alarmZoneMarksAsked,
+                                    [](uint8_t* marks) { *marks = 0xF; });
+    }
+    void TearDown() override { QObject::disconnect(connect_); }
+    QMetaObject::Connection connect_;
+};
+
+// A scan of these values (the table ends with its empty entry).
+void MakeScan(uint8_t slot, const std::vector<float>& values, int32_t style) {
+    GraphInfoRec& g = GraphInfo[slot];
+    g = GraphInfoRec{};
+    g.Present = g.IsScan = true;
+    g.Style = style;
+    g.PointCount = static_cast<int32_t>(values.size());
+    GraphPts[slot].assign(values.size() + 1, GraphPt{});
+    for (size_t i = 0; i < values.size(); ++i)
+        GraphPts[slot][i] = {values[i], PointValue, 0, static_cast<int32_t>(i)};
+}
+
+// Two data lines (B and C) of three positions, one trace each; the line headers as given.
+void MakeRange(uint8_t slot, int32_t style, GraphPt headerB = {66000, PointHeader, 2, 1},
+               GraphPt headerC = {66000, PointHeader, 3, 1}) {
+    GraphInfoRec& g = GraphInfo[slot];
+    g = GraphInfoRec{};
+    g.Present = true;
+    g.Style = style;
+    GraphPts[slot] = {headerB,
+                      {95, PointValue, 2, 1},
+                      {50, PointValue, 2, 2},
+                      {15, PointValue, 2, 3},
+                      headerC,
+                      {85, PointValue, 3, 1},
+                      {5, PointValue, 3, 2},
+                      {30, PointValue, 3, 3},
+                      {},
+                      {},
+                      {}};
+    g.PointCount = static_cast<int32_t>(GraphPts[slot].size()) - 1;
+}
+
+// Series 0 as "label=value@colour", a gap as "label=gap"; colours by the names of the fixture.
+std::vector<std::string> Main(const Chart& chart) {
+    std::vector<std::string> out;
+    for (const ChartPoint& p : chart.series[0].points) {
+        std::string s = p.label.toStdString() + '=';
+        if (p.gap) {
+            out.push_back(s + "gap");
+            continue;
+        }
+        const int32_t c = Colors::ToBgr(p.color);
+        const char* names[] = {"?", "LA", "HA", "LW", "HW"};
+        s += QString::number(p.value).toStdString() + '@' +
+             (c == Normal        ? std::string("N")
+              : c >= 1 && c <= 4 ? names[c]
+                                 : std::to_string(c));
+        out.push_back(s);
+    }
+    return out;
+}
+
+using Rows = std::vector<std::string>;
+
+TEST_F(GraphDrawing, MainSeriesOfScansAndRangesAsLinesAndAreas) {
+    const struct {
+        const char* name;
+        bool scan;
+        int32_t style;
+        Rows points;
+    } cases[] = {
+        {"scan as a line",
+         true,
+         StyleBit::Line | StyleBit::ColorByAlarm,
+         {"0=95@HA", "1=50@N", "2=15@LW", "3=85@HW", "4=5@LA"}},
+        {"scan as an area: a closing point at 0",
+         true,
+         StyleBit::Area | StyleBit::ColorByAlarm,
+         {"0=95@HA", "1=50@N", "2=15@LW", "3=85@HW", "4=5@LA", "=0@LA"}},
+        {"two lines as a line: labelled gaps",
+         false,
+         StyleBit::Line | StyleBit::ByLines | StyleBit::ColorByAlarm,
+         {"B=gap", "1=95@HA", "2=50@N", "3=15@LW", "C=gap", "1=85@HW", "2=5@LA", "3=30@N"}},
+        {"two lines as an area: the second header drops to 0 in the third point's colour",
+         false,
+         StyleBit::Area | StyleBit::ByLines | StyleBit::ColorByAlarm,
+         {"B=gap", "1=95@HA", "2=50@N", "3=15@LW", "C=0@LW", "1=85@HW", "2=5@LA", "3=30@N", "=0@LA"}},
+        {"stair area split like an area",
+         false,
+         StyleBit::StairArea | StyleBit::ColorByAlarm,
+         {"B=gap", "1=95@HA", "2=50@N", "3=15@LW", "C=0@LW", "1=85@HW", "2=5@LA", "3=30@N", "=0@LA"}},
+        {"no batch split: no headers, points numbered",
+         false,
+         StyleBit::Line | StyleBit::NoBatchSplit | StyleBit::ColorByAlarm,
+         {"1=95@HA", "2=50@N", "3=15@LW", "4=85@HW", "5=5@LA", "6=30@N"}},
+        {"colouring off: every point and drop normal",
+         false,
+         StyleBit::Area,
+         {"B=gap", "1=95@N", "2=50@N", "3=15@N", "C=0@N", "1=85@N", "2=5@N", "3=30@N", "=0@N"}},
+    };
+    for (const auto& c : cases) {
+        if (c.scan)
+            MakeScan(0, {95, 50, 15, 85, 5}, c.style);
+        else
+            MakeRange(0, c.style);
+        DrawGraph(0, false, false);
+        const Chart& chart = Charts[0];
+        ASSERT_EQ(chart.seriesCount(), 4) << c.name;
+        EXPECT_EQ(Main(chart), c.points) << c.name;
+        // The mean and alarm lines run along every point of the main series, gaps and drops included.
+        for (int s = 1; s <= 3; ++s) EXPECT_EQ(chart.series[s].count(), chart.series[0].count()) << c.name;
+    }
+}
+
+TEST_F(GraphDrawing, HeadersWithParametersAddPointsMarksAndCountInTheNumbering) {
+    const struct {
+        const char* name;
+        int32_t style;
+        float paramB, paramC;
+        Rows points;
+    } cases[] = {
+        {"marks in the invariant form",
+         StyleBit::Line | StyleBit::ParamMarks,
+         12.5f,
+         0.5f,
+         {"[12.5]=gap", "1=95@N", "2=50@N", "3=15@N", "[.5]=gap", "1=85@N", "2=5@N", "3=30@N"}},
+        {"a large parameter in the exponent form",
+         StyleBit::Line | StyleBit::ParamMarks,
+         1e20f,
+         -2.25f,
+         {"[1E+20]=gap", "1=95@N", "2=50@N", "3=15@N", "[-2.25]=gap", "1=85@N", "2=5@N", "3=30@N"}},
+        {"an area: the second header is a point at its parameter, before its mark",
+         StyleBit::Area | StyleBit::ParamMarks,
+         12.5f,
+         7.0f,
+         {"[12.5]=gap", "1=95@N", "2=50@N", "3=15@N", "1=7@N", "[7]=gap", "1=85@N", "2=5@N", "3=30@N",
+          "=0@N"}},
+        {"no batch split: a header with a parameter still counts",
+         StyleBit::Line | StyleBit::NoBatchSplit,
+         3,
+         4,
+         {"2=95@N", "3=50@N", "4=15@N", "6=85@N", "7=5@N", "8=30@N"}},
+        {"no batch split with marks",
+         StyleBit::Line | StyleBit::NoBatchSplit | StyleBit::ParamMarks,
+         3,
+         4,
+         {"[3]=gap", "2=95@N", "3=50@N", "4=15@N", "[4]=gap", "6=85@N", "7=5@N", "8=30@N"}},
+    };
+    for (const auto& c : cases) {
+        MakeRange(1, c.style, {c.paramB, PointHeaderParam, 2, 1}, {c.paramC, PointHeaderParam, 3, 1});
+        GridShared::CurGridSlot = 1;
+        DrawGraph(1, false, false);
+        EXPECT_EQ(Main(Charts[1]), c.points) << c.name;
+    }
+}
+
+TEST_F(GraphDrawing, SeriesKindsNamesLinesAndTheChartsLook) {
+    const struct {
+        int32_t style;
+        SeriesKind kind;
+        bool stairs;
+    } kinds[] = {
+        {StyleBit::Bars | StyleBit::Line, SeriesKind::Bar, false},
+        {StyleBit::Line | StyleBit::Area, SeriesKind::Line, false},
+        {StyleBit::Area | StyleBit::StairArea, SeriesKind::Area, false},
+        {StyleBit::StairArea, SeriesKind::Area, true},
+        {StyleBit::BarJoin | StyleBit::FastLine, SeriesKind::BarJoin, false},
+        {StyleBit::FastLine, SeriesKind::FastLine, false},
+        {0, SeriesKind::Area, false},
+    };
+    for (const auto& k : kinds) {
+        MakeScan(2, {50}, k.style);
+        GridShared::CurGridSlot = 2;
+        DrawGraph(2, false, false);
+        EXPECT_EQ(Charts[2].series[0].kind, k.kind) << k.style;
+        EXPECT_EQ(Charts[2].series[0].stairs, k.stairs) << k.style;
+    }
+
+    MakeRange(3, StyleBit::Line | StyleBit::ValueAxisInverted | StyleBit::LabelAxisInverted);
+    GraphInfo[3].Title = QStringLiteral("Range: B,1 - C,3");
+    GridShared::CurGridSlot = 3;
+    DrawGraph(3, false, false);
+    const Chart& c = Charts[3];
+    const ChartSeries& main = c.series[0];
+    EXPECT_EQ(main.name, QStringLiteral("Grph_3"));
+    EXPECT_EQ(main.title, QStringLiteral("Range: B,1 - C,3"));
+    EXPECT_EQ(Colors::ToBgr(main.color), Normal);
+    EXPECT_EQ(main.penWidth, 2);
+    EXPECT_TRUE(c.leftAxis.inverted);
+    EXPECT_TRUE(c.bottomAxis.inverted);
+    EXPECT_TRUE(c.gradient.visible);
+    EXPECT_EQ(Colors::ToBgr(c.gradient.start), Background);
+    EXPECT_EQ(Colors::ToBgr(c.gradient.end), 0xFFFFFF);
+    EXPECT_FALSE(c.legend.visible);
+    EXPECT_EQ(c.legend.alignment, LegendAlignment::Bottom);
+    EXPECT_EQ(Colors::ToBgr(c.backWall.color), 0xE3F5FF);
+    EXPECT_EQ(Colors::ToBgr(c.bottomWall.color), 0xD1DBE0);
+    // The mean of the six values in blue, the alarm lines at the thresholds in their zone colours.
+    const struct {
+        int series;
+        Qt::PenStyle pen;
+        double level;
+        int32_t colour;
+    } lines[] = {{1, Qt::DashDotDotLine, 280.0 / 6, 0xFF0000},
+                 {2, Qt::DashLine, 10, LowAlarm},
+                 {3, Qt::DashLine, 90, HighAlarm}};
+    for (const auto& l : lines) {
+        const ChartSeries& s = c.series[static_cast<size_t>(l.series)];
+        EXPECT_EQ(s.penStyle, l.pen) << l.series;
+        for (const ChartPoint& p : s.points) {
+            EXPECT_NEAR(p.value, l.level, 1e-4) << l.series;
+            EXPECT_EQ(Colors::ToBgr(p.color), l.colour) << l.series;
+            EXPECT_TRUE(p.label.isEmpty());
+        }
+    }
+}
+
+TEST_F(GraphDrawing, ValueFormatByTheUnitsDecimalsAndClearFirstChangesNothing) {
+    const struct {
+        uint8_t decimals;
+        const char* format;
+    } formats[] = {{0, "#####"},  {1, "####.#"},  {2, "###.##"}, {3, "##.###"},
+                   {4, "#.####"}, {5, "0.#####"}, {7, "0.#####"}}; // 7 keeps the format before
+    for (const auto& f : formats) {
+        UnitManager::Units[4].Decimals = f.decimals;
+        MakeScan(0, {50, 60}, StyleBit::Line);
+        GraphInfo[0].Unit = 4;
+        DrawGraph(0, false, false);
+        EXPECT_EQ(Charts[0].leftAxis.valueFormat, QString::fromLatin1(f.format)) << int(f.decimals);
+    }
+
+    MakeRange(0, StyleBit::Area | StyleBit::ColorByAlarm | StyleBit::ParamMarks);
+    DrawGraph(0, false, false);
+    const std::vector<std::string> once = Main(Charts[0]);
+    const int lines = Charts[0].series[1].count();
+    DrawGraph(0, true, true);
+    EXPECT_EQ(Main(Charts[0]), once);
+    EXPECT_EQ(Charts[0].series[1].count(), lines);
+}
+
+TEST_F(GraphDrawing, ValueAxisFromThePlottedValues) {
+    const struct {
+        const char* name;
+        std::vector<float> values;
+        double min, max;
+    } cases[] = {
+        {"positive values", {10, 30, 50}, 8, 60},
+        {"a negative minimum stays inside", {-10, 0, 5}, -12, 6},
+        {"all negative", {-50, -10}, -60, -8},
+        {"equal ends widened", {0, 0}, -1, 1},
+    };
+    for (const auto& c : cases) {
+        MakeScan(0, c.values, StyleBit::Line);
+        DrawGraph(0, false, false);
+        const ChartAxis& axis = Charts[0].leftAxis;
+        EXPECT_FALSE(axis.automatic) << c.name;
+        EXPECT_DOUBLE_EQ(axis.minimum, c.min) << c.name;
+        EXPECT_DOUBLE_EQ(axis.maximum, c.max) << c.name;
+        for (const ChartPoint& p : Charts[0].series[0].points) {
+            EXPECT_GE(p.value, axis.minimum) << c.name;
+            EXPECT_LE(p.value, axis.maximum) << c.name;
+        }
+    }
+    // The selection's statistics play no part: texts that are no numbers draw like any others.
+    for (const QString& text : {UnitManager::NoValueText, GridShared::MixedUnitsText}) {
+        GridShared::SelStats[0][0] = GridShared::SelStats[0][1] = text;
+        MakeScan(0, {10, 50}, StyleBit::Line);
+        DrawGraph(0, false, false);
+        EXPECT_DOUBLE_EQ(Charts[0].leftAxis.minimum, 8);
+        EXPECT_DOUBLE_EQ(Charts[0].leftAxis.maximum, 60);
+    }
+    // A graph with no value leaves the axis automatic.
+    MakeScan(0, {}, StyleBit::Line);
+    DrawGraph(0, false, false);
+    EXPECT_TRUE(Charts[0].leftAxis.automatic);
+}
+
+TEST_F(GraphDrawing, TheLookOfTheShownGraphsKindSetsTheMarksAndTheChartFollows) {
+    using namespace StyleBit;
+    // The scan look has the mean and 3-D but no alarm lines; the range look the alarm lines and both
+    // divisions.
+    ConfigManager::SetCfgBits(31, View3D | MeanLine);
+    ConfigManager::SetCfgBits(30, AlarmLines | DivisionsHorizontal | DivisionsVertical | ColorByAlarm);
+    MakeScan(0, {50, 60}, Line);
+    DrawGraph(0, false, false);
+    const Chart& scan = Charts[0];
+    EXPECT_TRUE(scan.view3D);
+    EXPECT_TRUE(scan.series[1].active);
+    EXPECT_FALSE(scan.series[2].active);
+    EXPECT_FALSE(scan.series[3].active);
+    EXPECT_FALSE(scan.leftAxis.gridVisible);
+    EXPECT_FALSE(scan.bottomAxis.gridVisible);
+    EXPECT_TRUE(GraphMenuChecks.View3D && GraphMenuChecks.Mean);
+    EXPECT_FALSE(GraphMenuChecks.Alarms || GraphMenuChecks.ColorAlarm);
+
+    MakeRange(0, Line);
+    DrawGraph(0, false, false);
+    const Chart& range = Charts[0];
+    EXPECT_FALSE(range.view3D);
+    EXPECT_FALSE(range.series[1].active);
+    EXPECT_TRUE(range.series[2].active && range.series[3].active);
+    EXPECT_TRUE(range.leftAxis.gridVisible && range.bottomAxis.gridVisible);
+    EXPECT_TRUE(GraphMenuChecks.Alarms && GraphMenuChecks.ColorAlarm && GraphMenuChecks.DivisionHor &&
+                GraphMenuChecks.DivisionVer);
+    // The colour-by-alarm mark is only shown: the graph's own style word colours.
+    EXPECT_EQ(Main(range)[1], "1=95@N");
+}
+
+TEST_F(GraphDrawing, ScanSideTableAndTheNoticeAndNothingWithoutAGraph) {
+    LanguageManager::LangText[141] = QStringLiteral("No.");
+    LanguageManager::LangText[142] = QStringLiteral("Value");
+    MakeScan(0, {95, 50}, StyleBit::Line);
+    NoticeLog log;
+    DrawGraph(0, false, false);
+    EXPECT_EQ(log.count("graphDrawn 0"), 1);
+    ASSERT_EQ(GraphGrids[0].Rows(), 3);
+    EXPECT_EQ(GraphGrids[0].cells[1][1].text, QStringLiteral("95"));
+    EXPECT_EQ(GraphGrids[0].cells[1][1].back, HighAlarm);
+
+    GraphInfo[0].Present = false;
+    GraphPts[0][0].Value = 5;
+    log.clear();
+    DrawGraph(0, false, false);
+    EXPECT_EQ(Main(Charts[0])[0], "0=95@N");
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(GraphDrawing, ARecolouringAfterAThresholdChangeGivesWhatAFreshDrawingGives) {
+    const struct {
+        const char* name;
+        bool scan;
+        int32_t style;
+    } cases[] = {
+        {"area with marks", false, StyleBit::Area | StyleBit::ParamMarks | StyleBit::ColorByAlarm},
+        {"line without batch split", false, StyleBit::Line | StyleBit::NoBatchSplit | StyleBit::ColorByAlarm},
+        {"area without batch split, with marks", false,
+         StyleBit::Area | StyleBit::NoBatchSplit | StyleBit::ParamMarks | StyleBit::ColorByAlarm},
+        {"scan area", true, StyleBit::Area | StyleBit::ColorByAlarm},
+    };
+    for (const auto& c : cases) {
+        if (c.scan)
+            MakeScan(0, {95, 50, 15, 85, 5}, c.style);
+        else
+            MakeRange(0, c.style, {66000, PointHeader, 2, 1}, {85, PointHeaderParam, 3, 1});
+        ConfigManager::CfgSingle[1] = 90;
+        ConfigManager::CfgSingle[2] = 20;
+        DrawGraph(0, false, false);
+        ConfigManager::CfgSingle[1] = 99; // 95 is no longer a high alarm
+        ConfigManager::CfgSingle[2] = 55; // 50 becomes a low warning
+        RecolorGraph(0);
+        const std::vector<std::string> recoloured = Main(Charts[0]);
+        const std::vector<std::array<GraphGridCell, 2>> table = GraphGrids[0].cells;
+        DrawGraph(0, false, false);
+        EXPECT_EQ(recoloured, Main(Charts[0])) << c.name;
+        ASSERT_EQ(table.size(), GraphGrids[0].cells.size()) << c.name;
+        for (size_t r = 0; r < table.size(); ++r)
+            EXPECT_EQ(table[r][1].back, GraphGrids[0].cells[r][1].back) << c.name;
+    }
+}
+
+} // namespace

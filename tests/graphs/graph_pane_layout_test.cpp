@@ -1,0 +1,71 @@
+// Where the parts of a graph pane go for its size, and where a dropped pane lands.
+#include "graphs/GraphPaneLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace GraphPaneLayout;
+
+TEST(GraphPaneLayout, PanesUpTo6000By2500AreNotLaidOut) {
+    EXPECT_FALSE(Layout(6000, 4000, false));
+    EXPECT_FALSE(Layout(8000, 2500, true));
+    EXPECT_TRUE(Layout(6001, 2501, false));
+}
+
+TEST(GraphPaneLayout, TitleIconsChartAndSideTable) {
+    const Parts p = *Layout(8000, 4000, false);
+    EXPECT_EQ(p.stripWidth, 8000);
+    EXPECT_EQ(p.title, (Rect{120, 60, 4200, TitleHeight}));
+    const int32_t lefts[7] = {3700, 4310, 4920, 5530, 6140, 6750, 7360};
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(p.icons[k], (Rect{lefts[k], 60, 480, 480})) << k;
+
+    const Parts scan = *Layout(9000, 5000, true);
+    EXPECT_EQ(scan.chart, (Rect{0, 620, 7400, 4300}));
+    EXPECT_TRUE(scan.tableShown);
+    EXPECT_EQ(scan.table, (Rect{7430, 640, 1450, 4240}));
+
+    const Parts range = *Layout(9000, 5000, false);
+    EXPECT_EQ(range.chart, (Rect{0, 620, 8920, 4300}));
+    EXPECT_FALSE(range.tableShown);
+
+    // Sizes past 16 bits: a pane as wide as a large screen.
+    const Parts wide = *Layout(60000, 40000, false);
+    EXPECT_EQ(wide.chart.width, 59920);
+    EXPECT_EQ(wide.icons[6].left, 59360);
+}
+
+TEST(GraphPaneLayout, ADroppedPaneIsPulledBackIntoTheContainer) {
+    const Size box{20000, 10000};
+    const struct {
+        const char* name;
+        Rect pane;
+        bool extras;
+        uint8_t winState;
+        int32_t left, top;
+        bool relayout;
+    } cases[] = {
+        {"inside stays", {1000, 1000, 9000, 5000}, false, 2, 1000, 1000, false},
+        {"above and left of it", {-300, -500, 9000, 5000}, false, 2, 0, 0, false},
+        {"past the right edge", {15000, 1000, 9000, 5000}, false, 2, 11000, 1000, true},
+        {"past the bottom: 30 stay free", {0, 6000, 9000, 5000}, false, 2, 0, 4970, false},
+        {"past the bottom with the extras strip: 710", {0, 6000, 9000, 5000}, true, 2, 0, 4290, false},
+        {"rolled up: the bottom is not looked at", {-10, 6000, 9000, 5000}, false, 1, 0, 6000, false},
+        {"larger than the container: clipped at the top and left",
+         {500, 500, 25000, 12000},
+         false,
+         2,
+         0,
+         0,
+         true},
+        {"within 30 of the right edge: laid out again", {10990, 0, 9000, 5000}, false, 2, 10990, 0, true},
+    };
+    for (const auto& c : cases) {
+        const Placement p = Adjusted(c.pane, box, c.extras, c.winState);
+        EXPECT_EQ(p.left, c.left) << c.name;
+        EXPECT_EQ(p.top, c.top) << c.name;
+        EXPECT_EQ(p.relayout, c.relayout) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,345 @@
+// The graph pane as a user works it: the cell menu's new trace and its titles, the first place of a
+// pane, the mixed-units refusal, a scan graph from a double click, and the pane's edge zones, drags
+// and pull back, none of which draws the graph again.
+#include "NoticeLog.h"
+#include "data/GridStats.h"
+#include "data/GridStreams.h"
+#include "data/frmGrid.h"
+#include "link/DevScript.h"
+#include "menus_fixture.h"
+#include "platform/ChartView.h"
+#include "platform/FlexGrid.h"
+#include "platform/MdiFrame.h"
+#include "platform/PictureBox.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTest>
+
+using namespace MainWindowTest;
+using namespace GridShared;
+using namespace GridStreams;
+
+namespace {
+
+class GraphPaneTest : public StartedMainWindow {
+protected:
+    void adjust(MDIMain::Services& s) override {
+        s.popupMenu = [this](QMenu* menu) { popups.push_back(menu); };
+    }
+    void SetUp() override {
+        StartedMainWindow::SetUp();
+        ConfigManager::CfgInt[40] = 1; // columns by letters
+        ConfigManager::CfgInt[41] = 2; // rows by numbers
+        auto& unit = UnitManager::Units[0];
+        unit.Decimals = 0;
+        unit.Threshold = 99999999;
+        unit.Min = -100000;
+        unit.Max = 100000;
+        unit.InUse = true;
+        DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+        auto& rect = ConfigManager::CfgWinRect;
+        rect[4] = 0;
+        rect[5] = 0;
+        rect[6] = 15000;
+        rect[7] = 10000;
+        // Four data lines of five readings; line 1 ends with a scan of five points.
+        std::vector<CellRec> stream;
+        for (int line = 1; line <= 4; ++line) {
+            stream.push_back(RS());
+            for (int pos = 1; pos <= 5; ++pos) stream.push_back(V(static_cast<float>(10 * line + pos)));
+            if (line == 1) stream.push_back(S(1));
+        }
+        Fill(0, stream);
+        const float scan[] = {12, 95, 40, 7, 33};
+        for (int i = 0; i < 5; ++i) Scans[0][i] = scan[i];
+        Scans[0][5] = ScanEnd;
+        FileInfo[0].Name = QStringLiteral("FIRST");
+        OpenGridCount = 1;
+        CurGridSlot = 0;
+        window->resize(1400, 1000);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        grid = Forms::get<frmGrid>();
+        cells = grid->MSHGridMain[0];
+        pane = grid->picGraph[0];
+        box = grid->picGridMain;
+    }
+
+    // Selects as the user does with the keyboard: the grid tells its events.
+    void select(int row1, int col1, int row2, int col2) {
+        cells->SetRow(row1);
+        cells->SetCol(col1);
+        cells->SetRowSel(row2);
+        cells->SetColSel(col2);
+    }
+    // The centre of a grid cell, in the grid's own coordinates, with the view at its top-left.
+    QPoint centre(int row, int col) const {
+        const QRect area = cells->viewport()->geometry();
+        int x = area.left(), y = area.top();
+        for (int c = 1; c < col; ++c) x += Twips::toPx(cells->ColWidth(c));
+        for (int r = 1; r < row; ++r) y += Twips::toPx(cells->RowHeight(r));
+        return {x + Twips::toPx(cells->ColWidth(col)) / 2, y + Twips::toPx(cells->RowHeight(row)) / 2};
+    }
+    void rightClickAndNewTrace(int row, int col) {
+        const QPoint pos = centre(row, col);
+        QWidget* target = cells->childAt(pos) ? cells->childAt(pos) : cells;
+        QTest::mouseClick(target, Qt::RightButton, {}, target->mapFrom(cells, pos));
+        EXPECT_EQ(CurRow, row);
+        EXPECT_EQ(CurCol, col);
+        ASSERT_FALSE(popups.empty());
+        ASSERT_EQ(popups.back(), window->mnuGridCellPopUp);
+        EXPECT_FALSE(window->mnuGridCellPopUpGraphCont->isEnabled()) << "disabled whenever the menu opens";
+        window->mnuGridCellPopUpGraph->trigger();
+    }
+    // A mouse event on a control, with the buttons it holds.
+    static void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                     Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    // Hover at `from`, press there, drag by (dx, dy) and release.
+    static void drag(QWidget* w, QPoint from, int dx, int dy) {
+        send(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        const QPoint to = from + QPoint(dx, dy);
+        send(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+
+    std::vector<QMenu*> popups;
+    frmGrid* grid = nullptr;
+    FlexGrid* cells = nullptr;
+    PictureBox* pane = nullptr;
+    QWidget* box = nullptr;
+};
+
+TEST_F(GraphPaneTest, NewTraceFromTheCellMenuOverTheLowerHalfWithTheSelectionInItsTitle) {
+    select(3, 2, 5, 4);
+    rightClickAndNewTrace(4, 3);
+    const GraphShared::GraphInfoRec& g = GraphShared::GraphInfo[0];
+    ASSERT_TRUE(g.Present);
+    EXPECT_FALSE(g.IsScan);
+    EXPECT_EQ(g.Title, QStringLiteral("T140: B,3 - D,5"));
+    EXPECT_EQ(std::vector<int32_t>({g.Row, g.Col, g.RowSel, g.ColSel}), std::vector<int32_t>({3, 2, 5, 4}));
+    EXPECT_EQ(pane->geometry(), QRect(0, box->height() / 2, box->width(), box->height() / 2));
+    EXPECT_TRUE(pane->isVisible() && pane->isEnabled());
+    EXPECT_EQ(grid->lblGraphTitle[0]->text(), g.Title);
+    // Three traces across the data lines, one per position, each a labelled gap and three readings;
+    // headers are named by the column naming and points by the row naming, whatever the direction.
+    const ChartSeries& main = GraphShared::Charts[0].series[0];
+    ASSERT_EQ(main.count(), 12);
+    EXPECT_TRUE(main.points[0].gap);
+    EXPECT_EQ(main.points[0].label, QStringLiteral("C"));
+    EXPECT_EQ(main.points[1].value, 23);
+    EXPECT_EQ(main.points[1].label, QStringLiteral("2"));
+    EXPECT_TRUE(grid->TChartMain[0]->isVisible());
+    EXPECT_FALSE(grid->MSHGraphGrid[0]->isVisible());
+    // The grid is back, its pane in the height the graph leaves.
+    EXPECT_TRUE(cells->isVisible() && cells->isEnabled());
+    EXPECT_NEAR(grid->picGrid[0]->height(), box->height() - pane->height(), 1);
+    EXPECT_TRUE(window->mnuGridCellPopUpGraphCont->isEnabled());
+    const char* tips[] = {"T120", "T121", "T122", "T123", "T126", "T134", "T135"};
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(grid->imgGraphTools[k]->toolTip(), QString::fromLatin1(tips[k]));
+        if (k <= 4) {
+            EXPECT_TRUE(grid->imgGraphTools[k]->isVisible() && grid->imgGraphTools[k]->isEnabled()) << k;
+        }
+    }
+
+    // Made from the other corner, the title names the corners as selected; the pane stays where the
+    // user left it.
+    pane->move(20, 30);
+    const QSize size = pane->size();
+    select(5, 4, 3, 2);
+    rightClickAndNewTrace(3, 2);
+    EXPECT_EQ(g.Title, QStringLiteral("T140: D,5 - B,3"));
+    EXPECT_EQ(pane->geometry(), QRect(QPoint(20, 30), size));
+
+    // Further traces: the selection appended to the title and the table.
+    const int32_t before = g.PointCount;
+    select(1, 1, 2, 1);
+    window->mnuGridCellPopUpGraphCont->trigger();
+    EXPECT_EQ(g.Title, QStringLiteral("T140: D,5 - B,3 + A,1 - A,2"));
+    EXPECT_GT(g.PointCount, before);
+    EXPECT_EQ(grid->lblGraphTitle[0]->text(), g.Title);
+}
+
+TEST_F(GraphPaneTest, OneCellThatIsNoScanIsARangeGraphPlacedAsAFirstGraph) {
+    select(2, 2, 2, 2);
+    rightClickAndNewTrace(2, 2);
+    const GraphShared::GraphInfoRec& g = GraphShared::GraphInfo[0];
+    ASSERT_TRUE(g.Present);
+    EXPECT_FALSE(g.IsScan);
+    EXPECT_EQ(g.Title, QStringLiteral("T140: B,2 - B,2"));
+    EXPECT_EQ(pane->geometry(), QRect(0, box->height() / 2, box->width(), box->height() / 2));
+    ASSERT_EQ(GraphShared::Charts[0].series[0].count(), 2);
+    EXPECT_EQ(GraphShared::Charts[0].series[0].points[1].value, 22);
+}
+
+TEST_F(GraphPaneTest, MixedUnitsShowOnlyTheMessage) {
+    select(3, 2, 5, 4);
+    rightClickAndNewTrace(4, 3);
+    const QString title = GraphShared::GraphInfo[0].Title;
+    const int32_t points = GraphShared::GraphInfo[0].PointCount;
+    select(1, 1, 3, 3);
+    MixedUnits = true;
+    NoticeLog log;
+    window->mnuGridCellPopUpGraph->trigger();
+    ASSERT_EQ(notices.size(), 1u);
+    const General::MessageRequest& m = notices[0];
+    EXPECT_EQ(m.kind, 0x1001);
+    EXPECT_EQ(m.title, QStringLiteral("T508"));
+    EXPECT_EQ(m.text, QStringLiteral("T504"));
+    EXPECT_EQ(m.extraCaption, QStringLiteral("T53"));
+    EXPECT_EQ(m.closeCaption, QStringLiteral("T52"));
+    EXPECT_TRUE(m.wait);
+    EXPECT_TRUE(cells->isVisible() && cells->isEnabled());
+    EXPECT_EQ(GraphShared::GraphInfo[0].Title, title);
+    EXPECT_EQ(GraphShared::GraphInfo[0].PointCount, points);
+    EXPECT_EQ(log.count("graphDrawn 0"), 0);
+}
+
+TEST_F(GraphPaneTest, ADoubleClickOnAScanDrawsItWithItsSideTable) {
+    select(6, 1, 6, 1);
+    CurRow = 6;
+    CurCol = 1;
+    grid->MSHGridMain_DblClick(0);
+    const GraphShared::GraphInfoRec& g = GraphShared::GraphInfo[0];
+    ASSERT_TRUE(g.Present);
+    EXPECT_TRUE(g.IsScan);
+    EXPECT_EQ(g.Title, cells->TextMatrix(6, 1) + QStringLiteral(" (A,6)"));
+    EXPECT_FALSE(window->mnuGridCellPopUpGraphCont->isEnabled());
+    FlexGrid* table = grid->MSHGraphGrid[0];
+    ASSERT_TRUE(table->isVisible());
+    EXPECT_EQ(table->Rows(), 6);
+    const ChartView* chart = grid->TChartMain[0];
+    EXPECT_EQ(table->x(), chart->width() + Twips::toPx(30));
+    EXPECT_EQ(chart->width(), pane->width() - Twips::toPx(1600));
+    EXPECT_EQ(GraphShared::Charts[0].series[0].count(), 5);
+}
+
+TEST_F(GraphPaneTest, EdgeZonesAndThePointerOverThePaneAndItsTitle) {
+    select(3, 2, 5, 4);
+    rightClickAndNewTrace(4, 3);
+    const float w = static_cast<float>(Twips::fromPx(pane->width()));
+    const float h = static_cast<float>(Twips::fromPx(pane->height()));
+    const struct {
+        float x, y;
+        uint8_t mode;
+        Qt::CursorShape pointer;
+    } cases[] = {
+        {w - 180, 1000, 0, Qt::ArrowCursor},   {w - 179, 1000, 2, Qt::SizeHorCursor},
+        {1000, h - 179, 3, Qt::SizeVerCursor}, {w - 100, h - 100, 1, Qt::SizeFDiagCursor},
+        {1000, h - 180, 0, Qt::ArrowCursor},
+    };
+    for (const auto& c : cases) {
+        grid->picGraph_MouseMove(0, 0, 0, c.x, c.y);
+        EXPECT_EQ(GraphShared::GraphDragMode[0], c.mode) << c.x << ',' << c.y;
+        EXPECT_EQ(pane->cursor().shape(), c.pointer) << c.x << ',' << c.y;
+    }
+    grid->lblGraphTitle_MouseMove(0, 0, 0, 50, 50);
+    EXPECT_EQ(GraphShared::GraphDragMode[0], 4);
+    EXPECT_EQ(pane->cursor().shape(), Qt::SizeAllCursor);
+}
+
+TEST_F(GraphPaneTest, DragsResizeAndMoveThePaneWithoutDrawingTheGraphAgain) {
+    select(3, 2, 5, 4);
+    rightClickAndNewTrace(4, 3);
+    pane->setGeometry(10, 20, box->width() / 2, box->height() / 2);
+    NoticeLog log;
+    const GraphShared::GraphPt* points = GraphShared::GraphPts[0].data();
+
+    // The corner, the right edge and the bottom edge resize.
+    QSize size = pane->size();
+    drag(pane, QPoint(size.width() - 3, size.height() - 3), 40, 30);
+    EXPECT_EQ(pane->size(), size + QSize(40, 30));
+    size = pane->size();
+    drag(pane, QPoint(size.width() - 3, size.height() / 2), -50, 25);
+    EXPECT_EQ(pane->size(), size + QSize(-50, 0));
+    size = pane->size();
+    drag(pane, QPoint(size.width() / 2, size.height() - 3), 25, -35);
+    EXPECT_EQ(pane->size(), size + QSize(0, -35));
+    EXPECT_EQ(grid->TChartMain[0]->width(), pane->width() - Twips::toPx(80));
+
+    // The body and the title move it; a press on the title brings it in front.
+    QPoint at = pane->pos();
+    drag(pane, QPoint(pane->width() / 2, pane->height() / 2), 30, 40);
+    EXPECT_EQ(pane->pos(), at + QPoint(30, 40));
+    grid->picGrid[0]->raise();
+    at = pane->pos();
+    drag(grid->lblGraphTitle[0], QPoint(20, 10), -15, 10);
+    EXPECT_EQ(pane->pos(), at + QPoint(-15, 10));
+    EXPECT_EQ(box->children().last(), pane);
+
+    // The release pulls it back: above the container it comes to the top, past the right edge back
+    // to it.
+    drag(grid->lblGraphTitle[0], QPoint(20, 10), 0, -pane->y() - 200);
+    EXPECT_EQ(pane->y(), 0);
+    drag(pane, QPoint(pane->width() / 2, pane->height() / 2), box->width(), 0);
+    EXPECT_NEAR(pane->x() + pane->width(), box->width(), 1);
+
+    // A drag from the edge zone over the chart resizes too.
+    size = pane->size();
+    pane->move(0, 0);
+    ChartView* chart = grid->TChartMain[0];
+    drag(chart, QPoint(chart->width() - 4, chart->height() / 2), -60, 0);
+    EXPECT_EQ(pane->size(), size + QSize(-60, 0));
+
+    EXPECT_EQ(log.count("graphDrawn 0"), 0);
+    EXPECT_EQ(GraphShared::GraphPts[0].data(), points);
+}
+
+TEST_F(GraphPaneTest, ALayoutRestoredGivesAPaneWiderThanSixteenBitTwips) {
+    select(3, 2, 5, 4);
+    rightClickAndNewTrace(4, 3);
+    auto& rect = ConfigManager::CfgWinRect;
+    rect[32] = 150;
+    rect[33] = 300;
+    rect[34] = 40000; // wider than a 16-bit size of twips reaches
+    rect[35] = 6000;
+    window->mnuGridFilePopUpOpenOrg_Click();
+    EXPECT_EQ(pane->geometry(), QRect(10, 20, Twips::toPx(40000), Twips::toPx(6000)));
+    EXPECT_EQ(grid->TChartMain[0]->width(), Twips::toPx(40000 - 80));
+    window->mnuGridFilePopUpSaveOrg_Click();
+    EXPECT_EQ(rect[34], 40005); // whole pixels
+}
+
+TEST_F(GraphPaneTest, NoMovesWhileTheWindowIsMaximised) {
+    select(3, 2, 5, 4);
+    rightClickAndNewTrace(4, 3);
+    pane->setGeometry(10, 20, box->width() / 2, box->height() / 2);
+    grid->outer()->showMaximized();
+    QApplication::processEvents();
+    const QRect before = pane->geometry();
+    drag(pane, QPoint(pane->width() / 2, pane->height() / 2), 30, 40);
+    drag(pane, QPoint(pane->width() - 3, pane->height() - 3), -40, -30);
+    EXPECT_EQ(pane->geometry(), before);
+}
+
+TEST_F(GraphPaneTest, ATabSwitchShowsTheChartWithoutDrawingItAgainUnlessTheSlotNeedsIt) {
+    select(3, 2, 5, 4);
+    rightClickAndNewTrace(4, 3);
+    Fill(1, {RS(), V(1), V(2)});
+    FileInfo[1].Name = QStringLiteral("SECOND");
+    ++OpenGridCount;
+    grid->AddGridTab(1);
+    NoticeLog log;
+    grid->atabGrids->setCurrentIndex(0);
+    EXPECT_TRUE(pane->isVisible());
+    grid->atabGrids->setCurrentIndex(1);
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(log.count("graphDrawn 0"), 0);
+
+    FileInfo[0].NeedsRefresh = true;
+    grid->atabGrids->setCurrentIndex(0);
+    EXPECT_EQ(log.count("graphDrawn 0"), 1);
+    EXPECT_TRUE(pane->isVisible());
+}
+
+} // namespace
