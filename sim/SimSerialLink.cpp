@@ -15,6 +15,8 @@ namespace {
 
 constexpr int WakeUpCount = 26;
 constexpr auto PartialPacketLife = std::chrono::seconds(1);
+// The pause after a print-out's leading carriage return.
+constexpr int64_t LeadPauseUs = 400000;
 constexpr uint8_t WrongAnswer = static_cast<uint8_t>(~LinkConstants::AnswerCode);
 
 } // namespace
@@ -46,7 +48,8 @@ void SimSerialLink::run() {
     uint8_t buffer[256];
     while (!stop_) {
         pollfd p{master_, POLLIN, 0};
-        const int ready = poll(&p, 1, 20);
+        const int ready = poll(&p, 1, printing_ ? 2 : 20);
+        if (printing_) printDue();
         if (resetRequested_.exchange(false)) {
             session_ = false;
             wakeRun_ = 0;
@@ -86,6 +89,62 @@ void SimSerialLink::take(uint8_t b) {
     const SimInstrument::Packet reply = instrument_.answer(request);
     if (instrument_.switches.silent) return;
     send(reply.data(), reply.size());
+}
+
+QByteArray SimSerialLink::Printout(const QString& model, const QString& name, int rows) {
+    QByteArray text = "\r" + model.toLatin1() + " printed data\r\n  " + name.toLatin1() + "\r\n";
+    for (int i = 1; i <= rows; ++i)
+        text += QByteArray::number(i) + " " + QByteArray::number(20 + i % 7) +
+                ".5 \xB0"
+                "C\r\n";
+    return text;
+}
+
+void SimSerialLink::print(const QByteArray& text, int baud) {
+    std::lock_guard<std::mutex> lock(printMutex_);
+    if (!printing_) {
+        printQueue_.clear();
+        printSent_ = 0;
+        printStart_ = std::chrono::steady_clock::now();
+        printBaud_ = baud;
+    }
+    printQueue_ += text;
+    printing_ = true;
+}
+
+int SimSerialLink::terminalBaud() const {
+    termios tio{};
+    if (slave_ < 0 || tcgetattr(slave_, &tio) != 0) return 0;
+    switch (cfgetispeed(&tio)) {
+    case B9600:
+        return 9600;
+    case B38400:
+        return 38400;
+    default:
+        return 0;
+    }
+}
+
+void SimSerialLink::printDue() {
+    std::lock_guard<std::mutex> lock(printMutex_);
+    // Ten bits a byte on the line. The leading carriage return goes out first; the rest follows when
+    // the printer's head is back.
+    const int64_t elapsed =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - printStart_)
+            .count();
+    const int64_t rest = std::max<int64_t>(0, elapsed - LeadPauseUs);
+    const auto due = std::min<qsizetype>(printQueue_.size(),
+                                         elapsed < LeadPauseUs ? 1 : 2 + rest * printBaud_ / 10 / 1000000);
+    if (due > printSent_) {
+        QByteArray chunk = printQueue_.mid(printSent_, due - printSent_);
+        if (terminalBaud() != printBaud_) {
+            for (char& b : chunk) b = static_cast<char>(0xF0 | (static_cast<uint8_t>(b) & 0x0F));
+            garbled_ += static_cast<int>(chunk.size());
+        }
+        send(reinterpret_cast<const uint8_t*>(chunk.constData()), static_cast<size_t>(chunk.size()));
+        printSent_ = due;
+    }
+    if (printSent_ >= printQueue_.size()) printing_ = false;
 }
 
 void SimSerialLink::send(const uint8_t* bytes, size_t count) {

@@ -3,11 +3,18 @@
 // received is echoed; the wake-up sequence gets the answer byte and starts a session; in a session
 // every 64 bytes are one request packet and get a 64-byte reply. A new wake-up sequence starts a
 // new session at any time, and a request cut short (no byte for a second) is dropped.
+//
+// The instrument also prints: a print-out goes out at 9600 or 38400 baud, paced at that rate, its
+// leading carriage return first and the rest after a pause, as the printer's head returns. The
+// terminal's rate is the one the program set on its side; when the two differ, every byte arrives
+// as a garbled byte (never a carriage return), as a receiver at the wrong rate reads it.
 #include "SimInstrument.h"
 
+#include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,10 +35,24 @@ public:
     void returnToHandshake() { resetRequested_ = true; }
     bool inSession() const { return session_; }
 
+    // What the instrument prints: a carriage return, a title line with the model, the print-out's
+    // name line, and rows of readings with a degree sign in them.
+    static QByteArray Printout(const QString& model, const QString& name, int rows);
+    // Prints the text at the baud rate (9600 or 38400), after what is still being printed.
+    void print(const QByteArray& text, int baud);
+    // True until everything queued has gone out.
+    bool printing() const { return printing_; }
+    // Bytes that went out while the terminal was at another rate.
+    int garbled() const { return garbled_; }
+
 private:
     void run();
     void take(uint8_t b);
     void send(const uint8_t* bytes, size_t count);
+    // Sends the bytes of the print-out that are due at its rate.
+    void printDue();
+    // The rate the program set on the terminal.
+    int terminalBaud() const;
 
     SimInstrument& instrument_;
     int master_ = -1;
@@ -44,4 +65,12 @@ private:
     int wakeRun_ = 0; // wake-up codes received in a row
     std::vector<uint8_t> packet_;
     std::chrono::steady_clock::time_point lastByte_;
+
+    std::mutex printMutex_;
+    QByteArray printQueue_; // guarded by printMutex_
+    int printBaud_ = 38400;
+    std::atomic<bool> printing_{false};
+    std::atomic<int> garbled_{0};
+    std::chrono::steady_clock::time_point printStart_;
+    qsizetype printSent_ = 0;
 };

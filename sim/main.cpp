@@ -2,7 +2,7 @@
 // one. Usage: tarnovista-sim [fixture file]. Point the program at the printed path with
 // TARNOVISTA_COM<n>=<path> and choose RS-232 port n in its settings. A second pseudo-terminal is
 // the instrument's Bluetooth port: SIGUSR1 pushes a transfer of its description and files, SIGUSR2
-// printed text.
+// printed text. SIGHUP prints a print-out on the RS-232 side, at 38400 and 9600 baud in turn.
 #include "SimBluetooth.h"
 #include "SimCommands.h"
 #include "SimFixture.h"
@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGUSR1);
     sigaddset(&stopSignals, SIGUSR2);
+    sigaddset(&stopSignals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     SimInstrument instrument(fixture);
@@ -69,10 +70,13 @@ int main(int argc, char** argv) {
         std::printf("Bluetooth port on %s: kill -USR1 %d pushes a transfer, kill -USR2 %d printed text.\n",
                     qPrintable(bluetooth.path()), static_cast<int>(getpid()), static_cast<int>(getpid()));
     }
+    std::printf("kill -HUP %d prints on the RS-232 side, at 38400 and 9600 baud in turn.\n",
+                static_cast<int>(getpid()));
     std::printf("Ctrl+C ends the simulator.\n");
     std::fflush(stdout);
 
     int received = 0;
+    int printouts = 0;
     for (;;) {
         sigwait(&stopSignals, &received);
         if (received == SIGUSR1) {
@@ -84,6 +88,11 @@ int main(int argc, char** argv) {
             }
         } else if (received == SIGUSR2) {
             bluetooth.push(SimBluetoothText::Printed(fixture, description));
+        } else if (received == SIGHUP) {
+            ++printouts;
+            const QString name = QStringLiteral("RUN%1").arg(printouts, 4, 10, QLatin1Char('0'));
+            serial.print(SimSerialLink::Printout(description.model, name, 20),
+                         printouts % 2 == 1 ? 38400 : 9600);
         } else {
             break;
         }

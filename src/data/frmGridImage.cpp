@@ -227,7 +227,7 @@ void frmGridImage::xcmdImageGet_Click() {
     request.kind = CommonDialog::Kind::Open;
     request.title = QStringLiteral("Buscar Foto para la Celda : ") + FormatIndexName(CurCol, true) +
                     QStringLiteral(" , ") + FormatIndexName(CurRow, false) + QStringLiteral(" de ") + name;
-    request.filter = LanguageManager::LangText[106] + LanguageManager::LangText[44];
+    request.filter = LanguageManager::LangText[106] + LanguageManager::LangText[43];
     request.initDir = ConfigManager::CfgText[6];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     // A cancelled dialog keeps the folder, the picture on view and what can be attached.

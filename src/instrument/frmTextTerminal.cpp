@@ -1,65 +1,424 @@
 #include "instrument/frmTextTerminal.h"
 
+#include "core/ConfigManager.h"
+#include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
 #include "core/SavedRects.h"
+#include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "instrument/InstrumentTexts.h"
+#include "instrument/TextExport.h"
 #include "link/DualComm.h"
+#include "link/TextReception.h"
+#include "platform/CodePage.h"
+#include "platform/Colors.h"
+#include "platform/CommonDialog.h"
+#include "platform/Files.h"
+#include "platform/PictureBox.h"
+#include "platform/Platform.h"
+#include "platform/Printer.h"
+#include "platform/Shape.h"
+#include "platform/Twips.h"
 
-#include <QHBoxLayout>
+#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrinter>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QTimer>
+#include <algorithm>
 
 namespace {
+
 constexpr int RectElement = 24; // CfgWinRect(24..27)
+constexpr double MinWidth = 4000;
+constexpr double MinHeight = 2000;
+constexpr double DefaultWidth = 10500;
+constexpr double DefaultHeight = 6000;
+constexpr double ToolbarTop = 360;
+constexpr double ToolbarHeight = 800;
+constexpr double ScreenTop = ToolbarTop + ToolbarHeight;
+constexpr int32_t BarColour = 0x292D2B;
+constexpr int32_t CaptionColour = 0x89C6FD;
+
+void place(QWidget* control, double left, double top, double width, double height) {
+    ChildWindow::placeTwips(control, left, top, width, height);
 }
 
+QString StatusLook() {
+    return QStringLiteral("color: %1; background-color: %2;")
+        .arg(Colors::FromBgr(CaptionColour).name(), Colors::FromBgr(BarColour).name());
+}
+
+// The close picture while pressed: the same, darkened.
+QPixmap Pressed(const QPixmap& picture) {
+    QPixmap out = picture;
+    QPainter painter(&out);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.fillRect(out.rect(), QColor(0, 0, 0, 110));
+    return out;
+}
+
+// A line of the received text on screen: its line ends as the box shows them.
+QString Shown(const QString& text) {
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+void Tell(int text) {
+    General::MessageRequest notice;
+    notice.kind = General::MessageKind::Error;
+    notice.title = LanguageManager::LangText[400];
+    notice.text = LanguageManager::LangText[text];
+    General::ShowMessage(notice);
+}
+
+} // namespace
+
 frmTextTerminal::frmTextTerminal() {
-    buildStandardChrome(QString());
-    auto* layout = new QVBoxLayout(body());
-    layout->setContentsMargins(2, 2, 2, 2);
-    auto* options = new QHBoxLayout;
-    for (auto& option : aoptFormat) {
-        option = new QRadioButton;
-        options->addWidget(option);
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Qt::black);
+    setPalette(back);
+
+    lblFormTitle = new QLabel(this);
+    lblFormTitle->setTextFormat(Qt::PlainText);
+    QFont bold = lblFormTitle->font();
+    bold.setBold(true);
+    lblFormTitle->setFont(bold);
+    lblFormTitle->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Colors::FromBgr(CaptionColour).name()));
+    place(lblFormTitle, 120, 60, 6000, 255);
+    imgClose = new QLabel(this);
+    imgClose->setAlignment(Qt::AlignCenter);
+    imgClose->installEventFilter(this);
+    installDragHandle(lblFormTitle);
+    installDragHandle(this);
+
+    picMyToolbar = new PictureBox(this);
+    connect(picMyToolbar, &PictureBox::resized, this, &frmTextTerminal::paintToolbar);
+    for (int i = 0; i < 5; ++i) {
+        imgTools[i] = new QLabel(picMyToolbar);
+        imgTools[i]->setAlignment(Qt::AlignCenter);
+        place(imgTools[i], 120 + 720 * i, 60, 680, 680);
+        imgTools[i]->installEventFilter(this);
     }
-    options->addStretch(1);
-    layout->addLayout(options);
-    txtScreen = new QPlainTextEdit;
+
+    txtScreen = new QPlainTextEdit(this);
     txtScreen->setReadOnly(true);
-    layout->addWidget(txtScreen, 1);
-    auto* panels = new QHBoxLayout;
-    for (auto& panel : lblPanel) {
-        panel = new QLabel;
-        panel->setTextFormat(Qt::PlainText);
-        panels->addWidget(panel);
+    txtScreen->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtScreen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtScreen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtScreen->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
+
+    picMySbar = new PictureBox(this);
+    picMySbar->setBackColor(Colors::FromBgr(BarColour));
+    aoptRecvPaper = new QRadioButton(picMySbar);
+    aoptRecvPC = new QRadioButton(picMySbar);
+    for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) option->setStyleSheet(StatusLook());
+    place(aoptRecvPaper, 400, 20, 1600, 255);
+    place(aoptRecvPC, 2450, 20, 1340, 255);
+    lblPanel[0] = new QLabel(picMySbar);
+    lblPanel[0]->setTextFormat(Qt::PlainText);
+    lblPanel[0]->setStyleSheet(StatusLook());
+    place(lblPanel[0], 3800, 40, 2000, 240);
+    for (int i = 0; i < 5; ++i) {
+        lnePanel[i] = new Line(picMySbar);
+        lnePanel[i]->setColor(Colors::FromBgr(CaptionColour));
+        place(lnePanel[i], 2050 * (i + 1), 0, 15, 285);
     }
-    layout->addLayout(panels);
+    // The options act on the user's click only; the code sets them without their actions.
+    connect(aoptRecvPaper, &QRadioButton::clicked, this, &frmTextTerminal::aoptRecvPaper_Click);
+    connect(aoptRecvPC, &QRadioButton::clicked, this, &frmTextTerminal::aoptRecvPC_Click);
+
+    TimerForRecv = new QTimer(this);
+    TimerForRecv->setInterval(30);
+    connect(TimerForRecv, &QTimer::timeout, this, &frmTextTerminal::TimerForRecv_Timer);
+    resize(Twips::toPx(DefaultWidth), Twips::toPx(DefaultHeight));
 }
 
 frmTextTerminal::~frmTextTerminal() {
     SavedRects::Forget(RectElement);
+    if (loaded_) {
+        // Gone without its unload: the port is handed back all the same.
+        TextReception::Close();
+        TermWinState = 0;
+    }
 }
 
 void frmTextTerminal::Load() {
+    setWindowIcon(QIcon());
     TermWinState = 2;
+    loaded_ = true;
+    SavedRects::Restore(*this, RectElement, DefaultWidth, DefaultHeight);
+    imgClose->setPixmap(ImageLists::ReportCloseImage());
+    // Clear, save, export, print: the drawings of the tool list that come closest.
+    static constexpr int Drawings[4] = {2, 4, 3, 5};
+    for (int i = 0; i < 4; ++i)
+        imgTools[i]->setPixmap(
+            ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
     LanguageManager::ApplyTerminalTexts(*this);
-    SavedRects::Restore(*this, RectElement, 7200, 5400);
-    aoptFormat[0]->setChecked(DualComm::TermPcFormat);
-    aoptFormat[1]->setChecked(!DualComm::TermPcFormat);
-    // Over Bluetooth the instrument pushes its text itself: no receive format to choose.
-    const bool serial = DualComm::Transport != 2;
-    for (QRadioButton* option : aoptFormat) {
-        option->setVisible(serial);
-        option->setEnabled(serial);
+    if (DualComm::Transport == 1) {
+        SetScreenText(QString());
+        TextReception::Drain();
+        TimerForRecv->start();
+        if (ConfigManager::CfgInt[2] == 1) {
+            aoptRecvPC->setChecked(true);
+            aoptRecvPC_Click();
+        } else {
+            aoptRecvPaper->setChecked(true);
+            aoptRecvPaper_Click();
+        }
+    } else if (DualComm::Transport == 2) {
+        // The Bluetooth reception hands its bursts over itself: nothing to choose or poll.
+        for (QWidget* control : std::initializer_list<QWidget*>{aoptRecvPaper, aoptRecvPC, lblPanel[0]}) {
+            control->hide();
+            control->setEnabled(false);
+        }
     }
-    lblPanel[0]->setVisible(serial);
     SavedRects::KeepLive(*this, RectElement);
 }
 
 void frmTextTerminal::Unload() {
+    TimerForRecv->stop();
+    if (loaded_) TextReception::Close();
+    loaded_ = false;
     TermWinState = 0;
     SavedRects::Forget(RectElement);
+}
+
+void frmTextTerminal::SetScreenText(const QString& text) {
+    screenText_ = text;
+    txtScreen->setPlainText(Shown(text));
+}
+
+void frmTextTerminal::markFormat(bool pcFormat) {
+    aoptRecvPC->setChecked(pcFormat);
+    aoptRecvPaper->setChecked(!pcFormat);
+}
+
+void frmTextTerminal::showPortState(bool failed) {
+    const auto& t = LanguageManager::LangText;
+    lblPanel[0]->setText(failed ? TextReception::CurrentPort().Name() + QStringLiteral(": ") + t[406]
+                                : t[407]);
+    lblPanel[0]->setToolTip(failed ? lblPanel[0]->text() : QString());
+}
+
+void frmTextTerminal::chooseFormat(bool pcFormat) {
+    // The format and the flag the link reads are kept together.
+    ConfigManager::CfgInt[2] = pcFormat ? 1 : 0;
+    DualComm::TermPcFormat = pcFormat;
+    markFormat(pcFormat);
+    bool failed = false;
+    TextReception::OpenFormat(pcFormat, &failed);
+    showPortState(failed);
+}
+
+void frmTextTerminal::aoptRecvPaper_Click() {
+    chooseFormat(false);
+}
+
+void frmTextTerminal::aoptRecvPC_Click() {
+    chooseFormat(true);
+}
+
+void frmTextTerminal::TimerForRecv_Timer() {
+    const auto& t = LanguageManager::LangText;
+    QPointer<frmTextTerminal> self(this);
+    QString before;
+    bool portFailed = false;
+    TextReception::Events events;
+    events.switched = [self, &portFailed](bool pcFormat, bool opened) {
+        portFailed = !opened;
+        if (self) self->markFormat(pcFormat);
+    };
+    events.started = [self, &before, &t] {
+        if (!self) return;
+        self->lblPanel[0]->setText(t[408]);
+        DoEvents();
+        if (self) before = self->screenText_;
+    };
+    const TextReception::Outcome outcome = TextReception::Receive(ConfigManager::CfgInt[2] == 1, events);
+    // The window may have been closed while the reception handled events.
+    if (!self || !outcome.received) return;
+    SetScreenText(before + CodePage::ToUnicode(outcome.bytes));
+    showPortState(portFailed);
+    for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) {
+        option->setEnabled(false);
+        option->setEnabled(true);
+    }
+    if (outcome.cut) Tell(417);
+}
+
+std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QString& defaultName) {
+    const auto& t = LanguageManager::LangText;
+    CommonDialog::Request request;
+    request.kind = CommonDialog::Kind::Save;
+    request.title = t[title];
+    request.filter = t[filter] + t[43];
+    request.initDir = ConfigManager::CfgText[0];
+    request.fileName = TextExport::ProposedFileName(defaultName, t[44]);
+    const CommonDialog::Result chosen = CommonDialog::Show(request);
+    const QFileInfo file(chosen.fileName);
+    if (!chosen.accepted || file.fileName().isEmpty()) return std::nullopt;
+    QString folder = file.path();
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    ConfigManager::CfgText[0] = folder;
+    return folder + file.fileName();
+}
+
+bool frmTextTerminal::SaveText() {
+    const QString text = screenText_;
+    const TextExport::NameLine name = TextExport::FindNameLine(text, LanguageManager::LangText[44]);
+    if (text.size() < TextExport::MinSaveLength) return false;
+    const std::optional<QString> path = askFile(402, 410, name.defaultName);
+    if (!path) return true;
+    if (!Files::WriteFileAtomically(*path, TextExport::TextFileBytes(text))) Tell(413);
+    return true;
+}
+
+bool frmTextTerminal::ExportTextTable() {
+    const QString text = screenText_;
+    const TextExport::NameLine name = TextExport::FindNameLine(text, LanguageManager::LangText[44]);
+    if (text.size() < TextExport::MinTableLength) return false;
+    switch (TextExport::CheckTable(text, name)) {
+    case TextExport::TableRefusal::NoNameLine:
+        Tell(415);
+        return true;
+    case TextExport::TableRefusal::TooLong:
+        Tell(416);
+        return true;
+    case TextExport::TableRefusal::None:
+        break;
+    }
+    const QString table = TextExport::BuildTable(text, name.start);
+    const std::optional<QString> path = askFile(403, 409, name.defaultName);
+    if (!path) return true;
+    if (!Files::WriteFileAtomically(*path, TextExport::TableFileBytes(table))) Tell(413);
+    return true;
+}
+
+bool frmTextTerminal::PrintText() {
+    const QString text = screenText_;
+    if (text.size() < TextExport::MinSaveLength) return false;
+    QPrinter printer(QPrinter::HighResolution);
+    CommonDialog::Request request;
+    request.kind = CommonDialog::Kind::Printer;
+    request.title = QStringLiteral("Imprimir como texto");
+    request.printer = &printer;
+    if (!CommonDialog::Show(request).accepted) return true; // cancelled: nothing printed
+    printer.setColorMode(QPrinter::GrayScale);
+    printer.setDuplex(QPrinter::DuplexNone);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    PrintFont font;
+    font.name = QStringLiteral("Arial");
+    font.size = 11;
+    // The printable area and the font's lines in twips, as the printer surface takes them.
+    const double toTwips = 1440.0 / std::max(1, printer.resolution());
+    const QSizeF page = QSizeF(printer.pageLayout().paintRectPixels(printer.resolution()).size()) * toTwips;
+    QFont measured(font.name);
+    measured.setPixelSize(static_cast<int>(font.size * 20));
+    const QFontMetricsF metrics(measured);
+    const std::vector<QStringList> pages =
+        TextExport::PrintPages(text, page, metrics.lineSpacing(),
+                               [&metrics](const QString& line) { return metrics.horizontalAdvance(line); });
+    ::Printer device(printer);
+    bool printed = device.begin();
+    if (printed) {
+        device.setFont(font);
+        for (size_t p = 0; p < pages.size() && printed; ++p) {
+            if (p > 0) printed = device.newPage();
+            double y = 0;
+            for (const QString& line : pages[p]) {
+                if (!line.isEmpty()) device.text(QPointF(0, y), line, 0);
+                y += metrics.lineSpacing();
+            }
+        }
+        if (printed)
+            printed = device.end();
+        else
+            device.abort();
+    }
+    if (!printed) Tell(414);
+    return true;
+}
+
+void frmTextTerminal::imgTools_MouseDown(int index) {
+    imgTools[index]->setFrameShape(QFrame::Box);
+    bool done = false;
+    switch (index) {
+    case 0:
+        SetScreenText(QString());
+        break;
+    case 1:
+        done = SaveText();
+        break;
+    case 2:
+        done = ExportTextTable();
+        break;
+    case 3:
+        done = PrintText();
+        break;
+    default:
+        break;
+    }
+    if (done) imgTools[index]->setFrameShape(QFrame::NoFrame);
+}
+
+bool frmTextTerminal::eventFilter(QObject* watched, QEvent* event) {
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    const bool left = (press || release) && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+    if (watched == imgClose && left) {
+        if (press) {
+            imgClose->setPixmap(Pressed(ImageLists::ReportCloseImage()));
+        } else {
+            imgClose->setPixmap(ImageLists::ReportCloseImage());
+            if (imgClose->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) unload();
+        }
+        return true;
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (watched != imgTools[i] || !left) continue;
+        if (press) {
+            imgTools_MouseDown(i);
+        } else {
+            imgTools[i]->setFrameShape(QFrame::NoFrame);
+        }
+        return true;
+    }
+    return ChildWindow::eventFilter(watched, event);
+}
+
+void frmTextTerminal::paintToolbar() {
+    picMyToolbar->clear();
+    VisualEffects::DrawGradient(
+        picMyToolbar->surface(), static_cast<int32_t>(Twips::fromPx(picMyToolbar->width())),
+        static_cast<int32_t>(Twips::fromPx(picMyToolbar->height())), 0x635B49, 0x000000, 1);
+    picMyToolbar->update();
+}
+
+void frmTextTerminal::resizeEvent(QResizeEvent* event) {
+    ChildWindow::resizeEvent(event);
+    QRectF now = rectTwips();
+    // Never smaller than the tool bar and the status bar need.
+    if (now.width() < MinWidth - 7.5 || now.height() < MinHeight - 7.5) {
+        setRectTwips(QRectF(now.topLeft(),
+                            QSizeF(std::max(now.width(), MinWidth), std::max(now.height(), MinHeight))));
+        return;
+    }
+    if (outer()->isMinimized()) return;
+    const double width = now.width();
+    const double height = now.height();
+    place(picMyToolbar, 0, ToolbarTop, width + 20, ToolbarHeight);
+    place(txtScreen, 60, ScreenTop, width - 120, height - 1620);
+    place(picMySbar, 0, height - 400, width, 285);
+    place(imgClose, width - 375 - 150, 0, 375, 375);
 }

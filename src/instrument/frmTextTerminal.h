@@ -1,14 +1,19 @@
 #pragma once
-// The RS-232 text receiver: shows the text an instrument prints. This form holds the window, its
-// text box, the two receive-format options and the status panels; reception, saving and printing
-// come with the instrument windows.
+// The text receiver: the text an instrument prints, received on the link's RS-232 port (polled every
+// 30 ms, in the paper format at 9600 baud or the PC format at 38400 baud) or handed over by the
+// Bluetooth reception, to read, clear, save, export as a table and print.
 #include "platform/ChildWindow.h"
 
+#include <QString>
 #include <array>
+#include <optional>
 
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
+class QTimer;
+class Line;
+class PictureBox;
 
 class frmTextTerminal : public ChildWindow {
     Q_OBJECT
@@ -19,8 +24,47 @@ public:
     void Load() override;
     void Unload() override;
 
+    // The received text, exactly as it came (its line ends are carriage return and line feed).
+    QString ScreenText() const { return screenText_; }
+    // Replaces the whole text (a Bluetooth burst, or a reception's end).
+    void SetScreenText(const QString& text);
+
+    // Save as a text file, export as a table, print: false when the text is too short for it
+    // (nothing happened), true otherwise, also after a cancel or a failure (which the user is told).
+    bool SaveText();
+    bool ExportTextTable();
+    bool PrintText();
+
+    // The reception poll (TimerForRecv).
+    void TimerForRecv_Timer();
+    // The two receive formats chosen by the user.
+    void aoptRecvPaper_Click();
+    void aoptRecvPC_Click();
+
+    PictureBox* picMyToolbar;
+    std::array<QLabel*, 5> imgTools{};
     QPlainTextEdit* txtScreen;
-    // Receive format: 0 PC (38400 baud), 1 paper (9600 baud).
-    std::array<QRadioButton*, 2> aoptFormat{};
-    std::array<QLabel*, 2> lblPanel{};
+    PictureBox* picMySbar;
+    QRadioButton* aoptRecvPaper;
+    QRadioButton* aoptRecvPC;
+    std::array<QLabel*, 1> lblPanel{};
+    std::array<Line*, 5> lnePanel{};
+    QTimer* TimerForRecv;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void chooseFormat(bool pcFormat);
+    void markFormat(bool pcFormat);
+    // The panel after the port was (re)opened: idle, or the port that could not be opened.
+    void showPortState(bool failed);
+    void imgTools_MouseDown(int index);
+    // The save dialog for the proposed name: the file chosen, nothing when cancelled.
+    std::optional<QString> askFile(int title, int filter, const QString& defaultName);
+    void paintToolbar();
+
+    QString screenText_;
+    bool loaded_ = false; // between Load and Unload
 };

@@ -14,13 +14,16 @@ namespace LanguageManager {
 void ApplyTerminalTexts(frmTextTerminal& w) {
     using WindowTexts::Property::Caption;
     using WindowTexts::Property::ToolTip;
-    // The format options: 0 the PC format, 1 the paper format.
     WindowTexts::Apply({
-        {w.lblPanel[0], Caption, 407},
-        {w.aoptFormat[0], Caption, 407},
-        {w.aoptFormat[1], Caption, 405},
         {w.lblFormTitle, Caption, 400},
         {w.imgClose, ToolTip, 50},
+        {w.imgTools[0], ToolTip, 401},
+        {w.imgTools[1], ToolTip, 402},
+        {w.imgTools[2], ToolTip, 403},
+        {w.imgTools[3], ToolTip, 404},
+        {w.lblPanel[0], Caption, 407},
+        {w.aoptRecvPC, Caption, 407},
+        {w.aoptRecvPaper, Caption, 405},
     });
 }
 

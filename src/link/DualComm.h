@@ -40,8 +40,9 @@ enum class PacketStatus {
     Busy,        // another exchange is running: nothing was sent
 };
 
-// True while a packet exchange or the wake-up handshake runs (one of the states of LinkBusy::Busy,
-// which the timers and commands ask); TransferPacket and OpenLink refuse to start meanwhile.
+// True while a packet exchange, the wake-up handshake or a reception of printed text runs (one of
+// the states of LinkBusy::Busy, which the timers and commands ask); TransferPacket and OpenLink
+// refuse to start meanwhile.
 extern bool LinkBusy;
 // How the last exchange that ran ended.
 extern PacketStatus LastPacketStatus;

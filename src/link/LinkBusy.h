@@ -6,8 +6,9 @@
 namespace LinkBusy {
 
 // A packet exchange or the wake-up handshake, a connect or disconnect sequence (also between its
-// steps), an instrument command (also between its packets), a Bluetooth reception or a firmware
-// upgrade (also while it asks the user and between its commands) runs.
+// steps), an instrument command (also between its packets), a Bluetooth reception, a reception of
+// printed text on the RS-232 port or a firmware upgrade (also while it asks the user and between its
+// commands) runs.
 bool Busy();
 
 } // namespace LinkBusy

@@ -57,7 +57,7 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::transferDone, this, &MDIMain::takeTransfer);
     // Printed text opens the text receiver.
     connect(notices, &Notices::printedTextReceived, this,
-            [](const QString& text) { Forms::get<frmTextTerminal>()->txtScreen->setPlainText(text); });
+            [](const QString& text) { Forms::get<frmTextTerminal>()->SetScreenText(text); });
     connect(notices, &Notices::fileSlotFilled, this,
             [](int slot) { frmGrid::ShowOpenedSlot(static_cast<uint8_t>(slot)); });
     connect(notices, &Notices::popupMenuRequested, this, [this](int menu) {

@@ -19,6 +19,7 @@
 #include "link/DualComm.h"
 #include "link/FirmwareUpgrade.h"
 #include "link/MyUSB_Lib.h"
+#include "link/TextReception.h"
 #include "mainwindow/MainStatus.h"
 #include "reports/ReportEdit.h"
 #include "reports/ReportFile.h"
@@ -34,6 +35,7 @@ void ResetAll() {
     DevCommands::Reset();
     DevScript::Reset();
     FirmwareUpgrade::Reset();
+    TextReception::Reset();
     // The base: settings, texts, units, the message window's fields and queue, window states.
     ConfigManager::Reset();
     LanguageManager::Reset();

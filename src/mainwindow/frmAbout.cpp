@@ -43,7 +43,8 @@ QPoint frmAbout::Placement(int mainWidth, int mainHeight) {
 QString frmAbout::InfoText() {
     const auto& t = LanguageManager::LangText;
     return t[515] + QStringLiteral("\r\n") + t[516] + QStringLiteral("\r\n\r\n") + t[233] +
-           QStringLiteral(": Tarnovista ") + QString::fromLatin1(ProgramVersion) + QStringLiteral(" - 15/8/2019");
+           QStringLiteral(": Tarnovista ") + QString::fromLatin1(ProgramVersion) +
+           QStringLiteral(" - 15/8/2019");
 }
 
 void frmAbout::Load() {

@@ -663,7 +663,7 @@ bool RptSaveFile(const QString& path, bool layoutOnly) {
             failed.append(copy.source);
     }
     if (!failed.isEmpty())
-        ReportFile::Tell(t[408] + QStringLiteral("\r\n") + failed.join(QStringLiteral("\r\n")));
+        ReportFile::Tell(t[411] + QStringLiteral("\r\n") + failed.join(QStringLiteral("\r\n")));
     return true;
 }
 

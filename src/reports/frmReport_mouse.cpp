@@ -234,7 +234,7 @@ void frmReport::MSHGridRpt_DblClick(int16_t Index) {
         General::MessageRequest tell;
         tell.kind = General::MessageKind::Warning;
         tell.title = LanguageManager::LangText[360];
-        tell.text = LanguageManager::LangText[410] + QLatin1Char(' ') + QString::number(flow.dropped);
+        tell.text = LanguageManager::LangText[418] + QLatin1Char(' ') + QString::number(flow.dropped);
         General::ShowMessage(tell);
     }
 }

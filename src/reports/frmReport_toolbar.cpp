@@ -205,5 +205,5 @@ void frmReport::PrintReport() {
         else
             device.abort();
     }
-    if (!printed) Tell(409);
+    if (!printed) Tell(412);
 }

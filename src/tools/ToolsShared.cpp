@@ -13,10 +13,6 @@ QString UpgFileName;
 std::array<QString, 16> UpgHeader;
 bool UpgNewFormat = false;
 std::unique_ptr<FirmwareFile::Firmware> UpgFirmware;
-QDate FilterDateFrom;
-QDate FilterDateTo;
-QTime FilterTimeFrom;
-QTime FilterTimeTo;
 int16_t DeviceFileSel = 0;
 
 namespace {
@@ -64,10 +60,6 @@ void Reset() {
     UpgHeader.fill(QStringLiteral("0"));
     UpgNewFormat = false;
     UpgFirmware.reset();
-    FilterDateFrom = QDate();
-    FilterDateTo = QDate();
-    FilterTimeFrom = QTime();
-    FilterTimeTo = QTime();
     DeviceFileSel = 0;
 }
 

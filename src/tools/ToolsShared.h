@@ -30,11 +30,6 @@ extern QString UpgFileName;
 extern std::array<QString, 16> UpgHeader;
 extern bool UpgNewFormat;
 extern std::unique_ptr<FirmwareFile::Firmware> UpgFirmware;
-// The filter's window of dates and times of day, as the filter pickers last gave it.
-extern QDate FilterDateFrom;
-extern QDate FilterDateTo;
-extern QTime FilterTimeFrom;
-extern QTime FilterTimeTo;
 // The position (from 0) in the instrument's file list of the item clicked last.
 extern int16_t DeviceFileSel;
 // Where the maker offers firmware files.

@@ -6,6 +6,7 @@
 #include "core/SavedRects.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
+#include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "link/DualComm.h"
@@ -142,8 +143,8 @@ void frmTools::Load() {
     // 30.
     LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
     // 31. The filter dates; the times stay as step 23 set them.
-    ToolsShared::FilterDateFrom = DTPickDateFrom->date();
-    ToolsShared::FilterDateTo = DTPickDateTo->date();
+    GridShared::FilterDateFrom = DTPickDateFrom->date();
+    GridShared::FilterDateTo = DTPickDateTo->date();
     // 32. The report group's controls, with the report editor taken as closed meanwhile.
     const uint8_t reportState = RptWinState;
     RptWinState = 0;
@@ -220,8 +221,8 @@ void frmTools::startGroupControls() {
     setPair(aoptStatApplied, (area & 0x4000) != 0);
     // 23. The filter's times of day.
     const bool datesOnly = (filter & 0x100) != 0;
-    ToolsShared::FilterTimeTo = ToolsView::FilterTime(datesOnly, true, DTPickTimeTo->time());
-    ToolsShared::FilterTimeFrom = ToolsView::FilterTime(datesOnly, false, DTPickTimeFrom->time());
+    GridShared::FilterTimeTo = ToolsView::FilterTime(datesOnly, true, DTPickTimeTo->time());
+    GridShared::FilterTimeFrom = ToolsView::FilterTime(datesOnly, false, DTPickTimeFrom->time());
 }
 
 void frmTools::startReportControls() {

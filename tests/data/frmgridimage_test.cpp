@@ -69,7 +69,7 @@ TEST_F(PictureWindowTest, TheButtonsActOnTheCellCurrentAtTheClick) {
     choose(w, QStringLiteral("a.jpg"));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].title, QStringLiteral("Buscar Foto para la Celda : 1 , 2 de FIRST"));
-    EXPECT_EQ(requests[0].filter, QStringLiteral("T106T44"));
+    EXPECT_EQ(requests[0].filter, QStringLiteral("T106T43"));
     EXPECT_EQ(ConfigManager::CfgText[6], dir.path() + QLatin1Char('/'));
     EXPECT_EQ(title(w), QStringLiteral("T103: 1,2 T104 FIRST")) << "choosing attaches nothing";
     w->xcmdImageAdd->click();

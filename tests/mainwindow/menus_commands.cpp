@@ -98,7 +98,7 @@ TEST_F(MenuCommandsTest, TextReceiverOpensOnRs232AndBluetoothOnly) {
             EXPECT_TRUE(notices.empty());
             EXPECT_EQ(TermWinState, 2);
             // Over Bluetooth the receive-format options are hidden.
-            EXPECT_EQ(receiver->aoptFormat[0]->isVisibleTo(receiver), c.transport == 1);
+            EXPECT_EQ(receiver->aoptRecvPC->isVisibleTo(receiver), c.transport == 1);
             receiver->unload();
         } else {
             EXPECT_FALSE(receiver);

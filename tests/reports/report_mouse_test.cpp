@@ -189,7 +189,7 @@ TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
     send(cells, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(g.RowTo, 101);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, QStringLiteral("T410 101"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("T418 101"));
 }
 
 TEST_F(ReportMouseTest, MenuCommandsCopyPasteDuplicateDeleteKeep) {

@@ -7,6 +7,7 @@
 #include "core/LanguageManager.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
+#include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "instrument/frmDebug.h"
@@ -220,10 +221,10 @@ TEST_F(ToolsPanelTest, StartUpTable) {
              ConfigManager::SetCfgBits(5, 0x4000);
          },
          [today](frmTools& t) {
-             EXPECT_EQ(ToolsShared::FilterTimeFrom, QTime(0, 0, 0));
-             EXPECT_EQ(ToolsShared::FilterTimeTo, QTime(23, 59, 59));
-             EXPECT_EQ(ToolsShared::FilterDateFrom, today);
-             EXPECT_EQ(ToolsShared::FilterDateTo, today);
+             EXPECT_EQ(GridShared::FilterTimeFrom, QTime(0, 0, 0));
+             EXPECT_EQ(GridShared::FilterTimeTo, QTime(23, 59, 59));
+             EXPECT_EQ(GridShared::FilterDateFrom, today);
+             EXPECT_EQ(GridShared::FilterDateTo, today);
              const bool cells[5] = {true, false, false, true, false};
              for (int k = 0; k < 5; ++k) EXPECT_EQ(t.achkDelCell[k]->isChecked(), cells[k]) << k;
              EXPECT_FALSE(t.achkDelDate[0]->isChecked());
@@ -237,10 +238,10 @@ TEST_F(ToolsPanelTest, StartUpTable) {
         {"times of day", [] {},
          [today](frmTools& t) {
              const QTime now = QTime::currentTime();
-             EXPECT_LE(std::abs(ToolsShared::FilterTimeFrom.secsTo(now)), 2);
-             EXPECT_LE(std::abs(ToolsShared::FilterTimeTo.secsTo(now)), 2);
-             EXPECT_EQ(ToolsShared::FilterTimeFrom.msec(), 0);
-             EXPECT_EQ(ToolsShared::FilterDateFrom, today);
+             EXPECT_LE(std::abs(GridShared::FilterTimeFrom.secsTo(now)), 2);
+             EXPECT_LE(std::abs(GridShared::FilterTimeTo.secsTo(now)), 2);
+             EXPECT_EQ(GridShared::FilterTimeFrom.msec(), 0);
+             EXPECT_EQ(GridShared::FilterDateFrom, today);
              EXPECT_EQ(t.DTPickDateTo->date(), today);
          }},
         {"analysis group without a file",

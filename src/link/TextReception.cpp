@@ -1,0 +1,178 @@
+#include "link/TextReception.h"
+
+#include "link/DualComm.h"
+#include "link/LinkBusy.h"
+#include "platform/Platform.h"
+#include "platform/SerialPortControl.h"
+
+#include <QElapsedTimer>
+
+namespace TextReception {
+
+namespace {
+
+class LinkPort : public Port {
+public:
+    std::optional<uint8_t> ReadByte(int16_t timeoutMs) override {
+        const uint8_t b = DualComm::ReadByte(timeoutMs);
+        if (DualComm::SerialStatus != 0) return std::nullopt;
+        return b;
+    }
+    int Waiting() override {
+        SerialPortControl& port = DualComm::MSComm1();
+        return port.PortOpen() ? port.InBufferCount() : 0;
+    }
+    void Drop(int count) override {
+        SerialPortControl& port = DualComm::MSComm1();
+        const int keep = port.InputLen;
+        port.InputLen = 1;
+        for (int i = 0; i < count && port.PortOpen(); ++i) port.Input();
+        port.InputLen = keep;
+    }
+    bool Open(const QString& settings) override {
+        if (!DualComm::OpenSerialPort(settings)) return false;
+        // Bytes read at the old rate go with the port, as a port's driver drops them when it closes.
+        SerialPortControl& port = DualComm::MSComm1();
+        if (port.PortOpen()) port.DiscardInput();
+        return true;
+    }
+    QString Name() override { return SerialPortControl::PortPath(DualComm::ComPort); }
+    int64_t NowMs() override {
+        static QElapsedTimer clock;
+        if (!clock.isValid()) clock.start();
+        return clock.elapsed();
+    }
+};
+
+LinkPort TheLinkPort;
+Port* Installed = nullptr;
+bool Running = false;
+bool CancelAsked = false;
+// The settings the receiver last opened the port with; empty when it has not opened it.
+QString RateSet;
+int32_t BytesLimit = MaxBytes;
+int32_t MsLimit = MaxMs;
+
+// The link's busy flag, held for the whole reception.
+class HoldLink {
+public:
+    HoldLink() {
+        Running = true;
+        DualComm::LinkBusy = true;
+    }
+    ~HoldLink() {
+        DualComm::LinkBusy = false;
+        Running = false;
+        CancelAsked = false;
+    }
+    HoldLink(const HoldLink&) = delete;
+    HoldLink& operator=(const HoldLink&) = delete;
+};
+
+// Busy with an exchange, a connection or a command: the port is not the receiver's now.
+bool OtherUserBusy() {
+    return !Running && LinkBusy::Busy();
+}
+
+bool OpenAt(const QString& settings) {
+    RateSet = settings;
+    return CurrentPort().Open(settings);
+}
+
+} // namespace
+
+QString FormatSettings(bool pcFormat) {
+    return pcFormat ? QStringLiteral("38400,n,8,1") : QStringLiteral("9600,n,8,1");
+}
+
+Port& CurrentPort() {
+    return Installed ? *Installed : TheLinkPort;
+}
+
+void SetPort(Port* port) {
+    Installed = port;
+}
+
+bool Receiving() {
+    return Running;
+}
+
+bool OpenFormat(bool pcFormat, bool* failed) {
+    if (failed) *failed = false;
+    if (OtherUserBusy()) return false;
+    const bool opened = OpenAt(FormatSettings(pcFormat));
+    if (failed) *failed = !opened;
+    return opened;
+}
+
+void Drain() {
+    if (OtherUserBusy()) return;
+    DoEvents();
+    // Only what waits now: an instrument that never pauses must not hold the window's load.
+    Port& port = CurrentPort();
+    port.Drop(port.Waiting());
+}
+
+Outcome Receive(bool savedPcFormat, const Events& events) {
+    if (LinkBusy::Busy()) return {};
+    Port& port = CurrentPort();
+    // The first byte is taken only when it is there, and with the link held: a wait before would
+    // hand the port to whatever window events start.
+    if (port.Waiting() <= 0) return {};
+    HoldLink hold;
+    std::optional<uint8_t> first = port.ReadByte(0);
+    if (!first) return {};
+    Outcome outcome;
+    outcome.received = true;
+    if (*first != FirstByte) {
+        // Another rate: the byte is dropped and the reception starts with the next one.
+        const bool pc = !savedPcFormat;
+        const bool opened = OpenAt(FormatSettings(pc));
+        if (events.switched) events.switched(pc, opened);
+        first = port.ReadByte(SwitchReadMs);
+    }
+    if (events.started) events.started();
+    if (first) outcome.bytes.append(static_cast<char>(*first));
+    const int64_t start = port.NowMs();
+    while (!CancelAsked) {
+        if (outcome.bytes.size() >= BytesLimit || port.NowMs() - start >= MsLimit) {
+            outcome.cut = true;
+            break;
+        }
+        const std::optional<uint8_t> b = port.ReadByte(SilenceMs);
+        if (!b) break;
+        outcome.bytes.append(static_cast<char>(*b));
+    }
+    if (outcome.cut) {
+        // What waits belongs to the part cut off; a sender that goes on starts a new reception.
+        port.Drop(port.Waiting());
+    }
+    return outcome;
+}
+
+void Cancel() {
+    if (Running) CancelAsked = true;
+}
+
+void Close() {
+    Cancel();
+    const QString link = FormatSettings(true);
+    if (!RateSet.isEmpty() && RateSet != link && !OtherUserBusy()) CurrentPort().Open(link);
+    RateSet.clear();
+}
+
+void SetLimits(int32_t maxBytes, int32_t maxMs) {
+    BytesLimit = maxBytes;
+    MsLimit = maxMs;
+}
+
+void Reset() {
+    Installed = nullptr;
+    Running = false;
+    CancelAsked = false;
+    RateSet.clear();
+    BytesLimit = MaxBytes;
+    MsLimit = MaxMs;
+}
+
+} // namespace TextReception

@@ -1,0 +1,89 @@
+#pragma once
+// The reception of the text an instrument prints on the link's RS-232 port. The port belongs to the
+// link: a reception starts only while the link is idle, and while it runs it holds the link's busy
+// flag (DualComm::LinkBusy), so an exchange asked for meanwhile is refused as busy instead of
+// reading printed bytes, and no second reception starts inside it.
+//
+// The instrument prints at 9600 baud (paper format) or 38400 baud (PC format). A print-out begins
+// with a carriage return: any other first byte is taken as text sent at the other rate, the port
+// is re-opened at the rate opposite the saved format and that byte is dropped. A reception ends at
+// the first silence of SilenceMs, or is cut at MaxBytes bytes or after MaxMs.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace TextReception {
+
+constexpr int16_t SwitchReadMs = 300;
+constexpr int16_t SilenceMs = 1000;
+constexpr int32_t MaxBytes = 1 << 20;
+constexpr int32_t MaxMs = 300000;
+constexpr uint8_t FirstByte = 13;
+
+// The settings of the two formats.
+QString FormatSettings(bool pcFormat);
+
+// The port a reception reads: the link's RS-232 port, or a port of the tests with its own clock.
+class Port {
+public:
+    virtual ~Port() = default;
+    // One byte, waiting at most timeoutMs while window events are handled; nothing when none came
+    // in time or the port is closed.
+    virtual std::optional<uint8_t> ReadByte(int16_t timeoutMs) = 0;
+    // Bytes waiting now (without waiting or handling events).
+    virtual int Waiting() = 0;
+    // Throws away count waiting bytes.
+    virtual void Drop(int count) = 0;
+    // (Re)opens the port with the settings, with nothing waiting; false when it cannot be opened.
+    virtual bool Open(const QString& settings) = 0;
+    // The device the port opens, as the user may find it.
+    virtual QString Name() = 0;
+    // Milliseconds on a clock that never goes back.
+    virtual int64_t NowMs() = 0;
+};
+
+// The port in use (the link's own unless a test installed another).
+Port& CurrentPort();
+// Installs a port of the tests (null: the link's port again).
+void SetPort(Port* port);
+
+// True while a reception runs.
+bool Receiving();
+
+// Opens the port at the rate of a format; false when it cannot be opened. Nothing is done while the
+// link is busy with something else (false, and failed is not set); failed tells a port that could
+// not be opened.
+bool OpenFormat(bool pcFormat, bool* failed = nullptr);
+// Throws away what waits on the port now (what comes meanwhile is kept); not while the link is busy.
+void Drain();
+
+struct Events {
+    // The first byte was not a carriage return: the port was re-opened at the rate of this format.
+    std::function<void(bool pcFormat, bool opened)> switched;
+    // A reception begins (after the first-byte rule).
+    std::function<void()> started;
+};
+
+struct Outcome {
+    bool received = false; // a reception ran
+    QByteArray bytes;      // what it received
+    bool cut = false;      // a bound ended it: the rest was not received
+};
+
+// One poll: nothing while the link is busy or no byte waits; otherwise one whole reception.
+Outcome Receive(bool savedPcFormat, const Events& events = {});
+// Ends a running reception at its next byte (the window closes).
+void Cancel();
+// The window closes: a running reception ends, and a port the receiver left at another rate is
+// opened at the link's "38400,n,8,1" again.
+void Close();
+
+// For tests: other bounds of a reception.
+void SetLimits(int32_t maxBytes, int32_t maxMs);
+
+// No reception, no rate set, the link's port, the bounds at their defaults.
+void Reset();
+
+} // namespace TextReception

@@ -1,0 +1,69 @@
+#pragma once
+// A serial port of the tests with a clock of its own: bytes arrive at set times, sent at a rate;
+// a byte sent at another rate than the port's arrives garbled (never a carriage return). Waiting
+// for a byte moves the clock on instead of sleeping.
+#include "link/TextReception.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+
+class ScriptedPort : public TextReception::Port {
+public:
+    struct Arrival {
+        int64_t at;
+        uint8_t byte;
+        bool pcRate; // sent at 38400 baud (else 9600)
+    };
+
+    std::deque<Arrival> arrivals;
+    int64_t now = 0;
+    bool pcRate = true; // the port's rate
+    bool openFails = false;
+    QStringList opened; // the settings of every opening
+    int reads = 0;
+    // Runs at every read, as the window events handled during a wait.
+    std::function<void(int read)> duringRead;
+
+    // Bytes sent from `at` on, one every `gapMs`.
+    void send(const QByteArray& bytes, int64_t at, bool pc = true, int64_t gapMs = 1) {
+        for (char b : bytes) {
+            arrivals.push_back({at, static_cast<uint8_t>(b), pc});
+            at += gapMs;
+        }
+    }
+
+    std::optional<uint8_t> ReadByte(int16_t timeoutMs) override {
+        ++reads;
+        if (duringRead) duringRead(reads);
+        const int64_t deadline = now + timeoutMs;
+        if (arrivals.empty() || arrivals.front().at > deadline) {
+            now = deadline;
+            return std::nullopt;
+        }
+        const Arrival a = arrivals.front();
+        arrivals.pop_front();
+        now = std::max(now, a.at);
+        if (a.pcRate != pcRate) return static_cast<uint8_t>(0xF0 | (a.byte & 0x0F));
+        return a.byte;
+    }
+    int Waiting() override {
+        int count = 0;
+        for (const Arrival& a : arrivals)
+            if (a.at <= now) ++count;
+        return count;
+    }
+    void Drop(int count) override {
+        for (int i = 0; i < count && !arrivals.empty(); ++i) arrivals.pop_front();
+    }
+    bool Open(const QString& settings) override {
+        opened.append(settings);
+        if (openFails) return false;
+        pcRate = settings.startsWith(QLatin1String("38400"));
+        Drop(Waiting());
+        return true;
+    }
+    QString Name() override { return QStringLiteral("/dev/ttyTEST"); }
+    int64_t NowMs() override { return now; }
+};

@@ -1,0 +1,193 @@
+// The text receiver's save, table export and print, driven from its tool images as a user would:
+// the length gates, the dialogs and the folder they keep, the bytes written, failures told.
+#include "ReceiverFixture.h"
+#include "platform/CodePage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+class ReceiverFilesTest : public ReceiverTest {
+protected:
+    void SetUp() override {
+        ReceiverTest::SetUp();
+        CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
+            requests.push_back(r);
+            CommonDialog::Result result;
+            result.accepted = accept;
+            if (r.kind == CommonDialog::Kind::Printer && r.printer) {
+                r.printer->setOutputFormat(QPrinter::PdfFormat);
+                r.printer->setOutputFileName(folder.file("out.pdf"));
+            } else {
+                result.fileName = chosen;
+            }
+            return result;
+        });
+        ConfigManager::CfgText[0] = QStringLiteral("/start/");
+        QDir(folder.path()).mkdir("out");
+        chosen = folder.path() + "/out/chosen.txt";
+        window = open(true);
+    }
+
+    // A click on tool image i; the image's pressed look after the press.
+    bool pressedAfterClick(int i) {
+        QTest::mousePress(window->imgTools[i], Qt::LeftButton);
+        const bool pressed = window->imgTools[i]->frameShape() == QFrame::Box;
+        QTest::mouseRelease(window->imgTools[i], Qt::LeftButton);
+        return pressed;
+    }
+
+    std::vector<CommonDialog::Request> requests;
+    bool accept = true;
+    QString chosen;
+    frmTextTerminal* window = nullptr;
+};
+
+// A print-out of `length` characters with a name line.
+QString Printed(int length) {
+    QString text = QStringLiteral("\r\nPrinted data\r\n  RUN0042\r\nTemp 21.5 \u00B0C\r\n");
+    while (text.size() < length) text += QStringLiteral("1 2 3\r\n");
+    return text.left(length);
+}
+
+TEST_F(ReceiverFilesTest, TooShortTextsOpenNoDialogAndStayPressed) {
+    struct Case {
+        int tool;
+        int shortest; // characters the action needs
+    };
+    for (const Case c : {Case{1, 51}, Case{2, 101}, Case{3, 51}}) {
+        SCOPED_TRACE(c.tool);
+        requests.clear();
+        window->SetScreenText(Printed(c.shortest - 1));
+        accept = false;
+        EXPECT_TRUE(pressedAfterClick(c.tool)) << "nothing happened: the image stays pressed until released";
+        EXPECT_TRUE(requests.empty());
+        window->SetScreenText(Printed(c.shortest));
+        EXPECT_FALSE(pressedAfterClick(c.tool));
+        EXPECT_EQ(requests.size(), 1u);
+    }
+    EXPECT_EQ(ConfigManager::CfgText[0], "/start/") << "a cancelled dialog keeps the folder";
+}
+
+TEST_F(ReceiverFilesTest, SaveWritesTheTextAndALineBreakAndKeepsTheFolder) {
+    const QString text = Printed(120);
+    window->SetScreenText(text);
+    EXPECT_FALSE(pressedAfterClick(1));
+    ASSERT_EQ(requests.size(), 1u);
+    const CommonDialog::Request& r = requests[0];
+    EXPECT_EQ(r.kind, CommonDialog::Kind::Save);
+    EXPECT_EQ(r.title, "T402");
+    EXPECT_EQ(r.filter, "T410T43");
+    EXPECT_EQ(r.initDir, "/start/");
+    EXPECT_EQ(r.fileName, "RUN0042");
+    QFile file(chosen);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes, CodePage::FromUnicode(text) + "\r\n");
+    EXPECT_TRUE(bytes.contains('\xB0'));
+    EXPECT_EQ(ConfigManager::CfgText[0], folder.path() + "/out/");
+}
+
+TEST_F(ReceiverFilesTest, CancelledDialogWritesNothing) {
+    accept = false;
+    window->SetScreenText(Printed(150));
+    for (int tool : {1, 2}) pressedAfterClick(tool);
+    EXPECT_EQ(requests.size(), 2u);
+    EXPECT_FALSE(QFile::exists(chosen));
+    EXPECT_EQ(ConfigManager::CfgText[0], "/start/");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ReceiverFilesTest, FailedWriteLeavesTheOldFileAndIsTold) {
+    {
+        QFile old(chosen);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents\r\n");
+    }
+    window->SetScreenText(Printed(4000));
+    {
+        TestSupport::FileSizeLimitScope limit(100);
+        for (int tool : {1, 2}) pressedAfterClick(tool);
+    }
+    QFile old(chosen);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old contents\r\n");
+    ASSERT_EQ(messages.size(), 2u);
+    for (const auto& m : messages) EXPECT_EQ(m.text, "T413");
+}
+
+TEST_F(ReceiverFilesTest, ExportWritesTheTableOrSaysWhyNot) {
+    window->SetScreenText(Printed(101));
+    pressedAfterClick(2);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "T403");
+    EXPECT_EQ(requests[0].filter, "T409T43");
+    EXPECT_EQ(requests[0].fileName, "RUN0042");
+    QFile table(chosen);
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(table.readAll().startsWith("\"  RUN0042\"\r\n\"  \";Temp;21.5\r\n\"\xB0"
+                                           "C\"\r\n"));
+
+    struct Case {
+        const char* name;
+        QString text;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"no name line", QString(150, QLatin1Char('x')), "T415"},
+        {"too long", Printed(TextExport::MaxTableLength + 1), "T416"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        requests.clear();
+        messages.clear();
+        window->SetScreenText(c.text);
+        EXPECT_FALSE(pressedAfterClick(2));
+        EXPECT_TRUE(requests.empty());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, c.told);
+    }
+    // Saving has no such limit.
+    requests.clear();
+    window->SetScreenText(Printed(TextExport::MaxTableLength + 1));
+    pressedAfterClick(1);
+    EXPECT_EQ(requests.size(), 1u);
+}
+
+TEST_F(ReceiverFilesTest, ProposedNameFromTheTextStaysInTheChosenFolder) {
+    window->SetScreenText(QStringLiteral("\r\nPrinted data\r\n../../x\r\n") + QString(100, QLatin1Char('y')));
+    pressedAfterClick(1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].fileName, "______xy") << "the line end within the ten characters is dropped";
+}
+
+TEST_F(ReceiverFilesTest, PrintsOnPagesOfThePrinter) {
+    // Long enough for more than one A4 page, with a line wider than the page.
+    QString text =
+        QStringLiteral("\r\nPrinted data\r\n") + QString(400, QLatin1Char('w')) + QStringLiteral("\r\n");
+    for (int i = 0; i < 120; ++i) text += QStringLiteral("Line %1 23.5 C\r\n").arg(i);
+    window->SetScreenText(text);
+    EXPECT_FALSE(pressedAfterClick(3));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].title, "Imprimir como texto");
+    QFile pdf(folder.file("out.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    const qsizetype pages =
+        QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]")));
+    EXPECT_GE(pages, 3);
+    EXPECT_TRUE(messages.empty());
+    // A cancelled printer dialog prints nothing.
+    accept = false;
+    pdf.close();
+    QFile::remove(folder.file("out.pdf"));
+    pressedAfterClick(3);
+    EXPECT_FALSE(QFile::exists(folder.file("out.pdf")));
+}
+
+} // namespace

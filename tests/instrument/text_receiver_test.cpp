@@ -1,0 +1,256 @@
+// The text receiver's reception on a port of the tests: the first-byte rule and the rate switch,
+// the end of a reception, the link's busy flag, the port handed back at close, the window's size.
+#include "ReceiverFixture.h"
+#include "core/Notices.h"
+#include "core/WindowStates.h"
+#include "link/LinkBusy.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/CodePage.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+QString Text(const QByteArray& bytes) {
+    return CodePage::ToUnicode(bytes);
+}
+
+TEST_F(ReceiverTest, RightRateIsAppendedWholeInOneUpdateAfterASecondOfSilence) {
+    frmTextTerminal* w = open(true);
+    EXPECT_EQ(port.opened, QStringList({"38400,n,8,1"}));
+    EXPECT_TRUE(w->aoptRecvPC->isChecked());
+    EXPECT_EQ(w->lblPanel[0]->text(), "T407");
+    w->SetScreenText("before\r\n");
+    port.send(Printout(), 0);
+    QString panelDuring;
+    port.duringRead = [&](int read) {
+        if (read == 3) panelDuring = w->lblPanel[0]->text();
+    };
+    QSignalSpy updates(w->txtScreen, &QPlainTextEdit::textChanged);
+    w->TimerForRecv_Timer();
+    EXPECT_EQ(w->ScreenText(), "before\r\n" + Text(Printout()));
+    EXPECT_EQ(updates.count(), 1);
+    EXPECT_EQ(panelDuring, "T408");
+    EXPECT_EQ(w->lblPanel[0]->text(), "T407");
+    EXPECT_EQ(port.now, Printout().size() - 1 + 1000) << "the reception ends after 1000 ms without bytes";
+    EXPECT_EQ(port.opened.size(), 1);
+}
+
+TEST_F(ReceiverTest, FirstByteOfTheOtherRateSwitchesTheRateOnceAndIsLost) {
+    struct Case {
+        bool savedPc;
+        const char* settings;
+    };
+    for (const Case c : {Case{true, "9600,n,8,1"}, Case{false, "38400,n,8,1"}}) {
+        SCOPED_TRACE(c.settings);
+        port = ScriptedPort();
+        frmTextTerminal* w = open(c.savedPc);
+        const bool senderPc = !c.savedPc;
+        port.send(Printout(), 0, senderPc);
+        w->TimerForRecv_Timer();
+        EXPECT_EQ(port.opened.back(), c.settings);
+        EXPECT_EQ(w->aoptRecvPC->isChecked(), senderPc);
+        EXPECT_EQ(w->aoptRecvPaper->isChecked(), !senderPc);
+        EXPECT_EQ(ConfigManager::CfgInt[2], c.savedPc ? 1 : 0) << "the saved format stays";
+        EXPECT_EQ(w->ScreenText(), Text(Printout().mid(1)))
+            << "the byte that showed the wrong rate is dropped";
+        // The next print-out at that rate keeps it.
+        const qsizetype openings = port.opened.size();
+        port.now += 5000;
+        port.send(Printout("RUN0043"), port.now, senderPc);
+        w->TimerForRecv_Timer();
+        EXPECT_EQ(port.opened.size(), openings);
+        EXPECT_EQ(w->ScreenText(), Text(Printout().mid(1) + Printout("RUN0043")));
+        w->unload();
+    }
+}
+
+TEST_F(ReceiverTest, ClearingDuringAReceptionIsUndoneAtItsEnd) {
+    frmTextTerminal* w = open(true);
+    w->SetScreenText("kept\r\n");
+    port.send(Printout(), 0);
+    port.duringRead = [&](int read) {
+        if (read == 5) QTest::mouseClick(w->imgTools[0], Qt::LeftButton);
+    };
+    w->TimerForRecv_Timer();
+    EXPECT_EQ(w->ScreenText(), "kept\r\n" + Text(Printout()));
+    // Outside a reception the same click clears the text.
+    QTest::mouseClick(w->imgTools[0], Qt::LeftButton);
+    EXPECT_TRUE(w->ScreenText().isEmpty());
+    EXPECT_EQ(w->imgTools[0]->frameShape(), QFrame::NoFrame);
+}
+
+TEST_F(ReceiverTest, ASilenceOfASecondEndsAReception) {
+    struct Case {
+        int gapMs;
+        int receptions;
+    };
+    for (const Case c : {Case{900, 1}, Case{1100, 2}}) {
+        SCOPED_TRACE(c.gapMs);
+        port = ScriptedPort();
+        frmTextTerminal* w = open(true);
+        const QByteArray first = "\r\nFIRST";
+        const QByteArray second = "\r\nSECOND";
+        port.send(first, 0);
+        port.send(second, first.size() - 1 + c.gapMs);
+        w->TimerForRecv_Timer();
+        EXPECT_EQ(w->ScreenText(), Text(c.receptions == 1 ? first + second : first));
+        port.now = std::max<int64_t>(port.now, first.size() - 1 + c.gapMs);
+        w->TimerForRecv_Timer();
+        EXPECT_EQ(w->ScreenText(), Text(first + second));
+        w->unload();
+    }
+}
+
+TEST_F(ReceiverTest, TakesNoByteWhileAnExchangeRuns) {
+    frmTextTerminal* w = open(true);
+    port.send(Printout(), 0);
+    DualComm::LinkBusy = true; // as an exchange holds the link
+    w->TimerForRecv_Timer();
+    DualComm::LinkBusy = false;
+    EXPECT_EQ(port.reads, 0);
+    EXPECT_EQ(port.arrivals.size(), static_cast<size_t>(Printout().size()));
+    w->TimerForRecv_Timer();
+    EXPECT_EQ(w->ScreenText(), Text(Printout()));
+}
+
+TEST_F(ReceiverTest, AnExchangeOrASecondReceptionDuringAReceptionIsRefused) {
+    frmTextTerminal* w = open(true);
+    port.send(Printout(), 0);
+    DualComm::PacketStatus exchange = DualComm::PacketStatus::Done;
+    bool busy = false;
+    int nestedReads = -1;
+    port.duringRead = [&](int read) {
+        if (read != 4) return;
+        busy = LinkBusy::Busy();
+        exchange = DualComm::TransferPacket(0x2010, true, true, 0);
+        const int before = port.reads;
+        w->TimerForRecv_Timer();
+        nestedReads = port.reads - before;
+    };
+    w->TimerForRecv_Timer();
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(exchange, DualComm::PacketStatus::Busy);
+    EXPECT_EQ(nestedReads, 0);
+    EXPECT_EQ(w->ScreenText(), Text(Printout()));
+    EXPECT_FALSE(LinkBusy::Busy()) << "the link is free again after the reception";
+}
+
+TEST_F(ReceiverTest, ClosingHandsThePortBackAtTheLinkRate) {
+    struct Case {
+        const char* name;
+        bool savedPc;
+        bool otherRateSender;
+        bool reopened;
+    };
+    for (const Case c : {Case{"paper format", false, false, true}, Case{"PC format", true, false, false},
+                         Case{"PC format switched to 9600", true, true, true}}) {
+        SCOPED_TRACE(c.name);
+        port = ScriptedPort();
+        frmTextTerminal* w = open(c.savedPc);
+        if (c.otherRateSender) {
+            port.send(Printout(), 0, false);
+            w->TimerForRecv_Timer();
+        }
+        const qsizetype openings = port.opened.size();
+        w->unload();
+        ASSERT_EQ(port.opened.size(), openings + (c.reopened ? 1 : 0));
+        if (c.reopened) {
+            EXPECT_EQ(port.opened.back(), "38400,n,8,1");
+        }
+    }
+}
+
+TEST_F(ReceiverTest, FormatOptionsStoreTheFormatAndReopenThePort) {
+    frmTextTerminal* w = open(true);
+    QTest::mouseClick(w->aoptRecvPaper, Qt::LeftButton);
+    EXPECT_EQ(ConfigManager::CfgInt[2], 0);
+    EXPECT_FALSE(DualComm::TermPcFormat);
+    EXPECT_FALSE(w->aoptRecvPC->isChecked());
+    EXPECT_EQ(port.opened.back(), "9600,n,8,1");
+    QTest::mouseClick(w->aoptRecvPC, Qt::LeftButton);
+    EXPECT_EQ(ConfigManager::CfgInt[2], 1);
+    EXPECT_TRUE(DualComm::TermPcFormat);
+    EXPECT_EQ(port.opened.back(), "38400,n,8,1");
+}
+
+TEST_F(ReceiverTest, APortThatCannotBeOpenedIsNamedInThePanel) {
+    port.openFails = true;
+    frmTextTerminal* w = open(false);
+    EXPECT_EQ(w->lblPanel[0]->text(), "/dev/ttyTEST: T406");
+    EXPECT_TRUE(messages.empty());
+    port.openFails = false;
+    QTest::mouseClick(w->aoptRecvPC, Qt::LeftButton);
+    EXPECT_EQ(w->lblPanel[0]->text(), "T407");
+}
+
+TEST_F(ReceiverTest, AReceptionIsBoundedAndTheUserTold) {
+    struct Case {
+        const char* name;
+        int32_t maxBytes;
+        int32_t maxMs;
+        qsizetype kept;
+    };
+    for (const Case c :
+         {Case{"size", 100, TextReception::MaxMs, 100}, Case{"time", TextReception::MaxBytes, 2000, 2001}}) {
+        SCOPED_TRACE(c.name);
+        port = ScriptedPort();
+        messages.clear();
+        TextReception::SetLimits(c.maxBytes, c.maxMs);
+        frmTextTerminal* w = open(true);
+        // A sender that never pauses.
+        port.send("\r" + QByteArray(9000, 'x'), 0);
+        w->TimerForRecv_Timer();
+        EXPECT_EQ(w->ScreenText().size(), c.kept);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "T417");
+        EXPECT_EQ(port.Waiting(), 0) << "what waited belongs to the part cut off";
+        w->unload();
+    }
+}
+
+TEST_F(ReceiverTest, OverBluetoothEveryBurstReplacesTheTextAndNothingIsPolled) {
+    DualComm::Transport = 2;
+    auto main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+    emit Notices::get().printedTextReceived("first\r\n");
+    frmTextTerminal* w = Forms::find<frmTextTerminal>();
+    ASSERT_TRUE(w);
+    emit Notices::get().printedTextReceived("second\r\n");
+    EXPECT_EQ(w->ScreenText(), "second\r\n");
+    EXPECT_FALSE(w->aoptRecvPC->isVisibleTo(w));
+    EXPECT_FALSE(w->aoptRecvPaper->isVisibleTo(w));
+    EXPECT_FALSE(w->lblPanel[0]->isVisibleTo(w));
+    EXPECT_FALSE(w->TimerForRecv->isActive());
+    EXPECT_TRUE(port.opened.isEmpty());
+    w->unload();
+    EXPECT_TRUE(port.opened.isEmpty()) << "the Bluetooth mode leaves the RS-232 port alone";
+}
+
+TEST_F(ReceiverTest, CloseImageLooksPressedAndClosesOnRelease) {
+    frmTextTerminal* w = open(true);
+    const QImage normal = w->imgClose->pixmap().toImage();
+    QTest::mousePress(w->imgClose, Qt::LeftButton);
+    EXPECT_NE(w->imgClose->pixmap().toImage(), normal);
+    EXPECT_EQ(TermWinState, 2);
+    QTest::mouseRelease(w->imgClose, Qt::LeftButton);
+    EXPECT_EQ(TermWinState, 0);
+    EXPECT_EQ(Forms::find<frmTextTerminal>(), nullptr);
+}
+
+TEST_F(ReceiverTest, NeverSmallerThanItsBars) {
+    frmTextTerminal* w = open(true);
+    w->outer()->resize(60, 40);
+    const QRectF r = w->rectTwips();
+    EXPECT_GE(r.width(), 4000 - 15);
+    EXPECT_GE(r.height(), 2000 - 15);
+    w->outer()->resize(900, 600);
+    EXPECT_NEAR(w->txtScreen->width(), 900 - 8, 1);
+}
+
+} // namespace
