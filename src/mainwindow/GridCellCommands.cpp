@@ -39,19 +39,4 @@ void StageSelection(uint8_t slot) {
     for (size_t k = 0; k <= 15; ++k) RptInfoAlarms[0][0][k] = GridShared::AlarmStatsNum[slot][k];
 }
 
-float ReportCellValue(uint8_t slot, int32_t row, int32_t col, const QString& shown) {
-    using namespace GridShared;
-    if (slot < SlotCount) {
-        const int32_t index = CellMapOf(slot).AtGrid(col, row);
-        if (index >= 0 && index < static_cast<int32_t>(Cells[slot].size())) {
-            const CellRec& rec = Cells[slot][static_cast<size_t>(index)];
-            if (rec.Flags & MarkStruck) return ReportShared::NoValueCell;
-            if (KindOf(rec) == ItemScan)
-                return ReportShared::ScanCellBase + static_cast<float>(Basic::CInt(rec.Value).value_or(0));
-        }
-    }
-    if (shown.isEmpty()) return 0;
-    return static_cast<float>(Basic::LocaleTextToNumber(shown).value_or(0));
-}
-
 } // namespace GridCellCommands

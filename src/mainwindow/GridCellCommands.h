@@ -1,7 +1,6 @@
 #pragma once
 // The decisions behind the grid-cell commands and the data window's tool icons, apart from the
-// windows: what a copy of a grid selection leaves for the report editor, and the value a report grid
-// takes for a cell of the data window.
+// windows: what a copy of a grid selection leaves for the report editor.
 #include <QString>
 #include <cstdint>
 
@@ -20,10 +19,5 @@ float StatNumber(const QString& text);
 // The staging of the last copy (page 0, block 0): the alarm thresholds and reference, the slot's
 // selection statistics and its alarm-zone counts and percentages.
 void StageSelection(uint8_t slot);
-
-// The value a report grid takes for the data window's cell (row, col) of the slot that shows `shown`:
-// a struck-out cell the no-value mark, a scan cell the scan mark plus its number, an empty cell 0,
-// otherwise the shown number in the user's form (0 when it is none).
-float ReportCellValue(uint8_t slot, int32_t row, int32_t col, const QString& shown);
 
 } // namespace GridCellCommands

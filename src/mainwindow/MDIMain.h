@@ -99,8 +99,17 @@ public:
     void mnuGridCellPopUpCopy_Click();
     // The graph pane's copy: the current slot's graph into the report copy buffer.
     void mnuGraphPopUpCopy_Click();
-    // The report editor's paste data: the copy buffer into the selected report object.
+    // The report editor's object and page menus (MDIMain_report.cpp), acting on the selected object
+    // of the current page; paste data is also the data window's report button's paste.
+    void mnuReportPopUpDel_Click();
+    void mnuReportPopUpDup_Click();
+    void mnuReportPopUpCopy_Click();
+    void mnuReportPopUpPaste_Click();
     void mnuReportPopUpPasteData_Click();
+    void mnuReportPopUpFront_Click();
+    void mnuReportPopUpBack_Click();
+    void mnuReportPopUpInNext_Click();
+    void mnuReportPopUpOnPagePaste_Click();
     void mnuToolsFilter_Click();
     void mnuToolsDataAnalisis_Click();
     void mnuToolsDev_Click();
@@ -193,6 +202,7 @@ protected:
 private:
     void buildMenus();
     void buildPopupMenus();
+    void connectReportCommands();
     void connectGridCellCommands();
     void buildToolStrip();
     void buildStatusBar();

@@ -21,6 +21,7 @@
 #include "link/MyUSB_Lib.h"
 #include "link/TextReception.h"
 #include "mainwindow/MainStatus.h"
+#include "reports/ReportEdit.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 #include "tools/ToolsShared.h"
@@ -50,5 +51,6 @@ void ResetAll() {
     ToolsShared::Reset();
     ReportShared::Reset();
     ReportFile::Reset();
+    ReportEdit::Reset();
     MainStatus::Reset();
 }

@@ -26,4 +26,13 @@ QString GetText() {
     return b ? b->text() : QString();
 }
 
+void SetPicture(const QImage& picture) {
+    if (QClipboard* b = board()) b->setImage(picture);
+}
+
+QImage GetPicture() {
+    QClipboard* b = board();
+    return b ? b->image() : QImage();
+}
+
 } // namespace Clipboard

@@ -1,5 +1,6 @@
 #pragma once
 // The system clipboard: the copy commands put text on it and the report editor's paste reads it.
+#include <QImage>
 #include <QString>
 
 namespace Clipboard {
@@ -10,5 +11,9 @@ void Clear();
 void SetText(const QString& text);
 // The text on the clipboard; empty when it holds none.
 QString GetText();
+// Puts a picture on the clipboard in place of what it held.
+void SetPicture(const QImage& picture);
+// The picture on the clipboard; a null image when it holds none.
+QImage GetPicture();
 
 } // namespace Clipboard

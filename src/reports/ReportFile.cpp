@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "reports/ReportShared.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -597,6 +598,45 @@ QList<PictureCopy> PictureCopies(const QString& folder, const QString& reportFil
     return copies;
 }
 
+namespace {
+// An image that shows a picture file has its path; one without a path holds a pasted picture.
+constexpr uint8_t PictureFileMode = 2;
+} // namespace
+
+void MarkPastedPicture(RptObject& r) {
+    r.Mode = PictureFileMode;
+    r.Caption.clear();
+    r.UserText.clear();
+}
+
+QStringList WritePastedPictures(const QString& folder) {
+    QStringList failed;
+    const QDir dir(folder);
+    int next = 1;
+    for (int p = 1; p <= MaxPage; ++p)
+        for (int s = KindImage; s <= KindImage + LastIndex(KindImage); ++s) {
+            RptObject& r = RptObjs[p][s];
+            if (!r.Used || r.Kind != KindImage || r.Mode != PictureFileMode || !r.UserText.isEmpty() ||
+                r.Picture.isNull())
+                continue;
+            QString name;
+            do {
+                name = QStringLiteral("Pasted%1.bmp").arg(next++);
+            } while (dir.exists(name));
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!r.Picture.save(&buffer, "BMP") || !Files::WriteFileAtomically(dir.filePath(name), bytes)) {
+                failed.append(r.Name);
+                continue;
+            }
+            r.Caption = name;
+            r.UserText = dir.filePath(name);
+            ChosenPictures.insert(r.UserText); // a save into another folder copies it there
+        }
+    return failed;
+}
+
 void Reset() {
     ChosenPictures.clear();
     ReadPictures.clear();
@@ -609,12 +649,13 @@ namespace ReportShared {
 bool RptSaveFile(const QString& path, bool layoutOnly) {
     const auto& t = LanguageManager::LangText;
     bool substituted = false;
+    // Pasted pictures get their files first, so that the report names them.
+    QStringList failed = ReportFile::WritePastedPictures(QFileInfo(path).absolutePath());
     const QByteArray bytes = ReportFile::Compose(layoutOnly, &substituted);
     if (!Files::WriteFileAtomically(path, bytes)) return false;
     RptSaved = true;
     if (substituted) ReportFile::Tell(t[399]);
     // The pictures follow the report file, which is in place whatever becomes of them.
-    QStringList failed;
     for (const ReportFile::PictureCopy& copy :
          ReportFile::PictureCopies(QFileInfo(path).absolutePath(), path)) {
         QFile source(copy.source);

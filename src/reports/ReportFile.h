@@ -4,6 +4,8 @@
 // "INFO", "GRID" and "GRPH" with the values behind information blocks, grids and graphs, one line
 // each. ReportShared::RptSaveFile and RptLoadFile are the program's two doors to it; the functions
 // here compose and take apart the bytes, so tests and the fuzzer need no file.
+#include "reports/ReportShared.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,11 @@ struct PictureCopy {
     QString target;
 };
 QList<PictureCopy> PictureCopies(const QString& folder, const QString& reportFile);
+// Marks an image as holding a picture pasted from the clipboard, which has no file yet.
+void MarkPastedPicture(ReportShared::RptObject& r);
+// Writes every pasted picture as a new BMP file of its own name into folder and names it in its
+// object (picture file, its name and full path); gives the objects whose picture could not be written.
+QStringList WritePastedPictures(const QString& folder);
 // A file name that may stand alone in a folder: no separator of either kind, no "..", no control
 // character, not empty.
 bool IsBareName(const QString& name);

@@ -62,6 +62,7 @@ frmReport::frmReport() {
     installDragHandle(this);
     buildPanel();
     buildPage();
+    installObjectMouse();
     resize(Twips::toPx(DesignWidth), Twips::toPx(DesignHeight));
 
     connect(&Notices::get(), &Notices::reportGridsCleared, this, [this] {
@@ -285,6 +286,7 @@ void frmReport::resizeEvent(QResizeEvent* event) {
 }
 
 bool frmReport::eventFilter(QObject* watched, QEvent* event) {
+    if (objectMouseEvent(watched, event)) return true;
     if (watched == imgClose && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         imgClose_Click();

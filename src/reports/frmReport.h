@@ -7,6 +7,7 @@
 // control, and every change to a record the editor makes ends with it.
 #include "platform/ChildWindow.h"
 
+#include <QHash>
 #include <QImage>
 #include <QPoint>
 #include <array>
@@ -71,6 +72,21 @@ public:
     void xcmdPageNext_Click();
     void xcmdPagePrev_Click();
 
+    // The mouse on the object controls, one family over the eight kinds: Button 1 left, 2 right,
+    // 4 middle (a move passes the buttons held), X and Y twips from the control's top-left corner.
+    void Object_MouseDown(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y);
+    void Object_MouseMove(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y);
+    void Object_MouseUp(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y);
+    // A press on the selected object: the grab point and the property panel on the left button, the
+    // object menu on the right one.
+    void RptClickObject(int Button, float X, float Y);
+    void picPage_MouseDown(int Button, int Shift, float X, float Y);
+    // Re-flows the grid's shown data into eight columns.
+    void MSHGridRpt_DblClick(int16_t Index);
+    // Pastes the copied data (or the clipboard's text or picture) into the selected object, or into
+    // every grid, graph and information block of its group.
+    void RptPaste(bool ToGroup);
+
     // The built-in picture of image objects.
     static QImage BuiltInPicture();
     // The control that shows an object (for a graph its frame); null for a code that is no kind.
@@ -106,6 +122,10 @@ protected:
 
 private:
     void buildPanel();
+    // Hands the mouse of every object control, and of the grids' and charts' inner widgets, to the
+    // object handlers; true when the event was an object's.
+    void installObjectMouse();
+    bool objectMouseEvent(QObject* watched, QEvent* event);
     void buildPage();
     void showPages();
     void setTitle();
@@ -119,4 +139,10 @@ private:
     // A question with the two answer buttons; true when the user confirms (the extra button).
     static bool askToGoOn(int title, int text);
     bool askDiscard() const;
+
+    struct ObjectRef {
+        int16_t kind;
+        int16_t index;
+    };
+    QHash<QObject*, ObjectRef> objectOf_;
 };

@@ -1,0 +1,240 @@
+// The mouse on the page: selecting, moving and resizing objects, their pop-up menus, and the grid
+// double click that re-flows a grid into eight columns.
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/WindowStates.h"
+#include "link/DevScript.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/ChartView.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/Label.h"
+#include "platform/Platform.h"
+#include "platform/Twips.h"
+#include "reports/ReportEdit.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+
+using namespace ReportShared;
+
+namespace {
+int ButtonsOf(Qt::MouseButtons buttons) {
+    int b = 0;
+    if (buttons & Qt::LeftButton) b |= 1;
+    if (buttons & Qt::RightButton) b |= 2;
+    if (buttons & Qt::MiddleButton) b |= 4;
+    return b;
+}
+
+int ShiftOf(Qt::KeyboardModifiers m) {
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= 1;
+    if (m & Qt::ControlModifier) s |= 2;
+    if (m & Qt::AltModifier) s |= 4;
+    return s;
+}
+
+RptObject* Record(int16_t kind, int16_t index) {
+    if (!IsKind(kind) || index < 0 || index > LastIndex(kind) || RptCurPage < 1 || RptCurPage > MaxPage)
+        return nullptr;
+    return &RptObjs[RptCurPage][kind + index];
+}
+
+QString ScanLabel() {
+    return DevScript::ValueText(DevScript::DevVar[2][17].Value);
+}
+} // namespace
+
+void frmReport::installObjectMouse() {
+    auto watch = [this](QWidget* w, int16_t kind, int16_t index) {
+        objectOf_.insert(w, {kind, index});
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+        for (QWidget* inner : w->findChildren<QWidget*>()) {
+            objectOf_.insert(inner, {kind, index});
+            inner->setMouseTracking(true);
+            inner->installEventFilter(this);
+        }
+    };
+    for (int16_t kind : Kinds)
+        for (int16_t index = 0; index <= LastIndex(kind); ++index)
+            watch(ObjectControl(kind, index), kind, index);
+    picPage->installEventFilter(this);
+}
+
+bool frmReport::objectMouseEvent(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (watched == picPage) {
+        if (type == QEvent::MouseButtonPress) {
+            const QPointF p = mouse->position();
+            picPage_MouseDown(ButtonsOf(mouse->button()), ShiftOf(mouse->modifiers()),
+                              static_cast<float>(Twips::fromPx(p.x())),
+                              static_cast<float>(Twips::fromPx(p.y())));
+        }
+        return false;
+    }
+    const auto found = objectOf_.constFind(watched);
+    if (found == objectOf_.cend()) return false;
+    const ObjectRef ref = *found;
+    QWidget* control = ObjectControl(ref.kind, ref.index);
+    // Positions from the object's own corner, wherever inside it the event arrived.
+    const QPointF p = static_cast<QWidget*>(watched)->mapTo(control, mouse->position().toPoint());
+    const auto x = static_cast<float>(Twips::fromPx(p.x()));
+    const auto y = static_cast<float>(Twips::fromPx(p.y()));
+    const int shift = ShiftOf(mouse->modifiers());
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        Object_MouseDown(ref.kind, ref.index, ButtonsOf(mouse->button()), shift, x, y);
+        break;
+    case QEvent::MouseMove:
+        Object_MouseMove(ref.kind, ref.index, ButtonsOf(mouse->buttons()), shift, x, y);
+        break;
+    case QEvent::MouseButtonRelease:
+        Object_MouseUp(ref.kind, ref.index, ButtonsOf(mouse->button()), shift, x, y);
+        break;
+    default:
+        if (ref.kind == KindGrid && mouse->button() == Qt::LeftButton) MSHGridRpt_DblClick(ref.index);
+        break;
+    }
+    return true;
+}
+
+void frmReport::Object_MouseDown(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y) {
+    (void)Shift;
+    RptSelKind = kind;
+    RptSelIndex = Index;
+    RptClickObject(Button, X, Y);
+}
+
+void frmReport::RptClickObject(int Button, float X, float Y) {
+    RptObject* r = Record(RptSelKind, RptSelIndex);
+    if (!r) return;
+    if (Button == 1) {
+        r->GrabX = ReportEdit::To16(X);
+        r->GrabY = ReportEdit::To16(Y);
+        if (ToolsWinState != 0) Forms::get<frmTools>()->LoadRptTool(RptSelKind, RptSelIndex);
+    } else if (Button == 2) {
+        MDIMain* main = MDIMain::instance();
+        if (!main) return;
+        main->mnuReportPopUpInNext->setChecked((r->Flags & FlagKeep) != 0);
+        int caption = 387;
+        bool enabled = true;
+        if (RptSelKind == KindText)
+            caption = 391;
+        else if (RptSelKind == KindImage)
+            caption = 392;
+        else if (RptSelKind == KindLineX || RptSelKind == KindLineY || RptSelKind == KindBox)
+            enabled = false;
+        main->mnuReportPopUpPasteData->setText(LanguageManager::LangText[caption]);
+        main->mnuReportPopUpPasteData->setEnabled(enabled);
+        main->PopupMenu(main->mnuReportPopUp);
+    }
+}
+
+void frmReport::Object_MouseMove(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y) {
+    (void)Shift;
+    RptObject* r = Record(kind, Index);
+    QWidget* control = ObjectControl(kind, Index);
+    if (!r || !control) return;
+    if (Button == 0) {
+        const ReportEdit::Hover hover = ReportEdit::HoverZone(kind, Twips::fromPx(control->width()),
+                                                              Twips::fromPx(control->height()), X, Y);
+        control->setCursor(hover.cursor);
+        r->DragMode = hover.dragMode;
+        r->GrabX = ReportEdit::To16(X);
+        r->GrabY = ReportEdit::To16(Y);
+        return;
+    }
+    if (Button != 1) return;
+    const QRect before = control->geometry();
+    const ReportEdit::DragBox box = ReportEdit::Dragged(kind, *r, Twips::fromPx(control->x()),
+                                                        Twips::fromPx(control->y()), X, Y, RptPageGrid);
+    const int w = Twips::toPx(ReportEdit::To16(box.width));
+    const int h = Twips::toPx(ReportEdit::To16(box.height));
+    uint8_t mode = r->DragMode;
+    // A line's length is its only size: the other direction moves a vertical line and leaves a
+    // horizontal one alone.
+    if (kind == KindLineX && mode == ReportEdit::DragCorner) mode = ReportEdit::DragWidth;
+    if (kind == KindLineY && mode == ReportEdit::DragCorner) mode = ReportEdit::DragHeight;
+    if (kind == KindLineX && mode == ReportEdit::DragHeight) return;
+    if (kind == KindLineY && mode == ReportEdit::DragWidth) mode = ReportEdit::DragMove;
+    switch (mode) {
+    case ReportEdit::DragCorner:
+        control->resize(w, h);
+        break;
+    case ReportEdit::DragWidth:
+        control->resize(w, control->height());
+        break;
+    case ReportEdit::DragHeight:
+        control->resize(control->width(), h);
+        break;
+    default:
+        control->setCursor(Qt::ArrowCursor);
+        control->move(Twips::toPx(ReportEdit::To16(box.left)), Twips::toPx(ReportEdit::To16(box.top)));
+        DoEvents();
+        r->Left = ReportEdit::To16(Twips::fromPx(control->x()));
+        r->Top = ReportEdit::To16(Twips::fromPx(control->y()));
+        break;
+    }
+    if (kind == KindGraph) TChartRpt[Index]->setGeometry(0, 0, control->width(), control->height());
+    if (control->geometry() != before) RptSaved = false;
+}
+
+void frmReport::Object_MouseUp(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y) {
+    (void)Button;
+    (void)Shift;
+    (void)X;
+    (void)Y;
+    RptObject* r = Record(kind, Index);
+    QWidget* control = ObjectControl(kind, Index);
+    if (!r || !control) return;
+    r->Width = ReportEdit::To16(Twips::fromPx(control->width()));
+    r->Height = ReportEdit::To16(Twips::fromPx(control->height()));
+}
+
+void frmReport::picPage_MouseDown(int Button, int Shift, float X, float Y) {
+    (void)Shift;
+    (void)X;
+    (void)Y;
+    if (Button != 2) return;
+    if (MDIMain* main = MDIMain::instance()) main->PopupMenu(main->mnuReportPopUpOnPage);
+}
+
+void frmReport::MSHGridRpt_DblClick(int16_t Index) {
+    RptObject* r = Record(KindGrid, Index);
+    if (!r) return;
+    const FlexGrid* grid = MSHGridRpt[Index];
+    QStringList texts;
+    for (int c = 1; c < grid->Cols(); ++c)
+        for (int row = 1; row < grid->Rows(); ++row) {
+            const QString t = grid->TextMatrix(row, c);
+            if (!t.isEmpty()) texts << t;
+        }
+    const ReportEdit::Reflow flow = ReportEdit::ReflowTexts(texts, ScanLabel());
+    r->RowFrom = 1;
+    r->RowTo = flow.rowTo;
+    r->ColFrom = 1;
+    r->ColTo = ReportEdit::ReflowColumns;
+    auto& cells = RptGridData[RptCurPage][Index];
+    for (int c = 0; c < ReportEdit::ReflowColumns; ++c)
+        for (int row = 0; row < flow.rowTo; ++row)
+            cells[row + 1][c + 1] = flow.values[static_cast<size_t>(c) * flow.rowTo + row];
+    UpdateGridData(Index);
+    if (flow.dropped > 0) {
+        General::MessageRequest tell;
+        tell.kind = General::MessageKind::Warning;
+        tell.title = LanguageManager::LangText[360];
+        tell.text = LanguageManager::LangText[418] + QLatin1Char(' ') + QString::number(flow.dropped);
+        General::ShowMessage(tell);
+    }
+}

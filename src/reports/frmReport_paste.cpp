@@ -1,0 +1,85 @@
+// Paste data: the system clipboard's text or picture into a text or an image, the data window's
+// copied data into a grid, a graph or an information block, or into every one of its group.
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "link/DevScript.h"
+#include "platform/Clipboard.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/Label.h"
+#include "reports/ReportEdit.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+
+#include <QPixmap>
+#include <QSignalBlocker>
+
+using namespace ReportShared;
+
+namespace {
+struct CellSource {
+    frmGrid* grid;
+    QString scanLabel;
+};
+
+// A cell of the data window's grid or graph table; false beyond the grid's size.
+bool ReadCell(void* context, uint8_t slot, int row, int col, bool graphTable, float& value) {
+    auto* source = static_cast<CellSource*>(context);
+    if (!source->grid || slot >= GridShared::SlotCount) return false;
+    FlexGrid* g = graphTable ? source->grid->MSHGraphGrid[slot] : source->grid->MSHGridMain[slot];
+    if (!g || row < 0 || col < 0 || row >= g->Rows() || col >= g->Cols()) return false;
+    if (graphTable) {
+        value = ReportEdit::CellTextValue(g->TextMatrix(row, col), QString());
+        return true;
+    }
+    // The walk moves the current cell, which the data window would take for the user's choice.
+    const QSignalBlocker quiet(g);
+    g->SetCol(col);
+    g->SetRow(row);
+    value =
+        g->CellFontStrikeThrough() ? NoValueCell : ReportEdit::CellTextValue(g->Text(), source->scanLabel);
+    return true;
+}
+} // namespace
+
+void frmReport::RptPaste(bool ToGroup) {
+    (void)ToGroup; // the selected object's group decides the scope
+    const int16_t kind = RptSelKind, index = RptSelIndex;
+    if (!IsKind(kind) || index < 0 || index > LastIndex(kind) || RptCurPage < 1 || RptCurPage > MaxPage)
+        return;
+    RptObject& s = RptObjs[RptCurPage][kind + index];
+    if (kind == KindImage) {
+        // Nothing on the clipboard leaves the picture as it was.
+        const QImage picture = Clipboard::GetPicture();
+        if (picture.isNull()) return;
+        imgRpt[index]->setPixmap(QPixmap::fromImage(picture));
+        s.Picture = picture;
+        ReportFile::MarkPastedPicture(s);
+        return;
+    }
+    if (kind == KindText) {
+        const QString text = Clipboard::GetText();
+        if (text.isEmpty()) return;
+        lblTextRpt[index]->setText(text);
+        s.Caption = text;
+        return;
+    }
+    if (kind != KindGrid && kind != KindGraph && kind != KindInfo) return;
+    if (!CopySource.Used) return;
+    CellSource source{Forms::find<frmGrid>(), DevScript::ValueText(DevScript::DevVar[2][17].Value)};
+    const uint8_t slot = CopySource.SrcTab;
+    const bool gridFilled = source.grid && slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse;
+    for (const ReportEdit::Target& t : ReportEdit::PasteTargets(RptCurPage, kind, index)) {
+        ReportEdit::PasteTarget(t, ReadCell, &source, gridFilled);
+        if (t.page != RptCurPage) continue;
+        if (t.kind == KindGrid) {
+            UpdateGridData(t.index);
+        } else if (t.kind == KindInfo) {
+            RptObjs[t.page][KindInfo + t.index].Caption = UpdateInfo(t.index);
+            lblInfoRpt[t.index]->setText(RptObjs[t.page][KindInfo + t.index].Caption);
+        } else if (t.kind == KindGraph && CopySource.Kind == KindGraph) {
+            UpdateObject(KindGraph, t.index);
+        }
+    }
+}

@@ -1,0 +1,161 @@
+// The data window's report button end to end: a file downloaded from the simulator's logger, cells
+// selected, the button pressed; the editor opens on the template with the data pasted, and the
+// report saved with its data reads back the same.
+#include "../data/GridStreams.h"
+#include "../link/CommandTestSupport.h"
+#include "SimScript.h"
+#include "TestSupport.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/UnitManager.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
+#include "link/DlogTable.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/Label.h"
+#include "reports/ReportEdit.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+
+#include <QFrame>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace ReportShared;
+using CommandTest::Path;
+
+namespace {
+
+const char* const Logged = "enables = 0x0001\n"
+                           "file = RUN-1\n"
+                           "file_time = 2026-12-01T10:30\n"
+                           "line = 100 200 300 400\n"
+                           "line = 150 250 350 450\n"
+                           "line = 120 220 320 420\n";
+
+class ReportButtonSimTest : public CommandTest::CommandSimTest {
+protected:
+    void SetUp() override {
+        CommandTest::CommandSimTest::SetUp();
+        GridShared::ResetDataModel();
+        DevScript::ResetDlogTable();
+        for (auto& unit : UnitManager::Units) {
+            unit.Threshold = 1'000'000'000;
+            unit.Min = -1'000'000'000;
+            unit.Max = 1'000'000'000;
+            unit.InUse = true;
+        }
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            messages.push_back(r);
+            return uint8_t{1};
+        });
+        folder.copyData(QStringLiteral("r0001"));
+        MDIMain::Services s = MDIMain::DefaultServices();
+        s.popupMenu = [](QMenu*) {};
+        main = std::make_unique<MDIMain>(s);
+        main->show();
+
+        QString error;
+        const auto fixture = SimFixture::parse(QString::fromLatin1(Logged), &error);
+        ASSERT_TRUE(fixture.has_value()) << qPrintable(error);
+        start(*fixture);
+        InstallScript(*commands, EncodeScript(SimScriptDescription{}));
+        ASSERT_TRUE(DevCommands::GetDeviceInfo(true).ok());
+        ASSERT_TRUE(DevScript::ReadDlogTable());
+        slot = GridShared::OpenInFreeSlot([](uint8_t s) { return DevScript::DownloadDlogFile(0, s); });
+        ASSERT_EQ(slot, 0);
+        grid = Forms::find<frmGrid>();
+        ASSERT_NE(grid, nullptr);
+        cells = grid->MSHGridMain[slot];
+    }
+    void TearDown() override {
+        if (frmReport* editor = Forms::find<frmReport>()) delete editor;
+        if (frmGrid* g = Forms::find<frmGrid>()) delete g;
+        main.reset();
+        General::SetMessagePresenter({});
+        DevScript::ResetDlogTable();
+        GridShared::ResetDataModel();
+        CommandTest::CommandSimTest::TearDown();
+    }
+
+    TestSupport::ProgramFolderScope folder;
+    std::unique_ptr<MDIMain> main;
+    std::vector<General::MessageRequest> messages;
+    uint8_t slot = 255;
+    frmGrid* grid = nullptr;
+    FlexGrid* cells = nullptr;
+};
+
+TEST_P(ReportButtonSimTest, SelectionGoesIntoTheTemplatesFirstGridAndBlocksAndSurvivesASave) {
+    GridStreams::SelectBlock(cells, 1, 1, 3, 2);
+    grid->imgTools_Click(1);
+    frmReport* editor = Forms::find<frmReport>();
+    ASSERT_NE(editor, nullptr);
+    const RptObject& g = RptObjs[1][KindGrid];
+    ASSERT_TRUE(g.Used);
+    EXPECT_EQ(g.SrcTab, slot);
+    EXPECT_EQ(g.RowFrom, 1);
+    EXPECT_EQ(g.RowTo, 3);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            const float shown = ReportEdit::CellTextValue(cells->TextMatrix(r, c), QString());
+            EXPECT_NE(shown, 0.0f);
+            EXPECT_FLOAT_EQ(RptGridData[1][0][r][c], shown) << r << "," << c;
+        }
+    EXPECT_GE(editor->MSHGridRpt[0]->Rows(), 3) << "the grid shows the rows";
+    // The blocks of the grid's group show the selection's statistics.
+    int blocks = 0;
+    for (int16_t i = 0; i <= LastIndex(KindInfo); ++i) {
+        const RptObject& b = RptObjs[1][KindInfo + i];
+        if (!b.Used || g.Group == 0 || b.Group != g.Group) continue;
+        ++blocks;
+        EXPECT_EQ(RptInfoStats[1][i], RptInfoStats[0][0]);
+        EXPECT_EQ(editor->lblInfoRpt[i]->text(), b.Caption);
+    }
+    EXPECT_GT(RptInfoStats[0][0][5], 0.0f) << "the selection's count is staged";
+    EXPECT_GT(blocks, 0) << "the template holds blocks in the grid's group";
+
+    // Saved with its data and read again, the report is the same.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("run.rpd"));
+    ASSERT_TRUE(RptSaveFile(file, false));
+    const Page saved = RptObjs[1];
+    const auto savedCells = RptGridData[1][0];
+    ClearPages(0, MaxPage);
+    RptGridData[1][0] = {};
+    ASSERT_TRUE(RptLoadFile(file, false));
+    for (int s = 0; s <= MaxSlot; ++s) {
+        EXPECT_EQ(RptObjs[1][s].Used, saved[s].Used) << s;
+        if (!saved[s].Used) continue;
+        EXPECT_EQ(RptObjs[1][s].Left, saved[s].Left) << s;
+        EXPECT_EQ(RptObjs[1][s].RowTo, saved[s].RowTo) << s;
+        EXPECT_EQ(RptObjs[1][s].SrcTab, saved[s].SrcTab) << s;
+    }
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) EXPECT_FLOAT_EQ(RptGridData[1][0][r][c], savedCells[r][c]);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(ReportButtonSimTest, AGraphInTheSlotIsDrawnInTheTemplatesFirstGraph) {
+    GridStreams::SelectBlock(cells, 1, 1, 3, 1);
+    main->mnuGridCellPopUpGraph_Click();
+    ASSERT_TRUE(GraphShared::GraphInfo[slot].Present);
+    grid->imgTools_Click(1);
+    frmReport* editor = Forms::find<frmReport>();
+    ASSERT_NE(editor, nullptr);
+    const RptObject& graph = RptObjs[1][KindGraph];
+    ASSERT_TRUE(graph.Used);
+    EXPECT_EQ(graph.SrcTab, slot);
+    EXPECT_EQ(graph.Caption, CopySource.Caption);
+    EXPECT_TRUE(editor->picGraphRpt[0]->isVisible());
+    EXPECT_EQ(RptSelKind, KindGrid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ReportButtonSimTest, ::testing::Values(Path::Usb), CommandTest::PathName);
+
+} // namespace

@@ -1,0 +1,261 @@
+// The editor driven with the mouse as a user drives it: moving and resizing objects of each kind,
+// the pop-up menus and their entries, the grid's double click, copy and paste.
+#include "platform/ChartView.h"
+#include "platform/Clipboard.h"
+#include "platform/FlexGrid.h"
+#include "platform/Label.h"
+#include "platform/Twips.h"
+#include "report_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+using namespace ReportShared;
+
+namespace {
+
+class ReportMouseTest : public ReportTest::ReportFixture {
+protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        main.reset();
+        MDIMain::Services s = MDIMain::DefaultServices();
+        s.popupMenu = [this](QMenu* menu) { popped.push_back(menu); };
+        main = std::make_unique<MDIMain>(s);
+        main->show();
+        // The main window puts in its own message window: the test answers again.
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            asked.push_back(r);
+            return uint8_t{1};
+        });
+        editor = open();
+    }
+    static void send(QWidget* w, QEvent::Type type, QPoint px, Qt::MouseButton button,
+                     Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(px), QPointF(w->mapToGlobal(px)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    // Hover at `from`, press the left button, move by `by`, release: all in pixels of the control.
+    static void drag(QWidget* w, QPoint from, QPoint by) {
+        send(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(w, QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton);
+        send(w, QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
+    }
+    static void press(QWidget* w, Qt::MouseButton button, QPoint at = QPoint(2, 2)) {
+        send(w, QEvent::MouseButtonPress, at, button, button);
+        send(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    }
+    RptObject& rec(int16_t kind, int16_t index) { return RptObjs[RptCurPage][kind + index]; }
+
+    frmReport* editor = nullptr;
+    std::vector<QMenu*> popped;
+};
+
+TEST_F(ReportMouseTest, DragMovesAndResizesEveryKindAndMarksTheReportUnsaved) {
+    struct Case {
+        int icon;
+        int16_t kind;
+    };
+    const Case cases[] = {{0, KindText},  {3, KindBox},  {4, KindGrid},
+                          {5, KindGraph}, {6, KindInfo}, {7, KindImage}};
+    for (const Case& c : cases) {
+        editor->imgTools_Click(static_cast<int16_t>(c.icon));
+        QWidget* control = editor->ObjectControl(c.kind, 0);
+        ASSERT_TRUE(control->isVisible()) << c.kind;
+        RptSaved = true;
+        // Move: grabbed in the middle, dragged 20 pixels right and down; the place snaps to the grid.
+        const QPoint mid(control->width() / 2, control->height() / 2);
+        const int16_t left = rec(c.kind, 0).Left;
+        drag(control, mid, QPoint(20, 20));
+        EXPECT_EQ(RptSelKind, c.kind);
+        EXPECT_GT(rec(c.kind, 0).Left, left) << c.kind;
+        EXPECT_EQ(rec(c.kind, 0).Left, Twips::fromPx(control->x())) << c.kind;
+        EXPECT_FALSE(RptSaved) << c.kind;
+        // Resize by the corner: the record takes the size at the release.
+        const QSize before = control->size();
+        drag(control, QPoint(control->width() - 2, control->height() - 2), QPoint(30, 30));
+        EXPECT_GT(control->width(), before.width()) << c.kind;
+        EXPECT_GT(control->height(), before.height()) << c.kind;
+        EXPECT_EQ(rec(c.kind, 0).Width, Twips::fromPx(control->width())) << c.kind;
+        EXPECT_EQ(rec(c.kind, 0).Height, Twips::fromPx(control->height())) << c.kind;
+        if (c.kind == KindGraph) {
+            EXPECT_EQ(editor->TChartRpt[0]->size(), control->size());
+        }
+    }
+}
+
+TEST_F(ReportMouseTest, LinesChangeOnlyTheirLength) {
+    editor->imgTools_Click(1);
+    Label* line = editor->lblLineXRpt[0];
+    const int thickness = line->height();
+    const int width = line->width();
+    drag(line, QPoint(line->width() - 2, 0), QPoint(40, 40));
+    EXPECT_GT(line->width(), width);
+    EXPECT_EQ(line->height(), thickness);
+}
+
+TEST_F(ReportMouseTest, PressesByButtonAndTheMenusTheyOpen) {
+    editor->imgTools_Click(0); // text
+    editor->imgTools_Click(3); // box
+    editor->imgTools_Click(7); // image
+    RptObject& text = rec(KindText, 0);
+    text.GrabX = 7;
+    // The middle button only selects.
+    RptSelKind = KindBox;
+    press(editor->lblTextRpt[0], Qt::MiddleButton, QPoint(10, 10));
+    EXPECT_EQ(RptSelKind, KindText);
+    EXPECT_EQ(text.GrabX, 7);
+    EXPECT_TRUE(popped.empty());
+    // The right button selects, keeps the grab point and opens the object menu.
+    struct Case {
+        QWidget* control;
+        int16_t kind;
+        const char* caption;
+        bool enabled;
+    };
+    const Case cases[] = {{editor->lblTextRpt[0], KindText, "T391", true},
+                          {editor->lblBoxRpt[0], KindBox, "T387", false},
+                          {editor->imgRpt[0], KindImage, "T392", true}};
+    for (const Case& c : cases) {
+        popped.clear();
+        rec(c.kind, 0).Flags |= FlagKeep;
+        press(c.control, Qt::RightButton, QPoint(10, 10));
+        EXPECT_EQ(RptSelKind, c.kind);
+        ASSERT_EQ(popped.size(), 1u);
+        EXPECT_EQ(popped[0], main->mnuReportPopUp);
+        EXPECT_EQ(main->mnuReportPopUpPasteData->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(main->mnuReportPopUpPasteData->isEnabled(), c.enabled);
+        EXPECT_TRUE(main->mnuReportPopUpInNext->isChecked());
+    }
+    EXPECT_EQ(text.GrabX, 7);
+    // The free page: its own menu, and the selection stays.
+    popped.clear();
+    press(editor->picPage, Qt::RightButton, QPoint(1, editor->picPage->height() - 2));
+    ASSERT_EQ(popped.size(), 1u);
+    EXPECT_EQ(popped[0], main->mnuReportPopUpOnPage);
+    EXPECT_EQ(RptSelKind, KindImage);
+}
+
+TEST_F(ReportMouseTest, ChartPressesGoToTheGraphObject) {
+    editor->imgTools_Click(5);
+    RptSelKind = KindText;
+    press(editor->TChartRpt[0], Qt::RightButton, QPoint(5, 5));
+    EXPECT_EQ(RptSelKind, KindGraph);
+    ASSERT_EQ(popped.size(), 1u);
+    EXPECT_EQ(popped[0], main->mnuReportPopUp);
+}
+
+TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
+    editor->imgTools_Click(4);
+    RptObject& g = rec(KindGrid, 0);
+    g.Flags |= FlagGridHeaders;
+    g.RowFrom = 1;
+    g.RowTo = 13;
+    g.ColFrom = 1;
+    g.ColTo = 1;
+    g.SrcTab = 0;
+    for (int r = 1; r <= 13; ++r) RptGridData[1][0][r][1] = static_cast<float>(r);
+    RptGridData[1][0][5][1] = NoValueCell;
+    editor->UpdateObject(KindGrid, 0);
+    FlexGrid* grid = editor->MSHGridRpt[0];
+    ASSERT_EQ(grid->TextMatrix(13, 1).trimmed(), QStringLiteral("13"));
+    QWidget* cells = grid->viewport();
+    send(cells, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    send(cells, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    send(cells, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(g.RowTo, 2);
+    EXPECT_EQ(g.ColTo, 8);
+    EXPECT_EQ(RptGridData[1][0][2][1], 2.0f);
+    EXPECT_EQ(RptGridData[1][0][1][3], NoValueCell); // the fifth reading, read back from "----"
+    EXPECT_EQ(RptGridData[1][0][1][7], 13.0f);
+    EXPECT_EQ(RptGridData[1][0][2][7], 0.0f);
+    EXPECT_TRUE(asked.empty());
+
+    // More readings than 101 rows of eight hold: the grid keeps what fits and the user is told.
+    g.RowTo = 101;
+    g.ColTo = 9;
+    for (int r = 1; r <= 101; ++r)
+        for (int c = 1; c <= 9; ++c) RptGridData[1][0][r][c] = 1;
+    editor->UpdateObject(KindGrid, 0);
+    ASSERT_EQ(grid->Rows(), 102);
+    ASSERT_EQ(grid->Cols(), 10);
+    send(cells, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(g.RowTo, 101);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("T418 101"));
+}
+
+TEST_F(ReportMouseTest, MenuCommandsCopyPasteDuplicateDeleteKeep) {
+    editor->imgTools_Click(3);
+    RptObject& box = rec(KindBox, 0);
+    press(editor->lblBoxRpt[0], Qt::RightButton);
+    main->mnuReportPopUpCopy->trigger();
+    main->mnuReportPopUpOnPagePaste->trigger();
+    EXPECT_EQ(RptSelIndex, 1);
+    EXPECT_EQ(rec(KindBox, 1).Left, box.Left + 60);
+    EXPECT_TRUE(editor->lblBoxRpt[1]->isVisible());
+    main->mnuReportPopUpDup->trigger();
+    EXPECT_EQ(RptSelIndex, 2);
+    EXPECT_EQ(rec(KindBox, 2).Left, 15);
+    // Paste object while a text is selected still pastes the copied box.
+    editor->imgTools_Click(0);
+    main->mnuReportPopUpPaste->trigger();
+    EXPECT_EQ(RptSelKind, KindBox);
+    EXPECT_EQ(RptSelIndex, 3);
+
+    RptSaved = true;
+    main->mnuReportPopUpInNext->trigger();
+    EXPECT_TRUE(rec(KindBox, 3).Flags & FlagKeep);
+    EXPECT_FALSE(RptSaved);
+    RptSaved = true;
+    main->mnuReportPopUpDel->trigger();
+    EXPECT_FALSE(rec(KindBox, 3).Used);
+    EXPECT_FALSE(RptSaved);
+}
+
+TEST_F(ReportMouseTest, PasteDataOnTextAndImageFromTheClipboard) {
+    editor->imgTools_Click(0);
+    editor->imgTools_Click(7);
+    RptSelKind = KindText;
+    RptSelIndex = 0;
+    const QString before = rec(KindText, 0).Caption;
+    Clipboard::Clear();
+    main->mnuReportPopUpPasteData->trigger();
+    EXPECT_EQ(rec(KindText, 0).Caption, before); // nothing on the clipboard: left as it was
+    Clipboard::SetText(QStringLiteral("1\t2\n3\t4"));
+    main->mnuReportPopUpPasteData->trigger();
+    EXPECT_EQ(rec(KindText, 0).Caption, QStringLiteral("1\t2\n3\t4"));
+
+    RptSelKind = KindImage;
+    const QImage kept = rec(KindImage, 0).Picture;
+    Clipboard::Clear();
+    main->mnuReportPopUpPasteData->trigger();
+    EXPECT_EQ(rec(KindImage, 0).Picture, kept);
+    QImage red(4, 3, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    Clipboard::SetPicture(red);
+    main->mnuReportPopUpPasteData->trigger();
+    EXPECT_EQ(rec(KindImage, 0).Picture.size(), QSize(4, 3));
+
+    // The save keeps the pasted picture as a file of its own beside the report.
+    QTemporaryDir dir;
+    QFile(dir.filePath(QStringLiteral("Pasted1.bmp"))).open(QIODevice::WriteOnly); // a name taken
+    const QString file = dir.filePath(QStringLiteral("pictures.rpd"));
+    ASSERT_TRUE(RptSaveFile(file, false));
+    EXPECT_EQ(rec(KindImage, 0).Mode, 2);
+    EXPECT_EQ(rec(KindImage, 0).Caption, QStringLiteral("Pasted2.bmp"));
+    EXPECT_EQ(QFileInfo(rec(KindImage, 0).UserText), QFileInfo(dir.filePath(QStringLiteral("Pasted2.bmp"))));
+    ClearPages(0, MaxPage);
+    ASSERT_TRUE(RptLoadFile(file, false));
+    EXPECT_EQ(rec(KindImage, 0).Picture.size(), QSize(4, 3));
+    EXPECT_EQ(rec(KindImage, 0).Picture.pixelColor(1, 1), QColor(Qt::red));
+}
+
+} // namespace

@@ -1,0 +1,62 @@
+// Paste data reads the data window's cells as they are shown: a struck-out cell, a scan cell, an
+// empty cell and a reading each give their own value.
+#include "../data/GridStreams.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "link/DevScript.h"
+#include "platform/FlexGrid.h"
+#include "report_fixture.h"
+
+#include <QAction>
+
+using namespace ReportShared;
+using namespace GridStreams;
+
+namespace {
+
+class ReportPasteTest : public ReportTest::ReportFixture {};
+
+TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
+    SetUnit(0, 1, 1, 0);
+    DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+    // Line 1: 10, a struck-out 20, scan 12; line 2: 30 and empty cells below it.
+    Fill(0, {RS(), V(10), V(20, GridShared::MarkStruck), S(12), RS(), V(30)});
+    GridShared::FileInfo[0].Name = QStringLiteral("FIRST");
+    GridShared::OpenGridCount = 1;
+    GridShared::CurGridSlot = 0;
+    frmGrid* grid = Forms::get<frmGrid>();
+    FlexGrid* cells = grid->MSHGridMain[0];
+    SelectBlock(cells, 1, 1, 3, 2);
+    main->mnuGridCellPopUpCopy->trigger();
+    ASSERT_TRUE(CopySource.Used);
+
+    frmReport* editor = open();
+    editor->imgTools_Click(4); // a grid
+    RptSelKind = KindGrid;
+    RptSelIndex = 0;
+    main->mnuReportPopUpPasteData_Click();
+    const auto& v = RptGridData[1][0];
+    // Each line is a column of the data grid.
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) {
+            const QString shown = cells->TextMatrix(r, c);
+            cells->SetRow(r);
+            cells->SetCol(c);
+            float expected = 0;
+            if (cells->CellFontStrikeThrough())
+                expected = NoValueCell;
+            else if (shown.startsWith(QStringLiteral("Scan")))
+                expected = ScanCellBase + 12;
+            else if (!shown.isEmpty())
+                expected = shown.toFloat();
+            EXPECT_EQ(v[r][c], expected) << r << "," << c << " " << qPrintable(shown);
+        }
+    // Every kind of cell was there to read.
+    std::vector<float> seen;
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 2; ++c) seen.push_back(v[r][c]);
+    for (float code : {NoValueCell, ScanCellBase + 12, 0.0f, 10.0f})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), code), seen.end()) << code;
+}
+
+} // namespace
