@@ -1,6 +1,7 @@
 // The zone colour rule, the scan side table and the recolouring of a chart through the entry each
 // point shows.
 #include "NoticeLog.h"
+#include "ZoneSettings.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
@@ -14,24 +15,13 @@ namespace {
 
 using namespace GraphShared;
 
-constexpr int32_t LowAlarm = 0x000001, HighAlarm = 0x000002, LowWarning = 0x000003, HighWarning = 0x000004,
-                  GridBack = 0x131313, Background = 0x191919, Normal = 0x202020;
+using namespace ZoneSettings;
 
 class GraphColours : public ::testing::Test {
 protected:
     void SetUp() override {
         using namespace ConfigManager;
-        CfgSingle[0] = 10; // low alarm
-        CfgSingle[1] = 90; // high alarm
-        CfgSingle[2] = 20; // low warning
-        CfgSingle[3] = 80; // high warning
-        CfgColor[0] = LowAlarm;
-        CfgColor[1] = HighAlarm;
-        CfgColor[2] = LowWarning;
-        CfgColor[3] = HighWarning;
-        CfgColor[13] = GridBack;
-        CfgColor[19] = Background;
-        CfgColor[20] = Normal;
+        ZoneSettings::Set();
         LanguageManager::LangText[141] = QStringLiteral("No.");
         LanguageManager::LangText[142] = QStringLiteral("Value");
         // The tools panel's zone check boxes, as the main window answers for them.

@@ -2,6 +2,7 @@
 // closing point, the mean and alarm lines, the value axis, the look from the saved looks, and a
 // recolouring that gives what a fresh drawing gives.
 #include "NoticeLog.h"
+#include "ZoneSettings.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
@@ -17,21 +18,13 @@ namespace {
 
 using namespace GraphShared;
 
-constexpr int32_t LowAlarm = 0x000001, HighAlarm = 0x000002, LowWarning = 0x000003, HighWarning = 0x000004,
-                  GridBack = 0x131313, Background = 0x191919, Normal = 0x202020;
+using namespace ZoneSettings;
 
 class GraphDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
         using namespace ConfigManager;
-        CfgSingle[0] = 10; // low alarm
-        CfgSingle[1] = 90; // high alarm
-        CfgSingle[2] = 20; // low warning
-        CfgSingle[3] = 80; // high warning
-        for (int k = 0; k < 4; ++k) CfgColor[k] = k + 1;
-        CfgColor[13] = GridBack;
-        CfgColor[19] = Background;
-        CfgColor[20] = Normal;
+        ZoneSettings::Set();
         CfgInt[40] = 1; // columns by letters
         CfgInt[41] = 2; // rows by numbers
         GridShared::CurGridSlot = 0;
