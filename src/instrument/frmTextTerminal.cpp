@@ -83,24 +83,11 @@ void Tell(int text) {
 } // namespace
 
 frmTextTerminal::frmTextTerminal() {
-    setAutoFillBackground(true);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Qt::black);
-    setPalette(back);
-
-    lblFormTitle = new QLabel(this);
-    lblFormTitle->setTextFormat(Qt::PlainText);
-    QFont bold = lblFormTitle->font();
-    bold.setBold(true);
-    lblFormTitle->setFont(bold);
-    lblFormTitle->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(Colors::FromBgr(CaptionColour).name()));
+    buildDarkTitle(CaptionColour);
     place(lblFormTitle, 120, 60, 6000, 255);
     imgClose = new QLabel(this);
     imgClose->setAlignment(Qt::AlignCenter);
     imgClose->installEventFilter(this);
-    installDragHandle(lblFormTitle);
-    installDragHandle(this);
 
     picMyToolbar = new PictureBox(this);
     connect(picMyToolbar, &PictureBox::resized, this, &frmTextTerminal::paintToolbar);

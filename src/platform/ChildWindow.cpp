@@ -1,5 +1,6 @@
 #include "platform/ChildWindow.h"
 
+#include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
@@ -109,6 +110,22 @@ bool ChildWindow::IconClicked(QLabel* icon, QEvent* event) {
 
 void ChildWindow::installDragHandle(QWidget* handle) {
     handle->installEventFilter(this);
+}
+
+void ChildWindow::buildDarkTitle(int32_t titleBgr) {
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Qt::black);
+    setPalette(back);
+    lblFormTitle = new QLabel(this);
+    lblFormTitle->setTextFormat(Qt::PlainText);
+    QFont bold = lblFormTitle->font();
+    bold.setBold(true);
+    lblFormTitle->setFont(bold);
+    lblFormTitle->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(Colors::FromBgr(titleBgr).name()));
+    installDragHandle(lblFormTitle);
+    installDragHandle(this);
 }
 
 void ChildWindow::buildStandardChrome(const QString& title) {

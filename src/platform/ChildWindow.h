@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRectF>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 
 class QLabel;
@@ -53,6 +54,9 @@ public:
     // The standard look: a title label across a gradient tool bar with the roll-up and close
     // icons on the right; the window's own controls go on body().
     void buildStandardChrome(const QString& title);
+    // The look of a window that draws its own frame: a black background, and a bold title label in
+    // a colour (BGR) that, like the background, drags the window.
+    void buildDarkTitle(int32_t titleBgr);
     QLabel* lblFormTitle = nullptr;
     PictureBox* picToolBar = nullptr;
     QLabel* imgResize = nullptr;

@@ -41,25 +41,13 @@ void place(QWidget* control, double left, double top, double width, double heigh
 } // namespace
 
 frmReport::frmReport() {
-    setAutoFillBackground(true);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, Qt::black);
-    setPalette(back);
-    lblFormTitle = new QLabel(this);
-    lblFormTitle->setTextFormat(Qt::PlainText);
-    QFont bold = lblFormTitle->font();
-    bold.setBold(true);
-    lblFormTitle->setFont(bold);
-    lblFormTitle->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(Colors::FromBgr(0x89C6FD).name()));
+    buildDarkTitle(0x89C6FD);
     place(lblFormTitle, 120, 60, 6495, 255);
     imgClose = new QLabel(this);
     imgClose->setPixmap(ImageLists::ReportCloseImage());
     imgClose->setAlignment(Qt::AlignCenter);
     place(imgClose, DesignWidth - 520, 0, 375, 375);
     imgClose->installEventFilter(this);
-    installDragHandle(lblFormTitle);
-    installDragHandle(this);
     buildPanel();
     buildPage();
     installObjectMouse();
