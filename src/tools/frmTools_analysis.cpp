@@ -57,8 +57,12 @@ void frmTools::wireAnalysisTools() {
     // Steps of half a bin: the mean up to 11 bins either side of the middle, sigma up to 12 bins.
     UpDnMu->setRange(-22, 22);
     UpDnSigma->setRange(0, 24);
-    UpDnMu->setSingleStep(1);
-    UpDnSigma->setSingleStep(1);
+    // The spin buttons show only their arrows: the boxes beside them show the values.
+    for (QSpinBox* spin : {UpDnMu, UpDnSigma}) {
+        spin->setSingleStep(1);
+        spin->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; selection-color: transparent; "
+                                           "selection-background-color: transparent; }"));
+    }
     connect(UpDnMu, &QSpinBox::valueChanged, this, &frmTools::UpDnMu_Change);
     connect(UpDnSigma, &QSpinBox::valueChanged, this, &frmTools::UpDnSigma_Change);
     new ControlEvent(MSHGridErrors->viewport(), QEvent::MouseButtonPress, [this](QEvent* e) {

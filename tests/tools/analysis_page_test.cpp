@@ -2,10 +2,13 @@
 // its normal curve (rendered), the curve's spin buttons, the zone table and chart, where each page
 // applies, and the colours of the zone table's rows.
 #include "ToolsPagesFixture.h"
+#include "core/LanguageManager.h"
 #include "data/GridStats.h"
 #include "platform/StatChart.h"
+#include "tools/ToolsTexts.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -206,6 +209,59 @@ TEST_F(AnalysisPage, RowColoursOfTheZoneTable) {
     clickRow(3, 1);
     EXPECT_EQ(CfgColor[17], 0) << "a cancel changes nothing";
     EXPECT_EQ(asked.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+// With TARNOVISTA_DOCS_DIR set: the alarms-and-filters and the analysis groups, every tab, with a
+// file open in the data window, in the program's own texts.
+TEST_F(AnalysisPage, PicturesOfTheAlarmFilterAndAnalysisPages) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    folder.copyData(QStringLiteral("Tarnovista.cfg"));
+    ConfigManager::LoadConfig();
+    CfgSingle[0] = 10;
+    CfgSingle[1] = 90;
+    CfgSingle[2] = 20;
+    CfgSingle[3] = 80;
+    SetCfgBits(7, 0xF000);
+    LanguageManager::CurLanguage = 0;
+    LanguageManager::LoadLanguageFile();
+    std::vector<CellRec> file;
+    const float readings[] = {42, 47, 51, 55, 58, 49, 53, 61, 44, 57, 85,
+                              95, 50, 52, 48, 46, 56, 54, 59, 15, 5,  50};
+    for (int line = 0; line < 4; ++line) {
+        file.push_back(RS());
+        for (int k = 0; k < 11; ++k) file.push_back(V(readings[(line * 5 + k) % 22]));
+    }
+    ASSERT_NO_FATAL_FAILURE(show(file));
+    GridShared::MixedUnitsText = LanguageManager::LangText[89];
+    LanguageManager::ApplyToolsTexts(*tools);
+    tools->LoadTabs();
+    ASSERT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[12]);
+    clickBox(tools->aoptStatApplied[0]);
+    tools->UpDnSigma->stepBy(2);
+    const QString folderName = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
+    if (folderName.isEmpty()) return;
+    const struct {
+        int group;
+        const char* name;
+    } sheets[] = {{2, "alarms-filters"}, {3, "data-analysis"}};
+    for (const auto& s : sheets) {
+        QTest::mouseClick(tools->imgTools[s.group], Qt::LeftButton);
+        const int tabs = ToolsShared::TabCount(s.group);
+        QImage sheet(tools->width() * tabs + 8 * (tabs - 1), tools->height(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        for (int tab = 0; tab < tabs; ++tab) {
+            showTab(tab);
+            if (s.group == 3 && tab == 1) clickBox(tools->aoptErrApplied[0]);
+            painter.drawImage((tools->width() + 8) * tab, 0, tools->grab().toImage());
+        }
+        painter.end();
+        EXPECT_TRUE(sheet.save(folderName + QStringLiteral("/tools-%1.png").arg(QLatin1String(s.name))));
+    }
 }
 
 } // namespace
