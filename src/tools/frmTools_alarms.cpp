@@ -39,6 +39,12 @@ constexpr uint8_t LowAlarmTag = 18;
 constexpr uint8_t HighAlarmTag = 17;
 constexpr uint8_t ReferenceTag = 19;
 constexpr int NormalColor = 20;
+// The boxes of the instrument's two alarms and their cells.
+struct AlarmCell {
+    int k;
+    uint8_t tag;
+};
+constexpr AlarmCell AlarmCells[] = {{0, LowAlarmTag}, {1, HighAlarmTag}};
 
 // The display unit's record, null when it indexes none.
 const UnitManager::UnitDef* displayUnit() {
@@ -177,17 +183,13 @@ void frmTools::xcmdGetDevAlarms_Click() {
     const UnitManager::UnitDef* one = MainAlarms::UnitAt(DevCommands::OneUnit);
     if (!one) return;
     // Both are read before either limit changes: a failed read changes none.
-    for (const uint8_t tag : {LowAlarmTag, HighAlarmTag}) {
-        if (holdsNumber(tag) && !DevScript::RefreshParValue(LimitGroup, tag)) {
+    for (const AlarmCell& cell : AlarmCells) {
+        if (holdsNumber(cell.tag) && !DevScript::RefreshParValue(LimitGroup, cell.tag)) {
             tellFailure(TextReadFailed);
             return;
         }
     }
-    const struct {
-        int k;
-        uint8_t tag;
-    } limits[] = {{0, LowAlarmTag}, {1, HighAlarmTag}};
-    for (const auto& limit : limits) {
+    for (const AlarmCell& limit : AlarmCells) {
         // A limit the instrument does not describe keeps its value.
         if (!holdsNumber(limit.tag)) continue;
         const auto raw = DevScript::ValueNumber(DevScript::DevVar[LimitGroup][limit.tag].Value);
@@ -205,13 +207,9 @@ void frmTools::xcmdSendDevAlarms_Click() {
     if (!DualComm::Connected || LinkBusy::Busy()) return;
     const UnitManager::UnitDef* one = MainAlarms::UnitAt(DevCommands::OneUnit);
     if (!one) return;
-    const struct {
-        int k;
-        uint8_t tag;
-    } limits[] = {{0, LowAlarmTag}, {1, HighAlarmTag}};
     std::vector<uint8_t> sent;
     const auto before = DevScript::DevVar[LimitGroup];
-    for (const auto& limit : limits) {
+    for (const AlarmCell& limit : AlarmCells) {
         if (!holdsNumber(limit.tag)) continue;
         // A box without a number sends nothing.
         const auto raw = ToolsLimits::RawToSend(txtAlarm[limit.k]->text(), *one, otherDisplayUnit());
