@@ -2,6 +2,7 @@
 // the point tips and double clicks, the side table's copy, and the looks a command saves for the next
 // start. The picture of the 3-D look in docs/ is made here.
 #include "NoticeLog.h"
+#include "core/LinkState.h"
 #include "core/UnitManager.h"
 #include "data/GridStats.h"
 #include "graph_pane_fixture.h"
@@ -145,6 +146,11 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
     EXPECT_EQ(GraphShared::ChartClickY, q.y());
     EXPECT_TRUE(chart()->toolTip().isEmpty());
     EXPECT_EQ(popups.back(), window->mnuGraphPopUp);
+    EXPECT_FALSE(window->mnuGraphPopUpByDev->isEnabled());
+    DualComm::Connected = true;
+    grid->TChartMain_MouseDown(0, 2);
+    DualComm::Connected = false;
+    EXPECT_TRUE(window->mnuGraphPopUpByDev->isEnabled()) << "while an instrument is linked";
 }
 
 TEST_F(GraphCommandsWindow, DoubleClickSelectsThePointsSourceCellAndTheOneAbove) {
