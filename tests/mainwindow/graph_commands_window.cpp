@@ -206,6 +206,9 @@ TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) 
     table->SetCol(1);
     table->SetRowSel(4);
     table->SetColSel(1);
+    // A recolouring rewrites the table and keeps the selection.
+    GraphShared::RecolorGraph(0);
+    EXPECT_EQ(std::vector<int>({table->Row(), table->RowSel(), table->Col()}), std::vector<int>({2, 4, 1}));
     const QPoint p = table->viewport()->rect().center();
     send(table->viewport(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
     send(table->viewport(), QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
