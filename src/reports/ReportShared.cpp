@@ -2,6 +2,7 @@
 
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "data/GridShared.h"
 #include "platform/Basic.h"
 
 #include <QLocale>
@@ -315,6 +316,18 @@ QString LocaleText(float v, const QLocale& locale) {
 
 void RptClearGrids() {
     emit Notices::get().reportGridsCleared();
+}
+
+void BuildCellHistory() {
+    using namespace GridShared;
+    const int16_t keptRow = CurRow;
+    const int16_t keptCol = CurCol;
+    CurRow = 1;
+    CurCol = 1;
+    emit Notices::get().cellHistoryAsked();
+    RptHistoryFile = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name : QString();
+    CurRow = keptRow;
+    CurCol = keptCol;
 }
 
 void Reset() {
