@@ -638,6 +638,36 @@ TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     QTest::keyClicks(tools->txtObjName, QStringLiteral(" A"));
     EXPECT_TRUE(block.Name.endsWith(QStringLiteral(" A")));
 
+    // A picture picked: the file dialog cancelled, then a file chosen.
+    QTest::mouseClick(editor->imgTools[7], Qt::LeftButton);
+    RptObject& image = RptObjs[1][KindImage];
+    QTest::mouseClick(editor->imgRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(RptSelKind, KindImage);
+    const QString logo = QDir(folder.path()).filePath(QStringLiteral("logo.png"));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(logo));
+    CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
+        dialogs.push_back(r);
+        CommonDialog::Result result;
+        if (!files.empty()) {
+            result.fileName = files.front();
+            result.accepted = !result.fileName.isEmpty();
+            files.pop_front();
+        }
+        return result;
+    });
+    files = {QString(), logo};
+    pick(tools->scmbInfoType, 2);
+    EXPECT_EQ(image.Mode, 1);
+    EXPECT_EQ(tools->scmbInfoType->currentIndex(), 0);
+    pick(tools->scmbInfoType, 2);
+    EXPECT_EQ(image.Caption, QStringLiteral("logo.png"));
+    EXPECT_EQ(tools->lblObjectProp[5]->text(), QStringLiteral(" File: logo.png"));
+    EXPECT_EQ(editor->imgRpt[0]->pixmap().size(), QSize(4, 4));
+    QTest::mouseClick(editor->lblInfoRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("Coating"));
+
     const QString docs = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
     if (!docs.isEmpty()) {
         // The panel at the left of a large main window, the editor beside it.
