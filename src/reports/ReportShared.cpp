@@ -324,8 +324,11 @@ void BuildCellHistory() {
     const int16_t keptCol = CurCol;
     CurRow = 1;
     CurCol = 1;
+    const bool fileShown = OpenGridCount > 0 && CurGridSlot < SlotCount;
+    // Without a file shown, the history of a file closed since is not offered.
+    if (!fileShown) HistoryPairs.fill(HistoryPair());
     emit Notices::get().cellHistoryAsked();
-    RptHistoryFile = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name : QString();
+    RptHistoryFile = fileShown ? FileInfo[CurGridSlot].Name : QString();
     CurRow = keptRow;
     CurCol = keptCol;
 }

@@ -263,9 +263,9 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     txtObjName->setText(r.Name);
     if (MDIMain* main = MDIMain::instance())
         main->mnuReportPopUpInNext->setChecked((r.Flags & FlagKeep) != 0);
-    // 3. and 4. The base state that the kinds change.
+    // 3. and 4. The base captions that the kinds change (the back colour list is filled with the
+    // colours below).
     const BackList backList = PropertyPanel::BackListOf(kind);
-    fillList(scmbObjBackColor, PropertyPanel::BackListTexts(backList), 1);
     lblObjectProp[1]->setText(t[v.group != 0 ? v.group : 250]);
     lblObjectProp[2]->setText(t[v.fore != 0 ? v.fore : 251]);
     lblObjectProp[3]->setText(t[v.back != 0 ? v.back : 252]);

@@ -247,7 +247,9 @@ TEST_F(ReportPanelTest, TransparentBackgroundAndPageNumberBlock) {
 
 TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     RptObject& block = create(6);
-    // No file in the data window: no item to offer, no file named.
+    // No file in the data window: no item to offer (not even those of a file closed since), no
+    // file named.
+    GridShared::HistoryPairs[0] = {QStringLiteral("Range"), QStringLiteral("20 mV")};
     choose(tools->scmbInfoType, 9);
     EXPECT_EQ(block.Mode, 9);
     for (QCheckBox* box : tools->achkInfoData) EXPECT_TRUE(box->isHidden());
