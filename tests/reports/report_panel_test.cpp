@@ -245,6 +245,19 @@ TEST_F(ReportPanelTest, TransparentBackgroundAndPageNumberBlock) {
     EXPECT_EQ(block.RowFrom, 12);
 }
 
+TEST_F(ReportPanelTest, AModeOfNoEntryKeepsTheChecksAsTheyWere) {
+    RptObject& block = create(6);
+    block.Mode = 2;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    block.Mode = 12; // from a damaged file
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    EXPECT_EQ(tools->scmbInfoType->currentIndex(), -1);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_TRUE(shown(tools->achkInfoData[k])) << k;
+        EXPECT_EQ(tools->achkInfoData[k]->text(), QStringLiteral("T%1").arg(316 + k));
+    }
+}
+
 TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     RptObject& block = create(6);
     // No file in the data window: no item to offer (not even those of a file closed since), no
