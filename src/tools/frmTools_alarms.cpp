@@ -31,8 +31,8 @@
 
 namespace {
 constexpr int TextAlarmLimits = 150;
-constexpr int TextReadFailed = 316;
-constexpr int TextSendFailed = 317;
+constexpr int TextReadFailed = 339;
+constexpr int TextSendFailed = 340;
 // The instrument's low alarm, high alarm and reference: raw numbers of its unit OneUnit.
 constexpr uint8_t LimitGroup = 1;
 constexpr uint8_t LowAlarmTag = 18;

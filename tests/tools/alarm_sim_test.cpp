@@ -26,8 +26,8 @@ protected:
         ConnectSimTest::TearDown();
     }
     frmTools* connect() {
-        LanguageManager::LangText[316] = QStringLiteral("not read");
-        LanguageManager::LangText[317] = QStringLiteral("not sent");
+        LanguageManager::LangText[339] = QStringLiteral("not read");
+        LanguageManager::LangText[340] = QStringLiteral("not sent");
         start(QString::fromLatin1(Instrument));
         useRealWindows();
         main->show();
@@ -95,7 +95,7 @@ TEST_P(AlarmSimTest, ASilentInstrumentGivesTheMessageAndLeavesTheLimitsOnARead) 
     QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, General::MessageKind::Error);
-    EXPECT_EQ(messages[0].text, LanguageManager::LangText[316]);
+    EXPECT_EQ(messages[0].text, LanguageManager::LangText[339]);
     EXPECT_EQ(ConfigManager::CfgSingle[0], before[0]);
     EXPECT_EQ(ConfigManager::CfgSingle[1], before[1]);
     EXPECT_EQ(tools->txtAlarm[1]->text(), shown);
@@ -111,7 +111,7 @@ TEST_P(AlarmSimTest, ASilentInstrumentGivesTheMessageOnASend) {
     QTest::mouseClick(tools->xcmdSendDevAlarms, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, General::MessageKind::Error);
-    EXPECT_EQ(messages[0].text, LanguageManager::LangText[317]);
+    EXPECT_EQ(messages[0].text, LanguageManager::LangText[340]);
     instrument->switches.silent = false;
     EXPECT_EQ(held(17), high);
     EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[1][17].Value), raw)
