@@ -147,10 +147,13 @@ void frmDebug::cmdBlue_Click() {
 }
 
 void frmDebug::Timer1_Timer() {
-    if (LinkBusy::Busy() || !Bluetooth::MSComm2().PortOpen()) return;
+    // The read waits with events handled: a tick meanwhile does not start a second read.
+    if (reading_ || LinkBusy::Busy() || !Bluetooth::MSComm2().PortOpen()) return;
+    reading_ = true;
     const uint8_t byte = Bluetooth::ReadByte(10);
+    reading_ = false;
     // Only a byte that arrived is shown: a silent tick leaves the box as it is.
-    if (Bluetooth::BlueTimedOut) return;
+    if (Bluetooth::BlueTimedOut || !Bluetooth::MSComm2().PortOpen()) return;
     const QString character(CodePage::ToChar(byte));
     QString text = Text1->toPlainText();
     if (text.size() > MonitorKeeps) text.clear();

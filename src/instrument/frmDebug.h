@@ -45,4 +45,6 @@ public:
 private:
     // Puts Text1's characters into ToDev from byte 2 on and readies a 64-byte exchange.
     void stageText();
+
+    bool reading_ = false;
 };
