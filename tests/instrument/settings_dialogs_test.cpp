@@ -1,5 +1,7 @@
 // The instrument settings and lab-mode settings dialogs: what they compute, and both driven as a
 // user drives them (steppers, tabs, handovers to the other settings dialogs, OK and Cancel).
+#include "../link/CommandTestSupport.h"
+#include "SimScript.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -399,5 +401,54 @@ TEST_F(SettingsDialogs, LabGroupingBoxesAsTheUserClicksThem) {
     lab->xcmdOk->click();
     EXPECT_EQ(CfgInt[52], 1) << "both unticked";
 }
+
+// ---- From the simulated instrument's own description ----
+
+class InstrumentSettingsFromSim : public CommandTest::CommandSimTest {};
+
+TEST_P(InstrumentSettingsFromSim, TheDialogShowsWhatTheInstrumentDescribes) {
+    SimFixture fixture;
+    fixture.hardCfg = 0; // no clock
+    fixture.sets1 = 0x08;
+    start(fixture);
+    SimScriptDescription description;
+    for (int i = 0; i < 9; ++i)
+        description.gains.push_back({QStringLiteral("Gain%1").arg(i), static_cast<uint16_t>(10 * i + 5),
+                                     static_cast<uint16_t>(0x5000 + 2 * i)});
+    description.vars.push_back({1, 19, 2, int64_t(1000), 0});
+    description.vars.push_back({1, 20, 2, int64_t(1200), 0});
+    description.vars.push_back({0, 30, 1, int64_t(100), 0});
+    description.vars.push_back({1, 21, 1, int64_t(60), 0});
+    description.vars.push_back({1, 23, 4, QStringLiteral("Lab 3"), 0});
+    description.vars.push_back({1, 26, 4, QStringLiteral("example.invalid"), 0});
+    InstallScript(*commands, EncodeScript(description));
+    DevScript::ClearScript();
+    ASSERT_TRUE(DevCommands::ReadScript().ok());
+    ASSERT_EQ(DevScript::ParseScript(), DevScript::ParseResult::Complete);
+    DualComm::Connected = true;
+
+    frmConfigDev* d = Forms::get<frmConfigDev>();
+    EXPECT_EQ(d->txtUsrDevSet[0]->text(), QStringLiteral("500"));
+    EXPECT_EQ(d->txtUsrDevSet[1]->text(), QStringLiteral("1500"));
+    EXPECT_EQ(d->txtUsrDevSet[2]->text(), QStringLiteral("1000"));
+    EXPECT_EQ(d->txtUsrDevSet[3]->text(), QStringLiteral("20"));
+    EXPECT_EQ(d->txtUsrDevSet[4]->text(), QStringLiteral("60"));
+    EXPECT_EQ(d->txtRegister[1]->text(), QStringLiteral("Lab 3"));
+    EXPECT_EQ(d->txtRegister[4]->text(), QStringLiteral("example.invalid"));
+    EXPECT_EQ(d->scmbLanguage->count(), 2);
+    EXPECT_EQ(d->scmbLanguage->currentIndex() + 1, DevCommands::Lang + 1);
+    // Nine gains described: eight rows, in the instrument's order.
+    for (int row = 0; row < 9; ++row)
+        EXPECT_EQ(d->txtDevSet[row]->isVisibleTo(d->picMyTab[1]), row < 8) << row;
+    EXPECT_EQ(d->lblDevTitle[7]->text(), QStringLiteral("Gain7"));
+    EXPECT_EQ(d->txtDevSet[7]->text(), QStringLiteral("75"));
+    // No clock: no date format, whichever option is clicked.
+    EXPECT_FALSE(d->aoptUsrDevSetDMA->isChecked() || d->aoptUsrDevSetMDA->isChecked());
+    d->aoptUsrDevSetMDA->click();
+    EXPECT_FALSE(d->aoptUsrDevSetDMA->isChecked() || d->aoptUsrDevSetMDA->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(Usb, InstrumentSettingsFromSim, ::testing::Values(CommandTest::Path::Usb),
+                         CommandTest::PathName);
 
 } // namespace
