@@ -209,8 +209,9 @@ QString SlotDump(int slot) {
     for (int i = 0; i <= 63; ++i) {
         for (int j = 0; j <= 7 && 8 * i + j <= n; ++j) {
             const float v = cells[static_cast<size_t>(8 * i + j)].Value;
-            // The marker and end words in hex, readings as numbers.
-            out += (std::floor(v) >= 65000 ? hex(static_cast<int64_t>(Basic::RoundHalfEven(v))) : number(v)) +
+            // The marker and end words in hex, readings as numbers (also the ones beyond 32 bits).
+            const bool word = std::floor(v) >= 65000 && v <= 4294967295.0f;
+            out += (word ? hex(static_cast<int64_t>(Basic::RoundHalfEven(v))) : number(v)) +
                    QStringLiteral(" - ");
         }
         if (8 * i + 8 <= n) out += Eol;

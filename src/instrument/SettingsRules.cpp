@@ -2,6 +2,7 @@
 
 #include "platform/Basic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -52,7 +53,9 @@ std::optional<Stepped> StepThreshold(const QString& boxText, int box, bool up, i
     const std::optional<double> number = Basic::LocaleTextToNumber(boxText);
     if (!number) return std::nullopt;
     const double step = EditStep(stepIndex);
-    const auto v = static_cast<float>(up ? *number + step : *number - step);
+    // A typed number beyond the single range is held at its end (the unit's range clamps it anyway).
+    const double largest = std::numeric_limits<float>::max();
+    const auto v = static_cast<float>(std::clamp(up ? *number + step : *number - step, -largest, largest));
     if (!unit) return Stepped{UnitManager::NoValueText, NoLimit(box)};
     const QString shown = UnitManager::NormalizeValueText(Basic::LocaleNumberText(v), *unit, false);
     // The threshold is the value the box shows: clamped to the unit's range and cut as the box cuts it.

@@ -77,6 +77,8 @@ TEST(InstrumentSettingsRules, StepsByTheEditStepAndStoresWhatTheBoxShows) {
         {"100", 0, false, 6, "0", 0.0f},
         // The box keeps six characters, and so does the threshold.
         {"1234.5", 1, true, 1, "1234.5", 1234.5f},
+        // A number beyond the single range: cut to six characters like any other, box and threshold alike.
+        {"1e300", 1, true, 3, "3.4028", 3.4028f},
         // No value: the box keeps its text, the threshold has no limit.
         {"----- ", 0, true, 3, "----- ", -99999.0f},
         {"----- ", 1, false, 3, "----- ", 99999.0f},
