@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QSizeGrip>
 #include <QTabBar>
 
 namespace {
@@ -217,6 +218,7 @@ frmGrid::frmGrid() {
         placeTwips(lnePanel[k], 2050 * (k + 1), 30, 15, 255);
     }
     connect(picMySbar, &PictureBox::resized, this, &frmGrid::paintStatusBar);
+    sizeGrip = new QSizeGrip(this);
     buildExtras();
 }
 
@@ -369,6 +371,9 @@ void frmGrid::layoutFrame() {
     placeTwips(picGridMain, ContainerLeft, ContainerTop, box.width, box.height);
     picGridMain->raise();
     placeTwips(picMySbar, 0, window.height - StatusHeight, mainWidth, StatusHeight);
+    const QSize grip = sizeGrip->sizeHint();
+    sizeGrip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(), grip.height());
+    sizeGrip->raise();
 }
 
 void frmGrid::resizeEvent(QResizeEvent* event) {

@@ -22,6 +22,7 @@ class PictureBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QSizeGrip;
 class QTabBar;
 class Shape;
 
@@ -161,6 +162,8 @@ public:
     PictureBox* picMySbar;
     std::array<QLabel*, 5> lblPanel{};
     std::array<Line*, 5> lnePanel{};
+    // The lower right corner sizes the window (never below its minimum).
+    QSizeGrip* sizeGrip = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

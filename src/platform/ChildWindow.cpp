@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr int BarHeightPx = 20;
@@ -118,6 +119,7 @@ bool ChildWindow::IconClicked(QLabel* icon, QEvent* event) {
 
 void ChildWindow::installDragHandle(QWidget* handle) {
     handle->installEventFilter(this);
+    dragHandles_.push_back(handle);
 }
 
 void ChildWindow::buildDarkTitle(int32_t titleBgr) {
@@ -220,8 +222,10 @@ bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {
                 setRolledUp(!rolledUp_);
                 return true;
             }
-            dragStart_ = mouse->globalPosition().toPoint();
-            dragging_ = true;
+            if (std::find(dragHandles_.begin(), dragHandles_.end(), watched) != dragHandles_.end()) {
+                dragStart_ = mouse->globalPosition().toPoint();
+                dragging_ = true;
+            }
         }
     } else if (event->type() == QEvent::MouseMove && dragging_) {
         auto* mouse = static_cast<QMouseEvent*>(event);

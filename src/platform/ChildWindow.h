@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QMdiSubWindow;
@@ -81,6 +82,9 @@ private:
     QMdiSubWindow* sub_ = nullptr;
     QWidget* body_ = nullptr;
     std::function<void(PictureBox&)> barPainter_;
+    // Only these widgets drag the window: a subclass's filter on its other controls falls through
+    // to this one, and a press there must stay the control's own.
+    std::vector<const QObject*> dragHandles_;
     QPoint dragStart_;
     bool dragging_ = false;
     bool ownWindow_ = false;

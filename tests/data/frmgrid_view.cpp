@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSizeGrip>
 #include <QTest>
 
 #include <QLabel>
@@ -363,6 +364,36 @@ TEST_F(DataWindowFrameTest, RollUpResizeAndRollDownKeepTheHeight) {
     grid->unload();
     grid = Forms::get<frmGrid>();
     EXPECT_NEAR(grid->rectTwips().height(), 4200, 15);
+}
+
+TEST_F(DataWindowFrameTest, TheLowerRightCornerSizesTheWindowButNotBelowItsMinimum) {
+    openTwo();
+    ConfigManager::CfgWinRect[6] = 8000;
+    ConfigManager::CfgWinRect[7] = 4200;
+    frmGrid* grid = Forms::get<frmGrid>();
+    QWidget* corner = grid->sizeGrip;
+    ASSERT_TRUE(corner->isVisible());
+    EXPECT_EQ(grid->mapTo(grid->outer(), corner->geometry().bottomRight()) + QPoint(1, 1),
+              QPoint(grid->outer()->width(), grid->outer()->height()))
+        << "the grip sits in the window's lower right corner";
+    const auto drag = [corner](QPoint by) {
+        const QPoint from = corner->rect().center();
+        QTest::mousePress(corner, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + by), corner->mapToGlobal(QPointF(from + by)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(corner, &move);
+        QTest::mouseRelease(corner, Qt::LeftButton, {}, from + by);
+    };
+    const QPoint before = grid->outer()->pos();
+    drag(QPoint(150, 200));
+    EXPECT_NEAR(grid->rectTwips().width(), 8000 + 150 * 15, 30);
+    EXPECT_NEAR(grid->rectTwips().height(), 4200 + 200 * 15, 30);
+    EXPECT_EQ(grid->outer()->pos(), before) << "sizing is not moving";
+    EXPECT_NEAR(GridWinHeight, 4200 + 200 * 15, 30);
+
+    drag(QPoint(-2000, -2000));
+    EXPECT_NEAR(grid->rectTwips().width(), 4000, 15);
+    EXPECT_NEAR(grid->rectTwips().height(), 2000, 15);
 }
 
 TEST_F(DataWindowFrameTest, PaneEdgesResizeAndTheBodyMoves) {

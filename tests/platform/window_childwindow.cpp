@@ -102,6 +102,37 @@ TEST_F(ChildWindowTest, DraggingTheTitleMovesTheWindow) {
     EXPECT_EQ(w->outer()->pos(), before + QPoint(20, 10));
 }
 
+// A window that watches one of its controls with its own filter and hands every event on to the
+// base filter, as the data window does with its grid.
+class frmWatching : public ChildWindow {
+public:
+    frmWatching() {
+        buildStandardChrome(QStringLiteral("Watching"));
+        resize(300, 200);
+        control = new QLabel(QStringLiteral("cells"), body());
+        control->setGeometry(10, 10, 100, 50);
+        control->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == control && event->type() == QEvent::MouseButtonPress) ++presses;
+        return ChildWindow::eventFilter(watched, event);
+    }
+    QLabel* control = nullptr;
+    int presses = 0;
+};
+
+TEST_F(ChildWindowTest, DraggingOverAWatchedControlLeavesTheWindowWhereItIs) {
+    frmWatching* w = Forms::get<frmWatching>();
+    const QPoint before = w->outer()->pos();
+    QTest::mousePress(w->control, Qt::LeftButton, {}, QPoint(5, 5));
+    QMouseEvent move(QEvent::MouseMove, QPointF(45, 25), w->control->mapToGlobal(QPointF(45, 25)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w->control, &move);
+    QTest::mouseRelease(w->control, Qt::LeftButton, {}, QPoint(45, 25));
+    EXPECT_EQ(w->presses, 1);
+    EXPECT_EQ(w->outer()->pos(), before) << "a selection dragged over a control must not move the window";
+}
+
 TEST_F(ChildWindowTest, ToolBarGetsItsGradient) {
     frmSample* w = Forms::get<frmSample>();
     QTest::qWait(10);
