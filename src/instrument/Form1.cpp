@@ -55,41 +55,43 @@ Form1::Form1() {
     grid->addWidget(txtSize, 0, 3);
     lblStatus = new QLabel(QStringLiteral("??????"));
     lblStatus->setTextFormat(Qt::PlainText);
-    grid->addWidget(lblStatus, 0, 4, 1, 4);
+    grid->addWidget(lblStatus, 0, 4);
+    txtTime = box(QStringLiteral("12:00"), 70);
+    txtDate = box(QLocale().toString(QDate(2000, 1, 1), QLocale::ShortFormat), 90);
+    const auto row = [](std::initializer_list<QWidget*> widgets) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(3);
+        for (QWidget* w : widgets) line->addWidget(w);
+        line->addStretch(1);
+        return line;
+    };
+    grid->addLayout(
+        row({new QLabel(QStringLiteral("Time")), txtTime, new QLabel(QStringLiteral("Date")), txtDate}), 0,
+        5);
     Label2 = new QLabel;
     Label2->setTextFormat(Qt::PlainText);
     Label2->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    grid->addWidget(Label2, 1, 0, 1, 8);
-    auto* data = new QHBoxLayout;
-    for (int k = 0; k < 16; ++k) {
-        txtData[k] = box(QStringLiteral("100"), 36);
-        data->addWidget(txtData[k]);
-    }
-    data->addWidget(new QLabel(QStringLiteral("H:M:S  D/M/A")));
-    data->addStretch(1);
-    grid->addLayout(data, 2, 0, 1, 8);
+    grid->addWidget(Label2, 1, 0, 1, 6);
+    for (int k = 0; k < 16; ++k) txtData[k] = box(QStringLiteral("100"), 34);
+    QHBoxLayout* data = row({});
+    for (int k = 0; k < 16; ++k) data->insertWidget(k, txtData[k]);
+    data->insertWidget(16, new QLabel(QStringLiteral("H:M:S  D/M/A")));
+    grid->addLayout(data, 2, 0, 1, 6);
     txtX = box(QStringLiteral("0"), 36);
     txtY = box(QStringLiteral("2"), 36);
     txtFont = box(QStringLiteral("0"), 36);
     txtText = box(QStringLiteral("Kolvo-USB"), 140);
     chkClear = new QCheckBox(QStringLiteral("Clear"));
-    txtTime = box(QStringLiteral("12:00"), 90);
-    txtDate = box(QLocale().toString(QDate(2000, 1, 1), QLocale::ShortFormat), 90);
-    auto* display = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             new QLabel(QStringLiteral("X")), txtX, new QLabel(QStringLiteral("Y")), txtY,
-             new QLabel(QStringLiteral("Font")), txtFont, txtText, chkClear,
-             new QLabel(QStringLiteral("Time")), txtTime, new QLabel(QStringLiteral("Date")), txtDate})
-        display->addWidget(w);
-    display->addStretch(1);
-    grid->addLayout(display, 3, 0, 1, 8);
+    grid->addLayout(row({new QLabel(QStringLiteral("X")), txtX, new QLabel(QStringLiteral("Y")), txtY,
+                         new QLabel(QStringLiteral("Font")), txtFont, txtText, chkClear}),
+                    3, 0, 1, 6);
     buttons_ = new QWidget;
     new QGridLayout(buttons_);
-    grid->addWidget(buttons_, 4, 0, 1, 8);
+    grid->addWidget(buttons_, 4, 0, 1, 6);
     Text1 = new QPlainTextEdit;
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    grid->addWidget(Text1, 5, 0, 1, 8);
+    grid->addWidget(Text1, 5, 0, 1, 6);
     grid->setRowStretch(5, 1);
 
     addButton(QStringLiteral("Command1"), QStringLiteral("Connect"), &Form1::Command1_Click);
@@ -127,7 +129,7 @@ void Form1::addButton(const QString& name, const QString& caption, void (Form1::
     b->setObjectName(name);
     auto* layout = static_cast<QGridLayout*>(buttons_->layout());
     const int n = layout->count();
-    layout->addWidget(b, n / 7, n % 7);
+    layout->addWidget(b, n / 6, n % 6);
     connect(b, &QPushButton::clicked, this, handler);
 }
 
@@ -136,6 +138,8 @@ QPushButton* Form1::button(const QString& name) const {
 }
 
 void Form1::Load() {
+    // The console keeps its size: its controls do not stretch it.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     setRectTwips(QRectF(rectTwips().topLeft(), QSizeF(10900, 8565)));
     Label2->setText(
         QStringLiteral("      0              1              2              3              4              5") +

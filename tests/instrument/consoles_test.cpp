@@ -150,6 +150,20 @@ protected:
     Form1* console = nullptr;
 };
 
+TEST_P(ConsoleSim, OpensWithItsDefaultsAndTheRuler) {
+    EXPECT_NEAR(console->rectTwips().width(), 10900, 15);
+    EXPECT_NEAR(console->rectTwips().height(), 8565, 15);
+    EXPECT_TRUE(console->Label2->text().startsWith(QStringLiteral("      0              1")));
+    EXPECT_TRUE(console->Label2->text().endsWith(QStringLiteral("5              6              7")));
+    EXPECT_EQ(console->lblStatus->text(), QStringLiteral("??????"));
+    EXPECT_EQ(console->txtText->text(), QStringLiteral("Kolvo-USB"));
+    console->txtDate->setText(QLocale().toString(QDate(2024, 5, 17), QLocale::ShortFormat));
+    console->txtTime->setText(QStringLiteral("10:20"));
+    click("cmd_Compress");
+    EXPECT_EQ(console->txtTime->text(), QStringLiteral("8A98:A14"));
+    EXPECT_TRUE(instrument->requests().empty());
+}
+
 TEST_P(ConsoleSim, WriteRamSendsAtMost56Bytes) {
     console->txtSize->setText(QStringLiteral("60"));
     console->txtData[15]->setText(QStringLiteral("&H7F"));
