@@ -228,6 +228,8 @@ void frmGrid::ShowGraphGrid(uint8_t slot) {
     const Table& table = GraphShared::GraphGrids[slot];
     FlexGrid* grid = MSHGraphGrid[slot];
     const QSignalBlocker quiet(grid);
+    // Formatting moves the current cell; the user's selection comes back afterwards.
+    const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
     grid->SetCols(2);
     grid->SetRows(std::max(table.Rows(), 1));
     for (int c = 0; c < 2; ++c) grid->SetColWidth(c, Table::ColWidth[c]);
@@ -248,6 +250,12 @@ void frmGrid::ShowGraphGrid(uint8_t slot) {
             if (cell.back) grid->SetCellBackColor(*cell.back);
         }
     }
+    const bool inside = std::max(row, rowSel) < grid->Rows() && std::min(row, rowSel) >= 1 &&
+                        std::max(col, colSel) <= 1 && std::min(col, colSel) >= 0;
+    grid->SetRow(inside ? row : 1);
+    grid->SetCol(inside ? col : 1);
+    grid->SetRowSel(inside ? rowSel : 1);
+    grid->SetColSel(inside ? colSel : 1);
     TChartMain[slot]->update();
 }
 

@@ -85,6 +85,26 @@ public:
     void lblGraphTitle_MouseDown(uint8_t index, int button, int shift, float x, float y);
     void lblGraphTitle_MouseMove(uint8_t index, int button, int shift, float x, float y);
     void lblGraphTitle_MouseUp(uint8_t index, int button, int shift, float x, float y);
+    // The graph pane's tool icons (index slot x 7 + k: 0..2 zoom in, out and reset, 3 colour by
+    // alarm, 4 mean line, 5 copy, 6 close): a click brings the current pane to the front and runs the
+    // icon's command; an icon is framed while pressed; a move over one gives the pane the arrow.
+    void imgGraphTools_Click(int16_t Index);
+    void imgGraphTools_MouseDown(int16_t Index, int button, int shift, float x, float y);
+    void imgGraphTools_MouseMove(int16_t Index, int button, int shift, float x, float y);
+    void imgGraphTools_MouseUp(int16_t Index, int button, int shift, float x, float y);
+    // The chart's and the side table's mouse (index: the slot; button 1 left, 2 right; x and y in the
+    // chart's pixels). A left click on a point shows its position and value as the chart's tip, which
+    // goes when the pointer moves more than 8 pixels away; a right press opens the graph pop-up; a
+    // double click selects the last clicked point's source cell (range) or side-table row (scan). A
+    // double click on the side table scrolls the chart to that row's point; a right press on it opens
+    // the side-table pop-up.
+    void TChartMain_Click(uint8_t index);
+    void TChartMain_PointClick(uint8_t index, int32_t point, int button, int x, int y);
+    void TChartMain_DblClick(uint8_t index);
+    void TChartMain_MouseDown(uint8_t index, int button);
+    void TChartMain_MouseMove(uint8_t index, int x, int y);
+    void MSHGraphGrid_DblClick(uint8_t index);
+    void MSHGraphGrid_MouseDown(uint8_t index, int button);
     // Shows a file just opened into `slot` (GridShared::OpenInFreeSlot): in a new tab of the open
     // window, or as the current file of a window that opens for it.
     static void ShowOpenedSlot(uint8_t slot);
@@ -190,6 +210,7 @@ private:
     void paintGraphStrip(uint8_t slot);
     void moveGraph(PictureBox* pane, double x, double y);
     bool graphMouse(QObject* watched, QEvent* event);
+    bool graphToolMouse(QObject* watched, QEvent* event);
     void closeEditor();
     void setResizePicture(int n);
     bool maximized() const;

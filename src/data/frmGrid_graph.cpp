@@ -3,6 +3,8 @@
 // right edge, the bottom edge or the corner).
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
+#include "core/Notices.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -10,11 +12,13 @@
 #include "data/frmGrid.h"
 #include "graphs/GraphPaneLayout.h"
 #include "graphs/GraphShared.h"
+#include "mainwindow/MDIMain.h"
 #include "platform/ChartView.h"
 #include "platform/FlexGrid.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -87,6 +91,10 @@ int buttonCode(const QMouseEvent* mouse) {
            (held & Qt::MiddleButton ? 4 : 0);
 }
 
+int buttonCode(Qt::MouseButton button) {
+    return button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : button == Qt::MiddleButton ? 4 : 0;
+}
+
 int shiftCode(const QMouseEvent* mouse) {
     const Qt::KeyboardModifiers m = mouse->modifiers();
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
@@ -118,12 +126,29 @@ void frmGrid::buildGraphPane(uint8_t slot) {
         QLabel* icon = new QLabel(picGraphTools[slot]);
         imgGraphTools[slot * 7 + k] = icon;
         icon->setFrameStyle(QFrame::NoFrame);
+        icon->setMouseTracking(true);
+        icon->installEventFilter(this);
     }
-    TChartMain[slot] = new ChartView(pane);
-    TChartMain[slot]->setChart(&GraphShared::Charts[slot]);
-    TChartMain[slot]->installEventFilter(this);
+    ChartView* chart = new ChartView(pane);
+    TChartMain[slot] = chart;
+    chart->setChart(&GraphShared::Charts[slot]);
+    chart->installEventFilter(this);
+    connect(chart, &ChartView::clicked, this, [this, slot] { TChartMain_Click(slot); });
+    connect(chart, &ChartView::pointClicked, this,
+            [this, slot](int, int index, Qt::MouseButton button, int x, int y) {
+                TChartMain_PointClick(slot, index, buttonCode(button), x, y);
+            });
+    connect(chart, &ChartView::doubleClicked, this, [this, slot] { TChartMain_DblClick(slot); });
+    connect(chart, &ChartView::mouseDown, this, [this, slot](Qt::MouseButton button, int, int) {
+        TChartMain_MouseDown(slot, buttonCode(button));
+    });
+    connect(chart, &ChartView::mouseMoved, this,
+            [this, slot](int x, int y) { TChartMain_MouseMove(slot, x, y); });
     MSHGraphGrid[slot] = new FlexGrid(pane);
     MSHGraphGrid[slot]->hide();
+    connect(MSHGraphGrid[slot], &FlexGrid::DblClick, this, [this, slot] { MSHGraphGrid_DblClick(slot); });
+    connect(MSHGraphGrid[slot], &FlexGrid::MouseDown, this,
+            [this, slot](int button, int, float, float) { MSHGraphGrid_MouseDown(slot, button); });
     MSHGraphGrid[slot]->viewport()->installEventFilter(this);
     MSHGraphGrid[slot]->viewport()->setMouseTracking(true);
     // As designed: laid out for a pane of 9000 x 5000, so a smaller pane shows its parts clipped.
@@ -307,6 +332,7 @@ bool frmGrid::graphMouse(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
+    if (graphToolMouse(watched, event)) return true;
     auto* mouse = static_cast<QMouseEvent*>(event);
     const int button = buttonCode(mouse), shift = shiftCode(mouse);
     for (uint8_t slot = 0; slot < 5; ++slot) {
@@ -353,4 +379,147 @@ bool frmGrid::graphMouse(QObject* watched, QEvent* event) {
         return true;
     }
     return false;
+}
+
+// ---- Tool icons ----
+
+bool frmGrid::graphToolMouse(QObject* watched, QEvent* event) {
+    const auto at = std::find(imgGraphTools.begin(), imgGraphTools.end(), watched);
+    if (at == imgGraphTools.end()) return false;
+    const auto index = static_cast<int16_t>(at - imgGraphTools.begin());
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const int button = buttonCode(mouse), shift = shiftCode(mouse);
+    const auto x = static_cast<float>(Twips::fromPx(mouse->position().x()));
+    const auto y = static_cast<float>(Twips::fromPx(mouse->position().y()));
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        imgGraphTools_MouseDown(index, button, shift, x, y);
+        break;
+    case QEvent::MouseMove:
+        imgGraphTools_MouseMove(index, button, shift, x, y);
+        break;
+    default: {
+        imgGraphTools_MouseUp(index, button, shift, x, y);
+        // A click is a left press and release on the same icon.
+        if (button == 1 && (*at)->rect().contains(mouse->position().toPoint())) imgGraphTools_Click(index);
+        break;
+    }
+    }
+    return true;
+}
+
+void frmGrid::imgGraphTools_MouseDown(int16_t Index, int, int, float, float) {
+    if (Index >= 0 && Index < static_cast<int16_t>(imgGraphTools.size()))
+        imgGraphTools[Index]->setFrameStyle(QFrame::Box | QFrame::Plain);
+}
+
+void frmGrid::imgGraphTools_MouseUp(int16_t Index, int, int, float, float) {
+    if (Index >= 0 && Index < static_cast<int16_t>(imgGraphTools.size()))
+        imgGraphTools[Index]->setFrameStyle(QFrame::NoFrame);
+}
+
+void frmGrid::imgGraphTools_MouseMove(int16_t, int, int, float, float) {
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (slot < 5) picGraph[slot]->setCursor(Qt::ArrowCursor);
+}
+
+void frmGrid::imgGraphTools_Click(int16_t Index) {
+    const uint8_t slot = GridShared::CurGridSlot;
+    MDIMain* main = MDIMain::instance();
+    if (slot >= 5 || !main) return;
+    picGraph[slot]->raise();
+    using Command = void (MDIMain::*)();
+    static constexpr Command commands[7] = {
+        &MDIMain::mnuGraphPopUpZoomIn_Click,  &MDIMain::mnuGraphPopUpZoomOut_Click,
+        &MDIMain::mnuGraphPopUpZoom100_Click, &MDIMain::mnuGraphPopUpColorAlarm_Click,
+        &MDIMain::mnuGraphPopUpMean_Click,    &MDIMain::mnuGraphPopUpCopy_Click,
+        &MDIMain::mnuGraphPopUpClose_Click};
+    const int k = Index - slot * 7;
+    if (k >= 0 && k < 7) (main->*commands[k])();
+}
+
+// ---- The chart's and the side table's mouse ----
+
+void frmGrid::TChartMain_Click(uint8_t index) {
+    (void)index;
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (slot < 5) picGraph[slot]->raise();
+}
+
+void frmGrid::TChartMain_PointClick(uint8_t index, int32_t point, int button, int x, int y) {
+    using namespace GraphShared;
+    (void)index;
+    const uint8_t slot = GridShared::CurGridSlot;
+    ChartClickX = x;
+    ChartClickY = y;
+    if (button != 1 || slot >= 5) return;
+    ChartClickPoint = point;
+    ChartClickSlot = slot;
+    TChartMain[slot]->setToolTip(PointTip(slot, point, GridShared::IsGridRotated()));
+}
+
+void frmGrid::TChartMain_MouseDown(uint8_t index, int button) {
+    (void)index;
+    if (button != 2) return;
+    if (MDIMain* main = MDIMain::instance()) main->mnuGraphPopUpByDev->setEnabled(DualComm::Connected);
+    emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::Graph));
+}
+
+void frmGrid::TChartMain_MouseMove(uint8_t index, int x, int y) {
+    using namespace GraphShared;
+    (void)index;
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (slot >= 5) return;
+    picGraph[slot]->setCursor(Qt::ArrowCursor);
+    if (std::abs(ChartClickX - x) > 8 || std::abs(ChartClickY - y) > 8)
+        TChartMain[slot]->setToolTip(QString());
+}
+
+void frmGrid::TChartMain_DblClick(uint8_t index) {
+    using namespace GraphShared;
+    (void)index;
+    const uint8_t slot = GridShared::CurGridSlot;
+    // Only a point clicked in the graph shown now, and only one that shows an entry of its table.
+    if (slot >= 5 || ChartClickPoint < 0 || ChartClickSlot != slot) return;
+    const std::optional<int32_t> entry = EntryOfPoint(slot, ChartClickPoint);
+    if (!entry) return;
+    const GraphPt& pt = GraphPts[slot][static_cast<size_t>(*entry)];
+    // The source row and the one above it (never the label row), the source row at the top.
+    const auto select = [](FlexGrid* grid, int32_t row, int32_t col) {
+        if (row < 1 || col < 1 || row >= grid->Rows() || col >= grid->Cols()) return;
+        grid->SetCol(col);
+        grid->SetRow(std::max(row - 1, 1));
+        grid->SetColSel(col);
+        grid->SetRowSel(row);
+        grid->SetLeftCol(col);
+        grid->SetTopRow(row);
+    };
+    if (GraphInfo[slot].IsScan) {
+        // Row r of the side table shows entry r - 1.
+        select(MSHGraphGrid[slot], pt.Col + 1, 1);
+    } else {
+        const GridCell cell = SourceCell(GraphInfo[slot], pt, GridShared::IsGridRotated());
+        select(MSHGridMain[slot], cell.row, cell.col);
+    }
+}
+
+void frmGrid::MSHGraphGrid_DblClick(uint8_t index) {
+    using namespace GraphShared;
+    (void)index;
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (slot >= 5) return;
+    const std::optional<int32_t> point = PointOfEntry(slot, MSHGraphGrid[slot]->Row() - 1);
+    if (!point) return;
+    // The label axis starts at the row's point and keeps its width.
+    Chart& chart = Charts[slot];
+    chart.scroll(ChartAxisId::Bottom, -chart.range(ChartAxisId::Bottom).min);
+    chart.scroll(ChartAxisId::Bottom, *point);
+    TChartMain[slot]->update();
+}
+
+void frmGrid::MSHGraphGrid_MouseDown(uint8_t index, int button) {
+    (void)index;
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (button == 2) emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::GraphGrid));
+    if (slot < 5) picGraph[slot]->raise();
 }

@@ -30,6 +30,9 @@ void Reset() {
     for (Chart& chart : Charts) chart = Chart{};
     GraphMenuChecks = GraphMenuChecksRec{};
     for (GraphGridRec& grid : GraphGrids) grid = GraphGridRec{};
+    ChartClickX = ChartClickY = 0;
+    ChartClickPoint = -1;
+    ChartClickSlot = 0;
 }
 
 namespace {

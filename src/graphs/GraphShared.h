@@ -112,6 +112,7 @@ struct GraphMenuChecksRec {
     bool DivisionHor = false; // grid lines of the value axis
     bool DivisionVer = false; // grid lines of the label axis
     bool Mean = false;
+    bool NoSplit = false; // set by every drawing from the graph's style word
 };
 extern GraphMenuChecksRec GraphMenuChecks;
 
@@ -221,6 +222,76 @@ void RecolorGraph(uint8_t slot);
 extern std::array<int32_t, RecordCount> GraphGrabX, GraphGrabY, GraphDownX, GraphDownY, GraphSavedWidth,
     GraphSavedHeight;
 extern std::array<uint8_t, RecordCount> GraphDragMode;
+
+// --- The graph pane's commands (GraphShared_commands.cpp). Each acts on the slot's graph record,
+// its chart and the saved looks, and sets the matching mark of GraphMenuChecks; the window repaints.
+
+// The look options that switch on and off.
+enum class LookOption {
+    View3D,
+    AlarmLines,
+    ColorByAlarm,
+    MeanLine,
+    DivisionsVertical,
+    DivisionsHorizontal,
+    LabelAxisInverted,
+    ValueAxisInverted,
+    NoBatchSplit,
+};
+// One option on or off: the chart's property, the style bit, the saved look it belongs to, and the
+// follow-up (colour by alarm recolours, the batch split redraws).
+void SwitchLook(uint8_t slot, LookOption option, bool on);
+// The option's mark in GraphMenuChecks, and the option switched the other way: a toggle's direction
+// comes from its mark, which the drawing sets, not from the style word.
+bool LookMark(LookOption option);
+void ToggleLook(uint8_t slot, LookOption option);
+// The graph's series kind (StyleBit Bars, Line, Area or StairArea): the type bits of the style and of
+// the range graphs' saved look replaced, the type setting CfgInt(10), the type marks, a redraw.
+void ChooseGraphType(uint8_t slot, int32_t kindBit);
+// The look the linked instrument asks for, redrawn; nothing without a link.
+void LookByInstrument(uint8_t slot);
+// The graph's series kind, axis flips and look bits as the saved look of its kind.
+void UseLookAsDefault(uint8_t slot);
+// Takes the slot's graph off its pane: true when there was one.
+bool CloseGraph(uint8_t slot);
+// Zoom in (120 %), out (80 %) or back to the full view; only the chart's view changes.
+void ZoomGraph(uint8_t slot, int step); // +1 in, -1 out, 0 the full view
+
+// --- The chart's mouse (GraphShared_commands.cpp). The pointer at the last click on a chart point
+// (pixels, any button) and the point last clicked with the left button in ChartClickSlot's graph, -1
+// for none: every drawing forgets it.
+extern int32_t ChartClickX, ChartClickY, ChartClickPoint;
+extern uint8_t ChartClickSlot;
+// The table entry a point of the slot's main series shows: only a value entry; none for a gap, a
+// trace header's drop, a parameter mark, the closing point or an index out of range.
+std::optional<int32_t> EntryOfPoint(uint8_t slot, int32_t point);
+// The tool tip of a point of the slot's main series: "(n) : v" for a scan, "(outer,inner) : v" for a
+// range named as the grid names them; v rounded to the unit's decimals in the locale's form. Empty for
+// a point that shows no entry.
+QString PointTip(uint8_t slot, int32_t point, bool rotated);
+// The grid cell a range point came from (row, column of the data window's grid).
+struct GridCell {
+    int32_t row = 0;
+    int32_t col = 0;
+};
+GridCell SourceCell(const GraphInfoRec& g, const GraphPt& pt, bool rotated);
+// The chart position of the point that shows a table entry; none when no point shows it.
+std::optional<int32_t> PointOfEntry(uint8_t slot, int32_t entry);
+
+// --- Copies for the report editor (GraphShared_copy.cpp).
+// The graph copy of the slot into the report copy buffer and the staging (the data window's
+// statistics are staged by the caller). Gives the number of chart points left out: the staging holds
+// points 0..1000.
+int32_t CopyGraph(uint8_t slot);
+// The copy buffer for a copy of side-table rows fromRow..toRow, columns fromCol..toCol, with their
+// statistics; a selection made upwards is taken top to bottom.
+void CopyGraphGrid(uint8_t slot, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol);
+// Statistics and alarm-zone counts of side-table rows fromRow..toRow into the staging (page 0,
+// block 0): rows without a value count nothing, and with no value every item is 0.
+void ComputeGraphGridStats(uint8_t graph, int32_t fromRow, int32_t toRow);
+// The clipboard text of side-table rows and columns: each cell and a TAB ("   " for an empty cell),
+// the row's last TAB a CR LF.
+QString GraphGridText(uint8_t slot, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol);
 
 void Reset();
 

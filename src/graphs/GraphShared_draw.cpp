@@ -212,6 +212,9 @@ void DrawGraph(uint8_t slot, bool, bool) {
                       UnitManager::NoValueText, {text[141], text[142]});
     }
     LookChecks(s.look, GraphMenuChecks);
+    GraphMenuChecks.NoSplit = g.Style & StyleBit::NoBatchSplit;
+    // The chart's points are new: a point clicked before names none of them.
+    ChartClickPoint = -1;
     emit Notices::get().graphDrawn(slot);
 }
 

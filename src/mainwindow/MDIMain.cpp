@@ -224,6 +224,7 @@ void MDIMain::buildPopupMenus() {
     connect(mnuGridCellPopUpGraph, &QAction::triggered, this, &MDIMain::mnuGridCellPopUpGraph_Click);
     connect(mnuGridCellPopUpGraphCont, &QAction::triggered, this, &MDIMain::mnuGridCellPopUpGraphCont_Click);
     connectGridCellCommands();
+    connectGraphCommands();
     connectReportCommands();
 }
 

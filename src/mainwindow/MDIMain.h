@@ -97,8 +97,31 @@ public:
     void mnuGridCellPopUpAddText_Click();
     void mnuGridCellPopUpAddImage_Click();
     void mnuGridCellPopUpCopy_Click();
-    // The graph pane's copy: the current slot's graph into the report copy buffer.
+    // The graph pop-up's and the side table's commands on the current slot's graph
+    // (MDIMain_graphs.cpp): zoom, the look toggles (their direction from their check marks), the
+    // exclusive types, the instrument's look, use as default, close; the graph copy and the side-table
+    // copy into the report copy buffer (a scan's rows also on the clipboard).
+    void mnuGraphPopUpZoomIn_Click();
+    void mnuGraphPopUpZoomOut_Click();
+    void mnuGraphPopUpZoom100_Click();
+    void mnuGraphPopUpColorAlarm_Click();
+    void mnuGraphPopUpDivisionVer_Click();
+    void mnuGraphPopUpDivisionHor_Click();
+    void mnuGraphPopUpMean_Click();
+    void mnuGraphPopUpAlarms_Click();
+    void mnuGraphPopUp3D_Click();
+    void mnuGraphPopUpNoSplit_Click();
+    void mnuGraphPopUpFlipX_Click();
+    void mnuGraphPopUpFlipY_Click();
+    void mnuGraphPopUpTypeBars_Click();
+    void mnuGraphPopUpTypeLine_Click();
+    void mnuGraphPopUpTypeArea_Click();
+    void mnuGraphPopUpTypeStairArea_Click();
+    void mnuGraphPopUpByDev_Click();
+    void mnuGraphPopUpSetDefault_Click();
+    void mnuGraphPopUpClose_Click();
     void mnuGraphPopUpCopy_Click();
+    void mnuGraphGridPopUpCopy_Click();
     // The report editor's object and page menus (MDIMain_report.cpp), acting on the selected object
     // of the current page; paste data is also the data window's report button's paste.
     void mnuReportPopUpDel_Click();
@@ -223,6 +246,10 @@ private:
     void showReception(bool running);
     // The graph pop-up menu's type and flip check marks as the graphs last set them.
     void showGraphChecks();
+    // The graph pop-up's and the side table's entries to their commands (MDIMain_graphs.cpp).
+    void connectGraphCommands();
+    // A look toggle of the graph pop-up (a GraphShared::LookOption) on the current slot's graph.
+    void graphLookCommand(int option);
     void showThresholds();
     void takeTransfer();
 

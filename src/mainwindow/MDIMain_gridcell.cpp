@@ -1,18 +1,15 @@
 // The grid-cell pop-up menu of the data window: its opening, the commands on the clicked cell and on
-// the selection, and the report paste that the data window's send-to-report icon ends with.
+// the selection.
 #include "core/ConfigManager.h"
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
 #include "data/frmGridImage.h"
-#include "graphs/GraphShared.h"
 #include "mainwindow/GridCellCommands.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
-#include "reports/ReportShared.h"
-#include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
 #include <QAction>
@@ -126,16 +123,4 @@ void MDIMain::mnuGridCellPopUpCopy_Click() {
         slot, row, col, rowSel, colSel, [cells](int32_t r, int32_t c) { return cells->TextMatrix(r, c); });
     Clipboard::Clear();
     Clipboard::SetText(text);
-}
-
-void MDIMain::mnuGraphPopUpCopy_Click() {
-    // Until the graphs copy their chart and points: the buffer takes the graph as the grid selection
-    // it was made from, with the staging of that selection.
-    using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
-    if (slot >= SlotCount || !GraphShared::GraphInfo[slot].Present) return;
-    const GraphShared::GraphInfoRec& graph = GraphShared::GraphInfo[slot];
-    GridCellCommands::FillGridCopySource(slot, graph.Row, graph.Col, graph.RowSel, graph.ColSel);
-    ReportShared::CopySource.Kind = ReportShared::KindGraph;
-    GridCellCommands::StageSelection(slot);
 }

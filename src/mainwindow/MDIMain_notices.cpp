@@ -90,6 +90,7 @@ void MDIMain::showGraphChecks() {
     mnuGraphPopUpDivisionHor->setChecked(checks.DivisionHor);
     mnuGraphPopUpDivisionVer->setChecked(checks.DivisionVer);
     mnuGraphPopUpMean->setChecked(checks.Mean);
+    mnuGraphPopUpNoSplit->setChecked(checks.NoSplit);
 }
 
 void MDIMain::takeOverInstrument() {

@@ -1,0 +1,116 @@
+#pragma once
+// A started main window with its data window over one file: four data lines of five readings (the
+// first ending with a scan of five points), columns named by letters and rows by numbers; the grid's
+// selection made as the keyboard makes it, and mouse events sent to the graph pane's controls.
+#include "data/GridStreams.h"
+#include "data/frmGrid.h"
+#include "link/DevScript.h"
+#include "menus_fixture.h"
+#include "platform/FlexGrid.h"
+#include "platform/PictureBox.h"
+#include "platform/Twips.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace MainWindowTest {
+
+using namespace GridShared;
+using namespace GridStreams;
+
+class GraphPaneTest : public StartedMainWindow {
+protected:
+    void adjust(MDIMain::Services& s) override {
+        s.popupMenu = [this](QMenu* menu) { popups.push_back(menu); };
+    }
+    void SetUp() override {
+        StartedMainWindow::SetUp();
+        ConfigManager::CfgInt[40] = 1; // columns by letters
+        ConfigManager::CfgInt[41] = 2; // rows by numbers
+        auto& unit = UnitManager::Units[0];
+        unit.Decimals = 0;
+        unit.Threshold = 99999999;
+        unit.Min = -100000;
+        unit.Max = 100000;
+        unit.InUse = true;
+        DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+        auto& rect = ConfigManager::CfgWinRect;
+        rect[4] = 0;
+        rect[5] = 0;
+        rect[6] = 15000;
+        rect[7] = 10000;
+        // Four data lines of five readings; line 1 ends with a scan of five points.
+        std::vector<CellRec> stream;
+        for (int line = 1; line <= 4; ++line) {
+            stream.push_back(RS());
+            for (int pos = 1; pos <= 5; ++pos) stream.push_back(V(static_cast<float>(10 * line + pos)));
+            if (line == 1) stream.push_back(S(1));
+        }
+        Fill(0, stream);
+        const float scan[] = {12, 95, 40, 7, 33};
+        for (int i = 0; i < 5; ++i) Scans[0][i] = scan[i];
+        Scans[0][5] = ScanEnd;
+        FileInfo[0].Name = QStringLiteral("FIRST");
+        OpenGridCount = 1;
+        CurGridSlot = 0;
+        window->resize(1400, 1000);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        grid = Forms::get<frmGrid>();
+        cells = grid->MSHGridMain[0];
+        pane = grid->picGraph[0];
+        box = grid->picGridMain;
+    }
+
+    // Selects as the user does with the keyboard: the grid tells its events.
+    void select(int row1, int col1, int row2, int col2) {
+        cells->SetRow(row1);
+        cells->SetCol(col1);
+        cells->SetRowSel(row2);
+        cells->SetColSel(col2);
+    }
+    // The centre of a grid cell, in the grid's own coordinates, with the view at its top-left.
+    QPoint centre(int row, int col) const {
+        const QRect area = cells->viewport()->geometry();
+        int x = area.left(), y = area.top();
+        for (int c = 1; c < col; ++c) x += Twips::toPx(cells->ColWidth(c));
+        for (int r = 1; r < row; ++r) y += Twips::toPx(cells->RowHeight(r));
+        return {x + Twips::toPx(cells->ColWidth(col)) / 2, y + Twips::toPx(cells->RowHeight(row)) / 2};
+    }
+    void rightClickAndNewTrace(int row, int col) {
+        const QPoint pos = centre(row, col);
+        QWidget* target = cells->childAt(pos) ? cells->childAt(pos) : cells;
+        QTest::mouseClick(target, Qt::RightButton, {}, target->mapFrom(cells, pos));
+        EXPECT_EQ(CurRow, row);
+        EXPECT_EQ(CurCol, col);
+        ASSERT_FALSE(popups.empty());
+        ASSERT_EQ(popups.back(), window->mnuGridCellPopUp);
+        EXPECT_FALSE(window->mnuGridCellPopUpGraphCont->isEnabled()) << "disabled whenever the menu opens";
+        window->mnuGridCellPopUpGraph->trigger();
+    }
+    // A mouse event on a control, with the buttons it holds.
+    static void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,
+                     Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    // Hover at `from`, press there, drag by (dx, dy) and release.
+    static void drag(QWidget* w, QPoint from, int dx, int dy) {
+        send(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+        send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        const QPoint to = from + QPoint(dx, dy);
+        send(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+
+    std::vector<QMenu*> popups;
+    frmGrid* grid = nullptr;
+    FlexGrid* cells = nullptr;
+    PictureBox* pane = nullptr;
+    QWidget* box = nullptr;
+};
+
+} // namespace MainWindowTest
