@@ -56,6 +56,7 @@ NoticeLog::NoticeLog() {
     number(&Notices::graphDrawn, "graphDrawn");
     plain(&Notices::reportGridsCleared, "reportGridsCleared");
     plain(&Notices::reportLoaded, "reportLoaded");
+    plain(&Notices::cellHistoryAsked, "cellHistoryAsked");
     plain(&Notices::newGraphRequested, "newGraphRequested");
 
     // A notice added to the object and not here would pass unseen.

@@ -85,4 +85,7 @@ signals:
     void reportGridsCleared();
     // A report was read into the tables: the editor shows its first page.
     void reportLoaded();
+    // The report asks the data window for the settings history of its current cell
+    // (GridShared::HistoryPairs); nothing changes while no data window shows a file.
+    void cellHistoryAsked();
 };

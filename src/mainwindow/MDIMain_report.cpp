@@ -1,5 +1,7 @@
 // The report editor's object menu and page menu: z-order, delete, the keep-on-next-pages mark, copy,
 // duplicate and paste of objects, and paste data.
+#include "core/Notices.h"
+#include "data/frmGrid.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Forms.h"
 #include "reports/ReportEdit.h"
@@ -23,6 +25,10 @@ void MDIMain::connectReportCommands() {
         {mnuReportPopUpInNext, &MDIMain::mnuReportPopUpInNext_Click},
         {mnuReportPopUpOnPagePaste, &MDIMain::mnuReportPopUpOnPagePaste_Click}};
     for (const auto& [entry, command] : entries) connect(entry, &QAction::triggered, this, command);
+    // Information blocks in history mode show the history of the data window's first cell.
+    connect(&Notices::get(), &Notices::cellHistoryAsked, this, [] {
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->ShowHistory(false);
+    });
 }
 
 void MDIMain::mnuReportPopUpFront_Click() {
@@ -39,6 +45,8 @@ void MDIMain::mnuReportPopUpDel_Click() {
     const bool was = RptObjs[RptCurPage][RptSelKind + RptSelIndex].Used;
     report->RptDelObject(RptSelKind, RptSelIndex);
     if (was) RptSaved = false;
+    // The property page no longer shows the deleted object.
+    if (frmTools* tools = Forms::find<frmTools>()) tools->ReloadRptTool();
 }
 
 void MDIMain::mnuReportPopUpInNext_Click() {

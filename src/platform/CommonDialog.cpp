@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace CommonDialog {
 
@@ -15,6 +19,40 @@ namespace {
 Handler& currentHandler() {
     static Handler handler;
     return handler;
+}
+
+// Qt's font dialog with a colour choice below it, as the font dialog with effects offers.
+Result ShowFontWithColor(const Request& request, QWidget* parent) {
+    Result result;
+    QDialog dialog(parent);
+    dialog.setWindowTitle(request.title);
+    auto* fonts = new QFontDialog(request.font, &dialog);
+    fonts->setOptions(QFontDialog::NoButtons);
+    fonts->setWindowFlags(Qt::Widget);
+    int32_t color = request.color;
+    auto* colorButton = new QPushButton(&dialog);
+    const auto showColor = [colorButton, &color] {
+        colorButton->setStyleSheet(QStringLiteral("background-color: %1").arg(Colors::FromBgr(color).name()));
+    };
+    showColor();
+    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+        const QColor c = QColorDialog::getColor(Colors::FromBgr(color), &dialog);
+        if (c.isValid()) color = Colors::ToBgr(c);
+        showColor();
+    });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(fonts);
+    layout->addWidget(colorButton);
+    layout->addWidget(buttons);
+    result.accepted = dialog.exec() == QDialog::Accepted;
+    if (result.accepted) {
+        result.font = fonts->currentFont();
+        result.color = color;
+    }
+    return result;
 }
 } // namespace
 
@@ -40,12 +78,9 @@ Result Show(const Request& request) {
         if (result.accepted) result.color = Colors::ToBgr(c);
         break;
     }
-    case Kind::Font: {
-        bool ok = false;
-        result.font = QFontDialog::getFont(&ok, request.font, parent, request.title);
-        result.accepted = ok;
+    case Kind::Font:
+        result = ShowFontWithColor(request, parent);
         break;
-    }
     case Kind::Printer:
         if (request.printer) {
             QPrintDialog dialog(request.printer, parent);

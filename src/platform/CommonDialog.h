@@ -17,7 +17,7 @@ struct Request {
     QString initDir;   // folder the file dialogs start in
     QString fileName;  // proposed file name
     QString filter;    // Qt filter text, e.g. "Data files (*.wxx);;All files (*)"
-    int32_t color = 0; // colour in blue-green-red order
+    int32_t color = 0; // colour in blue-green-red order (the font dialog's colour too)
     QFont font;
     QPrinter* printer = nullptr; // for Kind::Printer
 };

@@ -2,6 +2,7 @@
 
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "data/GridShared.h"
 #include "platform/Basic.h"
 
 #include <QLocale>
@@ -315,6 +316,21 @@ QString LocaleText(float v, const QLocale& locale) {
 
 void RptClearGrids() {
     emit Notices::get().reportGridsCleared();
+}
+
+void BuildCellHistory() {
+    using namespace GridShared;
+    const int16_t keptRow = CurRow;
+    const int16_t keptCol = CurCol;
+    CurRow = 1;
+    CurCol = 1;
+    const bool fileShown = OpenGridCount > 0 && CurGridSlot < SlotCount;
+    // Without a file shown, the history of a file closed since is not offered.
+    if (!fileShown) HistoryPairs.fill(HistoryPair());
+    emit Notices::get().cellHistoryAsked();
+    RptHistoryFile = fileShown ? FileInfo[CurGridSlot].Name : QString();
+    CurRow = keptRow;
+    CurCol = keptCol;
 }
 
 void Reset() {

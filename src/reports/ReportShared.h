@@ -203,6 +203,11 @@ bool RptLoadFile(const QString& path, bool layoutOnly);
 // Writes the report into a file; false when it could not be written.
 bool RptSaveFile(const QString& path, bool layoutOnly);
 
+// The settings history that information blocks in history mode show: that of the first cell of the
+// first data line of the file shown in the data window (asked of the data window through the
+// notices), and that file's name in RptHistoryFile. The data window's current cell stays.
+void BuildCellHistory();
+
 // The start state: every record free and empty, the values zero, the state as before the editor's
 // first load.
 void Reset();

@@ -206,15 +206,8 @@ void frmReport::Load() {
     showPages();
     // An open page set-up shows what the editor starts with.
     if (frmTools* tools = Forms::find<frmTools>()) tools->ShowPageSetup();
-    // The file whose cell history an information block in history mode shows.
-    using namespace GridShared;
-    const int16_t keptRow = CurRow;
-    const int16_t keptCol = CurCol;
-    CurRow = 1;
-    CurCol = 1;
-    RptHistoryFile = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name : QString();
-    CurRow = keptRow;
-    CurCol = keptCol;
+    // The cell history that an information block in history mode shows.
+    BuildCellHistory();
 }
 
 bool frmReport::askToGoOn(int title, int text) {
@@ -298,6 +291,8 @@ bool frmReport::eventFilter(QObject* watched, QEvent* event) {
 
 void frmReport::showPages() {
     lblPages->setText(PageCounterText());
+    // The property page shows the selected slot of the page now shown.
+    if (frmTools* tools = Forms::find<frmTools>()) tools->ReloadRptTool();
 }
 
 void frmReport::achkGroupColor_Click() {
@@ -309,8 +304,8 @@ void frmReport::xcmdPageAdd_Click() {
     if (RptPageCount >= MaxPage) return;
     ++RptPageCount;
     RptCurPage = RptPageCount;
-    showPages();
     RptCreatePage(static_cast<int16_t>(RptPageCount - 1));
+    showPages();
 }
 
 void frmReport::xcmdPageDel_Click() {

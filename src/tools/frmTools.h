@@ -6,7 +6,7 @@
 // live in frmTools.cpp, the pages and their controls in frmTools_pages.cpp, the start-up in
 // frmTools_startup.cpp, the instrument's pages (file list, configuration view and clock) in
 // frmTools_instrument.cpp, the upgrade page's buttons in frmTools_upgrade.cpp and the report group's
-// page set-up in frmTools_pagesetup.cpp.
+// object page and page set-up in frmTools_rptobject.cpp and frmTools_pagesetup.cpp.
 #include "platform/ChildWindow.h"
 
 #include <array>
@@ -19,6 +19,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -103,8 +104,30 @@ public:
     void Command1_Click();
     void Command2_Click();
 
-    // Report group, object page: shows the properties of the selected object.
+    // Report group, object page (picTab3(0)). LoadRptTool shows the controls that apply to the
+    // selected object's kind, with its captions and values, and brings the page to the front (unless
+    // the statistics are in front); ShowRptGroup shows its group; ShowRptInfoChecks stores an
+    // information block's mode and captions its item checks for it. ReloadRptTool, after a page
+    // change or a deletion, shows the selected slot of the page now shown, or no object.
     void LoadRptTool(int16_t SelObject, int16_t SelIndex);
+    void ShowRptGroup(int16_t SelObject, int16_t SelIndex);
+    void ShowRptInfoChecks(int32_t SelectedItemIndex);
+    void ReloadRptTool();
+    // The object page's edit handlers: each writes into the selected object's record (entries of the
+    // lists counted from 1) and redraws the object while the editor is open.
+    void achkBorder_Click();
+    void achkInfoTitle_Click();
+    void achkInfoStacked_Click();
+    void achkInfoData_Click(int Index);
+    void scmbObjGroup_Click(int entry);
+    void scmbObjForeColor_Click(int entry);
+    void scmbObjBackColor_Click(int entry);
+    void scmbFont_Click(int entry);
+    void scmbFontSize_Click(int entry);
+    void scmbInfoType_Click(int entry);
+    void txtObjName_Change();
+    void txtString_Change();
+    void txtInitPage_Change();
 
     // Report group, page set-up (picTab3(1)). The format handler also serves the report editor and
     // works without a loaded panel; the editor's page is drawn again only while the editor is open.
@@ -237,7 +260,7 @@ public:
     Shape* shpForeColor = nullptr;
     QComboBox* scmbObjBackColor = nullptr;
     Shape* shpBackColor = nullptr;
-    QLineEdit* txtString = nullptr;
+    QPlainTextEdit* txtString = nullptr;
     QComboBox* scmbFont = nullptr;
     QComboBox* scmbFontSize = nullptr;
     QCheckBox* achkBorder = nullptr;
@@ -246,6 +269,8 @@ public:
     QComboBox* scmbInfoType = nullptr;
     QWidget* picInfoData = nullptr;
     std::array<QCheckBox*, 6> achkInfoData{};
+    QLineEdit* txtInitPage = nullptr;
+    std::array<Line*, 5> lneObjectSep{};
 
     // Page set-up (picTab3(1)).
     std::array<QRadioButton*, 3> aoptPageFormat{};
@@ -297,4 +322,13 @@ private:
     bool dragging_ = false;
     // A download from the file list is running (window events are handled meanwhile).
     bool downloading_ = false;
+
+    // The report object page: an object's kind-specific controls shown (and its values loaded), or
+    // none; the picture source of an image.
+    void loadRptObject(int16_t kind, int16_t index, bool toFront);
+    void showNoRptObject();
+    void showObjectControls(int16_t kind, bool enabled);
+    bool choosePictureSource(int entry);
+    // A typed box's text red while the box holds a value that is refused, black otherwise.
+    static void SetTextColor(QLineEdit* box, bool red);
 };

@@ -37,17 +37,17 @@ private:
     std::function<void()> lost_;
 };
 
-void SetTextColor(QLineEdit* box, bool red) {
-    QPalette p = box->palette();
-    p.setColor(QPalette::Text, red ? Colors::FromBgr(0x0000FF) : QColor(Qt::black));
-    box->setPalette(p);
-}
-
 // The editor's margin frame, drawn again only while the editor is open.
 void RedrawMargin() {
     if (frmReport* editor = Forms::find<frmReport>()) editor->DrawMargin();
 }
 } // namespace
+
+void frmTools::SetTextColor(QLineEdit* box, bool red) {
+    QPalette p = box->palette();
+    p.setColor(QPalette::Text, red ? Colors::FromBgr(0x0000FF) : QColor(Qt::black));
+    box->setPalette(p);
+}
 
 void frmTools::buildPageSetup(QWidget* page) {
     const auto& t = LanguageManager::LangText;
@@ -197,10 +197,4 @@ void frmTools::ShowPageSetup() {
     const QSignalBlocker quiet(txtPageGrid);
     txtPageGrid->setText(QString::number(RptPageGrid));
     SetTextColor(txtPageGrid, false);
-}
-
-void frmTools::LoadRptTool(int16_t SelObject, int16_t SelIndex) {
-    // The object page of the report group is not built yet: the panel only stays at hand.
-    (void)SelObject;
-    (void)SelIndex;
 }

@@ -1,0 +1,642 @@
+// The report group's object page: the properties of the selected report object, shown for its kind
+// and edited in place. What the page shows and what an edit writes is composed in PropertyPanel;
+// here the controls are read and set.
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/ChildWindow.h"
+#include "platform/Colors.h"
+#include "platform/CommonDialog.h"
+#include "platform/Forms.h"
+#include "platform/Label.h"
+#include "platform/Shape.h"
+#include "reports/PropertyPanel.h"
+#include "reports/ReportContent.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+#include "tools/ToolsShared.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace ReportShared;
+using PropertyPanel::BackList;
+
+namespace {
+constexpr double Row = 255;
+constexpr double ListHeight = 300;
+constexpr double Circle = 255;
+
+void place(QWidget* control, double left, double top, double width, double height) {
+    ChildWindow::placeTwips(control, left, top, width, height);
+}
+
+void showOn(QWidget* control, bool on) {
+    control->setVisible(on);
+    control->setEnabled(on);
+}
+
+// Fills a list without running its selection handler; selects entry `selected` (from 1, 0 none).
+void fillList(QComboBox* list, const QStringList& texts, int selected) {
+    const QSignalBlocker quiet(list);
+    list->clear();
+    list->addItems(texts);
+    list->setCurrentIndex(selected - 1);
+}
+
+// Selects entry `entry` (from 1; 0 or an entry the list lacks selects none).
+void select(QComboBox* list, int entry) {
+    const QSignalBlocker quiet(list);
+    list->setCurrentIndex(entry >= 1 && entry <= list->count() ? entry - 1 : -1);
+}
+
+// A list whose text may be any name or size, not only one of its entries.
+void showText(QComboBox* list, const QString& text) {
+    const QSignalBlocker quiet(list);
+    list->setEditText(text);
+}
+
+void tick(QCheckBox* box, bool on) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(on);
+}
+
+void fill(Shape* circle, int32_t color) {
+    circle->setFillColor(Colors::FromBgr(color));
+}
+
+// The selected object's record on the current page; null when the selection names no slot.
+RptObject* Selected() {
+    if (!IsKind(RptSelKind) || RptSelIndex < 0 || RptSelIndex > LastIndex(RptSelKind)) return nullptr;
+    if (RptCurPage < 0 || RptCurPage > MaxPage) return nullptr;
+    return &RptObjs[RptCurPage][RptSelKind + RptSelIndex];
+}
+
+bool IsLine(int16_t kind) {
+    return kind == KindLineX || kind == KindLineY;
+}
+
+// The selected object drawn again from its record while the editor is open; the report counts as
+// changed either way.
+void Refresh() {
+    RptSaved = false;
+    if (frmReport* editor = Forms::find<frmReport>()) editor->UpdateObject(RptSelKind, RptSelIndex);
+}
+
+// An information block's text after an edit of its user text or page offset, on the page at once.
+void RecomposeInfo(RptObject& r) {
+    r.Caption = ReportContent::ComposeInfo(r, RptSelIndex, ReportContent::CurrentInfoInputs());
+    if (RptWinState == 0) return;
+    if (frmReport* editor = Forms::find<frmReport>()) editor->lblInfoRpt[RptSelIndex]->setText(r.Caption);
+}
+
+std::optional<int32_t> AskColor(int32_t current) {
+    CommonDialog::Request request;
+    request.kind = CommonDialog::Kind::Color;
+    request.color = PropertyPanel::CircleColor(current);
+    const CommonDialog::Result chosen = CommonDialog::Show(request);
+    if (!chosen.accepted) return std::nullopt;
+    return chosen.color;
+}
+} // namespace
+
+void frmTools::buildObjectPage(QWidget* p) {
+    // A white page with black texts.
+    QPalette white = p->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    p->setPalette(white);
+    static constexpr double separators[5] = {120, 1080, 2160, 3960, 5040};
+    for (int k = 0; k < 5; ++k) {
+        lneObjectSep[k] = new Line(p);
+        lneObjectSep[k]->setColor(Colors::FromBgr(0xC0C0C0));
+        place(lneObjectSep[k], 0, separators[k], 3735, 15);
+    }
+    static constexpr double labelAt[6][2] = {{-120, 260}, {0, 650},  {0, 1370},
+                                             {0, 1730},   {0, 5320}, {120, 5880}};
+    for (int k = 0; k < 6; ++k) {
+        lblObjectProp[k] = new QLabel(p);
+        lblObjectProp[k]->setTextFormat(Qt::PlainText);
+        place(lblObjectProp[k], labelAt[k][0], labelAt[k][1], k == 5 ? 3375 : 1680, Row);
+    }
+    lblObjectProp[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtObjName = new QLineEdit(p);
+    place(txtObjName, 1680, 240, 1815, 285);
+    const auto list = [p](double left, double top, double width) {
+        auto* c = new QComboBox(p);
+        place(c, left, top, width, ListHeight);
+        return c;
+    };
+    const auto circle = [p](double top) {
+        auto* s = new Shape(p);
+        place(s, 3240, top, Circle, Circle);
+        return s;
+    };
+    scmbObjGroup = list(1680, 600, 1455);
+    shpGroup = circle(630);
+    scmbObjForeColor = list(1680, 1320, 1455);
+    shpForeColor = circle(1350);
+    scmbObjBackColor = list(1680, 1680, 1455);
+    shpBackColor = circle(1710);
+    txtString = new QPlainTextEdit(p);
+    txtString->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtString->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    place(txtString, 120, 2400, 3375, 885);
+    scmbFont = list(120, 3480, 2175);
+    scmbFontSize = list(2520, 3480, 975);
+    // The font and size lists show any name or size, not only their entries.
+    for (QComboBox* named : {scmbFont, scmbFontSize}) {
+        named->setEditable(true);
+        named->lineEdit()->setReadOnly(true);
+    }
+    achkBorder = new QCheckBox(p);
+    place(achkBorder, 240, 4200, 2655, Row);
+    achkInfoStacked = new QCheckBox(p);
+    place(achkInfoStacked, 2280, 4200, 1335, Row);
+    achkInfoTitle = new QCheckBox(p);
+    place(achkInfoTitle, 240, 4560, 2895, Row);
+    scmbInfoType = list(1680, 5280, 1815);
+    scmbInfoType->setMaxVisibleItems(9);
+    picInfoData = new QWidget(p);
+    place(picInfoData, 120, 6120, 3375, 1215);
+    for (int k = 0; k < 6; ++k) {
+        achkInfoData[k] = new QCheckBox(picInfoData);
+        place(achkInfoData[k], k % 2 == 0 ? 120 : 1800, 120 + 360 * (k / 2), 1575, Row);
+        connect(achkInfoData[k], &QCheckBox::clicked, this, [this, k] { achkInfoData_Click(k); });
+    }
+    txtInitPage = new QLineEdit(picInfoData);
+    place(txtInitPage, 1800, 840, 855, 285);
+    showOn(txtInitPage, false);
+
+    connect(achkBorder, &QCheckBox::clicked, this, &frmTools::achkBorder_Click);
+    connect(achkInfoTitle, &QCheckBox::clicked, this, &frmTools::achkInfoTitle_Click);
+    connect(achkInfoStacked, &QCheckBox::clicked, this, &frmTools::achkInfoStacked_Click);
+    const std::pair<QComboBox*, void (frmTools::*)(int)> lists[] = {
+        {scmbObjGroup, &frmTools::scmbObjGroup_Click},
+        {scmbObjForeColor, &frmTools::scmbObjForeColor_Click},
+        {scmbObjBackColor, &frmTools::scmbObjBackColor_Click},
+        {scmbFont, &frmTools::scmbFont_Click},
+        {scmbFontSize, &frmTools::scmbFontSize_Click},
+        {scmbInfoType, &frmTools::scmbInfoType_Click}};
+    for (const auto& [box, handler] : lists)
+        connect(box, &QComboBox::activated, this, [this, handler](int row) { (this->*handler)(row + 1); });
+    // Text boxes answer every change of their text, the program's too.
+    connect(txtObjName, &QLineEdit::textChanged, this, &frmTools::txtObjName_Change);
+    connect(txtString, &QPlainTextEdit::textChanged, this, &frmTools::txtString_Change);
+    connect(txtInitPage, &QLineEdit::textChanged, this, &frmTools::txtInitPage_Change);
+}
+
+void frmTools::LoadRptTool(int16_t SelObject, int16_t SelIndex) {
+    loadRptObject(SelObject, SelIndex, true);
+}
+
+void frmTools::ReloadRptTool() {
+    const RptObject* r = Selected();
+    if (r && r->Used)
+        loadRptObject(RptSelKind, RptSelIndex, false);
+    else
+        showNoRptObject();
+}
+
+void frmTools::showObjectControls(int16_t kind, bool enabled) {
+    const PropertyPanel::KindView v = PropertyPanel::ViewOf(kind);
+    const auto put = [enabled](QWidget* w, bool on) {
+        w->setVisible(on);
+        w->setEnabled(on && enabled);
+    };
+    for (QWidget* w : {static_cast<QWidget*>(lblObjectProp[1]), static_cast<QWidget*>(scmbObjGroup),
+                       static_cast<QWidget*>(shpGroup)})
+        put(w, v.group != 0);
+    for (QWidget* w : {static_cast<QWidget*>(lblObjectProp[2]), static_cast<QWidget*>(scmbObjForeColor),
+                       static_cast<QWidget*>(shpForeColor)})
+        put(w, v.fore != 0);
+    put(lblObjectProp[3], v.back != 0);
+    put(scmbObjBackColor, v.back != 0);
+    put(shpBackColor, v.backCircle);
+    put(txtString, v.text);
+    put(scmbFont, v.font);
+    put(scmbFontSize, v.font);
+    put(achkBorder, v.border != 0);
+    put(achkInfoTitle, v.title != 0);
+    put(achkInfoStacked, v.stacked != 0);
+    put(lblObjectProp[4], v.type != 0);
+    put(scmbInfoType, v.type != 0);
+    put(lblObjectProp[5], v.heading != 0);
+    put(picInfoData, v.items);
+    for (size_t k = 0; k < 6; ++k)
+        if (v.checks[k] != PropertyPanel::Untouched)
+            put(achkInfoData[k], v.checks[k] != PropertyPanel::Hidden);
+}
+
+void frmTools::showNoRptObject() {
+    showObjectControls(-1, false);
+    {
+        const QSignalBlocker quiet(txtObjName);
+        txtObjName->setText(LanguageManager::LangText[88]);
+    }
+    txtObjName->setEnabled(false);
+    // The group stays in sight, as after the panel's load, but takes no choice.
+    for (QWidget* w : {static_cast<QWidget*>(lblObjectProp[1]), static_cast<QWidget*>(scmbObjGroup),
+                       static_cast<QWidget*>(shpGroup)})
+        w->setVisible(true);
+    for (QCheckBox* box : achkInfoData) box->setEnabled(false);
+    txtInitPage->setEnabled(false);
+}
+
+void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
+    if (!IsKind(kind) || index < 0 || index > LastIndex(kind)) return;
+    RptObject& r = RptObjs[RptCurPage][kind + index];
+    const auto& t = LanguageManager::LangText;
+    const PropertyPanel::KindView v = PropertyPanel::ViewOf(kind);
+    // 1. and 2. The name (its handler finds the same name and changes nothing) and the keep mark.
+    txtObjName->setEnabled(true);
+    txtObjName->setText(r.Name);
+    if (MDIMain* main = MDIMain::instance())
+        main->mnuReportPopUpInNext->setChecked((r.Flags & FlagKeep) != 0);
+    // 3. and 4. The base captions that the kinds change (the back colour list is filled with the
+    // colours below).
+    const BackList backList = PropertyPanel::BackListOf(kind);
+    lblObjectProp[1]->setText(t[v.group != 0 ? v.group : 250]);
+    lblObjectProp[2]->setText(t[v.fore != 0 ? v.fore : 251]);
+    lblObjectProp[3]->setText(t[v.back != 0 ? v.back : 252]);
+    lblObjectProp[4]->setText(t[v.type != 0 ? v.type : 261]);
+    lblObjectProp[5]->setText(v.heading > 0 ? t[v.heading] : QString());
+    lblObjectProp[5]->setFrameShape(QFrame::NoFrame);
+    achkBorder->setText(t[253]);
+    achkInfoTitle->setText(t[v.title != 0 ? v.title : 311]);
+    achkInfoStacked->setText(t[v.stacked != 0 ? v.stacked : 347]);
+    showOn(txtInitPage, false);
+    // 5. The page to the front, unless the statistics are.
+    using ToolsShared::ToolGroup;
+    using ToolsShared::ToolGroupTab;
+    if (toFront && !(ToolGroup == 3 && ToolGroupTab[3] == 0)) {
+        ToolGroup = 1;
+        ToolGroupTab[1] = 0;
+        LoadTabContainer(ToolGroup, ToolGroupTab[1]);
+    }
+    // 6. and 7. The group, then what the kind shows and holds.
+    fill(shpGroup, GroupColor(r.Group));
+    showObjectControls(kind, true);
+    if (v.group != 0) ShowRptGroup(kind, index);
+    if (v.border != 0) tick(achkBorder, (r.Flags & FlagBorder) != 0);
+    if (v.font) {
+        showText(scmbFont, r.FontName);
+        showText(scmbFontSize, QString::number(r.FontSize));
+    }
+    for (size_t k = 0; k < 6; ++k)
+        if (v.checks[k] > 0) achkInfoData[k]->setText(t[v.checks[k]]);
+    switch (kind) {
+    case KindText:
+        fillList(scmbInfoType, PropertyPanel::AlignmentTexts(), r.Mode);
+        txtString->setPlainText(r.Caption);
+        for (size_t k = 0; k < 4; ++k) tick(achkInfoData[k], (r.Flags & PropertyPanel::StyleBits[k]) != 0);
+        break;
+    case KindGrid:
+        tick(achkInfoTitle, (r.Flags & FlagGridHeaders) != 0);
+        tick(achkInfoStacked, (r.Flags & FlagCountFromOne) != 0);
+        break;
+    case KindGraph:
+        for (size_t k = 0; k < 6; ++k)
+            tick(achkInfoData[k], (r.GraphFlags & PropertyPanel::GraphCheckBits[k]) != 0);
+        tick(achkInfoTitle, (r.GraphFlags & PropertyPanel::GraphOutlineBit) != 0);
+        break;
+    case KindImage:
+        fillList(scmbInfoType, PropertyPanel::SourceTexts(), r.Mode);
+        tick(achkInfoTitle, (r.Flags & FlagBold) != 0);
+        if (scmbInfoType->currentIndex() + 1 == 2) {
+            lblObjectProp[5]->setFrameShape(QFrame::Box);
+            lblObjectProp[5]->setText(PropertyPanel::PictureFileLine(r.Caption));
+        }
+        break;
+    case KindInfo:
+        fillList(scmbInfoType, PropertyPanel::InfoModeTexts(), r.Mode);
+        ShowRptInfoChecks(scmbInfoType->currentIndex() + 1);
+        tick(achkInfoTitle, (r.Flags & FlagInfoTitles) != 0);
+        tick(achkInfoStacked, (r.Flags & FlagInfoStacked) != 0);
+        txtString->setPlainText(r.UserText);
+        for (size_t k = 0; k < 6; ++k) tick(achkInfoData[k], (r.Items & (1u << k)) != 0);
+        txtInitPage->setText(QString::number(r.RowFrom));
+        break;
+    default:
+        break;
+    }
+    // 8. and 9. The colours, by their exact values.
+    fill(shpForeColor, r.ForeColor);
+    select(scmbObjForeColor, PropertyPanel::ForeEntry(r.ForeColor));
+    if (backList == BackList::Thickness) {
+        fillList(scmbObjBackColor, PropertyPanel::BackListTexts(backList),
+                 PropertyPanel::BackEntry(backList, r.FontSize));
+    } else {
+        fillList(scmbObjBackColor, PropertyPanel::BackListTexts(backList),
+                 PropertyPanel::BackEntry(backList, r.BackColor));
+        fill(shpBackColor, PropertyPanel::CircleColor(r.BackColor));
+    }
+}
+
+void frmTools::ShowRptGroup(int16_t SelObject, int16_t SelIndex) {
+    if (!IsKind(SelObject) || SelIndex < 0 || SelIndex > LastIndex(SelObject)) return;
+    const RptObject& r = RptObjs[RptCurPage][SelObject + SelIndex];
+    shpGroup->setBorderColor(Qt::black);
+    fill(shpGroup, GroupColor(r.Group));
+    select(scmbObjGroup, r.Group + 1);
+}
+
+void frmTools::ShowRptInfoChecks(int32_t SelectedItemIndex) {
+    RptObject* r = Selected();
+    if (r) r->Mode = static_cast<uint8_t>(SelectedItemIndex);
+    for (QCheckBox* box : achkInfoData) showOn(box, true);
+    showOn(txtInitPage, false);
+    std::array<QString, 6> history;
+    for (size_t k = 0; k < 6; ++k) history[k] = GridShared::HistoryPairs[k].Label;
+    const PropertyPanel::InfoChecks c =
+        PropertyPanel::ChecksForMode(SelectedItemIndex, r ? r->Flags : 0, history);
+    if (!c.known) return;
+    for (size_t k = 0; k < 6; ++k) {
+        achkInfoData[k]->setText(c.captions[k]);
+        showOn(achkInfoData[k], c.shown[k]);
+    }
+    if (c.fourthTick) tick(achkInfoData[4], *c.fourthTick);
+    if (c.pageBox) showOn(txtInitPage, true);
+}
+
+void frmTools::achkBorder_Click() {
+    RptObject* r = Selected();
+    if (!r) return;
+    r->Flags = PropertyPanel::WithBit(r->Flags, FlagBorder, achkBorder->isChecked());
+    Refresh();
+}
+
+void frmTools::achkInfoTitle_Click() {
+    RptObject* r = Selected();
+    if (!r) return;
+    const bool on = achkInfoTitle->isChecked();
+    switch (RptSelKind) {
+    case KindInfo:
+        r->Flags = PropertyPanel::WithBit(r->Flags, FlagInfoTitles, on);
+        break;
+    case KindGraph:
+        r->GraphFlags = PropertyPanel::WithBit(r->GraphFlags, PropertyPanel::GraphOutlineBit, on);
+        break;
+    case KindGrid:
+        r->Flags = PropertyPanel::WithBit(r->Flags, FlagGridHeaders, on);
+        r->Flags = PropertyPanel::WithBit(r->Flags, FlagCountFromOne, achkInfoStacked->isChecked());
+        break;
+    case KindImage:
+        r->Flags = PropertyPanel::WithBit(r->Flags, FlagBold, on);
+        break;
+    default:
+        return;
+    }
+    Refresh();
+}
+
+void frmTools::achkInfoStacked_Click() {
+    RptObject* r = Selected();
+    if (!r) return;
+    const int32_t bit = RptSelKind == KindGrid ? FlagCountFromOne : FlagInfoStacked;
+    r->Flags = PropertyPanel::WithBit(r->Flags, bit, achkInfoStacked->isChecked());
+    Refresh();
+}
+
+void frmTools::achkInfoData_Click(int Index) {
+    RptObject* r = Selected();
+    if (!r) return;
+    std::array<bool, 6> ticked{};
+    for (size_t k = 0; k < 6; ++k) ticked[k] = achkInfoData[k]->isChecked();
+    switch (RptSelKind) {
+    case KindText:
+        for (size_t k = 0; k < 4; ++k)
+            r->Flags = PropertyPanel::WithBit(r->Flags, PropertyPanel::StyleBits[k], ticked[k]);
+        break;
+    case KindGraph:
+        for (size_t k = 0; k < 6; ++k)
+            r->GraphFlags =
+                PropertyPanel::WithBit(r->GraphFlags, PropertyPanel::GraphCheckBits[k], ticked[k]);
+        break;
+    case KindInfo:
+        r->Items = PropertyPanel::ItemsFromChecks(ticked);
+        if (r->Mode == 1 && Index == 4) txtInitPage->setEnabled(ticked[4]);
+        break;
+    default:
+        break;
+    }
+    Refresh();
+}
+
+void frmTools::scmbObjGroup_Click(int entry) {
+    RptObject* r = Selected();
+    if (!r) return;
+    r->Group = static_cast<uint8_t>(entry - 1);
+    ShowRptGroup(RptSelKind, RptSelIndex);
+    Refresh();
+}
+
+void frmTools::scmbObjForeColor_Click(int entry) {
+    RptObject* r = Selected();
+    if (!r) return;
+    std::optional<int32_t> color = PropertyPanel::ForeColorOf(entry);
+    if (!color) color = AskColor(r->ForeColor);
+    if (!color) {
+        // Cancelled: the list shows the colour the object keeps.
+        select(scmbObjForeColor, PropertyPanel::ForeEntry(r->ForeColor));
+        return;
+    }
+    r->ForeColor = *color;
+    fill(shpForeColor, r->ForeColor);
+    Refresh();
+}
+
+void frmTools::scmbObjBackColor_Click(int entry) {
+    RptObject* r = Selected();
+    if (!r) return;
+    // A line's list holds its thickness, whatever a language change put into it since.
+    if (IsLine(RptSelKind)) {
+        r->FontSize = static_cast<int16_t>(entry);
+        shpBackColor->hide();
+        Refresh();
+        return;
+    }
+    const BackList list = PropertyPanel::BackListOf(RptSelKind);
+    std::optional<int32_t> color = PropertyPanel::BackColorOf(list, entry);
+    if (!color) color = AskColor(r->BackColor);
+    if (!color) {
+        select(scmbObjBackColor, PropertyPanel::BackEntry(list, r->BackColor));
+        return;
+    }
+    r->BackColor = *color;
+    fill(shpBackColor, PropertyPanel::CircleColor(r->BackColor));
+    Refresh();
+}
+
+void frmTools::scmbFont_Click(int entry) {
+    RptObject* r = Selected();
+    if (!r) return;
+    if (entry >= 1 && entry <= 4) {
+        r->FontName = scmbFont->itemText(entry - 1);
+        Refresh();
+        return;
+    }
+    const bool graph = RptSelKind == KindGraph;
+    CommonDialog::Request request;
+    request.kind = CommonDialog::Kind::Font;
+    request.font = QFont(r->FontName);
+    if (r->FontSize > 0) request.font.setPointSizeF(r->FontSize);
+    request.font.setBold((r->Flags & FlagBold) != 0);
+    request.font.setItalic((r->Flags & FlagItalic) != 0);
+    request.font.setUnderline((r->Flags & FlagUnderline) != 0);
+    request.font.setStrikeOut((r->Flags & FlagStrike) != 0);
+    request.color = graph ? 0 : r->ForeColor;
+    const CommonDialog::Result chosen = CommonDialog::Show(request);
+    if (!chosen.accepted) {
+        showText(scmbFont, r->FontName);
+        return;
+    }
+    if (!graph) {
+        r->ForeColor = chosen.color;
+        fill(shpForeColor, r->ForeColor);
+        select(scmbObjForeColor, PropertyPanel::ForeEntry(r->ForeColor));
+    }
+    const double points = chosen.font.pointSizeF();
+    r->FontSize = PropertyPanel::FontSizeOf(points);
+    r->FontName = chosen.font.family();
+    showText(scmbFontSize, PropertyPanel::FontSizeText(points));
+    select(scmbFont, scmbFont->count());
+    r->Flags = PropertyPanel::WithBit(r->Flags, FlagBold, chosen.font.bold());
+    r->Flags = PropertyPanel::WithBit(r->Flags, FlagItalic, chosen.font.italic());
+    r->Flags = PropertyPanel::WithBit(r->Flags, FlagUnderline, chosen.font.underline());
+    r->Flags = PropertyPanel::WithBit(r->Flags, FlagStrike, chosen.font.strikeOut());
+    if (RptSelKind == KindText)
+        for (size_t k = 0; k < 4; ++k) tick(achkInfoData[k], (r->Flags & PropertyPanel::StyleBits[k]) != 0);
+    Refresh();
+}
+
+void frmTools::scmbFontSize_Click(int entry) {
+    RptObject* r = Selected();
+    if (!r || entry < 1 || entry > scmbFontSize->count()) return;
+    r->FontSize = static_cast<int16_t>(scmbFontSize->itemText(entry - 1).trimmed().toInt());
+    Refresh();
+}
+
+void frmTools::scmbInfoType_Click(int entry) {
+    RptObject* r = Selected();
+    if (!r) return;
+    switch (RptSelKind) {
+    case KindText:
+        r->Mode = static_cast<uint8_t>(entry);
+        break;
+    case KindInfo:
+        if (entry == 9) BuildCellHistory();
+        ShowRptInfoChecks(entry);
+        break;
+    case KindImage:
+        if (!choosePictureSource(entry)) {
+            select(scmbInfoType, r->Mode);
+            return;
+        }
+        r->Mode = static_cast<uint8_t>(entry);
+        break;
+    default:
+        break;
+    }
+    Refresh();
+}
+
+bool frmTools::choosePictureSource(int entry) {
+    RptObject& r = *Selected();
+    const auto& t = LanguageManager::LangText;
+    const auto fileLine = [this](const QString& text) {
+        lblObjectProp[5]->setFrameShape(text.isEmpty() ? QFrame::NoFrame : QFrame::Box);
+        lblObjectProp[5]->setText(text);
+    };
+    switch (entry) {
+    case 1:
+        r.Picture = frmReport::BuiltInPicture();
+        r.Caption = QStringLiteral("!");
+        r.UserText.clear();
+        fileLine(QString());
+        return true;
+    case 2: {
+        CommonDialog::Request request;
+        request.kind = CommonDialog::Kind::Open;
+        request.title = t[111];
+        request.filter = t[106] + t[112] + t[113] + t[43];
+        request.initDir = ConfigManager::CfgText[6];
+        const CommonDialog::Result chosen = CommonDialog::Show(request);
+        if (!chosen.accepted || chosen.fileName.isEmpty()) return false;
+        const QString name = QFileInfo(chosen.fileName).fileName();
+        const QImage picture(chosen.fileName);
+        if (picture.isNull()) {
+            General::MessageRequest refusal;
+            refusal.kind = General::MessageKind::Warning;
+            refusal.title = t[360];
+            refusal.text = t[419] + QStringLiteral(" ") + name;
+            General::ShowMessage(refusal);
+            return false;
+        }
+        fileLine(PropertyPanel::PictureFileLine(name));
+        r.Caption = name;
+        r.UserText = chosen.fileName;
+        r.Picture = picture;
+        // The report file copies this picture beside the report.
+        ReportFile::AllowPicture(chosen.fileName);
+        return true;
+    }
+    case 3:
+        r.Picture = QImage();
+        r.Caption.clear();
+        r.UserText.clear();
+        fileLine(QString());
+        return true;
+    default:
+        return true;
+    }
+}
+
+void frmTools::txtObjName_Change() {
+    RptObject* r = Selected();
+    if (!r || RptWinState != 2 || txtObjName->text() == r->Name) return;
+    r->Name = txtObjName->text();
+    Refresh();
+}
+
+void frmTools::txtString_Change() {
+    RptObject* r = Selected();
+    if (!r) return;
+    const QString text = txtString->toPlainText();
+    if (RptSelKind == KindText) {
+        if (text == r->Caption) return;
+        r->Caption = text;
+        RptSaved = false;
+        if (frmReport* editor = Forms::find<frmReport>()) editor->lblTextRpt[RptSelIndex]->setText(text);
+    } else if (RptSelKind == KindInfo) {
+        if (text == r->UserText) return;
+        r->UserText = text;
+        RptSaved = false;
+        RecomposeInfo(*r);
+    }
+}
+
+void frmTools::txtInitPage_Change() {
+    RptObject* r = Selected();
+    if (!r || RptSelKind != KindInfo) return;
+    const PropertyPanel::OffsetTyped typed = PropertyPanel::PageOffsetTyped(txtInitPage->text());
+    if (typed.cut) {
+        txtInitPage->setText(*typed.cut); // runs this handler on the cut text
+        return;
+    }
+    SetTextColor(txtInitPage, !typed.value);
+    if (!typed.value || *typed.value == r->RowFrom) return;
+    r->RowFrom = *typed.value;
+    RptSaved = false;
+    RecomposeInfo(*r);
+}

@@ -1,0 +1,700 @@
+// The tools panel's object page beside the report editor: what it shows for each kind of object,
+// the edits it writes into the selected object, its dialogs, and the page kept in step with the
+// editor's pages and deletions.
+#include "../data/GridStreams.h"
+#include "core/ConfigManager.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "link/DevScript.h"
+#include "platform/Colors.h"
+#include "platform/Label.h"
+#include "platform/Shape.h"
+#include "platform/Twips.h"
+#include "report_fixture.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportTexts.h"
+#include "tools/ToolsShared.h"
+#include "tools/ToolsTexts.h"
+#include "tools/frmTools.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace ReportShared;
+
+namespace {
+
+class ReportPanelTest : public ReportTest::ReportFixture {
+protected:
+    void SetUp() override {
+        ReportFixture::SetUp();
+        editor = open();
+        tools = Forms::get<frmTools>();
+    }
+    // A new object of the kind of tool icon `icon` (0 text, 1 and 2 lines, 3 box, 4 grid, 5 graph,
+    // 6 information block, 7 image), selected and loaded into the page.
+    RptObject& create(int icon) {
+        editor->imgTools_Click(static_cast<int16_t>(icon));
+        return RptObjs[RptCurPage][RptSelKind + RptSelIndex];
+    }
+    // The user's choice of entry `entry` (from 1) of a list.
+    static void choose(QComboBox* list, int entry) {
+        list->setCurrentIndex(entry - 1);
+        emit list->activated(entry - 1);
+    }
+    static bool shown(QWidget* w) { return !w->isHidden() && w->isEnabled(); }
+    // Answers the colour and font dialogs with `answer` (not accepted: cancelled).
+    void answerDialogs(const CommonDialog::Result& answer) {
+        CommonDialog::SetHandler([this, answer](const CommonDialog::Request& r) {
+            dialogs.push_back(r);
+            return answer;
+        });
+    }
+
+    frmReport* editor = nullptr;
+    frmTools* tools = nullptr;
+};
+
+TEST_F(ReportPanelTest, EachKindShowsItsControlsCaptionsAndValues) {
+    struct Case {
+        int icon;
+        // group, fore, back label, back circle, text, font, border, title, stacked, type list, heading,
+        // item frame
+        std::array<bool, 12> on;
+        int foreLabel, backLabel, titleText, stackedText, typeLabel;
+        QString heading;
+    };
+    const Case cases[] = {
+        {0, {1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1}, 251, 252, 0, 0, 254, "T255"},
+        {1, {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 274, 275, 0, 0, 0, ""},
+        {2, {0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 274, 275, 0, 0, 0, ""},
+        {3, {0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0}, 0, 252, 0, 0, 0, ""},
+        {4, {1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 0}, 251, 252, 279, 346, 0, ""},
+        {5, {1, 1, 1, 1, 0, 1, 1, 1, 0, 0, 1, 1}, 274, 252, 281, 0, 0, "T282"},
+        {6, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 251, 252, 311, 347, 261, "T262"},
+        {7, {0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 0, 0}, 0, 0, 312, 0, 313, ""},
+    };
+    for (const Case& c : cases) {
+        RptObject& r = create(c.icon);
+        r.Name = QStringLiteral("obj %1").arg(c.icon);
+        r.Group = 3;
+        r.ForeColor = 0x808080;
+        r.BackColor = 0x123456;
+        r.FontName = QStringLiteral("Verdana");
+        r.FontSize = 5;
+        r.Flags = FlagBorder | FlagKeep | FlagBold | FlagGridHeaders | FlagInfoStacked;
+        r.GraphFlags = 0x100 | 0x8;
+        r.Caption = QStringLiteral("caption");
+        r.UserText = QStringLiteral("user");
+        r.Mode = 2;
+        r.Items = 0x21;
+        tools->LoadRptTool(RptSelKind, RptSelIndex);
+        const auto& on = c.on;
+        SCOPED_TRACE(c.icon);
+        EXPECT_TRUE(shown(tools->txtObjName));
+        EXPECT_EQ(tools->txtObjName->text(), r.Name);
+        EXPECT_TRUE(main->mnuReportPopUpInNext->isChecked());
+        EXPECT_EQ(shown(tools->scmbObjGroup), on[0]);
+        EXPECT_EQ(shown(tools->shpGroup), on[0]);
+        EXPECT_EQ(shown(tools->scmbObjForeColor), on[1]);
+        EXPECT_EQ(shown(tools->scmbObjBackColor), on[2]);
+        EXPECT_EQ(shown(tools->shpBackColor), on[3]);
+        EXPECT_EQ(shown(tools->txtString), on[4]);
+        EXPECT_EQ(shown(tools->scmbFont), on[5]);
+        EXPECT_EQ(shown(tools->scmbFontSize), on[5]);
+        EXPECT_EQ(shown(tools->achkBorder), on[6]);
+        EXPECT_EQ(shown(tools->achkInfoTitle), on[7]);
+        EXPECT_EQ(shown(tools->achkInfoStacked), on[8]);
+        EXPECT_EQ(shown(tools->scmbInfoType), on[9]);
+        EXPECT_EQ(shown(tools->lblObjectProp[5]), on[10] || c.icon == 7);
+        EXPECT_EQ(shown(tools->picInfoData), on[11]);
+        if (on[1]) {
+            EXPECT_EQ(tools->lblObjectProp[2]->text(), QStringLiteral("T%1").arg(c.foreLabel));
+        }
+        if (on[2]) {
+            EXPECT_EQ(tools->lblObjectProp[3]->text(), QStringLiteral("T%1").arg(c.backLabel));
+        }
+        if (on[7]) {
+            EXPECT_EQ(tools->achkInfoTitle->text(), QStringLiteral("T%1").arg(c.titleText));
+        }
+        if (on[8]) {
+            EXPECT_EQ(tools->achkInfoStacked->text(), QStringLiteral("T%1").arg(c.stackedText));
+        }
+        if (on[9]) {
+            EXPECT_EQ(tools->lblObjectProp[4]->text(), QStringLiteral("T%1").arg(c.typeLabel));
+        }
+        if (on[10]) {
+            EXPECT_EQ(tools->lblObjectProp[5]->text(), c.heading);
+        }
+        if (on[6]) {
+            EXPECT_TRUE(tools->achkBorder->isChecked());
+        }
+        if (on[0]) {
+            EXPECT_EQ(tools->scmbObjGroup->currentIndex(), 3);
+            EXPECT_EQ(tools->shpGroup->fillColor(), Colors::FromBgr(GroupColor(3)));
+        }
+        if (on[1]) {
+            EXPECT_EQ(tools->scmbObjForeColor->currentIndex(), 2) << "grey";
+            EXPECT_EQ(tools->shpForeColor->fillColor(), Colors::FromBgr(0x808080));
+        }
+        if (on[5]) {
+            EXPECT_EQ(tools->scmbFont->currentText(), QStringLiteral("Verdana"));
+            EXPECT_EQ(tools->scmbFontSize->currentText(), QStringLiteral("5"));
+        }
+        switch (c.icon) {
+        case 0:
+            EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("caption"));
+            EXPECT_EQ(tools->scmbInfoType->currentIndex(), 1) << "right-aligned";
+            EXPECT_TRUE(tools->achkInfoData[0]->isChecked()) << "bold";
+            EXPECT_FALSE(tools->achkInfoData[1]->isChecked());
+            EXPECT_EQ(tools->achkInfoData[3]->text(), QStringLiteral("T259"));
+            EXPECT_TRUE(tools->achkInfoData[4]->isHidden());
+            EXPECT_EQ(tools->scmbObjBackColor->count(), 5);
+            EXPECT_EQ(tools->scmbObjBackColor->currentIndex(), 4) << "another colour";
+            break;
+        case 1:
+        case 2:
+            EXPECT_EQ(tools->scmbObjBackColor->currentIndex(), 4) << "thickness 5";
+            EXPECT_EQ(tools->scmbObjBackColor->itemText(0), QStringLiteral("1"));
+            break;
+        case 4:
+            EXPECT_TRUE(tools->achkInfoTitle->isChecked());
+            EXPECT_FALSE(tools->achkInfoStacked->isChecked());
+            EXPECT_EQ(tools->scmbObjBackColor->count(), 4);
+            break;
+        case 5:
+            EXPECT_TRUE(tools->achkInfoData[0]->isChecked());
+            EXPECT_FALSE(tools->achkInfoData[1]->isChecked());
+            EXPECT_EQ(tools->achkInfoData[5]->text(), QStringLiteral("T288"));
+            EXPECT_TRUE(tools->achkInfoTitle->isChecked()) << "outline";
+            break;
+        case 6:
+            EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("user"));
+            EXPECT_EQ(tools->scmbInfoType->count(), 9);
+            EXPECT_EQ(tools->scmbInfoType->currentIndex(), 1);
+            EXPECT_EQ(tools->achkInfoData[0]->text(), QStringLiteral("T316"));
+            EXPECT_TRUE(tools->achkInfoData[0]->isChecked());
+            EXPECT_TRUE(tools->achkInfoData[5]->isChecked());
+            EXPECT_FALSE(tools->achkInfoData[1]->isChecked());
+            EXPECT_TRUE(tools->achkInfoStacked->isChecked());
+            EXPECT_TRUE(tools->txtInitPage->isHidden());
+            break;
+        case 7:
+            EXPECT_TRUE(tools->achkInfoTitle->isChecked()) << "stretched";
+            EXPECT_EQ(tools->scmbInfoType->currentIndex(), 1);
+            EXPECT_EQ(tools->lblObjectProp[5]->text(), QStringLiteral(" T0: caption"));
+            EXPECT_EQ(tools->lblObjectProp[5]->frameShape(), QFrame::Box);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+TEST_F(ReportPanelTest, TheStatisticsTabStaysInFront) {
+    tools->imgTools_Click(3);
+    ToolsShared::ToolGroupTab[3] = 0;
+    tools->LoadTabContainer(3, 0);
+    create(4);
+    EXPECT_EQ(ToolsShared::ToolGroup, 3);
+    EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(3, 0));
+    tools->imgTools_Click(2);
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    EXPECT_EQ(ToolsShared::ToolGroup, 1);
+    EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(1, 0));
+}
+
+TEST_F(ReportPanelTest, TransparentBackgroundAndPageNumberBlock) {
+    RptObject& text = create(0);
+    text.BackColor = -1;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    EXPECT_EQ(tools->scmbObjBackColor->currentIndex(), 0);
+    EXPECT_EQ(tools->scmbObjBackColor->currentText(), QStringLiteral("T268"));
+    EXPECT_EQ(tools->shpBackColor->fillColor(), QColor(Qt::white));
+
+    RptObject& block = create(6);
+    block.Mode = 1;
+    block.Items = 0x0A; // checks 1 and 3
+    block.RowFrom = 12;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(shown(tools->achkInfoData[k])) << k;
+    EXPECT_TRUE(tools->achkInfoData[5]->isHidden());
+    EXPECT_TRUE(shown(tools->txtInitPage));
+    EXPECT_EQ(tools->txtInitPage->pos(), tools->achkInfoData[5]->pos()) << "in the place of check 5";
+    EXPECT_EQ(tools->txtInitPage->text(), QStringLiteral("12"));
+    EXPECT_EQ(tools->achkInfoData[0]->text(), QStringLiteral("1,2..."));
+    EXPECT_TRUE(tools->achkInfoData[1]->isChecked());
+    EXPECT_TRUE(tools->achkInfoData[3]->isChecked());
+    EXPECT_FALSE(tools->achkInfoData[4]->isChecked()) << "the ticks come from Items";
+
+    // Unticking check 4 disables the box and keeps the offset; ticking it enables it again.
+    tools->achkInfoData[4]->click();
+    EXPECT_TRUE(tools->achkInfoData[4]->isChecked());
+    EXPECT_TRUE(tools->txtInitPage->isEnabled());
+    tools->achkInfoData[4]->click();
+    EXPECT_FALSE(tools->txtInitPage->isEnabled());
+    EXPECT_EQ(block.RowFrom, 12);
+}
+
+TEST_F(ReportPanelTest, AModeOfNoEntryKeepsTheChecksAsTheyWere) {
+    RptObject& block = create(6);
+    block.Mode = 2;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    block.Mode = 12; // from a damaged file
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    EXPECT_EQ(tools->scmbInfoType->currentIndex(), -1);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_TRUE(shown(tools->achkInfoData[k])) << k;
+        EXPECT_EQ(tools->achkInfoData[k]->text(), QStringLiteral("T%1").arg(316 + k));
+    }
+}
+
+TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
+    RptObject& block = create(6);
+    // No file in the data window: no item to offer (not even those of a file closed since), no
+    // file named.
+    GridShared::HistoryPairs[0] = {QStringLiteral("Range"), QStringLiteral("20 mV")};
+    choose(tools->scmbInfoType, 9);
+    EXPECT_EQ(block.Mode, 9);
+    for (QCheckBox* box : tools->achkInfoData) EXPECT_TRUE(box->isHidden());
+    EXPECT_TRUE(RptHistoryFile.isEmpty());
+
+    // A file shown: the history of its first cell, whatever cell is current.
+    using namespace GridStreams;
+    SetUnit(0, 1, 1, 0);
+    DevScript::ParamName0[0] = QStringLiteral("Start");
+    Fill(0, {RS(), M0(3), V(10), V(20), RS(), V(30)});
+    GridShared::FileInfo[0].Name = QStringLiteral("LINE3");
+    GridShared::OpenGridCount = 1;
+    GridShared::CurGridSlot = 0;
+    Forms::get<frmGrid>();
+    GridShared::CurRow = 2;
+    GridShared::CurCol = 2;
+    choose(tools->scmbInfoType, 2);
+    choose(tools->scmbInfoType, 9);
+    EXPECT_EQ(GridShared::CurRow, 2);
+    EXPECT_EQ(GridShared::CurCol, 2);
+    EXPECT_EQ(RptHistoryFile, QStringLiteral("LINE3"));
+    ASSERT_FALSE(GridShared::HistoryPairs[0].Label.isEmpty());
+    EXPECT_TRUE(shown(tools->achkInfoData[0]));
+    EXPECT_EQ(tools->achkInfoData[0]->text(), GridShared::HistoryPairs[0].Label);
+    EXPECT_TRUE(editor->lblInfoRpt[RptSelIndex]->text().startsWith(QStringLiteral("LINE3\r\n")));
+}
+
+TEST_F(ReportPanelTest, ALanguageChangeWhileALineIsLoaded) {
+    RptObject& line = create(1);
+    const QString name = line.Name;
+    LanguageManager::ApplyToolsTexts();
+    ASSERT_EQ(tools->scmbObjBackColor->count(), 4);
+    EXPECT_EQ(tools->scmbObjBackColor->itemText(2), QStringLiteral("T267"));
+    EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("T88"));
+    EXPECT_EQ(line.Name, name) << "the no-object text leaves the name";
+    choose(tools->scmbObjBackColor, 3);
+    EXPECT_EQ(line.FontSize, 3);
+    EXPECT_TRUE(tools->shpBackColor->isHidden());
+    EXPECT_EQ(editor->lblLineXRpt[0]->height(), Twips::toPx(45));
+}
+
+TEST_F(ReportPanelTest, PictureSourcesAndTheirDialog) {
+    RptObject& image = create(7);
+    const QString good = QDir(folder.path()).filePath(QStringLiteral("logo.png"));
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(good));
+    const QString bad = QDir(folder.path()).filePath(QStringLiteral("notes.png"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+    }
+    ConfigManager::CfgText[6] = folder.path();
+    // Cancelled: nothing changes.
+    files = {QString()};
+    choose(tools->scmbInfoType, 2);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].title, QStringLiteral("T111"));
+    EXPECT_EQ(dialogs[0].filter, QStringLiteral("T106T112T113T43"));
+    EXPECT_EQ(dialogs[0].initDir, folder.path());
+    EXPECT_EQ(image.Mode, 1);
+    EXPECT_FALSE(image.Picture.isNull());
+    EXPECT_EQ(tools->scmbInfoType->currentIndex(), 0);
+    // A file that is no picture: refused with a message, the object as it was.
+    files = {bad};
+    choose(tools->scmbInfoType, 2);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].text.contains(QStringLiteral("notes.png")));
+    EXPECT_EQ(image.Mode, 1);
+    EXPECT_FALSE(image.Picture.isNull());
+    // A picture: named under the list, shown, and copied beside the report when it is saved.
+    files = {good};
+    choose(tools->scmbInfoType, 2);
+    EXPECT_EQ(image.Mode, 2);
+    EXPECT_EQ(image.Caption, QStringLiteral("logo.png"));
+    EXPECT_EQ(image.UserText, good);
+    EXPECT_EQ(image.Picture.size(), QSize(8, 6));
+    EXPECT_EQ(tools->lblObjectProp[5]->text(), QStringLiteral(" T0: logo.png"));
+    EXPECT_EQ(tools->lblObjectProp[5]->frameShape(), QFrame::Box);
+    EXPECT_EQ(editor->imgRpt[0]->pixmap().size(), QSize(8, 6));
+    const QString elsewhere = QDir(folder.path()).filePath(QStringLiteral("out"));
+    const auto copies =
+        ReportFile::PictureCopies(elsewhere, QDir(elsewhere).filePath(QStringLiteral("a.rpt")));
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(copies[0].source, good);
+    // No picture, then the built-in one: both leave an empty line without border.
+    choose(tools->scmbInfoType, 3);
+    EXPECT_TRUE(image.Picture.isNull());
+    EXPECT_TRUE(image.Caption.isEmpty() && image.UserText.isEmpty());
+    EXPECT_TRUE(tools->lblObjectProp[5]->text().isEmpty());
+    EXPECT_EQ(tools->lblObjectProp[5]->frameShape(), QFrame::NoFrame);
+    choose(tools->scmbInfoType, 1);
+    EXPECT_EQ(image.Caption, QStringLiteral("!"));
+    EXPECT_EQ(image.Picture, frmReport::BuiltInPicture());
+}
+
+TEST_F(ReportPanelTest, ItemChecksRewriteAllItems) {
+    RptObject& block = create(6);
+    block.Mode = 4;
+    block.Items = 0xC1; // bits 6 and 7 from an old file
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->achkInfoData[1]->click();
+    EXPECT_EQ(block.Items, 0x03);
+    // Graph and text checks set their own bits and keep the others.
+    RptObject& graph = create(5);
+    graph.GraphFlags = 0x10000;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->achkInfoData[4]->click();
+    EXPECT_EQ(graph.GraphFlags, 0x10000 | 0x200);
+    RptObject& text = create(0);
+    text.Flags = FlagKeep;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->achkInfoData[2]->click();
+    EXPECT_EQ(text.Flags, FlagKeep | FlagUnderline);
+    EXPECT_TRUE(editor->lblTextRpt[0]->font().underline());
+}
+
+TEST_F(ReportPanelTest, PageOffsetBox) {
+    RptObject& block = create(6);
+    block.Mode = 1;
+    block.Items = 1;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    RptSaved = true;
+    tools->txtInitPage->setText(QStringLiteral("12345"));
+    EXPECT_EQ(tools->txtInitPage->text(), QStringLiteral("1234")) << "the fifth character cut";
+    EXPECT_EQ(block.RowFrom, 1234);
+    EXPECT_FALSE(RptSaved) << "typing counts as a change";
+    EXPECT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), QStringLiteral(" 1235")) << "on the page at once";
+    tools->txtInitPage->setText(QStringLiteral("9e99"));
+    EXPECT_EQ(block.RowFrom, 1234) << "too large: kept";
+    EXPECT_EQ(tools->txtInitPage->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
+    tools->txtInitPage->setText(QStringLiteral("x"));
+    EXPECT_EQ(block.RowFrom, 0);
+    EXPECT_EQ(tools->txtInitPage->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+TEST_F(ReportPanelTest, FontDialog) {
+    RptObject& text = create(0);
+    text.ForeColor = 0x336699;
+    CommonDialog::Result answer;
+    answer.accepted = true;
+    answer.font = QFont(QStringLiteral("Courier New"));
+    answer.font.setPointSizeF(10.5);
+    answer.font.setItalic(true);
+    answer.color = 0x00AA00;
+    answerDialogs(answer);
+    choose(tools->scmbFont, 5);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].kind, CommonDialog::Kind::Font);
+    EXPECT_EQ(dialogs[0].color, 0x336699);
+    EXPECT_EQ(dialogs[0].font.family(), QStringLiteral("Arial"));
+    EXPECT_EQ(dialogs[0].font.pointSize(), 11);
+    EXPECT_EQ(text.FontSize, 10);
+    EXPECT_EQ(tools->scmbFontSize->currentText(), QStringLiteral(" 10.5"));
+    EXPECT_EQ(text.FontName, answer.font.family());
+    EXPECT_EQ(text.ForeColor, 0x00AA00);
+    EXPECT_EQ(text.Flags & (FlagBold | FlagItalic), FlagItalic);
+    EXPECT_TRUE(tools->achkInfoData[1]->isChecked());
+    EXPECT_EQ(tools->scmbFont->currentIndex(), 4);
+
+    // A graph: preset black, its colour kept; 11.5 points give 12.
+    RptObject& graph = create(5);
+    graph.ForeColor = 0x445566;
+    graph.Flags = FlagBold;
+    answer.font.setPointSizeF(11.5);
+    answerDialogs(answer);
+    choose(tools->scmbFont, 5);
+    ASSERT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs[1].color, 0);
+    EXPECT_TRUE(dialogs[1].font.bold());
+    EXPECT_EQ(graph.ForeColor, 0x445566);
+    EXPECT_EQ(graph.FontSize, 12);
+
+    // Cancelled: nothing changes, nothing redrawn.
+    answerDialogs({});
+    RptSaved = true;
+    choose(tools->scmbFont, 5);
+    EXPECT_EQ(graph.FontSize, 12);
+    EXPECT_TRUE(RptSaved);
+    choose(tools->scmbFont, 2);
+    EXPECT_EQ(graph.FontName, QStringLiteral("Verdana"));
+    choose(tools->scmbFontSize, 4);
+    EXPECT_EQ(graph.FontSize, 11);
+}
+
+TEST_F(ReportPanelTest, ColourDialog) {
+    RptObject& box = create(3);
+    box.BackColor = 0x102030;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    answerDialogs({});
+    RptSaved = true;
+    choose(tools->scmbObjBackColor, 2);
+    EXPECT_EQ(box.BackColor, 0xFFFFFF);
+    choose(tools->scmbObjBackColor, 4);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].color, 0xFFFFFF) << "opened with the current colour";
+    EXPECT_EQ(box.BackColor, 0xFFFFFF);
+    EXPECT_EQ(tools->scmbObjBackColor->currentIndex(), 1) << "the list shows the kept colour";
+    CommonDialog::Result green;
+    green.accepted = true;
+    green.color = 0x00FF00;
+    answerDialogs(green);
+    choose(tools->scmbObjBackColor, 4);
+    EXPECT_EQ(box.BackColor, 0x00FF00);
+    EXPECT_EQ(tools->shpBackColor->fillColor(), Colors::FromBgr(0x00FF00));
+    EXPECT_EQ(editor->lblBoxRpt[0]->BackColor(), 0x00FF00);
+    RptObject& text = create(0);
+    choose(tools->scmbObjBackColor, 1);
+    EXPECT_EQ(text.BackColor, -1);
+    EXPECT_EQ(tools->shpBackColor->fillColor(), QColor(Qt::white));
+    choose(tools->scmbObjForeColor, 4);
+    EXPECT_EQ(text.ForeColor, 0x00FF00);
+}
+
+TEST_F(ReportPanelTest, EditsWithTheEditorClosedAndBeforeAnyLoad) {
+    // The panel fresh from its load, nothing loaded: a group goes to the slot the selection names.
+    editor->imgClose_Click();
+    ASSERT_FALSE(Forms::find<frmReport>());
+    tools->unload();
+    tools = Forms::get<frmTools>();
+    ASSERT_EQ(RptSelKind, 0);
+    ASSERT_EQ(RptSelIndex, 0);
+    choose(tools->scmbObjGroup, 4);
+    EXPECT_EQ(RptObjs[RptCurPage][KindText].Group, 3);
+    EXPECT_EQ(tools->shpGroup->fillColor(), Colors::FromBgr(GroupColor(3)));
+    EXPECT_FALSE(Forms::find<frmReport>()) << "nothing opened";
+    // A name typed with the editor closed changes nothing.
+    RptObjs[RptCurPage][KindText].Name = QStringLiteral("title");
+    tools->txtObjName->setEnabled(true);
+    tools->txtObjName->setText(QStringLiteral("renamed"));
+    EXPECT_EQ(RptObjs[RptCurPage][KindText].Name, QStringLiteral("title"));
+    // Other edits write the record and open nothing.
+    choose(tools->scmbObjForeColor, 2);
+    EXPECT_EQ(RptObjs[RptCurPage][KindText].ForeColor, 0xFFFFFF);
+    EXPECT_FALSE(Forms::find<frmReport>());
+}
+
+TEST_F(ReportPanelTest, PageChangesAndDeletionsReloadThePage) {
+    RptObject& first = create(0);
+    first.Name = QStringLiteral("on page 1");
+    editor->xcmdPageAdd_Click();
+    // Page 2 holds no text 0: the page shows no object and takes no edit.
+    EXPECT_FALSE(tools->txtObjName->isEnabled());
+    EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("T88"));
+    EXPECT_FALSE(tools->txtString->isEnabled());
+    EXPECT_FALSE(tools->scmbObjGroup->isEnabled());
+    RptObject& second = create(0);
+    second.Name = QStringLiteral("on page 2");
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    editor->xcmdPageFirst_Click();
+    EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("on page 1"));
+    EXPECT_TRUE(tools->txtString->isEnabled());
+    tools->txtString->setPlainText(QStringLiteral("typed"));
+    EXPECT_EQ(first.Caption, QStringLiteral("typed"));
+    EXPECT_NE(second.Caption, QStringLiteral("typed"));
+    main->mnuReportPopUpDel->trigger();
+    EXPECT_FALSE(tools->txtObjName->isEnabled());
+    EXPECT_FALSE(tools->txtString->isEnabled());
+}
+
+TEST_F(ReportPanelTest, TypedTextsShowAtOnceAndCountAsChanges) {
+    RptObject& text = create(0);
+    RptSaved = true;
+    tools->txtString->setPlainText(QStringLiteral("Line 3"));
+    EXPECT_EQ(text.Caption, QStringLiteral("Line 3"));
+    EXPECT_EQ(editor->lblTextRpt[0]->text(), QStringLiteral("Line 3"));
+    EXPECT_FALSE(RptSaved);
+    RptObject& block = create(6);
+    block.Mode = 7;
+    block.Items = 1;
+    block.SourceName = QStringLiteral("a.wxx");
+    block.Flags = 0;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    RptSaved = true;
+    tools->txtString->setPlainText(QStringLiteral("Source"));
+    EXPECT_EQ(block.UserText, QStringLiteral("Source"));
+    EXPECT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), QStringLiteral("Source - a.wxx"));
+    EXPECT_EQ(block.Caption, editor->lblInfoRpt[RptSelIndex]->text());
+    EXPECT_FALSE(RptSaved);
+    // Loading an object writes nothing back.
+    RptSaved = true;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    EXPECT_TRUE(RptSaved);
+    // A name typed while the editor is open names the object.
+    tools->txtObjName->setText(QStringLiteral("source"));
+    EXPECT_EQ(block.Name, QStringLiteral("source"));
+    EXPECT_TRUE(editor->lblInfoRpt[RptSelIndex]->toolTip().startsWith(QStringLiteral("source")));
+}
+
+// The page driven as a user drives it: objects picked on the editor's page with the mouse, boxes
+// ticked, entries chosen from the opened lists, texts typed, each dialog cancelled and confirmed. The
+// picture docs/report-properties.png is the page for an information block beside the editor (written
+// there when TARNOVISTA_DOCS_DIR names the folder).
+TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::LoadLanguageFile();
+    LanguageManager::ApplyToolsTexts();
+    LanguageManager::ApplyReportTexts();
+    // A click on a check box's square.
+    const auto tickBox = [](QCheckBox* box) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    };
+    // A user's pick in an opened list.
+    const auto pick = [](QComboBox* list, int entry) {
+        list->showPopup();
+        QAbstractItemView* view = list->view();
+        const QRect item = view->visualRect(list->model()->index(entry - 1, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, item.center());
+    };
+    QTest::mouseClick(editor->imgTools[0], Qt::LeftButton); // a text
+    QTest::mouseClick(editor->imgTools[6], Qt::LeftButton); // an information block
+    RptObject& text = RptObjs[1][KindText];
+    RptObject& block = RptObjs[1][KindInfo];
+    block.Left = 400, block.Top = 1200, block.Width = 3000, block.Height = 900;
+    editor->UpdateObject(KindInfo, 0);
+
+    // The text picked with the mouse: its page, then its words typed, its style ticked.
+    QTest::mouseClick(editor->lblTextRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(RptSelKind, KindText);
+    EXPECT_EQ(tools->txtObjName->text(), text.Name);
+    EXPECT_TRUE(shown(tools->txtString));
+    tools->txtString->clear();
+    QTest::keyClicks(tools->txtString, QStringLiteral("Line 3"));
+    EXPECT_EQ(editor->lblTextRpt[0]->text(), QStringLiteral("Line 3"));
+    tickBox(tools->achkInfoData[0]);
+    EXPECT_TRUE(text.Flags & FlagBold);
+    EXPECT_TRUE(editor->lblTextRpt[0]->font().bold());
+    pick(tools->scmbInfoType, 3);
+    EXPECT_EQ(text.Mode, 3) << "centred";
+    // The colour dialog cancelled, then confirmed.
+    answerDialogs({});
+    pick(tools->scmbObjForeColor, 4);
+    EXPECT_EQ(text.ForeColor, 0);
+    EXPECT_EQ(tools->scmbObjForeColor->currentIndex(), 0);
+    CommonDialog::Result blue;
+    blue.accepted = true;
+    blue.color = 0xC00000;
+    answerDialogs(blue);
+    pick(tools->scmbObjForeColor, 4);
+    EXPECT_EQ(text.ForeColor, 0xC00000);
+    EXPECT_EQ(tools->shpForeColor->fillColor(), Colors::FromBgr(0xC00000));
+    EXPECT_EQ(editor->lblTextRpt[0]->ForeColor(), 0xC00000);
+    // The font dialog cancelled, then confirmed.
+    answerDialogs({});
+    pick(tools->scmbFont, 5);
+    EXPECT_EQ(text.FontName, QStringLiteral("Arial"));
+    CommonDialog::Result font;
+    font.accepted = true;
+    font.font = QFont(QStringLiteral("Times New Roman"));
+    font.font.setPointSize(14);
+    font.color = 0x202020;
+    answerDialogs(font);
+    pick(tools->scmbFont, 5);
+    EXPECT_EQ(text.FontSize, 14);
+    EXPECT_EQ(text.ForeColor, 0x202020);
+    EXPECT_EQ(tools->scmbFontSize->currentText(), QStringLiteral(" 14"));
+    EXPECT_FALSE(text.Flags & FlagBold) << "the dialog's styles";
+    EXPECT_FALSE(tools->achkInfoData[0]->isChecked());
+    pick(tools->scmbObjGroup, 3);
+    EXPECT_EQ(text.Group, 2);
+    EXPECT_EQ(tools->shpGroup->fillColor(), Colors::FromBgr(GroupColor(2)));
+
+    // The block picked: statistics with titles, on separate lines.
+    QTest::mouseClick(editor->lblInfoRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(RptSelKind, KindInfo);
+    EXPECT_EQ(tools->scmbInfoType->count(), 9);
+    pick(tools->scmbInfoType, 4);
+    EXPECT_EQ(block.Mode, 4);
+    EXPECT_EQ(tools->achkInfoData[1]->text(), QStringLiteral("Maximum"));
+    RptInfoStats[1][0][0] = 21.75f;
+    RptInfoStats[1][0][1] = 33.25f;
+    RptInfoStats[1][0][2] = 27.5f;
+    for (int k : {1, 2}) tickBox(tools->achkInfoData[k]);
+    tickBox(tools->achkInfoTitle);
+    tickBox(tools->achkInfoStacked);
+    tickBox(tools->achkBorder);
+    tools->txtString->clear();
+    QTest::keyClicks(tools->txtString, QStringLiteral("Coating"));
+    EXPECT_EQ(block.Items, 0x07);
+    EXPECT_FALSE(block.Flags & FlagBorder);
+    EXPECT_EQ(editor->lblInfoRpt[0]->text(),
+              QStringLiteral("Coating\r\nMaximum:  33.25\r\nMinimum:  21.75\r\nMean:  27.5"));
+    pick(tools->scmbObjBackColor, 2);
+    EXPECT_EQ(block.BackColor, 0);
+    pick(tools->scmbObjBackColor, 1);
+    EXPECT_EQ(block.BackColor, -1);
+    QTest::keyClicks(tools->txtObjName, QStringLiteral(" A"));
+    EXPECT_TRUE(block.Name.endsWith(QStringLiteral(" A")));
+
+    // A picture picked: the file dialog cancelled, then a file chosen.
+    QTest::mouseClick(editor->imgTools[7], Qt::LeftButton);
+    RptObject& image = RptObjs[1][KindImage];
+    QTest::mouseClick(editor->imgRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(RptSelKind, KindImage);
+    const QString logo = QDir(folder.path()).filePath(QStringLiteral("logo.png"));
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(logo));
+    CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
+        dialogs.push_back(r);
+        CommonDialog::Result result;
+        if (!files.empty()) {
+            result.fileName = files.front();
+            result.accepted = !result.fileName.isEmpty();
+            files.pop_front();
+        }
+        return result;
+    });
+    files = {QString(), logo};
+    pick(tools->scmbInfoType, 2);
+    EXPECT_EQ(image.Mode, 1);
+    EXPECT_EQ(tools->scmbInfoType->currentIndex(), 0);
+    pick(tools->scmbInfoType, 2);
+    EXPECT_EQ(image.Caption, QStringLiteral("logo.png"));
+    EXPECT_EQ(tools->lblObjectProp[5]->text(), QStringLiteral(" File: logo.png"));
+    EXPECT_EQ(editor->imgRpt[0]->pixmap().size(), QSize(4, 4));
+    QTest::mouseClick(editor->lblInfoRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("Coating"));
+
+    const QString docs = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
+    if (!docs.isEmpty()) {
+        // The panel at the left of a large main window, the editor beside it.
+        main->resize(1420, 980);
+        tools->outer()->move(0, 0);
+        editor->outer()->move(tools->outer()->width() + 4, 0);
+        QCoreApplication::processEvents();
+        const QPoint from = tools->outer()->mapTo(main.get(), QPoint(0, 0));
+        const QPoint to = editor->outer()->mapTo(main.get(), QPoint(editor->outer()->width(), 0));
+        const QRect shot(from, QSize(to.x() - from.x(), tools->outer()->height()));
+        EXPECT_TRUE(main->grab(shot).save(docs + QStringLiteral("/report-properties.png")));
+    }
+}
+
+} // namespace
