@@ -300,6 +300,26 @@ private:
         }
         list(3, 22, 0x80, textList(3, keyNames));
         list(3, 21, 0x81, pointers(3, codes));
+        gains();
+    }
+
+    // The gains: their types (16-bit RAM values), their RAM addresses and their names.
+    void gains() {
+        if (d_.gains.empty()) return;
+        constexpr uint8_t RamWord = 11;
+        QByteArray types;
+        std::vector<uint32_t> places;
+        QStringList names;
+        for (const Desc::Gain& g : d_.gains) {
+            types.append(static_cast<char>(RamWord));
+            img_.ram.at(g.addr) = static_cast<uint8_t>(g.value >> 8);
+            img_.ram.at((g.addr + 1) & 0xFFFF) = static_cast<uint8_t>(g.value & 0xFF);
+            places.push_back(g.addr);
+            names << g.name;
+        }
+        list(1, 0, 0x83, far(1, types + '\xFF'));
+        list(1, 0, 0x84, pointers(1, places));
+        list(1, 22, 0x85, textList(1, names));
     }
 
     void var(const Desc::Var& v) {

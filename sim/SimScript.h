@@ -88,6 +88,14 @@ struct SimScriptDescription {
     std::vector<LabKey> labKeys;
     std::vector<uint8_t> languages = {1, 2};
     std::vector<Var> vars; // one of every value type in group 4, tag = type
+    // The instrument's gain variables (its second list of live variables): name and 16-bit value,
+    // kept in RAM at addr (not 0).
+    struct Gain {
+        QString name;
+        uint16_t value = 0;
+        uint16_t addr = 0;
+    };
+    std::vector<Gain> gains;
 
     SimScriptDescription();
 

@@ -6,7 +6,9 @@
 #include "instrument/frmTextTerminal.h"
 #include "platform/Forms.h"
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace LanguageManager {
@@ -32,7 +34,20 @@ void ApplyTerminalTexts() {
 }
 
 void ApplyDevInfoTexts(frmDevInfo& w) {
-    WindowTexts::Apply({{w.lblFormTitle, WindowTexts::Property::Caption, 680}});
+    using WindowTexts::Property::Caption;
+    WindowTexts::Apply({
+        {w.lblFormTitle, Caption, 680},
+        {w.lblInfoTitle[0], Caption, 681},
+        {w.lblInfoTitle[1], Caption, 690},
+        {w.lblInfoTitle[2], Caption, 695},
+        {w.chkAutoInfo, Caption, 699},
+        {w.xcmdMakeReport, Caption, 700},
+        {w.xcmdClose, Caption, 50},
+    });
+    // The rows' tags, in row order.
+    static constexpr int tags[15] = {682, 684, 686, 688, 683, 685, 687, 689,
+                                     691, 693, 692, 694, 696, 698, 697};
+    for (int i = 0; i < 15; ++i) WindowTexts::Apply({{w.lblDevTag[i], Caption, tags[i]}});
 }
 
 void ApplyDevInfoTexts() {

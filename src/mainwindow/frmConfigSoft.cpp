@@ -1,10 +1,8 @@
 #include "mainwindow/frmConfigSoft.h"
 
 #include "core/ConfigManager.h"
-#include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
-#include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/GridTexts.h"
@@ -24,10 +22,8 @@
 #include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
-#include "platform/PictureBox.h"
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
-#include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "reports/ReportTexts.h"
 #include "tools/ToolsTexts.h"
@@ -53,10 +49,6 @@
 using namespace ConfigManager;
 
 namespace {
-constexpr double DialogWidth = 11020;
-constexpr double DialogHeight = 7900;
-constexpr int32_t TitleColor = 0x89C6FD;
-constexpr int32_t ButtonColor = 0xB3BFC6;
 constexpr int32_t FrameColor = 0xD3CFC1;
 const QString PortSettings = QStringLiteral("38400,n,8,1");
 // The one glyph a colour label shows, in the colour of its setting.
@@ -123,65 +115,13 @@ MDIMain::Services mainServices() {
 } // namespace
 
 frmConfigSoft::frmConfigSoft() {
-    setStyleSheet(QStringLiteral("frmConfigSoft { background: black; }"));
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-
-    picMyToolbar = new PictureBox(this);
-    placeTwips(picMyToolbar, 0, 0, DialogWidth, 1100);
-    connect(picMyToolbar, &PictureBox::resized, this, [this] {
-        VisualEffects::DrawGradient(
-            picMyToolbar->surface(), static_cast<int32_t>(Twips::fromPx(picMyToolbar->width())),
-            static_cast<int32_t>(Twips::fromPx(picMyToolbar->height())), 0x635B49, 0x000000, 1);
-        picMyToolbar->update();
-    });
-    for (int k = 0; k < 5; ++k) {
-        imgTools[k] = new QLabel(picMyToolbar);
-        imgTools[k]->setScaledContents(true);
-        imgTools[k]->installEventFilter(this);
-    }
-    lblFormTitle = new QLabel(picMyToolbar);
-    lblFormTitle->setTextFormat(Qt::PlainText);
-    QFont titleFont = lblFormTitle->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    lblFormTitle->setFont(titleFont);
-    installDragHandle(picMyToolbar);
-    installDragHandle(lblFormTitle);
-
-    shpBack = new Shape(this);
-    shpBack->setBorderVisible(false);
-    shpBack->setFillColor(Colors::FromBgr(0x1A2123));
-    installDragHandle(shpBack);
-
-    atabConfig = new QTabWidget(this);
-    atabConfig->setStyleSheet(
-        QStringLiteral("QTabWidget::pane { background: %1; border: none; }"
-                       "QTabBar::tab { background: %2; color: black; padding: 4px 14px; }"
-                       "QTabBar::tab:selected { background: %1; }")
-            .arg(colorName(0xE8E8E8), colorName(0xD1DBE0)));
-    for (int k = 0; k < 4; ++k) {
-        picMyTab[k] = new QWidget;
-        picMyTab[k]->setAutoFillBackground(true);
-        QPalette light = picMyTab[k]->palette();
-        light.setColor(QPalette::Window, Colors::FromBgr(0xE8E8E8));
-        light.setColor(QPalette::WindowText, Qt::black);
-        picMyTab[k]->setPalette(light);
-        atabConfig->addTab(picMyTab[k], QString());
-    }
+    for (QWidget*& page : picMyTab) page = addPage(QString());
     buildColourTab();
     buildLinkTab();
     buildGridTab();
     buildGraphTab();
     connect(atabConfig, &QTabWidget::currentChanged, this, &frmConfigSoft::atabConfig_Click);
 
-    xcmdOk = new QPushButton(this);
-    xcmdCancel = new QPushButton(this);
-    for (QPushButton* button : {xcmdOk, xcmdCancel})
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }")
-                                  .arg(colorName(ButtonColor)));
     connect(xcmdOk, &QPushButton::clicked, this, &frmConfigSoft::xcmdOk_Click);
     connect(xcmdCancel, &QPushButton::clicked, this, &frmConfigSoft::xcmdCancel_Click);
 }
@@ -347,30 +287,10 @@ void frmConfigSoft::buildGraphTab() {
 
 void frmConfigSoft::Load() {
     const auto& t = LanguageManager::LangText;
-    // Colours and sizes of the window and its title; the tool bar's gradient comes with its size.
-    lblFormTitle->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(colorName(TitleColor)));
-    setRectTwips(QRectF(CfgDlgLeft, CfgDlgTop, DialogWidth, DialogHeight));
-    placeTwips(lblFormTitle, 900, 60, 9000, 680);
+    // The shared frame at the shared position; the texts; the last tab shown.
+    placeFrame(1);
     LanguageManager::ApplyConfigSoftTexts(*this);
-    // The tabs, the background shape and the buttons.
-    placeTwips(atabConfig, 20, 1200, 10880, 5775);
-    placeTwips(shpBack, 0, 1100, DialogWidth, 8000);
-    shpBack->lower();
-    placeTwips(xcmdCancel, 7400, 7140, 1650, 450);
-    placeTwips(xcmdOk, 9200, 7140, 1650, 450);
-    // The tool images: the settings drawing over the dark button.
-    static constexpr int drawings[5] = {5, 7, 2, 3, 4};
-    for (int k = 0; k < 5; ++k) {
-        imLstIcons[k] = ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(drawings[k]));
-        imgTools[k]->setPixmap(imLstIcons[k]);
-        placeTwips(imgTools[k], 120 + 720 * k, 60, 680, 680);
-    }
-    // The last tab shown.
-    {
-        const QSignalBlocker quiet(atabConfig);
-        atabConfig->setCurrentIndex(CfgDlgTab[0] >= 0 && CfgDlgTab[0] < 4 ? CfgDlgTab[0] : 0);
-    }
+    showTab(CfgDlgTab[0]);
     // Lists.
     scmbCom->clear();
     for (int port = 1; port <= 4; ++port) scmbCom->addItem(t[45] + QStringLiteral(" %1").arg(port));
@@ -480,16 +400,9 @@ void frmConfigSoft::udBluecom_Change(int step) {
 }
 
 void frmConfigSoft::imgTools_Click(int index) {
-    if (index != 1 && index != 2) return;
-    const QRectF place = rectTwips();
-    CfgDlgLeft = static_cast<int32_t>(place.left());
-    CfgDlgTop = static_cast<int32_t>(place.top());
-    if (index == 1) {
-        Forms::get<frmConfigLab>();
-    } else {
-        Forms::get<frmConfigDev>();
-    }
-    unload();
+    // The other settings dialogs; this dialog's own image and the spare ones do nothing.
+    if (index == 1) handOver<frmConfigLab>();
+    if (index == 2) handOver<frmConfigDev>();
 }
 
 void frmConfigSoft::xcmdChgLang_Click() {
@@ -716,11 +629,6 @@ void frmConfigSoft::xcmdCancel_Click() {
 }
 
 bool frmConfigSoft::eventFilter(QObject* watched, QEvent* event) {
-    for (int k = 0; k < 5; ++k) {
-        if (watched != imgTools[k]) continue;
-        if (IconClicked(imgTools[k], event)) imgTools_Click(k);
-        return false;
-    }
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         for (QLabel* label : lblAlarmColor)
@@ -728,5 +636,5 @@ bool frmConfigSoft::eventFilter(QObject* watched, QEvent* event) {
         for (QLabel* label : lblMiscColor)
             if (watched == label && mouse->button() == Qt::LeftButton) lblColor_Click(label);
     }
-    return ChildWindow::eventFilter(watched, event);
+    return SettingsDialog::eventFilter(watched, event);
 }

@@ -4,7 +4,7 @@
 //
 // The controls hold the choices while the dialog is open; OK stores them all, re-opens the link,
 // reloads the language and re-colours and re-texts the open windows. Cancel stores nothing.
-#include "platform/ChildWindow.h"
+#include "instrument/SettingsDialog.h"
 
 #include <QPixmap>
 #include <array>
@@ -23,7 +23,7 @@ class QTabWidget;
 class QToolButton;
 class Shape;
 
-class frmConfigSoft : public ChildWindow {
+class frmConfigSoft : public SettingsDialog {
     Q_OBJECT
 public:
     frmConfigSoft();
@@ -37,7 +37,7 @@ public:
     void xcmdOriginalColor_Click();
     void txtBluecom_Change();
     void udBluecom_Change(int step); // +1 up, -1 down
-    void imgTools_Click(int index);
+    void imgTools_Click(int index) override;
     void xcmdChgLang_Click();
     void xcmdOk_Click();
     void xcmdCancel_Click();
@@ -45,11 +45,6 @@ public:
     // The colour a colour label shows (blue-green-red).
     static int32_t LabelColor(const QLabel* label);
 
-    PictureBox* picMyToolbar;
-    std::array<QLabel*, 5> imgTools{};
-    std::array<QPixmap, 5> imLstIcons;
-    Shape* shpBack;
-    QTabWidget* atabConfig;
     std::array<QWidget*, 4> picMyTab{};
     std::array<QFrame*, 6> shpSoftConfig{};
     std::array<QFrame*, 5> shpGridConfig{};
@@ -99,9 +94,6 @@ public:
     std::array<QRadioButton*, 3> aoptCellShowCols{};
     QCheckBox* achkCellSplitBatch;
     QCheckBox* achkCellSplitID;
-
-    QPushButton* xcmdOk;
-    QPushButton* xcmdCancel;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

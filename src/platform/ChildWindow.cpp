@@ -47,7 +47,10 @@ ChildWindow::~ChildWindow() {
 void ChildWindow::open() {
     Forms::detail::remember(typeid(*this), this);
     if (!sub_ && !parentWidget()) {
-        if (MdiFrame* frame = MdiFrame::instance()) {
+        if (ownWindow_) {
+            setWindowFlags(Qt::Window);
+            setAttribute(Qt::WA_DeleteOnClose);
+        } else if (MdiFrame* frame = MdiFrame::instance()) {
             sub_ = frame->addChild(this);
         } else {
             setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -58,6 +61,11 @@ void ChildWindow::open() {
     outer()->show();
     show();
     bringToFront();
+}
+
+void ChildWindow::setOwnWindow(const QString& caption) {
+    ownWindow_ = true;
+    setWindowTitle(caption);
 }
 
 bool ChildWindow::unload() {

@@ -28,8 +28,11 @@ public:
     // The roll-up icon folded (true) or unfolded the window.
     virtual void RollChanged(bool) {}
 
-    // Puts the window into the main frame (or on its own when there is none), runs Load and shows it.
+    // Puts the window into the main frame (or on its own when there is none, or when it is a
+    // window of its own), runs Load and shows it.
     void open();
+    // Makes the window a top-level window of its own with the platform's frame; before open().
+    void setOwnWindow(const QString& caption);
     // Closes the window from the code, through QueryUnload; false when it refused.
     bool unload();
     void bringToFront();
@@ -84,6 +87,7 @@ private:
     std::vector<const QObject*> dragHandles_;
     QPoint dragStart_;
     bool dragging_ = false;
+    bool ownWindow_ = false;
     bool rolledUp_ = false;
     int unfoldedHeight_ = 0;
 };

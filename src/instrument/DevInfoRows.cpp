@@ -1,0 +1,63 @@
+#include "instrument/DevInfoRows.h"
+
+#include "core/General.h"
+#include "core/LanguageManager.h"
+#include "core/UnitManager.h"
+#include "link/DevCommands.h"
+#include "platform/Basic.h"
+
+namespace DevInfoRows {
+
+namespace {
+constexpr int TextYes = 55;
+constexpr int TextNo = 56;
+// The logger keeps no count of its free memory: the row shows nothing free.
+constexpr int32_t FreeBytes = 0;
+
+QString cellText(int group, int tag) {
+    return DevScript::ValueText(DevScript::DevVar[group][tag].Value);
+}
+
+QString yesNo(bool yes) {
+    return LanguageManager::LangText[yes ? TextYes : TextNo];
+}
+} // namespace
+
+QString DateText(const DevScript::DevValue& value) {
+    const QDateTime* when = std::get_if<QDateTime>(&value);
+    if (!when || !when->isValid()) return UnitManager::NoValueText;
+    return when->date().toString(QStringLiteral("dd/MM/yy"));
+}
+
+QString KilobyteText(int32_t bytes) {
+    // A whole number of bytes over 1024 has at most ten decimals: 17 digits show them all.
+    return Basic::LocaleNumberText(bytes / 1024.0, 17) + QStringLiteral("Kb");
+}
+
+std::array<QString, RowCount> Values(const QString& modelSep) {
+    using namespace DevCommands;
+    const auto& var = DevScript::DevVar;
+    return {
+        cellText(0, 16) + modelSep + cellText(0, 18),
+        cellText(0, 22),
+        DateText(var[0][21].Value),
+        KilobyteText(DlogSize),
+        General::MeasureTypeText(What),
+        General::PhysicalPrincipleText(How),
+        cellText(0, 23),
+        cellText(0, 24),
+        General::VersionByteText(static_cast<uint8_t>((VersionBuild >> 8) & 0xFF), true),
+        DateText(var[1][16].Value),
+        yesNo(Enables & EnableLabMode),
+        yesNo(Enables & EnableUpgrade),
+        KilobyteText(FreeBytes),
+        yesNo(DlogTableSize != 0),
+        yesNo(HardCfg & 0x80),
+    };
+}
+
+int32_t WithAutoInfo(int32_t bits, bool show) {
+    return show ? bits | AutoInfoBit : bits & ~AutoInfoBit;
+}
+
+} // namespace DevInfoRows

@@ -1,0 +1,57 @@
+#pragma once
+// The frame the three settings dialogs share: a fixed 11020 x 7900 twips child window without title
+// bar, opened at the shared dialog position, with a gradient tool bar whose images open the other
+// settings dialogs, a tab strip over a background shape, and OK and Cancel. Dragging the window
+// or its title moves it.
+#include "platform/ChildWindow.h"
+#include "platform/Forms.h"
+
+#include <QPixmap>
+#include <array>
+
+class PictureBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class Shape;
+
+class SettingsDialog : public ChildWindow {
+    Q_OBJECT
+public:
+    static constexpr double DialogWidth = 11020;
+    static constexpr double DialogHeight = 7900;
+
+    SettingsDialog();
+
+    // A click of tool image index (0 program settings, 1 lab-mode settings, 2 instrument settings).
+    virtual void imgTools_Click(int index) = 0;
+
+    // The picture of tool image k: its drawing over the dark button.
+    static QPixmap ToolImage(int k);
+
+    PictureBox* picMyToolbar;
+    std::array<QLabel*, 5> imgTools{};
+    std::array<QPixmap, 5> imLstIcons;
+    Shape* shpBack;
+    QTabWidget* atabConfig;
+    QPushButton* xcmdOk;
+    QPushButton* xcmdCancel;
+
+protected:
+    // A tab page with its caption, in the pages' light colour.
+    QWidget* addPage(const QString& caption);
+    // Places the frame at the shared position: window, title, tab strip, background, buttons and
+    // the pictures of tool images 0..imagesShown - 1.
+    void placeFrame(int imagesShown);
+    // Keeps this dialog's place as the shared position, opens settings dialog T there and closes
+    // this one.
+    template <class T> void handOver() {
+        keepPlace();
+        Forms::get<T>();
+        unload();
+    }
+    void keepPlace();
+    // Shows tab `tab` (0 for a tab the strip does not have) without reporting a change.
+    void showTab(int tab);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,152 @@
+// The instrument information window: its fifteen rows from the identity block and the
+// description, its one stored choice, its place and size.
+#include "TestSupport.h"
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/UnitManager.h"
+#include "instrument/DevInfoRows.h"
+#include "instrument/frmDevInfo.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "mainwindow/MDIMain.h"
+#include "mainwindow/MainStatus.h"
+#include "platform/Forms.h"
+#include "platform/MdiFrame.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimeZone>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using DevScript::DevVar;
+
+void setCell(int group, int tag, DevScript::DevValue value, uint8_t type = 4) {
+    DevVar[group][tag].Type = type;
+    DevVar[group][tag].Value = std::move(value);
+}
+
+// An instrument whose every row has a value of its own.
+void describeInstrument() {
+    auto& t = LanguageManager::LangText;
+    t[55] = QStringLiteral("yes");
+    t[56] = QStringLiteral("no");
+    t[741 + 2] = QStringLiteral("measure 3");
+    t[752 + 1] = QStringLiteral("principle 2");
+    setCell(0, 16, QStringLiteral("TV-105"));
+    setCell(0, 18, QStringLiteral("Pro"));
+    setCell(0, 22, int32_t(12345), 2);
+    setCell(0, 21, QDateTime(QDate(2024, 5, 17), QTime(10, 20), QTimeZone::utc()), 6);
+    setCell(0, 23, QStringLiteral("C3"));
+    setCell(0, 24, QStringLiteral("A7"));
+    setCell(1, 16, QDateTime(QDate(2025, 1, 2), QTime(0, 0), QTimeZone::utc()), 6);
+    DevCommands::DlogSize = 32768;
+    DevCommands::What = 3;
+    DevCommands::How = 2;
+    DevCommands::VersionBuild = 0x0105;
+    DevCommands::Enables = DevCommands::EnableLabMode;
+    DevCommands::DlogTableSize = 32;
+    DevCommands::HardCfg = 0;
+}
+
+TEST(DevInfoRows, FifteenRowsFromTheIdentityAndTheDescription) {
+    describeInstrument();
+    const auto rows = DevInfoRows::Values(QStringLiteral("-"));
+    const char* expected[DevInfoRows::RowCount] = {"TV-105-Pro",  "12345", "17/05/24", "32Kb", "measure 3",
+                                                   "principle 2", "C3",    "A7",       "1.01", "02/01/25",
+                                                   "yes",         "no",    "0Kb",      "yes",  "no"};
+    for (int i = 0; i < DevInfoRows::RowCount; ++i)
+        EXPECT_EQ(rows[i], QString::fromUtf8(expected[i])) << "row " << i;
+}
+
+TEST(DevInfoRows, RowsThatDependOnOneValue) {
+    describeInstrument();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int row;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"memory with decimals", [] { DevCommands::DlogSize = 20000; }, 3, "19.53125Kb"},
+        {"firmware version from the high byte", [] { DevCommands::VersionBuild = 0x2AFF; }, 8, "1.42"},
+        {"upgrade bit", [] { DevCommands::Enables = DevCommands::EnableUpgrade; }, 11, "yes"},
+        {"lab mode without its bit", [] { DevCommands::Enables = DevCommands::EnableUpgrade; }, 10, "no"},
+        {"no file names", [] { DevCommands::DlogTableSize = 0; }, 13, "no"},
+        {"a clock", [] { DevCommands::HardCfg = 0x80; }, 14, "yes"},
+        {"absent manufacturing date", [] { setCell(0, 21, int32_t(DevScript::NoValue), 255); }, 2, "----- "},
+        {"absent software date", [] { setCell(1, 16, std::monostate(), 255); }, 9, "----- "},
+        {"a date cell holding text", [] { setCell(0, 21, QStringLiteral("soon")); }, 2, "----- "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        describeInstrument();
+        c.change();
+        EXPECT_EQ(DevInfoRows::Values(QStringLiteral("-"))[c.row], QString::fromUtf8(c.shown));
+    }
+}
+
+TEST(DevInfoRows, MemoryInTheLocalesForm) {
+    const TestSupport::LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
+    EXPECT_EQ(DevInfoRows::KilobyteText(20000), QStringLiteral("19,53125Kb"));
+    EXPECT_EQ(DevInfoRows::KilobyteText(32768), QStringLiteral("32Kb"));
+}
+
+class DevInfoWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        main->show();
+        MainStatus::ModelNameSep = QStringLiteral("-");
+        describeInstrument();
+    }
+    void TearDown() override { main.reset(); }
+
+    TestSupport::ProgramFolderScope folder;
+    std::unique_ptr<MDIMain> main;
+};
+
+TEST_F(DevInfoWindow, ShowsTheRowsWithTheirTagsAndStandsAtTheRightEdge) {
+    for (int n = 680; n <= 700; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    frmDevInfo* info = Forms::get<frmDevInfo>();
+    EXPECT_EQ(info->lblFormTitle->text(), QStringLiteral("T680"));
+    EXPECT_EQ(info->lblDevTag[1]->text(), QStringLiteral("T684")) << "the serial number's tag";
+    EXPECT_EQ(info->lblDevTag[8]->text(), QStringLiteral("T691")) << "the firmware version's tag";
+    EXPECT_EQ(info->lblDevTag[14]->text(), QStringLiteral("T697"));
+    EXPECT_EQ(info->lblInfoTitle[2]->text(), QStringLiteral("T695"));
+    EXPECT_EQ(info->lblDevInfo[0]->text(), QStringLiteral("TV-105-Pro"));
+    EXPECT_EQ(info->lblDevInfo[3]->text(), QStringLiteral("32Kb"));
+    const QRectF place = info->rectTwips();
+    const MdiFrame* frame = MdiFrame::instance();
+    EXPECT_NEAR(place.width(), 9825, 15);
+    EXPECT_NEAR(place.height(), 6045, 15);
+    EXPECT_NEAR(place.right(), frame->widthTwips(), 15);
+    EXPECT_NEAR(place.top(), (frame->heightTwips() - 6045) / 2.0 - 1000, 15);
+    info->outer()->resize(200, 100);
+    EXPECT_EQ(info->rectTwips().size(), place.size()) << "the size comes back after any resize";
+}
+
+TEST_F(DevInfoWindow, TheCloseButtonAloneStoresTheChoice) {
+    ConfigManager::SetCfgBits(20, 0xC000);
+    frmDevInfo* info = Forms::get<frmDevInfo>();
+    EXPECT_TRUE(info->chkAutoInfo->isChecked());
+    info->chkAutoInfo->click();
+    info->xcmdClose->click();
+    EXPECT_EQ(ConfigManager::CfgBits(20), 0x8000);
+    EXPECT_FALSE(Forms::find<frmDevInfo>());
+
+    // Ticked again, but closed another way: nothing stored.
+    info = Forms::get<frmDevInfo>();
+    info->chkAutoInfo->click();
+    info->unload();
+    EXPECT_EQ(ConfigManager::CfgBits(20), 0x8000);
+    info = Forms::get<frmDevInfo>();
+    EXPECT_FALSE(info->chkAutoInfo->isChecked());
+    info->xcmdMakeReport->click();
+    EXPECT_TRUE(Forms::find<frmDevInfo>()) << "the report button does nothing";
+}
+
+} // namespace

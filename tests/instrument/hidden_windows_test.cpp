@@ -1,0 +1,150 @@
+// The instrument information window, the two instrument-facing settings dialogs and the consoles
+// are out of the user's reach: every way in is hidden and disabled. Their pictures in docs/ come
+// from here (written when TARNOVISTA_DOCS_DIR names the folder).
+#include "TestSupport.h"
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/UnitManager.h"
+#include "core/WindowStates.h"
+#include "instrument/Form1.h"
+#include "instrument/frmConfigDev.h"
+#include "instrument/frmConfigLab.h"
+#include "instrument/frmDebug.h"
+#include "instrument/frmDevInfo.h"
+#include "instrument/frmFactoryConfig.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "mainwindow/MDIMain.h"
+#include "mainwindow/MainStatus.h"
+#include "mainwindow/frmConfigSoft.h"
+#include "platform/Forms.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimeZone>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class HiddenWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        main->Load();
+        main->show();
+    }
+    void TearDown() override { main.reset(); }
+
+    static bool anyLoaded() {
+        return Forms::find<frmDevInfo>() || Forms::find<frmConfigDev>() || Forms::find<frmConfigLab>() ||
+               Forms::find<frmDebug>() || Forms::find<Form1>() || Forms::find<frmFactoryConfig>();
+    }
+
+    TestSupport::ProgramFolderScope folder;
+    TestSupport::MessageBoxRecorder boxes;
+    std::unique_ptr<MDIMain> main;
+};
+
+TEST_F(HiddenWindows, NoWayInIsOffered) {
+    for (QAction* entry : {main->mnuHelpDevInfo, main->mnuConfigDev, main->mnuConfigLab})
+        EXPECT_FALSE(entry->isVisible() || entry->isEnabled()) << entry->text().toStdString();
+    main->mnuConfigSoft_Click();
+    frmConfigSoft* soft = Forms::find<frmConfigSoft>();
+    ASSERT_TRUE(soft);
+    for (int k : {1, 2}) EXPECT_FALSE(soft->imgTools[k]->isVisible() || soft->imgTools[k]->isEnabled()) << k;
+    soft->xcmdCancel->click();
+    frmTools* tools = Forms::get<frmTools>();
+    EXPECT_FALSE(tools->Command2->isVisible() || tools->Command2->isEnabled());
+    EXPECT_FALSE(anyLoaded());
+    // Behind the hidden test button: the developer window, on its own.
+    tools->Command2_Click();
+    frmDebug* debug = Forms::find<frmDebug>();
+    ASSERT_TRUE(debug);
+    EXPECT_TRUE(debug->isWindow());
+    EXPECT_FALSE(debug->subWindow());
+}
+
+// A linked instrument as the pictures show it.
+void describeInstrument() {
+    using DevScript::DevVar;
+    MainStatus::ModelNameSep = QStringLiteral("-");
+    DualComm::Connected = true;
+    DevVar[0][16].Value = QStringLiteral("TV-105");
+    DevVar[0][18].Value = QStringLiteral("Pro");
+    DevVar[0][22].Value = int32_t(12345);
+    DevVar[0][21].Value = QDateTime(QDate(2024, 5, 17), QTime(10, 20), QTimeZone::utc());
+    DevVar[0][23].Value = QStringLiteral("C3");
+    DevVar[0][24].Value = QStringLiteral("A7");
+    DevVar[1][16].Value = QDateTime(QDate(2025, 1, 2), QTime(0, 0), QTimeZone::utc());
+    DevCommands::DlogSize = 131072;
+    DevCommands::What = 1;
+    DevCommands::How = 1;
+    DevCommands::VersionBuild = 0x0203;
+    DevCommands::Enables = DevCommands::EnableLabMode | DevCommands::EnableUpgrade;
+    DevCommands::DlogTableSize = 32;
+    DevCommands::HardCfg = 0x80;
+    DevCommands::OneUnit = 0;
+    auto& unit = UnitManager::Units[0];
+    unit.Decimals = 1;
+    unit.Threshold = 100000;
+    unit.Max = 60000;
+    unit.InUse = true;
+    DevVar[1][18] = {2, 0, 0, 0, int32_t(500)};
+    DevVar[1][17] = {2, 0, 0, 0, int32_t(1500)};
+    DevVar[1][19] = {2, 0, 0, 0, int32_t(1000)};
+    DevVar[1][20] = {2, 0, 0, 0, int32_t(900)};
+    DevVar[0][30] = {2, 0, 0, 0, int32_t(100)};
+    DevVar[1][21] = {2, 0, 0, 0, int32_t(60)};
+    DevScript::DevLangs[0] = {1, QStringLiteral("English")};
+    DevScript::DevLangs[1] = {2, QStringLiteral("Deutsch")};
+    const char* owner[4] = {"Lab 3", "+00 555 0100", "lab3", "example.invalid"};
+    for (int k = 0; k < 4; ++k) DevVar[1][23 + k] = {4, 0, 0, 0, QString::fromLatin1(owner[k])};
+    for (int i = 0; i < 3; ++i) {
+        DevScript::LiveVars2[i].Addr = 0x300 + i;
+        DevScript::LiveVars2[i].Name = QStringLiteral("Gain %1").arg(i + 1);
+        DevScript::LiveVars2[i].Value = int32_t(100 + 10 * i);
+        UnitManager::LiveVar2Units[i].Symbol = QStringLiteral("dB");
+    }
+}
+
+TEST_F(HiddenWindows, PicturesOfTheFiveWindows) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::CurLanguage = 0;
+    LanguageManager::LoadLanguageFile();
+    describeInstrument();
+    CfgDlgLeft = 300;
+    CfgDlgTop = 150;
+    const QString docs = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
+    const auto picture = [&docs](QWidget* window, const char* name) {
+        EXPECT_FALSE(window->grab().isNull()) << name;
+        if (!docs.isEmpty()) {
+            EXPECT_TRUE(window->grab().save(docs + QLatin1Char('/') + QLatin1String(name)));
+        }
+    };
+    frmDevInfo* info = Forms::get<frmDevInfo>();
+    EXPECT_EQ(info->lblDevInfo[8]->text(), QStringLiteral("1.02"));
+    picture(info, "instrument-information.png");
+    info->unload();
+    frmConfigDev* dev = Forms::get<frmConfigDev>();
+    picture(dev, "instrument-settings.png");
+    dev->xcmdCancel->click();
+    frmConfigLab* lab = Forms::get<frmConfigLab>();
+    picture(lab, "lab-settings.png");
+    lab->xcmdCancel->click();
+    frmDebug* debug = Forms::get<frmDebug>();
+    debug->Timer1->stop();
+    picture(debug, "developer-window.png");
+    debug->unload();
+    Form1* console = Forms::get<Form1>();
+    console->ShowDebug();
+    picture(console, "service-console.png");
+}
+
+} // namespace
