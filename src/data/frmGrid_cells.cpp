@@ -12,7 +12,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
-#include "platform/StatChart.h"
 #include "platform/Twips.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -20,50 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QTableWidget>
 #include <cmath>
 
 namespace {
 constexpr int EditorMaxLength = 7;
-
-void setTableText(QTableWidget* table, int row, int col, const QString& text) {
-    if (QTableWidgetItem* item = table->item(row, col)) {
-        item->setText(text);
-        return;
-    }
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    table->setItem(row, col, item);
-}
-
-// The tools panel's statistics page: the six labels, the histogram and its normal curve.
-void showPanelStats(frmTools* tools, uint8_t slot) {
-    using namespace GridShared;
-    for (int k = 0; k < 6; ++k) tools->lblStatData[k]->setText(SelStats[slot][k]);
-    const auto& bins = Histogram[slot];
-    StatChart* chart = tools->MSChartDistrib;
-    chart->setValueAxis(false, 0, HistogramAxisMax(bins));
-    chart->setChartType(1);
-    const double mu = Basic::LocaleTextToNumber(tools->txtMu->text()).value_or(0);
-    const double sigma = Basic::LocaleTextToNumber(tools->txtSigma->text()).value_or(0);
-    const auto curve = NormalCurve(bins, static_cast<float>(mu), static_cast<float>(sigma));
-    for (int b = 1; b <= HistogramBins; ++b) {
-        chart->setData(b, 1, bins[b]);
-        chart->setData(b, 2, curve[b]);
-    }
-    chart->setColumnColor(1, QColor(80, 80, 80));
-    chart->setColumnColor(2, QColor(220, 220, 220));
-}
-
-// The tools panel's alarm-zone table and chart.
-void showPanelZones(frmTools* tools, uint8_t slot) {
-    using namespace GridShared;
-    QTableWidget* table = tools->MSHGridErrors;
-    for (int k = 1; k <= 7; ++k) setTableText(table, k, 1, AlarmStats[slot][k - 1]);
-    for (int k = 1; k <= 6; ++k) setTableText(table, k, 2, AlarmStats[slot][9 + k].trimmed());
-    setTableText(table, 7, 2, QStringLiteral("100"));
-    for (int k = 1; k <= 6; ++k) tools->MSChartErrors->setData(1, k, AlarmStatsNum[slot][9 + k]);
-}
 } // namespace
 
 void frmGrid::MSHGridMain_EnterCell(uint8_t index) {
@@ -106,8 +65,8 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
     // The panel is written only while it is open: a closed one is not loaded for it.
     frmTools* tools = panelOpen ? Forms::find<frmTools>() : nullptr;
     if (!tools) return;
-    if (!(wholeFile & 0x4000)) showPanelStats(tools, slot);
-    if (!(wholeFile & 0x2000)) showPanelZones(tools, slot);
+    if (!(wholeFile & 0x4000)) tools->ShowStatistics(slot);
+    if (!(wholeFile & 0x2000)) tools->ShowZones(slot);
 }
 
 void frmGrid::MSHGridMain_DblClick(uint8_t) {

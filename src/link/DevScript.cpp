@@ -711,8 +711,8 @@ DevValue ReadTypedValue(int32_t address, uint8_t type, MemoryAccess& memory, boo
     return f.value;
 }
 
-void RefreshParValue(uint8_t group, uint8_t tag, MemoryAccess& memory) {
-    if (group >= Groups) return;
+bool RefreshParValue(uint8_t group, uint8_t tag, MemoryAccess& memory) {
+    if (group >= Groups) return false;
     DevVarRec& rec = DevVar[group][tag];
     ReadPlan plan;
     switch (rec.Type) {
@@ -736,13 +736,16 @@ void RefreshParValue(uint8_t group, uint8_t tag, MemoryAccess& memory) {
         break;
     default:
         rec.Value = int32_t(0);
-        return;
+        return false;
     }
     const int32_t address = plan.where == ReadPlan::Ram ? rec.NearAddr : rec.FarAddr;
     const Reply reply = Read(memory, plan.where, address, plan.count);
     // A read that got no reply, or too few bytes, leaves the value as it was.
-    if (reply.status != Status::Ok) return;
-    if (const std::optional<DevValue> v = DecodeMemoryValue(rec.Type, reply.bytes, false)) rec.Value = *v;
+    if (reply.status != Status::Ok) return false;
+    const std::optional<DevValue> v = DecodeMemoryValue(rec.Type, reply.bytes, false);
+    if (!v) return false;
+    rec.Value = *v;
+    return true;
 }
 
 void ClearScript() {

@@ -117,11 +117,16 @@ DevValue ReadTypedValue(int32_t address, uint8_t type);
 // The same from any memory; failed is set when the read got no reply.
 DevValue ReadTypedValue(int32_t address, uint8_t type, MemoryAccess& memory, bool* failed = nullptr);
 
-// Reads DevVar[group][tag] again from the instrument.
-void RefreshParValue(uint8_t group, uint8_t tag);
-void RefreshParValue(uint8_t group, uint8_t tag, MemoryAccess& memory);
-// Writes DevVar[group][tag].Value to the instrument (non-volatile memory only while writing is enabled).
-void WriteParValue(uint8_t group, uint8_t tag);
+// Reads DevVar[group][tag] again from the instrument. True when the instrument answered with the
+// value; a read that failed or came short leaves the value as it was and gives false. A cell of a
+// type that is read from no memory takes 0 and gives false.
+bool RefreshParValue(uint8_t group, uint8_t tag);
+bool RefreshParValue(uint8_t group, uint8_t tag, MemoryAccess& memory);
+// Writes DevVar[group][tag].Value to the instrument (non-volatile memory only while writing is
+// enabled). True when the write went out and the instrument took it; false when nothing was sent (a
+// cell of another type, a far cell while writing is not enabled, a number cell without a number) or
+// the exchange failed.
+bool WriteParValue(uint8_t group, uint8_t tag);
 
 // Start-up state: every cell Type 0 without a value, every list empty, the logger directory empty
 // (ResetDlogTable).

@@ -60,23 +60,23 @@ DevValue ReadTypedValue(int32_t address, uint8_t type) {
     return ReadTypedValue(address, type, LinkMemory());
 }
 
-void RefreshParValue(uint8_t group, uint8_t tag) {
-    RefreshParValue(group, tag, LinkMemory());
+bool RefreshParValue(uint8_t group, uint8_t tag) {
+    return RefreshParValue(group, tag, LinkMemory());
 }
 
-void WriteParValue(uint8_t group, uint8_t tag) {
-    if (group >= Groups) return;
+bool WriteParValue(uint8_t group, uint8_t tag) {
+    if (group >= Groups) return false;
     const DevVarRec& rec = DevVar[group][tag];
     const uint8_t type = rec.Type;
     const bool far = type >= 19 && type <= 22;
-    if (!far && (type < 10 || type > 13)) return;
-    if (far && !DevCommands::WriteEnabled) return;
+    if (!far && (type < 10 || type > 13)) return false;
+    if (far && !DevCommands::WriteEnabled) return false;
     QByteArray bytes;
     if (type == 13 || type == 22) {
         bytes = CodePage::FromUnicode(ValueText(rec.Value));
     } else {
         const std::optional<int32_t> n = ValueNumber(rec.Value);
-        if (!n) return; // a numeric variable that holds no number has nothing to write
+        if (!n) return false; // a numeric variable that holds no number has nothing to write
         const auto u = static_cast<uint32_t>(*n);
         const int count = (type == 10 || type == 19) ? 1 : (type == 11 || type == 20) ? 2 : 4;
         for (int i = count - 1; i >= 0; --i) bytes.append(static_cast<char>((u >> (8 * i)) & 0xFF));
@@ -85,11 +85,9 @@ void WriteParValue(uint8_t group, uint8_t tag) {
     const auto count = static_cast<uint8_t>(std::min<qsizetype>(bytes.size(), 56));
     std::copy_n(bytes.begin(), count, DualComm::ToDev.begin());
     uint8_t used = count;
-    if (far) {
-        DevCommands::WriteEeprom(rec.FarAddr, used);
-    } else {
-        DevCommands::WriteRam(rec.NearAddr, used);
-    }
+    const DevCommands::CommandStatus sent =
+        far ? DevCommands::WriteEeprom(rec.FarAddr, used) : DevCommands::WriteRam(rec.NearAddr, used);
+    return sent.ok();
 }
 
 } // namespace DevScript

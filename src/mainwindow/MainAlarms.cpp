@@ -4,13 +4,11 @@
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
 #include "platform/Basic.h"
-
-#include <optional>
+#include "tools/ToolsLimits.h"
 
 namespace MainAlarms {
 
 namespace {
-constexpr float NoThreshold = 99999.0f;
 
 float spreadValue(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to, float value) {
     // Only the scale of the conversion: an offset (as between °C and °F) does not move a spread.
@@ -21,7 +19,7 @@ float spreadValue(const UnitManager::UnitDef& from, const UnitManager::UnitDef& 
 } // namespace
 
 float SwitchedOff(int box) {
-    return (box == 0 || box == 2) ? -NoThreshold : NoThreshold;
+    return ToolsLimits::NotSet(box);
 }
 
 bool IsSwitchedOff(int box, float value) {
@@ -34,20 +32,8 @@ const UnitManager::UnitDef* UnitAt(int index) {
 }
 
 BoxEdit EditBox(int box, const QString& typed) {
-    static const UnitManager::UnitDef noUnit; // not in use: every text gives no value
-    const UnitManager::UnitDef* unit = UnitAt(DevCommands::OneUnit);
-    BoxEdit edit;
-    edit.shown = UnitManager::NormalizeValueText(typed, unit ? *unit : noUnit, false);
-    const auto number =
-        edit.shown == UnitManager::NoValueText ? std::nullopt : Basic::LocaleTextToNumber(edit.shown);
-    if (number) {
-        edit.value = static_cast<float>(*number);
-    } else {
-        // Anything that is no value of the unit switches the threshold off.
-        edit.shown = UnitManager::NoValueText;
-        edit.value = SwitchedOff(box);
-    }
-    return edit;
+    const ToolsLimits::LimitEdit edit = ToolsLimits::EditLimit(box, typed, UnitAt(DevCommands::OneUnit));
+    return {edit.shown, edit.value};
 }
 
 void ConvertThresholds(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to) {

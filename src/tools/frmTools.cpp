@@ -19,6 +19,7 @@
 #include "platform/PictureBox.h"
 #include "platform/StatChart.h"
 #include "platform/Twips.h"
+#include "tools/ToolsEvents.h"
 #include "tools/ToolsShared.h"
 
 #include <QEvent>
@@ -74,6 +75,9 @@ frmTools::frmTools() {
 }
 
 frmTools::~frmTools() {
+    // The controls' event handlers go first: a box that loses its focus while the window is taken
+    // down must not reach a half-destroyed panel.
+    qDeleteAll(findChildren<ControlEvent*>());
     SavedRects::Forget(RectElement);
 }
 
@@ -252,18 +256,6 @@ void frmTools::Repaint() {
         }
     for (int series = 1; series <= 6; ++series)
         MSChartErrors->setColumnColor(series, Colors::FromBgr(CfgColor[ZoneColor[series - 1]]));
-}
-
-void frmTools::ErrApplied_All() {
-    if (GridWinState == 0 || GridShared::OpenGridCount == 0) return;
-    // The whole-file alarm-zone distribution is computed by the data analysis, which fills
-    // MSHGridErrors; the panel keeps its last table until then.
-}
-
-void frmTools::StatApplied_All() {
-    if (GridWinState == 0 || GridShared::OpenGridCount == 0) return;
-    // The whole-file statistics, histogram and normal curve are computed by the data analysis,
-    // which fills lblStatData.
 }
 
 void frmTools::dragTo(const QPointF& at, Qt::MouseButtons buttons) {

@@ -283,6 +283,46 @@ public:
     QWidget* picPageUnit = nullptr;
     std::array<QRadioButton*, 2> aoptRptUnit{};
 
+    // ---- Alarm limits, differential reference, filter and data analysis (frmTools_alarms.cpp,
+    // frmTools_filter.cpp, frmTools_analysis.cpp) ----
+    // Limits k = 0..3 (box 4, the reference, takes the typed and stepped values only).
+    void achkAlarm_Click(int k);
+    void lblColorMark_Click(int k);
+    void lblNormal_Click();
+    void txtAlarm_LostFocus(int k);
+    void xcmdAlarmUp_Click(int k);
+    void xcmdAlarmDn_Click(int k);
+    // Read the instrument's low and high alarm; send them to it. Nothing without a link or while it
+    // is busy; a failed exchange tells the user and changes no limit.
+    void xcmdGetDevAlarms_Click();
+    void xcmdSendDevAlarms_Click();
+    // The reference page.
+    void xcmdDiffApplied_Click();
+    void xcmdGetDevDiff_Click();
+    void xcmdGetDevMeasMode_Click();
+    void xcmdSendDevDiff_Click() {}
+    // The filter page.
+    void achkDelCell_Click(int i);
+    void achkDelDate_Click(int i);
+    void aoptFilterApplied_Click(int i);
+    void DTPickDateFrom_Change();
+    void DTPickDateTo_Change();
+    void DTPickTimeFrom_Change();
+    void DTPickTimeTo_Change();
+    void xcmdDoFilter_Click();
+    void xcmdUndoFilter_Click();
+    // The analysis pages.
+    void StatDraw_NormalDistrib();
+    void aoptStatApplied_Click(int i);
+    void aoptErrApplied_Click(int i);
+    void UpDnMu_Change();
+    void UpDnSigma_Change();
+    // A press on the zone table's cell (row, col) with `button` (1 left).
+    void MSHGridErrors_MouseDown(int button, int row, int col);
+    // The last results of a slot on the statistics page (labels, histogram, curve) and on the zone page.
+    void ShowStatistics(uint8_t slot);
+    void ShowZones(uint8_t slot);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -314,6 +354,17 @@ private:
     // Moves the window by the pointer's offset from the grab point, while only the left button is
     // held and the window is not maximised.
     void dragTo(const QPointF& at, Qt::MouseButtons buttons);
+
+    // Wiring of the limit, filter and analysis controls (after the pages are built).
+    void wireLimitTools();
+    void wireFilterTools();
+    void wireAnalysisTools();
+    // After a change of limit k: its text into the main window's box, then grid and graph redone.
+    void limitChanged(int k);
+    void zoneRefresh();
+    void storeLimit(int k, const QString& shown, float value);
+    // Histogram axis and curve of the current slot; with counts, the histogram's bars too.
+    void drawDistribution(bool counts);
 
     uint8_t shownGroup_ = 0;
     int frontPage_ = -1;

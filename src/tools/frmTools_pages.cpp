@@ -141,6 +141,9 @@ void frmTools::buildPages() {
     buildUpgradePage(page(*ToolsShared::PageFor(0, 2)));
     buildObjectPage(page(*ToolsShared::PageFor(1, 0)));
     buildPageSetup(page(*ToolsShared::PageFor(1, 1)));
+    wireLimitTools();
+    wireFilterTools();
+    wireAnalysisTools();
 }
 
 namespace {
@@ -203,6 +206,8 @@ void frmTools::buildReferencePage(QWidget* p) {
         aoptMeasMode[k] = new QRadioButton(p);
         place(aoptMeasMode[k], 240, 2820 + 360 * k, 3300, Row);
     }
+    // Normal (absolute) mode until the user chooses.
+    aoptMeasMode[0]->setChecked(true);
     xcmdGetDevMeasMode = button(p, 180, 3600, 3375);
 }
 

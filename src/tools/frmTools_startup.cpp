@@ -166,6 +166,9 @@ void frmTools::Load() {
     }
     txtMu->setText(Basic::LocaleNumberText(ToolsShared::NormMu));
     txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma));
+    // The whole-file analysis of the tab loading above met the curve's boxes still empty: its curve
+    // again.
+    if (shownGroup_ == 3 && GridWinState != 0 && GridShared::OpenGridCount != 0) StatDraw_NormalDistrib();
     SavedRects::KeepLive(*this, RectElement);
 }
 

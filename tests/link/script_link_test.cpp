@@ -179,7 +179,7 @@ TEST_P(ScriptLink, RefreshReadsAndWriteSendsTheRightBytes) {
     // A RAM number: high byte first, at the variable's address.
     DevVar[4][12].Value = int32_t(0x01020304);
     instrument->clearRequests();
-    WriteParValue(4, 12);
+    EXPECT_TRUE(WriteParValue(4, 12));
     sent = commandsSent();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ((std::vector<int>(sent[0].begin(), sent[0].begin() + 11)),
@@ -195,18 +195,18 @@ TEST_P(ScriptLink, RefreshReadsAndWriteSendsTheRightBytes) {
     DevVar[4][20].Value = int32_t(0xABCD);
     const int32_t at = DevVar[4][20].FarAddr;
     instrument->clearRequests();
-    WriteParValue(4, 20);
+    EXPECT_FALSE(WriteParValue(4, 20)) << "nothing sent";
     EXPECT_TRUE(instrument->requests().empty());
     EXPECT_EQ(commands->memory(at, 2), (std::vector<uint8_t>{0x12, 0x34}));
     ASSERT_TRUE(DevCommands::EnableWrite().ok());
-    WriteParValue(4, 20);
+    EXPECT_TRUE(WriteParValue(4, 20));
     ASSERT_TRUE(DevCommands::DisableWrite().ok());
     EXPECT_EQ(commands->memory(at, 2), (std::vector<uint8_t>{0xAB, 0xCD}));
     sent = commandsSent();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ((std::vector<int>(sent[1].begin(), sent[1].begin() + 9)),
               (std::vector<int>{0x20, 0x32, 0, at >> 16, (at >> 8) & 0xFF, at & 0xFF, 2, 0xAB, 0xCD}));
-    RefreshParValue(4, 20);
+    EXPECT_TRUE(RefreshParValue(4, 20));
     EXPECT_EQ(DevVar[4][20].Value, DevValue(int32_t(0xABCD)));
 }
 

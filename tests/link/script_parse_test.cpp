@@ -473,21 +473,28 @@ TEST_F(ScriptParse, ListElementsByType) {
 TEST_F(ScriptParse, RefreshReadsTheVariableAgain) {
     mem.putRam(0x0100, {'x', 'y', 'z', 'w'});
     DevVar[4][1] = {13, 64, 0, 0x0100, QString("abc")};
-    RefreshParValue(4, 1, mem);
+    EXPECT_TRUE(RefreshParValue(4, 1, mem));
     EXPECT_EQ(mem.reads, (std::vector<MemRead>{{false, 0x0100, 3}}));
     EXPECT_EQ(Cell(4, 1), DevValue(QString("xyz")));
 
     mem.putFar(0x20000, {0x81, 0x02, 0x03, 0x04});
     DevVar[4][2] = {21, 0, 0x20000, 0, int32_t(0)};
     mem.reads.clear();
-    RefreshParValue(4, 2, mem);
+    EXPECT_TRUE(RefreshParValue(4, 2, mem));
     EXPECT_EQ(mem.reads, (std::vector<MemRead>{{true, 0x20000, 8}}));
     EXPECT_EQ(Cell(4, 2), DevValue(int32_t(0x81020304)));
 
+    // A read that gets no reply says so and keeps the value.
+    mem.putFar(0x20000, {0x00, 0x00, 0x00, 0x09});
+    mem.failAfter = 0;
+    EXPECT_FALSE(RefreshParValue(4, 2, mem));
+    EXPECT_EQ(Cell(4, 2), DevValue(int32_t(0x81020304)));
+    mem.failAfter = -1;
+
     DevVar[4][3] = {17, 0, 0, 0x0100, int32_t(5)};
     mem.reads.clear();
-    RefreshParValue(4, 3, mem);
+    EXPECT_FALSE(RefreshParValue(4, 3, mem)) << "a type read from no memory";
     EXPECT_TRUE(mem.reads.empty());
     EXPECT_EQ(Cell(4, 3), DevValue(int32_t(0)));
-    RefreshParValue(6, 3, mem); // no such group: nothing happens
+    EXPECT_FALSE(RefreshParValue(6, 3, mem)); // no such group: nothing happens
 }

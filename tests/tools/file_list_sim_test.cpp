@@ -262,8 +262,9 @@ TEST_P(FileListSimTest, PicturesOfTheToolGroups) {
     EXPECT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[13]);
     const QString folderName = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
     if (folderName.isEmpty()) return;
-    const char* names[4] = {"instrument", "reports", "alarms-filters", "data-analysis"};
-    for (int group = 0; group <= 3; ++group) {
+    // The alarms-and-filters and the analysis groups are pictured with a file open (analysis_page_test).
+    const char* names[2] = {"instrument", "reports"};
+    for (int group = 0; group <= 1; ++group) {
         QTest::mouseClick(tools->imgTools[group], Qt::LeftButton);
         const int tabs = ToolsShared::TabCount(group);
         QImage sheet(tools->width() * tabs + 8 * (tabs - 1), tools->height(), QImage::Format_RGB32);

@@ -1,0 +1,56 @@
+#include "tools/ToolsLimits.h"
+
+#include "platform/Basic.h"
+
+#include <cmath>
+
+namespace ToolsLimits {
+
+namespace {
+constexpr float NoLimit = 99999.0f;
+// Enough digits for any value a box can show, none of the binary noise of a sum.
+constexpr int StepDigits = 7;
+} // namespace
+
+float NotSet(int k) {
+    return (k == 0 || k == 2) ? -NoLimit : NoLimit;
+}
+
+LimitEdit EditLimit(int k, const QString& typed, const UnitManager::UnitDef* unit) {
+    static const UnitManager::UnitDef none; // not in use: every text gives no value
+    LimitEdit edit;
+    edit.shown = UnitManager::NormalizeValueText(typed, unit ? *unit : none, false);
+    const auto number =
+        edit.shown == UnitManager::NoValueText ? std::nullopt : Basic::LocaleTextToNumber(edit.shown);
+    if (number) {
+        edit.value = static_cast<float>(*number);
+    } else {
+        edit.shown = UnitManager::NoValueText;
+        edit.value = NotSet(k);
+    }
+    return edit;
+}
+
+LimitEdit StepLimit(int k, const QString& shown, bool up, int stepSetting, const UnitManager::UnitDef* unit) {
+    const auto number = Basic::LocaleTextToNumber(shown.trimmed());
+    if (!number) return {UnitManager::NoValueText, NotSet(k)};
+    const double step = std::pow(10.0, stepSetting - 3);
+    const double stepped = up ? *number + step : *number - step;
+    return EditLimit(k, Basic::LocaleNumberText(stepped, StepDigits), unit);
+}
+
+float InstrumentValue(int32_t raw, const UnitManager::UnitDef& one, const UnitManager::UnitDef* display) {
+    const float value = UnitManager::RawToValue(raw, one);
+    return display ? UnitManager::ConvertValue(one, *display, value) : value;
+}
+
+std::optional<int32_t> RawToSend(const QString& shown, const UnitManager::UnitDef& one,
+                                 const UnitManager::UnitDef* display) {
+    const auto number = Basic::LocaleTextToNumber(shown.trimmed());
+    if (!number) return std::nullopt;
+    float value = static_cast<float>(*number);
+    if (display) value = UnitManager::ConvertValue(*display, one, value);
+    return UnitManager::ValueToRaw(value, one);
+}
+
+} // namespace ToolsLimits

@@ -1,0 +1,261 @@
+// The alarms page (the four limits, their enables and colours, the normal colour, the instrument's
+// alarms read and sent) and the reference page (the reference box, the instrument's reference and
+// measuring mode, applying the mode to the current file).
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/LinkState.h"
+#include "core/MessageRequest.h"
+#include "core/UnitManager.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "link/LinkBusy.h"
+#include "mainwindow/MDIMain.h"
+#include "mainwindow/MainAlarms.h"
+#include "platform/Basic.h"
+#include "platform/Forms.h"
+#include "tools/ToolsEvents.h"
+#include "tools/ToolsLimits.h"
+#include "tools/frmTools.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <optional>
+#include <vector>
+
+namespace {
+constexpr int TextAlarmLimits = 150;
+constexpr int TextReadFailed = 339;
+constexpr int TextSendFailed = 340;
+// The instrument's low alarm, high alarm and reference: raw numbers of its unit OneUnit.
+constexpr uint8_t LimitGroup = 1;
+constexpr uint8_t LowAlarmTag = 18;
+constexpr uint8_t HighAlarmTag = 17;
+constexpr uint8_t ReferenceTag = 19;
+constexpr int NormalColor = 20;
+// The boxes of the instrument's two alarms and their cells.
+struct AlarmCell {
+    int k;
+    uint8_t tag;
+};
+constexpr AlarmCell AlarmCells[] = {{0, LowAlarmTag}, {1, HighAlarmTag}};
+
+// The display unit's record, null when it indexes none.
+const UnitManager::UnitDef* displayUnit() {
+    return MainAlarms::UnitAt(UnitManager::CurUnit);
+}
+
+// The display unit as a conversion target from the instrument's unit: null while they are the same.
+const UnitManager::UnitDef* otherDisplayUnit() {
+    return UnitManager::CurUnit == DevCommands::OneUnit ? nullptr : displayUnit();
+}
+
+// A cell of the instrument's description that holds a number it can read and write.
+bool holdsNumber(uint8_t tag) {
+    const uint8_t type = DevScript::DevVar[LimitGroup][tag].Type;
+    return (type >= 10 && type <= 12) || (type >= 19 && type <= 21);
+}
+
+bool inFarMemory(uint8_t tag) {
+    const uint8_t type = DevScript::DevVar[LimitGroup][tag].Type;
+    return type >= 19 && type <= 22;
+}
+
+void tellFailure(int text) {
+    General::MessageRequest message;
+    message.kind = General::MessageKind::Error;
+    message.title = LanguageManager::LangText[TextAlarmLimits];
+    message.text = LanguageManager::LangText[text];
+    General::ShowMessage(message);
+}
+
+bool leftClick(QEvent* event, QWidget* on) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    return mouse->button() == Qt::LeftButton && on->rect().contains(mouse->position().toPoint());
+}
+} // namespace
+
+void frmTools::wireLimitTools() {
+    for (int k = 0; k < 5; ++k) {
+        new ControlEvent(txtAlarm[k], QEvent::FocusOut, [this, k](QEvent*) { txtAlarm_LostFocus(k); });
+        new ControlEvent(lblColorMark[k], QEvent::MouseButtonRelease, [this, k](QEvent* e) {
+            if (leftClick(e, lblColorMark[k])) lblColorMark_Click(k);
+        });
+        connect(xcmdAlarmUp[k], &QPushButton::clicked, this, [this, k] { xcmdAlarmUp_Click(k); });
+        connect(xcmdAlarmDn[k], &QPushButton::clicked, this, [this, k] { xcmdAlarmDn_Click(k); });
+    }
+    for (int k = 0; k < 4; ++k)
+        connect(achkAlarm[k], &QCheckBox::clicked, this, [this, k] { achkAlarm_Click(k); });
+    new ControlEvent(lblNormal, QEvent::MouseButtonRelease, [this](QEvent* e) {
+        if (leftClick(e, lblNormal)) lblNormal_Click();
+    });
+    connect(xcmdGetDevAlarms, &QPushButton::clicked, this, &frmTools::xcmdGetDevAlarms_Click);
+    connect(xcmdSendDevAlarms, &QPushButton::clicked, this, &frmTools::xcmdSendDevAlarms_Click);
+    connect(xcmdDiffApplied, &QPushButton::clicked, this, &frmTools::xcmdDiffApplied_Click);
+    connect(xcmdGetDevDiff, &QPushButton::clicked, this, &frmTools::xcmdGetDevDiff_Click);
+    connect(xcmdSendDevDiff, &QPushButton::clicked, this, &frmTools::xcmdSendDevDiff_Click);
+    connect(xcmdGetDevMeasMode, &QPushButton::clicked, this, &frmTools::xcmdGetDevMeasMode_Click);
+}
+
+void frmTools::zoneRefresh() {
+    using namespace GridShared;
+    for (int s = 0; s < SlotCount; ++s) {
+        FileInfo[s].NeedsRefresh = true;
+        GraphShared::GraphInfo[s].NeedsRedraw = true;
+    }
+    if (OpenGridCount == 0) return;
+    const uint8_t slot = CurGridSlot;
+    if (frmGrid* grid = Forms::find<frmGrid>()) {
+        grid->RefreshGridTab(false);
+        if (slot < SlotCount) FileInfo[slot].NeedsRefresh = false;
+    }
+    GraphShared::RecolorGraph(slot);
+    if (slot < SlotCount) GraphShared::GraphInfo[slot].NeedsRedraw = false;
+}
+
+void frmTools::limitChanged(int k) {
+    if (MDIMain* main = MDIMain::instance())
+        main->txtAlarm[static_cast<size_t>(k)]->setText(txtAlarm[k]->text());
+    zoneRefresh();
+}
+
+void frmTools::storeLimit(int k, const QString& shown, float value) {
+    txtAlarm[k]->setText(shown);
+    ConfigManager::CfgSingle[k] = value;
+    if (k <= 3) limitChanged(k);
+}
+
+void frmTools::achkAlarm_Click(int k) {
+    if (k < 0 || k > 3) return;
+    const bool on = achkAlarm[k]->isChecked();
+    ToolsPages::SetCfgBit(7, ToolsLimits::EnableBit(k), on);
+    txtAlarm[k]->setEnabled(on);
+    if (MDIMain* main = MDIMain::instance()) main->txtAlarm[static_cast<size_t>(k)]->setEnabled(on);
+    zoneRefresh();
+}
+
+void frmTools::lblColorMark_Click(int k) {
+    // The reference's mark shows no zone.
+    if (k < 0 || k > 3) return;
+    const auto color = ToolsPages::PickColor(ConfigManager::CfgColor[k]);
+    if (!color) return;
+    ConfigManager::CfgColor[k] = *color;
+    Repaint();
+    limitChanged(k);
+}
+
+void frmTools::lblNormal_Click() {
+    const auto color = ToolsPages::PickColor(ConfigManager::CfgColor[NormalColor]);
+    if (!color) return;
+    // Grid and graph take the colour when they are next drawn.
+    ConfigManager::CfgColor[NormalColor] = *color;
+    Repaint();
+}
+
+void frmTools::txtAlarm_LostFocus(int k) {
+    if (k < 0 || k > 4) return;
+    const ToolsLimits::LimitEdit edit = ToolsLimits::EditLimit(k, txtAlarm[k]->text(), displayUnit());
+    storeLimit(k, edit.shown, edit.value);
+}
+
+void frmTools::xcmdAlarmUp_Click(int k) {
+    if (k < 0 || k > 4) return;
+    const ToolsLimits::LimitEdit edit =
+        ToolsLimits::StepLimit(k, txtAlarm[k]->text(), true, ConfigManager::CfgInt[4], displayUnit());
+    storeLimit(k, edit.shown, edit.value);
+}
+
+void frmTools::xcmdAlarmDn_Click(int k) {
+    if (k < 0 || k > 4) return;
+    const ToolsLimits::LimitEdit edit =
+        ToolsLimits::StepLimit(k, txtAlarm[k]->text(), false, ConfigManager::CfgInt[4], displayUnit());
+    storeLimit(k, edit.shown, edit.value);
+}
+
+void frmTools::xcmdGetDevAlarms_Click() {
+    if (!DualComm::Connected || LinkBusy::Busy()) return;
+    const UnitManager::UnitDef* one = MainAlarms::UnitAt(DevCommands::OneUnit);
+    if (!one) return;
+    // Both are read before either limit changes: a failed read changes none.
+    for (const AlarmCell& cell : AlarmCells) {
+        if (holdsNumber(cell.tag) && !DevScript::RefreshParValue(LimitGroup, cell.tag)) {
+            tellFailure(TextReadFailed);
+            return;
+        }
+    }
+    for (const AlarmCell& limit : AlarmCells) {
+        // A limit the instrument does not describe keeps its value.
+        if (!holdsNumber(limit.tag)) continue;
+        const auto raw = DevScript::ValueNumber(DevScript::DevVar[LimitGroup][limit.tag].Value);
+        if (!raw) continue;
+        const float value = ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit());
+        ConfigManager::CfgSingle[limit.k] = value;
+        txtAlarm[limit.k]->setText(Basic::LocaleNumberText(value));
+        if (MDIMain* main = MDIMain::instance())
+            main->txtAlarm[static_cast<size_t>(limit.k)]->setText(txtAlarm[limit.k]->text());
+    }
+    zoneRefresh();
+}
+
+void frmTools::xcmdSendDevAlarms_Click() {
+    if (!DualComm::Connected || LinkBusy::Busy()) return;
+    const UnitManager::UnitDef* one = MainAlarms::UnitAt(DevCommands::OneUnit);
+    if (!one) return;
+    std::vector<uint8_t> sent;
+    const auto before = DevScript::DevVar[LimitGroup];
+    for (const AlarmCell& limit : AlarmCells) {
+        if (!holdsNumber(limit.tag)) continue;
+        // A box without a number sends nothing.
+        const auto raw = ToolsLimits::RawToSend(txtAlarm[limit.k]->text(), *one, otherDisplayUnit());
+        if (!raw) continue;
+        DevScript::DevVar[LimitGroup][limit.tag].Value = *raw;
+        sent.push_back(limit.tag);
+    }
+    if (sent.empty()) return;
+    // The instrument keeps its alarms in non-volatile memory, which takes writes only while writing
+    // is enabled.
+    bool far = false;
+    for (const uint8_t tag : sent) far = far || inFarMemory(tag);
+    bool ok = !far || DevCommands::EnableWrite().ok();
+    for (const uint8_t tag : sent) ok = ok && DevScript::WriteParValue(LimitGroup, tag);
+    if (far && !DevCommands::DisableWrite().ok()) ok = false;
+    if (ok) return;
+    // The table keeps what the instrument holds.
+    DevScript::DevVar[LimitGroup] = before;
+    tellFailure(TextSendFailed);
+}
+
+void frmTools::xcmdDiffApplied_Click() {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    frmGrid* grid = Forms::find<frmGrid>();
+    if (!grid || OpenGridCount == 0 || slot >= SlotCount) return;
+    // A reference that is no number applies as 0.
+    GridDiffRef[slot] =
+        aoptMeasMode[0]->isChecked()
+            ? 0.0f
+            : static_cast<float>(Basic::LocaleTextToNumber(txtAlarm[4]->text().trimmed()).value_or(0));
+    grid->ShowGridData(slot, false);
+}
+
+void frmTools::xcmdGetDevDiff_Click() {
+    const UnitManager::UnitDef* one = MainAlarms::UnitAt(DevCommands::OneUnit);
+    // The value read at connection; an instrument that describes no reference leaves the box alone.
+    if (!one || !holdsNumber(ReferenceTag)) return;
+    const auto raw = DevScript::ValueNumber(DevScript::DevVar[LimitGroup][ReferenceTag].Value);
+    if (!raw) return;
+    const float value = ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit());
+    ConfigManager::CfgSingle[4] = value;
+    txtAlarm[4]->setText(Basic::LocaleNumberText(value));
+}
+
+void frmTools::xcmdGetDevMeasMode_Click() {
+    const bool normal = (DevCommands::Sets4 & 0x80) != 0;
+    aoptMeasMode[normal ? 0 : 1]->setChecked(true);
+}

@@ -1,0 +1,174 @@
+// The data-analysis pages: statistics with the histogram and its normal curve, and the alarm-zone
+// table and chart, over the whole current file or (filled by the data window's selection handler)
+// over the selection; the curve's mean and width; the colours of the zone table's rows.
+#include "core/ConfigManager.h"
+#include "core/UnitManager.h"
+#include "core/WindowStates.h"
+#include "data/GridShared.h"
+#include "data/GridStats.h"
+#include "data/frmGrid.h"
+#include "platform/Basic.h"
+#include "platform/Colors.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/StatChart.h"
+#include "tools/ToolsEvents.h"
+#include "tools/ToolsShared.h"
+#include "tools/frmTools.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+namespace {
+constexpr int AreaWord = 5;
+constexpr int32_t WholeFileStats = 0x4000;
+constexpr int32_t WholeFileZones = 0x2000;
+const QColor CountColor(80, 80, 80);
+const QColor CurveColor(220, 220, 220);
+
+void setTableText(QTableWidget* table, int row, int col, const QString& text) {
+    QTableWidgetItem* item = table->item(row, col);
+    if (!item) {
+        item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
+        table->setItem(row, col, item);
+    }
+    item->setText(text);
+}
+
+// The data window's grid of the current slot while it shows a file, else null.
+FlexGrid* currentGrid() {
+    using namespace GridShared;
+    if (GridWinState == 0 || OpenGridCount == 0 || CurGridSlot >= SlotCount) return nullptr;
+    frmGrid* grid = Forms::find<frmGrid>();
+    return grid ? grid->MSHGridMain[CurGridSlot] : nullptr;
+}
+} // namespace
+
+void frmTools::wireAnalysisTools() {
+    for (int i = 0; i < 2; ++i) {
+        connect(aoptStatApplied[i], &QRadioButton::clicked, this, [this, i] { aoptStatApplied_Click(i); });
+        connect(aoptErrApplied[i], &QRadioButton::clicked, this, [this, i] { aoptErrApplied_Click(i); });
+    }
+    // Steps of half a bin: the mean up to 11 bins either side of the middle, sigma up to 12 bins.
+    UpDnMu->setRange(-22, 22);
+    UpDnSigma->setRange(0, 24);
+    // The spin buttons show only their arrows: the boxes beside them show the values.
+    for (QSpinBox* spin : {UpDnMu, UpDnSigma}) {
+        spin->setSingleStep(1);
+        spin->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; selection-color: transparent; "
+                                           "selection-background-color: transparent; }"));
+    }
+    connect(UpDnMu, &QSpinBox::valueChanged, this, &frmTools::UpDnMu_Change);
+    connect(UpDnSigma, &QSpinBox::valueChanged, this, &frmTools::UpDnSigma_Change);
+    new ControlEvent(MSHGridErrors->viewport(), QEvent::MouseButtonPress, [this](QEvent* e) {
+        auto* mouse = static_cast<QMouseEvent*>(e);
+        const QModelIndex at = MSHGridErrors->indexAt(mouse->position().toPoint());
+        if (!at.isValid()) return;
+        MSHGridErrors_MouseDown(mouse->button() == Qt::LeftButton ? 1 : 2, at.row(), at.column());
+    });
+}
+
+void frmTools::StatApplied_All() {
+    FlexGrid* g = currentGrid();
+    if (!g) return;
+    const uint8_t slot = GridShared::CurGridSlot;
+    GridShared::ComputeSelectionStats(slot, 1, 1, g->Rows(), g->Cols(), GridShared::StatValues,
+                                      GridShared::IsGridRotated());
+    ShowStatistics(slot);
+}
+
+void frmTools::ErrApplied_All() {
+    FlexGrid* g = currentGrid();
+    if (!g) return;
+    const uint8_t slot = GridShared::CurGridSlot;
+    GridShared::ComputeSelectionStats(slot, 1, 1, g->Rows(), g->Cols(), GridShared::StatZones,
+                                      GridShared::IsGridRotated());
+    ShowZones(slot);
+}
+
+void frmTools::ShowStatistics(uint8_t slot) {
+    if (slot >= GridShared::SlotCount) return;
+    for (int k = 0; k < 6; ++k) lblStatData[k]->setText(GridShared::SelStats[slot][k]);
+    drawDistribution(true);
+}
+
+void frmTools::StatDraw_NormalDistrib() {
+    drawDistribution(false);
+}
+
+void frmTools::drawDistribution(bool counts) {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (slot >= SlotCount) return;
+    const auto& bins = Histogram[slot];
+    // Every bin empty keeps the axis at 0 to 0: the chart then draws nothing.
+    MSChartDistrib->setValueAxis(false, 0, HistogramAxisMax(bins));
+    MSChartDistrib->setChartType(1);
+    const double mu = Basic::LocaleTextToNumber(txtMu->text()).value_or(0);
+    const double sigma = Basic::LocaleTextToNumber(txtSigma->text()).value_or(0);
+    const auto curve = NormalCurve(bins, mu, sigma);
+    for (int b = 1; b <= HistogramBins; ++b) {
+        if (counts) MSChartDistrib->setData(b, 1, bins[b]);
+        MSChartDistrib->setData(b, 2, curve[b]);
+    }
+    if (counts) MSChartDistrib->setColumnColor(1, CountColor);
+    MSChartDistrib->setColumnColor(2, CurveColor);
+    MSChartDistrib->update();
+}
+
+void frmTools::ShowZones(uint8_t slot) {
+    using namespace GridShared;
+    if (slot >= SlotCount) return;
+    for (int row = 1; row <= 7; ++row) setTableText(MSHGridErrors, row, 1, AlarmStats[slot][row - 1]);
+    for (int row = 1; row <= 6; ++row)
+        setTableText(MSHGridErrors, row, 2, AlarmStats[slot][9 + row].trimmed());
+    setTableText(MSHGridErrors, 7, 2, QStringLiteral("100"));
+    for (int k = 1; k <= 6; ++k) MSChartErrors->setData(1, k, AlarmStatsNum[slot][9 + k]);
+    MSChartErrors->update();
+}
+
+void frmTools::aoptStatApplied_Click(int i) {
+    // The selection's statistics come with the next selection in the data window.
+    if (i == 0) StatApplied_All();
+    ToolsPages::SetCfgBit(AreaWord, WholeFileStats, i == 0);
+}
+
+void frmTools::aoptErrApplied_Click(int i) {
+    if (i == 0) ErrApplied_All();
+    ToolsPages::SetCfgBit(AreaWord, WholeFileZones, i == 0);
+}
+
+void frmTools::UpDnMu_Change() {
+    ToolsShared::NormMu = static_cast<float>(UpDnMu->value()) / 2.0f;
+    txtMu->setText(Basic::LocaleNumberText(ToolsShared::NormMu));
+    StatDraw_NormalDistrib();
+}
+
+void frmTools::UpDnSigma_Change() {
+    // A curve needs a width: the spin's 0 is taken as half a bin.
+    if (UpDnSigma->value() == 0) {
+        UpDnSigma->setValue(1);
+        return;
+    }
+    ToolsShared::NormSigma = static_cast<float>(UpDnSigma->value()) / 2.0f;
+    txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma));
+    StatDraw_NormalDistrib();
+}
+
+void frmTools::MSHGridErrors_MouseDown(int button, int row, int col) {
+    // Rows 4 and 5 show the alarm zones, whose colours the alarms page sets; row 7 is the total.
+    if (button != 1 || col < 1 || col > 2 || row < 1 || row > 6 || row == 4 || row == 5) return;
+    const int slot = row <= 3 ? row + 14 : 18;
+    const auto color = ToolsPages::PickColor(ConfigManager::CfgColor[slot]);
+    if (!color) return;
+    ConfigManager::CfgColor[slot] = *color;
+    for (int c = 1; c <= 2; ++c) {
+        if (!MSHGridErrors->item(row, c)) setTableText(MSHGridErrors, row, c, QString());
+        MSHGridErrors->item(row, c)->setBackground(Colors::FromBgr(*color));
+    }
+}

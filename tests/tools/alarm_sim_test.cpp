@@ -1,0 +1,123 @@
+// The instrument's alarm limits against the simulator: read into the display unit, sent back as raw
+// values of the instrument's unit into its non-volatile memory, and a silent instrument.
+#include "../link/ConnectTestSupport.h"
+#include "core/ConfigManager.h"
+#include "data/frmGrid.h"
+#include "platform/Basic.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace ConnectTest;
+using ConnectSequence::Outcome;
+
+namespace {
+
+// Unit 0 of the simulated instrument counts micrometres without decimals, unit 1 millimetres.
+const char* Instrument = "model = 0x0105\nunit = 0\n";
+
+class AlarmSimTest : public ConnectSimTest {
+protected:
+    void TearDown() override {
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
+        ConnectSimTest::TearDown();
+    }
+    frmTools* connect() {
+        LanguageManager::LangText[339] = QStringLiteral("not read");
+        LanguageManager::LangText[340] = QStringLiteral("not sent");
+        start(QString::fromLatin1(Instrument));
+        useRealWindows();
+        main->show();
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            messages.push_back(r);
+            return uint8_t{0};
+        });
+        RecordingDisplay display;
+        EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+        // The user shows millimetres.
+        main->scmbUnit_Click(2);
+        EXPECT_EQ(UnitManager::CurUnit, 1);
+        return Forms::find<frmTools>();
+    }
+    // The user types into a box and leaves it.
+    static void type(QLineEdit* box, float value) {
+        box->setText(Basic::LocaleNumberText(value));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    std::vector<uint8_t> held(uint8_t tag) const {
+        return commands->memory(static_cast<uint32_t>(DevScript::DevVar[1][tag].FarAddr), 2);
+    }
+    std::vector<General::MessageRequest> messages;
+};
+
+TEST_P(AlarmSimTest, ReadShowsTheInstrumentsAlarmsInTheDisplayUnit) {
+    frmTools* tools = connect();
+    ASSERT_TRUE(tools);
+    ASSERT_EQ(DevCommands::OneUnit, 0);
+    // The instrument's high alarm changed since the connection: the read asks it again.
+    commands->setMemory(static_cast<uint32_t>(DevScript::DevVar[1][17].FarAddr), {0x07, 0xD0}); // 2000
+    QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[0], 0.5f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 2.0f);
+    EXPECT_EQ(tools->txtAlarm[0]->text(), Basic::LocaleNumberText(0.5f));
+    EXPECT_EQ(tools->txtAlarm[1]->text(), Basic::LocaleNumberText(2.0f));
+    EXPECT_EQ(main->txtAlarm[1]->text(), Basic::LocaleNumberText(2.0f));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(AlarmSimTest, SendWritesRawValuesOfTheInstrumentsUnitIntoItsMemory) {
+    frmTools* tools = connect();
+    ASSERT_TRUE(tools);
+    type(tools->txtAlarm[0], 0.25f);
+    type(tools->txtAlarm[1], 2.5f);
+    instrument->clearRequests();
+    QTest::mouseClick(tools->xcmdSendDevAlarms, Qt::LeftButton);
+    EXPECT_EQ(held(18), (std::vector<uint8_t>{0x00, 0xFA})) << "250 micrometres";
+    EXPECT_EQ(held(17), (std::vector<uint8_t>{0x09, 0xC4})) << "2500 micrometres";
+    const std::vector<int> words = commandWords();
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front(), 0x2040) << "writing enabled first";
+    EXPECT_EQ(words.back(), 0x2041) << "and disabled after";
+    EXPECT_FALSE(DevCommands::WriteEnabled);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_P(AlarmSimTest, ASilentInstrumentGivesTheMessageAndLeavesTheLimitsOnARead) {
+    frmTools* tools = connect();
+    ASSERT_TRUE(tools);
+    const auto before = ConfigManager::CfgSingle;
+    const QString shown = tools->txtAlarm[1]->text();
+    instrument->switches.silent = true;
+    QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, General::MessageKind::Error);
+    EXPECT_EQ(messages[0].text, LanguageManager::LangText[339]);
+    EXPECT_EQ(ConfigManager::CfgSingle[0], before[0]);
+    EXPECT_EQ(ConfigManager::CfgSingle[1], before[1]);
+    EXPECT_EQ(tools->txtAlarm[1]->text(), shown);
+}
+
+TEST_P(AlarmSimTest, ASilentInstrumentGivesTheMessageOnASend) {
+    frmTools* tools = connect();
+    ASSERT_TRUE(tools);
+    const std::vector<uint8_t> high = held(17);
+    const int32_t raw = *DevScript::ValueNumber(DevScript::DevVar[1][17].Value);
+    instrument->switches.silent = true;
+    type(tools->txtAlarm[1], 3.0f);
+    QTest::mouseClick(tools->xcmdSendDevAlarms, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, General::MessageKind::Error);
+    EXPECT_EQ(messages[0].text, LanguageManager::LangText[340]);
+    instrument->switches.silent = false;
+    EXPECT_EQ(held(17), high);
+    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[1][17].Value), raw)
+        << "the table keeps the instrument's value";
+}
+
+INSTANTIATE_TEST_SUITE_P(Usb, AlarmSimTest, ::testing::Values(Path::Usb), CommandTest::PathName);
+
+} // namespace

@@ -1,0 +1,156 @@
+// The filter page, driven as a user drives it: the date checks that exclude each other, the dates-only
+// window of whole days, applying over the whole file or a selection (made upwards, on a rotated grid),
+// and undoing every filter of a file, also one saved and read back.
+#include "ToolsPagesFixture.h"
+#include "data/DataFile.h"
+#include "data/GridSelect.h"
+#include "data/GridStats.h"
+#include "link/DevScript.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <set>
+
+using namespace ToolsPagesTest;
+using namespace ConfigManager;
+
+namespace {
+
+class FilterPage : public ToolsPages {
+protected:
+    void SetUp() override {
+        ToolsPages::SetUp();
+        // Three lines of four readings, each a value of its own; 95 and 5 lie in the alarms.
+        ASSERT_NO_FATAL_FAILURE(
+            openFiles(Readings({31, 32, 95, 34}) + Readings({41, 42, 43, 44}) + Readings({5, 52, 53, 54}),
+                      Readings({60}), 2, 1));
+    }
+    static void click(QAbstractButton* b) { clickBox(b); }
+    // The values of slot 0 that carry the hidden mark.
+    static std::set<float> hidden() {
+        std::set<float> values;
+        for (const GridShared::CellRec& r : GridShared::Cells[0])
+            if ((r.Flags & GridShared::MarkHidden) && GridShared::KindOf(r) == GridShared::ItemValue)
+                values.insert(r.Value);
+        return values;
+    }
+    // The values the grid shows in a block.
+    std::set<float> shownIn(int row1, int col1, int row2, int col2) const {
+        std::set<float> values;
+        FlexGrid* cells = grid->MSHGridMain[0];
+        for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r)
+            for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c)
+                if (const auto v = Basic::LocaleTextToNumber(cells->TextMatrix(r, c)))
+                    values.insert(float(*v));
+        return values;
+    }
+};
+
+TEST_F(FilterPage, InsideAndOutsideExcludeEachOtherAndDatesOnlyTakesWholeDays) {
+    tools->DTPickTimeFrom->setTime(QTime(10, 15, 20));
+    tools->DTPickTimeTo->setTime(QTime(11, 0, 0));
+    EXPECT_EQ(GridShared::FilterTimeFrom, QTime(10, 15, 20));
+    click(tools->achkDelDate[0]);
+    EXPECT_EQ(CfgBits(6), 0x400);
+    click(tools->achkDelDate[1]);
+    EXPECT_FALSE(tools->achkDelDate[0]->isChecked());
+    EXPECT_EQ(CfgBits(6), 0x200);
+    click(tools->achkDelDate[0]);
+    EXPECT_FALSE(tools->achkDelDate[1]->isChecked());
+    EXPECT_EQ(CfgBits(6), 0x400);
+    click(tools->achkDelDate[0]);
+    EXPECT_EQ(CfgBits(6), 0) << "both may be unticked";
+
+    click(tools->achkDelDate[2]);
+    click(tools->achkDelDate[1]);
+    EXPECT_EQ(CfgBits(6), 0x300) << "dates only goes with either";
+    EXPECT_EQ(GridShared::FilterTimeFrom, QTime(0, 0, 0));
+    EXPECT_EQ(GridShared::FilterTimeTo, QTime(23, 59, 59));
+    tools->DTPickTimeTo->setTime(QTime(12, 30, 0));
+    EXPECT_EQ(GridShared::FilterTimeTo, QTime(23, 59, 59)) << "the pickers' times are ignored";
+    tools->DTPickDateFrom->setDate(QDate(2024, 3, 1));
+    tools->DTPickDateTo->setDate(QDate(2024, 3, 2));
+    EXPECT_EQ(GridShared::FilterDateFrom, QDate(2024, 3, 1));
+    EXPECT_EQ(GridShared::FilterDateTo, QDate(2024, 3, 2));
+
+    click(tools->achkDelDate[2]);
+    EXPECT_EQ(GridShared::FilterTimeFrom, QTime(10, 15, 20));
+    EXPECT_EQ(GridShared::FilterTimeTo, QTime(12, 30, 0));
+    EXPECT_EQ(CfgBits(6), 0x200);
+}
+
+TEST_F(FilterPage, TheCellChecksSetTheirBitsAndADatesOnlyWordAloneRunsTheFilter) {
+    for (int i = 0; i < 5; ++i) click(tools->achkDelCell[i]);
+    EXPECT_EQ(CfgBits(6), 0xF800);
+    for (int i = 0; i < 5; ++i) click(tools->achkDelCell[i]);
+    EXPECT_EQ(CfgBits(6), 0);
+
+    // Without a filter chosen, apply does nothing.
+    click(tools->aoptFilterApplied[0]);
+    EXPECT_EQ(CfgBits(5), 0x8000);
+    GridShared::SelStats[0][5] = QStringLiteral("x");
+    click(tools->xcmdDoFilter);
+    EXPECT_EQ(GridShared::SelStats[0][5], QStringLiteral("x")) << "no statistics computed";
+
+    click(tools->achkDelDate[2]);
+    click(tools->xcmdDoFilter);
+    EXPECT_TRUE(hidden().empty()) << "dates only hides nothing by date";
+    EXPECT_EQ(GridShared::SelStats[0][5].trimmed(), QStringLiteral("12")) << "the whole grid's statistics";
+    EXPECT_EQ(GridShared::AlarmStats[0][6].trimmed(), QStringLiteral("12"));
+}
+
+TEST_F(FilterPage, TheWholeFileOrASelectionMadeUpwardsOrOnARotatedGrid) {
+    click(tools->achkDelCell[0]); // alarm values
+    click(tools->aoptFilterApplied[0]);
+    click(tools->xcmdDoFilter);
+    EXPECT_EQ(hidden(), (std::set<float>{95, 5}));
+    const int rowsLeft = grid->MSHGridMain[0]->Rows();
+    click(tools->xcmdUndoFilter);
+    EXPECT_TRUE(hidden().empty());
+    EXPECT_GE(grid->MSHGridMain[0]->Rows(), rowsLeft) << "the hidden cells show again";
+
+    // Normal values of a block selected from its lower right corner up.
+    click(tools->achkDelCell[0]);
+    click(tools->achkDelCell[2]);
+    click(tools->aoptFilterApplied[1]);
+    EXPECT_EQ(CfgBits(5), 0);
+    FlexGrid* cells = grid->MSHGridMain[0];
+    SelectBlock(cells, 4, 3, 2, 2);
+    const std::set<float> upwards = shownIn(4, 3, 2, 2);
+    ASSERT_EQ(upwards.size(), 6u);
+    click(tools->xcmdDoFilter);
+    EXPECT_EQ(hidden(), upwards);
+    click(tools->xcmdUndoFilter);
+
+    // The same on a grid that shows data lines as rows.
+    DevScript::DevVar[2][19].Type = 2;
+    DevScript::DevVar[2][19].Value = int32_t(0x2000);
+    ASSERT_TRUE(GridShared::IsGridRotated());
+    grid->RefreshGridTab(false);
+    SelectBlock(cells, 3, 4, 2, 2);
+    const std::set<float> rotated = shownIn(3, 4, 2, 2);
+    ASSERT_EQ(rotated.size(), 6u);
+    click(tools->xcmdDoFilter);
+    EXPECT_EQ(hidden(), rotated);
+}
+
+TEST_F(FilterPage, UndoAllShowsCellsHiddenBeforeASaveAndReopen) {
+    click(tools->achkDelCell[0]);
+    click(tools->aoptFilterApplied[0]);
+    click(tools->xcmdDoFilter);
+    ASSERT_EQ(hidden(), (std::set<float>{95, 5}));
+    ASSERT_TRUE(GridShared::WriteDataFile(0, folder.path() + QLatin1Char('/'), QStringLiteral("RUN.WXX")).ok);
+    GridShared::FreeSlot(0);
+    ASSERT_TRUE(GridShared::ReadDataFile(0, folder.path() + QLatin1Char('/'), QStringLiteral("RUN.WXX")).ok);
+    grid->RefreshGridTab(false);
+    ASSERT_EQ(hidden(), (std::set<float>{95, 5})) << "the marks were saved";
+    EXPECT_TRUE(shownIn(1, 1, grid->MSHGridMain[0]->Rows() - 1, 3).count(95) == 0);
+
+    click(tools->xcmdUndoFilter);
+    EXPECT_TRUE(hidden().empty());
+    EXPECT_TRUE(shownIn(1, 1, grid->MSHGridMain[0]->Rows() - 1, 3).count(95) == 1);
+}
+
+} // namespace
