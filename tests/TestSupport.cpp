@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 
 #include <QFile>
 #include <QTest>
@@ -109,6 +111,14 @@ void DoubleClick(QTreeWidget& list, QTreeWidgetItem& item) {
 
 QString SourceDataDir() {
     return QStringLiteral(TARNOVISTA_SOURCE_DIR "/data");
+}
+
+QPoint CellCentre(const FlexGrid& grid, int row, int col) {
+    const QRect area = grid.viewport()->geometry();
+    int x = area.left(), y = area.top();
+    for (int c = 1; c < col; ++c) x += Twips::toPx(grid.ColWidth(c));
+    for (int r = 1; r < row; ++r) y += Twips::toPx(grid.RowHeight(r));
+    return {x + Twips::toPx(grid.ColWidth(col)) / 2, y + Twips::toPx(grid.RowHeight(row)) / 2};
 }
 
 } // namespace TestSupport

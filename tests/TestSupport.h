@@ -11,6 +11,8 @@
 #include <deque>
 #include <vector>
 
+class FlexGrid;
+class QPoint;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -81,6 +83,10 @@ private:
 
 // A user's double click on an item of a list: press and release, then the second press.
 void DoubleClick(QTreeWidget& list, QTreeWidgetItem& item);
+
+// The centre of a scrolling cell of a grid whose view stands at its top-left, in the grid's own
+// coordinates, from the row heights and column widths alone.
+QPoint CellCentre(const FlexGrid& grid, int row, int col);
 
 // The source tree's data/ folder.
 QString SourceDataDir();

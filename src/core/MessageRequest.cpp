@@ -33,6 +33,14 @@ uint8_t ShowMessage(const MessageRequest& request) {
     return request.wait ? answer : 0;
 }
 
+void ShowNotice(int16_t kind, const QString& title, const QString& text) {
+    MessageRequest request;
+    request.kind = kind;
+    request.title = title;
+    request.text = text;
+    ShowMessage(request);
+}
+
 void SetMessagePresenter(MessagePresenter p) {
     presenter() = std::move(p);
 }

@@ -44,6 +44,8 @@ struct MessageRequest {
 // Fills the fields from the request and shows it. With wait, returns the answer (1 or 2);
 // otherwise returns 0 at once.
 uint8_t ShowMessage(const MessageRequest& request);
+// A message of that kind that waits for nothing.
+void ShowNotice(int16_t kind, const QString& title, const QString& text);
 
 using MessagePresenter = std::function<uint8_t(const MessageRequest&)>;
 // Replaces the presenter (an empty one puts back the plain fallback box).

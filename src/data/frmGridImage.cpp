@@ -44,12 +44,9 @@ QSizeF mainSize() {
 }
 
 void tellFull() {
-    General::MessageRequest message;
-    message.kind = General::MessageKind::Refused;
-    message.title = LanguageManager::LangText[69];
-    message.text =
-        QStringLiteral("This file holds 1,000 pictures, as many as it can: the picture was not attached.");
-    General::ShowMessage(message);
+    General::ShowNotice(
+        General::MessageKind::Refused, LanguageManager::LangText[69],
+        QStringLiteral("This file holds 1,000 pictures, as many as it can: the picture was not attached."));
 }
 } // namespace
 

@@ -71,11 +71,7 @@ void setPressed(QLabel* key, bool pressed) {
 }
 
 void tellFull(int title, const QString& text) {
-    General::MessageRequest message;
-    message.kind = General::MessageKind::Refused;
-    message.title = LanguageManager::LangText[title];
-    message.text = text;
-    General::ShowMessage(message);
+    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[title], text);
 }
 } // namespace
 

@@ -99,11 +99,8 @@ void BuildGraphPoints(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, in
     const bool appending = append && g.PointCount > 0;
     const int64_t total = appending ? count + g.PointCount : count;
     if (total > MaxPointTable) {
-        General::MessageRequest refusal;
-        refusal.kind = General::MessageKind::Refused;
-        refusal.title = LanguageManager::LangText[94];
-        refusal.text = QStringLiteral("The selection is too large for a graph.");
-        General::ShowMessage(refusal);
+        General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[94],
+                            QStringLiteral("The selection is too large for a graph."));
         return;
     }
 

@@ -73,11 +73,8 @@ QString Shown(const QString& text) {
 }
 
 void Tell(int text) {
-    General::MessageRequest notice;
-    notice.kind = General::MessageKind::Error;
-    notice.title = LanguageManager::LangText[400];
-    notice.text = LanguageManager::LangText[text];
-    General::ShowMessage(notice);
+    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText[400],
+                        LanguageManager::LangText[text]);
 }
 
 } // namespace

@@ -163,11 +163,8 @@ void PollReception() {
     DualComm::BlueState = MSComm2().PortOpen() ? 1 : 0;
     emit notices.statusChanged();
     if (cut) {
-        General::MessageRequest notice;
-        notice.kind = General::MessageKind::Notice;
-        notice.title = QString::fromLatin1(CutTitle);
-        notice.text = QString::fromLatin1(CutText);
-        General::ShowMessage(notice);
+        General::ShowNotice(General::MessageKind::Notice, QString::fromLatin1(CutTitle),
+                            QString::fromLatin1(CutText));
     }
     DualComm::Delay(500);
     if (MSComm2().PortOpen()) emit notices.bluetoothPolling(true);

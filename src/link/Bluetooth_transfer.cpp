@@ -205,11 +205,8 @@ void TransferParser::run() {
     // A text that ends inside a file (a burst cut short) keeps the words that came.
     if (current >= 0 && !closed) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     if (excess) {
-        General::MessageRequest notice;
-        notice.kind = General::MessageKind::Notice;
-        notice.title = QString::fromLatin1(ExcessTitle);
-        notice.text = QString::fromLatin1(ExcessText);
-        General::ShowMessage(notice);
+        General::ShowNotice(General::MessageKind::Notice, QString::fromLatin1(ExcessTitle),
+                            QString::fromLatin1(ExcessText));
     }
     // Without the greeting and a file header what the tags filled stays and the file list stays empty.
     if (score <= 1000) return;

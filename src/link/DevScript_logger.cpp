@@ -58,11 +58,7 @@ bool ReadLogger(int32_t addr, int32_t len) {
 }
 
 void TellFailure(const QString& title, const QString& text) {
-    General::MessageRequest request;
-    request.kind = General::MessageKind::Error;
-    request.title = title;
-    request.text = text;
-    General::ShowMessage(request);
+    General::ShowNotice(General::MessageKind::Error, title, text);
 }
 
 // The progress notice of a long download: shown without waiting, closed when the download ends.
@@ -71,11 +67,9 @@ public:
     explicit LongDownloadNotice(bool show) : shown_(show) {
         if (!shown_) return;
         emit Notices::get().longDownloadStarted();
-        General::MessageRequest request;
-        request.kind = General::MessageKind::Wait | General::MessageKind::NoCloseButton;
-        request.title = LanguageManager::LangText[518] + ' ' + LanguageManager::LangText[0];
-        request.text = LanguageManager::LangText[517];
-        General::ShowMessage(request);
+        General::ShowNotice(General::MessageKind::Wait | General::MessageKind::NoCloseButton,
+                            LanguageManager::LangText[518] + ' ' + LanguageManager::LangText[0],
+                            LanguageManager::LangText[517]);
         DoEvents();
     }
     ~LongDownloadNotice() {
@@ -448,11 +442,9 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
     StoreDlogFile(file, slot, e);
     e.Downloaded = true;
     if (cut || file.Dropped) {
-        General::MessageRequest notice;
-        notice.kind = General::MessageKind::Notice;
-        notice.title = LanguageManager::LangText[518] + " (" + e.Name + ")";
-        notice.text = QString::fromLatin1(DroppedText);
-        General::ShowMessage(notice);
+        General::ShowNotice(General::MessageKind::Notice,
+                            LanguageManager::LangText[518] + " (" + e.Name + ")",
+                            QString::fromLatin1(DroppedText));
     }
     return true;
 }

@@ -85,11 +85,8 @@ bool WritePlan(const Plan& plan) {
 }
 
 void Succeeded() {
-    General::MessageRequest done;
-    done.kind = General::MessageKind::Success;
-    done.title = Text(TextDoneTitle);
-    done.text = Text(TextDone1) + QStringLiteral("\r\n") + Text(TextDone2);
-    General::ShowMessage(done);
+    General::ShowNotice(General::MessageKind::Success, Text(TextDoneTitle),
+                        Text(TextDone1) + QStringLiteral("\r\n") + Text(TextDone2));
     // The instrument restarts: the link is given up, and the auto-connect finds it again.
     MyUSB_Lib::CloseDevice();
     // The panels take their last look at the instrument while it still counts as linked.
@@ -106,11 +103,8 @@ void Failed() {
     // instrument restarts in its boot loader and waits for the next try.
     if (DualComm::Connected) DevCommands::DisableWrite();
     DevCommands::WriteEnabled = false;
-    General::MessageRequest failure;
-    failure.kind = General::MessageKind::Error;
-    failure.title = Text(TextFailedTitle);
-    failure.text = Text(TextFailed1) + QStringLiteral("\r\n") + Text(TextFailed2);
-    General::ShowMessage(failure);
+    General::ShowNotice(General::MessageKind::Error, Text(TextFailedTitle),
+                        Text(TextFailed1) + QStringLiteral("\r\n") + Text(TextFailed2));
 }
 
 } // namespace

@@ -96,11 +96,7 @@ bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MDIMain::notice(const QString& title, int text) {
-    General::MessageRequest message;
-    message.kind = General::MessageKind::Notice;
-    message.title = title;
-    message.text = LanguageManager::LangText[text];
-    General::ShowMessage(message);
+    General::ShowNotice(General::MessageKind::Notice, title, LanguageManager::LangText[text]);
 }
 
 void MDIMain::mnuFileDataOpen_Click() {

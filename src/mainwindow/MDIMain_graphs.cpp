@@ -273,11 +273,8 @@ void MDIMain::mnuGraphPopUpCopy_Click() {
     if (GraphShared::GraphInfo[slot].IsScan)
         if (const std::optional<TableSelection> s = tableSelection(slot)) putOnClipboard(slot, *s);
     if (leftOut > 0) {
-        General::MessageRequest note;
-        note.kind = General::MessageKind::Notice;
-        note.title = LanguageManager::LangText[134];
-        note.text = LanguageManager::LangText[144];
-        General::ShowMessage(note);
+        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[134],
+                            LanguageManager::LangText[144]);
     }
 }
 

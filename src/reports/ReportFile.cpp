@@ -491,11 +491,7 @@ void Apply(Parsed& in, const QString& folder) {
 }
 
 void Tell(const QString& text) {
-    General::MessageRequest notice;
-    notice.kind = General::MessageKind::Warning;
-    notice.title = LanguageManager::LangText[360];
-    notice.text = text;
-    General::ShowMessage(notice);
+    General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[360], text);
 }
 
 // The file name part of a path written with either separator.

@@ -231,10 +231,8 @@ void frmReport::MSHGridRpt_DblClick(int16_t Index) {
             cells[row + 1][c + 1] = flow.values[static_cast<size_t>(c) * flow.rowTo + row];
     UpdateGridData(Index);
     if (flow.dropped > 0) {
-        General::MessageRequest tell;
-        tell.kind = General::MessageKind::Warning;
-        tell.title = LanguageManager::LangText[360];
-        tell.text = LanguageManager::LangText[418] + QLatin1Char(' ') + QString::number(flow.dropped);
-        General::ShowMessage(tell);
+        General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[360],
+                            LanguageManager::LangText[418] + QLatin1Char(' ') +
+                                QString::number(flow.dropped));
     }
 }

@@ -53,11 +53,8 @@ CommonDialog::Request FileDialog(CommonDialog::Kind kind) {
 }
 
 void Tell(int text) {
-    General::MessageRequest notice;
-    notice.kind = General::MessageKind::Warning;
-    notice.title = LanguageManager::LangText[360];
-    notice.text = LanguageManager::LangText[text];
-    General::ShowMessage(notice);
+    General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[360],
+                        LanguageManager::LangText[text]);
 }
 } // namespace
 

@@ -68,11 +68,8 @@ bool inFarMemory(uint8_t tag) {
 }
 
 void tellFailure(int text) {
-    General::MessageRequest message;
-    message.kind = General::MessageKind::Error;
-    message.title = LanguageManager::LangText[TextAlarmLimits];
-    message.text = LanguageManager::LangText[text];
-    General::ShowMessage(message);
+    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText[TextAlarmLimits],
+                        LanguageManager::LangText[text]);
 }
 
 bool leftClick(QEvent* event, QWidget* on) {

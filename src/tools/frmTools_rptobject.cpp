@@ -576,11 +576,7 @@ bool frmTools::choosePictureSource(int entry) {
         const QString name = QFileInfo(chosen.fileName).fileName();
         const QImage picture(chosen.fileName);
         if (picture.isNull()) {
-            General::MessageRequest refusal;
-            refusal.kind = General::MessageKind::Warning;
-            refusal.title = t[360];
-            refusal.text = t[419] + QStringLiteral(" ") + name;
-            General::ShowMessage(refusal);
+            General::ShowNotice(General::MessageKind::Warning, t[360], t[419] + QStringLiteral(" ") + name);
             return false;
         }
         fileLine(PropertyPanel::PictureFileLine(name));

@@ -102,11 +102,7 @@ void frmTools::xcmdUpgLocal_Click() {
     if (!read.ok()) {
         for (int row = 1; row <= 4; ++row) MSHGridUpg->setItem(row, 2, nullptr);
         showUpgradeAdvice(FirmwareFile::AdviceFor(0).text, FirmwareFile::AdviceFor(0).color, false);
-        General::MessageRequest damaged;
-        damaged.kind = General::MessageKind::Error;
-        damaged.title = t[473];
-        damaged.text = t[475];
-        General::ShowMessage(damaged);
+        General::ShowNotice(General::MessageKind::Error, t[473], t[475]);
         return;
     }
     using namespace FirmwareFile;

@@ -18,7 +18,6 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/StatChart.h"
-#include "platform/Twips.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
@@ -79,13 +78,7 @@ protected:
     }
 
     // The centre of a grid cell, in the grid's own coordinates, with the view at its top-left.
-    QPoint centre(int row, int col) const {
-        const QRect area = cells->viewport()->geometry();
-        int x = area.left(), y = area.top();
-        for (int c = 1; c < col; ++c) x += Twips::toPx(cells->ColWidth(c));
-        for (int r = 1; r < row; ++r) y += Twips::toPx(cells->RowHeight(r));
-        return {x + Twips::toPx(cells->ColWidth(col)) / 2, y + Twips::toPx(cells->RowHeight(row)) / 2};
-    }
+    QPoint centre(int row, int col) const { return TestSupport::CellCentre(*cells, row, col); }
     QWidget* under(QPoint pos) const {
         QWidget* target = cells->childAt(pos);
         return target ? target : cells;

@@ -2,13 +2,13 @@
 // A started main window with its data window over one file: four data lines of five readings (the
 // first ending with a scan of five points), columns named by letters and rows by numbers; the grid's
 // selection made as the keyboard makes it, and mouse events sent to the graph pane's controls.
+#include "TestSupport.h"
 #include "data/GridStreams.h"
 #include "data/frmGrid.h"
 #include "link/DevScript.h"
 #include "menus_fixture.h"
 #include "platform/FlexGrid.h"
 #include "platform/PictureBox.h"
-#include "platform/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -73,13 +73,7 @@ protected:
         cells->SetColSel(col2);
     }
     // The centre of a grid cell, in the grid's own coordinates, with the view at its top-left.
-    QPoint centre(int row, int col) const {
-        const QRect area = cells->viewport()->geometry();
-        int x = area.left(), y = area.top();
-        for (int c = 1; c < col; ++c) x += Twips::toPx(cells->ColWidth(c));
-        for (int r = 1; r < row; ++r) y += Twips::toPx(cells->RowHeight(r));
-        return {x + Twips::toPx(cells->ColWidth(col)) / 2, y + Twips::toPx(cells->RowHeight(row)) / 2};
-    }
+    QPoint centre(int row, int col) const { return TestSupport::CellCentre(*cells, row, col); }
     void rightClickAndNewTrace(int row, int col) {
         const QPoint pos = centre(row, col);
         QWidget* target = cells->childAt(pos) ? cells->childAt(pos) : cells;

@@ -35,6 +35,10 @@ protected:
             answers.pop_front();
             return answer;
         });
+        answerWithFiles();
+    }
+    // Answers each file dialog with the next of `files` (an empty name: cancelled).
+    void answerWithFiles() {
         CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
             dialogs.push_back(r);
             CommonDialog::Result result;

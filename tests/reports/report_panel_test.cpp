@@ -662,16 +662,7 @@ TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(logo));
-    CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
-        dialogs.push_back(r);
-        CommonDialog::Result result;
-        if (!files.empty()) {
-            result.fileName = files.front();
-            result.accepted = !result.fileName.isEmpty();
-            files.pop_front();
-        }
-        return result;
-    });
+    answerWithFiles();
     files = {QString(), logo};
     pick(tools->scmbInfoType, 2);
     EXPECT_EQ(image.Mode, 1);
