@@ -4,6 +4,7 @@ BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+FUZZ_BUILD_TYPE ?= RelWithDebInfo
 
 .PHONY: all deps build run demo test fuzz bench clean format
 
@@ -42,7 +43,7 @@ bench: deps
 
 fuzz: deps
 	@scripts/install-deps --fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNOVISTA_FUZZ=ON
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DTARNOVISTA_FUZZ=ON
 	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS)
 	@scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
 

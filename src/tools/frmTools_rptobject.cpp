@@ -188,8 +188,11 @@ void frmTools::buildObjectPage(QWidget* p) {
         {scmbFont, &frmTools::scmbFont_Click},
         {scmbFontSize, &frmTools::scmbFontSize_Click},
         {scmbInfoType, &frmTools::scmbInfoType_Click}};
-    for (const auto& [box, handler] : lists)
-        connect(box, &QComboBox::activated, this, [this, handler](int row) { (this->*handler)(row + 1); });
+    for (const auto& [box, handler] : lists) {
+        // Copied under a name of its own: older compilers cannot capture a structured binding.
+        const auto call = handler;
+        connect(box, &QComboBox::activated, this, [this, call](int row) { (this->*call)(row + 1); });
+    }
     // Text boxes answer every change of their text, the program's too.
     connect(txtObjName, &QLineEdit::textChanged, this, &frmTools::txtObjName_Change);
     connect(txtString, &QPlainTextEdit::textChanged, this, &frmTools::txtString_Change);

@@ -1,0 +1,70 @@
+#pragma once
+// The instrument's side of the USB link for the fuzz targets: every reply comes from the fuzz
+// input. Each reply takes one control byte and then 64 report bytes; the control byte decides what
+// the read gives (a whole report, a report of one byte, or a failed read). A read past the end of
+// the input fails. Time-outs are left out: they close the device with a pause of seconds.
+#include "core/MessageRequest.h"
+#include "link/DualComm.h"
+#include "link/MyUSB_Lib.h"
+#include "platform/HidBackend.h"
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace FuzzLink {
+
+class ScriptedHid : public HidBackend {
+public:
+    void serve(std::span<const uint8_t> replies) {
+        replies_ = replies;
+        at_ = 0;
+        requests.clear();
+    }
+    std::optional<HidDeviceInfo> find(uint16_t vendorId, uint16_t productId) override {
+        return HidDeviceInfo{QStringLiteral("fuzz"), vendorId, productId, 65, 65};
+    }
+    bool write(const HidReport& report) override {
+        requests.push_back(report);
+        return true;
+    }
+    int read(HidReport& report, int) override {
+        if (at_ >= replies_.size()) return -1;
+        const uint8_t control = replies_[at_++];
+        const size_t n = std::min<size_t>(64, replies_.size() - at_);
+        report.fill(0);
+        std::copy_n(replies_.begin() + static_cast<std::ptrdiff_t>(at_), n, report.begin() + 1);
+        at_ += n;
+        if (control == 0xFF) return -1;
+        if (control == 0xFE) return 1;
+        return 65;
+    }
+    void close() override {}
+
+    std::vector<HidReport> requests;
+
+private:
+    std::span<const uint8_t> replies_;
+    size_t at_ = 0;
+};
+
+// Installs the scripted instrument as the USB device, opens it and answers every question and box.
+inline ScriptedHid& Attach() {
+    static const auto backend = [] {
+        General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
+        MessageBox::SetHandler([](const MessageBox::Request&) { return MessageBox::OK; });
+        auto hid = std::make_shared<ScriptedHid>();
+        MyUSB_Lib::SetBackend(hid);
+        return hid;
+    }();
+    DualComm::Transport = 0;
+    DualComm::LinkBusy = false;
+    MyUSB_Lib::FindDevice();
+    return *backend;
+}
+
+} // namespace FuzzLink

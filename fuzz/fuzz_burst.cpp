@@ -1,0 +1,77 @@
+// Feeds arbitrary bursts to the Bluetooth reception over a pseudo-terminal: the poll takes the
+// first byte, receives the burst and hands it to the transfer parser or to the text receiver.
+// Input: one byte for the burst's byte bound (in 16 bytes), then the bytes the instrument pushes.
+// The time bound is short, so every burst ends by it.
+#include "FuzzPty.h"
+#include "core/MessageRequest.h"
+#include "core/Notices.h"
+#include "data/GridShared.h"
+#include "link/Bluetooth.h"
+#include "link/DevCommands.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "link/DualComm.h"
+#include "platform/CodePage.h"
+#include "platform/SerialPortControl.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <unistd.h>
+
+namespace {
+constexpr int Port = 8;
+constexpr size_t MaxPush = 2048; // stays inside the terminal's buffer
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzPty::Terminal& terminal = FuzzPty::Open(Port);
+    static const bool ready = [] {
+        General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
+        GridShared::ResetDataModel();
+        return true;
+    }();
+    (void)ready;
+    if (size < 2) return 0;
+    const int32_t maxBytes = 16 * (data[0] + 1);
+    const size_t pushed = std::min(size - 1, MaxPush);
+
+    Bluetooth::Reset();
+    DevCommands::Enables = 0;
+    DualComm::BluePort = Port;
+    if (!Bluetooth::OpenPort(QStringLiteral("38400,n,8,1"))) __builtin_trap();
+    Bluetooth::MSComm2().DiscardInput();
+    DualComm::BlueState = 1;
+    Bluetooth::SetReceptionLimits(maxBytes, 40);
+    if (::write(terminal.master, data + 1, pushed) != static_cast<ssize_t>(pushed)) return 0;
+    // The poll's first wait is short: the bytes are there before it.
+    Bluetooth::MSComm2().WaitForInput(1000, false);
+
+    QString printed;
+    QObject context;
+    QObject::connect(&Notices::get(), &Notices::printedTextReceived, &context,
+                     [&printed](const QString& text) { printed = text; });
+    Bluetooth::PollReception();
+
+    if (Bluetooth::Receiving() || DualComm::BlueState != 1) __builtin_trap();
+    if (data[1] != 0) {
+        // The burst is what came after the first byte, up to the bound.
+        const QByteArray burst(reinterpret_cast<const char*>(data + 2),
+                               static_cast<qsizetype>(std::min<size_t>(pushed - 1, maxBytes)));
+        if (!CodePage::ToUnicode(burst).startsWith(Bluetooth::BlueText)) __builtin_trap();
+        if (Bluetooth::BlueText.size() > maxBytes) __builtin_trap();
+        if (Bluetooth::BlueFlags & 0x8000) {
+            if (!printed.isEmpty()) __builtin_trap();
+            if (DevScript::DeviceFileCount < 0 || DevScript::DeviceFileCount > DevScript::DirCount)
+                __builtin_trap();
+        } else if (printed != Bluetooth::BlueText) {
+            __builtin_trap();
+        }
+    }
+    Bluetooth::MSComm2().SetPortOpen(false);
+    FuzzPty::Drain(terminal);
+    DualComm::BluePort = 0;
+    DualComm::BlueState = 0;
+    return 0;
+}
