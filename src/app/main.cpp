@@ -2,8 +2,14 @@
 #include "platform/QuitSignals.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A file-size limit fails the write that meets it (the save then says so) instead of ending the
+    // program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnovista"));
     MDIMain window;

@@ -11,7 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -139,6 +140,48 @@ QString NumberedName(const QString& name, int n) {
     return dot > 0 ? name.left(dot) + suffix + name.mid(dot) : name + suffix;
 }
 
+// Pictures are staged under ".picture-" and six letters or digits. A save cut off by the end of the
+// program leaves such files behind; the next save into the folder knows them by that name and
+// removes them, sparing any picture the file names.
+const QString StagingPrefix = QStringLiteral(".picture-");
+constexpr int StagingLetters = 6;
+
+bool IsStagingName(const QString& name) {
+    if (name.size() != StagingPrefix.size() + StagingLetters || !name.startsWith(StagingPrefix)) return false;
+    for (qsizetype i = StagingPrefix.size(); i < name.size(); ++i) {
+        const QChar ch = name.at(i);
+        if (ch.unicode() >= 128 || !ch.isLetterOrNumber()) return false;
+    }
+    return true;
+}
+
+void RemoveStagingLeftovers(const QDir& dir, const std::map<size_t, QString>& pictures) {
+    const QFileInfoList found = dir.entryInfoList(
+        {StagingPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QFileInfo& file : found) {
+        const QString name = file.fileName();
+        const bool named =
+            std::any_of(pictures.begin(), pictures.end(), [&](const auto& p) { return p.second == name; });
+        if (IsStagingName(name) && !named) QFile::remove(file.filePath());
+    }
+}
+
+// A new staging file in dir, made with the ordinary mode of a new file (not a private one).
+bool OpenStagingFile(const QDir& dir, QFile& file) {
+    static const QString letters =
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = StagingPrefix;
+        for (int k = 0; k < StagingLetters; ++k)
+            name += letters.at(QRandomGenerator::global()->bounded(static_cast<int>(letters.size())));
+        file.setFileName(dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return true;
+        // Another name only when this one was taken; any other failure is the folder's.
+        if (!QFileInfo::exists(file.fileName())) return false;
+    }
+    return false;
+}
+
 // The cell pictures of a save: the token of each picture record, and the copies to make into the
 // images folder. The copies are staged under temporary names and put in place only after the data
 // file is written, so a failed save leaves the folder as it was.
@@ -198,7 +241,8 @@ public:
 
     bool any() const { return !copies_.empty(); }
 
-    // Copies every picture to a temporary file in the images folder.
+    // Copies every picture to a staging file in the images folder. The copies get the mode of any
+    // new file of the user, as the pictures put in place keep it.
     FileResult stage() {
         for (Copy& c : copies_) {
             QFile source(c.source);
@@ -206,16 +250,16 @@ public:
                 return FileResult::Failed(QStringLiteral("The picture %1 could not be read: %2")
                                               .arg(QDir::toNativeSeparators(c.source), source.errorString()));
             const QByteArray bytes = source.readAll();
-            QTemporaryFile staged(dir_.filePath(QStringLiteral(".picture-XXXXXX")));
-            staged.setAutoRemove(false);
-            if (!staged.open())
-                return FileResult::Failed(QStringLiteral("The picture %1 could not be copied: %2")
-                                              .arg(c.name, staged.errorString()));
+            QFile staged;
+            if (!OpenStagingFile(dir_, staged))
+                return FileResult::Failed(
+                    QStringLiteral("The picture %1 could not be copied into %2: %3")
+                        .arg(c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()));
             c.staged = staged.fileName();
-            if (staged.write(bytes) != bytes.size() || !staged.flush()) {
-                return FileResult::Failed(QStringLiteral("The picture %1 could not be copied: %2")
-                                              .arg(c.name, staged.errorString()));
-            }
+            if (!Files::WriteAll(staged, bytes))
+                return FileResult::Failed(
+                    QStringLiteral("The picture %1 could not be copied into %2: %3")
+                        .arg(c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()));
         }
         return {};
     }
@@ -335,18 +379,29 @@ FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fil
     AddUnitsAndLabels(out);
 
     const QString imagesPath = QDir(folder).filePath(ImagesFolderName(name));
-    const bool madeFolder = !QFileInfo::exists(imagesPath) && QDir().mkdir(imagesPath);
-    auto undoFolder = [&] {
-        if (madeFolder) QDir().rmdir(imagesPath);
-    };
     PictureCopies pictures(imagesPath);
     std::map<size_t, QString> tokens;
     pictures.plan(slot, tokens);
-    if (!AddGridAndScans(out, slot, tokens)) {
-        undoFolder();
-        return failed(QStringLiteral("A scan's points have no end."));
-    }
+    if (!AddGridAndScans(out, slot, tokens)) return failed(QStringLiteral("A scan's points have no end."));
     out.result() += QStringLiteral("\r\n");
+
+    // A file without pictures still gets its images folder; one that cannot be made matters only
+    // where there are pictures to copy into it.
+    std::error_code folderError;
+    const bool madeFolder =
+        std::filesystem::create_directory(QFile::encodeName(imagesPath).toStdString(), folderError);
+    auto undoFolder = [&] {
+        if (madeFolder) QDir().rmdir(imagesPath);
+    };
+    if (!QFileInfo(imagesPath).isDir()) {
+        if (pictures.any())
+            return failed(QStringLiteral("The images folder %1 could not be made: %2")
+                              .arg(QDir::toNativeSeparators(imagesPath),
+                                   folderError ? QString::fromStdString(folderError.message())
+                                               : QStringLiteral("a file of that name is in the way")));
+    } else {
+        RemoveStagingLeftovers(QDir(imagesPath), tokens);
+    }
 
     if (FileResult staged = pictures.stage(); !staged.ok) {
         pictures.discard();

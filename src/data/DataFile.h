@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace GridShared {
 
@@ -37,14 +38,6 @@ private:
     bool atEnd_ = false;
 };
 
-// Puts "a. m." and "p. m." of a time into the "a.m."/"p.m." form before the date conversion: the
-// text up to the first " m" (a blank and a small m) followed by "m.", unless that lies within the
-// first three characters or there is none.
-QString FixAmPm(const QString& text);
-// The date text of a file, as the program writes dates now: read in the user's locale, else as
-// day/month/year, month/day/year or ISO; a text no form reads is kept as it stands.
-QString ReadDateText(const QString& text);
-
 // A whole number as plain number text (GridShared.h has the single's): a blank before a value
 // that is not negative.
 QString PlainNumberText(int32_t v);
@@ -68,6 +61,10 @@ FileResult ReadDataFile(uint8_t slot, const QString& folder, const QString& file
 // The same over the bytes of a file; imagesFolder is where its pictures lie, name its slot name.
 FileResult ReadDataBytes(uint8_t slot, const QByteArray& bytes, const QString& imagesFolder,
                          const QString& name);
+
+// The instrument model a data file names in its Device section (its first token after the tag);
+// none for a file that cannot be read or holds no Device section near its start.
+std::optional<QString> DataFileModel(const QString& path);
 
 // Writes the texts of slot's grid as CSV to path, with the separator, title line and scan lines
 // the settings ask for (CfgInt 60, 61, 62).

@@ -1,18 +1,15 @@
-// The native data file's reader: tokens, number and date conversions, and the sections read into a
+// The native data file's reader: tokens, number conversions, and the sections read into a
 // scratch copy that becomes the slot and the shared tables at the end tag.
 #include "core/UnitManager.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "link/DevScript.h"
-#include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QRegularExpression>
 #include <charconv>
 #include <cmath>
@@ -31,72 +28,6 @@ QString TokenReader::ReadToken() {
     }
     atEnd_ = true;
     return QString();
-}
-
-QString FixAmPm(const QString& text) {
-    const qsizetype p = text.indexOf(QStringLiteral(" m")) + 1; // 1-based; 0 when there is none
-    if (p <= 3) return text;
-    return text.left(p - 1) + QStringLiteral("m.");
-}
-
-namespace {
-
-// Two-digit years are this century's.
-QDateTime WithCentury(QDateTime when, const QString& format) {
-    if (when.isValid() && !format.contains(QStringLiteral("yyyy")) && when.date().year() < 2000)
-        when = when.addYears(100);
-    return when;
-}
-
-QDateTime TryFormats(const QString& text, const QStringList& dates, const QStringList& times,
-                     const QLocale& locale) {
-    for (const QString& date : dates) {
-        for (const QString& time : times) {
-            const QString format = time.isEmpty() ? date : date + QLatin1Char(' ') + time;
-            const QDateTime when = locale.toDateTime(text, format);
-            if (when.isValid()) return WithCentury(when, format);
-        }
-    }
-    return {};
-}
-
-} // namespace
-
-QString ReadDateText(const QString& token) {
-    const QString text = FixAmPm(token).trimmed();
-    const QLocale locale;
-    QDateTime when;
-    for (const QString& candidate : {token.trimmed(), text}) {
-        for (auto form : {QLocale::ShortFormat, QLocale::LongFormat}) {
-            const QStringList times = {locale.timeFormat(form), QString()};
-            when = TryFormats(candidate, {locale.dateFormat(form)}, times, locale);
-            if (!when.isValid())
-                when = WithCentury(locale.toDateTime(candidate, form), locale.dateTimeFormat(form));
-            if (when.isValid()) break;
-        }
-        if (when.isValid()) break;
-    }
-    if (!when.isValid()) {
-        // a.m. and p.m. as the fixed forms read them.
-        QString fixed = text;
-        fixed.replace(QStringLiteral("a.m."), QStringLiteral("AM"), Qt::CaseInsensitive);
-        fixed.replace(QStringLiteral("p.m."), QStringLiteral("PM"), Qt::CaseInsensitive);
-        const QStringList times = {QString(), QStringLiteral("H:mm"), QStringLiteral("H:mm:ss"),
-                                   QStringLiteral("h:mm AP"), QStringLiteral("h:mm:ss AP")};
-        QStringList dayFirst, monthFirst;
-        for (const QString& sep : {QStringLiteral("/"), QStringLiteral("."), QStringLiteral("-")}) {
-            for (const QString& year : {QStringLiteral("yyyy"), QStringLiteral("yy")}) {
-                dayFirst << QStringLiteral("d%1M%1%2").arg(sep, year);
-                monthFirst << QStringLiteral("M%1d%1%2").arg(sep, year);
-            }
-        }
-        const QLocale c = QLocale::c();
-        when = TryFormats(fixed, dayFirst, times, c);
-        if (!when.isValid()) when = TryFormats(fixed, monthFirst, times, c);
-        if (!when.isValid()) when = QDateTime::fromString(text, Qt::ISODate);
-        if (!when.isValid()) when = TryFormats(text, {QStringLiteral("yyyy-MM-dd")}, times, c);
-    }
-    return when.isValid() ? DevScript::DateTimeText(when) : token;
 }
 
 namespace {
@@ -154,6 +85,7 @@ struct Scratch {
     int16_t imageCount = 1;
     FileInfoRec info;
     bool globalRead = false;
+    bool gridRead = false;
     std::array<QVariant, 21> devInfo = FileDevInfo;
     QString scanLabel;
     UnitManager::UnitTable units = UnitManager::Units;
@@ -273,7 +205,9 @@ private:
         FileInfoRec& info = s.info;
         info.RowLabelFirst = number<uint8_t>(QStringLiteral("The first row label"));
         info.RowLabelStep = number<uint8_t>(QStringLiteral("The row label step"));
-        info.DateText = ReadDateText(next());
+        // The date stays the text it was written as: a save gives back the same bytes, whatever
+        // the locale, with its seconds and its four-digit year.
+        info.DateText = next();
         info.LineCount = number<int16_t>(QStringLiteral("The line count"));
         info.ViewTopRow = number<int16_t>(QStringLiteral("The top row"));
         info.ViewLeftCol = number<int16_t>(QStringLiteral("The left column"));
@@ -328,6 +262,13 @@ private:
     }
 
     QString readGrid(Scratch& s) {
+        // The comment and picture numbers count through one section: a second one would start
+        // them again under records the first one numbered.
+        if (s.gridRead) {
+            fail(QStringLiteral("The file holds more than one Grid section."));
+            return {};
+        }
+        s.gridRead = true;
         s.commentCount = 1;
         s.imageCount = 1;
         size_t i = 0;
@@ -471,6 +412,24 @@ FileResult ReadDataBytes(uint8_t slot, const QByteArray& bytes, const QString& i
     if (!reader.read(s)) return FileResult::Failed(reader.why());
     TakeOver(slot, s);
     return {};
+}
+
+std::optional<QString> DataFileModel(const QString& path) {
+    // The Device section comes first in every file the program writes; a look at the file's start
+    // is enough, however large the file.
+    constexpr qint64 Head = 64 * 1024;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray head = file.read(Head);
+    TokenReader tokens(head);
+    while (true) {
+        const QString t = tokens.ReadToken();
+        if (tokens.AtEnd()) return std::nullopt;
+        if (t.toUpper() == QStringLiteral("!_DEVICE_!")) break;
+    }
+    const QString model = tokens.ReadToken();
+    if (tokens.AtEnd()) return std::nullopt;
+    return model;
 }
 
 FileResult ReadDataFile(uint8_t slot, const QString& folder, const QString& fileName) {

@@ -1,5 +1,8 @@
 #include "data/GridShared.h"
 
+#include "data/GridStats.h"
+#include "graphs/GraphShared.h"
+
 namespace GridShared {
 
 std::array<std::vector<CellRec>, SlotCount> Cells;
@@ -26,6 +29,8 @@ uint8_t FindFreeSlot() {
 
 void FreeSlot(uint8_t slot) {
     if (slot >= SlotCount) return;
+    // Everything kept per slot goes back to its start value here and nowhere else, so nothing of a
+    // closed file (its header, reference, statistics, graph) reaches the next file in the slot.
     CellRec end;
     end.Value = EndValue;
     Cells[slot].assign(FreeCellCount, end);
@@ -33,19 +38,35 @@ void FreeSlot(uint8_t slot) {
     RowStart[slot].fill(0);
     Comments[slot].fill(QString());
     ImagePaths[slot].fill(QString());
-    std::fill(RowParam[slot].begin(), RowParam[slot].begin() + MaxRowStart + 1, NoRowParam);
+    RowParam[slot].fill(NoRowParam);
     ScanCount[slot] = 0;
     CommentCount[slot] = 1;
     ImageCount[slot] = 1;
     CellMaps[slot] = CellMap();
-    FileInfo[slot].InUse = false;
+    FileInfo[slot] = FileInfoRec();
+    GridDiffRef[slot] = 0.0f;
+    for (auto* table : {&PaneDownX, &PaneDownY, &PaneHoverX, &PaneHoverY, &PaneHoverWidth, &PaneHoverHeight})
+        (*table)[slot] = 0;
+    PaneEdgeMode[slot] = 0;
+    SelStats[slot].fill(QString());
+    Histogram[slot].fill(0);
+    AlarmStats[slot].fill(QString());
+    AlarmStatsNum[slot].fill(0.0f);
+
+    using namespace GraphShared;
+    GraphInfo[slot] = GraphInfoRec();
+    GraphPts[slot].clear();
+    Charts[slot] = Chart();
+    GraphGrids[slot] = GraphGridRec();
+    for (auto* table :
+         {&GraphGrabX, &GraphGrabY, &GraphDownX, &GraphDownY, &GraphSavedWidth, &GraphSavedHeight})
+        (*table)[slot] = 0;
+    GraphDragMode[slot] = 0;
+    if (ChartClickSlot == slot) ChartClickPoint = -1;
 }
 
 void ResetDataModel() {
-    for (uint8_t slot = 0; slot < SlotCount; ++slot) {
-        FileInfo[slot] = FileInfoRec();
-        FreeSlot(slot);
-    }
+    for (uint8_t slot = 0; slot < SlotCount; ++slot) FreeSlot(slot);
     FileInfo[SlotCount] = FileInfoRec();
     CurCell = CellRec();
     for (auto& row : CellHistory) row.fill(QString());

@@ -99,7 +99,9 @@ extern int16_t CurCol;
 
 // The first slot whose FileInfo entry is not in use; NoSlot (255) when all five are.
 uint8_t FindFreeSlot();
-// Returns one slot to its free state: an empty stream, cleared side tables, not in use.
+// Returns one slot to its free state: an empty stream, cleared side tables, a blank header (not in
+// use), no differential reference, no statistics and no graph. The one reset of a slot: closing a
+// file and a failed load both end here.
 void FreeSlot(uint8_t slot);
 // Every slot free, FileInfo 0..5 not in use and not waiting for a refresh, the working cell cleared.
 void ResetDataModel();

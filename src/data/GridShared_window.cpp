@@ -46,7 +46,6 @@ uint8_t OpenInFreeSlot(const std::function<bool(uint8_t)>& load) {
     if (slot == NoSlot) return NoSlot;
     if (!load(slot)) {
         // Whatever a failed load put there goes: the slot is free as before.
-        FileInfo[slot] = FileInfoRec();
         FreeSlot(slot);
         return NoSlot;
     }

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr int EditorMaxLength = 7;
@@ -174,13 +175,19 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
     // The grid shows values less the reference: the typed number is one of those.
     float value = static_cast<float>(*number + GridDiffRef[slot]);
     const UnitManager::UnitDef& unit = UnitManager::Units[CurCell.Unit];
-    int32_t rawMax = unit.Max, rawMin = unit.Min;
-    const float max = UnitManager::RawToValue(rawMax, unit);
-    const float min = UnitManager::RawToValue(rawMin, unit);
-    if (value > max)
-        value = max;
-    else if (value < min)
-        value = min;
+    // The range a reading of the unit can have: the lowest raw number is clamped to the unit's own
+    // lower end (minus its maximum on an instrument with signed values). A unit not in use has no
+    // range, and the value stays as typed.
+    if (unit.InUse) {
+        int32_t rawMax = unit.Max;
+        int32_t rawMin = std::numeric_limits<int32_t>::min();
+        const float max = UnitManager::RawToValue(rawMax, unit);
+        const float min = UnitManager::RawToValue(rawMin, unit);
+        if (value > max)
+            value = max;
+        else if (value < min)
+            value = min;
+    }
     CurCell.Value = value;
     {
         const QSignalBlocker quiet(grid);

@@ -1,9 +1,11 @@
 #include "mainwindow/DataFileCommands.h"
 
 #include "core/LanguageManager.h"
+#include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
+#include "link/DualComm.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,11 +25,27 @@ QString OpenFilter() {
     return LanguageManager::LangText[42] + LanguageManager::LangText[43];
 }
 
-QString SaveFilter(const QString& deviceExtension) {
+bool OfLinkedInstrument(const QString& path) {
+    if (!DualComm::Connected) return false;
+    const std::optional<QString> model = GridShared::DataFileModel(path);
+    return model && *model == DevScript::ValueText(DevScript::DevVar[0][16].Value);
+}
+
+QString OfferedExtension(const QString& deviceExtension) {
     QString ext;
     for (QChar ch : deviceExtension.trimmed())
         if (ch.isLetterOrNumber() && ch.unicode() < 128) ext += ch;
-    if (ext.isEmpty()) ext = QStringLiteral("wxx");
+    return ext.isEmpty() ? QStringLiteral("wxx") : ext;
+}
+
+QString SavedTitle(const QString& title, const QString& deviceExtension) {
+    const QString name = title.trimmed();
+    return name.contains(QLatin1Char('.')) ? name
+                                           : name + QLatin1Char('.') + OfferedExtension(deviceExtension);
+}
+
+QString SaveFilter(const QString& deviceExtension) {
+    const QString ext = OfferedExtension(deviceExtension);
     return LanguageManager::LangText[64] + QStringLiteral(" ") + ext + QStringLiteral(" (*.") + ext +
            QStringLiteral(");;") + LanguageManager::LangText[65];
 }

@@ -15,9 +15,16 @@ QString OpenExtension(const QString& title);
 bool ExtensionAllowed(const QString& extension, const QString& openFileExt);
 // The open dialog's filter: texts 42 and 43.
 QString OpenFilter();
-// The save dialog's filter: the instrument's data files (its extension, letters and digits only;
-// "wxx" when none is left), then text 65.
+// A file of the linked instrument, written by the program: it opens beside any other file, for the
+// instrument's files are the ones the data window shows while it is linked.
+bool OfLinkedInstrument(const QString& path);
+// The extension the save dialog offers for the instrument's data files: its letters and digits;
+// "wxx" when none is left.
+QString OfferedExtension(const QString& deviceExtension);
+// The save dialog's filter: the instrument's data files (the offered extension), then text 65.
 QString SaveFilter(const QString& deviceExtension);
+// The title a data file is saved under: a title typed without "." gets the offered extension.
+QString SavedTitle(const QString& title, const QString& deviceExtension);
 // A title whose last three characters are "CSV" in any case is saved as CSV.
 bool IsCsvTitle(const QString& title);
 // The folder of a chosen full path, with its trailing separator, and the file title.

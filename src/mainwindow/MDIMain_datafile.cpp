@@ -34,7 +34,7 @@ void MDIMain::OpenDataFile() {
     if (!chosen.accepted || title.isEmpty()) return;
 
     const QString extension = OpenExtension(title);
-    if (!ExtensionAllowed(extension, OpenFileExt)) {
+    if (!ExtensionAllowed(extension, OpenFileExt) && !OfLinkedInstrument(chosen.fileName)) {
         General::ShowMessage(RefusalMessage());
         return;
     }
@@ -51,7 +51,8 @@ void MDIMain::OpenDataFile() {
         General::ShowMessage(FailureMessage(41, read.failure));
         return;
     }
-    OpenFileExt = extension;
+    // The first file locks the extension; a file let in as the linked instrument's leaves the lock.
+    if (ExtensionAllowed(extension, OpenFileExt)) OpenFileExt = extension;
     if (!DualComm::Connected) {
         TakeOverFileInstrument();
         UpdateStatusBar();
@@ -68,10 +69,11 @@ void MDIMain::SaveDataFile() {
     if (slot >= SlotCount || !FileInfo[slot].InUse) return;
     const auto& t = LanguageManager::LangText;
     const QString name = FileInfo[slot].Name.trimmed();
+    const QString deviceExtension = DevScript::ValueText(DevScript::DevVar[2][16].Value);
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Save;
     ask.title = t[62] + QLatin1Char(' ') + name;
-    ask.filter = SaveFilter(DevScript::ValueText(DevScript::DevVar[2][16].Value));
+    ask.filter = SaveFilter(deviceExtension);
     ask.fileName = General::SafeFileName(name);
     ask.initDir = ConfigManager::CfgText[0];
     const CommonDialog::Result chosen = CommonDialog::Show(ask);
@@ -85,7 +87,7 @@ void MDIMain::SaveDataFile() {
         saved = ExportCsv(slot, chosen.fileName);
     } else {
         ConfigManager::CfgText[0] = folder;
-        saved = WriteDataFile(slot, folder, title);
+        saved = WriteDataFile(slot, folder, SavedTitle(title, deviceExtension));
     }
     if (!saved.ok) General::ShowMessage(FailureMessage(62, saved.failure));
 }

@@ -64,7 +64,7 @@ void ExpectSameSlot(uint8_t a, uint8_t b) {
     EXPECT_TRUE(std::equal(Scans[a].begin(), Scans[a].begin() + ScanCount[a], Scans[b].begin()));
     const FileInfoRec& x = FileInfo[a];
     const FileInfoRec& y = FileInfo[b];
-    EXPECT_EQ(y.DateText, ReadDateText(x.DateText));
+    EXPECT_EQ(y.DateText, x.DateText);
     EXPECT_EQ(y.LineCount, x.LineCount);
     EXPECT_EQ(y.MaxLineLen, x.MaxLineLen);
     EXPECT_EQ(y.RowLabelFirst, x.RowLabelFirst);
@@ -243,6 +243,7 @@ TEST_F(DataFileReadTest, DamagedFilesAreRefusedAndChangeNothing) {
         {"value beyond a single", replaced(" 12.5| 3|", " 1E+39| 3|")},
         {"row label above a byte", replaced("|RUN1|1|1|", "|RUN1|256|1|")},
         {"no Global section", replaced("!_Global_!|", "!_Other_!|")},
+        {"a second, shorter Grid section", replaced("!_Scans_!|", "!_Grid_!| 1| 0| 8192| 0| | |!_Scans_!|")},
         {"record before the Global section",
          "!_Grid_!| 1| 0| 8192| 0| | |" + QString(good).replace("!_Grid_!|", "!_Nothing_!|")},
     };
@@ -400,34 +401,26 @@ TEST_F(DataFileReadTest, ScanTablesAtTheirLimitAndScansInAnyOrder) {
     EXPECT_EQ(Cells[1][6].Extra, 3);
 }
 
-TEST_F(DataFileReadTest, FixAmPm) {
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {{"01/12/2026 10:15:00 p. m.", "01/12/2026 10:15:00 p.m."},
-                 {"01/12/2026 10:15:00 a. m.", "01/12/2026 10:15:00 a.m."},
-                 {"01/12/2026 10:15:00", "01/12/2026 10:15:00"},
-                 {"a m", "a m"},
-                 {"ab mx", "ab mx"},
-                 {"abc mx", "abcm."},
-                 {"10:15 P. M.", "10:15 P. M."}};
-    for (const auto& c : cases) EXPECT_EQ(FixAmPm(c.in), c.out) << c.in;
-}
-
-TEST_F(DataFileReadTest, DatesInTheirManyForms) {
-    TestSupport::LocaleScope locale(QLocale(QLocale::German, QLocale::Germany));
-    const QDateTime when(QDate(2026, 12, 1), QTime(22, 15));
-    const QString expected = DevScript::DateTimeText(when);
-    for (const char* text : {"01.12.26 22:15", "1/12/2026 22:15", "1/12/2026 10:15 p. m.", "12/31/2026 22:15",
-                             "2026-12-01T22:15:00", "2026-12-01 22:15"}) {
-        const QString read = ReadDateText(text);
-        if (QString(text).startsWith("12/31"))
-            EXPECT_EQ(read, DevScript::DateTimeText(QDateTime(QDate(2026, 12, 31), QTime(22, 15)))) << text;
-        else
-            EXPECT_EQ(read, expected) << text;
+TEST_F(DataFileReadTest, TheDateIsKeptAsWrittenThroughAReadAndASave) {
+    const char* dates[] = {"01.12.2026 22:15:07", "12/1/2026 10:15:07 PM", "01/12/2026 10:15:00 p. m.",
+                           "2026-12-01T22:15:07", "sometime"};
+    for (const QLocale& locale :
+         {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        TestSupport::LocaleScope scope(locale);
+        for (const char* date : dates) {
+            const std::string what = locale.name().toStdString() + ": " + date;
+            FillSmallSlot(0, QString());
+            Cells[0][7].Flags &= ~MarkPicture;
+            FileInfo[0].DateText = QString::fromLatin1(date);
+            ASSERT_TRUE(WriteDataFile(0, dir.path(), "first.wxx").ok) << what;
+            ASSERT_TRUE(ReadDataFile(1, dir.path(), "first.wxx").ok) << what;
+            EXPECT_EQ(FileInfo[1].DateText, date) << what;
+            ASSERT_TRUE(WriteDataFile(1, dir.path(), "second.wxx").ok) << what;
+            const QByteArray token = QByteArray("|") + date + "|";
+            EXPECT_TRUE(ReadBytes(path("second.wxx")).contains(token)) << what;
+            FreeSlot(1);
+        }
     }
-    EXPECT_EQ(ReadDateText("01.12.26"), DevScript::DateTimeText(QDateTime(QDate(2026, 12, 1), QTime(0, 0))));
-    EXPECT_EQ(ReadDateText("sometime"), "sometime") << "a date no form reads is kept as written";
 }
 
 } // namespace

@@ -6,6 +6,11 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace DataFileTest;
 
@@ -120,6 +125,23 @@ TEST_F(DataFileWriteTest, PicturesKeepTheirPlaceAndTheirSources) {
     EXPECT_EQ(ReadBytes(path("run1_Images/p_2.png")), "other picture");
 }
 
+TEST_F(DataFileWriteTest, CopiesTakeTheModeOfNewFilesAndLeftoversOfACutSaveGo) {
+    FillSmallSlot(0, pictureSource);
+    // A save killed while it staged its pictures left one of its own files; the user's file that
+    // only looks alike stays.
+    QDir().mkpath(path("run1_Images"));
+    WriteBytes(path("run1_Images/.picture-Ab12Cd"), "cut");
+    WriteBytes(path("run1_Images/.picture-notes.txt"), "mine");
+    ASSERT_TRUE(WriteDataFile(0, dir.path(), "run1").ok);
+    EXPECT_EQ(QDir(path("run1_Images")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{".picture-notes.txt", "p.png"}));
+
+    QFile fresh(path("fresh"));
+    ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
+    EXPECT_EQ(QFileInfo(path("run1_Images/p.png")).permissions(), fresh.permissions())
+        << "a copied picture is as readable as any new file";
+}
+
 TEST_F(DataFileWriteTest, TextsStayOneToken) {
     EXPECT_EQ(TokenText("a|b"), "a\u00A6b");
     EXPECT_EQ(TokenText("a\r\nb\nc\rd\te"), "a b c d e");
@@ -181,15 +203,97 @@ protected:
     QByteArray oldFile;
 };
 
-TEST_F(FailedSaveTest, AWriteFailingPartWayLeavesFileAndImages) {
-    FileResult result;
-    {
-        TestSupport::FileSizeLimitScope limit(300); // the picture fits, the data file does not
-        result = WriteDataFile(0, dir.path(), "run1");
+// The system's words for an error number, as a failed save quotes them.
+QString SystemWords(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+TEST_F(FailedSaveTest, AWriteFailingPartWayIsToldInWordsAndLeavesFileAndImages) {
+    const struct {
+        const char* name;
+        unsigned long limit;
+        const char* named;
+    } cases[] = {
+        {"the picture's copy is cut", 5, "p.png"},
+        {"the data file is cut", 300, "run1.wxx"}, // the picture fits, the data file does not
+    };
+    for (const auto& c : cases) {
+        FileResult result;
+        {
+            TestSupport::FileSizeLimitScope limit(c.limit);
+            result = WriteDataFile(0, dir.path(), "run1");
+        }
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_TRUE(result.failure.contains(c.named)) << c.name << ": " << qPrintable(result.failure);
+        EXPECT_TRUE(result.failure.contains(SystemWords(EFBIG)))
+            << c.name << ": " << qPrintable(result.failure);
+        ExpectOldFiles();
     }
-    EXPECT_FALSE(result.ok);
-    EXPECT_TRUE(result.failure.contains("run1.wxx")) << qPrintable(result.failure);
-    ExpectOldFiles();
+}
+
+// Makes folders read-only for the test, also when it runs as root: then the thread sets aside the
+// capabilities that pass over file modes for the scope.
+class ReadOnlyScope {
+public:
+    explicit ReadOnlyScope(const QStringList& folders) : folders_(folders) {
+        for (const QString& f : folders_)
+            QFile::setPermissions(f, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                                         QFile::ReadOther | QFile::ExeOther);
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        if (syscall(SYS_capget, &header_, saved_) != 0) return;
+        restore_ = true;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[cap / 32].effective &= ~(1u << (cap % 32));
+        syscall(SYS_capset, &header_, lowered);
+    }
+    ~ReadOnlyScope() {
+        if (restore_) syscall(SYS_capset, &header_, saved_);
+        for (const QString& f : folders_)
+            QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    // Whether the first folder refuses a new file now.
+    bool Holds() const {
+        QFile probe(QDir(folders_.first()).filePath("probe"));
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return true;
+        probe.remove();
+        return false;
+    }
+
+private:
+    QStringList folders_;
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool restore_ = false;
+};
+
+TEST_F(FailedSaveTest, AReadOnlyFolderIsToldInWordsAndLeavesFileAndImages) {
+    const struct {
+        const char* name;
+        const char* title;
+        bool imagesReadOnly;
+        const char* named;
+    } cases[] = {
+        {"a new name: no images folder can be made", "run2", false, "run2_Images"},
+        {"the same name: the data file cannot be replaced", "run1", false, "run1.wxx"},
+        {"the images folder refuses the copy", "run1", true, "p.png"},
+    };
+    for (const auto& c : cases) {
+        FileResult result;
+        {
+            QStringList folders{dir.path()};
+            if (c.imagesReadOnly) folders << path("run1_Images");
+            ReadOnlyScope readOnly(folders);
+            if (!readOnly.Holds()) GTEST_SKIP() << "folders cannot be made read-only here";
+            result = WriteDataFile(0, dir.path(), c.title);
+        }
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_TRUE(result.failure.contains(c.named)) << c.name << ": " << qPrintable(result.failure);
+        EXPECT_TRUE(result.failure.contains(SystemWords(EACCES)))
+            << c.name << ": " << qPrintable(result.failure);
+        EXPECT_FALSE(QFileInfo::exists(path("run2_Images"))) << c.name;
+        ExpectOldFiles();
+    }
 }
 
 TEST_F(FailedSaveTest, AMissingPictureLeavesFileAndImages) {

@@ -8,9 +8,11 @@
 #include "core/LinkState.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
+#include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
 #include "mainwindow/MDIMain.h"
@@ -22,10 +24,14 @@
 #include "tools/frmTools.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -115,6 +121,13 @@ protected:
         return Forms::get<frmTools>();
     }
     QLineEdit* editor() const { return grid->txtEditCell[0]; }
+    // Opens the cell editor, types and presses Enter.
+    void typeInto(int row, int col, const QString& text) {
+        doubleClick(row, col);
+        editor()->clear();
+        QTest::keyClicks(editor(), text);
+        QTest::keyClick(editor(), Qt::Key_Return);
+    }
 
     TestSupport::ProgramFolderScope folder;
     std::unique_ptr<MDIMain> main;
@@ -258,12 +271,6 @@ TEST_F(GridCellsTest, TheRightButtonNamesTheCellUnderThePointer) {
 
 TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
     ConfigManager::CfgInt[46] = 1;
-    const auto typeInto = [this](int row, int col, const QString& text) {
-        doubleClick(row, col);
-        editor()->clear();
-        QTest::keyClicks(editor(), text);
-        QTest::keyClick(editor(), Qt::Key_Return);
-    };
     const struct {
         const char* name;
         QString typed;
@@ -304,6 +311,77 @@ TEST_F(GridCellsTest, TheEditorInDifferentialModeAndLeavingIt) {
     click(1, 2);
     EXPECT_FALSE(editor()->isVisible()) << "a click elsewhere discards";
     EXPECT_EQ(Cells[0][2].Value, 12.5f);
+}
+
+TEST_F(GridCellsTest, TheEditorKeepsTheRangeOfTheCellsUnit) {
+    ConfigManager::CfgInt[46] = 1;
+    const struct {
+        const char* name;
+        bool signedValues;
+        bool inUse;
+        QString typed;
+        float stored;
+    } cases[] = {
+        {"signed values: a negative reading", true, true, QStringLiteral("-12.5"), -12.5f},
+        {"signed values: below minus the maximum", true, true, QStringLiteral("-5000"), -100},
+        {"signed values: above the maximum", true, true, QStringLiteral("5000"), 100},
+        {"unsigned: below the unit's minimum", false, true, QStringLiteral("-12.5"), 0},
+        {"a unit not in use: as typed", false, false, QStringLiteral("-12.5"), -12.5f},
+    };
+    for (const auto& c : cases) {
+        DevCommands::Enables = c.signedValues ? 1 : 0;
+        UnitManager::Units[0].Min = 0;
+        UnitManager::Units[0].InUse = c.inUse;
+        if (!c.inUse) UnitManager::Units[0].Max = 0; // what a unit not in use holds
+        Cells[0][1].Value = 10;
+        grid->RefreshGridTab(false);
+        typeInto(1, 1, c.typed);
+        EXPECT_EQ(Cells[0][1].Value, c.stored) << c.name;
+        UnitManager::Units[0].Max = 1000;
+    }
+}
+
+TEST_F(GridCellsTest, NothingOfAClosedFileReachesTheNextFileInItsSlot) {
+    ConfigManager::CfgInt[46] = 1;
+    // The first file is shown against a reference applied in the tools panel, and has a graph.
+    frmTools* tools = openPanel(2, 2);
+    tools->aoptMeasMode[1]->setChecked(true);
+    tools->txtAlarm[4]->setText(QStringLiteral("10"));
+    QTest::mouseClick(tools->xcmdDiffApplied, Qt::LeftButton);
+    ASSERT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("0")) << "10 less the reference";
+    GraphShared::BuildGraphPoints(0, 1, 1, 2, 1, false, false, 0);
+    ASSERT_FALSE(GraphShared::GraphPts[0].empty());
+    FileInfo[0].ExtraText = QStringLiteral("old note");
+
+    grid->RemoveGridTab();
+    ASSERT_FALSE(FileInfo[0].InUse);
+    const uint8_t slot = OpenInFreeSlot([](uint8_t s) {
+        Fill(s, {RS(), V(45.5f), V(20)});
+        FileInfo[s].Name = QStringLiteral("SECOND");
+        return true;
+    });
+    ASSERT_EQ(slot, 0);
+    EXPECT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("45.5")) << "shown as stored";
+    EXPECT_TRUE(FileInfo[0].ExtraText.isEmpty());
+    EXPECT_TRUE(GraphShared::GraphPts[0].empty()) << "no points to append to";
+    EXPECT_FALSE(GraphShared::GraphInfo[0].Present);
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(ExportCsv(0, dir.filePath("out.csv")).ok);
+    QFile csv(dir.filePath("out.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QByteArray exported = csv.readAll();
+    EXPECT_TRUE(exported.contains("45.5")) << exported.constData();
+    EXPECT_FALSE(exported.contains("35.5")) << exported.constData();
+
+    GraphShared::BuildGraphPoints(0, 1, 1, 2, 1, false, false, 0);
+    bool plotted = false;
+    for (const GraphShared::GraphPt& pt : GraphShared::GraphPts[0])
+        plotted = plotted || (pt.Kind == GraphShared::PointValue && pt.Value == 45.5f);
+    EXPECT_TRUE(plotted) << "the graph plots the stored value";
+
+    typeInto(2, 1, QStringLiteral("30"));
+    EXPECT_EQ(Cells[0][2].Value, 30) << "a typed value is stored as typed";
 }
 
 } // namespace

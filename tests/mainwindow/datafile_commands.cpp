@@ -71,6 +71,9 @@ TEST_F(DataFileCommandsTest, TheExtensionOfATitle) {
     EXPECT_FALSE(IsCsvTitle("out.cs"));
     EXPECT_EQ(SaveFilter(" t|v;d) "), "T64 tvd (*.tvd);;T65");
     EXPECT_EQ(SaveFilter(""), "T64 wxx (*.wxx);;T65");
+    EXPECT_EQ(SavedTitle(" run ", " t|v;d) "), "run.tvd");
+    EXPECT_EQ(SavedTitle("run", ""), "run.wxx");
+    EXPECT_EQ(SavedTitle("my.data", "tvd"), "my.data") << "a typed extension stays";
 }
 
 TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
@@ -185,7 +188,7 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     QTemporaryDir other;
     answers.push_back(other.filePath("copy"));
     window->imgMainTools_Click(2);
-    EXPECT_TRUE(ReadBytes(other.filePath("copy.wxx")).startsWith("!_Device_!|"));
+    EXPECT_TRUE(ReadBytes(other.filePath("copy.tvd")).startsWith("!_Device_!|")) << "the offered extension";
     EXPECT_EQ(ConfigManager::CfgText[0], other.path() + "/");
     EXPECT_TRUE(notices.empty());
 
@@ -198,6 +201,35 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
 
     window->mnuGridFilePopUpSave->trigger(); // cancelled
     EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(DataFileCommandsTest, ASavedFileOfTheLinkedInstrumentOpensBesideItsOtherFiles) {
+    MakeFile("run.tvd", "TV-105", {"Micrometre"});
+    MakeFile("older.wxx", "TV-105", {"Micrometre"}); // saved under the fallback extension
+    MakeFile("other.wxx", "TV-200", {"Micrometre"});
+    // Linked as a connection leaves it: the instrument's extension locks the data window.
+    DualComm::Connected = true;
+    DevScript::DevVar[0][16].Value = QStringLiteral("TV-105");
+    DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
+    OpenFileExt = QStringLiteral("TVD");
+    Open("run.tvd");
+    ASSERT_EQ(OpenGridCount, 1);
+
+    answers.push_back(path("copy"));
+    window->mnuGridFilePopUpSave->trigger();
+    EXPECT_TRUE(QFileInfo::exists(path("copy.tvd"))) << "saved with the extension the dialog offered";
+    EXPECT_FALSE(QFileInfo::exists(path("copy.wxx")));
+    Open("copy.tvd");
+    EXPECT_EQ(OpenGridCount, 2);
+    Open("older.wxx");
+    EXPECT_EQ(OpenGridCount, 3) << "the program's own file of the linked instrument";
+    EXPECT_EQ(OpenFileExt, "TVD");
+    EXPECT_TRUE(notices.empty());
+
+    Open("other.wxx");
+    EXPECT_EQ(OpenGridCount, 3) << "another instrument's file is refused";
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
 }
 
 TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
