@@ -1,5 +1,8 @@
-// Builds a report from arbitrary bytes (objects, texts, numbers and values), writes it and reads it
-// back: the read must succeed and write the same bytes again.
+// The report file's round trip: whatever the reader takes, the writer writes back as a file the
+// reader takes again, giving the same report (read -> write -> read, and the second write equal to
+// the first). The first byte chooses where the report comes from: bit 0 the variant (layout only or
+// with data), bit 1 a report read from the remaining bytes, or else one built from them (objects,
+// texts, numbers and values), as the editor's commands can leave it.
 #include "mainwindow/ResetAll.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
@@ -7,6 +10,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +18,13 @@
 
 using namespace ReportShared;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static int argc = 1;
-    static char name[] = "fuzz_report_roundtrip";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
-    ResetAll();
+namespace {
+
+const QString Nowhere = QStringLiteral("/nonexistent");
+
+// A report in memory built from bytes: objects of every kind on any page, with texts of any byte
+// and the numbers the editor's commands can give them.
+void Build(const uint8_t* data, size_t size) {
     size_t at = 0;
     const auto take = [&](void* out, size_t n) {
         const size_t k = std::min(n, size - at);
@@ -48,26 +49,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         r.Caption = QString::fromLatin1(text);
         int16_t numbers[6];
         take(numbers, sizeof numbers);
+        // Grid ranges as a paste or a re-flow leaves them: at most 101 rows and 31 columns.
         r.RowFrom = numbers[0] % 50;
-        r.RowTo = numbers[1] % 130;
+        r.RowTo = static_cast<int16_t>(r.RowFrom + numbers[1] % 101);
         r.ColFrom = numbers[2] % 20;
-        r.ColTo = numbers[3] % 60;
+        r.ColTo = static_cast<int16_t>(r.ColFrom + numbers[3] % 31);
         r.PointLast = numbers[4] % 1001;
         r.Left = numbers[5];
         take(&r.ForeColor, sizeof r.ForeColor);
         take(&r.AreaValue, sizeof r.AreaValue);
         if (!std::isfinite(r.AreaValue)) r.AreaValue = 0;
+        float value = 0;
+        take(&value, sizeof value);
+        if (!std::isfinite(value)) value = 0;
+        const int index = slot - kind;
+        if (kind == KindGrid) RptGridData[page][index][1 + head[3] % 120][1 + head[2] % 50] = value;
+        if (kind == KindGraph) RptGraphData[page][index][head[3] % 2][head[0] % 1001] = value;
+        if (kind == KindInfo) RptInfoStats[page][index][head[3] % 31] = value;
         RptPageCount = std::max<int16_t>(RptPageCount, static_cast<int16_t>(page));
     }
-    const QByteArray first = ReportFile::Compose(false);
-    // A grid wider than the values held is refused by the reader; anything else must come back.
-    bool readable = true;
-    for (int p = 1; p <= MaxPage; ++p)
-        for (int i = 0; i <= 3; ++i) {
-            const RptObject& g = RptObjs[p][KindGrid + i];
-            if (g.Used && (g.RowTo - g.RowFrom + 1 > 120 || g.ColTo - g.ColFrom + 1 > 50)) readable = false;
-        }
-    if (ReportFile::Read(first, false, QStringLiteral("/nonexistent")) != readable) __builtin_trap();
-    if (readable && ReportFile::Compose(false) != first) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static int argc = 1;
+    static char name[] = "fuzz_report_roundtrip";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QGuiApplication(argc, argv);
+    }();
+    (void)app;
+    if (size == 0) return 0;
+    ResetAll();
+    const bool layoutOnly = data[0] & 1;
+    if (data[0] & 2) {
+        const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+        if (!ReportFile::Read(bytes, layoutOnly, Nowhere)) return 0;
+    } else {
+        Build(data + 1, size - 1);
+    }
+    // Both variants of what is in memory read back; the same variant writes the same bytes again.
+    if (!ReportFile::Readable(ReportFile::Compose(!layoutOnly))) __builtin_trap();
+    const QByteArray first = ReportFile::Compose(layoutOnly);
+    if (!ReportFile::Read(first, layoutOnly, Nowhere)) __builtin_trap();
+    if (ReportFile::Compose(layoutOnly) != first) __builtin_trap();
     return 0;
 }

@@ -12,11 +12,11 @@
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
+#include "platform/Pictures.h"
 #include "platform/Twips.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -153,13 +153,7 @@ void frmGridImage::Load() {
 }
 
 QImage frmGridImage::ReadPicture(const QString& path) {
-    // A picture path names one picture file; a bare name (which would be looked for wherever the
-    // program happens to run) names none.
-    const QFileInfo file(path);
-    if (path.isEmpty() || file.isRelative() || !file.isFile()) return QImage();
-    QImageReader reader(path);
-    reader.setAllocationLimit(AllocationLimitMb);
-    return reader.read();
+    return Pictures::Read(path);
 }
 
 frmGridImage::Fit frmGridImage::FitPicture(double picWidth, double picHeight, double mainWidth,

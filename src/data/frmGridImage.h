@@ -4,6 +4,7 @@
 // attach it to the cell, detach the cell's picture and close. The buttons act on the data window's
 // current cell at the moment of the click.
 #include "platform/ChildWindow.h"
+#include "platform/Pictures.h"
 
 #include <QImage>
 #include <QString>
@@ -20,7 +21,7 @@ public:
     static constexpr int DesignHeight = 1320;
     static constexpr int NarrowWidth = 7530; // the window's width around a narrow picture
     // Pictures are decoded within this much memory; a larger one cannot be shown.
-    static constexpr int AllocationLimitMb = 128;
+    static constexpr int AllocationLimitMb = Pictures::AllocationLimitMb;
 
     frmGridImage();
 

@@ -7,6 +7,8 @@
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/Pictures.h"
+#include "reports/PageSetup.h"
 #include "reports/ReportShared.h"
 
 #include <QBuffer>
@@ -16,9 +18,11 @@
 #include <QHash>
 #include <QImage>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,10 +37,6 @@ namespace {
 QSet<QString> ChosenPictures;
 QHash<QString, QString> ReadPictures;
 
-// A report file is a few megabytes at most (50 full pages with data); anything far larger is no
-// report file.
-constexpr qint64 MaxFileSize = 256 * 1024 * 1024;
-
 constexpr int GlobFields = 15;
 constexpr int ObjsFields = 37;
 constexpr int InfoFields = 95;
@@ -44,6 +44,17 @@ constexpr int InfoItems = 31;
 constexpr int GridRows = 120; // RptGridData rows 1..120, columns 1..50
 constexpr int GridCols = 50;
 constexpr int GraphPoints = 1001;
+// No part takes a record of more fields than a grid holding every value.
+constexpr int MaxFields = 2 + GridRows * GridCols;
+
+// The largest file the format holds, texts aside: every object of 50 full pages, with every value
+// of its grids, graphs and blocks, each number in its longest form ("-1.234567E-38" and its end).
+constexpr qint64 NumberBytes = 14;
+constexpr qint64 ObjectsPerPage = 10 + 5 + 5 + 5 + 4 + 4 + 5 + 20;
+constexpr qint64 LargestNumbers =
+    MaxPage * (ObjectsPerPage * ObjsFields * NumberBytes + 20 * (2 + InfoFields) * NumberBytes +
+               4 * (2 + qint64(GridRows) * GridCols) * NumberBytes + 4 * (2 + 2 * GraphPoints) * NumberBytes);
+static_assert(MaxFileBytes >= LargestNumbers + 4 * 1024 * 1024, "room for the texts of a full report");
 
 // ---- writing ----
 
@@ -244,38 +255,58 @@ private:
 struct Record {
     QByteArray part;
     QStringList fields;
-    int number; // counted from 1 in the file
+    int number = 0; // counted from 1 in the file
 };
 
-// Splits the bytes into records as the format reads: 250 ends a field, 251 a record or a tag,
-// control bytes vanish. Stops at the first data tag when only the layout is wanted.
-std::vector<Record> Split(const QByteArray& bytes, bool layoutOnly) {
-    std::vector<Record> records;
-    QByteArray part = "GLOB";
+// A report file begins with its "GLOB" tag (control bytes aside, in any case); an empty file is an
+// empty report.
+bool StartsAsReport(const QByteArray& bytes) {
+    QByteArray start;
+    for (const char c : bytes) {
+        if (static_cast<uint8_t>(c) < 32) continue;
+        start += c;
+        if (start.size() == 4) break;
+    }
+    return start.isEmpty() || start.toUpper() == "GLOB";
+}
+
+// Takes the records apart as the format reads: 250 ends a field, 251 a record or a tag, control bytes
+// vanish; each record goes to take as it ends. Stops at the first data tag when only the layout is
+// wanted. False, with the record that ended it, when take refused one, a record grew beyond what
+// any part takes or the bytes end inside a record.
+template <class Take> bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Take take) {
+    rec = Record{"GLOB", {}, 1};
     QByteArray acc;
-    QStringList fields;
+    qsizetype upper = 0; // acc is in capitals up to here: each byte is turned once, not at every 251
     for (const char c : bytes) {
         const auto b = static_cast<uint8_t>(c);
         if (b == 250) {
-            fields.append(CodePage::ToUnicode(acc));
+            if (rec.fields.size() >= MaxFields) return false;
+            rec.fields.append(CodePage::ToUnicode(acc));
             acc.clear();
+            upper = 0;
         } else if (b == 251) {
-            acc = acc.toUpper();
+            const QByteArray capitals = acc.sliced(upper).toUpper();
+            std::copy(capitals.cbegin(), capitals.cend(), acc.begin() + upper);
+            upper = acc.size();
             if (acc.isEmpty()) {
-                records.push_back({part, fields, static_cast<int>(records.size()) + 1});
-                fields.clear();
+                if (!take(rec)) return false;
+                rec.fields.clear();
+                ++rec.number;
             } else if (acc == "GLOB" || acc == "OBJS" || acc == "IMAG" || acc == "INFO" || acc == "GRID" ||
                        acc == "GRPH") {
-                part = acc;
+                rec.part = acc;
                 acc.clear();
-                if (layoutOnly && (part == "INFO" || part == "GRID" || part == "GRPH")) break;
+                upper = 0;
+                if (layoutOnly && (rec.part == "INFO" || rec.part == "GRID" || rec.part == "GRPH")) break;
             }
             // Any other text stays, in capitals, and the next bytes add to it.
         } else if (b >= 32) {
             acc += c;
         }
     }
-    return records;
+    // A record begun and never ended: the file was cut.
+    return rec.fields.isEmpty();
 }
 
 struct Glob {
@@ -292,14 +323,18 @@ struct DataRecord {
     std::vector<float> values;
 };
 
-// The report a file gives, taken apart aside; it replaces the report in memory only when whole.
+// The report a file gives, taken apart aside; it replaces the report in memory only when whole. A
+// later record of the same object takes the place of an earlier one.
 struct Parsed {
     std::unique_ptr<std::array<Page, MaxPage + 1>> objs = std::make_unique<std::array<Page, MaxPage + 1>>();
     std::optional<Glob> glob;
-    std::vector<InfoRecord> infos;
-    std::vector<DataRecord> grids, graphs;
+    std::map<int, InfoRecord> infos;
+    std::map<int, DataRecord> grids, graphs;
     int16_t pageCount = 1;
 };
+int Key(int page, int index) {
+    return page * 100 + index;
+}
 
 bool TakeGlob(Fields& f, Parsed& out) {
     Glob g{};
@@ -314,6 +349,10 @@ bool TakeGlob(Fields& f, Parsed& out) {
     g.flag = LeadingNumber(f.text(10)) == 1;
     f.text(GlobFields);
     if (f.bad || !PageFormatOf(g.format)) return false;
+    // The page set-up's own bounds: a snap step of 1..1000 twips, margins of 0..4 cm.
+    if (g.grid < 1 || g.grid > 1000) return false;
+    for (float margin : {g.top, g.bottom, g.left, g.right})
+        if (!(margin >= PageSetup::MarginMin && margin <= PageSetup::MarginMax)) return false;
     out.glob = g;
     return true;
 }
@@ -362,6 +401,8 @@ bool TakeObject(Fields& f, Parsed& out) {
     r.Flags = f.i32(36);
     r.GraphFlags = f.i32(37);
     if (f.bad) return false;
+    // A grid shows no more cells than its values hold: the writer could not write them back.
+    if (kind == KindGrid && (ShapeOf(r).rows > GridRows || ShapeOf(r).cols > GridCols)) return false;
     (*out.objs)[page][slot] = std::move(r);
     out.pageCount = std::max(out.pageCount, page);
     return true;
@@ -385,7 +426,7 @@ bool TakeData(const Record& rec, Fields& f, Parsed& out) {
         InfoRecord info{page, index, {}};
         for (int k = 0; k < 3 * InfoItems; ++k) info.values[k] = f.f32(3 + k);
         if (f.bad) return false;
-        out.infos.push_back(info);
+        out.infos[Key(page, index)] = info;
         return true;
     }
     const bool grid = rec.part == "GRID";
@@ -404,19 +445,32 @@ bool TakeData(const Record& rec, Fields& f, Parsed& out) {
     DataRecord data{page, index, std::vector<float>(count)};
     for (qsizetype k = 0; k < count; ++k) data.values[k] = f.f32(3 + static_cast<int>(k));
     if (f.bad) return false;
-    (grid ? out.grids : out.graphs).push_back(std::move(data));
+    (grid ? out.grids : out.graphs)[Key(page, index)] = std::move(data);
     return true;
 }
 
-QImage PictureOf(const QString& caption, const QString& folder, QHash<QString, QString>& read) {
+// The pictures of a read, each file decoded once, all of them within one picture's memory bound.
+struct PictureLoad {
+    QString folder;
+    QHash<QString, QImage> decoded; // by path; a null image: not loadable
+    qint64 left = Pictures::AllocationLimitBytes;
+    QHash<QString, QString> read; // name -> path of the pictures read
+    QStringList tooLarge;
+};
+
+QImage PictureOf(const QString& caption, PictureLoad& load) {
     if (caption != QLatin1String("!") && IsBareName(caption)) {
-        const QString path = QDir(folder).filePath(caption);
-        if (QFileInfo(path).isFile()) {
-            QImage image(path);
-            if (!image.isNull()) {
-                read.insert(caption, path);
-                return image;
-            }
+        const QString path = QDir(load.folder).filePath(caption);
+        auto found = load.decoded.constFind(path);
+        if (found == load.decoded.cend()) {
+            const Pictures::Decoded d = Pictures::Decode(path, load.left);
+            load.left -= d.bytes;
+            if (d.outcome == Pictures::Outcome::TooLarge) load.tooLarge.append(caption);
+            found = load.decoded.insert(path, d.image);
+        }
+        if (!found->isNull()) {
+            load.read.insert(caption, path);
+            return *found;
         }
     }
     return ImageLists::ReportPicture();
@@ -444,15 +498,17 @@ void SetAxisRange(RptObject& r, int page, int index) {
     r.AxisMin = lo;
 }
 
-void Apply(Parsed& in, const QString& folder) {
-    QHash<QString, QString> read;
+void Apply(Parsed& in, const QString& folder, QStringList* tooLarge) {
+    PictureLoad load;
+    load.folder = folder;
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = 0; s <= MaxSlot; ++s) {
             RptObject& r = (*in.objs)[p][s];
-            if (r.Used && r.Kind == KindImage) r.Picture = PictureOf(r.Caption, folder, read);
+            if (r.Used && r.Kind == KindImage) r.Picture = PictureOf(r.Caption, load);
             RptObjs[p][s] = std::move(r);
         }
-    ReadPictures = read;
+    ReadPictures = load.read;
+    if (tooLarge) *tooLarge = load.tooLarge;
     if (in.glob) {
         const Glob& g = *in.glob;
         RptPageFormat = g.format;
@@ -466,25 +522,25 @@ void Apply(Parsed& in, const QString& folder) {
         RptPageGrid = g.grid;
         RptGlobFlag = g.flag;
     }
-    for (const InfoRecord& info : in.infos)
+    for (const auto& [key, info] : in.infos)
         for (int k = 0; k < InfoItems; ++k) {
             RptInfoVals[info.page][info.index][k] = info.values[k];
             RptInfoStats[info.page][info.index][k] = info.values[InfoItems + k];
             RptInfoAlarms[info.page][info.index][k] = info.values[2 * InfoItems + k];
         }
-    for (const DataRecord& grid : in.grids) {
+    for (const auto& [key, grid] : in.grids) {
         const GridShape s = ShapeOf(RptObjs[grid.page][KindGrid + grid.index]);
         for (int row = 0; row < s.rows; ++row)
             for (int col = 0; col < s.cols; ++col)
                 RptGridData[grid.page][grid.index][row + 1][col + 1] =
                     grid.values[size_t(row) * s.cols + col];
     }
-    for (const DataRecord& graph : in.graphs)
+    for (const auto& [key, graph] : in.graphs)
         for (size_t k = 0; k < graph.values.size() / 2; ++k) {
             RptGraphData[graph.page][graph.index][0][k] = graph.values[2 * k];
             RptGraphData[graph.page][graph.index][1][k] = graph.values[2 * k + 1];
         }
-    for (const DataRecord& graph : in.graphs)
+    for (const auto& [key, graph] : in.graphs)
         SetAxisRange(RptObjs[graph.page][KindGraph + graph.index], graph.page, graph.index);
     RptPageCount = in.pageCount;
     RptCurPage = 1;
@@ -532,31 +588,50 @@ QByteArray Compose(bool layoutOnly, bool* substituted) {
     return out;
 }
 
-bool Read(const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error) {
-    const std::vector<Record> records = Split(bytes, layoutOnly);
+namespace {
+// The report in the bytes, taken apart without touching the report in memory; nothing when the bytes
+// are damaged, and then error names the first bad record.
+std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* error) {
     Parsed parsed;
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = 0; s <= MaxSlot; ++s) {
             (*parsed.objs)[p][s] = RptObjs[p][s];
             (*parsed.objs)[p][s].Used = false;
         }
-    const auto refuse = [&](const Record& rec) {
+    Record rec{"GLOB", {}, 1};
+    const auto refuse = [&] {
         if (error) *error = QStringLiteral("%1 (%2)").arg(rec.number).arg(QString::fromLatin1(rec.part));
-        return false;
+        return std::nullopt;
     };
+    if (!StartsAsReport(bytes)) return refuse();
     // The layout first, so that data records find their objects wherever the parts stand.
-    for (const Record& rec : records) {
-        Fields f(rec.fields);
-        if (rec.part == "GLOB" && !TakeGlob(f, parsed)) return refuse(rec);
-        if (rec.part == "OBJS" && !TakeObject(f, parsed)) return refuse(rec);
-    }
-    for (const Record& rec : records) {
-        Fields f(rec.fields);
-        if ((rec.part == "INFO" || rec.part == "GRID" || rec.part == "GRPH") && !TakeData(rec, f, parsed))
-            return refuse(rec);
-    }
-    Apply(parsed, folder);
+    const bool layout = ForEachRecord(bytes, layoutOnly, rec, [&](const Record& r) {
+        Fields f(r.fields);
+        if (r.part == "GLOB") return TakeGlob(f, parsed);
+        if (r.part == "OBJS") return TakeObject(f, parsed);
+        return true;
+    });
+    if (!layout) return refuse();
+    const bool data = ForEachRecord(bytes, layoutOnly, rec, [&](const Record& r) {
+        Fields f(r.fields);
+        if (r.part == "INFO" || r.part == "GRID" || r.part == "GRPH") return TakeData(r, f, parsed);
+        return true;
+    });
+    if (!data) return refuse();
+    return parsed;
+}
+} // namespace
+
+bool Read(const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error,
+          QStringList* tooLarge) {
+    std::optional<Parsed> parsed = Parse(bytes, layoutOnly, error);
+    if (!parsed) return false;
+    Apply(*parsed, folder, tooLarge);
     return true;
+}
+
+bool Readable(const QByteArray& bytes, bool layoutOnly, QString* error) {
+    return bytes.size() <= MaxFileBytes && Parse(bytes, layoutOnly, error).has_value();
 }
 
 void AllowPicture(const QString& path) {
@@ -648,7 +723,20 @@ bool RptSaveFile(const QString& path, bool layoutOnly) {
     // Pasted pictures get their files first, so that the report names them.
     QStringList failed = ReportFile::WritePastedPictures(QFileInfo(path).absolutePath());
     const QByteArray bytes = ReportFile::Compose(layoutOnly, &substituted);
-    if (!Files::WriteFileAtomically(path, bytes)) return false;
+    // Nothing is written that a read would refuse.
+    QString error;
+    if (bytes.size() > ReportFile::MaxFileBytes) {
+        ReportFile::Tell(t[841]);
+        return false;
+    }
+    if (!ReportFile::Readable(bytes, layoutOnly, &error)) {
+        ReportFile::Tell(t[842] + QLatin1Char(' ') + error);
+        return false;
+    }
+    if (!Files::WriteFileAtomically(path, bytes)) {
+        ReportFile::Tell(t[396]);
+        return false;
+    }
     RptSaved = true;
     if (substituted) ReportFile::Tell(t[399]);
     // The pictures follow the report file, which is in place whatever becomes of them.
@@ -668,17 +756,27 @@ bool RptLoadFile(const QString& path, bool layoutOnly) {
     const QFileInfo info(path);
     QFile file(path);
     // Reading never creates a file: a missing one is reported like an unreadable one.
-    if (!info.isFile() || info.size() > ReportFile::MaxFileSize || !file.open(QIODevice::ReadOnly)) {
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
         ReportFile::Tell(t[397] + QStringLiteral("\r\n") + path);
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    // A file larger than any report is refused before it is read.
+    const QByteArray bytes =
+        file.size() > ReportFile::MaxFileBytes ? QByteArray() : file.read(ReportFile::MaxFileBytes + 1);
+    if (file.size() > ReportFile::MaxFileBytes || bytes.size() > ReportFile::MaxFileBytes) {
+        ReportFile::Tell(t[840] + QStringLiteral("\r\n") + path);
+        return false;
+    }
     QString error;
-    if (!ReportFile::Read(bytes, layoutOnly, info.absolutePath(), &error)) {
+    QStringList tooLarge;
+    if (!ReportFile::Read(bytes, layoutOnly, info.absolutePath(), &error, &tooLarge)) {
         ReportFile::Tell(t[398] + QLatin1Char(' ') + error);
         return false;
     }
     emit Notices::get().reportLoaded();
+    // Told once for the whole report: the pictures show as the built-in one.
+    if (!tooLarge.isEmpty())
+        ReportFile::Tell(t[843] + QStringLiteral("\r\n") + tooLarge.join(QStringLiteral("\r\n")));
     return true;
 }
 

@@ -20,9 +20,18 @@ constexpr char RecordEnd = char(251);
 // as "u" or a blank.
 QByteArray Compose(bool layoutOnly, bool* substituted = nullptr);
 
+// No report file is larger: 50 full pages with every value in its longest form, and room for the
+// texts. A larger file is refused before it is read, and a report that would not fit is not saved.
+constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
+
 // Reads the bytes of a report file into the report, all or nothing: on any damage nothing changes
-// and error names the first bad record. Pictures are loaded only by a bare name from folder.
-bool Read(const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error = nullptr);
+// and error names the first bad record. Pictures are loaded only by a bare name from folder, each
+// file once and all within one picture's memory bound; tooLarge gets the names of those that did not
+// fit (they show the built-in picture).
+bool Read(const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error = nullptr,
+          QStringList* tooLarge = nullptr);
+// Whether a read would take the bytes (error: the first bad record); the report stays as it is.
+bool Readable(const QByteArray& bytes, bool layoutOnly, QString* error = nullptr);
 
 // A picture the user chose in this run: a save copies it beside the report.
 void AllowPicture(const QString& path);

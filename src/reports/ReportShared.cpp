@@ -314,6 +314,34 @@ QString LocaleText(float v, const QLocale& locale) {
     return SevenDigits(v, locale);
 }
 
+namespace {
+bool IsBreak(QChar ch) {
+    return ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QChar(0x2028) || ch == QChar(0x2029);
+}
+// The text with every line break (CR LF, or CR, LF or a Unicode separator alone) as `lineBreak`.
+QString WithBreaks(const QString& text, const QString& lineBreak) {
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        if (!IsBreak(text[k])) {
+            out += text[k];
+            continue;
+        }
+        if (text[k] == QLatin1Char('\r') && k + 1 < text.size() && text[k + 1] == QLatin1Char('\n')) ++k;
+        out += lineBreak;
+    }
+    return out;
+}
+} // namespace
+
+QString ReportLineBreaks(const QString& text) {
+    return WithBreaks(text, QStringLiteral("\r\n"));
+}
+
+QString BoxLineBreaks(const QString& text) {
+    return WithBreaks(text, QStringLiteral("\n"));
+}
+
 void RptClearGrids() {
     emit Notices::get().reportGridsCleared();
 }

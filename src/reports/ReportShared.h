@@ -196,6 +196,12 @@ QString InvariantText(float v);
 QString LocaleText(float v);
 QString LocaleText(float v, const QLocale& locale);
 
+// Line breaks: the report holds them as a carriage return and a line feed, whatever brought them (a
+// text typed into a box, the clipboard, pasted grid data), and printing breaks lines there; a text
+// box shows them as line feeds.
+QString ReportLineBreaks(const QString& text);
+QString BoxLineBreaks(const QString& text);
+
 // Empties the editor's four report grids (contents and layout); records and values stay.
 void RptClearGrids();
 // Reads a report file into the tables; false when it could not be read, and then nothing changed.

@@ -174,6 +174,9 @@ void frmReport::buildPage() {
 void frmReport::Load() {
     RptSaved = true;
     RptWinState = 2;
+    // A fresh editor holds an untitled report: a save asks for its name, whatever was open before.
+    RptFileTitle.clear();
+    RptFolder.clear();
     SavedRects::Restore(*this, RectElement, DesignWidth, DesignHeight);
     SavedRects::KeepLive(*this, RectElement);
     LanguageManager::ApplyReportTexts();
@@ -239,6 +242,9 @@ bool frmReport::QueryUnload() {
 
 void frmReport::Unload() {
     RptWinState = 0;
+    // The closed report's name goes with it.
+    RptFileTitle.clear();
+    RptFolder.clear();
     SavedRects::Forget(RectElement);
 }
 

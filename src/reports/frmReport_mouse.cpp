@@ -214,9 +214,12 @@ void frmReport::MSHGridRpt_DblClick(int16_t Index) {
     RptObject* r = Record(KindGrid, Index);
     if (!r) return;
     const FlexGrid* grid = MSHGridRpt[Index];
+    // The data begin in row and column 1 behind the labels of a grid with headers, else in row and
+    // column 0: every reading is collected either way.
+    const int first = (r->Flags & FlagGridHeaders) ? 1 : 0;
     QStringList texts;
-    for (int c = 1; c < grid->Cols(); ++c)
-        for (int row = 1; row < grid->Rows(); ++row) {
+    for (int c = first; c < grid->Cols(); ++c)
+        for (int row = first; row < grid->Rows(); ++row) {
             const QString t = grid->TextMatrix(row, c);
             if (!t.isEmpty()) texts << t;
         }

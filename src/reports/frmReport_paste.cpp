@@ -59,7 +59,7 @@ void frmReport::RptPaste(bool ToGroup) {
         return;
     }
     if (kind == KindText) {
-        const QString text = Clipboard::GetText();
+        const QString text = ReportLineBreaks(Clipboard::GetText());
         if (text.isEmpty()) return;
         lblTextRpt[index]->setText(text);
         s.Caption = text;

@@ -159,9 +159,8 @@ void frmReport::saveReport(bool askName) {
     ConfigManager::CfgText[1] = file->folder;
     RptFileTitle = file->title;
     RptFolder = file->folder;
-    const bool written = RptSaveFile(RptFolder + RptFileTitle, file->ext == QLatin1String("RPT"));
+    RptSaveFile(RptFolder + RptFileTitle, file->ext == QLatin1String("RPT")); // tells why it failed
     setTitle();
-    if (!written) Tell(396);
 }
 
 void frmReport::PrintReport() {

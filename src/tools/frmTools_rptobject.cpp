@@ -12,6 +12,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/Forms.h"
 #include "platform/Label.h"
+#include "platform/Pictures.h"
 #include "platform/Shape.h"
 #include "reports/PropertyPanel.h"
 #include "reports/ReportContent.h"
@@ -301,7 +302,7 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     switch (kind) {
     case KindText:
         fillList(scmbInfoType, PropertyPanel::AlignmentTexts(), r.Mode);
-        txtString->setPlainText(r.Caption);
+        txtString->setPlainText(BoxLineBreaks(r.Caption));
         for (size_t k = 0; k < 4; ++k) tick(achkInfoData[k], (r.Flags & PropertyPanel::StyleBits[k]) != 0);
         break;
     case KindGrid:
@@ -326,7 +327,7 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
         ShowRptInfoChecks(scmbInfoType->currentIndex() + 1);
         tick(achkInfoTitle, (r.Flags & FlagInfoTitles) != 0);
         tick(achkInfoStacked, (r.Flags & FlagInfoStacked) != 0);
-        txtString->setPlainText(r.UserText);
+        txtString->setPlainText(BoxLineBreaks(r.UserText));
         for (size_t k = 0; k < 6; ++k) tick(achkInfoData[k], (r.Items & (1u << k)) != 0);
         txtInitPage->setText(QString::number(r.RowFrom));
         break;
@@ -577,7 +578,7 @@ bool frmTools::choosePictureSource(int entry) {
         const CommonDialog::Result chosen = CommonDialog::Show(request);
         if (!chosen.accepted || chosen.fileName.isEmpty()) return false;
         const QString name = QFileInfo(chosen.fileName).fileName();
-        const QImage picture(chosen.fileName);
+        const QImage picture = Pictures::Read(chosen.fileName); // within the pictures' memory bound
         if (picture.isNull()) {
             General::ShowNotice(General::MessageKind::Warning, t[360], t[419] + QStringLiteral(" ") + name);
             return false;
@@ -611,7 +612,8 @@ void frmTools::txtObjName_Change() {
 void frmTools::txtString_Change() {
     RptObject* r = Selected();
     if (!r) return;
-    const QString text = txtString->toPlainText();
+    // The box shows line breaks as line feeds; the report holds them as CR LF.
+    const QString text = ReportLineBreaks(txtString->toPlainText());
     if (RptSelKind == KindText) {
         if (text == r->Caption) return;
         r->Caption = text;

@@ -13,6 +13,7 @@
 #include "graphs/GraphShared.h"
 #include "link/DlogTable.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Label.h"
@@ -154,6 +155,44 @@ TEST_P(ReportButtonSimTest, AGraphInTheSlotIsDrawnInTheTemplatesFirstGraph) {
     EXPECT_EQ(graph.Caption, CopySource.Caption);
     EXPECT_TRUE(editor->picGraphRpt[0]->isVisible());
     EXPECT_EQ(RptSelKind, KindGrid);
+}
+
+// The button after a report was saved and closed: the template comes in untitled, so a save asks for
+// a name and the closed report stays as it was.
+TEST_P(ReportButtonSimTest, TheTemplateNeverTakesTheNameOfTheReportClosedBefore) {
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("old.rpd"));
+    int dialogs = 0;
+    QString answer = old;
+    CommonDialog::SetHandler([&](const CommonDialog::Request&) {
+        ++dialogs;
+        CommonDialog::Result r;
+        r.fileName = answer;
+        r.accepted = !answer.isEmpty();
+        return r;
+    });
+    frmReport* editor = Forms::get<frmReport>();
+    editor->imgTools_Click(0);
+    editor->imgTools_Click(13);
+    QFile saved(old);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+    editor->imgClose_Click();
+    ASSERT_EQ(Forms::find<frmReport>(), nullptr);
+
+    GridStreams::SelectBlock(cells, 1, 1, 3, 2);
+    grid->imgTools_Click(1);
+    editor = Forms::find<frmReport>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360"));
+    dialogs = 0;
+    answer.clear(); // the user cancels the name
+    editor->imgTools_Click(12);
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before);
+    CommonDialog::SetHandler({});
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ReportButtonSimTest, ::testing::Values(Path::Usb), CommandTest::PathName);

@@ -605,4 +605,63 @@ TEST_F(ReportFilesTest, SaveNeedsAReportEndingAndTellsWhyNot) {
     EXPECT_EQ(RptFileTitle, QStringLiteral("c.RPT")) << "a cancelled dialog changes nothing";
 }
 
+// A report saved and closed leaves nothing of itself to the next editor: the next report is
+// untitled, so a save asks for its name and never writes over the closed report, the template
+// included.
+TEST_F(ReportFilesTest, AClosedReportIsNotWhereTheNextReportIsSaved) {
+    folder.copyData(QStringLiteral("r0001"));
+    frmReport* editor = open();
+    editor->imgTools_Click(0);
+    editor->imgTools_Click(3);
+    files = {folder.file(QStringLiteral("two.rpd"))};
+    editor->imgTools_Click(13);
+    const QByteArray two = folder.read(QStringLiteral("two.rpd"));
+    ASSERT_FALSE(two.isEmpty());
+    const QByteArray layout = folder.read(QStringLiteral("r0001"));
+    editor->imgClose_Click();
+    ASSERT_FALSE(Forms::find<frmReport>());
+
+    for (int icon : {-1, 9}) { // a fresh page, the template
+        SCOPED_TRACE(icon);
+        editor = open();
+        if (icon >= 0) editor->imgTools_Click(static_cast<int16_t>(icon));
+        EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360"));
+        editor->imgTools_Click(0);
+        dialogs.clear();
+        files = {QString()}; // the user cancels the name
+        editor->imgTools_Click(12);
+        EXPECT_EQ(dialogs.size(), 1u) << "an untitled report asks for its name";
+        EXPECT_EQ(folder.read(QStringLiteral("two.rpd")), two);
+        EXPECT_EQ(folder.read(QStringLiteral("r0001")), layout);
+        RptSaved = true;
+        editor->imgClose_Click();
+        ASSERT_FALSE(Forms::find<frmReport>());
+    }
+}
+
+// Opening a file that is no report (random bytes named .rpd) says so and leaves the report, its
+// name and its page set-up as they were.
+TEST_F(ReportFilesTest, ADamagedReportIsToldAndChangesNothing) {
+    frmReport* editor = withContent();
+    RptMarginLeft = 1.5f;
+    RptPageGrid = 120;
+    QByteArray noise;
+    uint32_t seed = 12345;
+    for (int k = 0; k < 4096; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        noise += static_cast<char>(seed >> 24);
+    }
+    folder.write(QStringLiteral("noise.rpd"), noise);
+    answers = {2};
+    files = {folder.file(QStringLiteral("noise.rpd"))};
+    asked.clear();
+    editor->imgTools_Click(10);
+    expectUnchanged(editor);
+    EXPECT_FLOAT_EQ(RptMarginLeft, 1.5f);
+    EXPECT_EQ(RptPageGrid, 120);
+    EXPECT_EQ(editor->lblPages->text(), QStringLiteral("2/2"));
+    ASSERT_EQ(asked.size(), 2u); // the unsaved report's question, then the damage
+    EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("T398 "))) << asked[1].text.toStdString();
+}
+
 } // namespace

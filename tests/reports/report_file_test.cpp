@@ -1,6 +1,7 @@
 // The report file: the exact bytes written, reading them back, damaged files refused whole, texts
 // that cannot stand in the file, pictures copied beside the report, and saves that fail.
 #include "TestSupport.h"
+#include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "mainwindow/ResetAll.h"
@@ -353,6 +354,89 @@ TEST_F(ReportFileTest, ReaderCases) {
     }
 }
 
+// Files that are no report, or a damaged one: each is refused with its message, and the report,
+// its page set-up and its values stay as they were. Small ones are fixtures; large ones are made
+// here (how fast they are refused is measured in bench/bench_report_bad_files.cpp).
+TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
+    const QString fixtures = QStringLiteral(TARNOVISTA_SOURCE_DIR "/tests/reports/bad/");
+    const auto fixture = [&](const char* name) { return ReadAll(fixtures + QLatin1String(name)); };
+    struct Case {
+        const char* name;
+        QByteArray bytes; // written as the file, unless size says otherwise
+        qint64 size = -1; // a file of this many zero bytes, made without writing them
+        bool layoutOnly = false;
+        const char* message; // the start of the one message
+    };
+    QByteArray manyFields = B("GLOB#");
+    manyFields += QByteArray(7000, char(250)) + char(251);
+    const Case cases[] = {
+        {"random bytes", fixture("noise.rpd"), -1, false, "T398 1 (GLOB)"},
+        {"records without a tag", fixture("no_tags.rpd"), -1, false, "T398 1 (GLOB)"},
+        {"page grid 0", fixture("page_grid_zero.rpd"), -1, false, "T398 1 (GLOB)"},
+        {"cut inside a record", fixture("cut_short.rpt"), -1, true, "T398 3 (OBJS)"},
+        {"grid beyond its values", fixture("grid_beyond_values.rpt"), -1, true, "T398 3 (OBJS)"},
+        {"more fields than any record", manyFields, -1, false, "T398 1 (GLOB)"},
+        {"a hundred megabytes", {}, 100 * 1024 * 1024, false, "T840"},
+        {"one byte more than a report holds", {}, ReportFile::MaxFileBytes + 1, false, "T840"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.size < 0 && c.bytes.isEmpty()) << "fixture missing";
+        SetUp();
+        told.clear();
+        FillTwoPages();
+        RptPageGrid = 120;
+        RptMarginTop = 1.5f;
+        const QByteArray before = ReportFile::Compose(false);
+        const QString file = path(QStringLiteral("bad.rpd"));
+        if (c.size >= 0) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(c.size));
+        } else {
+            WriteAll(file, c.bytes);
+        }
+        EXPECT_FALSE(RptLoadFile(file, c.layoutOnly));
+        EXPECT_EQ(ReportFile::Compose(false), before);
+        EXPECT_EQ(RptPageCount, 2);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].startsWith(QLatin1String(c.message))) << told[0].toStdString();
+        QFile::remove(file);
+    }
+}
+
+// The file that once read and then saved gave a file the reader refused (its grid claims more rows
+// than its values hold) is refused when read; a report in memory that would give such a file is not
+// saved, and the file of that name stays.
+TEST_F(ReportFileTest, NothingIsSavedThatAReadWouldRefuse) {
+    const QByteArray failing =
+        ReadAll(QStringLiteral(TARNOVISTA_SOURCE_DIR "/tests/reports/bad/grid_beyond_values.rpt"));
+    ASSERT_FALSE(failing.isEmpty());
+    for (bool layoutOnly : {true, false}) {
+        QString error;
+        EXPECT_FALSE(ReportFile::Read(failing, layoutOnly, dir.path(), &error));
+        EXPECT_EQ(error, QStringLiteral("3 (OBJS)"));
+    }
+    RptObject& grid = RptObjs[1][KindGrid];
+    SetCreationDefaults(grid, KindGrid, 0, QImage());
+    grid.RowFrom = 1;
+    grid.RowTo = 130;
+    WriteAll(path("kept.rpd"), "old bytes");
+    EXPECT_FALSE(RptSaveFile(path("kept.rpd"), false));
+    EXPECT_EQ(ReadAll(path("kept.rpd")), "old bytes");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], QStringLiteral("T842 2 (OBJS)"));
+    // Every report the reader takes writes back as the same report.
+    for (const QString& name :
+         {QStringLiteral("tests/reports/golden/empty.rpd"), QStringLiteral("data/r0001")}) {
+        const QByteArray bytes = ReadAll(QStringLiteral(TARNOVISTA_SOURCE_DIR "/") + name);
+        ASSERT_TRUE(ReportFile::Read(bytes, false, dir.path())) << name.toStdString();
+        const QByteArray written = ReportFile::Compose(false);
+        ASSERT_TRUE(ReportFile::Read(written, false, dir.path())) << name.toStdString();
+        EXPECT_EQ(ReportFile::Compose(false), written);
+    }
+}
+
 TEST_F(ReportFileTest, MissingFileIsReportedAndNotCreated) {
     RptObjs[1][3].Used = true;
     for (const QString& name : {path("none.rpt"), dir.path()}) {
@@ -417,6 +501,48 @@ TEST_F(ReportFileTest, PicturesChosenOrReadAreCopiedOutsideOnesNever) {
     EXPECT_EQ(ReadAll(out + "logo.png"), ReadAll(chosen));
     EXPECT_TRUE(told.empty());
     EXPECT_FALSE(QFile::exists(QDir(out).filePath("../secret.png")));
+}
+
+// The pictures a report names are decoded once each, all within one picture's memory bound: twenty
+// images naming one picture share it, a picture too large shows the built-in picture, and the user
+// is told once which pictures those are.
+TEST_F(ReportFileTest, PicturesAreDecodedOnceAndWithinOneBound) {
+    // 64 MB each once decoded: two fit the bound together, a third does not.
+    QImage big(4096, 4096, QImage::Format_RGB32);
+    big.fill(Qt::blue);
+    ASSERT_TRUE(big.save(path("big1.png"), "PNG", 100));
+    big = QImage();
+    ASSERT_TRUE(QFile::copy(path("big1.png"), path("big2.png")));
+    ASSERT_TRUE(QFile::copy(path("big1.png"), path("big3.png")));
+    // A header that claims 30000 x 30000 pixels: refused before anything is decoded.
+    WriteAll(path("huge.pgm"), QByteArray("P5\n30000 30000\n255\n") + QByteArray(64, 'x'));
+    const auto image = [](int page, int index, const char* name) {
+        RptObject& r = RptObjs[page][KindImage + index];
+        SetCreationDefaults(r, KindImage, static_cast<int16_t>(index), QImage());
+        r.Caption = QString::fromLatin1(name);
+    };
+    for (int page = 1; page <= 4; ++page)
+        for (int index = 0; index <= 4; ++index) image(page, index, "big1.png");
+    image(5, 0, "big2.png");
+    image(5, 1, "big3.png");
+    image(5, 2, "huge.pgm");
+    RptPageCount = 5;
+    ASSERT_TRUE(RptSaveFile(path("pictures.rpt"), true));
+    SetUp();
+    told.clear();
+    ASSERT_TRUE(RptLoadFile(path("pictures.rpt"), true));
+    const QImage& first = RptObjs[1][KindImage].Picture;
+    EXPECT_EQ(first.size(), QSize(4096, 4096));
+    for (int page = 1; page <= 4; ++page)
+        for (int index = 0; index <= 4; ++index)
+            EXPECT_EQ(RptObjs[page][KindImage + index].Picture.constBits(), first.constBits())
+                << "decoded once";
+    EXPECT_EQ(RptObjs[5][KindImage].Picture.size(), QSize(4096, 4096));
+    const QSize builtIn = ImageLists::ReportPicture().size();
+    EXPECT_EQ(RptObjs[5][KindImage + 1].Picture.size(), builtIn);
+    EXPECT_EQ(RptObjs[5][KindImage + 2].Picture.size(), builtIn);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], QStringLiteral("T843\r\nbig3.png\r\nhuge.pgm"));
 }
 
 TEST_F(ReportFileTest, PictureNamesThatCouldLeaveTheFolderAreNotBare) {

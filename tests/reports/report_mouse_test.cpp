@@ -192,6 +192,33 @@ TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
     EXPECT_EQ(asked[0].text, QStringLiteral("T418 101"));
 }
 
+// Without the header row and column the first readings stand in row 0 and column 0: the re-flow
+// keeps them with every other reading.
+TEST_F(ReportMouseTest, DoubleClickWithoutHeadersKeepsEveryReading) {
+    editor->imgTools_Click(4);
+    RptObject& g = rec(KindGrid, 0);
+    g.Flags &= ~FlagGridHeaders;
+    g.SrcTab = 0;
+    g.RowFrom = g.ColFrom = 1;
+    g.RowTo = g.ColTo = 3;
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) RptGridData[1][0][r][c] = static_cast<float>(10 * r + c);
+    editor->UpdateObject(KindGrid, 0);
+    ASSERT_EQ(editor->MSHGridRpt[0]->TextMatrix(0, 0).trimmed(), QStringLiteral("11"));
+    for (QEvent::Type type :
+         {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick})
+        send(editor->MSHGridRpt[0]->viewport(), type, QPoint(5, 5), Qt::LeftButton,
+             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
+    EXPECT_EQ(g.RowTo, 2);
+    EXPECT_EQ(g.ColTo, 8);
+    // Read down each column: 11, 21, 31, 12, ... 33, then empty cells.
+    const float expected[2][8] = {{11, 31, 22, 13, 33, 0, 0, 0}, {21, 12, 32, 23, 0, 0, 0, 0}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 8; ++c)
+            EXPECT_EQ(RptGridData[1][0][r + 1][c + 1], expected[r][c]) << r << "," << c;
+    EXPECT_TRUE(asked.empty());
+}
+
 TEST_F(ReportMouseTest, MenuCommandsCopyPasteDuplicateDeleteKeep) {
     editor->imgTools_Click(3);
     RptObject& box = rec(KindBox, 0);
@@ -231,7 +258,7 @@ TEST_F(ReportMouseTest, PasteDataOnTextAndImageFromTheClipboard) {
     EXPECT_EQ(rec(KindText, 0).Caption, before); // nothing on the clipboard: left as it was
     Clipboard::SetText(QStringLiteral("1\t2\n3\t4"));
     main->mnuReportPopUpPasteData->trigger();
-    EXPECT_EQ(rec(KindText, 0).Caption, QStringLiteral("1\t2\n3\t4"));
+    EXPECT_EQ(rec(KindText, 0).Caption, QStringLiteral("1\t2\r\n3\t4")); // the report's line break
 
     RptSelKind = KindImage;
     const QImage kept = rec(KindImage, 0).Picture;

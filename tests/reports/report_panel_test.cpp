@@ -12,6 +12,7 @@
 #include "platform/Twips.h"
 #include "report_fixture.h"
 #include "reports/ReportFile.h"
+#include "reports/ReportPrint.h"
 #include "reports/ReportTexts.h"
 #include "tools/ToolsShared.h"
 #include "tools/ToolsTexts.h"
@@ -551,6 +552,35 @@ TEST_F(ReportPanelTest, TypedTextsShowAtOnceAndCountAsChanges) {
     tools->txtObjName->setText(QStringLiteral("source"));
     EXPECT_EQ(block.Name, QStringLiteral("source"));
     EXPECT_TRUE(editor->lblInfoRpt[RptSelIndex]->toolTip().startsWith(QStringLiteral("source")));
+}
+
+// Line breaks are held as CR LF whatever the box gives: a text typed in two lines prints two lines,
+// selecting a text of pasted grid data changes nothing, and a block's two-line user text prints as
+// separate lines.
+TEST_F(ReportPanelTest, LineBreaksAreHeldAsTheReportPrintsThem) {
+    RptObject& pasted = create(0);
+    pasted.Caption = QStringLiteral("12\t34\r\n56\t78");
+    RptSaved = true;
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    EXPECT_EQ(pasted.Caption, QStringLiteral("12\t34\r\n56\t78"));
+    EXPECT_TRUE(RptSaved) << "selecting a text is no change";
+    EXPECT_EQ(TextLines(pasted.Caption), QStringList({"1234", "5678"}));
+
+    tools->txtString->setPlainText(QStringLiteral("first\nsecond"));
+    EXPECT_EQ(pasted.Caption, QStringLiteral("first\r\nsecond"));
+    EXPECT_EQ(TextLines(pasted.Caption), QStringList({"first", "second"}));
+    EXPECT_FALSE(RptSaved);
+
+    // A source block (mode 7) whose user text stands before the file's name.
+    RptObject& block = create(6);
+    block.Mode = 7, block.Items = 1, block.Flags = 0;
+    block.SourceName = QStringLiteral("a.wxx");
+    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->txtString->setPlainText(QStringLiteral("Plant 4\nLine 2"));
+    EXPECT_EQ(block.UserText, QStringLiteral("Plant 4\r\nLine 2"));
+    EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("Plant 4\nLine 2"));
+    ASSERT_TRUE(block.Caption.contains(QLatin1Char('\r')));
+    EXPECT_EQ(InfoLines(block.Caption), QStringList({"Plant 4", "Line 2 - a.wxx"}));
 }
 
 // The page driven as a user drives it: objects picked on the editor's page with the mouse, boxes

@@ -1,0 +1,40 @@
+#include "platform/Pictures.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <algorithm>
+
+namespace Pictures {
+
+Decoded Decode(const QString& path, qint64 limitBytes) {
+    Decoded out;
+    // A picture path names one picture file; a bare name (which would be looked for wherever the
+    // program happens to run) names none.
+    const QFileInfo file(path);
+    if (path.isEmpty() || file.isRelative() || !file.isFile()) return out;
+    const qint64 limit = std::clamp<qint64>(limitBytes, 0, AllocationLimitBytes);
+    QImageReader reader(path);
+    // Four bytes a pixel at most once decoded.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() * 4 > limit) {
+        out.outcome = Outcome::TooLarge;
+        return out;
+    }
+    reader.setAllocationLimit(static_cast<int>(std::max<qint64>(1, limit / (1024 * 1024))));
+    QImage image = reader.read();
+    if (image.isNull()) return out;
+    if (image.sizeInBytes() > limit) {
+        out.outcome = Outcome::TooLarge;
+        return out;
+    }
+    out.bytes = image.sizeInBytes();
+    out.image = std::move(image);
+    out.outcome = Outcome::Loaded;
+    return out;
+}
+
+QImage Read(const QString& path) {
+    return Decode(path).image;
+}
+
+} // namespace Pictures
