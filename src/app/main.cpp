@@ -13,9 +13,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnovista"));
     MDIMain window;
-    window.Load();
     // The desktop ending its session (SIGTERM) or Ctrl+C (SIGINT) closes the program as its close
-    // command does.
+    // command does, from the start: a question of the start-up may be waiting for its answer then.
     QuitSignals quitSignals(&window);
+    window.Load();
+    // Closed while the start-up waited for an answer: the program has ended.
+    if (!window.isVisible()) return 0;
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "core/ConfigManager.h"
 
+#include "core/BoundedRead.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/WindowStates.h"
@@ -10,6 +11,7 @@
 #include "platform/Platform.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <cfloat>
 #include <cmath>
@@ -86,6 +88,12 @@ const std::array<Field, FieldCount>& fields() {
 // The texts last read from the file: a text that cannot be stored is written as it was read.
 std::array<QString, 31> loadedText;
 
+// The file found at start-up did not read: it is the user's, not a file of the program's values, so
+// it is written over only when a setting changed since (settingsAfterLoad, taken without the live
+// window rectangles), and then kept beside the new one.
+bool loadFailed = false;
+QByteArray settingsAfterLoad;
+
 std::map<int, std::function<QRectF()>>& liveSources() {
     static std::map<int, std::function<QRectF()>> sources;
     return sources;
@@ -108,14 +116,14 @@ uint8_t windowState(int firstElement) {
     }
 }
 
-enum ErrorCode { Overflow = 6, SubscriptOutOfRange = 9, TypeMismatch = 13, FileAccess = 75 };
+enum ErrorCode { Overflow = 6, FileTooLarge = 7, TypeMismatch = 13, FileAccess = 75 };
 
 QString descriptionOf(int code) {
     switch (code) {
     case Overflow:
         return QStringLiteral("Overflow");
-    case SubscriptOutOfRange:
-        return QStringLiteral("Subscript out of range");
+    case FileTooLarge:
+        return QStringLiteral("File too large (more than %1 bytes)").arg(MaxFileBytes);
     case TypeMismatch:
         return QStringLiteral("Type mismatch");
     default:
@@ -227,7 +235,8 @@ QString trimBlanks(const QString& text) {
     return text.mid(first, last - first);
 }
 
-QString fieldText(const Field& field) {
+// live: open windows give their rectangle as it is now; otherwise the stored one counts.
+QString fieldText(const Field& field, bool live) {
     switch (field.kind) {
     case Kind::Color:
         return QString::number(CfgColor[field.element]);
@@ -248,7 +257,7 @@ QString fieldText(const Field& field) {
     case Kind::WinRect: {
         const int group = field.element - field.element % 4;
         const auto it = liveSources().find(group);
-        if (windowState(group) != 0 && it != liveSources().end() && it->second) {
+        if (live && windowState(group) != 0 && it != liveSources().end() && it->second) {
             const QRectF r = it->second();
             const double parts[4] = {r.left(), r.top(), r.width(), r.height()};
             const double v = parts[field.element - group];
@@ -259,6 +268,35 @@ QString fieldText(const Field& field) {
     case Kind::LangSlot:
         return QString::number(CfgLangList[field.element]);
     }
+    return QString();
+}
+
+QByteArray lineBytes(bool live) {
+    QString line;
+    for (const Field& field : fields()) {
+        line += fieldText(field, live);
+        line += QChar('|');
+    }
+    return CodePage::FromUnicode(line) + QByteArray("\r\n");
+}
+
+void showGetConfigError(const QString& text) {
+    MessageBox::Show(text, MessageBox::Critical, QStringLiteral("Error: Get Config"));
+}
+
+// Copies the settings file to the first free name of Tarnovista.cfg.bak, .bak2, ...; the name, or
+// empty with why when it could not be kept.
+QString keepOldFile(QString* why) {
+    const QString path = ConfigPath();
+    for (int n = 1; n <= 99; ++n) {
+        const QString kept = path + QStringLiteral(".bak") + (n == 1 ? QString() : QString::number(n));
+        if (QFileInfo::exists(kept)) continue;
+        QFile old(path);
+        if (old.copy(kept)) return kept;
+        *why = old.errorString();
+        return QString();
+    }
+    *why = QStringLiteral("%1.bak to %1.bak99 are all taken").arg(path);
     return QString();
 }
 
@@ -279,11 +317,9 @@ LoadReport ApplyConfigBytes(const QByteArray& bytes) {
     for (char b : bytes) {
         const auto byte = static_cast<uint8_t>(b);
         if (byte == '|') {
-            if (texts.size() >= MaxFields) {
-                return {false, -1, SubscriptOutOfRange, descriptionOf(SubscriptOutOfRange)};
-            }
             texts.append(current);
             current.clear();
+            if (texts.size() == FieldCount) break; // later fields are none of ours
         } else if (byte >= 32) {
             current.append(CodePage::ToChar(byte));
         }
@@ -305,12 +341,7 @@ LoadReport ApplyConfigBytes(const QByteArray& bytes) {
 }
 
 QByteArray ConfigBytes() {
-    QString line;
-    for (const Field& field : fields()) {
-        line += fieldText(field);
-        line += QChar('|');
-    }
-    return CodePage::FromUnicode(line) + QByteArray("\r\n");
+    return lineBytes(true);
 }
 
 QString ConfigPath() {
@@ -318,30 +349,56 @@ QString ConfigPath() {
 }
 
 void LoadConfig() {
-    QFile file(ConfigPath());
-    if (!file.exists()) return; // first start: the start state, the file comes with the first exit
-    if (!file.open(QIODevice::ReadOnly)) {
-        MessageBox::Show(QStringLiteral("%1 %2").arg(FileAccess).arg(descriptionOf(FileAccess)),
-                         MessageBox::Critical, QStringLiteral("Error: Get Config"));
-        return;
+    loadFailed = false;
+    settingsAfterLoad.clear();
+    const BoundedRead::FileBytes file = BoundedRead::ReadFile(ConfigPath(), MaxFileBytes);
+    if (file.status == BoundedRead::Status::Missing)
+        return; // first start: the file comes with the first exit
+    QString error;
+    if (file.status == BoundedRead::Status::TooLarge) {
+        error = QStringLiteral("%1 %2").arg(FileTooLarge).arg(descriptionOf(FileTooLarge));
+    } else if (file.status == BoundedRead::Status::NoAccess) {
+        error = QStringLiteral("%1 %2").arg(FileAccess).arg(descriptionOf(FileAccess));
+    } else {
+        // A file that holds no field at all (empty, or text without "|") is damaged like any other:
+        // its first number field fails and the box says so.
+        const LoadReport report = ApplyConfigBytes(file.bytes);
+        if (report.ok) return;
+        error = QStringLiteral("%1 %2").arg(report.errorCode).arg(report.description);
+        if (report.firstBadField >= 0) error += QStringLiteral(" (field %1)").arg(report.firstBadField);
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    // A file that holds no field at all (empty, or text without "|") is damaged like any other:
-    // its first number field fails and the box says so.
-    const LoadReport report = ApplyConfigBytes(bytes);
-    if (report.ok) return;
-    QString text = QStringLiteral("%1 %2").arg(report.errorCode).arg(report.description);
-    if (report.firstBadField >= 0) text += QStringLiteral(" (field %1)").arg(report.firstBadField);
-    MessageBox::Show(text, MessageBox::Critical, QStringLiteral("Error: Get Config"));
+    // An empty file holds nothing to keep.
+    loadFailed = file.status != BoundedRead::Status::Read || !file.bytes.isEmpty();
+    settingsAfterLoad = lineBytes(false);
+    showGetConfigError(error);
 }
 
 bool SaveConfig() {
+    QString kept;
+    if (loadFailed && QFileInfo::exists(ConfigPath())) {
+        if (lineBytes(false) == settingsAfterLoad) return true; // nothing changed: the user's file stays
+        QString why;
+        kept = keepOldFile(&why);
+        if (kept.isEmpty()) {
+            const auto& t = LanguageManager::LangText;
+            MessageBox::Show(t[902] + QStringLiteral("\r\n") + ConfigPath() + QStringLiteral("\r\n") + why,
+                             MessageBox::Critical, t[900]);
+            return false;
+        }
+    }
     QString error;
-    if (Files::WriteFileAtomically(ConfigPath(), ConfigBytes(), &error)) return true;
-    MessageBox::Show(QStringLiteral("The settings could not be written to %1: %2").arg(ConfigPath(), error),
-                     MessageBox::Critical, QStringLiteral("Error: Save Config"));
-    return false;
+    if (!Files::WriteFileAtomically(ConfigPath(), ConfigBytes(), &error)) {
+        MessageBox::Show(
+            QStringLiteral("The settings could not be written to %1: %2").arg(ConfigPath(), error),
+            MessageBox::Critical, QStringLiteral("Error: Save Config"));
+        return false;
+    }
+    loadFailed = false;
+    if (!kept.isEmpty()) {
+        const auto& t = LanguageManager::LangText;
+        MessageBox::Show(t[901] + QStringLiteral("\r\n") + kept, MessageBox::Information, t[900]);
+    }
+    return true;
 }
 
 void SetLiveRectSource(int firstElement, std::function<QRectF()> source) {
@@ -361,6 +418,8 @@ void Reset() {
     CfgLangList.fill(0);
     loadedText.fill(QString());
     liveSources().clear();
+    loadFailed = false;
+    settingsAfterLoad.clear();
 }
 
 } // namespace ConfigManager

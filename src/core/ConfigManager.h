@@ -18,7 +18,9 @@ extern std::array<int32_t, 51> CfgWinRect; // twips, groups of Left, Top, Width,
 extern std::array<uint8_t, 51> CfgLangList;
 
 constexpr int FieldCount = 115;
-constexpr int MaxFields = 201; // a 202nd field makes the file unreadable
+// The file holds one line of 115 short fields (numbers and a few folder paths); a larger file is
+// refused unread. Fields after the known ones (a file of a later version) are ignored.
+constexpr qint64 MaxFileBytes = 256 * 1024;
 
 // The bit sets kept in CfgSingle: the float rounded to a 32-bit integer, and back.
 int32_t CfgBits(int element);
@@ -28,7 +30,7 @@ void SetCfgBits(int element, int32_t bits);
 struct LoadReport {
     bool ok = true;
     int firstBadField = -1; // -1: the whole file was refused (too many fields, unreadable)
-    int errorCode = 0;      // 13 type mismatch, 6 overflow, 9 too many fields, 75 file access
+    int errorCode = 0;      // 13 type mismatch, 6 overflow, 7 file too large, 75 file access
     QString description;
 };
 
@@ -40,9 +42,14 @@ QByteArray ConfigBytes();
 
 QString ConfigPath();
 // Reads the file; a missing file keeps the start state silently. A damaged file (also one that holds
-// no field at all) shows one "Error: Get Config" box naming the first bad field.
+// no field at all, or one too large to be a settings file) shows one "Error: Get Config" box naming
+// the first bad field; every field that reads is still taken.
 void LoadConfig();
 // Writes the file through a temporary copy; a failed write is reported and leaves the old file.
+// A file that did not read at start-up is the user's and stays as it is while no setting has
+// changed; once one has, the old file is first kept beside it (Tarnovista.cfg.bak) and the user
+// told (the name is taken with a number, .bak2 ..., when .bak is). False when nothing could be
+// written.
 bool SaveConfig();
 
 // Open windows hand their live rectangle (twips) to the writer. firstElement is the CfgWinRect

@@ -1,5 +1,6 @@
 #include "core/LanguageManager.h"
 
+#include "core/BoundedRead.h"
 #include "core/ConfigManager.h"
 #include "core/LinkState.h"
 #include "platform/Basic.h"
@@ -7,7 +8,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <optional>
 
@@ -22,6 +22,7 @@ constexpr int kFirstLanguageName = 716;
 constexpr int kLastLanguageLookedUp = 50;
 constexpr int kNoName = 40;
 constexpr int kMinimumFileSize = 5;
+constexpr int kInputPastEnd = 62;
 
 // Only blanks count: a tab never reaches a text, other spaces belong to it.
 QString TrimBlanks(const QString& text) {
@@ -44,14 +45,16 @@ std::optional<int16_t> MarkerNumber(const QString& gathered, qsizetype at, Langu
     if (!number) {
         Fail(parse, 13,
              QStringLiteral("Type mismatch: \"%1\" before the marker at byte %2 is not a number")
-                 .arg(TrimBlanks(gathered))
+                 .arg(BoundedRead::Excerpt(TrimBlanks(gathered)))
                  .arg(at));
         return std::nullopt;
     }
     const auto value = Basic::CInt(*number);
     if (!value) {
         Fail(parse, 6,
-             QStringLiteral("Overflow: %1 before the marker at byte %2").arg(TrimBlanks(gathered)).arg(at));
+             QStringLiteral("Overflow: %1 before the marker at byte %2")
+                 .arg(BoundedRead::Excerpt(TrimBlanks(gathered)))
+                 .arg(at));
     }
     return value;
 }
@@ -95,7 +98,17 @@ LanguageParse ParseLanguageBytes(const QByteArray& bytes) {
             gathered.append(CodePage::ToChar(byte));
         }
     }
-    return parse; // a text without its CR is not complete
+    // A text without its CR is not complete: the file was cut short, and the texts after it are
+    // missing too. A file without any text has none for the windows.
+    if (!TrimBlanks(gathered).isEmpty()) {
+        Fail(parse, kInputPastEnd,
+             QStringLiteral(
+                 "Input past end of file: the last line (\"%1\") has no line end, the file is cut short")
+                 .arg(BoundedRead::Excerpt(TrimBlanks(gathered))));
+    } else if (parse.texts.empty()) {
+        Fail(parse, kInputPastEnd, QStringLiteral("Input past end of file: the file holds no text"));
+    }
+    return parse;
 }
 
 QString LanguageFileName(int language) {
@@ -109,26 +122,34 @@ void LoadLanguageFile() {
         language = DevCommands::Lang;
     }
     const QString folder = ProgramFolder() + QLatin1Char('/');
-    QFile file(folder + LanguageFileName(language));
+    QString path = folder + LanguageFileName(language);
     // Read only: a missing or nearly empty file is left as it is and language 0 is read instead.
-    if (!QFileInfo(file.fileName()).isFile() || file.size() < kMinimumFileSize) {
-        file.setFileName(folder + LanguageFileName(0));
+    const QFileInfo chosen(path);
+    if (!chosen.isFile() || chosen.size() < kMinimumFileSize) {
+        path = folder + LanguageFileName(0);
         CurLanguage = 0;
         ConfigManager::CfgInt[3] = 0;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.exists()) {
-            ShowLoadError(75, QStringLiteral("Path/File access error: %1").arg(file.fileName()));
-        } else {
-            ShowLoadError(53, QStringLiteral("File not found: %1").arg(file.fileName()));
-        }
+    const QString name = QFileInfo(path).fileName();
+    const BoundedRead::FileBytes file = BoundedRead::ReadFile(path, MaxFileBytes);
+    switch (file.status) {
+    case BoundedRead::Status::Read:
+        break;
+    case BoundedRead::Status::Missing:
+        ShowLoadError(53, QStringLiteral("File not found: %1").arg(path));
+        return;
+    case BoundedRead::Status::NoAccess:
+        ShowLoadError(75, QStringLiteral("Path/File access error: %1").arg(path));
+        return;
+    case BoundedRead::Status::TooLarge:
+        ShowLoadError(7, QStringLiteral("File too large: %1 holds more than the %2 bytes of a language file")
+                             .arg(name)
+                             .arg(MaxFileBytes));
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const LanguageParse parse = ParseLanguageBytes(bytes);
+    const LanguageParse parse = ParseLanguageBytes(file.bytes);
     for (const StoredText& stored : parse.texts) LangText[stored.index] = stored.text;
-    if (!parse.ok) ShowLoadError(parse.errorNumber, parse.errorDescription);
+    if (!parse.ok) ShowLoadError(parse.errorNumber, name + QStringLiteral(": ") + parse.errorDescription);
 }
 
 int16_t FindLanguageIndex(const QString& name) {

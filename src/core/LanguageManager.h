@@ -34,13 +34,20 @@ struct LanguageParse {
     QString errorDescription;
 };
 
+// A file whose last line has no line end (cut short) or that holds no text at all does not read.
 LanguageParse ParseLanguageBytes(const QByteArray& bytes);
+
+// A language file holds 1001 texts of a line each: with a thousand bytes a text it is far larger
+// than any language needs; a larger file is refused unread.
+constexpr qint64 MaxFileBytes = 1001 * 1000;
 
 // "Lang_05.lng" for 5, "Lang_100.lng" for 100.
 QString LanguageFileName(int language);
 
 // Loads the file of the current language (or of the linked instrument's language when the settings
-// ask for it) into LangText. A missing or nearly empty file falls back to language 0.
+// ask for it) into LangText. A missing or nearly empty file falls back to language 0. A file that
+// does not read (also one too large, cut short or without any text) is told in a box; the texts
+// read before the fault stay.
 void LoadLanguageFile();
 
 // The first language 0..50 whose name (text 716 + n) equals name, ignoring case; 0 when none does.

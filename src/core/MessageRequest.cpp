@@ -10,6 +10,8 @@ QString ErrorMsg;
 uint8_t ErrorResult = 0;
 
 namespace {
+bool ended = false;
+
 MessagePresenter& presenter() {
     static MessagePresenter p;
     return p;
@@ -29,6 +31,10 @@ uint8_t ShowMessage(const MessageRequest& request) {
     ErrorTitle = request.title;
     ErrorMsg = request.text;
     ErrorResult = 0;
+    if (ended) {
+        ErrorResult = request.wait ? 1 : 0;
+        return ErrorResult;
+    }
     const uint8_t answer = presenter() ? presenter()(request) : fallback(request);
     return request.wait ? answer : 0;
 }
@@ -60,7 +66,12 @@ void SetMessageCloser(MessageCloser c) {
     closer() = std::move(c);
 }
 
+void EndMessages() {
+    ended = true;
+}
+
 void Reset() {
+    ended = false;
     ErrorKind = 0;
     ErrorTitle.clear();
     ErrorMsg.clear();

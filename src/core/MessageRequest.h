@@ -57,7 +57,12 @@ using MessageCloser = std::function<void()>;
 // Replaces what CloseMessage does (the message window installs its own; empty: nothing).
 void SetMessageCloser(MessageCloser closer);
 
-// The four fields empty. The presenter and the closer stay: the message window installs them.
+// The program ends: from now on no message is shown and every question answers at once as its
+// close button, so no handler waits for an answer nobody can give any more.
+void EndMessages();
+
+// The four fields empty and messages shown again. The presenter and the closer stay: the message
+// window installs them.
 void Reset();
 
 } // namespace General

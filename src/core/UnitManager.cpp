@@ -1,5 +1,6 @@
 #include "core/UnitManager.h"
 
+#include "core/BoundedRead.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/MessageRequest.h"
@@ -7,7 +8,6 @@
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
@@ -150,12 +150,17 @@ std::optional<uint8_t> TokenByte(const QString& token, qsizetype at, UnitsParse&
     const auto number = ReadDecimal(token);
     if (!number) {
         Fail(parse, 13,
-             QStringLiteral("Type mismatch: \"%1\" at byte %2 is not a number").arg(token).arg(at));
+             QStringLiteral("Type mismatch: \"%1\" at byte %2 is not a number")
+                 .arg(BoundedRead::Excerpt(token))
+                 .arg(at));
         return std::nullopt;
     }
     const double r = Basic::RoundHalfEven(*number);
     if (r < 0 || r > 255) {
-        Fail(parse, 6, QStringLiteral("Overflow: %1 at byte %2 is not in 0..255").arg(token).arg(at));
+        Fail(parse, 6,
+             QStringLiteral("Overflow: %1 at byte %2 is not in 0..255")
+                 .arg(BoundedRead::Excerpt(token))
+                 .arg(at));
         return std::nullopt;
     }
     return static_cast<uint8_t>(r);
@@ -172,18 +177,20 @@ bool IsPlainFileName(const QString& name) {
     return true;
 }
 
-// The bytes of a file opened read-only; nullopt (and why) when it cannot be read.
-std::optional<QByteArray> ReadWholeFile(const QString& path, QString* failure = nullptr) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile()) {
-        if (failure) *failure = QStringLiteral("#53: File not found (%1)").arg(path);
-        return std::nullopt;
+// Why a units file was not read, as the loader's message tells it.
+QString ReadFailure(BoundedRead::Status status, const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.absolutePath() + QLatin1Char('/') + BoundedRead::Excerpt(info.fileName());
+    switch (status) {
+    case BoundedRead::Status::Missing:
+        return QStringLiteral("#53: File not found (%1)").arg(name);
+    case BoundedRead::Status::TooLarge:
+        return QStringLiteral("#7: File too large (%1 holds more than the %2 bytes of a units file)")
+            .arg(name)
+            .arg(MaxFileBytes);
+    default:
+        return QStringLiteral("#75: Path/File access error (%1)").arg(name);
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (failure) *failure = QStringLiteral("#75: Path/File access error (%1)").arg(path);
-        return std::nullopt;
-    }
-    return file.readAll();
 }
 
 void ShowUnitsMessage(int16_t kind, const QString& text, const QString& extraCaption = QString()) {
@@ -210,12 +217,15 @@ UnitsParse ParseUnitsBytes(const QByteArray& bytes) {
             const auto number = ReadDecimal(token);
             if (!number) {
                 Fail(parse, 13,
-                     QStringLiteral("Type mismatch: \"%1\" at byte %2 is not a number").arg(token).arg(i));
+                     QStringLiteral("Type mismatch: \"%1\" at byte %2 is not a number")
+                         .arg(BoundedRead::Excerpt(token))
+                         .arg(i));
                 return parse;
             }
             const float value = ToSingle(*number);
             if (!std::isfinite(value)) {
-                Fail(parse, 6, QStringLiteral("Overflow: %1 at byte %2").arg(token).arg(i));
+                Fail(parse, 6,
+                     QStringLiteral("Overflow: %1 at byte %2").arg(BoundedRead::Excerpt(token)).arg(i));
                 return parse;
             }
             if (x >= ConvIds || y >= ConvIds || k > 3) {
@@ -257,31 +267,37 @@ QString UnitsFileName(const QString& scriptName) {
 void LoadUnitsFile(const QString& scriptName) {
     const QString folder = ProgramFolder() + QLatin1Char('/');
     const QString name = scriptName.isEmpty() ? kDefaultUnitsFile : scriptName;
-    std::optional<QByteArray> bytes;
+    BoundedRead::FileBytes file;
     // Read only: a file that is missing or nearly empty stays as it is; basics.uni is read instead.
     if (name != kDefaultUnitsFile) {
-        if (UnitsFileName(name) == name) bytes = ReadWholeFile(folder + name);
-        if (!bytes || bytes->size() < kMinimumFileSize) {
-            bytes.reset();
+        if (UnitsFileName(name) == name) file = BoundedRead::ReadFile(folder + name, MaxFileBytes);
+        if (file.status == BoundedRead::Status::TooLarge) {
+            // Refused unread, like a file that does not read: nothing changes.
+            ShowUnitsMessage(General::MessageKind::Error, ReadFailure(file.status, folder + name));
+            return;
+        }
+        if (file.status != BoundedRead::Status::Read || file.bytes.size() < kMinimumFileSize) {
+            file.status = BoundedRead::Status::Missing;
             ShowUnitsMessage(General::MessageKind::Error | General::MessageKind::ExtraButton,
-                             LangText[486] + QLatin1Char('<') + name + QLatin1String(">\r\n") +
-                                 LangText[487] + QLatin1String("\r\n") + LangText[488],
+                             LangText[486] + QLatin1Char('<') + BoundedRead::Excerpt(name) +
+                                 QLatin1String(">\r\n") + LangText[487] + QLatin1String("\r\n") +
+                                 LangText[488],
                              LangText[513]);
         }
     }
-    if (!bytes) {
-        QString failure;
-        bytes = ReadWholeFile(folder + kDefaultUnitsFile, &failure);
-        if (!bytes) {
-            ShowUnitsMessage(General::MessageKind::Error, failure);
+    if (file.status != BoundedRead::Status::Read) {
+        const QString path = folder + kDefaultUnitsFile;
+        file = BoundedRead::ReadFile(path, MaxFileBytes);
+        if (file.status != BoundedRead::Status::Read) {
+            ShowUnitsMessage(General::MessageKind::Error, ReadFailure(file.status, path));
             return;
         }
-        if (bytes->size() < kMinimumFileSize) {
+        if (file.bytes.size() < kMinimumFileSize) {
             ShowUnitsMessage(General::MessageKind::Error, LangText[485]);
             return;
         }
     }
-    const UnitsParse parse = ParseUnitsBytes(*bytes);
+    const UnitsParse parse = ParseUnitsBytes(file.bytes);
     for (const auto& c : parse.coefficients) UnitConvTable[c.from][c.to][c.k] = c.value;
     if (parse.convOff) UnitConvOff = *parse.convOff;
     if (!parse.ok) {

@@ -70,12 +70,17 @@ struct UnitsParse {
 
 UnitsParse ParseUnitsBytes(const QByteArray& bytes);
 
+// A units file holds at most the four coefficients of each pair of identities: with room to spare
+// for long numbers and line breaks, a larger file is refused unread.
+constexpr qint64 MaxFileBytes = qint64{ConvIds} * ConvIds * 256;
+
 // The file name to read: the instrument script's name when it is a plain file name, else
 // "basics.uni".
 QString UnitsFileName(const QString& scriptName);
 
 // Reads the units file into UnitConvTable and UnitConvOff. scriptName is the units-file name the
-// instrument script gives (empty at start-up). Problems are told through the message window.
+// instrument script gives (empty at start-up). Problems are told through the message window; a
+// file too large to be a units file is refused unread and changes nothing.
 void LoadUnitsFile(const QString& scriptName = QString());
 
 // Raw integer to value: clamps raw to the unit's range, drops one decimal above the threshold and

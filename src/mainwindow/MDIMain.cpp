@@ -418,10 +418,17 @@ bool MDIMain::QueryUnload() {
 }
 
 void MDIMain::closeEvent(QCloseEvent* event) {
-    if (QueryUnload())
+    if (QueryUnload()) {
         event->ignore();
-    else
-        event->accept();
+        return;
+    }
+    event->accept();
+    // The program ends here, also when the close came while a handler waits for the answer to a
+    // question. The message window goes: a question it shows or holds in line answers as its close
+    // button as it goes, and no later question is asked, so every such wait ends and the event loop
+    // can stop.
+    General::EndMessages();
+    if (frmError* messages = Forms::find<frmError>()) delete messages->outer();
 }
 
 void MDIMain::Repaint() {

@@ -182,23 +182,59 @@ TEST_F(ConfigTest, ControlBytesAreIgnoredAnywhere) {
     EXPECT_EQ(CfgText[0], "t62");
 }
 
-TEST_F(ConfigTest, TooManyFieldsRefuseTheWholeFile) {
+// A file of a later version (or one with anything after the known fields) still gives every field
+// the program knows, however many fields follow.
+TEST_F(ConfigTest, FieldsAfterTheKnownOnesAreIgnored) {
     QByteArray bytes = numberedFile();
     bytes.chop(2);
-    QByteArray fine = bytes;
-    while (fine.count('|') < MaxFields) fine += "7|";
-    writeFile(fine + "\r\n");
+    for (int i = 0; i < 300; ++i) bytes += i % 3 ? "7|" : "not a number|";
+    writeFile(bytes + "trailing\r\n");
     LoadConfig();
-    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
     EXPECT_EQ(CfgColor[0], 1000);
+    EXPECT_EQ(CfgText[6], "t68");
+    EXPECT_EQ(CfgWinRect[35], 1104);
+    EXPECT_EQ(CfgLangList[9], 14);
+    EXPECT_EQ(DualComm::Transport, 1);
+}
 
-    Reset();
-    writeFile(fine + "7|\r\n"); // the 202nd field
+// A file that did not read is the user's: the exit leaves it as it is while nothing changed, and
+// once a setting has changed the old file is kept beside the new one (under a free name) and the
+// user is told where.
+TEST_F(ConfigTest, FileThatDidNotReadIsKeptAtExit) {
+    for (int t : {900, 901, 902}) LanguageManager::LangText[t] = QStringLiteral("T%1").arg(t);
+    QList<QByteArray> fields = numberedFile().split('|');
+    fields[30] = "abc";
+    const QByteArray damaged = fields.join('|');
+    writeFile(damaged);
+    folder.write("Tarnovista.cfg.bak", "an older copy");
     LoadConfig();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
-    EXPECT_EQ(CfgColor[0], 0);
-    EXPECT_EQ(CfgLangList[9], 0);
+    EXPECT_EQ(CfgColor[0], 1000) << "the fields that read are taken";
+
+    ASSERT_TRUE(SaveConfig());
+    ASSERT_TRUE(SaveConfig()); // every close request saves
+    EXPECT_EQ(fileBytes(), damaged);
+    EXPECT_FALSE(QFile::exists(folder.file("Tarnovista.cfg.bak2")));
+    EXPECT_EQ(boxes.shown.size(), 1u) << "nothing to tell";
+
+    CfgInt[4] = 2; // the file said 5
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_EQ(folder.read("Tarnovista.cfg.bak2"), damaged);
+    EXPECT_EQ(folder.read("Tarnovista.cfg.bak"), "an older copy");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].title, "T900");
+    EXPECT_TRUE(boxes.shown[1].text.startsWith("T901")) << boxes.shown[1].text.toStdString();
+    EXPECT_TRUE(boxes.shown[1].text.endsWith(folder.file("Tarnovista.cfg.bak2")));
+    // The new file reads cleanly and is the program's own from now on.
+    resetAll();
+    LoadConfig();
+    EXPECT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(CfgInt[4], 2);
+    EXPECT_EQ(CfgColor[0], 1000);
+    CfgInt[4] = 6;
+    ASSERT_TRUE(SaveConfig());
+    EXPECT_FALSE(QFile::exists(folder.file("Tarnovista.cfg.bak3")));
 }
 
 TEST_F(ConfigTest, DamagedFieldKeepsItsStartValueAndTheRestLoads) {
@@ -299,6 +335,9 @@ TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
         EXPECT_TRUE(boxes.shown[0].text.startsWith("13 ")) << boxes.shown[0].text.toStdString();
         EXPECT_EQ(CfgColor[0], 0);
         EXPECT_EQ(fileBytes(), bytes) << "the reader leaves the file as it was";
+        // An empty file holds nothing to keep: the exit writes the settings into it; any other stays.
+        ASSERT_TRUE(SaveConfig());
+        EXPECT_EQ(fileBytes(), bytes.isEmpty() ? ConfigBytes() : bytes);
     }
 }
 

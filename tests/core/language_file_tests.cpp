@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {{300, "A"}, {307, "B"}, {308, "C"}, {5, "D"}},
                     0},
         GrammarCase{"TextsStartAtZero", "Zero\r\nOne\r\n", {{0, "Zero"}, {1, "One"}}, 0},
-        GrammarCase{"LastTextWithoutLineEndIsLost", "1" + kPosition + "A\r\nB", {{1, "A"}}, 0},
+        GrammarCase{"LastTextWithoutLineEndIsLostAndTheFileCut", "1" + kPosition + "A\r\nB", {{1, "A"}}, 62},
+        GrammarCase{"BlanksAfterTheLastLineEnd", "A\r\n  \t", {{0, "A"}}, 0},
         GrammarCase{"LineFeedOnlyJoinsLines", "A\nB\nC\r\nD\r\n", {{0, "ABC"}, {1, "D"}}, 0},
         GrammarCase{"CarriageReturnOnlyLosesFirstByte",
                     "Alpha\rBeta\rGamma\r",
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         GrammarCase{"TextAfterLastNumberFails", "1000" + kBlock + "Last\r\nPast\r\n", {{1000, "Last"}}, 9},
         GrammarCase{"NegativeIndexFails", "-1" + kBlock + "A\r\n", {}, 9},
         GrammarCase{"NumberBeyond16BitsFails", "40000" + kBlock + "A\r\n", {}, 6},
-        GrammarCase{"EmptyFile", "", {}, 0}),
+        GrammarCase{"EmptyFileHoldsNoText", "", {}, 62},
+        GrammarCase{"LineEndsOnlyHoldNoText", "\r\n\r\n\r\n", {}, 62}),
     [](const ::testing::TestParamInfo<GrammarCase>& info) { return std::string(info.param.name); });
 
 class LanguageLoad : public ::testing::Test {

@@ -89,4 +89,28 @@ TEST_F(MainShutdownTest, WithoutInstrumentNothingIsSent) {
     EXPECT_TRUE(calls.empty());
 }
 
+// A settings file that did not read at start-up is the user's: the program ran on what it could
+// read, nothing was changed, and the exit leaves the file as it was.
+TEST(MainShutdown, SettingsFileThatDidNotReadOutlivesTheExit) {
+    ResetModules();
+    TestSupport::ProgramFolderScope folder;
+    TestSupport::MessageBoxRecorder boxes;
+    folder.copyData(QStringLiteral("Tarnovista.cfg"));
+    QList<QByteArray> fields = folder.read(QStringLiteral("Tarnovista.cfg")).split('|');
+    fields[0] = "red";
+    const QByteArray damaged = fields.join('|');
+    folder.write(QStringLiteral("Tarnovista.cfg"), damaged);
+    MDIMain::Services s = MDIMain::DefaultServices();
+    s.loadLanguage = NumberTexts;
+    s.loadUnits = [] {};
+    auto window = std::make_unique<MDIMain>(std::move(s));
+    window->Load();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error: Get Config"));
+    EXPECT_EQ(ConfigManager::CfgLangList[9], 255) << "the fields after the bad one are read";
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(folder.read(QStringLiteral("Tarnovista.cfg")), damaged);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Tarnovista.cfg.bak"))));
+}
+
 } // namespace

@@ -1,0 +1,131 @@
+// The end of the program while a handler waits for the answer to a question: the desktop ending
+// its session (SIGTERM) closes the main window, the questions answer as their close button and the
+// program ends, in the running program and in the real one started as a process of its own.
+#include "mainwindow/MDIMain.h"
+#include "mainwindow_fixture.h"
+#include "platform/QuitSignals.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <memory>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+using namespace MainWindowTest;
+
+namespace {
+
+General::MessageRequest question(const QString& title) {
+    General::MessageRequest r;
+    r.kind = General::MessageKind::Question | General::MessageKind::ExtraButton;
+    r.title = title;
+    r.text = QStringLiteral("T1");
+    r.wait = true;
+    return r;
+}
+
+TEST(ProgramEnd, TerminationWhileQuestionsWaitAnswersThemAsTheirCloseButton) {
+    ResetModules();
+    TestSupport::ProgramFolderScope folder;
+    MDIMain::Services s = MDIMain::DefaultServices();
+    s.loadLanguage = NumberTexts;
+    s.loadUnits = [] {};
+    MDIMain window(std::move(s));
+    window.Load();
+    QuitSignals quit(&window);
+    ASSERT_TRUE(quit.installed());
+    // Should the questions never end, the user answers them after a long while, so the test fails
+    // instead of hanging.
+    bool rescued = false;
+    QTimer rescue;
+    rescue.setInterval(30000);
+    QObject::connect(&rescue, &QTimer::timeout, [&rescued] {
+        rescued = true;
+        if (frmError* open = Forms::find<frmError>()) open->xcmdClose->click();
+    });
+    rescue.start();
+    // A timer's question queues behind the one on screen; the signal comes while both wait.
+    uint8_t second = 0;
+    QTimer::singleShot(0, [&second] {
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        second = General::ShowMessage(question(QStringLiteral("second")));
+    });
+    const uint8_t first = General::ShowMessage(question(QStringLiteral("first")));
+    EXPECT_FALSE(rescued);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(Forms::find<frmError>());
+    // The program has ended: a question asked after it answers at once, with no window.
+    EXPECT_EQ(General::ShowMessage(question(QStringLiteral("late"))), 1);
+    EXPECT_FALSE(Forms::find<frmError>());
+}
+
+// Waits until a file of the folder has been read and closed; false when it was not by the deadline.
+bool waitForRead(int watch, const QString& name, QDeadlineTimer deadline) {
+    alignas(inotify_event) char buffer[4096];
+    while (!deadline.hasExpired()) {
+        pollfd p{watch, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0) continue;
+        const ssize_t n = ::read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && QString::fromLocal8Bit(event->name) == name) return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return false;
+}
+
+// The real program, configured for an RS-232 port that does not open, asks at start-up whether to
+// run on USB; the signal comes while that question waits.
+TEST(ProgramEnd, TerminatedProgramEndsWhileItsStartUpQuestionWaits) {
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/tarnovista");
+    ASSERT_TRUE(QFile::exists(program)) << "the program is built beside the tests";
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    for (const QString& name : {QStringLiteral("Lang_00.lng"), QStringLiteral("basics.uni")})
+        ASSERT_TRUE(QFile::copy(TestSupport::SourceDataDir() + QLatin1Char('/') + name, home.filePath(name)));
+    QFile settings(TestSupport::SourceDataDir() + QStringLiteral("/Tarnovista.cfg"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    QList<QByteArray> fields = settings.readAll().split('|');
+    fields[25] = "1"; // RS-232
+    fields[26] = "1"; // on port 1
+    QFile rs232(home.filePath(QStringLiteral("Tarnovista.cfg")));
+    ASSERT_TRUE(rs232.open(QIODevice::WriteOnly));
+    rs232.write(fields.join('|'));
+    rs232.close();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARNOVISTA_HOME"), home.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (int port = 1; port <= 4; ++port)
+        env.insert(QStringLiteral("TARNOVISTA_COM%1").arg(port),
+                   home.filePath(QStringLiteral("no-port-%1").arg(port)));
+    // The units file is read after the signal handlers are in place and before the question: from
+    // then on a signal is taken up only by the first event loop, the question's wait.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(home.path()).constData(), IN_CLOSE_NOWRITE), 0);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, {});
+    ASSERT_TRUE(process.waitForStarted(30000));
+    const bool read = waitForRead(watch, QStringLiteral("basics.uni"), QDeadlineTimer(60000));
+    ::close(watch);
+    ASSERT_TRUE(read) << process.readAllStandardError().constData();
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    const bool ended = process.waitForFinished(60000);
+    if (!ended) process.kill();
+    ASSERT_TRUE(ended) << "the program runs on after SIGTERM";
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by the signal, not by its close";
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+}
+
+} // namespace
