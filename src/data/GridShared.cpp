@@ -12,6 +12,7 @@ std::array<int32_t, SlotCount> ScanCount;
 std::array<int16_t, SlotCount> CommentCount;
 std::array<int16_t, SlotCount> ImageCount;
 std::array<FileInfoRec, SlotCount + 1> FileInfo;
+std::array<bool, SlotCount> FileChanged{};
 
 CellRec CurCell;
 int16_t CurRow = 0;
@@ -24,6 +25,10 @@ uint8_t FindFreeSlot() {
     return NoSlot;
 }
 
+void MarkChanged(uint8_t slot) {
+    if (slot < SlotCount) FileChanged[slot] = true;
+}
+
 void FreeSlot(uint8_t slot) {
     if (slot >= SlotCount) return;
     CellRec end;
@@ -33,6 +38,7 @@ void FreeSlot(uint8_t slot) {
     RowStart[slot].fill(0);
     Comments[slot].fill(QString());
     ImagePaths[slot].fill(QString());
+    FileChanged[slot] = false;
     std::fill(RowParam[slot].begin(), RowParam[slot].begin() + MaxRowStart + 1, NoRowParam);
     ScanCount[slot] = 0;
     CommentCount[slot] = 1;
