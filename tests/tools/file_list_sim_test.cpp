@@ -53,7 +53,7 @@ protected:
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             if (onMessage) onMessage(r);
             // A downloaded file is never saved here: closing its tab discards it.
-            return uint8_t{(r.kind & General::MessageKind::SecondExtraButton) ? 2 : 0};
+            return static_cast<uint8_t>((r.kind & General::MessageKind::SecondExtraButton) ? 2 : 0);
         });
     }
     frmTools* connectTo(const QString& fixture) {
