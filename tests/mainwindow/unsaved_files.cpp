@@ -268,7 +268,7 @@ TEST_F(UnsavedFilesTest, TheDataWindowsCloseIconAsksFirst) {
     StrikeOut();
     replies = {Cancel};
     Forms::find<frmGrid>()->imgClose_Click();
-    EXPECT_TRUE(Forms::find<frmGrid>());
+    ASSERT_TRUE(Forms::find<frmGrid>());
     EXPECT_TRUE(FileInfo[0].InUse);
 
     replies = {Discard};
