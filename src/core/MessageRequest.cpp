@@ -20,6 +20,11 @@ MessagePresenter& presenter() {
 // Used only before the message window exists (or in tools without one): a plain box.
 uint8_t fallback(const MessageRequest& request) {
     const bool extra = request.kind & MessageKind::ExtraButton;
+    if (extra && (request.kind & MessageKind::SecondExtraButton)) {
+        // The three buttons from the left: second extra, extra, close.
+        const int answer = MessageBox::Show(request.text, MessageBox::YesNoCancel, request.title);
+        return answer == MessageBox::Yes ? 3 : answer == MessageBox::No ? 2 : 1;
+    }
     const int style = extra ? MessageBox::OKCancel : MessageBox::OKOnly;
     const int answer = MessageBox::Show(request.text, style, request.title);
     return (extra && answer == MessageBox::OK) ? 2 : 1;

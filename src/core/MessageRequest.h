@@ -21,27 +21,29 @@ constexpr int16_t Done = 6;     // check mark
 constexpr int16_t Wait = 7;     // clock
 constexpr int16_t Working = 8;  // circling arrows
 constexpr int16_t IconBits = 0x0FFF;
-constexpr int16_t ExtraButton = 0x1000;   // show the extra button
-constexpr int16_t NoCloseButton = 0x2000; // hide the close button
+constexpr int16_t ExtraButton = 0x1000;       // show the extra button
+constexpr int16_t NoCloseButton = 0x2000;     // hide the close button
+constexpr int16_t SecondExtraButton = 0x4000; // show a second extra button, left of the first
 } // namespace MessageKind
 
 // The kind of the message asked for last (MessageKind).
 extern int16_t ErrorKind;
 extern QString ErrorTitle;
 extern QString ErrorMsg; // lines end with CR LF
-// 0 not answered yet, 1 close button, 2 extra button.
+// 0 not answered yet, 1 close button, 2 extra button, 3 second extra button.
 extern uint8_t ErrorResult;
 
 struct MessageRequest {
     int16_t kind = MessageKind::Notice;
     QString title;
     QString text;
-    QString closeCaption; // empty: the window's own caption
-    QString extraCaption; // empty: the window's own caption
-    bool wait = false;    // a question: wait (pumping events) for the answer
+    QString closeCaption;    // empty: the window's own caption
+    QString extraCaption;    // empty: the window's own caption
+    bool wait = false;       // a question: wait (pumping events) for the answer
+    QString secondCaption{}; // of the second extra button (MessageKind::SecondExtraButton)
 };
 
-// Fills the fields from the request and shows it. With wait, returns the answer (1 or 2);
+// Fills the fields from the request and shows it. With wait, returns the answer (1, 2 or 3);
 // otherwise returns 0 at once.
 uint8_t ShowMessage(const MessageRequest& request);
 // A message of that kind that waits for nothing.

@@ -17,6 +17,9 @@ int IconImage(int16_t kind) {
 bool ShowsExtraButton(int16_t kind) {
     return (kind & ExtraButton) != 0;
 }
+bool ShowsSecondExtraButton(int16_t kind) {
+    return (kind & ExtraButton) && (kind & SecondExtraButton);
+}
 bool ShowsCloseButton(int16_t kind) {
     return (kind & NoCloseButton) == 0;
 }

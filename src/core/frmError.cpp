@@ -60,6 +60,8 @@ void showNow(const Pending& pending) {
     window->requestId_ = pending.id;
     if (!pending.request.closeCaption.isEmpty()) window->xcmdClose->setText(pending.request.closeCaption);
     if (!pending.request.extraCaption.isEmpty()) window->xcmdExtraKey->setText(pending.request.extraCaption);
+    if (!pending.request.secondCaption.isEmpty())
+        window->xcmdExtraKey2->setText(pending.request.secondCaption);
 }
 
 void showNextLater() {
@@ -109,10 +111,13 @@ frmError::frmError() {
     placeTwips(xcmdClose, 6285, 1620, 1500, 450);
     xcmdExtraKey = new QPushButton(QStringLiteral("Bajar Archivo"), this);
     placeTwips(xcmdExtraKey, 4665, 1620, 1500, 450);
+    xcmdExtraKey2 = new QPushButton(this);
+    placeTwips(xcmdExtraKey2, 3045, 1620, 1500, 450);
     installDragHandle(this);
     installDragHandle(lblErrorTitle);
     connect(xcmdClose, &QPushButton::clicked, this, [this] { answer(1); });
     connect(xcmdExtraKey, &QPushButton::clicked, this, [this] { answer(2); });
+    connect(xcmdExtraKey2, &QPushButton::clicked, this, [this] { answer(3); });
 }
 
 frmError::~frmError() {
@@ -129,6 +134,7 @@ void frmError::Load() {
     General::ErrorResult = 0;
     xcmdClose->setStyleSheet(buttonStyle());
     xcmdExtraKey->setStyleSheet(buttonStyle());
+    xcmdExtraKey2->setStyleSheet(buttonStyle());
     lblErrorTitle->setStyleSheet(
         QStringLiteral("color: %1; font-weight: bold;").arg(Colors::FromBgr(0x89C6FD).name()));
     lblErrorMsg->setStyleSheet(QStringLiteral("color: black; background-color: white;"));
@@ -157,6 +163,8 @@ void frmError::Load() {
         ImageLists::Overlay(ImageLists::MessageImage(1), ImageLists::MessageImage(iconImage_)));
     xcmdExtraKey->setEnabled(MessageWindowRules::ShowsExtraButton(kind));
     xcmdExtraKey->setVisible(MessageWindowRules::ShowsExtraButton(kind));
+    xcmdExtraKey2->setEnabled(MessageWindowRules::ShowsSecondExtraButton(kind));
+    xcmdExtraKey2->setVisible(MessageWindowRules::ShowsSecondExtraButton(kind));
     xcmdClose->setEnabled(MessageWindowRules::ShowsCloseButton(kind));
     xcmdClose->setVisible(MessageWindowRules::ShowsCloseButton(kind));
     lblErrorTitle->setText(General::ErrorTitle);

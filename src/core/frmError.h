@@ -1,5 +1,5 @@
 #pragma once
-// The program's message window: a title, an icon, a text and one or two buttons. It presents every
+// The program's message window: a title, an icon, a text and one to three buttons. It presents every
 // General::ShowMessage request; a request made while it shows another waits in line and is shown
 // after it, and every question gets its own answer.
 #include "core/MessageRequest.h"
@@ -24,6 +24,7 @@ public:
     QLabel* lblErrorMsg;
     QPushButton* xcmdClose;
     QPushButton* xcmdExtraKey;
+    QPushButton* xcmdExtraKey2; // the second extra button, left of the extra button
 
     // The image of the message image list shown as the icon (over the background).
     int iconImage() const { return iconImage_; }

@@ -15,6 +15,7 @@ std::array<int32_t, SlotCount> ScanCount;
 std::array<int16_t, SlotCount> CommentCount;
 std::array<int16_t, SlotCount> ImageCount;
 std::array<FileInfoRec, SlotCount + 1> FileInfo;
+std::array<bool, SlotCount> FileChanged{};
 
 CellRec CurCell;
 int16_t CurRow = 0;
@@ -25,6 +26,10 @@ uint8_t FindFreeSlot() {
         if (!FileInfo[slot].InUse) return slot < SlotCount ? slot : NoSlot;
     }
     return NoSlot;
+}
+
+void MarkChanged(uint8_t slot) {
+    if (slot < SlotCount) FileChanged[slot] = true;
 }
 
 void FreeSlot(uint8_t slot) {
@@ -38,6 +43,7 @@ void FreeSlot(uint8_t slot) {
     RowStart[slot].fill(0);
     Comments[slot].fill(QString());
     ImagePaths[slot].fill(QString());
+    FileChanged[slot] = false;
     RowParam[slot].fill(NoRowParam);
     ScanCount[slot] = 0;
     CommentCount[slot] = 1;

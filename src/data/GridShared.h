@@ -97,6 +97,13 @@ extern CellRec CurCell;
 extern int16_t CurRow;
 extern int16_t CurCol;
 
+// Per slot: the file changed since it was read or saved: a download never saved, or a comment,
+// struck-out mark, typed value, picture, unit conversion or filter since. Closing such a file asks
+// first; freeing the slot clears it.
+extern std::array<bool, SlotCount> FileChanged;
+// Marks the file of the slot as changed (a slot number out of range changes nothing).
+void MarkChanged(uint8_t slot);
+
 // The first slot whose FileInfo entry is not in use; NoSlot (255) when all five are.
 uint8_t FindFreeSlot();
 // Returns one slot to its free state: an empty stream, cleared side tables, a blank header (not in
@@ -241,7 +248,8 @@ void Reset();
 // Opens a file into the first free slot: load(slot) fills the slot and says whether it succeeded.
 // A load that fails leaves the slot free and empty and nothing else changed; one that succeeds
 // counts the file as open in the data window and gives the notice fileSlotFilled, on which the data
-// window shows it. Gives the slot, or NoSlot when none is free (load is not called) or it failed.
+// window shows it. A file that did not come from disk (a download) counts as changed: it was never
+// saved. Gives the slot, or NoSlot when none is free (load is not called) or it failed.
 uint8_t OpenInFreeSlot(const std::function<bool(uint8_t slot)>& load);
 
 } // namespace GridShared

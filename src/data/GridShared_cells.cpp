@@ -105,10 +105,12 @@ int32_t LocateCell(uint8_t slot, int32_t line, int32_t pos, bool writeBack) {
         if (!writeBack) CurCell = CellRec();
         return NoCell;
     }
-    if (writeBack)
+    if (writeBack) {
         Cells[slot][index] = CurCell;
-    else
+        MarkChanged(slot);
+    } else {
         CurCell = Cells[slot][index];
+    }
     return index;
 }
 

@@ -62,13 +62,16 @@ void ConvertSelectionUnits(uint8_t slot, int32_t pos1, int32_t line1, int32_t po
             continue;
         rec.Value = UnitManager::ConvertValue(units[rec.Unit], units[target], rec.Value);
         rec.Unit = target;
+        MarkChanged(slot);
     }
 }
 
 void SetCellHidden(uint8_t slot, int32_t index, bool hidden) {
     if (!inRange(slot, index)) return;
     int32_t& flags = Cells[slot][static_cast<size_t>(index)].Flags;
+    const int32_t before = flags;
     flags = hidden ? flags | MarkHidden : flags & ~MarkHidden;
+    if (flags != before) MarkChanged(slot);
 }
 
 void ApplyFilter(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2, int32_t filterFlags,

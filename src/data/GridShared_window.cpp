@@ -49,6 +49,7 @@ uint8_t OpenInFreeSlot(const std::function<bool(uint8_t)>& load) {
         FreeSlot(slot);
         return NoSlot;
     }
+    FileChanged[slot] = !FileInfo[slot].FromDisk;
     ++OpenGridCount;
     emit Notices::get().fileSlotFilled(slot);
     return slot;

@@ -12,6 +12,7 @@
 #include "data/PaneLayout.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
+#include "mainwindow/MDIMain.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
@@ -29,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QSizeGrip>
 #include <QTabBar>
@@ -648,6 +650,12 @@ void frmGrid::ShowOpenedSlot(uint8_t slot) {
 }
 
 void frmGrid::imgClose_Click() {
+    // Every file goes with the window: the user is asked first about those changed since they were
+    // read or saved. The question waits, so the window may be gone after it.
+    const QPointer<frmGrid> self(this);
+    MDIMain* main = MDIMain::instance();
+    if (main && !main->ConfirmCloseFiles(MDIMain::OpenFileSlots())) return;
+    if (!self) return;
     GridTabs::CloseAll();
     atabGrids->hide();
     unload();

@@ -109,7 +109,8 @@ public:
     // window, or as the current file of a window that opens for it.
     static void ShowOpenedSlot(uint8_t slot);
 
-    // The close icon: every file is closed and the window unloads.
+    // The close icon: every file is closed (the changed ones after a question, which may keep them
+    // and the window) and the window unloads.
     void imgClose_Click();
     // The roll-up icon: folds the window to its title and tool bar, or unfolds it.
     void imgResize_Click();

@@ -23,6 +23,7 @@
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
+#include "platform/QuitSignals.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "reports/ReportShared.h"
@@ -402,6 +403,8 @@ void MDIMain::Load() {
 bool MDIMain::QueryUnload() {
     // The configuration is written first, whatever happens next.
     ConfigManager::SaveConfig();
+    // A close the signals asked for (the session ending) waits for nobody.
+    if (!QuitSignals::Closing() && !ConfirmCloseFiles(OpenFileSlots())) return true;
     if (RptWinState == 2) {
         if (frmReport* report = Forms::find<frmReport>()) report->unload();
     }

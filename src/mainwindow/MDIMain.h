@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <array>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -60,6 +61,15 @@ public:
     void Load();
     // Shut-down: true when the close is refused and the program goes on.
     bool QueryUnload();
+
+    // Before open files are dropped (MDIMain_unsaved.cpp): each file among `files` (their slots) that changed
+    // since it was read or saved is brought to the front and the user is asked to save it, discard
+    // its changes or cancel; Save runs the save command on it. True when the files may go: each one
+    // unchanged, saved as a data file or discarded. Cancel, or a save that did not write the data
+    // file (cancelled, failed, or a CSV export), gives false and every file stays as it was.
+    bool ConfirmCloseFiles(const std::vector<uint8_t>& files);
+    // The slots of the open files, in the order of their tabs.
+    static std::vector<uint8_t> OpenFileSlots();
 
     // Shows one of the hidden pop-up menus at the mouse pointer; returns after the user chose an
     // entry or dismissed it.
@@ -256,4 +266,5 @@ private:
     Services services_;
     bool started_ = false; // start-up has finished
     QTimer* autoConnectResume_ = nullptr;
+    bool askingFiles_ = false; // ConfirmCloseFiles waits for the user
 };

@@ -88,6 +88,7 @@ void MDIMain::SaveDataFile() {
     } else {
         ConfigManager::CfgText[0] = folder;
         saved = WriteDataFile(slot, folder, SavedTitle(title, deviceExtension));
+        if (saved.ok) FileChanged[slot] = false;
     }
     if (!saved.ok) General::ShowMessage(FailureMessage(62, saved.failure));
 }
@@ -128,5 +129,9 @@ void MDIMain::mnuGridFilePopUpOpenOrg_Click() {
 }
 
 void MDIMain::mnuGridFilePopUpClose_Click() {
-    if (frmGrid* grid = Forms::find<frmGrid>()) grid->RemoveGridTab();
+    const uint8_t slot = GridShared::CurGridSlot;
+    if (!Forms::find<frmGrid>() || !ConfirmCloseFiles({slot})) return;
+    // The question waited: the tab closes only while it still shows the file asked about.
+    frmGrid* grid = Forms::find<frmGrid>();
+    if (grid && GridShared::CurGridSlot == slot) grid->RemoveGridTab();
 }

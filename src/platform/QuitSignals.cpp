@@ -4,6 +4,14 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace {
+bool closing = false;
+}
+
+bool QuitSignals::Closing() {
+    return closing;
+}
+
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
 #include <cerrno>
@@ -41,9 +49,11 @@ void onRequest() {
     while (::read(pipeFds[0], bytes, sizeof bytes) > 0) {
     }
     restorePrevious();
-    if (target)
+    if (target) {
+        closing = true;
         target->close();
-    else
+        closing = false;
+    } else
         QCoreApplication::quit();
 }
 

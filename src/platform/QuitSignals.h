@@ -17,6 +17,9 @@ public:
 
     // False when the handlers could not be installed (or another QuitSignals holds them).
     bool installed() const { return installed_; }
+    // True while the window closes because a signal asked for it: the close may not wait for a user
+    // who may be gone.
+    static bool Closing();
 
 private:
     bool installed_ = false;

@@ -60,7 +60,11 @@ TEST(MessageWindowRules, KindsPickTheirIconAndButtons) {
         EXPECT_EQ(MessageWindowRules::IconImage(c.kind), c.image) << c.kind;
         EXPECT_EQ(MessageWindowRules::ShowsExtraButton(c.kind), c.extra) << c.kind;
         EXPECT_EQ(MessageWindowRules::ShowsCloseButton(c.kind), c.close) << c.kind;
+        EXPECT_FALSE(MessageWindowRules::ShowsSecondExtraButton(c.kind)) << c.kind;
     }
+    // The second extra button goes only beside the first.
+    EXPECT_TRUE(MessageWindowRules::ShowsSecondExtraButton(0x5003));
+    EXPECT_FALSE(MessageWindowRules::ShowsSecondExtraButton(0x4003));
 }
 
 TEST_F(MessageWindowTest, NoticeShowsItsFieldsAndSitsAboveTheMiddle) {
@@ -87,11 +91,51 @@ TEST_F(MessageWindowTest, ButtonsAnswerOneAndTwoAndClose) {
         General::ShowMessage(request(Warning | ExtraButton, QStringLiteral("Q"), QStringLiteral("?")));
         frmError* w = shown();
         ASSERT_TRUE(w);
+        EXPECT_FALSE(w->xcmdExtraKey2->isVisible());
         (button == 2 ? w->xcmdExtraKey : w->xcmdClose)->click();
         EXPECT_EQ(General::ErrorResult, button);
         EXPECT_FALSE(shown());
         settle();
     }
+}
+
+TEST_F(MessageWindowTest, ThreeButtonsShowTheirCaptionsFromTheLeftAndAnswerThreeTwoOne) {
+    MessageRequest ask =
+        request(Question | ExtraButton | SecondExtraButton, QStringLiteral("Q"), QStringLiteral("?"), true);
+    ask.secondCaption = QStringLiteral("Save");
+    ask.extraCaption = QStringLiteral("Discard");
+    ask.closeCaption = QStringLiteral("Cancel");
+    for (const uint8_t button : {3, 2, 1}) {
+        QTimer::singleShot(20, [&] {
+            frmError* w = shown();
+            ASSERT_TRUE(w);
+            const QList<QPushButton*> order = {w->xcmdExtraKey2, w->xcmdExtraKey, w->xcmdClose};
+            const QStringList captions = {"Save", "Discard", "Cancel"};
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_TRUE(order[k]->isVisible()) << k;
+                EXPECT_EQ(order[k]->text(), captions[k]) << k;
+                if (k > 0) {
+                    EXPECT_LT(order[k - 1]->geometry().right(), order[k]->geometry().left());
+                }
+            }
+            order[3 - button]->click();
+        });
+        EXPECT_EQ(General::ShowMessage(ask), button);
+        settle();
+    }
+}
+
+TEST(MessageFallback, ThreeButtonsBecomeYesNoCancel) {
+    TestSupport::MessageBoxRecorder boxes;
+    General::SetMessagePresenter({}); // no message window: the plain box
+    MessageRequest ask =
+        request(Question | ExtraButton | SecondExtraButton, QStringLiteral("Q"), QStringLiteral("?"), true);
+    boxes.answers = {MessageBox::Yes, MessageBox::No, MessageBox::Cancel};
+    EXPECT_EQ(General::ShowMessage(ask), 3);
+    EXPECT_EQ(General::ShowMessage(ask), 2);
+    EXPECT_EQ(General::ShowMessage(ask), 1);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[0].style & 7, MessageBox::YesNoCancel);
 }
 
 TEST_F(MessageWindowTest, QuestionWaitsWhileTimersKeepFiring) {

@@ -52,7 +52,8 @@ protected:
         main->show();
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             if (onMessage) onMessage(r);
-            return uint8_t{0};
+            // A downloaded file is never saved here: closing its tab discards it.
+            return static_cast<uint8_t>((r.kind & General::MessageKind::SecondExtraButton) ? 2 : 0);
         });
     }
     frmTools* connectTo(const QString& fixture) {

@@ -1,0 +1,78 @@
+// Before open files are dropped (the program's exit, the tab menu's close, the data window's close
+// icon): the question about each file that changed since it was read or saved.
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "mainwindow/MDIMain.h"
+#include "platform/Forms.h"
+
+#include <QScopedValueRollback>
+#include <QTabBar>
+#include <algorithm>
+
+namespace {
+enum Answer : uint8_t { Cancel = 1, Discard = 2, Save = 3 };
+
+// Brings the file of `slot` to the front of the data window, so the user sees the file asked about
+// and the save command acts on it.
+void showFile(uint8_t slot) {
+    using namespace GridShared;
+    frmGrid* grid = Forms::find<frmGrid>();
+    for (int tab = 0; grid && tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab) {
+        if (TabSlot[tab] != slot) continue;
+        grid->atabGrids->setCurrentIndex(tab);
+        return;
+    }
+    CurGridSlot = slot;
+}
+
+uint8_t ask(uint8_t slot) {
+    const auto& t = LanguageManager::LangText;
+    General::MessageRequest question;
+    question.kind = General::MessageKind::Question | General::MessageKind::ExtraButton |
+                    General::MessageKind::SecondExtraButton;
+    question.title =
+        t[920] + QStringLiteral(" (") + GridShared::FileInfo[slot].Name.trimmed() + QLatin1Char(')');
+    question.text = t[921] + QStringLiteral("\r\n") + t[922];
+    question.secondCaption = t[923];
+    question.extraCaption = t[924];
+    question.closeCaption = t[52];
+    question.wait = true;
+    return General::ShowMessage(question);
+}
+} // namespace
+
+std::vector<uint8_t> MDIMain::OpenFileSlots() {
+    using namespace GridShared;
+    std::vector<uint8_t> open;
+    for (int tab = 0; tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab)
+        if (TabSlot[tab] < SlotCount && FileInfo[TabSlot[tab]].InUse) open.push_back(TabSlot[tab]);
+    // A file without a tab (the data window closed under it) is asked about as well.
+    for (uint8_t slot = 0; slot < SlotCount; ++slot)
+        if (FileInfo[slot].InUse && std::find(open.begin(), open.end(), slot) == open.end())
+            open.push_back(slot);
+    return open;
+}
+
+bool MDIMain::ConfirmCloseFiles(const std::vector<uint8_t>& files) {
+    using namespace GridShared;
+    // A close asked for while the user answers (File > Exit once more) is refused; the first one
+    // goes on with the answers.
+    if (askingFiles_) return false;
+    const QScopedValueRollback<bool> asking(askingFiles_, true);
+    for (const uint8_t slot : files) {
+        // Each question and save waits for the user: a file closed meanwhile is not asked about.
+        if (slot >= SlotCount || !FileInfo[slot].InUse || !FileChanged[slot]) continue;
+        showFile(slot);
+        const uint8_t answer = ask(slot);
+        if (answer == Discard) continue;
+        if (answer != Save || !FileInfo[slot].InUse) return false;
+        showFile(slot);
+        SaveDataFile();
+        // Only the data file keeps everything of the file: a CSV export, a cancelled or a failed
+        // save leaves it changed, and it stays open.
+        if (FileInfo[slot].InUse && FileChanged[slot]) return false;
+    }
+    return true;
+}

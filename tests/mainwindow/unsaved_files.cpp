@@ -1,0 +1,292 @@
+// Files changed since they were read or saved: what marks them, and the question before the
+// program's exit, the tab menu's close and the data window's close icon drop them.
+#include "core/General.h"
+#include "data/CellExtras.h"
+#include "data/DataFileTestSupport.h"
+#include "data/GridSelect.h"
+#include "data/GridStreams.h"
+#include "data/frmGrid.h"
+#include "link/DlogTable.h"
+#include "menus_fixture.h"
+#include "platform/QuitSignals.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <functional>
+#include <ostream>
+#include <tuple>
+
+using namespace DataFileTest;
+
+namespace {
+
+enum Reply : uint8_t { Cancel = 1, Discard = 2, Save = 3 };
+
+// Types text into the cell editor at grid column 1, row 2 of slot 0 and presses Enter.
+void TypeIntoCell(frmGrid* grid, const QString& text) {
+    CurCol = 1;
+    CurRow = 2;
+    grid->txtEditCell[0]->setText(text);
+    int16_t enter = 13;
+    grid->txtEditCell_KeyPress(0, enter);
+}
+
+class UnsavedFilesTest : public MainWindowTest::StartedMainWindow {
+protected:
+    void adjust(MDIMain::Services& s) override {
+        const MDIMain::Services real = MDIMain::DefaultServices();
+        s.openDataFile = real.openDataFile;
+        s.saveDataFile = real.saveDataFile;
+    }
+    void SetUp() override {
+        StartedMainWindow::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        // The user answers each question with the next reply.
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            asked.push_back(r);
+            if (!r.wait) return uint8_t{0};
+            if (replies.empty()) {
+                ADD_FAILURE() << "a question nobody expected: " << qPrintable(r.title);
+                return uint8_t{Cancel};
+            }
+            const uint8_t reply = replies.front();
+            replies.pop_front();
+            return reply;
+        });
+        ASSERT_NO_FATAL_FAILURE(MakeFile("run.wxx"));
+    }
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    void MakeFile(const QString& name) {
+        FillSmallSlot(4, QString());
+        Cells[4][7].Flags &= ~MarkPicture;
+        ASSERT_TRUE(WriteDataFile(4, dir.path(), name).ok);
+        FileInfo[4] = FileInfoRec();
+        FreeSlot(4);
+    }
+    // Opens the file through File > Open; gives its slot.
+    uint8_t Open(const QString& name) {
+        const uint8_t slot = FindFreeSlot();
+        dialogs.answers.push_back(path(name));
+        window->mnuFileDataOpen->trigger();
+        return FileInfo[slot].InUse ? slot : NoSlot;
+    }
+    // Strikes out the cell at grid column 1, row 2 of the current file through the cell menu.
+    void StrikeOut() {
+        CurCol = 1;
+        CurRow = 2;
+        window->mnuGridCellPopUpDel->trigger();
+    }
+    QStringList questionTitles() const {
+        QStringList titles;
+        for (const General::MessageRequest& r : asked)
+            if (r.wait) titles << r.title;
+        return titles;
+    }
+
+    QTemporaryDir dir;
+    TestSupport::FileDialogAnswers dialogs;
+    std::vector<General::MessageRequest> asked;
+    std::deque<uint8_t> replies;
+};
+
+TEST_F(UnsavedFilesTest, EveryChangeOfAFileMarksItAndLookingDoesNot) {
+    struct Case {
+        const char* name;
+        std::function<void(frmGrid*)> act;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"strike-out", [this](frmGrid*) { StrikeOut(); }, true},
+        {"comment stored", [](frmGrid*) { CellExtras::StoreComment(0, 1, 1, QStringLiteral("note")); }, true},
+        {"comment deleted", [](frmGrid*) { EXPECT_TRUE(CellExtras::DelComment(0, 1, 2)); }, true},
+        {"typed value", [](frmGrid* grid) { TypeIntoCell(grid, QStringLiteral("7")); }, true},
+        {"picture attached",
+         [](frmGrid*) { CellExtras::AttachPicture(0, 1, 1, QStringLiteral("/tmp/a.png")); }, true},
+        {"unit conversion",
+         [](frmGrid*) {
+             UnitManager::CurUnit = 0;
+             ConvertSelectionUnits(0, 2, 1, 2, 1);
+         },
+         true},
+        {"filter hiding a scan", [](frmGrid*) { ApplyFilter(0, 1, 1, 4, 1, FilterScans, 0); }, true},
+        {"filter hiding nothing", [](frmGrid*) { ApplyFilter(0, 1, 1, 4, 1, 0, 0); }, false},
+        {"cell read with its history", [](frmGrid*) { FetchCellInfo(0, 1, 2, true); }, false},
+        {"typed text that is no number", [](frmGrid* grid) { TypeIntoCell(grid, QStringLiteral("abc")); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Open("run.wxx"), 0);
+        frmGrid* grid = Forms::find<frmGrid>();
+        ASSERT_TRUE(grid);
+        EXPECT_FALSE(FileChanged[0]) << "a file just read";
+        c.act(grid);
+        EXPECT_EQ(FileChanged[0], c.changes);
+        replies = {Discard};
+        window->mnuGridFilePopUpClose->trigger();
+        ASSERT_FALSE(FileInfo[0].InUse);
+        EXPECT_FALSE(FileChanged[0]) << "the freed slot keeps nothing of the file";
+        replies.clear();
+    }
+}
+
+TEST_F(UnsavedFilesTest, ADownloadIsChangedUntilSavedAsADataFile) {
+    DevScript::DlogDecoded download;
+    download.Cells = {GridStreams::RS(), GridStreams::V(4), GridStreams::Rec(ItemEmpty, EndValue)};
+    download.LineCount = 1;
+    download.MaxLineLen = 1;
+    FileInfoRec entry;
+    entry.Name = QStringLiteral("LOG7");
+    const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
+        DevScript::StoreDlogFile(download, free, entry);
+        return true;
+    });
+    ASSERT_EQ(slot, 0);
+    EXPECT_TRUE(FileChanged[0]) << "never saved";
+
+    dialogs.answers.push_back(path("log7.csv"));
+    window->mnuGridFilePopUpSave->trigger();
+    EXPECT_FALSE(ReadBytes(path("log7.csv")).isEmpty());
+    EXPECT_TRUE(FileChanged[0]) << "a CSV table keeps only the texts";
+
+    dialogs.answers.push_back(path("log7.wxx"));
+    window->mnuGridFilePopUpSave->trigger();
+    EXPECT_FALSE(ReadBytes(path("log7.wxx")).isEmpty());
+    EXPECT_FALSE(FileChanged[0]);
+}
+
+// One answer to the question, as the exit and the tab's close get it.
+struct AnswerCase {
+    const char* name;
+    uint8_t reply;
+    QString saveAs; // the save dialog's answer; empty: the dialog is cancelled
+    bool closes;
+    bool written; // the data file exists afterwards
+};
+void PrintTo(const AnswerCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const AnswerCase answerCases[] = {
+    {"Cancel", Cancel, QString(), false, false},
+    {"Discard", Discard, QString(), true, false},
+    {"Save", Save, QStringLiteral("kept.wxx"), true, true},
+    {"SaveDialogCancelled", Save, QString(), false, false},
+    {"SaveAsCsvTable", Save, QStringLiteral("kept.csv"), false, false},
+    {"SaveFails", Save, QStringLiteral("missing/folder/kept.wxx"), false, false},
+};
+
+// Each answer, on the program's exit (true) and on the tab menu's close (false).
+class UnsavedAnswerTest : public UnsavedFilesTest,
+                          public ::testing::WithParamInterface<std::tuple<AnswerCase, bool>> {};
+
+TEST_P(UnsavedAnswerTest, TheQuestionAndWhatItsAnswerDoes) {
+    const auto& [c, exit] = GetParam();
+    ASSERT_EQ(Open("run.wxx"), 0);
+    StrikeOut();
+    replies = {c.reply};
+    if (!c.saveAs.isEmpty()) dialogs.answers.push_back(path(c.saveAs));
+    (exit ? window->mnuFileExit : window->mnuGridFilePopUpClose)->trigger();
+
+    ASSERT_EQ(questionTitles(), QStringList{"T920 (run)"});
+    const General::MessageRequest& q = asked[0];
+    EXPECT_EQ(q.kind, General::MessageKind::Question | General::MessageKind::ExtraButton |
+                          General::MessageKind::SecondExtraButton);
+    EXPECT_EQ(q.text, "T921\r\nT922");
+    EXPECT_EQ(q.secondCaption, "T923");
+    EXPECT_EQ(q.extraCaption, "T924");
+    EXPECT_EQ(q.closeCaption, "T52");
+
+    EXPECT_EQ(window->isVisible(), !(exit && c.closes)) << "only the exit ends the program";
+    if (!exit) {
+        EXPECT_EQ(FileInfo[0].InUse, !c.closes);
+    }
+    EXPECT_EQ(QFileInfo::exists(path("kept.wxx")), c.written);
+    if (!c.closes) {
+        EXPECT_EQ(OpenGridCount, 1);
+        EXPECT_TRUE(FileChanged[0]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnsavedAnswerTest,
+                         ::testing::Combine(::testing::ValuesIn(answerCases), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "OnExit" : "OnTabClose");
+                         });
+
+TEST_F(UnsavedFilesTest, EachChangedFileIsAskedInTurnAndCancelKeepsThemAll) {
+    ASSERT_NO_FATAL_FAILURE(MakeFile("second.wxx"));
+    ASSERT_NO_FATAL_FAILURE(MakeFile("third.wxx"));
+    ASSERT_EQ(Open("run.wxx"), 0);
+    StrikeOut();
+    ASSERT_EQ(Open("second.wxx"), 1);
+    ASSERT_EQ(Open("third.wxx"), 2);
+    StrikeOut();
+    frmGrid* grid = Forms::find<frmGrid>();
+    ASSERT_TRUE(grid);
+    grid->atabGrids->setCurrentIndex(1);
+
+    replies = {Discard, Cancel};
+    window->mnuFileExit->trigger();
+    EXPECT_EQ(questionTitles(), QStringList({"T920 (run)", "T920 (third)"}));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(OpenGridCount, 3) << "a file discarded before the cancel stays open";
+    EXPECT_TRUE(FileChanged[0]);
+    EXPECT_EQ(CurGridSlot, 2) << "the file asked about is shown";
+
+    asked.clear();
+    replies = {Discard, Discard};
+    window->mnuFileExit->trigger();
+    EXPECT_EQ(questionTitles().size(), 2);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(UnsavedFilesTest, AFileUnchangedSinceReadOrSavedClosesWithoutAQuestion) {
+    ASSERT_EQ(Open("run.wxx"), 0);
+    window->mnuGridFilePopUpClose->trigger();
+    EXPECT_EQ(OpenGridCount, 0);
+
+    ASSERT_EQ(Open("run.wxx"), 0);
+    StrikeOut();
+    dialogs.answers.push_back(path("struck.wxx"));
+    window->mnuGridFilePopUpSave->trigger();
+    ASSERT_FALSE(FileChanged[0]);
+    window->mnuFileExit->trigger();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(UnsavedFilesTest, TheDataWindowsCloseIconAsksFirst) {
+    ASSERT_EQ(Open("run.wxx"), 0);
+    StrikeOut();
+    replies = {Cancel};
+    Forms::find<frmGrid>()->imgClose_Click();
+    ASSERT_TRUE(Forms::find<frmGrid>());
+    EXPECT_TRUE(FileInfo[0].InUse);
+
+    replies = {Discard};
+    Forms::find<frmGrid>()->imgClose_Click();
+    EXPECT_FALSE(Forms::find<frmGrid>());
+    EXPECT_FALSE(FileInfo[0].InUse);
+    EXPECT_EQ(questionTitles().size(), 2);
+}
+
+TEST_F(UnsavedFilesTest, AClosingSignalWaitsForNoAnswer) {
+    ASSERT_EQ(Open("run.wxx"), 0);
+    StrikeOut();
+    QuitSignals quit(window.get());
+    ASSERT_TRUE(quit.installed());
+    std::raise(SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(QuitSignals::Closing());
+}
+
+} // namespace
