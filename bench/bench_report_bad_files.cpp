@@ -1,11 +1,13 @@
 // Bad report files and the pictures a report names, each refused or read within bounds of time
-// and memory (run with `taskset -c 0,1`; "peak_rss_mb" is the process's peak so far, so run one
-// benchmark at a time with --benchmark_filter to read it for that one):
-// - a file of 100 MB is refused at once, before it is read: well under 10 ms;
-// - the largest file a report may be, one text and nothing else, or texts that are no tags, is
-//   read or refused under 2 s;
-// - twenty image objects naming one 73 KB PNG of 5000 x 5000 pixels read under 5 s and 300 MB;
-// - fifty images naming fifty such pictures stay within one picture's memory bound.
+// and memory, on a 2-core machine (run with `taskset -c 0,1`; "peak_rss_mb" is the process's peak so
+// far, so run one benchmark at a time with --benchmark_filter to read it for that one):
+// - a file of 100 MB is refused before it is read: under 1 ms and 50 MB;
+// - a file as large as a report may be, of one text or of texts that are no tags, is read in one
+//   pass: under 3 s and 300 MB;
+// - twenty image objects naming one 73 KB PNG of 5000 x 5000 pixels decode it once: under 2 s and
+//   300 MB;
+// - fifty images naming fifty such pictures stay within one picture's memory bound: under 2 s and
+//   300 MB.
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "mainwindow/ResetAll.h"

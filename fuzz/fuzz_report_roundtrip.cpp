@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Build(data + 1, size - 1);
     }
     // Both variants of what is in memory read back; the same variant writes the same bytes again.
-    if (!ReportFile::Readable(ReportFile::Compose(!layoutOnly))) __builtin_trap();
+    if (!ReportFile::Readable(ReportFile::Compose(!layoutOnly), !layoutOnly)) __builtin_trap();
     const QByteArray first = ReportFile::Compose(layoutOnly);
     if (!ReportFile::Read(first, layoutOnly, Nowhere)) __builtin_trap();
     if (ReportFile::Compose(layoutOnly) != first) __builtin_trap();

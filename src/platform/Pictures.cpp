@@ -14,9 +14,9 @@ Decoded Decode(const QString& path, qint64 limitBytes) {
     if (path.isEmpty() || file.isRelative() || !file.isFile()) return out;
     const qint64 limit = std::clamp<qint64>(limitBytes, 0, AllocationLimitBytes);
     QImageReader reader(path);
-    // Four bytes a pixel at most once decoded.
+    // Four bytes a pixel at most once decoded (worked in double: a header may claim any size).
     const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() * 4 > limit) {
+    if (size.isValid() && double(size.width()) * double(size.height()) * 4 > double(limit)) {
         out.outcome = Outcome::TooLarge;
         return out;
     }

@@ -271,31 +271,39 @@ bool StartsAsReport(const QByteArray& bytes) {
 }
 
 // Takes the records apart as the format reads: 250 ends a field, 251 a record or a tag, control bytes
-// vanish; each record goes to take as it ends. Stops at the first data tag when only the layout is
-// wanted. False, with the record that ended it, when take refused one, a record grew beyond what
-// any part takes or the bytes end inside a record.
-template <class Take> bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Take take) {
+// vanish; each record of a part that `wants` goes to take as it ends (the fields of other parts are
+// counted, not kept). Stops at the first data tag when only the layout is wanted. False, with the
+// record that ended it, when take refused one, a record grew beyond what any part takes or the bytes
+// end inside a record.
+template <class Wants, class Take>
+bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants wants, Take take) {
     rec = Record{"GLOB", {}, 1};
+    bool wanted = wants(rec.part);
+    qsizetype fields = 0;
     QByteArray acc;
     qsizetype upper = 0; // acc is in capitals up to here: each byte is turned once, not at every 251
     for (const char c : bytes) {
         const auto b = static_cast<uint8_t>(c);
         if (b == 250) {
-            if (rec.fields.size() >= MaxFields) return false;
-            rec.fields.append(CodePage::ToUnicode(acc));
+            if (fields >= MaxFields) return false;
+            ++fields;
+            if (wanted) rec.fields.append(CodePage::ToUnicode(acc));
             acc.clear();
             upper = 0;
         } else if (b == 251) {
-            const QByteArray capitals = acc.sliced(upper).toUpper();
-            std::copy(capitals.cbegin(), capitals.cend(), acc.begin() + upper);
+            // Capitals as the format has them: the ASCII letters.
+            for (char* p = acc.data() + upper; p < acc.data() + acc.size(); ++p)
+                if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
             upper = acc.size();
             if (acc.isEmpty()) {
-                if (!take(rec)) return false;
+                if (wanted && !take(rec)) return false;
                 rec.fields.clear();
+                fields = 0;
                 ++rec.number;
-            } else if (acc == "GLOB" || acc == "OBJS" || acc == "IMAG" || acc == "INFO" || acc == "GRID" ||
-                       acc == "GRPH") {
+            } else if (acc.size() == 4 && (acc == "GLOB" || acc == "OBJS" || acc == "IMAG" || acc == "INFO" ||
+                                           acc == "GRID" || acc == "GRPH")) {
                 rec.part = acc;
+                wanted = wants(rec.part);
                 acc.clear();
                 upper = 0;
                 if (layoutOnly && (rec.part == "INFO" || rec.part == "GRID" || rec.part == "GRPH")) break;
@@ -306,7 +314,7 @@ template <class Take> bool ForEachRecord(const QByteArray& bytes, bool layoutOnl
         }
     }
     // A record begun and never ended: the file was cut.
-    return rec.fields.isEmpty();
+    return fields == 0;
 }
 
 struct Glob {
@@ -605,17 +613,18 @@ std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* e
     };
     if (!StartsAsReport(bytes)) return refuse();
     // The layout first, so that data records find their objects wherever the parts stand.
-    const bool layout = ForEachRecord(bytes, layoutOnly, rec, [&](const Record& r) {
+    const auto isLayout = [](const QByteArray& part) { return part == "GLOB" || part == "OBJS"; };
+    const auto isData = [](const QByteArray& part) {
+        return part == "INFO" || part == "GRID" || part == "GRPH";
+    };
+    const bool layout = ForEachRecord(bytes, layoutOnly, rec, isLayout, [&](const Record& r) {
         Fields f(r.fields);
-        if (r.part == "GLOB") return TakeGlob(f, parsed);
-        if (r.part == "OBJS") return TakeObject(f, parsed);
-        return true;
+        return r.part == "GLOB" ? TakeGlob(f, parsed) : TakeObject(f, parsed);
     });
     if (!layout) return refuse();
-    const bool data = ForEachRecord(bytes, layoutOnly, rec, [&](const Record& r) {
+    const bool data = ForEachRecord(bytes, layoutOnly, rec, isData, [&](const Record& r) {
         Fields f(r.fields);
-        if (r.part == "INFO" || r.part == "GRID" || r.part == "GRPH") return TakeData(r, f, parsed);
-        return true;
+        return TakeData(r, f, parsed);
     });
     if (!data) return refuse();
     return parsed;

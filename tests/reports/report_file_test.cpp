@@ -399,9 +399,10 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         EXPECT_FALSE(RptLoadFile(file, c.layoutOnly));
         EXPECT_EQ(ReportFile::Compose(false), before);
         EXPECT_EQ(RptPageCount, 2);
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_TRUE(told[0].startsWith(QLatin1String(c.message))) << told[0].toStdString();
         QFile::remove(file);
+        EXPECT_EQ(told.size(), 1u);
+        if (told.size() != 1) continue;
+        EXPECT_TRUE(told[0].startsWith(QLatin1String(c.message))) << told[0].toStdString();
     }
 }
 
