@@ -260,10 +260,16 @@ void SimCommands::setUpgradeFault(UpgradeFault fault) {
 }
 
 void SimCommands::restart() {
-    std::lock_guard lock(mutex_);
-    writeEnabled_ = false;
-    const bool marked = memory_[instrument_.fixture().upgradeMark % memory_.size()] == 128;
-    instrument_.setBootLoader(marked ? 0x80 : 0);
+    {
+        std::lock_guard lock(mutex_);
+        writeEnabled_ = false;
+        blockLeft_ = 0;
+        const bool marked = memory_[instrument_.fixture().upgradeMark % memory_.size()] == 128;
+        instrument_.setBootLoader(marked ? 0x80 : 0);
+    }
+    // A restart forgets the command under way: the rest of a cut block write, a long reply.
+    instrument_.expectDataPackets(0, {});
+    instrument_.setPending({});
 }
 
 bool SimCommands::writeEnabled() const {

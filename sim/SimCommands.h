@@ -97,7 +97,7 @@ public:
     };
     void setUpgradeFault(UpgradeFault fault);
     // Restarts the instrument as its firmware does after the finish command: into its boot loader
-    // when the upgrade mark holds 128, else into its firmware.
+    // when the upgrade mark holds 128, else into its firmware. A command under way is forgotten.
     void restart();
 
     bool writeEnabled() const;

@@ -5,7 +5,9 @@
 #include <thread>
 
 std::optional<HidDeviceInfo> SimHidBackend::find(uint16_t vendorId, uint16_t productId) {
-    if (instrument_.switches.absent || vendorId != VendorId || productId != ProductId) return std::nullopt;
+    if (instrument_.switches.absent || instrument_.switches.unplugged || vendorId != VendorId ||
+        productId != ProductId)
+        return std::nullopt;
     std::lock_guard lock(mutex_);
     open_ = true;
     ++findCount_;
@@ -19,30 +21,37 @@ bool SimHidBackend::write(const HidReport& report) {
         std::lock_guard lock(mutex_);
         if (!open_) return false;
     }
+    if (instrument_.switches.unplugged) return false;
     if (instrument_.switches.silent) return true;
     std::copy(report.begin() + 1, report.end(), request.begin());
     const SimInstrument::Packet reply = instrument_.answer(request);
     if (instrument_.switches.silent) return true;
     HidReport input{};
     std::copy(reply.begin(), reply.end(), input.begin() + 1);
+    const auto ready =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(instrument_.switches.replyDelayMs);
     std::lock_guard lock(mutex_);
-    replies_.push_back(input);
+    replies_.push_back({input, ready});
     return true;
 }
 
 int SimHidBackend::read(HidReport& report, int timeoutMs) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    std::chrono::steady_clock::time_point ready = deadline;
     {
         std::lock_guard lock(mutex_);
-        if (!open_) return -1;
-        if (!replies_.empty()) {
-            report = replies_.front();
-            replies_.pop_front();
-            return static_cast<int>(report.size());
-        }
+        if (!open_ || instrument_.switches.unplugged) return -1;
+        if (!replies_.empty()) ready = replies_.front().ready;
     }
-    // Nothing will come: the reply wait runs out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(timeoutMs, 0)));
-    return 0;
+    // A reply later than the wait stays queued and comes with a later read, as from a slow device.
+    std::this_thread::sleep_until(std::min(ready, deadline));
+    std::lock_guard lock(mutex_);
+    if (!open_ || instrument_.switches.unplugged) return -1;
+    if (replies_.empty() || replies_.front().ready > std::chrono::steady_clock::now()) return 0;
+    report = replies_.front().report;
+    replies_.pop_front();
+    return static_cast<int>(report.size());
 }
 
 void SimHidBackend::close() {

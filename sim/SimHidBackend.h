@@ -4,6 +4,7 @@
 #include "SimInstrument.h"
 #include "platform/HidBackend.h"
 
+#include <chrono>
 #include <deque>
 #include <mutex>
 
@@ -27,5 +28,10 @@ private:
     mutable std::mutex mutex_;
     bool open_ = false;
     int findCount_ = 0;
-    std::deque<HidReport> replies_;
+    // Replies with the time each becomes readable (a slow instrument answers late).
+    struct Reply {
+        HidReport report;
+        std::chrono::steady_clock::time_point ready;
+    };
+    std::deque<Reply> replies_;
 };

@@ -30,6 +30,8 @@ public:
         std::atomic<int> echoDelayMs{0};      // each serial echo comes this late
         std::atomic<bool> absent{false};      // the USB search does not find the device
         std::atomic<bool> wrongAnswer{false}; // the wake-up sequence gets a wrong answer byte
+        std::atomic<bool> unplugged{false};   // USB: pulled out; the open device fails, the search misses it
+        std::atomic<int> replyDelayMs{0};     // USB: each reply report comes this late
     };
 
     explicit SimInstrument(const SimFixture& fixture = SimFixture());

@@ -11,6 +11,8 @@ uint8_t ErrorResult = 0;
 
 namespace {
 bool ended = false;
+// Ids are never reused, also across Reset: a message still open never takes a later request's.
+MessageId nextId = 1;
 
 MessagePresenter& presenter() {
     static MessagePresenter p;
@@ -31,7 +33,9 @@ uint8_t fallback(const MessageRequest& request) {
 }
 } // namespace
 
-uint8_t ShowMessage(const MessageRequest& request) {
+namespace {
+uint8_t Present(MessageRequest& request) {
+    request.id = nextId++;
     ErrorKind = request.kind;
     ErrorTitle = request.title;
     ErrorMsg = request.text;
@@ -43,13 +47,25 @@ uint8_t ShowMessage(const MessageRequest& request) {
     const uint8_t answer = presenter() ? presenter()(request) : fallback(request);
     return request.wait ? answer : 0;
 }
+} // namespace
 
-void ShowNotice(int16_t kind, const QString& title, const QString& text) {
+uint8_t ShowMessage(const MessageRequest& request) {
+    MessageRequest numbered = request;
+    return Present(numbered);
+}
+
+MessageId OpenMessage(MessageRequest request) {
+    request.wait = false;
+    Present(request);
+    return request.id;
+}
+
+MessageId ShowNotice(int16_t kind, const QString& title, const QString& text) {
     MessageRequest request;
     request.kind = kind;
     request.title = title;
     request.text = text;
-    ShowMessage(request);
+    return OpenMessage(std::move(request));
 }
 
 void SetMessagePresenter(MessagePresenter p) {
@@ -61,10 +77,15 @@ MessageCloser& closer() {
     static MessageCloser c;
     return c;
 }
+
+MessageRewriter& rewriter() {
+    static MessageRewriter r;
+    return r;
+}
 } // namespace
 
-void CloseMessage() {
-    if (closer()) closer()();
+void CloseMessage(MessageId id) {
+    if (id != 0 && closer()) closer()(id);
 }
 
 void SetMessageCloser(MessageCloser c) {
@@ -73,6 +94,14 @@ void SetMessageCloser(MessageCloser c) {
 
 void EndMessages() {
     ended = true;
+}
+
+void SetMessageText(MessageId id, const QString& text) {
+    if (id != 0 && rewriter()) rewriter()(id, text);
+}
+
+void SetMessageRewriter(MessageRewriter r) {
+    rewriter() = std::move(r);
 }
 
 void Reset() {

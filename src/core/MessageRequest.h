@@ -26,6 +26,10 @@ constexpr int16_t NoCloseButton = 0x2000;     // hide the close button
 constexpr int16_t SecondExtraButton = 0x4000; // show a second extra button, left of the first
 } // namespace MessageKind
 
+// Names one message asked for, so the code that asked can close or rewrite that message and no
+// other (0: none).
+using MessageId = uint64_t;
+
 // The kind of the message asked for last (MessageKind).
 extern int16_t ErrorKind;
 extern QString ErrorTitle;
@@ -41,23 +45,38 @@ struct MessageRequest {
     QString extraCaption;    // empty: the window's own caption
     bool wait = false;       // a question: wait (pumping events) for the answer
     QString secondCaption{}; // of the second extra button (MessageKind::SecondExtraButton)
+    // Told when the user clicks one of the message's buttons (1 close, 2 extra, 3 second extra); not
+    // when the code closes it. A notice that offers to stop the work it reports on listens here.
+    std::function<void(uint8_t)> onButton{};
+    MessageId id = 0; // given by ShowMessage
 };
 
-// Fills the fields from the request and shows it. With wait, returns the answer (1, 2 or 3);
+// Fills the fields from the request, numbers it and shows it. With wait, returns the answer (1, 2 or 3);
 // otherwise returns 0 at once.
 uint8_t ShowMessage(const MessageRequest& request);
+// Shows a request that waits for nothing and gives its id, for closing or rewriting it later.
+MessageId OpenMessage(MessageRequest request);
 // A message of that kind that waits for nothing.
-void ShowNotice(int16_t kind, const QString& title, const QString& text);
+MessageId ShowNotice(int16_t kind, const QString& title, const QString& text);
 
 using MessagePresenter = std::function<uint8_t(const MessageRequest&)>;
 // Replaces the presenter (an empty one puts back the plain fallback box).
 void SetMessagePresenter(MessagePresenter presenter);
 
-// Closes the message window from the code, as a progress notice is closed when its work is done.
-void CloseMessage();
-using MessageCloser = std::function<void()>;
+// Closes the message of that id from the code, as a progress notice is closed when its work is
+// done: shown, it closes (a question answers as from its close button); waiting in line, it leaves
+// the line; already ended, nothing happens. Any other message stays.
+void CloseMessage(MessageId id);
+using MessageCloser = std::function<void(MessageId)>;
 // Replaces what CloseMessage does (the message window installs its own; empty: nothing).
 void SetMessageCloser(MessageCloser closer);
+
+// Replaces the text of the message of that id, shown or waiting in line (a progress notice tells
+// how far its work is); nothing happens once it has ended.
+void SetMessageText(MessageId id, const QString& text);
+using MessageRewriter = std::function<void(MessageId, const QString&)>;
+// Replaces what SetMessageText does (the message window installs its own; empty: nothing).
+void SetMessageRewriter(MessageRewriter rewriter);
 
 // The program ends: from now on no message is shown and every question answers at once as its
 // close button, so no handler waits for an answer nobody can give any more.

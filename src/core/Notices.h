@@ -24,8 +24,8 @@ signals:
     // An instrument in its boot loader was linked: only its identity is known; it waits for a
     // firmware upgrade.
     void bootLoaderTakenOver();
-    // The link to the instrument dropped by itself (it did not answer in time, or the device of its
-    // serial port vanished).
+    // The link to the instrument dropped by itself (it did not answer in time, its USB device failed,
+    // or the device of its serial port vanished): the status bar and the file list show no instrument.
     void instrumentLost();
     // A connection begins: an earlier upgrade status and verdict no longer apply.
     void upgradeStatusCleared();

@@ -17,7 +17,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -37,7 +39,6 @@ struct MessageLine {
     std::optional<Pending> shown;
     std::deque<Pending> queue;
     std::map<uint64_t, uint8_t> answers;
-    uint64_t nextId = 1;
 };
 
 MessageLine& line() {
@@ -83,6 +84,35 @@ void finishShown(uint64_t requestId, std::optional<uint8_t> result) {
     if (result) General::ErrorResult = *result;
     if (done.request.wait) line().answers[done.id] = result.value_or(1);
     showNextLater();
+}
+
+// The code that opened a message closes it: on screen it closes as by its close button, in line it
+// leaves the line (a question there answers as the close button). Every other message stays.
+void closeById(uint64_t id) {
+    if (line().shown && line().shown->id == id) {
+        frmError* window = Forms::find<frmError>();
+        if (window && window->requestId_ == id)
+            window->unload();
+        else
+            finishShown(id, std::nullopt);
+        return;
+    }
+    auto& queue = line().queue;
+    const auto it = std::find_if(queue.begin(), queue.end(), [id](const Pending& p) { return p.id == id; });
+    if (it == queue.end()) return;
+    if (it->request.wait) line().answers[id] = 1;
+    queue.erase(it);
+}
+
+void rewriteById(uint64_t id, const QString& text) {
+    if (line().shown && line().shown->id == id) {
+        line().shown->request.text = text;
+        frmError* window = Forms::find<frmError>();
+        if (window && window->requestId_ == id) window->lblErrorMsg->setText(text);
+        return;
+    }
+    for (Pending& pending : line().queue)
+        if (pending.id == id) pending.request.text = text;
 }
 } // namespace
 
@@ -176,12 +206,15 @@ void frmError::Unload() {
 }
 
 void frmError::answer(uint8_t result) {
+    std::function<void(uint8_t)> told;
+    if (line().shown && line().shown->id == requestId_) told = line().shown->request.onButton;
     finishShown(requestId_, result);
     unload();
+    if (told) told(result);
 }
 
 uint8_t frmError::Present(const MessageRequest& request) {
-    const Pending pending{line().nextId++, request};
+    const Pending pending{request.id, request};
     if (line().shown)
         line().queue.push_back(pending);
     else
@@ -198,9 +231,8 @@ uint8_t frmError::Present(const MessageRequest& request) {
 void frmError::InstallPresenter() {
     General::SetMessagePresenter(&frmError::Present);
     // A message closed by code (a notice whose work is done) ends as from the close button.
-    General::SetMessageCloser([] {
-        if (frmError* window = Forms::find<frmError>()) window->unload();
-    });
+    General::SetMessageCloser(&closeById);
+    General::SetMessageRewriter(&rewriteById);
 }
 
 int frmError::QueuedCount() {
@@ -208,7 +240,8 @@ int frmError::QueuedCount() {
 }
 
 void frmError::Reset() {
-    // The numbering goes on, so a window still open never takes a later request for its own.
+    // The numbering (General::ShowMessage's) goes on, so a window still open never takes a later
+    // request for its own.
     line().shown.reset();
     line().queue.clear();
     line().answers.clear();

@@ -6,6 +6,7 @@
 // What lies beyond is ignored. Numbers that become thresholds or table values must be finite and in
 // range, else the old value stays.
 #include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
 #include "core/UnitManager.h"
@@ -37,6 +38,12 @@ constexpr int32_t WordDate = 0xFFFD;
 constexpr int32_t WordLineParam = 0xFFFE;
 constexpr int32_t WordEnd = 0xFFFF;
 constexpr int32_t WordMarker0 = 0xFFC3;
+
+// What a transfer that stopped early tells (numbers of the language table).
+constexpr int TextTransferTitle = 831;
+constexpr int TextNoFileArrived = 832;
+constexpr int TextFileCut = 833;
+constexpr int TextSendAgain = 834;
 
 const char* const ExcessTitle = "Bluetooth";
 const char* const ExcessText = "The instrument sent more files or data than the program can keep. "
@@ -203,10 +210,21 @@ void TransferParser::run() {
         }
     }
     // A text that ends inside a file (a burst cut short) keeps the words that came.
-    if (current >= 0 && !closed) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
+    const bool cutInFile = current >= 0 && !closed;
+    if (cutInFile) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     if (excess) {
         General::ShowNotice(General::MessageKind::Notice, QString::fromLatin1(ExcessTitle),
                             QString::fromLatin1(ExcessText));
+    }
+    // A transfer that stopped early (the instrument out of reach) is told: an empty or short list
+    // alone does not say that files are missing.
+    const auto& t = LanguageManager::LangText;
+    if (score >= 1000 && files == 0) {
+        General::ShowNotice(General::MessageKind::Warning, t[TextTransferTitle],
+                            t[TextNoFileArrived] + QStringLiteral("\r\n") + t[TextSendAgain]);
+    } else if (score > 1000 && cutInFile) {
+        General::ShowNotice(General::MessageKind::Warning, t[TextTransferTitle],
+                            t[TextFileCut] + QStringLiteral("\r\n") + t[TextSendAgain]);
     }
     // Without the greeting and a file header what the tags filled stays and the file list stays empty.
     if (score <= 1000) return;

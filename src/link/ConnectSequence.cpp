@@ -1,6 +1,8 @@
 #include "link/ConnectSequence.h"
 
 #include "core/General.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
 #include "core/Notices.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
@@ -45,6 +47,42 @@ Outcome Cancelled(Display& display) {
     display.ShowStatus(TextCancelled);
     DualComm::Delay(1200);
     return Outcome::Cancelled;
+}
+
+// The message after a failed connection: the dialog only says that it failed, and an instrument
+// that cannot be linked (cut off, or left half-upgraded) would otherwise fail again and again
+// without a word.
+void TellFailure(Failure why) {
+    int text = 0;
+    switch (why) {
+    case Failure::None:
+    case Failure::Bluetooth:
+        return;
+    case Failure::NoLink:
+        text = TextNoAnswer;
+        break;
+    case Failure::NoReports:
+        text = TextNoReports;
+        break;
+    case Failure::Identity:
+    case Failure::LinkLost:
+        text = TextStopped;
+        break;
+    case Failure::BadCheckWord:
+        text = TextBadIdentity;
+        break;
+    case Failure::ShortScript:
+    case Failure::ScriptRead:
+    case Failure::ScriptParse:
+        text = TextNoScript;
+        break;
+    case Failure::Directory:
+        text = TextNoDirectory;
+        break;
+    }
+    const auto& t = LanguageManager::LangText;
+    General::ShowNotice(General::MessageKind::Error, t[TextFailed],
+                        t[text] + QStringLiteral("\r\n") + t[TextTryAgain]);
 }
 
 Outcome Failed(Display& display, Failure why, bool tablesTouched) {
@@ -167,6 +205,7 @@ Outcome DoConnect(Display& display) {
     DualComm::Connecting = false;
     Running = false;
     emit Notices::get().statusChanged();
+    if (outcome == Outcome::Failed) TellFailure(LastFailure);
     return outcome;
 }
 

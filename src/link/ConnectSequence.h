@@ -28,6 +28,14 @@ constexpr int TextFailed = 467;
 constexpr int TextCancelled = 468;
 constexpr int TextDisconnecting = 469;
 constexpr int TextBluetooth = 520;
+// What a failed connection tells the user, by what failed.
+constexpr int TextNoAnswer = 824;    // nothing answered on the link
+constexpr int TextNoReports = 825;   // a USB device without usable reports
+constexpr int TextStopped = 826;     // the instrument stopped answering part-way
+constexpr int TextBadIdentity = 827; // the identity block failed its check word
+constexpr int TextNoScript = 828;    // the self-description could not be read or was damaged
+constexpr int TextNoDirectory = 829; // the logger directory could not be read
+constexpr int TextTryAgain = 830;    // second line: what the user can do
 
 // A script shorter than this cannot describe an instrument.
 constexpr int32_t MinScriptSize = 50;
@@ -44,7 +52,7 @@ enum class Outcome {
     Disconnected, // the instrument was linked and is not any more
 };
 
-// Why a connection failed (for tests and diagnostics; the dialog shows one text for all).
+// Why a connection failed: the dialog shows one text for all; a message then tells which.
 enum class Failure {
     None,
     Bluetooth,    // the configured link only receives; it cannot be connected

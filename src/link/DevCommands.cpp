@@ -107,8 +107,9 @@ CommandStatus FromOutReport(int32_t cmd, int16_t waitMs = RequestWaitMs) {
 }
 
 // Gathers length bytes of the pending reply into FromDev from index 0: &HFF01 while more than 63
-// bytes are missing, then one &HFF02.
-CommandStatus LongRead(int32_t length) {
+// bytes are missing, then one &HFF02. A stop asked by progress between two packets sends the &HFF02
+// at once: the instrument then drops the rest of its reply and waits for a new command.
+CommandStatus LongRead(int32_t length, const ReadProgress& progress = {}) {
     if (length > DualComm::BufferSize) return Refused(CommandStatus::Refusal::TooLong);
     DualComm::TxIndex = 0;
     DualComm::RxIndex = 0;
@@ -116,6 +117,11 @@ CommandStatus LongRead(int32_t length) {
     while (DualComm::RxLeft > 63) {
         const PacketStatus status = DualComm::TransferPacket(CmdContinue, false, false, RequestWaitMs);
         if (status != PacketStatus::Done) return Failed(status);
+        if (progress && !progress(DualComm::RxIndex, length)) {
+            CommandStatus stopped = Failed(DualComm::TransferPacket(CmdLast, false, false, RequestWaitMs));
+            stopped.stopped = true;
+            return stopped;
+        }
     }
     return Failed(DualComm::TransferPacket(CmdLast, false, false, RequestWaitMs));
 }
@@ -317,7 +323,7 @@ CommandStatus ReadRam(int32_t addr, uint8_t count) {
     return LongRead(count);
 }
 
-CommandStatus ReadEeprom(int32_t addr, int32_t len) {
+CommandStatus ReadEeprom(int32_t addr, int32_t len, const ReadProgress& progress) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const int32_t length = len & 0xFFFFFF;
@@ -328,7 +334,7 @@ CommandStatus ReadEeprom(int32_t addr, int32_t len) {
     PutNumber(DualComm::ToDev, 5, len, 3);
     const CommandStatus status = SelfContained(CmdReadEeprom);
     if (!status.ok()) return status;
-    return LongRead(length);
+    return LongRead(length, progress);
 }
 
 QDateTime ReadClock(CommandStatus* status) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace DevCommands {
 
@@ -70,9 +71,16 @@ struct CommandStatus {
     };
     DualComm::PacketStatus exchange = DualComm::PacketStatus::Done; // the exchange that failed, or Done
     Refusal refused = Refusal::None;
+    bool stopped = false; // the caller stopped a long read between two packets
 
-    bool ok() const { return refused == Refusal::None && exchange == DualComm::PacketStatus::Done; }
+    bool ok() const {
+        return refused == Refusal::None && exchange == DualComm::PacketStatus::Done && !stopped;
+    }
 };
+
+// Told after each packet of a long read with the bytes gathered so far and the whole length; a
+// false answer stops the read there.
+using ReadProgress = std::function<bool(int32_t done, int32_t total)>;
 
 // ---- Commands ----
 
@@ -87,7 +95,9 @@ CommandStatus ReadScript();
 // Reads count bytes of RAM into FromDev from index 0.
 CommandStatus ReadRam(int32_t addr, uint8_t count);
 // Reads len bytes of non-volatile memory (24-bit address and length) into FromDev from index 0.
-CommandStatus ReadEeprom(int32_t addr, int32_t len);
+// A read stopped by progress ends the instrument's reply with the closing request, so the link is
+// ready for the next command; what came stays in FromDev.
+CommandStatus ReadEeprom(int32_t addr, int32_t len, const ReadProgress& progress = {});
 // Reads the instrument's clock. The two-digit year reads 00..29 as 2000..2029, 30..99 as 1930..1999.
 // A failed exchange gives an invalid date.
 QDateTime ReadClock(CommandStatus* status = nullptr);

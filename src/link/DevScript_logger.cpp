@@ -12,10 +12,12 @@
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 namespace DevScript {
 
@@ -61,25 +63,55 @@ void TellFailure(const QString& title, const QString& text) {
     General::ShowNotice(General::MessageKind::Error, title, text);
 }
 
-// The progress notice of a long download: shown without waiting, closed when the download ends.
-class LongDownloadNotice {
+// The progress notice of a download: how many bytes came, with a Cancel button. Shown from the start
+// for a long file, else once the download has run for a while (an instrument that answers slowly);
+// closed, by its own id, when the download ends.
+class DownloadProgress {
 public:
-    explicit LongDownloadNotice(bool show) : shown_(show) {
-        if (!shown_) return;
-        emit Notices::get().longDownloadStarted();
-        General::ShowNotice(General::MessageKind::Wait | General::MessageKind::NoCloseButton,
-                            LanguageManager::LangText[518] + ' ' + LanguageManager::LangText[0],
-                            LanguageManager::LangText[517]);
-        DoEvents();
+    DownloadProgress(int32_t total, bool showNow) : total_(total), stop_(std::make_shared<bool>(false)) {
+        clock_.start();
+        if (showNow) show(0);
     }
-    ~LongDownloadNotice() {
-        if (shown_) General::CloseMessage();
+    ~DownloadProgress() { General::CloseMessage(id_); }
+    DownloadProgress(const DownloadProgress&) = delete;
+    DownloadProgress& operator=(const DownloadProgress&) = delete;
+
+    // After each packet: false once the user asked to stop.
+    bool step(int32_t done) {
+        if (*stop_) return false;
+        if (id_ == 0) {
+            if (clock_.elapsed() >= SlowDownloadMs) show(done);
+        } else {
+            General::SetMessageText(id_, text(done));
+        }
+        return !*stop_;
     }
-    LongDownloadNotice(const LongDownloadNotice&) = delete;
-    LongDownloadNotice& operator=(const LongDownloadNotice&) = delete;
+    bool stopped() const { return *stop_; }
 
 private:
-    bool shown_;
+    QString text(int32_t done) const {
+        const int32_t percent = total_ > 0 ? static_cast<int32_t>(int64_t{done} * 100 / total_) : 0;
+        return LanguageManager::LangText[517] + "\r\n" + LanguageManager::LangText[TextBytesRead] +
+               QStringLiteral(": %1 / %2 (%3%)").arg(done).arg(total_).arg(percent);
+    }
+
+    void show(int32_t done) {
+        emit Notices::get().longDownloadStarted();
+        General::MessageRequest notice;
+        notice.kind = General::MessageKind::Wait;
+        notice.title = LanguageManager::LangText[518] + ' ' + LanguageManager::LangText[0];
+        notice.text = text(done);
+        notice.closeCaption = LanguageManager::LangText[52];
+        // The notice may outlive the download in the message window's line; the flag outlives both.
+        notice.onButton = [stop = stop_](uint8_t) { *stop = true; };
+        id_ = General::OpenMessage(std::move(notice));
+        DoEvents();
+    }
+
+    int32_t total_;
+    std::shared_ptr<bool> stop_;
+    QElapsedTimer clock_;
+    General::MessageId id_ = 0;
 };
 
 // The value of a measured word (and, in the two-word form, the word after it).
@@ -420,17 +452,30 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
         const int32_t length = std::min<int32_t>(e.Size, DualComm::BufferSize);
         cut = e.Size > length;
         bool read = false;
+        bool stopped = false;
+        // The entry may be cleared while the link waits (the instrument lost): its name is kept.
+        const QString name = e.Name;
         {
-            LongDownloadNotice notice(e.Size > LongFileBytes);
-            read = ReadLogger(e.Start, length);
+            DownloadProgress progress(length, e.Size > LongFileBytes);
+            read = DevCommands::ReadEeprom(e.Start, length, [&progress](int32_t done, int32_t) {
+                       return progress.step(done);
+                   }).ok();
+            stopped = progress.stopped();
             if (read) {
                 file = DecodeDlogWords(
                     DlogWordReader::FromBytes(std::span<const uint8_t>(DualComm::FromDev.data(), length)));
             }
         }
         if (!read) {
-            TellFailure(LanguageManager::LangText[518] + " (" + e.Name + ")",
-                        QString::fromLatin1(FileReadFailedText));
+            const QString title = LanguageManager::LangText[518] + " (" + name + ")";
+            if (stopped) {
+                TellFailure(title, LanguageManager::LangText[TextDownloadStopped]);
+            } else if (!DualComm::Connected) {
+                TellFailure(title, LanguageManager::LangText[TextLinkLost1] + "\r\n" +
+                                       LanguageManager::LangText[TextLinkLost2]);
+            } else {
+                TellFailure(title, QString::fromLatin1(FileReadFailedText));
+            }
             return false;
         }
         if (file.Closed) {

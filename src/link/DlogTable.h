@@ -25,7 +25,14 @@ namespace DevScript {
 constexpr int DirCount = 101;           // DeviceDir 0..100
 constexpr int DlogEntrySize = 32;       // bytes of one directory entry
 constexpr int32_t NoStart = 0xFFFFFF;   // Start of a cleared directory entry
-constexpr int32_t LongFileBytes = 5000; // above this a notice asks the user to wait
+constexpr int32_t LongFileBytes = 5000; // above this the progress shows from the start
+// A shorter file's download shows its progress once it has run this long (a slow instrument).
+constexpr int32_t SlowDownloadMs = 1000;
+// Texts of the download's progress and of how a download ended.
+constexpr int TextBytesRead = 820;
+constexpr int TextDownloadStopped = 821;
+constexpr int TextLinkLost1 = 822;
+constexpr int TextLinkLost2 = 823;
 
 // Reserved words of the logger stream.
 constexpr int32_t WordRowStart = 0xFFC0;

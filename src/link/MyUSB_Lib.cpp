@@ -85,8 +85,13 @@ ReportStatus ReadReport(int32_t timeoutMs) {
                          ReadErrorTitle);
         report.fill(0);
     } else if (received < 0) {
+        // The device failed under the read (it was unplugged): the link ends as after a time-out,
+        // so nothing goes on showing an instrument that is gone; the command that waited tells the
+        // user what it could not do.
         status = ReportStatus::Failed;
-        DeviceDetected = false;
+        CloseDevice();
+        DualComm::Connected = false;
+        emit Notices::get().instrumentLost();
         report.fill(0);
     } else if (received <= 1) {
         status = ReportStatus::Failed;

@@ -41,7 +41,8 @@ bool WriteReport();
 enum class ReportStatus {
     Done,
     TimedOut, // no report in time: the link was dropped and the user told
-    Failed,   // the wait failed or the report was unusable (one byte or less)
+    Failed,   // the device failed (unplugged: the link was dropped as after a time-out, without the
+              // box) or the report was unusable (one byte or less)
     NotOpen,  // no device open: nothing was read
 };
 // Waits at most timeoutMs for one input report and leaves its 64 bytes in InReport (zeros after a

@@ -27,6 +27,10 @@ void MDIMain::connectNotices() {
     const Notices* notices = &Notices::get();
     connect(notices, &Notices::statusChanged, this, &MDIMain::UpdateStatusBar);
     connect(notices, &Notices::instrumentLost, this, &MDIMain::UpdateStatusBar);
+    // The files of a lost instrument cannot be downloaded: the panel shows no instrument.
+    connect(notices, &Notices::instrumentLost, this, [] {
+        if (frmTools* tools = Forms::find<frmTools>()) tools->UndoFusion();
+    });
     connect(notices, &Notices::autoConnectPaused, this, &MDIMain::pauseAutoConnect);
     connect(notices, &Notices::autoConnectHeld, this, [this](bool held) {
         if (held) {

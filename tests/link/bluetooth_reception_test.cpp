@@ -3,6 +3,7 @@
 #include "NoticeLog.h"
 #include "SimBluetooth.h"
 
+#include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
@@ -155,6 +156,36 @@ TEST_F(BluetoothReception, AFirstByteOfZeroStartsNothing) {
     }
     EXPECT_EQ(rest, "BLUE2KTV!");
     EXPECT_TRUE(BlueTimedOut);
+}
+
+// The instrument goes out of reach part-way: before its first file, or inside its last one. The user
+// is told; what came is kept.
+TEST_F(BluetoothReception, ATransferThatStopsEarlyIsTold) {
+    for (int n = 831; n <= 834; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    const QByteArray whole(Transfer);
+    struct Case {
+        const char* name;
+        QByteArray burst;
+        int files;
+        QString text;
+    };
+    const Case cases[] = {
+        {"cut 20 ms in", whole.left(30), 0, "T832\r\nT834"},
+        {"cut inside the file", whole.left(whole.size() - 4), 1, "T833\r\nT834"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        link.push(QByteArray(1, '\x7F') + c.burst);
+        pollWhenReady();
+        EXPECT_TRUE(BlueFlags & 0x8000) << c.name;
+        EXPECT_EQ(DevScript::DeviceFileCount, c.files) << c.name;
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_EQ(messages[0].title, "T831") << c.name;
+        EXPECT_EQ(messages[0].text, c.text) << c.name;
+    }
+    EXPECT_EQ(DevScript::DeviceDir[0].Name, "F1");
+    EXPECT_GT(DevScript::DeviceDir[0].Size, 0) << "the words that came are kept";
+    LanguageManager::Reset();
 }
 
 TEST_F(BluetoothReception, ASenderThatNeverPausesIsCutBySize) {

@@ -189,7 +189,7 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
     if (path.backend) {
         EXPECT_FALSE(path.backend->isOpen());
-        EXPECT_EQ(boxes.shown.size(), 1u); // the USB read error
+        EXPECT_EQ(boxes.shown.size(), 2u); // the USB read error, then why the connection failed
     }
 }
 

@@ -60,7 +60,7 @@ protected:
             messages.push_back(r);
             return uint8_t{1};
         });
-        General::SetMessageCloser([this] { ++closed; });
+        General::SetMessageCloser([this](General::MessageId id) { closed.push_back(id); });
     }
     void TearDown() override {
         General::SetMessagePresenter({});
@@ -86,7 +86,7 @@ protected:
     }
 
     std::vector<General::MessageRequest> messages;
-    int closed = 0;
+    std::vector<General::MessageId> closed;
 };
 
 TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
@@ -181,11 +181,13 @@ TEST_P(LoggerDownloadUsbTest, LongFileShowsANoticeAndWhatDoesNotFitIsTold) {
     ASSERT_TRUE(DevScript::ReadDlogTable());
     ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].kind, 0x2007);
+    // The progress notice, with its Cancel button, shows from the start; the download closes it.
+    EXPECT_EQ(messages[0].kind, 7);
     EXPECT_EQ(messages[0].title, "text 518 " + LanguageManager::LangText[0]);
-    EXPECT_EQ(messages[0].text, "text 517");
+    EXPECT_TRUE(messages[0].text.startsWith("text 517\r\n"));
+    EXPECT_EQ(messages[0].closeCaption, LanguageManager::LangText[52]);
     EXPECT_FALSE(messages[0].wait);
-    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(closed, std::vector<General::MessageId>{messages[0].id});
     EXPECT_EQ(messages[1].kind, 2); // the lines beyond the line table were left out
     EXPECT_EQ(FileInfo[0].LineCount, MaxRowStart + 1);
     EXPECT_EQ(SlotValues(0).size(), 10u * (MaxRowStart + 1));

@@ -165,14 +165,99 @@ TEST_F(MessageWindowTest, ProgressNoticeHasNoButtonAndClosedByCodeLeavesNoAnswer
 }
 
 TEST_F(MessageWindowTest, NoticeClosedThroughTheRequestModuleMakesWayForTheNext) {
-    General::ShowMessage(request(Wait | NoCloseButton, QStringLiteral("Reading"), QStringLiteral("...")));
+    const General::MessageId reading =
+        General::OpenMessage(request(Wait | NoCloseButton, QStringLiteral("Reading"), QStringLiteral("...")));
     General::ShowMessage(request(Notice, QStringLiteral("Next"), QStringLiteral("after it")));
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->lblErrorTitle->text(), "Reading");
-    General::CloseMessage();
+    General::CloseMessage(reading);
     settle();
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->lblErrorTitle->text(), "Next");
+    General::CloseMessage(reading); // ended already: the next one stays
+    settle();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->lblErrorTitle->text(), "Next");
+}
+
+TEST_F(MessageWindowTest, CodeClosesOnlyTheMessageItOpenedAndQuestionsBehindStillGetAnswers) {
+    // The user's notice is on screen when a progress notice is asked for: it waits in line.
+    General::ShowNotice(Notice, QStringLiteral("Mine"), QStringLiteral("read me"));
+    const General::MessageId progress =
+        General::OpenMessage(request(Wait | NoCloseButton, QStringLiteral("Working"), QStringLiteral("0")));
+    EXPECT_EQ(frmError::QueuedCount(), 1);
+    General::SetMessageText(progress, QStringLiteral("50"));
+    // The work ends: its notice leaves the line, the user's stays.
+    General::CloseMessage(progress);
+    settle();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->lblErrorTitle->text(), QStringLiteral("Mine"));
+    EXPECT_EQ(frmError::QueuedCount(), 0);
+    shown()->xcmdClose->click();
+    settle();
+    EXPECT_FALSE(shown()) << "nothing is left on screen";
+
+    // A question asked later gets the user's answer.
+    QTimer::singleShot(30, [] {
+        if (shown() && shown()->lblErrorTitle->text() == QStringLiteral("Save?"))
+            shown()->xcmdExtraKey->click();
+    });
+    EXPECT_EQ(General::ShowMessage(
+                  request(Question | ExtraButton, QStringLiteral("Save?"), QStringLiteral("?"), true)),
+              2);
+}
+
+TEST_F(MessageWindowTest, ProgressTextIsRewrittenWhereverTheNoticeWaits) {
+    General::ShowNotice(Notice, QStringLiteral("First"), QStringLiteral("one"));
+    const General::MessageId progress =
+        General::OpenMessage(request(Wait, QStringLiteral("Working"), QStringLiteral("0 of 10")));
+    General::SetMessageText(progress, QStringLiteral("5 of 10")); // still in line
+    shown()->xcmdClose->click();
+    settle();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->lblErrorMsg->text(), QStringLiteral("5 of 10"));
+    General::SetMessageText(progress, QStringLiteral("9 of 10")); // on screen
+    EXPECT_EQ(shown()->lblErrorMsg->text(), QStringLiteral("9 of 10"));
+    General::CloseMessage(progress);
+    EXPECT_FALSE(shown());
+    General::SetMessageText(progress, QStringLiteral("late")); // ended: nothing to rewrite
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(MessageWindowTest, ButtonsTellTheNoticeButClosingByCodeDoesNot) {
+    std::vector<uint8_t> told;
+    MessageRequest notice = request(Wait, QStringLiteral("Working"), QStringLiteral("..."));
+    notice.onButton = [&told](uint8_t button) { told.push_back(button); };
+    General::OpenMessage(notice);
+    ASSERT_TRUE(shown());
+    shown()->xcmdClose->click();
+    EXPECT_EQ(told, std::vector<uint8_t>{1});
+    settle();
+    const General::MessageId byCode = General::OpenMessage(notice);
+    General::CloseMessage(byCode);
+    EXPECT_EQ(told, std::vector<uint8_t>{1});
+}
+
+TEST_F(MessageWindowTest, QueuedQuestionClosedByCodeAnswersAsTheCloseButton) {
+    General::ShowNotice(Notice, QStringLiteral("First"), QStringLiteral("one"));
+    // Ids are given in order: the question asked next takes the one after this notice's.
+    const General::MessageId question = General::ShowNotice(Notice, QStringLiteral("Probe"), QString()) + 1;
+    uint8_t answer = 0;
+    int queued = 0;
+    // The question waits in line (its wait runs inside this timer); the code closes it meanwhile.
+    QTimer::singleShot(20, [&] {
+        QTimer::singleShot(30, [&] {
+            queued = frmError::QueuedCount();
+            General::CloseMessage(question);
+        });
+        answer = General::ShowMessage(
+            request(Question | ExtraButton, QStringLiteral("Q"), QStringLiteral("?"), true));
+    });
+    for (int i = 0; i < 200 && answer == 0; ++i) QTest::qWait(10);
+    EXPECT_EQ(queued, 2);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(frmError::QueuedCount(), 1);
+    EXPECT_EQ(shown()->lblErrorTitle->text(), QStringLiteral("First"));
 }
 
 TEST_F(MessageWindowTest, QuestionClosedByCodeAnswersAsTheCloseButton) {

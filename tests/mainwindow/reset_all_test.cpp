@@ -45,8 +45,8 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] {
              // One request shown, a second one held back.
              frmError::InstallPresenter();
-             General::ShowMessage({2, "first", "shown", {}, {}, false});
-             General::ShowMessage({2, "second", "waits", {}, {}, false});
+             General::ShowMessage({2, "first", "shown", {}, {}, false, {}, 0});
+             General::ShowMessage({2, "second", "waits", {}, {}, false, {}, 0});
          },
          [] { return frmError::QueuedCount() == 0; }},
         {"window states", [] { GridWinState = 2; }, [] { return GridWinState == 0; }},

@@ -156,11 +156,12 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_TRUE(instrument->requests().empty());
     for (int s : borrowed) GridShared::FileInfo[s] = GridShared::FileInfoRec();
 
-    // The link dropped: the list stays, but opens nothing.
+    // The link dropped: the panel lists no file of the lost instrument, and nothing opens.
     DualComm::Connected = false;
     emit Notices::get().instrumentLost();
-    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 3);
-    doubleClick(tools, 1);
+    ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
+    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), LanguageManager::LangText[208]);
+    tools->xcmdOpen_Click();
     EXPECT_TRUE(instrument->requests().empty());
     EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
 }

@@ -310,6 +310,41 @@ TEST_P(UpgradeUsbTest, FaultsMidUpgradeEndInTheFailureMessage) {
     }
 }
 
+TEST_P(UpgradeUsbTest, AnUpgradeCutByUnpluggingEndsTheLinkAndTheNextConnectsSayWhyOrTakeTheBootLoader) {
+    connect(Instrument);
+    choose(Header(Fields("TV-105", 3, 0, 1, 0, 63, 0, 2, 0, 63)) + Block(0, Pattern(64), 1) +
+           Block(0, Pattern(64, 2), 2));
+    // The cable comes out as the first block begins.
+    QObject::connect(&Notices::get(), &Notices::upgradeProgress, &watcher,
+                     [this](int) { instrument->switches.unplugged = true; });
+    upgrade();
+    QObject::disconnect(&Notices::get(), &Notices::upgradeProgress, &watcher, nullptr);
+    EXPECT_TRUE(failed());
+    EXPECT_FALSE(DualComm::Connected) << "the link ended with the cable";
+    EXPECT_EQ(main->lblPanel[1]->text(), QStringLiteral("T38"));
+    ASSERT_EQ(memory(Mark, 1)[0], 128) << "the instrument restarts in its boot loader";
+    ConfigManager::CfgInt[6] &= ~1; // the connects below are the user's
+
+    // Plugged in again while it still restarts: it does not answer, and the user learns why.
+    instrument->switches.unplugged = false;
+    instrument->switches.silent = true;
+    user->messages.clear();
+    ConnectTest::RecordingDisplay silent;
+    EXPECT_EQ(ConnectSequence::DoConnect(silent), ConnectSequence::Outcome::Failed);
+    ASSERT_FALSE(user->messages.empty());
+    EXPECT_EQ(user->messages.back().kind, General::MessageKind::Error);
+    EXPECT_EQ(user->messages.back().title, QStringLiteral("T467"));
+    EXPECT_EQ(user->messages.back().text, QStringLiteral("T826\r\nT830"));
+
+    // Restarted in its boot loader, the next connect takes it to the upgrade page for another try.
+    instrument->switches.silent = false;
+    commands->restart();
+    ConnectTest::RecordingDisplay again;
+    EXPECT_EQ(ConnectSequence::DoConnect(again), ConnectSequence::Outcome::BootLoader);
+    EXPECT_TRUE(DualComm::Connected);
+    EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
+}
+
 INSTANTIATE_TEST_SUITE_P(Usb, UpgradeUsbTest, ::testing::Values(Path::Usb), CommandTest::PathName);
 
 } // namespace
