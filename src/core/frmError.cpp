@@ -85,6 +85,8 @@ void finishShown(uint64_t requestId, std::optional<uint8_t> result) {
 } // namespace
 
 frmError::frmError() {
+    // The message window is what a question waits on: it closes inside the wait that shows it.
+    setClosesInsideWaits(true);
     setFixedSizeTwips(WindowWidth, WindowHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -18,11 +18,11 @@
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
+#include "platform/Platform.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "tools/frmTools.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -648,6 +648,8 @@ void frmGrid::ShowOpenedSlot(uint8_t slot) {
 }
 
 void frmGrid::imgClose_Click() {
+    // Inside a wait the files stay until the wait is over, and close with the window then.
+    if (DeferWhileWaiting(this, [this] { imgClose_Click(); })) return;
     GridTabs::CloseAll();
     atabGrids->hide();
     unload();
@@ -765,7 +767,7 @@ void frmGrid::paneMouse(uint8_t slot, QEvent* event) {
                 const double left = Twips::fromPx(pane->x()) + x - PaneDownX[slot];
                 const double top = Twips::fromPx(pane->y()) + y - PaneDownY[slot];
                 pane->move(Twips::toPx(left), Twips::toPx(top));
-                QApplication::processEvents();
+                DoEvents();
                 break;
             }
             }

@@ -23,6 +23,7 @@
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
+#include "platform/Platform.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "reports/ReportShared.h"
@@ -86,7 +87,10 @@ MDIMain::Services MDIMain::DefaultServices() {
     s.saveDataFile = [] {
         if (MDIMain* main = instance()) main->SaveDataFile();
     };
-    s.popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
+    s.popupMenu = [](QMenu* menu) {
+        const WaitScope wait;
+        menu->exec(QCursor::pos());
+    };
     return s;
 }
 
@@ -418,6 +422,12 @@ bool MDIMain::QueryUnload() {
 }
 
 void MDIMain::closeEvent(QCloseEvent* event) {
+    // Closing inside a wait would end the session inside the exchange or sequence that waits, and
+    // destroy the windows under their handlers: the program closes once the wait is over.
+    if (DeferWhileWaiting(this, [this] { close(); })) {
+        event->ignore();
+        return;
+    }
     if (QueryUnload())
         event->ignore();
     else
