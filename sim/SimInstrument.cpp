@@ -41,6 +41,7 @@ SimInstrument::Packet SimInstrument::answer(const Packet& request) {
     // The log is for tests; a long-running simulator keeps only the recent part.
     if (requests_.size() >= 100000) requests_.erase(requests_.begin(), requests_.begin() + 50000);
     requests_.push_back(request);
+    if (observer_) observer_(request);
     if (silenceArmed_) {
         silenceArmed_ = false;
         switches.silent = true;
@@ -58,6 +59,11 @@ SimInstrument::Packet SimInstrument::answer(const Packet& request) {
     if (found == handlers_.end()) return Packet{}; // an unknown command gets zeros
     Handler handler = found->second;
     return handler(*this, request);
+}
+
+void SimInstrument::setObserver(Observer observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = std::move(observer);
 }
 
 SimInstrument::Packet SimInstrument::nextPending(bool last) {

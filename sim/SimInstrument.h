@@ -45,6 +45,11 @@ public:
     // The next count packets are data (no command word): each goes to handler.
     void expectDataPackets(int count, Handler handler);
 
+    // Sees every request as it arrives, on the thread of the front end that received it (tests use it
+    // to act while the program waits for the answer). Empty: nobody looks.
+    using Observer = std::function<void(const Packet& request)>;
+    void setObserver(Observer observer);
+
     // Every request received so far, oldest first.
     std::vector<Packet> requests() const;
     void clearRequests();
@@ -72,5 +77,6 @@ private:
     size_t pendingPos_ = 0;
     int dataPackets_ = 0;
     Handler dataHandler_;
+    Observer observer_;
     std::vector<Packet> requests_;
 };

@@ -5,6 +5,8 @@
 #include <QLabel>
 
 frmBusy::frmBusy() {
+    // Shown and closed by long work, also inside its waits; it has no handler of its own.
+    setClosesInsideWaits(true);
     setFixedSizeTwips(6180, 2040);
     picBusy = new QLabel(this);
     picBusy->setAutoFillBackground(true);

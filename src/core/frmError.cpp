@@ -117,6 +117,8 @@ void rewriteById(uint64_t id, const QString& text) {
 } // namespace
 
 frmError::frmError() {
+    // The message window is what a question waits on: it closes inside the wait that shows it.
+    setClosesInsideWaits(true);
     setFixedSizeTwips(WindowWidth, WindowHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();

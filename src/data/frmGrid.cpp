@@ -19,11 +19,11 @@
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
+#include "platform/Platform.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "tools/frmTools.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -650,6 +650,8 @@ void frmGrid::ShowOpenedSlot(uint8_t slot) {
 }
 
 void frmGrid::imgClose_Click() {
+    // Inside a wait the files stay until the wait is over, and close with the window then.
+    if (DeferWhileWaiting(this, [this] { imgClose_Click(); })) return;
     // Every file goes with the window: the user is asked first about those changed since they were
     // read or saved. The question waits, so the window may be gone after it.
     const QPointer<frmGrid> self(this);
@@ -773,7 +775,7 @@ void frmGrid::paneMouse(uint8_t slot, QEvent* event) {
                 const double left = Twips::fromPx(pane->x()) + x - PaneDownX[slot];
                 const double top = Twips::fromPx(pane->y()) + y - PaneDownY[slot];
                 pane->move(Twips::toPx(left), Twips::toPx(top));
-                QApplication::processEvents();
+                DoEvents();
                 break;
             }
             }

@@ -16,10 +16,10 @@
 #include "platform/ChartView.h"
 #include "platform/FlexGrid.h"
 #include "platform/PictureBox.h"
+#include "platform/Platform.h"
 #include "platform/Twips.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -268,7 +268,7 @@ void frmGrid::moveGraph(PictureBox* pane, double x, double y) {
     const double left = Twips::fromPx(pane->x()) + x - GraphGrabX[slot];
     const double top = Twips::fromPx(pane->y()) + y - GraphGrabY[slot];
     pane->move(Twips::toPx(left), Twips::toPx(top));
-    QApplication::processEvents();
+    DoEvents();
 }
 
 void frmGrid::picGraph_MouseMove(uint8_t, int button, int, float x, float y) {

@@ -24,6 +24,7 @@
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
 #include "platform/QuitSignals.h"
+#include "platform/Platform.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "reports/ReportShared.h"
@@ -87,7 +88,10 @@ MDIMain::Services MDIMain::DefaultServices() {
     s.saveDataFile = [] {
         if (MDIMain* main = instance()) main->SaveDataFile();
     };
-    s.popupMenu = [](QMenu* menu) { menu->exec(QCursor::pos()); };
+    s.popupMenu = [](QMenu* menu) {
+        const WaitScope wait;
+        menu->exec(QCursor::pos());
+    };
     return s;
 }
 
@@ -421,15 +425,34 @@ bool MDIMain::QueryUnload() {
 }
 
 void MDIMain::closeEvent(QCloseEvent* event) {
+    // Closing inside a wait would end the session inside the exchange or sequence that waits, and
+    // destroy the windows under their handlers: the program closes once the wait is over. A close
+    // asked for by a signal first ends the questions on screen or in line (each answers as its close
+    // button), so a wait for an answer nobody may give ends too, and the close then follows as a
+    // signal's close.
+    const bool bySignal = QuitSignals::Closing();
+    if (bySignal && InsideWait()) EndQuestions();
+    if (DeferWhileWaiting(this, [this, bySignal] {
+            if (bySignal)
+                QuitSignals::CloseAsSignal(this);
+            else
+                close();
+        })) {
+        event->ignore();
+        return;
+    }
     if (QueryUnload()) {
         event->ignore();
         return;
     }
     event->accept();
-    // The program ends here, also when the close came while a handler waits for the answer to a
-    // question. The message window goes: a question it shows or holds in line answers as its close
-    // button as it goes, and no later question is asked, so every such wait ends and the event loop
-    // can stop.
+    // The program ends here: no later question is asked, so no wait is left for the event loop.
+    EndQuestions();
+}
+
+void MDIMain::EndQuestions() {
+    // The message window goes: a question it shows or holds in line answers as its close button as
+    // it goes, and every later question answers so at once.
     General::EndMessages();
     if (frmError* messages = Forms::find<frmError>()) delete messages->outer();
 }

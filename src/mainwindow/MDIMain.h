@@ -230,6 +230,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Ends every question of the message window as its close button; none is asked after it.
+    void EndQuestions();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
+#include "platform/Platform.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -201,6 +202,10 @@ void ChildWindow::setRolledUp(bool rolledUp) {
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {
+    if (!closesInsideWaits_ && DeferWhileWaiting(this, [this] { unload(); })) {
+        event->ignore();
+        return;
+    }
     if (QueryUnload()) {
         event->ignore();
         return;

@@ -70,6 +70,10 @@ public:
     void setBarPainter(std::function<void(PictureBox&)> painter);
 
     bool isRolledUp() const { return rolledUp_; }
+
+    // A window closed while a handler waits is closed once the wait is over (the handler may be its
+    // own). A window that is itself part of a wait (the message window) closes at once.
+    void setClosesInsideWaits(bool closes) { closesInsideWaits_ = closes; }
     void setRolledUp(bool rolledUp);
 
 protected:
@@ -89,5 +93,6 @@ private:
     bool dragging_ = false;
     bool ownWindow_ = false;
     bool rolledUp_ = false;
+    bool closesInsideWaits_ = false;
     int unfoldedHeight_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/CommonDialog.h"
 
 #include "platform/Colors.h"
+#include "platform/Platform.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -60,6 +61,7 @@ Result Show(const Request& request) {
     if (currentHandler()) return currentHandler()(request);
     Result result;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return result;
+    const WaitScope wait;
     QWidget* parent = QApplication::activeWindow();
     const QString start =
         request.fileName.isEmpty() ? request.initDir : QDir(request.initDir).filePath(request.fileName);

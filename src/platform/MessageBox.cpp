@@ -1,5 +1,7 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Platform.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -82,6 +84,7 @@ int Show(const QString& text, int style, const QString& title) {
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(buttonsOf(style).escape);
+    const WaitScope wait;
     return resultOf(box.exec());
 }
 

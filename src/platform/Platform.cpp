@@ -4,8 +4,38 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+int waitDepth = 0;
+bool retryPosted = false;
+
+struct Deferred {
+    QPointer<QObject> owner;
+    std::function<void()> action;
+};
+
+std::vector<Deferred>& deferred() {
+    static std::vector<Deferred> actions;
+    return actions;
+}
+
+// Runs from the event loop after the outermost wait ended. Between two waits of one handler no
+// event is handled (a box or dialog in between is a wait too), so when this runs outside every
+// wait, the handler has returned.
+void runDeferred() {
+    retryPosted = false;
+    if (waitDepth > 0) return; // the end of this wait posts it again
+    const std::vector<Deferred> actions = std::exchange(deferred(), {});
+    for (const Deferred& d : actions)
+        if (d.owner) d.action();
+}
+} // namespace
 
 QString ProgramFolder() {
     const QString home = qEnvironmentVariable("TARNOVISTA_HOME");
@@ -27,7 +57,9 @@ uint32_t TickCount() {
 }
 
 void DoEvents() {
-    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!QCoreApplication::instance()) return;
+    const WaitScope wait;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void WaitPumping(int ms) {
@@ -36,7 +68,31 @@ void WaitPumping(int ms) {
         QThread::msleep(static_cast<unsigned long>(ms));
         return;
     }
+    const WaitScope wait;
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+WaitScope::WaitScope() {
+    ++waitDepth;
+}
+
+WaitScope::~WaitScope() {
+    if (--waitDepth > 0 || deferred().empty() || retryPosted || !QCoreApplication::instance()) return;
+    retryPosted = true;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &runDeferred, Qt::QueuedConnection);
+}
+
+bool InsideWait() {
+    return waitDepth > 0;
+}
+
+bool DeferWhileWaiting(QObject* owner, std::function<void()> action) {
+    if (waitDepth == 0 || !owner) return false;
+    auto& actions = deferred();
+    const bool kept =
+        std::any_of(actions.begin(), actions.end(), [owner](const Deferred& d) { return d.owner == owner; });
+    if (!kept) actions.push_back({owner, std::move(action)});
+    return true;
 }

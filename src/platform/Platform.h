@@ -4,6 +4,10 @@
 #include <QString>
 #include <cstdint>
 
+#include <functional>
+
+class QObject;
+
 // The program folder: TARNOVISTA_HOME when set, else the folder of the executable. No trailing "/".
 QString ProgramFolder();
 
@@ -16,3 +20,23 @@ void DoEvents();
 // Waits about ms milliseconds inside the event loop: timers and clicks are handled meanwhile and the
 // CPU sleeps. Without an application object it simply sleeps.
 void WaitPumping(int ms);
+
+// Counts, for as long as it lives, one nested event loop of the program's own: a wait, a pumping of
+// events, a modal box or dialog. Inside one, any click or timer may run, the closing of the window
+// whose handler waits included.
+class WaitScope {
+public:
+    WaitScope();
+    ~WaitScope();
+    WaitScope(const WaitScope&) = delete;
+    WaitScope& operator=(const WaitScope&) = delete;
+};
+
+// True while a handler is inside a nested event loop (a WaitScope lives).
+bool InsideWait();
+
+// A window closed inside a wait would be destroyed under the handler that waits. When a wait runs,
+// this keeps action (closing owner, or the owner's own close command) for later and returns true:
+// the action runs once the outermost wait has ended and control is back in the event loop that ran
+// the handler, provided owner still lives; one action an owner. False when no wait runs: act now.
+bool DeferWhileWaiting(QObject* owner, std::function<void()> action);

@@ -12,6 +12,14 @@ bool QuitSignals::Closing() {
     return closing;
 }
 
+void QuitSignals::CloseAsSignal(QWidget* window) {
+    if (!window) return;
+    const bool before = closing;
+    closing = true;
+    window->close();
+    closing = before;
+}
+
 #ifdef Q_OS_UNIX
 #include <QSocketNotifier>
 #include <cerrno>
@@ -49,11 +57,9 @@ void onRequest() {
     while (::read(pipeFds[0], bytes, sizeof bytes) > 0) {
     }
     restorePrevious();
-    if (target) {
-        closing = true;
-        target->close();
-        closing = false;
-    } else
+    if (target)
+        QuitSignals::CloseAsSignal(target);
+    else
         QCoreApplication::quit();
 }
 

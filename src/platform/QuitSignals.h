@@ -20,6 +20,9 @@ public:
     // True while the window closes because a signal asked for it: the close may not wait for a user
     // who may be gone.
     static bool Closing();
+    // Closes the window as a signal does (Closing() true meanwhile): for a signal's close carried out
+    // later, once a wait has ended.
+    static void CloseAsSignal(QWidget* window);
 
 private:
     bool installed_ = false;

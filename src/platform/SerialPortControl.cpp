@@ -188,6 +188,7 @@ bool SerialPortControl::WaitForInput(int ms, bool pumpEvents) {
         return PortOpen() && port_->bytesAvailable() > 0;
     }
     if (InBufferCount() > 0) return true;
+    const WaitScope wait;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);

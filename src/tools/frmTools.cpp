@@ -17,6 +17,7 @@
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
+#include "platform/Platform.h"
 #include "platform/StatChart.h"
 #include "platform/Twips.h"
 #include "tools/ToolsEvents.h"
@@ -223,6 +224,7 @@ void frmTools::imgResize_Click() {
 }
 
 void frmTools::imgClose_Click() {
+    if (DeferWhileWaiting(this, [this] { imgClose_Click(); })) return;
     ToolsWinState = 0;
     atabTools->hide();
     unload();

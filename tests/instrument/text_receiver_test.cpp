@@ -6,9 +6,11 @@
 #include "link/LinkBusy.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/CodePage.h"
+#include "platform/Platform.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +86,31 @@ TEST_F(ReceiverTest, ClearingDuringAReceptionIsUndoneAtItsEnd) {
     QTest::mouseClick(w->imgTools[0], Qt::LeftButton);
     EXPECT_TRUE(w->ScreenText().isEmpty());
     EXPECT_EQ(w->imgTools[0]->frameShape(), QFrame::NoFrame);
+}
+
+TEST_F(ReceiverTest, ClosedDuringAReceptionClosesAfterItWithTheTextTaken) {
+    QPointer<frmTextTerminal> w = open(true);
+    port.send(Printout(), 0);
+    bool closedInsideWait = false;
+    // The user closes the window while the reception waits for its next bytes (the serial port
+    // handles events while it waits).
+    port.duringRead = [&](int read) {
+        if (read == 5)
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    closedInsideWait = InsideWait();
+                    if (w) w->unload();
+                },
+                Qt::QueuedConnection);
+        DoEvents();
+    };
+    w->TimerForRecv_Timer();
+    EXPECT_TRUE(closedInsideWait);
+    ASSERT_TRUE(w) << "the window outlives the reception";
+    EXPECT_EQ(w->ScreenText(), Text(Printout()));
+    QTRY_VERIFY_WITH_TIMEOUT(!w, 5000);
+    EXPECT_EQ(TermWinState, 0);
 }
 
 TEST_F(ReceiverTest, ASilenceOfASecondEndsAReception) {

@@ -14,12 +14,17 @@
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/Basic.h"
 #include "platform/Forms.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace ConnectTest {
 
@@ -84,8 +89,9 @@ inline void StartSimulator(const QString& text, Path on, CommandTest::SimPath& p
     ASSERT_TRUE(path.attach(on, *instrument, &error)) << qPrintable(error);
 }
 
-// The simulated instrument of a fixture text, with its self-description and logger, on one path.
-class ConnectSimTest : public ::testing::TestWithParam<Path> {
+// The simulated instrument of a fixture text, with its self-description and logger, on one path:
+// the parameter's, or the USB stand-in for tests with parameters of their own.
+template <class Param> class ConnectSimFixture : public ::testing::TestWithParam<Param> {
 protected:
     void SetUp() override {
         ResetProgramState();
@@ -105,7 +111,9 @@ protected:
     // Starts the simulator as the instrument of the fixture text (without opening the link).
     void start(const QString& text) {
         stop();
-        ASSERT_NO_FATAL_FAILURE(StartSimulator(text, GetParam(), path, instrument, commands));
+        Path on = Path::Usb;
+        if constexpr (std::is_same_v<Param, Path>) on = this->GetParam();
+        ASSERT_NO_FATAL_FAILURE(StartSimulator(text, on, path, instrument, commands));
     }
 
     void stop() {
@@ -122,6 +130,16 @@ protected:
         const auto words = commandWords();
         return std::find(words.begin(), words.end(), command) != words.end();
     }
+    // The user types into a box and leaves it.
+    static void type(QLineEdit* box, float value) {
+        box->setText(Basic::LocaleNumberText(value));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+    }
+    // The two bytes the instrument holds for a device variable of the non-volatile memory.
+    std::vector<uint8_t> held(uint8_t tag) const {
+        return commands->memory(static_cast<uint32_t>(DevScript::DevVar[1][tag].FarAddr), 2);
+    }
 
     TestSupport::MessageBoxRecorder boxes;
     LinkTest::LinkStateScope scope;
@@ -131,5 +149,7 @@ protected:
     std::unique_ptr<MDIMain> main;
     NoticeLog notices;
 };
+
+using ConnectSimTest = ConnectSimFixture<Path>;
 
 } // namespace ConnectTest

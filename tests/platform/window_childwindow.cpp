@@ -4,11 +4,13 @@
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
+#include "platform/Platform.h"
 
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -79,6 +81,32 @@ TEST_F(ChildWindowTest, CloseIconAsksTheWindowAndUnloadsItWhenAllowed) {
     // Touching it again loads a fresh one.
     EXPECT_TRUE(Forms::get<frmSample>());
     EXPECT_EQ(loads, 2);
+}
+
+TEST_F(ChildWindowTest, ClosedInsideAWaitClosesWhenTheHandlerHasReturned) {
+    QPointer<frmSample> w = Forms::get<frmSample>();
+    // A handler with two waits; the close icon is clicked during the first.
+    QTimer::singleShot(0, [&] { QTest::mouseClick(w->imgClose, Qt::LeftButton); });
+    WaitPumping(50);
+    ASSERT_TRUE(w) << "not destroyed inside the wait";
+    EXPECT_TRUE(w->isVisible());
+    WaitPumping(50);
+    DoEvents();
+    ASSERT_TRUE(w) << "nor in the next waits of the same handler";
+    EXPECT_EQ(w->unloads, 0);
+    EXPECT_EQ(Forms::find<frmSample>(), w.data());
+    // Back in the event loop the close is carried out.
+    QTRY_VERIFY_WITH_TIMEOUT(!w, 5000);
+    EXPECT_EQ(Forms::find<frmSample>(), nullptr);
+}
+
+TEST_F(ChildWindowTest, AWindowThatIsPartOfAWaitClosesInsideIt) {
+    QPointer<frmSample> w = Forms::get<frmSample>();
+    w->setClosesInsideWaits(true);
+    QTimer::singleShot(0, [&] { w->unload(); });
+    WaitPumping(50);
+    EXPECT_EQ(Forms::find<frmSample>(), nullptr);
+    EXPECT_FALSE(w && w->isVisible());
 }
 
 TEST_F(ChildWindowTest, RollUpFoldsToTheBarAndBack) {

@@ -42,15 +42,6 @@ protected:
         EXPECT_EQ(UnitManager::CurUnit, 1);
         return Forms::find<frmTools>();
     }
-    // The user types into a box and leaves it.
-    static void type(QLineEdit* box, float value) {
-        box->setText(Basic::LocaleNumberText(value));
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(box, &out);
-    }
-    std::vector<uint8_t> held(uint8_t tag) const {
-        return commands->memory(static_cast<uint32_t>(DevScript::DevVar[1][tag].FarAddr), 2);
-    }
     std::vector<General::MessageRequest> messages;
 };
 
