@@ -30,45 +30,86 @@ SimSerialLink::~SimSerialLink() {
 bool SimSerialLink::open(QString* error) {
     close();
     if (!OpenRawPty(master_, slave_, path_, error)) return false;
+    if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        if (error) *error = QString("pipe: %1").arg(std::strerror(errno));
+        CloseRawPty(master_, slave_);
+        return false;
+    }
     stop_ = false;
     session_ = false;
     wakeRun_ = 0;
     packet_.clear();
     thread_ = std::thread([this] { run(); });
+    printerThread_ = std::thread([this] { runPrinter(); });
     return true;
 }
 
 void SimSerialLink::close() {
     stop_ = true;
+    if (wake_[1] >= 0) {
+        const uint8_t b = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wake_[1], &b, 1);
+    }
+    {
+        std::lock_guard<std::mutex> lock(printMutex_);
+        printWake_.notify_all();
+    }
     if (thread_.joinable()) thread_.join();
+    if (printerThread_.joinable()) printerThread_.join();
+    for (int& fd : wake_) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
     CloseRawPty(master_, slave_);
 }
 
 void SimSerialLink::run() {
     uint8_t buffer[256];
     while (!stop_) {
-        pollfd p{master_, POLLIN, 0};
-        const int ready = poll(&p, 1, printing_ ? 2 : 20);
-        if (printing_) printDue();
-        if (resetRequested_.exchange(false)) {
-            session_ = false;
-            wakeRun_ = 0;
-            packet_.clear();
+        // Blocks until the program sends or the link is closed: no time-out to wake up for.
+        pollfd p[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+        if (poll(p, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
         }
-        if (!packet_.empty() && std::chrono::steady_clock::now() - lastByte_ > PartialPacketLife)
-            packet_.clear();
-        if (ready <= 0 || !(p.revents & POLLIN)) continue;
+        if (p[1].revents != 0) return;
+        if (!(p[0].revents & POLLIN)) {
+            // The terminal reports a hang-up while no program holds it open: wait for one.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         for (ssize_t i = 0; i < n && !stop_; ++i) take(buffer[i]);
     }
 }
 
+void SimSerialLink::runPrinter() {
+    std::unique_lock<std::mutex> lock(printMutex_);
+    while (!stop_) {
+        if (!printing_) {
+            printWake_.wait(lock, [this] { return stop_ || printing_; });
+            continue;
+        }
+        lock.unlock();
+        printDue();
+        lock.lock();
+        printWake_.wait_for(lock, std::chrono::milliseconds(2), [this] { return stop_.load(); });
+    }
+}
+
 void SimSerialLink::take(uint8_t b) {
+    if (resetRequested_.exchange(false)) {
+        session_ = false;
+        wakeRun_ = 0;
+        packet_.clear();
+    }
     if (instrument_.switches.silent) return;
     const int delay = instrument_.switches.echoDelayMs;
     if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     send(&b, 1);
-    lastByte_ = std::chrono::steady_clock::now();
+    const auto now = std::chrono::steady_clock::now();
+    if (!packet_.empty() && now - lastByte_ > PartialPacketLife) packet_.clear();
+    lastByte_ = now;
 
     // A wake-up sequence is recognised anywhere, also in the middle of a session.
     if (b == LinkConstants::ClosingCode && wakeRun_ >= WakeUpCount) {
@@ -110,6 +151,7 @@ void SimSerialLink::print(const QByteArray& text, int baud) {
     }
     printQueue_ += text;
     printing_ = true;
+    printWake_.notify_all();
 }
 
 int SimSerialLink::terminalBaud() const {
@@ -148,6 +190,7 @@ void SimSerialLink::printDue() {
 }
 
 void SimSerialLink::send(const uint8_t* bytes, size_t count) {
+    std::lock_guard<std::mutex> lock(writeMutex_);
     while (count > 0 && !stop_) {
         const ssize_t n = ::write(master_, bytes, count);
         if (n > 0) {

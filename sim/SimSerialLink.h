@@ -1,19 +1,23 @@
 #pragma once
-// The instrument's serial side on a pseudo-terminal, served by a thread of its own: every byte
-// received is echoed; the wake-up sequence gets the answer byte and starts a session; in a session
-// every 64 bytes are one request packet and get a 64-byte reply. A new wake-up sequence starts a
-// new session at any time, and a request cut short (no byte for a second) is dropped.
+// The instrument's serial side on a pseudo-terminal. The line thread blocks on the terminal and does
+// nothing but the conversation: every byte received is echoed at once; the wake-up sequence gets the
+// answer byte and starts a session; in a session every 64 bytes are one request packet and get a
+// 64-byte reply, right behind the echo of its last byte. A new wake-up sequence starts a new session
+// at any time, and a request cut short (no byte for a second) is dropped. On a busy machine the
+// instrument's answers then come as soon as the line thread runs: it never waits for a timer.
 //
 // The instrument also prints: a print-out goes out at 9600 or 38400 baud, paced at that rate, its
 // leading carriage return first and the rest after a pause, as the printer's head returns. The
 // terminal's rate is the one the program set on its side; when the two differ, every byte arrives
-// as a garbled byte (never a carriage return), as a receiver at the wrong rate reads it.
+// as a garbled byte (never a carriage return), as a receiver at the wrong rate reads it. The
+// print-out is paced by a thread of its own.
 #include "SimInstrument.h"
 
 #include <QByteArray>
 #include <QString>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -47,6 +51,7 @@ public:
 
 private:
     void run();
+    void runPrinter();
     void take(uint8_t b);
     void send(const uint8_t* bytes, size_t count);
     // Sends the bytes of the print-out that are due at its rate.
@@ -58,7 +63,10 @@ private:
     int master_ = -1;
     int slave_ = -1; // kept open so the terminal lives on while the program closes and reopens it
     QString path_;
-    std::thread thread_;
+    std::thread thread_;        // the line
+    std::thread printerThread_; // the print-outs
+    int wake_[2] = {-1, -1};    // a pipe that wakes the line thread to stop
+    std::mutex writeMutex_;     // one writer on the terminal at a time
     std::atomic<bool> stop_{false};
     std::atomic<bool> resetRequested_{false};
     std::atomic<bool> session_{false};
@@ -67,6 +75,7 @@ private:
     std::chrono::steady_clock::time_point lastByte_;
 
     std::mutex printMutex_;
+    std::condition_variable printWake_;
     QByteArray printQueue_; // guarded by printMutex_
     int printBaud_ = 38400;
     std::atomic<bool> printing_{false};

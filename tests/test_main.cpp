@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -23,12 +25,46 @@ class StartState : public ::testing::EmptyTestEventListener {
         for (const QPointer<ChildWindow>& window : open) delete window.data();
     }
 };
+// End-to-end tests (the simulator over the USB stand-in or a pseudo-terminal, windows driven as a user
+// through a whole task) live in files whose names hold "_e2e", "_sim" or "_pty"; all others are unit
+// tests. TARNOVISTA_TEST_KIND=unit or =e2e runs only that kind (ctest's entries use it), on top of any
+// --gtest_filter given.
+bool EndToEndFile(const char* file) {
+    static const QRegularExpression pattern(QStringLiteral("_(e2e|sim|pty)[^/\\\\]*\\.cpp$"));
+    return pattern.match(QString::fromUtf8(file)).hasMatch();
+}
+
+void SelectKind() {
+    const QByteArray kind = qgetenv("TARNOVISTA_TEST_KIND");
+    if (kind != "unit" && kind != "e2e") return;
+    const bool wantEndToEnd = kind == "e2e";
+    std::string excluded;
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            const ::testing::TestInfo& test = *suite.GetTestInfo(j);
+            if (EndToEndFile(test.file()) == wantEndToEnd) continue;
+            excluded += ':';
+            excluded += suite.name();
+            excluded += '.';
+            excluded += test.name();
+        }
+    }
+    if (excluded.empty()) return;
+    std::string filter = GTEST_FLAG_GET(filter);
+    // One '-' starts the negative patterns; the names of the other kind join them.
+    filter += filter.find('-') == std::string::npos ? '-' + excluded.substr(1) : excluded;
+    GTEST_FLAG_SET(filter, filter);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // Tests never need a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    SelectKind();
     QApplication app(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new StartState);
     return RUN_ALL_TESTS();

@@ -92,6 +92,7 @@ SerialPortControl& MSComm2() {
         // again.
         port.OnDeviceGone = [] {
             DualComm::BlueState = 0;
+            DualComm::BlueLost = true;
             Notices& notices = Notices::get();
             emit notices.bluetoothPolling(false);
             emit notices.statusChanged();
@@ -113,6 +114,7 @@ bool OpenPort(const QString& settings) {
     port.RTSEnable = true;
     port.DTREnable = true;
     if (!port.SetPortOpen(true)) return false;
+    DualComm::BlueLost = false;
     emit Notices::get().bluetoothPolling(true);
     return true;
 }

@@ -89,6 +89,7 @@ Outcome Failed(Display& display, Failure why, bool tablesTouched) {
     LastFailure = why;
     Abandon(why, tablesTouched);
     display.ShowStatus(TextFailed);
+    display.ShowReason(ReasonText(why));
     Bar(display, 100);
     bool cancelled = false;
     for (int i = 0; i < 120 && !cancelled; ++i) {
@@ -142,8 +143,11 @@ Outcome NormalBranch(Display& display) {
     if (DevCommands::DevInfoBad) return Failed(display, Failure::BadCheckWord, true);
     if (DevCommands::ScriptSize < MinScriptSize) return Failed(display, Failure::ShortScript, true);
     Bar(display, 50);
-    if (DevScript::ParseScript() != DevScript::ParseResult::Complete || !LinkUp())
-        return Failed(display, LinkUp() ? Failure::ScriptParse : Failure::LinkLost, true);
+    // The parser takes the script as the instrument sends it; only a value it could not read at all
+    // leaves the instrument undescribed.
+    const DevScript::ParseResult parsed = DevScript::ParseScript();
+    if (!LinkUp()) return Failed(display, Failure::LinkLost, true);
+    if (parsed == DevScript::ParseResult::ReadFailed) return Failed(display, Failure::ScriptParse, true);
     GetLevelStr();
     Bar(display, 60);
     DualComm::Delay(40);
@@ -186,6 +190,34 @@ Outcome Connect(Display& display) {
 }
 
 } // namespace
+
+int ReasonText(Failure why) {
+    switch (why) {
+    case Failure::None:
+        break;
+    case Failure::Bluetooth:
+        return TextWhyBluetooth;
+    case Failure::NoLink:
+        return TextWhyNoLink;
+    case Failure::NoReports:
+        return TextWhyNoReports;
+    case Failure::Identity:
+        return TextWhyIdentity;
+    case Failure::BadCheckWord:
+        return TextWhyBadCheckWord;
+    case Failure::ShortScript:
+        return TextWhyShortScript;
+    case Failure::ScriptRead:
+        return TextWhyScriptRead;
+    case Failure::ScriptParse:
+        return TextWhyScriptParse;
+    case Failure::Directory:
+        return TextWhyDirectory;
+    case Failure::LinkLost:
+        return TextWhyLinkLost;
+    }
+    return TextFailed;
+}
 
 bool SequenceRunning() {
     return Running;

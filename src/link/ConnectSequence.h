@@ -10,6 +10,7 @@
 // the windows decide. A step that fails ends in the Failed display with the link closed and no
 // instrument taken over.
 #include <QString>
+#include <QtGlobal>
 #include <cstdint>
 
 namespace ConnectSequence {
@@ -36,6 +37,17 @@ constexpr int TextBadIdentity = 827; // the identity block failed its check word
 constexpr int TextNoScript = 828;    // the self-description could not be read or was damaged
 constexpr int TextNoDirectory = 829; // the logger directory could not be read
 constexpr int TextTryAgain = 830;    // second line: what the user can do
+// Why a connection failed, one text for each Failure.
+constexpr int TextWhyBluetooth = 882;
+constexpr int TextWhyNoLink = 883;
+constexpr int TextWhyNoReports = 884;
+constexpr int TextWhyIdentity = 885;
+constexpr int TextWhyBadCheckWord = 886;
+constexpr int TextWhyShortScript = 887;
+constexpr int TextWhyScriptRead = 888;
+constexpr int TextWhyScriptParse = 889;
+constexpr int TextWhyDirectory = 890;
+constexpr int TextWhyLinkLost = 891;
 
 // A script shorter than this cannot describe an instrument.
 constexpr int32_t MinScriptSize = 50;
@@ -52,7 +64,7 @@ enum class Outcome {
     Disconnected, // the instrument was linked and is not any more
 };
 
-// Why a connection failed: the dialog shows one text for all; a message then tells which.
+// Why a connection failed: the dialog names it under its failure text; a message then tells it too.
 enum class Failure {
     None,
     Bluetooth,    // the configured link only receives; it cannot be connected
@@ -62,11 +74,14 @@ enum class Failure {
     BadCheckWord, // the identity block failed its check word
     ShortScript,  // the script is shorter than MinScriptSize
     ScriptRead,   // the script read failed (time-out, port closed)
-    ScriptParse,  // the script was damaged, or a memory read of the parse failed
+    ScriptParse,  // a memory read of the parse got no reply
     Directory,    // the logger directory read failed
     LinkLost,     // the link dropped during the sequence (a USB time-out)
 };
 extern Failure LastFailure;
+
+// The text (number of the language table) that tells the user why a connection failed.
+int ReasonText(Failure why);
 
 // What the sequence shows and asks of its dialog.
 class Display {
@@ -76,6 +91,8 @@ public:
     virtual void ShowBar(int value) = 0;   // progress 0..100, with its percentage
     virtual void EnableClose(bool enabled) = 0;
     virtual bool CloseClicked() const = 0;
+    // Why the connection failed (a text of the language table), shown with the failure.
+    virtual void ShowReason(int text) { Q_UNUSED(text); }
 };
 
 // The connect or disconnect sequence, as the dialog shows it: a connection begins with the notice

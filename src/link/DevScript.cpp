@@ -222,6 +222,10 @@ int32_t ElementBank(int32_t address) {
 
 enum class Status { Ok, Short, Failed };
 
+Status Worse(Status a, Status b) {
+    return std::max(a, b);
+}
+
 struct Fetched {
     DevValue value;
     Status status = Status::Ok;
@@ -233,15 +237,17 @@ struct Reply {
     Status status = Status::Ok;
 };
 
+// The bytes a short reply lacks read as 0, as a reply that does not come in full leaves zeros where its
+// bytes would go; Short says so.
 Reply Read(MemoryAccess& memory, ReadPlan::Where where, int32_t address, int count) {
     std::optional<Bytes> got = where == ReadPlan::Ram
                                    ? memory.ReadRam(static_cast<uint16_t>(address & 0xFFFF), count)
                                    : memory.ReadFar(address & 0xFFFFFF, count);
     if (!got) return {{}, Status::Failed};
+    const auto asked = static_cast<size_t>(std::max(count, 0));
+    const Status status = got->size() < asked ? Status::Short : Status::Ok;
     // A memory never hands back more than was asked for.
-    if (got->size() > static_cast<size_t>(std::max(count, 0)))
-        got->resize(static_cast<size_t>(std::max(count, 0)));
-    const Status status = got->size() < static_cast<size_t>(std::max(count, 0)) ? Status::Short : Status::Ok;
+    got->resize(asked, 0);
     return {std::move(*got), status};
 }
 
@@ -259,7 +265,7 @@ Fetched ReadLanguageText(MemoryAccess& memory, int32_t address) {
     if (!offset) return {DevValue(QString()), Status::Short};
     const Reply text = Read(memory, ReadPlan::Far, ElementBank(address) + static_cast<int32_t>(*offset), 63);
     if (text.status == Status::Failed) return {DevValue(), Status::Failed};
-    return {DevValue(ReplyText(ByteReader(text.bytes)))};
+    return {DevValue(ReplyText(ByteReader(text.bytes))), Worse(table.status, text.status)};
 }
 
 Fetched FetchElement(MemoryAccess& memory, int32_t address, uint8_t type) {
@@ -268,10 +274,10 @@ Fetched FetchElement(MemoryAccess& memory, int32_t address, uint8_t type) {
     if (plan.where == ReadPlan::LangText) return ReadLanguageText(memory, address);
     const Reply reply = Read(memory, plan.where, address, plan.count);
     if (reply.status == Status::Failed) return {DevValue(), Status::Failed};
-    if (type == 14 || type == 24) return {};
+    if (type == 14 || type == 24) return {DevValue(), reply.status};
     const std::optional<DevValue> value = DecodeMemoryValue(type, reply.bytes, true);
     if (!value) return {DevValue(), Status::Short};
-    return {*value};
+    return {*value, reply.status};
 }
 
 // ---- The parse ----
@@ -299,11 +305,12 @@ private:
         result_ = ParseResult::ReadFailed;
         stopped_ = true;
     }
-    // Notes the status of one read; false when the record cannot go on.
+    // Notes the status of one read; false when the record cannot go on. A short reply goes on with
+    // zeros for the bytes it lacked.
     bool check(Status status) {
         if (status == Status::Failed) readFailed();
         if (status == Status::Short) damaged();
-        return status == Status::Ok;
+        return status != Status::Failed;
     }
     // The script ended inside a record: that record is dropped and the parse ends.
     void truncated() {
@@ -365,18 +372,16 @@ private:
             }
             break;
         }
-        if (group >= Groups) {
-            // No cell for this group: the record is read past and left out.
-            damaged();
-            return;
-        }
+        // No cell for this group (6 and 7): the record is read past and left out.
+        if (group >= Groups) return;
         if (!keep) return;
         DevVar[group][tag] = rec;
         if (group == 0 && tag == 1) decodeInformationBlock();
     }
 
-    // Type 4: a text ended by a 0 byte, cut after 64 characters. A longer text is not what an
-    // instrument sends: the parse goes on after its 0 byte and reports the script damaged.
+    // Type 4: a text ended by a 0 byte. At most 64 characters are taken, and the byte after the last
+    // one taken is passed over: the end of a text of 64 characters or less, the 65th character of a
+    // longer one, whose rest is then read as the records that follow.
     bool scriptText(DevVarRec& rec) {
         QByteArray bytes;
         for (;;) {
@@ -385,12 +390,8 @@ private:
                 truncated();
                 return false;
             }
-            if (*b == 0) break;
-            if (bytes.size() < MaxTextChars) {
-                bytes.append(static_cast<char>(*b));
-            } else {
-                damaged();
-            }
+            if (*b == 0 || bytes.size() == MaxTextChars) break;
+            bytes.append(static_cast<char>(*b));
         }
         rec.Value = CodePage::ToUnicode(bytes);
         return true;
@@ -451,8 +452,8 @@ private:
         keep = check(reply.status);
         if (!keep) return !stopped_;
         if (type == 14 || type == 24) {
-            // The block goes to the information buffer from position 0; only the bytes the read
-            // returned (the length byte is at most 255, so it fits).
+            // The block goes to the information buffer from position 0 (the length byte is at most
+            // 255, so it fits).
             std::copy(reply.bytes.begin(), reply.bytes.end(), info_.begin());
             return true;
         }
@@ -538,10 +539,8 @@ private:
             len = script_.u8();
             if (!len) return truncated();
         }
-        if (group >= Groups) {
-            damaged();
-            return;
-        }
+        // No cell for this group (6 and 7): the record is passed over, its table not read.
+        if (group >= Groups) return;
         DevVarRec& rec = DevVar[group][tag];
         rec.Type = type;
         rec.FarAddr = static_cast<int32_t>(*addr);
@@ -549,7 +548,7 @@ private:
 
         const int32_t address = rec.FarAddr;
         const Reply table = Read(memory_, ReadPlan::Far, address, 63);
-        if (table.status == Status::Failed) return readFailed();
+        if (!check(table.status)) return;
         const ListKind kind = KindOf(group, tag);
         if (kind == ListKind::Ignored) return;
         const int32_t bank = address & 0xFF0000;

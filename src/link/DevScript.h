@@ -80,11 +80,13 @@ extern std::array<ScriptVar, 16> LabPars;
 // The unit lists the script fills live in UnitManager: LiveVarUnits, Units, Units2, LiveVar2Units,
 // ParamUnits and LabParUnits.
 
-// How the last parse ended.
+// How the last parse ended. The parser takes the script as the instrument sends it: a record of a
+// group without cells (6, 7) is passed over, a text is cut after 64 characters; neither is a fault.
 enum class ParseResult {
     Complete,   // every record was read
-    Damaged,    // a record ran past the end of the script or of a memory reply, or had no cell: it
-                // was skipped, and the instrument's description cannot be trusted
+    Damaged,    // the script ended inside a record (that record was dropped, the parse ended there),
+                // or a memory read came back short (the bytes it lacked read as 0); what was read
+                // still describes the instrument
     ReadFailed, // a memory read got no reply; the parse stopped there
 };
 extern ParseResult LastParseResult;

@@ -17,6 +17,7 @@ bool Connecting = false;
 bool AutoConnectArmed = true;
 int16_t SerialStatus = 0;
 int16_t BlueState = 0;
+bool BlueLost = false;
 bool FileDevLoaded = false;
 bool UsbKnown = false;
 
@@ -38,8 +39,6 @@ int EchoOwed = 0;
 // An echo failed to come in time: the instrument is silent or slow, so the following sends no
 // longer wait for theirs (a silent packet then costs its reply time-outs only).
 bool EchoStalled = false;
-// Echoes swallowed in the running exchange: none at all means a silent instrument.
-int EchoesHeard = 0;
 
 class BusyScope {
 public:
@@ -50,6 +49,13 @@ public:
 };
 
 // Whether count bytes from index stay inside a packet buffer.
+// How long each reply byte and the answer to the wake-up are awaited.
+constexpr int ReplyByteWaitMs = 20;
+constexpr int AnswerWaitMs = 100;
+// How long owed echoes are awaited before the instrument counts as silent: what the 64 reply bytes
+// of a silent instrument cost anyway.
+constexpr int SilenceMs = PacketSize * ReplyByteWaitMs;
+
 bool FitsBuffer(int32_t index, int count) {
     return index >= 0 && index <= BufferSize - count;
 }
@@ -61,20 +67,24 @@ void DropOneByte(SerialPortControl& port) {
     port.InputLen = keep;
 }
 
-// Swallows the echoes still owed before a reply is read. From an instrument that echoed before, each
-// may take as long as the instrument may take to answer the wake-up; the first that does not come
-// means a silent instrument.
-constexpr int OwedEchoWaitMs = 100;
-
-void DrainEchoes() {
+// Swallows the echoes still owed before a reply is read: every byte sent comes back before the reply,
+// so an echo taken for a reply byte would shift the whole reply. An instrument held up (on a busy
+// machine, the simulator's thread) sends the echoes it owes when it runs again, so each is awaited
+// as long as silenceMs, while window events are handled; false when none came in that time: the
+// instrument is silent.
+bool DrainEchoes(int silenceMs) {
     SerialPortControl& port = MSComm1();
-    const int wait = EchoesHeard > 0 ? OwedEchoWaitMs : EchoWaitMs;
+    bool heard = true;
     while (EchoOwed > 0 && port.PortOpen()) {
-        if (!port.WaitForInput(wait, false)) break;
+        if (!port.WaitForInput(silenceMs, true)) {
+            heard = false;
+            break;
+        }
         DropOneByte(port);
         --EchoOwed;
     }
     EchoOwed = 0;
+    return heard && port.PortOpen();
 }
 
 // The request goes out as one output report; the reply comes back as one input report.
@@ -124,7 +134,10 @@ PacketStatus UsbExchange(int payloadStart, uint8_t high, uint8_t low, int16_t wa
 
 // The request goes out byte by byte, each echoed by the instrument; then the reply is read.
 PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t waitMs) {
-    EchoesHeard = 0;
+    // What an earlier exchange left unread (a reply that came after its time-out) would be taken for
+    // this request's echoes and reply.
+    MSComm1().DiscardInput();
+    EchoOwed = 0;
     EchoStalled = false;
     if (payloadStart == 2) {
         SendByte(high);
@@ -141,11 +154,16 @@ PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t
         }
     }
     Delay(waitMs);
-    DrainEchoes();
-    bool missing = false;
+    const bool echoed = DrainEchoes(SilenceMs);
+    bool missing = !echoed;
     const bool toFromDev = RxLeft != 0;
     for (int k = 0; k < PacketSize; ++k) {
-        const uint8_t b = ReadByte(20);
+        uint8_t b = 0;
+        if (echoed) {
+            b = ReadByte(ReplyByteWaitMs);
+        } else {
+            SerialStatus = -1;
+        }
         if (SerialStatus != 0) missing = true;
         if (toFromDev) {
             FromDev[RxIndex] = b;
@@ -215,7 +233,6 @@ void DiscardEcho() {
     const int count = std::max(1, std::min(EchoOwed, port.InBufferCount()));
     for (int i = 0; i < count; ++i) DropOneByte(port);
     EchoOwed = std::max(0, EchoOwed - count);
-    EchoesHeard += count;
     EchoStalled = false;
 }
 
@@ -270,15 +287,17 @@ bool OpenLink() {
     MSComm1().DiscardInput();
     EchoOwed = 0;
     EchoStalled = false;
-    EchoesHeard = 0;
     for (int i = 0; i < 26; ++i) {
         SendByte(LinkConstants::WakeUpCode);
         Delay(3);
     }
     SendByte(LinkConstants::ClosingCode);
     Delay(3);
-    DrainEchoes();
-    const uint8_t answer = ReadByte(100);
+    if (!DrainEchoes(SilenceMs)) {
+        SerialStatus = -1;
+        return false;
+    }
+    const uint8_t answer = ReadByte(AnswerWaitMs);
     return SerialStatus == 0 && answer == LinkConstants::AnswerCode;
 }
 
@@ -305,6 +324,7 @@ void Reset() {
     AutoConnectArmed = true;
     SerialStatus = 0;
     BlueState = 0;
+    BlueLost = false;
     FileDevLoaded = false;
     UsbKnown = false;
     ToDev.fill(0);
@@ -314,7 +334,6 @@ void Reset() {
     LastPacketStatus = PacketStatus::Done;
     EchoOwed = 0;
     EchoStalled = false;
-    EchoesHeard = 0;
     MSComm1().Reset();
 }
 

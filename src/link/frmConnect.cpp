@@ -90,6 +90,12 @@ frmConnect::frmConnect() {
     lblPercent->setFont(percentFont);
     placeTwips(lblPercent, 6600, 1005, 615, 255);
 
+    lblReason = new QLabel(this);
+    lblReason->setTextFormat(Qt::PlainText);
+    lblReason->setWordWrap(true);
+    lblReason->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeTwips(lblReason, 2280, 1290, 4935, 480);
+
     xcmdClose = new QPushButton(this);
     placeTwips(xcmdClose, 5280, 1800, 1935, 375);
 
@@ -121,6 +127,8 @@ void frmConnect::Load() {
     lblConnect->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Colors::FromBgr(0x89C6FD).name()));
     lblPercent->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
+    lblReason->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
+    lblReason->clear();
 
     picConnect->clear();
     VisualEffects::DrawGradient(
@@ -175,6 +183,10 @@ void frmConnect::GetLevelStr() {
 
 void frmConnect::ShowStatus(int text) {
     lblConnect->setText(LanguageManager::LangText[static_cast<size_t>(text)]);
+}
+
+void frmConnect::ShowReason(int text) {
+    lblReason->setText(LanguageManager::LangText[static_cast<size_t>(text)]);
 }
 
 void frmConnect::ShowBar(int value) {

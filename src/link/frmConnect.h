@@ -44,6 +44,7 @@ public:
     Shape* Shape1;
     QProgressBar* apbarConnect;
     QLabel* lblPercent;
+    QLabel* lblReason; // why a connection failed, under the bar
     QPushButton* xcmdClose;
     std::array<QPixmap, 4> imlstConnect; // 1 background, 2 the cable link, 3 Bluetooth (0 unused)
 
@@ -55,4 +56,5 @@ private:
     void ShowBar(int value) override;
     void EnableClose(bool enabled) override;
     bool CloseClicked() const override { return CloseRequested; }
+    void ShowReason(int text) override;
 };

@@ -46,8 +46,21 @@ PanelTexts StatusPanelTexts() {
         panels.instrument = t[0] + QStringLiteral(": ") + modelText;
     else
         panels.instrument = t[38];
-    if (DualComm::BlueState == 1) panels.bluetooth = t[114];
-    if (DualComm::BlueState == 2) panels.bluetooth = t[115];
+    // What the Bluetooth port does: listening, receiving, or closed (by the program, or because its
+    // device vanished).
+    switch (DualComm::BlueState) {
+    case 1:
+        panels.bluetooth = t[114];
+        break;
+    case 2:
+        panels.bluetooth = t[115];
+        break;
+    case 0:
+        panels.bluetooth = t[DualComm::BlueLost ? TextBluetoothLost : TextBluetoothClosed];
+        break;
+    default:
+        break;
+    }
     return panels;
 }
 

@@ -8,6 +8,10 @@ namespace MainStatus {
 // Text between the instrument's model and its variant.
 extern QString ModelNameSep;
 
+// Panel 2 while the Bluetooth port is closed, by the program or because its device vanished.
+constexpr int TextBluetoothClosed = 880;
+constexpr int TextBluetoothLost = 881;
+
 // Panel 0 names the link, panel 1 the instrument, panel 2 the Bluetooth reception state; an empty
 // optional leaves the panel as it is.
 struct PanelTexts {

@@ -511,6 +511,8 @@ void frmConfigSoft::openLink() {
     const auto closeBluetooth = [main] {
         SerialPortControl& port = Bluetooth::MSComm2();
         if (port.PortOpen()) port.SetPortOpen(false);
+        // Nothing listens any more; the status bar says so.
+        DualComm::BlueState = 0;
         if (main) main->tmrBlue->stop();
     };
     // Only an RS-232 link holds the RS-232 port.

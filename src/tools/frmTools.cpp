@@ -24,12 +24,14 @@
 #include "tools/ToolsShared.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 constexpr double PanelWidth = 4000;
@@ -294,6 +296,13 @@ bool frmTools::eventFilter(QObject* watched, QEvent* event) {
                w->rect().contains(mouse->position().toPoint());
     };
 
+    if (watched == lstFiles && type == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lstFiles_DblClick();
+            return true;
+        }
+    }
     if (watched == lblFormTitle && mouse) {
         if (press) {
             grab_ = mouse->position();

@@ -75,8 +75,8 @@ public:
     // a download that stored nothing.
     uint8_t OpenListedFile(int entry);
 
-    // The file list: an item click remembers its position; a double click and the open button
-    // download the remembered item's entry.
+    // The file list: an item highlighted (by a click or the arrow keys) is remembered by its
+    // position; a double click, Enter and the open button download the remembered item's entry.
     void lstFiles_ItemClick(QTreeWidgetItem* item);
     void lstFiles_DblClick();
     void xcmdOpen_Click();

@@ -316,7 +316,12 @@ void frmTools::buildFileListPage(QWidget* p) {
     place(lstFiles, 60, 675, 3510, 5400);
     connect(lstFiles, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { lstFiles_ItemClick(item); });
+    // The highlighted item is the one Open and Enter act on, whether a click or the arrow keys
+    // highlighted it.
+    connect(lstFiles, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { lstFiles_ItemClick(item); });
     connect(lstFiles, &QTreeWidget::itemDoubleClicked, this, [this] { lstFiles_DblClick(); });
+    lstFiles->installEventFilter(this);
     xcmdOpen = button(p, 60, 6240, 1140);
     xcmdRename = button(p, 1245, 6240, 1140);
     xcmdDelete = button(p, 2430, 6240, 1140);

@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtTheOther) {
-    start(QStringLiteral("model = 0x0105\n"));
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("model = 0x0105\n")));
     ConfigManager::CfgInt[2] = 1; // PC format
     frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
     const QByteArray first = SimSerialLink::Printout(QStringLiteral("TV-105"), QStringLiteral("RUN0042"), 12);
@@ -163,7 +163,7 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.refusal);
-        start(QString::fromLatin1(c.fixture));
+        ASSERT_NO_FATAL_FAILURE(start(QString::fromLatin1(c.fixture)));
         RecordingDisplay display;
         ASSERT_EQ(ConnectSequence::DoConnect(display), c.outcome);
         messages.clear();
@@ -174,8 +174,8 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
         ResetProgramState();
     }
 
-    start(QStringLiteral(
-        "model = 0x0105\nenables = 0x400\nscript.labkey = Zero, 0x0C00\nscript.labkey = Hold, 0x8000\n"));
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral(
+        "model = 0x0105\nenables = 0x400\nscript.labkey = Zero, 0x0C00\nscript.labkey = Hold, 0x8000\n")));
     RecordingDisplay display;
     ASSERT_EQ(ConnectSequence::DoConnect(display), ConnectSequence::Outcome::Connected);
     messages.clear();

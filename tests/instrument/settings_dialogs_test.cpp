@@ -412,7 +412,7 @@ TEST_P(InstrumentSettingsFromSim, TheDialogShowsWhatTheInstrumentDescribes) {
     SimFixture fixture;
     fixture.hardCfg = 0; // no clock
     fixture.sets1 = 0x08;
-    start(fixture);
+    ASSERT_NO_FATAL_FAILURE(start(fixture));
     SimScriptDescription description;
     for (int i = 0; i < 9; ++i)
         description.gains.push_back({QStringLiteral("Gain%1").arg(i), static_cast<uint16_t>(10 * i + 5),

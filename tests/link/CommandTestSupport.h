@@ -72,7 +72,7 @@ class CommandSimTest : public ::testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
         ResetCommands();
-        start(SimFixture());
+        ASSERT_NO_FATAL_FAILURE(start(SimFixture()));
         FillToDev();
     }
     void TearDown() override {

@@ -41,6 +41,7 @@ inline const char* TwoFiles = "model = 0x0105\n"
 class RecordingDisplay : public ConnectSequence::Display {
 public:
     std::vector<int> statuses;
+    std::vector<int> reasons;
     std::vector<int> bars;
     bool closeEnabled = true;
     int closeAt = -1;
@@ -54,6 +55,7 @@ public:
     }
     void EnableClose(bool enabled) override { closeEnabled = enabled; }
     bool CloseClicked() const override { return pressed_; }
+    void ShowReason(int text) override { reasons.push_back(text); }
 
 private:
     bool pressed_ = false;

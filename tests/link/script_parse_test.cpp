@@ -363,55 +363,80 @@ TEST_F(ScriptParse, EachUnitListFillsItsOwnTable) {
     }
 }
 
-TEST_F(ScriptParse, DamagedScriptsAreCutSafelyAndReported) {
-    mem.putFar(0x10000, {0x02, 0x00, 0xFF, 0xFF});
-    mem.putFarText(0x10200, "name");
+TEST_F(ScriptParse, RecordsCutByTheScriptsEndAreDroppedAndEndTheParse) {
     struct Case {
         const char* what;
-        Bytes script;
-        ParseResult result;
+        Bytes tail;
     };
-    const Bytes good = {0x01, 0x10, 0x42}; // (0,16) = &H42, before the damage
-    const auto with = [&](Bytes tail) {
-        Bytes s = good;
-        s.insert(s.end(), tail.begin(), tail.end());
-        return s;
-    };
-    Bytes longText = {0x84, 0x05};
-    longText.insert(longText.end(), 70, 'x');
-    longText.insert(longText.end(), {0, 0x81, 0x06, 0x07});
+    const Bytes good = {0x01, 0x10, 0x42}; // (0,16) = &H42, before the cut
     const Case cases[] = {
-        {"record head without its tag", with({0x81}), ParseResult::Damaged},
-        {"type 3 cut short", with({0x83, 0x01, 0x12, 0x34}), ParseResult::Damaged},
-        {"text without its end", with({0x84, 0x01, 'a', 'b'}), ParseResult::Damaged},
-        {"info bytes cut short", with({0x85, 0x01, 10, 1, 2}), ParseResult::Damaged},
-        {"date cut short", with({0x86, 0x01, 1, 2, 3}), ParseResult::Damaged},
-        {"far address cut short", with({0x93, 0x01, 0x01, 0x00}), ParseResult::Damaged},
-        {"length byte missing", with({0x96, 0x01, 0x01, 0x00, 0x00}), ParseResult::Damaged},
-        {"list address cut short", with({0x56, 0x80, 0x01}), ParseResult::Damaged},
-        {"group 7 value record", with({0xE1, 0x05, 0x33, 0x81, 0x06, 0x07}), ParseResult::Damaged},
-        {"group 6 list record", with({0xD6, 0x80, 0x01, 0x00, 0x00, 0x81, 0x06, 0x07}), ParseResult::Damaged},
-        {"text of 70 characters", with(longText), ParseResult::Damaged},
-        {"list outside memory", with({0x56, 0x80, 0x3F, 0xFF, 0xF0, 0x81, 0x06, 0x07}), ParseResult::Damaged},
-        {"value outside memory", with({0x95, 0x01, 0x3F, 0xFF, 0xFE, 0x81, 0x06, 0x07}),
-         ParseResult::Damaged},
-        {"block longer than memory", with({0x98, 0x01, 0x03, 0xFF, 0xF0, 0xFF, 0x81, 0x06, 0x07}),
-         ParseResult::Damaged},
+        {"record head without its tag", {0x81}},
+        {"type 3 cut short", {0x83, 0x01, 0x12, 0x34}},
+        {"text without its end", {0x84, 0x01, 'a', 'b'}},
+        {"info bytes cut short", {0x85, 0x01, 10, 1, 2}},
+        {"date cut short", {0x86, 0x01, 1, 2, 3}},
+        {"far address cut short", {0x93, 0x01, 0x01, 0x00}},
+        {"length byte missing", {0x96, 0x01, 0x01, 0x00, 0x00}},
+        {"list address cut short", {0x56, 0x80, 0x01}},
     };
     for (const Case& c : cases) {
         ClearScript();
-        EXPECT_EQ(parse(c.script), c.result) << c.what;
-        EXPECT_EQ(LastParseResult, c.result) << c.what;
+        Bytes script = good;
+        script.insert(script.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(parse(script), ParseResult::Damaged) << c.what;
+        EXPECT_EQ(LastParseResult, ParseResult::Damaged) << c.what;
         EXPECT_EQ(Cell(0, 16), DevValue(uint8_t(0x42))) << c.what;
-        EXPECT_EQ(DevVar[4][1].Type, 255) << c.what; // the damaged record left no trace
+        EXPECT_EQ(DevVar[4][1].Type, 255) << c.what; // the cut record left no trace
     }
-    // Records after a damaged one are still read when the script goes on.
+}
+
+// What the instrument may send and the parser takes as it comes: records of the groups without
+// cells are passed over, a text is cut after 64 characters and the byte after them skipped, a reply
+// that comes back short reads as 0 where its bytes are missing. The records after them still count.
+TEST_F(ScriptParse, IrregularRecordsAreTakenAsTheInstrumentSendsThem) {
+    const Bytes after = {0x81, 0x06, 0x07}; // (4,6) = 7
+    const auto with = [&](Bytes irregular) {
+        irregular.insert(irregular.end(), after.begin(), after.end());
+        return irregular;
+    };
+
+    // Groups 6 and 7: value and list records, read past without a memory read.
+    for (const Bytes& record :
+         {Bytes{0xE1, 0x05, 0x33}, Bytes{0xF3, 0x05, 0x01, 0x00, 0x00}, Bytes{0xD6, 0x80, 0x01, 0x00, 0x00},
+          Bytes{0xF8, 0x90, 0x01, 0x00, 0x00, 9}}) {
+        ClearScript();
+        mem.reads.clear();
+        EXPECT_EQ(parse(with(record)), ParseResult::Complete) << int(record[0]);
+        EXPECT_TRUE(mem.reads.empty()) << int(record[0]);
+        EXPECT_EQ(Cell(4, 6), DevValue(uint8_t(7))) << int(record[0]);
+    }
+
+    // A text of 67 characters: 64 are taken, the 65th is skipped, and the last two with the text's
+    // end byte are the next record: (4,0x32) of type 1 holding 0.
     ClearScript();
-    EXPECT_EQ(parse(with(longText)), ParseResult::Damaged);
+    Bytes text = {0x84, 0x05};
+    text.insert(text.end(), 64, 'x');
+    text.insert(text.end(), {'y', 0x81, 0x32, 0});
+    EXPECT_EQ(parse(with(text)), ParseResult::Complete);
     EXPECT_EQ(Cell(4, 5), DevValue(QString(64, 'x')));
+    EXPECT_EQ(Cell(4, 0x32), DevValue(uint8_t(0)));
     EXPECT_EQ(Cell(4, 6), DevValue(uint8_t(7)));
+
+    // Replies cut by the end of the memory: a 32-bit RAM value and the table of a name list.
     ClearScript();
-    EXPECT_EQ(parse(with({0xE1, 0x05, 0x33, 0x81, 0x06, 0x07})), ParseResult::Damaged);
+    mem.putRam(0xFFFE, {0x12, 0x34});              // RAM ends at 0x10000
+    mem.putFar(0x3FFFC, {0x02, 0x00, 0x02, 0x10}); // two names, then the end of the memory
+    mem.putFarText(0x30200, "Start");
+    mem.putFarText(0x30210, "Stop");
+    const Bytes value = {0x8C, 0x07, 0xFF, 0xFE};
+    const Bytes list = {0x56, 0x80, 0x03, 0xFF, 0xFC};
+    Bytes both = value;
+    both.insert(both.end(), list.begin(), list.end());
+    EXPECT_EQ(parse(with(both)), ParseResult::Damaged) << "a short reply is noted";
+    EXPECT_EQ(Cell(4, 7), DevValue(int32_t(0x12340000)));
+    EXPECT_EQ(ParamName0[0], "Start");
+    EXPECT_EQ(ParamName0[1], "Stop");
+    EXPECT_EQ(ParamName0[2], "");
     EXPECT_EQ(Cell(4, 6), DevValue(uint8_t(7)));
 }
 

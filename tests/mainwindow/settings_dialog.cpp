@@ -460,6 +460,26 @@ TEST_F(SettingsDialogTest, UsbClosesTheSerialAndBluetoothPorts) {
     EXPECT_EQ(DualComm::Transport, 0);
 }
 
+// Once the settings move the link away from Bluetooth, the status bar says its port is closed
+// instead of listening on.
+TEST_F(SettingsDialogTest, LinkAwayFromBluetoothShowsItsPortClosed) {
+    for (const int option : {0, 1}) {
+        DualComm::Transport = 2;
+        DualComm::ComPort = 2;
+        DualComm::BluePort = 9;
+        DualComm::BlueState = 1;
+        window->UpdateStatusBar();
+        ASSERT_EQ(window->lblPanel[2]->text(), QStringLiteral("L0:114"));
+        frmConfigSoft* d = open();
+        ASSERT_TRUE(d);
+        click(d->aoptCom[option]);
+        click(d->xcmdOk);
+        EXPECT_EQ(DualComm::Transport, option);
+        EXPECT_EQ(DualComm::BlueState, 0) << option;
+        EXPECT_EQ(window->lblPanel[2]->text(), QStringLiteral("L0:880")) << option;
+    }
+}
+
 TEST_F(SettingsDialogTest, OriginalColoursAreStoredByOk) {
     for (const bool ok : {false, true}) {
         CfgColor.fill(0);

@@ -64,13 +64,18 @@ TEST_F(StatusBarTest, InstrumentPanelByLinkGreetingDataFileOrNothing) {
     EXPECT_EQ(panel(1), QStringLiteral("T39: T40")) << "a linked instrument that described no model";
 }
 
-TEST_F(StatusBarTest, BluetoothPanelListensReceivesOrStaysAsItWas) {
-    DualComm::BlueState = 1;
-    EXPECT_EQ(panel(2), QStringLiteral("T114"));
-    DualComm::BlueState = 2;
-    EXPECT_EQ(panel(2), QStringLiteral("T115"));
-    DualComm::BlueState = 0;
-    EXPECT_EQ(panel(2), QStringLiteral("T115"));
+TEST_F(StatusBarTest, BluetoothPanelSaysWhatThePortDoes) {
+    const struct {
+        int16_t state;
+        bool lost;
+        const char* text;
+    } cases[] = {
+        {1, false, "T114"}, {2, false, "T115"}, {0, false, "T880"}, {0, true, "T881"}, {1, false, "T114"}};
+    for (const auto& c : cases) {
+        DualComm::BlueState = c.state;
+        DualComm::BlueLost = c.lost;
+        EXPECT_EQ(panel(2), QString::fromLatin1(c.text)) << c.state << c.lost;
+    }
 }
 
 // A panel is as wide as its text needs, in whatever font the desktop gives it, and the panels after

@@ -64,7 +64,7 @@ protected:
         QString error;
         const auto fixture = SimFixture::parse(QString::fromLatin1(Logged), &error);
         ASSERT_TRUE(fixture.has_value()) << qPrintable(error);
-        start(*fixture);
+        ASSERT_NO_FATAL_FAILURE(start(*fixture));
         InstallScript(*commands, EncodeScript(SimScriptDescription{}));
         ASSERT_TRUE(DevCommands::GetDeviceInfo(true).ok());
         ASSERT_TRUE(DevScript::ReadDlogTable());

@@ -29,6 +29,7 @@ protected:
         LanguageManager::LangText[339] = QStringLiteral("not read");
         LanguageManager::LangText[340] = QStringLiteral("not sent");
         start(QString::fromLatin1(Instrument));
+        if (HasFatalFailure()) return nullptr;
         useRealWindows();
         main->show();
         General::SetMessagePresenter([this](const General::MessageRequest& r) {

@@ -58,6 +58,7 @@ protected:
     }
     frmTools* connectTo(const QString& fixture) {
         start(fixture);
+        if (HasFatalFailure()) return nullptr;
         showWindows();
         RecordingDisplay display;
         EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
@@ -81,6 +82,30 @@ protected:
 
     std::function<void(const General::MessageRequest&)> onMessage;
 };
+
+// The arrow keys highlight an item as a click does: Open and Enter download the highlighted one.
+TEST_P(FileListSimTest, OpenAndEnterActOnTheItemTheKeysHighlighted) {
+    frmTools* tools = connectTo(Fixture(3));
+    ASSERT_TRUE(tools);
+    QTreeWidget* list = tools->lstFiles;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(0)).center());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(2));
+    QTest::mouseClick(tools->xcmdOpen, Qt::LeftButton);
+    EXPECT_EQ(slotNamed(QStringLiteral("F2")), 0);
+    EXPECT_EQ(slotNamed(QStringLiteral("F0")), -1) << "not the item clicked before the keys";
+
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(slotNamed(QStringLiteral("F1")), 1);
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Enter);
+    EXPECT_EQ(slotNamed(QStringLiteral("F0")), 2);
+    EXPECT_EQ(GridShared::OpenGridCount, 3);
+}
 
 TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) {
     frmTools* tools = connectTo(Fixture(6));
@@ -196,7 +221,7 @@ TEST_P(FileListSimTest, ALongFileSendsThePanelBackAndHoldsOffASecondOpen) {
 }
 
 TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHeldOff) {
-    start(Fixture(1));
+    ASSERT_NO_FATAL_FAILURE(start(Fixture(1)));
     showWindows();
     DualComm::Transport = 2;
     const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};

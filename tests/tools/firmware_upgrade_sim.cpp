@@ -120,7 +120,7 @@ protected:
 };
 
 TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
-    connect(Instrument);
+    ASSERT_NO_FATAL_FAILURE(connect(Instrument));
     // Bank 1, first address 0x150 (between two 64-byte boundaries), last 0x1CF: 128 bytes. The file
     // holds data from 0x148 on.
     const auto data = Pattern(0x1CF - 0x148 + 1);
@@ -175,7 +175,7 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
 }
 
 TEST_P(UpgradeSimTest, TwoImageNewFileWithHeaderBlock) {
-    connect(Instrument);
+    ASSERT_NO_FATAL_FAILURE(connect(Instrument));
     // The header block and the first image (0x80..0xBF, past the mark) from bank 1, the second image from
     // bank 2 with a last minus first address of 256, a multiple of 64: its last byte goes out too.
     const auto bank1 = Pattern(0xC0, 3);
@@ -211,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(BothPaths, UpgradeSimTest, ::testing::Values(Path::Usb,
 class UpgradeUsbTest : public UpgradeSimTest {};
 
 TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
-    connect(Instrument + QStringLiteral("bootloader = 0x80\n"), ConnectSequence::Outcome::BootLoader);
+    ASSERT_NO_FATAL_FAILURE(
+        connect(Instrument + QStringLiteral("bootloader = 0x80\n"), ConnectSequence::Outcome::BootLoader));
     ASSERT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
     const auto image = Pattern(65536, 9);
     choose(Header(Fields("TVA5", 1, 0, 1, 0, 65535)) + Block(0, image, 1));
@@ -244,7 +245,7 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
 }
 
 TEST_P(UpgradeUsbTest, ADeclinedQuestionOrADamagedFileSendsNothing) {
-    connect(Instrument);
+    ASSERT_NO_FATAL_FAILURE(connect(Instrument));
     choose(Header(Fields("TV-105", 3, 0, 1, 0, 63)) + Block(0, Pattern(64), 1));
     instrument->clearRequests();
     user->answers = {1};
@@ -282,7 +283,7 @@ TEST_P(UpgradeUsbTest, FaultsMidUpgradeEndInTheFailureMessage) {
         {"silence at the finish", [](SimCommands& c) { c.setUpgradeFault(UF::SilentAtFinish); }, false},
     };
     for (const Fault& fault : faults) {
-        connect(Instrument);
+        ASSERT_NO_FATAL_FAILURE(connect(Instrument));
         choose(Header(Fields("TV-105", 3, 0, 1, 0, 63, 0, 2, 0, 63)) + Block(0, Pattern(64), 1) +
                Block(0, Pattern(64, 2), 2));
         fault.set(*commands);

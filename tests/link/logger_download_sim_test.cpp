@@ -77,7 +77,9 @@ protected:
         QString error;
         const auto fixture = SimFixture::parse(text, &error);
         EXPECT_TRUE(fixture.has_value()) << qPrintable(error);
+        if (!fixture) return {};
         start(*fixture);
+        if (HasFatalFailure()) return {};
         // The instrument describes itself too: its memory holds script data and logger side by side.
         InstallScript(*commands, EncodeScript(SimScriptDescription{}));
         EXPECT_TRUE(DevCommands::GetDeviceInfo(true).ok());

@@ -9,6 +9,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "mainwindow/MainStatus.h"
 #include "platform/SerialPortControl.h"
 
 #include <QElapsedTimer>
@@ -71,7 +72,7 @@ protected:
 
 TEST_F(BluetoothReception, LeadByteAndGreetingMakeATransfer) {
     link.push(QByteArray(1, '\x7F') + Transfer);
-    pollWhenReady();
+    ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     EXPECT_TRUE(BlueFlags & 0x8000);
     EXPECT_EQ(DevScript::DeviceFileCount, 1);
     EXPECT_EQ(DevScript::DeviceDir[0].Name, "F1");
@@ -90,11 +91,14 @@ TEST_F(BluetoothReception, LeadByteAndGreetingMakeATransfer) {
 // The Bluetooth adapter vanishes: while the poll waits, or in the middle of a burst. The port closes,
 // the poll stops and the status bar is rewritten without the listening state.
 TEST_F(BluetoothReception, VanishedDeviceClosesThePortAndStopsThePoll) {
+    LanguageManager::LangText[MainStatus::TextBluetoothClosed] = QStringLiteral("closed");
+    LanguageManager::LangText[MainStatus::TextBluetoothLost] = QStringLiteral("lost");
     link.close();
     PollReception();
     EXPECT_FALSE(MSComm2().PortOpen());
     EXPECT_EQ(notices.lines, (std::vector<std::string>{"bluetoothPolling off", "statusChanged"}));
     EXPECT_EQ(DualComm::BlueState, 0);
+    EXPECT_EQ(MainStatus::StatusPanelTexts().bluetooth, QStringLiteral("lost"));
 
     // Open again; the far end goes while a burst is received.
     QString error;
@@ -102,23 +106,25 @@ TEST_F(BluetoothReception, VanishedDeviceClosesThePortAndStopsThePoll) {
     qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
     ASSERT_TRUE(OpenPort("38400,n,8,1"));
     DualComm::BlueState = 1;
+    EXPECT_FALSE(DualComm::BlueLost) << "a port opened again is no longer lost";
     notices.clear();
     states.clear();
     link.pushEndless("0123456789", 5);
     QTimer::singleShot(200, [this] { link.close(); });
-    pollWhenReady();
+    ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     EXPECT_FALSE(MSComm2().PortOpen());
     EXPECT_EQ(DualComm::BlueState, 0);
     EXPECT_EQ(notices.count("bluetoothPolling on"), 0) << "no poll of a closed port";
     EXPECT_EQ(notices.lines.back(), "receptionRunning off");
     EXPECT_EQ(states.back(), 0);
+    EXPECT_EQ(MainStatus::StatusPanelTexts().bluetooth, QStringLiteral("lost"));
     EXPECT_FALSE(Receiving());
 }
 
 TEST_F(BluetoothReception, WithoutTheLeadByteTheGreetingIsText) {
     // The first letter only starts the reception, so the burst reads LUE2KTV! ...
     link.push(Transfer);
-    pollWhenReady();
+    ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     EXPECT_FALSE(BlueFlags & 0x8000);
     EXPECT_EQ(notices.printedText, QString::fromLatin1(Transfer).mid(1));
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
@@ -136,14 +142,14 @@ TEST_F(BluetoothReception, PrintedTextReachesTheTextReceiver) {
     fixture.logger.files.back().lines = QStringList{"1 2 u1 3"};
     const QByteArray printed = SimBluetoothText::Printed(fixture, SimScriptDescription());
     link.push(printed);
-    pollWhenReady();
+    ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     EXPECT_EQ(notices.printedText, QString::fromLatin1(printed.mid(1)));
     EXPECT_TRUE(notices.printedText.contains("1 2 3"));
 }
 
 TEST_F(BluetoothReception, AFirstByteOfZeroStartsNothing) {
     link.push(QByteArray("\0BLUE2KTV!", 10));
-    pollWhenReady();
+    ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     EXPECT_TRUE(notices.lines.empty());
     EXPECT_FALSE(BlueTimedOut); // a byte came: it was a zero
     EXPECT_EQ(DualComm::BlueState, 1);
@@ -193,7 +199,7 @@ TEST_F(BluetoothReception, ASenderThatNeverPausesIsCutBySize) {
     link.pushEndless("printed line without end\r\n");
     QElapsedTimer clock;
     clock.start();
-    pollWhenReady();
+    ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     link.stopPushing();
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(BlueText.size(), 4096);
@@ -206,7 +212,7 @@ TEST_F(BluetoothReception, ASenderThatNeverFallsSilentIsCutByTime) {
     link.pushEndless("tick\r\n", 100); // pauses far shorter than the silence that ends a burst
     QElapsedTimer clock;
     clock.start();
-    pollWhenReady();
+    ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     link.stopPushing();
     EXPECT_GE(clock.elapsed(), 1500);
     EXPECT_LT(clock.elapsed(), 6000);
@@ -219,7 +225,7 @@ TEST_F(BluetoothReception, APortClosedDuringABurstEndsIt) {
         if (on) MSComm2().SetPortOpen(false);
     });
     link.pushEndless("more\r\n", 50);
-    pollWhenReady();
+    ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     link.stopPushing();
     EXPECT_FALSE(Receiving());
     EXPECT_TRUE(BlueText.isEmpty());

@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectLinksAgain) {
-    start(LongFile());
+    ASSERT_NO_FATAL_FAILURE(start(LongFile()));
     // A port name that stays while the terminal behind it changes.
     QTemporaryDir dir;
     const QString portName = dir.filePath(QStringLiteral("com7"));

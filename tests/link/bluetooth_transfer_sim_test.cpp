@@ -97,7 +97,7 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
     ASSERT_TRUE(transfer) << qPrintable(error);
 
     // Over USB: identity block, self-description, directory, files.
-    start(*fixture);
+    ASSERT_NO_FATAL_FAILURE(start(*fixture));
     InstallScript(*commands, EncodeScript(*description));
     ASSERT_TRUE(DevCommands::GetDeviceInfo(true).ok());
     DevScript::ClearScript();

@@ -1,5 +1,5 @@
-#include "platform/SerialPortControl.h"
 #include "SimPty.h"
+#include "platform/SerialPortControl.h"
 
 #include "platform/Platform.h"
 

@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_P(SettingsLinkTest, ChoosingRs232PortOneInTheDialogThenConnecting) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     qputenv("TARNOVISTA_COM1", path.serial->path().toLocal8Bit());
     // A first start: USB, no serial port.
     DualComm::Transport = 0;
@@ -70,7 +70,7 @@ TEST_P(FirstStartTest, DownloadedFileShowsDarkTextOnALightGrid) {
     TestSupport::ProgramFolderScope folder;
     for (const char* name : {"Lang_00.lng", "basics.uni", "Tarnovista.cfg"})
         folder.copyData(QString::fromLatin1(name));
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     main->Load();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();

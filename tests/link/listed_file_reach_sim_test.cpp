@@ -75,7 +75,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
          1, false},
         {"Bluetooth files held", [&] { holdBluetoothFiles(); }, 0, true},
     };
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     useRealWindows();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.state);

@@ -1,6 +1,6 @@
 // The simulator's own side: its fixture, its packet engine and its serial framing.
-#include "SimInstrument.h"
 #include "SimFixture.h"
+#include "SimInstrument.h"
 #include "SimSerialLink.h"
 #include "link/LinkConstants.h"
 

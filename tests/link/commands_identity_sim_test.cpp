@@ -186,7 +186,7 @@ TEST_P(IdentityCommandTest, BootLoaderInstrument) {
     SimFixture fixture;
     fixture.bootLoader = 0x80;
     fixture.model = 0x0203;
-    start(fixture);
+    ASSERT_NO_FATAL_FAILURE(start(fixture));
     ASSERT_TRUE(GetDeviceInfo(false).ok());
     EXPECT_FALSE(DevInfoBad);
     EXPECT_EQ(BootLoaderFlags, 0x80);

@@ -16,7 +16,7 @@ namespace {
 class ConnectSequenceTest : public ConnectSimTest {};
 
 TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     useRealWindows();
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
@@ -50,7 +50,7 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
 }
 
 TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     useRealWindows();
     RecordingDisplay display;
     ASSERT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
@@ -74,7 +74,7 @@ TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
 }
 
 TEST_P(ConnectSequenceTest, EmptyLoggerOpensTheConfiguration) {
-    start("model = 0x0105\n");
+    ASSERT_NO_FATAL_FAILURE(start("model = 0x0105\n"));
     useRealWindows();
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
@@ -85,7 +85,7 @@ TEST_P(ConnectSequenceTest, EmptyLoggerOpensTheConfiguration) {
 }
 
 TEST_P(ConnectSequenceTest, BadCheckWordFailsAndTakesNothingOver) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
@@ -101,7 +101,7 @@ TEST_P(ConnectSequenceTest, BadCheckWordFailsAndTakesNothingOver) {
 }
 
 TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
-    start("model = 0x0105\nbootloader = 0x80\nversion = 0x0203\n");
+    ASSERT_NO_FATAL_FAILURE(start("model = 0x0105\nbootloader = 0x80\nversion = 0x0203\n"));
     useRealWindows();
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::BootLoader);
@@ -138,19 +138,71 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
 }
 
 TEST_P(ConnectSequenceTest, ShortScriptFails) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     commands->setScript(std::vector<uint8_t>(49, 0));
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
     EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ShortScript);
+    // The user is told why, under the failure text.
+    EXPECT_EQ(display.statuses.back(), 467);
+    EXPECT_EQ(display.reasons, std::vector<int>{887});
     EXPECT_FALSE(DualComm::Connected);
     if (path.backend) {
         EXPECT_FALSE(path.backend->isOpen());
     }
 }
 
+// A self-description with records the parser passes over or takes as they come still describes the
+// instrument: it is taken over, with what its records say.
+TEST_P(ConnectSequenceTest, IrregularScriptsTakeTheInstrumentOver) {
+    using Bytes = std::vector<uint8_t>;
+    const Bytes marker = {0x81, 0x30, 0x5A}; // (4,0x30) = &H5A, after the irregular record
+    Bytes longText = {0x84, 0x31};           // (4,0x31): 67 characters
+    longText.insert(longText.end(), 64, 'x');
+    longText.insert(longText.end(), {'y', 0x81, 0x32, 0}); // the 65th skipped; (4,0x32) = 0 follows
+    struct Case {
+        const char* what;
+        Bytes tail;
+        bool markerRead; // the parse went on to the marker
+    };
+    const Case cases[] = {
+        {"a group-7 value record", {0xE1, 0x05, 0x33}, true},
+        {"a group-6 list record", {0xD6, 0x80, 0x01, 0x00, 0x00}, true},
+        {"a text of 67 characters", longText, true},
+        {"a last record cut by the script's end", {0x83, 0x33, 0x12}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
+        SimScriptImage image = EncodeScript(SimScriptDescription{});
+        // The records go before the script's closing (0,0) record.
+        ASSERT_GE(image.script.size(), 2u);
+        image.script.resize(image.script.size() - 2);
+        image.script.insert(image.script.end(), c.tail.begin(), c.tail.end());
+        if (c.markerRead) {
+            image.script.insert(image.script.end(), marker.begin(), marker.end());
+            image.script.insert(image.script.end(), {0, 0});
+        }
+        InstallScript(*commands, image);
+        RecordingDisplay display;
+        ASSERT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected)
+            << "failure " << static_cast<int>(ConnectSequence::LastFailure);
+        EXPECT_TRUE(display.reasons.empty());
+        EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), "TV-105");
+        EXPECT_EQ(DevScript::DeviceFileCount, 2);
+        if (c.markerRead) {
+            EXPECT_EQ(DevScript::DevVar[4][0x30].Value, DevScript::DevValue(uint8_t(0x5A)));
+        }
+        if (c.tail == longText) {
+            EXPECT_EQ(DevScript::DevVar[4][0x31].Value, DevScript::DevValue(QString(64, 'x')));
+            EXPECT_EQ(DevScript::DevVar[4][0x32].Value, DevScript::DevValue(uint8_t(0)));
+        }
+    }
+}
+
 TEST_P(ConnectSequenceTest, CloseDuringTheFirstStepsCancels) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay display;
     display.closeAt = 5;
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Cancelled);
@@ -168,7 +220,7 @@ TEST_P(ConnectSequenceTest, CloseDuringTheFirstStepsCancels) {
 }
 
 TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay display;
     // The instrument falls silent in the middle of the script: after its first continuation.
     QTimer watch;
@@ -194,7 +246,7 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
 }
 
 TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay connecting;
     ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected)
         << "failure " << static_cast<int>(ConnectSequence::LastFailure);
@@ -224,7 +276,7 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
 // A double click on the file list while the disconnect waits between its steps must not start a
 // download: that would be a second exchange inside the running sequence.
 TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     useRealWindows();
     RecordingDisplay connecting;
     ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected);
@@ -254,7 +306,7 @@ TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing
 }
 
 TEST_P(ConnectSequenceTest, CloseBeforeSixtyPercentDisconnectsWithoutTheClosingCommand) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay connecting;
     ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected)
         << "failure " << static_cast<int>(ConnectSequence::LastFailure);
@@ -268,7 +320,7 @@ TEST_P(ConnectSequenceTest, CloseBeforeSixtyPercentDisconnectsWithoutTheClosingC
 // The serial path asks for the identity too: a boot-loader flag left by an earlier instrument does
 // not send a good instrument to the upgrade tab.
 TEST_P(ConnectSequenceTest, EarlierBootLoaderFlagIsNotReused) {
-    start(TwoFiles);
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     DevCommands::BootLoaderFlags = 0x80;
     DevCommands::ScriptSize = 0;
     RecordingDisplay display;

@@ -99,13 +99,17 @@ TEST_F(SerialLinkTest, SilentInstrumentTimesOutWithZeros) {
     EXPECT_LT(elapsed, 4000);
 }
 
+// Echoes later than the echo wait, as from an instrument held up on a busy machine: each one owed
+// is still swallowed before the reply is read, so no echo is taken for a reply byte.
 TEST_F(SerialLinkTest, LateEchoDoesNotShiftTheReply) {
-    sim.instrument.switches.echoDelayMs = 10;
-    ASSERT_TRUE(OpenLink());
-    EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
-    EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
-    EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
-    EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
+    for (const int late : {10, 30}) {
+        sim.instrument.switches.echoDelayMs = late;
+        ASSERT_TRUE(OpenLink()) << late;
+        EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done) << late;
+        EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock()) << late;
+        EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done) << late;
+        EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock()) << late;
+    }
 }
 
 TEST_F(SerialLinkTest, NewHandshakeInTheMiddleOfASession) {
