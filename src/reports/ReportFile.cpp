@@ -411,6 +411,8 @@ bool TakeObject(Fields& f, Parsed& out) {
     if (f.bad) return false;
     // A grid shows no more cells than its values hold: the writer could not write them back.
     if (kind == KindGrid && (ShapeOf(r).rows > GridRows || ShapeOf(r).cols > GridCols)) return false;
+    // Nor a graph more points than its values hold.
+    if (kind == KindGraph && r.PointLast >= GraphPoints) return false;
     (*out.objs)[page][slot] = std::move(r);
     out.pageCount = std::max(out.pageCount, page);
     return true;

@@ -375,6 +375,7 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         {"page grid 0", fixture("page_grid_zero.rpd"), -1, false, "T398 1 (GLOB)"},
         {"cut inside a record", fixture("cut_short.rpt"), -1, true, "T398 3 (OBJS)"},
         {"grid beyond its values", fixture("grid_beyond_values.rpt"), -1, true, "T398 3 (OBJS)"},
+        {"graph beyond its points", fixture("graph_beyond_points.rpt"), -1, true, "T398 2 (OBJS)"},
         {"more fields than any record", manyFields, -1, false, "T398 1 (GLOB)"},
         {"a hundred megabytes", {}, 100 * 1024 * 1024, false, "T840"},
         {"one byte more than a report holds", {}, ReportFile::MaxFileBytes + 1, false, "T840"},
@@ -406,17 +407,24 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
     }
 }
 
-// The file that once read and then saved gave a file the reader refused (its grid claims more rows
-// than its values hold) is refused when read; a report in memory that would give such a file is not
-// saved, and the file of that name stays.
+// The files that once read and then saved gave a file the reader refused (a grid that claims more
+// rows than its values hold, a graph more points) are refused when read; a report in memory that
+// would give such a file is not saved, and the file of that name stays.
 TEST_F(ReportFileTest, NothingIsSavedThatAReadWouldRefuse) {
-    const QByteArray failing =
-        ReadAll(QStringLiteral(TARNOVISTA_SOURCE_DIR "/tests/reports/bad/grid_beyond_values.rpt"));
-    ASSERT_FALSE(failing.isEmpty());
-    for (bool layoutOnly : {true, false}) {
-        QString error;
-        EXPECT_FALSE(ReportFile::Read(failing, layoutOnly, dir.path(), &error));
-        EXPECT_EQ(error, QStringLiteral("3 (OBJS)"));
+    const struct {
+        const char* name;
+        const char* error;
+    } failingFiles[] = {{"grid_beyond_values.rpt", "3 (OBJS)"}, {"graph_beyond_points.rpt", "2 (OBJS)"}};
+    for (const auto& file : failingFiles) {
+        SCOPED_TRACE(file.name);
+        const QByteArray failing =
+            ReadAll(QStringLiteral(TARNOVISTA_SOURCE_DIR "/tests/reports/bad/") + QLatin1String(file.name));
+        ASSERT_FALSE(failing.isEmpty());
+        for (bool layoutOnly : {true, false}) {
+            QString error;
+            EXPECT_FALSE(ReportFile::Read(failing, layoutOnly, dir.path(), &error));
+            EXPECT_EQ(error, QLatin1String(file.error));
+        }
     }
     RptObject& grid = RptObjs[1][KindGrid];
     SetCreationDefaults(grid, KindGrid, 0, QImage());
