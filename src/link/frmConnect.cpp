@@ -166,7 +166,9 @@ ConnectSequence::Outcome frmConnect::DoConnect() {
     // dialog to what runs.
     if (LinkBusy::Busy()) return ConnectSequence::Outcome::Cancelled;
     const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(*this);
-    unload();
+    // The sequence has ended and nothing of the dialog is used after it: it goes at once, also when
+    // the connect ran inside another handler's wait.
+    unloadAtOnce();
     return outcome;
 }
 

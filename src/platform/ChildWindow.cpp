@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -71,6 +72,15 @@ void ChildWindow::setOwnWindow(const QString& caption) {
 
 bool ChildWindow::unload() {
     return outer()->close();
+}
+
+bool ChildWindow::unloadAtOnce() {
+    const bool before = closingAtOnce_;
+    closingAtOnce_ = true;
+    const QPointer<ChildWindow> self(this);
+    const bool closed = outer()->close();
+    if (self) closingAtOnce_ = before;
+    return closed;
 }
 
 void ChildWindow::bringToFront() {
@@ -202,7 +212,7 @@ void ChildWindow::setRolledUp(bool rolledUp) {
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {
-    if (!closesInsideWaits_ && DeferWhileWaiting(this, [this] { unload(); })) {
+    if (!closesInsideWaits_ && !closingAtOnce_ && DeferWhileWaiting(this, [this] { unload(); })) {
         event->ignore();
         return;
     }

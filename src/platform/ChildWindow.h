@@ -35,6 +35,9 @@ public:
     void setOwnWindow(const QString& caption);
     // Closes the window from the code, through QueryUnload; false when it refused.
     bool unload();
+    // Closes the window at once, also inside a wait: for a handler of the window that ends by closing
+    // it and touches nothing of it afterwards (a close from elsewhere inside a wait is deferred).
+    bool unloadAtOnce();
     void bringToFront();
 
     // The widget that is moved and sized on screen: the frame's sub-window, or this window.
@@ -94,5 +97,6 @@ private:
     bool ownWindow_ = false;
     bool rolledUp_ = false;
     bool closesInsideWaits_ = false;
+    bool closingAtOnce_ = false;
     int unfoldedHeight_ = 0;
 };

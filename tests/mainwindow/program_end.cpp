@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <csignal>
 #include <memory>
 #include <poll.h>
@@ -60,7 +61,8 @@ TEST(ProgramEnd, TerminationWhileQuestionsWaitAnswersThemAsTheirCloseButton) {
     EXPECT_FALSE(rescued);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1);
-    EXPECT_FALSE(window.isVisible());
+    // The close asked for inside the questions' wait follows once the handler has returned.
+    EXPECT_TRUE(QTest::qWaitFor([&window] { return !window.isVisible(); }, 10000));
     EXPECT_FALSE(Forms::find<frmError>());
     // The program has ended: a question asked after it answers at once, with no window.
     EXPECT_EQ(General::ShowMessage(question(QStringLiteral("late"))), 1);
