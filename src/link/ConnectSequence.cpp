@@ -49,40 +49,14 @@ Outcome Cancelled(Display& display) {
     return Outcome::Cancelled;
 }
 
-// The message after a failed connection: the dialog only says that it failed, and an instrument
-// that cannot be linked (cut off, or left half-upgraded) would otherwise fail again and again
-// without a word.
+// The message after a failed connection: the dialog goes with the sequence, and an instrument that
+// cannot be linked (cut off, or left half-upgraded) would otherwise fail again and again without a
+// word. It gives the reason the dialog showed, and what the user can do.
 void TellFailure(Failure why) {
-    int text = 0;
-    switch (why) {
-    case Failure::None:
-    case Failure::Bluetooth:
-        return;
-    case Failure::NoLink:
-        text = TextNoAnswer;
-        break;
-    case Failure::NoReports:
-        text = TextNoReports;
-        break;
-    case Failure::Identity:
-    case Failure::LinkLost:
-        text = TextStopped;
-        break;
-    case Failure::BadCheckWord:
-        text = TextBadIdentity;
-        break;
-    case Failure::ShortScript:
-    case Failure::ScriptRead:
-    case Failure::ScriptParse:
-        text = TextNoScript;
-        break;
-    case Failure::Directory:
-        text = TextNoDirectory;
-        break;
-    }
+    if (why == Failure::None || why == Failure::Bluetooth) return;
     const auto& t = LanguageManager::LangText;
     General::ShowNotice(General::MessageKind::Error, t[TextFailed],
-                        t[text] + QStringLiteral("\r\n") + t[TextTryAgain]);
+                        t[static_cast<size_t>(ReasonText(why))] + QStringLiteral("\r\n") + t[TextTryAgain]);
 }
 
 Outcome Failed(Display& display, Failure why, bool tablesTouched) {

@@ -29,15 +29,9 @@ constexpr int TextFailed = 467;
 constexpr int TextCancelled = 468;
 constexpr int TextDisconnecting = 469;
 constexpr int TextBluetooth = 520;
-// What a failed connection tells the user, by what failed.
-constexpr int TextNoAnswer = 824;    // nothing answered on the link
-constexpr int TextNoReports = 825;   // a USB device without usable reports
-constexpr int TextStopped = 826;     // the instrument stopped answering part-way
-constexpr int TextBadIdentity = 827; // the identity block failed its check word
-constexpr int TextNoScript = 828;    // the self-description could not be read or was damaged
-constexpr int TextNoDirectory = 829; // the logger directory could not be read
-constexpr int TextTryAgain = 830;    // second line: what the user can do
-// Why a connection failed, one text for each Failure.
+// Why a connection failed, one text for each Failure (under the dialog's bar and in the message
+// after it), and the message's second line: what the user can do.
+constexpr int TextTryAgain = 830;
 constexpr int TextWhyBluetooth = 882;
 constexpr int TextWhyNoLink = 883;
 constexpr int TextWhyNoReports = 884;

@@ -335,7 +335,8 @@ TEST_P(UpgradeUsbTest, AnUpgradeCutByUnpluggingEndsTheLinkAndTheNextConnectsSayW
     ASSERT_FALSE(user->messages.empty());
     EXPECT_EQ(user->messages.back().kind, General::MessageKind::Error);
     EXPECT_EQ(user->messages.back().title, QStringLiteral("T467"));
-    EXPECT_EQ(user->messages.back().text, QStringLiteral("T826\r\nT830"));
+    EXPECT_EQ(user->messages.back().text,
+              QStringLiteral("T885\r\nT830")); // the identity request got no answer
 
     // Restarted in its boot loader, the next connect takes it to the upgrade page for another try.
     instrument->switches.silent = false;
