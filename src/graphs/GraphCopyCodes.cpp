@@ -89,6 +89,15 @@ AreaSettings ReadArea(const ChartSeries& s) {
     return {static_cast<float>(s.origin), s.useOrigin, s.stairs, s.outlineVisible};
 }
 
+ChartRange ValueAxisAround(double lo, double hi) {
+    ChartRange r{lo - 0.2 * std::fabs(lo), hi + 0.2 * std::fabs(hi)};
+    if (r.min == r.max) {
+        r.min -= 1;
+        r.max += 1;
+    }
+    return r;
+}
+
 void SetLineStyle(ChartSeries& s, int style) {
     s.penStyle = static_cast<Qt::PenStyle>(style);
 }

@@ -46,6 +46,10 @@ void ApplyLine(ChartSeries& s, const LineSettings& l);
 LineSettings ReadLine(const ChartSeries& s);
 void ApplyArea(ChartSeries& s, const AreaSettings& a);
 AreaSettings ReadArea(const ChartSeries& s);
+// The value axis a graph shows for values from lo to hi: a fifth of each end's size more on each
+// side, so that the lowest bar keeps a height; one unit each way when all values are equal.
+ChartRange ValueAxisAround(double lo, double hi);
+
 // The second pen setting of the mean line (4) and the alarm lines (1): the line's pen style.
 void SetLineStyle(ChartSeries& s, int style);
 

@@ -88,13 +88,7 @@ std::optional<ChartRange> ValueAxisRange(const ChartSeries& main) {
         r->max = std::max(r->max, p.value);
     }
     if (!r) return r;
-    r->min -= 0.2 * std::fabs(r->min);
-    r->max += 0.2 * std::fabs(r->max);
-    if (r->min == r->max) {
-        r->min -= 1;
-        r->max += 1;
-    }
-    return r;
+    return GraphCopyCodes::ValueAxisAround(r->min, r->max);
 }
 
 void LookChecks(int32_t look, GraphMenuChecksRec& checks) {
