@@ -99,7 +99,9 @@ ChartRange ValueAxisAround(double lo, double hi) {
 }
 
 void SetLineStyle(ChartSeries& s, int style) {
-    s.penStyle = static_cast<Qt::PenStyle>(style);
+    // 0 solid, 1 dashes, 2 dots, 3 dash-dot, 4 dash-dot-dot: the graph pane draws its mean line
+    // with 4 and its alarm lines with 1.
+    s.penStyle = style >= 0 && style <= 4 ? static_cast<Qt::PenStyle>(Qt::SolidLine + style) : Qt::SolidLine;
 }
 
 } // namespace GraphCopyCodes

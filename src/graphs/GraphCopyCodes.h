@@ -50,7 +50,8 @@ AreaSettings ReadArea(const ChartSeries& s);
 // side, so that the lowest bar keeps a height; one unit each way when all values are equal.
 ChartRange ValueAxisAround(double lo, double hi);
 
-// The second pen setting of the mean line (4) and the alarm lines (1): the line's pen style.
+// The second pen setting of the mean line (4) and the alarm lines (1): the line's pen style, as the
+// graph pane draws those lines (dash-dot-dot and dashes).
 void SetLineStyle(ChartSeries& s, int style);
 
 } // namespace GraphCopyCodes

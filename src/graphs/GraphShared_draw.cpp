@@ -133,6 +133,7 @@ Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before) {
     for (const auto& l : lines) {
         ChartSeries& line = c.series[static_cast<size_t>(c.addSeries(SeriesKind::Line))];
         line.penStyle = l.pen;
+        line.onFront = true; // read against the value axis, also in the 3-D look
         line.color = Colors::FromBgr(l.colour);
     }
 
