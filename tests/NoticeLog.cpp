@@ -48,10 +48,6 @@ NoticeLog::NoticeLog() {
     plain(&Notices::longDownloadStarted, "longDownloadStarted");
     number(&Notices::fileSlotFilled, "fileSlotFilled");
     number(&Notices::popupMenuRequested, "popupMenuRequested");
-    // Only the asking is recorded: the answer is for the window that gives it.
-    connect(n, &Notices::alarmZoneMarksAsked, this,
-            [this](uint8_t*) { lines.emplace_back("alarmZoneMarksAsked"); });
-    ++connected;
     number(&Notices::graphRecoloured, "graphRecoloured");
     number(&Notices::graphDrawn, "graphDrawn");
     plain(&Notices::reportGridsCleared, "reportGridsCleared");

@@ -1,5 +1,6 @@
 #include "core/ConfigManager.h"
 
+#include "core/AlarmLimits.h"
 #include "core/BoundedRead.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
@@ -352,8 +353,11 @@ void LoadConfig() {
     loadFailed = false;
     settingsAfterLoad.clear();
     const BoundedRead::FileBytes file = BoundedRead::ReadFile(ConfigPath(), MaxFileBytes);
-    if (file.status == BoundedRead::Status::Missing)
-        return; // first start: the file comes with the first exit
+    if (file.status == BoundedRead::Status::Missing) {
+        // First start: the file comes with the first exit. No alarm limit is set yet.
+        AlarmLimits::SetNoLimits();
+        return;
+    }
     QString error;
     if (file.status == BoundedRead::Status::TooLarge) {
         error = QStringLiteral("%1 %2").arg(FileTooLarge).arg(descriptionOf(FileTooLarge));

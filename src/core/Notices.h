@@ -72,10 +72,6 @@ signals:
     // scan cell): the grid-cell pop-up's new-trace command runs.
     void newGraphRequested();
 
-    // A graph asks which alarm zones the tools panel marks: each checked zone check box k (0 low
-    // alarm, 1 high alarm, 2 low warning, 3 high warning) sets bit k of *marks. Reading the check
-    // boxes loads and shows the panel.
-    void alarmZoneMarksAsked(uint8_t* marks);
     // The colours of a slot's chart and side table were brought up to date: the graph pane shows them.
     void graphRecoloured(int slot);
     // A slot's chart was built again from its graph: the graph pane shows its title and side table,

@@ -328,6 +328,13 @@ QString RawToText(int32_t& raw, const UnitDef& unit, bool withSymbol) {
     return ShownText(DecimalText(v), unit, withSymbol);
 }
 
+bool IsTypedNumber(const QString& text) {
+    QString s = text.trimmed();
+    s.replace(QLatin1Char('.'), Basic::DecimalSeparator());
+    s.replace(QLatin1Char(','), Basic::DecimalSeparator());
+    return ReadDecimal(CutToShown(s)).has_value();
+}
+
 QString NormalizeValueText(const QString& text, const UnitDef& unit, bool withSymbol) {
     if (!unit.InUse) return NoValueText;
     QString s = text.trimmed();

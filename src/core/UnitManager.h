@@ -90,6 +90,8 @@ float RawToValue(int32_t& raw, const UnitDef& unit);
 float RawToValueScriptDecimals(int32_t& raw, const UnitDef& unit);
 // The display text of a raw value (NoValueText for no value or a free unit).
 QString RawToText(int32_t& raw, const UnitDef& unit, bool withSymbol);
+// Whether a typed text reads as a number as NormalizeValueText reads it.
+bool IsTypedNumber(const QString& text);
 // A typed number in the unit's display form ("," or "." typed both read as the decimal separator).
 QString NormalizeValueText(const QString& text, const UnitDef& unit, bool withSymbol);
 // A value of one unit in another, rounded to the target's decimals + 1 places.

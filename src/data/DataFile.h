@@ -62,6 +62,11 @@ FileResult ReadDataFile(uint8_t slot, const QString& folder, const QString& file
 FileResult ReadDataBytes(uint8_t slot, const QByteArray& bytes, const QString& imagesFolder,
                          const QString& name);
 
+// The unit of the unit table that every value record of slot carries, when they all carry the
+// same one and the table holds it; none for a slot without values, or whose values mix units. A
+// file keeps no instrument unit of its own: this is the one its readings were taken in.
+std::optional<uint8_t> RecordsUnit(uint8_t slot);
+
 // The instrument model a data file names in its Device section (its first token after the tag);
 // none for a file that cannot be read or holds no Device section near its start.
 std::optional<QString> DataFileModel(const QString& path);

@@ -414,6 +414,18 @@ FileResult ReadDataBytes(uint8_t slot, const QByteArray& bytes, const QString& i
     return {};
 }
 
+std::optional<uint8_t> RecordsUnit(uint8_t slot) {
+    if (slot >= SlotCount) return std::nullopt;
+    std::optional<uint8_t> unit;
+    for (const CellRec& rec : Cells[slot]) {
+        if (KindOf(rec) != ItemValue) continue;
+        if (unit && rec.Unit != *unit) return std::nullopt;
+        unit = rec.Unit;
+    }
+    if (!unit || *unit >= UnitManager::Units.size() || !UnitManager::Units[*unit].InUse) return std::nullopt;
+    return unit;
+}
+
 std::optional<QString> DataFileModel(const QString& path) {
     // The Device section comes first in every file the program writes; a look at the file's start
     // is enough, however large the file.

@@ -55,6 +55,7 @@ void FreeSlot(uint8_t slot) {
         (*table)[slot] = 0;
     PaneEdgeMode[slot] = 0;
     SelStats[slot].fill(QString());
+    SelFigures[slot] = StatFigures{};
     Histogram[slot].fill(0);
     AlarmStats[slot].fill(QString());
     AlarmStatsNum[slot].fill(0.0f);

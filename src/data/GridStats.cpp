@@ -12,6 +12,7 @@
 namespace GridShared {
 
 std::array<std::array<QString, 11>, SlotCount> SelStats;
+std::array<StatFigures, SlotCount> SelFigures;
 std::array<std::array<int32_t, HistogramBins + 1>, SlotCount> Histogram;
 std::array<std::array<QString, 21>, SlotCount> AlarmStats;
 std::array<std::array<float, 21>, SlotCount> AlarmStatsNum;
@@ -68,19 +69,23 @@ void buildHistogram(uint8_t slot, const Tally& t) {
 
 void finishValues(uint8_t slot, const Tally& t, const UnitManager::UnitDef& unit, bool mixed) {
     std::array<QString, 11>& out = SelStats[slot];
+    StatFigures& figures = SelFigures[slot];
+    figures = StatFigures{};
+    figures.unit = unit;
     if (mixed || t.n == 0) {
         for (int k = 0; k <= 5; ++k)
             out[static_cast<size_t>(k)] = mixed ? MixedUnitsText : UnitManager::NoValueText;
+        figures.kind = mixed ? StatFigures::Kind::Mixed : StatFigures::Kind::NoValue;
         return;
     }
     const double mean = t.sum / t.n;
     double squares = 0;
     for (const float v : samples) squares += (v - mean) * (v - mean);
-    out[0] = valueText(t.minimum, unit);
-    out[1] = valueText(t.maximum, unit);
-    out[2] = valueText(mean, unit);
-    out[3] = valueText(t.maximum - t.minimum, unit);
-    out[4] = valueText(std::sqrt(squares / t.n), unit);
+    figures.kind = StatFigures::Kind::Values;
+    figures.values = {t.minimum, t.maximum, mean, static_cast<double>(t.maximum - t.minimum),
+                      std::sqrt(squares / t.n)};
+    figures.count = t.n;
+    for (size_t k = 0; k < figures.values.size(); ++k) out[k] = valueText(figures.values[k], unit);
     out[5] = QStringLiteral(" ") + QString::number(t.n);
     buildHistogram(slot, t);
 }
@@ -200,6 +205,7 @@ std::array<double, HistogramBins + 1> NormalCurve(const std::array<int32_t, Hist
 
 void ResetStats() {
     for (auto& row : SelStats) row.fill(QString());
+    SelFigures.fill(StatFigures{});
     for (auto& row : Histogram) row.fill(0);
     for (auto& row : AlarmStats) row.fill(QString());
     for (auto& row : AlarmStatsNum) row.fill(0.0f);

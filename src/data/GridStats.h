@@ -9,6 +9,7 @@
 // value records not struck out; every value of a scan is a sample.
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
+#include "data/ShownStatistics.h"
 
 #include <QString>
 #include <array>
@@ -24,6 +25,8 @@ constexpr int HistogramBins = 12;
 // SelStats entries 0 minimum, 1 maximum, 2 mean, 3 range, 4 standard deviation, 5 count (" 12");
 // a number's text, NoValueText or MixedUnitsText.
 extern std::array<std::array<QString, 11>, SlotCount> SelStats;
+// The same figures as numbers in their unit, for the windows that show them.
+extern std::array<StatFigures, SlotCount> SelFigures;
 // Bins 1..12 (entry 0 unused).
 extern std::array<std::array<int32_t, HistogramBins + 1>, SlotCount> Histogram;
 // Zone entries: 0 normal, 1 warning, 2 normal + warning, 3 high alarm, 4 low alarm, 5 high + low,

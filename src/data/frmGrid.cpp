@@ -10,6 +10,7 @@
 #include "data/GridShared.h"
 #include "data/GridTexts.h"
 #include "data/PaneLayout.h"
+#include "data/ShownStatistics.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
 #include "mainwindow/MDIMain.h"
@@ -159,6 +160,11 @@ frmGrid::frmGrid() {
         txtStats[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         placeTwips(txtStats[k], left, 400, 975, 255);
     }
+    // The boxes show the selection's figures of the shown statistics, in the unit they are in.
+    connect(&ShownStatistics::get(), &ShownStatistics::selectionChanged, this, [this] {
+        const std::array<QString, 6> texts = ShownStatistics::get().selection().texts();
+        for (size_t k = 0; k < texts.size(); ++k) txtStats[k]->setText(texts[k]);
+    });
     connect(picMyToolbar, &PictureBox::resized, this, &frmGrid::paintToolbar);
 
     atabGrids = new QTabBar(this);
@@ -320,7 +326,9 @@ void frmGrid::Load() {
         MSHGridMain[cur]->SetTopRow(CurRow);
     }
     UpdateStatusBar();
-    for (QLineEdit* box2 : txtStats) box2->setText(UnitManager::NoValueText);
+    StatFigures none;
+    none.kind = StatFigures::Kind::NoValue;
+    ShownStatistics::get().setSelection(none);
     atabGrids->show();
     SavedRects::KeepLive(*this, RectElement);
     loading_ = false;
@@ -583,11 +591,15 @@ void frmGrid::Repaint() {
 void frmGrid::UpdateStatusBar() {
     using namespace GridShared;
     if (CurGridSlot >= 5) return;
-    FileInfo[CurGridSlot].ViewRow = CurRow;
-    FileInfo[CurGridSlot].ViewCol = CurCol;
+    // Without a file the row tells of an empty cell, and nothing is kept for a freed slot.
+    const bool file = OpenGridCount > 0;
+    if (file) {
+        FileInfo[CurGridSlot].ViewRow = CurRow;
+        FileInfo[CurGridSlot].ViewCol = CurCol;
+    }
     const QString coords = QStringLiteral("(") + FormatIndexName(CurCol, true) + QStringLiteral(" , ") +
                            FormatIndexName(CurRow, false) + QStringLiteral(")");
-    const QString shown = MSHGridMain[CurGridSlot]->TextMatrix(CurRow, CurCol);
+    const QString shown = file ? MSHGridMain[CurGridSlot]->TextMatrix(CurRow, CurCol) : QString();
     if (!shown.trimmed().isEmpty()) FetchCellInfo(CurGridSlot, CurCol, CurRow, false);
     const std::array<QString, 5> texts =
         GridView::StatusTexts(shown, coords, CurCell, DevScript::ValueText(DevScript::DevVar[2][17].Value),
@@ -608,8 +620,9 @@ void frmGrid::AddGridTab(uint8_t slot) {
     showSlotPanes(slot, true);
     ShowGridData(slot, false);
     const FileInfoRec& info = FileInfo[slot];
-    CurCol = info.ViewLeftCol;
-    CurRow = info.ViewTopRow;
+    // The view starts at the slot's saved corner, a new file's at its first cell.
+    CurCol = std::max<int16_t>(info.ViewLeftCol, 1);
+    CurRow = std::max<int16_t>(info.ViewTopRow, 1);
     {
         const QSignalBlocker quiet(MSHGridMain[slot]);
         MSHGridMain[slot]->SetLeftCol(CurCol);
@@ -617,6 +630,20 @@ void frmGrid::AddGridTab(uint8_t slot) {
     }
     UpdateExtraInfo();
     UpdateStatusBar();
+    ShowSelectionStats();
+}
+
+void frmGrid::ShowSelectionStats() {
+    using namespace GridShared;
+    const uint8_t slot = CurGridSlot;
+    if (OpenGridCount > 0 && slot < 5 && !MSHGridMain[slot]->TextMatrix(CurRow, CurCol).trimmed().isEmpty()) {
+        MSHGridMain_SelChange(slot);
+        return;
+    }
+    // No file, or a current cell that shows nothing: no figure.
+    StatFigures none;
+    none.kind = StatFigures::Kind::NoValue;
+    ShownStatistics::get().setSelection(none);
 }
 
 void frmGrid::RemoveGridTab() {
@@ -636,7 +663,10 @@ void frmGrid::RemoveGridTab() {
             RefreshGridTab(true);
         } else {
             showEmptyGrid();
+            UpdateStatusBar();
         }
+        // The boxes show the file shown now, or nothing.
+        ShowSelectionStats();
     }
     showSlotPanes(CurGridSlot, true);
 }
@@ -717,7 +747,8 @@ void frmGrid::tabChanged(int index) {
     if (loading_) return;
     if (OpenGridCount > 0) {
         uint8_t old = CurGridSlot;
-        if (GridTabs::Select(strip_, index, old)) {
+        const bool switched = GridTabs::Select(strip_, index, old);
+        if (switched) {
             showSlotPanes(old, false);
             showSlotPanes(CurGridSlot, true);
             setTitle(strip_.title);
@@ -730,6 +761,14 @@ void frmGrid::tabChanged(int index) {
             FileInfo[CurGridSlot].NeedsRefresh = false;
             GraphShared::DrawGraph(CurGridSlot, IsGridRotated(), true);
             GraphShared::GraphInfo[CurGridSlot].NeedsRedraw = false;
+        }
+        if (switched && CurGridSlot < 5) {
+            // So do the current cell, the status row and the statistics of the selection: the grid of
+            // each file keeps its own.
+            CurRow = static_cast<int16_t>(MSHGridMain[CurGridSlot]->Row());
+            CurCol = static_cast<int16_t>(MSHGridMain[CurGridSlot]->Col());
+            UpdateStatusBar();
+            ShowSelectionStats();
         }
     }
     if (frmTools* tools = Forms::find<frmTools>()) {

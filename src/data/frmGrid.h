@@ -50,8 +50,13 @@ public:
     // Redraws one cell of the current grid from the record it shows (after a command changed the
     // record's marks); the current cell and selection stay.
     void RedrawCell(int row, int col);
-    // Keeps the current cell in the slot's header and rewrites the status row.
+    // Keeps the current cell in the slot's header and rewrites the status row (that of an empty
+    // cell while no file is open).
     void UpdateStatusBar();
+    // The statistics boxes for the current file's selection (no figure without a file or on a
+    // current cell that shows nothing), after the file, its grid or its current cell changed other
+    // than by the user's selection.
+    void ShowSelectionStats();
     // Adds the tab of a freshly loaded slot (255: none) and shows it.
     void AddGridTab(uint8_t slot);
     // Closes the current tab's file and frees its slot.

@@ -8,6 +8,7 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
+#include "data/ShownStatistics.h"
 #include "platform/Basic.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
@@ -61,7 +62,7 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
     const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
     if (row != rowSel || col != colSel || !ComputeScanStats(slot, what))
         ComputeSelectionStats(slot, row, col, rowSel, colSel, what, IsGridRotated());
-    for (int k = 0; k < 6; ++k) txtStats[k]->setText(SelStats[slot][k]);
+    ShownStatistics::get().setSelection(SelFigures[slot]);
 
     // The panel is written only while it is open: a closed one is not loaded for it.
     frmTools* tools = panelOpen ? Forms::find<frmTools>() : nullptr;
@@ -199,6 +200,8 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
     if (OpenGridCount != 0) {
         RefreshGridTab(false);
         FileInfo[slot].NeedsRefresh = false;
+        // The edited value counts in the statistics at once.
+        ShowSelectionStats();
     }
 }
 

@@ -276,6 +276,7 @@ void frmGrid::RedrawCurrentCell() {
     }
     RedrawCell(CurRow, CurCol);
     UpdateStatusBar();
+    ShowSelectionStats();
 }
 
 void frmGrid::StoreComment() {

@@ -1,5 +1,6 @@
 #include "graphs/GraphShared.h"
 
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
@@ -135,9 +136,7 @@ ZoneRule MakeZoneRule(uint8_t marks) {
 }
 
 ZoneRule CurrentZoneRule() {
-    uint8_t marks = 0;
-    emit Notices::get().alarmZoneMarksAsked(&marks);
-    return MakeZoneRule(marks);
+    return MakeZoneRule(AlarmLimits::get().zoneMarks());
 }
 
 int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal) {

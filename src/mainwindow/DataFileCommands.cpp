@@ -1,6 +1,7 @@
 #include "mainwindow/DataFileCommands.h"
 
 #include "core/LanguageManager.h"
+#include "core/UnitManager.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
@@ -75,6 +76,13 @@ void TakeOverFileInstrument() {
     dv[2][19].Value = static_cast<int32_t>(info[6].toInt());
     DevCommands::ModelCode = info[7].toInt();
     DevCommands::VersionBuild = info[8].toInt();
+}
+
+void TakeOverFileUnit(uint8_t slot) {
+    const std::optional<uint8_t> unit = GridShared::RecordsUnit(slot);
+    if (!unit) return;
+    DevCommands::OneUnit = *unit;
+    UnitManager::CurUnit = *unit;
 }
 
 bool LinkedModelDiffers() {

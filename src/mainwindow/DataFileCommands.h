@@ -33,6 +33,9 @@ QString TitleOf(const QString& path);
 
 // The file's instrument description becomes the program's (no instrument is linked).
 void TakeOverFileInstrument();
+// The unit the readings of the file in slot were taken in becomes the instrument's and the
+// display's unit (no instrument is linked), when they all carry one; otherwise both stay.
+void TakeOverFileUnit(uint8_t slot);
 // A linked instrument whose model is not the file's.
 bool LinkedModelDiffers();
 

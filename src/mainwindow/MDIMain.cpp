@@ -1,5 +1,6 @@
 #include "mainwindow/MDIMain.h"
 
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
@@ -118,6 +119,7 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     connect(tmrBlueMsg, &QTimer::timeout, this, &MDIMain::tmrBlueMsg_Timer);
     connectCommands();
     connectNotices();
+    connectLimits();
     trmAutoConnectUSB->start();
 }
 
@@ -350,7 +352,7 @@ void MDIMain::Load() {
     // The thresholds in the user's number format; only the boxes the settings enable can be edited.
     const int32_t enableBits = ConfigManager::CfgBits(7);
     for (int k = 0; k < 4; ++k) {
-        txtAlarm[k]->setText(Basic::LocaleNumberText(ConfigManager::CfgSingle[k]));
+        txtAlarm[k]->setText(AlarmLimits::get().text(k));
         txtAlarm[k]->setEnabled(MainStartup::AlarmBoxEnabled(enableBits, k));
     }
     // The status panels and their separators, empty until the status bar is written.

@@ -264,6 +264,8 @@ private:
     void graphLookCommand(int option);
     void showThresholds();
     void takeTransfer();
+    // The alarm boxes follow the limits model (MDIMain_units.cpp).
+    void connectLimits();
 
     Services services_;
     bool started_ = false; // start-up has finished

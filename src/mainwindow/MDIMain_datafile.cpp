@@ -45,6 +45,9 @@ void MDIMain::OpenDataFile() {
     FileResult read;
     const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
         read = ReadDataFile(free, folder, title);
+        // Without a linked instrument the readings' own unit is the instrument's, before the grid
+        // colours them by it.
+        if (read.ok && !DualComm::Connected) TakeOverFileUnit(free);
         return read.ok;
     });
     if (slot == NoSlot) {

@@ -91,8 +91,9 @@ void MDIMain::mnuGridCellPopUpDel_Click() {
     if (LocateCell(slot, col, row, false) == NoCell) return;
     CurCell.Flags ^= MarkStruck;
     LocateCell(slot, col, row, true);
-    // The look follows the mark; the statistics follow at the next selection change.
+    // The look and the statistics follow the mark.
     grid->RedrawCell(row, col);
+    grid->ShowSelectionStats();
 }
 
 void MDIMain::mnuGridCellPopUpUnit_Click() {

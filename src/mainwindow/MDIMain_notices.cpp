@@ -1,6 +1,7 @@
 // How the windows answer the modules' notices. The main window lives as long as the program, so it
 // connects the notices that open a closed window (the tools panel, the text receiver, the connect
 // dialog, the data window) and decides which window and which tab come to the front.
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "core/WindowStates.h"
@@ -72,12 +73,6 @@ void MDIMain::connectNotices() {
         if (menu >= 0 && menu < static_cast<int>(std::size(menus))) PopupMenu(menus[menu]);
     });
     connect(notices, &Notices::newGraphRequested, this, &MDIMain::mnuGridCellPopUpGraph_Click);
-    // The graphs colour by the zones that the tools panel's check boxes mark; reading them opens it.
-    connect(notices, &Notices::alarmZoneMarksAsked, this, [](uint8_t* marks) {
-        frmTools* tools = Forms::get<frmTools>();
-        for (int k = 0; k < 4; ++k)
-            if (tools->achkAlarm[k]->isChecked()) *marks |= static_cast<uint8_t>(1 << k);
-    });
 }
 
 void MDIMain::showGraphChecks() {
@@ -134,8 +129,9 @@ void MDIMain::showReception(bool running) {
 }
 
 void MDIMain::showThresholds() {
+    // The transfer wrote the limits into the settings: the panel opens and every box shows them.
     Forms::get<frmTools>()->ShowThresholds();
-    for (int k = 0; k < 4; ++k) txtAlarm[k]->setText(Basic::LocaleNumberText(ConfigManager::CfgSingle[k]));
+    AlarmLimits::get().announceAll();
 }
 
 void MDIMain::takeTransfer() {

@@ -11,6 +11,7 @@
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
+#include "data/ShownStatistics.h"
 #include "graphs/GraphShared.h"
 #include "link/Bluetooth.h"
 #include "link/ConnectSequence.h"
@@ -46,6 +47,7 @@ void ResetAll() {
     // What the windows share.
     GridShared::Reset();
     GridShared::ResetStats();
+    ShownStatistics::get().Reset();
     GridShared::ResetFilter();
     GraphShared::Reset();
     ToolsShared::Reset();

@@ -1,8 +1,12 @@
 // The main window's alarm boxes and unit selector.
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/ShownStatistics.h"
 #include "data/frmGrid.h"
 #include "link/DevCommands.h"
 #include "mainwindow/MDIMain.h"
@@ -16,26 +20,38 @@
 #include <QLineEdit>
 
 namespace {
-void refreshOpenGrid() {
-    if (GridShared::OpenGridCount == 0) return;
-    if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
-}
-
-// A threshold's text after a unit change; a switched-off box keeps what it shows.
-void showThreshold(QLineEdit* box, int k) {
-    const float value = ConfigManager::CfgSingle[k];
-    if (!MainAlarms::IsSwitchedOff(k, value)) box->setText(Basic::LocaleNumberText(value));
-}
+constexpr int TextAlarmLimits = 150;
+constexpr int TextLimitsCrossed = 844;
+constexpr int TextLimitNoNumber = 845;
 } // namespace
+
+void MDIMain::connectLimits() {
+    // The boxes show the limits model, whoever changed it (this window, the tools panel, a transfer).
+    AlarmLimits& limits = AlarmLimits::get();
+    connect(&limits, &AlarmLimits::limitChanged, this, [this](int k) {
+        if (k >= 0 && k < 4) txtAlarm[k]->setText(AlarmLimits::get().text(k));
+    });
+    connect(&limits, &AlarmLimits::enablesChanged, this, [this] {
+        for (int k = 0; k < 4; ++k) txtAlarm[k]->setEnabled(AlarmLimits::get().enabled(k));
+    });
+}
 
 void MDIMain::txtAlarm_LostFocus(int k) {
     if (k < 0 || k > 3) return;
+    AlarmLimits& limits = AlarmLimits::get();
     const MainAlarms::BoxEdit edit = MainAlarms::EditBox(k, txtAlarm[k]->text());
+    const int refusal = edit.refused                    ? TextLimitNoNumber
+                        : limits.crosses(k, edit.value) ? TextLimitsCrossed
+                                                        : 0;
+    if (refusal) {
+        txtAlarm[k]->setText(limits.text(k));
+        General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[TextAlarmLimits],
+                            LanguageManager::LangText[refusal]);
+        return;
+    }
+    limits.set(k, edit.value);
     txtAlarm[k]->setText(edit.shown);
-    ConfigManager::CfgSingle[k] = edit.value;
-    // The tools panel keeps the same text; writing into it opens it.
-    Forms::get<frmTools>()->txtAlarm[k]->setText(edit.shown);
-    refreshOpenGrid();
+    frmTools::ZoneRefresh();
 }
 
 void MDIMain::DoFusion() {
@@ -61,24 +77,16 @@ void MDIMain::scmbUnit_Click(int entry) {
             .arg(chosen->ConvId > 253 ? QStringLiteral("#ff0000") : QStringLiteral("#ffffff")));
     // A display unit the instrument gave out of the table's range has nothing to convert from.
     if (old) MainAlarms::ConvertThresholds(*old, *chosen);
-    for (int k = 0; k < 4; ++k) showThreshold(txtAlarm[k], k);
+    // Every box that shows a limit (here and on an open tools panel) follows.
+    AlarmLimits::get().announceAll();
     if (!old) return;
 
-    if (GridWinState == 2) {
-        if (frmGrid* grid = Forms::find<frmGrid>())
-            for (int i = 0; i <= 4; ++i)
-                grid->txtStats[i]->setText(
-                    MainAlarms::ConvertStatText(grid->txtStats[i]->text(), *old, *chosen, i >= 3));
-    }
+    // The statistics shown follow, as numbers: the boxes and labels show them again.
+    ShownStatistics::get().convertTo(*chosen);
     if (ToolsWinState == 2) {
         frmTools* tools = Forms::get<frmTools>();
-        for (int k = 0; k <= 4; ++k) showThreshold(tools->txtAlarm[k], k);
-        const QString first = tools->lblStatData[0]->text();
-        if (!first.isEmpty() && first != GridShared::MixedUnitsText && first != UnitManager::NoValueText)
-            for (int i = 0; i <= 4; ++i)
-                tools->lblStatData[i]->setText(
-                    MainAlarms::ConvertStatText(tools->lblStatData[i]->text(), *old, *chosen, i >= 3));
-        refreshOpenGrid();
+        if (GridShared::OpenGridCount != 0)
+            if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
         const int32_t whole = ConfigManager::CfgBits(5);
         if (!(whole & 0x2000)) tools->ErrApplied_All();
         if (!(whole & 0x4000)) tools->StatApplied_All();

@@ -8,16 +8,6 @@
 
 namespace MainAlarms {
 
-namespace {
-
-float spreadValue(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to, float value) {
-    // Only the scale of the conversion: an offset (as between °C and °F) does not move a spread.
-    const double scaled = static_cast<double>(UnitManager::ConvertValue(from, to, value)) -
-                          static_cast<double>(UnitManager::ConvertValue(from, to, 0.0f));
-    return static_cast<float>(Basic::Round(scaled, to.Decimals + 1));
-}
-} // namespace
-
 float SwitchedOff(int box) {
     return ToolsLimits::NotSet(box);
 }
@@ -33,7 +23,7 @@ const UnitManager::UnitDef* UnitAt(int index) {
 
 BoxEdit EditBox(int box, const QString& typed) {
     const ToolsLimits::LimitEdit edit = ToolsLimits::EditLimit(box, typed, UnitAt(DevCommands::OneUnit));
-    return {edit.shown, edit.value};
+    return {edit.shown, edit.value, edit.refused};
 }
 
 void ConvertThresholds(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to) {
@@ -42,16 +32,6 @@ void ConvertThresholds(const UnitManager::UnitDef& from, const UnitManager::Unit
         if (IsSwitchedOff(j, cfg[j])) continue;
         cfg[j] = UnitManager::ConvertValue(from, to, cfg[j]);
     }
-}
-
-QString ConvertStatText(const QString& text, const UnitManager::UnitDef& from, const UnitManager::UnitDef& to,
-                        bool spread) {
-    if (text.isEmpty() || text == GridShared::MixedUnitsText || text == UnitManager::NoValueText) return text;
-    const auto number = Basic::LocaleTextToNumber(text);
-    if (!number) return text;
-    const float value = static_cast<float>(*number);
-    return Basic::LocaleNumberText(spread ? spreadValue(from, to, value)
-                                          : UnitManager::ConvertValue(from, to, value));
 }
 
 } // namespace MainAlarms

@@ -18,6 +18,7 @@ bool IsSwitchedOff(int box, float value);
 struct BoxEdit {
     QString shown;
     float value = 0;
+    bool refused = false; // text that is no number: the threshold keeps its value
 };
 BoxEdit EditBox(int box, const QString& typed);
 
@@ -27,10 +28,5 @@ const UnitManager::UnitDef* UnitAt(int index);
 // Converts thresholds 0..3 and the reference (CfgSingle 0..4) from one unit to the other; a
 // switched-off threshold keeps its marker.
 void ConvertThresholds(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to);
-
-// A shown statistic in the other unit. A spread (range, standard deviation) converts with the scale
-// of the conversion alone. Texts that are no number (mixed units, no value) stay as they are.
-QString ConvertStatText(const QString& text, const UnitManager::UnitDef& from, const UnitManager::UnitDef& to,
-                        bool spread);
 
 } // namespace MainAlarms

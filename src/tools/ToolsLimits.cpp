@@ -7,18 +7,23 @@
 namespace ToolsLimits {
 
 namespace {
-constexpr float NoLimit = 99999.0f;
 // Enough digits for any value a box can show, none of the binary noise of a sum.
 constexpr int StepDigits = 7;
 } // namespace
 
 float NotSet(int k) {
-    return (k == 0 || k == 2) ? -NoLimit : NoLimit;
+    return AlarmLimits::NotSet(k);
 }
 
 LimitEdit EditLimit(int k, const QString& typed, const UnitManager::UnitDef* unit) {
     static const UnitManager::UnitDef none; // not in use: every text gives no value
     LimitEdit edit;
+    const QString trimmed = typed.trimmed();
+    if (!trimmed.isEmpty() && trimmed != UnitManager::NoValueText.trimmed() &&
+        !UnitManager::IsTypedNumber(trimmed)) {
+        edit.refused = true;
+        return edit;
+    }
     edit.shown = UnitManager::NormalizeValueText(typed, unit ? *unit : none, false);
     const auto number =
         edit.shown == UnitManager::NoValueText ? std::nullopt : Basic::LocaleTextToNumber(edit.shown);
@@ -32,8 +37,13 @@ LimitEdit EditLimit(int k, const QString& typed, const UnitManager::UnitDef* uni
 }
 
 LimitEdit StepLimit(int k, const QString& shown, bool up, int stepSetting, const UnitManager::UnitDef* unit) {
-    const auto number = Basic::LocaleTextToNumber(shown.trimmed());
-    if (!number) return {UnitManager::NoValueText, NotSet(k)};
+    const QString trimmed = shown.trimmed();
+    const auto number = Basic::LocaleTextToNumber(trimmed);
+    if (!number) {
+        if (trimmed.isEmpty() || trimmed == UnitManager::NoValueText.trimmed())
+            return {UnitManager::NoValueText, NotSet(k)};
+        return {{}, 0, true};
+    }
     const double step = std::pow(10.0, stepSetting - 3);
     const double stepped = up ? *number + step : *number - step;
     return EditLimit(k, Basic::LocaleNumberText(stepped, StepDigits), unit);

@@ -2,6 +2,7 @@
 // What the tools panel's limit boxes store and show, from plain values: a typed or stepped limit, a
 // limit read from the instrument and the raw value a box sends to it. The boxes hold values in the
 // display unit; the instrument holds raw numbers in its own unit.
+#include "core/AlarmLimits.h"
 #include "core/UnitManager.h"
 
 #include <QString>
@@ -13,20 +14,23 @@ namespace ToolsLimits {
 // The enable bit of limit k (0 low alarm, 1 high alarm, 2 low warning, 3 high warning) in the
 // enable word CfgSingle(7).
 constexpr int32_t EnableBit(int k) {
-    return 0x8000 >> k;
+    return AlarmLimits::EnableBit(k);
 }
 
 // The value a limit holds while it is not set: -99999 for the low limits (0 and 2), 99999 for the
 // high limits and the reference (1, 3 and 4).
 float NotSet(int k);
 
-// A box's text and the limit it stores.
+// A box's text and the limit it stores; `refused` when the text is no number and not empty (the
+// limit then keeps its value and the box shows it again).
 struct LimitEdit {
     QString shown;
     float value = 0;
+    bool refused = false;
 };
 // A typed text in `unit` (null: no unit): the number clamped to the unit's range, as text. No unit
-// in use, an empty box or a text that is not a number show NoValueText and store NotSet(k).
+// in use or an empty box (or one showing NoValueText) show NoValueText and store NotSet(k); any
+// other text that is no number is refused.
 LimitEdit EditLimit(int k, const QString& typed, const UnitManager::UnitDef* unit);
 // A step of 10 ^ (stepSetting - 3) up or down from what the box shows; the limit stores what the
 // box then shows (clamped like a typed value). A box without a number stays without one.

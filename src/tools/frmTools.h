@@ -8,6 +8,7 @@
 // frmTools_instrument.cpp, the upgrade page's buttons in frmTools_upgrade.cpp and the report group's
 // object page and page set-up in frmTools_rptobject.cpp and frmTools_pagesetup.cpp.
 #include "platform/ChildWindow.h"
+#include "tools/ToolsLimits.h"
 
 #include <array>
 #include <cstdint>
@@ -67,6 +68,9 @@ public:
     void ShowTransfer();
     // The alarm and reference boxes from the configured thresholds.
     void ShowThresholds();
+    // After a change of the limits or their enables: every file's grid and graph are redone when next
+    // shown, the current ones at once.
+    static void ZoneRefresh();
     // The upgrade status and verdict of an earlier connection, emptied.
     void ClearUpgradeStatus();
     // Downloads directory entry `entry` into a free slot and shows it in the data window. Gives the
@@ -359,10 +363,11 @@ private:
     void wireLimitTools();
     void wireFilterTools();
     void wireAnalysisTools();
-    // After a change of limit k: its text into the main window's box, then grid and graph redone.
-    void limitChanged(int k);
-    void zoneRefresh();
-    void storeLimit(int k, const QString& shown, float value);
+    // Stores an edit of limit k unless it is refused (told, and the box shows the limit again); a
+    // stored limit 0..3 redoes the zones.
+    void storeLimit(int k, const ToolsLimits::LimitEdit& edit);
+    // The ticks and boxes of the limits' enables.
+    void showEnables();
     // Histogram axis and curve of the current slot; with counts, the histogram's bars too.
     void drawDistribution(bool counts);
 

@@ -1,6 +1,7 @@
 // The alarms page (the four limits, their enables and colours, the normal colour, the instrument's
 // alarms read and sent) and the reference page (the reference box, the instrument's reference and
 // measuring mode, applying the mode to the current file).
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
@@ -12,7 +13,6 @@
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/LinkBusy.h"
-#include "mainwindow/MDIMain.h"
 #include "mainwindow/MainAlarms.h"
 #include "platform/Basic.h"
 #include "platform/Forms.h"
@@ -33,6 +33,8 @@ namespace {
 constexpr int TextAlarmLimits = 150;
 constexpr int TextReadFailed = 339;
 constexpr int TextSendFailed = 340;
+constexpr int TextLimitsCrossed = 844;
+constexpr int TextLimitNoNumber = 845;
 // The instrument's low alarm, high alarm and reference: raw numbers of its unit OneUnit.
 constexpr uint8_t LimitGroup = 1;
 constexpr uint8_t LowAlarmTag = 18;
@@ -72,6 +74,17 @@ void tellFailure(int text) {
                         LanguageManager::LangText[text]);
 }
 
+// Whether an edit of limit k may be stored; a refused one is told and the box shows the limit again.
+bool editAccepted(int k, const ToolsLimits::LimitEdit& edit) {
+    const int text = edit.refused                                ? TextLimitNoNumber
+                     : AlarmLimits::get().crosses(k, edit.value) ? TextLimitsCrossed
+                                                                 : 0;
+    if (text == 0) return true;
+    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[TextAlarmLimits],
+                        LanguageManager::LangText[text]);
+    return false;
+}
+
 bool leftClick(QEvent* event, QWidget* on) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     return mouse->button() == Qt::LeftButton && on->rect().contains(mouse->position().toPoint());
@@ -79,6 +92,12 @@ bool leftClick(QEvent* event, QWidget* on) {
 } // namespace
 
 void frmTools::wireLimitTools() {
+    // The boxes and ticks show the limits model, whoever changed it.
+    AlarmLimits& limits = AlarmLimits::get();
+    connect(&limits, &AlarmLimits::limitChanged, this, [this](int k) {
+        if (k >= 0 && k < 5) txtAlarm[k]->setText(AlarmLimits::get().text(k));
+    });
+    connect(&limits, &AlarmLimits::enablesChanged, this, &frmTools::showEnables);
     for (int k = 0; k < 5; ++k) {
         new ControlEvent(txtAlarm[k], QEvent::FocusOut, [this, k](QEvent*) { txtAlarm_LostFocus(k); });
         new ControlEvent(lblColorMark[k], QEvent::MouseButtonRelease, [this, k](QEvent* e) {
@@ -100,7 +119,16 @@ void frmTools::wireLimitTools() {
     connect(xcmdGetDevMeasMode, &QPushButton::clicked, this, &frmTools::xcmdGetDevMeasMode_Click);
 }
 
-void frmTools::zoneRefresh() {
+void frmTools::showEnables() {
+    for (int k = 0; k < 4; ++k) {
+        const bool on = AlarmLimits::get().enabled(k);
+        const QSignalBlocker quiet(achkAlarm[k]);
+        achkAlarm[k]->setChecked(on);
+        txtAlarm[k]->setEnabled(on);
+    }
+}
+
+void frmTools::ZoneRefresh() {
     using namespace GridShared;
     for (int s = 0; s < SlotCount; ++s) {
         FileInfo[s].NeedsRefresh = true;
@@ -116,25 +144,21 @@ void frmTools::zoneRefresh() {
     if (slot < SlotCount) GraphShared::GraphInfo[slot].NeedsRedraw = false;
 }
 
-void frmTools::limitChanged(int k) {
-    if (MDIMain* main = MDIMain::instance())
-        main->txtAlarm[static_cast<size_t>(k)]->setText(txtAlarm[k]->text());
-    zoneRefresh();
-}
-
-void frmTools::storeLimit(int k, const QString& shown, float value) {
-    txtAlarm[k]->setText(shown);
-    ConfigManager::CfgSingle[k] = value;
-    if (k <= 3) limitChanged(k);
+void frmTools::storeLimit(int k, const ToolsLimits::LimitEdit& edit) {
+    if (!editAccepted(k, edit)) {
+        txtAlarm[k]->setText(AlarmLimits::get().text(k));
+        return;
+    }
+    AlarmLimits::get().set(k, edit.value);
+    // The box keeps the text as normalised (a stepped value may show fewer digits than it holds).
+    if (edit.value != AlarmLimits::NotSet(k)) txtAlarm[k]->setText(edit.shown);
+    if (k <= 3) ZoneRefresh();
 }
 
 void frmTools::achkAlarm_Click(int k) {
     if (k < 0 || k > 3) return;
-    const bool on = achkAlarm[k]->isChecked();
-    ToolsPages::SetCfgBit(7, ToolsLimits::EnableBit(k), on);
-    txtAlarm[k]->setEnabled(on);
-    if (MDIMain* main = MDIMain::instance()) main->txtAlarm[static_cast<size_t>(k)]->setEnabled(on);
-    zoneRefresh();
+    AlarmLimits::get().setEnabled(k, achkAlarm[k]->isChecked());
+    ZoneRefresh();
 }
 
 void frmTools::lblColorMark_Click(int k) {
@@ -144,7 +168,7 @@ void frmTools::lblColorMark_Click(int k) {
     if (!color) return;
     ConfigManager::CfgColor[k] = *color;
     Repaint();
-    limitChanged(k);
+    ZoneRefresh();
 }
 
 void frmTools::lblNormal_Click() {
@@ -157,22 +181,19 @@ void frmTools::lblNormal_Click() {
 
 void frmTools::txtAlarm_LostFocus(int k) {
     if (k < 0 || k > 4) return;
-    const ToolsLimits::LimitEdit edit = ToolsLimits::EditLimit(k, txtAlarm[k]->text(), displayUnit());
-    storeLimit(k, edit.shown, edit.value);
+    storeLimit(k, ToolsLimits::EditLimit(k, txtAlarm[k]->text(), displayUnit()));
 }
 
 void frmTools::xcmdAlarmUp_Click(int k) {
     if (k < 0 || k > 4) return;
-    const ToolsLimits::LimitEdit edit =
-        ToolsLimits::StepLimit(k, txtAlarm[k]->text(), true, ConfigManager::CfgInt[4], displayUnit());
-    storeLimit(k, edit.shown, edit.value);
+    storeLimit(k,
+               ToolsLimits::StepLimit(k, txtAlarm[k]->text(), true, ConfigManager::CfgInt[4], displayUnit()));
 }
 
 void frmTools::xcmdAlarmDn_Click(int k) {
     if (k < 0 || k > 4) return;
-    const ToolsLimits::LimitEdit edit =
-        ToolsLimits::StepLimit(k, txtAlarm[k]->text(), false, ConfigManager::CfgInt[4], displayUnit());
-    storeLimit(k, edit.shown, edit.value);
+    storeLimit(
+        k, ToolsLimits::StepLimit(k, txtAlarm[k]->text(), false, ConfigManager::CfgInt[4], displayUnit()));
 }
 
 void frmTools::xcmdGetDevAlarms_Click() {
@@ -191,13 +212,9 @@ void frmTools::xcmdGetDevAlarms_Click() {
         if (!holdsNumber(limit.tag)) continue;
         const auto raw = DevScript::ValueNumber(DevScript::DevVar[LimitGroup][limit.tag].Value);
         if (!raw) continue;
-        const float value = ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit());
-        ConfigManager::CfgSingle[limit.k] = value;
-        txtAlarm[limit.k]->setText(Basic::LocaleNumberText(value));
-        if (MDIMain* main = MDIMain::instance())
-            main->txtAlarm[static_cast<size_t>(limit.k)]->setText(txtAlarm[limit.k]->text());
+        AlarmLimits::get().set(limit.k, ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
     }
-    zoneRefresh();
+    ZoneRefresh();
 }
 
 void frmTools::xcmdSendDevAlarms_Click() {
@@ -247,9 +264,8 @@ void frmTools::xcmdGetDevDiff_Click() {
     if (!one || !holdsNumber(ReferenceTag)) return;
     const auto raw = DevScript::ValueNumber(DevScript::DevVar[LimitGroup][ReferenceTag].Value);
     if (!raw) return;
-    const float value = ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit());
-    ConfigManager::CfgSingle[4] = value;
-    txtAlarm[4]->setText(Basic::LocaleNumberText(value));
+    AlarmLimits::get().set(AlarmLimits::Reference,
+                           ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
 }
 
 void frmTools::xcmdGetDevMeasMode_Click() {

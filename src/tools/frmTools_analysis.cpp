@@ -6,6 +6,7 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
+#include "data/ShownStatistics.h"
 #include "data/frmGrid.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
@@ -63,6 +64,11 @@ void frmTools::wireAnalysisTools() {
         spin->setStyleSheet(QStringLiteral("QSpinBox { color: transparent; selection-color: transparent; "
                                            "selection-background-color: transparent; }"));
     }
+    // The statistics labels show the panel's figures of the shown statistics, in the unit they are in.
+    connect(&ShownStatistics::get(), &ShownStatistics::panelChanged, this, [this] {
+        const std::array<QString, 6> texts = ShownStatistics::get().panel().texts();
+        for (int k = 0; k < 6; ++k) lblStatData[k]->setText(texts[static_cast<size_t>(k)]);
+    });
     connect(UpDnMu, &QSpinBox::valueChanged, this, &frmTools::UpDnMu_Change);
     connect(UpDnSigma, &QSpinBox::valueChanged, this, &frmTools::UpDnSigma_Change);
     new ControlEvent(MSHGridErrors->viewport(), QEvent::MouseButtonPress, [this](QEvent* e) {
@@ -93,7 +99,7 @@ void frmTools::ErrApplied_All() {
 
 void frmTools::ShowStatistics(uint8_t slot) {
     if (slot >= GridShared::SlotCount) return;
-    for (int k = 0; k < 6; ++k) lblStatData[k]->setText(GridShared::SelStats[slot][k]);
+    ShownStatistics::get().setPanel(GridShared::SelFigures[slot]);
     drawDistribution(true);
 }
 

@@ -1,5 +1,6 @@
 // The instrument group's file list and configuration view: taking the linked instrument over,
 // clearing it, downloading a listed file and setting the instrument's clock.
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/WindowStates.h"
@@ -115,7 +116,7 @@ void frmTools::ShowTransfer() {
 }
 
 void frmTools::ShowThresholds() {
-    for (int k = 0; k < 5; ++k) txtAlarm[k]->setText(Basic::LocaleNumberText(ConfigManager::CfgSingle[k]));
+    for (int k = 0; k < 5; ++k) txtAlarm[k]->setText(AlarmLimits::get().text(k));
 }
 
 void frmTools::lstFiles_ItemClick(QTreeWidgetItem* item) {

@@ -1,6 +1,7 @@
 // The tools panel's start-up: frame, pages, every tool group's controls from the settings and the
 // shared state, colours, texts, the instrument, then the group and tab to show. The controls are set
 // with their signals held: no change handler runs while the start-up sets a value.
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/SavedRects.h"
@@ -9,9 +10,8 @@
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
+#include "data/ShownStatistics.h"
 #include "link/DualComm.h"
-#include "mainwindow/MDIMain.h"
-#include "mainwindow/MainAlarms.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
 #include "platform/PictureBox.h"
@@ -197,23 +197,15 @@ void frmTools::startGroupControls() {
     // 18. The limits and the reference; a limit switched off shows no value.
     for (int k = 0; k < 5; ++k) {
         const QSignalBlocker quiet(txtAlarm[k]);
-        txtAlarm[k]->setText(MainAlarms::IsSwitchedOff(k, CfgSingle[k])
-                                 ? UnitManager::NoValueText
-                                 : Basic::LocaleNumberText(CfgSingle[k]));
+        txtAlarm[k]->setText(AlarmLimits::get().text(k));
     }
     // 19. The statistics of the current slot as they were last computed.
     const uint8_t slot = GridShared::CurGridSlot;
-    for (int k = 0; k < 6; ++k)
-        lblStatData[k]->setText(slot < GridShared::SlotCount ? GridShared::SelStats[slot][k] : QString());
+    ShownStatistics::get().setPanel(slot < GridShared::SlotCount ? GridShared::SelFigures[slot]
+                                                                 : StatFigures{});
     // 20. The limits' enables, here and on the main window.
-    const int32_t enables = CfgBits(7);
-    MDIMain* main = MDIMain::instance();
-    for (int k = 0; k < 4; ++k) {
-        const bool on = (enables & (0x8000 >> k)) != 0;
-        setChecked(achkAlarm[k], on);
-        txtAlarm[k]->setEnabled(on);
-        if (main) main->txtAlarm[k]->setEnabled(on);
-    }
+    showEnables();
+    AlarmLimits::get().announceEnables();
     // 21. The filter's checks.
     const int32_t filter = CfgBits(6);
     for (int k = 0; k < 5; ++k) setChecked(achkDelCell[k], (filter & (0x8000 >> k)) != 0);

@@ -384,4 +384,64 @@ TEST_F(GridCellsTest, NothingOfAClosedFileReachesTheNextFileInItsSlot) {
     EXPECT_EQ(Cells[0][2].Value, 30) << "a typed value is stored as typed";
 }
 
+// The status row and the statistics boxes belong to the file shown, whatever changed it: a tab
+// switch, the last file closed, a typed value, a command that moves the current cell.
+TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
+    ConfigManager::CfgInt[46] = 1;
+    const auto panel = [this] { return grid->lblPanel[0]->text(); };
+    const auto shown = [this] { return boxes().toStdString(); };
+    select(1, 1, 2, 2);
+    ASSERT_EQ(shown(), "10|40|25|30|11.2| 4");
+    ASSERT_TRUE(panel().contains(QStringLiteral(" = 10"))) << panel().toStdString();
+
+    const uint8_t second = OpenInFreeSlot([](uint8_t s) {
+        Fill(s, {RS(), V(50), V(60)});
+        FileInfo[s].Name = QStringLiteral("SECOND");
+        return true;
+    });
+    ASSERT_EQ(second, 1);
+    ASSERT_EQ(grid->atabGrids->count(), 2);
+    ASSERT_EQ(CurGridSlot, 1);
+    EXPECT_EQ(shown(), "50|50|50|0|0| 1") << "the new file's current cell";
+    EXPECT_TRUE(panel().contains(QStringLiteral(" = 50"))) << panel().toStdString();
+
+    grid->atabGrids->setCurrentIndex(0);
+    EXPECT_EQ(shown(), "10|40|25|30|11.2| 4") << "the first file's selection again";
+    EXPECT_TRUE(panel().contains(QStringLiteral(" = 10"))) << panel().toStdString();
+    grid->atabGrids->setCurrentIndex(1);
+    cells = grid->MSHGridMain[1];
+    select(2, 1, 2, 1);
+    EXPECT_EQ(shown(), "60|60|60|0|0| 1");
+
+    // A typed value counts at once.
+    doubleClick(2, 1);
+    QLineEdit* editor = grid->txtEditCell[1];
+    ASSERT_TRUE(editor->isVisible());
+    editor->clear();
+    QTest::keyClicks(editor, QStringLiteral("65"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(shown(), "65|65|65|0|0| 1");
+    EXPECT_TRUE(panel().contains(QStringLiteral(" = 65"))) << panel().toStdString();
+
+    // A command that makes another cell current (as the cell menu's commands do).
+    CurRow = 1;
+    CurCol = 1;
+    grid->RedrawCurrentCell();
+    EXPECT_EQ(shown(), "50|50|50|0|0| 1");
+    EXPECT_TRUE(panel().contains(QStringLiteral(" = 50"))) << panel().toStdString();
+
+    // Nothing of a closed file stays.
+    grid->RemoveGridTab();
+    EXPECT_EQ(shown(), "10|10|10|0|0| 1") << "the first file's current cell";
+    EXPECT_TRUE(panel().contains(QStringLiteral(" = 10"))) << panel().toStdString();
+    grid->RemoveGridTab();
+    ASSERT_EQ(OpenGridCount, 0);
+    const QString none = UnitManager::NoValueText;
+    EXPECT_EQ(shown(), QStringList(6, none).join('|').toStdString());
+    EXPECT_FALSE(panel().contains(QStringLiteral(" = 10"))) << panel().toStdString();
+    EXPECT_TRUE(panel().endsWith(QStringLiteral(" = ") + LanguageManager::LangText[88]))
+        << panel().toStdString();
+    EXPECT_EQ(grid->lblPanel[1]->text(), LanguageManager::LangText[82]) << "no reading";
+}
+
 } // namespace

@@ -25,4 +25,12 @@ inline void Set() {
     CfgColor[20] = Normal;
 }
 
+// The zones the graphs mark (bit k for limit k), through the limits' enables.
+inline void SetMarks(uint8_t marks) {
+    int32_t bits = 0;
+    for (int k = 0; k < 4; ++k)
+        if (marks & (1 << k)) bits |= 0x8000 >> k;
+    ConfigManager::SetCfgBits(7, bits);
+}
+
 } // namespace ZoneSettings

@@ -24,14 +24,9 @@ protected:
         ZoneSettings::Set();
         LanguageManager::LangText[141] = QStringLiteral("No.");
         LanguageManager::LangText[142] = QStringLiteral("Value");
-        // The tools panel's zone check boxes, as the main window answers for them.
-        connect_ = QObject::connect(&Notices::get(), &Notices::alarmZoneMarksAsked,
-                                    [this](uint8_t* marks) { *marks = marks_; });
+        // The zones marked: every limit enabled.
+        ZoneSettings::SetMarks(0xF);
     }
-    void TearDown() override { QObject::disconnect(connect_); }
-
-    uint8_t marks_ = 0xF;
-    QMetaObject::Connection connect_;
 };
 
 TEST_F(GraphColours, ZoneRuleFirstZoneThatHoldsWins) {
@@ -152,7 +147,7 @@ TEST_F(GraphColours, RecolouringGivesEachPointTheColourOfAFreshDrawing) {
     // The same chart after the limits and a mark changed: the high alarm moved above 95 and its check
     // box is cleared.
     ConfigManager::CfgSingle[1] = 99;
-    marks_ = 0xD;
+    ZoneSettings::SetMarks(0xD);
     RecolorGraph(3);
     EXPECT_EQ(Colours(Charts[3].series[0]),
               (std::vector<int32_t>{-1, HighWarning, Normal, HighWarning, -1, LowAlarm, LowAlarm, LowWarning,

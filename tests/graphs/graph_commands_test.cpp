@@ -32,14 +32,10 @@ protected:
         GridShared::CurGridSlot = 0;
         UnitManager::Units[0].Decimals = 0;
         UnitManager::NoValueText = QStringLiteral("----- ");
-        marks_ = QObject::connect(&Notices::get(), &Notices::alarmZoneMarksAsked,
-                                  [](uint8_t* marks) { *marks = 0xF; });
+        ZoneSettings::SetMarks(0xF);
         drawn_ = QObject::connect(&Notices::get(), &Notices::graphDrawn, [this](int) { ++drawings; });
     }
-    void TearDown() override {
-        QObject::disconnect(marks_);
-        QObject::disconnect(drawn_);
-    }
+    void TearDown() override { QObject::disconnect(drawn_); }
     // A drawn scan graph of these values.
     void scan(const std::vector<float>& values, int32_t style = StyleBit::Line) {
         GraphInfoRec& g = GraphInfo[0];
@@ -77,7 +73,7 @@ protected:
     }
 
     int drawings = 0;
-    QMetaObject::Connection marks_, drawn_;
+    QMetaObject::Connection drawn_;
 };
 
 constexpr int32_t RangeStyle = StyleBit::Line | StyleBit::NoBatchSplit | StyleBit::ByLines; // 0x100C

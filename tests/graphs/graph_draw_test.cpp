@@ -29,11 +29,8 @@ protected:
         CfgInt[41] = 2; // rows by numbers
         GridShared::CurGridSlot = 0;
         UnitManager::Units[0].Decimals = 1;
-        connect_ = QObject::connect(&Notices::get(), &Notices::alarmZoneMarksAsked,
-                                    [](uint8_t* marks) { *marks = 0xF; });
+        ZoneSettings::SetMarks(0xF);
     }
-    void TearDown() override { QObject::disconnect(connect_); }
-    QMetaObject::Connection connect_;
 };
 
 // A scan of these values (the table ends with its empty entry).

@@ -1,5 +1,6 @@
 // The main window's alarm boxes and unit selector: what leaving a box stores and where its text
 // goes, and how a change of the display unit converts thresholds, reference and shown statistics.
+#include "data/ShownStatistics.h"
 #include "data/frmGrid.h"
 #include "mainwindow/MainAlarms.h"
 #include "menus_fixture.h"
@@ -49,20 +50,35 @@ protected:
     QString text(int k) const { return window->txtAlarm[k]->text(); }
 };
 
-TEST_F(AlarmBoxTest, LeavingABoxEmptyOrWithoutANumberSwitchesItsThresholdOff) {
+TEST_F(AlarmBoxTest, AnEmptyBoxSwitchesItsThresholdOffAndTextThatIsNoNumberIsRefused) {
     struct Case {
         int box;
         const char* typed;
         float stored;
+        const char* shown;
+        bool told;
     };
-    for (const Case& c : {Case{0, "", -99999.0f}, Case{1, "", 99999.0f}, Case{2, "abc", -99999.0f},
-                          Case{3, "----- ", 99999.0f}}) {
+    for (const Case& c : {Case{0, "", -99999.0f, "----- ", false}, Case{1, "", 99999.0f, "----- ", false},
+                          Case{3, "----- ", 99999.0f, "----- ", false}, Case{2, "abc", 7.0f, "7", true}}) {
         SCOPED_TRACE(c.box);
+        notices.clear();
         ConfigManager::CfgSingle[c.box] = 7.0f;
         type(c.box, QString::fromLatin1(c.typed));
-        EXPECT_EQ(text(c.box), QStringLiteral("----- "));
+        EXPECT_EQ(text(c.box), QString::fromLatin1(c.shown));
         EXPECT_EQ(ConfigManager::CfgSingle[c.box], c.stored);
+        EXPECT_EQ(notices.size(), c.told ? 1u : 0u);
     }
+}
+
+TEST_F(AlarmBoxTest, ALowThresholdAboveItsHighOneIsRefused) {
+    type(1, QStringLiteral("40"));
+    type(0, QStringLiteral("60"));
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[0], -99999.0f) << "kept: not set since the first start";
+    EXPECT_EQ(text(0), UnitManager::NoValueText);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, LanguageManager::LangText[844]);
+    type(0, QStringLiteral("30"));
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[0], 30.0f);
 }
 
 TEST_F(AlarmBoxTest, ANumberIsHeldInTheInstrumentUnitsRangeAndReadInTheLocale) {
@@ -90,7 +106,7 @@ TEST_F(AlarmBoxTest, WithoutAUsableInstrumentUnitEveryEditSwitchesOff) {
     }
 }
 
-TEST_F(AlarmBoxTest, AnEditOpensTheToolsPanelWithTheSameTextAndRecoloursTheGrid) {
+TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     using namespace GridShared;
     // One line holding the value 30, shown in the data window with the high alarm on.
     CellRec start;
@@ -121,11 +137,11 @@ TEST_F(AlarmBoxTest, AnEditOpensTheToolsPanelWithTheSameTextAndRecoloursTheGrid)
     ASSERT_FALSE(Forms::find<frmTools>());
 
     type(1, QStringLiteral("25"));
-    frmTools* tools = Forms::find<frmTools>();
-    ASSERT_TRUE(tools);
-    EXPECT_EQ(ToolsWinState, 2);
-    EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("25"));
     EXPECT_EQ(shownBack(), 0x0000FF) << "the grid shows the new alarm";
+    EXPECT_FALSE(Forms::find<frmTools>()) << "the panel is not opened for it";
+    EXPECT_EQ(Forms::get<frmTools>()->txtAlarm[1]->text(), QStringLiteral("25"));
+    type(1, QStringLiteral("26"));
+    EXPECT_EQ(Forms::get<frmTools>()->txtAlarm[1]->text(), QStringLiteral("26")) << "an open panel follows";
 }
 
 class UnitSelectorTest : public AlarmBoxTest {
@@ -187,13 +203,17 @@ TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {
 
 TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
     frmGrid* grid = Forms::get<frmGrid>();
-    const QStringList before = {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("15"),
-                                QStringLiteral("10"), QStringLiteral("2")};
-    for (int i = 0; i < 5; ++i) grid->txtStats[i]->setText(before[i]);
-    grid->txtStats[5]->setText(QStringLiteral("7"));
     ToolsShared::ToolGroup = 3;
     frmTools* tools = Forms::get<frmTools>();
-    for (int i = 0; i < 5; ++i) tools->lblStatData[i]->setText(before[i]);
+    // Figures in degrees Celsius, as a selection gave them.
+    StatFigures figures;
+    figures.kind = StatFigures::Kind::Values;
+    figures.values = {10, 20, 15, 10, 2};
+    figures.count = 7;
+    figures.unit = UnitManager::Units[0];
+    ShownStatistics::get().setSelection(figures);
+    ShownStatistics::get().setPanel(figures);
+    ASSERT_EQ(grid->txtStats[2]->text(), QStringLiteral("15"));
 
     choose(2);
     const QStringList after = {QStringLiteral("50"), QStringLiteral("68"), QStringLiteral("59"),
@@ -202,19 +222,32 @@ TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
         EXPECT_EQ(grid->txtStats[i]->text(), after[i]) << i;
         EXPECT_EQ(tools->lblStatData[i]->text(), after[i]) << i;
     }
-    EXPECT_EQ(grid->txtStats[5]->text(), QStringLiteral("7")) << "the count stays";
+    EXPECT_EQ(grid->txtStats[5]->text(), QStringLiteral(" 7")) << "the count stays";
     EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("212"));
     EXPECT_EQ(tools->txtAlarm[4]->text(), QStringLiteral("68"));
+
+    // Back and forth: the numbers convert, not their rounded texts.
+    choose(1);
+    choose(2);
+    choose(1);
+    EXPECT_EQ(grid->txtStats[4]->text(), QStringLiteral("2"));
+    EXPECT_EQ(grid->txtStats[2]->text(), QStringLiteral("15"));
 }
 
 TEST_F(UnitSelectorTest, MixedUnitsAndNoValueStatisticsStayAsTheyAre) {
     GridShared::MixedUnitsText = QStringLiteral("Mixed units");
     frmGrid* grid = Forms::get<frmGrid>();
-    grid->txtStats[0]->setText(GridShared::MixedUnitsText);
-    grid->txtStats[1]->setText(UnitManager::NoValueText);
-    choose(2);
-    EXPECT_EQ(grid->txtStats[0]->text(), GridShared::MixedUnitsText);
-    EXPECT_EQ(grid->txtStats[1]->text(), UnitManager::NoValueText);
+    for (const auto kind : {StatFigures::Kind::Mixed, StatFigures::Kind::NoValue}) {
+        StatFigures figures;
+        figures.kind = kind;
+        ShownStatistics::get().setSelection(figures);
+        const QString before = grid->txtStats[0]->text();
+        choose(2);
+        choose(1);
+        EXPECT_EQ(grid->txtStats[0]->text(), before);
+        EXPECT_EQ(grid->txtStats[0]->text(),
+                  kind == StatFigures::Kind::Mixed ? GridShared::MixedUnitsText : UnitManager::NoValueText);
+    }
 }
 
 TEST_F(UnitSelectorTest, ADisplayUnitOutsideTheTableConvertsNothing) {

@@ -6,6 +6,7 @@
 #include "mainwindow/DataFileCommands.h"
 #include "menus_fixture.h"
 #include "platform/CodePage.h"
+#include "platform/FlexGrid.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace DataFileTest;
 
@@ -33,9 +35,13 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
 
     // A data file of the small slot as an instrument of that model with those units saved it.
-    void MakeFile(const QString& name, const QString& model, const QStringList& units) {
+    void MakeFile(const QString& name, const QString& model, const QStringList& units,
+                  std::optional<uint8_t> readingsUnit = std::nullopt) {
         FillSmallSlot(4, QString());
         Cells[4][7].Flags &= ~MarkPicture;
+        if (readingsUnit)
+            for (CellRec& rec : Cells[4])
+                if (KindOf(rec) == ItemValue) rec.Unit = *readingsUnit;
         DevScript::DevVar[0][16].Value = model;
         for (int k = 0; k < 16; ++k) {
             UnitManager::Units[k].InUse = k < units.size();
@@ -104,6 +110,35 @@ TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
     EXPECT_EQ(window->scmbUnit->itemText(0), "Millimetre");
     EXPECT_EQ(ConfigManager::CfgSingle[0], 12.5f) << "refilling the selector converts nothing";
     EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(DataFileCommandsTest, AFileReadWithoutALinkTakesTheUnitItsReadingsCarry) {
+    MakeFile("mm.tvd", "TV-105", {"Micrometre", "Millimetre"}, 1);
+    MakeFile("mixed.tvd", "TV-105", {"Micrometre", "Millimetre", "Mil", "Inch"});
+    Open("mm.tvd");
+    ASSERT_EQ(OpenGridCount, 1);
+    EXPECT_EQ(DevCommands::OneUnit, 1);
+    EXPECT_EQ(UnitManager::CurUnit, 1);
+    EXPECT_EQ(window->scmbUnit->currentText(), "Millimetre");
+    // Its readings are the instrument's unit: none shows the red of a foreign unit.
+    FlexGrid* cells = Forms::find<frmGrid>()->MSHGridMain[CurGridSlot];
+    int readings = 0;
+    for (int r = 1; r < cells->Rows(); ++r) {
+        for (int c = 1; c < cells->Cols(); ++c) {
+            if (cells->TextMatrix(r, c) != "12.5" && cells->TextMatrix(r, c) != "0.25") continue;
+            cells->SetRow(r);
+            cells->SetCol(c);
+            EXPECT_NE(cells->CellForeColor(), 0x0000FF) << r << ',' << c;
+            ++readings;
+        }
+    }
+    EXPECT_EQ(readings, 2);
+
+    // Readings of several units name no unit: the one taken before stays.
+    Open("mixed.tvd");
+    ASSERT_EQ(OpenGridCount, 2);
+    EXPECT_EQ(DevCommands::OneUnit, 1);
+    EXPECT_EQ(UnitManager::CurUnit, 1);
 }
 
 TEST_F(DataFileCommandsTest, TheExtensionLocksAndAFailedReadKeepsIt) {

@@ -1,6 +1,6 @@
 // What the windows do for the graphs: the graph pop-up menu shows the marks the graphs set, the
-// zone marks come from the tools panel's check boxes (which opens for it), and the data window puts
-// a recoloured scan's side table on its grid.
+// zone marks follow the limits' enables (the tools panel's check boxes show them), and the data window
+// puts a recoloured scan's side table on its grid.
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
@@ -46,22 +46,25 @@ TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
     EXPECT_FALSE(window->mnuGraphPopUpFlipY->isChecked());
 }
 
-TEST_F(GraphWindowsTest, ZoneMarksOpenTheToolsPanelAndFollowItsCheckBoxes) {
-    ConfigManager::CfgColor[1] = 0x11;  // high alarm
-    ConfigManager::CfgColor[3] = 0x33;  // high warning
-    ConfigManager::CfgColor[20] = 0x20; // normal
-    ASSERT_EQ(Forms::find<frmTools>(), nullptr);
+TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPanel) {
+    ConfigManager::CfgColor[1] = 0x11;    // high alarm
+    ConfigManager::CfgColor[3] = 0x33;    // high warning
+    ConfigManager::CfgColor[20] = 0x20;   // normal
+    ConfigManager::SetCfgBits(7, 0x4000); // the high alarm on
     GraphShared::ZoneRule rule = GraphShared::CurrentZoneRule();
-    frmTools* tools = Forms::find<frmTools>();
-    ASSERT_NE(tools, nullptr);
-    EXPECT_EQ(ToolsWinState, 2);
-
-    tools->achkAlarm[1]->setChecked(true);
-    tools->achkAlarm[3]->setChecked(false);
-    rule = GraphShared::CurrentZoneRule();
     EXPECT_EQ(rule.colour[1], 0x11);
     EXPECT_EQ(rule.colour[3], 0x20);
-    EXPECT_EQ(Forms::find<frmTools>(), tools);
+    EXPECT_EQ(Forms::find<frmTools>(), nullptr) << "a graph's colours open no window";
+
+    // The panel's ticks show the same enables and change them.
+    frmTools* tools = Forms::get<frmTools>();
+    ASSERT_TRUE(tools->achkAlarm[1]->isChecked());
+    ASSERT_FALSE(tools->achkAlarm[3]->isChecked());
+    tools->achkAlarm[3]->click();
+    tools->achkAlarm[1]->click();
+    rule = GraphShared::CurrentZoneRule();
+    EXPECT_EQ(rule.colour[1], 0x20);
+    EXPECT_EQ(rule.colour[3], 0x33);
 }
 
 TEST_F(GraphWindowsTest, RecolouredScanSideTableOnTheDataWindowsGrid) {
@@ -74,7 +77,7 @@ TEST_F(GraphWindowsTest, RecolouredScanSideTableOnTheDataWindowsGrid) {
     ConfigManager::CfgColor[13] = 0x13;
     LanguageManager::LangText[141] = QStringLiteral("No.");
     LanguageManager::LangText[142] = QStringLiteral("Value");
-    for (QCheckBox* box : Forms::get<frmTools>()->achkAlarm) box->setChecked(true);
+    ConfigManager::SetCfgBits(7, 0xF000); // every zone marked
 
     auto& g = GraphShared::GraphInfo[1];
     g.Present = g.IsScan = true;

@@ -66,7 +66,7 @@ protected:
     bool blueWorks = true;
 };
 
-TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndZeroThresholds) {
+TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresholds) {
     // Left from an earlier run of the windows.
     ToolsShared::ToolGroup = 3;
     GridShared::FileInfo[1].InUse = true;
@@ -77,7 +77,7 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndZeroThre
     EXPECT_EQ(DualComm::Transport, 0);
     EXPECT_EQ(DualComm::BluePort, 0);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(window->txtAlarm[k]->text(), QStringLiteral("0")) << k;
+        EXPECT_EQ(window->txtAlarm[k]->text(), QStringLiteral("----- ")) << k;
         EXPECT_FALSE(window->txtAlarm[k]->isEnabled()) << k;
     }
     EXPECT_TRUE(tried.empty());
@@ -110,6 +110,7 @@ TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
     writeConfig([] {
         ConfigManager::CfgColor[0] = 0x0000FF; // red in blue-green-red order
         ConfigManager::CfgSingle[1] = 12.5f;
+        ConfigManager::CfgSingle[0] = -99999.0f; // switched off
     });
     start(services());
     const QList<QAction*> menus = window->menuBar()->actions();
@@ -124,6 +125,7 @@ TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
     EXPECT_EQ(window->lblAlarm[2]->text(), QStringLiteral("T34"));
     EXPECT_EQ(window->lblUnit->text(), QStringLiteral("T31"));
     EXPECT_EQ(window->txtAlarm[1]->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(window->txtAlarm[0]->text(), QStringLiteral("----- ")) << "a limit switched off shows no value";
     EXPECT_EQ(window->lblColorAlarm[0]->fillColor(), QColor(255, 0, 0));
     EXPECT_EQ(window->shpAlarm[0]->borderColor(), Colors::FromBgr(0xE3F5FF));
     EXPECT_FALSE(window->imgMainTools[0]->pixmap().isNull());

@@ -2,6 +2,7 @@
 // The tools panel's alarm, filter, reference and analysis pages beside a data window with two files,
 // driven as the user drives them: typing and Tab, clicks, the colour dialog answered by the test.
 #include "../mainwindow/menus_fixture.h"
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
@@ -56,6 +57,7 @@ protected:
         CfgSingle[2] = 20;
         CfgSingle[3] = 80;
         SetCfgBits(7, 0xF000);
+        AlarmLimits::get().announceAll(); // the main window's boxes show them
         CfgColor[0] = Blue;
         CfgColor[1] = Red;
         CfgColor[2] = Yellow;

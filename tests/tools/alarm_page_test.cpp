@@ -2,7 +2,9 @@
 // limits, enables and colours with the grid and graph they recolour, the reference applied to the
 // current file, and what comes back after a restart.
 #include "ToolsPagesFixture.h"
+#include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "core/Notices.h"
 #include "link/DevScript.h"
 
 #include <QAction>
@@ -47,14 +49,12 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("100"));
              EXPECT_FLOAT_EQ(CfgSingle[1], 100.0f);
          }},
-        {"an emptied box and letters switch the limit off",
+        {"an emptied box switches the limit off, here and on the main window",
          [&] {
              type(tools->txtAlarm[0], QString());
              EXPECT_EQ(tools->txtAlarm[0]->text(), none);
              EXPECT_EQ(CfgSingle[0], -99999.0f);
-             type(tools->txtAlarm[3], QStringLiteral("abc"));
-             EXPECT_EQ(CfgSingle[3], 99999.0f);
-             EXPECT_EQ(window->txtAlarm[3]->text(), none);
+             EXPECT_EQ(window->txtAlarm[0]->text(), none);
          }},
         {"no unit in use: every value is no value",
          [&] {
@@ -202,6 +202,77 @@ TEST_F(AlarmPage, ReadAndSendDoNothingWithoutALink) {
     EXPECT_FLOAT_EQ(CfgSingle[0], 10.0f);
     EXPECT_EQ(marks(), "-- -- ");
     EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(AlarmPage, CrossedLimitsAndTextThatIsNoNumberAreRefusedAndTheLimitKeepsItsValue) {
+    ASSERT_NO_FATAL_FAILURE(openFiles(Readings({5, 50, 95}), Readings({50})));
+    FlexGrid* cells = grid->MSHGridMain[0];
+    const int redBefore = pixelsOf(cells, Red);
+    ASSERT_GT(redBefore, 0);
+    ASSERT_GT(pixelsOf(cells, Green), 0);
+    const struct {
+        const char* name;
+        int box;
+        const char* typed;
+        int text; // the refusal told
+        float kept;
+    } cases[] = {
+        {"low alarm above the high alarm", 0, "95", 844, 10},
+        {"high alarm at the low alarm", 1, "10", 844, 90},
+        {"low warning above the high warning", 2, "85", 844, 20},
+        {"letters", 3, "abc", 845, 80},
+        {"letters after a number", 1, "12x", 845, 90},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        clearMarks();
+        type(tools->txtAlarm[c.box], QString::fromLatin1(c.typed));
+        EXPECT_EQ(CfgSingle[c.box], c.kept);
+        EXPECT_EQ(tools->txtAlarm[c.box]->text(), Basic::LocaleNumberText(c.kept));
+        EXPECT_EQ(window->txtAlarm[c.box]->text(), Basic::LocaleNumberText(c.kept));
+        EXPECT_TRUE(tools->achkAlarm[c.box]->isChecked()) << "the tick and the limit agree";
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].text, LanguageManager::LangText[c.text]);
+        EXPECT_EQ(marks(), "-- -- ") << "nothing to recolour";
+    }
+    EXPECT_EQ(pixelsOf(cells, Red), redBefore) << "only the high alarm's cell is red";
+    EXPECT_GT(pixelsOf(cells, Green), 0);
+
+    // A step that would cross is refused the same way.
+    notices.clear();
+    CfgInt[4] = 4; // by 10
+    type(tools->txtAlarm[0], QStringLiteral("85"));
+    QTest::mouseClick(tools->xcmdAlarmUp[0], Qt::LeftButton);
+    EXPECT_EQ(CfgSingle[0], 85.0f);
+    EXPECT_EQ(notices.size(), 1u);
+}
+
+TEST_F(AlarmPage, ALimitNotSetShowsNoValueInEveryBoxAfterATransferAndInAPanelOpenedLate) {
+    const QString none = UnitManager::NoValueText;
+    // Read from a transfer while the panel is closed: the panel opens with the limits.
+    CfgSingle[0] = -99999.0f;
+    CfgSingle[3] = 99999.0f;
+    ASSERT_EQ(Forms::find<frmTools>(), nullptr);
+    emit Notices::get().thresholdsChanged();
+    tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr);
+    for (QLineEdit* box : {window->txtAlarm[0], window->txtAlarm[3], tools->txtAlarm[0], tools->txtAlarm[3]})
+        EXPECT_EQ(box->text(), none) << box->objectName().toStdString();
+    EXPECT_EQ(window->txtAlarm[1]->text(), QStringLiteral("90"));
+    EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("90"));
+
+    // Closed and opened again after the main window switched a limit off.
+    tools->unload();
+    ASSERT_EQ(Forms::find<frmTools>(), nullptr);
+    window->txtAlarm[1]->setText(QString());
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(window->txtAlarm[1], &out);
+    EXPECT_EQ(Forms::find<frmTools>(), nullptr) << "an edit in the main window opens no panel";
+    tools = Forms::get<frmTools>();
+    EXPECT_EQ(tools->txtAlarm[1]->text(), none);
+    EXPECT_EQ(window->txtAlarm[1]->text(), none);
+    EXPECT_EQ(CfgSingle[1], 99999.0f);
 }
 
 class ReferencePage : public ToolsPages {

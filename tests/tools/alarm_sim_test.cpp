@@ -64,8 +64,9 @@ TEST_P(AlarmSimTest, ReadShowsTheInstrumentsAlarmsInTheDisplayUnit) {
 TEST_P(AlarmSimTest, SendWritesRawValuesOfTheInstrumentsUnitIntoItsMemory) {
     frmTools* tools = connect();
     ASSERT_TRUE(tools);
-    type(tools->txtAlarm[0], 0.25f);
+    // The high alarm first: a low alarm is never taken above it.
     type(tools->txtAlarm[1], 2.5f);
+    type(tools->txtAlarm[0], 0.25f);
     instrument->clearRequests();
     QTest::mouseClick(tools->xcmdSendDevAlarms, Qt::LeftButton);
     EXPECT_EQ(held(18), (std::vector<uint8_t>{0x00, 0xFA})) << "250 micrometres";

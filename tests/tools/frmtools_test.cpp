@@ -247,11 +247,16 @@ TEST_F(ToolsPanelTest, StartUpTable) {
         {"analysis group without a file",
          [] {
              ToolsShared::ToolGroup = 3;
-             for (int k = 0; k < 6; ++k) GridShared::SelStats[0][k] = QStringLiteral("S%1").arg(k);
+             StatFigures& last = GridShared::SelFigures[0];
+             last.kind = StatFigures::Kind::Values;
+             last.values = {1, 2, 3, 4, 5};
+             last.count = 2;
          },
          [](frmTools& t) {
              EXPECT_EQ(t.currentPage(), page(3, 0));
-             for (int k = 0; k < 6; ++k) EXPECT_EQ(t.lblStatData[k]->text(), QStringLiteral("S%1").arg(k));
+             const std::array<QString, 6> last = GridShared::SelFigures[0].texts();
+             ASSERT_EQ(last[2], QStringLiteral("3"));
+             for (int k = 0; k < 6; ++k) EXPECT_EQ(t.lblStatData[k]->text(), last[k]) << k;
              EXPECT_EQ(t.lblStatTitle[0]->text(), QStringLiteral("T185"));
              EXPECT_EQ(t.MSHGridErrors->item(3, 2)->text(), UnitManager::NoValueText);
              EXPECT_EQ(t.MSChartDistrib->data(7, 2), 3);

@@ -1,0 +1,89 @@
+#include "core/AlarmLimits.h"
+
+#include "core/ConfigManager.h"
+#include "core/UnitManager.h"
+#include "platform/Basic.h"
+
+AlarmLimits& AlarmLimits::get() {
+    static AlarmLimits limits;
+    return limits;
+}
+
+namespace {
+bool inRange(int k) {
+    return k >= 0 && k < AlarmLimits::Count;
+}
+} // namespace
+
+float AlarmLimits::value(int k) const {
+    return inRange(k) ? ConfigManager::CfgSingle[static_cast<size_t>(k)] : 0.0f;
+}
+
+bool AlarmLimits::isSet(int k) const {
+    // The unset marker of either side counts as unset: a unit change keeps the marker as it is.
+    const float v = value(k);
+    return inRange(k) && v != NoLimit && v != -NoLimit;
+}
+
+QString AlarmLimits::text(int k) const {
+    return isSet(k) ? Basic::LocaleNumberText(value(k)) : UnitManager::NoValueText;
+}
+
+int AlarmLimits::Partner(int k) {
+    switch (k) {
+    case LowAlarm:
+        return HighAlarm;
+    case HighAlarm:
+        return LowAlarm;
+    case LowWarning:
+        return HighWarning;
+    case HighWarning:
+        return LowWarning;
+    default:
+        return -1;
+    }
+}
+
+bool AlarmLimits::crosses(int k, float v) const {
+    const int other = Partner(k);
+    if (other < 0 || !isSet(other) || v == NotSet(k)) return false;
+    const float partner = value(other);
+    return (k == LowAlarm || k == LowWarning) ? v >= partner : v <= partner;
+}
+
+void AlarmLimits::set(int k, float v) {
+    if (!inRange(k)) return;
+    ConfigManager::CfgSingle[static_cast<size_t>(k)] = v;
+    emit limitChanged(k);
+}
+
+bool AlarmLimits::enabled(int k) const {
+    return k >= 0 && k < 4 && (ConfigManager::CfgBits(7) & EnableBit(k)) != 0;
+}
+
+void AlarmLimits::setEnabled(int k, bool on) {
+    if (k < 0 || k >= 4) return;
+    const int32_t bits = ConfigManager::CfgBits(7);
+    ConfigManager::SetCfgBits(7, on ? bits | EnableBit(k) : bits & ~EnableBit(k));
+    emit enablesChanged();
+}
+
+uint8_t AlarmLimits::zoneMarks() const {
+    uint8_t marks = 0;
+    for (int k = 0; k < 4; ++k)
+        if (enabled(k)) marks |= static_cast<uint8_t>(1 << k);
+    return marks;
+}
+
+void AlarmLimits::announceAll() {
+    for (int k = 0; k < Count; ++k) emit limitChanged(k);
+    emit enablesChanged();
+}
+
+void AlarmLimits::announceEnables() {
+    emit enablesChanged();
+}
+
+void AlarmLimits::SetNoLimits() {
+    for (int k = 0; k < 4; ++k) ConfigManager::CfgSingle[static_cast<size_t>(k)] = NotSet(k);
+}

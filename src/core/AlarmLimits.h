@@ -1,0 +1,60 @@
+#pragma once
+// The alarm limits as one model: the four limits and the differential reference (CfgSingle 0..4,
+// in the display unit), the limits' enables (CfgSingle 7) and the zone marks that follow them.
+// Values live in the configuration, so they are saved and read as they always were; every change
+// made through the model is announced by a signal, and the windows only show and edit the values.
+#include <QObject>
+#include <QString>
+#include <cstdint>
+
+class AlarmLimits : public QObject {
+    Q_OBJECT
+public:
+    // The program's limits.
+    static AlarmLimits& get();
+
+    static constexpr int LowAlarm = 0, HighAlarm = 1, LowWarning = 2, HighWarning = 3, Reference = 4;
+    static constexpr int Count = 5;
+    static constexpr float NoLimit = 99999.0f;
+
+    // The value of a limit that is not set: -99999 for the low limits (0 and 2), 99999 for the high
+    // ones and the reference (1, 3 and 4).
+    static constexpr float NotSet(int k) { return (k == LowAlarm || k == LowWarning) ? -NoLimit : NoLimit; }
+    // The enable bit of limit k (0..3) in the enable word CfgSingle(7).
+    static constexpr int32_t EnableBit(int k) { return 0x8000 >> k; }
+
+    float value(int k) const;
+    bool isSet(int k) const;
+    // What a box shows for limit k: the number in the user's format, or the no-value text when the
+    // limit is not set.
+    QString text(int k) const;
+    // The other limit of a low/high pair (0-1, 2-3); -1 for the reference.
+    static int Partner(int k);
+    // Whether `v` for limit k would cross its set partner: a low limit at or above its high limit
+    // (or the reverse) would put every value in one zone.
+    bool crosses(int k, float v) const;
+
+    // Stores limit k and announces it (also when the value stays).
+    void set(int k, float v);
+    bool enabled(int k) const;
+    void setEnabled(int k, bool on);
+    // The zones the graphs mark in their zone colour: bit k for each enabled limit k.
+    uint8_t zoneMarks() const;
+
+    // The values were written in the configuration by other means (a read settings file, a
+    // transfer, a change of the display unit): every limit and the enables are announced.
+    void announceAll();
+    // The same for the enables alone.
+    void announceEnables();
+    // Limits 0..3 not set (a first start, before any settings file exists).
+    static void SetNoLimits();
+
+signals:
+    // Limit k (0..4) holds a new value.
+    void limitChanged(int k);
+    // An enable changed; the zone marks follow.
+    void enablesChanged();
+
+private:
+    AlarmLimits() = default;
+};

@@ -1,0 +1,64 @@
+#include "data/ShownStatistics.h"
+
+#include "data/GridShared.h"
+#include "platform/Basic.h"
+
+std::array<QString, 6> StatFigures::texts() const {
+    std::array<QString, 6> out;
+    switch (kind) {
+    case Kind::Blank:
+        break;
+    case Kind::NoValue:
+        out.fill(UnitManager::NoValueText);
+        break;
+    case Kind::Mixed:
+        out.fill(GridShared::MixedUnitsText);
+        break;
+    case Kind::Values:
+        for (size_t k = 0; k < values.size(); ++k)
+            out[k] =
+                Basic::LocaleNumberText(UnitManager::RoundForDisplay(static_cast<float>(values[k]), unit));
+        out[5] = QStringLiteral(" ") + QString::number(count);
+        break;
+    }
+    return out;
+}
+
+StatFigures StatFigures::convertedTo(const UnitManager::UnitDef& to) const {
+    if (kind != Kind::Values) return *this;
+    StatFigures out = *this;
+    const auto convert = [&](double v) {
+        return static_cast<double>(UnitManager::ConvertValue(unit, to, static_cast<float>(v)));
+    };
+    // An offset (as between degrees Celsius and Fahrenheit) does not move a spread.
+    const double offset = convert(0.0);
+    for (size_t k = 0; k < 3; ++k) out.values[k] = convert(values[k]);
+    for (size_t k = 3; k < 5; ++k) out.values[k] = convert(values[k]) - offset;
+    out.unit = to;
+    return out;
+}
+
+ShownStatistics& ShownStatistics::get() {
+    static ShownStatistics shown;
+    return shown;
+}
+
+void ShownStatistics::setSelection(const StatFigures& figures) {
+    selection_ = figures;
+    emit selectionChanged();
+}
+
+void ShownStatistics::setPanel(const StatFigures& figures) {
+    panel_ = figures;
+    emit panelChanged();
+}
+
+void ShownStatistics::convertTo(const UnitManager::UnitDef& to) {
+    setSelection(selection_.convertedTo(to));
+    setPanel(panel_.convertedTo(to));
+}
+
+void ShownStatistics::Reset() {
+    selection_ = {};
+    panel_ = {};
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The statistics the windows show, as numbers: the six figures of the data window's statistics
+// boxes (the current file's selection) and of the tools panel's statistics labels. They are kept
+// in the unit they are in and made text only when shown, so a change of the display unit converts
+// numbers, never texts. Each set announces its changes; the windows only show them.
+#include "core/UnitManager.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// Minimum, maximum, mean, range, standard deviation and count of one computation.
+struct StatFigures {
+    enum class Kind : uint8_t {
+        Blank,   // nothing computed: the boxes are empty
+        NoValue, // nothing counted
+        Mixed,   // the values mixed units: nothing counted
+        Values,
+    };
+    Kind kind = Kind::Blank;
+    std::array<double, 5> values{}; // minimum, maximum, mean, range, standard deviation
+    int32_t count = 0;
+    UnitManager::UnitDef unit; // the unit of the values, for their rounding and conversion
+
+    // The six texts shown: the values rounded as the unit shows them, the count as " n"; the
+    // no-value or mixed-units text in all six; six empty texts when blank.
+    std::array<QString, 6> texts() const;
+    // The same figures in unit `to`; a spread (range, standard deviation) converts by the scale of
+    // the conversion alone. Figures that hold no values stay as they are.
+    StatFigures convertedTo(const UnitManager::UnitDef& to) const;
+};
+
+class ShownStatistics : public QObject {
+    Q_OBJECT
+public:
+    // The program's shown statistics.
+    static ShownStatistics& get();
+
+    const StatFigures& selection() const { return selection_; }
+    const StatFigures& panel() const { return panel_; }
+    void setSelection(const StatFigures& figures);
+    void setPanel(const StatFigures& figures);
+    // Both sets in another display unit.
+    void convertTo(const UnitManager::UnitDef& to);
+    // Nothing shown (start-up, tests).
+    void Reset();
+
+signals:
+    void selectionChanged();
+    void panelChanged();
+
+private:
+    ShownStatistics() = default;
+    StatFigures selection_;
+    StatFigures panel_;
+};
