@@ -4,6 +4,7 @@
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "data/frmGrid.h"
 #include "graphs/GraphShared.h"
 #include "instrument/frmTextTerminal.h"
@@ -62,7 +63,7 @@ void MDIMain::connectNotices() {
     // Printed text opens the text receiver.
     connect(notices, &Notices::printedTextReceived, this,
             [](const QString& text) { Forms::get<frmTextTerminal>()->SetScreenText(text); });
-    connect(notices, &Notices::fileSlotFilled, this,
+    connect(&Workspace::get(), &Workspace::fileSlotFilled, this,
             [](int slot) { frmGrid::ShowOpenedSlot(static_cast<uint8_t>(slot)); });
     connect(notices, &Notices::popupMenuRequested, this, [this](int menu) {
         // In the order of PopupMenuId.
@@ -81,7 +82,8 @@ void MDIMain::connectNotices() {
 }
 
 void MDIMain::showGraphChecks() {
-    const GraphShared::GraphMenuChecksRec& checks = GraphShared::GraphMenuChecks;
+    // The marks of the graph shown: each graph keeps its own.
+    const GraphShared::GraphMenuChecksRec& checks = GraphShared::GraphMenuChecks[GridShared::CurGridSlot];
     mnuGraphPopUpTypeLine->setChecked(checks.TypeLine);
     mnuGraphPopUpTypeBars->setChecked(checks.TypeBars);
     mnuGraphPopUpTypeArea->setChecked(checks.TypeArea);
