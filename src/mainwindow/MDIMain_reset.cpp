@@ -49,7 +49,6 @@ void ResetAll() {
     GridShared::ResetStats();
     ShownStatistics::get().Reset();
     GridShared::ResetFilter();
-    GraphShared::Reset();
     ToolsShared::Reset();
     ReportShared::Reset();
     ReportFile::Reset();
