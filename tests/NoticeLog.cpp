@@ -46,7 +46,6 @@ NoticeLog::NoticeLog() {
     onOff(&Notices::autoConnectHeld, "autoConnectHeld");
     plain(&Notices::upgradeFinished, "upgradeFinished");
     plain(&Notices::longDownloadStarted, "longDownloadStarted");
-    number(&Notices::popupMenuRequested, "popupMenuRequested");
     // Only the asking is recorded: the answer is for the window that gives it.
     connect(n, &Notices::alarmZoneMarksAsked, this,
             [this](uint8_t*) { lines.emplace_back("alarmZoneMarksAsked"); });
@@ -54,7 +53,6 @@ NoticeLog::NoticeLog() {
     plain(&Notices::reportGridsCleared, "reportGridsCleared");
     plain(&Notices::reportLoaded, "reportLoaded");
     plain(&Notices::cellHistoryAsked, "cellHistoryAsked");
-    plain(&Notices::newGraphRequested, "newGraphRequested");
 
     // A notice added to the object and not here would pass unseen.
     const QMetaObject& meta = Notices::staticMetaObject;
