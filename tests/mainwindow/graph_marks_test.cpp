@@ -1,5 +1,6 @@
 // Each graph keeps the marks of its own pop-up menu: after a tab switch the menu shows the shown
 // graph's type and look, and its commands act on that graph from its own marks.
+#include "data/frmGrid_graphpane.h"
 #include "graph_pane_fixture.h"
 #include "graphs/GraphShared.h"
 #include "platform/ChartView.h"
@@ -21,7 +22,7 @@ protected:
         g->SetColSel(2);
         CurRow = 1;
         CurCol = 1;
-        window->mnuGridCellPopUpGraph->trigger();
+        grid->mnuGridCellPopUpGraph->trigger();
         ASSERT_TRUE(GraphShared::GraphInfo[slot].Present) << int(slot);
     }
     // Opens the chart's pop-up menu of the slot with a right click.
@@ -32,7 +33,7 @@ protected:
         send(chart, QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
         send(chart, QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
         ASSERT_FALSE(popups.empty());
-        ASSERT_EQ(popups.back(), window->mnuGraphPopUp);
+        ASSERT_EQ(popups.back(), grid->graphPane->mnuGraphPopUp);
     }
     void showTab(int tab) {
         grid->atabGrids->setCurrentIndex(tab);
@@ -41,10 +42,10 @@ protected:
     // The type marked in the graph menu: L line, B bars, A area, S stair area.
     std::string typeShown() const {
         std::string s;
-        if (window->mnuGraphPopUpTypeLine->isChecked()) s += 'L';
-        if (window->mnuGraphPopUpTypeBars->isChecked()) s += 'B';
-        if (window->mnuGraphPopUpTypeArea->isChecked()) s += 'A';
-        if (window->mnuGraphPopUpTypeStairArea->isChecked()) s += 'S';
+        if (grid->graphPane->mnuGraphPopUpTypeLine->isChecked()) s += 'L';
+        if (grid->graphPane->mnuGraphPopUpTypeBars->isChecked()) s += 'B';
+        if (grid->graphPane->mnuGraphPopUpTypeArea->isChecked()) s += 'A';
+        if (grid->graphPane->mnuGraphPopUpTypeStairArea->isChecked()) s += 'S';
         return s;
     }
 };
@@ -53,8 +54,8 @@ TEST_F(GraphMarksTest, TheMenuShowsAndActsOnTheGraphShown) {
     using GraphShared::Charts;
     ASSERT_NO_FATAL_FAILURE(rangeGraph(0));
     ASSERT_NO_FATAL_FAILURE(openGraphMenu(0));
-    window->mnuGraphPopUpTypeLine->trigger();
-    window->mnuGraphPopUp3D->trigger();
+    grid->graphPane->mnuGraphPopUpTypeLine->trigger();
+    grid->graphPane->mnuGraphPopUp3D->trigger();
     ASSERT_TRUE(Charts[0].view3D);
 
     // A second file in a second tab, its graph drawn as area without the 3-D look.
@@ -73,8 +74,8 @@ TEST_F(GraphMarksTest, TheMenuShowsAndActsOnTheGraphShown) {
     ASSERT_NO_FATAL_FAILURE(showTab(1));
     ASSERT_NO_FATAL_FAILURE(rangeGraph(1));
     ASSERT_NO_FATAL_FAILURE(openGraphMenu(1));
-    window->mnuGraphPopUpTypeArea->trigger();
-    if (window->mnuGraphPopUp3D->isChecked()) window->mnuGraphPopUp3D->trigger();
+    grid->graphPane->mnuGraphPopUpTypeArea->trigger();
+    if (grid->graphPane->mnuGraphPopUp3D->isChecked()) grid->graphPane->mnuGraphPopUp3D->trigger();
     ASSERT_FALSE(Charts[1].view3D);
     ASSERT_EQ(Charts[1].series[0].kind, SeriesKind::Area);
 
@@ -82,12 +83,12 @@ TEST_F(GraphMarksTest, TheMenuShowsAndActsOnTheGraphShown) {
     ASSERT_NO_FATAL_FAILURE(showTab(0));
     ASSERT_NO_FATAL_FAILURE(openGraphMenu(0));
     EXPECT_EQ(typeShown(), "L");
-    EXPECT_TRUE(window->mnuGraphPopUp3D->isChecked());
+    EXPECT_TRUE(grid->graphPane->mnuGraphPopUp3D->isChecked());
     // The 3-D toggle turns this graph's look off, from its own mark.
-    window->mnuGraphPopUp3D->trigger();
+    grid->graphPane->mnuGraphPopUp3D->trigger();
     EXPECT_FALSE(Charts[0].view3D);
     // Choosing area acts on this graph, although the other graph is area.
-    window->mnuGraphPopUpTypeArea->trigger();
+    grid->graphPane->mnuGraphPopUpTypeArea->trigger();
     EXPECT_EQ(Charts[0].series[0].kind, SeriesKind::Area);
     EXPECT_EQ(typeShown(), "A");
 
@@ -95,10 +96,10 @@ TEST_F(GraphMarksTest, TheMenuShowsAndActsOnTheGraphShown) {
     ASSERT_NO_FATAL_FAILURE(showTab(1));
     ASSERT_NO_FATAL_FAILURE(openGraphMenu(1));
     EXPECT_EQ(typeShown(), "A");
-    EXPECT_FALSE(window->mnuGraphPopUp3D->isChecked());
-    window->mnuGraphPopUp3D->trigger();
+    EXPECT_FALSE(grid->graphPane->mnuGraphPopUp3D->isChecked());
+    grid->graphPane->mnuGraphPopUp3D->trigger();
     EXPECT_TRUE(Charts[1].view3D);
-    window->mnuGraphPopUpTypeLine->trigger();
+    grid->graphPane->mnuGraphPopUpTypeLine->trigger();
     EXPECT_EQ(Charts[1].series[0].kind, SeriesKind::Line);
     EXPECT_EQ(Charts[0].series[0].kind, SeriesKind::Area) << "the other graph stays as it was";
 }

@@ -6,6 +6,7 @@
 #include "data/DataFileTestSupport.h"
 #include "data/Workspace.h"
 #include "data/frmGrid.h"
+#include "data/frmGrid_graphpane.h"
 #include "graphs/GraphShared.h"
 #include "menus_fixture.h"
 #include "platform/FlexGrid.h"
@@ -135,7 +136,7 @@ TEST_F(SlotResetTest, AFileOpenedIntoAFreedSlotShowsNothingOfTheFirst) {
     ASSERT_EQ(GridDiffRef[0], 5.0f);
     CurCol = 1;
     CurRow = 2;
-    window->mnuGridCellPopUpDel->trigger();
+    grid->mnuGridCellPopUpDel->trigger();
     CellExtras::StoreComment(0, 1, 1, QStringLiteral("note"));
     CellExtras::AttachPicture(0, 1, 1, path("picture.png"));
     FlexGrid* cells = grid->MSHGridMain[0];
@@ -145,19 +146,21 @@ TEST_F(SlotResetTest, AFileOpenedIntoAFreedSlotShowsNothingOfTheFirst) {
     cells->SetColSel(1);
     CurCol = 1;
     CurRow = 1;
-    window->mnuGridCellPopUpGraph->trigger();
+    grid->mnuGridCellPopUpGraph->trigger();
     ASSERT_TRUE(GraphShared::GraphInfo[0].Present);
-    window->mnuGraphPopUp3D->trigger();
-    window->mnuGraphPopUpTypeLine->trigger();
-    window->mnuGraphPopUpZoomIn->trigger();
+    grid->graphPane->mnuGraphPopUp3D->trigger();
+    grid->graphPane->mnuGraphPopUpTypeLine->trigger();
+    grid->graphPane->mnuGraphPopUpZoomIn->trigger();
     ASSERT_TRUE(GraphShared::Charts[0].zoomed());
     ASSERT_TRUE(FileChanged[0]);
 
-    window->mnuGridFilePopUpClose->trigger();
+    grid->mnuGridFilePopUpClose->trigger();
     ASSERT_FALSE(FileInfo[0].InUse);
     ASSERT_EQ(Open("second.wxx"), 0);
     // The same file into a slot that never held one.
     ASSERT_EQ(Open("second.wxx"), 1);
+    grid = Forms::find<frmGrid>();
+    ASSERT_TRUE(grid);
     Workspace& ws = Workspace::get();
     EXPECT_EQ(Dump(ws.slot(0)), Dump(ws.slot(1)));
     EXPECT_EQ(grid->MSHGridMain[0]->TextMatrix(1, 1), grid->MSHGridMain[1]->TextMatrix(1, 1))
