@@ -106,30 +106,32 @@ void SimSerialLink::take(uint8_t b) {
     if (instrument_.switches.silent) return;
     const int delay = instrument_.switches.echoDelayMs;
     if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    send(&b, 1);
+    // The echo of the byte, and the answer it completes goes out with it in one write: on a busy
+    // machine this thread could otherwise lose the processor between the two, and the program waits
+    // only a byte's time for the first byte of an answer.
+    std::vector<uint8_t> out{b};
     const auto now = std::chrono::steady_clock::now();
     if (!packet_.empty() && now - lastByte_ > PartialPacketLife) packet_.clear();
     lastByte_ = now;
 
     // A wake-up sequence is recognised anywhere, also in the middle of a session.
     if (b == LinkConstants::ClosingCode && wakeRun_ >= WakeUpCount) {
-        const uint8_t answer = instrument_.switches.wrongAnswer ? WrongAnswer : LinkConstants::AnswerCode;
-        send(&answer, 1);
+        out.push_back(instrument_.switches.wrongAnswer ? WrongAnswer : LinkConstants::AnswerCode);
         session_ = true;
         wakeRun_ = 0;
         packet_.clear();
-        return;
+    } else {
+        wakeRun_ = b == LinkConstants::WakeUpCode ? wakeRun_ + 1 : 0;
+        if (session_) packet_.push_back(b);
+        if (session_ && packet_.size() >= SimInstrument::Packet().size()) {
+            SimInstrument::Packet request{};
+            std::copy(packet_.begin(), packet_.end(), request.begin());
+            packet_.clear();
+            const SimInstrument::Packet reply = instrument_.answer(request);
+            if (!instrument_.switches.silent) out.insert(out.end(), reply.begin(), reply.end());
+        }
     }
-    wakeRun_ = b == LinkConstants::WakeUpCode ? wakeRun_ + 1 : 0;
-    if (!session_) return;
-    packet_.push_back(b);
-    if (packet_.size() < SimInstrument::Packet().size()) return;
-    SimInstrument::Packet request{};
-    std::copy(packet_.begin(), packet_.end(), request.begin());
-    packet_.clear();
-    const SimInstrument::Packet reply = instrument_.answer(request);
-    if (instrument_.switches.silent) return;
-    send(reply.data(), reply.size());
+    send(out.data(), out.size());
 }
 
 QByteArray SimSerialLink::Printout(const QString& model, const QString& name, int rows) {

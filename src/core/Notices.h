@@ -60,18 +60,11 @@ signals:
     // A long logger file begins to download: the tools panel steps behind the other windows while
     // the wait notice shows.
     void longDownloadStarted();
-    // A file was loaded into a free slot and counts as open: the data window shows it.
-    void fileSlotFilled(int slot);
 
     // A graph asks which alarm zones the tools panel marks: each checked zone check box k (0 low
     // alarm, 1 high alarm, 2 low warning, 3 high warning) sets bit k of *marks. Reading the check
     // boxes loads and shows the panel.
     void alarmZoneMarksAsked(uint8_t* marks);
-    // The colours of a slot's chart and side table were brought up to date: the graph pane shows them.
-    void graphRecoloured(int slot);
-    // A slot's chart was built again from its graph: the graph pane shows its title and side table,
-    // lays itself out and comes to the front.
-    void graphDrawn(int slot);
     // The report's grids are to be emptied (contents and layout); the records stay.
     void reportGridsCleared();
     // A report was read into the tables: the editor shows its first page.

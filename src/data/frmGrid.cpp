@@ -206,9 +206,9 @@ frmGrid::frmGrid() {
         connect(txtEditCell[slot], &QLineEdit::textChanged, this, [this, s] { txtEditCell_Change(s); });
         buildGraphPane(s);
     }
-    connect(&Notices::get(), &Notices::graphRecoloured, this,
+    connect(&Workspace::get(), &Workspace::graphRecoloured, this,
             [this](int slot) { ShowGraphGrid(static_cast<uint8_t>(slot)); });
-    connect(&Notices::get(), &Notices::graphDrawn, this,
+    connect(&Workspace::get(), &Workspace::graphDrawn, this,
             [this](int slot) { ShowGraph(static_cast<uint8_t>(slot)); });
 
     picMySbar = new PictureBox(this);

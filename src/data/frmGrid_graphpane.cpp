@@ -71,7 +71,8 @@ void GraphPane::ShowTableMenu() {
 }
 
 void GraphPane::ShowGraphChecks() {
-    const GraphShared::GraphMenuChecksRec& checks = GraphShared::GraphMenuChecks;
+    // The marks of the graph shown: each graph keeps its own.
+    const GraphShared::GraphMenuChecksRec& checks = GraphShared::GraphMenuChecks[GridShared::CurGridSlot];
     mnuGraphPopUpTypeLine->setChecked(checks.TypeLine);
     mnuGraphPopUpTypeBars->setChecked(checks.TypeBars);
     mnuGraphPopUpTypeArea->setChecked(checks.TypeArea);

@@ -4,6 +4,7 @@
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "data/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DlogTable.h"
@@ -59,7 +60,7 @@ void MDIMain::connectNotices() {
     // Printed text opens the text receiver.
     connect(notices, &Notices::printedTextReceived, this,
             [](const QString& text) { Forms::get<frmTextTerminal>()->SetScreenText(text); });
-    connect(notices, &Notices::fileSlotFilled, this,
+    connect(&Workspace::get(), &Workspace::fileSlotFilled, this,
             [](int slot) { frmGrid::ShowOpenedSlot(static_cast<uint8_t>(slot)); });
     // Information blocks in history mode show the history of the data window's first cell.
     connect(notices, &Notices::cellHistoryAsked, this, [] {

@@ -235,7 +235,7 @@ TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHe
     tools->LoadFileList();
     main->trmAutoConnectUSB->start();
     std::vector<bool> timerOn;
-    QObject::connect(&Notices::get(), &Notices::fileSlotFilled, main.get(),
+    QObject::connect(&Workspace::get(), &Workspace::fileSlotFilled, main.get(),
                      [&] { timerOn.push_back(main->trmAutoConnectUSB->isActive()); });
     doubleClick(tools, 0);
     EXPECT_EQ(slotNamed(QStringLiteral("BT")), 0);
