@@ -107,6 +107,23 @@ void SettingsDialog::placeFrame(int imagesShown) {
     }
 }
 
+namespace {
+std::function<void()>& programSettings() {
+    static std::function<void()> open;
+    return open;
+}
+} // namespace
+
+void SettingsDialog::SetProgramSettings(std::function<void()> open) {
+    programSettings() = std::move(open);
+}
+
+void SettingsDialog::handOverToProgramSettings() {
+    keepPlace();
+    if (programSettings()) programSettings()();
+    unload();
+}
+
 void SettingsDialog::keepPlace() {
     const QRectF place = rectTwips();
     CfgDlgLeft = static_cast<int32_t>(place.left());

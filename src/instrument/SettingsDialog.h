@@ -8,6 +8,7 @@
 
 #include <QPixmap>
 #include <array>
+#include <functional>
 
 class PictureBox;
 class QLabel;
@@ -28,6 +29,9 @@ public:
 
     // The picture of tool image k: its drawing over the dark button.
     static QPixmap ToolImage(int k);
+    // Opens the program settings dialog, which lives with the main window: the main window gives it
+    // when it is made; without it tool image 0 only closes this dialog.
+    static void SetProgramSettings(std::function<void()> open);
 
     PictureBox* picMyToolbar;
     std::array<QLabel*, 5> imgTools{};
@@ -50,6 +54,8 @@ protected:
         Forms::get<T>();
         unload();
     }
+    // The same for the program settings dialog.
+    void handOverToProgramSettings();
     void keepPlace();
     // Shows tab `tab` (0 for a tab the strip does not have) without reporting a change.
     void showTab(int tab);

@@ -9,7 +9,6 @@
 #include "instrument/frmConfigLab.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
-#include "mainwindow/frmConfigSoft.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/Shape.h"
@@ -234,7 +233,7 @@ void frmConfigDev::atabConfig_Click(int tab) {
 
 void frmConfigDev::imgTools_Click(int index) {
     // The other settings dialogs; this dialog's own image and the spare ones do nothing.
-    if (index == 0) handOver<frmConfigSoft>();
+    if (index == 0) handOverToProgramSettings();
     if (index == 1) handOver<frmConfigLab>();
 }
 

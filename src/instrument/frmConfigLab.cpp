@@ -4,7 +4,6 @@
 #include "core/WindowStates.h"
 #include "instrument/SettingsRules.h"
 #include "instrument/frmConfigDev.h"
-#include "mainwindow/frmConfigSoft.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 
@@ -141,7 +140,7 @@ void frmConfigLab::atabConfig_Click(int tab) {
 
 void frmConfigLab::imgTools_Click(int index) {
     // The other settings dialogs; this dialog's own image and the spare ones do nothing.
-    if (index == 0) handOver<frmConfigSoft>();
+    if (index == 0) handOverToProgramSettings();
     if (index == 2) handOver<frmConfigDev>();
 }
 

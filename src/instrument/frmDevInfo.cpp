@@ -4,7 +4,7 @@
 #include "core/VisualEffects.h"
 #include "instrument/DevInfoRows.h"
 #include "instrument/InstrumentTexts.h"
-#include "mainwindow/MainStatus.h"
+#include "link/MainStatus.h"
 #include "platform/Colors.h"
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"

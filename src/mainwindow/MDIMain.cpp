@@ -11,15 +11,17 @@
 #include "core/frmError.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
+#include "instrument/SettingsDialog.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
+#include "link/MainStatus.h"
 #include "link/MyUSB_Lib.h"
 #include "link/frmConnect.h"
-#include "mainwindow/MainStatus.h"
 #include "mainwindow/MainTexts.h"
 #include "mainwindow/ResetAll.h"
+#include "mainwindow/frmConfigSoft.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
@@ -110,6 +112,7 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     connectNotices();
     connectLimits();
     frmTools::SetBluetoothProgress([this] { tmrBlueMsg->start(); });
+    SettingsDialog::SetProgramSettings([] { Forms::get<frmConfigSoft>(); });
     trmAutoConnectUSB->start();
 }
 
@@ -121,6 +124,7 @@ MDIMain::~MDIMain() {
     if (current() == this) {
         current().clear();
         frmTools::SetBluetoothProgress({});
+        SettingsDialog::SetProgramSettings({});
     }
 }
 

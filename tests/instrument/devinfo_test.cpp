@@ -8,8 +8,8 @@
 #include "instrument/frmDevInfo.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
+#include "link/MainStatus.h"
 #include "mainwindow/MDIMain.h"
-#include "mainwindow/MainStatus.h"
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
 

@@ -9,7 +9,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
-#include "mainwindow/MainStatus.h"
+#include "link/MainStatus.h"
 #include "platform/SerialPortControl.h"
 
 #include <QElapsedTimer>

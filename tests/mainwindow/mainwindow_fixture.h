@@ -13,7 +13,7 @@
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
-#include "mainwindow/MainStatus.h"
+#include "link/MainStatus.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/Forms.h"
 #include "reports/ReportShared.h"

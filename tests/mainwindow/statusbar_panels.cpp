@@ -1,7 +1,7 @@
 // The main window's status panels: the link, the instrument (linked, greeted over Bluetooth, from a
 // data file, none) and the Bluetooth reception state.
 #include "link/DevScript.h"
-#include "mainwindow/MainStatus.h"
+#include "link/MainStatus.h"
 #include "menus_fixture.h"
 #include "platform/PictureBox.h"
 

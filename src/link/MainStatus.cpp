@@ -1,4 +1,4 @@
-#include "mainwindow/MainStatus.h"
+#include "link/MainStatus.h"
 
 #include "core/LanguageManager.h"
 #include "link/Bluetooth.h"
