@@ -172,6 +172,25 @@ void frmTools::Load() {
     SavedRects::KeepLive(*this, RectElement);
 }
 
+void frmTools::FitTableColumns() {
+    for (QTableWidget* table : {MSHGridUpg, MSHGridErrors}) {
+        std::vector<int> widths, needs;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            int need = 0;
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QTableWidgetItem* item = table->item(r, c);
+                if (item && !item->text().isEmpty())
+                    need = std::max(need, QFontMetrics(item->font()).horizontalAdvance(item->text()) + 8);
+            }
+            widths.push_back(table->columnWidth(c));
+            needs.push_back(need);
+        }
+        const std::vector<int> fitted = ToolsView::FitColumns(widths, needs);
+        for (int c = 0; c < table->columnCount(); ++c)
+            table->setColumnWidth(c, fitted[static_cast<size_t>(c)]);
+    }
+}
+
 void frmTools::startTables() {
     MSHGridErrors->setColumnWidth(0, Twips::toPx(1640));
     MSHGridErrors->setColumnWidth(1, Twips::toPx(985));
