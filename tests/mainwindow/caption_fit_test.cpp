@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +68,9 @@ QString Clipped(const QWidget* w) {
         return {};
     }
     if (const auto* table = qobject_cast<const QTableWidget*>(w)) {
+        const int columns = table->horizontalHeader()->length();
+        if (columns > table->viewport()->width())
+            return describe(QStringLiteral("its columns"), columns, table->viewport()->width());
         for (int r = 0; r < table->rowCount(); ++r) {
             for (int c = 0; c < table->columnCount(); ++c) {
                 const QTableWidgetItem* item = table->item(r, c);
