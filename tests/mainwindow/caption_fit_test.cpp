@@ -171,7 +171,7 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         }
         CurRow = 2;
         CurCol = 2;
-        window->mnuGridCellPopUpAddImage->trigger();
+        grid->mnuGridCellPopUpAddImage->trigger();
         frmGridImage* picture = Forms::find<frmGridImage>();
         ASSERT_TRUE(picture);
         clipped << ClippedIn(picture, QStringLiteral("picture window"));
