@@ -185,7 +185,16 @@ void frmTools::FitTableColumns() {
             widths.push_back(table->columnWidth(c));
             needs.push_back(need);
         }
-        const std::vector<int> fitted = ToolsView::FitColumns(widths, needs);
+        std::vector<int> fitted = ToolsView::FitColumns(widths, needs);
+        // Within the table's own width where the texts leave room.
+        int over = -table->viewport()->width();
+        for (const int w : fitted) over += w;
+        for (size_t c = fitted.size(); c-- > 0 && over > 0;) {
+            const int take = std::min(over, fitted[c] - needs[c]);
+            if (take <= 0) continue;
+            fitted[c] -= take;
+            over -= take;
+        }
         for (int c = 0; c < table->columnCount(); ++c)
             table->setColumnWidth(c, fitted[static_cast<size_t>(c)]);
     }
