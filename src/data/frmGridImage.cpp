@@ -118,6 +118,27 @@ void frmGridImage::showTitle() {
     if (!failedName_.isEmpty())
         title += QStringLiteral("  (") + failedName_ + QStringLiteral(": this picture cannot be shown)");
     lblGridExtraTitle->setText(title);
+    fitTitle();
+}
+
+void frmGridImage::fitTitle() {
+    // A title too long for its line keeps its start and its end in view: the reason a picture is not
+    // shown (after the last "  (") gives way at its left, the start at its right; the whole title is
+    // the label's tip.
+    QLabel* label = lblGridExtraTitle;
+    const QString whole = label->text();
+    label->ensurePolished();
+    const QFontMetrics metrics = label->fontMetrics();
+    const int width = label->contentsRect().width();
+    const bool fits = metrics.horizontalAdvance(whole) <= width;
+    label->setToolTip(fits ? QString() : whole);
+    if (fits) return;
+    const qsizetype cut = whole.lastIndexOf(QStringLiteral("  ("));
+    const QString head = cut > 0 ? whole.left(cut) : whole;
+    const QString tail = cut > 0 ? whole.mid(cut) : QString();
+    const QString end =
+        metrics.elidedText(tail, Qt::ElideLeft, std::max(width - metrics.horizontalAdvance(head), width / 2));
+    label->setText(metrics.elidedText(head, Qt::ElideRight, width - metrics.horizontalAdvance(end)) + end);
 }
 
 void frmGridImage::Load() {

@@ -73,6 +73,7 @@ private:
     void paintStrip();
     void designLayout();
     void showTitle();
+    void fitTitle();
 
     QString suffix_;     // the cell's picture part of the title
     QString failedName_; // the file name of a picture that could not be shown, else empty

@@ -108,11 +108,12 @@ frmTextTerminal::frmTextTerminal() {
     aoptRecvPC = new QRadioButton(picMySbar);
     for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) option->setStyleSheet(StatusLook());
     place(aoptRecvPaper, 400, 20, 1600, 255);
-    place(aoptRecvPC, 2450, 20, 1340, 255);
+    // Each option and the port panel between two separators, clear of the lines.
+    place(aoptRecvPC, 2450, 20, 1620, 255);
     lblPanel[0] = new QLabel(picMySbar);
     lblPanel[0]->setTextFormat(Qt::PlainText);
     lblPanel[0]->setStyleSheet(StatusLook());
-    place(lblPanel[0], 3800, 40, 2000, 240);
+    place(lblPanel[0], 4150, 40, 1950, 240);
     for (int i = 0; i < 5; ++i) {
         lnePanel[i] = new Line(picMySbar);
         lnePanel[i]->setColor(Colors::FromBgr(CaptionColour));

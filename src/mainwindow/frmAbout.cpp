@@ -28,6 +28,7 @@ frmAbout::frmAbout() {
     lblInfo = new QLabel(this);
     lblInfo->setTextFormat(Qt::PlainText);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInfo->setWordWrap(true);
     placeTwips(lblInfo, 300, 1950, 5000, 1600);
     xcmdClose = new QPushButton(this);
     placeTwips(xcmdClose, 5700, 3150, 1500, 450);
@@ -55,8 +56,12 @@ void frmAbout::Load() {
     const int pictureHeight = 1800;
     placeTwips(imgAbout, 0, 0, WindowWidth, pictureHeight);
     imgAbout->setPixmap(ImageLists::AboutImage(imgAbout->size()));
-    placeTwips(lblCaption, 5200, 650, 2000, 300);
     lblCaption->setText(LanguageManager::LangText[514]);
+    // The caption as wide as its text, its right edge where the designed one ends.
+    lblCaption->ensurePolished();
+    const double captionWidth =
+        std::max(2000.0, Twips::fromPx(lblCaption->fontMetrics().horizontalAdvance(lblCaption->text()) + 4));
+    placeTwips(lblCaption, 7200 - captionWidth, 650, captionWidth, 300);
     lblCaption->raise();
     lblInfo->setText(InfoText());
     xcmdClose->setText(LanguageManager::LangText[50]);

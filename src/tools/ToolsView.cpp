@@ -3,6 +3,7 @@
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ToolsView {
@@ -134,6 +135,41 @@ std::optional<int> EntryOfKey(const QString& key) {
 QTime FilterTime(bool datesOnly, bool end, const QTime& picker) {
     if (datesOnly) return end ? QTime(23, 59, 59) : QTime(0, 0, 0);
     return QTime(picker.hour(), picker.minute(), picker.second());
+}
+
+std::vector<int> FitColumns(const std::vector<int>& widths, const std::vector<int>& needs) {
+    std::vector<int> fitted = widths;
+    int missing = 0, spare = 0;
+    for (size_t c = 0; c < widths.size(); ++c) {
+        const int need = c < needs.size() ? needs[c] : 0;
+        if (need > widths[c]) {
+            missing += need - widths[c];
+            fitted[c] = need;
+        } else {
+            spare += widths[c] - need;
+        }
+    }
+    if (missing == 0 || spare == 0) return fitted;
+    // Each column with room gives its share of the missing width, never more than its room.
+    int taken = 0;
+    const int wanted = std::min(missing, spare);
+    for (size_t c = 0; c < widths.size(); ++c) {
+        const int need = c < needs.size() ? needs[c] : 0;
+        if (need >= widths[c]) continue;
+        const int room = widths[c] - need;
+        const int give = static_cast<int>(static_cast<long long>(wanted) * room / spare);
+        fitted[c] -= give;
+        taken += give;
+    }
+    // What the rounding left goes from the first columns with room.
+    for (size_t c = 0; c < widths.size() && taken < wanted; ++c) {
+        const int need = c < needs.size() ? needs[c] : 0;
+        const int more = std::min(fitted[c] - need, wanted - taken);
+        if (more <= 0) continue;
+        fitted[c] -= more;
+        taken += more;
+    }
+    return fitted;
 }
 
 } // namespace ToolsView

@@ -15,6 +15,11 @@
 
 namespace ToolsView {
 
+// Column widths that show every column's widest text: a column narrower than its text takes what it
+// needs from the spare width of the others (those wider than their texts), so the table keeps its
+// width while it can; only then does it grow.
+std::vector<int> FitColumns(const std::vector<int>& widths, const std::vector<int>& needs);
+
 // Rows of the instrument configuration view: 0 unit, 1 low alarm, 2 high alarm, 3 reference,
 // 4 power-off time, 5 keyboard sensitivity, 6 date format, 7..13 instrument-specific values.
 constexpr int DevConfigRowCount = 14;

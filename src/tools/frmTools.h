@@ -120,6 +120,8 @@ public:
     void LoadRptTool(int16_t SelObject, int16_t SelIndex);
     void ShowRptGroup(int16_t SelObject, int16_t SelIndex);
     void ShowRptInfoChecks(int32_t SelectedItemIndex);
+    // The upgrade and alarm-zone tables' columns widened to their texts (after a language change).
+    void FitTableColumns();
     void ReloadRptTool();
     // The object page's edit handlers: each writes into the selected object's record (entries of the
     // lists counted from 1) and redraws the object while the editor is open.
@@ -352,6 +354,7 @@ private:
     void buildPageSetup(QWidget* page);
     // Start-up steps that set the controls of the tool groups.
     void startTables();
+    void placeInfoChecks();
     void startGroupControls();
     void startReportControls();
     void showUpgradeAdvice(int text, int32_t color, bool startEnabled);

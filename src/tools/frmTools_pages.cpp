@@ -337,7 +337,7 @@ void frmTools::buildConfigPage(QWidget* p) {
     int line = 0;
     for (int k = 0; k < 14; ++k) {
         const double top = k < 7 ? 420 + 345 * k : 3210 + 345 * (k - 7);
-        lblDevConfigTag[k] = label(p, 120, top, 1815);
+        lblDevConfigTag[k] = label(p, 120, top, 1845);
         lblDevConfig[k] = label(p, 1980, top, 1635);
         if (k != 6 && k != 13)
             LneDevConfig[static_cast<size_t>(line++)] = hline(p, top + 315, Colors::FromBgr(0xCBEEFA));

@@ -13,6 +13,7 @@
 #include "platform/Label.h"
 #include "platform/Pictures.h"
 #include "platform/Shape.h"
+#include "platform/Twips.h"
 #include "reports/PropertyPanel.h"
 #include "reports/ReportContent.h"
 #include "reports/ReportFile.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 using namespace ReportShared;
 using PropertyPanel::BackList;
@@ -171,9 +173,9 @@ void frmTools::buildObjectPage(QWidget* p) {
     place(picInfoData, 120, 6120, 3375, 1215);
     for (int k = 0; k < 6; ++k) {
         achkInfoData[k] = new QCheckBox(picInfoData);
-        place(achkInfoData[k], k % 2 == 0 ? 120 : 1800, 120 + 360 * (k / 2), 1575, Row);
         connect(achkInfoData[k], &QCheckBox::clicked, this, [this, k] { achkInfoData_Click(k); });
     }
+    placeInfoChecks();
     txtInitPage = new QLineEdit(picInfoData);
     place(txtInitPage, 1800, 840, 855, 285);
     showOn(txtInitPage, false);
@@ -354,6 +356,21 @@ void frmTools::ShowRptGroup(int16_t SelObject, int16_t SelIndex) {
     select(scmbObjGroup, r.Group + 1);
 }
 
+void frmTools::placeInfoChecks() {
+    // Two ticks a row, 1575 wide from 120 and 1800; a caption longer than that widens its tick and
+    // moves the right one along.
+    for (int row = 0; row < 3; ++row) {
+        QCheckBox* left = achkInfoData[row * 2];
+        QCheckBox* right = achkInfoData[row * 2 + 1];
+        const double leftWidth = std::max(1575.0, Twips::fromPx(left->sizeHint().width()));
+        const double rightLeft = std::max(1800.0, 120 + leftWidth + 60);
+        const double rightWidth = std::max(1575.0, Twips::fromPx(right->sizeHint().width()));
+        const double top = 120 + 360 * row;
+        place(left, 120, top, leftWidth, Row);
+        place(right, rightLeft, top, rightWidth, Row);
+    }
+}
+
 void frmTools::ShowRptInfoChecks(int32_t SelectedItemIndex) {
     RptObject* r = Selected();
     if (r) r->Mode = static_cast<uint8_t>(SelectedItemIndex);
@@ -368,6 +385,7 @@ void frmTools::ShowRptInfoChecks(int32_t SelectedItemIndex) {
         achkInfoData[k]->setText(c.captions[k]);
         showOn(achkInfoData[k], c.shown[k]);
     }
+    placeInfoChecks();
     if (c.fourthTick) tick(achkInfoData[4], *c.fourthTick);
     if (c.pageBox) showOn(txtInitPage, true);
 }

@@ -172,6 +172,34 @@ void frmTools::Load() {
     SavedRects::KeepLive(*this, RectElement);
 }
 
+void frmTools::FitTableColumns() {
+    for (QTableWidget* table : {MSHGridUpg, MSHGridErrors}) {
+        std::vector<int> widths, needs;
+        for (int c = 0; c < table->columnCount(); ++c) {
+            int need = 0;
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QTableWidgetItem* item = table->item(r, c);
+                if (item && !item->text().isEmpty())
+                    need = std::max(need, QFontMetrics(item->font()).horizontalAdvance(item->text()) + 8);
+            }
+            widths.push_back(table->columnWidth(c));
+            needs.push_back(need);
+        }
+        std::vector<int> fitted = ToolsView::FitColumns(widths, needs);
+        // Within the table's own width where the texts leave room.
+        int over = -table->viewport()->width();
+        for (const int w : fitted) over += w;
+        for (size_t c = fitted.size(); c-- > 0 && over > 0;) {
+            const int take = std::min(over, fitted[c] - needs[c]);
+            if (take <= 0) continue;
+            fitted[c] -= take;
+            over -= take;
+        }
+        for (int c = 0; c < table->columnCount(); ++c)
+            table->setColumnWidth(c, fitted[static_cast<size_t>(c)]);
+    }
+}
+
 void frmTools::startTables() {
     MSHGridErrors->setColumnWidth(0, Twips::toPx(1640));
     MSHGridErrors->setColumnWidth(1, Twips::toPx(985));

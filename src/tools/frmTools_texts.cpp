@@ -188,6 +188,7 @@ void ApplyToolsTexts(frmTools& w) {
         {w.aoptRptUnit[0], Caption, 337},
         {w.aoptRptUnit[1], Caption, 338},
     });
+    w.FitTableColumns();
 }
 
 void ApplyToolsTexts() {

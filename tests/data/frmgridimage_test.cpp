@@ -53,7 +53,11 @@ protected:
         dialogs.answers.push_back(path(name));
         w->xcmdImageGet->click();
     }
-    QString title(frmGridImage* w) const { return w->lblGridExtraTitle->text(); }
+    // The whole title: the label's text, or its tip when the text was shortened to fit its line.
+    QString title(frmGridImage* w) const {
+        const QLabel* label = w->lblGridExtraTitle;
+        return label->toolTip().isEmpty() ? label->text() : label->toolTip();
+    }
 
     QTemporaryDir dir;
     TestSupport::FileDialogAnswers dialogs;
@@ -175,6 +179,31 @@ TEST_F(PictureWindowTest, APictureThatCannotBeShownIsNotAttached) {
         w->xcmdImageAdd->click();
         EXPECT_EQ(record(1, 1).Flags, ItemValue) << qPrintable(name);
     }
+}
+
+// A picture with a long name that cannot be shown: the title keeps its start and the reason in view,
+// the name gives way in its middle and the whole title is the label's tip.
+TEST_F(PictureWindowTest, ALongTitleKeepsTheReasonInView) {
+    const QString name =
+        QStringLiteral("a-picture-of-the-measuring-point-by-the-north-door-of-hall-three.jpg");
+    ImagePaths[0][1] = name;
+    frmGridImage* w = openOn(1, 2);
+    ASSERT_TRUE(w);
+    QLabel* label = w->lblGridExtraTitle;
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    EXPECT_TRUE(label->text().startsWith(QStringLiteral("T103: 2,1 T104 FIRST")))
+        << qPrintable(label->text());
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("cannot be shown)"))) << qPrintable(label->text());
+    EXPECT_TRUE(label->toolTip().contains(name));
+
+    // A short one shows whole, with no tip.
+    ImagePaths[0][1] = QStringLiteral("a.jpg");
+    w->unload();
+    w = openOn(1, 2);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(
+        w->lblGridExtraTitle->text().endsWith(QStringLiteral("a.jpg: this picture cannot be shown)")));
+    EXPECT_TRUE(w->lblGridExtraTitle->toolTip().isEmpty());
 }
 
 TEST_F(PictureWindowTest, TheTitleDragsTheWindow) {

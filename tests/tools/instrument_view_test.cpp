@@ -24,6 +24,25 @@
 
 namespace {
 
+// A table's columns: one narrower than its text takes the width it lacks from those with room, in
+// proportion to their room, never below their own texts; the table grows only when none is left.
+TEST(ToolsView, ColumnsTakeWhatTheirTextLacksFromTheSpareWidthOfOthers) {
+    const struct {
+        const char* name;
+        std::vector<int> widths, needs, fitted;
+    } cases[] = {
+        {"all fit: unchanged", {100, 80, 80}, {90, 40, 40}, {100, 80, 80}},
+        {"the first lacks 30: 15 from each", {100, 80, 80}, {130, 40, 40}, {130, 65, 65}},
+        {"room in proportion", {100, 80, 60}, {120, 20, 40}, {120, 65, 55}},
+        {"not enough room: the rest grows the table", {100, 80, 80}, {200, 70, 75}, {200, 70, 75}},
+        {"empty columns give all their room", {100, 80}, {150, 0}, {150, 30}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<int> fitted = ToolsView::FitColumns(c.widths, c.needs);
+        EXPECT_EQ(fitted, c.fitted) << c.name;
+    }
+}
+
 using ToolsView::ComposeDevConfig;
 using ToolsView::InstrumentFacts;
 
