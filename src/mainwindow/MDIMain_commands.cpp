@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,8 +110,12 @@ void MDIMain::mnuGridFilePopUpSave_Click() {
 
 void MDIMain::openToolsGroup(uint8_t group) {
     ToolsShared::ToolGroup = group;
-    // A closed panel opens on this group and its remembered tab; an open one keeps what it shows.
+    // A closed panel opens on this group and its remembered tab; an open one keeps what it shows,
+    // and the user is told how to reach the group asked for.
+    const frmTools* open = Forms::find<frmTools>();
+    const bool showsOther = open && open->shownGroup() != group;
     openWindow<frmTools>();
+    if (showsOther) notice(LanguageManager::LangText[ToolsShared::GroupTitleText(group)], 977);
 }
 
 void MDIMain::mnuToolsDev_Click() {
@@ -183,8 +188,15 @@ void MDIMain::mnuHelpDevInfo_Click() {
 
 void MDIMain::mnuHelpOpenManual_Click() {
     const QString folder = ProgramFolder();
-    // The desktop's answer is not reported: a missing viewer or manual leaves the program as it is.
-    Shell::Open(MainCommands::ManualFileName(MainCommands::ManualLanguage(), folder), folder);
+    const QString manual = MainCommands::ManualFileName(MainCommands::ManualLanguage(), folder);
+    // No manual in the folder, or no viewer the desktop could start: the user is told.
+    if (manual.isEmpty()) {
+        notice(caption(mnuHelpOpenManual), 980);
+    } else if (!Shell::Open(manual, folder)) {
+        General::ShowNotice(General::MessageKind::Notice, caption(mnuHelpOpenManual),
+                            LanguageManager::LangText[981] + QStringLiteral("\r\n") +
+                                QDir(folder).filePath(manual));
+    }
 }
 
 void MDIMain::imgMainTools_Click(int index) {

@@ -10,6 +10,7 @@
 #include "link/DualComm.h"
 #include "mainwindow/DataFileCommands.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/BusyCursor.h"
 #include "platform/CommonDialog.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
@@ -40,10 +41,15 @@ void MDIMain::OpenDataFile() {
     }
     const QString folder = FolderOf(chosen.fileName);
     ConfigManager::CfgText[0] = folder;
-    // Five files open: the sixth is not opened.
-    if (FindFreeSlot() == NoSlot) return;
+    // Five files open: the sixth is not opened, and the user is told why.
+    if (FindFreeSlot() == NoSlot) {
+        General::ShowNotice(General::MessageKind::Refused, t[41], t[978]);
+        return;
+    }
     FileResult read;
     const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
+        // A large file takes seconds to read, a file that is no data file as long.
+        const BusyCursor busy;
         read = ReadDataFile(free, folder, title);
         return read.ok;
     });
@@ -77,14 +83,16 @@ void MDIMain::SaveDataFile() {
     ask.fileName = General::SafeFileName(name);
     ask.initDir = ConfigManager::CfgText[0];
     const CommonDialog::Result chosen = CommonDialog::Show(ask);
-    const QString title = TitleOf(chosen.fileName);
-    if (!chosen.accepted || title.trimmed().isEmpty()) return;
+    if (!chosen.accepted || TitleOf(chosen.fileName).trimmed().isEmpty()) return;
+    // A name typed without extension takes the one of the type chosen in the list (CSV included).
+    const QString path = CommonDialog::PathOfChosenType(chosen);
+    const QString title = TitleOf(path);
 
-    const QString folder = FolderOf(chosen.fileName);
+    const QString folder = FolderOf(path);
     FileResult saved;
     if (IsCsvTitle(title)) {
         ConfigManager::CfgText[2] = folder;
-        saved = ExportCsv(slot, chosen.fileName);
+        saved = ExportCsv(slot, path);
     } else {
         ConfigManager::CfgText[0] = folder;
         saved = WriteDataFile(slot, folder, SavedTitle(title, deviceExtension));
