@@ -54,6 +54,9 @@ struct ChartSeries {
     bool stairs = false;          // areas: steps instead of slopes between points
     bool areaLinesVisible = true; // areas: the separator line under each point
     bool outlineVisible = true;   // bars: their edges; areas: the line along the top
+    // A level read against the value axis (a mean or alarm line): in the three-dimensional look it
+    // lies flat on the front plane, over the other series, and takes no slab of the depth.
+    bool onFront = false;
     std::vector<ChartPoint> points;
 
     // Each returns the index of the new point.
