@@ -1,10 +1,12 @@
 #include "TestSupport.h"
+#include "core/LanguageManager.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 
 #include <QFile>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -69,6 +71,10 @@ FileDialogAnswers::FileDialogAnswers() {
         if (result.accepted) {
             result.fileName = answers.front();
             answers.pop_front();
+            if (!types.empty()) {
+                result.chosenType = types.front();
+                types.pop_front();
+            }
         }
         return result;
     });
@@ -111,6 +117,18 @@ void DoubleClick(QTreeWidget& list, QTreeWidgetItem& item) {
 
 QString SourceDataDir() {
     return QStringLiteral(TARNOVISTA_SOURCE_DIR "/data");
+}
+
+void UseEnglishTexts(std::initializer_list<int> numbers) {
+    QFile file(SourceDataDir() + QStringLiteral("/Lang_00.lng"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "the English language file cannot be read";
+        return;
+    }
+    const auto parse = LanguageManager::ParseLanguageBytes(file.readAll());
+    for (const auto& text : parse.texts)
+        if (numbers.size() == 0 || std::find(numbers.begin(), numbers.end(), text.index) != numbers.end())
+            LanguageManager::LangText[static_cast<size_t>(text.index)] = text.text;
 }
 
 QPoint CellCentre(const FlexGrid& grid, int row, int col) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
+#include <initializer_list>
 #include <vector>
 
 class FlexGrid;
@@ -57,6 +58,7 @@ public:
     ~FileDialogAnswers();
     std::vector<CommonDialog::Request> requests;
     std::deque<QString> answers;
+    std::deque<QString> types; // the type chosen with each answer (none when empty)
 };
 
 // Sets the default locale for the life of the object.
@@ -90,5 +92,9 @@ QPoint CellCentre(const FlexGrid& grid, int row, int col);
 
 // The source tree's data/ folder.
 QString SourceDataDir();
+
+// Puts these texts of the program's English language file into the text table (every text of the
+// file when none are named), for tests that read what a message says.
+void UseEnglishTexts(std::initializer_list<int> numbers = {});
 
 } // namespace TestSupport

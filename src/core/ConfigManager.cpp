@@ -77,6 +77,7 @@ std::array<Field, FieldCount> buildFields() {
     add(Kind::WinRect, 16, 27);
     add(Kind::StoredRect, 28, 35);
     add(Kind::LangSlot, 0, 9);
+    add(Kind::Text, FirmwareAddressText, FirmwareAddressText);
     Q_ASSERT(n == FieldCount);
     return f;
 }
@@ -297,7 +298,7 @@ QString keepOldFile(QString* why) {
         *why = old.errorString();
         return QString();
     }
-    *why = QStringLiteral("%1.bak to %1.bak99 are all taken").arg(path);
+    *why = LanguageManager::TextWith(985, {path});
     return QString();
 }
 
@@ -392,9 +393,8 @@ bool SaveConfig() {
     }
     QString error;
     if (!Files::WriteFileAtomically(ConfigPath(), ConfigBytes(), &error)) {
-        MessageBox::Show(
-            QStringLiteral("The settings could not be written to %1: %2").arg(ConfigPath(), error),
-            MessageBox::Critical, QStringLiteral("Error: Save Config"));
+        const auto& t = LanguageManager::LangText;
+        MessageBox::Show(LanguageManager::TextWith(984, {ConfigPath(), error}), MessageBox::Critical, t[900]);
         return false;
     }
     loadFailed = false;

@@ -11,15 +11,20 @@
 namespace ConfigManager {
 
 extern std::array<QString, 31> CfgText;
+// The web page that offers the instrument's firmware files (empty: none set), kept after every
+// field of the earlier files so that those still read.
+constexpr int FirmwareAddressText = 20;
 extern std::array<int16_t, 81> CfgInt;
 extern std::array<float, 81> CfgSingle;
 extern std::array<int32_t, 31> CfgColor;   // blue-green-red
 extern std::array<int32_t, 51> CfgWinRect; // twips, groups of Left, Top, Width, Height
 extern std::array<uint8_t, 51> CfgLangList;
 
-constexpr int FieldCount = 115;
-// The file holds one line of 115 short fields (numbers and a few folder paths); a larger file is
-// refused unread. Fields after the known ones (a file of a later version) are ignored.
+constexpr int FieldCount = 116;
+// The file holds one line of 116 short fields (numbers, a few folder paths and the web address of
+// the firmware files); a larger file is refused unread. Fields after the known ones (a file of a
+// later version) are ignored; a file of an earlier version, without the last fields, leaves their
+// texts empty.
 constexpr qint64 MaxFileBytes = 256 * 1024;
 
 // The bit sets kept in CfgSingle: the float rounded to a 32-bit integer, and back.

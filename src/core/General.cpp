@@ -31,7 +31,7 @@ uint8_t HexDigitValue(const QString& text) {
 
 uint8_t DecToBcd(uint8_t b) {
     if (b >= 100) {
-        MessageBox::Show(QStringLiteral("Invalid Dec to BCD conversion"), MessageBox::OKOnly);
+        MessageBox::Show(LanguageManager::LangText[970], MessageBox::OKOnly);
         return 0;
     }
     return static_cast<uint8_t>((b / 10) * 16 + (b % 10));
@@ -39,7 +39,7 @@ uint8_t DecToBcd(uint8_t b) {
 
 uint8_t BcdToDec(uint8_t b) {
     if (b > 0x99) {
-        MessageBox::Show(QStringLiteral("Invalid BCD to Dec conversion"), MessageBox::OKOnly);
+        MessageBox::Show(LanguageManager::LangText[971], MessageBox::OKOnly);
         return 0;
     }
     return static_cast<uint8_t>((b / 16) * 10 + (b & 15));

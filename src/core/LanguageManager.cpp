@@ -165,6 +165,23 @@ QString DeviceLanguageName(uint8_t code) {
     return LangText[kNoName];
 }
 
+QString TextWith(int number, std::initializer_list<QString> values) {
+    const QString text = number >= 0 && number <= 1000 ? LangText[static_cast<size_t>(number)] : QString();
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const int k = i + 1 < text.size() ? text[i + 1].digitValue() : -1;
+        if (c == QLatin1Char('%') && k >= 1 && k <= 9) {
+            if (static_cast<size_t>(k) <= values.size()) out += *(values.begin() + (k - 1));
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void Reset() {
     LangText.fill(QString());
     CurLanguage = 0;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace LanguageManager {
@@ -55,6 +56,10 @@ int16_t FindLanguageIndex(const QString& name);
 
 // The name of a language the instrument offers: codes 1..6 are languages 0..5; others give text 40.
 QString DeviceLanguageName(uint8_t code);
+
+// Text number with its markers %1 .. %9 replaced by the values, in one pass (a value that holds a
+// marker keeps it); a marker without a value, or a value without its marker, is left out quietly.
+QString TextWith(int number, std::initializer_list<QString> values);
 
 void Reset();
 

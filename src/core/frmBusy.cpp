@@ -1,6 +1,7 @@
 #include "core/frmBusy.h"
 
 #include "core/ImageLists.h"
+#include "core/LanguageManager.h"
 
 #include <QLabel>
 
@@ -15,6 +16,6 @@ frmBusy::frmBusy() {
     auto* picture = new QLabel(picBusy);
     picture->setGeometry(8, 12, 111, 103);
     picture->setPixmap(ImageLists::Overlay(ImageLists::MessageImage(1), ImageLists::MessageImage(7)));
-    lblBusy = new QLabel(QStringLiteral("Espere por favor...."), picBusy);
+    lblBusy = new QLabel(LanguageManager::LangText[967], picBusy);
     lblBusy->setGeometry(135, 50, 260, 30);
 }

@@ -141,7 +141,8 @@ frmError::frmError() {
     placeTwips(lblErrorMsg, 1860, 420, 5925, 1110);
     xcmdClose = new QPushButton(this);
     placeTwips(xcmdClose, 6285, 1620, 1500, 450);
-    xcmdExtraKey = new QPushButton(QStringLiteral("Bajar Archivo"), this);
+    // The extra button's own caption, for a caller that gives none.
+    xcmdExtraKey = new QPushButton(LanguageManager::LangText[973], this);
     placeTwips(xcmdExtraKey, 4665, 1620, 1500, 450);
     xcmdExtraKey2 = new QPushButton(this);
     placeTwips(xcmdExtraKey2, 3045, 1620, 1500, 450);

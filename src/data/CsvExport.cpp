@@ -1,5 +1,6 @@
 // The CSV export of a slot: the texts its grid shows, an optional title line and the scan points.
 #include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
@@ -33,10 +34,9 @@ QString Field(const QString& text, QChar sep) {
 
 FileResult ExportCsv(uint8_t slot, const QString& path) {
     auto failed = [&](const QString& why) {
-        return FileResult::Failed(
-            QStringLiteral("%1 was not saved. %2").arg(QDir::toNativeSeparators(path), why));
+        return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
     };
-    if (slot >= SlotCount) return failed(QStringLiteral("There is no such file slot."));
+    if (slot >= SlotCount) return failed(LanguageManager::LangText[935]);
     using ConfigManager::CfgInt;
     const QChar sep = CfgInt[60] == 2 ? QLatin1Char(',') : QLatin1Char(';');
     const GridView::Content grid = GridView::Build(slot, GridView::CurrentSettings(slot));
@@ -64,7 +64,7 @@ FileResult ExportCsv(uint8_t slot, const QString& path) {
             QStringList fields;
             fields << Quoted(label + QStringLiteral("-%1: ").arg(n));
             for (int32_t k = r.Extra;; ++k) {
-                if (k < 0 || k > MaxScans) return failed(QStringLiteral("A scan's points have no end."));
+                if (k < 0 || k > MaxScans) return failed(LanguageManager::LangText[937]);
                 if (Scans[slot][k] == ScanEnd) break;
                 fields << Field(Basic::LocaleNumberText(Scans[slot][k]), sep);
             }
@@ -74,7 +74,7 @@ FileResult ExportCsv(uint8_t slot, const QString& path) {
     text += CrLf;
     QString error;
     if (!Files::WriteFileAtomically(path, CodePage::FromUnicode(text), &error))
-        return failed(QStringLiteral("The file could not be written: %1").arg(error));
+        return failed(LanguageManager::TextWith(940, {error}));
     return {};
 }
 

@@ -1,6 +1,7 @@
 // The native data file's writer and the number and text forms of its tokens.
 #include "data/DataFile.h"
 
+#include "core/LanguageManager.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
@@ -247,19 +248,17 @@ public:
         for (Copy& c : copies_) {
             QFile source(c.source);
             if (!source.open(QIODevice::ReadOnly))
-                return FileResult::Failed(QStringLiteral("The picture %1 could not be read: %2")
-                                              .arg(QDir::toNativeSeparators(c.source), source.errorString()));
+                return FileResult::Failed(LanguageManager::TextWith(
+                    941, {QDir::toNativeSeparators(c.source), source.errorString()}));
             const QByteArray bytes = source.readAll();
             QFile staged;
             if (!OpenStagingFile(dir_, staged))
-                return FileResult::Failed(
-                    QStringLiteral("The picture %1 could not be copied into %2: %3")
-                        .arg(c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()));
+                return FileResult::Failed(LanguageManager::TextWith(
+                    942, {c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()}));
             c.staged = staged.fileName();
             if (!Files::WriteAll(staged, bytes))
-                return FileResult::Failed(
-                    QStringLiteral("The picture %1 could not be copied into %2: %3")
-                        .arg(c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()));
+                return FileResult::Failed(LanguageManager::TextWith(
+                    942, {c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()}));
         }
         return {};
     }
@@ -271,8 +270,8 @@ public:
             std::filesystem::rename(QFile::encodeName(c.staged).toStdString(),
                                     QFile::encodeName(dir_.filePath(c.name)).toStdString(), error);
             if (error)
-                return FileResult::Failed(QStringLiteral("The picture %1 could not be put in place: %2")
-                                              .arg(c.name, QString::fromStdString(error.message())));
+                return FileResult::Failed(
+                    LanguageManager::TextWith(943, {c.name, QString::fromStdString(error.message())}));
             c.staged.clear();
         }
         return {};
@@ -367,11 +366,9 @@ FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fil
     const QString name = DataFileName(fileName);
     const QString path = QDir(folder).filePath(name);
     auto failed = [&](const QString& why) {
-        return FileResult::Failed(
-            QStringLiteral("%1 was not saved. %2").arg(QDir::toNativeSeparators(path), why));
+        return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
     };
-    if (slot >= SlotCount || Cells[slot].empty())
-        return failed(QStringLiteral("The file slot holds no data."));
+    if (slot >= SlotCount || Cells[slot].empty()) return failed(LanguageManager::LangText[936]);
 
     TokenWriter out;
     AddDevice(out);
@@ -382,7 +379,7 @@ FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fil
     PictureCopies pictures(imagesPath);
     std::map<size_t, QString> tokens;
     pictures.plan(slot, tokens);
-    if (!AddGridAndScans(out, slot, tokens)) return failed(QStringLiteral("A scan's points have no end."));
+    if (!AddGridAndScans(out, slot, tokens)) return failed(LanguageManager::LangText[937]);
     out.result() += QStringLiteral("\r\n");
 
     // A file without pictures still gets its images folder; one that cannot be made matters only
@@ -395,10 +392,10 @@ FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fil
     };
     if (!QFileInfo(imagesPath).isDir()) {
         if (pictures.any())
-            return failed(QStringLiteral("The images folder %1 could not be made: %2")
-                              .arg(QDir::toNativeSeparators(imagesPath),
-                                   folderError ? QString::fromStdString(folderError.message())
-                                               : QStringLiteral("a file of that name is in the way")));
+            return failed(
+                LanguageManager::TextWith(938, {QDir::toNativeSeparators(imagesPath),
+                                                folderError ? QString::fromStdString(folderError.message())
+                                                            : LanguageManager::LangText[939]}));
     } else {
         RemoveStagingLeftovers(QDir(imagesPath), tokens);
     }
@@ -412,7 +409,7 @@ FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fil
     if (!Files::WriteFileAtomically(path, CodePage::FromUnicode(out.result()), &error)) {
         pictures.discard();
         undoFolder();
-        return failed(QStringLiteral("The file could not be written: %1").arg(error));
+        return failed(LanguageManager::TextWith(940, {error}));
     }
     if (FileResult placed = pictures.commit(); !placed.ok) return failed(placed.failure);
     return {};

@@ -1,5 +1,6 @@
 // The native data file's reader: tokens, number conversions, and the sections read into a
 // scratch copy that becomes the slot and the shared tables at the end tag.
+#include "core/LanguageManager.h"
 #include "core/UnitManager.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
@@ -124,6 +125,7 @@ public:
         QString t = next();
         while (!failed()) {
             const QString tag = t.toUpper();
+            if (tag.startsWith(QStringLiteral("!_"))) section_ = tag;
             if (tag == QStringLiteral("!_DEVICE_!")) {
                 readDevice(s);
                 t = next();
@@ -154,28 +156,29 @@ private:
     QString next() {
         if (failed()) return QString();
         QString t = tokens_.ReadToken();
-        if (tokens_.AtEnd()) fail(QStringLiteral("The file ends before its end tag."));
+        if (tokens_.AtEnd()) fail(LanguageManager::LangText[946]);
         return t;
     }
     void fail(const QString& why) {
         if (!failed()) why_ = why;
     }
-    std::optional<int32_t> whole(const QString& what) {
+    // A number that does not read is told with its section's tag and the token as written.
+    std::optional<int32_t> whole() {
         const QString t = next();
         const auto v = WholeNumber(t);
-        if (!v && !failed()) fail(QStringLiteral("%1 is not a whole number: %2.").arg(what, Quoted(t)));
+        if (!v && !failed()) fail(LanguageManager::TextWith(947, {section_, Quoted(t)}));
         return v;
     }
-    template <class T> T number(const QString& what) {
+    template <class T> T number() {
         const QString t = next();
         const auto v = Rounded<T>(LeadingNumber(t));
-        if (!v && !failed()) fail(QStringLiteral("%1 is out of its range: %2.").arg(what, Quoted(t)));
+        if (!v && !failed()) fail(LanguageManager::TextWith(948, {section_, Quoted(t)}));
         return v.value_or(T{});
     }
-    float single(const QString& t, const QString& what) {
+    float single(const QString& t) {
         const double v = LeadingNumber(t);
         if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
-            fail(QStringLiteral("%1 is out of its range: %2.").arg(what, Quoted(t)));
+            fail(LanguageManager::TextWith(948, {section_, Quoted(t)}));
             return 0;
         }
         return static_cast<float>(v);
@@ -186,58 +189,57 @@ private:
         for (int k = 0; k < 21 && !failed(); ++k) {
             if (k == 0 || k == 1 || k == 2 || k == 4) {
                 s.devInfo[k] = next();
-            } else if (const auto v = whole(QStringLiteral("A device value"))) {
+            } else if (const auto v = whole()) {
                 s.devInfo[k < 10 ? k : 20] = *v;
             }
         }
     }
 
     void readGlobal(Scratch& s) {
-        const auto n = whole(QStringLiteral("The record count"));
+        const auto n = whole();
         if (!n) return;
         if (*n < 0 || *n > maxRecords_) {
-            fail(QStringLiteral("The record count %1 does not fit the file.").arg(*n));
+            fail(LanguageManager::TextWith(949, {QString::number(*n)}));
             return;
         }
         s.cells.assign(static_cast<size_t>(*n) + 2, CellRec());
         s.scanLabel = next();
         next(); // the name written; the slot takes the file's own name
         FileInfoRec& info = s.info;
-        info.RowLabelFirst = number<uint8_t>(QStringLiteral("The first row label"));
-        info.RowLabelStep = number<uint8_t>(QStringLiteral("The row label step"));
+        info.RowLabelFirst = number<uint8_t>();
+        info.RowLabelStep = number<uint8_t>();
         // The date stays the text it was written as: a save gives back the same bytes, whatever
         // the locale, with its seconds and its four-digit year.
         info.DateText = next();
-        info.LineCount = number<int16_t>(QStringLiteral("The line count"));
-        info.ViewTopRow = number<int16_t>(QStringLiteral("The top row"));
-        info.ViewLeftCol = number<int16_t>(QStringLiteral("The left column"));
-        info.MaxLineLen = number<int16_t>(QStringLiteral("The longest line"));
-        info.Start = whole(QStringLiteral("The start")).value_or(0);
-        info.Size = number<int32_t>(QStringLiteral("The size"));
+        info.LineCount = number<int16_t>();
+        info.ViewTopRow = number<int16_t>();
+        info.ViewLeftCol = number<int16_t>();
+        info.MaxLineLen = number<int16_t>();
+        info.Start = whole().value_or(0);
+        info.Size = number<int32_t>();
         info.ExtraText = next();
-        info.ExtraMode = number<uint8_t>(QStringLiteral("The extras mode"));
-        info.ViewRow = number<int16_t>(QStringLiteral("The current row"));
-        info.ViewCol = number<int16_t>(QStringLiteral("The current column"));
+        info.ExtraMode = number<uint8_t>();
+        info.ViewRow = number<int16_t>();
+        info.ViewCol = number<int16_t>();
         info.InUse = true;
         info.FromDisk = true;
         s.globalRead = true;
-        for (int k = 0; k < 12 && !failed(); ++k) whole(QStringLiteral("A filler"));
+        for (int k = 0; k < 12 && !failed(); ++k) whole();
     }
 
     // The 8 tokens of a unit after its first.
     void readUnit(const QString& first, UnitManager::UnitDef& u) {
         u.InUse = LeadingNumber(first) == 1;
-        const auto decimals = whole(QStringLiteral("A unit's decimals"));
-        if (decimals && (*decimals < 0 || *decimals > 255))
-            fail(QStringLiteral("A unit's decimals are out of range."));
+        const auto decimals = whole();
+        if (decimals && (*decimals < 0 || *decimals > 255)) fail(LanguageManager::LangText[950]);
         u.Decimals = static_cast<uint8_t>(decimals.value_or(0));
-        u.Threshold = whole(QStringLiteral("A unit's threshold")).value_or(0);
-        u.Min = whole(QStringLiteral("A unit's minimum")).value_or(0);
-        u.Max = whole(QStringLiteral("A unit's maximum")).value_or(0);
+        u.Threshold = whole().value_or(0);
+        u.Min = whole().value_or(0);
+        u.Max = whole().value_or(0);
         u.Symbol = next();
         u.Name = next();
-        u.ConvId = number<uint8_t>(QStringLiteral("A unit's conversion"));
-        u.Exponent = number<uint8_t>(QStringLiteral("A unit's exponent"));
+        u.ConvId = number<uint8_t>();
+        u.Exponent = number<uint8_t>();
     }
 
     QString readUnits(Scratch& s) {
@@ -265,7 +267,7 @@ private:
         // The comment and picture numbers count through one section: a second one would start
         // them again under records the first one numbered.
         if (s.gridRead) {
-            fail(QStringLiteral("The file holds more than one Grid section."));
+            fail(LanguageManager::TextWith(951, {QStringLiteral("!_GRID_!")}));
             return {};
         }
         s.gridRead = true;
@@ -278,26 +280,26 @@ private:
             const QString t = next();
             if (failed() || t.startsWith(QStringLiteral("!_"))) return t;
             if (!s.globalRead) {
-                fail(QStringLiteral("A record comes before the Global section."));
+                fail(LanguageManager::TextWith(952, {QStringLiteral("!_GLOBAL_!")}));
                 return {};
             }
             if (i >= s.cells.size()) {
-                fail(QStringLiteral("The file holds more records than it declares."));
+                fail(LanguageManager::LangText[953]);
                 return {};
             }
             CellRec& r = s.cells[i];
-            r.Value = single(t, QStringLiteral("A value"));
-            r.Unit = number<uint8_t>(QStringLiteral("A unit"));
-            if (r.Unit > 15) fail(QStringLiteral("A record's unit %1 is out of range.").arg(r.Unit));
-            r.Flags = whole(QStringLiteral("A record's flags")).value_or(0);
+            r.Value = single(t);
+            r.Unit = number<uint8_t>();
+            if (r.Unit > 15) fail(LanguageManager::TextWith(954, {QString::number(r.Unit)}));
+            r.Flags = whole().value_or(0);
             if (r.Flags == 0) r.Flags = ItemEmpty;
-            r.Extra = whole(QStringLiteral("A record's extra")).value_or(0);
+            r.Extra = whole().value_or(0);
             const QString comment = next();
             const QString picture = next();
             if (failed()) return {};
             if (r.Flags == ItemRowStart) {
                 if (line > MaxRowStart) {
-                    fail(QStringLiteral("The file holds more than %1 lines.").arg(MaxRowStart + 1));
+                    fail(LanguageManager::TextWith(955, {QString::number(MaxRowStart + 1)}));
                     return {};
                 }
                 s.rowStart[line++] = static_cast<int32_t>(i);
@@ -310,7 +312,7 @@ private:
             r.CommentIdx = 0;
             if (r.Flags & MarkComment) {
                 if (s.commentCount > MaxComments) {
-                    fail(QStringLiteral("The file holds more than %1 comments.").arg(MaxComments));
+                    fail(LanguageManager::TextWith(956, {QString::number(MaxComments)}));
                     return {};
                 }
                 r.CommentIdx = s.commentCount;
@@ -322,7 +324,7 @@ private:
                 if (name.isEmpty()) {
                     r.Flags &= ~MarkPicture;
                 } else if (s.imageCount > MaxImages) {
-                    fail(QStringLiteral("The file holds more than %1 pictures.").arg(MaxImages));
+                    fail(LanguageManager::TextWith(957, {QString::number(MaxImages)}));
                     return {};
                 } else {
                     r.ImageIdx = s.imageCount;
@@ -338,7 +340,7 @@ private:
         while (true) {
             const QString t = next();
             if (failed() || t.startsWith(QStringLiteral("!_"))) return t;
-            s.scans.push_back(single(t, QStringLiteral("A scan point")));
+            s.scans.push_back(single(t));
             // The table is full: the points after it are passed over like any other token.
             if (s.scans.size() == static_cast<size_t>(MaxScans) + 1) return next();
         }
@@ -346,7 +348,7 @@ private:
 
     bool finish(Scratch& s) {
         if (!s.globalRead) {
-            fail(QStringLiteral("The file has no Global section."));
+            fail(LanguageManager::TextWith(958, {QStringLiteral("!_GLOBAL_!")}));
             return false;
         }
         // A run cut by the end of the table or of the section still ends.
@@ -361,7 +363,7 @@ private:
         for (CellRec& r : s.cells) {
             if (!(r.Flags & ItemScan)) continue;
             if (run >= s.scans.size()) {
-                fail(QStringLiteral("The file holds more scans than scan points."));
+                fail(LanguageManager::LangText[959]);
                 return false;
             }
             r.Extra = static_cast<int32_t>(run);
@@ -375,6 +377,8 @@ private:
     QString images_;
     qsizetype maxRecords_ = 0;
     QString why_;
+    // The tag of the section being read, named when one of its numbers does not read.
+    QString section_;
 };
 
 void TakeOver(uint8_t slot, Scratch& s) {
@@ -404,7 +408,7 @@ void TakeOver(uint8_t slot, Scratch& s) {
 
 FileResult ReadDataBytes(uint8_t slot, const QByteArray& bytes, const QString& imagesFolder,
                          const QString& name) {
-    if (slot >= SlotCount) return FileResult::Failed(QStringLiteral("There is no such file slot."));
+    if (slot >= SlotCount) return FileResult::Failed(LanguageManager::LangText[935]);
     Scratch s;
     s.rowParam.fill(NoRowParam);
     s.info.Name = name;
@@ -447,11 +451,10 @@ std::optional<QString> DataFileModel(const QString& path) {
 FileResult ReadDataFile(uint8_t slot, const QString& folder, const QString& fileName) {
     const QString path = QDir(folder).filePath(fileName);
     auto failed = [&](const QString& why) {
-        return FileResult::Failed(
-            QStringLiteral("%1 could not be opened. %2").arg(QDir::toNativeSeparators(path), why));
+        return FileResult::Failed(LanguageManager::TextWith(944, {QDir::toNativeSeparators(path), why}));
     };
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
-    if (dot < 0) return failed(QStringLiteral("Its name has no extension."));
+    if (dot < 0) return failed(LanguageManager::LangText[945]);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
     const QByteArray bytes = file.readAll();

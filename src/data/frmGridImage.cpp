@@ -44,9 +44,8 @@ QSizeF mainSize() {
 }
 
 void tellFull() {
-    General::ShowNotice(
-        General::MessageKind::Refused, LanguageManager::LangText[69],
-        QStringLiteral("This file holds 1,000 pictures, as many as it can: the picture was not attached."));
+    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[69],
+                        LanguageManager::LangText[932]);
 }
 } // namespace
 
@@ -116,7 +115,8 @@ QString frmGridImage::TitleText(const QString& suffix) {
 void frmGridImage::showTitle() {
     QString title = TitleText(suffix_);
     if (!failedName_.isEmpty())
-        title += QStringLiteral("  (") + failedName_ + QStringLiteral(": this picture cannot be shown)");
+        title += QStringLiteral("  (") + LanguageManager::LangText[419] + QLatin1Char(' ') + failedName_ +
+                 QLatin1Char(')');
     lblGridExtraTitle->setText(title);
     fitTitle();
 }
@@ -237,8 +237,9 @@ void frmGridImage::xcmdImageGet_Click() {
     const QString name = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name.trimmed() : QString();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Open;
-    request.title = QStringLiteral("Buscar Foto para la Celda : ") + FormatIndexName(CurCol, true) +
-                    QStringLiteral(" , ") + FormatIndexName(CurRow, false) + QStringLiteral(" de ") + name;
+    // "Find a picture for cell %1, %2 of %3": the column, the row and the file.
+    request.title =
+        LanguageManager::TextWith(964, {FormatIndexName(CurCol, true), FormatIndexName(CurRow, false), name});
     request.filter = LanguageManager::LangText[106] + LanguageManager::LangText[43];
     request.initDir = ConfigManager::CfgText[6];
     const CommonDialog::Result chosen = CommonDialog::Show(request);

@@ -287,8 +287,7 @@ void frmGrid::StoreComment() {
         RedrawCurrentCell();
         break;
     case CellExtras::PutResult::Full:
-        tellFull(71, QStringLiteral(
-                         "This file holds 1,000 comments, as many as it can: the comment was not stored."));
+        tellFull(71, LanguageManager::LangText[933]);
         break;
     case CellExtras::PutResult::NoCell:
         break;

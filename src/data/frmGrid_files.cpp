@@ -33,14 +33,16 @@ void frmGrid::SaveDataFile() {
     ask.fileName = General::SafeFileName(name);
     ask.initDir = ConfigManager::CfgText[0];
     const CommonDialog::Result chosen = CommonDialog::Show(ask);
-    const QString title = TitleOf(chosen.fileName);
-    if (!chosen.accepted || title.trimmed().isEmpty()) return;
+    if (!chosen.accepted || TitleOf(chosen.fileName).trimmed().isEmpty()) return;
+    // A name typed without extension takes the one of the type chosen in the list (CSV included).
+    const QString path = CommonDialog::PathOfChosenType(chosen);
+    const QString title = TitleOf(path);
 
-    const QString folder = FolderOf(chosen.fileName);
+    const QString folder = FolderOf(path);
     FileResult saved;
     if (IsCsvTitle(title)) {
         ConfigManager::CfgText[2] = folder;
-        saved = ExportCsv(slot, chosen.fileName);
+        saved = ExportCsv(slot, path);
     } else {
         ConfigManager::CfgText[0] = folder;
         saved = WriteDataFile(slot, folder, SavedTitle(title, deviceExtension));

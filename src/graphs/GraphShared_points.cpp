@@ -100,7 +100,7 @@ void BuildGraphPoints(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, in
     const int64_t total = appending ? count + g.PointCount : count;
     if (total > MaxPointTable) {
         General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[94],
-                            QStringLiteral("The selection is too large for a graph."));
+                            LanguageManager::LangText[960]);
         return;
     }
 

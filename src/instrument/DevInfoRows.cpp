@@ -26,7 +26,10 @@ QString yesNo(bool yes) {
 QString DateText(const DevScript::DevValue& value) {
     const QDateTime* when = std::get_if<QDateTime>(&value);
     if (!when || !when->isValid()) return UnitManager::NoValueText;
-    return when->date().toString(QStringLiteral("dd/MM/yy"));
+    // Day, month and year as the locale separates them in its short dates.
+    const QString sep = Basic::DateSeparator();
+    return when->date().toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep +
+                                 QStringLiteral("yy"));
 }
 
 QString KilobyteText(int32_t bytes) {

@@ -1,6 +1,7 @@
 #include "instrument/frmLabMode.h"
 
 #include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
 #include "core/VisualEffects.h"
@@ -164,14 +165,18 @@ frmLabMode::frmLabMode() {
     }
     const QString buttonLook =
         QStringLiteral("QPushButton { background-color: %1; }").arg(Colors::FromBgr(0xB3BFC6).name());
-    const auto button = [&](QPushButton*& b, const char* caption, double left) {
-        b = new QPushButton(QString::fromLatin1(caption), this);
+    // Store, batch and close: the keys' captions are texts of the language.
+    const auto button = [&](QPushButton*& b, int caption, double left) {
+        b = new QPushButton(LanguageManager::LangText[caption], this);
         b->setStyleSheet(buttonLook);
         place(b, left, 2040, 1215, 495);
     };
-    button(xcmdLabStore, "Guardar", 7200);
-    button(xcmdLabBatch, "Lote", 8520);
-    button(xcmdLabExit, "Cerrar", 9840);
+    constexpr int TextStore = 965;
+    constexpr int TextBatch = 966;
+    constexpr int TextClose = 50;
+    button(xcmdLabStore, TextStore, 7200);
+    button(xcmdLabBatch, TextBatch, 8520);
+    button(xcmdLabExit, TextClose, 9840);
     connect(xcmdLabExit, &QPushButton::clicked, this, [this] { unload(); });
 
     for (int i = 0; i < 6; ++i) {

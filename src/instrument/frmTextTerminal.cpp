@@ -296,7 +296,7 @@ bool frmTextTerminal::PrintText() {
     QPrinter printer(QPrinter::HighResolution);
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Printer;
-    request.title = QStringLiteral("Imprimir como texto");
+    request.title = LanguageManager::LangText[974];
     request.printer = &printer;
     if (!CommonDialog::Show(request).accepted) return true; // cancelled: nothing printed
     printer.setColorMode(QPrinter::GrayScale);

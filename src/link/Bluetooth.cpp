@@ -2,6 +2,7 @@
 // reader.
 #include "link/Bluetooth.h"
 
+#include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
 #include "link/DevScript.h"
@@ -28,9 +29,9 @@ std::array<QString, DevConfigRows> DevConfigTagCaption;
 namespace {
 
 const char* const Greeting = "BLUE2KTV!";
-const char* const CutTitle = "Bluetooth";
-const char* const CutText = "The instrument sent more at once than the program takes in one reception.\r\n"
-                            "Only the beginning was received; the rest was ignored.";
+// A reception cut at its size or time bound is told under this title with this text.
+constexpr int TextCutTitle = 930;
+constexpr int TextCut = 417;
 
 bool InReception = false;
 int32_t BurstBytesLimit = MaxBurstBytes;
@@ -165,8 +166,8 @@ void PollReception() {
     DualComm::BlueState = MSComm2().PortOpen() ? 1 : 0;
     emit notices.statusChanged();
     if (cut) {
-        General::ShowNotice(General::MessageKind::Notice, QString::fromLatin1(CutTitle),
-                            QString::fromLatin1(CutText));
+        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[TextCutTitle],
+                            LanguageManager::LangText[TextCut]);
     }
     DualComm::Delay(500);
     if (MSComm2().PortOpen()) emit notices.bluetoothPolling(true);

@@ -45,9 +45,7 @@ constexpr int TextNoFileArrived = 832;
 constexpr int TextFileCut = 833;
 constexpr int TextSendAgain = 834;
 
-const char* const ExcessTitle = "Bluetooth";
-const char* const ExcessText = "The instrument sent more files or data than the program can keep. "
-                               "What did not fit was left out.";
+constexpr int TextExcess = 931;
 
 QString Blank() {
     return QStringLiteral(" ");
@@ -213,8 +211,8 @@ void TransferParser::run() {
     const bool cutInFile = current >= 0 && !closed;
     if (cutInFile) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     if (excess) {
-        General::ShowNotice(General::MessageKind::Notice, QString::fromLatin1(ExcessTitle),
-                            QString::fromLatin1(ExcessText));
+        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[TextTransferTitle],
+                            LanguageManager::LangText[TextExcess]);
     }
     // A transfer that stopped early (the instrument out of reach) is told: an empty or short list
     // alone does not say that files are missing.

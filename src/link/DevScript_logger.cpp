@@ -29,16 +29,13 @@ int16_t DeviceFileCount = 0;
 
 namespace {
 
-// Texts of the failures the download reports; the language files have none for them.
-const char* const ReadFailedTitle = "Instrument files";
-const char* const DirReadFailedText =
-    "The list of logged files could not be read: the instrument did not answer "
-    "in full.\r\nCheck the link and connect again.";
-const char* const FileReadFailedText =
-    "The file could not be read: the instrument did not answer in full.\r\n"
-    "No file was opened.";
-const char* const DroppedText = "The file holds more than the program can keep. What did not fit "
-                                "(lines, scan points or data) was left out.";
+// Texts of the failures the download reports.
+constexpr int TextInstrumentFiles = 205;
+constexpr int TextDirReadFailed = 925;
+constexpr int TextConnectAgain = 926;
+constexpr int TextFileReadFailed = 927;
+constexpr int TextNoFileOpened = 928;
+constexpr int TextDropped = 929;
 
 constexpr int MaxLines = GridShared::MaxRowStart + 1;
 constexpr int32_t MaxLineItems = std::numeric_limits<int16_t>::max();
@@ -221,7 +218,8 @@ bool ReadDlogTable() {
     ClearDlogTable();
     const int32_t length = std::min<int32_t>(DevCommands::DlogTable, DualComm::BufferSize);
     if (length > 0 && !ReadLogger(DevCommands::DlogBegin, length)) {
-        TellFailure(QString::fromLatin1(ReadFailedTitle), QString::fromLatin1(DirReadFailedText));
+        const auto& t = LanguageManager::LangText;
+        TellFailure(t[TextInstrumentFiles], t[TextDirReadFailed] + "\r\n" + t[TextConnectAgain]);
         return false;
     }
     FillDlogTable(
@@ -474,7 +472,8 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
                 TellFailure(title, LanguageManager::LangText[TextLinkLost1] + "\r\n" +
                                        LanguageManager::LangText[TextLinkLost2]);
             } else {
-                TellFailure(title, QString::fromLatin1(FileReadFailedText));
+                TellFailure(title, LanguageManager::LangText[TextFileReadFailed] + "\r\n" +
+                                       LanguageManager::LangText[TextNoFileOpened]);
             }
             return false;
         }
@@ -489,7 +488,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
     if (cut || file.Dropped) {
         General::ShowNotice(General::MessageKind::Notice,
                             LanguageManager::LangText[518] + " (" + e.Name + ")",
-                            QString::fromLatin1(DroppedText));
+                            LanguageManager::LangText[TextDropped]);
     }
     return true;
 }

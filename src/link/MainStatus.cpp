@@ -33,7 +33,7 @@ PanelTexts StatusPanelTexts() {
         break;
     case 2:
         panels.link =
-            QStringLiteral("Bluetooth (Com ") + QString::number(DualComm::BluePort) + QLatin1Char(')');
+            t[930] + QStringLiteral(" (Com ") + QString::number(DualComm::BluePort) + QLatin1Char(')');
         break;
     default:
         break;

@@ -2,8 +2,10 @@
 
 #include "core/ConfigManager.h"
 #include "core/General.h"
+#include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "link/DualComm.h"
+#include "platform/BusyCursor.h"
 #include "platform/HidApiBackend.h"
 #include "platform/MessageBox.h"
 
@@ -20,8 +22,8 @@ namespace {
 
 std::shared_ptr<HidBackend> Installed;
 
-// The time-out box keeps its fixed texts.
-const char* const ReadErrorTitle = "USB Read Error!";
+// The time-out box: this title over the link's counters and the last reports.
+constexpr int TextReadErrorTitle = 972;
 constexpr int32_t ClosePauseMs = 3000;
 
 QString Hex(int32_t value) {
@@ -82,7 +84,7 @@ ReportStatus ReadReport(int32_t timeoutMs) {
         DualComm::Connected = false;
         emit Notices::get().instrumentLost();
         MessageBox::Show(ReadErrorText(), int(MessageBox::OKOnly) | int(MessageBox::Critical),
-                         ReadErrorTitle);
+                         LanguageManager::LangText[TextReadErrorTitle]);
         report.fill(0);
     } else if (received < 0) {
         // The device failed under the read (it was unplugged): the link ends as after a time-out,
@@ -122,6 +124,8 @@ void CloseDevice() {
     // Keep the auto-connect from searching again while the device settles.
     emit Notices::get().autoConnectPaused(ClosePauseMs);
     DualComm::UsbKnown = false;
+    // Seconds without a sign of life otherwise (a disconnect, the program's end).
+    const BusyCursor busy;
     DualComm::Delay(ClosePauseMs);
 }
 

@@ -18,6 +18,7 @@
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmConfigSoft.h"
+#include "platform/BusyCursor.h"
 #include "platform/CommonDialog.h"
 #include "platform/Forms.h"
 #include "platform/Platform.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,10 +128,15 @@ void MDIMain::OpenDataFile() {
     }
     const QString folder = FolderOf(chosen.fileName);
     ConfigManager::CfgText[0] = folder;
-    // Five files open: the sixth is not opened.
-    if (FindFreeSlot() == NoSlot) return;
+    // Five files open: the sixth is not opened, and the user is told why.
+    if (FindFreeSlot() == NoSlot) {
+        General::ShowNotice(General::MessageKind::Refused, t[41], t[978]);
+        return;
+    }
     FileResult read;
     const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
+        // A large file takes seconds to read, a file that is no data file as long.
+        const BusyCursor busy;
         read = ReadDataFile(free, folder, title);
         // Without a linked instrument the readings' own unit is the instrument's, before the grid
         // colours them by it.
@@ -154,8 +161,12 @@ void MDIMain::OpenDataFile() {
 
 void MDIMain::openToolsGroup(uint8_t group) {
     ToolsShared::ToolGroup = group;
-    // A closed panel opens on this group and its remembered tab; an open one keeps what it shows.
+    // A closed panel opens on this group and its remembered tab; an open one keeps what it shows,
+    // and the user is told how to reach the group asked for.
+    const frmTools* open = Forms::find<frmTools>();
+    const bool showsOther = open && open->shownGroup() != group;
     openWindow<frmTools>();
+    if (showsOther) notice(LanguageManager::LangText[ToolsShared::GroupTitleText(group)], 977);
 }
 
 void MDIMain::mnuToolsDev_Click() {
@@ -228,8 +239,15 @@ void MDIMain::mnuHelpDevInfo_Click() {
 
 void MDIMain::mnuHelpOpenManual_Click() {
     const QString folder = ProgramFolder();
-    // The desktop's answer is not reported: a missing viewer or manual leaves the program as it is.
-    Shell::Open(MainCommands::ManualFileName(MainCommands::ManualLanguage(), folder), folder);
+    const QString manual = MainCommands::ManualFileName(MainCommands::ManualLanguage(), folder);
+    // No manual in the folder, or no viewer the desktop could start: the user is told.
+    if (manual.isEmpty()) {
+        notice(caption(mnuHelpOpenManual), 980);
+    } else if (!Shell::Open(manual, folder)) {
+        General::ShowNotice(General::MessageKind::Notice, caption(mnuHelpOpenManual),
+                            LanguageManager::LangText[981] + QStringLiteral("\r\n") +
+                                QDir(folder).filePath(manual));
+    }
 }
 
 void MDIMain::imgMainTools_Click(int index) {

@@ -30,11 +30,14 @@ int16_t ManualLanguage() {
 }
 
 QString ManualFileName(int16_t language, const QString& folder) {
-    QString number = QString::number(language);
-    if (number.size() == 1) number.prepend(QLatin1Char('0'));
-    const QString name = QStringLiteral("Tarnovista_") + number + QStringLiteral(".pdf");
-    if (QFileInfo(QDir(folder).filePath(name)).isFile()) return name;
-    return QStringLiteral("Tarnovista_01.pdf");
+    const auto nameOf = [](int n) {
+        QString number = QString::number(n);
+        if (number.size() == 1) number.prepend(QLatin1Char('0'));
+        return QStringLiteral("Tarnovista_") + number + QStringLiteral(".pdf");
+    };
+    for (const QString& name : {nameOf(language), nameOf(1), nameOf(0)})
+        if (QFileInfo(QDir(folder).filePath(name)).isFile()) return name;
+    return QString();
 }
 
 QPoint SettingsDialogPlacement(int mainWidthTwips, int mainHeightTwips) {

@@ -16,7 +16,9 @@ int TerminalRefusal();
 // The language of the manual: the program's, or the linked instrument's when the settings ask for
 // it and it differs.
 int16_t ManualLanguage();
-// "Tarnovista_NN.pdf" for the language when that file is in the folder, else "Tarnovista_01.pdf".
+// The manual to open: "Tarnovista_NN.pdf" for the language when that file is in the folder, else
+// "Tarnovista_01.pdf" when that one is, else the manual that comes with the program
+// ("Tarnovista_00.pdf"); empty when the folder holds none of them.
 QString ManualFileName(int16_t language, const QString& folder);
 
 // Top-left corner (twips) of the settings dialog for a main window of that size.

@@ -172,8 +172,6 @@ void frmConfigSoft::buildLinkTab() {
         aoptComGroup->addButton(aoptCom[k], k);
         grid->addWidget(aoptCom[k], k + 1, 0);
     }
-    // The status bar names this link so; no language text captions it.
-    aoptCom[2]->setText(QStringLiteral("Bluetooth"));
     connect(aoptComGroup, &QButtonGroup::idClicked, this, &frmConfigSoft::aoptCom_Click);
     scmbCom = new QComboBox;
     grid->addWidget(scmbCom, 2, 1);
@@ -199,9 +197,8 @@ void frmConfigSoft::buildLinkTab() {
     blue->addWidget(udBluecom);
     blue->addStretch(1);
     grid->addLayout(blue, 3, 1);
-    // The two USB options have no language texts of their own.
-    achkAutoCheck = new QCheckBox(QStringLiteral("Connect a USB instrument by itself"));
-    achkSmartCheck = new QCheckBox(QStringLiteral("Quick USB search"));
+    achkAutoCheck = new QCheckBox;
+    achkSmartCheck = new QCheckBox;
     achkStoScript = new QCheckBox;
     grid->addWidget(achkAutoCheck, 4, 0, 1, 2);
     grid->addWidget(achkSmartCheck, 5, 0, 1, 2);
@@ -333,7 +330,7 @@ void frmConfigSoft::Load() {
     aoptCellAlarmColor[CfgInt[45] != 0 ? 1 : 0]->setChecked(true);
     achkCellEditEnable->setChecked(CfgInt[46] == 1);
     scmbCsvSep->clear();
-    scmbCsvSep->addItem(QStringLiteral("; - Excel"));
+    scmbCsvSep->addItem(QStringLiteral("; - ") + t[963]);
     scmbCsvSep->addItem(QStringLiteral(", - ") + t[46]);
     selectPosition(scmbCsvSep, CfgInt[60]);
     achkCsvTitle->setChecked(CfgInt[61] == 1);
@@ -537,8 +534,8 @@ void frmConfigSoft::openLink() {
             DualComm::BlueState = 1;
             if (main) main->tmrBlue->start();
         } else {
-            MessageBox::Show(QStringLiteral("Invalid COM! USB Setted by Default"), MessageBox::Exclamation,
-                             QStringLiteral("Error"));
+            MessageBox::Show(LanguageManager::LangText[968], MessageBox::Exclamation,
+                             LanguageManager::LangText[969]);
             // USB for this run; the Bluetooth port stays the one the settings name.
             DualComm::BluePort = keptPort;
             DualComm::Transport = 0;

@@ -98,4 +98,15 @@ QChar DecimalSeparator() {
     return sep.isEmpty() ? QChar('.') : sep.at(0);
 }
 
+QChar DateSeparator() {
+    bool quoted = false;
+    for (const QChar c : QLocale().dateFormat(QLocale::ShortFormat)) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c.isPunct())
+            return c;
+    }
+    return QLatin1Char('/');
+}
+
 } // namespace Basic

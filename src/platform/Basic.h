@@ -36,5 +36,8 @@ std::optional<double> InvariantTextToNumber(const QString& text);
 
 // The decimal separator of the user's locale.
 QChar DecimalSeparator();
+// The mark between day, month and year in the user's locale's short dates ("/" when the locale
+// writes its short dates without one).
+QChar DateSeparator();
 
 } // namespace Basic

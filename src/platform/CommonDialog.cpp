@@ -9,9 +9,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace CommonDialog {
@@ -67,11 +69,13 @@ Result Show(const Request& request) {
         request.fileName.isEmpty() ? request.initDir : QDir(request.initDir).filePath(request.fileName);
     switch (request.kind) {
     case Kind::Open:
-        result.fileName = QFileDialog::getOpenFileName(parent, request.title, start, request.filter);
+        result.fileName =
+            QFileDialog::getOpenFileName(parent, request.title, start, request.filter, &result.chosenType);
         result.accepted = !result.fileName.isEmpty();
         break;
     case Kind::Save:
-        result.fileName = QFileDialog::getSaveFileName(parent, request.title, start, request.filter);
+        result.fileName =
+            QFileDialog::getSaveFileName(parent, request.title, start, request.filter, &result.chosenType);
         result.accepted = !result.fileName.isEmpty();
         break;
     case Kind::Color: {
@@ -93,6 +97,14 @@ Result Show(const Request& request) {
         break;
     }
     return result;
+}
+
+QString PathOfChosenType(const Result& result) {
+    const QString title = QFileInfo(result.fileName).fileName();
+    if (title.isEmpty() || title.contains(QLatin1Char('.'))) return result.fileName;
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9_]+)[ ;)]"));
+    const QRegularExpressionMatch m = pattern.match(result.chosenType);
+    return m.hasMatch() ? result.fileName + QLatin1Char('.') + m.captured(1) : result.fileName;
 }
 
 void SetHandler(Handler handler) {

@@ -25,6 +25,7 @@ struct Request {
 struct Result {
     bool accepted = false; // false: the user cancelled
     QString fileName;      // full path for Open and Save
+    QString chosenType;    // the entry of the filter chosen in the Open and Save dialogs
     int32_t color = 0;
     QFont font;
 };
@@ -32,6 +33,10 @@ struct Result {
 using Handler = std::function<Result(const Request&)>;
 
 Result Show(const Request& request);
+// The chosen full path, with the extension of the chosen type added when the name was typed
+// without one and the type names one ("CSV table (*.csv)" adds ".csv"; "*" or "*.*" adds nothing):
+// a type picked in the dialog's list is the type written.
+QString PathOfChosenType(const Result& result);
 void SetHandler(Handler handler);
 
 } // namespace CommonDialog

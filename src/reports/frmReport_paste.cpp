@@ -1,5 +1,7 @@
 // Paste data: the system clipboard's text or picture into a text or an image, the data window's
 // copied data into a grid, a graph or an information block, or into every one of its group.
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
 #include "link/DevScript.h"
@@ -43,6 +45,11 @@ bool ReadCell(void* context, uint8_t slot, int row, int col, bool graphTable, fl
 }
 } // namespace
 
+namespace {
+constexpr int TextPasteData = 387;
+constexpr int TextGraphTakesGraphData = 979;
+} // namespace
+
 void frmReport::RptPaste(bool ToGroup) {
     (void)ToGroup; // the selected object's group decides the scope
     const int16_t kind = RptSelKind, index = RptSelIndex;
@@ -81,5 +88,11 @@ void frmReport::RptPaste(bool ToGroup) {
         } else if (t.kind == KindGraph && CopySource.Kind == KindGraph) {
             UpdateObject(KindGraph, t.index);
         }
+    }
+    // A graph draws only the points a graph copy left, never copied cells: the graph chosen stays
+    // as it was, and the user is told what it takes.
+    if (kind == KindGraph && CopySource.Kind != KindGraph) {
+        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[TextPasteData],
+                            LanguageManager::LangText[TextGraphTakesGraphData]);
     }
 }

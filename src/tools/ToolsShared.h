@@ -32,8 +32,6 @@ extern bool UpgNewFormat;
 extern std::unique_ptr<FirmwareFile::Firmware> UpgFirmware;
 // The position (from 0) in the instrument's file list of the item clicked last.
 extern int16_t DeviceFileSel;
-// Where the maker offers firmware files.
-constexpr const char* MakerWebAddress = "https://tarnovista.example.org/firmware";
 
 // The panel's pages, in the order of their page numbers: picTab0(0..2), picTab1(0..2),
 // picTab2(0..2), picTab3(0..1).

@@ -216,8 +216,10 @@ public:
     std::array<QLabel*, 6> lblStatTitle{};
     std::array<QLabel*, 6> lblStatData{};
     StatChart* MSChartDistrib = nullptr;
+    QLabel* lblMu = nullptr;
     QLineEdit* txtMu = nullptr;
     QSpinBox* UpDnMu = nullptr;
+    QLabel* lblSigma = nullptr;
     QLineEdit* txtSigma = nullptr;
     QSpinBox* UpDnSigma = nullptr;
     std::array<QRadioButton*, 2> aoptStatApplied{};

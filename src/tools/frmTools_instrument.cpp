@@ -3,6 +3,7 @@
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
 #include "core/Notices.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -29,6 +30,17 @@
 namespace {
 constexpr int TextNoFiles = 208;
 constexpr int TextNoInstrument = 235;
+// Why a listed file does not open.
+constexpr int TextInstrumentFiles = 205;
+constexpr int TextNotConnected = 494;
+constexpr int TextConnectAgain = 823;
+constexpr int TextFiveFilesOpen = 978;
+
+void TellListedFileUnreachable() {
+    const auto& t = LanguageManager::LangText;
+    General::ShowNotice(General::MessageKind::Refused, t[TextInstrumentFiles],
+                        t[TextNotConnected] + QStringLiteral("\r\n") + t[TextConnectAgain]);
+}
 
 // The buttons that talk to the instrument (all but the file list itself).
 std::vector<QWidget*> instrumentButtons(frmTools& w) {
@@ -125,6 +137,12 @@ void frmTools::lstFiles_ItemClick(QTreeWidgetItem* item) {
 }
 
 void frmTools::lstFiles_DblClick() {
+    // Without a link the list holds no file to open (or those of the last Bluetooth transfer): a
+    // double click says why nothing opens.
+    if (!DevScript::ListedFilesReachable() && !LinkBusy::Busy()) {
+        TellListedFileUnreachable();
+        return;
+    }
     if (DevScript::DeviceFileCount <= 0) return;
     // The remembered item names its directory entry by its key; an item no longer there, or one
     // without a key, opens nothing.
@@ -144,11 +162,19 @@ uint8_t frmTools::OpenListedFile(int entry) {
     // A download is an exchange: none starts while the link is in use (a double click handled
     // inside a wait of the connect sequence, of a command or of a Bluetooth reception), nor from a
     // list whose instrument is no longer linked.
-    if (!DevScript::ListedFilesReachable()) return NoSlot;
+    if (!DevScript::ListedFilesReachable()) {
+        // The list stays from an instrument no longer linked: the user is told why nothing opens.
+        if (!LinkBusy::Busy()) TellListedFileUnreachable();
+        return NoSlot;
+    }
     if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
     const FileInfoRec& listed = DevScript::DeviceDir[static_cast<size_t>(entry)];
     if (listed.Downloaded || !listed.InUse) return NoSlot;
-    if (FindFreeSlot() == NoSlot) return NoSlot;
+    if (FindFreeSlot() == NoSlot) {
+        const auto& t = LanguageManager::LangText;
+        General::ShowNotice(General::MessageKind::Refused, t[TextInstrumentFiles], t[TextFiveFilesOpen]);
+        return NoSlot;
+    }
 
     // The USB auto-connect waits while a Bluetooth transfer's file is taken: it would start a
     // connection in the middle.

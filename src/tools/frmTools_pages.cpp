@@ -265,9 +265,12 @@ void frmTools::buildStatisticsPage(QWidget* p) {
     txtSigma = new QLineEdit(p);
     UpDnMu = new QSpinBox(p);
     UpDnSigma = new QSpinBox(p);
-    place(txtMu, 120, 5640, 1080, Row);
+    // The curve's symbols left of their boxes.
+    lblMu = label(p, 120, 5640, 300, Row);
+    lblSigma = label(p, 1980, 5640, 300, Row);
+    place(txtMu, 420, 5640, 780, Row);
     place(UpDnMu, 1200, 5640, 495, Row);
-    place(txtSigma, 1980, 5640, 1080, Row);
+    place(txtSigma, 2280, 5640, 780, Row);
     place(UpDnSigma, 3060, 5640, 495, Row);
     for (QLineEdit* box : {txtMu, txtSigma}) {
         box->setReadOnly(true);

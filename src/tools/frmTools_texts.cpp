@@ -89,6 +89,8 @@ void ApplyToolsTexts(frmTools& w) {
         // Data analysis.
         {w.lblGeneralStats, Caption, 183},
         {w.lblNormDistrib, Caption, 190},
+        {w.lblMu, Caption, 975},
+        {w.lblSigma, Caption, 976},
         {w.lblStatTitle[0], Caption, 185},
         {w.lblStatTitle[1], Caption, 184},
         {w.lblStatTitle[2], Caption, 186},

@@ -133,5 +133,11 @@ void frmTools::xcmdBeginUpg_Click() {
 
 void frmTools::xcmdUpgNet_Click() {
     lblUpgStatus->clear();
-    Shell::OpenWebPage(QString::fromLatin1(ToolsShared::MakerWebAddress));
+    const auto& t = LanguageManager::LangText;
+    const QString address = ConfigManager::CfgText[ConfigManager::FirmwareAddressText].trimmed();
+    // No address set, or one the browser does not take: the user is told where it is set.
+    if (address.isEmpty() || !Shell::OpenWebPage(address)) {
+        General::ShowNotice(General::MessageKind::Notice, t[227],
+                            t[982] + QStringLiteral("\r\n") + ConfigManager::ConfigPath());
+    }
 }

@@ -31,12 +31,12 @@ protected:
 
 // A file whose field i holds the number 1000 + i (texts: "t<i>"), in the writer's own layout.
 QByteArray numberedFile(int fields = FieldCount) {
-    const QList<int> textFields = {20, 21, 22, 23, 62, 63, 64, 65, 66, 67, 68};
+    const QList<int> textFields = {20, 21, 22, 23, 62, 63, 64, 65, 66, 67, 68, 115};
     QByteArray out;
     for (int i = 0; i < fields; ++i) {
         if (textFields.contains(i)) {
             out += "t" + QByteArray::number(i);
-        } else if (i >= 105 && i < FieldCount) {
+        } else if (i >= 105 && i < 115) {
             out += QByteArray::number(i - 100); // language slots must fit a byte
         } else if (i >= 25 && i <= 31) {
             out += QByteArray::number(i - 25 + 1); // link fields: small values
@@ -50,7 +50,8 @@ QByteArray numberedFile(int fields = FieldCount) {
 
 // Every used element set to a value of its own.
 void fillDistinct() {
-    for (int e : {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13}) CfgText[e] = QString::fromUtf8("Folder %1 é€").arg(e);
+    for (int e : {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, FirmwareAddressText})
+        CfgText[e] = QString::fromUtf8("Folder %1 é€").arg(e);
     for (int e : {0,  1,  2,  3,  4,  5,  6,  10, 11, 12, 13, 14, 15, 16, 17,
                   40, 41, 42, 43, 44, 45, 46, 50, 51, 52, 53, 54, 60, 61, 62}) {
         CfgInt[e] = static_cast<int16_t>(e * 3 - 40);
@@ -343,6 +344,25 @@ TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
 
 // The settings file that comes with the program: every field reads, and it holds the default
 // colours, one language with nine free slots and the start values of a first run.
+// The firmware web address came after the other fields: a file of the earlier layout reads whole
+// and leaves it empty, and the address is written after every earlier field, which stay in place.
+TEST_F(ConfigTest, FirmwareAddressAfterTheEarlierFields) {
+    writeFile(numberedFile(FieldCount - 1));
+    LoadConfig();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
+    EXPECT_EQ(CfgLangList[9], 14);
+    EXPECT_TRUE(CfgText[FirmwareAddressText].isEmpty());
+    CfgText[FirmwareAddressText] = "https://example.com/firmware";
+    ASSERT_TRUE(SaveConfig());
+    const QStringList fields = QString::fromLatin1(fileBytes()).split('|');
+    ASSERT_EQ(fields.size(), FieldCount + 1);
+    EXPECT_EQ(fields[FieldCount - 2], "14");
+    EXPECT_EQ(fields[FieldCount - 1], "https://example.com/firmware");
+    Reset();
+    LoadConfig();
+    EXPECT_EQ(CfgText[FirmwareAddressText], "https://example.com/firmware");
+}
+
 TEST_F(ConfigTest, DefaultSettingsFileOfTheProgram) {
     folder.copyData("Tarnovista.cfg");
     LoadConfig();
@@ -355,6 +375,7 @@ TEST_F(ConfigTest, DefaultSettingsFileOfTheProgram) {
     EXPECT_EQ(DualComm::Transport, 0);
     EXPECT_EQ(CfgInt[4], 3);
     EXPECT_EQ(CfgInt[6] & 1, 1);
+    EXPECT_TRUE(CfgText[FirmwareAddressText].isEmpty());
     // Written back, the file is the same.
     ASSERT_TRUE(SaveConfig());
     QFile original(TestSupport::SourceDataDir() + "/Tarnovista.cfg");
@@ -363,6 +384,7 @@ TEST_F(ConfigTest, DefaultSettingsFileOfTheProgram) {
 }
 
 TEST_F(ConfigTest, FailedSaveLeavesTheOldFile) {
+    TestSupport::UseEnglishTexts({900, 984});
     writeFile(numberedFile());
     const QByteArray before = fileBytes();
     fillDistinct();
@@ -374,5 +396,7 @@ TEST_F(ConfigTest, FailedSaveLeavesTheOldFile) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(fileBytes(), before);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, "Error: Save Config");
+    EXPECT_EQ(boxes.shown[0].title, "Settings file");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("The settings could not be written to " + ConfigPath() + ": "))
+        << boxes.shown[0].text.toStdString();
 }

@@ -31,6 +31,7 @@ TEST(General, BcdConversionsAndTheirLimits) {
     EXPECT_EQ(General::BcdToDec(0x1A), 20); // nibbles are not checked
     EXPECT_TRUE(boxes.shown.empty());
 
+    TestSupport::UseEnglishTexts({970, 971});
     EXPECT_EQ(General::DecToBcd(100), 0);
     EXPECT_EQ(General::BcdToDec(0x9A), 0);
     ASSERT_EQ(boxes.shown.size(), 2u);

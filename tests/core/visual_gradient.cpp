@@ -120,8 +120,9 @@ TEST(VisualAbout, OpensInTheMainFrameWithItsTexts) {
 }
 
 TEST(VisualBusy, HasItsWaitingLabel) {
+    LanguageManager::LangText[967] = QStringLiteral("Please wait...");
     frmBusy busy;
-    EXPECT_EQ(busy.lblBusy->text(), QStringLiteral("Espere por favor...."));
+    EXPECT_EQ(busy.lblBusy->text(), QStringLiteral("Please wait..."));
     EXPECT_EQ(busy.size(), QSize(412, 136));
 }
 

@@ -102,6 +102,7 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
 }
 
 TEST(CsvExportTest, AFailedExportLeavesTheOldFile) {
+    TestSupport::UseEnglishTexts({934, 940});
     QTemporaryDir dir;
     FillCsvSlot();
     const QString path = dir.filePath("out.csv");

@@ -15,7 +15,10 @@ namespace {
 
 class DataFileReadTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        TestSupport::UseEnglishTexts(); // the failures are read as the user reads them
+    }
     QString path(const QString& name) const { return dir.filePath(name); }
 
     // The small slot saved as run1.wxx with its picture in place; its text.

@@ -25,6 +25,7 @@ QString Repeat(const QString& part, int n) {
 class DataFileWriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        TestSupport::UseEnglishTexts(); // the failures are read as the user reads them
         ASSERT_TRUE(dir.isValid());
         pictureSource = dir.filePath("pics/p.png");
         QDir().mkpath(dir.filePath("pics"));

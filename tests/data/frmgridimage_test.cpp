@@ -72,7 +72,11 @@ TEST_F(PictureWindowTest, TheButtonsActOnTheCellCurrentAtTheClick) {
     go(2, 1);
     choose(w, QStringLiteral("a.jpg"));
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].title, QStringLiteral("Buscar Foto para la Celda : 1 , 2 de FIRST"));
+    EXPECT_EQ(requests[0].title, QStringLiteral("T964"));
+    TestSupport::UseEnglishTexts({964});
+    choose(w, QStringLiteral("a.jpg"));
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].title, QStringLiteral("Find a picture for cell 1, 2 of FIRST"));
     EXPECT_EQ(requests[0].filter, QStringLiteral("T106T43"));
     EXPECT_EQ(ConfigManager::CfgText[6], dir.path() + QLatin1Char('/'));
     EXPECT_EQ(title(w), QStringLiteral("T103: 1,2 T104 FIRST")) << "choosing attaches nothing";
@@ -160,8 +164,7 @@ TEST_F(PictureWindowTest, APictureThatCannotBeShownIsNotAttached) {
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->ImageLoaded);
     EXPECT_TRUE(w->imgImage->isHidden());
-    EXPECT_EQ(title(w),
-              QStringLiteral("T103: 2,1 T104 FIRST [a.jpg]  (a.jpg: this picture cannot be shown)"));
+    EXPECT_EQ(title(w), QStringLiteral("T103: 2,1 T104 FIRST [a.jpg]  (T419 a.jpg)"));
     w->xcmdImageAdd->click();
     EXPECT_EQ(ImageCount[0], 1);
 
@@ -173,7 +176,7 @@ TEST_F(PictureWindowTest, APictureThatCannotBeShownIsNotAttached) {
         go(1, 1);
         choose(w, name);
         EXPECT_FALSE(w->ImageLoaded) << qPrintable(name);
-        EXPECT_TRUE(title(w).endsWith(name + QStringLiteral(": this picture cannot be shown)")))
+        EXPECT_TRUE(title(w).endsWith(QStringLiteral("(T419 ") + name + QLatin1Char(')')))
             << qPrintable(title(w));
         EXPECT_EQ(w->outer()->size(), QSize(497, 88));
         w->xcmdImageAdd->click();

@@ -209,6 +209,7 @@ TEST_F(GraphPoints, AFortyThousandPointScanFitsWhole) {
 }
 
 TEST_F(GraphPoints, ARangeTooLargeForATableIsRefusedAndChangesNothing) {
+    TestSupport::UseEnglishTexts({960});
     FillNine();
     GraphInfo[Slot].Style = StyleBit::ByLines;
     BuildGraphPoints(Slot, 1, 1, 2, 3, false, false, Unit);
@@ -219,7 +220,7 @@ TEST_F(GraphPoints, ARangeTooLargeForATableIsRefusedAndChangesNothing) {
     EXPECT_EQ(GraphInfo[Slot].PointCount, 11);
     EXPECT_EQ(GraphInfo[Slot].Unit, Unit);
     ASSERT_EQ(messages_->size(), 1u);
-    EXPECT_FALSE(messages_->front().text.isEmpty());
+    EXPECT_EQ(messages_->front().text, QStringLiteral("The selection is too large for a graph."));
 }
 
 } // namespace

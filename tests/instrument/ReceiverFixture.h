@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         for (int n : {43, 44, 50}) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
         for (int n = 400; n <= 417; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        LanguageManager::LangText[974] = QStringLiteral("T974");
         TextReception::SetPort(&port);
         DualComm::Transport = 1;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {

@@ -95,6 +95,21 @@ TEST(DevInfoRows, MemoryInTheLocalesForm) {
     EXPECT_EQ(DevInfoRows::KilobyteText(32768), QStringLiteral("32Kb"));
 }
 
+TEST(DevInfoRows, DatesWithTheLocalesSeparator) {
+    const QDateTime when(QDate(2024, 5, 17), QTime(10, 20), QTimeZone::utc());
+    const struct {
+        QLocale locale;
+        const char* shown;
+    } cases[] = {{QLocale(QLocale::German, QLocale::Germany), "17.05.24"},
+                 {QLocale(QLocale::Dutch, QLocale::Netherlands), "17-05-24"},
+                 {QLocale(QLocale::English, QLocale::UnitedKingdom), "17/05/24"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const TestSupport::LocaleScope scope{c.locale};
+        EXPECT_EQ(DevInfoRows::DateText(when), QString::fromLatin1(c.shown));
+    }
+}
+
 class DevInfoWindow : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -174,7 +174,7 @@ TEST_F(ReceiverFilesTest, PrintsOnPagesOfThePrinter) {
     window->SetScreenText(text);
     EXPECT_FALSE(pressedAfterClick(3));
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].title, "Imprimir como texto");
+    EXPECT_EQ(requests[0].title, "T974");
     QFile pdf(folder.file("out.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();

@@ -2,8 +2,12 @@
 #include "LinkTestSupport.h"
 #include "NoticeLog.h"
 #include "TestSupport.h"
+#include "platform/BusyCursor.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace DualComm;
 
@@ -61,6 +65,16 @@ TEST_F(UsbLinkTest, OpenLinkWhileLinkedSendsNothing) {
 TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
     TestSupport::MessageBoxRecorder boxes;
     NoticeLog notices;
+    TestSupport::UseEnglishTexts({972});
+    // The pause that lets the device settle shows the busy cursor, and it is gone after it.
+    int busy = 0;
+    BusyCursor::SetShownHandler([&busy] {
+        ++busy;
+        QTimer::singleShot(0, [] {
+            ASSERT_TRUE(QApplication::overrideCursor());
+            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        });
+    });
     ASSERT_TRUE(OpenLink());
     ASSERT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
     Connected = true;
@@ -75,7 +89,10 @@ TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
     EXPECT_EQ(TransferPacket(0xFF02, false, false, 5), PacketStatus::PortClosed);
 
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, "USB Read Error!");
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("USB Read Error!"));
+    BusyCursor::SetShownHandler({});
+    EXPECT_EQ(busy, 1);
+    EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_EQ(boxes.shown[0].style, MessageBox::Critical);
     EXPECT_TRUE(boxes.shown[0].text.startsWith(
         "ToDevPtr: $3E - FromDevPtr: $0 - ToDevSize: -60 - FromDevSize: C8\r\n"))

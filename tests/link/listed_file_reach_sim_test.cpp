@@ -1,10 +1,12 @@
 // A double click on the tools panel's file list downloads only from an instrument that is linked now
 // (or from the words a Bluetooth transfer left), and only while the link is idle.
 #include "ConnectTestSupport.h"
+#include "core/LanguageManager.h"
 #include "data/frmGrid.h"
 #include "link/Bluetooth.h"
 
 #include <QTreeWidget>
+#include <algorithm>
 
 using namespace ConnectTest;
 using ConnectSequence::Outcome;
@@ -15,13 +17,22 @@ class ListedFileReachTest : public ConnectSimTest {
 protected:
     void SetUp() override {
         ConnectSimTest::SetUp();
-        General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{0}; });
+        recordMessages();
+    }
+    // The messages come to the test (again after the main window, whose message window takes them).
+    void recordMessages() {
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            messages.push_back(r);
+            return uint8_t{0};
+        });
     }
     void TearDown() override {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
         Bluetooth::BlueWords.fill(0);
         ConnectSimTest::TearDown();
     }
+
+    std::vector<General::MessageRequest> messages;
 
     frmTools* connect() {
         RecordingDisplay display;
@@ -44,13 +55,15 @@ protected:
 };
 
 // The states follow each other as a user meets them: linked, busy, disconnected, refused by the
-// next instrument, then a Bluetooth transfer's files.
+// next instrument, then a Bluetooth transfer's files. A file that does not open for want of a link
+// says so; a busy link (its own progress on view) and an empty list say nothing.
 TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
     struct Row {
         const char* state;
         std::function<void()> arrange;
         int entry; // the listed file clicked
         bool downloads;
+        bool tellsNoLink = false;
     };
     frmTools* tools = nullptr;
     const Row rows[] = {
@@ -62,7 +75,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
              RecordingDisplay display;
              EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
          },
-         1, false},
+         1, false, true},
         {"refused (bad check word)",
          [&] {
              commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
@@ -77,14 +90,19 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
     };
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     useRealWindows();
+    recordMessages();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.state);
         row.arrange();
         ASSERT_NE(tools, nullptr);
         instrument->clearRequests();
+        messages.clear();
+        LanguageManager::LangText[494] = QStringLiteral("No instrument.");
         const uint8_t freeSlot = GridShared::OpenGridCount;
-        if (QTreeWidgetItem* item = tools->lstFiles->topLevelItem(row.entry))
-            TestSupport::DoubleClick(*tools->lstFiles, *item);
+        // A list that lost its files holds one item saying so: the user double-clicks that.
+        QTreeWidgetItem* item = tools->lstFiles->topLevelItem(row.entry);
+        if (!item) item = tools->lstFiles->topLevelItem(0);
+        if (item) TestSupport::DoubleClick(*tools->lstFiles, *item);
         EXPECT_EQ(tools->OpenListedFile(row.entry), GridShared::NoSlot)
             << "a second try downloads nothing more";
 
@@ -94,6 +112,10 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
         if (!row.downloads) {
             EXPECT_TRUE(instrument->requests().empty());
         }
+        const auto toldNoLink = std::count_if(messages.begin(), messages.end(), [](const auto& m) {
+            return m.text.startsWith(QStringLiteral("No instrument."));
+        });
+        EXPECT_EQ(toldNoLink > 0, row.tellsNoLink);
     }
     EXPECT_EQ(GridShared::OpenGridCount, 2);
 }

@@ -5,12 +5,14 @@
 #include "data/DataFileTestSupport.h"
 #include "data/frmGrid.h"
 #include "menus_fixture.h"
+#include "platform/BusyCursor.h"
 #include "platform/CodePage.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -26,6 +28,8 @@ protected:
     void SetUp() override {
         StartedMainWindow::SetUp();
         ASSERT_TRUE(dir.isValid());
+        // The failure texts name the file: they are read with their markers filled in.
+        TestSupport::UseEnglishTexts({934, 940, 944, 945, 946, 947, 948});
     }
     // The real commands, not the recorders of the menu tests.
     void adjust(MDIMain::Services& s) override {
@@ -180,10 +184,39 @@ TEST_F(DataFileCommandsTest, ASixthFileIsNotOpened) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     for (int k = 0; k < 5; ++k) Open("run.wxx");
     EXPECT_EQ(OpenGridCount, 5);
+    EXPECT_TRUE(notices.empty());
+    std::vector<QString> shown;
+    BusyCursor::SetShownHandler([&shown] { shown.push_back(QStringLiteral("busy")); });
     Open("run.wxx");
+    BusyCursor::SetShownHandler({});
     EXPECT_EQ(OpenGridCount, 5);
     EXPECT_EQ(FindFreeSlot(), NoSlot);
-    EXPECT_TRUE(notices.empty());
+    ASSERT_EQ(notices.size(), 1u) << "the sixth file is refused aloud";
+    EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
+    EXPECT_EQ(notices[0].text, "T978");
+    EXPECT_TRUE(shown.empty()) << "nothing was read";
+}
+
+// Reading a large file, or one that is no data file at all, takes seconds: the busy cursor is up
+// meanwhile and gone when the command ends, however the read ended.
+TEST_F(DataFileCommandsTest, TheReadShowsTheBusyCursor) {
+    MakeFile("run.wxx", "TV-105", {"Micrometre"});
+    WriteBytes(path("noise.wxx"), QByteArray(200000, 'x'));
+    int shown = 0;
+    BusyCursor::SetShownHandler([&shown] {
+        ++shown;
+        ASSERT_TRUE(QApplication::overrideCursor());
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    });
+    Open("noise.wxx");
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].text.contains("noise.wxx")) << qPrintable(notices[0].text);
+    Open("run.wxx");
+    EXPECT_EQ(shown, 2);
+    EXPECT_FALSE(QApplication::overrideCursor());
+    BusyCursor::SetShownHandler({});
 }
 
 TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
@@ -237,6 +270,38 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
 
     Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger(); // cancelled
     EXPECT_EQ(notices.size(), 1u);
+}
+
+// The type picked in the save dialog's list decides a name typed without extension: the CSV type
+// writes CSV, the instrument's type its data file; a typed extension stays as typed.
+TEST_F(DataFileCommandsTest, TheTypeChosenInTheSaveDialogIsTheTypeWritten) {
+    MakeFile("run.wxx", "TV-105", {"Micrometre"});
+    Open("run.wxx");
+    DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
+    LanguageManager::LangText[65] = QStringLiteral("CSV table (*.csv)");
+    struct Case {
+        const char* typed;
+        const char* type;
+        const char* written;
+        bool csv;
+    };
+    const Case cases[] = {
+        {"sheet", "CSV table (*.csv)", "sheet.csv", true},
+        {"data", "T64 tvd (*.tvd)", "data.tvd", false},
+        {"plain", "", "plain.tvd", false},
+        {"typed.CSV", "T64 tvd (*.tvd)", "typed.CSV", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        answers.push_back(path(c.typed));
+        dialogs.types.push_back(QString::fromLatin1(c.type));
+        Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+        const QByteArray bytes = ReadBytes(path(c.written));
+        ASSERT_FALSE(bytes.isEmpty());
+        EXPECT_EQ(bytes.startsWith("!_Device_!|"), !c.csv);
+    }
+    EXPECT_EQ(requests.back().filter, "T64 tvd (*.tvd);;CSV table (*.csv)");
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(DataFileCommandsTest, ASavedFileOfTheLinkedInstrumentOpensBesideItsOtherFiles) {

@@ -181,7 +181,7 @@ TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {
     EXPECT_TRUE(tried.empty()) << "the first serial port stays free";
     EXPECT_TRUE(window->tmrBlue->isActive());
     EXPECT_EQ(DualComm::BlueState, 1);
-    EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("Bluetooth (Com 7)"));
+    EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T930 (Com 7)"));
 }
 
 TEST_F(MainStartupTest, FailedBluetoothOpeningIsQuiet) {

@@ -160,7 +160,10 @@ TEST_F(MenuCommandsTest, ToolsGroupCommandsOnAClosedAndAnOpenPanel) {
     EXPECT_EQ(tools->shownGroup(), 2);
     EXPECT_EQ(tools->currentPage(), pageOf(2, 1)) << "a closed panel opens on the group's remembered tab";
 
-    // An open panel stays on what it shows; only the group changes.
+    EXPECT_TRUE(notices.empty());
+
+    // An open panel stays on what it shows; only the group changes, and the user is told how to
+    // reach the group asked for.
     window->mnuToolsDev->trigger();
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
     EXPECT_EQ(tools->shownGroup(), 2);
@@ -173,6 +176,14 @@ TEST_F(MenuCommandsTest, ToolsGroupCommandsOnAClosedAndAnOpenPanel) {
         EXPECT_EQ(ToolsShared::ToolGroup, group);
         EXPECT_EQ(Forms::find<frmTools>(), tools) << "loaded once";
     }
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[2].kind, 2);
+    EXPECT_EQ(notices[2].title, QStringLiteral("T%1").arg(ToolsShared::GroupTitleText(3)));
+    EXPECT_EQ(notices[2].text, QStringLiteral("T977"));
+
+    // The group the panel shows: nothing to tell.
+    window->mnuToolsFilter->trigger();
+    EXPECT_EQ(notices.size(), 3u);
 }
 
 TEST_F(MenuCommandsTest, PlugInEntryReturnsAfterALanguageChangeAndOpensThePanel) {
@@ -247,7 +258,7 @@ protected:
         Shell::SetHandler([this](const QString& file, const QString& dir) {
             opened.push_back(file);
             folders.push_back(dir);
-            return false; // a refusing desktop: nothing is said
+            return desktopOpens;
         });
         folder.write(QStringLiteral("Tarnovista_01.pdf"), "%PDF");
         folder.write(QStringLiteral("Tarnovista_12.pdf"), "%PDF");
@@ -258,6 +269,7 @@ protected:
     }
     std::vector<QString> opened;
     std::vector<QString> folders;
+    bool desktopOpens = true;
 };
 
 TEST_F(ManualTest, ManualOfTheLanguageOrTheFirstOne) {
@@ -287,6 +299,31 @@ TEST_F(ManualTest, LinkedInstrumentsLanguageWhenTheSettingsAskForIt) {
     EXPECT_EQ(MainCommands::ManualFileName(100, folder.path()), QStringLiteral("Tarnovista_01.pdf"));
     folder.write(QStringLiteral("Tarnovista_05.pdf"), "%PDF");
     EXPECT_EQ(MainCommands::ManualFileName(5, folder.path()), QStringLiteral("Tarnovista_05.pdf"));
+}
+
+// The program comes with the manual of language 0 only: a language without its own manual opens
+// that one; a folder without any manual, or a desktop that cannot show it, is told.
+TEST_F(ManualTest, FallsBackToTheShippedManualAndTellsWhenNoneOpens) {
+    TestSupport::ProgramFolderScope shipped;
+    shipped.write(QStringLiteral("Tarnovista_00.pdf"), "%PDF");
+    LanguageManager::CurLanguage = 3;
+    window->mnuHelpOpenManual->trigger();
+    EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("Tarnovista_00.pdf")});
+    EXPECT_TRUE(notices.empty());
+
+    desktopOpens = false;
+    window->mnuHelpOpenManual->trigger();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text,
+              QStringLiteral("T981\r\n") + shipped.file(QStringLiteral("Tarnovista_00.pdf")));
+
+    QFile::remove(shipped.file(QStringLiteral("Tarnovista_00.pdf")));
+    opened.clear();
+    window->mnuHelpOpenManual->trigger();
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1].text, QStringLiteral("T980"));
+    EXPECT_EQ(MainCommands::ManualFileName(3, shipped.path()), QString());
 }
 
 // The manual the build writes into the program folder: a PDF of several pages whose text names every

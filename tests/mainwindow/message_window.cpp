@@ -78,7 +78,7 @@ TEST_F(MessageWindowTest, NoticeShowsItsFieldsAndSitsAboveTheMiddle) {
     EXPECT_EQ(w->lblErrorMsg->text(), QStringLiteral("Line 1\r\nLine 2"));
     EXPECT_EQ(w->iconImage(), 4);
     EXPECT_TRUE(w->xcmdExtraKey->isVisible());
-    EXPECT_EQ(w->xcmdExtraKey->text(), QStringLiteral("Bajar Archivo"));
+    EXPECT_EQ(w->xcmdExtraKey->text(), QStringLiteral("T973"));
     EXPECT_EQ(w->xcmdClose->text(), QStringLiteral("T50"));
     EXPECT_FALSE(w->imgError->pixmap().isNull());
     EXPECT_EQ(General::ErrorResult, 0);

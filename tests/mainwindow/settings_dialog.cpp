@@ -174,7 +174,9 @@ TEST_F(SettingsDialogTest, LoadShowsEveryStoredSetting) {
          d->imgTools[0]->isVisible() && d->imgTools[1]->isHidden() && d->imgTools[2]->isHidden(), true},
         {"title", d->lblFormTitle->text(), "L0:530"},
         {"tab 3", d->atabConfig->tabText(3), "L0:534"},
-        {"Bluetooth option", d->aoptCom[2]->text(), "Bluetooth"},
+        {"Bluetooth option", d->aoptCom[2]->text(), "L0:930"},
+        {"USB by itself", d->achkAutoCheck->text(), "L0:961"},
+        {"quick USB search", d->achkSmartCheck->text(), "L0:962"},
         {"empty caption 2", d->lblSoftConfig[2]->text(), ""},
     };
     for (const Row& row : rows) EXPECT_EQ(row.shown, row.stored) << row.what;
@@ -371,8 +373,8 @@ TEST_F(SettingsDialogTest, FailingBluetoothPortFallsBackToUsbAndKeepsThePort) {
     d->txtBluecom->setText(QStringLiteral("8"));
     click(d->xcmdOk);
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Invalid COM! USB Setted by Default"));
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error"));
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("L0:968"));
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("L0:969"));
     EXPECT_EQ(boxes.shown[0].style & 0xF0, int(MessageBox::Exclamation));
     EXPECT_EQ(blueTried, std::vector<int16_t>{8});
     EXPECT_EQ(DualComm::Transport, 0);

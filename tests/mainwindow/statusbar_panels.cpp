@@ -39,11 +39,10 @@ protected:
 TEST_F(StatusBarTest, LinkPanelNamesTheTransportAndItsPort) {
     DualComm::ComPort = 3;
     DualComm::BluePort = 12;
-    const std::pair<int16_t, QString> cases[] = {
-        {0, QStringLiteral("T36")},
-        {1, QStringLiteral("T37 (Com 3)")},
-        {2, QStringLiteral("Bluetooth (Com 12)")},
-        {7, QStringLiteral("Bluetooth (Com 12)")}}; // unknown: unchanged
+    const std::pair<int16_t, QString> cases[] = {{0, QStringLiteral("T36")},
+                                                 {1, QStringLiteral("T37 (Com 3)")},
+                                                 {2, QStringLiteral("T930 (Com 12)")},
+                                                 {7, QStringLiteral("T930 (Com 12)")}}; // unknown: unchanged
     for (const auto& [transport, text] : cases) {
         DualComm::Transport = transport;
         EXPECT_EQ(panel(0), text) << transport;

@@ -17,6 +17,8 @@
 #include "tools/frmTools.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -148,6 +150,12 @@ TEST_F(WindowTextsTest, StatisticsTitlesOnTheirRows) {
     EXPECT_EQ(grid->lblStats[1]->text(), QStringLiteral("Maximum"));
     EXPECT_EQ(tools->lblStatTitle[0]->text(), QStringLiteral("Minimum"));
     EXPECT_EQ(tools->lblStatTitle[1]->text(), QStringLiteral("Maximum"));
+    // The normal curve's two boxes carry their symbols on their left.
+    EXPECT_EQ(tools->lblMu->text(), QString::fromUtf8("µ"));
+    EXPECT_EQ(tools->lblSigma->text(), QStringLiteral("s"));
+    EXPECT_LE(tools->lblMu->geometry().right(), tools->txtMu->geometry().left());
+    EXPECT_LE(tools->lblSigma->geometry().right(), tools->txtSigma->geometry().left());
+    EXPECT_EQ(tools->lblMu->y(), tools->txtMu->y());
 }
 
 } // namespace

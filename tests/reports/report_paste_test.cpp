@@ -61,4 +61,39 @@ TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
         EXPECT_NE(std::find(seen.begin(), seen.end(), code), seen.end()) << code;
 }
 
+// Cells copied from the data grid fill no graph: the graph stays as it was and the user is told
+// what a graph takes, where the paste used to do nothing at all.
+TEST_F(ReportPasteTest, CellsPastedIntoAGraphAreToldNotDrawn) {
+    SetUnit(0, 1, 1, 0);
+    Fill(0, {RS(), V(10), V(20), RS(), V(30)});
+    GridShared::FileInfo[0].Name = QStringLiteral("FIRST");
+    GridShared::OpenGridCount = 1;
+    GridShared::CurGridSlot = 0;
+    frmGrid* grid = Forms::get<frmGrid>();
+    SelectBlock(grid->MSHGridMain[0], 1, 1, 2, 2);
+    Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
+    ASSERT_TRUE(CopySource.Used);
+    ASSERT_NE(CopySource.Kind, KindGraph);
+
+    frmReport* editor = open();
+    editor->imgTools_Click(5); // a graph
+    RptSelKind = KindGraph;
+    RptSelIndex = 0;
+    const auto before = RptGraphData[1][0];
+    asked.clear();
+    Forms::get<frmReport>()->mnuReportPopUpPasteData_Click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, QStringLiteral("T387"));
+    EXPECT_EQ(asked[0].text, QStringLiteral("T979"));
+    EXPECT_TRUE(RptGraphData[1][0] == before) << "no points taken from the cells";
+
+    // A grid takes the same cells quietly.
+    asked.clear();
+    editor->imgTools_Click(4);
+    RptSelKind = KindGrid;
+    RptSelIndex = 0;
+    Forms::get<frmReport>()->mnuReportPopUpPasteData_Click();
+    EXPECT_TRUE(asked.empty());
+}
+
 } // namespace

@@ -171,15 +171,20 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_TRUE(instrument->requests().empty());
     DevScript::DeviceDir[0].InUse = true;
 
-    // Five slots in use: nothing happens, and nothing is said.
+    // Five slots in use: nothing is downloaded, and the user is told why.
     std::vector<int> borrowed;
     for (int s = 0; s < GridShared::SlotCount; ++s)
         if (!GridShared::FileInfo[s].InUse) {
             GridShared::FileInfo[s].InUse = true;
             borrowed.push_back(s);
         }
+    LanguageManager::LangText[978] = QStringLiteral("Five files are open.");
+    std::vector<QString> told;
+    onMessage = [&told](const General::MessageRequest& r) { told.push_back(r.text); };
     doubleClick(tools, 1);
+    onMessage = nullptr;
     EXPECT_TRUE(instrument->requests().empty());
+    EXPECT_EQ(told, std::vector<QString>{QStringLiteral("Five files are open.")});
     for (int s : borrowed) GridShared::FileInfo[s] = GridShared::FileInfoRec();
 
     // The link dropped: the panel lists no file of the lost instrument, and nothing opens.

@@ -2,6 +2,7 @@
 // and the advice, damaged files, the web button.
 #include "UpgradeTestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
@@ -173,12 +174,31 @@ TEST_F(UpgradePageTest, AnUpgradeHoldsTheLinkFromItsQuestionOn) {
     EXPECT_FALSE(LinkBusy::Busy());
 }
 
-TEST_F(UpgradePageTest, TheWebButtonOpensTheMakersPageInTheBrowser) {
+TEST_F(UpgradePageTest, TheWebButtonOpensTheSetPageInTheBrowser) {
+    ConfigManager::CfgText[ConfigManager::FirmwareAddressText] = QStringLiteral(" https://example.org/fw ");
     tools->lblUpgStatus->setText(QStringLiteral("old status"));
     Click(tools->xcmdUpgNet);
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
     ASSERT_EQ(user->pages.size(), 1u);
-    EXPECT_EQ(user->pages[0], QString::fromLatin1(ToolsShared::MakerWebAddress));
+    EXPECT_EQ(user->pages[0], QStringLiteral("https://example.org/fw"));
+    EXPECT_TRUE(user->messages.empty());
+}
+
+// Without an address (the start value), or with one the browser is not given, the button says
+// where the address is set instead of doing nothing.
+TEST_F(UpgradePageTest, TheWebButtonTellsWhenNoAddressIsSet) {
+    LanguageManager::LangText[982] = QStringLiteral("No address.");
+    for (const char* address : {"", "   ", "file:///etc/passwd"}) {
+        SCOPED_TRACE(address);
+        user->messages.clear();
+        user->pages.clear();
+        ConfigManager::CfgText[ConfigManager::FirmwareAddressText] = QString::fromLatin1(address);
+        Click(tools->xcmdUpgNet);
+        EXPECT_TRUE(user->pages.empty());
+        ASSERT_EQ(user->messages.size(), 1u);
+        EXPECT_TRUE(user->messages[0].text.startsWith(QStringLiteral("No address.")));
+        EXPECT_TRUE(user->messages[0].text.endsWith(ConfigManager::ConfigPath()));
+    }
 }
 
 TEST(WebPageTest, OnlyHttpAndHttpsAddressesAreOpened) {
