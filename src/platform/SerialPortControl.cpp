@@ -70,6 +70,18 @@ bool DeviceGone(QSerialPort& port, QSerialPort::SerialPortError error) {
 #endif
 }
 
+// Whether the port's handle has anything to give (bytes, a hang-up, an error): only then is a read
+// tried, so asking an idle port costs one look at its handle and raises no time-out.
+bool HandleReady(QSerialPort& port) {
+#ifdef Q_OS_UNIX
+    pollfd p{static_cast<int>(port.handle()), POLLIN, 0};
+    return poll(&p, 1, 0) != 0;
+#else
+    Q_UNUSED(port);
+    return true;
+#endif
+}
+
 } // namespace
 
 SerialPortControl::SerialPortControl() : guard_(std::make_unique<QObject>()) {}
@@ -156,7 +168,7 @@ void SerialPortControl::closeIfGone() {
 
 int SerialPortControl::InBufferCount() {
     if (!PortOpen()) return 0;
-    if (port_->bytesAvailable() == 0) port_->waitForReadyRead(0);
+    if (port_->bytesAvailable() == 0 && HandleReady(*port_)) port_->waitForReadyRead(0);
     closeIfGone();
     return PortOpen() ? static_cast<int>(port_->bytesAvailable()) : 0;
 }

@@ -4,9 +4,11 @@
 #include "core/Notices.h"
 #include "data/GridShared.h"
 #include "platform/Basic.h"
+#include "platform/NumberChars.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace ReportShared {
@@ -299,6 +301,12 @@ QString SevenDigits(float v, const QLocale& locale) {
 } // namespace
 
 QString InvariantText(float v) {
+    if (std::isfinite(v)) {
+        char digits[NumberChars::Size];
+        char text[NumberChars::Size];
+        const char* end = NumberChars::FileForm(text, digits, NumberChars::General(digits, v, 7));
+        return QString::fromLatin1(text, end - text);
+    }
     QString text = SevenDigits(v, QLocale::c());
     const bool negative = text.startsWith(QLatin1Char('-'));
     if (negative) text.remove(0, 1);
@@ -361,17 +369,32 @@ void BuildCellHistory() {
     CurCol = keptCol;
 }
 
+namespace {
+// Zeroes the bytes in blocks of a memory page, writing only the blocks that hold a byte that is not
+// zero: reading memory never written takes no memory, writing it would.
+void ClearWhereSet(void* start, size_t size) {
+    constexpr size_t Block = 4096;
+    static const unsigned char Zeros[Block] = {};
+    auto* bytes = static_cast<unsigned char*>(start);
+    for (size_t at = 0; at < size; at += Block) {
+        const size_t n = std::min(Block, size - at);
+        if (std::memcmp(bytes + at, Zeros, n) != 0) std::memset(bytes + at, 0, n);
+    }
+}
+} // namespace
+
 void Reset() {
     for (Page& page : RptObjs) page.fill(RptObject{});
     CopySource = RptObject{};
     ReportObjectClipboard = RptObject{};
     RptPasteCount = 0;
-    // The value arrays are megabytes: zeroed in place, never through a temporary.
+    // The value arrays are megabytes: zeroed in place, never through a temporary, and only where
+    // they hold something, so the start (and a report never filled) leaves their memory untouched.
     for (void* values : {static_cast<void*>(&RptInfoVals), static_cast<void*>(&RptInfoStats),
                          static_cast<void*>(&RptInfoAlarms)})
-        std::memset(values, 0, sizeof(InfoArray));
-    std::memset(&RptGridData, 0, sizeof RptGridData);
-    std::memset(&RptGraphData, 0, sizeof RptGraphData);
+        ClearWhereSet(values, sizeof(InfoArray));
+    ClearWhereSet(&RptGridData, sizeof RptGridData);
+    ClearWhereSet(&RptGraphData, sizeof RptGraphData);
     RptCurPage = 1;
     RptPageCount = 1;
     RptSaved = true;
