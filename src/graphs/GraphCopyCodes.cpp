@@ -89,8 +89,19 @@ AreaSettings ReadArea(const ChartSeries& s) {
     return {static_cast<float>(s.origin), s.useOrigin, s.stairs, s.outlineVisible};
 }
 
+ChartRange ValueAxisAround(double lo, double hi) {
+    ChartRange r{lo - 0.2 * std::fabs(lo), hi + 0.2 * std::fabs(hi)};
+    if (r.min == r.max) {
+        r.min -= 1;
+        r.max += 1;
+    }
+    return r;
+}
+
 void SetLineStyle(ChartSeries& s, int style) {
-    s.penStyle = static_cast<Qt::PenStyle>(style);
+    // 0 solid, 1 dashes, 2 dots, 3 dash-dot, 4 dash-dot-dot: the graph pane draws its mean line
+    // with 4 and its alarm lines with 1.
+    s.penStyle = style >= 0 && style <= 4 ? static_cast<Qt::PenStyle>(Qt::SolidLine + style) : Qt::SolidLine;
 }
 
 } // namespace GraphCopyCodes

@@ -46,7 +46,12 @@ void ApplyLine(ChartSeries& s, const LineSettings& l);
 LineSettings ReadLine(const ChartSeries& s);
 void ApplyArea(ChartSeries& s, const AreaSettings& a);
 AreaSettings ReadArea(const ChartSeries& s);
-// The second pen setting of the mean line (4) and the alarm lines (1): the line's pen style.
+// The value axis a graph shows for values from lo to hi: a fifth of each end's size more on each
+// side, so that the lowest bar keeps a height; one unit each way when all values are equal.
+ChartRange ValueAxisAround(double lo, double hi);
+
+// The second pen setting of the mean line (4) and the alarm lines (1): the line's pen style, as the
+// graph pane draws those lines (dash-dot-dot and dashes).
 void SetLineStyle(ChartSeries& s, int style);
 
 } // namespace GraphCopyCodes

@@ -88,13 +88,7 @@ std::optional<ChartRange> ValueAxisRange(const ChartSeries& main) {
         r->max = std::max(r->max, p.value);
     }
     if (!r) return r;
-    r->min -= 0.2 * std::fabs(r->min);
-    r->max += 0.2 * std::fabs(r->max);
-    if (r->min == r->max) {
-        r->min -= 1;
-        r->max += 1;
-    }
-    return r;
+    return GraphCopyCodes::ValueAxisAround(r->min, r->max);
 }
 
 void LookChecks(int32_t look, GraphMenuChecksRec& checks) {
@@ -139,6 +133,7 @@ Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before) {
     for (const auto& l : lines) {
         ChartSeries& line = c.series[static_cast<size_t>(c.addSeries(SeriesKind::Line))];
         line.penStyle = l.pen;
+        line.onFront = true; // read against the value axis, also in the 3-D look
         line.color = Colors::FromBgr(l.colour);
     }
 

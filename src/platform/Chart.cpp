@@ -360,7 +360,8 @@ Layout MakeLayout(const Chart& chart, const QRectF& rect) {
     l.front = QRectF(outer.left() + leftStrip, outer.top() + topPad + l.depth, frontW, frontH);
     l.slot = frontW / std::max(1e-9, l.labels.max - l.labels.min + 1);
 
-    // Each shown series takes a slab of the depth, the first one in front.
+    // Each shown series takes a slab of the depth, the first one in front; a level on the front plane
+    // takes none.
     const int n = chart.seriesCount();
     l.slabFront.assign(static_cast<size_t>(n), -1);
     l.barIndex.assign(static_cast<size_t>(n), -1);
@@ -368,14 +369,14 @@ Layout MakeLayout(const Chart& chart, const QRectF& rect) {
     for (int s = 0; s < n; ++s) {
         const ChartSeries& series = chart.series[static_cast<size_t>(s)];
         if (!series.active) continue;
-        ++shown;
+        if (!series.onFront) ++shown;
         if (DrawsBars(series.kind)) l.barIndex[static_cast<size_t>(s)] = l.barCount++;
     }
     l.slabDepth = shown > 0 ? l.depth / shown : 0;
     int k = 0;
     for (int s = 0; s < n; ++s) {
-        if (chart.series[static_cast<size_t>(s)].active)
-            l.slabFront[static_cast<size_t>(s)] = k++ * l.slabDepth;
+        const ChartSeries& series = chart.series[static_cast<size_t>(s)];
+        if (series.active) l.slabFront[static_cast<size_t>(s)] = series.onFront ? 0 : k++ * l.slabDepth;
     }
     l.axisLabels = PlaceLabels(chart, l);
     return l;

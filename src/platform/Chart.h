@@ -57,6 +57,9 @@ struct ChartSeries {
     // Label-axis positions from one point to the next: point i stands at position i * spacing. A
     // level line over a series of n points is two points spaced n - 1 apart.
     double spacing = 1;
+    // A level read against the value axis (a mean or alarm line): in the three-dimensional look it
+    // lies flat on the front plane, over the other series, and takes no slab of the depth.
+    bool onFront = false;
     std::vector<ChartPoint> points;
 
     // Each returns the index of the new point.

@@ -191,7 +191,7 @@ class SeriesView {
 public:
     SeriesView(const ChartSeries& series, const Layout& layout, int index, int from, int to,
                const QRectF& bounds)
-        : s(series), l(layout), depth(layout.slabDepth), from(from), to(to),
+        : s(series), l(layout), depth(series.onFront ? 0 : layout.slabDepth), from(from), to(to),
           lo_(bounds.topLeft() - QPointF(FarOut, FarOut)),
           hi_(bounds.bottomRight() + QPointF(FarOut, FarOut)), seriesRgb_(series.color.rgb()) {
         const double z = layout.slabFront[static_cast<size_t>(index)];
@@ -620,12 +620,15 @@ void Chart::paint(QPainter& painter, const QRectF& rect) const {
         const int lo = static_cast<int>(std::floor(std::min(l.labels.min, l.labels.max))) - 1;
         const int hi = static_cast<int>(std::ceil(std::max(l.labels.min, l.labels.max))) + 1;
         // Flat: in series order, so later series (the lines over a main series) lie on top. In depth:
-        // the back slab first.
-        std::vector<int> order;
+        // the back slab first, the levels on the front plane last.
+        std::vector<int> order, front;
         for (int s = 0; s < seriesCount(); ++s) {
-            if (series[static_cast<size_t>(s)].active) order.push_back(s);
+            const ChartSeries& cs = series[static_cast<size_t>(s)];
+            if (!cs.active) continue;
+            (l.depth > 0 && cs.onFront ? front : order).push_back(s);
         }
         if (l.depth > 0) std::reverse(order.begin(), order.end());
+        order.insert(order.end(), front.begin(), front.end());
         for (int s : order) {
             const ChartSeries& cs = series[static_cast<size_t>(s)];
             // The points that can show, from the positions in view.

@@ -61,7 +61,7 @@ double Printer::dot() const {
     return 1440.0 / std::max(1, printer_.resolution());
 }
 
-void Printer::setFont(const PrintFont& f) {
+QFont PrintQFont(const PrintFont& f) {
     QFont font(f.name);
     // Twenty twips to the point, in the painter's twips.
     font.setPixelSize(std::max(1, static_cast<int>(f.size * 20 + 0.5)));
@@ -69,7 +69,11 @@ void Printer::setFont(const PrintFont& f) {
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeOut);
-    painter_->setFont(font);
+    return font;
+}
+
+void Printer::setFont(const PrintFont& f) {
+    painter_->setFont(PrintQFont(f));
 }
 
 void Printer::text(QPointF at, const QString& text, int32_t bgr) {

@@ -4,6 +4,7 @@
 // pictures, page breaks, the end of the document and its discarding. PrintTarget is the surface;
 // Printer puts it on QPrinter (a real printer, or a PDF file for tests and previews), and tests may
 // record the calls with a surface of their own.
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
@@ -23,6 +24,10 @@ struct PrintFont {
     bool underline = false;
     bool strikeOut = false;
 };
+
+// The font a print font is drawn in: its size in twips, the unit a printer page is drawn in, so its
+// metrics are twips too.
+QFont PrintQFont(const PrintFont& font);
 
 class PrintTarget {
 public:

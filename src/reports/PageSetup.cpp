@@ -44,26 +44,33 @@ double LeadingNumber(const QString& text) {
 }
 } // namespace
 
+std::optional<double> MarginNumber(const QString& text) {
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (plain.count(QLatin1Char('.')) > 1) return std::nullopt;
+    return Basic::InvariantTextToNumber(plain);
+}
+
 QString CutToBox(const QString& text) {
     return text.left(MaxBoxLength);
 }
 
 MarginEntry MarginTyped(const QString& text) {
-    const auto v = Basic::LocaleTextToNumber(text);
+    const auto v = MarginNumber(text);
     if (!v) return {};
     if (!InRange(*v)) return {Typed::Refused, 0};
     return {Typed::Accepted, static_cast<float>(*v)};
 }
 
 std::optional<MarginFix> MarginLeft(const QString& text) {
-    const auto v = Basic::LocaleTextToNumber(text);
+    const auto v = MarginNumber(text);
     if (!v || *v < MarginMin) return MarginFix{static_cast<float>(MarginMin), LimitText(MarginMin)};
     if (*v > MarginMax) return MarginFix{static_cast<float>(MarginMax), LimitText(MarginMax)};
     return std::nullopt;
 }
 
 MarginFix MarginArrow(const QString& text, float stored, bool up) {
-    const double from = Basic::LocaleTextToNumber(text).value_or(stored);
+    const double from = MarginNumber(text).value_or(stored);
     // Rounded first, so a step that lands on a limit is not pushed past it by the binary fraction.
     double v = Basic::Round(from + (up ? 0.1 : -0.1), 2);
     if (!up && v < MarginMin) v = MarginMin;

@@ -16,6 +16,10 @@ constexpr int MaxBoxLength = 4; // longer texts are cut to their first four char
 // Margin i: 0 left, 1 right, 2 top, 3 bottom.
 float& Margin(int i);
 
+// The number a margin box holds: a comma or a point is its decimal sign, whatever the locale (a
+// margin has no thousands to group). Nothing when the text is no number.
+std::optional<double> MarginNumber(const QString& text);
+
 // A margin box's text after a change. Ignored: not a number, nothing changes; Accepted: the value
 // is the new margin (black text); Refused: out of range, the margin stays (red text).
 enum class Typed { Ignored, Accepted, Refused };

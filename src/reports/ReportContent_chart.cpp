@@ -102,6 +102,7 @@ ReportChartModel BuildReportChart(const RptObject& r, int16_t page, int16_t inde
         ChartSeries& line = c.series[c.addSeries(SeriesKind::Line)];
         GraphCopyCodes::SetLineStyle(line, k == 1 ? 4 : 1);
         line.color = Qt::black;
+        line.onFront = true; // read against the value axis, also in the 3-D look
     }
 
     c.leftAxis.inverted = (f & GraphLeftInverted) != 0;

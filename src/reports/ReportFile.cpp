@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "graphs/GraphCopyCodes.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -587,8 +588,9 @@ QImage PictureOf(const QString& caption, PictureLoad& load) {
     return ImageLists::ReportPicture();
 }
 
-// A graph read with its values takes the value axis from what it draws: its points, and its mean
-// and alarm lines when shown.
+// A graph read with its values takes the value axis from what it draws (its points, and its mean
+// and alarm lines when shown) with the graph pane's room around them, so that its lowest bar keeps
+// a height as in the pane it was copied from.
 void SetAxisRange(RptObject& r, int page, int index) {
     bool any = false;
     float lo = 0;
@@ -605,8 +607,13 @@ void SetAxisRange(RptObject& r, int page, int index) {
         take(RptInfoVals[page][index][0]);
         take(RptInfoVals[page][index][1]);
     }
-    r.AxisMax = hi;
-    r.AxisMin = lo;
+    if (!any) {
+        r.AxisMax = r.AxisMin = 0;
+        return;
+    }
+    const ChartRange axis = GraphCopyCodes::ValueAxisAround(lo, hi);
+    r.AxisMax = static_cast<float>(axis.max);
+    r.AxisMin = static_cast<float>(axis.min);
 }
 
 void Apply(Parsed& in, const QString& folder, QStringList* tooLarge) {

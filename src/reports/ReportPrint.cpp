@@ -4,6 +4,7 @@
 #include "platform/Basic.h"
 #include "reports/ReportShared.h"
 
+#include <QFontMetricsF>
 #include <QStringList>
 #include <cmath>
 
@@ -68,6 +69,10 @@ void PrintGrid(PrintTarget& t, const QRect& f, const RptObject& r, int page, int
     const int rh = cell.height();
     const int cw = cell.width();
     if (rh <= 0 || cw <= 0) return;
+    // Each text's line centred in its row and a value's text a little in from its column's rule, so
+    // that the rules pass clear of the figures.
+    const double lift = (rh - QFontMetricsF(PrintQFont(font)).height()) / 2;
+    constexpr double inset = 30;
     const bool header = r.Flags & FlagGridHeaders;
     const bool fromOne = r.Flags & FlagCountFromOne;
     const int r0 = header ? r.RowFrom - 1 : r.RowFrom;
@@ -93,13 +98,13 @@ void PrintGrid(PrintTarget& t, const QRect& f, const RptObject& r, int page, int
             if (row != r0)
                 label =
                     GridShared::FormatIndexName(fromOne ? row - r0 : row, false).trimmed().rightJustified(7);
-            t.text(QPointF(X + cw / 4.0, y), label, Black);
+            t.text(QPointF(X + cw / 4.0, y + lift), label, Black);
         }
         for (int col = c0; col <= c1; ++col) {
             double xc = 0;
             if (header && row == r0) {
                 const double x = X + (col - c0 + 1) * cw + cw / 4.0;
-                t.text(QPointF(x, y),
+                t.text(QPointF(x, y + lift),
                        QStringLiteral("   ") +
                            GridShared::FormatIndexName(fromOne ? col - c0 + 1 : col, true),
                        Black);
@@ -110,7 +115,7 @@ void PrintGrid(PrintTarget& t, const QRect& f, const RptObject& r, int page, int
                 const bool held = dr >= 0 && dr <= 120 && dc >= 0 && dc <= 50;
                 const float v = held ? RptGridData[page][index][dr][dc] : 0;
                 xc = X + (col - c0 + h) * cw;
-                t.text(QPointF(xc, y), CellText(v, scanLabel), Black);
+                t.text(QPointF(xc + inset, y + lift), CellText(v, scanLabel), Black);
             }
             if (row == r1) t.line(QPointF(xc, Y), QPointF(xc, Y + th), Black, 1);
             xl = xc;

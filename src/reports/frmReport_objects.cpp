@@ -141,6 +141,25 @@ void frmReport::UpdateGridData(int16_t index) {
     font.setPointSizeF(r.FontSize > 1 ? r.FontSize / 2.0 : 1);
     grid->setFont(font);
     grid->SetFontFixed(font);
+    // Sized once its rows and columns are there: a column added by the fill would keep the default
+    // width and push the last columns out of the frame.
+    const int n = static_cast<int>(r.FontSize / 2);
+    for (int row = 0; row < grid->Rows(); ++row) grid->SetRowHeight(row, 24 * n);
+    for (int col = 0; col < grid->Cols(); ++col) grid->SetColWidth(col, 96 * n);
+    // Without headers the first row and column hold values: they look like the other cells, not
+    // like grey header cells.
+    if (!(r.Flags & FlagGridHeaders)) {
+        const int32_t back = grid->BackColor();
+        const int32_t fore = grid->ForeColor();
+        const auto plain = [grid, back, fore](int row, int col) {
+            grid->SetRow(row);
+            grid->SetCol(col);
+            grid->SetCellBackColor(back);
+            grid->SetCellForeColor(fore);
+        };
+        for (int col = 0; col < grid->Cols(); ++col) plain(0, col);
+        for (int row = 1; row < grid->Rows(); ++row) plain(row, 0);
+    }
 }
 
 QString frmReport::UpdateInfo(int16_t index) {
@@ -210,9 +229,6 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
             grid->SetForeColor(r.ForeColor);
             grid->SetBackColor(r.BackColor);
         }
-        const int n = static_cast<int>(r.FontSize / 2);
-        for (int row = 0; row < grid->Rows(); ++row) grid->SetRowHeight(row, 24 * n);
-        for (int col = 0; col < grid->Cols(); ++col) grid->SetColWidth(col, 96 * n);
         grid->setToolTip(ToolTipOf(r));
         grid->SetScrollBars(0);
         grid->SetBorderStyle(Border(r));

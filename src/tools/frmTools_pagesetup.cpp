@@ -110,6 +110,9 @@ void frmTools::buildPageSetup(QWidget* page) {
     static constexpr int captions[4] = {289, 293, 294, 295};
     for (int k = 0; k < 4; ++k) lblPageConfig[k]->setText(t[captions[k]]);
     for (int k = 0; k < 3; ++k) aoptPageFormat[k]->setText(t[290 + k]);
+    // The panel may open after the editor has loaded or read a report: it shows that report's format,
+    // margins and snap step, and its arrows step from them.
+    ShowPageSetup();
 }
 
 void frmTools::aoptPageFormat_Click(int16_t Index) {

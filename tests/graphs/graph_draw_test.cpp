@@ -341,6 +341,28 @@ TEST_F(GraphDrawing, TheLookOfTheShownGraphsKindSetsTheMarksAndTheChartFollows) 
     EXPECT_EQ(Main(range)[1], "1=95@N");
 }
 
+// In the 3-D look the mean and alarm lines stand where their values stand against the value axis: at
+// the height of a point of the same value, over every kind of graph.
+TEST_F(GraphDrawing, InTheThreeDLookTheMeanAndAlarmLinesStandAtTheirValues) {
+    using namespace StyleBit;
+    ConfigManager::SetCfgBits(31, View3D | MeanLine | AlarmLines);
+    const QRectF rect(0, 0, 480, 320);
+    for (int32_t type : {Bars, Line, Area, StairArea}) {
+        SCOPED_TRACE(type);
+        MakeScan(0, {10, 50, 90}, type); // the mean is 50, the alarms are 10 and 90
+        DrawGraph(0, false, false);
+        const Chart& c = Charts[0];
+        ASSERT_TRUE(c.view3D);
+        const int valueAt[4] = {-1, 1, 0, 2}; // the point of the same value as line 1, 2, 3
+        for (int line = 1; line <= 3; ++line) {
+            const auto level = c.pointPosition(rect, line, 1);
+            const auto point = c.pointPosition(rect, 0, valueAt[line]);
+            ASSERT_TRUE(level && point) << line;
+            EXPECT_NEAR(level->y(), point->y(), 0.01) << line;
+        }
+    }
+}
+
 TEST_F(GraphDrawing, ScanSideTableAndTheNoticeAndNothingWithoutAGraph) {
     LanguageManager::LangText[141] = QStringLiteral("No.");
     LanguageManager::LangText[142] = QStringLiteral("Value");

@@ -468,8 +468,9 @@ TEST_F(ReportContentTest, MeanAndAlarmLines) {
         ASSERT_EQ(c.series[k].count(), 5);
         for (const ChartPoint& p : c.series[k].points) EXPECT_EQ(p.value, expected[k]);
     }
-    EXPECT_EQ(c.series[1].penStyle, Qt::PenStyle(4));
-    EXPECT_EQ(c.series[2].penStyle, Qt::PenStyle(1));
+    // Drawn as the graph pane draws them: the mean dash-dot-dot, the alarm lines in dashes.
+    EXPECT_EQ(c.series[1].penStyle, Qt::DashDotDotLine);
+    EXPECT_EQ(c.series[2].penStyle, Qt::DashLine);
 }
 
 TEST_F(ReportContentTest, PanelColourAndAxisFonts) {

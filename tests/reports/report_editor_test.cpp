@@ -460,6 +460,58 @@ TEST_F(PageSetupTest, WithTheEditorClosedValuesAreStoredAndNothingOpens) {
     EXPECT_FLOAT_EQ(RptMarginRight, 0.7f);
 }
 
+// A margin is typed with a comma or a point, in either locale: both are its decimal sign.
+TEST_F(ReportEditorTest, MarginBoxesTakeACommaOrAPointInEveryLocale) {
+    frmTools* tools = Forms::get<frmTools>();
+    for (const QLocale& locale :
+         {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
+        TestSupport::LocaleScope scope(locale);
+        for (const char* typed : {"2,5", "2.5"}) {
+            QLineEdit* box = tools->txtMargin[1];
+            box->setText(QStringLiteral("1"));
+            box->setText(QString::fromLatin1(typed));
+            EXPECT_FLOAT_EQ(RptMarginRight, 2.5f) << typed << " " << qPrintable(locale.name());
+            tools->txtMargin_LostFocus(1);
+            EXPECT_FLOAT_EQ(RptMarginRight, 2.5f) << typed << " " << qPrintable(locale.name());
+            EXPECT_EQ(box->text(), QString::fromLatin1(typed)) << "leaving keeps the text";
+            tools->udMargin[1]->stepBy(1);
+            EXPECT_FLOAT_EQ(RptMarginRight, 2.6f) << typed << " " << qPrintable(locale.name());
+        }
+    }
+}
+
+// The tools panel opened after the editor read a report shows that report's page set-up, and its
+// arrows step from there.
+TEST_F(PageSetupTest, PanelOpenedAfterAReportWasReadShowsItsSetUp) {
+    RptPageFormat = 1;
+    RptMarginLeft = 1.5f;
+    RptMarginTop = 2.25f;
+    RptPageGrid = 35;
+    const QString file = folder.file(QStringLiteral("letter.rpd"));
+    ASSERT_TRUE(RptSaveFile(file, false));
+    frmReport* editor = open(); // starts on A4, 0.7 cm, 100
+    EXPECT_EQ(RptPageGrid, 100);
+    files = {file};
+    editor->imgTools_Click(10);
+    ASSERT_EQ(RptPageGrid, 35);
+    ASSERT_FALSE(Forms::find<frmTools>()) << "the panel opens only now";
+    frmTools* tools = Forms::get<frmTools>();
+    EXPECT_TRUE(tools->aoptPageFormat[1]->isChecked());
+    EXPECT_FALSE(tools->aoptPageFormat[0]->isChecked());
+    EXPECT_EQ(tools->txtMargin[0]->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(tools->txtMargin[2]->text(), QStringLiteral("2,25"));
+    EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
+    EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("35"));
+    // Showing them wrote nothing.
+    EXPECT_EQ(RptPageFormat, 1);
+    EXPECT_FLOAT_EQ(RptMarginLeft, 1.5f);
+    EXPECT_EQ(RptPageGrid, 35);
+    tools->udMargin[0]->stepBy(1);
+    EXPECT_FLOAT_EQ(RptMarginLeft, 1.6f);
+    tools->udPageGrid->stepBy(1);
+    EXPECT_EQ(RptPageGrid, 45);
+}
+
 // The file commands with each answer.
 class ReportFilesTest : public ReportEditorTest {
 protected:

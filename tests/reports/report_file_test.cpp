@@ -221,9 +221,9 @@ TEST_F(ReportFileTest, LargestGridAndGraphComeBackWhole) {
     ASSERT_TRUE(ReportFile::Read(file, false, dir.path()));
     EXPECT_TRUE(RptGridData[2][3] == expected);
     EXPECT_TRUE(RptGraphData[2][3] == points);
-    // A graph read with its values takes its value axis from them.
-    EXPECT_FLOAT_EQ(RptObjs[2][KindGraph + 3].AxisMax, 150);
-    EXPECT_FLOAT_EQ(RptObjs[2][KindGraph + 3].AxisMin, -100);
+    // A graph read with its values takes its value axis from them, with a fifth more room each way.
+    EXPECT_FLOAT_EQ(RptObjs[2][KindGraph + 3].AxisMax, 180);
+    EXPECT_FLOAT_EQ(RptObjs[2][KindGraph + 3].AxisMin, -120);
 }
 
 TEST_F(ReportFileTest, MarginsAreWrittenWithAPointInEveryLocale) {

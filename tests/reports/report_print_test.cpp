@@ -8,6 +8,7 @@
 #include "reports/ReportShared.h"
 
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -219,6 +220,48 @@ TEST_F(ReportPrintTest, GridsAreCutToTheirFrameAndRuled) {
     EXPECT_EQ(t.size(), 7 * 4);
     const auto rules = headed.only("line");
     EXPECT_EQ(rules.back().at, QRectF(QPointF(0, 0), QPointF(0, 7 * 228))); // the left edge last
+}
+
+// No rule of a printed grid runs through the figures of a text, at any font size: each text's line
+// is centred in its row, and a value starts a little in from its column's rule.
+TEST_F(ReportPrintTest, GridRulesPassClearOfTheTexts) {
+    for (int16_t size : {8, 9, 10, 11, 12, 16}) {
+        SCOPED_TRACE(size);
+        RptObject& g = make(1, KindGrid);
+        g.FontSize = size;
+        g.RowFrom = 1, g.RowTo = 3, g.ColFrom = 1, g.ColTo = 3;
+        g.Width = g.Height = 6000;
+        g.Flags |= FlagGridHeaders;
+        const float values[] = {-3.125f, 21.75f, 1100000, 1000007, 0.25f, -40, 8, 9, 1234.5f};
+        for (int k = 0; k < 9; ++k) RptGridData[1][0][k / 3 + 1][k % 3 + 1] = values[k];
+        Recorder grid;
+        PrintSources sources;
+        sources.scanLabel = QStringLiteral("Scan");
+        RptPrintObject(grid, 1, KindGrid, 0, sources);
+        PrintFont font;
+        font.name = g.FontName;
+        font.size = size;
+        const QFontMetricsF fm(PrintQFont(font));
+        int inked = 0;
+        for (const Call& text : grid.only("text")) {
+            if (text.text.trimmed().isEmpty()) continue;
+            ++inked;
+            const QRectF ink =
+                fm.tightBoundingRect(text.text).translated(text.at.topLeft() + QPointF(0, fm.ascent()));
+            for (const Call& rule : grid.only("line")) {
+                const QRectF r = rule.at.normalized();
+                const bool crosses = r.top() == r.bottom()
+                                         ? r.top() > ink.top() - 1 && r.top() < ink.bottom() + 1 &&
+                                               r.left() < ink.right() && r.right() > ink.left()
+                                         : r.left() > ink.left() - 1 && r.left() < ink.right() + 1 &&
+                                               r.top() < ink.bottom() && r.bottom() > ink.top();
+                EXPECT_FALSE(crosses) << qPrintable(text.text) << " ink " << ink.top() << ".." << ink.bottom()
+                                      << "," << ink.left() << ".." << ink.right() << " rule " << r.left()
+                                      << "," << r.top() << " " << r.right() << "," << r.bottom();
+            }
+        }
+        EXPECT_EQ(inked, 3 + 3 + 9);
+    }
 }
 
 TEST_F(ReportPrintTest, GridValuesPrintAsInvariantTexts) {
