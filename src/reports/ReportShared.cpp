@@ -5,6 +5,7 @@
 #include "data/GridShared.h"
 #include "platform/Basic.h"
 #include "platform/NumberChars.h"
+#include "platform/ZeroMemory.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -369,32 +370,18 @@ void BuildCellHistory() {
     CurCol = keptCol;
 }
 
-namespace {
-// Zeroes the bytes in blocks of a memory page, writing only the blocks that hold a byte that is not
-// zero: reading memory never written takes no memory, writing it would.
-void ClearWhereSet(void* start, size_t size) {
-    constexpr size_t Block = 4096;
-    static const unsigned char Zeros[Block] = {};
-    auto* bytes = static_cast<unsigned char*>(start);
-    for (size_t at = 0; at < size; at += Block) {
-        const size_t n = std::min(Block, size - at);
-        if (std::memcmp(bytes + at, Zeros, n) != 0) std::memset(bytes + at, 0, n);
-    }
-}
-} // namespace
-
 void Reset() {
     for (Page& page : RptObjs) page.fill(RptObject{});
     CopySource = RptObject{};
     ReportObjectClipboard = RptObject{};
     RptPasteCount = 0;
-    // The value arrays are megabytes: zeroed in place, never through a temporary, and only where
-    // they hold something, so the start (and a report never filled) leaves their memory untouched.
+    // The value arrays are megabytes: zeroed in place, never through a temporary, and their memory
+    // given back, so the start (and a report never filled) holds none of it.
     for (void* values : {static_cast<void*>(&RptInfoVals), static_cast<void*>(&RptInfoStats),
                          static_cast<void*>(&RptInfoAlarms)})
-        ClearWhereSet(values, sizeof(InfoArray));
-    ClearWhereSet(&RptGridData, sizeof RptGridData);
-    ClearWhereSet(&RptGraphData, sizeof RptGraphData);
+        ZeroMemory::Clear(values, sizeof(InfoArray));
+    ZeroMemory::Clear(&RptGridData, sizeof RptGridData);
+    ZeroMemory::Clear(&RptGraphData, sizeof RptGraphData);
     RptCurPage = 1;
     RptPageCount = 1;
     RptSaved = true;
