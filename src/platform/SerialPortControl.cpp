@@ -144,6 +144,9 @@ bool SerialPortControl::SetPortOpen(bool open) {
     gone_ = false;
     QObject::connect(port_.get(), &QSerialPort::errorOccurred, guard_.get(),
                      [this](QSerialPort::SerialPortError error) { portError(error); });
+    QObject::connect(port_.get(), &QSerialPort::readyRead, guard_.get(), [this] {
+        if (OnBytesArrived) OnBytesArrived();
+    });
     return true;
 }
 
