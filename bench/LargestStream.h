@@ -54,4 +54,23 @@ inline void FillLargestStream() {
     CfgInt[43] = 2;
 }
 
+// The largest stream with one scan, at the start of the first line, of 40,000 points (the other scan
+// records become plain readings), for the scan graph of the most points a scan holds.
+inline void FillLargestStreamWithLongScan() {
+    FillLargestStream();
+    bool first = true;
+    for (CellRec& r : Cells[0]) {
+        if (r.Flags != ItemScan) continue;
+        if (first) {
+            r.Extra = 0;
+            first = false;
+        } else {
+            r.Flags = ItemValue;
+        }
+    }
+    for (int k = 0; k < MaxScans; ++k) Scans[0][k] = static_cast<float>(50 + (k * 37) % 90);
+    Scans[0][MaxScans] = ScanEnd;
+    ScanCount[0] = MaxScans + 1;
+}
+
 } // namespace LargestStream

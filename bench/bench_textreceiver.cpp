@@ -1,6 +1,6 @@
 // The text receiver: the processor time of the program's thread while it receives a print-out at
 // 38400 baud from the simulator over a pseudo-terminal and while it waits idle (goals: under 5 %
-// and under 1 % of one core), and the table export of the longest text it takes (goal: under
+// and under 0.5 % of one core), and the table export of the longest text it takes (goal: under
 // 50 ms). Run on a 2-core machine (e.g. `taskset -c 0,1`) to compare with the goals.
 #include "SimFixture.h"
 #include "SimInstrument.h"
@@ -80,19 +80,28 @@ void BM_ReceiveAt38400(benchmark::State& state) {
 }
 BENCHMARK(BM_ReceiveAt38400)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// Idle beside a bare event loop waiting as long in the same run (goal: under 0.5 % of a core).
 void BM_IdleReceiver(benchmark::State& state) {
-    Receiver receiver;
-    if (!receiver.open()) state.SkipWithError("no pseudo-terminal");
-    double cpu = 0;
-    double wall = 0;
-    for (auto _ : state) {
+    double cpu = 0, wall = 0, bareCpu = 0, bareWall = 0;
+    const auto idle = [](double& cpuMs, double& wallMs) {
         const double cpuStart = ThreadCpuMs();
         const double start = NowMs();
         WaitPumping(3000);
-        wall += NowMs() - start;
-        cpu += ThreadCpuMs() - cpuStart;
+        wallMs += NowMs() - start;
+        cpuMs += ThreadCpuMs() - cpuStart;
+    };
+    for (auto _ : state) {
+        {
+            Receiver receiver;
+            if (!receiver.open()) state.SkipWithError("no pseudo-terminal");
+            // The window's start is not idling.
+            WaitPumping(200);
+            idle(cpu, wall);
+        }
+        idle(bareCpu, bareWall);
     }
     state.counters["cpu_pct"] = 100.0 * cpu / wall;
+    state.counters["bare_cpu_pct"] = 100.0 * bareCpu / bareWall;
 }
 BENCHMARK(BM_IdleReceiver)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 

@@ -17,17 +17,27 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-QString Quoted(QString text) {
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+void AppendQuoted(QString& out, const QString& text) {
+    out += QLatin1Char('"');
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('"')) out += QLatin1Char('"');
+        out += ch;
+    }
+    out += QLatin1Char('"');
+}
+
+QString Quoted(const QString& text) {
+    QString out;
+    AppendQuoted(out, text);
+    return out;
 }
 
 // A field as it stands, quoted only when it holds the separator, a quote or a line break.
-QString Field(const QString& text, QChar sep) {
-    if (text.contains(sep) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r')) ||
-        text.contains(QLatin1Char('\n')))
-        return Quoted(text);
-    return text;
+void AppendField(QString& out, const QString& text, QChar sep) {
+    for (QChar ch : text)
+        if (ch == sep || ch == QLatin1Char('"') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+            return AppendQuoted(out, text);
+    out += text;
 }
 
 } // namespace
@@ -45,14 +55,18 @@ FileResult ExportCsv(uint8_t slot, const QString& path) {
     if (CfgInt[61] == 1)
         text +=
             Quoted(FileInfo[slot].Name.trimmed() + QStringLiteral(" - ") + FileInfo[slot].DateText) + CrLf;
+    // A cell takes some 10 characters.
+    text.reserve(static_cast<qsizetype>(grid.rows) * grid.cols * 10);
     for (int row = 1; row < grid.rows; ++row) {
-        QStringList fields;
         for (int col = 1; col < grid.cols; ++col) {
+            if (col > 1) text += sep;
             const GridView::CellLook* cell = grid.at(row, col);
-            const QString cellText = cell ? cell->text : QString();
-            fields << (cellText.isEmpty() ? QStringLiteral("\"  \"") : Field(cellText, sep));
+            if (!cell || cell->text.isEmpty())
+                text += QLatin1String("\"  \"");
+            else
+                AppendField(text, cell->text, sep);
         }
-        text += fields.join(sep) + CrLf;
+        text += CrLf;
     }
     if (CfgInt[62] == 1) {
         text += CrLf;
@@ -61,14 +75,14 @@ FileResult ExportCsv(uint8_t slot, const QString& path) {
         for (const CellRec& r : Cells[slot]) {
             if (r.Flags != ItemScan) continue;
             ++n;
-            QStringList fields;
-            fields << Quoted(label + QStringLiteral("-%1: ").arg(n));
+            AppendQuoted(text, label + QStringLiteral("-%1: ").arg(n));
             for (int32_t k = r.Extra;; ++k) {
                 if (k < 0 || k > MaxScans) return failed(LanguageManager::LangText[937]);
                 if (Scans[slot][k] == ScanEnd) break;
-                fields << Field(Basic::LocaleNumberText(Scans[slot][k]), sep);
+                text += sep;
+                AppendField(text, Basic::LocaleNumberText(Scans[slot][k]), sep);
             }
-            text += fields.join(sep) + CrLf;
+            text += CrLf;
         }
     }
     text += CrLf;

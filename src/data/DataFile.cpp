@@ -8,12 +8,14 @@
 #include "link/DevScript.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/NumberChars.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -34,10 +36,30 @@ public:
         text_ += token;
         text_ += QLatin1Char('|');
     }
+    void add(const char* begin, const char* end) {
+        text_ += QLatin1String(begin, end - begin);
+        text_ += QLatin1Char('|');
+    }
     void text(const QString& t) { add(TokenText(t)); }
-    void plain(float v) { add(PlainNumberText(v)); }
-    void plain(int32_t v) { add(PlainNumberText(v)); }
-    void whole(int32_t v) { add(QString::number(v)); }
+    // Numbers go from their characters straight into the text: a file holds hundreds of thousands.
+    void plain(float v) {
+        if (v == 0 || !std::isfinite(v)) return add(QStringLiteral(" 0"));
+        // As PlainNumberText writes it.
+        char digits[NumberChars::Size];
+        char text[NumberChars::Size];
+        add(text, NumberChars::FileForm(text, digits, NumberChars::Shortest(digits, v)));
+    }
+    void plain(int32_t v) {
+        char buffer[NumberChars::Size];
+        char* start = buffer;
+        if (v >= 0) *start++ = ' ';
+        add(buffer, std::to_chars(start, buffer + sizeof buffer, v).ptr);
+    }
+    void whole(int32_t v) {
+        char buffer[NumberChars::Size];
+        add(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    }
+    void reserve(qsizetype size) { text_.reserve(size); }
     void fillers(int n) {
         for (int k = 0; k < n; ++k) add(FillerToken);
     }
@@ -371,6 +393,8 @@ FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fil
     if (slot >= SlotCount || Cells[slot].empty()) return failed(LanguageManager::LangText[936]);
 
     TokenWriter out;
+    // A record takes some 25 characters.
+    out.reserve(static_cast<qsizetype>(Cells[slot].size()) * 25 + 16 * 1024);
     AddDevice(out);
     AddGlobal(out, slot);
     AddUnitsAndLabels(out);

@@ -11,42 +11,81 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace GridShared {
 
 QString TokenReader::ReadToken() {
     if (atEnd_) return QString();
+    const char* data = bytes_.constData();
+    const qsizetype size = bytes_.size();
+    qsizetype end = pos_;
+    bool plain = true; // printable ASCII only: its characters are its bytes
+    while (end < size && data[end] != '|') {
+        const auto byte = static_cast<uint8_t>(data[end]);
+        plain = plain && byte >= 32 && byte < 128;
+        ++end;
+    }
+    if (end == size) {
+        pos_ = size;
+        atEnd_ = true;
+        return QString();
+    }
+    const qsizetype start = pos_;
+    pos_ = end + 1;
+    if (plain) return QString::fromLatin1(data + start, end - start);
     QString text;
-    while (pos_ < bytes_.size()) {
-        const auto byte = static_cast<uint8_t>(bytes_.at(pos_++));
-        if (byte == '|') return text;
+    text.reserve(end - start);
+    for (qsizetype k = start; k < end; ++k) {
+        const auto byte = static_cast<uint8_t>(data[k]);
         if (byte >= 32) text += CodePage::ToChar(byte);
     }
-    atEnd_ = true;
-    return QString();
+    return text;
 }
 
 namespace {
 
-const QRegularExpression& NumberPattern() {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    return pattern;
-}
-
-double ParseDouble(const QString& text) {
-    const QByteArray latin = text.toLatin1();
+double ParseDouble(const char* begin, const char* end) {
     double v = 0;
-    const char* begin = latin.constData();
-    if (*begin == '+') ++begin;
-    const auto [end, error] = std::from_chars(begin, latin.constData() + latin.size(), v);
-    (void)end;
+    if (begin < end && *begin == '+') ++begin;
+    const auto [stop, error] = std::from_chars(begin, end, v);
+    (void)stop;
     if (error == std::errc::result_out_of_range) return std::numeric_limits<double>::infinity();
     return v;
+}
+
+// The length of the number at the start of text: a sign, digits with a "." (at least one digit),
+// an exponent when digits follow its "e"; 0 when there is none. Its characters go to out.
+qsizetype NumberAt(QStringView text, std::string& out) {
+    out.clear();
+    qsizetype n = 0;
+    const auto at = [&](qsizetype k) { return k < text.size() ? text[k].unicode() : char16_t{0}; };
+    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const auto take = [&] { out += static_cast<char>(text[n++].unicode()); };
+    if (at(n) == u'+' || at(n) == u'-') take();
+    int digits = 0;
+    while (isDigit(at(n))) take(), ++digits;
+    if (at(n) == u'.' && (digits > 0 || isDigit(at(n + 1)))) {
+        take();
+        while (isDigit(at(n))) take(), ++digits;
+    }
+    if (digits == 0) {
+        out.clear();
+        return 0;
+    }
+    if (at(n) == u'e' || at(n) == u'E') {
+        qsizetype k = n + 1;
+        if (at(k) == u'+' || at(k) == u'-') ++k;
+        if (isDigit(at(k))) {
+            while (n < k) take();
+            while (isDigit(at(n))) take();
+        }
+    }
+    return n;
 }
 
 // A number read as the file's numbers are: blanks skipped, "." as decimal point, the reading ends
@@ -54,17 +93,18 @@ double ParseDouble(const QString& text) {
 double LeadingNumber(const QString& token) {
     qsizetype start = 0;
     while (start < token.size() && token.at(start) == QLatin1Char(' ')) ++start;
-    const auto match = NumberPattern().match(token.mid(start));
-    return match.hasMatch() ? ParseDouble(match.captured(0)) : 0.0;
+    thread_local std::string number;
+    if (NumberAt(QStringView(token).mid(start), number) == 0) return 0.0;
+    return ParseDouble(number.data(), number.data() + number.size());
 }
 
 // A whole number: the token must be a number (sign, digits, "." fraction, exponent, blanks around
 // it); a fraction rounds to even.
 std::optional<int32_t> WholeNumber(const QString& token) {
-    const QString text = token.trimmed();
-    const auto match = NumberPattern().match(text);
-    if (!match.hasMatch() || match.capturedLength(0) != text.size()) return std::nullopt;
-    return Basic::CLng(ParseDouble(text));
+    const QStringView text = QStringView(token).trimmed();
+    thread_local std::string number;
+    if (NumberAt(text, number) != text.size() || text.isEmpty()) return std::nullopt;
+    return Basic::CLng(ParseDouble(number.data(), number.data() + number.size()));
 }
 
 template <class T> std::optional<T> Rounded(double v) {

@@ -4,6 +4,7 @@
 #include "data/GridShared.h"
 #include "link/DevScript.h"
 #include "platform/Basic.h"
+#include "platform/NumberChars.h"
 
 #include <cmath>
 
@@ -164,17 +165,10 @@ QString FormatIndexName(int32_t n, bool isColumn) {
 QString PlainNumberText(float v) {
     if (v == 0 || !std::isfinite(v)) return QStringLiteral(" 0");
     // 7 significant digits, more only where 7 do not read back to the same single.
-    QString text;
-    for (int digits = 7; digits <= 9; ++digits) {
-        text = QString::number(static_cast<double>(v), 'g', digits);
-        if (static_cast<float>(text.toDouble()) == v) break;
-    }
-    text.replace(QLatin1Char('e'), QLatin1Char('E'));
-    if (text.startsWith(QStringLiteral("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QStringLiteral("-0.")))
-        text.remove(1, 1);
-    return v < 0 ? text : QLatin1Char(' ') + text;
+    char digits[NumberChars::Size];
+    char text[NumberChars::Size];
+    const char* end = NumberChars::FileForm(text, digits, NumberChars::Shortest(digits, v));
+    return QString::fromLatin1(text, end - text);
 }
 
 } // namespace GridShared

@@ -139,6 +139,8 @@ Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before) {
     double sum = 0;
     int32_t count = 0, running = 0;
     const int32_t last = std::min<int32_t>(g.PointCount, static_cast<int32_t>(points.size()) - 1);
+    // At most a point an entry and the closing one: room for them all at once.
+    main.points.reserve(static_cast<size_t>(std::max(last, -1)) + 2);
     const auto colour = [&](int32_t k) { return Colors::FromBgr(DrawnPointColour(slot, k, s.rule)); };
     for (int32_t k = 0; k <= last; ++k) {
         const GraphPt& e = points[static_cast<size_t>(k)];
@@ -179,10 +181,12 @@ Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before) {
     const double mean = count >= 1 ? sum / count : 0;
     const double levels[] = {mean, s.rule.lowAlarm, s.rule.highAlarm};
     const int32_t colours[] = {MeanColour, s.rule.colour[0], s.rule.colour[1]};
+    // Each a level line over the main series: from its first position to its last, in two points.
     for (int j = 0; j < 3; ++j) {
         ChartSeries& line = c.series[static_cast<size_t>(j + 1)];
-        line.points.reserve(main.points.size());
-        for (int p = 0; p < main.count(); ++p) line.add(levels[j], QString(), Colors::FromBgr(colours[j]));
+        for (int p = 0; p < std::min(main.count(), 2); ++p)
+            line.add(levels[j], QString(), Colors::FromBgr(colours[j]));
+        if (main.count() > 1) line.spacing = main.count() - 1;
     }
 
     GraphMenuChecksRec look;

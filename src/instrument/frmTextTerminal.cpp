@@ -18,6 +18,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Platform.h"
 #include "platform/Printer.h"
+#include "platform/SerialPortControl.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 
@@ -153,6 +154,10 @@ void frmTextTerminal::Load() {
     if (DualComm::Transport == 1) {
         SetScreenText(QString());
         TextReception::Drain();
+        // The tick rests while nothing arrives; the port wakes it.
+        DualComm::MSComm1().OnBytesArrived = [self = QPointer<frmTextTerminal>(this)] {
+            if (self && self->loaded_) self->TimerForRecv->start();
+        };
         TimerForRecv->start();
         if (ConfigManager::CfgInt[2] == 1) {
             aoptRecvPC->setChecked(true);
@@ -173,6 +178,7 @@ void frmTextTerminal::Load() {
 
 void frmTextTerminal::Unload() {
     TimerForRecv->stop();
+    if (loaded_) DualComm::MSComm1().OnBytesArrived = nullptr;
     if (loaded_) TextReception::Close();
     loaded_ = false;
     TermWinState = 0;
@@ -215,6 +221,11 @@ void frmTextTerminal::aoptRecvPC_Click() {
 }
 
 void frmTextTerminal::TimerForRecv_Timer() {
+    // Nothing waits and nothing is being received: the tick rests until the port tells of new bytes.
+    if (!TextReception::Receiving() && TextReception::CurrentPort().Waiting() <= 0) {
+        TimerForRecv->stop();
+        return;
+    }
     const auto& t = LanguageManager::LangText;
     QPointer<frmTextTerminal> self(this);
     QString before;

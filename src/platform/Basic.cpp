@@ -1,6 +1,9 @@
 #include "platform/Basic.h"
 
+#include "platform/NumberChars.h"
+
 #include <QLocale>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -62,9 +65,57 @@ QString shortestFloatText(float v, const QLocale& locale) {
     return text;
 }
 
+// The user's locale as number texts take it: whether it writes numbers as the C locale does but
+// for its decimal separator (then a number's text is made without a locale object), and that
+// separator. Known once per locale: tests and the settings change the default.
+struct NumberForm {
+    QLocale locale = QLocale::c();
+    bool plain = true;
+    char16_t point = u'.';
+};
+
+bool WritesPlainly(const QLocale& locale, char16_t point) {
+    static constexpr std::array<float, 8> Samples{0.1f,   -7.0f,   12345.5f,     -1.25e-7f,
+                                                  1.0e7f, 3.4e38f, 123456789.0f, 2.5e-5f};
+    for (float v : Samples) {
+        char buffer[NumberChars::Size];
+        QString text = QString::fromLatin1(buffer, NumberChars::Shortest(buffer, v) - buffer);
+        text.replace(QLatin1Char('.'), QChar(point));
+        if (text != shortestFloatText(v, locale)) return false;
+    }
+    return true;
+}
+
+const NumberForm& CurrentNumberForm() {
+    static NumberForm form;
+    const QLocale now;
+    if (!(now == form.locale) || form.locale.numberOptions() != now.numberOptions()) {
+        form.locale = now;
+        const QString point = now.decimalPoint();
+        form.point = point.size() == 1 ? point.front().unicode() : u'\0';
+        form.plain = form.point != u'\0' && WritesPlainly(withoutGrouping(now), form.point);
+    }
+    return form;
+}
+
+// The characters of a number text with the decimal separator given.
+QString WithPoint(const char* begin, const char* end, char16_t point) {
+    QString text(end - begin, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char* c = begin; c < end; ++c) *out++ = *c == '.' ? QChar(point) : QChar(QLatin1Char(*c));
+    return text;
+}
+
+QString ShortestText(float v, char16_t point) {
+    char buffer[NumberChars::Size];
+    return WithPoint(buffer, NumberChars::Shortest(buffer, v), point);
+}
+
 } // namespace
 
 QString LocaleNumberText(float v) {
+    const NumberForm& form = CurrentNumberForm();
+    if (form.plain && std::isfinite(v)) return ShortestText(v, form.point);
     return shortestFloatText(v, withoutGrouping(QLocale()));
 }
 
@@ -72,10 +123,16 @@ QString InvariantNumberText(float v) {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 9.2e18f) {
         return QString::number(static_cast<qint64>(v));
     }
+    if (std::isfinite(v)) return ShortestText(v, u'.');
     return shortestFloatText(v, withoutGrouping(QLocale::c()));
 }
 
 QString LocaleNumberText(double v, int significantDigits) {
+    const NumberForm& form = CurrentNumberForm();
+    if (form.plain && std::isfinite(v) && significantDigits >= 1 && significantDigits <= 15) {
+        char buffer[NumberChars::Size];
+        return WithPoint(buffer, NumberChars::General(buffer, v, significantDigits), form.point);
+    }
     return withoutGrouping(QLocale()).toString(v, 'g', significantDigits);
 }
 

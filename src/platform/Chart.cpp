@@ -83,11 +83,11 @@ ChartRange Chart::range(ChartAxisId id) const {
     const ChartAxis& a = axis(id);
     if (!a.automatic) return {a.minimum, a.maximum};
     if (id == ChartAxisId::Left) return DataValueRange(*this);
-    int n = 0;
+    double last = 0;
     for (const ChartSeries& s : series) {
-        if (s.active) n = std::max(n, s.count());
+        if (s.active && s.count() > 0) last = std::max(last, (s.count() - 1) * s.spacing);
     }
-    return {0, static_cast<double>(std::max(n - 1, 0))};
+    return {0, last};
 }
 
 void Chart::zoomPercent(double percent) {
@@ -296,9 +296,12 @@ std::vector<AxisLabel> PlaceLabels(const Chart& chart, const Layout& l) {
     if (!source) return out;
     const QFontMetricsF fm(l.labelFont);
     const double gap = fm.horizontalAdvance(QLatin1Char(' ')) * 2;
-    const int first = std::max(0, static_cast<int>(std::ceil(std::min(l.labels.min, l.labels.max) - 0.5)));
-    const int last = std::min(source->count() - 1,
-                              static_cast<int>(std::floor(std::max(l.labels.min, l.labels.max) + 0.5)));
+    const double step = source->spacing;
+    const int first =
+        std::max(0, static_cast<int>(std::ceil((std::min(l.labels.min, l.labels.max) - 0.5) / step)));
+    const int last =
+        std::min(source->count() - 1,
+                 static_cast<int>(std::floor((std::max(l.labels.min, l.labels.max) + 0.5) / step)));
     double edge = -1e300;
     for (int i = first; i <= last;) {
         const QString& text = source->points[static_cast<size_t>(i)].label;
@@ -307,7 +310,7 @@ std::vector<AxisLabel> PlaceLabels(const Chart& chart, const Layout& l) {
             continue;
         }
         const double w = fm.horizontalAdvance(text);
-        const double x = l.x(i);
+        const double x = l.x(i * source->spacing);
         const double along = l.labelInverted ? l.front.right() - x : x - l.front.left();
         if (along - w / 2 < edge + gap) {
             ++i;
@@ -316,7 +319,7 @@ std::vector<AxisLabel> PlaceLabels(const Chart& chart, const Layout& l) {
         out.push_back({x, text});
         edge = along + w / 2;
         // The next label that can fit stands at least this far on, when labels are about as wide.
-        i += std::max(1, static_cast<int>((w + gap) / l.slot));
+        i += std::max(1, static_cast<int>((w + gap) / (l.slot * step)));
     }
     return out;
 }
@@ -395,10 +398,10 @@ QPointF SlabShift(const Layout& l, int s) {
     return QPointF(z, -z);
 }
 
-bool InView(const Layout& l, int index) {
+bool InView(const Layout& l, double position) {
     const double lo = std::min(l.labels.min, l.labels.max) - 0.5;
     const double hi = std::max(l.labels.min, l.labels.max) + 0.5;
-    return index >= lo && index <= hi;
+    return position >= lo && position <= hi;
 }
 
 } // namespace
@@ -410,9 +413,10 @@ std::optional<QPointF> Chart::pointPosition(const QRectF& rect, int seriesIndex,
         !ChartDetail::HasValue(s.points[static_cast<size_t>(index)]))
         return std::nullopt;
     const Layout l = ChartDetail::MakeLayout(*this, rect);
-    if (!l.valuesValid || !InView(l, index)) return std::nullopt;
+    const double position = index * s.spacing;
+    if (!l.valuesValid || !InView(l, position)) return std::nullopt;
     const double v = s.points[static_cast<size_t>(index)].value;
-    const QPointF p(l.x(index) + l.barOffset(seriesIndex), l.y(v));
+    const QPointF p(l.x(position) + l.barOffset(seriesIndex), l.y(v));
     if (p.y() < l.front.top() - 0.5 || p.y() > l.front.bottom() + 0.5) return std::nullopt;
     return p + SlabShift(l, seriesIndex);
 }
@@ -426,16 +430,17 @@ ChartHit Chart::hitTest(const QRectF& rect, const QPointF& pos) const {
         const QPointF at = pos - SlabShift(l, s) - QPointF(l.barOffset(s), 0);
         const bool bars = ChartDetail::DrawsBars(series.kind);
         const double reach = bars ? l.barWidth() / 2 + HitTolerance : HitTolerance;
-        const double centre = l.position(at.x());
-        const double span = reach / l.slot + 1;
+        const double step = series.spacing;
+        const double centre = l.position(at.x()) / step;
+        const double span = reach / (l.slot * step) + 1;
         const int from = std::max(0, static_cast<int>(std::floor(centre - span)));
         const int to = std::min(series.count() - 1, static_cast<int>(std::ceil(centre + span)));
         ChartHit best;
         double bestDistance = std::numeric_limits<double>::infinity();
         for (int i = from; i <= to; ++i) {
             const ChartPoint& p = series.points[static_cast<size_t>(i)];
-            if (!ChartDetail::HasValue(p) || !InView(l, i)) continue;
-            const double px = l.x(i);
+            if (!ChartDetail::HasValue(p) || !InView(l, i * step)) continue;
+            const double px = l.x(i * step);
             const double py = l.y(p.value);
             double distance;
             if (bars) {

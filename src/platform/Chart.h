@@ -54,6 +54,9 @@ struct ChartSeries {
     bool stairs = false;          // areas: steps instead of slopes between points
     bool areaLinesVisible = true; // areas: the separator line under each point
     bool outlineVisible = true;   // bars: their edges; areas: the line along the top
+    // Label-axis positions from one point to the next: point i stands at position i * spacing. A
+    // level line over a series of n points is two points spaced n - 1 apart.
+    double spacing = 1;
     // A level read against the value axis (a mean or alarm line): in the three-dimensional look it
     // lies flat on the front plane, over the other series, and takes no slab of the depth.
     bool onFront = false;
@@ -148,7 +151,7 @@ public:
     const ChartAxis& axis(ChartAxisId id) const { return id == ChartAxisId::Left ? leftAxis : bottomAxis; }
 
     // The range an axis shows now: the zoomed or scrolled view, else the axis' fixed range, else the
-    // data's. The label axis counts in point positions, so its automatic range is 0..last point.
+    // data's. The label axis counts in point positions, so its automatic range is 0..last position.
     ChartRange range(ChartAxisId id) const;
 
     // Zooms both axes about the centre of the view: 120 shows 100/120 of what was shown.

@@ -197,7 +197,7 @@ public:
         const double z = layout.slabFront[static_cast<size_t>(index)];
         // x(i) = ax + bx i and y(v) = ay + by v, with the slab's shift and the bar's place.
         const double x0 = layout.x(0) + layout.barOffset(index) + z;
-        bx_ = layout.x(1) - layout.x(0);
+        bx_ = (layout.x(1) - layout.x(0)) * series.spacing;
         ax_ = x0;
         const double y0 = layout.y(0);
         by_ = layout.y(1) - y0;
@@ -631,8 +631,11 @@ void Chart::paint(QPainter& painter, const QRectF& rect) const {
         order.insert(order.end(), front.begin(), front.end());
         for (int s : order) {
             const ChartSeries& cs = series[static_cast<size_t>(s)];
-            if (cs.count() == 0 || hi < 0 || lo >= cs.count()) continue;
-            const SeriesView v(cs, l, s, std::max(lo, 0), std::min(hi, cs.count() - 1), clip);
+            // The points that can show, from the positions in view.
+            const int from = static_cast<int>(std::floor(lo / cs.spacing));
+            const int to = static_cast<int>(std::ceil(hi / cs.spacing));
+            if (cs.count() == 0 || to < 0 || from >= cs.count()) continue;
+            const SeriesView v(cs, l, s, std::max(from, 0), std::min(to, cs.count() - 1), clip);
             switch (cs.kind) {
             case SeriesKind::Line:
             case SeriesKind::FastLine:

@@ -33,16 +33,16 @@ uint8_t FromChar(QChar ch, bool* ok) {
 }
 
 QString ToUnicode(const QByteArray& bytes) {
-    QString out;
-    out.reserve(bytes.size());
-    for (char c : bytes) out.append(ToChar(static_cast<uint8_t>(c)));
+    QString out(bytes.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    for (char c : bytes) *to++ = ToChar(static_cast<uint8_t>(c));
     return out;
 }
 
 QByteArray FromUnicode(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
-    for (QChar ch : text) out.append(static_cast<char>(FromChar(ch)));
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* to = out.data();
+    for (QChar ch : text) *to++ = static_cast<char>(FromChar(ch));
     return out;
 }
 

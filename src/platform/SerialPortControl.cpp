@@ -70,6 +70,18 @@ bool DeviceGone(QSerialPort& port, QSerialPort::SerialPortError error) {
 #endif
 }
 
+// Whether the port's handle has anything to give (bytes, a hang-up, an error): only then is a read
+// tried, so asking an idle port costs one look at its handle and raises no time-out.
+bool HandleReady(QSerialPort& port) {
+#ifdef Q_OS_UNIX
+    pollfd p{static_cast<int>(port.handle()), POLLIN, 0};
+    return poll(&p, 1, 0) != 0;
+#else
+    Q_UNUSED(port);
+    return true;
+#endif
+}
+
 } // namespace
 
 SerialPortControl::SerialPortControl() : guard_(std::make_unique<QObject>()) {}
@@ -132,6 +144,9 @@ bool SerialPortControl::SetPortOpen(bool open) {
     gone_ = false;
     QObject::connect(port_.get(), &QSerialPort::errorOccurred, guard_.get(),
                      [this](QSerialPort::SerialPortError error) { portError(error); });
+    QObject::connect(port_.get(), &QSerialPort::readyRead, guard_.get(), [this] {
+        if (OnBytesArrived) OnBytesArrived();
+    });
     return true;
 }
 
@@ -156,7 +171,7 @@ void SerialPortControl::closeIfGone() {
 
 int SerialPortControl::InBufferCount() {
     if (!PortOpen()) return 0;
-    if (port_->bytesAvailable() == 0) port_->waitForReadyRead(0);
+    if (port_->bytesAvailable() == 0 && HandleReady(*port_)) port_->waitForReadyRead(0);
     closeIfGone();
     return PortOpen() ? static_cast<int>(port_->bytesAvailable()) : 0;
 }

@@ -29,6 +29,9 @@ public:
     // Runs once each time the device vanishes under an open port (an adapter pulled, the far end
     // of a pseudo-terminal closed): the control has closed itself by then. Kept by Reset.
     std::function<void()> OnDeviceGone;
+    // Runs each time the open port takes in new bytes from its device while the event loop runs,
+    // so a reader can rest until then instead of asking again and again. Kept across openings.
+    std::function<void()> OnBytesArrived;
 
     bool PortOpen() const;
     // Opens or closes the port. False when that failed; LastError() then says why.

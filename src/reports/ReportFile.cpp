@@ -8,6 +8,7 @@
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/NumberChars.h"
 #include "platform/Pictures.h"
 #include "reports/PageSetup.h"
 #include "reports/ReportShared.h"
@@ -21,10 +22,12 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace ReportShared;
@@ -80,10 +83,33 @@ public:
         out_ += CodePage::FromUnicode(safe);
         out_ += FieldEnd;
     }
-    void number(qint64 v) { text(QString::number(v)); }
-    void decimal(float v) { text(InvariantText(v).trimmed()); }
-    void page(int p) { text(QLatin1Char(' ') + QString::number(p)); }
+    // Numbers go from their characters straight into the bytes: a report holds hundreds of
+    // thousands, and their characters need no substitution.
+    void number(qint64 v) {
+        char buffer[NumberChars::Size];
+        field(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+    }
+    void decimal(float v) {
+        if (!std::isfinite(v)) {
+            text(InvariantText(v).trimmed());
+            return;
+        }
+        // InvariantText without its leading blank.
+        char digits[NumberChars::Size];
+        char text[NumberChars::Size];
+        const char* end = NumberChars::FileForm(text, digits, NumberChars::General(digits, v, 7));
+        field(text[0] == ' ' ? text + 1 : text, end);
+    }
+    void page(int p) {
+        char buffer[NumberChars::Size];
+        buffer[0] = ' ';
+        field(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, p).ptr);
+    }
     void endRecord() { out_ += RecordEnd; }
+    void field(const char* begin, const char* end) {
+        out_.append(begin, end - begin);
+        out_ += FieldEnd;
+    }
     void tag(const char* name) {
         out_ += name;
         out_ += RecordEnd;
@@ -178,51 +204,91 @@ void WriteData(Writer& w, QByteArray& out, int kind) {
 
 // ---- reading ----
 
-// The number at the start of a text, "." the decimal sign, blanks ignored; 0 when none.
-double LeadingNumber(const QString& text) {
-    QString s;
-    for (QChar ch : text)
-        if (ch != QLatin1Char(' ') && ch != QLatin1Char('\t')) s += ch;
-    int n = 0;
+// The number at the start of text that holds no blanks; 0 when none.
+double NumberAt(const char* s, size_t size) {
+    size_t n = 0;
     const auto digits = [&] {
-        const int start = n;
-        while (n < s.size() && s[n].isDigit() && s[n].unicode() < 128) ++n;
+        const size_t start = n;
+        while (n < size && s[n] >= '0' && s[n] <= '9') ++n;
         return n - start;
     };
-    if (n < s.size() && (s[n] == QLatin1Char('-') || s[n] == QLatin1Char('+'))) ++n;
-    int mantissa = digits();
-    if (n < s.size() && s[n] == QLatin1Char('.')) {
+    if (n < size && (s[n] == '-' || s[n] == '+')) ++n;
+    size_t mantissa = digits();
+    if (n < size && s[n] == '.') {
         ++n;
         mantissa += digits();
     }
     if (mantissa == 0) return 0;
-    const int end = n;
-    if (n < s.size() && QStringLiteral("EeDd").contains(s[n])) {
-        ++n;
-        if (n < s.size() && (s[n] == QLatin1Char('-') || s[n] == QLatin1Char('+'))) ++n;
+    const size_t end = n;
+    size_t exponent = size;
+    if (n < size && (s[n] == 'E' || s[n] == 'e' || s[n] == 'D' || s[n] == 'd')) {
+        exponent = n++;
+        if (n < size && (s[n] == '-' || s[n] == '+')) ++n;
         if (digits() == 0) n = end;
     }
-    QString number = s.left(n);
-    number.replace(QLatin1Char('D'), QLatin1Char('E')).replace(QLatin1Char('d'), QLatin1Char('E'));
-    return number.toDouble();
+    // The conversion reads "E" exponents only.
+    char shortText[64];
+    std::string longText;
+    const char* text = s;
+    if (exponent < n && (s[exponent] == 'D' || s[exponent] == 'd')) {
+        char* copy = shortText;
+        if (n > sizeof shortText) {
+            longText.assign(s, n);
+            copy = longText.data();
+        } else {
+            std::copy(s, s + n, shortText);
+        }
+        copy[exponent] = 'E';
+        text = copy;
+    }
+    const char* first = text + (text[0] == '+' ? 1 : 0);
+    double v = 0;
+    const auto [stop, error] = std::from_chars(first, text + n, v);
+    // A number beyond the double's range reads as Qt's conversion has it (infinity or 0).
+    if (error != std::errc() || stop != text + n) return QString::fromLatin1(text, n).toDouble();
+    return v;
 }
+
+// The number at the start of a field, "." the decimal sign, blanks ignored; 0 when none.
+double LeadingNumber(QByteArrayView text) {
+    if (!text.contains(' ') && !text.contains('\t')) return NumberAt(text.data(), text.size());
+    thread_local std::string s;
+    s.clear();
+    for (const char c : text)
+        if (c != ' ' && c != '\t') s += c;
+    return NumberAt(s.data(), s.size());
+}
+
+// One record as it is read: the bytes of its kept fields one after another, control bytes dropped,
+// and where each field ends.
+struct Record {
+    QByteArray part;
+    QByteArray bytes;
+    std::vector<qsizetype> ends;
+    int number = 0; // counted from 1 in the file
+};
 
 // The fields of one record, read by their place (1 the first) into the types of their fields.
 // A field that is missing or does not fit marks the record bad.
 class Fields {
 public:
-    explicit Fields(const QStringList& f) : f_(f) {}
+    explicit Fields(const Record& r) : r_(r) {}
     bool bad = false;
 
-    QString text(int pos) {
-        if (pos > f_.size()) {
+    QByteArrayView bytes(int pos) {
+        if (pos < 1 || pos > size()) {
             bad = true;
             return {};
         }
-        return f_[pos - 1];
+        const qsizetype begin = pos == 1 ? 0 : r_.ends[static_cast<size_t>(pos - 2)];
+        return QByteArrayView(r_.bytes.constData() + begin, r_.ends[static_cast<size_t>(pos - 1)] - begin);
+    }
+    QString text(int pos) {
+        const QByteArrayView b = bytes(pos);
+        return CodePage::ToUnicode(QByteArray::fromRawData(b.data(), b.size()));
     }
     double whole(int pos, double lo, double hi) {
-        const double v = Basic::RoundHalfEven(LeadingNumber(text(pos)));
+        const double v = Basic::RoundHalfEven(LeadingNumber(bytes(pos)));
         if (!std::isfinite(v) || v < lo || v > hi) {
             bad = true;
             return 0;
@@ -233,7 +299,7 @@ public:
     int16_t i16(int pos) { return static_cast<int16_t>(whole(pos, -32768, 32767)); }
     int32_t i32(int pos) { return static_cast<int32_t>(whole(pos, -2147483648.0, 2147483647.0)); }
     float f32(int pos) {
-        const double v = LeadingNumber(text(pos));
+        const double v = LeadingNumber(bytes(pos));
         if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) {
             bad = true;
             return 0;
@@ -247,16 +313,10 @@ public:
         if (!i) bad = true;
         return i.value_or(0);
     }
-    qsizetype size() const { return f_.size(); }
+    qsizetype size() const { return static_cast<qsizetype>(r_.ends.size()); }
 
 private:
-    const QStringList& f_;
-};
-
-struct Record {
-    QByteArray part;
-    QStringList fields;
-    int number = 0; // counted from 1 in the file
+    const Record& r_;
 };
 
 // A report file begins with its "GLOB" tag (control bytes aside, in any case); an empty file is an
@@ -271,6 +331,23 @@ bool StartsAsReport(const QByteArray& bytes) {
     return start.isEmpty() || start.toUpper() == "GLOB";
 }
 
+// Whether a byte is part of a field's text: not a separator, not a control byte.
+bool IsTextByte(char c) {
+    const auto b = static_cast<uint8_t>(c);
+    return b >= 32 && b != 250 && b != 251;
+}
+
+bool IsPartTag(QByteArrayView text) {
+    return text.size() == 4 && (text == "GLOB" || text == "OBJS" || text == "IMAG" || text == "INFO" ||
+                                text == "GRID" || text == "GRPH");
+}
+
+// Capitals as the format has them: the ASCII letters.
+void ToCapitals(char* from, char* to) {
+    for (char* p = from; p < to; ++p)
+        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
+}
+
 // Takes the records apart as the format reads: 250 ends a field, 251 a record or a tag, control bytes
 // vanish; each record of a part that `wants` goes to take as it ends (the fields of other parts are
 // counted, not kept). Stops at the first data tag when only the layout is wanted. False, with the
@@ -278,40 +355,64 @@ bool StartsAsReport(const QByteArray& bytes) {
 // end inside a record.
 template <class Wants, class Take>
 bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants wants, Take take) {
-    rec = Record{"GLOB", {}, 1};
+    rec = Record{"GLOB", {}, {}, 1};
     bool wanted = wants(rec.part);
     qsizetype fields = 0;
-    QByteArray acc;
-    qsizetype upper = 0; // acc is in capitals up to here: each byte is turned once, not at every 251
-    for (const char c : bytes) {
-        const auto b = static_cast<uint8_t>(c);
+    // The field being read: kept, it begins at start in rec.bytes and is in capitals up to upper
+    // (each byte is turned once, not at every 251); passed over, only its length and first bytes
+    // are kept, for a tag may stand there.
+    qsizetype start = 0;
+    qsizetype upper = 0;
+    qsizetype skipped = 0;
+    char head[4] = {};
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* run = p;
+        while (p < end && IsTextByte(*p)) ++p;
+        if (p > run) {
+            if (wanted) {
+                rec.bytes.append(run, p - run);
+            } else {
+                for (const char* c = run; c < p && skipped < 4; ++c) head[skipped++] = *c;
+                skipped += (p - run) - std::min<qsizetype>(p - run, 4);
+            }
+        }
+        if (p == end) break;
+        const auto b = static_cast<uint8_t>(*p++);
         if (b == 250) {
             if (fields >= MaxFields) return false;
             ++fields;
-            if (wanted) rec.fields.append(CodePage::ToUnicode(acc));
-            acc.clear();
-            upper = 0;
+            if (wanted) rec.ends.push_back(rec.bytes.size());
+            start = upper = rec.bytes.size();
+            skipped = 0;
         } else if (b == 251) {
-            // Capitals as the format has them: the ASCII letters.
-            for (char* p = acc.data() + upper; p < acc.data() + acc.size(); ++p)
-                if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-            upper = acc.size();
-            if (acc.isEmpty()) {
+            QByteArrayView acc;
+            if (wanted) {
+                ToCapitals(rec.bytes.data() + upper, rec.bytes.data() + rec.bytes.size());
+                upper = rec.bytes.size();
+                acc = QByteArrayView(rec.bytes.constData() + start, rec.bytes.size() - start);
+            } else {
+                ToCapitals(head, head + std::min<qsizetype>(skipped, 4));
+                acc = QByteArrayView(head, std::min<qsizetype>(skipped, 4));
+            }
+            const qsizetype accSize = wanted ? acc.size() : skipped;
+            if (accSize == 0) {
                 if (wanted && !take(rec)) return false;
-                rec.fields.clear();
+                rec.bytes.resize(0);
+                rec.ends.clear();
+                start = upper = 0;
                 fields = 0;
                 ++rec.number;
-            } else if (acc.size() == 4 && (acc == "GLOB" || acc == "OBJS" || acc == "IMAG" || acc == "INFO" ||
-                                           acc == "GRID" || acc == "GRPH")) {
-                rec.part = acc;
+            } else if (accSize == 4 && IsPartTag(acc)) {
+                rec.part = acc.toByteArray();
+                if (wanted) rec.bytes.truncate(start);
                 wanted = wants(rec.part);
-                acc.clear();
-                upper = 0;
+                start = upper = rec.bytes.size();
+                skipped = 0;
                 if (layoutOnly && (rec.part == "INFO" || rec.part == "GRID" || rec.part == "GRPH")) break;
             }
             // Any other text stays, in capitals, and the next bytes add to it.
-        } else if (b >= 32) {
-            acc += c;
         }
     }
     // A record begun and never ended: the file was cut.
@@ -355,7 +456,7 @@ bool TakeGlob(Fields& f, Parsed& out) {
     g.left = f.f32(6);
     g.right = f.f32(7);
     g.grid = f.i16(8);
-    g.flag = LeadingNumber(f.text(10)) == 1;
+    g.flag = LeadingNumber(f.bytes(10)) == 1;
     f.text(GlobFields);
     if (f.bad || !PageFormatOf(g.format)) return false;
     // The page set-up's own bounds: a snap step of 1..1000 twips, margins of 0..4 cm.
@@ -615,7 +716,7 @@ std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* e
             (*parsed.objs)[p][s] = RptObjs[p][s];
             (*parsed.objs)[p][s].Used = false;
         }
-    Record rec{"GLOB", {}, 1};
+    Record rec{"GLOB", {}, {}, 1};
     const auto refuse = [&] {
         if (error) *error = QStringLiteral("%1 (%2)").arg(rec.number).arg(QString::fromLatin1(rec.part));
         return std::nullopt;
@@ -627,12 +728,12 @@ std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* e
         return part == "INFO" || part == "GRID" || part == "GRPH";
     };
     const bool layout = ForEachRecord(bytes, layoutOnly, rec, isLayout, [&](const Record& r) {
-        Fields f(r.fields);
+        Fields f(r);
         return r.part == "GLOB" ? TakeGlob(f, parsed) : TakeObject(f, parsed);
     });
     if (!layout) return refuse();
     const bool data = ForEachRecord(bytes, layoutOnly, rec, isData, [&](const Record& r) {
-        Fields f(r.fields);
+        Fields f(r);
         return TakeData(r, f, parsed);
     });
     if (!data) return refuse();

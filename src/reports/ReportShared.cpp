@@ -4,9 +4,12 @@
 #include "core/Notices.h"
 #include "data/GridShared.h"
 #include "platform/Basic.h"
+#include "platform/NumberChars.h"
+#include "platform/ZeroMemory.h"
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace ReportShared {
@@ -293,6 +296,12 @@ QString SevenDigits(float v, const QLocale& locale) {
 } // namespace
 
 QString InvariantText(float v) {
+    if (std::isfinite(v)) {
+        char digits[NumberChars::Size];
+        char text[NumberChars::Size];
+        const char* end = NumberChars::FileForm(text, digits, NumberChars::General(digits, v, 7));
+        return QString::fromLatin1(text, end - text);
+    }
     QString text = SevenDigits(v, QLocale::c());
     const bool negative = text.startsWith(QLatin1Char('-'));
     if (negative) text.remove(0, 1);
@@ -360,12 +369,13 @@ void Reset() {
     CopySource = RptObject{};
     ReportObjectClipboard = RptObject{};
     RptPasteCount = 0;
-    // The value arrays are megabytes: zeroed in place, never through a temporary.
+    // The value arrays are megabytes: zeroed in place, never through a temporary, and their memory
+    // given back, so the start (and a report never filled) holds none of it.
     for (void* values : {static_cast<void*>(&RptInfoVals), static_cast<void*>(&RptInfoStats),
                          static_cast<void*>(&RptInfoAlarms)})
-        std::memset(values, 0, sizeof(InfoArray));
-    std::memset(&RptGridData, 0, sizeof RptGridData);
-    std::memset(&RptGraphData, 0, sizeof RptGraphData);
+        ZeroMemory::Clear(values, sizeof(InfoArray));
+    ZeroMemory::Clear(&RptGridData, sizeof RptGridData);
+    ZeroMemory::Clear(&RptGraphData, sizeof RptGraphData);
     RptCurPage = 1;
     RptPageCount = 1;
     RptSaved = true;

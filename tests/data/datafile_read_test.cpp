@@ -268,6 +268,42 @@ TEST_F(DataFileReadTest, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(CommentCount[1], 1);
 }
 
+// A value is the number its token starts with (blanks before it, anything after it left aside); a
+// whole number is the whole token, blanks around it, a fraction rounded half to even.
+TEST_F(DataFileReadTest, NumbersAreReadFromTheirTokens) {
+    const QString good = SavedSmallSlot();
+    const struct {
+        const char* value;
+        const char* flags;
+        float read;
+    } cases[] = {
+        {"  12.5", " 8192", 12.5f},
+        {"+.5", "+8192", 0.5f},
+        {"7.", "8192 ", 7},
+        {"-2.5E-3kg", "8192.5", -0.0025f},
+        {"1e", "81.92e2", 1},
+        {"1e+", "8191.5", 1},
+        {"3.5e2.1", " 8192.", 350},
+        {"abc", "8192", 0},
+        {"-.", "8192", 0},
+        {".e5", "8192", 0},
+        {"", "8192", 0},
+        {"1 2", "8192", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const QString text = QString(good).replace(" 12.5| 3| 8192|", QLatin1String(c.value) + "| 3|" +
+                                                                          QLatin1String(c.flags) + "|");
+        ASSERT_NE(text, good);
+        const FileResult read = Read(text);
+        ASSERT_TRUE(read.ok) << qPrintable(read.failure);
+        EXPECT_EQ(Cells[1][2].Value, c.read);
+        EXPECT_EQ(Cells[1][2].Flags, ItemValue);
+        FreeSlot(1);
+        FileInfo[1] = FileInfoRec();
+    }
+}
+
 TEST_F(DataFileReadTest, MissingFileAndNameWithoutExtensionAreRefused) {
     EXPECT_FALSE(ReadDataFile(1, dir.path(), "none.wxx").ok);
     WriteBytes(path("noext"), CodePage::FromUnicode(SavedSmallSlot()));

@@ -133,8 +133,14 @@ TEST_F(GraphDrawing, MainSeriesOfScansAndRangesAsLinesAndAreas) {
         const Chart& chart = Charts[0];
         ASSERT_EQ(chart.seriesCount(), 4) << c.name;
         EXPECT_EQ(Main(chart), c.points) << c.name;
-        // The mean and alarm lines run along every point of the main series, gaps and drops included.
-        for (int s = 1; s <= 3; ++s) EXPECT_EQ(chart.series[s].count(), chart.series[0].count()) << c.name;
+        // The mean and alarm lines run from the main series' first position to its last, gaps and
+        // drops included, each in two points.
+        const double lastPosition = chart.series[0].count() - 1;
+        for (int s = 1; s <= 3; ++s) {
+            ASSERT_EQ(chart.series[s].count(), 2) << c.name;
+            EXPECT_EQ(chart.series[s].spacing, lastPosition) << c.name;
+        }
+        EXPECT_EQ(chart.range(ChartAxisId::Bottom).max, lastPosition) << c.name;
     }
 }
 

@@ -352,6 +352,56 @@ TEST(ChartHitTest, RoundTripsEveryPointInView) {
     }
 }
 
+// A level line of two points spaced over a series runs above every one of its points, and its ends
+// stand at the series' first and last positions, also flipped, in depth and zoomed.
+TEST(ChartPaint, SpacedLevelLineSpansTheSeries) {
+    const struct {
+        const char* name;
+        bool labelInverted, view3D;
+        double zoom;
+    } views[] = {{"plain", false, false, 0},
+                 {"flipped", true, false, 0},
+                 {"in depth", false, true, 0},
+                 {"zoomed", false, false, 200}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        // Values and level stay in view when both axes zoom.
+        Chart chart = OneSeries(SeriesKind::Line, std::vector<double>(11, 40));
+        ChartSeries& level = chart.series[static_cast<size_t>(chart.addSeries(SeriesKind::Line))];
+        level.penWidth = 3;
+        level.add(60, QString(), Blue);
+        level.add(60, QString(), Blue);
+        level.spacing = 10;
+        EXPECT_EQ(chart.range(ChartAxisId::Bottom).max, 10);
+        chart.bottomAxis.inverted = v.labelInverted;
+        chart.view3D = v.view3D;
+        if (v.zoom > 0) chart.zoomPercent(v.zoom);
+        const QImage image = chart.render(Area.size().toSize());
+        // The line's slab lies behind the series' in depth.
+        const QPointF slab = v.view3D ? At(chart, 0, 1) - At(chart, 0) : QPointF();
+        int shown = 0;
+        for (int i = 0; i <= 10; ++i) {
+            const std::optional<QPointF> under = chart.pointPosition(Area, 0, i);
+            if (!under) continue;
+            ++shown;
+            // Within a pixel of the point's column: the line's ends in depth stop at their edge.
+            const int x = static_cast<int>(std::floor(under->x() + slab.x()));
+            bool above = false;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int y = 0; y < static_cast<int>(under->y()) && !above; ++y)
+                    above = image.pixelColor(x + dx, y) == Blue;
+            EXPECT_TRUE(above) << "above point " << i;
+        }
+        EXPECT_GE(shown, v.zoom > 0 ? 4 : 11);
+        if (v.zoom > 0) continue;
+        // The ends: the series' first and last positions, where a click finds them.
+        EXPECT_DOUBLE_EQ(At(chart, 1, 1).x() - At(chart, 0, 1).x(), At(chart, 10).x() - At(chart, 0).x());
+        const ChartHit hit = chart.hitTest(Area, At(chart, 1, 1));
+        EXPECT_EQ(hit.series, 1);
+        EXPECT_EQ(hit.index, 1);
+    }
+}
+
 TEST(ChartLegend, ListsTitledShownSeriesWhereAligned) {
     Chart chart = OneSeries(SeriesKind::Area, {10, 20});
     chart.legend.visible = true;

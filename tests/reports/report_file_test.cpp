@@ -326,6 +326,14 @@ TEST_F(ReportFileTest, ReaderCases) {
          false,
          {}},
         {"graph record short", Layout(graph) + "GRPH#" + DataRecord(1, 1, 3), false, false, {}},
+        {"numbers with blanks inside, a D exponent, a cut exponent, text after",
+         Layout(graph) + "GRPH#" + " 1|1|1 2.5D1|-.5e|+7.E-1x|2d|#", false, true,
+         [] {
+             EXPECT_FLOAT_EQ(RptGraphData[1][1][0][0], 125);
+             EXPECT_FLOAT_EQ(RptGraphData[1][1][1][0], -0.5f);
+             EXPECT_FLOAT_EQ(RptGraphData[1][1][0][1], 0.7f);
+             EXPECT_FLOAT_EQ(RptGraphData[1][1][1][1], 2);
+         }},
         {"value beyond a single",
          Layout(graph) + "GRPH#" + DataRecord(1, 1, 4, 1).replace("1|#", "1E+39|#"),
          false,

@@ -1,0 +1,121 @@
+// The graph of a 40,001-point scan (its 40,000 points and the closing entry) in the data window:
+// the point table, the chart with its mean and alarm lines, the side table, and the first paint of
+// the pane (goals: under 50 ms, under 8 MiB added while it is shown). Beside it, from the same run,
+// a plain QPainter polyline of the same points painted at the pane's size.
+// Counters: graph_ms and polyline_ms the medians, ratio the first over the second, added_MiB the
+// heap the shown graph holds.
+#include "LargestStream.h"
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "data/GridShared.h"
+#include "data/frmGrid.h"
+#include "graphs/GraphShared.h"
+#include "platform/FlexGrid.h"
+#include "platform/PictureBox.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace GridShared;
+
+constexpr QSize PaneSize(1000, 400);
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double HeapMiB() {
+    return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+// The largest stream with one scan of 40,000 points, the data window's current cell on it.
+bool FillLongScan() {
+    LargestStream::FillLargestStreamWithLongScan();
+    for (int line = 1; line <= 3; ++line)
+        for (int pos = 1; pos <= 130; ++pos) {
+            LocateCell(0, line, pos, false);
+            if (CurCell.Flags == ItemScan) {
+                CurCol = static_cast<int16_t>(line);
+                CurRow = static_cast<int16_t>(pos);
+                return true;
+            }
+        }
+    return false;
+}
+
+void MakeGraph(frmGrid& window) {
+    using namespace GraphShared;
+    GraphInfoRec& g = GraphInfo[0];
+    g.IsScan = true;
+    g.Title = QStringLiteral("S1 (A,1)");
+    ShowGraphMenuChecks(0, GetDefaultGraphStyle());
+    BuildGraphPoints(0, CurRow, CurCol, CurRow, CurCol, false, false, 0);
+    window.SetGraphTools(0);
+    DrawGraph(0, false, false);
+}
+
+void BM_ScanGraph(benchmark::State& state) {
+    if (!FillLongScan()) {
+        state.SkipWithError("no scan cell");
+        return;
+    }
+    // Alarm colours, mean and alarm lines on.
+    using namespace GraphShared::StyleBit;
+    ConfigManager::SetCfgBits(31, MeanLine | AlarmLines | ColorByAlarm);
+    LanguageManager::LangText[141] = QStringLiteral("No.");
+    LanguageManager::LangText[142] = QStringLiteral("Value");
+    auto window = std::make_unique<frmGrid>();
+    window->ShowGridData(0, false);
+    PictureBox* pane = window->picGraph[0];
+    pane->resize(PaneSize);
+    // The polyline in the pane's pixels, as a plain drawing would map it.
+    QPolygonF scan;
+    for (int k = 0; k <= MaxScans; ++k) {
+        const double v = Scans[0][k] == ScanEnd ? 0.0 : static_cast<double>(Scans[0][k]);
+        scan << QPointF(k * PaneSize.width() / double(MaxScans), PaneSize.height() * (1 - v / 150.0));
+    }
+
+    std::vector<double> graph, polyline, added;
+    for (auto _ : state) {
+        GraphShared::GraphInfo[0] = GraphShared::GraphInfoRec();
+        GraphShared::GraphPts[0] = {};
+        GraphShared::Charts[0] = Chart();
+        GraphShared::GraphGrids[0] = {};
+        window->MSHGraphGrid[0]->SetRows(1);
+        malloc_trim(0);
+        const double heapBefore = HeapMiB();
+        QElapsedTimer clock;
+        clock.start();
+        MakeGraph(*window);
+        const QPixmap shown = pane->grab();
+        graph.push_back(clock.nsecsElapsed() / 1e6);
+        added.push_back(HeapMiB() - heapBefore);
+        benchmark::DoNotOptimize(shown.cacheKey());
+
+        clock.start();
+        QImage image(PaneSize, QImage::Format_RGB32);
+        QPainter painter(&image);
+        painter.fillRect(image.rect(), Qt::white);
+        painter.drawPolyline(scan);
+        painter.end();
+        polyline.push_back(clock.nsecsElapsed() / 1e6);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["graph_ms"] = Median(graph);
+    state.counters["polyline_ms"] = Median(polyline);
+    state.counters["ratio"] = Median(graph) / Median(polyline);
+    state.counters["added_MiB"] = Median(added);
+}
+BENCHMARK(BM_ScanGraph)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
+
+} // namespace

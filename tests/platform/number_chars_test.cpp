@@ -1,0 +1,126 @@
+// Number texts written straight into characters: every text is the one Qt's own number formatting
+// gives (the program's files have always been written with it), for chosen values and for a large
+// sample of singles; and the locale number texts that take this path in a locale that allows it.
+#include "TestSupport.h"
+#include "platform/Basic.h"
+#include "platform/NumberChars.h"
+
+#include <QLocale>
+#include <QString>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+
+namespace {
+
+QString General(double v, int digits) {
+    char buffer[NumberChars::Size];
+    return QString::fromLatin1(buffer, NumberChars::General(buffer, v, digits) - buffer);
+}
+
+QString Shortest(float v) {
+    char buffer[NumberChars::Size];
+    return QString::fromLatin1(buffer, NumberChars::Shortest(buffer, v) - buffer);
+}
+
+// Qt's texts, as the files were written before.
+QString QtGeneral(double v, int digits) {
+    return QString::number(v, 'g', digits);
+}
+QString QtShortest(float v) {
+    QString text;
+    for (int digits = 7; digits <= 9; ++digits) {
+        text = QString::number(static_cast<double>(v), 'g', digits);
+        if (static_cast<float>(text.toDouble()) == v) break;
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(NumberChars, ChosenValues) {
+    const struct {
+        double v;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {0.5, 7, "0.5"},
+        {-0.0, 7, "0"},
+        {1e7, 7, "1e+07"},
+        {9999999, 7, "9999999"},
+        {1.5e-5, 7, "1.5e-05"},
+        {0.0001, 7, "0.0001"},
+        {12345678, 7, "1.234568e+07"},
+        // Halves of the last digit go away from zero.
+        {2677236.5, 7, "2677237"},
+        {-1488734.5, 7, "-1488735"},
+        {-178616.125, 8, "-178616.13"},
+        {0.125, 2, "0.13"},
+        {3.4028234663852886e38, 9, "3.40282347e+38"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(General(c.v, c.digits), QString::fromLatin1(c.text)) << c.v;
+        EXPECT_EQ(General(c.v, c.digits), QtGeneral(c.v, c.digits)) << c.v;
+    }
+    EXPECT_EQ(Shortest(0.1f), QStringLiteral("0.1"));
+    EXPECT_EQ(Shortest(16777217.0f), QStringLiteral("16777216"));
+    for (float v : {1.0e-45f, 1.17549435e-38f, -3.4028235e38f, 2.5e-5f})
+        EXPECT_EQ(Shortest(v), QtShortest(v)) << v;
+    char buffer[NumberChars::Size];
+    const auto fileForm = [&buffer](const char* text) {
+        return QString::fromLatin1(buffer,
+                                   NumberChars::FileForm(buffer, text, text + std::strlen(text)) - buffer);
+    };
+    EXPECT_EQ(fileForm("0.5"), QStringLiteral(" .5"));
+    EXPECT_EQ(fileForm("-0.25"), QStringLiteral("-.25"));
+    EXPECT_EQ(fileForm("1.5e-05"), QStringLiteral(" 1.5E-05"));
+    EXPECT_EQ(fileForm("0"), QStringLiteral(" 0"));
+}
+
+// Every bit pattern is as likely as another, and values on exact halves are many: both ways the
+// texts are Qt's, byte for byte.
+TEST(NumberChars, SameTextsAsQtOverManySingles) {
+    std::mt19937 random(20261215);
+    int compared = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const uint32_t bits = random();
+        float v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        const float halves = static_cast<float>(static_cast<int>(random() % 4000000) - 2000000) /
+                             static_cast<float>(1 << (random() % 12));
+        for (float x : {v, halves}) {
+            if (!std::isfinite(x)) continue;
+            ++compared;
+            ASSERT_EQ(Shortest(x), QtShortest(x)) << x;
+            ASSERT_EQ(General(x, 7), QtGeneral(x, 7)) << x;
+        }
+    }
+    EXPECT_GT(compared, 390000);
+}
+
+// The locale number text takes the direct path where the locale writes numbers as C does but for
+// its decimal sign, and gives the locale's own text everywhere.
+TEST(NumberChars, LocaleNumberTextIsTheLocalesText) {
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                               QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Swedish)};
+    const float values[] = {0.1f, -2.5f, 12345.678f, -1.25e-7f, 3.4e38f, 1e7f, 65535.0f, 0.0f};
+    for (const QLocale& locale : locales) {
+        TestSupport::LocaleScope scope(locale);
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        for (float v : values) {
+            QString expected;
+            for (int digits = 7; digits <= 9; ++digits) {
+                expected = plain.toString(static_cast<double>(v), 'g', digits);
+                bool ok = false;
+                if (static_cast<float>(plain.toDouble(expected, &ok)) == v && ok) break;
+            }
+            EXPECT_EQ(Basic::LocaleNumberText(v), expected) << locale.name().toStdString() << " " << v;
+            EXPECT_EQ(Basic::LocaleNumberText(static_cast<double>(v) * 1.5, 7),
+                      plain.toString(static_cast<double>(v) * 1.5, 'g', 7))
+                << locale.name().toStdString() << " " << v;
+        }
+    }
+}
