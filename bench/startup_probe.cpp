@@ -147,7 +147,7 @@ int Program(bool withFile, const QString& file) {
             }
         }
     if (!found) return 3;
-    window.mnuGridCellPopUpGraph_Click();
+    grid->mnuGridCellPopUpGraph_Click();
     if (!GraphShared::GraphInfo[CurGridSlot].IsScan) return 4;
     grid->update();
     paint = std::make_unique<FirstPaint>(grid->window(), [] { Painted(); });

@@ -184,7 +184,7 @@ TEST_F(PictureWindowTest, APictureThatCannotBeShownIsNotAttached) {
     }
 }
 
-// A picture with a long name that cannot be shown: the title keeps its start and the reason in view,
+// A picture with a long name that cannot be shown: the title keeps its start and the name's end in view,
 // the name gives way in its middle and the whole title is the label's tip.
 TEST_F(PictureWindowTest, ALongTitleKeepsTheReasonInView) {
     const QString name =
@@ -196,7 +196,7 @@ TEST_F(PictureWindowTest, ALongTitleKeepsTheReasonInView) {
     EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
     EXPECT_TRUE(label->text().startsWith(QStringLiteral("T103: 2,1 T104 FIRST")))
         << qPrintable(label->text());
-    EXPECT_TRUE(label->text().endsWith(QStringLiteral("cannot be shown)"))) << qPrintable(label->text());
+    EXPECT_TRUE(label->text().endsWith(QStringLiteral("hall-three.jpg)"))) << qPrintable(label->text());
     EXPECT_TRUE(label->toolTip().contains(name));
 
     // A short one shows whole, with no tip.
@@ -205,7 +205,8 @@ TEST_F(PictureWindowTest, ALongTitleKeepsTheReasonInView) {
     w = openOn(1, 2);
     ASSERT_TRUE(w);
     EXPECT_TRUE(
-        w->lblGridExtraTitle->text().endsWith(QStringLiteral("a.jpg: this picture cannot be shown)")));
+        w->lblGridExtraTitle->text().endsWith(QStringLiteral("  (T419 a.jpg)")))
+        << qPrintable(w->lblGridExtraTitle->text());
     EXPECT_TRUE(w->lblGridExtraTitle->toolTip().isEmpty());
 }
 
