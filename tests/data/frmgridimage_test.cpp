@@ -204,8 +204,7 @@ TEST_F(PictureWindowTest, ALongTitleKeepsTheReasonInView) {
     w->unload();
     w = openOn(1, 2);
     ASSERT_TRUE(w);
-    EXPECT_TRUE(
-        w->lblGridExtraTitle->text().endsWith(QStringLiteral("  (T419 a.jpg)")))
+    EXPECT_TRUE(w->lblGridExtraTitle->text().endsWith(QStringLiteral("  (T419 a.jpg)")))
         << qPrintable(w->lblGridExtraTitle->text());
     EXPECT_TRUE(w->lblGridExtraTitle->toolTip().isEmpty());
 }
