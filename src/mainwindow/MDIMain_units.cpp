@@ -51,6 +51,8 @@ void MDIMain::txtAlarm_LostFocus(int k) {
     }
     limits.set(k, edit.value);
     txtAlarm[k]->setText(edit.shown);
+    // The tools panel shows the same limit: an edit here opens it.
+    Forms::get<frmTools>();
     frmTools::ZoneRefresh();
 }
 

@@ -138,8 +138,9 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
 
     type(1, QStringLiteral("25"));
     EXPECT_EQ(shownBack(), 0x0000FF) << "the grid shows the new alarm";
-    EXPECT_FALSE(Forms::find<frmTools>()) << "the panel is not opened for it";
-    EXPECT_EQ(Forms::get<frmTools>()->txtAlarm[1]->text(), QStringLiteral("25"));
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools) << "an edit opens the tools panel";
+    EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("25"));
     type(1, QStringLiteral("26"));
     EXPECT_EQ(Forms::get<frmTools>()->txtAlarm[1]->text(), QStringLiteral("26")) << "an open panel follows";
 }
