@@ -264,14 +264,14 @@ TEST_F(AlarmPage, ALimitNotSetShowsNoValueInEveryBoxAfterATransferAndInAPanelOpe
     EXPECT_EQ(window->txtAlarm[1]->text(), QStringLiteral("90"));
     EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("90"));
 
-    // Closed and opened again after the main window switched a limit off.
+    // Closed, then opened again by the main window switching a limit off.
     tools->unload();
     ASSERT_EQ(Forms::find<frmTools>(), nullptr);
     window->txtAlarm[1]->setText(QString());
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(window->txtAlarm[1], &out);
-    EXPECT_EQ(Forms::find<frmTools>(), nullptr) << "an edit in the main window opens no panel";
-    tools = Forms::get<frmTools>();
+    tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr) << "an edit in the main window opens the panel";
     EXPECT_EQ(tools->txtAlarm[1]->text(), none);
     EXPECT_EQ(window->txtAlarm[1]->text(), none);
     EXPECT_EQ(CfgSingle[1], 99999.0f);
