@@ -189,7 +189,7 @@ public:
         return false;
     }
 
-    bool failed() const { return !why_.isEmpty(); }
+    bool failed() const { return failed_; }
     const QString& why() const { return why_; }
 
 private:
@@ -199,8 +199,11 @@ private:
         if (tokens_.AtEnd()) fail(LanguageManager::LangText[946]);
         return t;
     }
+    // A failure is kept apart from its text: a language without the text still stops the read.
     void fail(const QString& why) {
-        if (!failed()) why_ = why;
+        if (failed_) return;
+        failed_ = true;
+        why_ = why;
     }
     // A number that does not read is told with its section's tag and the token as written.
     std::optional<int32_t> whole() {
@@ -417,6 +420,7 @@ private:
     QString images_;
     qsizetype maxRecords_ = 0;
     QString why_;
+    bool failed_ = false;
     // The tag of the section being read, named when one of its numbers does not read.
     QString section_;
 };

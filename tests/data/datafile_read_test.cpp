@@ -3,6 +3,7 @@
 #include "DataFileTestSupport.h"
 #include "SimFixture.h"
 #include "TestSupport.h"
+#include "core/LanguageManager.h"
 #include "link/DlogTable.h"
 #include "platform/CodePage.h"
 
@@ -198,6 +199,17 @@ TEST_F(DataFileReadTest, EveryCutBeforeTheEndIsRefused) {
     EXPECT_TRUE(SharedState() == before);
     ExpectSlotFree(1);
     EXPECT_TRUE(ReadDataBytes(1, whole.left(end + 1), path("run1_Images"), "run1").ok);
+}
+
+// A language that lacks the failure texts still stops a damaged read (it ran on forever).
+TEST_F(DataFileReadTest, ACutFileIsRefusedAlsoWithoutTheFailureTexts) {
+    const QByteArray whole = CodePage::FromUnicode(SavedSmallSlot());
+    const auto texts = LanguageManager::LangText;
+    for (QString& text : LanguageManager::LangText) text.clear();
+    for (const qsizetype cut : {qsizetype(0), whole.size() / 3, whole.indexOf("!_End_!|")})
+        EXPECT_FALSE(ReadDataBytes(1, whole.left(cut), path("run1_Images"), "run1").ok) << "cut at " << cut;
+    ExpectSlotFree(1);
+    LanguageManager::LangText = texts;
 }
 
 // A slot of `records` value records, each with a comment, or of `lines` lines.
