@@ -25,6 +25,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/QuitSignals.h"
+#include "platform/Twips.h"
 #include "tools/frmTools.h"
 
 #include <QApplication>
@@ -151,6 +152,7 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnovista"));
+    Twips::SetFontPoints(QApplication::font().pointSizeF());
 
     const QString path = qEnvironmentVariable("TARNOVISTA_SIM_USB");
     if (path.isEmpty()) {

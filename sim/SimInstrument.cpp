@@ -11,7 +11,9 @@ void Put16(SimInstrument::Packet& p, int at, uint32_t value) {
 
 } // namespace
 
-SimInstrument::SimInstrument(const SimFixture& fixture) : fixture_(fixture), bootLoader_(fixture.bootLoader) {
+SimInstrument::SimInstrument(const SimFixture& fixture)
+    : fixture_(fixture), loggerLayout_(SimLogger::build(fixture.logger, fixture.enables).layout),
+      bootLoader_(fixture.bootLoader) {
     setHandler(CmdIdentity, [](SimInstrument& self, const Packet&) { return self.identityBlock(); });
 }
 
@@ -29,7 +31,7 @@ SimInstrument::Packet SimInstrument::identityBlock() const {
     block[40] = f.battery;
     block[41] = f.unit;
     block[43] = f.language;
-    SimLogger::putLayout(block, SimLogger::build(f.logger, f.enables).layout);
+    SimLogger::putLayout(block, loggerLayout_);
     uint32_t sum = LinkConstants::IdentitySeed;
     for (int i = 0; i < 62; ++i) sum += block[i];
     Put16(block, 62, sum & 0xFFFF);

@@ -69,6 +69,9 @@ private:
     Packet nextPending(bool last);
 
     SimFixture fixture_;
+    // The logger's layout, laid out once: the identity block carries it, and laying out a large
+    // logger on every identity request would hold the reply up past the instrument's byte time.
+    SimLogger::Layout loggerLayout_;
     std::atomic<uint8_t> bootLoader_;
     bool silenceArmed_ = false;
     mutable std::recursive_mutex mutex_;

@@ -1,5 +1,6 @@
 #include "mainwindow/MDIMain.h"
 #include "platform/QuitSignals.h"
+#include "platform/Twips.h"
 
 #include <QApplication>
 #include <csignal>
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnovista"));
+    Twips::SetFontPoints(QApplication::font().pointSizeF());
     MDIMain window;
     // The desktop ending its session (SIGTERM) or Ctrl+C (SIGINT) closes the program as its close
     // command does, from the start: a question of the start-up may be waiting for its answer then.

@@ -20,6 +20,14 @@ Size Adjusted(Size pane, Size container, bool stripShown, uint8_t winState) {
     return Resized(pane);
 }
 
+Size Followed(Size pane, int left, int top, Size before, Size after, bool stripShown, int slack) {
+    const int bottom = stripShown ? StripReserve : SideReserve;
+    const int dw = after.width - before.width, dh = after.height - before.height;
+    if (dw > 0 && left + pane.width >= before.width - SideReserve - slack) pane.width += dw;
+    if (dh > 0 && top + pane.height >= before.height - bottom - slack) pane.height += dh;
+    return pane;
+}
+
 Size Enlarged(Size container, bool stripShown) {
     return Resized(
         {container.width - SideReserve, container.height - (stripShown ? StripReserve : SideReserve)});

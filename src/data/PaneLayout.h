@@ -32,6 +32,10 @@ Size Resized(Size asked);
 // at the container's less the bottom reserve, its width at the container's less 30. Only while the
 // window is shown normally (winState 2); otherwise the pane stays as it is.
 Size Adjusted(Size pane, Size container, bool stripShown, uint8_t winState);
+// A pane whose right (bottom) edge reached the container's right (bottom) edge less the reserve
+// follows that edge when the container grows; other panes keep the size the user gave them. Edges
+// within `slack` of the reserve count as reaching it (a pixel's rounding).
+Size Followed(Size pane, int left, int top, Size before, Size after, bool stripShown, int slack);
 // A double click: the pane as large as the container allows.
 Size Enlarged(Size container, bool stripShown);
 

@@ -380,6 +380,7 @@ void frmGrid::layoutFrame() {
     const Size box = ContainerFor(strip);
     placeTwips(picGridMain, ContainerLeft, ContainerTop, box.width, box.height);
     picGridMain->raise();
+    container_ = twipsOf(picGridMain);
     placeTwips(picMySbar, 0, window.height - StatusHeight, mainWidth, StatusHeight);
     const QSize grip = sizeGrip->sizeHint();
     sizeGrip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(), grip.height());
@@ -398,11 +399,36 @@ void frmGrid::resizeEvent(QResizeEvent* event) {
         return;
     }
     if (outer()->isMinimized()) return;
+    const Size before = container_;
     layoutFrame();
     paintToolbar();
+    followContainer(before);
     UpdateExtraInfo();
     for (uint8_t slot = 0; slot < 5; ++slot) AdjustGridSize(slot);
     if (GridWinState == 2) GridShared::GridWinHeight = static_cast<int16_t>(now.height);
+}
+
+void frmGrid::followContainer(PaneLayout::Size before) {
+    using namespace PaneLayout;
+    if (GridWinState != 2 || before.width <= 0 || before.height <= 0) return;
+    const Size after = container_;
+    const int slack = static_cast<int>(Twips::fromPx(1));
+    for (uint8_t slot = 0; slot < 5; ++slot) {
+        const bool strip = GridShared::FileInfo[slot].ExtraMode != 0;
+        const PictureBox* pane = picGrid[slot];
+        const Size size = twipsOf(pane);
+        const Size grid = Followed(size, static_cast<int>(Twips::fromPx(pane->x())),
+                                   static_cast<int>(Twips::fromPx(pane->y())), before, after, strip, slack);
+        if (!(grid == size))
+            ResizeGrid(slot, static_cast<int16_t>(grid.width), static_cast<int16_t>(grid.height));
+        if (!GraphShared::GraphInfo[slot].Present) continue;
+        const PictureBox* graph = picGraph[slot];
+        const Size shown = twipsOf(graph);
+        const Size followed =
+            Followed(shown, static_cast<int>(Twips::fromPx(graph->x())),
+                     static_cast<int>(Twips::fromPx(graph->y())), before, after, strip, slack);
+        if (!(followed == shown)) ResizeGraph(slot, followed.width, followed.height);
+    }
 }
 
 void frmGrid::paintToolbar() {

@@ -68,6 +68,9 @@ public:
     // The graph pane of slot `index` at that size (twips) with its title, icons, chart and side table
     // laid out and its strip repainted; at 6000 x 2500 or less nothing changes.
     void ResizeGraph(uint8_t index, int32_t width, int32_t height);
+    // A slot's first graph: its pane over the lower half of the container at full width, the window
+    // first made large enough (within the main window) for that half to hold a laid-out pane.
+    void PlaceFirstGraph(uint8_t slot);
     // What a new graph puts on its pane's strip: the seven tool pictures with their tips, icons 0..4
     // shown and enabled, and the strip's gradient.
     void SetGraphTools(uint8_t slot);
@@ -200,6 +203,8 @@ private:
     void setTitle(const QString& title);
     void showSlotPanes(uint8_t slot, bool shown);
     void layoutFrame();
+    // Panes that reach the container's right or bottom edge follow it as the window grows.
+    void followContainer(PaneLayout::Size before);
     void showEmptyGrid();
     void paintToolbar();
     void paintStatusBar();
@@ -218,8 +223,9 @@ private:
 
     GridTabs::Strip strip_;
     bool loading_ = false;
-    int paneDrag_ = -1;  // the slot whose pane a drag over its grid resizes
-    int graphDrag_ = -1; // the slot whose graph pane a drag over its chart or side table resizes
-    int16_t mouseX_ = 0; // the pointer over the grid at its last move, twips
+    PaneLayout::Size container_; // the pane container's size at the last layout, twips
+    int paneDrag_ = -1;          // the slot whose pane a drag over its grid resizes
+    int graphDrag_ = -1;         // the slot whose graph pane a drag over its chart or side table resizes
+    int16_t mouseX_ = 0;         // the pointer over the grid at its last move, twips
     int16_t mouseY_ = 0;
 };

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -224,6 +225,31 @@ void frmGrid::AdjustGraphSize(uint8_t index) {
                        table->height());
     table->setEnabled(parts.tableShown);
     table->setVisible(parts.tableShown);
+}
+
+void frmGrid::PlaceFirstGraph(uint8_t slot) {
+    if (slot >= 5) return;
+    const GraphPaneLayout::Size room = GraphPaneLayout::RoomForFirstGraph();
+    QWidget* w = outer();
+    const QWidget* area = w->parentWidget();
+    const int needWidth = std::max(Twips::toPx(room.width) - picGridMain->width(), 0);
+    const int needHeight = std::max(Twips::toPx(room.height) - picGridMain->height(), 0);
+    if (GridWinState == 2 && !maximized() && (needWidth > 0 || needHeight > 0)) {
+        // Grown within the main window's area, moved back into it where the growth passes its edge.
+        QRect r(w->pos(), w->size() + QSize(needWidth, needHeight));
+        if (area) {
+            r.setSize(r.size().boundedTo(area->size()).expandedTo(w->size()));
+            r.moveLeft(std::clamp(r.left(), 0, area->width() - r.width()));
+            r.moveTop(std::clamp(r.top(), 0, area->height() - r.height()));
+        }
+        w->setGeometry(r);
+    }
+    const GraphPaneLayout::Rect at =
+        GraphPaneLayout::FirstPlacement({twips(picGridMain->width()), twips(picGridMain->height())});
+    PictureBox* pane = picGraph[slot];
+    pane->setEnabled(true);
+    pane->setVisible(true);
+    place(pane, at);
 }
 
 void frmGrid::ShowGraph(uint8_t slot) {

@@ -35,4 +35,14 @@ Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState
     return p;
 }
 
+Rect FirstPlacement(Size container) {
+    const int32_t width = std::max(container.width, SmallestWidth);
+    const int32_t height = std::max(container.height / 2, SmallestHeight);
+    return {0, std::max(container.height - height, 0), width, height};
+}
+
+Size RoomForFirstGraph() {
+    return {SmallestWidth, 2 * SmallestHeight};
+}
+
 } // namespace GraphPaneLayout

@@ -47,4 +47,11 @@ struct Placement {
 // changes.
 Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState);
 
+// Where a slot's first graph opens: over the lower half of the container at its full width, but never
+// smaller than the smallest pane that is laid out; a pane taller than half the container stands on
+// its bottom edge.
+Rect FirstPlacement(Size container);
+// The container a first graph needs so that its lower half holds the smallest laid-out pane.
+Size RoomForFirstGraph();
+
 } // namespace GraphPaneLayout

@@ -69,13 +69,9 @@ void MDIMain::mnuGridCellPopUpGraph_Click() {
     QWidget* box = window->picGridMain;
     PictureBox* pane = window->picGraph[slot];
     GraphInfoRec& g = GraphInfo[slot];
-    // A pane shows first over the lower half of the container at full width; later graphs keep it
-    // where the user left it.
-    if (!g.Present) {
-        pane->setEnabled(true);
-        pane->setVisible(true);
-        pane->setGeometry(0, box->height() / 2, box->width(), box->height() / 2);
-    }
+    // A pane shows first over the lower half of the container; later graphs keep it where the user
+    // left it.
+    if (!g.Present) window->PlaceFirstGraph(slot);
     const QString cellText = grid->TextMatrix(CurRow, CurCol);
     const QString scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
     if (row == rowSel && col == colSel && ShowsScan(cellText, scanLabel)) {

@@ -22,6 +22,8 @@ MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
     layout->setSpacing(0);
     layout->addWidget(area_, 1);
     setCentralWidget(central);
+    // A window that closes hands the front to the one used before it, not to the oldest window.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     current() = this;
 }
 

@@ -443,6 +443,32 @@ TEST_F(DataWindowFrameTest, PaneEdgesResizeAndTheBodyMoves) {
     EXPECT_EQ(pane->width(), w2 + 10);
 }
 
+// A file's pane fills the container when it opens; it keeps filling it as the window grows and is
+// pulled back in as it shrinks. A pane the user made smaller keeps its size.
+TEST_F(DataWindowFrameTest, APaneFillingTheContainerFollowsTheWindow) {
+    openTwo();
+    ConfigManager::CfgWinRect[6] = 10000;
+    ConfigManager::CfgWinRect[7] = 6000;
+    frmGrid* grid = Forms::get<frmGrid>();
+    PictureBox* pane = grid->picGrid[1];
+    QWidget* box = grid->picGridMain;
+    QWidget* window = grid->outer();
+    const QSize gap = box->size() - pane->size();
+    ASSERT_TRUE(gap.width() <= 2 && gap.height() <= 2) << "fills the container";
+    window->resize(window->size() + QSize(120, 90));
+    EXPECT_EQ(box->size() - pane->size(), gap) << "grew with the window";
+    EXPECT_EQ(grid->MSHGridMain[1]->width(), pane->width() - Twips::toPx(80));
+    window->resize(window->size() - QSize(200, 150));
+    EXPECT_EQ(box->size() - pane->size(), QSize(2, 2)) << "pulled in, 30 twips free";
+    window->resize(window->size() + QSize(100, 100));
+    EXPECT_EQ(box->size() - pane->size(), QSize(2, 2)) << "and follows again";
+
+    grid->ResizeGrid(1, 6000, 3000);
+    const QSize user = pane->size();
+    window->resize(window->size() + QSize(100, 100));
+    EXPECT_EQ(pane->size(), user);
+}
+
 TEST_F(DataWindowFrameTest, DoubleClickFillsTheContainerWithAndWithoutTheStrip) {
     openTwo();
     frmGrid* grid = Forms::get<frmGrid>();

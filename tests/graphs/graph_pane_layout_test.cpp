@@ -68,4 +68,25 @@ TEST(GraphPaneLayout, ADroppedPaneIsPulledBackIntoTheContainer) {
     }
 }
 
+// A first graph takes the lower half of its container, but a half too low to lay the pane out gives
+// the smallest pane that is laid out, standing on the container's bottom.
+TEST(GraphPaneLayout, FirstGraphOverTheLowerHalfNeverBelowTheSmallestPane) {
+    const struct {
+        const char* name;
+        Size box;
+        Rect pane;
+    } cases[] = {
+        {"room enough: the lower half", {12000, 8000}, {0, 4000, 12000, 4000}},
+        {"odd height: the top half keeps the odd twip", {12000, 8001}, {0, 4001, 12000, 4000}},
+        {"a low container: the smallest height on its bottom", {12000, 3000}, {0, 499, 12000, 2501}},
+        {"lower than the smallest pane: from the top", {12000, 2000}, {0, 0, 12000, 2501}},
+        {"narrow: the smallest width", {4000, 8000}, {0, 4000, 6001, 4000}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FirstPlacement(c.box), c.pane) << c.name;
+    const Size room = RoomForFirstGraph();
+    const Rect roomy = FirstPlacement(room);
+    EXPECT_TRUE(Layout(roomy.width, roomy.height, false)) << "the room asked for is enough";
+    EXPECT_EQ(roomy.top + roomy.height, room.height);
+}
+
 } // namespace

@@ -6,7 +6,9 @@
 #include "data/GridStreams.h"
 #include "data/frmGrid.h"
 #include "graph_pane_fixture.h"
+#include "graphs/GraphPaneLayout.h"
 #include "link/DevScript.h"
+#include "mainwindow/frmConfigSoft.h"
 #include "platform/ChartView.h"
 #include "platform/FlexGrid.h"
 #include "platform/MdiFrame.h"
@@ -76,6 +78,46 @@ TEST_F(GraphPaneTest, NewTraceFromTheCellMenuOverTheLowerHalfWithTheSelectionInI
     EXPECT_EQ(g.Title, QStringLiteral("T140: D,5 - B,3 + A,1 - A,2"));
     EXPECT_GT(g.PointCount, before);
     EXPECT_EQ(grid->lblGraphTitle[0]->text(), g.Title);
+}
+
+// The data window as it first opens is too low for half of it to hold a graph: the window grows
+// within the main window so the first graph is laid out over the lower half, with its title strip
+// and tools. The strip stays through the settings dialog's OK, and the pane follows the window as it
+// grows.
+TEST_F(GraphPaneTest, AFirstGraphInALowWindowIsLaidOutAndFollowsTheWindow) {
+    QWidget* frame = grid->outer();
+    frame->resize(frame->width(), Twips::toPx(4200));
+    ASSERT_LT(Twips::fromPx(box->height()), 2 * GraphPaneLayout::SmallestHeight);
+    select(1, 1, 4, 5);
+    rightClickAndNewTrace(2, 2);
+    ASSERT_TRUE(GraphShared::GraphInfo[0].Present);
+    EXPECT_GE(Twips::fromPx(box->height()), 2 * GraphPaneLayout::SmallestHeight - 15);
+    EXPECT_LE(frame->geometry().bottom(), frame->parentWidget()->height()) << "inside the main window";
+    EXPECT_EQ(pane->geometry(), QRect(0, box->height() - pane->height(), box->width(), pane->height()));
+    EXPECT_NEAR(pane->height(), box->height() / 2, 1);
+    const auto laidOut = [this](const char* when) {
+        ChartView* chart = grid->TChartMain[0];
+        EXPECT_NEAR(Twips::fromPx(chart->height()), Twips::fromPx(pane->height()) - 700, 15) << when;
+        EXPECT_NEAR(Twips::fromPx(chart->width()), Twips::fromPx(pane->width()) - 80, 15) << when;
+        EXPECT_TRUE(grid->picGraphTools[0]->isVisible()) << when;
+        EXPECT_EQ(grid->picGraphTools[0]->width(), pane->width()) << when;
+        for (int k = 0; k < 7; ++k) {
+            QLabel* icon = grid->imgGraphTools[k];
+            EXPECT_TRUE(pane->rect().contains(icon->mapTo(pane, icon->rect().bottomRight()))) << when << k;
+        }
+    };
+    laidOut("first graph");
+
+    window->mnuConfigSoft->trigger();
+    frmConfigSoft* settings = Forms::find<frmConfigSoft>();
+    ASSERT_TRUE(settings);
+    settings->xcmdOk_Click();
+    laidOut("after the settings' OK");
+
+    frame->resize(frame->size() + QSize(60, 80));
+    EXPECT_EQ(pane->geometry(), QRect(0, box->height() - pane->height(), box->width(), pane->height()))
+        << "still at the bottom edge, full width";
+    laidOut("window grown");
 }
 
 TEST_F(GraphPaneTest, OneCellThatIsNoScanIsARangeGraphPlacedAsAFirstGraph) {

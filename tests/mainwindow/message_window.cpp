@@ -5,6 +5,7 @@
 #include "platform/MdiFrame.h"
 #include "platform/Twips.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
 #include <memory>
@@ -84,6 +85,23 @@ TEST_F(MessageWindowTest, NoticeShowsItsFieldsAndSitsAboveTheMiddle) {
     const QRectF r = w->rectTwips();
     EXPECT_NEAR(r.left(), frame->widthTwips() / 2 - 7905 / 2, 15);
     EXPECT_NEAR(r.bottom(), frame->heightTwips() / 2, 30);
+}
+
+// A message that closes hands the front back to the window that had it, not to the oldest window.
+TEST_F(MessageWindowTest, TheWindowInFrontBeforeAMessageIsInFrontAfterIt) {
+    struct Older : ChildWindow {};
+    struct Newer : ChildWindow {};
+    auto* older = new Older;
+    older->open();
+    auto* newer = new Newer;
+    newer->open();
+    ASSERT_EQ(frame->mdiArea()->activeSubWindow(), newer->subWindow());
+    General::ShowMessage(request(0, QStringLiteral("Title"), QStringLiteral("Text")));
+    ASSERT_TRUE(shown());
+    shown()->unload();
+    settle();
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), newer->subWindow());
+    EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), newer->subWindow());
 }
 
 TEST_F(MessageWindowTest, ButtonsAnswerOneAndTwoAndClose) {
