@@ -95,7 +95,7 @@ void MakeGraph(MDIMain& main, const QString& kind) {
         cells->SetColSel(cells->Cols() - 1);
         CurRow = 1;
         CurCol = 1;
-        main.mnuGridCellPopUpGraph_Click();
+        grid->mnuGridCellPopUpGraph_Click();
         return;
     }
     for (int r = 1; r < cells->Rows(); ++r) {

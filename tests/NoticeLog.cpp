@@ -46,18 +46,13 @@ NoticeLog::NoticeLog() {
     onOff(&Notices::autoConnectHeld, "autoConnectHeld");
     plain(&Notices::upgradeFinished, "upgradeFinished");
     plain(&Notices::longDownloadStarted, "longDownloadStarted");
-    number(&Notices::fileSlotFilled, "fileSlotFilled");
-    number(&Notices::popupMenuRequested, "popupMenuRequested");
     // Only the asking is recorded: the answer is for the window that gives it.
     connect(n, &Notices::alarmZoneMarksAsked, this,
             [this](uint8_t*) { lines.emplace_back("alarmZoneMarksAsked"); });
     ++connected;
-    number(&Notices::graphRecoloured, "graphRecoloured");
-    number(&Notices::graphDrawn, "graphDrawn");
     plain(&Notices::reportGridsCleared, "reportGridsCleared");
     plain(&Notices::reportLoaded, "reportLoaded");
     plain(&Notices::cellHistoryAsked, "cellHistoryAsked");
-    plain(&Notices::newGraphRequested, "newGraphRequested");
 
     // A notice added to the object and not here would pass unseen.
     const QMetaObject& meta = Notices::staticMetaObject;
@@ -65,6 +60,22 @@ NoticeLog::NoticeLog() {
     for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
         if (meta.method(i).methodType() == QMetaMethod::Signal) ++signalCount;
     EXPECT_EQ(connected, signalCount) << "NoticeLog does not record every notice";
+
+    // The workspace's notices about its slots, in the same log.
+    const Workspace* ws = &Workspace::get();
+    const auto slotNotice = [&](void (Workspace::*signal)(int), const char* name) {
+        connect(ws, signal, this, [this, name](int value) {
+            lines.push_back(std::string(name) + ' ' + std::to_string(value));
+        });
+    };
+    slotNotice(&Workspace::fileSlotFilled, "fileSlotFilled");
+    slotNotice(&Workspace::graphRecoloured, "graphRecoloured");
+    slotNotice(&Workspace::graphDrawn, "graphDrawn");
+    const QMetaObject& wsMeta = Workspace::staticMetaObject;
+    int wsSignals = 0;
+    for (int i = wsMeta.methodOffset(); i < wsMeta.methodCount(); ++i)
+        if (wsMeta.method(i).methodType() == QMetaMethod::Signal) ++wsSignals;
+    EXPECT_EQ(wsSignals, 3) << "NoticeLog does not record every notice of the workspace";
 }
 
 int NoticeLog::count(const std::string& line) const {

@@ -1,7 +1,9 @@
 #pragma once
-// Records every notice of the notices object as one line, in the order the modules give them
+// Records every notice of the notices object and of the workspace as one line, in the order the modules give
+// them
 // ("statusChanged", "bluetoothPolling on", "autoConnectPaused 3000"), for as long as it lives.
 #include "core/Notices.h"
+#include "data/Workspace.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/ChildWindow.h"
+#include "platform/PopupMenu.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -15,6 +16,8 @@ class StartState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         ResetAll();
         TestSupport::FailOnUnexpectedMessageBoxes();
+        // A pop-up menu is never shown: a test that opens one records it with its own handler.
+        PopupMenu::SetHandler([](QMenu*) {});
     }
     // A window left open would carry its state into the next test. It goes without its unload
     // events, so no question can hold the run up; the next ResetAll clears what it left.

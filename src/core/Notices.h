@@ -7,9 +7,6 @@
 #include <QString>
 #include <cstdint>
 
-// The main window's pop-up menus that another window may open at the pointer.
-enum class PopupMenuId { GridFile, GridCell, Graph, GraphGrid };
-
 class Notices : public QObject {
     Q_OBJECT
 public:
@@ -53,7 +50,8 @@ signals:
     void upgradeProgress(int level);
     // The firmware upgrade's status text (empty when the upgrade ended).
     void upgradeStatusShown(const QString& text);
-    // The USB auto-connect is held off while a firmware upgrade writes (on), and runs again (off).
+    // The USB auto-connect is held off while a firmware upgrade writes or a Bluetooth transfer's file
+    // is taken (on), and runs again (off).
     void autoConnectHeld(bool held);
     // The new firmware is in and the instrument restarts: the link is about to be given up; the
     // panels keep the instrument's last values.
@@ -62,25 +60,11 @@ signals:
     // A long logger file begins to download: the tools panel steps behind the other windows while
     // the wait notice shows.
     void longDownloadStarted();
-    // A file was loaded into a free slot and counts as open: the data window shows it.
-    void fileSlotFilled(int slot);
-
-    // A window asks for one of the main window's pop-up menus (a PopupMenuId) at the pointer; the
-    // call returns after the user chose an entry or dismissed the menu.
-    void popupMenuRequested(int menu);
-    // The data window asks for a new graph of its current cell or selection (a double click on a
-    // scan cell): the grid-cell pop-up's new-trace command runs.
-    void newGraphRequested();
 
     // A graph asks which alarm zones the tools panel marks: each checked zone check box k (0 low
     // alarm, 1 high alarm, 2 low warning, 3 high warning) sets bit k of *marks. Reading the check
     // boxes loads and shows the panel.
     void alarmZoneMarksAsked(uint8_t* marks);
-    // The colours of a slot's chart and side table were brought up to date: the graph pane shows them.
-    void graphRecoloured(int slot);
-    // A slot's chart was built again from its graph: the graph pane shows its title and side table,
-    // lays itself out and comes to the front.
-    void graphDrawn(int slot);
     // The report's grids are to be emptied (contents and layout); the records stay.
     void reportGridsCleared();
     // A report was read into the tables: the editor shows its first page.

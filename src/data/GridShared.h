@@ -1,6 +1,8 @@
 #pragma once
 // The measurement data of the five file slots: each open file's data stream, its side tables and
 // its header, and the working copy of one cell through which the windows read and write a cell.
+#include "data/Workspace.h"
+
 #include <QString>
 #include <QVariant>
 #include <algorithm>
@@ -12,95 +14,33 @@
 
 namespace GridShared {
 
-constexpr int SlotCount = 5;
-constexpr uint8_t NoSlot = 255;
+// The tables of the five slots by slot number, each entry a member of the workspace's slot.
+inline constexpr SlotTable<&FileSlot::Cells> Cells;
+inline constexpr SlotTable<&FileSlot::RowStart> RowStart;
+inline constexpr SlotTable<&FileSlot::RowParam> RowParam;
+inline constexpr SlotTable<&FileSlot::Scans> Scans;
+inline constexpr SlotTable<&FileSlot::Comments> Comments;
+inline constexpr SlotTable<&FileSlot::ImagePaths> ImagePaths;
+inline constexpr SlotTable<&FileSlot::ScanCount> ScanCount;
+inline constexpr SlotTable<&FileSlot::CommentCount> CommentCount;
+inline constexpr SlotTable<&FileSlot::ImageCount> ImageCount;
+inline constexpr SlotTable<&FileSlot::FileInfo> FileInfo;
+inline constexpr SlotTable<&FileSlot::FileChanged> FileChanged;
+inline constexpr SlotTable<&FileSlot::CellMap> CellMaps;
+inline constexpr SlotTable<&FileSlot::GridDiffRef> GridDiffRef;
+inline constexpr SlotTable<&FileSlot::PaneDownX> PaneDownX;
+inline constexpr SlotTable<&FileSlot::PaneDownY> PaneDownY;
+inline constexpr SlotTable<&FileSlot::PaneHoverX> PaneHoverX;
+inline constexpr SlotTable<&FileSlot::PaneHoverY> PaneHoverY;
+inline constexpr SlotTable<&FileSlot::PaneHoverWidth> PaneHoverWidth;
+inline constexpr SlotTable<&FileSlot::PaneHoverHeight> PaneHoverHeight;
+inline constexpr SlotTable<&FileSlot::PaneEdgeMode> PaneEdgeMode;
 
-// Item kinds: exactly one of these bits is set in a record's Flags.
-constexpr int32_t ItemRowStart = 0x8000;
-constexpr int32_t ItemScan = 0x4000;
-constexpr int32_t ItemValue = 0x2000;
-constexpr int32_t ItemParam = 0x1000;
-constexpr int32_t ItemMarker0 = 0x800;
-constexpr int32_t ItemMarker1 = 0x400;
-constexpr int32_t ItemEmpty = 0x200;
-// User marks, OR-ed onto the kind bit of a value or scan item.
-constexpr int32_t MarkStruck = 0x100;
-constexpr int32_t MarkComment = 0x8;
-constexpr int32_t MarkPicture = 0x4;
-constexpr int32_t MarkHidden = 0x2;
+// The workspace's current cell and its working copy.
+extern CellRec& CurCell;
+extern int16_t& CurRow;
+extern int16_t& CurCol;
 
-// Values of records with a fixed meaning.
-constexpr float RowStartValue = 65472.0f; // the logger word &HFFC0
-constexpr float EndValue = 65535.0f;      // the end record of a stream
-// Parameter tags with a fixed meaning.
-constexpr int32_t TagDecimals = 0xFFF0;
-constexpr int32_t TagTime = 0xFFFC;
-constexpr int32_t TagDate = 0xFFFD;
-constexpr int32_t TagLineParam = 0xFFFE;
-constexpr int32_t TagEnd = 0xFFFF;
-// RowParam of a line without a line parameter; readers take 65535 or more as none.
-constexpr int32_t NoRowParam = 66000;
-constexpr float ScanEnd = 65535.0f; // ends each run of scan points
-
-// Capacities per slot.
-constexpr int MaxRowStart = 256; // RowStart 0..256: 257 data lines
-constexpr int MaxRowParam = 20000;
-constexpr int MaxScans = 40000; // Scans 0..40000, run terminators included
-constexpr int MaxComments = 1000;
-constexpr int MaxImages = 1000;
-constexpr int FreeCellCount = 101; // a free slot's stream: 101 end records
-
-struct CellRec {
-    float Value = 0;
-    uint8_t Unit = 0;
-    int32_t Flags = 0;
-    int32_t Extra = 0;
-    int16_t CommentIdx = 0;
-    int16_t ImageIdx = 0;
-};
-
-struct FileInfoRec {
-    QString Name;
-    int32_t Start = 0;
-    int32_t Size = 0;
-    QString DateText;
-    int16_t LineCount = 0;
-    int16_t MaxLineLen = 0;
-    int16_t ViewLeftCol = 0;
-    int16_t ViewTopRow = 0;
-    int16_t ViewCol = 0;
-    int16_t ViewRow = 0;
-    // The flags are -1 or 0 where a file stores them.
-    bool InUse = false; // holds a file (or is a valid directory entry)
-    bool NeedsRefresh = false;
-    uint8_t RowLabelFirst = 0;
-    uint8_t RowLabelStep = 0;
-    bool Downloaded = false;
-    uint8_t ExtraMode = 0;
-    QString ExtraText;
-    bool FromDisk = false;
-};
-
-extern std::array<std::vector<CellRec>, SlotCount> Cells;
-extern std::array<std::array<int32_t, MaxRowStart + 1>, SlotCount> RowStart;
-extern std::array<std::array<int32_t, MaxRowParam + 1>, SlotCount> RowParam;
-extern std::array<std::array<float, MaxScans + 1>, SlotCount> Scans;
-extern std::array<std::array<QString, MaxComments + 1>, SlotCount> Comments;
-extern std::array<std::array<QString, MaxImages + 1>, SlotCount> ImagePaths;
-extern std::array<int32_t, SlotCount> ScanCount;
-extern std::array<int16_t, SlotCount> CommentCount;
-extern std::array<int16_t, SlotCount> ImageCount;
-// Entries 0..4 belong to the slots; entry 5 never holds a file and ends every free-slot search.
-extern std::array<FileInfoRec, SlotCount + 1> FileInfo;
-
-extern CellRec CurCell;
-extern int16_t CurRow;
-extern int16_t CurCol;
-
-// Per slot: the file changed since it was read or saved: a download never saved, or a comment,
-// struck-out mark, typed value, picture, unit conversion or filter since. Closing such a file asks
-// first; freeing the slot clears it.
-extern std::array<bool, SlotCount> FileChanged;
 // Marks the file of the slot as changed (a slot number out of range changes nothing).
 void MarkChanged(uint8_t slot);
 
@@ -122,28 +62,6 @@ inline int32_t KindOf(const CellRec& cell) {
 inline bool IsEndRecord(const CellRec& cell) {
     return cell.Value == EndValue && (KindOf(cell) == ItemEmpty || KindOf(cell) == 0);
 }
-
-// Where the data window's grid shows the records of a slot, as its last fill laid them out: the
-// index in Cells of the record shown at position p (from 1) of data line L (from 1). Every cell and
-// block command goes through it, so a command always reaches the record the user sees.
-constexpr int32_t NoCell = -1;
-struct CellMap {
-    bool built = false;
-    bool rotated = false; // data lines were grid rows
-    // records[L][p], NoCell where that cell shows no record; entry 0 of each level is unused.
-    std::vector<std::vector<int32_t>> records;
-    // lineStart[L]: the index of data line L's row-start record.
-    std::vector<int32_t> lineStart;
-
-    int32_t Find(int32_t line, int32_t pos) const;
-    // The record shown at a grid cell (grid column, grid row), whichever way the grid was laid out.
-    int32_t AtGrid(int32_t gridCol, int32_t gridRow) const;
-    // The data line of a grid cell.
-    int32_t LineOfGrid(int32_t gridCol, int32_t gridRow) const { return rotated ? gridRow : gridCol; }
-    void Place(int32_t line, int32_t pos, int32_t index);
-    void StartLine(int32_t line, int32_t index);
-};
-extern std::array<CellMap, SlotCount> CellMaps;
 
 // How the grid walks a slot's stream. Each record the grid shows is passed to show(index, line, pos,
 // kind) with kind ItemRowStart for the head of a line (pos 0), ItemValue or ItemScan for a cell, or
@@ -222,23 +140,17 @@ QString FormatIndexName(int32_t n, bool isColumn);
 QString PlainNumberText(float v);
 
 // Shared state of the data window and of data files read from disk (GridShared_window.cpp).
-extern uint8_t CurGridSlot;   // the slot of the data window's current tab
+extern uint8_t& CurGridSlot;  // the slot of the data window's current tab
 extern int16_t OpenGridCount; // files open in the data window
 extern QString OpenFileExt;   // data-file extension locked by the first open file; "*" while none is
 // The instrument description of the last data file read: 0 model, 1 level code, 2 variant text,
 // 3 serial number, 4 data-file extension, 5 graph-style bits, 6 grid bits, 7 model code,
 // 8 firmware version, 9 capability bits, up to 20.
 extern std::array<QVariant, 21> FileDevInfo;
-extern QString MixedUnitsText;           // what a statistic shows when the selection mixes units
-extern std::array<uint8_t, 6> TabSlot;   // the slot shown by each tab of the data window
-extern std::array<float, 6> GridDiffRef; // per slot, the differential reference subtracted from values
+extern QString MixedUnitsText;         // what a statistic shows when the selection mixes units
+extern std::array<uint8_t, 6> TabSlot; // the slot shown by each tab of the data window
 // The data window's height to restore when it is unrolled, in twips.
 extern int16_t GridWinHeight;
-// The grid panes' mouse handling, per slot (0..4 used): where the button went down, the pointer
-// and the pane's size at the last move without a button, and what a drag does (0 moves the pane,
-// 1 resizes at the lower-right corner, 2 at the right edge, 3 at the bottom edge).
-extern std::array<int16_t, 6> PaneDownX, PaneDownY, PaneHoverX, PaneHoverY, PaneHoverWidth, PaneHoverHeight;
-extern std::array<uint8_t, 6> PaneEdgeMode;
 // Data lines shown as grid rows: the instrument's grid bits ask for it.
 bool IsGridRotated();
 void ResetGridWindowState();

@@ -9,7 +9,6 @@
 
 namespace GridShared {
 
-std::array<CellMap, SlotCount> CellMaps;
 std::array<std::array<QString, 17>, 4> CellHistory;
 std::array<HistoryPair, 17> HistoryPairs;
 

@@ -11,10 +11,6 @@
 
 namespace GridShared {
 
-std::array<std::array<QString, 11>, SlotCount> SelStats;
-std::array<std::array<int32_t, HistogramBins + 1>, SlotCount> Histogram;
-std::array<std::array<QString, 21>, SlotCount> AlarmStats;
-std::array<std::array<float, 21>, SlotCount> AlarmStatsNum;
 uint8_t SelUnit = 0;
 bool MixedUnits = false;
 
@@ -199,10 +195,12 @@ std::array<double, HistogramBins + 1> NormalCurve(const std::array<int32_t, Hist
 }
 
 void ResetStats() {
-    for (auto& row : SelStats) row.fill(QString());
-    for (auto& row : Histogram) row.fill(0);
-    for (auto& row : AlarmStats) row.fill(QString());
-    for (auto& row : AlarmStatsNum) row.fill(0.0f);
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        SelStats[slot].fill(QString());
+        Histogram[slot].fill(0);
+        AlarmStats[slot].fill(QString());
+        AlarmStatsNum[slot].fill(0.0f);
+    }
     SelUnit = 0;
     MixedUnits = false;
 }

@@ -19,17 +19,16 @@ namespace GridShared {
 // What a computation is asked for (bits of `what`).
 constexpr uint8_t StatValues = 1; // SelStats and Histogram
 constexpr uint8_t StatZones = 2;  // AlarmStats and AlarmStatsNum
-constexpr int HistogramBins = 12;
 
 // SelStats entries 0 minimum, 1 maximum, 2 mean, 3 range, 4 standard deviation, 5 count (" 12");
 // a number's text, NoValueText or MixedUnitsText.
-extern std::array<std::array<QString, 11>, SlotCount> SelStats;
+inline constexpr SlotTable<&FileSlot::SelStats> SelStats;
 // Bins 1..12 (entry 0 unused).
-extern std::array<std::array<int32_t, HistogramBins + 1>, SlotCount> Histogram;
+inline constexpr SlotTable<&FileSlot::Histogram> Histogram;
 // Zone entries: 0 normal, 1 warning, 2 normal + warning, 3 high alarm, 4 low alarm, 5 high + low,
 // 6 total; 10..15 the percentages of 0..5 with two decimals.
-extern std::array<std::array<QString, 21>, SlotCount> AlarmStats;
-extern std::array<std::array<float, 21>, SlotCount> AlarmStatsNum;
+inline constexpr SlotTable<&FileSlot::AlarmStats> AlarmStats;
+inline constexpr SlotTable<&FileSlot::AlarmStatsNum> AlarmStatsNum;
 // The unit of the first value counted by the last block computation; 255 when it mixed units.
 extern uint8_t SelUnit;
 extern bool MixedUnits;

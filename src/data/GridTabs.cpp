@@ -134,7 +134,7 @@ std::vector<uint8_t> CloseAll() {
         ReleaseSlot(slot);
         freed.push_back(slot);
     }
-    for (FileInfoRec& info : FileInfo) info.InUse = false;
+    for (uint8_t slot = 0; slot < SlotCount; ++slot) FileInfo[slot].InUse = false;
     return freed;
 }
 

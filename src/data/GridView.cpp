@@ -145,7 +145,7 @@ Settings CurrentSettings(uint8_t slot) {
     s.columnLetters = CfgInt[40];
     s.rowLetters = CfgInt[41];
     s.instrumentUnit = DevCommands::OneUnit;
-    s.diffRef = slot < GridDiffRef.size() ? GridDiffRef[slot] : 0.0f;
+    s.diffRef = GridDiffRef[slot];
     s.scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
     s.gridBits = DevScript::ValueNumber(DevScript::DevVar[2][19].Value);
     s.rotated = IsGridRotated();

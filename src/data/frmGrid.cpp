@@ -10,9 +10,9 @@
 #include "data/GridShared.h"
 #include "data/GridTexts.h"
 #include "data/PaneLayout.h"
+#include "data/frmGrid_graphpane.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
@@ -20,6 +20,7 @@
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
 #include "platform/Platform.h"
+#include "platform/PopupMenu.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "tools/frmTools.h"
@@ -123,6 +124,8 @@ frmGrid::frmGrid() {
     setPalette(pal);
     setMouseTracking(true);
 
+    buildPopupMenus();
+    graphPane = new GraphPane(*this);
     lblFormTitle = new QLabel(this);
     lblFormTitle->setTextFormat(Qt::PlainText);
     lblFormTitle->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(TitleColour).name()));
@@ -203,9 +206,9 @@ frmGrid::frmGrid() {
         connect(txtEditCell[slot], &QLineEdit::textChanged, this, [this, s] { txtEditCell_Change(s); });
         buildGraphPane(s);
     }
-    connect(&Notices::get(), &Notices::graphRecoloured, this,
+    connect(&Workspace::get(), &Workspace::graphRecoloured, this,
             [this](int slot) { ShowGraphGrid(static_cast<uint8_t>(slot)); });
-    connect(&Notices::get(), &Notices::graphDrawn, this,
+    connect(&Workspace::get(), &Workspace::graphDrawn, this,
             [this](int slot) { ShowGraph(static_cast<uint8_t>(slot)); });
 
     picMySbar = new PictureBox(this);
@@ -681,8 +684,7 @@ void frmGrid::imgClose_Click() {
     // Every file goes with the window: the user is asked first about those changed since they were
     // read or saved. The question waits, so the window may be gone after it.
     const QPointer<frmGrid> self(this);
-    MDIMain* main = MDIMain::instance();
-    if (main && !main->ConfirmCloseFiles(MDIMain::OpenFileSlots())) return;
+    if (!ConfirmCloseFiles(OpenFileSlots())) return;
     if (!self) return;
     GridTabs::CloseAll();
     atabGrids->hide();
@@ -756,7 +758,7 @@ void frmGrid::tabMouseDown(int button, QPoint pos) {
         MSHGridMain[CurGridSlot]->setEnabled(true);
         MSHGridMain[CurGridSlot]->setVisible(true);
     }
-    emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::GridFile));
+    PopupMenu::Show(mnuGridFilePopUp);
 }
 
 void frmGrid::paneMouse(uint8_t slot, QEvent* event) {

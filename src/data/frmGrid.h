@@ -14,13 +14,17 @@
 #include <QPointF>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class ChartView;
 class FlexGrid;
+class GraphPane;
 class Line;
 class PictureBox;
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QSizeGrip;
 class QTabBar;
@@ -159,6 +163,38 @@ public:
     // Puts the slot's scan side table, as the graphs last filled it, on its grid and repaints the chart.
     void ShowGraphGrid(uint8_t slot);
 
+    // The file tab's pop-up (frmGrid_files.cpp): save as data file or CSV, keep and restore the pane
+    // layout, close the current file.
+    void mnuGridFilePopUpSave_Click();
+    void mnuGridFilePopUpSaveOrg_Click();
+    void mnuGridFilePopUpOpenOrg_Click();
+    void mnuGridFilePopUpClose_Click();
+    // Saves the current slot as a data file or CSV, after the save dialog; a failure is shown.
+    static void SaveDataFile();
+    // Before open files are dropped (frmGrid_unsaved.cpp): each file among `files` (their slots) that
+    // changed since it was read or saved is brought to the front and the user is asked to save it,
+    // discard its changes or cancel; Save runs the save command on it. True when the files may go:
+    // each one unchanged, saved as a data file or discarded. Cancel, or a save that did not write the
+    // data file (cancelled, failed, or a CSV export), gives false and every file stays as it was.
+    static bool ConfirmCloseFiles(const std::vector<uint8_t>& files);
+    // The slots of the open files, in the order of their tabs.
+    static std::vector<uint8_t> OpenFileSlots();
+    // The grid-cell pop-up's graph entries: a new graph of the current scan cell or of the grid
+    // selection, and the selection added to the current range graph as further traces. Opening the
+    // pop-up leaves the second one disabled.
+    void mnuGridCellPopUpGraph_Click();
+    void mnuGridCellPopUpGraphCont_Click();
+    // The grid-cell pop-up (frmGrid_cellmenu.cpp): its opening, and the commands on the current cell
+    // (strike out or restore, cell history, comment, picture) and on the selection (change of unit,
+    // copy for the clipboard and the report editor).
+    void mnuGridCellPopUp_Click();
+    void mnuGridCellPopUpUnit_Click();
+    void mnuGridCellPopUpDel_Click();
+    void mnuGridCellPopUpHistory_Click();
+    void mnuGridCellPopUpAddText_Click();
+    void mnuGridCellPopUpAddImage_Click();
+    void mnuGridCellPopUpCopy_Click();
+
     // The text of a cell of a slot's grid (row 0 and column 0 are the labels).
     QString TextMatrix(uint8_t slot, int row, int col) const;
     const GridTabs::Strip& strip() const { return strip_; }
@@ -186,6 +222,15 @@ public:
     PictureBox* picMySbar;
     std::array<QLabel*, 5> lblPanel{};
     std::array<Line*, 5> lnePanel{};
+    // The hidden pop-up menus: the file tab and the grid cell; the graph pane's own are graphPane's.
+    QMenu* mnuGridFilePopUp;
+    QAction *mnuGridFilePopUpSave, *mnuGridFilePopUpSaveOrg, *mnuGridFilePopUpOpenOrg, *mnuGridFilePopUpClose,
+        *mnuGridFilePopUpReport;
+    QMenu* mnuGridCellPopUp;
+    QAction *mnuGridCellPopUpGraph, *mnuGridCellPopUpGraphCont, *mnuGridCellPopUpUnit, *mnuGridCellPopUpDel,
+        *mnuGridCellPopUpHistory, *mnuGridCellPopUpAddText, *mnuGridCellPopUpAddImage, *mnuGridCellPopUpCopy;
+    // The graph panes' pop-up menus and commands.
+    GraphPane* graphPane;
     // The lower right corner sizes the window (never below its minimum).
     QSizeGrip* sizeGrip = nullptr;
 
@@ -194,6 +239,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildPopupMenus();
     void applyStrip();
     void buildExtras();
     bool extrasEvent(QObject* watched, QEvent* event);

@@ -3,7 +3,6 @@
 #include "data/frmGrid.h"
 
 #include "core/ConfigManager.h"
-#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -12,6 +11,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
+#include "platform/PopupMenu.h"
 #include "platform/Twips.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -82,7 +82,7 @@ void frmGrid::MSHGridMain_DblClick(uint8_t) {
     }
     LocateCell(slot, CurCol, CurRow, false);
     if (CurCell.Flags & ItemScan) {
-        emit Notices::get().newGraphRequested();
+        mnuGridCellPopUpGraph_Click();
         return;
     }
     // Only a measured value is typed over: a parameter shown in a cell is not a reading.
@@ -118,8 +118,10 @@ void frmGrid::MSHGridMain_MouseDown(uint8_t index, int button, int, float x, flo
     if (hit.valid()) {
         CurCol = static_cast<int16_t>(hit.col);
         CurRow = static_cast<int16_t>(hit.row);
-        if (hit.col >= 1 && hit.row >= 1 && !grid->TextMatrix(hit.row, hit.col).trimmed().isEmpty())
-            emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::GridCell));
+        if (hit.col >= 1 && hit.row >= 1 && !grid->TextMatrix(hit.row, hit.col).trimmed().isEmpty()) {
+            mnuGridCellPopUp_Click();
+            PopupMenu::Show(mnuGridCellPopUp);
+        }
     } else {
         CurCol = 1;
         CurRow = 1;

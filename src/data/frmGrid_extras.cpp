@@ -7,7 +7,6 @@
 #include "data/PaneLayout.h"
 #include "data/frmGrid.h"
 #include "data/frmGridImage.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
@@ -215,7 +214,7 @@ void frmGrid::imgGridKeys_Click(int index) {
         info.ExtraText = ExtraInfoText();
         break;
     case 4:
-        if (MDIMain* main = MDIMain::instance()) main->mnuGridCellPopUpDel_Click();
+        mnuGridCellPopUpDel_Click();
         break;
     default:
         info.ExtraMode = 0;

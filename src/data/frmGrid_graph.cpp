@@ -3,23 +3,20 @@
 // right edge, the bottom edge or the corner).
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
-#include "core/LinkState.h"
-#include "core/Notices.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/PaneLayout.h"
 #include "data/frmGrid.h"
+#include "data/frmGrid_graphpane.h"
 #include "graphs/GraphPaneLayout.h"
 #include "graphs/GraphShared.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/ChartView.h"
 #include "platform/FlexGrid.h"
 #include "platform/PictureBox.h"
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -451,17 +448,16 @@ void frmGrid::imgGraphTools_MouseMove(int16_t, int, int, float, float) {
 
 void frmGrid::imgGraphTools_Click(int16_t Index) {
     const uint8_t slot = GridShared::CurGridSlot;
-    MDIMain* main = MDIMain::instance();
-    if (slot >= 5 || !main) return;
+    if (slot >= 5) return;
     picGraph[slot]->raise();
-    using Command = void (MDIMain::*)();
+    using Command = void (GraphPane::*)();
     static constexpr Command commands[7] = {
-        &MDIMain::mnuGraphPopUpZoomIn_Click,  &MDIMain::mnuGraphPopUpZoomOut_Click,
-        &MDIMain::mnuGraphPopUpZoom100_Click, &MDIMain::mnuGraphPopUpColorAlarm_Click,
-        &MDIMain::mnuGraphPopUpMean_Click,    &MDIMain::mnuGraphPopUpCopy_Click,
-        &MDIMain::mnuGraphPopUpClose_Click};
+        &GraphPane::mnuGraphPopUpZoomIn_Click,  &GraphPane::mnuGraphPopUpZoomOut_Click,
+        &GraphPane::mnuGraphPopUpZoom100_Click, &GraphPane::mnuGraphPopUpColorAlarm_Click,
+        &GraphPane::mnuGraphPopUpMean_Click,    &GraphPane::mnuGraphPopUpCopy_Click,
+        &GraphPane::mnuGraphPopUpClose_Click};
     const int k = Index - slot * 7;
-    if (k >= 0 && k < 7) (main->*commands[k])();
+    if (k >= 0 && k < 7) (graphPane->*commands[k])();
 }
 
 // ---- The chart's and the side table's mouse ----
@@ -487,8 +483,7 @@ void frmGrid::TChartMain_PointClick(uint8_t index, int32_t point, int button, in
 void frmGrid::TChartMain_MouseDown(uint8_t index, int button) {
     (void)index;
     if (button != 2) return;
-    if (MDIMain* main = MDIMain::instance()) main->mnuGraphPopUpByDev->setEnabled(DualComm::Connected);
-    emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::Graph));
+    graphPane->ShowGraphMenu();
 }
 
 void frmGrid::TChartMain_MouseMove(uint8_t index, int x, int y) {
@@ -546,6 +541,6 @@ void frmGrid::MSHGraphGrid_DblClick(uint8_t index) {
 void frmGrid::MSHGraphGrid_MouseDown(uint8_t index, int button) {
     (void)index;
     const uint8_t slot = GridShared::CurGridSlot;
-    if (button == 2) emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::GraphGrid));
+    if (button == 2) graphPane->ShowTableMenu();
     if (slot < 5) picGraph[slot]->raise();
 }

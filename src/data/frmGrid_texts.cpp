@@ -1,9 +1,9 @@
-// The data window's texts and those of the main window's pop-up menus it opens.
+// The data window's texts, its pop-up menus' included.
 #include "core/LanguageManager.h"
 #include "core/WindowTexts.h"
 #include "data/GridTexts.h"
 #include "data/frmGrid.h"
-#include "mainwindow/MDIMain.h"
+#include "data/frmGrid_graphpane.h"
 #include "platform/Forms.h"
 #include "platform/Shape.h"
 
@@ -16,33 +16,34 @@ namespace LanguageManager {
 
 namespace {
 
-void applyPopupTexts(MDIMain& m) {
+void applyPopupTexts(frmGrid& m) {
     using WindowTexts::Property::Caption;
+    const GraphPane& g = *m.graphPane;
     WindowTexts::Apply({
-        {m.mnuGraphPopUpNoSplit, Caption, 143},     {m.mnuGraphPopUp3D, Caption, 128},
-        {m.mnuGraphPopUpAlarms, Caption, 127},      {m.mnuGraphPopUpByDev, Caption, 132},
-        {m.mnuGraphPopUpClose, Caption, 135},       {m.mnuGraphPopUpColorAlarm, Caption, 123},
-        {m.mnuGraphPopUpCopy, Caption, 134},        {m.mnuGraphPopUpDivisionHor, Caption, 125},
-        {m.mnuGraphPopUpDivisionVer, Caption, 124}, {m.mnuGraphPopUpFlipX, Caption, 129},
-        {m.mnuGraphPopUpFlipY, Caption, 130},       {m.mnuGraphPopUpMean, Caption, 126},
-        {m.mnuGraphPopUpOpenType, Caption, 131},    {m.mnuGraphPopUpSetDefault, Caption, 133},
-        {m.mnuGraphPopUpTypeArea, Caption, 138},    {m.mnuGraphPopUpTypeBars, Caption, 136},
-        {m.mnuGraphPopUpTypeLine, Caption, 137},    {m.mnuGraphPopUpTypeStairArea, Caption, 139},
-        {m.mnuGraphPopUpZoom100, Caption, 122},     {m.mnuGraphPopUpZoomIn, Caption, 120},
-        {m.mnuGraphPopUpZoomOut, Caption, 121},     {m.mnuGridCellPopUpAddImage, Caption, 110},
+        {g.mnuGraphPopUpNoSplit, Caption, 143},     {g.mnuGraphPopUp3D, Caption, 128},
+        {g.mnuGraphPopUpAlarms, Caption, 127},      {g.mnuGraphPopUpByDev, Caption, 132},
+        {g.mnuGraphPopUpClose, Caption, 135},       {g.mnuGraphPopUpColorAlarm, Caption, 123},
+        {g.mnuGraphPopUpCopy, Caption, 134},        {g.mnuGraphPopUpDivisionHor, Caption, 125},
+        {g.mnuGraphPopUpDivisionVer, Caption, 124}, {g.mnuGraphPopUpFlipX, Caption, 129},
+        {g.mnuGraphPopUpFlipY, Caption, 130},       {g.mnuGraphPopUpMean, Caption, 126},
+        {g.mnuGraphPopUpOpenType, Caption, 131},    {g.mnuGraphPopUpSetDefault, Caption, 133},
+        {g.mnuGraphPopUpTypeArea, Caption, 138},    {g.mnuGraphPopUpTypeBars, Caption, 136},
+        {g.mnuGraphPopUpTypeLine, Caption, 137},    {g.mnuGraphPopUpTypeStairArea, Caption, 139},
+        {g.mnuGraphPopUpZoom100, Caption, 122},     {g.mnuGraphPopUpZoomIn, Caption, 120},
+        {g.mnuGraphPopUpZoomOut, Caption, 121},     {m.mnuGridCellPopUpAddImage, Caption, 110},
         {m.mnuGridCellPopUpAddText, Caption, 109},  {m.mnuGridCellPopUpCopy, Caption, 76},
         {m.mnuGridCellPopUpDel, Caption, 107},      {m.mnuGridCellPopUpGraph, Caption, 94},
         {m.mnuGridCellPopUpGraphCont, Caption, 95}, {m.mnuGridCellPopUpHistory, Caption, 108},
         {m.mnuGridCellPopUpUnit, Caption, 68},      {m.mnuGridFilePopUpClose, Caption, 99},
         {m.mnuGridFilePopUpOpenOrg, Caption, 98},   {m.mnuGridFilePopUpSaveOrg, Caption, 97},
         {m.mnuGridFilePopUpReport, Caption, 67},    {m.mnuGridFilePopUpSave, Caption, 62},
-        {m.mnuGraphGridPopUpCopy, Caption, 76},
+        {g.mnuGraphGridPopUpCopy, Caption, 76},
     });
     WindowTexts::EnableAndShow({m.mnuGridFilePopUpOpenOrg, m.mnuGridFilePopUpSaveOrg,
                                 m.mnuGridCellPopUpAddImage, m.mnuGridCellPopUpAddText, m.mnuGridCellPopUpDel,
-                                m.mnuGridCellPopUpHistory, m.mnuGraphPopUpFlipX, m.mnuGraphPopUpFlipY,
-                                m.mnuGraphPopUp3D, m.mnuGraphPopUpAlarms, m.mnuGraphPopUpByDev,
-                                m.mnuGraphPopUpColorAlarm, m.mnuGraphPopUpMean});
+                                m.mnuGridCellPopUpHistory, g.mnuGraphPopUpFlipX, g.mnuGraphPopUpFlipY,
+                                g.mnuGraphPopUp3D, g.mnuGraphPopUpAlarms, g.mnuGraphPopUpByDev,
+                                g.mnuGraphPopUpColorAlarm, g.mnuGraphPopUpMean});
 }
 
 } // namespace
@@ -66,7 +67,7 @@ void ApplyGridTexts(frmGrid& w) {
         w.shpStats[k]->show();
     }
     WindowTexts::EnableAndShow({w.imgTools[3], w.imgTools[4]});
-    if (MDIMain* main = MDIMain::instance()) applyPopupTexts(*main);
+    applyPopupTexts(w);
 }
 
 void ApplyGridTexts() {

@@ -1,10 +1,10 @@
 // The data window's five tool icons: a new trace, to a new report, copy, comments and picture.
 #include "core/WindowStates.h"
+#include "data/GridCellCommands.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
+#include "data/frmGrid_graphpane.h"
 #include "graphs/GraphShared.h"
-#include "mainwindow/GridCellCommands.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Platform.h"
@@ -17,15 +17,14 @@
 
 void frmGrid::imgTools_Click(int16_t Index) {
     using namespace GridShared;
-    MDIMain* main = MDIMain::instance();
     const uint8_t slot = CurGridSlot;
-    if (!main || slot >= SlotCount) return;
+    if (slot >= SlotCount) return;
     const bool hasFile = FileInfo[slot].InUse;
     const FlexGrid* grid = MSHGridMain[slot];
     const bool multi = GridCellCommands::MultiCell(grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel());
     switch (Index) {
     case 0:
-        if (hasFile && multi) main->mnuGridCellPopUpGraph_Click();
+        if (hasFile && multi) mnuGridCellPopUpGraph_Click();
         break;
     case 1: {
         // Only into a new report: an open report editor is left alone.
@@ -33,9 +32,9 @@ void frmGrid::imgTools_Click(int16_t Index) {
         const bool graph = GraphShared::GraphInfo[slot].Present;
         if (hasFile) {
             if (graph)
-                main->mnuGraphPopUpCopy_Click();
+                graphPane->mnuGraphPopUpCopy_Click();
             else if (multi)
-                main->mnuGridCellPopUpCopy_Click();
+                mnuGridCellPopUpCopy_Click();
         }
         frmReport* report = Forms::get<frmReport>();
         ReportShared::RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
@@ -48,13 +47,13 @@ void frmGrid::imgTools_Click(int16_t Index) {
         if (graph) {
             RptSelKind = KindGraph;
             RptSelIndex = 0;
-            main->mnuReportPopUpPasteData_Click();
+            report->mnuReportPopUpPasteData_Click();
             RptSelKind = KindGrid;
             RptSelIndex = 0;
         } else if (multi) {
             RptSelKind = KindGrid;
             RptSelIndex = 0;
-            main->mnuReportPopUpPasteData_Click();
+            report->mnuReportPopUpPasteData_Click();
         } else {
             break;
         }
@@ -62,7 +61,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
         break;
     }
     case 2:
-        if (hasFile) main->mnuGridCellPopUpCopy_Click();
+        if (hasFile) mnuGridCellPopUpCopy_Click();
         break;
     case 3:
         ShowComment();
@@ -71,7 +70,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
         UpdateExtraInfo();
         break;
     case 4:
-        if (hasFile) main->mnuGridCellPopUpAddImage_Click();
+        if (hasFile) mnuGridCellPopUpAddImage_Click();
         break;
     default:
         break;

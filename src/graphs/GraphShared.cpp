@@ -11,30 +11,6 @@
 
 namespace GraphShared {
 
-std::array<GraphInfoRec, RecordCount> GraphInfo;
-std::array<std::vector<GraphPt>, SlotCount> GraphPts;
-std::array<Chart, SlotCount> Charts;
-GraphMenuChecksRec GraphMenuChecks;
-std::array<GraphGridRec, SlotCount> GraphGrids;
-std::array<int32_t, RecordCount> GraphGrabX, GraphGrabY, GraphDownX, GraphDownY, GraphSavedWidth,
-    GraphSavedHeight;
-std::array<uint8_t, RecordCount> GraphDragMode;
-
-void Reset() {
-    for (auto* state :
-         {&GraphGrabX, &GraphGrabY, &GraphDownX, &GraphDownY, &GraphSavedWidth, &GraphSavedHeight})
-        state->fill(0);
-    GraphDragMode.fill(0);
-    GraphInfo.fill(GraphInfoRec{});
-    for (auto& points : GraphPts) points.clear();
-    for (Chart& chart : Charts) chart = Chart{};
-    GraphMenuChecks = GraphMenuChecksRec{};
-    for (GraphGridRec& grid : GraphGrids) grid = GraphGridRec{};
-    ChartClickX = ChartClickY = 0;
-    ChartClickPoint = -1;
-    ChartClickSlot = 0;
-}
-
 namespace {
 
 // A setting of 0 follows the instrument: `yes` when its bit is set, else `no`.
@@ -87,7 +63,7 @@ int32_t GetDefaultGraphStyle() {
 void ShowGraphMenuChecks(uint8_t slot, int32_t word) {
     if (slot >= RecordCount) return;
     GraphInfoRec& g = GraphInfo[slot];
-    GraphMenuChecksRec& m = GraphMenuChecks;
+    GraphMenuChecksRec& m = GraphMenuChecks[slot];
     m.TypeLine = m.TypeBars = m.TypeArea = m.TypeStairArea = false;
 
     const bool scan = g.IsScan;
@@ -203,7 +179,7 @@ void RecolorGraph(uint8_t slot) {
                       UnitManager::NoValueText, {text[141], text[142]});
     }
     chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[19]);
-    emit Notices::get().graphRecoloured(slot);
+    emit Workspace::get().graphRecoloured(slot);
 }
 
 } // namespace GraphShared

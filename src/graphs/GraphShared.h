@@ -3,6 +3,7 @@
 // point table, its chart and, for a scan graph, its side table. The chart and the side table are
 // held here as plain data, so the points can be built, drawn and recoloured without a window; the
 // data window's graph pane shows them and hears of a recolouring through the notice graphRecoloured.
+#include "data/Workspace.h"
 #include "platform/Chart.h"
 
 #include <QString>
@@ -56,81 +57,18 @@ constexpr int32_t ScanValueInverted = 0x20;
 constexpr int32_t ScanLabelInverted = 0x40;
 } // namespace DefaultBit
 
-// Kinds of the point-table entries.
-constexpr int32_t PointValue = 0x2000;       // a value
-constexpr int32_t PointHeaderParam = 0x1000; // a trace header carrying its line's parameter in Value
-constexpr int32_t PointHeader = 0x8000;      // a trace header without parameter
-constexpr int32_t PointEmpty = 0x200;        // nothing filled it
-
-// A table larger than this is refused: nothing that large can be read off a graph, and the chart,
-// its three lines and the side table would take gigabytes.
-constexpr int32_t MaxPointTable = 2000000;
-
-struct GraphInfoRec {
-    QString Title;            // the pane's title and the main series' legend
-    bool Present = false;     // the slot's pane holds a graph
-    bool IsScan = false;      // the points of one scan, with a side table
-    uint8_t Unit = 0;         // index into the unit table of the values
-    int32_t PointCount = 0;   // index of the last entry of the point table
-    bool NeedsRedraw = false; // redone when the slot's tab is shown again
-    int16_t ZoomSteps = 0;    // zoom-in steps less zoom-out steps since the graph was made
-    int32_t Style = 0;        // the style word (StyleBit)
-    // The grid selection a range graph was made from, corners as the grid gave them.
-    uint8_t SrcSlot = 0;
-    int32_t Row = 0;
-    int32_t RowSel = 0;
-    int32_t Col = 0;
-    int32_t ColSel = 0;
-};
-
-struct GraphPt {
-    float Value = 0;           // a value; a header's line parameter (65535 and above: none)
-    int32_t Kind = PointEmpty; // PointValue, PointHeaderParam, PointHeader or PointEmpty
-    int32_t Row = 0;           // range: the outer index (the trace); scan: 0
-    int32_t Col = 0;           // range: the inner index (a header: the first one); scan: the entry's index
-};
-
-extern std::array<GraphInfoRec, RecordCount> GraphInfo;
+// The graph of each slot by slot number, each entry a member of the workspace's slot.
+inline constexpr SlotTable<&FileSlot::GraphInfo> GraphInfo;
 // Each slot's point table, entries 0..PointCount.
-extern std::array<std::vector<GraphPt>, SlotCount> GraphPts;
+inline constexpr SlotTable<&FileSlot::GraphPts> GraphPts;
 // Each slot's chart, the one its graph pane shows: series 0 the main series, whose points carry the
 // index of the table entry they show.
-extern std::array<Chart, SlotCount> Charts;
+inline constexpr SlotTable<&FileSlot::Chart> Charts;
 
-// The check marks of the graph pop-up menu that the graph routines set; the main window shows them.
-struct GraphMenuChecksRec {
-    bool TypeLine = false;
-    bool TypeBars = false;
-    bool TypeArea = false;
-    bool TypeStairArea = false;
-    bool FlipX = false; // label axis inverted
-    bool FlipY = false; // value axis inverted
-    // Set by every drawing from the saved look of the shown graph's kind; the chart follows them.
-    bool View3D = false;
-    bool Alarms = false;
-    bool ColorAlarm = false;
-    bool DivisionHor = false; // grid lines of the value axis
-    bool DivisionVer = false; // grid lines of the label axis
-    bool Mean = false;
-    bool NoSplit = false; // set by every drawing from the graph's style word
-};
-extern GraphMenuChecksRec GraphMenuChecks;
+// The check marks of each graph's pop-up menu; the main window shows those of the graph shown.
+inline constexpr SlotTable<&FileSlot::GraphMenuChecks> GraphMenuChecks;
 
-// The side table of a scan graph: two columns (point number, value), row 0 the titles.
-struct GraphGridCell {
-    QString text;
-    std::optional<int32_t> back; // blue-green-red; none: the grid's own background
-};
-struct GraphGridRec {
-    static constexpr std::array<int, 2> ColWidth{600, 1050}; // twips
-    static constexpr float FontSize = 9;                     // points, every row but the titles
-    static constexpr int NumberAlignment = 4;                // centred, column 0 and the first title
-    static constexpr int ValueAlignment = 1;                 // left and vertically centred
-    // cells[row][col]; as many rows as the table has.
-    std::vector<std::array<GraphGridCell, 2>> cells;
-    int32_t Rows() const { return static_cast<int32_t>(cells.size()); }
-};
-extern std::array<GraphGridRec, SlotCount> GraphGrids;
+inline constexpr SlotTable<&FileSlot::GraphGrid> GraphGrids;
 
 // The alarm zones as a drawing or a recolouring takes them, once at its start.
 struct ZoneRule {
@@ -215,13 +153,14 @@ void DrawGraph(uint8_t slot, bool rotated, bool clearFirst);
 // zone marks and colours now; nothing else of the chart changes. Gives the notice graphRecoloured.
 void RecolorGraph(uint8_t slot);
 
-// The graph panes' mouse handling, per slot (0..4 used), in twips: the pointer at the last press on
-// a pane or its title, the pointer and the pane's size at the last move without a button, and what
-// a drag does (0 moves, 1 resizes at the lower-right corner, 2 at the right edge, 3 at the bottom
-// edge, 4 moves from the title).
-extern std::array<int32_t, RecordCount> GraphGrabX, GraphGrabY, GraphDownX, GraphDownY, GraphSavedWidth,
-    GraphSavedHeight;
-extern std::array<uint8_t, RecordCount> GraphDragMode;
+// The graph panes' mouse handling, per slot.
+inline constexpr SlotTable<&FileSlot::GraphGrabX> GraphGrabX;
+inline constexpr SlotTable<&FileSlot::GraphGrabY> GraphGrabY;
+inline constexpr SlotTable<&FileSlot::GraphDownX> GraphDownX;
+inline constexpr SlotTable<&FileSlot::GraphDownY> GraphDownY;
+inline constexpr SlotTable<&FileSlot::GraphSavedWidth> GraphSavedWidth;
+inline constexpr SlotTable<&FileSlot::GraphSavedHeight> GraphSavedHeight;
+inline constexpr SlotTable<&FileSlot::GraphDragMode> GraphDragMode;
 
 // --- The graph pane's commands (GraphShared_commands.cpp). Each acts on the slot's graph record,
 // its chart and the saved looks, and sets the matching mark of GraphMenuChecks; the window repaints.
@@ -243,7 +182,7 @@ enum class LookOption {
 void SwitchLook(uint8_t slot, LookOption option, bool on);
 // The option's mark in GraphMenuChecks, and the option switched the other way: a toggle's direction
 // comes from its mark, which the drawing sets, not from the style word.
-bool LookMark(LookOption option);
+bool LookMark(uint8_t slot, LookOption option);
 void ToggleLook(uint8_t slot, LookOption option);
 // The graph's series kind (StyleBit Bars, Line, Area or StairArea): the type bits of the style and of
 // the range graphs' saved look replaced, the type setting CfgInt(10), the type marks, a redraw.
@@ -260,8 +199,8 @@ void ZoomGraph(uint8_t slot, int step); // +1 in, -1 out, 0 the full view
 // --- The chart's mouse (GraphShared_commands.cpp). The pointer at the last click on a chart point
 // (pixels, any button) and the point last clicked with the left button in ChartClickSlot's graph, -1
 // for none: every drawing forgets it.
-extern int32_t ChartClickX, ChartClickY, ChartClickPoint;
-extern uint8_t ChartClickSlot;
+extern int32_t &ChartClickX, &ChartClickY, &ChartClickPoint;
+extern uint8_t& ChartClickSlot;
 // The table entry a point of the slot's main series shows: only a value entry; none for a gap, a
 // trace header's drop, a parameter mark, the closing point or an index out of range.
 std::optional<int32_t> EntryOfPoint(uint8_t slot, int32_t point);
@@ -292,7 +231,5 @@ void ComputeGraphGridStats(uint8_t graph, int32_t fromRow, int32_t toRow);
 // The clipboard text of side-table rows and columns: each cell and a TAB ("   " for an empty cell),
 // the row's last TAB a CR LF.
 QString GraphGridText(uint8_t slot, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol);
-
-void Reset();
 
 } // namespace GraphShared

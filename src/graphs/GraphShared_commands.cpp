@@ -9,8 +9,10 @@
 
 namespace GraphShared {
 
-int32_t ChartClickX = 0, ChartClickY = 0, ChartClickPoint = -1;
-uint8_t ChartClickSlot = 0;
+int32_t& ChartClickX = Workspace::get().ChartClickX;
+int32_t& ChartClickY = Workspace::get().ChartClickY;
+int32_t& ChartClickPoint = Workspace::get().ChartClickPoint;
+uint8_t& ChartClickSlot = Workspace::get().ChartClickSlot;
 
 namespace {
 
@@ -81,14 +83,14 @@ void SetChartProperty(Chart& c, LookOption option, bool on) {
 }
 } // namespace
 
-bool LookMark(LookOption option) {
-    return GraphMenuChecks.*OptionOf(option).mark;
+bool LookMark(uint8_t slot, LookOption option) {
+    return GraphMenuChecks[slot].*OptionOf(option).mark;
 }
 
 void SwitchLook(uint8_t slot, LookOption option, bool on) {
     if (slot >= SlotCount) return;
     const OptionRec o = OptionOf(option);
-    GraphMenuChecks.*o.mark = on;
+    GraphMenuChecks[slot].*o.mark = on;
     GraphInfoRec& g = GraphInfo[slot];
     SetChartProperty(Charts[slot], option, on);
     g.Style = WithBit(g.Style, o.bit, on);
@@ -102,7 +104,7 @@ void SwitchLook(uint8_t slot, LookOption option, bool on) {
 }
 
 void ToggleLook(uint8_t slot, LookOption option) {
-    SwitchLook(slot, option, !LookMark(option));
+    SwitchLook(slot, option, !LookMark(slot, option));
 }
 
 void ChooseGraphType(uint8_t slot, int32_t kindBit) {
@@ -118,8 +120,9 @@ void ChooseGraphType(uint8_t slot, int32_t kindBit) {
                  {StyleBit::StairArea, &M::TypeStairArea, 4}};
     const auto chosen =
         std::find_if(std::begin(types), std::end(types), [&](const auto& t) { return t.bit == kindBit; });
-    if (chosen == std::end(types) || GraphMenuChecks.*chosen->mark) return;
-    for (const auto& t : types) GraphMenuChecks.*t.mark = &t == chosen;
+    GraphMenuChecksRec& marks = GraphMenuChecks[slot];
+    if (chosen == std::end(types) || marks.*chosen->mark) return;
+    for (const auto& t : types) marks.*t.mark = &t == chosen;
     GraphInfoRec& g = GraphInfo[slot];
     g.Style = (g.Style & ~StyleBit::TypeMask) | kindBit;
     ConfigManager::SetCfgBits(30, (ConfigManager::CfgBits(30) & ~StyleBit::TypeMask) | kindBit);

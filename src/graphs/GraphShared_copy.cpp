@@ -3,11 +3,11 @@
 #include "core/ConfigManager.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
+#include "data/ReportCopy.h"
 #include "graphs/GraphCopyCodes.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
 #include "platform/Basic.h"
-#include "reports/ReportShared.h"
 
 #include <cmath>
 #include <cstring>

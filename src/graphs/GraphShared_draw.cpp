@@ -1,7 +1,6 @@
 // The chart of a slot's graph, built from its record and point table.
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
-#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "graphs/GraphCopyCodes.h"
@@ -206,11 +205,11 @@ void DrawGraph(uint8_t slot, bool, bool) {
         FillGraphGrid(GraphGrids[slot], GraphPts[slot], g.PointCount, s.rule, ConfigManager::CfgColor[13],
                       UnitManager::NoValueText, {text[141], text[142]});
     }
-    LookChecks(s.look, GraphMenuChecks);
-    GraphMenuChecks.NoSplit = g.Style & StyleBit::NoBatchSplit;
+    LookChecks(s.look, GraphMenuChecks[slot]);
+    GraphMenuChecks[slot].NoSplit = g.Style & StyleBit::NoBatchSplit;
     // The chart's points are new: a point clicked before names none of them.
     ChartClickPoint = -1;
-    emit Notices::get().graphDrawn(slot);
+    emit Workspace::get().graphDrawn(slot);
 }
 
 } // namespace GraphShared

@@ -9,7 +9,7 @@
 #include "core/WindowStates.h"
 #include "core/frmError.h"
 #include "data/GridShared.h"
-#include "graphs/GraphShared.h"
+#include "data/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -24,16 +24,17 @@
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
 #include "platform/Platform.h"
+#include "platform/PopupMenu.h"
 #include "platform/QuitSignals.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
+#include "tools/frmTools.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -61,11 +62,6 @@ void place(QWidget* control, const QRect& twips) {
     ChildWindow::placeTwips(control, twips.x(), twips.y(), twips.width(), twips.height());
 }
 
-// The menu look: light drop-downs with a blue-grey selection.
-const char* MenuStyle = "QMenu { background-color: #EFEDDE; color: black; border: 1px solid #0A246A; }"
-                        "QMenu::item:selected { background-color: #B5BED6; color: #9900FE; }"
-                        "QMenu::item:disabled { color: grey; }"
-                        "QMenu::separator { height: 1px; background: grey; margin: 2px 4px; }";
 } // namespace
 
 MDIMain::Services MDIMain::DefaultServices() {
@@ -85,13 +81,7 @@ MDIMain::Services MDIMain::DefaultServices() {
     s.openDataFile = [] {
         if (MDIMain* main = instance()) main->OpenDataFile();
     };
-    s.saveDataFile = [] {
-        if (MDIMain* main = instance()) main->SaveDataFile();
-    };
-    s.popupMenu = [](QMenu* menu) {
-        const WaitScope wait;
-        menu->exec(QCursor::pos());
-    };
+    s.saveDataFile = frmGrid::SaveDataFile;
     return s;
 }
 
@@ -101,7 +91,6 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     current() = this;
     frmError::InstallPresenter();
     buildMenus();
-    buildPopupMenus();
     buildToolStrip();
     buildStatusBar();
     trmAutoConnectUSB = new QTimer(this);
@@ -118,6 +107,7 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     connect(tmrBlueMsg, &QTimer::timeout, this, &MDIMain::tmrBlueMsg_Timer);
     connectCommands();
     connectNotices();
+    frmTools::SetBluetoothProgress([this] { tmrBlueMsg->start(); });
     trmAutoConnectUSB->start();
 }
 
@@ -126,7 +116,10 @@ MDIMain::~MDIMain() {
     // no notice reaches the half-destroyed window.
     for (QLineEdit* box : txtAlarm) box->removeEventFilter(this);
     disconnect(&Notices::get(), nullptr, this, nullptr);
-    if (current() == this) current().clear();
+    if (current() == this) {
+        current().clear();
+        frmTools::SetBluetoothProgress({});
+    }
 }
 
 MDIMain* MDIMain::instance() {
@@ -137,7 +130,7 @@ void MDIMain::buildMenus() {
     QMenuBar* bar = menuBar();
     auto menu = [&](QMenu*& m) {
         m = bar->addMenu(QString());
-        m->setStyleSheet(QString::fromLatin1(MenuStyle));
+        m->setStyleSheet(QString::fromLatin1(PopupMenu::Style()));
     };
     auto entry = [](QMenu* m, QAction*& a) { a = m->addAction(QString()); };
     menu(mnuFile);
@@ -168,73 +161,6 @@ void MDIMain::buildMenus() {
     mnuFileDataSave->setEnabled(false);
     mnuFileDataSaveAs->setEnabled(false);
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
-}
-
-void MDIMain::buildPopupMenus() {
-    // Pop-up menus belong to no menu bar: they are hidden until a window asks for one.
-    auto menu = [this](QMenu*& m) {
-        m = new QMenu(this);
-        m->setStyleSheet(QString::fromLatin1(MenuStyle));
-    };
-    auto entry = [](QMenu* m, QAction*& a) {
-        a = m->addAction(QString());
-        return a;
-    };
-    menu(mnuGridFilePopUp);
-    for (QAction** a : {&mnuGridFilePopUpSave, &mnuGridFilePopUpSaveOrg, &mnuGridFilePopUpOpenOrg,
-                        &mnuGridFilePopUpClose, &mnuGridFilePopUpReport})
-        entry(mnuGridFilePopUp, *a);
-    menu(mnuGridCellPopUp);
-    for (QAction** a : {&mnuGridCellPopUpGraph, &mnuGridCellPopUpGraphCont, &mnuGridCellPopUpUnit,
-                        &mnuGridCellPopUpDel, &mnuGridCellPopUpHistory, &mnuGridCellPopUpAddText,
-                        &mnuGridCellPopUpAddImage, &mnuGridCellPopUpCopy})
-        entry(mnuGridCellPopUp, *a);
-    menu(mnuGraphPopUp);
-    for (QAction** a : {&mnuGraphPopUpZoomIn, &mnuGraphPopUpZoomOut, &mnuGraphPopUpZoom100})
-        entry(mnuGraphPopUp, *a);
-    mnuGraphPopUp->addSeparator();
-    for (QAction** a : {&mnuGraphPopUpColorAlarm, &mnuGraphPopUpDivisionVer, &mnuGraphPopUpDivisionHor,
-                        &mnuGraphPopUpMean, &mnuGraphPopUpAlarms, &mnuGraphPopUp3D, &mnuGraphPopUpNoSplit,
-                        &mnuGraphPopUpFlipX, &mnuGraphPopUpFlipY})
-        entry(mnuGraphPopUp, *a);
-    menu(mnuGraphPopUpType);
-    mnuGraphPopUpOpenType = mnuGraphPopUp->addMenu(mnuGraphPopUpType);
-    for (QAction** a : {&mnuGraphPopUpTypeBars, &mnuGraphPopUpTypeLine, &mnuGraphPopUpTypeArea,
-                        &mnuGraphPopUpTypeStairArea})
-        entry(mnuGraphPopUpType, *a)->setCheckable(true);
-    for (QAction** a : {&mnuGraphPopUpByDev, &mnuGraphPopUpSetDefault}) entry(mnuGraphPopUp, *a);
-    mnuGraphPopUp->addSeparator();
-    entry(mnuGraphPopUp, mnuGraphPopUpCopy);
-    mnuGraphPopUp->addSeparator();
-    entry(mnuGraphPopUp, mnuGraphPopUpClose);
-    // Every entry of the graph menu carries a check mark that the graphs set and read back.
-    for (QAction* a : mnuGraphPopUp->actions())
-        if (!a->isSeparator() && a != mnuGraphPopUpOpenType) a->setCheckable(true);
-    menu(mnuGraphGridPopUp);
-    entry(mnuGraphGridPopUp, mnuGraphGridPopUpCopy);
-    menu(mnuReportPopUp);
-    for (QAction** a : {&mnuReportPopUpDel, &mnuReportPopUpDup, &mnuReportPopUpCopy, &mnuReportPopUpPaste,
-                        &mnuReportPopUpPasteData})
-        entry(mnuReportPopUp, *a);
-    mnuReportPopUpSep1 = mnuReportPopUp->addSeparator();
-    for (QAction** a : {&mnuReportPopUpFront, &mnuReportPopUpBack}) entry(mnuReportPopUp, *a);
-    mnuReportPopUpSep2 = mnuReportPopUp->addSeparator();
-    entry(mnuReportPopUp, mnuReportPopUpInNext)->setCheckable(true);
-    menu(mnuReportPopUpOnPage);
-    entry(mnuReportPopUpOnPage, mnuReportPopUpOnPagePaste);
-    connect(mnuGridFilePopUpSave, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpSave_Click);
-    connect(mnuGridFilePopUpSaveOrg, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpSaveOrg_Click);
-    connect(mnuGridFilePopUpOpenOrg, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpOpenOrg_Click);
-    connect(mnuGridFilePopUpClose, &QAction::triggered, this, &MDIMain::mnuGridFilePopUpClose_Click);
-    connect(mnuGridCellPopUpGraph, &QAction::triggered, this, &MDIMain::mnuGridCellPopUpGraph_Click);
-    connect(mnuGridCellPopUpGraphCont, &QAction::triggered, this, &MDIMain::mnuGridCellPopUpGraphCont_Click);
-    connectGridCellCommands();
-    connectGraphCommands();
-    connectReportCommands();
-}
-
-void MDIMain::PopupMenu(QMenu* menu) {
-    if (menu && services_.popupMenu) services_.popupMenu(menu);
 }
 
 void MDIMain::buildToolStrip() {
@@ -408,7 +334,7 @@ bool MDIMain::QueryUnload() {
     // The configuration is written first, whatever happens next.
     ConfigManager::SaveConfig();
     // A close the signals asked for (the session ending) waits for nobody.
-    if (!QuitSignals::Closing() && !ConfirmCloseFiles(OpenFileSlots())) return true;
+    if (!QuitSignals::Closing() && !frmGrid::ConfirmCloseFiles(frmGrid::OpenFileSlots())) return true;
     if (RptWinState == 2) {
         if (frmReport* report = Forms::find<frmReport>()) report->unload();
     }

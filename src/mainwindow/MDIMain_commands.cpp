@@ -3,6 +3,8 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/WindowStates.h"
+#include "data/DataFile.h"
+#include "data/DataFileCommands.h"
 #include "data/GridShared.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
@@ -16,6 +18,7 @@
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmConfigSoft.h"
+#include "platform/CommonDialog.h"
 #include "platform/Forms.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
@@ -103,8 +106,47 @@ void MDIMain::mnuFileDataOpen_Click() {
     if (services_.openDataFile) services_.openDataFile();
 }
 
-void MDIMain::mnuGridFilePopUpSave_Click() {
-    if (services_.saveDataFile) services_.saveDataFile();
+void MDIMain::OpenDataFile() {
+    using namespace GridShared;
+    using namespace DataFileCommands;
+    const auto& t = LanguageManager::LangText;
+    CommonDialog::Request ask;
+    ask.kind = CommonDialog::Kind::Open;
+    ask.title = t[41];
+    ask.filter = OpenFilter();
+    ask.initDir = ConfigManager::CfgText[0];
+    const CommonDialog::Result chosen = CommonDialog::Show(ask);
+    const QString title = TitleOf(chosen.fileName);
+    if (!chosen.accepted || title.isEmpty()) return;
+
+    const QString extension = OpenExtension(title);
+    if (!ExtensionAllowed(extension, OpenFileExt) && !OfLinkedInstrument(chosen.fileName)) {
+        General::ShowMessage(RefusalMessage());
+        return;
+    }
+    const QString folder = FolderOf(chosen.fileName);
+    ConfigManager::CfgText[0] = folder;
+    // Five files open: the sixth is not opened.
+    if (FindFreeSlot() == NoSlot) return;
+    FileResult read;
+    const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
+        read = ReadDataFile(free, folder, title);
+        return read.ok;
+    });
+    if (slot == NoSlot) {
+        General::ShowMessage(FailureMessage(41, read.failure));
+        return;
+    }
+    // The first file locks the extension; a file let in as the linked instrument's leaves the lock.
+    if (ExtensionAllowed(extension, OpenFileExt)) OpenFileExt = extension;
+    if (!DualComm::Connected) {
+        TakeOverFileInstrument();
+        UpdateStatusBar();
+        DoFusion();
+    } else if (LinkedModelDiffers()) {
+        // The file stays open.
+        General::ShowMessage(RefusalMessage());
+    }
 }
 
 void MDIMain::openToolsGroup(uint8_t group) {
@@ -202,7 +244,7 @@ void MDIMain::imgMainTools_Click(int index) {
         if (GridWinState != 0) {
             const uint8_t slot = GridShared::CurGridSlot;
             if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse)
-                mnuGridFilePopUpSave_Click();
+                if (services_.saveDataFile) services_.saveDataFile();
         } else {
             notice(LanguageManager::LangText[510], 503);
         }

@@ -4,8 +4,8 @@
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "data/frmGrid.h"
-#include "graphs/GraphShared.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
@@ -17,11 +17,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
-#include <iterator>
 
 void MDIMain::connectNotices() {
     const Notices* notices = &Notices::get();
@@ -62,39 +60,18 @@ void MDIMain::connectNotices() {
     // Printed text opens the text receiver.
     connect(notices, &Notices::printedTextReceived, this,
             [](const QString& text) { Forms::get<frmTextTerminal>()->SetScreenText(text); });
-    connect(notices, &Notices::fileSlotFilled, this,
+    connect(&Workspace::get(), &Workspace::fileSlotFilled, this,
             [](int slot) { frmGrid::ShowOpenedSlot(static_cast<uint8_t>(slot)); });
-    connect(notices, &Notices::popupMenuRequested, this, [this](int menu) {
-        // In the order of PopupMenuId.
-        QMenu* const menus[] = {mnuGridFilePopUp, mnuGridCellPopUp, mnuGraphPopUp, mnuGraphGridPopUp};
-        if (menu == static_cast<int>(PopupMenuId::Graph)) showGraphChecks();
-        if (menu == static_cast<int>(PopupMenuId::GridCell)) mnuGridCellPopUp_Click();
-        if (menu >= 0 && menu < static_cast<int>(std::size(menus))) PopupMenu(menus[menu]);
+    // Information blocks in history mode show the history of the data window's first cell.
+    connect(notices, &Notices::cellHistoryAsked, this, [] {
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->ShowHistory(false);
     });
-    connect(notices, &Notices::newGraphRequested, this, &MDIMain::mnuGridCellPopUpGraph_Click);
     // The graphs colour by the zones that the tools panel's check boxes mark; reading them opens it.
     connect(notices, &Notices::alarmZoneMarksAsked, this, [](uint8_t* marks) {
         frmTools* tools = Forms::get<frmTools>();
         for (int k = 0; k < 4; ++k)
             if (tools->achkAlarm[k]->isChecked()) *marks |= static_cast<uint8_t>(1 << k);
     });
-}
-
-void MDIMain::showGraphChecks() {
-    const GraphShared::GraphMenuChecksRec& checks = GraphShared::GraphMenuChecks;
-    mnuGraphPopUpTypeLine->setChecked(checks.TypeLine);
-    mnuGraphPopUpTypeBars->setChecked(checks.TypeBars);
-    mnuGraphPopUpTypeArea->setChecked(checks.TypeArea);
-    mnuGraphPopUpTypeStairArea->setChecked(checks.TypeStairArea);
-    mnuGraphPopUpFlipX->setChecked(checks.FlipX);
-    mnuGraphPopUpFlipY->setChecked(checks.FlipY);
-    mnuGraphPopUp3D->setChecked(checks.View3D);
-    mnuGraphPopUpAlarms->setChecked(checks.Alarms);
-    mnuGraphPopUpColorAlarm->setChecked(checks.ColorAlarm);
-    mnuGraphPopUpDivisionHor->setChecked(checks.DivisionHor);
-    mnuGraphPopUpDivisionVer->setChecked(checks.DivisionVer);
-    mnuGraphPopUpMean->setChecked(checks.Mean);
-    mnuGraphPopUpNoSplit->setChecked(checks.NoSplit);
 }
 
 void MDIMain::takeOverInstrument() {

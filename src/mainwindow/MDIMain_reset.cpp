@@ -47,7 +47,6 @@ void ResetAll() {
     GridShared::Reset();
     GridShared::ResetStats();
     GridShared::ResetFilter();
-    GraphShared::Reset();
     ToolsShared::Reset();
     ReportShared::Reset();
     ReportFile::Reset();

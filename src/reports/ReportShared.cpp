@@ -12,14 +12,8 @@
 namespace ReportShared {
 
 std::array<Page, MaxPage + 1> RptObjs;
-RptObject CopySource;
 RptObject ReportObjectClipboard;
 int16_t RptPasteCount = 0;
-InfoArray RptInfoVals{};
-InfoArray RptInfoStats{};
-InfoArray RptInfoAlarms{};
-GridArray RptGridData{};
-GraphArray RptGraphData{};
 
 int16_t RptCurPage = 1;
 int16_t RptPageCount = 1;

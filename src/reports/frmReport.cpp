@@ -48,6 +48,7 @@ frmReport::frmReport() {
     imgClose->setAlignment(Qt::AlignCenter);
     place(imgClose, DesignWidth - 520, 0, 375, 375);
     imgClose->installEventFilter(this);
+    buildPopupMenus();
     buildPanel();
     buildPage();
     installObjectMouse();

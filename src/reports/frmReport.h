@@ -17,9 +17,11 @@ class ChartView;
 class FlexGrid;
 class Label;
 class Line;
+class QAction;
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPushButton;
 class Shape;
 
@@ -116,11 +118,30 @@ public:
     std::array<Label*, 5> imgRpt{};
     std::array<Label*, 20> lblInfoRpt{};
 
+    // The object menu and the page menu (frmReport_menus.cpp), acting on the selected object of the
+    // current page; paste data is also the data window's report button's paste.
+    void mnuReportPopUpDel_Click();
+    void mnuReportPopUpDup_Click();
+    void mnuReportPopUpCopy_Click();
+    void mnuReportPopUpPaste_Click();
+    void mnuReportPopUpPasteData_Click();
+    void mnuReportPopUpFront_Click();
+    void mnuReportPopUpBack_Click();
+    void mnuReportPopUpInNext_Click();
+    void mnuReportPopUpOnPagePaste_Click();
+    QMenu* mnuReportPopUp;
+    QAction *mnuReportPopUpDel, *mnuReportPopUpDup, *mnuReportPopUpCopy, *mnuReportPopUpPaste,
+        *mnuReportPopUpPasteData, *mnuReportPopUpSep1, *mnuReportPopUpFront, *mnuReportPopUpBack,
+        *mnuReportPopUpSep2, *mnuReportPopUpInNext;
+    QMenu* mnuReportPopUpOnPage;
+    QAction* mnuReportPopUpOnPagePaste;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildPopupMenus();
     void buildPanel();
     // Hands the mouse of every object control, and of the grids' and charts' inner widgets, to the
     // object handlers; true when the event was an object's.

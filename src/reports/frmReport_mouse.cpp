@@ -4,12 +4,12 @@
 #include "core/MessageRequest.h"
 #include "core/WindowStates.h"
 #include "link/DevScript.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/ChartView.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Label.h"
 #include "platform/Platform.h"
+#include "platform/PopupMenu.h"
 #include "platform/Twips.h"
 #include "reports/ReportEdit.h"
 #include "reports/ReportShared.h"
@@ -124,9 +124,7 @@ void frmReport::RptClickObject(int Button, float X, float Y) {
         r->GrabY = ReportEdit::To16(Y);
         if (ToolsWinState != 0) Forms::get<frmTools>()->LoadRptTool(RptSelKind, RptSelIndex);
     } else if (Button == 2) {
-        MDIMain* main = MDIMain::instance();
-        if (!main) return;
-        main->mnuReportPopUpInNext->setChecked((r->Flags & FlagKeep) != 0);
+        mnuReportPopUpInNext->setChecked((r->Flags & FlagKeep) != 0);
         int caption = 387;
         bool enabled = true;
         if (RptSelKind == KindText)
@@ -135,9 +133,9 @@ void frmReport::RptClickObject(int Button, float X, float Y) {
             caption = 392;
         else if (RptSelKind == KindLineX || RptSelKind == KindLineY || RptSelKind == KindBox)
             enabled = false;
-        main->mnuReportPopUpPasteData->setText(LanguageManager::LangText[caption]);
-        main->mnuReportPopUpPasteData->setEnabled(enabled);
-        main->PopupMenu(main->mnuReportPopUp);
+        mnuReportPopUpPasteData->setText(LanguageManager::LangText[caption]);
+        mnuReportPopUpPasteData->setEnabled(enabled);
+        PopupMenu::Show(mnuReportPopUp);
     }
 }
 
@@ -207,7 +205,7 @@ void frmReport::picPage_MouseDown(int Button, int Shift, float X, float Y) {
     (void)X;
     (void)Y;
     if (Button != 2) return;
-    if (MDIMain* main = MDIMain::instance()) main->PopupMenu(main->mnuReportPopUpOnPage);
+    PopupMenu::Show(mnuReportPopUpOnPage);
 }
 
 void frmReport::MSHGridRpt_DblClick(int16_t Index) {

@@ -1,5 +1,4 @@
 #include "core/LanguageManager.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/Forms.h"
 #include "reports/ReportShared.h"
 #include "reports/ReportTexts.h"
@@ -29,7 +28,7 @@ void ApplyEditorTexts(frmReport& w) {
     for (int k = 0; k < 14; ++k) w.imgTools[k]->setToolTip(t[toolTips[k]]);
 }
 
-void ApplyMenuTexts(MDIMain& w) {
+void ApplyMenuTexts(frmReport& w) {
     const auto& t = LangText;
     // Texts from a language file are plain words: "&" is shown, not taken as a shortcut mark.
     auto plain = [](QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); };
@@ -50,8 +49,10 @@ void ApplyMenuTexts(MDIMain& w) {
 } // namespace
 
 void ApplyReportTexts() {
-    if (frmReport* editor = Forms::find<frmReport>()) ApplyEditorTexts(*editor);
-    if (MDIMain* main = MDIMain::instance()) ApplyMenuTexts(*main);
+    if (frmReport* editor = Forms::find<frmReport>()) {
+        ApplyEditorTexts(*editor);
+        ApplyMenuTexts(*editor);
+    }
 }
 
 } // namespace LanguageManager

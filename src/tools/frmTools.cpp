@@ -13,7 +13,6 @@
 #include "data/GridShared.h"
 #include "instrument/frmDebug.h"
 #include "link/frmConnect.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
@@ -232,8 +231,19 @@ void frmTools::imgClose_Click() {
     unload();
 }
 
+namespace {
+std::function<void()>& bluetoothProgress() {
+    static std::function<void()> start;
+    return start;
+}
+} // namespace
+
+void frmTools::SetBluetoothProgress(std::function<void()> start) {
+    bluetoothProgress() = std::move(start);
+}
+
 void frmTools::Command1_Click() {
-    if (MDIMain* main = MDIMain::instance()) main->tmrBlueMsg->start();
+    if (bluetoothProgress()) bluetoothProgress()();
     frmConnect::Open();
     if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->update();
 }

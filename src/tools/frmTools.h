@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class Line;
 class PictureBox;
@@ -100,9 +101,12 @@ public:
     void imgResize_Click();
     void imgClose_Click();
     void atabTools_Click();
-    // The hidden test buttons.
+    // The hidden test buttons: the connect dialog with the Bluetooth progress, the debug console.
     void Command1_Click();
     void Command2_Click();
+    // What the panel asks of the main window: the Bluetooth progress advanced while the connect
+    // dialog shows it. The main window gives it when it is made; without it nothing advances.
+    static void SetBluetoothProgress(std::function<void()> start);
 
     // Report group, object page (picTab3(0)). LoadRptTool shows the controls that apply to the
     // selected object's kind, with its captions and values, and brings the page to the front (unless

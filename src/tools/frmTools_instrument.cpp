@@ -2,6 +2,7 @@
 // clearing it, downloading a listed file and setting the instrument's clock.
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/Notices.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "link/Bluetooth.h"
@@ -10,7 +11,6 @@
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/Basic.h"
 #include "tools/ToolsShared.h"
 #include "tools/ToolsView.h"
@@ -152,13 +152,12 @@ uint8_t frmTools::OpenListedFile(int entry) {
     // The USB auto-connect waits while a Bluetooth transfer's file is taken: it would start a
     // connection in the middle.
     const bool bluetooth = DualComm::Transport == 2;
-    MDIMain* main = MDIMain::instance();
-    if (bluetooth && main) main->trmAutoConnectUSB->stop();
+    if (bluetooth) emit Notices::get().autoConnectHeld(true);
     downloading_ = true;
     const uint8_t slot = OpenInFreeSlot(
         [entry](uint8_t free) { return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), free); });
     downloading_ = false;
-    if (bluetooth && main) main->trmAutoConnectUSB->start();
+    if (bluetooth) emit Notices::get().autoConnectHeld(false);
     return slot;
 }
 

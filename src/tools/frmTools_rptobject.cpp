@@ -6,7 +6,6 @@
 #include "core/MessageRequest.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/ChildWindow.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialog.h"
@@ -265,8 +264,8 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     // 1. and 2. The name (its handler finds the same name and changes nothing) and the keep mark.
     txtObjName->setEnabled(true);
     txtObjName->setText(r.Name);
-    if (MDIMain* main = MDIMain::instance())
-        main->mnuReportPopUpInNext->setChecked((r.Flags & FlagKeep) != 0);
+    if (frmReport* editor = Forms::find<frmReport>())
+        editor->mnuReportPopUpInNext->setChecked((r.Flags & FlagKeep) != 0);
     // 3. and 4. The base captions that the kinds change (the back colour list is filled with the
     // colours below).
     const BackList backList = PropertyPanel::BackListOf(kind);

@@ -91,7 +91,7 @@ TEST_F(DataModelTest, OpenInFreeSlotKeepsOnlyWhatLoaded) {
     EXPECT_EQ(notices.lines, std::vector<std::string>{"fileSlotFilled 1"});
 
     // No free slot: the load is not tried.
-    for (auto& info : FileInfo) info.InUse = true;
+    for (int slot = 0; slot < SlotCount; ++slot) FileInfo[slot].InUse = true;
     bool tried = false;
     EXPECT_EQ(OpenInFreeSlot([&](uint8_t) { return tried = true; }), NoSlot);
     EXPECT_FALSE(tried);

@@ -1,7 +1,6 @@
 // The data window's grid as a user works it: the statistics of a selection in the boxes and the
 // tools panel, double clicks, the right button's cell menu, and the in-place cell editor.
 #include "GridStreams.h"
-#include "NoticeLog.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -19,6 +18,7 @@
 #include "platform/Basic.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/PopupMenu.h"
 #include "platform/StatChart.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -60,7 +60,7 @@ protected:
         UnitManager::Units[0].InUse = true;
         LanguageManager::LangText[60] = QStringLiteral("Data");
         MDIMain::Services services = MDIMain::DefaultServices();
-        services.popupMenu = [this](QMenu* menu) { popups.push_back(menu); };
+        PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
         main = std::make_unique<MDIMain>(services);
         main->resize(1200, 900);
         main->show();
@@ -225,13 +225,16 @@ TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures
 }
 
 TEST_F(GridCellsTest, DoubleClicks) {
-    NoticeLog log;
+    // A new graph titles the slot's graph record before it builds the points.
+    auto& graph = GraphShared::GraphInfo[0];
     for (int16_t editing : {0, 1}) {
         ConfigManager::CfgInt[46] = editing;
+        graph.Title.clear();
         doubleClick(3, 1);
-        EXPECT_EQ(log.count("newGraphRequested"), editing + 1) << "a scan cell draws its graph";
+        EXPECT_FALSE(graph.Title.isEmpty()) << "a scan cell draws its graph";
         EXPECT_FALSE(editor()->isVisible());
     }
+    graph.Title.clear();
     ConfigManager::CfgInt[46] = 0;
     doubleClick(1, 2);
     EXPECT_FALSE(editor()->isVisible()) << "editing is off";
@@ -246,7 +249,7 @@ TEST_F(GridCellsTest, DoubleClicks) {
     editor()->setFocus();
     grid->MSHGridMain_DblClick(0);
     EXPECT_FALSE(editor()->isVisible()) << "an empty cell hides the editor";
-    EXPECT_EQ(log.count("newGraphRequested"), 2);
+    EXPECT_TRUE(graph.Title.isEmpty()) << "only a scan cell draws a graph";
 }
 
 TEST_F(GridCellsTest, TheRightButtonNamesTheCellUnderThePointer) {
@@ -256,7 +259,7 @@ TEST_F(GridCellsTest, TheRightButtonNamesTheCellUnderThePointer) {
     click(2, 2, Qt::RightButton);
     EXPECT_EQ(CurCol, 2);
     EXPECT_EQ(CurRow, 2);
-    EXPECT_EQ(popups, std::vector<QMenu*>{main->mnuGridCellPopUp});
+    EXPECT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>()->mnuGridCellPopUp});
     EXPECT_EQ(cells->Row(), 1) << "the grid's own current cell stays";
     click(3, 2, Qt::RightButton);
     EXPECT_EQ(CurCol, 2);

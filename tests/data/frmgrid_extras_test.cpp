@@ -4,7 +4,9 @@
 #include "ExtrasWindow.h"
 #include "core/ConfigManager.h"
 #include "data/CellExtras.h"
+#include "data/frmGrid.h"
 #include "link/DevScript.h"
+#include "platform/Forms.h"
 #include "platform/PictureBox.h"
 
 #include <QFile>
@@ -197,7 +199,7 @@ TEST_F(ExtrasStripTest, ACommentTypedStoredSavedAndOpenedAgainShowsOnTheSameCell
     grid->txtExtraInfo->selectAll();
     QTest::keyClicks(grid->txtExtraInfo, QStringLiteral("Rust at the weld"));
     key(1);
-    main->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
     ASSERT_TRUE(QFile::exists(file));
     main->mnuFileDataOpen->trigger();
     ASSERT_EQ(dialogs.requests.size(), 2u);

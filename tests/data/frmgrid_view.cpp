@@ -15,6 +15,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
+#include "platform/PopupMenu.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -294,7 +295,7 @@ protected:
         LanguageManager::LangText[60] = QStringLiteral("Data");
         LanguageManager::LangText[61] = QStringLiteral("No file");
         MDIMain::Services services = MDIMain::DefaultServices();
-        services.popupMenu = [this](QMenu* menu) { popups.push_back(menu); };
+        PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
         main = std::make_unique<MDIMain>(services);
         main->resize(1200, 900);
         main->show();
@@ -333,7 +334,7 @@ TEST_F(DataWindowFrameTest, RightClickOnAnotherTabSwitchesThePaneAndOpensTheFile
     EXPECT_EQ(grid->atabGrids->currentIndex(), 0);
     EXPECT_TRUE(grid->picGrid[0]->isVisible());
     EXPECT_FALSE(grid->picGrid[1]->isVisible());
-    ASSERT_EQ(popups, std::vector<QMenu*>{main->mnuGridFilePopUp});
+    ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>()->mnuGridFilePopUp});
     EXPECT_EQ(grid->lblFormTitle->text(), title) << "the title still names the previous file";
 
     // Past the last tab: no tab is named, the menu still opens for the current file.

@@ -19,7 +19,6 @@ protected:
     void SetUp() override {
         ResetDataModel();
         ResetGridWindowState();
-        GraphShared::Reset();
         DevScript::ResetDlogTable();
         LanguageManager::LangText[60] = QStringLiteral("Data");
         LanguageManager::LangText[61] = QStringLiteral("No file");
@@ -27,7 +26,6 @@ protected:
     void TearDown() override {
         ResetDataModel();
         ResetGridWindowState();
-        GraphShared::Reset();
         DevScript::ResetDlogTable();
     }
     // A file arrives as the open command and the download leave it: in the lowest free slot,
@@ -160,7 +158,7 @@ TEST_F(GridTabsTest, ClosingTheWindowReleasesDownloadsAndTheirGraphs) {
     EXPECT_FALSE(GraphShared::GraphInfo[b].Present);
     EXPECT_EQ(OpenGridCount, 0);
     EXPECT_EQ(OpenFileExt, QStringLiteral("*"));
-    for (const FileInfoRec& info : FileInfo) EXPECT_FALSE(info.InUse);
+    for (int slot = 0; slot < SlotCount; ++slot) EXPECT_FALSE(FileInfo[slot].InUse) << slot;
     EXPECT_EQ(FindFreeSlot(), 0);
 }
 

@@ -34,7 +34,7 @@ protected:
         UnitManager::NoValueText = QStringLiteral("----- ");
         marks_ = QObject::connect(&Notices::get(), &Notices::alarmZoneMarksAsked,
                                   [](uint8_t* marks) { *marks = 0xF; });
-        drawn_ = QObject::connect(&Notices::get(), &Notices::graphDrawn, [this](int) { ++drawings; });
+        drawn_ = QObject::connect(&Workspace::get(), &Workspace::graphDrawn, [this](int) { ++drawings; });
     }
     void TearDown() override {
         QObject::disconnect(marks_);
@@ -106,7 +106,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
          0},
         {"3-D off", true,
          [] {
-             GraphMenuChecks.View3D = true;
+             GraphMenuChecks[0].View3D = true;
              ConfigManager::SetCfgBits(30, Saved30 | 0x10000);
          },
          [] { ToggleLook(0, LookOption::View3D); }, StyleBit::Line, Saved30, Saved31, 0,
@@ -141,7 +141,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
          0,
          [](const Chart&) { return true; },
          0},
-        {"mean line off", true, [] { GraphMenuChecks.Mean = true; },
+        {"mean line off", true, [] { GraphMenuChecks[0].Mean = true; },
          [] { ToggleLook(0, LookOption::MeanLine); }, StyleBit::Line, Saved30, Saved31, 0,
          [](const Chart& c) { return !c.series[1].active; }, 0},
         {"mean line on",
@@ -268,7 +268,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
             scan({5, 50, 95});
         else
             range({{2, {{1, 5}, {2, 50}}}, {3, {{1, 95}}}}, RangeStyle);
-        GraphMenuChecks.TypeLine = true;
+        GraphMenuChecks[0].TypeLine = true;
         if (c.before) c.before();
         drawings = 0;
         c.command();
@@ -283,13 +283,14 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
 
 TEST_F(GraphCommands, TypeMarksAreExclusiveAndColourByAlarmRecolours) {
     range({{2, {{1, 5}, {2, 50}}}}, RangeStyle);
-    GraphMenuChecks.TypeLine = true;
+    GraphMenuChecks[0].TypeLine = true;
     ChooseGraphType(0, StyleBit::Area);
-    EXPECT_TRUE(GraphMenuChecks.TypeArea);
-    EXPECT_FALSE(GraphMenuChecks.TypeLine || GraphMenuChecks.TypeBars || GraphMenuChecks.TypeStairArea);
+    EXPECT_TRUE(GraphMenuChecks[0].TypeArea);
+    EXPECT_FALSE(GraphMenuChecks[0].TypeLine || GraphMenuChecks[0].TypeBars ||
+                 GraphMenuChecks[0].TypeStairArea);
     EXPECT_EQ(CfgInt[10], 2);
     ToggleLook(0, LookOption::ColorByAlarm);
-    EXPECT_TRUE(GraphMenuChecks.ColorAlarm);
+    EXPECT_TRUE(GraphMenuChecks[0].ColorAlarm);
     // The reading 5 lies below the low alarm 10: its point takes the low-alarm colour.
     EXPECT_EQ(Charts[0].series[0].points[static_cast<size_t>(pointOf(1))].color,
               Colors::FromBgr(ZoneSettings::LowAlarm));

@@ -319,8 +319,8 @@ TEST_F(GraphDrawing, TheLookOfTheShownGraphsKindSetsTheMarksAndTheChartFollows) 
     EXPECT_FALSE(scan.series[3].active);
     EXPECT_FALSE(scan.leftAxis.gridVisible);
     EXPECT_FALSE(scan.bottomAxis.gridVisible);
-    EXPECT_TRUE(GraphMenuChecks.View3D && GraphMenuChecks.Mean);
-    EXPECT_FALSE(GraphMenuChecks.Alarms || GraphMenuChecks.ColorAlarm);
+    EXPECT_TRUE(GraphMenuChecks[0].View3D && GraphMenuChecks[0].Mean);
+    EXPECT_FALSE(GraphMenuChecks[0].Alarms || GraphMenuChecks[0].ColorAlarm);
 
     MakeRange(0, Line);
     DrawGraph(0, false, false);
@@ -329,8 +329,8 @@ TEST_F(GraphDrawing, TheLookOfTheShownGraphsKindSetsTheMarksAndTheChartFollows) 
     EXPECT_FALSE(range.series[1].active);
     EXPECT_TRUE(range.series[2].active && range.series[3].active);
     EXPECT_TRUE(range.leftAxis.gridVisible && range.bottomAxis.gridVisible);
-    EXPECT_TRUE(GraphMenuChecks.Alarms && GraphMenuChecks.ColorAlarm && GraphMenuChecks.DivisionHor &&
-                GraphMenuChecks.DivisionVer);
+    EXPECT_TRUE(GraphMenuChecks[0].Alarms && GraphMenuChecks[0].ColorAlarm &&
+                GraphMenuChecks[0].DivisionHor && GraphMenuChecks[0].DivisionVer);
     // The colour-by-alarm mark is only shown: the graph's own style word colours.
     EXPECT_EQ(Main(range)[1], "1=95@N");
 }

@@ -75,8 +75,8 @@ struct ChecksCase {
     int16_t typeSetting; // CfgInt(10) or (11) afterwards
 };
 
-std::string Checked() {
-    const GraphMenuChecksRec& m = GraphMenuChecks;
+std::string Checked(uint8_t slot) {
+    const GraphMenuChecksRec& m = GraphMenuChecks[slot];
     std::string s;
     if (m.TypeLine) s += 'L';
     if (m.TypeBars) s += 'B';
@@ -108,10 +108,10 @@ TEST(GraphStyleChecks, StyleFromTheSavedLookAndTheWord) {
         GraphInfo[1].IsScan = c.scan;
         ConfigManager::SetCfgBits(c.scan ? 31 : 30, c.savedLook);
         ConfigManager::CfgInt[10] = ConfigManager::CfgInt[11] = 0;
-        GraphMenuChecks = {true, true, true, true, true, true};
+        GraphMenuChecks[1] = {true, true, true, true, true, true};
         ShowGraphMenuChecks(1, c.word);
         EXPECT_EQ(GraphInfo[1].Style, c.style) << c.name;
-        EXPECT_EQ(Checked(), c.checked) << c.name;
+        EXPECT_EQ(Checked(1), c.checked) << c.name;
         EXPECT_EQ(ConfigManager::CfgInt[c.scan ? 11 : 10], c.typeSetting) << c.name;
         EXPECT_EQ(ConfigManager::CfgInt[c.scan ? 10 : 11], 0) << c.name;
     }
@@ -125,7 +125,7 @@ TEST(GraphStyleChecks, TheStairAreaSettingCarriesToTheNextRangeGraph) {
     ASSERT_EQ(ConfigManager::CfgInt[10], 4);
     ShowGraphMenuChecks(2, GetDefaultGraphStyle());
     EXPECT_EQ(GraphInfo[2].Style, 0x200);
-    EXPECT_TRUE(GraphMenuChecks.TypeStairArea);
+    EXPECT_TRUE(GraphMenuChecks[2].TypeStairArea);
 }
 
 TEST(GraphStyleChecks, OrientationSettingGivesEveryNewGraphTheByLinesBit) {

@@ -1,11 +1,12 @@
 // The main window's data-file commands driven through the dialogs' test handler: open with its
 // extension lock and instrument takeover, save as data file or CSV, the pane layout and close.
 #include "core/General.h"
+#include "data/DataFileCommands.h"
 #include "data/DataFileTestSupport.h"
 #include "data/frmGrid.h"
-#include "mainwindow/DataFileCommands.h"
 #include "menus_fixture.h"
 #include "platform/CodePage.h"
+#include "platform/Forms.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 
@@ -176,7 +177,7 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
     FileInfo[0].Name = QStringLiteral(" my/run ");
     answers.push_back(path("table.Csv"));
-    window->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].kind, CommonDialog::Kind::Save);
     EXPECT_EQ(requests[1].title, "T62 my/run");
@@ -193,13 +194,13 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     EXPECT_TRUE(notices.empty());
 
     answers.push_back(path("missing/folder/x.wxx"));
-    window->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, General::MessageKind::Error);
     EXPECT_EQ(notices[0].title, "T62");
     EXPECT_TRUE(notices[0].text.contains("x.wxx")) << qPrintable(notices[0].text);
 
-    window->mnuGridFilePopUpSave->trigger(); // cancelled
+    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger(); // cancelled
     EXPECT_EQ(notices.size(), 1u);
 }
 
@@ -216,7 +217,7 @@ TEST_F(DataFileCommandsTest, ASavedFileOfTheLinkedInstrumentOpensBesideItsOtherF
     ASSERT_EQ(OpenGridCount, 1);
 
     answers.push_back(path("copy"));
-    window->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
     EXPECT_TRUE(QFileInfo::exists(path("copy.tvd"))) << "saved with the extension the dialog offered";
     EXPECT_FALSE(QFileInfo::exists(path("copy.wxx")));
     Open("copy.tvd");
@@ -241,12 +242,12 @@ TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
     auto& rect = ConfigManager::CfgWinRect;
     const int32_t stored[] = {150, 300, 3000, 2400, 1500, 600, 7500, 3000};
     std::copy(std::begin(stored), std::end(stored), rect.begin() + 28);
-    window->mnuGridFilePopUpOpenOrg->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpOpenOrg->trigger();
     EXPECT_EQ(grid->picGrid[0]->geometry(), QRect(10, 20, 200, 160));
     EXPECT_EQ(grid->picGraph[0]->geometry(), QRect(100, 40, 500, 200));
 
     grid->picGrid[0]->setGeometry(QRect(2, 4, 300, 150));
-    window->mnuGridFilePopUpSaveOrg->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpSaveOrg->trigger();
     EXPECT_EQ(std::vector<int32_t>(rect.begin() + 28, rect.begin() + 32),
               (std::vector<int32_t>{30, 60, 4500, 2250}));
     EXPECT_EQ(std::vector<int32_t>(rect.begin() + 32, rect.begin() + 36),
@@ -255,10 +256,10 @@ TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
     // A graph size below its least is not taken.
     rect[34] = 6000;
     grid->picGraph[0]->resize(50, 50);
-    window->mnuGridFilePopUpOpenOrg->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpOpenOrg->trigger();
     EXPECT_EQ(grid->picGraph[0]->size(), QSize(50, 50));
 
-    window->mnuGridFilePopUpClose->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpClose->trigger();
     EXPECT_EQ(OpenGridCount, 0);
     EXPECT_FALSE(FileInfo[0].InUse);
     EXPECT_EQ(OpenFileExt, "*");

@@ -5,10 +5,13 @@
 #include "core/LinkState.h"
 #include "core/UnitManager.h"
 #include "data/GridStats.h"
+#include "data/frmGrid.h"
+#include "data/frmGrid_graphpane.h"
 #include "graph_pane_fixture.h"
 #include "graphs/GraphShared.h"
 #include "platform/ChartView.h"
 #include "platform/Clipboard.h"
+#include "platform/Forms.h"
 #include "reports/ReportShared.h"
 #include "tools/frmTools.h"
 
@@ -63,21 +66,22 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
     const QPoint p = at(pointFrom(3, 2));
     send(chart(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
     send(chart(), QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
-    ASSERT_EQ(popups.back(), window->mnuGraphPopUp);
-    EXPECT_FALSE(window->mnuGraphPopUpByDev->isEnabled()) << "no instrument linked";
-    EXPECT_FALSE(window->mnuGraphPopUp3D->isChecked());
+    ASSERT_EQ(popups.back(), Forms::get<frmGrid>()->graphPane->mnuGraphPopUp);
+    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpByDev->isEnabled()) << "no instrument linked";
+    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->isChecked());
 
-    window->mnuGraphPopUp3D->trigger();
-    EXPECT_TRUE(window->mnuGraphPopUp3D->isChecked());
+    Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->trigger();
+    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->isChecked());
     EXPECT_TRUE(GraphShared::Charts[0].view3D);
     EXPECT_GT(wallPixels(), 0) << "the 3-D look draws its walls";
 
-    window->mnuGraphPopUpTypeBars->trigger();
+    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
     EXPECT_EQ(GraphShared::Charts[0].series[0].kind, SeriesKind::Bar);
-    EXPECT_TRUE(window->mnuGraphPopUpTypeBars->isChecked());
-    EXPECT_FALSE(window->mnuGraphPopUpTypeLine->isChecked());
-    window->mnuGraphPopUpTypeBars->trigger();
-    EXPECT_TRUE(window->mnuGraphPopUpTypeBars->isChecked()) << "the checked type stays";
+    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->isChecked());
+    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeLine->isChecked());
+    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
+    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->isChecked())
+        << "the checked type stays";
 
     // What the commands saved comes back at the next start.
     ASSERT_TRUE(ConfigManager::SaveConfig());
@@ -89,7 +93,7 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
     EXPECT_EQ(saved30 & GraphShared::StyleBit::TypeMask, GraphShared::StyleBit::Bars);
     EXPECT_EQ(ConfigManager::CfgInt[10], 3);
 
-    window->mnuGraphPopUpClose->trigger();
+    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpClose->trigger();
     EXPECT_FALSE(GraphShared::GraphInfo[0].Present);
     EXPECT_FALSE(pane->isVisible() || pane->isEnabled());
 }
@@ -145,12 +149,13 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
     EXPECT_EQ(GraphShared::ChartClickX, q.x());
     EXPECT_EQ(GraphShared::ChartClickY, q.y());
     EXPECT_TRUE(chart()->toolTip().isEmpty());
-    EXPECT_EQ(popups.back(), window->mnuGraphPopUp);
-    EXPECT_FALSE(window->mnuGraphPopUpByDev->isEnabled());
+    EXPECT_EQ(popups.back(), Forms::get<frmGrid>()->graphPane->mnuGraphPopUp);
+    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpByDev->isEnabled());
     DualComm::Connected = true;
     grid->TChartMain_MouseDown(0, 2);
     DualComm::Connected = false;
-    EXPECT_TRUE(window->mnuGraphPopUpByDev->isEnabled()) << "while an instrument is linked";
+    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpByDev->isEnabled())
+        << "while an instrument is linked";
 }
 
 TEST_F(GraphCommandsWindow, DoubleClickSelectsThePointsSourceCellAndTheOneAbove) {
@@ -212,9 +217,9 @@ TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) 
     const QPoint p = table->viewport()->rect().center();
     send(table->viewport(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
     send(table->viewport(), QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
-    ASSERT_EQ(popups.back(), window->mnuGraphGridPopUp);
+    ASSERT_EQ(popups.back(), Forms::get<frmGrid>()->graphPane->mnuGraphGridPopUp);
     Clipboard::SetText(QStringLiteral("earlier"));
-    window->mnuGraphGridPopUpCopy->trigger();
+    Forms::get<frmGrid>()->graphPane->mnuGraphGridPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("95\r\n40\r\n7\r\n"));
     EXPECT_EQ(ReportShared::CopySource.Kind, ReportShared::KindGrid);
     EXPECT_EQ(ReportShared::CopySource.Caption, QStringLiteral("FIRST - Scan"));
@@ -227,7 +232,7 @@ TEST_F(GraphCommandsWindow, GraphCopyStagesTheSelectionStatisticsAndAMixedUnitsZ
     SelStats[0][2] = GridShared::MixedUnitsText;
     SelStats[0][3] = UnitManager::NoValueText;
     ReportShared::RptInfoStats[0][0][2] = 99;
-    window->mnuGraphPopUpCopy->trigger();
+    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpCopy->trigger();
     EXPECT_EQ(ReportShared::CopySource.Kind, ReportShared::KindGraph);
     EXPECT_EQ(ReportShared::RptInfoStats[0][0][2], 0);
     EXPECT_EQ(ReportShared::RptInfoStats[0][0][3], 0);
@@ -265,10 +270,13 @@ TEST_F(GraphCommandsWindow, PictureOfTheThreeDLook) {
     for (QCheckBox* box : Forms::get<frmTools>()->achkAlarm) box->setChecked(true);
     select(1, 1, 5, 4);
     rightClickAndNewTrace(2, 2);
-    window->mnuGraphPopUpTypeBars->trigger();
-    for (QAction* a :
-         {window->mnuGraphPopUpColorAlarm, window->mnuGraphPopUp3D, window->mnuGraphPopUpDivisionHor,
-          window->mnuGraphPopUpDivisionVer, window->mnuGraphPopUpMean, window->mnuGraphPopUpAlarms})
+    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
+    for (QAction* a : {Forms::get<frmGrid>()->graphPane->mnuGraphPopUpColorAlarm,
+                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D,
+                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpDivisionHor,
+                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpDivisionVer,
+                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpMean,
+                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpAlarms})
         a->trigger();
     const Chart& c = GraphShared::Charts[0];
     EXPECT_TRUE(c.view3D && c.leftAxis.gridVisible && c.bottomAxis.gridVisible);

@@ -8,7 +8,9 @@
 #include "link/DevScript.h"
 #include "menus_fixture.h"
 #include "platform/FlexGrid.h"
+#include "platform/Forms.h"
 #include "platform/PictureBox.h"
+#include "platform/PopupMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,11 +25,9 @@ using namespace GridStreams;
 
 class GraphPaneTest : public StartedMainWindow {
 protected:
-    void adjust(MDIMain::Services& s) override {
-        s.popupMenu = [this](QMenu* menu) { popups.push_back(menu); };
-    }
     void SetUp() override {
         StartedMainWindow::SetUp();
+        PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
         ConfigManager::CfgInt[40] = 1; // columns by letters
         ConfigManager::CfgInt[41] = 2; // rows by numbers
         auto& unit = UnitManager::Units[0];
@@ -81,9 +81,10 @@ protected:
         EXPECT_EQ(CurRow, row);
         EXPECT_EQ(CurCol, col);
         ASSERT_FALSE(popups.empty());
-        ASSERT_EQ(popups.back(), window->mnuGridCellPopUp);
-        EXPECT_FALSE(window->mnuGridCellPopUpGraphCont->isEnabled()) << "disabled whenever the menu opens";
-        window->mnuGridCellPopUpGraph->trigger();
+        ASSERT_EQ(popups.back(), Forms::get<frmGrid>()->mnuGridCellPopUp);
+        EXPECT_FALSE(Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->isEnabled())
+            << "disabled whenever the menu opens";
+        Forms::get<frmGrid>()->mnuGridCellPopUpGraph->trigger();
     }
     // A mouse event on a control, with the buttons it holds.
     static void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,

@@ -6,10 +6,12 @@
 #include "core/Notices.h"
 #include "core/WindowStates.h"
 #include "data/frmGrid.h"
+#include "data/frmGrid_graphpane.h"
 #include "graphs/GraphShared.h"
 #include "menus_fixture.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/PopupMenu.h"
 #include "tools/frmTools.h"
 
 #include <QAction>
@@ -21,8 +23,9 @@ namespace {
 
 class GraphWindowsTest : public StartedMainWindow {
 protected:
-    void adjust(MDIMain::Services& s) override {
-        s.popupMenu = [this](QMenu* menu) { popups.push_back(menu); };
+    void SetUp() override {
+        StartedMainWindow::SetUp();
+        PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
     }
     std::vector<QMenu*> popups;
 };
@@ -30,20 +33,21 @@ protected:
 TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
     GraphShared::GraphInfo[0].IsScan = true;
     GraphShared::ShowGraphMenuChecks(0, 0x6C); // stair area, both axes inverted
-    emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::Graph));
-    ASSERT_EQ(popups, std::vector<QMenu*>{window->mnuGraphPopUp});
-    EXPECT_TRUE(window->mnuGraphPopUpTypeStairArea->isChecked());
-    EXPECT_FALSE(window->mnuGraphPopUpTypeLine->isChecked());
-    EXPECT_TRUE(window->mnuGraphPopUpFlipX->isChecked());
-    EXPECT_TRUE(window->mnuGraphPopUpFlipY->isChecked());
+    const GraphPane* pane = Forms::get<frmGrid>()->graphPane;
+    Forms::get<frmGrid>()->TChartMain_MouseDown(0, 2);
+    ASSERT_EQ(popups, std::vector<QMenu*>{pane->mnuGraphPopUp});
+    EXPECT_TRUE(pane->mnuGraphPopUpTypeStairArea->isChecked());
+    EXPECT_FALSE(pane->mnuGraphPopUpTypeLine->isChecked());
+    EXPECT_TRUE(pane->mnuGraphPopUpFlipX->isChecked());
+    EXPECT_TRUE(pane->mnuGraphPopUpFlipY->isChecked());
 
     GraphShared::GraphInfo[0].IsScan = false;
     GraphShared::ShowGraphMenuChecks(0, 0);
-    emit Notices::get().popupMenuRequested(static_cast<int>(PopupMenuId::Graph));
-    EXPECT_FALSE(window->mnuGraphPopUpTypeStairArea->isChecked());
-    EXPECT_TRUE(window->mnuGraphPopUpTypeLine->isChecked());
-    EXPECT_FALSE(window->mnuGraphPopUpFlipX->isChecked());
-    EXPECT_FALSE(window->mnuGraphPopUpFlipY->isChecked());
+    Forms::get<frmGrid>()->TChartMain_MouseDown(0, 2);
+    EXPECT_FALSE(pane->mnuGraphPopUpTypeStairArea->isChecked());
+    EXPECT_TRUE(pane->mnuGraphPopUpTypeLine->isChecked());
+    EXPECT_FALSE(pane->mnuGraphPopUpFlipX->isChecked());
+    EXPECT_FALSE(pane->mnuGraphPopUpFlipY->isChecked());
 }
 
 TEST_F(GraphWindowsTest, ZoneMarksOpenTheToolsPanelAndFollowItsCheckBoxes) {

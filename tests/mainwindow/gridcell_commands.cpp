@@ -5,18 +5,19 @@
 #include "core/LanguageManager.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
+#include "data/GridCellCommands.h"
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "data/GridView.h"
 #include "data/frmGrid.h"
 #include "graphs/GraphShared.h"
-#include "mainwindow/GridCellCommands.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Basic.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/PopupMenu.h"
 #include "platform/Twips.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
@@ -59,11 +60,11 @@ protected:
         folder.copyData(QStringLiteral("r0001"));
         MDIMain::Services services = MDIMain::DefaultServices();
         // The menu opens and closes at once; the test then chooses its entry.
-        services.popupMenu = [this](QMenu* menu) {
+        PopupMenu::SetHandler([this](QMenu* menu) {
             popups.push_back(menu);
             menu->popup(QPoint(0, 0));
             menu->hide();
-        };
+        });
         main = std::make_unique<MDIMain>(services);
         main->resize(1200, 900);
         main->show();
@@ -106,16 +107,16 @@ protected:
 TEST_F(GridCellCommandsTest, StrikingOutTwiceRestoresTheCellWithItsValueAndMarks) {
     select(2, 2, 2, 2);
     rightClick(1, 1);
-    ASSERT_EQ(popups, std::vector<QMenu*>{main->mnuGridCellPopUp});
+    ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>()->mnuGridCellPopUp});
     const CellRec before = Cells[0][1];
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        main->mnuGridCellPopUpDel->trigger();
+        Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger();
         EXPECT_EQ(Cells[0][1].Flags, before.Flags | MarkStruck);
         EXPECT_EQ(Cells[0][1].Value, before.Value);
         EXPECT_EQ((std::array<int, 4>{1, 1, 1, 1}), selection()) << "the struck cell is the current cell";
         EXPECT_TRUE(cells->CellFontStrikeThrough());
-        main->mnuGridCellPopUpDel->trigger();
+        Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger();
         EXPECT_EQ(Cells[0][1].Flags, before.Flags);
         EXPECT_EQ(Cells[0][1].Value, before.Value);
         EXPECT_FALSE(cells->CellFontStrikeThrough());
@@ -125,14 +126,14 @@ TEST_F(GridCellCommandsTest, StrikingOutTwiceRestoresTheCellWithItsValueAndMarks
 
 TEST_F(GridCellCommandsTest, HistoryAndCommentEntriesSetTheStripMode) {
     rightClick(1, 1);
-    main->mnuGridCellPopUpHistory->trigger();
+    Forms::get<frmGrid>()->mnuGridCellPopUpHistory->trigger();
     EXPECT_EQ(FileInfo[0].ExtraMode, 1);
-    main->mnuGridCellPopUpAddText->trigger();
+    Forms::get<frmGrid>()->mnuGridCellPopUpAddText->trigger();
     EXPECT_EQ(FileInfo[0].ExtraMode, 2);
     // A comment needs a cell with text.
     FileInfo[0].ExtraMode = 0;
     CurRow = 9;
-    main->mnuGridCellPopUpAddText->trigger();
+    Forms::get<frmGrid>()->mnuGridCellPopUpAddText->trigger();
     EXPECT_EQ(FileInfo[0].ExtraMode, 0);
 }
 
@@ -140,10 +141,10 @@ TEST_F(GridCellCommandsTest, TheAppendTraceEntryIsDisabledWheneverTheMenuOpens) 
     for (const bool graph : {false, true}) {
         SCOPED_TRACE(graph);
         GraphShared::GraphInfo[0].Present = graph;
-        main->mnuGridCellPopUpGraphCont->setEnabled(true);
+        Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->setEnabled(true);
         rightClick(1, 2);
-        EXPECT_FALSE(main->mnuGridCellPopUpGraphCont->isEnabled());
-        EXPECT_TRUE(main->mnuGridCellPopUpGraph->isEnabled());
+        EXPECT_FALSE(Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->isEnabled());
+        EXPECT_TRUE(Forms::get<frmGrid>()->mnuGridCellPopUpGraph->isEnabled());
     }
 }
 
@@ -151,7 +152,7 @@ TEST_F(GridCellCommandsTest, ChangeOfUnitConvertsTheSelectionAndRefreshesTheGrid
     select(2, 2, 1, 1);
     rightClick(1, 1);
     UnitManager::CurUnit = 1;
-    main->mnuGridCellPopUpUnit->trigger();
+    Forms::get<frmGrid>()->mnuGridCellPopUpUnit->trigger();
     const std::vector<std::pair<size_t, float>> expected = {{1, 1}, {2, 2}, {4, 3}, {5, 4}, {7, 50}, {8, 60}};
     for (const auto& [index, value] : expected) {
         EXPECT_FLOAT_EQ(Cells[0][index].Value, value) << index;
@@ -167,12 +168,12 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
     using ReportShared::CopySource;
     CurRow = 1;
     CurCol = 2;
-    main->mnuGridCellPopUpDel->trigger(); // 30 struck out
+    Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger(); // 30 struck out
     ConfigManager::CfgSingle[1] = 55;
     CopySource.Flags = ReportShared::FlagFromGraph | ReportShared::FlagCountFromOne;
     select(2, 3, 1, 1); // from the lower right
     rightClick(2, 3);
-    main->mnuGridCellPopUpCopy->trigger();
+    Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
     const auto shown = [this](int r, int c) { return cells->TextMatrix(r, c); };
     const QString expected = shown(1, 1) + "\t   \t" + shown(1, 3) + "\r\n" + shown(2, 1) + "\t" +
                              shown(2, 2) + "\t" + shown(2, 3) + "\r\n";
@@ -192,7 +193,7 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
     Clipboard::SetText(QStringLiteral("kept"));
     ConfigManager::CfgSingle[1] = 70;
     select(2, 1, 0, 2);
-    main->mnuGridCellPopUpCopy->trigger();
+    Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("kept"));
     EXPECT_EQ(CopySource.RowTo, 0);
     EXPECT_FLOAT_EQ(ReportShared::RptInfoVals[0][0][1], 55) << "nor is anything staged";

@@ -7,6 +7,7 @@
 #include "mainwindow/frmConfigSoft.h"
 #include "menus_fixture.h"
 #include "platform/Colors.h"
+#include "platform/Forms.h"
 #include "platform/SerialPortControl.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
@@ -528,7 +529,7 @@ TEST_F(SettingsDialogTest, LanguageChangeRetextsOnlyTheOpenWindows) {
     EXPECT_TRUE(window->mnuToolsPlugIn->isVisible());
     EXPECT_EQ(grid->lblStats[0]->text(), QStringLiteral("L4:185"));
     EXPECT_EQ(grid->imgTools[2]->toolTip(), QStringLiteral("L4:76"));
-    EXPECT_EQ(window->mnuGridCellPopUpHistory->text(), QStringLiteral("L4:108"));
+    EXPECT_EQ(Forms::get<frmGrid>()->mnuGridCellPopUpHistory->text(), QStringLiteral("L4:108"));
     EXPECT_EQ(tools->lblStatTitle[1]->text(), QStringLiteral("L4:184"));
     // The data window's status row, which holds no file's cell.
     EXPECT_TRUE(grid->lblPanel[0]->text().endsWith(QStringLiteral("= L4:88")))

@@ -8,6 +8,7 @@
 #include "data/frmGrid.h"
 #include "link/DlogTable.h"
 #include "menus_fixture.h"
+#include "platform/Forms.h"
 #include "platform/QuitSignals.h"
 
 #include <QAction>
@@ -80,7 +81,7 @@ protected:
     void StrikeOut() {
         CurCol = 1;
         CurRow = 2;
-        window->mnuGridCellPopUpDel->trigger();
+        Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger();
     }
     QStringList questionTitles() const {
         QStringList titles;
@@ -129,7 +130,7 @@ TEST_F(UnsavedFilesTest, EveryChangeOfAFileMarksItAndLookingDoesNot) {
         c.act(grid);
         EXPECT_EQ(FileChanged[0], c.changes);
         replies = {Discard};
-        window->mnuGridFilePopUpClose->trigger();
+        Forms::get<frmGrid>()->mnuGridFilePopUpClose->trigger();
         ASSERT_FALSE(FileInfo[0].InUse);
         EXPECT_FALSE(FileChanged[0]) << "the freed slot keeps nothing of the file";
         replies.clear();
@@ -151,12 +152,12 @@ TEST_F(UnsavedFilesTest, ADownloadIsChangedUntilSavedAsADataFile) {
     EXPECT_TRUE(FileChanged[0]) << "never saved";
 
     dialogs.answers.push_back(path("log7.csv"));
-    window->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
     EXPECT_FALSE(ReadBytes(path("log7.csv")).isEmpty());
     EXPECT_TRUE(FileChanged[0]) << "a CSV table keeps only the texts";
 
     dialogs.answers.push_back(path("log7.wxx"));
-    window->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
     EXPECT_FALSE(ReadBytes(path("log7.wxx")).isEmpty());
     EXPECT_FALSE(FileChanged[0]);
 }
@@ -192,7 +193,7 @@ TEST_P(UnsavedAnswerTest, TheQuestionAndWhatItsAnswerDoes) {
     StrikeOut();
     replies = {c.reply};
     if (!c.saveAs.isEmpty()) dialogs.answers.push_back(path(c.saveAs));
-    (exit ? window->mnuFileExit : window->mnuGridFilePopUpClose)->trigger();
+    (exit ? window->mnuFileExit : Forms::get<frmGrid>()->mnuGridFilePopUpClose)->trigger();
 
     ASSERT_EQ(questionTitles(), QStringList{"T920 (run)"});
     const General::MessageRequest& q = asked[0];
@@ -250,13 +251,13 @@ TEST_F(UnsavedFilesTest, EachChangedFileIsAskedInTurnAndCancelKeepsThemAll) {
 
 TEST_F(UnsavedFilesTest, AFileUnchangedSinceReadOrSavedClosesWithoutAQuestion) {
     ASSERT_EQ(Open("run.wxx"), 0);
-    window->mnuGridFilePopUpClose->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpClose->trigger();
     EXPECT_EQ(OpenGridCount, 0);
 
     ASSERT_EQ(Open("run.wxx"), 0);
     StrikeOut();
     dialogs.answers.push_back(path("struck.wxx"));
-    window->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
     ASSERT_FALSE(FileChanged[0]);
     window->mnuFileExit->trigger();
     EXPECT_FALSE(window->isVisible());

@@ -3,6 +3,7 @@
 #include "core/WindowTexts.h"
 #include "data/GridTexts.h"
 #include "data/frmGrid.h"
+#include "data/frmGrid_graphpane.h"
 #include "instrument/InstrumentTexts.h"
 #include "instrument/frmDevInfo.h"
 #include "instrument/frmTextTerminal.h"
@@ -80,9 +81,15 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
          },
          [] { LanguageManager::ApplyConfigSoftTexts(*Forms::find<frmConfigSoft>()); }, 60},
         {"data window",
-         [](MDIMain& m) {
-             return std::vector<QObject*>{Forms::get<frmGrid>(), m.mnuGridFilePopUp,  m.mnuGridCellPopUp,
-                                          m.mnuGraphPopUp,       m.mnuGraphPopUpType, m.mnuGraphGridPopUp};
+         [](MDIMain&) {
+             frmGrid* g = Forms::get<frmGrid>();
+             const GraphPane* p = g->graphPane;
+             return std::vector<QObject*>{g,
+                                          g->mnuGridFilePopUp,
+                                          g->mnuGridCellPopUp,
+                                          p->mnuGraphPopUp,
+                                          p->mnuGraphPopUpType,
+                                          p->mnuGraphGridPopUp};
          },
          [] { LanguageManager::ApplyGridTexts(); }, 19 + 35},
         {"tools panel", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTools>()}; },

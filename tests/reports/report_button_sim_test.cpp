@@ -56,9 +56,7 @@ protected:
             return uint8_t{1};
         });
         folder.copyData(QStringLiteral("r0001"));
-        MDIMain::Services s = MDIMain::DefaultServices();
-        s.popupMenu = [](QMenu*) {};
-        main = std::make_unique<MDIMain>(s);
+        main = std::make_unique<MDIMain>();
         main->show();
 
         QString error;
@@ -144,7 +142,7 @@ TEST_P(ReportButtonSimTest, SelectionGoesIntoTheTemplatesFirstGridAndBlocksAndSu
 
 TEST_P(ReportButtonSimTest, AGraphInTheSlotIsDrawnInTheTemplatesFirstGraph) {
     GridStreams::SelectBlock(cells, 1, 1, 3, 1);
-    main->mnuGridCellPopUpGraph_Click();
+    Forms::get<frmGrid>()->mnuGridCellPopUpGraph_Click();
     ASSERT_TRUE(GraphShared::GraphInfo[slot].Present);
     grid->imgTools_Click(1);
     frmReport* editor = Forms::find<frmReport>();

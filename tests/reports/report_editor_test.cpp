@@ -4,11 +4,13 @@
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
+#include "platform/Forms.h"
 #include "platform/Label.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "platform/UpDown.h"
 #include "report_fixture.h"
+#include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
 #include <QAction>
@@ -61,14 +63,14 @@ TEST_F(ReportEditorTest, LoadStartsAnEmptyA4PageAndCaptionsEditorAndMenus) {
     EXPECT_FALSE(Forms::find<frmTools>()) << "the editor opens without the tools panel";
 
     std::vector<QString> entries;
-    for (QAction* a : main->mnuReportPopUp->actions()) {
+    for (QAction* a : Forms::get<frmReport>()->mnuReportPopUp->actions()) {
         entries.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
         EXPECT_TRUE(a->isVisible());
     }
     EXPECT_EQ(entries, (std::vector<QString>{"T383", "T384", "T385", "T386", "T387", "-", "T388", "T389", "-",
                                              "T390"}));
-    EXPECT_TRUE(main->mnuReportPopUpInNext->isCheckable());
-    EXPECT_EQ(main->mnuReportPopUpOnPagePaste->text(), QStringLiteral("T386"));
+    EXPECT_TRUE(Forms::get<frmReport>()->mnuReportPopUpInNext->isCheckable());
+    EXPECT_EQ(Forms::get<frmReport>()->mnuReportPopUpOnPagePaste->text(), QStringLiteral("T386"));
 }
 
 TEST_F(ReportEditorTest, CreatingObjectsFillsAPageAndNoMore) {

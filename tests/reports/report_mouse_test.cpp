@@ -3,9 +3,12 @@
 #include "platform/ChartView.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
+#include "platform/Forms.h"
 #include "platform/Label.h"
+#include "platform/PopupMenu.h"
 #include "platform/Twips.h"
 #include "report_fixture.h"
+#include "reports/frmReport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +29,7 @@ protected:
         ReportFixture::SetUp();
         main.reset();
         MDIMain::Services s = MDIMain::DefaultServices();
-        s.popupMenu = [this](QMenu* menu) { popped.push_back(menu); };
+        PopupMenu::SetHandler([this](QMenu* menu) { popped.push_back(menu); });
         main = std::make_unique<MDIMain>(s);
         main->show();
         // The main window puts in its own message window: the test answers again.
@@ -129,17 +132,17 @@ TEST_F(ReportMouseTest, PressesByButtonAndTheMenusTheyOpen) {
         press(c.control, Qt::RightButton, QPoint(10, 10));
         EXPECT_EQ(RptSelKind, c.kind);
         ASSERT_EQ(popped.size(), 1u);
-        EXPECT_EQ(popped[0], main->mnuReportPopUp);
-        EXPECT_EQ(main->mnuReportPopUpPasteData->text(), QString::fromLatin1(c.caption));
-        EXPECT_EQ(main->mnuReportPopUpPasteData->isEnabled(), c.enabled);
-        EXPECT_TRUE(main->mnuReportPopUpInNext->isChecked());
+        EXPECT_EQ(popped[0], Forms::get<frmReport>()->mnuReportPopUp);
+        EXPECT_EQ(Forms::get<frmReport>()->mnuReportPopUpPasteData->text(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(Forms::get<frmReport>()->mnuReportPopUpPasteData->isEnabled(), c.enabled);
+        EXPECT_TRUE(Forms::get<frmReport>()->mnuReportPopUpInNext->isChecked());
     }
     EXPECT_EQ(text.GrabX, 7);
     // The free page: its own menu, and the selection stays.
     popped.clear();
     press(editor->picPage, Qt::RightButton, QPoint(1, editor->picPage->height() - 2));
     ASSERT_EQ(popped.size(), 1u);
-    EXPECT_EQ(popped[0], main->mnuReportPopUpOnPage);
+    EXPECT_EQ(popped[0], Forms::get<frmReport>()->mnuReportPopUpOnPage);
     EXPECT_EQ(RptSelKind, KindImage);
 }
 
@@ -149,7 +152,7 @@ TEST_F(ReportMouseTest, ChartPressesGoToTheGraphObject) {
     press(editor->TChartRpt[0], Qt::RightButton, QPoint(5, 5));
     EXPECT_EQ(RptSelKind, KindGraph);
     ASSERT_EQ(popped.size(), 1u);
-    EXPECT_EQ(popped[0], main->mnuReportPopUp);
+    EXPECT_EQ(popped[0], Forms::get<frmReport>()->mnuReportPopUp);
 }
 
 TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
@@ -223,26 +226,26 @@ TEST_F(ReportMouseTest, MenuCommandsCopyPasteDuplicateDeleteKeep) {
     editor->imgTools_Click(3);
     RptObject& box = rec(KindBox, 0);
     press(editor->lblBoxRpt[0], Qt::RightButton);
-    main->mnuReportPopUpCopy->trigger();
-    main->mnuReportPopUpOnPagePaste->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpCopy->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpOnPagePaste->trigger();
     EXPECT_EQ(RptSelIndex, 1);
     EXPECT_EQ(rec(KindBox, 1).Left, box.Left + 60);
     EXPECT_TRUE(editor->lblBoxRpt[1]->isVisible());
-    main->mnuReportPopUpDup->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpDup->trigger();
     EXPECT_EQ(RptSelIndex, 2);
     EXPECT_EQ(rec(KindBox, 2).Left, 15);
     // Paste object while a text is selected still pastes the copied box.
     editor->imgTools_Click(0);
-    main->mnuReportPopUpPaste->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpPaste->trigger();
     EXPECT_EQ(RptSelKind, KindBox);
     EXPECT_EQ(RptSelIndex, 3);
 
     RptSaved = true;
-    main->mnuReportPopUpInNext->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpInNext->trigger();
     EXPECT_TRUE(rec(KindBox, 3).Flags & FlagKeep);
     EXPECT_FALSE(RptSaved);
     RptSaved = true;
-    main->mnuReportPopUpDel->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpDel->trigger();
     EXPECT_FALSE(rec(KindBox, 3).Used);
     EXPECT_FALSE(RptSaved);
 }
@@ -254,21 +257,21 @@ TEST_F(ReportMouseTest, PasteDataOnTextAndImageFromTheClipboard) {
     RptSelIndex = 0;
     const QString before = rec(KindText, 0).Caption;
     Clipboard::Clear();
-    main->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindText, 0).Caption, before); // nothing on the clipboard: left as it was
     Clipboard::SetText(QStringLiteral("1\t2\n3\t4"));
-    main->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindText, 0).Caption, QStringLiteral("1\t2\r\n3\t4")); // the report's line break
 
     RptSelKind = KindImage;
     const QImage kept = rec(KindImage, 0).Picture;
     Clipboard::Clear();
-    main->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindImage, 0).Picture, kept);
     QImage red(4, 3, QImage::Format_RGB32);
     red.fill(Qt::red);
     Clipboard::SetPicture(red);
-    main->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindImage, 0).Picture.size(), QSize(4, 3));
 
     // The save keeps the pasted picture as a file of its own beside the report.

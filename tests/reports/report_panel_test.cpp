@@ -8,6 +8,7 @@
 #include "link/DevScript.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
+#include "platform/Forms.h"
 #include "platform/Label.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
@@ -15,6 +16,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportTexts.h"
+#include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/ToolsTexts.h"
 #include "tools/frmTools.h"
@@ -104,7 +106,7 @@ TEST_F(ReportPanelTest, EachKindShowsItsControlsCaptionsAndValues) {
         SCOPED_TRACE(c.icon);
         EXPECT_TRUE(shown(tools->txtObjName));
         EXPECT_EQ(tools->txtObjName->text(), r.Name);
-        EXPECT_TRUE(main->mnuReportPopUpInNext->isChecked());
+        EXPECT_TRUE(Forms::get<frmReport>()->mnuReportPopUpInNext->isChecked());
         EXPECT_EQ(shown(tools->scmbObjGroup), on[0]);
         EXPECT_EQ(shown(tools->shpGroup), on[0]);
         EXPECT_EQ(shown(tools->scmbObjForeColor), on[1]);
@@ -521,7 +523,7 @@ TEST_F(ReportPanelTest, PageChangesAndDeletionsReloadThePage) {
     tools->txtString->setPlainText(QStringLiteral("typed"));
     EXPECT_EQ(first.Caption, QStringLiteral("typed"));
     EXPECT_NE(second.Caption, QStringLiteral("typed"));
-    main->mnuReportPopUpDel->trigger();
+    Forms::get<frmReport>()->mnuReportPopUpDel->trigger();
     EXPECT_FALSE(tools->txtObjName->isEnabled());
     EXPECT_FALSE(tools->txtString->isEnabled());
 }

@@ -5,7 +5,9 @@
 #include "data/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/FlexGrid.h"
+#include "platform/Forms.h"
 #include "report_fixture.h"
+#include "reports/frmReport.h"
 
 #include <QAction>
 
@@ -27,14 +29,14 @@ TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
     frmGrid* grid = Forms::get<frmGrid>();
     FlexGrid* cells = grid->MSHGridMain[0];
     SelectBlock(cells, 1, 1, 3, 2);
-    main->mnuGridCellPopUpCopy->trigger();
+    Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
     ASSERT_TRUE(CopySource.Used);
 
     frmReport* editor = open();
     editor->imgTools_Click(4); // a grid
     RptSelKind = KindGrid;
     RptSelIndex = 0;
-    main->mnuReportPopUpPasteData_Click();
+    Forms::get<frmReport>()->mnuReportPopUpPasteData_Click();
     const auto& v = RptGridData[1][0];
     // Each line is a column of the data grid.
     for (int r = 1; r <= 3; ++r)

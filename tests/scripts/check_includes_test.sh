@@ -1,20 +1,21 @@
 #!/usr/bin/env bash
 # scripts/check-includes on small planted trees: a clean tree passes, each kind of forbidden include
-# fails and names the file and line, a folder without rules is an error of its own.
+# fails and names the file and line, a cycle between folders fails unless it is listed as known (then
+# it warns, and a listed cycle that is gone is named), a folder without rules is an error of its own.
 set -uo pipefail
 check="$(realpath "${1:?usage: check_includes_test.sh path/to/check-includes}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
 
-# A tree with the layering of the program in small: platform <- core <- link, windows that call
-# windows, a simulator that may use one header of link, and the program's main.cpp.
+# A tree with the layering of the program in small: platform <- core <- link <- tools, a window that
+# calls a window below it, a simulator that may use one header of link, and the program's main.cpp.
 clean_tree() {
     rm -rf "$work/tree" && mkdir -p "$work/tree" && cd "$work/tree" || exit 1
     mkdir -p src/platform src/core src/link src/tools src/app sim
     printf '# platform\nMay include: nothing\n' >src/platform/README.md
     printf '# core\nMay include: platform\n' >src/core/README.md
-    printf '# link\nMay include: platform, core\nWindows may also include: tools\n' >src/link/README.md
+    printf '# link\nMay include: platform, core\n' >src/link/README.md
     printf '# tools\nMay include: platform, core, link\n' >src/tools/README.md
     printf '# sim\nMay include: link/LinkConstants.h, platform/HidBackend.h\n' >sim/README.md
     printf '#pragma once\n#include <QString>\n' >src/platform/HidBackend.h
@@ -25,7 +26,7 @@ clean_tree() {
     printf '#pragma once\n' >src/link/LinkConstants.h
     printf '#include "core/General.h"\n#include "link/LinkConstants.h"\n' >src/link/DualComm.h
     printf '#include "link/DualComm.h"\n' >src/link/Sequence.cpp
-    printf '#include "core/frmError.h"\n#include "tools/frmTools.h"\n' >src/link/frmConnect.cpp
+    printf '#include "core/frmError.h"\n#include "link/frmConnect.h"\n' >src/link/frmConnect.cpp
     printf '#include "link/DualComm.h"\n' >src/link/frmConnect.h
     printf '#include "link/frmConnect.h"\n' >src/tools/frmTools.h
     printf '#include "link/DualComm.h"\n#include "tools/frmTools.h"\n' >src/app/main.cpp
@@ -64,8 +65,36 @@ printf '#include "link/DualComm.h"\n#include "link/frmConnect.h"\n' >src/link/Se
 expect "a module includes a window of its own folder" 1 "src/link/Sequence.cpp:2:"
 
 clean_tree
-printf '#include "tools/frmTools.h"\n' >src/link/Hooks.cpp
-expect "only windows get the windows' extra folders" 1 "src/link/Hooks.cpp:1:"
+printf '# link\nMay include: platform, core\nWindows may also include: tools\n' >src/link/README.md
+printf '#include "core/frmError.h"\n#include "tools/frmTools.h"\n' >src/link/frmConnect.cpp
+expect "a window includes a window of a folder above like any file" 1 "src/link/frmConnect.cpp:2:"
+
+# A cycle the rules allow: tools may include link and link may include tools.
+cycle_tree() {
+    clean_tree
+    printf '# link\nMay include: platform, core, tools/ToolsShared.h\n' >src/link/README.md
+    printf '#pragma once\n#include "link/DualComm.h"\n' >src/tools/ToolsShared.h
+    printf '#include "tools/ToolsShared.h"\n' >src/link/Download.cpp
+}
+
+cycle_tree
+expect "a cycle between folders" 1 "include cycle between folders link, tools:"
+cycle_tree
+expect "the cycle names an include of each way" 1 "link -> tools: src/link/Download.cpp:1:"
+
+cycle_tree
+mkdir -p scripts && printf '# being taken apart\nlink tools # the download\n' >scripts/known-include-cycles
+expect "a known cycle warns and passes" 0 "warning: known include cycle (link tools)"
+
+clean_tree
+mkdir -p scripts && printf 'link tools\n' >scripts/known-include-cycles
+expect "a known cycle that is gone is named" 0 "scripts/known-include-cycles:1: link tools is no longer a cycle"
+
+cycle_tree
+printf '# core\nMay include: platform, link\n' >src/core/README.md
+printf '#include "link/DualComm.h"\n' >src/core/Hooks.cpp
+mkdir -p scripts && printf 'link tools\n' >scripts/known-include-cycles
+expect "a known cycle does not hide another one" 1 "include cycle between folders core, link:"
 
 clean_tree
 printf '#include "link/DualComm.h"\n' >sim/SimCommands.cpp

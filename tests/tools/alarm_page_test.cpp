@@ -3,7 +3,9 @@
 // current file, and what comes back after a restart.
 #include "ToolsPagesFixture.h"
 #include "core/LinkState.h"
+#include "data/frmGrid.h"
 #include "link/DevScript.h"
+#include "platform/Forms.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -164,7 +166,7 @@ TEST_F(AlarmPage, UncheckingTheHighAlarmRecoloursTheShownGridAndGraphAndMarksThe
     // A graph of the first line, as bars coloured by the alarm zones.
     FlexGrid* cells = grid->MSHGridMain[0];
     SelectBlock(cells, 1, 1, 3, 1);
-    window->mnuGridCellPopUpGraph->trigger();
+    Forms::get<frmGrid>()->mnuGridCellPopUpGraph->trigger();
     int32_t& style = GraphShared::GraphInfo[0].Style;
     style = (style & ~GraphShared::StyleBit::TypeMask) | GraphShared::StyleBit::Bars |
             GraphShared::StyleBit::ColorByAlarm;

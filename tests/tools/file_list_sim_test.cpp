@@ -6,6 +6,7 @@
 #include "core/Notices.h"
 #include "data/frmGrid.h"
 #include "link/Bluetooth.h"
+#include "platform/Forms.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -141,7 +142,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_EQ(GridShared::TabSlot[1], 1);
     const auto viaButton = GridShared::Cells[1];
     // Its tab closed, the same file comes again by a double click, with the same cells.
-    main->mnuGridFilePopUpClose_Click();
+    Forms::get<frmGrid>()->mnuGridFilePopUpClose_Click();
     EXPECT_EQ(slotNamed(QStringLiteral("F0")), -1);
     doubleClick(tools, 0);
     EXPECT_TRUE(sent(SimCommands::CmdReadMemory));
@@ -162,7 +163,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
     EXPECT_EQ(Forms::find<frmGrid>()->atabGrids->count(), tabs);
     // An item whose entry is no longer valid, or a remembered position beyond the list, opens nothing.
-    main->mnuGridFilePopUpClose_Click();
+    Forms::get<frmGrid>()->mnuGridFilePopUpClose_Click();
     DevScript::DeviceDir[0].InUse = false;
     doubleClick(tools, 0);
     ToolsShared::DeviceFileSel = 7;
@@ -234,7 +235,7 @@ TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHe
     tools->LoadFileList();
     main->trmAutoConnectUSB->start();
     std::vector<bool> timerOn;
-    QObject::connect(&Notices::get(), &Notices::fileSlotFilled, main.get(),
+    QObject::connect(&Workspace::get(), &Workspace::fileSlotFilled, main.get(),
                      [&] { timerOn.push_back(main->trmAutoConnectUSB->isActive()); });
     doubleClick(tools, 0);
     EXPECT_EQ(slotNamed(QStringLiteral("BT")), 0);

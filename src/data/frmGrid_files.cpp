@@ -1,69 +1,25 @@
-// The main window's data-file commands: open a data file, save the current file as a data file or
+// The data window's file commands (the file tab's pop-up): save the current file as a data file or
 // CSV, keep and restore the pane layout, close the current file.
 #include "core/ConfigManager.h"
 #include "core/General.h"
 #include "core/LanguageManager.h"
 #include "data/DataFile.h"
+#include "data/DataFileCommands.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
 #include "link/DevScript.h"
-#include "link/DualComm.h"
-#include "mainwindow/DataFileCommands.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/CommonDialog.h"
-#include "platform/Forms.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 
+#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 using namespace DataFileCommands;
 
-void MDIMain::OpenDataFile() {
-    using namespace GridShared;
-    const auto& t = LanguageManager::LangText;
-    CommonDialog::Request ask;
-    ask.kind = CommonDialog::Kind::Open;
-    ask.title = t[41];
-    ask.filter = OpenFilter();
-    ask.initDir = ConfigManager::CfgText[0];
-    const CommonDialog::Result chosen = CommonDialog::Show(ask);
-    const QString title = TitleOf(chosen.fileName);
-    if (!chosen.accepted || title.isEmpty()) return;
-
-    const QString extension = OpenExtension(title);
-    if (!ExtensionAllowed(extension, OpenFileExt) && !OfLinkedInstrument(chosen.fileName)) {
-        General::ShowMessage(RefusalMessage());
-        return;
-    }
-    const QString folder = FolderOf(chosen.fileName);
-    ConfigManager::CfgText[0] = folder;
-    // Five files open: the sixth is not opened.
-    if (FindFreeSlot() == NoSlot) return;
-    FileResult read;
-    const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
-        read = ReadDataFile(free, folder, title);
-        return read.ok;
-    });
-    if (slot == NoSlot) {
-        General::ShowMessage(FailureMessage(41, read.failure));
-        return;
-    }
-    // The first file locks the extension; a file let in as the linked instrument's leaves the lock.
-    if (ExtensionAllowed(extension, OpenFileExt)) OpenFileExt = extension;
-    if (!DualComm::Connected) {
-        TakeOverFileInstrument();
-        UpdateStatusBar();
-        DoFusion();
-    } else if (LinkedModelDiffers()) {
-        // The file stays open.
-        General::ShowMessage(RefusalMessage());
-    }
-}
-
-void MDIMain::SaveDataFile() {
+void frmGrid::SaveDataFile() {
     using namespace GridShared;
     const uint8_t slot = CurGridSlot;
     if (slot >= SlotCount || !FileInfo[slot].InUse) return;
@@ -102,10 +58,14 @@ int16_t PaneSize(int32_t twips) {
 }
 } // namespace
 
-void MDIMain::mnuGridFilePopUpSaveOrg_Click() {
-    frmGrid* grid = Forms::find<frmGrid>();
+void frmGrid::mnuGridFilePopUpSave_Click() {
+    SaveDataFile();
+}
+
+void frmGrid::mnuGridFilePopUpSaveOrg_Click() {
+    const frmGrid* grid = this;
     const uint8_t slot = GridShared::CurGridSlot;
-    if (!grid || slot >= GridShared::SlotCount) return;
+    if (slot >= GridShared::SlotCount) return;
     auto& rect = ConfigManager::CfgWinRect;
     const QWidget* panes[] = {grid->picGrid[slot], grid->picGraph[slot]};
     for (int k = 0; k < 2; ++k) {
@@ -117,10 +77,10 @@ void MDIMain::mnuGridFilePopUpSaveOrg_Click() {
     }
 }
 
-void MDIMain::mnuGridFilePopUpOpenOrg_Click() {
-    frmGrid* grid = Forms::find<frmGrid>();
+void frmGrid::mnuGridFilePopUpOpenOrg_Click() {
+    frmGrid* grid = this;
     const uint8_t slot = GridShared::CurGridSlot;
-    if (!grid || slot >= GridShared::SlotCount) return;
+    if (slot >= GridShared::SlotCount) return;
     const auto& rect = ConfigManager::CfgWinRect;
     grid->picGraph[slot]->move(Twips::toPx(rect[32]), Twips::toPx(rect[33]));
     grid->ResizeGraph(slot, rect[34], rect[35]);
@@ -128,10 +88,11 @@ void MDIMain::mnuGridFilePopUpOpenOrg_Click() {
     grid->ResizeGrid(slot, PaneSize(rect[30]), PaneSize(rect[31]));
 }
 
-void MDIMain::mnuGridFilePopUpClose_Click() {
+void frmGrid::mnuGridFilePopUpClose_Click() {
     const uint8_t slot = GridShared::CurGridSlot;
-    if (!Forms::find<frmGrid>() || !ConfirmCloseFiles({slot})) return;
-    // The question waited: the tab closes only while it still shows the file asked about.
-    frmGrid* grid = Forms::find<frmGrid>();
-    if (grid && GridShared::CurGridSlot == slot) grid->RemoveGridTab();
+    // The question waits: the window may be gone after it, and the tab closes only while it still
+    // shows the file asked about.
+    const QPointer<frmGrid> self(this);
+    if (!ConfirmCloseFiles({slot}) || !self) return;
+    if (GridShared::CurGridSlot == slot) RemoveGridTab();
 }

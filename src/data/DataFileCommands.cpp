@@ -1,4 +1,4 @@
-#include "mainwindow/DataFileCommands.h"
+#include "data/DataFileCommands.h"
 
 #include "core/LanguageManager.h"
 #include "data/DataFile.h"

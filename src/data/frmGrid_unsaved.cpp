@@ -4,7 +4,6 @@
 #include "core/MessageRequest.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
-#include "mainwindow/MDIMain.h"
 #include "platform/Forms.h"
 
 #include <QScopedValueRollback>
@@ -13,6 +12,9 @@
 
 namespace {
 enum Answer : uint8_t { Cancel = 1, Discard = 2, Save = 3 };
+
+// ConfirmCloseFiles waits for the user.
+bool askingFiles = false;
 
 // Brings the file of `slot` to the front of the data window, so the user sees the file asked about
 // and the save command acts on it.
@@ -43,7 +45,7 @@ uint8_t ask(uint8_t slot) {
 }
 } // namespace
 
-std::vector<uint8_t> MDIMain::OpenFileSlots() {
+std::vector<uint8_t> frmGrid::OpenFileSlots() {
     using namespace GridShared;
     std::vector<uint8_t> open;
     for (int tab = 0; tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab)
@@ -55,12 +57,12 @@ std::vector<uint8_t> MDIMain::OpenFileSlots() {
     return open;
 }
 
-bool MDIMain::ConfirmCloseFiles(const std::vector<uint8_t>& files) {
+bool frmGrid::ConfirmCloseFiles(const std::vector<uint8_t>& files) {
     using namespace GridShared;
     // A close asked for while the user answers (File > Exit once more) is refused; the first one
     // goes on with the answers.
-    if (askingFiles_) return false;
-    const QScopedValueRollback<bool> asking(askingFiles_, true);
+    if (askingFiles) return false;
+    const QScopedValueRollback<bool> asking(askingFiles, true);
     for (const uint8_t slot : files) {
         // Each question and save waits for the user: a file closed meanwhile is not asked about.
         if (slot >= SlotCount || !FileInfo[slot].InUse || !FileChanged[slot]) continue;

@@ -1,10 +1,10 @@
-#include "mainwindow/GridCellCommands.h"
+#include "data/GridCellCommands.h"
 
 #include "core/ConfigManager.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
+#include "data/ReportCopy.h"
 #include "platform/Basic.h"
-#include "reports/ReportShared.h"
 
 namespace GridCellCommands {
 

@@ -1,0 +1,168 @@
+#pragma once
+// One open file: its data stream with its side tables and header, the cell map of its grid, its
+// view state, differential reference and statistics, and its graph (record, points, chart, side
+// table, menu marks). Everything of a file lives here, so freeing its slot is one reset() and
+// nothing of a closed file can reach the next one opened into the slot.
+#include "data/GraphRecord.h"
+#include "platform/Chart.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace GridShared {
+
+constexpr int SlotCount = 5;
+constexpr uint8_t NoSlot = 255;
+
+// Item kinds: exactly one of these bits is set in a record's Flags.
+constexpr int32_t ItemRowStart = 0x8000;
+constexpr int32_t ItemScan = 0x4000;
+constexpr int32_t ItemValue = 0x2000;
+constexpr int32_t ItemParam = 0x1000;
+constexpr int32_t ItemMarker0 = 0x800;
+constexpr int32_t ItemMarker1 = 0x400;
+constexpr int32_t ItemEmpty = 0x200;
+// User marks, OR-ed onto the kind bit of a value or scan item.
+constexpr int32_t MarkStruck = 0x100;
+constexpr int32_t MarkComment = 0x8;
+constexpr int32_t MarkPicture = 0x4;
+constexpr int32_t MarkHidden = 0x2;
+
+// Values of records with a fixed meaning.
+constexpr float RowStartValue = 65472.0f; // the logger word &HFFC0
+constexpr float EndValue = 65535.0f;      // the end record of a stream
+// Parameter tags with a fixed meaning.
+constexpr int32_t TagDecimals = 0xFFF0;
+constexpr int32_t TagTime = 0xFFFC;
+constexpr int32_t TagDate = 0xFFFD;
+constexpr int32_t TagLineParam = 0xFFFE;
+constexpr int32_t TagEnd = 0xFFFF;
+// RowParam of a line without a line parameter; readers take 65535 or more as none.
+constexpr int32_t NoRowParam = 66000;
+constexpr float ScanEnd = 65535.0f; // ends each run of scan points
+
+// Capacities per slot.
+constexpr int MaxRowStart = 256; // RowStart 0..256: 257 data lines
+constexpr int MaxRowParam = 20000;
+constexpr int MaxScans = 40000; // Scans 0..40000, run terminators included
+constexpr int MaxComments = 1000;
+constexpr int MaxImages = 1000;
+constexpr int FreeCellCount = 101; // a free slot's stream: 101 end records
+
+struct CellRec {
+    float Value = 0;
+    uint8_t Unit = 0;
+    int32_t Flags = 0;
+    int32_t Extra = 0;
+    int16_t CommentIdx = 0;
+    int16_t ImageIdx = 0;
+};
+
+struct FileInfoRec {
+    QString Name;
+    int32_t Start = 0;
+    int32_t Size = 0;
+    QString DateText;
+    int16_t LineCount = 0;
+    int16_t MaxLineLen = 0;
+    int16_t ViewLeftCol = 0;
+    int16_t ViewTopRow = 0;
+    int16_t ViewCol = 0;
+    int16_t ViewRow = 0;
+    // The flags are -1 or 0 where a file stores them.
+    bool InUse = false; // holds a file (or is a valid directory entry)
+    bool NeedsRefresh = false;
+    uint8_t RowLabelFirst = 0;
+    uint8_t RowLabelStep = 0;
+    bool Downloaded = false;
+    uint8_t ExtraMode = 0;
+    QString ExtraText;
+    bool FromDisk = false;
+};
+
+// Where the data window's grid shows the records of a slot, as its last fill laid them out: the
+// index in Cells of the record shown at position p (from 1) of data line L (from 1). Every cell and
+// block command goes through it, so a command always reaches the record the user sees.
+constexpr int32_t NoCell = -1;
+struct CellMap {
+    bool built = false;
+    bool rotated = false; // data lines were grid rows
+    // records[L][p], NoCell where that cell shows no record; entry 0 of each level is unused.
+    std::vector<std::vector<int32_t>> records;
+    // lineStart[L]: the index of data line L's row-start record.
+    std::vector<int32_t> lineStart;
+
+    int32_t Find(int32_t line, int32_t pos) const;
+    // The record shown at a grid cell (grid column, grid row), whichever way the grid was laid out.
+    int32_t AtGrid(int32_t gridCol, int32_t gridRow) const;
+    // The data line of a grid cell.
+    int32_t LineOfGrid(int32_t gridCol, int32_t gridRow) const { return rotated ? gridRow : gridCol; }
+    void Place(int32_t line, int32_t pos, int32_t index);
+    void StartLine(int32_t line, int32_t index);
+};
+
+constexpr int HistogramBins = 12;
+
+} // namespace GridShared
+
+struct FileSlot {
+    FileSlot();
+    FileSlot(const FileSlot&) = delete; // a quarter of a megabyte: never copied by accident
+    FileSlot& operator=(const FileSlot&) = delete;
+    // Back to the free state: an empty stream (101 end records), cleared side tables, a blank header
+    // (not in use), no reference, no statistics, no graph and no view state. The slot keeps its Index.
+    void reset();
+
+    int Index = 0; // the slot's number in its workspace, 0..4
+
+    // The data stream and its side tables.
+    std::vector<GridShared::CellRec> Cells;
+    std::array<int32_t, GridShared::MaxRowStart + 1> RowStart{};
+    std::array<int32_t, GridShared::MaxRowParam + 1> RowParam{};
+    std::array<float, GridShared::MaxScans + 1> Scans{};
+    std::array<QString, GridShared::MaxComments + 1> Comments;
+    std::array<QString, GridShared::MaxImages + 1> ImagePaths;
+    int32_t ScanCount = 0;
+    int16_t CommentCount = 1;
+    int16_t ImageCount = 1;
+    GridShared::FileInfoRec FileInfo;
+    // The file changed since it was read or saved: a download never saved, or a comment, struck-out
+    // mark, typed value, picture, unit conversion or filter since. Closing such a file asks first.
+    bool FileChanged = false;
+
+    // Where the data window's grid shows each record, as its last fill laid them out.
+    GridShared::CellMap CellMap;
+    // The differential reference subtracted from the values shown.
+    float GridDiffRef = 0;
+    // The grid pane's mouse handling: where the button went down, the pointer and the pane's size at
+    // the last move without a button, and what a drag does (0 moves the pane, 1 resizes at the
+    // lower-right corner, 2 at the right edge, 3 at the bottom edge).
+    int16_t PaneDownX = 0, PaneDownY = 0, PaneHoverX = 0, PaneHoverY = 0, PaneHoverWidth = 0,
+            PaneHoverHeight = 0;
+    uint8_t PaneEdgeMode = 0;
+
+    // The statistics of the last block or scan computed: SelStats 0 minimum, 1 maximum, 2 mean,
+    // 3 range, 4 standard deviation, 5 count; Histogram bins 1..12; the alarm-zone counts and shares.
+    std::array<QString, 11> SelStats;
+    std::array<int32_t, GridShared::HistogramBins + 1> Histogram{};
+    std::array<QString, 21> AlarmStats;
+    std::array<float, 21> AlarmStatsNum{};
+
+    // The graph: its record, point table (entries 0..PointCount), chart (series 0 the main series,
+    // whose points carry the index of the table entry they show), the marks of its pop-up menu and
+    // the side table of a scan graph.
+    GraphShared::GraphInfoRec GraphInfo;
+    std::vector<GraphShared::GraphPt> GraphPts;
+    ::Chart Chart;
+    GraphShared::GraphMenuChecksRec GraphMenuChecks;
+    GraphShared::GraphGridRec GraphGrid;
+    // The graph pane's mouse handling, in twips: the pointer at the last press on the pane or its
+    // title, the pointer and the pane's size at the last move without a button, and what a drag does
+    // (0 moves, 1 resizes at the lower-right corner, 2 at the right edge, 3 at the bottom edge, 4
+    // moves from the title).
+    int32_t GraphGrabX = 0, GraphGrabY = 0, GraphDownX = 0, GraphDownY = 0, GraphSavedWidth = 0,
+            GraphSavedHeight = 0;
+    uint8_t GraphDragMode = 0;
+};

@@ -1,0 +1,79 @@
+#pragma once
+// A file slot's graph as plain data: its record (title, kind, unit, style word, where it came from),
+// the entries of its point table, the marks its pop-up menu shows and, for a scan graph, its side
+// table. The slot holds them; graphs/ builds, draws and recolours them.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace GraphShared {
+
+// Kinds of the point-table entries.
+constexpr int32_t PointValue = 0x2000;       // a value
+constexpr int32_t PointHeaderParam = 0x1000; // a trace header carrying its line's parameter in Value
+constexpr int32_t PointHeader = 0x8000;      // a trace header without parameter
+constexpr int32_t PointEmpty = 0x200;        // nothing filled it
+
+// A table larger than this is refused: nothing that large can be read off a graph, and the chart,
+// its three lines and the side table would take gigabytes.
+constexpr int32_t MaxPointTable = 2000000;
+
+struct GraphInfoRec {
+    QString Title;            // the pane's title and the main series' legend
+    bool Present = false;     // the slot's pane holds a graph
+    bool IsScan = false;      // the points of one scan, with a side table
+    uint8_t Unit = 0;         // index into the unit table of the values
+    int32_t PointCount = 0;   // index of the last entry of the point table
+    bool NeedsRedraw = false; // redone when the slot's tab is shown again
+    int16_t ZoomSteps = 0;    // zoom-in steps less zoom-out steps since the graph was made
+    int32_t Style = 0;        // the style word (StyleBit)
+    // The grid selection a range graph was made from, corners as the grid gave them.
+    uint8_t SrcSlot = 0;
+    int32_t Row = 0;
+    int32_t RowSel = 0;
+    int32_t Col = 0;
+    int32_t ColSel = 0;
+};
+
+struct GraphPt {
+    float Value = 0;           // a value; a header's line parameter (65535 and above: none)
+    int32_t Kind = PointEmpty; // PointValue, PointHeaderParam, PointHeader or PointEmpty
+    int32_t Row = 0;           // range: the outer index (the trace); scan: 0
+    int32_t Col = 0;           // range: the inner index (a header: the first one); scan: the entry's index
+};
+
+// The check marks of the graph pop-up menu that the graph routines set; the main window shows them.
+struct GraphMenuChecksRec {
+    bool TypeLine = false;
+    bool TypeBars = false;
+    bool TypeArea = false;
+    bool TypeStairArea = false;
+    bool FlipX = false; // label axis inverted
+    bool FlipY = false; // value axis inverted
+    // Set by every drawing from the saved look of the shown graph's kind; the chart follows them.
+    bool View3D = false;
+    bool Alarms = false;
+    bool ColorAlarm = false;
+    bool DivisionHor = false; // grid lines of the value axis
+    bool DivisionVer = false; // grid lines of the label axis
+    bool Mean = false;
+    bool NoSplit = false; // set by every drawing from the graph's style word
+};
+// The side table of a scan graph: two columns (point number, value), row 0 the titles.
+struct GraphGridCell {
+    QString text;
+    std::optional<int32_t> back; // blue-green-red; none: the grid's own background
+};
+struct GraphGridRec {
+    static constexpr std::array<int, 2> ColWidth{600, 1050}; // twips
+    static constexpr float FontSize = 9;                     // points, every row but the titles
+    static constexpr int NumberAlignment = 4;                // centred, column 0 and the first title
+    static constexpr int ValueAlignment = 1;                 // left and vertically centred
+    // cells[row][col]; as many rows as the table has.
+    std::vector<std::array<GraphGridCell, 2>> cells;
+    int32_t Rows() const { return static_cast<int32_t>(cells.size()); }
+};
+
+} // namespace GraphShared

@@ -1,0 +1,30 @@
+#include "data/Workspace.h"
+
+Workspace::Workspace() {
+    for (int n = 0; n < GridShared::SlotCount; ++n) slots_[n].Index = n;
+    spare_.Index = GridShared::SlotCount;
+}
+
+Workspace& Workspace::get() {
+    static Workspace workspace;
+    return workspace;
+}
+
+FileSlot& Workspace::slot(int n) {
+    if (n >= 0 && n < GridShared::SlotCount) return slots_[static_cast<size_t>(n)];
+    // Whatever lands here belongs to no file; it starts from nothing each time.
+    spare_.reset();
+    return spare_;
+}
+
+void Workspace::reset() {
+    for (FileSlot& s : slots_) s.reset();
+    spare_.reset();
+    CurGridSlot = 0;
+    CurRow = 0;
+    CurCol = 0;
+    CurCell = GridShared::CellRec();
+    ChartClickX = ChartClickY = 0;
+    ChartClickPoint = -1;
+    ChartClickSlot = 0;
+}

@@ -1,0 +1,235 @@
+// The data window's pop-up menus of the file tab and the grid cell: their building, the cell menu's
+// opening, its graph entries (a new graph of a scan cell or of the grid selection in the current
+// slot's graph pane, further traces added to a range graph) and its commands on the clicked cell and
+// on the selection. The file tab's commands are frmGrid_files.cpp.
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "data/GridCellCommands.h"
+#include "data/GridSelect.h"
+#include "data/GridShared.h"
+#include "data/GridStats.h"
+#include "data/frmGrid.h"
+#include "data/frmGridImage.h"
+#include "graphs/GraphShared.h"
+#include "link/DevScript.h"
+#include "platform/Clipboard.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/PictureBox.h"
+#include "platform/PopupMenu.h"
+#include "platform/Twips.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace {
+// The grid stays hidden and disabled while the graph is built, and comes back whatever happens.
+class GridHidden {
+public:
+    explicit GridHidden(FlexGrid* grid) : grid_(grid) {
+        grid_->setEnabled(false);
+        grid_->setVisible(false);
+    }
+    ~GridHidden() {
+        grid_->setEnabled(true);
+        grid_->setVisible(true);
+    }
+    GridHidden(const GridHidden&) = delete;
+    GridHidden& operator=(const GridHidden&) = delete;
+
+private:
+    FlexGrid* grid_;
+};
+
+int32_t twips(int px) {
+    return static_cast<int32_t>(Twips::fromPx(px));
+}
+
+// The commands act on the current slot's grid.
+bool slotShown() {
+    return GridShared::CurGridSlot < GridShared::SlotCount;
+}
+
+// The cell-extras strip in `mode` (1 settings history, 2 comment) with the text just shown in it.
+void showExtras(frmGrid* grid, uint8_t mode) {
+    using namespace GridShared;
+    FileInfoRec& file = FileInfo[CurGridSlot];
+    file.ExtraMode = mode;
+    file.ExtraText = grid->ExtraInfoText();
+    grid->UpdateExtraInfo();
+}
+} // namespace
+
+void frmGrid::buildPopupMenus() {
+    // Pop-up menus belong to no menu bar: they are hidden until the window shows one.
+    auto entry = [](QMenu* m, QAction*& a) { a = m->addAction(QString()); };
+    mnuGridFilePopUp = PopupMenu::Make(this);
+    for (QAction** a : {&mnuGridFilePopUpSave, &mnuGridFilePopUpSaveOrg, &mnuGridFilePopUpOpenOrg,
+                        &mnuGridFilePopUpClose, &mnuGridFilePopUpReport})
+        entry(mnuGridFilePopUp, *a);
+    mnuGridCellPopUp = PopupMenu::Make(this);
+    for (QAction** a : {&mnuGridCellPopUpGraph, &mnuGridCellPopUpGraphCont, &mnuGridCellPopUpUnit,
+                        &mnuGridCellPopUpDel, &mnuGridCellPopUpHistory, &mnuGridCellPopUpAddText,
+                        &mnuGridCellPopUpAddImage, &mnuGridCellPopUpCopy})
+        entry(mnuGridCellPopUp, *a);
+    connect(mnuGridCellPopUp, &QMenu::aboutToShow, this, &frmGrid::mnuGridCellPopUp_Click);
+    const std::pair<QAction*, void (frmGrid::*)()> entries[] = {
+        {mnuGridFilePopUpSave, &frmGrid::mnuGridFilePopUpSave_Click},
+        {mnuGridFilePopUpSaveOrg, &frmGrid::mnuGridFilePopUpSaveOrg_Click},
+        {mnuGridFilePopUpOpenOrg, &frmGrid::mnuGridFilePopUpOpenOrg_Click},
+        {mnuGridFilePopUpClose, &frmGrid::mnuGridFilePopUpClose_Click},
+        {mnuGridCellPopUpGraph, &frmGrid::mnuGridCellPopUpGraph_Click},
+        {mnuGridCellPopUpGraphCont, &frmGrid::mnuGridCellPopUpGraphCont_Click},
+        {mnuGridCellPopUpUnit, &frmGrid::mnuGridCellPopUpUnit_Click},
+        {mnuGridCellPopUpDel, &frmGrid::mnuGridCellPopUpDel_Click},
+        {mnuGridCellPopUpHistory, &frmGrid::mnuGridCellPopUpHistory_Click},
+        {mnuGridCellPopUpAddText, &frmGrid::mnuGridCellPopUpAddText_Click},
+        {mnuGridCellPopUpAddImage, &frmGrid::mnuGridCellPopUpAddImage_Click},
+        {mnuGridCellPopUpCopy, &frmGrid::mnuGridCellPopUpCopy_Click}};
+    for (const auto& [entry, command] : entries) connect(entry, &QAction::triggered, this, command);
+}
+
+void frmGrid::mnuGridCellPopUpGraph_Click() {
+    using namespace GridShared;
+    using namespace GraphShared;
+    const uint8_t slot = CurGridSlot;
+    frmGrid* window = this;
+    if (slot >= GraphShared::SlotCount) return;
+    const auto& text = LanguageManager::LangText;
+    if (MixedUnits) {
+        General::MessageRequest question;
+        question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
+        question.title = text[508];
+        question.text = text[504];
+        question.extraCaption = text[53];
+        question.closeCaption = text[52];
+        question.wait = true;
+        General::ShowMessage(question);
+        return;
+    }
+    FlexGrid* grid = window->MSHGridMain[slot];
+    const GridHidden hidden(grid);
+    const int32_t row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
+    const bool rotated = IsGridRotated();
+    QWidget* box = window->picGridMain;
+    PictureBox* pane = window->picGraph[slot];
+    GraphInfoRec& g = GraphInfo[slot];
+    // A pane shows first over the lower half of the container; later graphs keep it where the user
+    // left it.
+    if (!g.Present) window->PlaceFirstGraph(slot);
+    const QString cellText = grid->TextMatrix(CurRow, CurCol);
+    const QString scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
+    if (row == rowSel && col == colSel && ShowsScan(cellText, scanLabel)) {
+        g.IsScan = true;
+        g.Title = ScanTitle(cellText, CurCol, CurRow);
+        ShowGraphMenuChecks(slot, GetDefaultGraphStyle());
+        mnuGridCellPopUpGraphCont->setEnabled(false);
+    } else {
+        // One cell that is no scan is a range like a larger selection.
+        g.IsScan = false;
+        g.SrcSlot = slot;
+        g.Row = row;
+        g.RowSel = rowSel;
+        g.Col = col;
+        g.ColSel = colSel;
+        g.Title = text[140] + QStringLiteral(": ") + RangeText(row, col, rowSel, colSel);
+        ShowGraphMenuChecks(slot, GetDefaultGraphStyle());
+        mnuGridCellPopUpGraphCont->setEnabled(true);
+    }
+    g.ZoomSteps = 0;
+    BuildGraphPoints(slot, row, col, rowSel, colSel, rotated, false, SelUnit);
+    window->SetGraphTools(slot);
+    DrawGraph(slot, rotated, false);
+    // The grid pane takes the height the graph pane leaves.
+    window->ResizeGrid(slot, static_cast<int16_t>(twips(window->picGrid[slot]->width())),
+                       static_cast<int16_t>(twips(box->height()) - twips(pane->height())));
+}
+
+void frmGrid::mnuGridCellPopUpGraphCont_Click() {
+    using namespace GridShared;
+    using namespace GraphShared;
+    const uint8_t slot = CurGridSlot;
+    const frmGrid* window = this;
+    if (slot >= GraphShared::SlotCount || GraphInfo[slot].IsScan) return;
+    const FlexGrid* grid = window->MSHGridMain[slot];
+    const int32_t row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
+    BuildGraphPoints(slot, row, col, rowSel, colSel, IsGridRotated(), true, SelUnit);
+    GraphInfo[slot].Title += QStringLiteral(" + ") + RangeText(row, col, rowSel, colSel);
+    DrawGraph(slot, IsGridRotated(), false);
+}
+
+void frmGrid::mnuGridCellPopUp_Click() {
+    // A trace is never appended from the cell menu.
+    mnuGridCellPopUpGraphCont->setEnabled(false);
+}
+
+void frmGrid::mnuGridCellPopUpAddImage_Click() {
+    if (!slotShown() || !currentCellHasText()) return;
+    frmGridImage::Request();
+}
+
+void frmGrid::mnuGridCellPopUpAddText_Click() {
+    if (!slotShown() || !currentCellHasText()) return;
+    ShowComment();
+    showExtras(this, 2);
+}
+
+void frmGrid::mnuGridCellPopUpHistory_Click() {
+    frmGrid* grid = this;
+    if (!slotShown()) return;
+    grid->ShowHistory(true);
+    showExtras(grid, 1);
+}
+
+void frmGrid::mnuGridCellPopUpDel_Click() {
+    using namespace GridShared;
+    frmGrid* grid = this;
+    if (!slotShown()) return;
+    const uint8_t slot = CurGridSlot;
+    const int row = CurRow, col = CurCol;
+    // The clicked cell becomes the grid's current cell, column first. Entering it may load other
+    // cells into CurCell, so the record is read only afterwards.
+    FlexGrid* cells = grid->MSHGridMain[slot];
+    cells->SetCol(col);
+    cells->SetRow(row);
+    CurRow = static_cast<int16_t>(row);
+    CurCol = static_cast<int16_t>(col);
+    if (LocateCell(slot, col, row, false) == NoCell) return;
+    CurCell.Flags ^= MarkStruck;
+    LocateCell(slot, col, row, true);
+    // The look follows the mark; the statistics follow at the next selection change.
+    grid->RedrawCell(row, col);
+}
+
+void frmGrid::mnuGridCellPopUpUnit_Click() {
+    using namespace GridShared;
+    frmGrid* grid = this;
+    if (!slotShown()) return;
+    const FlexGrid* cells = grid->MSHGridMain[CurGridSlot];
+    ConvertSelectionUnits(CurGridSlot, cells->Row(), cells->Col(), cells->RowSel(), cells->ColSel());
+    if (OpenGridCount > 0) grid->RefreshGridTab(false);
+    // The whole-file analyses of the tools panel, which they load when it is closed.
+    const int32_t wholeFile = ConfigManager::CfgBits(5);
+    if (!(wholeFile & 0x2000)) Forms::get<frmTools>()->ErrApplied_All();
+    if (!(wholeFile & 0x4000)) Forms::get<frmTools>()->StatApplied_All();
+}
+
+void frmGrid::mnuGridCellPopUpCopy_Click() {
+    using namespace GridShared;
+    frmGrid* grid = this;
+    if (!slotShown()) return;
+    const uint8_t slot = CurGridSlot;
+    const FlexGrid* cells = grid->MSHGridMain[slot];
+    const int row = cells->Row(), col = cells->Col(), rowSel = cells->RowSel(), colSel = cells->ColSel();
+    GridCellCommands::FillGridCopySource(slot, row, col, rowSel, colSel);
+    // A block that ends on the label row or column leaves the staging and the clipboard as they were.
+    if (rowSel <= 0 || colSel <= 0) return;
+    GridCellCommands::StageSelection(slot);
+    const QString text = SelectionClipboardText(
+        slot, row, col, rowSel, colSel, [cells](int32_t r, int32_t c) { return cells->TextMatrix(r, c); });
+    Clipboard::Clear();
+    Clipboard::SetText(text);
+}

@@ -1,0 +1,98 @@
+// The report editor's object menu and page menu: z-order, delete, the keep-on-next-pages mark, copy,
+// duplicate and paste of objects, and paste data.
+#include "platform/Forms.h"
+#include "platform/PopupMenu.h"
+#include "reports/ReportEdit.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
+#include "tools/frmTools.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace ReportShared;
+
+void frmReport::buildPopupMenus() {
+    // Pop-up menus belong to no menu bar: they are hidden until the editor shows one.
+    auto entry = [](QMenu* m, QAction*& a) {
+        a = m->addAction(QString());
+        return a;
+    };
+    mnuReportPopUp = PopupMenu::Make(this);
+    for (QAction** a : {&mnuReportPopUpDel, &mnuReportPopUpDup, &mnuReportPopUpCopy, &mnuReportPopUpPaste,
+                        &mnuReportPopUpPasteData})
+        entry(mnuReportPopUp, *a);
+    mnuReportPopUpSep1 = mnuReportPopUp->addSeparator();
+    for (QAction** a : {&mnuReportPopUpFront, &mnuReportPopUpBack}) entry(mnuReportPopUp, *a);
+    mnuReportPopUpSep2 = mnuReportPopUp->addSeparator();
+    entry(mnuReportPopUp, mnuReportPopUpInNext)->setCheckable(true);
+    mnuReportPopUpOnPage = PopupMenu::Make(this);
+    entry(mnuReportPopUpOnPage, mnuReportPopUpOnPagePaste);
+    const std::pair<QAction*, void (frmReport::*)()> entries[] = {
+        {mnuReportPopUpDel, &frmReport::mnuReportPopUpDel_Click},
+        {mnuReportPopUpDup, &frmReport::mnuReportPopUpDup_Click},
+        {mnuReportPopUpCopy, &frmReport::mnuReportPopUpCopy_Click},
+        {mnuReportPopUpPaste, &frmReport::mnuReportPopUpPaste_Click},
+        {mnuReportPopUpPasteData, &frmReport::mnuReportPopUpPasteData_Click},
+        {mnuReportPopUpFront, &frmReport::mnuReportPopUpFront_Click},
+        {mnuReportPopUpBack, &frmReport::mnuReportPopUpBack_Click},
+        {mnuReportPopUpInNext, &frmReport::mnuReportPopUpInNext_Click},
+        {mnuReportPopUpOnPagePaste, &frmReport::mnuReportPopUpOnPagePaste_Click}};
+    for (const auto& [action, command] : entries) connect(action, &QAction::triggered, this, command);
+}
+
+void frmReport::mnuReportPopUpFront_Click() {
+    RptMoveZ(RptSelKind, RptSelIndex, true);
+}
+
+void frmReport::mnuReportPopUpBack_Click() {
+    RptMoveZ(RptSelKind, RptSelIndex, false);
+}
+
+void frmReport::mnuReportPopUpDel_Click() {
+    if (!IsKind(RptSelKind) || RptSelIndex < 0 || RptSelIndex > LastIndex(RptSelKind)) return;
+    const bool was = RptObjs[RptCurPage][RptSelKind + RptSelIndex].Used;
+    RptDelObject(RptSelKind, RptSelIndex);
+    if (was) RptSaved = false;
+    // The property page no longer shows the deleted object.
+    if (frmTools* tools = Forms::find<frmTools>()) tools->ReloadRptTool();
+}
+
+void frmReport::mnuReportPopUpInNext_Click() {
+    if (!IsKind(RptSelKind) || RptSelIndex < 0 || RptSelIndex > LastIndex(RptSelKind)) return;
+    mnuReportPopUpInNext->setChecked(ReportEdit::ToggleKeep(RptCurPage, RptSelKind, RptSelIndex));
+    RptSaved = false;
+}
+
+void frmReport::mnuReportPopUpCopy_Click() {
+    ReportEdit::CopyObject(RptCurPage, RptSelKind, RptSelIndex);
+}
+
+namespace {
+// A new object stands selected, drawn and shown in the tools panel.
+void ShowNew(frmReport& report, int16_t kind, int16_t index) {
+    RptSelKind = kind;
+    report.UpdateObject(kind, index);
+    RptSelIndex = index;
+    Forms::get<frmTools>()->LoadRptTool(RptSelKind, RptSelIndex);
+}
+} // namespace
+
+void frmReport::mnuReportPopUpDup_Click() {
+    const int16_t n = ReportEdit::DuplicateObject(RptCurPage, RptSelKind, RptSelIndex);
+    if (n >= 0) ShowNew(*this, RptObjs[RptCurPage][RptSelKind + n].Kind, n);
+}
+
+void frmReport::mnuReportPopUpPaste_Click() {
+    const ReportEdit::Pasted pasted = ReportEdit::PasteObject(RptCurPage);
+    if (pasted.kind >= 0) ShowNew(*this, pasted.kind, pasted.index);
+}
+
+void frmReport::mnuReportPopUpOnPagePaste_Click() {
+    mnuReportPopUpPaste_Click();
+}
+
+void frmReport::mnuReportPopUpPasteData_Click() {
+    RptPaste(true);
+    UpdateObject(RptSelKind, RptSelIndex);
+}
