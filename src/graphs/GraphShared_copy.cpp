@@ -106,8 +106,8 @@ int32_t CopyGraph(uint8_t slot) {
     if (chart.leftAxis.inverted) r.GraphFlags |= CopyBit::ValueInverted;
     if (chart.bottomAxis.inverted) r.GraphFlags |= CopyBit::LabelInverted;
     r.UserText = chart.leftAxis.valueFormat;
-    r.BottomAxisA = 0;
-    r.BottomAxisB = 0;
+    r.BottomAxisA = static_cast<int16_t>(chart.bottomAxis.labelSeparation);
+    r.BottomAxisB = static_cast<int16_t>(chart.bottomAxis.labelAngle);
 
     // Nothing of an earlier copy stays behind the points of this one.
     auto& staged = RptGraphData[0][0];

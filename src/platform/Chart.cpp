@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 // ---- Series ----
 
@@ -172,6 +173,15 @@ bool DrawsBars(SeriesKind kind) {
     return kind == SeriesKind::Bar || kind == SeriesKind::BarJoin;
 }
 
+QSizeF LabelExtent(const QFontMetricsF& fm, const QString& text, int angle) {
+    const double w = fm.horizontalAdvance(text);
+    const double h = fm.height();
+    if (angle % 180 == 0) return QSizeF(w, h);
+    const double a = angle * std::numbers::pi / 180;
+    const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+    return QSizeF(w * c + h * s, w * s + h * c);
+}
+
 namespace {
 
 int FormatDecimals(const QString& format) {
@@ -284,17 +294,19 @@ QRectF PlaceLegend(const Chart& chart, Layout& l, const QRectF& outer) {
 
 // The label axis' labels that fit: from the first point in view on, each label that keeps clear of the
 // one before it. They come from the first shown series that has points.
+const ChartSeries* LabelSource(const Chart& chart) {
+    for (const ChartSeries& s : chart.series) {
+        if (s.active && s.count() > 0) return &s;
+    }
+    return nullptr;
+}
+
 std::vector<AxisLabel> PlaceLabels(const Chart& chart, const Layout& l) {
     std::vector<AxisLabel> out;
-    const ChartSeries* source = nullptr;
-    for (const ChartSeries& s : chart.series) {
-        if (s.active && s.count() > 0) {
-            source = &s;
-            break;
-        }
-    }
+    const ChartSeries* source = LabelSource(chart);
     if (!source) return out;
     const QFontMetricsF fm(l.labelFont);
+    const double separation = std::max(0, chart.bottomAxis.labelSeparation) / 100.0;
     const double gap = fm.horizontalAdvance(QLatin1Char(' ')) * 2;
     const double step = source->spacing;
     const int first =
@@ -309,7 +321,7 @@ std::vector<AxisLabel> PlaceLabels(const Chart& chart, const Layout& l) {
             ++i;
             continue;
         }
-        const double w = fm.horizontalAdvance(text);
+        const double w = LabelExtent(fm, text, chart.bottomAxis.labelAngle).width() * (1 + separation);
         const double x = l.x(i * source->spacing);
         const double along = l.labelInverted ? l.front.right() - x : x - l.front.left();
         if (along - w / 2 < edge + gap) {
@@ -346,7 +358,17 @@ Layout MakeLayout(const Chart& chart, const QRectF& rect) {
 
     const QFontMetricsF labelFm(l.labelFont);
     const QFontMetricsF valueFm(l.valueFont);
-    const double bottomStrip = labelFm.height() + 6;
+    // Turned labels reach down as far as the longest of them.
+    double labelDepth = labelFm.height();
+    if (chart.bottomAxis.labelAngle % 180 != 0) {
+        if (const ChartSeries* source = LabelSource(chart)) {
+            for (const ChartPoint& p : source->points)
+                if (!p.label.isEmpty())
+                    labelDepth = std::max(
+                        labelDepth, LabelExtent(labelFm, p.label, chart.bottomAxis.labelAngle).height());
+        }
+    }
+    const double bottomStrip = std::min(labelDepth, outer.height() / 2) + 6;
     const double topPad = valueFm.height() / 2 + 2;
     l.depth = chart.view3D ? std::clamp(std::min(outer.width(), outer.height()) * 0.1, 4.0, 48.0) : 0;
     const double frontH = std::max(1.0, outer.height() - bottomStrip - topPad - l.depth);

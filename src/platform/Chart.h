@@ -84,6 +84,10 @@ struct ChartAxis {
     QString valueFormat;
     QFont labelFont = DefaultFont();
     QColor labelColor = Qt::black;
+    // The label axis' labels: turned anticlockwise by this many degrees (90 upright, reading upwards),
+    // and kept apart by this percent of a label's extent beyond the least gap of two blanks.
+    int labelAngle = 0;
+    int labelSeparation = 0;
 
     static QFont DefaultFont();
 };

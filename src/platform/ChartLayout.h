@@ -4,7 +4,9 @@
 #include "platform/Chart.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <cmath>
 #include <vector>
@@ -72,6 +74,9 @@ struct Layout {
 };
 
 Layout MakeLayout(const Chart& chart, const QRectF& rect);
+
+// The room a label turned by an angle (degrees) takes: along the axis and below it.
+QSizeF LabelExtent(const QFontMetricsF& fm, const QString& text, int angle);
 
 bool DrawsBars(SeriesKind kind);
 

@@ -575,10 +575,22 @@ void PaintAxes(QPainter& painter, const Chart& chart, const Layout& l,
     painter.setFont(l.labelFont);
     painter.setPen(chart.bottomAxis.labelColor);
     const QFontMetricsF lfm(l.labelFont);
+    const int angle = chart.bottomAxis.labelAngle % 360;
     for (const ChartDetail::AxisLabel& a : labels) {
         painter.drawLine(QPointF(a.x, f.bottom()), QPointF(a.x, f.bottom() + 3));
-        const QRectF box(a.x - 500, f.bottom() + 4, 1000, lfm.height());
-        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, a.text);
+        if (angle == 0) {
+            const QRectF box(a.x - 500, f.bottom() + 4, 1000, lfm.height());
+            painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, a.text);
+            continue;
+        }
+        // A turned label ends at its tick and runs away from the axis.
+        painter.save();
+        painter.translate(a.x, f.bottom() + 4);
+        painter.rotate(-angle);
+        const double w = lfm.horizontalAdvance(a.text);
+        painter.drawText(QRectF(-w - 2, -lfm.height() / 2, w + 2, lfm.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, a.text);
+        painter.restore();
     }
 }
 

@@ -58,13 +58,11 @@ struct ChartAlarms {
 // From the configuration, with the tools panel's low and high alarm boxes.
 ChartAlarms ReadChartAlarms(bool lowChecked, bool highChecked);
 
-// A report graph: the chart with every setting the record gives, and the settings of the record
-// that the chart keeps without drawing them yet (the bottom axis' label option and its two settings).
+// A report graph: the chart with every setting the record gives. The bottom axis' label option turns
+// its labels upright; its two settings are the labels' angle and separation, as the graph pane's copy
+// read them.
 struct ReportChartModel {
     Chart chart;
-    bool bottomLabelOption = false;
-    int16_t bottomAxisB = 0;
-    int16_t bottomAxisA = 0;
 };
 // The settings every report chart holds before its record is applied.
 Chart InitialReportChart();

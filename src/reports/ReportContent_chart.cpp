@@ -110,7 +110,6 @@ ReportChartModel BuildReportChart(const RptObject& r, int16_t page, int16_t inde
     c.view3D = (f & Graph3D) != 0;
     c.bottomAxis.gridVisible = (f & GraphBottomGrid) != 0;
     c.leftAxis.gridVisible = (f & GraphLeftGrid) != 0;
-    m.bottomLabelOption = (f & GraphLabelOption) != 0;
 
     c.backWall = {true, Colors::FromBgr(BackWallColor)};
     c.bottomWall = {true, Colors::FromBgr(BottomWallColor)};
@@ -133,8 +132,8 @@ ReportChartModel BuildReportChart(const RptObject& r, int16_t page, int16_t inde
     c.leftAxis.maximum = r.AxisMax;
     c.leftAxis.minimum = r.AxisMin;
     c.leftAxis.valueFormat = r.UserText;
-    m.bottomAxisB = r.BottomAxisB;
-    m.bottomAxisA = r.BottomAxisA;
+    c.bottomAxis.labelAngle = (f & GraphLabelOption) ? 90 : r.BottomAxisB;
+    c.bottomAxis.labelSeparation = r.BottomAxisA;
 
     c.legend.visible = false;
     c.panelColor = Colors::FromBgr(groupColor && r.Group != 0 ? GroupColor(r.Group) : r.BackColor);

@@ -278,6 +278,27 @@ TEST(ChartLabels, ThinnedLabelsNeverOverlap) {
     }
 }
 
+// Upright labels need only a line's height each along the axis: more of them fit, still apart, and
+// the plot gives up the room they take below it; a separation keeps them further apart.
+TEST(ChartLabels, UprightAndSeparatedLabels) {
+    Chart chart = OneSeries(SeriesKind::Line, {});
+    for (int i = 0; i < 60; ++i) chart.series[0].add(50, QString("row %1").arg(i), Red);
+    const ChartDetail::Layout flat = ChartDetail::MakeLayout(chart, Area);
+    chart.bottomAxis.labelAngle = 90;
+    const ChartDetail::Layout upright = ChartDetail::MakeLayout(chart, Area);
+    chart.bottomAxis.labelAngle = 0;
+    chart.bottomAxis.labelSeparation = 100;
+    const ChartDetail::Layout apart = ChartDetail::MakeLayout(chart, Area);
+    const QFontMetricsF fm(flat.labelFont);
+    EXPECT_GT(upright.axisLabels.size(), flat.axisLabels.size() * 3 / 2);
+    for (size_t k = 1; k < upright.axisLabels.size(); ++k)
+        EXPECT_GE(upright.axisLabels[k].x - upright.axisLabels[k - 1].x, fm.height()) << k;
+    EXPECT_LT(upright.front.height(), flat.front.height() - fm.horizontalAdvance("row 00") / 2);
+    EXPECT_LT(apart.axisLabels.size(), flat.axisLabels.size());
+    for (size_t k = 1; k < apart.axisLabels.size(); ++k)
+        EXPECT_GE(apart.axisLabels[k].x - apart.axisLabels[k - 1].x, 2 * fm.horizontalAdvance("row 00")) << k;
+}
+
 TEST(ChartZoom, ZoomScrollAndUndo) {
     Chart chart = OneSeries(SeriesKind::Line, std::vector<double>(21, 50));
     chart.leftAxis.minimum = 8;

@@ -412,7 +412,7 @@ TEST_F(ReportContentTest, GraphSwitchesAndLook) {
     r.UserText = "###.##";
     const auto m = Build(r);
     const Chart& c = m.chart;
-    EXPECT_TRUE(m.bottomLabelOption);
+    EXPECT_EQ(c.bottomAxis.labelAngle, 90) << "bottom labels upright";
     EXPECT_TRUE(c.leftAxis.inverted && c.bottomAxis.inverted && c.view3D);
     EXPECT_TRUE(c.leftAxis.gridVisible && c.bottomAxis.gridVisible);
     EXPECT_EQ(Colors::ToBgr(c.backWall.color), 0xE3F5FF);

@@ -6,6 +6,7 @@
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
 #include "link/DevScript.h"
+#include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/Label.h"
@@ -589,6 +590,35 @@ TEST_F(ReportPanelTest, LineBreaksAreHeldAsTheReportPrintsThem) {
 // ticked, entries chosen from the opened lists, texts typed, each dialog cancelled and confirmed. The
 // picture docs/report-properties.png is the page for an information block beside the editor (written
 // there when TARNOVISTA_DOCS_DIR names the folder).
+// The graph check "Bottom labels" turns the graph's bottom labels upright, so that long labels all
+// find room; the graph's two label settings from the pane's copy set their angle and separation.
+TEST_F(ReportPanelTest, BottomLabelsCheckTurnsTheGraphsLabelsUpright) {
+    RptObject& graph = create(5);
+    graph.Mode = 1;
+    graph.PointLast = 11;
+    graph.AxisMax = 100;
+    for (int k = 0; k <= 11; ++k) {
+        RptGraphData[1][0][0][k] = 10.0f + k;
+        RptGraphData[1][0][1][k] = 1000000.0f + 512 * 'L' + 'X'; // "LX"
+    }
+    editor->UpdateObject(KindGraph, 0);
+    const Chart& chart = editor->TChartRpt[0]->chart();
+    EXPECT_EQ(chart.bottomAxis.labelAngle, 0);
+    QCheckBox* bottomLabels = tools->achkInfoData[5];
+    ASSERT_TRUE(shown(bottomLabels));
+    bottomLabels->click();
+    EXPECT_TRUE(graph.GraphFlags & 0x10);
+    EXPECT_EQ(editor->TChartRpt[0]->chart().bottomAxis.labelAngle, 90);
+    bottomLabels->click();
+    EXPECT_FALSE(graph.GraphFlags & 0x10);
+    EXPECT_EQ(editor->TChartRpt[0]->chart().bottomAxis.labelAngle, 0);
+    graph.BottomAxisA = 50;
+    graph.BottomAxisB = 45;
+    editor->UpdateObject(KindGraph, 0);
+    EXPECT_EQ(editor->TChartRpt[0]->chart().bottomAxis.labelAngle, 45);
+    EXPECT_EQ(editor->TChartRpt[0]->chart().bottomAxis.labelSeparation, 50);
+}
+
 TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::LoadLanguageFile();
