@@ -137,7 +137,7 @@ int Program(bool withFile, const QString& file) {
         for (int r = 1; r < cells->Rows() && !found; ++r) {
             CurRow = static_cast<int16_t>(r);
             CurCol = static_cast<int16_t>(c);
-            LocateCell(CurGridSlot, CurCol, CurRow, false);
+            LocateCell(Workspace::get().slot(CurGridSlot), CurCol, CurRow, false);
             if (CurCell.Flags == ItemScan) {
                 cells->SetRow(r);
                 cells->SetCol(c);
@@ -148,7 +148,7 @@ int Program(bool withFile, const QString& file) {
         }
     if (!found) return 3;
     grid->mnuGridCellPopUpGraph_Click();
-    if (!GraphShared::GraphInfo[CurGridSlot].IsScan) return 4;
+    if (!Workspace::get().slot(CurGridSlot).GraphInfo.IsScan) return 4;
     grid->update();
     paint = std::make_unique<FirstPaint>(grid->window(), [] { Painted(); });
     grid->window()->update();

@@ -110,9 +110,9 @@ void AddDevice(TokenWriter& out) {
 }
 
 void AddGlobal(TokenWriter& out, uint8_t slot) {
-    const FileInfoRec& info = FileInfo[slot];
+    const FileInfoRec& info = Workspace::get().slot(slot).FileInfo;
     out.add(QStringLiteral("!_Global_!"));
-    out.plain(static_cast<int32_t>(Cells[slot].size() - 1));
+    out.plain(static_cast<int32_t>(Workspace::get().slot(slot).Cells.size() - 1));
     out.text(DevScript::ValueText(DevScript::DevVar[2][17].Value));
     out.text(info.Name);
     out.whole(info.RowLabelFirst);
@@ -223,11 +223,12 @@ public:
             QString name;
         };
         std::vector<Picture> pictures;
-        const auto& cells = Cells[slot];
+        const auto& cells = Workspace::get().slot(slot).Cells;
         for (size_t i = 0; i < cells.size(); ++i) {
             if (!(cells[i].Flags & MarkPicture)) continue;
             const int16_t idx = cells[i].ImageIdx;
-            const QString source = idx >= 1 && idx <= MaxImages ? ImagePaths[slot][idx] : QString();
+            const QString source =
+                idx >= 1 && idx <= MaxImages ? Workspace::get().slot(slot).ImagePaths[idx] : QString();
             // The name as a reader gets it back from the file.
             const QString name = CodePage::ToUnicode(CodePage::FromUnicode(TokenText(BareName(source))));
             pictures.push_back({i, source, name});
@@ -318,7 +319,7 @@ private:
 
 // The Grid and Scans sections; false when a scan's points have no end within the table.
 bool AddGridAndScans(TokenWriter& out, uint8_t slot, const std::map<size_t, QString>& pictures) {
-    const auto& cells = Cells[slot];
+    const auto& cells = Workspace::get().slot(slot).Cells;
     out.add(QStringLiteral("!_Grid_!"));
     const QString blank = QStringLiteral(" ");
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -328,8 +329,9 @@ bool AddGridAndScans(TokenWriter& out, uint8_t slot, const std::map<size_t, QStr
         out.plain(r.Flags);
         out.plain(r.Extra);
         if (r.Flags & MarkComment)
-            out.text(r.CommentIdx >= 0 && r.CommentIdx <= MaxComments ? Comments[slot][r.CommentIdx]
-                                                                      : QString());
+            out.text(r.CommentIdx >= 0 && r.CommentIdx <= MaxComments
+                         ? Workspace::get().slot(slot).Comments[r.CommentIdx]
+                         : QString());
         else
             out.add(blank);
         if (r.Flags & MarkPicture)
@@ -342,8 +344,8 @@ bool AddGridAndScans(TokenWriter& out, uint8_t slot, const std::map<size_t, QStr
         if (!(r.Flags & ItemScan)) continue;
         for (int32_t k = r.Extra;; ++k) {
             if (k < 0 || k > MaxScans) return false;
-            out.plain(Scans[slot][k]);
-            if (Scans[slot][k] == ScanEnd) break;
+            out.plain(Workspace::get().slot(slot).Scans[k]);
+            if (Workspace::get().slot(slot).Scans[k] == ScanEnd) break;
         }
     }
     out.add(QStringLiteral("!_End_!"));
@@ -384,26 +386,26 @@ QString ImagesFolderName(const QString& fileName) {
     return fileName.section(QLatin1Char('.'), 0, 0) + QStringLiteral("_Images");
 }
 
-FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fileName) {
+FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fileName) {
     const QString name = DataFileName(fileName);
     const QString path = QDir(folder).filePath(name);
     auto failed = [&](const QString& why) {
         return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
     };
-    if (slot >= SlotCount || Cells[slot].empty()) return failed(LanguageManager::LangText[936]);
+    if (fs.Index >= SlotCount || fs.Cells.empty()) return failed(LanguageManager::LangText[936]);
 
     TokenWriter out;
     // A record takes some 25 characters.
-    out.reserve(static_cast<qsizetype>(Cells[slot].size()) * 25 + 16 * 1024);
+    out.reserve(static_cast<qsizetype>(fs.Cells.size()) * 25 + 16 * 1024);
     AddDevice(out);
-    AddGlobal(out, slot);
+    AddGlobal(out, fs.Index);
     AddUnitsAndLabels(out);
 
     const QString imagesPath = QDir(folder).filePath(ImagesFolderName(name));
     PictureCopies pictures(imagesPath);
     std::map<size_t, QString> tokens;
-    pictures.plan(slot, tokens);
-    if (!AddGridAndScans(out, slot, tokens)) return failed(LanguageManager::LangText[937]);
+    pictures.plan(fs.Index, tokens);
+    if (!AddGridAndScans(out, fs.Index, tokens)) return failed(LanguageManager::LangText[937]);
     out.result() += QStringLiteral("\r\n");
 
     // A file without pictures still gets its images folder; one that cannot be made matters only

@@ -37,10 +37,10 @@ uint8_t OpenInFreeSlot(const std::function<bool(uint8_t)>& load) {
     if (slot == NoSlot) return NoSlot;
     if (!load(slot)) {
         // Whatever a failed load put there goes: the slot is free as before.
-        FreeSlot(slot);
+        FreeSlot(Workspace::get().slot(slot));
         return NoSlot;
     }
-    FileChanged[slot] = !FileInfo[slot].FromDisk;
+    Workspace::get().slot(slot).FileChanged = !Workspace::get().slot(slot).FileInfo.FromDisk;
     ++OpenGridCount;
     emit Workspace::get().fileSlotFilled(slot);
     return slot;

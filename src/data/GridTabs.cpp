@@ -11,9 +11,9 @@ namespace GridTabs {
 
 using namespace GridShared;
 
-QString Caption(uint8_t slot) {
-    if (slot >= SlotCount) return {};
-    const FileInfoRec& info = FileInfo[slot];
+QString Caption(FileSlot& fs) {
+    if (fs.Index >= SlotCount) return {};
+    const FileInfoRec& info = fs.FileInfo;
     return info.FromDisk ? QStringLiteral("[%1]").arg(info.Name) : info.Name;
 }
 
@@ -30,9 +30,9 @@ Strip AtLoad() {
     int n = 0;
     const int last = std::min<int>(OpenGridCount, SlotCount - 1);
     for (int slot = 0; slot <= last; ++slot) {
-        if (!FileInfo[slot].InUse) continue;
+        if (!Workspace::get().slot(slot).FileInfo.InUse) continue;
         if (n > 0) strip.captions.emplace_back();
-        strip.captions[n] = Caption(static_cast<uint8_t>(slot));
+        strip.captions[n] = Caption(Workspace::get().slot(static_cast<uint8_t>(slot)));
         TabSlot[n] = static_cast<uint8_t>(slot);
         ++n;
     }
@@ -58,9 +58,9 @@ bool Add(Strip& strip, uint8_t slot, uint8_t& oldSlot) {
         strip.captions.insert(strip.captions.begin() + std::min<int>(a, int(strip.captions.size())),
                               QString());
     const int tab = std::min<int>(a, int(strip.captions.size()) - 1);
-    strip.captions[tab] = Caption(slot);
+    strip.captions[tab] = Caption(Workspace::get().slot(slot));
     strip.current = tab;
-    strip.title = TitleFor(FileInfo[slot].Name);
+    strip.title = TitleFor(Workspace::get().slot(slot).FileInfo.Name);
     return true;
 }
 
@@ -81,9 +81,9 @@ void Retitle(Strip& strip) {
         strip.title = TitleFor(strip.captions[strip.current]);
 }
 
-void ReleaseSlot(uint8_t slot) {
-    if (slot >= SlotCount) return;
-    FileInfoRec& info = FileInfo[slot];
+void ReleaseSlot(FileSlot& fs) {
+    if (fs.Index >= SlotCount) return;
+    FileInfoRec& info = fs.FileInfo;
     // Only a downloaded file has a directory entry to give back; a copy read from disk leaves the
     // entry of the same file, which may still be open in another tab, as it is.
     if (!info.FromDisk) {
@@ -95,21 +95,21 @@ void ReleaseSlot(uint8_t slot) {
             }
         }
     }
-    GraphShared::GraphInfo[slot].Present = false;
+    fs.GraphInfo.Present = false;
     info.InUse = false;
-    FreeSlot(slot);
+    FreeSlot(fs);
 }
 
 Removal Remove(Strip& strip) {
     Removal result;
     const int t = std::clamp(strip.current, 0, int(strip.captions.size()) - 1);
     const uint8_t s = TabSlot[t];
-    if (s >= SlotCount || !FileInfo[s].InUse) return result;
+    if (s >= SlotCount || !Workspace::get().slot(s).FileInfo.InUse) return result;
     result.freed = true;
     result.slot = s;
-    result.hadGraph = GraphShared::GraphInfo[s].Present;
+    result.hadGraph = Workspace::get().slot(s).GraphInfo.Present;
     --OpenGridCount;
-    ReleaseSlot(s);
+    ReleaseSlot(Workspace::get().slot(s));
     if (strip.captions.size() > 1) strip.captions.erase(strip.captions.begin() + t);
     strip.current = 0;
     if (OpenGridCount > 0) {
@@ -130,11 +130,11 @@ std::vector<uint8_t> CloseAll() {
     OpenGridCount = 0;
     OpenFileExt = QStringLiteral("*");
     for (uint8_t slot = 0; slot < SlotCount; ++slot) {
-        if (!FileInfo[slot].InUse) continue;
-        ReleaseSlot(slot);
+        if (!Workspace::get().slot(slot).FileInfo.InUse) continue;
+        ReleaseSlot(Workspace::get().slot(slot));
         freed.push_back(slot);
     }
-    for (uint8_t slot = 0; slot < SlotCount; ++slot) FileInfo[slot].InUse = false;
+    for (uint8_t slot = 0; slot < SlotCount; ++slot) Workspace::get().slot(slot).FileInfo.InUse = false;
     return freed;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+struct FileSlot;
+
 namespace GridTabs {
 
 // The tab bar as the bookkeeping sees it: tab 0 always exists.
@@ -17,7 +19,7 @@ struct Strip {
 };
 
 // The caption of a slot's tab: its name, in square brackets when it was read from disk.
-QString Caption(uint8_t slot);
+QString Caption(FileSlot& fs);
 // The window title for a file name: "name: " and the data window's word.
 QString TitleFor(const QString& name);
 // What tab 0 and the title read while no file is open.
@@ -52,6 +54,6 @@ std::vector<uint8_t> CloseAll();
 
 // A slot goes back to its free state: no graph pane, its logger directory entry released (a
 // downloaded file may be downloaded again), its stream and side tables emptied.
-void ReleaseSlot(uint8_t slot);
+void ReleaseSlot(FileSlot& fs);
 
 } // namespace GridTabs

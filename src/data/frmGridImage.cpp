@@ -107,7 +107,8 @@ void frmGridImage::paintStrip() {
 QString frmGridImage::TitleText(const QString& suffix) {
     using namespace GridShared;
     const auto& t = LanguageManager::LangText;
-    const QString name = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name.trimmed() : QString();
+    const QString name =
+        CurGridSlot < SlotCount ? Workspace::get().slot(CurGridSlot).FileInfo.Name.trimmed() : QString();
     return t[103] + QStringLiteral(": ") + FormatIndexName(CurCol, true) + QLatin1Char(',') +
            FormatIndexName(CurRow, false) + QLatin1Char(' ') + t[104] + QLatin1Char(' ') + name + suffix;
 }
@@ -154,14 +155,15 @@ void frmGridImage::Load() {
     moveTwips(main.width() / 2 - DesignWidth / 2.0, main.height() / 2 - 0.8 * DesignHeight);
 
     const uint8_t slot = CurGridSlot;
-    LocateCell(slot, CurCol, CurRow, false);
+    LocateCell(Workspace::get().slot(slot), CurCol, CurRow, false);
     ImageLoaded = false;
     suffix_.clear();
     failedName_.clear();
     if (CurCell.Flags & MarkPicture) {
         const int16_t index = CurCell.ImageIdx;
-        const QString path =
-            slot < SlotCount && index >= 1 && index <= MaxImages ? ImagePaths[slot][index] : QString();
+        const QString path = slot < SlotCount && index >= 1 && index <= MaxImages
+                                 ? Workspace::get().slot(slot).ImagePaths[index]
+                                 : QString();
         ImageLoaded = ShowImage(path);
         const qsizetype cut =
             std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
@@ -234,7 +236,8 @@ bool frmGridImage::ShowImage(const QString& filePathName) {
 
 void frmGridImage::xcmdImageGet_Click() {
     using namespace GridShared;
-    const QString name = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name.trimmed() : QString();
+    const QString name =
+        CurGridSlot < SlotCount ? Workspace::get().slot(CurGridSlot).FileInfo.Name.trimmed() : QString();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Open;
     // "Find a picture for cell %1, %2 of %3": the column, the row and the file.
@@ -258,7 +261,8 @@ void frmGridImage::xcmdImageGet_Click() {
 void frmGridImage::xcmdImageAdd_Click() {
     using namespace GridShared;
     if (!ImageLoaded || CurGridSlot >= SlotCount) return;
-    switch (CellExtras::AttachPicture(CurGridSlot, CurCol, CurRow, ImageFolder + ImageFileName)) {
+    switch (CellExtras::AttachPicture(Workspace::get().slot(CurGridSlot), CurCol, CurRow,
+                                      ImageFolder + ImageFileName)) {
     case CellExtras::PutResult::Done:
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
         suffix_ = QStringLiteral(" [") + ImageFileName + QLatin1Char(']');
@@ -275,7 +279,7 @@ void frmGridImage::xcmdImageAdd_Click() {
 void frmGridImage::xcmdImageDel_Click() {
     using namespace GridShared;
     if (CurGridSlot >= SlotCount) return;
-    if (CellExtras::DetachPicture(CurGridSlot, CurCol, CurRow)) {
+    if (CellExtras::DetachPicture(Workspace::get().slot(CurGridSlot), CurCol, CurRow)) {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
     }
     // The picture stays on view, so it can be attached again.

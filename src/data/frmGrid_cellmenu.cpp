@@ -56,7 +56,7 @@ bool slotShown() {
 // The cell-extras strip in `mode` (1 settings history, 2 comment) with the text just shown in it.
 void showExtras(frmGrid* grid, uint8_t mode) {
     using namespace GridShared;
-    FileInfoRec& file = FileInfo[CurGridSlot];
+    FileInfoRec& file = Workspace::get().slot(CurGridSlot).FileInfo;
     file.ExtraMode = mode;
     file.ExtraText = grid->ExtraInfoText();
     grid->UpdateExtraInfo();
@@ -116,16 +116,16 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     const bool rotated = IsGridRotated();
     QWidget* box = window->picGridMain;
     PictureBox* pane = window->picGraph[slot];
-    GraphInfoRec& g = GraphInfo[slot];
+    GraphInfoRec& g = Workspace::get().slot(slot).GraphInfo;
     // A pane shows first over the lower half of the container; later graphs keep it where the user
     // left it.
-    if (!g.Present) window->PlaceFirstGraph(slot);
+    if (!g.Present) window->PlaceFirstGraph(Workspace::get().slot(slot));
     const QString cellText = grid->TextMatrix(CurRow, CurCol);
     const QString scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
     if (row == rowSel && col == colSel && ShowsScan(cellText, scanLabel)) {
         g.IsScan = true;
         g.Title = ScanTitle(cellText, CurCol, CurRow);
-        ShowGraphMenuChecks(slot, GetDefaultGraphStyle());
+        ShowGraphMenuChecks(Workspace::get().slot(slot), GetDefaultGraphStyle());
         mnuGridCellPopUpGraphCont->setEnabled(false);
     } else {
         // One cell that is no scan is a range like a larger selection.
@@ -136,13 +136,13 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
         g.Col = col;
         g.ColSel = colSel;
         g.Title = text[140] + QStringLiteral(": ") + RangeText(row, col, rowSel, colSel);
-        ShowGraphMenuChecks(slot, GetDefaultGraphStyle());
+        ShowGraphMenuChecks(Workspace::get().slot(slot), GetDefaultGraphStyle());
         mnuGridCellPopUpGraphCont->setEnabled(true);
     }
     g.ZoomSteps = 0;
-    BuildGraphPoints(slot, row, col, rowSel, colSel, rotated, false, SelUnit);
-    window->SetGraphTools(slot);
-    DrawGraph(slot, rotated, false);
+    BuildGraphPoints(Workspace::get().slot(slot), row, col, rowSel, colSel, rotated, false, SelUnit);
+    window->SetGraphTools(Workspace::get().slot(slot));
+    DrawGraph(Workspace::get().slot(slot), rotated, false);
     // The grid pane takes the height the graph pane leaves.
     window->ResizeGrid(slot, static_cast<int16_t>(twips(window->picGrid[slot]->width())),
                        static_cast<int16_t>(twips(box->height()) - twips(pane->height())));
@@ -153,12 +153,13 @@ void frmGrid::mnuGridCellPopUpGraphCont_Click() {
     using namespace GraphShared;
     const uint8_t slot = CurGridSlot;
     const frmGrid* window = this;
-    if (slot >= GraphShared::SlotCount || GraphInfo[slot].IsScan) return;
+    if (slot >= GraphShared::SlotCount || Workspace::get().slot(slot).GraphInfo.IsScan) return;
     const FlexGrid* grid = window->MSHGridMain[slot];
     const int32_t row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
-    BuildGraphPoints(slot, row, col, rowSel, colSel, IsGridRotated(), true, SelUnit);
-    GraphInfo[slot].Title += QStringLiteral(" + ") + RangeText(row, col, rowSel, colSel);
-    DrawGraph(slot, IsGridRotated(), false);
+    BuildGraphPoints(Workspace::get().slot(slot), row, col, rowSel, colSel, IsGridRotated(), true, SelUnit);
+    Workspace::get().slot(slot).GraphInfo.Title +=
+        QStringLiteral(" + ") + RangeText(row, col, rowSel, colSel);
+    DrawGraph(Workspace::get().slot(slot), IsGridRotated(), false);
 }
 
 void frmGrid::mnuGridCellPopUp_Click() {
@@ -197,9 +198,9 @@ void frmGrid::mnuGridCellPopUpDel_Click() {
     cells->SetRow(row);
     CurRow = static_cast<int16_t>(row);
     CurCol = static_cast<int16_t>(col);
-    if (LocateCell(slot, col, row, false) == NoCell) return;
+    if (LocateCell(Workspace::get().slot(slot), col, row, false) == NoCell) return;
     CurCell.Flags ^= MarkStruck;
-    LocateCell(slot, col, row, true);
+    LocateCell(Workspace::get().slot(slot), col, row, true);
     // The look and the statistics follow the mark.
     grid->RedrawCell(row, col);
     grid->ShowSelectionStats();
@@ -210,7 +211,8 @@ void frmGrid::mnuGridCellPopUpUnit_Click() {
     frmGrid* grid = this;
     if (!slotShown()) return;
     const FlexGrid* cells = grid->MSHGridMain[CurGridSlot];
-    ConvertSelectionUnits(CurGridSlot, cells->Row(), cells->Col(), cells->RowSel(), cells->ColSel());
+    ConvertSelectionUnits(Workspace::get().slot(CurGridSlot), cells->Row(), cells->Col(), cells->RowSel(),
+                          cells->ColSel());
     if (OpenGridCount > 0) grid->RefreshGridTab(false);
     // The whole-file analyses of the tools panel, which they load when it is closed.
     const int32_t wholeFile = ConfigManager::CfgBits(5);
@@ -225,12 +227,13 @@ void frmGrid::mnuGridCellPopUpCopy_Click() {
     const uint8_t slot = CurGridSlot;
     const FlexGrid* cells = grid->MSHGridMain[slot];
     const int row = cells->Row(), col = cells->Col(), rowSel = cells->RowSel(), colSel = cells->ColSel();
-    GridCellCommands::FillGridCopySource(slot, row, col, rowSel, colSel);
+    GridCellCommands::FillGridCopySource(Workspace::get().slot(slot), row, col, rowSel, colSel);
     // A block that ends on the label row or column leaves the staging and the clipboard as they were.
     if (rowSel <= 0 || colSel <= 0) return;
-    GridCellCommands::StageSelection(slot);
-    const QString text = SelectionClipboardText(
-        slot, row, col, rowSel, colSel, [cells](int32_t r, int32_t c) { return cells->TextMatrix(r, c); });
+    GridCellCommands::StageSelection(Workspace::get().slot(slot));
+    const QString text =
+        SelectionClipboardText(Workspace::get().slot(slot), row, col, rowSel, colSel,
+                               [cells](int32_t r, int32_t c) { return cells->TextMatrix(r, c); });
     Clipboard::Clear();
     Clipboard::SetText(text);
 }

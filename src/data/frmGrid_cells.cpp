@@ -33,17 +33,17 @@ void frmGrid::MSHGridMain_EnterCell(uint8_t index) {
     FlexGrid* grid = MSHGridMain[index];
     CurCol = static_cast<int16_t>(grid->Col());
     CurRow = static_cast<int16_t>(grid->Row());
-    FileInfo[index].ViewLeftCol = static_cast<int16_t>(grid->LeftCol());
-    FileInfo[index].ViewTopRow = static_cast<int16_t>(grid->TopRow());
+    Workspace::get().slot(index).FileInfo.ViewLeftCol = static_cast<int16_t>(grid->LeftCol());
+    Workspace::get().slot(index).FileInfo.ViewTopRow = static_cast<int16_t>(grid->TopRow());
     UpdateStatusBar();
-    const uint8_t mode = FileInfo[index].ExtraMode;
+    const uint8_t mode = Workspace::get().slot(index).FileInfo.ExtraMode;
     if (mode & 1)
         ShowHistory(true);
     else if (mode & 2)
         ShowComment();
     else
         return;
-    FileInfo[index].ExtraText = ExtraInfoText();
+    Workspace::get().slot(index).FileInfo.ExtraText = ExtraInfoText();
 }
 
 void frmGrid::MSHGridMain_SelChange(uint8_t) {
@@ -60,15 +60,15 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
         !(wholeFile & 0x2000))
         what |= StatZones;
     const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
-    if (row != rowSel || col != colSel || !ComputeScanStats(slot, what))
-        ComputeSelectionStats(slot, row, col, rowSel, colSel, what, IsGridRotated());
-    ShownStatistics::get().setSelection(SelFigures[slot]);
+    if (row != rowSel || col != colSel || !ComputeScanStats(Workspace::get().slot(slot), what))
+        ComputeSelectionStats(Workspace::get().slot(slot), row, col, rowSel, colSel, what, IsGridRotated());
+    ShownStatistics::get().setSelection(Workspace::get().slot(slot).SelFigures);
 
     // The panel is written only while it is open: a closed one is not loaded for it.
     frmTools* tools = panelOpen ? Forms::find<frmTools>() : nullptr;
     if (!tools) return;
-    if (!(wholeFile & 0x4000)) tools->ShowStatistics(slot);
-    if (!(wholeFile & 0x2000)) tools->ShowZones(slot);
+    if (!(wholeFile & 0x4000)) tools->ShowStatistics(Workspace::get().slot(slot));
+    if (!(wholeFile & 0x2000)) tools->ShowZones(Workspace::get().slot(slot));
 }
 
 void frmGrid::MSHGridMain_DblClick(uint8_t) {
@@ -81,7 +81,7 @@ void frmGrid::MSHGridMain_DblClick(uint8_t) {
         closeEditor();
         return;
     }
-    LocateCell(slot, CurCol, CurRow, false);
+    LocateCell(Workspace::get().slot(slot), CurCol, CurRow, false);
     if (CurCell.Flags & ItemScan) {
         mnuGridCellPopUpGraph_Click();
         return;
@@ -140,8 +140,10 @@ void frmGrid::MSHGridMain_MouseMove(uint8_t, int, int, float x, float y) {
 void frmGrid::MSHGridMain_Scroll(uint8_t) {
     using namespace GridShared;
     if (CurGridSlot >= 5) return;
-    FileInfo[CurGridSlot].ViewLeftCol = static_cast<int16_t>(MSHGridMain[CurGridSlot]->LeftCol());
-    FileInfo[CurGridSlot].ViewTopRow = static_cast<int16_t>(MSHGridMain[CurGridSlot]->TopRow());
+    Workspace::get().slot(CurGridSlot).FileInfo.ViewLeftCol =
+        static_cast<int16_t>(MSHGridMain[CurGridSlot]->LeftCol());
+    Workspace::get().slot(CurGridSlot).FileInfo.ViewTopRow =
+        static_cast<int16_t>(MSHGridMain[CurGridSlot]->TopRow());
 }
 
 void frmGrid::txtEditCell_Change(uint8_t) {
@@ -167,7 +169,7 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
     const QString typed = editor->text();
     const std::optional<double> number = Basic::LocaleTextToNumber(typed);
     // The record is read again at Enter: only its value changes, whatever happened meanwhile.
-    const bool isValue = number && LocateCell(slot, CurCol, CurRow, false) != NoCell &&
+    const bool isValue = number && LocateCell(Workspace::get().slot(slot), CurCol, CurRow, false) != NoCell &&
                          KindOf(CurCell) == ItemValue && CurCell.Unit < UnitManager::Units.size();
     if (!isValue) {
         // Not a number, or no reading there any more: the editor closes and nothing is stored.
@@ -176,7 +178,7 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
         return;
     }
     // The grid shows values less the reference: the typed number is one of those.
-    float value = static_cast<float>(*number + GridDiffRef[slot]);
+    float value = static_cast<float>(*number + Workspace::get().slot(slot).GridDiffRef);
     const UnitManager::UnitDef& unit = UnitManager::Units[CurCell.Unit];
     // The range a reading of the unit can have: the lowest raw number is clamped to the unit's own
     // lower end (minus its maximum on an instrument with signed values). A unit not in use has no
@@ -196,12 +198,12 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
         const QSignalBlocker quiet(grid);
         grid->SetTextMatrix(CurRow, CurCol, typed);
     }
-    LocateCell(slot, CurCol, CurRow, true);
+    LocateCell(Workspace::get().slot(slot), CurCol, CurRow, true);
     closeEditor();
     grid->setFocus(Qt::OtherFocusReason);
     if (OpenGridCount != 0) {
         RefreshGridTab(false);
-        FileInfo[slot].NeedsRefresh = false;
+        Workspace::get().slot(slot).FileInfo.NeedsRefresh = false;
         // The edited value counts in the statistics at once.
         ShowSelectionStats();
     }

@@ -138,7 +138,7 @@ void frmGrid::UpdateExtraInfo() {
     FlexGrid* grid = MSHGridMain[slot];
     const PaneLayout::Size gridSize = PaneLayout::GridFor(twipsOf(picGrid[slot]));
     grid->resize(Twips::toPx(gridSize.width), Twips::toPx(gridSize.height));
-    const uint8_t mode = FileInfo[slot].ExtraMode;
+    const uint8_t mode = Workspace::get().slot(slot).FileInfo.ExtraMode;
     if (mode == 0) {
         txtExtraInfo->setEnabled(false);
         txtExtraInfo->hide();
@@ -168,7 +168,7 @@ void frmGrid::UpdateExtraInfo() {
     setPressed(imgGridKeys[3], mode == 1);
     AdjustGridSize(slot);
     AdjustGraphSize(slot);
-    SetExtraInfoText(FileInfo[slot].ExtraText);
+    SetExtraInfoText(Workspace::get().slot(slot).FileInfo.ExtraText);
 }
 
 void frmGrid::imgGridKeys_MouseDown(int index) {
@@ -193,7 +193,7 @@ void frmGrid::imgGridKeys_Click(int index) {
     const uint8_t slot = CurGridSlot;
     if (slot >= 5 || index < 0 || index >= 6) return;
     if (index != 5 && !currentCellHasText()) return;
-    FileInfoRec& info = FileInfo[slot];
+    FileInfoRec& info = Workspace::get().slot(slot).FileInfo;
     switch (index) {
     case 0:
         ShowComment();
@@ -227,7 +227,7 @@ void frmGrid::lblPanel_Click(int index) {
     using namespace GridShared;
     const uint8_t slot = CurGridSlot;
     if (slot >= 5) return;
-    FileInfoRec& info = FileInfo[slot];
+    FileInfoRec& info = Workspace::get().slot(slot).FileInfo;
     // The strip's read-only state stays as the keys left it.
     switch (index) {
     case 0:
@@ -258,9 +258,9 @@ void frmGrid::ShowComment() {
         SetExtraInfoText(LanguageManager::LangText[84]);
         return;
     }
-    FetchCellInfo(slot, CurCol, CurRow, true);
+    FetchCellInfo(Workspace::get().slot(slot), CurCol, CurRow, true);
     const int16_t index = CurCell.CommentIdx;
-    SetExtraInfoText(index >= 1 && index <= MaxComments ? Comments[slot][index]
+    SetExtraInfoText(index >= 1 && index <= MaxComments ? Workspace::get().slot(slot).Comments[index]
                                                         : LanguageManager::LangText[77]);
 }
 
@@ -282,7 +282,7 @@ void frmGrid::StoreComment() {
     using namespace GridShared;
     const uint8_t slot = CurGridSlot;
     if (slot >= 5 || !currentCellHasText()) return;
-    switch (CellExtras::StoreComment(slot, CurCol, CurRow, ExtraInfoText())) {
+    switch (CellExtras::StoreComment(Workspace::get().slot(slot), CurCol, CurRow, ExtraInfoText())) {
     case CellExtras::PutResult::Done:
         RedrawCurrentCell();
         break;
@@ -298,7 +298,7 @@ void frmGrid::DelComment() {
     using namespace GridShared;
     const uint8_t slot = CurGridSlot;
     if (slot >= 5 || !currentCellHasText()) return;
-    if (CellExtras::DelComment(slot, CurCol, CurRow)) RedrawCurrentCell();
+    if (CellExtras::DelComment(Workspace::get().slot(slot), CurCol, CurRow)) RedrawCurrentCell();
 }
 
 void frmGrid::ShowHistory(bool withText) {
@@ -308,7 +308,7 @@ void frmGrid::ShowHistory(bool withText) {
     const bool transposed = IsGridRotated();
     if (!currentCellHasText()) return;
     HistoryPairs.fill(HistoryPair());
-    FetchCellInfo(slot, CurCol, CurRow, true);
+    FetchCellInfo(Workspace::get().slot(slot), CurCol, CurRow, true);
     const CellExtras::History history =
         CellExtras::BuildHistory(CellHistory, CellExtras::CurrentNames(),
                                  [transposed](int32_t n) { return FormatIndexName(n, transposed); });

@@ -22,9 +22,9 @@ using namespace DataFileCommands;
 void frmGrid::SaveDataFile() {
     using namespace GridShared;
     const uint8_t slot = CurGridSlot;
-    if (slot >= SlotCount || !FileInfo[slot].InUse) return;
+    if (slot >= SlotCount || !Workspace::get().slot(slot).FileInfo.InUse) return;
     const auto& t = LanguageManager::LangText;
-    const QString name = FileInfo[slot].Name.trimmed();
+    const QString name = Workspace::get().slot(slot).FileInfo.Name.trimmed();
     const QString deviceExtension = DevScript::ValueText(DevScript::DevVar[2][16].Value);
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Save;
@@ -42,11 +42,11 @@ void frmGrid::SaveDataFile() {
     FileResult saved;
     if (IsCsvTitle(title)) {
         ConfigManager::CfgText[2] = folder;
-        saved = ExportCsv(slot, path);
+        saved = ExportCsv(Workspace::get().slot(slot), path);
     } else {
         ConfigManager::CfgText[0] = folder;
-        saved = WriteDataFile(slot, folder, SavedTitle(title, deviceExtension));
-        if (saved.ok) FileChanged[slot] = false;
+        saved = WriteDataFile(Workspace::get().slot(slot), folder, SavedTitle(title, deviceExtension));
+        if (saved.ok) Workspace::get().slot(slot).FileChanged = false;
     }
     if (!saved.ok) General::ShowMessage(FailureMessage(62, saved.failure));
 }

@@ -19,7 +19,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
     using namespace GridShared;
     const uint8_t slot = CurGridSlot;
     if (slot >= SlotCount) return;
-    const bool hasFile = FileInfo[slot].InUse;
+    const bool hasFile = Workspace::get().slot(slot).FileInfo.InUse;
     const FlexGrid* grid = MSHGridMain[slot];
     const bool multi = GridCellCommands::MultiCell(grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel());
     switch (Index) {
@@ -29,7 +29,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
     case 1: {
         // Only into a new report: an open report editor is left alone.
         if (RptWinState != 0) break;
-        const bool graph = GraphShared::GraphInfo[slot].Present;
+        const bool graph = Workspace::get().slot(slot).GraphInfo.Present;
         if (hasFile) {
             if (graph)
                 graphPane->mnuGraphPopUpCopy_Click();
@@ -65,8 +65,8 @@ void frmGrid::imgTools_Click(int16_t Index) {
         break;
     case 3:
         ShowComment();
-        FileInfo[slot].ExtraText = ExtraInfoText();
-        FileInfo[slot].ExtraMode = 2;
+        Workspace::get().slot(slot).FileInfo.ExtraText = ExtraInfoText();
+        Workspace::get().slot(slot).FileInfo.ExtraMode = 2;
         UpdateExtraInfo();
         break;
     case 4:

@@ -137,10 +137,10 @@ void MDIMain::OpenDataFile() {
     const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
         // A large file takes seconds to read, a file that is no data file as long.
         const BusyCursor busy;
-        read = ReadDataFile(free, folder, title);
+        read = ReadDataFile(Workspace::get().slot(free), folder, title);
         // Without a linked instrument the readings' own unit is the instrument's, before the grid
         // colours them by it.
-        if (read.ok && !DualComm::Connected) TakeOverFileUnit(free);
+        if (read.ok && !DualComm::Connected) TakeOverFileUnit(Workspace::get().slot(free));
         return read.ok;
     });
     if (slot == NoSlot) {
@@ -264,7 +264,7 @@ void MDIMain::imgMainTools_Click(int index) {
     case 2:
         if (GridWinState != 0) {
             const uint8_t slot = GridShared::CurGridSlot;
-            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse)
+            if (slot < GridShared::SlotCount && Workspace::get().slot(slot).FileInfo.InUse)
                 if (services_.saveDataFile) services_.saveDataFile();
         } else {
             notice(LanguageManager::LangText[510], 503);

@@ -62,7 +62,7 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::printedTextReceived, this,
             [](const QString& text) { Forms::get<frmTextTerminal>()->SetScreenText(text); });
     connect(&Workspace::get(), &Workspace::fileSlotFilled, this,
-            [](int slot) { frmGrid::ShowOpenedSlot(static_cast<uint8_t>(slot)); });
+            [](int slot) { frmGrid::ShowOpenedSlot(Workspace::get().slot(static_cast<uint8_t>(slot))); });
     // Information blocks in history mode show the history of the data window's first cell.
     connect(notices, &Notices::cellHistoryAsked, this, [] {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->ShowHistory(false);

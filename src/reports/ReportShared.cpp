@@ -359,7 +359,7 @@ void BuildCellHistory() {
     // Without a file shown, the history of a file closed since is not offered.
     if (!fileShown) HistoryPairs.fill(HistoryPair());
     emit Notices::get().cellHistoryAsked();
-    RptHistoryFile = fileShown ? FileInfo[CurGridSlot].Name : QString();
+    RptHistoryFile = fileShown ? Workspace::get().slot(CurGridSlot).FileInfo.Name : QString();
     CurRow = keptRow;
     CurCol = keptCol;
 }

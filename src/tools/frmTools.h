@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 
+struct FileSlot;
+
 class Line;
 class PictureBox;
 class QCheckBox;
@@ -332,8 +334,8 @@ public:
     // A press on the zone table's cell (row, col) with `button` (1 left).
     void MSHGridErrors_MouseDown(int button, int row, int col);
     // The last results of a slot on the statistics page (labels, histogram, curve) and on the zone page.
-    void ShowStatistics(uint8_t slot);
-    void ShowZones(uint8_t slot);
+    void ShowStatistics(FileSlot& fs);
+    void ShowZones(FileSlot& fs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

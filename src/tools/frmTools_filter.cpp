@@ -100,16 +100,17 @@ void frmTools::xcmdDoFilter_Click() {
     FlexGrid* g = grid->MSHGridMain[slot];
     const int32_t area = ConfigManager::CfgBits(AreaWord);
     if (area & WholeFileFilter)
-        ApplyFilter(slot, 1, 1, g->Rows(), g->Cols(), filter, filter);
+        ApplyFilter(Workspace::get().slot(slot), 1, 1, g->Rows(), g->Cols(), filter, filter);
     else
-        ApplyFilter(slot, g->Row(), g->Col(), g->RowSel(), g->ColSel(), filter, filter);
+        ApplyFilter(Workspace::get().slot(slot), g->Row(), g->Col(), g->RowSel(), g->ColSel(), filter,
+                    filter);
     grid->RefreshGridTab(false);
     // The result tables follow the cells left, over the whole grid; nothing is shown here.
     uint8_t what = 0;
     if (!(area & WholeFileStats)) what |= StatValues;
     if (!(area & WholeFileZones)) what |= StatZones;
     if (what != 0 && OpenGridCount > 0)
-        ComputeSelectionStats(slot, 1, 1, g->Rows(), g->Cols(), what, IsGridRotated());
+        ComputeSelectionStats(Workspace::get().slot(slot), 1, 1, g->Rows(), g->Cols(), what, IsGridRotated());
 }
 
 void frmTools::xcmdUndoFilter_Click() {
@@ -117,7 +118,7 @@ void frmTools::xcmdUndoFilter_Click() {
     const uint8_t slot = CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
     if (GridWinState == 0 || !grid || slot >= SlotCount) return;
-    const auto count = static_cast<int32_t>(Cells[slot].size());
-    for (int32_t i = 0; i < count; ++i) SetCellHidden(slot, i, false);
+    const auto count = static_cast<int32_t>(Workspace::get().slot(slot).Cells.size());
+    for (int32_t i = 0; i < count; ++i) SetCellHidden(Workspace::get().slot(slot), i, false);
     grid->RefreshGridTab(false);
 }

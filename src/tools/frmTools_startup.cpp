@@ -229,7 +229,7 @@ void frmTools::startGroupControls() {
     }
     // 19. The statistics of the current slot as they were last computed.
     const uint8_t slot = GridShared::CurGridSlot;
-    ShownStatistics::get().setPanel(slot < GridShared::SlotCount ? GridShared::SelFigures[slot]
+    ShownStatistics::get().setPanel(slot < GridShared::SlotCount ? Workspace::get().slot(slot).SelFigures
                                                                  : StatFigures{});
     // 20. The limits' enables, here and on the main window.
     showEnables();

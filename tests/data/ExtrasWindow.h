@@ -37,7 +37,7 @@ protected:
         main->resize(1200, 900);
         main->show();
         GridStreams::Fill(0, stream);
-        FileInfo[0].Name = QStringLiteral("FIRST");
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         OpenGridCount = 1;
         CurGridSlot = 0;
         grid = Forms::get<frmGrid>();
@@ -63,7 +63,9 @@ protected:
     }
     QString strip() const { return grid->ExtraInfoText(); }
     const GridShared::CellRec& record(int row, int col) const {
-        return GridShared::Cells[0][GridShared::CellMapOf(0).AtGrid(col, row)];
+        return Workspace::get()
+            .slot(0)
+            .Cells[GridShared::CellMapOf(Workspace::get().slot(0)).AtGrid(col, row)];
     }
     struct Look {
         bool bold, italic;

@@ -38,12 +38,12 @@ using GridStreams::Rec;
 
 // Writes a stream into slot 0 and sizes its header from it.
 void fill(uint8_t slot, const std::vector<CellRec>& stream, int16_t lines, int16_t positions) {
-    for (size_t i = 0; i < stream.size(); ++i) Cells[slot][i] = stream[i];
-    FileInfo[slot].InUse = true;
-    FileInfo[slot].LineCount = lines;
-    FileInfo[slot].MaxLineLen = positions;
-    FileInfo[slot].RowLabelFirst = 1;
-    FileInfo[slot].RowLabelStep = 1;
+    for (size_t i = 0; i < stream.size(); ++i) Workspace::get().slot(slot).Cells[i] = stream[i];
+    Workspace::get().slot(slot).FileInfo.InUse = true;
+    Workspace::get().slot(slot).FileInfo.LineCount = lines;
+    Workspace::get().slot(slot).FileInfo.MaxLineLen = positions;
+    Workspace::get().slot(slot).FileInfo.RowLabelFirst = 1;
+    Workspace::get().slot(slot).FileInfo.RowLabelStep = 1;
 }
 
 const CellRec RowStartItem = Rec(ItemRowStart, RowStartValue);
@@ -70,7 +70,7 @@ TEST_F(GridViewTest, ValuesTakeTheirPositionsColoursAndMarks) {
           Rec(ItemScan, 1), Rec(ItemParam, 3, 0, TagDate), RowStartItem, Rec(ItemValue, 5, 1),
           Rec(ItemValue | MarkComment, 60), Rec(ItemValue, 8), Rec(ItemEmpty, 0)},
          2, 4);
-    const GridView::Content g = GridView::Build(0, zones());
+    const GridView::Content g = GridView::Build(Workspace::get().slot(0), zones());
     EXPECT_EQ(g.rows, 5);
     EXPECT_EQ(g.cols, 3);
     EXPECT_EQ(at(g, 1, 1).text, QStringLiteral("10"));
@@ -96,7 +96,7 @@ TEST_F(GridViewTest, AlarmsWinOverWarningsAndTheReferenceIsSubtractedFromTheText
     s.high = 0;
     s.diffRef = 15;
     s.zoneOnText = 1;
-    const GridView::Content g = GridView::Build(0, s);
+    const GridView::Content g = GridView::Build(Workspace::get().slot(0), s);
     EXPECT_EQ(at(g, 1, 1).fore, 0x000002);
     EXPECT_EQ(at(g, 1, 1).text, QStringLiteral("5"));
     EXPECT_EQ(at(g, 2, 1).text, QStringLiteral("85"));
@@ -105,19 +105,19 @@ TEST_F(GridViewTest, AlarmsWinOverWarningsAndTheReferenceIsSubtractedFromTheText
 
 TEST_F(GridViewTest, LabelsInLettersWithTheLinesParameter) {
     fill(0, {RowStartItem, Rec(ItemValue, 1)}, 2, 1);
-    RowParam[0][0] = 1250;
-    RowParam[0][1] = 65534;
+    Workspace::get().slot(0).RowParam[0] = 1250;
+    Workspace::get().slot(0).RowParam[1] = 65534;
     GridView::Settings s = zones();
     s.columnLetters = 1;
-    const GridView::Content g = GridView::Build(0, s);
+    const GridView::Content g = GridView::Build(Workspace::get().slot(0), s);
     EXPECT_EQ(at(g, 0, 1).text, QStringLiteral("A   1250"));
     EXPECT_EQ(at(g, 0, 2).text, QStringLiteral("B   65534"));
     s.columnLetters = 2;
-    EXPECT_EQ(at(GridView::Build(0, s), 0, 1).text, QStringLiteral(" 1   1250"));
+    EXPECT_EQ(at(GridView::Build(Workspace::get().slot(0), s), 0, 1).text, QStringLiteral(" 1   1250"));
     s.columnLetters = 0; // as the instrument says
     s.gridBits = 0x8000;
-    EXPECT_EQ(at(GridView::Build(0, s), 0, 2).text, QStringLiteral("B   65534"));
-    EXPECT_EQ(at(GridView::Build(0, s), 1, 0).text, QStringLiteral("A"));
+    EXPECT_EQ(at(GridView::Build(Workspace::get().slot(0), s), 0, 2).text, QStringLiteral("B   65534"));
+    EXPECT_EQ(at(GridView::Build(Workspace::get().slot(0), s), 1, 0).text, QStringLiteral("A"));
     const std::pair<int, const char*> names[] = {{1, "A"},   {25, "Y"},  {26, "AA"},
                                                  {51, "AZ"}, {52, "BA"}, {0, "@"}};
     for (const auto& [v, name] : names) EXPECT_EQ(GridShared::IndexName(v, true), QLatin1String(name)) << v;
@@ -125,14 +125,14 @@ TEST_F(GridViewTest, LabelsInLettersWithTheLinesParameter) {
 
 TEST_F(GridViewTest, ItemsBeyondTheHeadersCountsAreLeftOut) {
     fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2), RowStartItem, Rec(ItemValue, 3)}, 1, 1);
-    const GridView::Content g = GridView::Build(0, zones());
+    const GridView::Content g = GridView::Build(Workspace::get().slot(0), zones());
     EXPECT_EQ(g.rows, 2);
     EXPECT_EQ(g.cols, 2);
     EXPECT_EQ(at(g, 1, 1).text, QStringLiteral("1"));
     EXPECT_FALSE(g.at(2, 1));
     EXPECT_FALSE(g.at(1, 2));
-    FileInfo[0].LineCount = -4;
-    EXPECT_EQ(GridView::Build(0, zones()).cols, 1);
+    Workspace::get().slot(0).FileInfo.LineCount = -4;
+    EXPECT_EQ(GridView::Build(Workspace::get().slot(0), zones()).cols, 1);
 }
 
 class DataWindowTest : public GridViewTest {
@@ -149,8 +149,8 @@ protected:
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2)}, 1, 2);
         fill(2, {RowStartItem, Rec(ItemValue, 7), RowStartItem, Rec(ItemValue, 8)}, 2, 1);
-        FileInfo[0].Name = QStringLiteral("FIRST");
-        FileInfo[2].Name = QStringLiteral("THIRD");
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
+        Workspace::get().slot(2).FileInfo.Name = QStringLiteral("THIRD");
         OpenGridCount = 2;
         CurGridSlot = 2;
     }
@@ -178,9 +178,9 @@ TEST_F(DataWindowTest, LoadBuildsATabPerOpenFileAndShowsTheCurrentOne) {
 
 TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {
     frmGrid* grid = Forms::get<frmGrid>();
-    Cells[2][1].Value = 70;
-    FileInfo[2].ViewRow = 1;
-    FileInfo[2].ViewCol = 2;
+    Workspace::get().slot(2).Cells[1].Value = 70;
+    Workspace::get().slot(2).FileInfo.ViewRow = 1;
+    Workspace::get().slot(2).FileInfo.ViewCol = 2;
     grid->RefreshGridTab(false);
     EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("70"));
     EXPECT_EQ(CurRow, 1);
@@ -188,7 +188,7 @@ TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {
     EXPECT_TRUE(grid->lblPanel[0]->text().startsWith(QStringLiteral("(2 , 1) = 8")))
         << qPrintable(grid->lblPanel[0]->text());
 
-    Cells[2][1].Value = 71;
+    Workspace::get().slot(2).Cells[1].Value = 71;
     grid->RefreshGridTab(true);
     EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("70")) << "no rebuild asked for";
 }
@@ -196,14 +196,14 @@ TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {
 TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
     frmGrid* grid = Forms::get<frmGrid>();
     fill(4, {RowStartItem, Rec(ItemValue, 3)}, 1, 1);
-    FileInfo[4].Name = QStringLiteral("FIFTH");
+    Workspace::get().slot(4).FileInfo.Name = QStringLiteral("FIFTH");
     ++OpenGridCount;
-    grid->AddGridTab(4);
+    grid->AddGridTab(Workspace::get().slot(4));
     EXPECT_EQ(grid->atabGrids->count(), 3);
     EXPECT_EQ(CurGridSlot, 4);
     EXPECT_EQ(TabSlot[2], 4);
     EXPECT_EQ(grid->TextMatrix(4, 1, 1), QStringLiteral("3"));
-    grid->AddGridTab(NoSlot);
+    grid->AddGridTab(Workspace::get().slot(NoSlot));
     EXPECT_EQ(grid->atabGrids->count(), 3);
 }
 
@@ -230,12 +230,12 @@ TEST_F(DataWindowTest, StatusRowNamesTheCellAndKeepsItInTheHeader) {
     for (int n : {78, 79, 80, 81, 82, 87, 88}) LanguageManager::LangText[n] = QStringLiteral("t%1").arg(n);
     ConfigManager::CfgInt[40] = 1;
     frmGrid* grid = Forms::get<frmGrid>();
-    Cells[2][3].Flags |= MarkComment;
+    Workspace::get().slot(2).Cells[3].Flags |= MarkComment;
     CurCol = 2;
     CurRow = 1;
     grid->UpdateStatusBar();
-    EXPECT_EQ(FileInfo[2].ViewCol, 2);
-    EXPECT_EQ(FileInfo[2].ViewRow, 1);
+    EXPECT_EQ(Workspace::get().slot(2).FileInfo.ViewCol, 2);
+    EXPECT_EQ(Workspace::get().slot(2).FileInfo.ViewRow, 1);
     EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("(B , 1) = 8 "));
     EXPECT_EQ(grid->lblPanel[2]->text(), QStringLiteral("t78"));
     EXPECT_EQ(CurCell.Value, 8) << "the cell is read";
@@ -258,14 +258,14 @@ TEST_F(DataWindowTest, ACellRedrawnAfterItsMarkChangedShowsTheNewLook) {
     };
     CurCol = 1;
     CurRow = 1;
-    ASSERT_GE(LocateCell(2, CurCol, CurRow, false), 0);
+    ASSERT_GE(LocateCell(Workspace::get().slot(2), CurCol, CurRow, false), 0);
     CurCell.Flags |= MarkStruck;
-    LocateCell(2, CurCol, CurRow, true);
+    LocateCell(Workspace::get().slot(2), CurCol, CurRow, true);
     grid->RedrawCell(1, 1);
     EXPECT_TRUE(struck(1, 1));
     EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("7")) << "struck out, the text stays";
     CurCell.Flags &= ~MarkStruck;
-    LocateCell(2, CurCol, CurRow, true);
+    LocateCell(Workspace::get().slot(2), CurCol, CurRow, true);
     grid->RedrawCell(1, 1);
     EXPECT_FALSE(struck(1, 1));
     grid->RefreshGridTab(false);
@@ -279,7 +279,7 @@ TEST_F(DataWindowTest, RotatedGridShowsLinesAsRows) {
     EXPECT_EQ(grid->MSHGridMain[2]->Rows(), 3);
     EXPECT_EQ(grid->MSHGridMain[2]->Cols(), 2);
     EXPECT_EQ(grid->TextMatrix(2, 2, 1), QStringLiteral("8"));
-    EXPECT_EQ(LocateCell(2, 1, 2, false), 3) << "grid row 2 is data line 2";
+    EXPECT_EQ(LocateCell(Workspace::get().slot(2), 1, 2, false), 3) << "grid row 2 is data line 2";
     DevScript::DevVar[2][19].Value = DevScript::DevValue();
 }
 
@@ -303,8 +303,8 @@ protected:
     void openTwo() {
         fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2)}, 1, 2);
         fill(1, {RowStartItem, Rec(ItemValue, 7)}, 1, 1);
-        FileInfo[0].Name = QStringLiteral("FIRST");
-        FileInfo[1].Name = QStringLiteral("SECOND");
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
+        Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
         OpenGridCount = 2;
         CurGridSlot = 1;
     }
@@ -479,7 +479,7 @@ TEST_F(DataWindowFrameTest, DoubleClickFillsTheContainerWithAndWithoutTheStrip) 
     QTest::mouseDClick(pane, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(pane->size(), QSize(box.width() - 2, box.height() - 2));
     EXPECT_EQ(grid->MSHGridMain[1]->width(), pane->width() - Twips::toPx(80) + 0) << "80 twips less";
-    FileInfo[1].ExtraMode = 1;
+    Workspace::get().slot(1).FileInfo.ExtraMode = 1;
     QTest::mouseDClick(pane, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_NEAR(Twips::fromPx(pane->height()), Twips::fromPx(box.height()) - 710, 15);
 }
@@ -487,15 +487,15 @@ TEST_F(DataWindowFrameTest, DoubleClickFillsTheContainerWithAndWithoutTheStrip) 
 TEST_F(DataWindowFrameTest, ASlotMarkedForRefreshIsRebuiltOnceWhenShown) {
     openTwo();
     frmGrid* grid = Forms::get<frmGrid>();
-    FileInfo[0].NeedsRefresh = true;
-    GraphShared::GraphInfo[0].NeedsRedraw = true;
-    Cells[0][1].Value = 40;
+    Workspace::get().slot(0).FileInfo.NeedsRefresh = true;
+    Workspace::get().slot(0).GraphInfo.NeedsRedraw = true;
+    Workspace::get().slot(0).Cells[1].Value = 40;
     grid->atabGrids->setCurrentIndex(0);
     EXPECT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("40"));
-    EXPECT_FALSE(FileInfo[0].NeedsRefresh);
-    EXPECT_FALSE(GraphShared::GraphInfo[0].NeedsRedraw);
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.NeedsRefresh);
+    EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.NeedsRedraw);
     EXPECT_EQ(grid->lblFormTitle->text(), QStringLiteral("FIRST: Data"));
-    Cells[0][1].Value = 41;
+    Workspace::get().slot(0).Cells[1].Value = 41;
     grid->atabGrids->setCurrentIndex(1);
     grid->atabGrids->setCurrentIndex(0);
     EXPECT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("40")) << "no second rebuild";

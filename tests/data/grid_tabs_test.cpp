@@ -32,10 +32,10 @@ protected:
     // counted, then shown as a tab.
     uint8_t open(const char* name, bool fromDisk = false, int32_t start = 0) {
         const uint8_t slot = FindFreeSlot();
-        FileInfo[slot].Name = QString::fromLatin1(name);
-        FileInfo[slot].InUse = true;
-        FileInfo[slot].FromDisk = fromDisk;
-        FileInfo[slot].Start = start;
+        Workspace::get().slot(slot).FileInfo.Name = QString::fromLatin1(name);
+        Workspace::get().slot(slot).FileInfo.InUse = true;
+        Workspace::get().slot(slot).FileInfo.FromDisk = fromDisk;
+        Workspace::get().slot(slot).FileInfo.Start = start;
         ++OpenGridCount;
         uint8_t old = 0;
         EXPECT_TRUE(GridTabs::Add(strip, slot, old));
@@ -92,18 +92,19 @@ TEST_F(GridTabsTest, TabsFollowFilesOpenedClosedAndSelected) {
 
 TEST_F(GridTabsTest, ClosingTheLastTabLeavesTabZeroForNoFile) {
     const uint8_t slot = open("A");
-    FileInfo[slot].MaxLineLen = 7;
-    GraphShared::GraphInfo[slot].Present = true;
+    Workspace::get().slot(slot).FileInfo.MaxLineLen = 7;
+    Workspace::get().slot(slot).GraphInfo.Present = true;
     const GridTabs::Removal r = GridTabs::Remove(strip);
     EXPECT_TRUE(r.freed);
     EXPECT_TRUE(r.hadGraph);
-    EXPECT_FALSE(GraphShared::GraphInfo[slot].Present);
+    EXPECT_FALSE(Workspace::get().slot(slot).GraphInfo.Present);
     EXPECT_EQ(captions(), "No file");
     EXPECT_EQ(strip.title, QStringLiteral("No file"));
     EXPECT_EQ(OpenGridCount, 0);
     EXPECT_EQ(OpenFileExt, QStringLiteral("*"));
     EXPECT_EQ(FindFreeSlot(), 0);
-    EXPECT_EQ(Cells[slot].size(), static_cast<size_t>(FreeCellCount)) << "the slot is back to its free state";
+    EXPECT_EQ(Workspace::get().slot(slot).Cells.size(), static_cast<size_t>(FreeCellCount))
+        << "the slot is back to its free state";
 
     // Removing again: the slot is free, nothing more happens.
     EXPECT_FALSE(GridTabs::Remove(strip).freed);
@@ -146,19 +147,20 @@ TEST_F(GridTabsTest, ClosingTheWindowReleasesDownloadsAndTheirGraphs) {
     const uint8_t b = open("LOG2", false, 200);
     // A copy of LOG3 read from disk while the download of LOG3 is open elsewhere.
     open("LOG3", true, 300);
-    GraphShared::GraphInfo[a].Present = true;
-    GraphShared::GraphInfo[b].Present = true;
+    Workspace::get().slot(a).GraphInfo.Present = true;
+    Workspace::get().slot(b).GraphInfo.Present = true;
 
     const std::vector<uint8_t> freed = GridTabs::CloseAll();
     EXPECT_EQ(freed, (std::vector<uint8_t>{0, 1, 2}));
     EXPECT_FALSE(DeviceDir[3].Downloaded);
     EXPECT_FALSE(DeviceDir[100].Downloaded) << "the last directory entry is searched too";
     EXPECT_TRUE(DeviceDir[7].Downloaded) << "closing a copy from disk keeps the download's entry";
-    EXPECT_FALSE(GraphShared::GraphInfo[a].Present);
-    EXPECT_FALSE(GraphShared::GraphInfo[b].Present);
+    EXPECT_FALSE(Workspace::get().slot(a).GraphInfo.Present);
+    EXPECT_FALSE(Workspace::get().slot(b).GraphInfo.Present);
     EXPECT_EQ(OpenGridCount, 0);
     EXPECT_EQ(OpenFileExt, QStringLiteral("*"));
-    for (int slot = 0; slot < SlotCount; ++slot) EXPECT_FALSE(FileInfo[slot].InUse) << slot;
+    for (int slot = 0; slot < SlotCount; ++slot)
+        EXPECT_FALSE(Workspace::get().slot(slot).FileInfo.InUse) << slot;
     EXPECT_EQ(FindFreeSlot(), 0);
 }
 

@@ -61,7 +61,7 @@ TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
     frmGrid* grid = Forms::find<frmGrid>();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(GridShared::OpenGridCount, 1);
-    EXPECT_EQ(GridShared::FileInfo[0].Name, "RUN-1");
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, "RUN-1");
     EXPECT_EQ(grid->atabGrids->count(), 1);
     // The same entry is not downloaded twice; the next one gets the next slot and its own tab.
     EXPECT_EQ(tools->OpenListedFile(0), GridShared::NoSlot);
@@ -300,7 +300,7 @@ TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(sent(SimCommands::CmdReadMemory));
     EXPECT_EQ(GridShared::OpenGridCount, 0);
-    EXPECT_EQ(GridShared::FileInfo[0].InUse, 0);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.InUse, 0);
     EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, 0);
     EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
 }

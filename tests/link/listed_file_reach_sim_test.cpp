@@ -106,7 +106,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
         EXPECT_EQ(tools->OpenListedFile(row.entry), GridShared::NoSlot)
             << "a second try downloads nothing more";
 
-        EXPECT_EQ(GridShared::FileInfo[freeSlot].InUse, row.downloads);
+        EXPECT_EQ(Workspace::get().slot(freeSlot).FileInfo.InUse, row.downloads);
         const bool fromInstrument = row.downloads && DualComm::Transport != 2;
         EXPECT_EQ(sent(SimCommands::CmdReadMemory), fromInstrument);
         if (!row.downloads) {

@@ -115,12 +115,12 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     CellRec value;
     value.Flags = ItemValue;
     value.Value = 30.0f;
-    Cells[0][0] = start;
-    Cells[0][1] = value;
-    RowStart[0][0] = 0;
-    FileInfo[0].InUse = true;
-    FileInfo[0].LineCount = 1;
-    FileInfo[0].MaxLineLen = 1;
+    Workspace::get().slot(0).Cells[0] = start;
+    Workspace::get().slot(0).Cells[1] = value;
+    Workspace::get().slot(0).RowStart[0] = 0;
+    Workspace::get().slot(0).FileInfo.InUse = true;
+    Workspace::get().slot(0).FileInfo.LineCount = 1;
+    Workspace::get().slot(0).FileInfo.MaxLineLen = 1;
     OpenGridCount = 1;
     ConfigManager::SetCfgBits(7, 0x4000);
     ConfigManager::CfgSingle[1] = 99999.0f;

@@ -106,7 +106,8 @@ public:
 
     static int slotNamed(const QString& name) {
         for (int s = 0; s < GridShared::SlotCount; ++s)
-            if (GridShared::FileInfo[s].InUse && GridShared::FileInfo[s].Name == name) return s;
+            if (Workspace::get().slot(s).FileInfo.InUse && Workspace::get().slot(s).FileInfo.Name == name)
+                return s;
         return -1;
     }
     void download(int item) {

@@ -43,18 +43,18 @@ protected:
     void MakeFile(const QString& name, const QString& model, const QStringList& units,
                   std::optional<uint8_t> readingsUnit = std::nullopt) {
         FillSmallSlot(4, QString());
-        Cells[4][7].Flags &= ~MarkPicture;
+        Workspace::get().slot(4).Cells[7].Flags &= ~MarkPicture;
         if (readingsUnit)
-            for (CellRec& rec : Cells[4])
+            for (CellRec& rec : Workspace::get().slot(4).Cells)
                 if (KindOf(rec) == ItemValue) rec.Unit = *readingsUnit;
         DevScript::DevVar[0][16].Value = model;
         for (int k = 0; k < 16; ++k) {
             UnitManager::Units[k].InUse = k < units.size();
             UnitManager::Units[k].Name = units.value(k);
         }
-        ASSERT_TRUE(WriteDataFile(4, dir.path(), name).ok);
-        FileInfo[4] = FileInfoRec();
-        FreeSlot(4);
+        ASSERT_TRUE(WriteDataFile(Workspace::get().slot(4), dir.path(), name).ok);
+        Workspace::get().slot(4).FileInfo = FileInfoRec();
+        FreeSlot(Workspace::get().slot(4));
         DevScript::DevVar[0][16].Value = QString();
         UnitManager::Units = UnitManager::UnitTable();
     }
@@ -96,8 +96,8 @@ TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
     EXPECT_EQ(requests[0].title, "T41");
     EXPECT_EQ(requests[0].filter, "T42T43");
     EXPECT_EQ(OpenGridCount, 1);
-    EXPECT_TRUE(FileInfo[0].InUse);
-    EXPECT_EQ(FileInfo[0].Name, "first");
+    EXPECT_TRUE(Workspace::get().slot(0).FileInfo.InUse);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, "first");
     EXPECT_EQ(OpenFileExt, "TVD");
     EXPECT_EQ(ConfigManager::CfgText[0], dir.path() + "/");
     EXPECT_TRUE(Forms::find<frmGrid>()) << "the data window shows the file";
@@ -175,7 +175,7 @@ TEST_F(DataFileCommandsTest, TheExtensionLocksAndAFailedReadKeepsIt) {
     EXPECT_TRUE(notices[2].text.contains("bad.b.wxx")) << qPrintable(notices[2].text);
     EXPECT_EQ(OpenFileExt, "B.WXX");
     EXPECT_EQ(OpenGridCount, 1);
-    EXPECT_FALSE(FileInfo[1].InUse);
+    EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
     ASSERT_TRUE(Forms::find<frmGrid>());
     EXPECT_EQ(Forms::find<frmGrid>()->atabGrids->count(), 1) << "no tab for a failed read";
 }
@@ -243,7 +243,7 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     Open("run.wxx");
     DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
-    FileInfo[0].Name = QStringLiteral(" my/run ");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral(" my/run ");
     answers.push_back(path("table.Csv"));
     Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
     ASSERT_EQ(requests.size(), 2u);
@@ -361,7 +361,7 @@ TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
 
     Forms::get<frmGrid>()->mnuGridFilePopUpClose->trigger();
     EXPECT_EQ(OpenGridCount, 0);
-    EXPECT_FALSE(FileInfo[0].InUse);
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_EQ(OpenFileExt, "*");
 }
 

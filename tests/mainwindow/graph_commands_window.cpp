@@ -28,17 +28,18 @@ protected:
     // Where a point of the main series is drawn in the chart's window.
     QPoint at(int32_t point) const {
         const std::optional<QPointF> p =
-            GraphShared::Charts[0].pointPosition(QRectF(chart()->rect()), 0, point);
+            Workspace::get().slot(0).Chart.pointPosition(QRectF(chart()->rect()), 0, point);
         EXPECT_TRUE(p) << point;
         return p.value_or(QPointF()).toPoint();
     }
     // The chart point showing the reading of a grid cell.
     int32_t pointFrom(int row, int col) const {
         using namespace GraphShared;
-        for (int32_t e = 0; e < static_cast<int32_t>(GraphPts[0].size()); ++e) {
-            const GraphPt& pt = GraphPts[0][static_cast<size_t>(e)];
-            const GridCell c = SourceCell(GraphInfo[0], pt, false);
-            if (pt.Kind == PointValue && c.row == row && c.col == col) return PointOfEntry(0, e).value_or(-1);
+        for (int32_t e = 0; e < static_cast<int32_t>(Workspace::get().slot(0).GraphPts.size()); ++e) {
+            const GraphPt& pt = Workspace::get().slot(0).GraphPts[static_cast<size_t>(e)];
+            const GridCell c = SourceCell(Workspace::get().slot(0).GraphInfo, pt, false);
+            if (pt.Kind == PointValue && c.row == row && c.col == col)
+                return PointOfEntry(Workspace::get().slot(0), e).value_or(-1);
         }
         return -1;
     }
@@ -55,7 +56,7 @@ protected:
         CurRow = 6;
         CurCol = 1;
         grid->MSHGridMain_DblClick(0);
-        ASSERT_TRUE(GraphShared::GraphInfo[0].IsScan);
+        ASSERT_TRUE(Workspace::get().slot(0).GraphInfo.IsScan);
     }
 };
 
@@ -72,11 +73,11 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
 
     Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->trigger();
     EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->isChecked());
-    EXPECT_TRUE(GraphShared::Charts[0].view3D);
+    EXPECT_TRUE(Workspace::get().slot(0).Chart.view3D);
     EXPECT_GT(wallPixels(), 0) << "the 3-D look draws its walls";
 
     Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
-    EXPECT_EQ(GraphShared::Charts[0].series[0].kind, SeriesKind::Bar);
+    EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].kind, SeriesKind::Bar);
     EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->isChecked());
     EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeLine->isChecked());
     Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
@@ -94,7 +95,7 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
     EXPECT_EQ(ConfigManager::CfgInt[10], 3);
 
     Forms::get<frmGrid>()->graphPane->mnuGraphPopUpClose->trigger();
-    EXPECT_FALSE(GraphShared::GraphInfo[0].Present);
+    EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
     EXPECT_FALSE(pane->isVisible() || pane->isEnabled());
 }
 
@@ -110,17 +111,17 @@ TEST_F(GraphCommandsWindow, ToolIconsFrameWhilePressedAndRunTheirCommand) {
     EXPECT_NE(zoomIn->frameStyle(), QFrame::NoFrame);
     send(zoomIn, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(zoomIn->frameStyle(), QFrame::NoFrame);
-    EXPECT_EQ(GraphShared::GraphInfo[0].ZoomSteps, 1);
-    EXPECT_TRUE(GraphShared::Charts[0].zoomed());
+    EXPECT_EQ(Workspace::get().slot(0).GraphInfo.ZoomSteps, 1);
+    EXPECT_TRUE(Workspace::get().slot(0).Chart.zoomed());
     EXPECT_EQ(box->children().last(), pane);
 
     // Mean line on and off by its icon; an icon of another slot's strip does nothing but raise.
     grid->imgGraphTools_Click(4);
-    EXPECT_TRUE(GraphShared::Charts[0].series[1].active);
+    EXPECT_TRUE(Workspace::get().slot(0).Chart.series[1].active);
     grid->imgGraphTools_Click(4);
-    EXPECT_FALSE(GraphShared::Charts[0].series[1].active);
+    EXPECT_FALSE(Workspace::get().slot(0).Chart.series[1].active);
     grid->imgGraphTools_Click(7);
-    EXPECT_EQ(GraphShared::GraphInfo[0].ZoomSteps, 1);
+    EXPECT_EQ(Workspace::get().slot(0).GraphInfo.ZoomSteps, 1);
     grid->imgGraphTools_Click(6);
     EXPECT_FALSE(pane->isVisible());
 }
@@ -129,7 +130,7 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
     ConfigManager::CfgInt[16] = 1; // traces along the data lines
     select(1, 1, 5, 3);
     rightClickAndNewTrace(2, 2);
-    ASSERT_NE(GraphShared::GraphInfo[0].Style & GraphShared::StyleBit::ByLines, 0);
+    ASSERT_NE(Workspace::get().slot(0).GraphInfo.Style & GraphShared::StyleBit::ByLines, 0);
     const int32_t point = pointFrom(5, 3);
     const QPoint p = at(point);
     QTest::mouseClick(chart(), Qt::LeftButton, {}, p);
@@ -201,7 +202,7 @@ TEST_F(GraphCommandsWindow, ScanDoubleClicksMeetTheSideTableRowOfThePoint) {
     // The side table's double click puts that row's point first on the label axis.
     table->SetRow(4);
     grid->MSHGraphGrid_DblClick(0);
-    EXPECT_EQ(GraphShared::Charts[0].range(ChartAxisId::Bottom).min, 3);
+    EXPECT_EQ(Workspace::get().slot(0).Chart.range(ChartAxisId::Bottom).min, 3);
 }
 
 TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) {
@@ -212,7 +213,7 @@ TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) 
     table->SetRowSel(4);
     table->SetColSel(1);
     // A recolouring rewrites the table and keeps the selection.
-    GraphShared::RecolorGraph(0);
+    GraphShared::RecolorGraph(Workspace::get().slot(0));
     EXPECT_EQ(std::vector<int>({table->Row(), table->RowSel(), table->Col()}), std::vector<int>({2, 4, 1}));
     const QPoint p = table->viewport()->rect().center();
     send(table->viewport(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
@@ -229,8 +230,8 @@ TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) 
 TEST_F(GraphCommandsWindow, GraphCopyStagesTheSelectionStatisticsAndAMixedUnitsZero) {
     select(1, 1, 5, 3);
     rightClickAndNewTrace(2, 2);
-    SelStats[0][2] = GridShared::MixedUnitsText;
-    SelStats[0][3] = UnitManager::NoValueText;
+    Workspace::get().slot(0).SelStats[2] = GridShared::MixedUnitsText;
+    Workspace::get().slot(0).SelStats[3] = UnitManager::NoValueText;
     ReportShared::RptInfoStats[0][0][2] = 99;
     Forms::get<frmGrid>()->graphPane->mnuGraphPopUpCopy->trigger();
     EXPECT_EQ(ReportShared::CopySource.Kind, ReportShared::KindGraph);
@@ -241,12 +242,12 @@ TEST_F(GraphCommandsWindow, GraphCopyStagesTheSelectionStatisticsAndAMixedUnitsZ
 
 TEST_F(GraphCommandsWindow, AGraphOfMoreThan1001PointsIsCopiedInPartWithANotice) {
     scanGraph();
-    auto& g = GraphShared::GraphInfo[0];
-    GraphShared::GraphPts[0].assign(1201, GraphShared::GraphPt{});
+    auto& g = Workspace::get().slot(0).GraphInfo;
+    Workspace::get().slot(0).GraphPts.assign(1201, GraphShared::GraphPt{});
     for (int32_t i = 0; i < 1200; ++i)
-        GraphShared::GraphPts[0][static_cast<size_t>(i)] = {1, GraphShared::PointValue, 0, i};
+        Workspace::get().slot(0).GraphPts[static_cast<size_t>(i)] = {1, GraphShared::PointValue, 0, i};
     g.PointCount = 1200;
-    GraphShared::DrawGraph(0, false, false);
+    GraphShared::DrawGraph(Workspace::get().slot(0), false, false);
     grid->imgGraphTools_Click(5);
     EXPECT_EQ(ReportShared::CopySource.PointLast, 1000);
     ASSERT_EQ(notices.size(), 1u);
@@ -278,7 +279,7 @@ TEST_F(GraphCommandsWindow, PictureOfTheThreeDLook) {
                        Forms::get<frmGrid>()->graphPane->mnuGraphPopUpMean,
                        Forms::get<frmGrid>()->graphPane->mnuGraphPopUpAlarms})
         a->trigger();
-    const Chart& c = GraphShared::Charts[0];
+    const Chart& c = Workspace::get().slot(0).Chart;
     EXPECT_TRUE(c.view3D && c.leftAxis.gridVisible && c.bottomAxis.gridVisible);
     EXPECT_TRUE(c.series[1].active && c.series[2].active && c.series[3].active);
     const QImage picture = c.render(QSize(720, 400));

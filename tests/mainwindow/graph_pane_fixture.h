@@ -51,9 +51,9 @@ protected:
         }
         Fill(0, stream);
         const float scan[] = {12, 95, 40, 7, 33};
-        for (int i = 0; i < 5; ++i) Scans[0][i] = scan[i];
-        Scans[0][5] = ScanEnd;
-        FileInfo[0].Name = QStringLiteral("FIRST");
+        for (int i = 0; i < 5; ++i) Workspace::get().slot(0).Scans[i] = scan[i];
+        Workspace::get().slot(0).Scans[5] = ScanEnd;
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         OpenGridCount = 1;
         CurGridSlot = 0;
         window->resize(1400, 1000);

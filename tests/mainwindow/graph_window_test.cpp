@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
-    GraphShared::GraphInfo[0].IsScan = true;
-    GraphShared::ShowGraphMenuChecks(0, 0x6C); // stair area, both axes inverted
+    Workspace::get().slot(0).GraphInfo.IsScan = true;
+    GraphShared::ShowGraphMenuChecks(Workspace::get().slot(0), 0x6C); // stair area, both axes inverted
     const GraphPane* pane = Forms::get<frmGrid>()->graphPane;
     Forms::get<frmGrid>()->TChartMain_MouseDown(0, 2);
     ASSERT_EQ(popups, std::vector<QMenu*>{pane->mnuGraphPopUp});
@@ -41,8 +41,8 @@ TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
     EXPECT_TRUE(pane->mnuGraphPopUpFlipX->isChecked());
     EXPECT_TRUE(pane->mnuGraphPopUpFlipY->isChecked());
 
-    GraphShared::GraphInfo[0].IsScan = false;
-    GraphShared::ShowGraphMenuChecks(0, 0);
+    Workspace::get().slot(0).GraphInfo.IsScan = false;
+    GraphShared::ShowGraphMenuChecks(Workspace::get().slot(0), 0);
     Forms::get<frmGrid>()->TChartMain_MouseDown(0, 2);
     EXPECT_FALSE(pane->mnuGraphPopUpTypeStairArea->isChecked());
     EXPECT_TRUE(pane->mnuGraphPopUpTypeLine->isChecked());
@@ -83,11 +83,12 @@ TEST_F(GraphWindowsTest, RecolouredScanSideTableOnTheDataWindowsGrid) {
     LanguageManager::LangText[142] = QStringLiteral("Value");
     ConfigManager::SetCfgBits(7, 0xF000); // every zone marked
 
-    auto& g = GraphShared::GraphInfo[1];
+    auto& g = Workspace::get().slot(1).GraphInfo;
     g.Present = g.IsScan = true;
     g.PointCount = 2;
-    GraphShared::GraphPts[1] = {{95, GraphShared::PointValue, 0, 0}, {50, GraphShared::PointValue, 0, 1}, {}};
-    GraphShared::RecolorGraph(1);
+    Workspace::get().slot(1).GraphPts = {
+        {95, GraphShared::PointValue, 0, 0}, {50, GraphShared::PointValue, 0, 1}, {}};
+    GraphShared::RecolorGraph(Workspace::get().slot(1));
 
     FlexGrid* table = grid->MSHGraphGrid[1];
     ASSERT_EQ(table->Rows(), 3);

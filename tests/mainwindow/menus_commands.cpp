@@ -133,7 +133,7 @@ TEST_F(MenuCommandsTest, SaveIconWithoutDataWindowWithEmptySlotAndWithAFile) {
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_TRUE(calls.empty()) << "an empty slot saves nothing";
 
-    GridShared::FileInfo[GridShared::CurGridSlot].InUse = true;
+    Workspace::get().slot(GridShared::CurGridSlot).FileInfo.InUse = true;
     window->imgMainTools_Click(2);
     EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("save file")});
     EXPECT_EQ(notices.size(), 1u);

@@ -279,7 +279,7 @@ TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
     EXPECT_EQ(CfgText, texts);
     EXPECT_EQ(blueTried, std::vector<int16_t>{9});
     EXPECT_EQ(languageLoads, 0);
-    for (uint8_t slot = 0; slot <= 4; ++slot) EXPECT_TRUE(GridShared::FileInfo[slot].NeedsRefresh);
+    for (uint8_t slot = 0; slot <= 4; ++slot) EXPECT_TRUE(Workspace::get().slot(slot).FileInfo.NeedsRefresh);
 }
 
 TEST_F(SettingsDialogTest, CancelAfterEveryControlLeavesTheSettingsAsTheyWere) {

@@ -143,7 +143,7 @@ TEST_P(ReportButtonSimTest, SelectionGoesIntoTheTemplatesFirstGridAndBlocksAndSu
 TEST_P(ReportButtonSimTest, AGraphInTheSlotIsDrawnInTheTemplatesFirstGraph) {
     GridStreams::SelectBlock(cells, 1, 1, 3, 1);
     Forms::get<frmGrid>()->mnuGridCellPopUpGraph_Click();
-    ASSERT_TRUE(GraphShared::GraphInfo[slot].Present);
+    ASSERT_TRUE(Workspace::get().slot(slot).GraphInfo.Present);
     grid->imgTools_Click(1);
     frmReport* editor = Forms::find<frmReport>();
     ASSERT_NE(editor, nullptr);

@@ -277,7 +277,7 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     SetUnit(0, 1, 1, 0);
     DevScript::ParamName0[0] = QStringLiteral("Start");
     Fill(0, {RS(), M0(3), V(10), V(20), RS(), V(30)});
-    GridShared::FileInfo[0].Name = QStringLiteral("LINE3");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("LINE3");
     GridShared::OpenGridCount = 1;
     GridShared::CurGridSlot = 0;
     Forms::get<frmGrid>();

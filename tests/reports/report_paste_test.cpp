@@ -23,7 +23,7 @@ TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
     DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
     // Line 1: 10, a struck-out 20, scan 12; line 2: 30 and empty cells below it.
     Fill(0, {RS(), V(10), V(20, GridShared::MarkStruck), S(12), RS(), V(30)});
-    GridShared::FileInfo[0].Name = QStringLiteral("FIRST");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
     GridShared::OpenGridCount = 1;
     GridShared::CurGridSlot = 0;
     frmGrid* grid = Forms::get<frmGrid>();
@@ -66,7 +66,7 @@ TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
 TEST_F(ReportPasteTest, CellsPastedIntoAGraphAreToldNotDrawn) {
     SetUnit(0, 1, 1, 0);
     Fill(0, {RS(), V(10), V(20), RS(), V(30)});
-    GridShared::FileInfo[0].Name = QStringLiteral("FIRST");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
     GridShared::OpenGridCount = 1;
     GridShared::CurGridSlot = 0;
     frmGrid* grid = Forms::get<frmGrid>();
