@@ -41,7 +41,7 @@ inline void FillLargestStream() {
     Workspace::get().slot(0).FileInfo.MaxLineLen = static_cast<int16_t>(longest);
     Workspace::get().slot(0).FileInfo.RowLabelFirst = 1;
     Workspace::get().slot(0).FileInfo.RowLabelStep = 1;
-    CurGridSlot = 0;
+    Workspace::get().CurGridSlot = 0;
 
     using namespace ConfigManager;
     CfgSingle[0] = 20;

@@ -61,7 +61,7 @@ void BM_OpenLargestFile(benchmark::State& state) {
         state.SkipWithError("the file could not be written");
         return;
     }
-    auto window = std::make_unique<frmGrid>();
+    auto window = std::make_unique<frmGrid>(Workspace::get());
     std::vector<double> program, reference;
     for (auto _ : state) {
         Workspace::get().slot(0).FileInfo = FileInfoRec();

@@ -29,7 +29,7 @@ void BM_OpenFileAndComputeAllCells(benchmark::State& state) {
         state.SkipWithError(("the file could not be written: " + written.failure).toStdString().c_str());
         return;
     }
-    auto window = std::make_unique<frmGrid>();
+    auto window = std::make_unique<frmGrid>(Workspace::get());
     FlexGrid* grid = window->MSHGridMain[0];
     for (auto _ : state) {
         state.PauseTiming();

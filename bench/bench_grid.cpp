@@ -33,7 +33,7 @@ BENCHMARK(BM_BuildGridImage)->Unit(benchmark::kMillisecond)->Iterations(10);
 void BM_ShowGridData(benchmark::State& state) {
     FillLargestStream();
     SetRotated(state.range(0) != 0);
-    auto window = std::make_unique<frmGrid>();
+    auto window = std::make_unique<frmGrid>(Workspace::get());
     for (auto _ : state) window->ShowGridData(Workspace::get().slot(0), false);
     state.SetLabel(state.range(0) ? "rotated" : "normal");
 }

@@ -44,9 +44,9 @@ bool FillLongScan() {
     for (int line = 1; line <= 3; ++line)
         for (int pos = 1; pos <= 130; ++pos) {
             LocateCell(Workspace::get().slot(0), line, pos, false);
-            if (CurCell.Flags == ItemScan) {
-                CurCol = static_cast<int16_t>(line);
-                CurRow = static_cast<int16_t>(pos);
+            if (Workspace::get().CurCell.Flags == ItemScan) {
+                Workspace::get().CurCol = static_cast<int16_t>(line);
+                Workspace::get().CurRow = static_cast<int16_t>(pos);
                 return true;
             }
         }
@@ -59,7 +59,8 @@ void MakeGraph(frmGrid& window) {
     g.IsScan = true;
     g.Title = QStringLiteral("S1 (A,1)");
     ShowGraphMenuChecks(Workspace::get().slot(0), GetDefaultGraphStyle());
-    BuildGraphPoints(Workspace::get().slot(0), CurRow, CurCol, CurRow, CurCol, false, false, 0);
+    BuildGraphPoints(Workspace::get().slot(0), Workspace::get().CurRow, Workspace::get().CurCol,
+                     Workspace::get().CurRow, Workspace::get().CurCol, false, false, 0);
     window.SetGraphTools(Workspace::get().slot(0));
     DrawGraph(Workspace::get().slot(0), false, false);
 }
@@ -74,7 +75,7 @@ void BM_ScanGraph(benchmark::State& state) {
     ConfigManager::SetCfgBits(31, MeanLine | AlarmLines | ColorByAlarm);
     LanguageManager::LangText[141] = QStringLiteral("No.");
     LanguageManager::LangText[142] = QStringLiteral("Value");
-    auto window = std::make_unique<frmGrid>();
+    auto window = std::make_unique<frmGrid>(Workspace::get());
     window->ShowGridData(Workspace::get().slot(0), false);
     PictureBox* pane = window->picGraph[0];
     pane->resize(PaneSize);

@@ -139,14 +139,14 @@ PutResult putEntry(FileSlot& fs, int32_t line, int32_t pos, const Entry& e, cons
     if (GridShared::LocateCell(fs, line, pos, false) == NoCell) return PutResult::NoCell;
     int16_t index = 0;
     if (*e.count >= e.last) {
-        if (!reuseOwn || !validIndex(CurCell.*e.index, e.last)) return PutResult::Full;
-        index = CurCell.*e.index;
+        if (!reuseOwn || !validIndex(fs.workspace().CurCell.*e.index, e.last)) return PutResult::Full;
+        index = fs.workspace().CurCell.*e.index;
     } else {
         index = ++*e.count;
     }
     e.texts[index] = text;
-    CurCell.*e.index = index;
-    CurCell.Flags |= e.mark;
+    fs.workspace().CurCell.*e.index = index;
+    fs.workspace().CurCell.Flags |= e.mark;
     GridShared::LocateCell(fs, line, pos, true);
     return PutResult::Done;
 }
@@ -156,10 +156,11 @@ PutResult putEntry(FileSlot& fs, int32_t line, int32_t pos, const Entry& e, cons
 bool dropEntry(FileSlot& fs, int32_t line, int32_t pos, const Entry& e, bool indexAlone) {
     using namespace GridShared;
     if (GridShared::LocateCell(fs, line, pos, false) == NoCell) return false;
-    if (!(CurCell.Flags & e.mark) && !(indexAlone && CurCell.*e.index != 0)) return false;
-    if (validIndex(CurCell.*e.index, e.last)) e.texts[CurCell.*e.index].clear();
-    CurCell.*e.index = 0;
-    CurCell.Flags &= ~e.mark;
+    if (!(fs.workspace().CurCell.Flags & e.mark) && !(indexAlone && fs.workspace().CurCell.*e.index != 0))
+        return false;
+    if (validIndex(fs.workspace().CurCell.*e.index, e.last)) e.texts[fs.workspace().CurCell.*e.index].clear();
+    fs.workspace().CurCell.*e.index = 0;
+    fs.workspace().CurCell.Flags &= ~e.mark;
     GridShared::LocateCell(fs, line, pos, true);
     return true;
 }

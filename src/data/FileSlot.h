@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+class Workspace;
+
 namespace GridShared {
 
 constexpr int SlotCount = 5;
@@ -117,6 +119,9 @@ struct FileSlot {
     void reset();
 
     int Index = 0; // the slot's number in its workspace, 0..4
+    // The workspace that holds the slot: its current cell and the notices about its slots.
+    Workspace& workspace() const { return *Owner; }
+    Workspace* Owner = nullptr;
 
     // The data stream and its side tables.
     std::vector<GridShared::CellRec> Cells;

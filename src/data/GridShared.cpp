@@ -2,10 +2,6 @@
 
 namespace GridShared {
 
-CellRec& CurCell = Workspace::get().CurCell;
-int16_t& CurRow = Workspace::get().CurRow;
-int16_t& CurCol = Workspace::get().CurCol;
-
 uint8_t FindFreeSlot() {
     for (uint8_t slot = 0; slot < SlotCount; ++slot) {
         if (!Workspace::get().slot(slot).FileInfo.InUse) return slot;

@@ -14,11 +14,6 @@
 
 namespace GridShared {
 
-// The workspace's current cell and its working copy.
-extern CellRec& CurCell;
-extern int16_t& CurRow;
-extern int16_t& CurCol;
-
 // Marks the file of the slot as changed (a slot number out of range changes nothing).
 void MarkChanged(FileSlot& fs);
 
@@ -118,7 +113,6 @@ QString FormatIndexName(int32_t n, bool isColumn);
 QString PlainNumberText(float v);
 
 // Shared state of the data window and of data files read from disk (GridShared_window.cpp).
-extern uint8_t& CurGridSlot;  // the slot of the data window's current tab
 extern int16_t OpenGridCount; // files open in the data window
 extern QString OpenFileExt;   // data-file extension locked by the first open file; "*" while none is
 // The instrument description of the last data file read: 0 model, 1 level code, 2 variant text,

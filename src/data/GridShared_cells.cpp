@@ -102,14 +102,14 @@ void recordHistory(FileSlot& fs, int32_t from, int32_t to) {
 int32_t LocateCell(FileSlot& fs, int32_t line, int32_t pos, bool writeBack) {
     const int32_t index = fs.Index < SlotCount ? resolve(fs, line, pos) : NoCell;
     if (index == NoCell) {
-        if (!writeBack) CurCell = CellRec();
+        if (!writeBack) fs.workspace().CurCell = CellRec();
         return NoCell;
     }
     if (writeBack) {
-        fs.Cells[index] = CurCell;
+        fs.Cells[index] = fs.workspace().CurCell;
         MarkChanged(fs);
     } else {
-        CurCell = fs.Cells[index];
+        fs.workspace().CurCell = fs.Cells[index];
     }
     return index;
 }

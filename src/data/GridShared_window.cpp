@@ -4,7 +4,6 @@
 
 namespace GridShared {
 
-uint8_t& CurGridSlot = Workspace::get().CurGridSlot;
 int16_t OpenGridCount = 0;
 QString OpenFileExt;
 std::array<QVariant, 21> FileDevInfo;
@@ -18,7 +17,6 @@ bool IsGridRotated() {
 }
 
 void ResetGridWindowState() {
-    CurGridSlot = 0;
     OpenGridCount = 0;
     OpenFileExt.clear();
     FileDevInfo.fill(QVariant());

@@ -164,16 +164,17 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
 
 bool ComputeScanStats(FileSlot& fs, uint8_t what) {
     if (fs.Index >= SlotCount) return false;
-    const int32_t index = CellMapOf(fs).AtGrid(CurCol, CurRow);
+    const int32_t index = CellMapOf(fs).AtGrid(fs.workspace().CurCol, fs.workspace().CurRow);
     if (index < 0 || index >= static_cast<int32_t>(fs.Cells.size())) return false;
     if (fs.Cells[static_cast<size_t>(index)].Flags != ItemScan) return false;
-    LocateCell(fs, CurCol, CurRow, false);
+    LocateCell(fs, fs.workspace().CurCol, fs.workspace().CurRow, false);
     const ZoneLimits limits = CurrentZoneLimits();
     Tally t;
     samples.clear();
     samples.reserve(MaxScans + 1);
     const auto& points = fs.Scans;
-    for (int32_t i = std::max<int32_t>(CurCell.Extra, 0); i <= MaxScans && points[i] != ScanEnd; ++i)
+    for (int32_t i = std::max<int32_t>(fs.workspace().CurCell.Extra, 0);
+         i <= MaxScans && points[i] != ScanEnd; ++i)
         count(t, points[static_cast<size_t>(i)], what, limits);
     finish(fs, t, what, UnitManager::Units[0], false);
     return true;

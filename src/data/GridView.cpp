@@ -117,8 +117,8 @@ CellLook& cellOf(Content& grid, int row, int col) {
 
 // The header row and the label column: the header numbers from 1, the side from the file's first
 // label and step; the line parameters go with the data lines (the header, or the side when rotated).
-void writeLabels(Content& grid, uint8_t slot, const Settings& s, int32_t sideBegin, int32_t sideStep) {
-    const ParamTable* params = &Workspace::get().slot(slot).RowParam;
+void writeLabels(Content& grid, const FileSlot& fs, const Settings& s, int32_t sideBegin, int32_t sideStep) {
+    const ParamTable* params = &fs.RowParam;
     const std::vector<QString> top = Labels(LabelsInLetters(s.columnLetters, s.gridBits), 1, 1, grid.cols - 1,
                                             s.rotated ? nullptr : params);
     for (int i = 0; i < static_cast<int>(top.size()); ++i) cellOf(grid, 0, i + 1) = labelLook(top[i]);
@@ -206,7 +206,7 @@ Content Build(FileSlot& fs, const Settings& s, bool labelsOnly) {
             map.Place(line, pos, index);
         });
     }
-    writeLabels(grid, fs.Index, s, info.RowLabelFirst, info.RowLabelStep);
+    writeLabels(grid, fs, s, info.RowLabelFirst, info.RowLabelStep);
     return grid;
 }
 
@@ -216,7 +216,7 @@ Content LabelsOnly(FileSlot& fs, int rows, int cols, const Settings& s) {
     grid.rows = std::max(rows, 1);
     grid.cols = std::max(cols, 1);
     grid.columns.resize(grid.cols);
-    writeLabels(grid, fs.Index, s, 1, 1);
+    writeLabels(grid, fs, s, 1, 1);
     return grid;
 }
 

@@ -116,7 +116,7 @@ PaneLayout::Size frmGrid::twipsOf(const QWidget* w) {
     return {static_cast<int>(Twips::fromPx(w->width())), static_cast<int>(Twips::fromPx(w->height()))};
 }
 
-frmGrid::frmGrid() {
+frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QString());
     setAutoFillBackground(true);
@@ -210,12 +210,12 @@ frmGrid::frmGrid() {
         txtEditCell[slot]->setEnabled(false);
         txtEditCell[slot]->installEventFilter(this);
         connect(txtEditCell[slot], &QLineEdit::textChanged, this, [this, s] { txtEditCell_Change(s); });
-        buildGraphPane(Workspace::get().slot(s));
+        buildGraphPane(ws_.slot(s));
     }
-    connect(&Workspace::get(), &Workspace::graphRecoloured, this,
-            [this](int slot) { ShowGraphGrid(Workspace::get().slot(static_cast<uint8_t>(slot))); });
-    connect(&Workspace::get(), &Workspace::graphDrawn, this,
-            [this](int slot) { ShowGraph(Workspace::get().slot(static_cast<uint8_t>(slot))); });
+    connect(&ws_, &Workspace::graphRecoloured, this,
+            [this](int slot) { ShowGraphGrid(ws_.slot(static_cast<uint8_t>(slot))); });
+    connect(&ws_, &Workspace::graphDrawn, this,
+            [this](int slot) { ShowGraph(ws_.slot(static_cast<uint8_t>(slot))); });
 
     picMySbar = new PictureBox(this);
     for (int k = 0; k < 5; ++k) {
@@ -294,43 +294,39 @@ void frmGrid::Load() {
             grid->SetRows(2);
             grid->SetCols(2);
         }
-        showSlotPanes(Workspace::get().slot(static_cast<uint8_t>(slot)), false);
+        showSlotPanes(ws_.slot(static_cast<uint8_t>(slot)), false);
         picGrid[slot]->setBackColor(bgr(PaneBack));
         picGraph[slot]->setBackColor(bgr(PaneBack));
         txtEditCell[slot]->hide();
         txtEditCell[slot]->setEnabled(false);
-        Workspace::get().slot(slot).GridDiffRef = 0.0f;
+        ws_.slot(slot).GridDiffRef = 0.0f;
     }
-    const uint8_t cur = CurGridSlot < 5 ? CurGridSlot : 0;
+    const uint8_t cur = ws_.CurGridSlot < 5 ? ws_.CurGridSlot : 0;
     layoutFrame();
     picGrid[cur]->move(0, 0);
     const PaneLayout::Size box = twipsOf(picGridMain);
     ResizeGrid(cur, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
-    showSlotPanes(Workspace::get().slot(cur), true);
+    showSlotPanes(ws_.slot(cur), true);
     GridWinHeight = static_cast<int16_t>(rectTwips().height());
     LanguageManager::ApplyGridTexts(*this);
 
-    strip_ = GridTabs::AtLoad();
+    strip_ = GridTabs::AtLoad(ws_);
     for (int t = 0; t < static_cast<int>(strip_.captions.size()) && OpenGridCount > 0; ++t)
         picGrid[TabSlot[t]]->move(0, 0);
     applyStrip();
-    const bool noFile = OpenGridCount == 0 || !Workspace::get().slot(cur).FileInfo.InUse;
+    const bool noFile = OpenGridCount == 0 || !ws_.slot(cur).FileInfo.InUse;
     if (noFile)
         showEmptyGrid();
     else
-        ShowGridData(Workspace::get().slot(cur), false);
+        ShowGridData(ws_.slot(cur), false);
 
     // The view starts at the slot's saved corner.
-    CurCol = Workspace::get().slot(cur).FileInfo.ViewLeftCol > 0
-                 ? Workspace::get().slot(cur).FileInfo.ViewLeftCol
-                 : 1;
-    CurRow = Workspace::get().slot(cur).FileInfo.ViewTopRow > 0
-                 ? Workspace::get().slot(cur).FileInfo.ViewTopRow
-                 : 1;
+    ws_.CurCol = ws_.slot(cur).FileInfo.ViewLeftCol > 0 ? ws_.slot(cur).FileInfo.ViewLeftCol : 1;
+    ws_.CurRow = ws_.slot(cur).FileInfo.ViewTopRow > 0 ? ws_.slot(cur).FileInfo.ViewTopRow : 1;
     {
         const QSignalBlocker quiet(MSHGridMain[cur]);
-        MSHGridMain[cur]->SetLeftCol(CurCol);
-        MSHGridMain[cur]->SetTopRow(CurRow);
+        MSHGridMain[cur]->SetLeftCol(ws_.CurCol);
+        MSHGridMain[cur]->SetTopRow(ws_.CurRow);
     }
     UpdateStatusBar();
     StatFigures none;
@@ -429,14 +425,14 @@ void frmGrid::followContainer(PaneLayout::Size before) {
     const Size after = container_;
     const int slack = static_cast<int>(Twips::fromPx(1));
     for (uint8_t slot = 0; slot < 5; ++slot) {
-        const bool strip = Workspace::get().slot(slot).FileInfo.ExtraMode != 0;
+        const bool strip = ws_.slot(slot).FileInfo.ExtraMode != 0;
         const PictureBox* pane = picGrid[slot];
         const Size size = twipsOf(pane);
         const Size grid = Followed(size, static_cast<int>(Twips::fromPx(pane->x())),
                                    static_cast<int>(Twips::fromPx(pane->y())), before, after, strip, slack);
         if (!(grid == size))
             ResizeGrid(slot, static_cast<int16_t>(grid.width), static_cast<int16_t>(grid.height));
-        if (!Workspace::get().slot(slot).GraphInfo.Present) continue;
+        if (!ws_.slot(slot).GraphInfo.Present) continue;
         const PictureBox* graph = picGraph[slot];
         const Size shown = twipsOf(graph);
         const Size followed =
@@ -495,7 +491,7 @@ void applyLabels(FlexGrid* grid, const GridView::Content& content) {
 
 void frmGrid::ShowGridData(FileSlot& fs, bool noFile) {
     using namespace GridShared;
-    const uint8_t current = CurGridSlot;
+    const uint8_t current = ws_.CurGridSlot;
     if (current >= 5 || fs.Index >= 5) return;
     FlexGrid* grid = MSHGridMain[current];
     const QSignalBlocker quiet(grid);
@@ -533,29 +529,27 @@ void frmGrid::ShowGridData(FileSlot& fs, bool noFile) {
 
 void frmGrid::showEmptyGrid() {
     // With no file the current grid is ten rows and columns with their labels.
-    const uint8_t current = GridShared::CurGridSlot < 5 ? GridShared::CurGridSlot : 0;
+    const uint8_t current = ws_.CurGridSlot < 5 ? ws_.CurGridSlot : 0;
     {
         const QSignalBlocker quiet(MSHGridMain[current]);
         MSHGridMain[current]->SetCols(10);
         MSHGridMain[current]->SetRows(10);
     }
-    ShowGridData(Workspace::get().slot(0), true);
+    ShowGridData(ws_.slot(0), true);
 }
 
 void frmGrid::RedrawCell(int row, int col) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
-    const int32_t index = CellMapOf(Workspace::get().slot(slot)).AtGrid(col, row);
-    if (index == NoCell || index >= static_cast<int32_t>(Workspace::get().slot(slot).Cells.size())) return;
+    const int32_t index = CellMapOf(ws_.slot(slot)).AtGrid(col, row);
+    if (index == NoCell || index >= static_cast<int32_t>(ws_.slot(slot).Cells.size())) return;
     FlexGrid* grid = MSHGridMain[slot];
     const QSignalBlocker quiet(grid);
     const int keepRow = grid->Row(), keepCol = grid->Col(), keepRowSel = grid->RowSel(),
               keepColSel = grid->ColSel();
     applyLook(grid, row, col,
-              GridView::Look(Workspace::get().slot(slot).Cells[index],
-                             GridView::CurrentSettings(Workspace::get().slot(slot))),
-              true);
+              GridView::Look(ws_.slot(slot).Cells[index], GridView::CurrentSettings(ws_.slot(slot))), true);
     grid->SetRow(keepRow);
     grid->SetCol(keepCol);
     grid->SetRowSel(keepRowSel);
@@ -566,26 +560,26 @@ void frmGrid::RepaintGrid() {
     using namespace GridShared;
     if (OpenGridCount <= 0) return;
     const int tab = atabGrids->currentIndex();
-    if (tab >= 0 && tab < static_cast<int>(TabSlot.size())) CurGridSlot = TabSlot[tab];
-    ShowGridData(Workspace::get().slot(CurGridSlot), false);
+    if (tab >= 0 && tab < static_cast<int>(TabSlot.size())) ws_.CurGridSlot = TabSlot[tab];
+    ShowGridData(ws_.slot(ws_.CurGridSlot), false);
 }
 
 void frmGrid::RefreshGridTab(bool doRefreshTab) {
     using namespace GridShared;
     if (!doRefreshTab) RepaintGrid();
-    if (OpenGridCount <= 0 || CurGridSlot >= 5) return;
+    if (OpenGridCount <= 0 || ws_.CurGridSlot >= 5) return;
     GridTabs::Retitle(strip_);
     setTitle(strip_.title);
-    const FileInfoRec& info = Workspace::get().slot(CurGridSlot).FileInfo;
-    FlexGrid* grid = MSHGridMain[CurGridSlot];
+    const FileInfoRec& info = ws_.slot(ws_.CurGridSlot).FileInfo;
+    FlexGrid* grid = MSHGridMain[ws_.CurGridSlot];
     {
         const QSignalBlocker quiet(grid);
         grid->SetLeftCol(info.ViewLeftCol);
         grid->SetTopRow(info.ViewTopRow);
-        CurRow = info.ViewRow;
-        CurCol = info.ViewCol;
-        grid->SetCol(CurCol);
-        grid->SetRow(CurRow);
+        ws_.CurRow = info.ViewRow;
+        ws_.CurCol = info.ViewCol;
+        grid->SetCol(ws_.CurCol);
+        grid->SetRow(ws_.CurRow);
     }
     UpdateExtraInfo();
     UpdateStatusBar();
@@ -594,35 +588,35 @@ void frmGrid::RefreshGridTab(bool doRefreshTab) {
 void frmGrid::Repaint() {
     for (QLineEdit* box : txtStats)
         box->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(bgr(0x1A2123).name()));
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot < 5) MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[13]);
 }
 
 void frmGrid::UpdateStatusBar() {
     using namespace GridShared;
-    if (CurGridSlot >= 5) return;
+    if (ws_.CurGridSlot >= 5) return;
     // Without a file the row tells of an empty cell, and nothing is kept for a freed slot.
     const bool file = OpenGridCount > 0;
     if (file) {
-        Workspace::get().slot(CurGridSlot).FileInfo.ViewRow = CurRow;
-        Workspace::get().slot(CurGridSlot).FileInfo.ViewCol = CurCol;
+        ws_.slot(ws_.CurGridSlot).FileInfo.ViewRow = ws_.CurRow;
+        ws_.slot(ws_.CurGridSlot).FileInfo.ViewCol = ws_.CurCol;
     }
-    const QString coords = QStringLiteral("(") + FormatIndexName(CurCol, true) + QStringLiteral(" , ") +
-                           FormatIndexName(CurRow, false) + QStringLiteral(")");
-    const QString shown = file ? MSHGridMain[CurGridSlot]->TextMatrix(CurRow, CurCol) : QString();
-    if (!shown.trimmed().isEmpty()) FetchCellInfo(Workspace::get().slot(CurGridSlot), CurCol, CurRow, false);
-    const std::array<QString, 5> texts =
-        GridView::StatusTexts(shown, coords, CurCell, DevScript::ValueText(DevScript::DevVar[2][17].Value),
-                              UnitManager::Units, LanguageManager::LangText);
+    const QString coords = QStringLiteral("(") + FormatIndexName(ws_.CurCol, true) + QStringLiteral(" , ") +
+                           FormatIndexName(ws_.CurRow, false) + QStringLiteral(")");
+    const QString shown = file ? MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol) : QString();
+    if (!shown.trimmed().isEmpty()) FetchCellInfo(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow, false);
+    const std::array<QString, 5> texts = GridView::StatusTexts(
+        shown, coords, ws_.CurCell, DevScript::ValueText(DevScript::DevVar[2][17].Value), UnitManager::Units,
+        LanguageManager::LangText);
     for (int k = 0; k < 5; ++k) lblPanel[k]->setText(texts[k]);
 }
 
 void frmGrid::AddGridTab(FileSlot& fs) {
     using namespace GridShared;
-    uint8_t old = CurGridSlot;
-    if (!GridTabs::Add(strip_, fs.Index, old)) return;
+    uint8_t old = ws_.CurGridSlot;
+    if (!GridTabs::Add(strip_, fs, old)) return;
     applyStrip();
-    if (old != fs.Index) showSlotPanes(Workspace::get().slot(old), false);
+    if (old != fs.Index) showSlotPanes(ws_.slot(old), false);
     picGrid[fs.Index]->setBackColor(bgr(PaneBack));
     picGrid[fs.Index]->move(0, 0);
     const PaneLayout::Size box = twipsOf(picGridMain);
@@ -631,12 +625,12 @@ void frmGrid::AddGridTab(FileSlot& fs) {
     ShowGridData(fs, false);
     const FileInfoRec& info = fs.FileInfo;
     // The view starts at the slot's saved corner, a new file's at its first cell.
-    CurCol = std::max<int16_t>(info.ViewLeftCol, 1);
-    CurRow = std::max<int16_t>(info.ViewTopRow, 1);
+    ws_.CurCol = std::max<int16_t>(info.ViewLeftCol, 1);
+    ws_.CurRow = std::max<int16_t>(info.ViewTopRow, 1);
     {
         const QSignalBlocker quiet(MSHGridMain[fs.Index]);
-        MSHGridMain[fs.Index]->SetLeftCol(CurCol);
-        MSHGridMain[fs.Index]->SetTopRow(CurRow);
+        MSHGridMain[fs.Index]->SetLeftCol(ws_.CurCol);
+        MSHGridMain[fs.Index]->SetTopRow(ws_.CurRow);
     }
     UpdateExtraInfo();
     UpdateStatusBar();
@@ -645,8 +639,9 @@ void frmGrid::AddGridTab(FileSlot& fs) {
 
 void frmGrid::ShowSelectionStats() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
-    if (OpenGridCount > 0 && slot < 5 && !MSHGridMain[slot]->TextMatrix(CurRow, CurCol).trimmed().isEmpty()) {
+    const uint8_t slot = ws_.CurGridSlot;
+    if (OpenGridCount > 0 && slot < 5 &&
+        !MSHGridMain[slot]->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty()) {
         MSHGridMain_SelChange(slot);
         return;
     }
@@ -658,7 +653,7 @@ void frmGrid::ShowSelectionStats() {
 
 void frmGrid::RemoveGridTab() {
     using namespace GridShared;
-    const GridTabs::Removal removal = GridTabs::Remove(strip_);
+    const GridTabs::Removal removal = GridTabs::Remove(ws_, strip_);
     if (removal.freed) {
         applyStrip();
         FlexGrid* grid = MSHGridMain[removal.slot];
@@ -668,7 +663,7 @@ void frmGrid::RemoveGridTab() {
             grid->SetRows(2);
             grid->SetCols(2);
         }
-        showSlotPanes(Workspace::get().slot(removal.slot), false);
+        showSlotPanes(ws_.slot(removal.slot), false);
         if (OpenGridCount > 0) {
             RefreshGridTab(true);
         } else {
@@ -678,7 +673,7 @@ void frmGrid::RemoveGridTab() {
         // The boxes show the file shown now, or nothing.
         ShowSelectionStats();
     }
-    showSlotPanes(Workspace::get().slot(CurGridSlot), true);
+    showSlotPanes(ws_.slot(ws_.CurGridSlot), true);
 }
 
 void frmGrid::ResizeGrid(uint8_t index, int16_t width, int16_t height) {
@@ -693,7 +688,7 @@ void frmGrid::AdjustGridSize(uint8_t index) {
     if (index >= 5) return;
     const PaneLayout::Size pane = twipsOf(picGrid[index]);
     const PaneLayout::Size fitted = PaneLayout::Adjusted(
-        pane, twipsOf(picGridMain), Workspace::get().slot(index).FileInfo.ExtraMode != 0, GridWinState);
+        pane, twipsOf(picGridMain), ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState);
     if (fitted == pane) return;
     ResizeGrid(index, static_cast<int16_t>(fitted.width), static_cast<int16_t>(fitted.height));
 }
@@ -706,12 +701,12 @@ void frmGrid::ShowOpenedSlot(FileSlot& fs) {
         return;
     }
     // The first file, or a closed window: the new file becomes the current one.
-    CurGridSlot = fs.Index;
+    Workspace::get().CurGridSlot = fs.Index;
     TabSlot[0] = fs.Index;
     if (grid) {
         grid->AddGridTab(fs);
     } else {
-        Forms::get<frmGrid>();
+        Forms::get<frmGrid>(Workspace::get());
     }
 }
 
@@ -723,7 +718,7 @@ void frmGrid::imgClose_Click() {
     const QPointer<frmGrid> self(this);
     if (!ConfirmCloseFiles(OpenFileSlots())) return;
     if (!self) return;
-    GridTabs::CloseAll();
+    GridTabs::CloseAll(ws_);
     atabGrids->hide();
     unload();
 }
@@ -755,27 +750,27 @@ void frmGrid::tabChanged(int index) {
     using namespace GridShared;
     if (loading_) return;
     if (OpenGridCount > 0) {
-        uint8_t old = CurGridSlot;
-        const bool switched = GridTabs::Select(strip_, index, old);
+        uint8_t old = ws_.CurGridSlot;
+        const bool switched = GridTabs::Select(ws_, strip_, index, old);
         if (switched) {
-            showSlotPanes(Workspace::get().slot(old), false);
-            showSlotPanes(Workspace::get().slot(CurGridSlot), true);
+            showSlotPanes(ws_.slot(old), false);
+            showSlotPanes(ws_.slot(ws_.CurGridSlot), true);
             setTitle(strip_.title);
             // The extras strip belongs to each file: the new one shows its own mode and text.
             UpdateExtraInfo();
         }
-        if (CurGridSlot < 5 && Workspace::get().slot(CurGridSlot).FileInfo.NeedsRefresh) {
+        if (ws_.CurGridSlot < 5 && ws_.slot(ws_.CurGridSlot).FileInfo.NeedsRefresh) {
             // Alarm limits changed while the slot was not shown: its grid and graph are redone now.
             RefreshGridTab(false);
-            Workspace::get().slot(CurGridSlot).FileInfo.NeedsRefresh = false;
-            GraphShared::DrawGraph(Workspace::get().slot(CurGridSlot), IsGridRotated(), true);
-            Workspace::get().slot(CurGridSlot).GraphInfo.NeedsRedraw = false;
+            ws_.slot(ws_.CurGridSlot).FileInfo.NeedsRefresh = false;
+            GraphShared::DrawGraph(ws_.slot(ws_.CurGridSlot), IsGridRotated(), true);
+            ws_.slot(ws_.CurGridSlot).GraphInfo.NeedsRedraw = false;
         }
-        if (switched && CurGridSlot < 5) {
+        if (switched && ws_.CurGridSlot < 5) {
             // So do the current cell, the status row and the statistics of the selection: the grid of
             // each file keeps its own.
-            CurRow = static_cast<int16_t>(MSHGridMain[CurGridSlot]->Row());
-            CurCol = static_cast<int16_t>(MSHGridMain[CurGridSlot]->Col());
+            ws_.CurRow = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->Row());
+            ws_.CurCol = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->Col());
             UpdateStatusBar();
             ShowSelectionStats();
         }
@@ -792,24 +787,24 @@ void frmGrid::tabMouseDown(int button, QPoint pos) {
     const int t = atabGrids->tabAt(pos);
     // A point past the last tab names no tab: the current tab stays.
     if (t >= 0 && t < OpenGridCount && t != atabGrids->currentIndex()) {
-        showSlotPanes(Workspace::get().slot(CurGridSlot), false);
+        showSlotPanes(ws_.slot(ws_.CurGridSlot), false);
         {
             const QSignalBlocker quiet(atabGrids);
             atabGrids->setCurrentIndex(t);
         }
         strip_.current = t;
-        CurGridSlot = TabSlot[t];
-        picGrid[CurGridSlot]->setEnabled(true);
-        picGrid[CurGridSlot]->setVisible(true);
-        MSHGridMain[CurGridSlot]->setEnabled(true);
-        MSHGridMain[CurGridSlot]->setVisible(true);
+        ws_.CurGridSlot = TabSlot[t];
+        picGrid[ws_.CurGridSlot]->setEnabled(true);
+        picGrid[ws_.CurGridSlot]->setVisible(true);
+        MSHGridMain[ws_.CurGridSlot]->setEnabled(true);
+        MSHGridMain[ws_.CurGridSlot]->setVisible(true);
     }
     PopupMenu::Show(mnuGridFilePopUp);
 }
 
 void frmGrid::paneMouse(FileSlot& fs, QEvent* event) {
     using namespace GridShared;
-    if (fs.Index != CurGridSlot || maximized()) return;
+    if (fs.Index != ws_.CurGridSlot || maximized()) return;
     auto* mouse = static_cast<QMouseEvent*>(event);
     PictureBox* pane = picGrid[fs.Index];
     const double x = Twips::fromPx(mouse->position().x());
@@ -924,8 +919,8 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     for (uint8_t slot = 0; slot < 5; ++slot) {
-        if (watched == picGrid[slot] && mouse) paneMouse(Workspace::get().slot(slot), event);
-        if (mouse && watched == MSHGridMain[slot]->viewport() && slot == GridShared::CurGridSlot &&
+        if (watched == picGrid[slot] && mouse) paneMouse(ws_.slot(slot), event);
+        if (mouse && watched == MSHGridMain[slot]->viewport() && slot == ws_.CurGridSlot &&
             type != QEvent::MouseButtonDblClick) {
             // Over the grid, a point in an edge zone of the pane (or any point of a drag that began
             // in one) belongs to the pane.
@@ -940,14 +935,14 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
                 if (release) paneDrag_ = -1;
                 QMouseEvent forwarded(type, at, mouse->globalPosition(), mouse->button(), mouse->buttons(),
                                       mouse->modifiers());
-                paneMouse(Workspace::get().slot(slot), &forwarded);
+                paneMouse(ws_.slot(slot), &forwarded);
                 return true;
             }
             if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) {
                 // Off the zones the pointer is over the pane's body: a drag there moves it.
                 QMouseEvent hover(type, at, mouse->globalPosition(), Qt::NoButton, Qt::NoButton,
                                   mouse->modifiers());
-                paneMouse(Workspace::get().slot(slot), &hover);
+                paneMouse(ws_.slot(slot), &hover);
             }
         }
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 struct FileSlot;
+class Workspace;
 
 class ChartView;
 class FlexGrid;
@@ -38,7 +39,9 @@ public:
     static constexpr int GridColWidth = 980;  // twips
     static constexpr int GridRowHeight = 225; // twips
 
-    frmGrid();
+    explicit frmGrid(Workspace& ws);
+    // The open files this window shows and works on.
+    Workspace& ws_;
     ~frmGrid() override;
 
     void Load() override;

@@ -49,7 +49,7 @@ void tellFull() {
 }
 } // namespace
 
-frmGridImage::frmGridImage() {
+frmGridImage::frmGridImage(Workspace& ws) : ws_(ws) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -84,7 +84,7 @@ void frmGridImage::Request() {
         window->bringToFront();
         return;
     }
-    Forms::get<frmGridImage>();
+    Forms::get<frmGridImage>(Workspace::get());
 }
 
 void frmGridImage::designLayout() {
@@ -107,10 +107,12 @@ void frmGridImage::paintStrip() {
 QString frmGridImage::TitleText(const QString& suffix) {
     using namespace GridShared;
     const auto& t = LanguageManager::LangText;
-    const QString name =
-        CurGridSlot < SlotCount ? Workspace::get().slot(CurGridSlot).FileInfo.Name.trimmed() : QString();
-    return t[103] + QStringLiteral(": ") + FormatIndexName(CurCol, true) + QLatin1Char(',') +
-           FormatIndexName(CurRow, false) + QLatin1Char(' ') + t[104] + QLatin1Char(' ') + name + suffix;
+    const QString name = Workspace::get().CurGridSlot < SlotCount
+                             ? Workspace::get().slot(Workspace::get().CurGridSlot).FileInfo.Name.trimmed()
+                             : QString();
+    return t[103] + QStringLiteral(": ") + FormatIndexName(Workspace::get().CurCol, true) + QLatin1Char(',') +
+           FormatIndexName(Workspace::get().CurRow, false) + QLatin1Char(' ') + t[104] + QLatin1Char(' ') +
+           name + suffix;
 }
 
 void frmGridImage::showTitle() {
@@ -154,15 +156,15 @@ void frmGridImage::Load() {
     const QSizeF main = mainSize();
     moveTwips(main.width() / 2 - DesignWidth / 2.0, main.height() / 2 - 0.8 * DesignHeight);
 
-    const uint8_t slot = CurGridSlot;
-    LocateCell(Workspace::get().slot(slot), CurCol, CurRow, false);
+    const uint8_t slot = ws_.CurGridSlot;
+    LocateCell(ws_.slot(slot), ws_.CurCol, ws_.CurRow, false);
     ImageLoaded = false;
     suffix_.clear();
     failedName_.clear();
-    if (CurCell.Flags & MarkPicture) {
-        const int16_t index = CurCell.ImageIdx;
+    if (ws_.CurCell.Flags & MarkPicture) {
+        const int16_t index = ws_.CurCell.ImageIdx;
         const QString path = slot < SlotCount && index >= 1 && index <= MaxImages
-                                 ? Workspace::get().slot(slot).ImagePaths[index]
+                                 ? ws_.slot(slot).ImagePaths[index]
                                  : QString();
         ImageLoaded = ShowImage(path);
         const qsizetype cut =
@@ -237,12 +239,12 @@ bool frmGridImage::ShowImage(const QString& filePathName) {
 void frmGridImage::xcmdImageGet_Click() {
     using namespace GridShared;
     const QString name =
-        CurGridSlot < SlotCount ? Workspace::get().slot(CurGridSlot).FileInfo.Name.trimmed() : QString();
+        ws_.CurGridSlot < SlotCount ? ws_.slot(ws_.CurGridSlot).FileInfo.Name.trimmed() : QString();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Open;
     // "Find a picture for cell %1, %2 of %3": the column, the row and the file.
-    request.title =
-        LanguageManager::TextWith(964, {FormatIndexName(CurCol, true), FormatIndexName(CurRow, false), name});
+    request.title = LanguageManager::TextWith(
+        964, {FormatIndexName(ws_.CurCol, true), FormatIndexName(ws_.CurRow, false), name});
     request.filter = LanguageManager::LangText[106] + LanguageManager::LangText[43];
     request.initDir = ConfigManager::CfgText[6];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
@@ -260,8 +262,8 @@ void frmGridImage::xcmdImageGet_Click() {
 
 void frmGridImage::xcmdImageAdd_Click() {
     using namespace GridShared;
-    if (!ImageLoaded || CurGridSlot >= SlotCount) return;
-    switch (CellExtras::AttachPicture(Workspace::get().slot(CurGridSlot), CurCol, CurRow,
+    if (!ImageLoaded || ws_.CurGridSlot >= SlotCount) return;
+    switch (CellExtras::AttachPicture(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow,
                                       ImageFolder + ImageFileName)) {
     case CellExtras::PutResult::Done:
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
@@ -278,8 +280,8 @@ void frmGridImage::xcmdImageAdd_Click() {
 
 void frmGridImage::xcmdImageDel_Click() {
     using namespace GridShared;
-    if (CurGridSlot >= SlotCount) return;
-    if (CellExtras::DetachPicture(Workspace::get().slot(CurGridSlot), CurCol, CurRow)) {
+    if (ws_.CurGridSlot >= SlotCount) return;
+    if (CellExtras::DetachPicture(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow)) {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
     }
     // The picture stays on view, so it can be attached again.

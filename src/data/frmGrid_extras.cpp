@@ -127,18 +127,18 @@ void frmGrid::SetExtraInfoText(const QString& text) {
 
 bool frmGrid::currentCellHasText() const {
     using namespace GridShared;
-    if (CurGridSlot >= 5) return false;
-    return !MSHGridMain[CurGridSlot]->TextMatrix(CurRow, CurCol).trimmed().isEmpty();
+    if (ws_.CurGridSlot >= 5) return false;
+    return !MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty();
 }
 
 void frmGrid::UpdateExtraInfo() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     FlexGrid* grid = MSHGridMain[slot];
     const PaneLayout::Size gridSize = PaneLayout::GridFor(twipsOf(picGrid[slot]));
     grid->resize(Twips::toPx(gridSize.width), Twips::toPx(gridSize.height));
-    const uint8_t mode = Workspace::get().slot(slot).FileInfo.ExtraMode;
+    const uint8_t mode = ws_.slot(slot).FileInfo.ExtraMode;
     if (mode == 0) {
         txtExtraInfo->setEnabled(false);
         txtExtraInfo->hide();
@@ -168,7 +168,7 @@ void frmGrid::UpdateExtraInfo() {
     setPressed(imgGridKeys[3], mode == 1);
     AdjustGridSize(slot);
     AdjustGraphSize(slot);
-    SetExtraInfoText(Workspace::get().slot(slot).FileInfo.ExtraText);
+    SetExtraInfoText(ws_.slot(slot).FileInfo.ExtraText);
 }
 
 void frmGrid::imgGridKeys_MouseDown(int index) {
@@ -190,10 +190,10 @@ void frmGrid::imgGridKeys_MouseUp(int index) {
 
 void frmGrid::imgGridKeys_Click(int index) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5 || index < 0 || index >= 6) return;
     if (index != 5 && !currentCellHasText()) return;
-    FileInfoRec& info = Workspace::get().slot(slot).FileInfo;
+    FileInfoRec& info = ws_.slot(slot).FileInfo;
     switch (index) {
     case 0:
         ShowComment();
@@ -225,9 +225,9 @@ void frmGrid::imgGridKeys_Click(int index) {
 
 void frmGrid::lblPanel_Click(int index) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
-    FileInfoRec& info = Workspace::get().slot(slot).FileInfo;
+    FileInfoRec& info = ws_.slot(slot).FileInfo;
     // The strip's read-only state stays as the keys left it.
     switch (index) {
     case 0:
@@ -252,37 +252,37 @@ void frmGrid::lblPanel_Click(int index) {
 
 void frmGrid::ShowComment() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     if (!currentCellHasText()) {
         SetExtraInfoText(LanguageManager::LangText[84]);
         return;
     }
-    FetchCellInfo(Workspace::get().slot(slot), CurCol, CurRow, true);
-    const int16_t index = CurCell.CommentIdx;
-    SetExtraInfoText(index >= 1 && index <= MaxComments ? Workspace::get().slot(slot).Comments[index]
+    FetchCellInfo(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
+    const int16_t index = ws_.CurCell.CommentIdx;
+    SetExtraInfoText(index >= 1 && index <= MaxComments ? ws_.slot(slot).Comments[index]
                                                         : LanguageManager::LangText[77]);
 }
 
 void frmGrid::RedrawCurrentCell() {
     using namespace GridShared;
-    if (CurGridSlot >= 5) return;
-    FlexGrid* grid = MSHGridMain[CurGridSlot];
+    if (ws_.CurGridSlot >= 5) return;
+    FlexGrid* grid = MSHGridMain[ws_.CurGridSlot];
     {
         const QSignalBlocker quiet(grid);
-        grid->SetCol(CurCol);
-        grid->SetRow(CurRow);
+        grid->SetCol(ws_.CurCol);
+        grid->SetRow(ws_.CurRow);
     }
-    RedrawCell(CurRow, CurCol);
+    RedrawCell(ws_.CurRow, ws_.CurCol);
     UpdateStatusBar();
     ShowSelectionStats();
 }
 
 void frmGrid::StoreComment() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5 || !currentCellHasText()) return;
-    switch (CellExtras::StoreComment(Workspace::get().slot(slot), CurCol, CurRow, ExtraInfoText())) {
+    switch (CellExtras::StoreComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow, ExtraInfoText())) {
     case CellExtras::PutResult::Done:
         RedrawCurrentCell();
         break;
@@ -296,19 +296,19 @@ void frmGrid::StoreComment() {
 
 void frmGrid::DelComment() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5 || !currentCellHasText()) return;
-    if (CellExtras::DelComment(Workspace::get().slot(slot), CurCol, CurRow)) RedrawCurrentCell();
+    if (CellExtras::DelComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow)) RedrawCurrentCell();
 }
 
 void frmGrid::ShowHistory(bool withText) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     const bool transposed = IsGridRotated();
     if (!currentCellHasText()) return;
     HistoryPairs.fill(HistoryPair());
-    FetchCellInfo(Workspace::get().slot(slot), CurCol, CurRow, true);
+    FetchCellInfo(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
     const CellExtras::History history =
         CellExtras::BuildHistory(CellHistory, CellExtras::CurrentNames(),
                                  [transposed](int32_t n) { return FormatIndexName(n, transposed); });

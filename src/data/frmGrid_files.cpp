@@ -21,7 +21,7 @@ using namespace DataFileCommands;
 
 void frmGrid::SaveDataFile() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = Workspace::get().CurGridSlot;
     if (slot >= SlotCount || !Workspace::get().slot(slot).FileInfo.InUse) return;
     const auto& t = LanguageManager::LangText;
     const QString name = Workspace::get().slot(slot).FileInfo.Name.trimmed();
@@ -66,7 +66,7 @@ void frmGrid::mnuGridFilePopUpSave_Click() {
 
 void frmGrid::mnuGridFilePopUpSaveOrg_Click() {
     const frmGrid* grid = this;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
     auto& rect = ConfigManager::CfgWinRect;
     const QWidget* panes[] = {grid->picGrid[slot], grid->picGraph[slot]};
@@ -81,7 +81,7 @@ void frmGrid::mnuGridFilePopUpSaveOrg_Click() {
 
 void frmGrid::mnuGridFilePopUpOpenOrg_Click() {
     frmGrid* grid = this;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
     const auto& rect = ConfigManager::CfgWinRect;
     grid->picGraph[slot]->move(Twips::toPx(rect[32]), Twips::toPx(rect[33]));
@@ -91,10 +91,10 @@ void frmGrid::mnuGridFilePopUpOpenOrg_Click() {
 }
 
 void frmGrid::mnuGridFilePopUpClose_Click() {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     // The question waits: the window may be gone after it, and the tab closes only while it still
     // shows the file asked about.
     const QPointer<frmGrid> self(this);
     if (!ConfirmCloseFiles({slot}) || !self) return;
-    if (GridShared::CurGridSlot == slot) RemoveGridTab();
+    if (ws_.CurGridSlot == slot) RemoveGridTab();
 }

@@ -190,13 +190,13 @@ void frmGrid::SetGraphTools(FileSlot& fs) {
 void frmGrid::ResizeGraph(uint8_t index, int32_t width, int32_t height) {
     if (index >= 5) return;
     const std::optional<GraphPaneLayout::Parts> parts =
-        GraphPaneLayout::Layout(width, height, Workspace::get().slot(index).GraphInfo.IsScan);
+        GraphPaneLayout::Layout(width, height, ws_.slot(index).GraphInfo.IsScan);
     if (!parts) return;
     picGraph[index]->resize(Twips::toPx(width), Twips::toPx(height));
     PictureBox* strip = picGraphTools[index];
     strip->resize(Twips::toPx(parts->stripWidth), strip->height());
     place(lblGraphTitle[index], parts->title);
-    paintGraphStrip(Workspace::get().slot(index));
+    paintGraphStrip(ws_.slot(index));
     for (int k = 0; k < GraphPaneLayout::IconCount; ++k) place(imgGraphTools[index * 7 + k], parts->icons[k]);
     place(TChartMain[index], parts->chart);
     place(MSHGraphGrid[index], parts->table);
@@ -211,12 +211,12 @@ void frmGrid::AdjustGraphSize(uint8_t index) {
                                    twips(pane->height())};
     const GraphPaneLayout::Placement p =
         GraphPaneLayout::Adjusted(at, {twips(picGridMain->width()), twips(picGridMain->height())},
-                                  Workspace::get().slot(index).FileInfo.ExtraMode != 0, GridWinState);
+                                  ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState);
     pane->move(Twips::toPx(p.left), Twips::toPx(p.top));
     if (!p.relayout) return;
     // The chart and side table follow the pane's width; their tops and heights stay.
     const GraphPaneLayout::Parts parts =
-        GraphPaneLayout::PartsFor(at.width, at.height, Workspace::get().slot(index).GraphInfo.IsScan);
+        GraphPaneLayout::PartsFor(at.width, at.height, ws_.slot(index).GraphInfo.IsScan);
     ChartView* chart = TChartMain[index];
     chart->resize(Twips::toPx(parts.chart.width), chart->height());
     FlexGrid* table = MSHGraphGrid[index];
@@ -263,10 +263,10 @@ void frmGrid::ShowGraph(FileSlot& fs) {
 }
 
 void frmGrid::picGraph_MouseDown(uint8_t, int, int, float x, float y) {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
-    Workspace::get().slot(slot).GraphGrabX = static_cast<int32_t>(std::lround(x));
-    Workspace::get().slot(slot).GraphGrabY = static_cast<int32_t>(std::lround(y));
+    ws_.slot(slot).GraphGrabX = static_cast<int32_t>(std::lround(x));
+    ws_.slot(slot).GraphGrabY = static_cast<int32_t>(std::lround(y));
 }
 
 void frmGrid::lblGraphTitle_MouseDown(uint8_t index, int button, int shift, float x, float y) {
@@ -288,17 +288,17 @@ void recordHover(FileSlot& fs, uint8_t mode, float x, float y, const QWidget* pa
 
 void frmGrid::moveGraph(PictureBox* pane, double x, double y) {
     using namespace GraphShared;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     pane->setCursor(Qt::ArrowCursor);
-    const double left = Twips::fromPx(pane->x()) + x - Workspace::get().slot(slot).GraphGrabX;
-    const double top = Twips::fromPx(pane->y()) + y - Workspace::get().slot(slot).GraphGrabY;
+    const double left = Twips::fromPx(pane->x()) + x - ws_.slot(slot).GraphGrabX;
+    const double top = Twips::fromPx(pane->y()) + y - ws_.slot(slot).GraphGrabY;
     pane->move(Twips::toPx(left), Twips::toPx(top));
     DoEvents();
 }
 
 void frmGrid::picGraph_MouseMove(uint8_t, int button, int, float x, float y) {
     using namespace GraphShared;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5 || maximized()) return;
     PictureBox* pane = picGraph[slot];
     if (button == 0) {
@@ -307,27 +307,27 @@ void frmGrid::picGraph_MouseMove(uint8_t, int button, int, float x, float y) {
         static constexpr Qt::CursorShape shapes[4] = {Qt::ArrowCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor,
                                                       Qt::SizeVerCursor};
         pane->setCursor(shapes[mode]);
-        recordHover(Workspace::get().slot(slot), mode, x, y, pane);
+        recordHover(ws_.slot(slot), mode, x, y, pane);
         return;
     }
     if (button != 1) return;
     const auto width = [&] {
-        return static_cast<int32_t>(std::lround(Workspace::get().slot(slot).GraphSavedWidth -
-                                                (Workspace::get().slot(slot).GraphDownX - x)));
+        return static_cast<int32_t>(
+            std::lround(ws_.slot(slot).GraphSavedWidth - (ws_.slot(slot).GraphDownX - x)));
     };
     const auto height = [&] {
-        return static_cast<int32_t>(std::lround(Workspace::get().slot(slot).GraphSavedHeight -
-                                                (Workspace::get().slot(slot).GraphDownY - y)));
+        return static_cast<int32_t>(
+            std::lround(ws_.slot(slot).GraphSavedHeight - (ws_.slot(slot).GraphDownY - y)));
     };
-    switch (Workspace::get().slot(slot).GraphDragMode) {
+    switch (ws_.slot(slot).GraphDragMode) {
     case 1:
         ResizeGraph(slot, width(), height());
         break;
     case 2:
-        ResizeGraph(slot, width(), Workspace::get().slot(slot).GraphSavedHeight);
+        ResizeGraph(slot, width(), ws_.slot(slot).GraphSavedHeight);
         break;
     case 3:
-        ResizeGraph(slot, Workspace::get().slot(slot).GraphSavedWidth, height());
+        ResizeGraph(slot, ws_.slot(slot).GraphSavedWidth, height());
         break;
     default:
         moveGraph(pane, x, y);
@@ -336,23 +336,23 @@ void frmGrid::picGraph_MouseMove(uint8_t, int button, int, float x, float y) {
 }
 
 void frmGrid::lblGraphTitle_MouseMove(uint8_t, int button, int, float x, float y) {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5 || maximized()) return;
     PictureBox* pane = picGraph[slot];
     if (button == 0) {
         pane->setCursor(Qt::SizeAllCursor);
-        recordHover(Workspace::get().slot(slot), 4, x, y, pane);
+        recordHover(ws_.slot(slot), 4, x, y, pane);
     } else if (button == 1) {
         moveGraph(pane, x, y);
     }
 }
 
 void frmGrid::picGraph_MouseUp(uint8_t, int, int, float, float) {
-    AdjustGraphSize(GridShared::CurGridSlot);
+    AdjustGraphSize(ws_.CurGridSlot);
 }
 
 void frmGrid::lblGraphTitle_MouseUp(uint8_t, int, int, float, float) {
-    AdjustGraphSize(GridShared::CurGridSlot);
+    AdjustGraphSize(ws_.CurGridSlot);
 }
 
 bool frmGrid::graphMouse(QObject* watched, QEvent* event) {
@@ -382,7 +382,7 @@ bool frmGrid::graphMouse(QObject* watched, QEvent* event) {
         QWidget* child = qobject_cast<QWidget*>(watched);
         const bool over = watched == TChartMain[slot] || watched == picGraphTools[slot] ||
                           watched == MSHGraphGrid[slot]->viewport();
-        if (!over || slot != GridShared::CurGridSlot) continue;
+        if (!over || slot != ws_.CurGridSlot) continue;
         PictureBox* pane = picGraph[slot];
         const QPointF at = child->mapTo(pane, mouse->position().toPoint());
         const bool zone =
@@ -390,9 +390,9 @@ bool frmGrid::graphMouse(QObject* watched, QEvent* event) {
                                  Twips::fromPx(pane->height())) != 0;
         if (graphDrag_ != slot && !(zone && (type == QEvent::MouseMove || button == 1))) {
             // Off the zones the pane's pointer goes back to the default.
-            if (type == QEvent::MouseMove && button == 0 && Workspace::get().slot(slot).GraphDragMode != 0) {
+            if (type == QEvent::MouseMove && button == 0 && ws_.slot(slot).GraphDragMode != 0) {
                 pane->setCursor(Qt::ArrowCursor);
-                Workspace::get().slot(slot).GraphDragMode = 0;
+                ws_.slot(slot).GraphDragMode = 0;
             }
             return false;
         }
@@ -446,12 +446,12 @@ void frmGrid::imgGraphTools_MouseUp(int16_t Index, int, int, float, float) {
 }
 
 void frmGrid::imgGraphTools_MouseMove(int16_t, int, int, float, float) {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot < 5) picGraph[slot]->setCursor(Qt::ArrowCursor);
 }
 
 void frmGrid::imgGraphTools_Click(int16_t Index) {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     picGraph[slot]->raise();
     using Command = void (GraphPane::*)();
@@ -468,20 +468,20 @@ void frmGrid::imgGraphTools_Click(int16_t Index) {
 
 void frmGrid::TChartMain_Click(uint8_t index) {
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot < 5) picGraph[slot]->raise();
 }
 
 void frmGrid::TChartMain_PointClick(uint8_t index, int32_t point, int button, int x, int y) {
     using namespace GraphShared;
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
-    ChartClickX = x;
-    ChartClickY = y;
+    const uint8_t slot = ws_.CurGridSlot;
+    ws_.ChartClickX = x;
+    ws_.ChartClickY = y;
     if (button != 1 || slot >= 5) return;
-    ChartClickPoint = point;
-    ChartClickSlot = slot;
-    TChartMain[slot]->setToolTip(PointTip(Workspace::get().slot(slot), point, GridShared::IsGridRotated()));
+    ws_.ChartClickPoint = point;
+    ws_.ChartClickSlot = slot;
+    TChartMain[slot]->setToolTip(PointTip(ws_.slot(slot), point, GridShared::IsGridRotated()));
 }
 
 void frmGrid::TChartMain_MouseDown(uint8_t index, int button) {
@@ -493,22 +493,22 @@ void frmGrid::TChartMain_MouseDown(uint8_t index, int button) {
 void frmGrid::TChartMain_MouseMove(uint8_t index, int x, int y) {
     using namespace GraphShared;
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     picGraph[slot]->setCursor(Qt::ArrowCursor);
-    if (std::abs(ChartClickX - x) > 8 || std::abs(ChartClickY - y) > 8)
+    if (std::abs(ws_.ChartClickX - x) > 8 || std::abs(ws_.ChartClickY - y) > 8)
         TChartMain[slot]->setToolTip(QString());
 }
 
 void frmGrid::TChartMain_DblClick(uint8_t index) {
     using namespace GraphShared;
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     // Only a point clicked in the graph shown now, and only one that shows an entry of its table.
-    if (slot >= 5 || ChartClickPoint < 0 || ChartClickSlot != slot) return;
-    const std::optional<int32_t> entry = EntryOfPoint(Workspace::get().slot(slot), ChartClickPoint);
+    if (slot >= 5 || ws_.ChartClickPoint < 0 || ws_.ChartClickSlot != slot) return;
+    const std::optional<int32_t> entry = EntryOfPoint(ws_.slot(slot), ws_.ChartClickPoint);
     if (!entry) return;
-    const GraphPt& pt = Workspace::get().slot(slot).GraphPts[static_cast<size_t>(*entry)];
+    const GraphPt& pt = ws_.slot(slot).GraphPts[static_cast<size_t>(*entry)];
     // The source row and the one above it (never the label row), the source row at the top.
     const auto select = [](FlexGrid* grid, int32_t row, int32_t col) {
         if (row < 1 || col < 1 || row >= grid->Rows() || col >= grid->Cols()) return;
@@ -519,12 +519,11 @@ void frmGrid::TChartMain_DblClick(uint8_t index) {
         grid->SetLeftCol(col);
         grid->SetTopRow(row);
     };
-    if (Workspace::get().slot(slot).GraphInfo.IsScan) {
+    if (ws_.slot(slot).GraphInfo.IsScan) {
         // Row r of the side table shows entry r - 1.
         select(MSHGraphGrid[slot], pt.Col + 1, 1);
     } else {
-        const GridCell cell =
-            SourceCell(Workspace::get().slot(slot).GraphInfo, pt, GridShared::IsGridRotated());
+        const GridCell cell = SourceCell(ws_.slot(slot).GraphInfo, pt, GridShared::IsGridRotated());
         select(MSHGridMain[slot], cell.row, cell.col);
     }
 }
@@ -532,13 +531,12 @@ void frmGrid::TChartMain_DblClick(uint8_t index) {
 void frmGrid::MSHGraphGrid_DblClick(uint8_t index) {
     using namespace GraphShared;
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
-    const std::optional<int32_t> point =
-        PointOfEntry(Workspace::get().slot(slot), MSHGraphGrid[slot]->Row() - 1);
+    const std::optional<int32_t> point = PointOfEntry(ws_.slot(slot), MSHGraphGrid[slot]->Row() - 1);
     if (!point) return;
     // The label axis starts at the row's point and keeps its width.
-    Chart& chart = Workspace::get().slot(slot).Chart;
+    Chart& chart = ws_.slot(slot).Chart;
     chart.scroll(ChartAxisId::Bottom, -chart.range(ChartAxisId::Bottom).min);
     chart.scroll(ChartAxisId::Bottom, *point);
     TChartMain[slot]->update();
@@ -546,7 +544,7 @@ void frmGrid::MSHGraphGrid_DblClick(uint8_t index) {
 
 void frmGrid::MSHGraphGrid_MouseDown(uint8_t index, int button) {
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (button == 2) graphPane->ShowTableMenu();
     if (slot < 5) picGraph[slot]->raise();
 }

@@ -21,7 +21,7 @@
 
 namespace {
 uint8_t shownSlot() {
-    return GridShared::CurGridSlot;
+    return Workspace::get().CurGridSlot;
 }
 } // namespace
 
@@ -72,8 +72,7 @@ void GraphPane::ShowTableMenu() {
 
 void GraphPane::ShowGraphChecks() {
     // The marks of the graph shown: each graph keeps its own.
-    const GraphShared::GraphMenuChecksRec& checks =
-        Workspace::get().slot(GridShared::CurGridSlot).GraphMenuChecks;
+    const GraphShared::GraphMenuChecksRec& checks = window_.ws_.slot(window_.ws_.CurGridSlot).GraphMenuChecks;
     mnuGraphPopUpTypeLine->setChecked(checks.TypeLine);
     mnuGraphPopUpTypeBars->setChecked(checks.TypeBars);
     mnuGraphPopUpTypeArea->setChecked(checks.TypeArea);
@@ -129,9 +128,9 @@ void GraphPane::connectCommands() {
 void GraphPane::graphLookCommand(int option) {
     const uint8_t slot = shownSlot();
     if (slot >= GraphShared::SlotCount) return;
-    GraphShared::ToggleLook(Workspace::get().slot(slot), static_cast<GraphShared::LookOption>(option));
+    GraphShared::ToggleLook(window_.ws_.slot(slot), static_cast<GraphShared::LookOption>(option));
     ShowGraphChecks();
-    repaintChart(Workspace::get().slot(slot));
+    repaintChart(window_.ws_.slot(slot));
 }
 
 void GraphPane::mnuGraphPopUpColorAlarm_Click() {
@@ -163,49 +162,49 @@ void GraphPane::mnuGraphPopUpFlipY_Click() {
 }
 
 void GraphPane::mnuGraphPopUpTypeBars_Click() {
-    GraphShared::ChooseGraphType(Workspace::get().slot(shownSlot()), GraphShared::StyleBit::Bars);
+    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::Bars);
     ShowGraphChecks();
 }
 void GraphPane::mnuGraphPopUpTypeLine_Click() {
-    GraphShared::ChooseGraphType(Workspace::get().slot(shownSlot()), GraphShared::StyleBit::Line);
+    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::Line);
     ShowGraphChecks();
 }
 void GraphPane::mnuGraphPopUpTypeArea_Click() {
-    GraphShared::ChooseGraphType(Workspace::get().slot(shownSlot()), GraphShared::StyleBit::Area);
+    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::Area);
     ShowGraphChecks();
 }
 void GraphPane::mnuGraphPopUpTypeStairArea_Click() {
-    GraphShared::ChooseGraphType(Workspace::get().slot(shownSlot()), GraphShared::StyleBit::StairArea);
+    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::StairArea);
     ShowGraphChecks();
 }
 
 void GraphPane::mnuGraphPopUpByDev_Click() {
-    GraphShared::LookByInstrument(Workspace::get().slot(shownSlot()));
+    GraphShared::LookByInstrument(window_.ws_.slot(shownSlot()));
     ShowGraphChecks();
 }
 
 void GraphPane::mnuGraphPopUpSetDefault_Click() {
-    GraphShared::UseLookAsDefault(Workspace::get().slot(shownSlot()));
+    GraphShared::UseLookAsDefault(window_.ws_.slot(shownSlot()));
 }
 
 void GraphPane::mnuGraphPopUpClose_Click() {
     const uint8_t slot = shownSlot();
-    if (!GraphShared::CloseGraph(Workspace::get().slot(slot))) return;
+    if (!GraphShared::CloseGraph(window_.ws_.slot(slot))) return;
     window_.picGraph[slot]->setEnabled(false);
     window_.picGraph[slot]->setVisible(false);
 }
 
 void GraphPane::mnuGraphPopUpZoomIn_Click() {
-    GraphShared::ZoomGraph(Workspace::get().slot(shownSlot()), 1);
-    repaintChart(Workspace::get().slot(shownSlot()));
+    GraphShared::ZoomGraph(window_.ws_.slot(shownSlot()), 1);
+    repaintChart(window_.ws_.slot(shownSlot()));
 }
 void GraphPane::mnuGraphPopUpZoomOut_Click() {
-    GraphShared::ZoomGraph(Workspace::get().slot(shownSlot()), -1);
-    repaintChart(Workspace::get().slot(shownSlot()));
+    GraphShared::ZoomGraph(window_.ws_.slot(shownSlot()), -1);
+    repaintChart(window_.ws_.slot(shownSlot()));
 }
 void GraphPane::mnuGraphPopUpZoom100_Click() {
-    GraphShared::ZoomGraph(Workspace::get().slot(shownSlot()), 0);
-    repaintChart(Workspace::get().slot(shownSlot()));
+    GraphShared::ZoomGraph(window_.ws_.slot(shownSlot()), 0);
+    repaintChart(window_.ws_.slot(shownSlot()));
 }
 
 namespace {
@@ -227,12 +226,12 @@ void putOnClipboard(FileSlot& fs, const TableSelection& s) {
 
 void GraphPane::mnuGraphPopUpCopy_Click() {
     const uint8_t slot = shownSlot();
-    if (slot >= GraphShared::SlotCount || !Workspace::get().slot(slot).GraphInfo.Present) return;
-    const int32_t leftOut = GraphShared::CopyGraph(Workspace::get().slot(slot));
-    GridCellCommands::StageSelection(Workspace::get().slot(slot));
-    if (Workspace::get().slot(slot).GraphInfo.IsScan)
+    if (slot >= GraphShared::SlotCount || !window_.ws_.slot(slot).GraphInfo.Present) return;
+    const int32_t leftOut = GraphShared::CopyGraph(window_.ws_.slot(slot));
+    GridCellCommands::StageSelection(window_.ws_.slot(slot));
+    if (window_.ws_.slot(slot).GraphInfo.IsScan)
         if (const std::optional<TableSelection> s = tableSelection(window_, slot))
-            putOnClipboard(Workspace::get().slot(slot), *s);
+            putOnClipboard(window_.ws_.slot(slot), *s);
     if (leftOut > 0) {
         General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[134],
                             LanguageManager::LangText[144]);
@@ -243,6 +242,6 @@ void GraphPane::mnuGraphGridPopUpCopy_Click() {
     const uint8_t slot = shownSlot();
     const std::optional<TableSelection> s = tableSelection(window_, slot);
     if (!s) return;
-    GraphShared::CopyGraphGrid(Workspace::get().slot(slot), s->row, s->rowSel, s->col, s->colSel);
-    putOnClipboard(Workspace::get().slot(slot), *s);
+    GraphShared::CopyGraphGrid(window_.ws_.slot(slot), s->row, s->rowSel, s->col, s->colSel);
+    putOnClipboard(window_.ws_.slot(slot), *s);
 }

@@ -26,7 +26,7 @@ void showFile(FileSlot& fs) {
         grid->atabGrids->setCurrentIndex(tab);
         return;
     }
-    CurGridSlot = fs.Index;
+    Workspace::get().CurGridSlot = fs.Index;
 }
 
 uint8_t ask(FileSlot& fs) {

@@ -178,7 +178,7 @@ void RecolorGraph(FileSlot& fs) {
                       UnitManager::NoValueText, {text[141], text[142]});
     }
     chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[19]);
-    emit Workspace::get().graphRecoloured(fs.Index);
+    emit fs.workspace().graphRecoloured(fs.Index);
 }
 
 } // namespace GraphShared

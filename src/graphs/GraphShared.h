@@ -174,11 +174,9 @@ bool CloseGraph(FileSlot& fs);
 // Zoom in (120 %), out (80 %) or back to the full view; only the chart's view changes.
 void ZoomGraph(FileSlot& fs, int step); // +1 in, -1 out, 0 the full view
 
-// --- The chart's mouse (GraphShared_commands.cpp). The pointer at the last click on a chart point
-// (pixels, any button) and the point last clicked with the left button in ChartClickSlot's graph, -1
-// for none: every drawing forgets it.
-extern int32_t &ChartClickX, &ChartClickY, &ChartClickPoint;
-extern uint8_t& ChartClickSlot;
+// --- The chart's mouse (GraphShared_commands.cpp). The workspace keeps the pointer at the last
+// click on a chart point and the point last clicked (ChartClickX, ChartClickY, ChartClickPoint,
+// ChartClickSlot): every drawing forgets the point.
 // The table entry a point of the slot's main series shows: only a value entry; none for a gap, a
 // trace header's drop, a parameter mark, the closing point or an index out of range.
 std::optional<int32_t> EntryOfPoint(FileSlot& fs, int32_t point);

@@ -9,11 +9,6 @@
 
 namespace GraphShared {
 
-int32_t& ChartClickX = Workspace::get().ChartClickX;
-int32_t& ChartClickY = Workspace::get().ChartClickY;
-int32_t& ChartClickPoint = Workspace::get().ChartClickPoint;
-uint8_t& ChartClickSlot = Workspace::get().ChartClickSlot;
-
 namespace {
 
 // The style bit, the saved look it belongs to (0: none) and the menu mark of each look option.

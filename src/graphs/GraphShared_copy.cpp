@@ -75,8 +75,8 @@ void RecordSeries(ReportShared::RptObject& r, int32_t style, const ChartSeries* 
     }
 }
 
-void FileTexts(ReportShared::RptObject& r, uint8_t slot, bool withCaption) {
-    const GridShared::FileInfoRec& file = Workspace::get().slot(slot).FileInfo;
+void FileTexts(ReportShared::RptObject& r, const FileSlot& fs, bool withCaption) {
+    const GridShared::FileInfoRec& file = fs.FileInfo;
     r.SourceName = file.Name;
     r.SourceDate = file.DateText;
     if (withCaption)
@@ -126,7 +126,7 @@ int32_t CopyGraph(FileSlot& fs) {
         r.RowTo = static_cast<int16_t>(std::clamp(fs.GraphGrid.Rows() - 1, 0, 100));
         r.RowFrom = r.ColFrom = r.ColTo = 1;
         r.SrcTab = fs.Index;
-        FileTexts(r, fs.Index, true);
+        FileTexts(r, fs, true);
         r.Flags |= FlagFromGraph;
     } else {
         r.RowFrom = static_cast<int16_t>(g.Row);
@@ -134,7 +134,7 @@ int32_t CopyGraph(FileSlot& fs) {
         r.ColFrom = static_cast<int16_t>(g.Col);
         r.ColTo = static_cast<int16_t>(g.ColSel);
         r.SrcTab = g.SrcSlot;
-        FileTexts(r, std::min<uint8_t>(g.SrcSlot, SlotCount), false);
+        FileTexts(r, fs.workspace().slot(std::min<uint8_t>(g.SrcSlot, SlotCount)), false);
         r.Flags &= ~FlagFromGraph;
     }
     return n - kept;
@@ -153,7 +153,7 @@ void CopyGraphGrid(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t fromCol
     r.ColFrom = static_cast<int16_t>(fromCol);
     r.ColTo = static_cast<int16_t>(toCol);
     r.SrcTab = fs.Index;
-    FileTexts(r, fs.Index, true);
+    FileTexts(r, fs, true);
     r.Flags |= FlagFromGraph;
     for (size_t k = 0; k <= 4; ++k) RptInfoVals[0][0][k] = ConfigManager::CfgSingle[k];
     ComputeGraphGridStats(fs, fromRow, toRow);

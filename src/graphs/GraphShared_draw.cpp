@@ -65,8 +65,8 @@ bool ShowsScan(const QString& cellText, const QString& scanLabel) {
 DrawSettings CurrentDrawSettings(FileSlot& fs) {
     DrawSettings s;
     s.rule = CurrentZoneRule();
-    const uint8_t shown = GridShared::CurGridSlot < RecordCount ? GridShared::CurGridSlot : 0;
-    s.look = ConfigManager::CfgBits(Workspace::get().slot(shown).GraphInfo.IsScan ? 31 : 30);
+    const uint8_t shown = fs.workspace().CurGridSlot < RecordCount ? fs.workspace().CurGridSlot : 0;
+    s.look = ConfigManager::CfgBits(fs.workspace().slot(shown).GraphInfo.IsScan ? 31 : 30);
     const uint8_t unit = fs.Index < RecordCount ? fs.GraphInfo.Unit : 0;
     s.decimals = unit < UnitManager::Units.size() ? UnitManager::Units[unit].Decimals : 0;
     return s;
@@ -212,8 +212,8 @@ void DrawGraph(FileSlot& fs, bool, bool) {
     LookChecks(s.look, fs.GraphMenuChecks);
     fs.GraphMenuChecks.NoSplit = g.Style & StyleBit::NoBatchSplit;
     // The chart's points are new: a point clicked before names none of them.
-    ChartClickPoint = -1;
-    emit Workspace::get().graphDrawn(fs.Index);
+    fs.workspace().ChartClickPoint = -1;
+    emit fs.workspace().graphDrawn(fs.Index);
 }
 
 } // namespace GraphShared

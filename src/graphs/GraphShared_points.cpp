@@ -22,9 +22,11 @@ void Order(int32_t& a, int32_t& b) {
 // cell shows no scan.
 std::optional<int32_t> CurrentScan(FileSlot& fs, int32_t& first) {
     using namespace GridShared;
-    LocateCell(fs, CurCol, CurRow, false);
-    if (CurCell.Flags != ItemScan || CurCell.Extra < 0 || CurCell.Extra > MaxScans) return std::nullopt;
-    first = CurCell.Extra;
+    LocateCell(fs, fs.workspace().CurCol, fs.workspace().CurRow, false);
+    if (fs.workspace().CurCell.Flags != ItemScan || fs.workspace().CurCell.Extra < 0 ||
+        fs.workspace().CurCell.Extra > MaxScans)
+        return std::nullopt;
+    first = fs.workspace().CurCell.Extra;
     int32_t k = first;
     while (k <= MaxScans && fs.Scans[k] != ScanEnd) ++k;
     return k - first;

@@ -6,6 +6,7 @@
 #include "data/DataFile.h"
 #include "data/DataFileCommands.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
 #include "instrument/frmDevInfo.h"
@@ -35,11 +36,16 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
+#include <type_traits>
 
 namespace {
 // Opens a window: loads and shows it when it is closed, brings it to the front when it is open.
 template <class T> T* openWindow() {
-    T* window = Forms::get<T>();
+    T* window = nullptr;
+    if constexpr (std::is_constructible_v<T, Workspace&>)
+        window = Forms::get<T>(Workspace::get());
+    else
+        window = Forms::get<T>();
     window->bringToFront();
     return window;
 }
@@ -263,7 +269,7 @@ void MDIMain::imgMainTools_Click(int index) {
         break;
     case 2:
         if (GridWinState != 0) {
-            const uint8_t slot = GridShared::CurGridSlot;
+            const uint8_t slot = Workspace::get().CurGridSlot;
             if (slot < GridShared::SlotCount && Workspace::get().slot(slot).FileInfo.InUse)
                 if (services_.saveDataFile) services_.saveDataFile();
         } else {
@@ -282,7 +288,7 @@ void MDIMain::imgMainTools_Click(int index) {
         if (ToolsWinState != 0) {
             ToolGroup = 1;
             ToolGroupTab[1] = 0;
-            Forms::get<frmTools>()->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+            Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         }
         break;
     case 5:
@@ -292,7 +298,7 @@ void MDIMain::imgMainTools_Click(int index) {
         ToolGroup = 0;
         ToolGroupTab[0] = 2;
         if (ToolsWinState != 0)
-            Forms::get<frmTools>()->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+            Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         else
             openWindow<frmTools>();
         break;

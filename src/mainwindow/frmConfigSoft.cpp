@@ -609,7 +609,7 @@ void frmConfigSoft::xcmdOk_Click() {
     }
     if (GridShared::OpenGridCount > 0) {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
-        const uint8_t current = GridShared::CurGridSlot;
+        const uint8_t current = Workspace::get().CurGridSlot;
         Workspace::get().slot(current).FileInfo.NeedsRefresh = false;
         GraphShared::RecolorGraph(Workspace::get().slot(current));
         Workspace::get().slot(current).GraphInfo.NeedsRedraw = false;

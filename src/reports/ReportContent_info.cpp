@@ -152,7 +152,7 @@ void Composer::comments() {
     for (int i = r.RowFrom; i <= lastRow; ++i)
         for (int j = r.ColFrom; j <= lastCol; ++j) {
             LocateCell(Workspace::get().slot(r.SrcTab), j, i, false);
-            const int16_t idx = CurCell.CommentIdx;
+            const int16_t idx = Workspace::get().CurCell.CommentIdx;
             if (idx < 0 || idx > MaxComments) continue;
             QString comment = Workspace::get().slot(r.SrcTab).Comments[idx];
             if (comment.isEmpty()) continue;

@@ -76,8 +76,7 @@ void frmReport::RptPaste(bool ToGroup) {
     if (!CopySource.Used) return;
     CellSource source{Forms::find<frmGrid>(), DevScript::ValueText(DevScript::DevVar[2][17].Value)};
     const uint8_t slot = CopySource.SrcTab;
-    const bool gridFilled =
-        source.grid && slot < GridShared::SlotCount && Workspace::get().slot(slot).FileInfo.InUse;
+    const bool gridFilled = source.grid && slot < GridShared::SlotCount && ws_.slot(slot).FileInfo.InUse;
     for (const ReportEdit::Target& t : ReportEdit::PasteTargets(RptCurPage, kind, index)) {
         ReportEdit::PasteTarget(t, ReadCell, &source, gridFilled);
         if (t.page != RptCurPage) continue;

@@ -15,6 +15,7 @@
 #include <functional>
 
 struct FileSlot;
+class Workspace;
 
 class Line;
 class PictureBox;
@@ -40,7 +41,9 @@ class UpDown;
 class frmTools : public ChildWindow {
     Q_OBJECT
 public:
-    frmTools();
+    explicit frmTools(Workspace& ws);
+    // The open files this window shows and works on.
+    Workspace& ws_;
     ~frmTools() override;
 
     void Load() override;

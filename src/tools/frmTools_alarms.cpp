@@ -135,7 +135,7 @@ void frmTools::ZoneRefresh() {
         Workspace::get().slot(s).GraphInfo.NeedsRedraw = true;
     }
     if (OpenGridCount == 0) return;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = Workspace::get().CurGridSlot;
     if (frmGrid* grid = Forms::find<frmGrid>()) {
         grid->RefreshGridTab(false);
         if (slot < SlotCount) Workspace::get().slot(slot).FileInfo.NeedsRefresh = false;
@@ -247,15 +247,15 @@ void frmTools::xcmdSendDevAlarms_Click() {
 
 void frmTools::xcmdDiffApplied_Click() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
     if (!grid || OpenGridCount == 0 || slot >= SlotCount) return;
     // A reference that is no number applies as 0.
-    Workspace::get().slot(slot).GridDiffRef =
+    ws_.slot(slot).GridDiffRef =
         aoptMeasMode[0]->isChecked()
             ? 0.0f
             : static_cast<float>(Basic::LocaleTextToNumber(txtAlarm[4]->text().trimmed()).value_or(0));
-    grid->ShowGridData(Workspace::get().slot(slot), false);
+    grid->ShowGridData(ws_.slot(slot), false);
 }
 
 void frmTools::xcmdGetDevDiff_Click() {

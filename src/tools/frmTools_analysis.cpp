@@ -44,9 +44,9 @@ void setTableText(QTableWidget* table, int row, int col, const QString& text) {
 // The data window's grid of the current slot while it shows a file, else null.
 FlexGrid* currentGrid() {
     using namespace GridShared;
-    if (GridWinState == 0 || OpenGridCount == 0 || CurGridSlot >= SlotCount) return nullptr;
+    if (GridWinState == 0 || OpenGridCount == 0 || Workspace::get().CurGridSlot >= SlotCount) return nullptr;
     frmGrid* grid = Forms::find<frmGrid>();
-    return grid ? grid->MSHGridMain[CurGridSlot] : nullptr;
+    return grid ? grid->MSHGridMain[Workspace::get().CurGridSlot] : nullptr;
 }
 } // namespace
 
@@ -82,19 +82,19 @@ void frmTools::wireAnalysisTools() {
 void frmTools::StatApplied_All() {
     FlexGrid* g = currentGrid();
     if (!g) return;
-    const uint8_t slot = GridShared::CurGridSlot;
-    GridShared::ComputeSelectionStats(Workspace::get().slot(slot), 1, 1, g->Rows(), g->Cols(),
-                                      GridShared::StatValues, GridShared::IsGridRotated());
-    ShowStatistics(Workspace::get().slot(slot));
+    const uint8_t slot = ws_.CurGridSlot;
+    GridShared::ComputeSelectionStats(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), GridShared::StatValues,
+                                      GridShared::IsGridRotated());
+    ShowStatistics(ws_.slot(slot));
 }
 
 void frmTools::ErrApplied_All() {
     FlexGrid* g = currentGrid();
     if (!g) return;
-    const uint8_t slot = GridShared::CurGridSlot;
-    GridShared::ComputeSelectionStats(Workspace::get().slot(slot), 1, 1, g->Rows(), g->Cols(),
-                                      GridShared::StatZones, GridShared::IsGridRotated());
-    ShowZones(Workspace::get().slot(slot));
+    const uint8_t slot = ws_.CurGridSlot;
+    GridShared::ComputeSelectionStats(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), GridShared::StatZones,
+                                      GridShared::IsGridRotated());
+    ShowZones(ws_.slot(slot));
 }
 
 void frmTools::ShowStatistics(FileSlot& fs) {
@@ -109,9 +109,9 @@ void frmTools::StatDraw_NormalDistrib() {
 
 void frmTools::drawDistribution(bool counts) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= SlotCount) return;
-    const auto& bins = Workspace::get().slot(slot).Histogram;
+    const auto& bins = ws_.slot(slot).Histogram;
     // Every bin empty keeps the axis at 0 to 0: the chart then draws nothing.
     MSChartDistrib->setValueAxis(false, 0, HistogramAxisMax(bins));
     MSChartDistrib->setChartType(1);

@@ -44,16 +44,16 @@ TEST_P(LocateCellTest, GridCellReachesTheRecordItShows) {
         Fill(0, c.stream);
     Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), c.rotated);
 
-    CurCell = V(-1, MarkComment, 9); // what a previous read left
+    Workspace::get().CurCell = V(-1, MarkComment, 9); // what a previous read left
     EXPECT_EQ(LocateCell(Workspace::get().slot(0), c.gridCol, c.gridRow, false), c.index);
     const CellRec expected = c.index == NoCell ? CellRec() : Workspace::get().slot(0).Cells[c.index];
-    EXPECT_EQ(CurCell.Flags, expected.Flags);
-    EXPECT_EQ(CurCell.Value, expected.Value);
-    EXPECT_EQ(CurCell.Unit, expected.Unit);
+    EXPECT_EQ(Workspace::get().CurCell.Flags, expected.Flags);
+    EXPECT_EQ(Workspace::get().CurCell.Value, expected.Value);
+    EXPECT_EQ(Workspace::get().CurCell.Unit, expected.Unit);
 
     // A write-back lands on that record and nowhere else; no cell, no write.
     const std::vector<CellRec> before = Workspace::get().slot(0).Cells;
-    CurCell = V(777, MarkStruck);
+    Workspace::get().CurCell = V(777, MarkStruck);
     EXPECT_EQ(LocateCell(Workspace::get().slot(0), c.gridCol, c.gridRow, true), c.index);
     for (size_t i = 0; i < before.size(); ++i) {
         const bool target = static_cast<int32_t>(i) == c.index;
@@ -110,7 +110,7 @@ TEST_F(CellAccessTest, HistoryOfTheCellsOwnLine) {
              V(4), RS(), M0(0xFFC6), V(5)});
     Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), false);
     FetchCellInfo(Workspace::get().slot(0), 1, 4, true);
-    EXPECT_EQ(CurCell.Value, 4);
+    EXPECT_EQ(Workspace::get().CurCell.Value, 4);
     EXPECT_EQ(CellHistory[0][2], "0") << "marker &HFFC5 before any value";
     EXPECT_EQ(CellHistory[2][14], " 12.5");
     EXPECT_EQ(CellHistory[3][14], "3") << "after the third value";
@@ -131,7 +131,7 @@ TEST_F(CellAccessTest, HistoryOfTheCellsOwnLine) {
     EXPECT_EQ(CellHistory[0][3], "0");
     EXPECT_TRUE(CellHistory[0][2].isEmpty());
     FetchCellInfo(Workspace::get().slot(0), 3, 1, true);
-    EXPECT_EQ(CurCell.Flags, 0);
+    EXPECT_EQ(Workspace::get().CurCell.Flags, 0);
     EXPECT_TRUE(CellHistory[0][3].isEmpty());
 }
 
@@ -139,7 +139,7 @@ TEST_F(CellAccessTest, HistoryInTheRotatedGridFollowsTheDataLine) {
     Fill(0, {RS(), V(1), RS(), M1(0xFFE7), V(2), V(3)});
     Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), true);
     FetchCellInfo(Workspace::get().slot(0), 2, 2, true); // grid column 2, grid row 2: line 2, position 2
-    EXPECT_EQ(CurCell.Value, 3);
+    EXPECT_EQ(Workspace::get().CurCell.Value, 3);
     EXPECT_EQ(CellHistory[1][7], "0");
 }
 

@@ -70,8 +70,8 @@ protected:
         Workspace::get().slot(0).Scans[3] = ScanEnd;
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         OpenGridCount = 1;
-        CurGridSlot = 0;
-        grid = Forms::get<frmGrid>();
+        Workspace::get().CurGridSlot = 0;
+        grid = Forms::get<frmGrid>(Workspace::get());
         cells = grid->MSHGridMain[0];
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -118,7 +118,7 @@ protected:
     frmTools* openPanel(uint8_t group, int16_t tab) {
         ToolsShared::ToolGroup = group;
         ToolsShared::ToolGroupTab[group] = tab;
-        return Forms::get<frmTools>();
+        return Forms::get<frmTools>(Workspace::get());
     }
     QLineEdit* editor() const { return grid->txtEditCell[0]; }
     // Opens the cell editor, types and presses Enter.
@@ -257,19 +257,19 @@ TEST_F(GridCellsTest, TheRightButtonNamesTheCellUnderThePointer) {
     cells->SetColWidth(2, 2500);
     click(1, 1);
     click(2, 2, Qt::RightButton);
-    EXPECT_EQ(CurCol, 2);
-    EXPECT_EQ(CurRow, 2);
-    EXPECT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>()->mnuGridCellPopUp});
+    EXPECT_EQ(Workspace::get().CurCol, 2);
+    EXPECT_EQ(Workspace::get().CurRow, 2);
+    EXPECT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUp});
     EXPECT_EQ(cells->Row(), 1) << "the grid's own current cell stays";
     click(3, 2, Qt::RightButton);
-    EXPECT_EQ(CurCol, 2);
-    EXPECT_EQ(CurRow, 3) << "an empty cell still becomes current";
+    EXPECT_EQ(Workspace::get().CurCol, 2);
+    EXPECT_EQ(Workspace::get().CurRow, 3) << "an empty cell still becomes current";
     EXPECT_EQ(popups.size(), 1u) << "but opens no menu";
     const QPoint past(cells->viewport()->geometry().right() - 40, centre(1, 1).y());
     QTest::mouseClick(cells->viewport(), Qt::RightButton, {}, cells->viewport()->mapFrom(cells, past));
     EXPECT_EQ(popups.size(), 1u) << "past the last column";
-    EXPECT_EQ(CurCol, 1);
-    EXPECT_EQ(CurRow, 1);
+    EXPECT_EQ(Workspace::get().CurCol, 1);
+    EXPECT_EQ(Workspace::get().CurRow, 1);
 }
 
 TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
@@ -404,7 +404,7 @@ TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
     });
     ASSERT_EQ(second, 1);
     ASSERT_EQ(grid->atabGrids->count(), 2);
-    ASSERT_EQ(CurGridSlot, 1);
+    ASSERT_EQ(Workspace::get().CurGridSlot, 1);
     EXPECT_EQ(shown(), "50|50|50|0|0| 1") << "the new file's current cell";
     EXPECT_TRUE(panel().contains(QStringLiteral(" = 50"))) << panel().toStdString();
 
@@ -427,8 +427,8 @@ TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
     EXPECT_TRUE(panel().contains(QStringLiteral(" = 65"))) << panel().toStdString();
 
     // A command that makes another cell current (as the cell menu's commands do).
-    CurRow = 1;
-    CurCol = 1;
+    Workspace::get().CurRow = 1;
+    Workspace::get().CurCol = 1;
     grid->RedrawCurrentCell();
     EXPECT_EQ(shown(), "50|50|50|0|0| 1");
     EXPECT_TRUE(panel().contains(QStringLiteral(" = 50"))) << panel().toStdString();

@@ -63,12 +63,12 @@ TEST_F(ExtrasStripTest, EachFileKeepsItsOwnStrip) {
     ++OpenGridCount;
     TabSlot[1] = 1;
     grid->AddGridTab(Workspace::get().slot(1));
-    ASSERT_EQ(CurGridSlot, 1);
+    ASSERT_EQ(Workspace::get().CurGridSlot, 1);
     go(1, 1);
     panel(2);
     EXPECT_EQ(strip(), QStringLiteral("T77"));
     grid->atabGrids->setCurrentIndex(0);
-    ASSERT_EQ(CurGridSlot, 0);
+    ASSERT_EQ(Workspace::get().CurGridSlot, 0);
     EXPECT_FALSE(grid->txtExtraInfo->isVisible()) << "the first file has no strip";
     go(2, 1);
     panel(0);
@@ -87,7 +87,7 @@ TEST_F(ExtrasStripTest, InHistoryModeTheArrowKeysRefreshTheStrip) {
     EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)"));
     cells->setFocus();
     QTest::keyClick(cells, Qt::Key_Down);
-    EXPECT_EQ(CurRow, 2);
+    EXPECT_EQ(Workspace::get().CurRow, 2);
     EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)  -  Speed: Fast  (T90 1)"));
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraText, strip());
     EXPECT_EQ(GridShared::HistoryPairs[1], (GridShared::HistoryPair{"Speed", "Fast"}));
@@ -97,7 +97,8 @@ TEST_F(ExtrasStripTest, InHistoryModeTheArrowKeysRefreshTheStrip) {
     EXPECT_TRUE(GridShared::HistoryPairs[0].Label.isEmpty());
     QTest::keyClick(cells, Qt::Key_Down);
     QTest::keyClick(cells, Qt::Key_Down);
-    EXPECT_TRUE(cells->TextMatrix(CurRow, CurCol).isEmpty()) << "past line 2's end";
+    EXPECT_TRUE(cells->TextMatrix(Workspace::get().CurRow, Workspace::get().CurCol).isEmpty())
+        << "past line 2's end";
     EXPECT_EQ(strip(), QStringLiteral("T86")) << "an empty cell leaves the strip";
 }
 
@@ -199,12 +200,12 @@ TEST_F(ExtrasStripTest, ACommentTypedStoredSavedAndOpenedAgainShowsOnTheSameCell
     grid->txtExtraInfo->selectAll();
     QTest::keyClicks(grid->txtExtraInfo, QStringLiteral("Rust at the weld"));
     key(1);
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     ASSERT_TRUE(QFile::exists(file));
     main->mnuFileDataOpen->trigger();
     ASSERT_EQ(dialogs.requests.size(), 2u);
     ASSERT_EQ(OpenGridCount, 2);
-    ASSERT_EQ(CurGridSlot, 1);
+    ASSERT_EQ(Workspace::get().CurGridSlot, 1);
     go(1, 2);
     panel(2);
     EXPECT_EQ(strip(), QStringLiteral("Rust at the weld"));

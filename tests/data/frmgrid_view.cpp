@@ -152,7 +152,7 @@ protected:
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         Workspace::get().slot(2).FileInfo.Name = QStringLiteral("THIRD");
         OpenGridCount = 2;
-        CurGridSlot = 2;
+        Workspace::get().CurGridSlot = 2;
     }
     void TearDown() override {
         main.reset();
@@ -163,7 +163,7 @@ protected:
 };
 
 TEST_F(DataWindowTest, LoadBuildsATabPerOpenFileAndShowsTheCurrentOne) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     EXPECT_EQ(GridWinState, 2);
     ASSERT_EQ(grid->atabGrids->count(), 2);
     EXPECT_EQ(grid->atabGrids->tabText(1), QStringLiteral("THIRD"));
@@ -171,20 +171,20 @@ TEST_F(DataWindowTest, LoadBuildsATabPerOpenFileAndShowsTheCurrentOne) {
     EXPECT_EQ(grid->TextMatrix(2, 1, 2), QStringLiteral("8"));
 
     grid->atabGrids->setCurrentIndex(0);
-    EXPECT_EQ(CurGridSlot, 0);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 0);
     grid->unload();
     EXPECT_EQ(GridWinState, 0);
 }
 
 TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     Workspace::get().slot(2).Cells[1].Value = 70;
     Workspace::get().slot(2).FileInfo.ViewRow = 1;
     Workspace::get().slot(2).FileInfo.ViewCol = 2;
     grid->RefreshGridTab(false);
     EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("70"));
-    EXPECT_EQ(CurRow, 1);
-    EXPECT_EQ(CurCol, 2);
+    EXPECT_EQ(Workspace::get().CurRow, 1);
+    EXPECT_EQ(Workspace::get().CurCol, 2);
     EXPECT_TRUE(grid->lblPanel[0]->text().startsWith(QStringLiteral("(2 , 1) = 8")))
         << qPrintable(grid->lblPanel[0]->text());
 
@@ -194,13 +194,13 @@ TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {
 }
 
 TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     fill(4, {RowStartItem, Rec(ItemValue, 3)}, 1, 1);
     Workspace::get().slot(4).FileInfo.Name = QStringLiteral("FIFTH");
     ++OpenGridCount;
     grid->AddGridTab(Workspace::get().slot(4));
     EXPECT_EQ(grid->atabGrids->count(), 3);
-    EXPECT_EQ(CurGridSlot, 4);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 4);
     EXPECT_EQ(TabSlot[2], 4);
     EXPECT_EQ(grid->TextMatrix(4, 1, 1), QStringLiteral("3"));
     grid->AddGridTab(Workspace::get().slot(NoSlot));
@@ -208,18 +208,18 @@ TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
 }
 
 TEST_F(DataWindowTest, RepaintWithNoFileLeavesTheCurrentSlot) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     OpenGridCount = 0;
-    CurGridSlot = 3;
+    Workspace::get().CurGridSlot = 3;
     grid->RepaintGrid();
-    EXPECT_EQ(CurGridSlot, 3);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 3);
     OpenGridCount = 2;
-    CurGridSlot = 2;
+    Workspace::get().CurGridSlot = 2;
 }
 
 TEST_F(DataWindowTest, RepaintPutsTheFixedAndConfiguredColoursBack) {
     ConfigManager::CfgColor[13] = 0x123456;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     grid->Repaint();
     EXPECT_EQ(grid->MSHGridMain[2]->BackColor(), 0x123456);
     for (QLineEdit* box : grid->txtStats)
@@ -229,18 +229,18 @@ TEST_F(DataWindowTest, RepaintPutsTheFixedAndConfiguredColoursBack) {
 TEST_F(DataWindowTest, StatusRowNamesTheCellAndKeepsItInTheHeader) {
     for (int n : {78, 79, 80, 81, 82, 87, 88}) LanguageManager::LangText[n] = QStringLiteral("t%1").arg(n);
     ConfigManager::CfgInt[40] = 1;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     Workspace::get().slot(2).Cells[3].Flags |= MarkComment;
-    CurCol = 2;
-    CurRow = 1;
+    Workspace::get().CurCol = 2;
+    Workspace::get().CurRow = 1;
     grid->UpdateStatusBar();
     EXPECT_EQ(Workspace::get().slot(2).FileInfo.ViewCol, 2);
     EXPECT_EQ(Workspace::get().slot(2).FileInfo.ViewRow, 1);
     EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("(B , 1) = 8 "));
     EXPECT_EQ(grid->lblPanel[2]->text(), QStringLiteral("t78"));
-    EXPECT_EQ(CurCell.Value, 8) << "the cell is read";
+    EXPECT_EQ(Workspace::get().CurCell.Value, 8) << "the cell is read";
     grid->lblPanel[4]->setText(QStringLiteral("left over"));
-    CurRow = 2; // past the line's only value
+    Workspace::get().CurRow = 2; // past the line's only value
     grid->UpdateStatusBar();
     EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("(B , 2) = t88"));
     EXPECT_EQ(grid->lblPanel[1]->text(), QStringLiteral("t82"));
@@ -249,23 +249,24 @@ TEST_F(DataWindowTest, StatusRowNamesTheCellAndKeepsItInTheHeader) {
 }
 
 TEST_F(DataWindowTest, ACellRedrawnAfterItsMarkChangedShowsTheNewLook) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     FlexGrid* cells = grid->MSHGridMain[2];
     const auto struck = [cells](int row, int col) {
         cells->SetRow(row);
         cells->SetCol(col);
         return cells->CellFontStrikeThrough();
     };
-    CurCol = 1;
-    CurRow = 1;
-    ASSERT_GE(LocateCell(Workspace::get().slot(2), CurCol, CurRow, false), 0);
-    CurCell.Flags |= MarkStruck;
-    LocateCell(Workspace::get().slot(2), CurCol, CurRow, true);
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 1;
+    ASSERT_GE(LocateCell(Workspace::get().slot(2), Workspace::get().CurCol, Workspace::get().CurRow, false),
+              0);
+    Workspace::get().CurCell.Flags |= MarkStruck;
+    LocateCell(Workspace::get().slot(2), Workspace::get().CurCol, Workspace::get().CurRow, true);
     grid->RedrawCell(1, 1);
     EXPECT_TRUE(struck(1, 1));
     EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("7")) << "struck out, the text stays";
-    CurCell.Flags &= ~MarkStruck;
-    LocateCell(Workspace::get().slot(2), CurCol, CurRow, true);
+    Workspace::get().CurCell.Flags &= ~MarkStruck;
+    LocateCell(Workspace::get().slot(2), Workspace::get().CurCol, Workspace::get().CurRow, true);
     grid->RedrawCell(1, 1);
     EXPECT_FALSE(struck(1, 1));
     grid->RefreshGridTab(false);
@@ -273,7 +274,7 @@ TEST_F(DataWindowTest, ACellRedrawnAfterItsMarkChangedShowsTheNewLook) {
 }
 
 TEST_F(DataWindowTest, RotatedGridShowsLinesAsRows) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     DevScript::DevVar[2][19].Value = int32_t{0x2000};
     grid->RepaintGrid();
     EXPECT_EQ(grid->MSHGridMain[2]->Rows(), 3);
@@ -306,14 +307,14 @@ protected:
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
         OpenGridCount = 2;
-        CurGridSlot = 1;
+        Workspace::get().CurGridSlot = 1;
     }
     std::vector<QMenu*> popups;
 };
 
 TEST_F(DataWindowFrameTest, LoadedWithNoFileShowsAnEmptyLabelledGrid) {
     OpenGridCount = 0;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     EXPECT_EQ(grid->atabGrids->count(), 1);
     EXPECT_EQ(grid->atabGrids->tabText(0), QStringLiteral("No file"));
     EXPECT_EQ(grid->lblFormTitle->text(), QStringLiteral("No file"));
@@ -326,21 +327,21 @@ TEST_F(DataWindowFrameTest, LoadedWithNoFileShowsAnEmptyLabelledGrid) {
 
 TEST_F(DataWindowFrameTest, RightClickOnAnotherTabSwitchesThePaneAndOpensTheFileMenu) {
     openTwo();
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     ASSERT_EQ(grid->atabGrids->currentIndex(), 1);
     const QString title = grid->lblFormTitle->text();
     QTest::mouseClick(grid->atabGrids, Qt::RightButton, {}, grid->atabGrids->tabRect(0).center());
-    EXPECT_EQ(CurGridSlot, 0);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 0);
     EXPECT_EQ(grid->atabGrids->currentIndex(), 0);
     EXPECT_TRUE(grid->picGrid[0]->isVisible());
     EXPECT_FALSE(grid->picGrid[1]->isVisible());
-    ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>()->mnuGridFilePopUp});
+    ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUp});
     EXPECT_EQ(grid->lblFormTitle->text(), title) << "the title still names the previous file";
 
     // Past the last tab: no tab is named, the menu still opens for the current file.
     const QPoint past(grid->atabGrids->tabRect(1).right() + 20, grid->atabGrids->tabRect(1).center().y());
     QTest::mouseClick(grid->atabGrids, Qt::RightButton, {}, past);
-    EXPECT_EQ(CurGridSlot, 0);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 0);
     EXPECT_EQ(popups.size(), 2u);
 }
 
@@ -348,7 +349,7 @@ TEST_F(DataWindowFrameTest, RollUpResizeAndRollDownKeepTheHeight) {
     openTwo();
     ConfigManager::CfgWinRect[6] = 12000;
     ConfigManager::CfgWinRect[7] = 6000;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     const double before = grid->rectTwips().height();
     EXPECT_NEAR(before, 6000, 15);
     grid->imgResize_Click();
@@ -363,7 +364,7 @@ TEST_F(DataWindowFrameTest, RollUpResizeAndRollDownKeepTheHeight) {
     grid->imgResize_Click();
     ConfigManager::CfgWinRect[7] = static_cast<float>(grid->rectTwips().height());
     grid->unload();
-    grid = Forms::get<frmGrid>();
+    grid = Forms::get<frmGrid>(Workspace::get());
     EXPECT_NEAR(grid->rectTwips().height(), 4200, 15);
 }
 
@@ -371,7 +372,7 @@ TEST_F(DataWindowFrameTest, TheLowerRightCornerSizesTheWindowButNotBelowItsMinim
     openTwo();
     ConfigManager::CfgWinRect[6] = 8000;
     ConfigManager::CfgWinRect[7] = 4200;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     QWidget* corner = grid->sizeGrip;
     ASSERT_TRUE(corner->isVisible());
     EXPECT_EQ(grid->mapTo(grid->outer(), corner->geometry().bottomRight()) + QPoint(1, 1),
@@ -401,7 +402,7 @@ TEST_F(DataWindowFrameTest, PaneEdgesResizeAndTheBodyMoves) {
     openTwo();
     ConfigManager::CfgWinRect[6] = 12000;
     ConfigManager::CfgWinRect[7] = 7000;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     PictureBox* pane = grid->picGrid[1];
     grid->ResizeGrid(1, 6000, 3000);
     const int w = pane->width(), h = pane->height();
@@ -450,7 +451,7 @@ TEST_F(DataWindowFrameTest, APaneFillingTheContainerFollowsTheWindow) {
     openTwo();
     ConfigManager::CfgWinRect[6] = 10000;
     ConfigManager::CfgWinRect[7] = 6000;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     PictureBox* pane = grid->picGrid[1];
     QWidget* box = grid->picGridMain;
     QWidget* window = grid->outer();
@@ -472,7 +473,7 @@ TEST_F(DataWindowFrameTest, APaneFillingTheContainerFollowsTheWindow) {
 
 TEST_F(DataWindowFrameTest, DoubleClickFillsTheContainerWithAndWithoutTheStrip) {
     openTwo();
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     PictureBox* pane = grid->picGrid[1];
     grid->ResizeGrid(1, 2000, 1000);
     const QSize box = grid->picGridMain->size();
@@ -486,7 +487,7 @@ TEST_F(DataWindowFrameTest, DoubleClickFillsTheContainerWithAndWithoutTheStrip) 
 
 TEST_F(DataWindowFrameTest, ASlotMarkedForRefreshIsRebuiltOnceWhenShown) {
     openTwo();
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     Workspace::get().slot(0).FileInfo.NeedsRefresh = true;
     Workspace::get().slot(0).GraphInfo.NeedsRedraw = true;
     Workspace::get().slot(0).Cells[1].Value = 40;

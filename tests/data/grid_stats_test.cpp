@@ -219,9 +219,9 @@ TEST_F(GridStatsTest, CornersInAnyOrderAndTheRotatedLayoutGiveTheSameBlock) {
 
 TEST_F(GridStatsTest, TheCurrentCellIsLeftAsItWas) {
     Fill(0, {RS(), V(1), V(2)});
-    CurCell = V(77);
+    Workspace::get().CurCell = V(77);
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
-    EXPECT_EQ(CurCell.Value, 77.0f);
+    EXPECT_EQ(Workspace::get().CurCell.Value, 77.0f);
 }
 
 TEST_F(GridStatsTest, AScanCellAlone) {
@@ -231,14 +231,14 @@ TEST_F(GridStatsTest, AScanCellAlone) {
     const float points[] = {10, 20, 30, 40};
     for (int i = 0; i < 4; ++i) Workspace::get().slot(0).Scans[2 + i] = points[i];
     Workspace::get().slot(0).Scans[6] = ScanEnd;
-    CurCol = 1;
-    CurRow = 2;
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 2;
     EXPECT_TRUE(ComputeScanStats(Workspace::get().slot(0), StatValues));
     EXPECT_EQ(stats(), (std::array<QString, 6>{"10", "40", "25", "30", "11.2", " 4"}));
-    EXPECT_EQ(CurCell.Flags, ItemScan);
+    EXPECT_EQ(Workspace::get().CurCell.Flags, ItemScan);
 
     ResetStats();
-    CurRow = 1;
+    Workspace::get().CurRow = 1;
     EXPECT_FALSE(ComputeScanStats(Workspace::get().slot(0), StatValues));
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], QString()) << "nothing computed for a value cell";
 }

@@ -29,7 +29,7 @@ protected:
         ZoneSettings::Set();
         CfgInt[40] = 1; // columns by letters
         CfgInt[41] = 2; // rows by numbers
-        GridShared::CurGridSlot = 0;
+        Workspace::get().CurGridSlot = 0;
         UnitManager::Units[0].Decimals = 0;
         UnitManager::NoValueText = QStringLiteral("----- ");
         ZoneSettings::SetMarks(0xF);
@@ -378,9 +378,9 @@ TEST_F(GraphCommands, SourceCellIsTheSameGridCellWhateverDirectionAndRotation) {
 
 TEST_F(GraphCommands, ClickedPointIsForgottenByEveryDrawing) {
     scan({1, 2, 3});
-    ChartClickPoint = 2;
+    Workspace::get().ChartClickPoint = 2;
     DrawGraph(Workspace::get().slot(0), false, false);
-    EXPECT_EQ(ChartClickPoint, -1);
+    EXPECT_EQ(Workspace::get().ChartClickPoint, -1);
 }
 
 // ---- Copies ----

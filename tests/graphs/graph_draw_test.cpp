@@ -27,7 +27,7 @@ protected:
         ZoneSettings::Set();
         CfgInt[40] = 1; // columns by letters
         CfgInt[41] = 2; // rows by numbers
-        GridShared::CurGridSlot = 0;
+        Workspace::get().CurGridSlot = 0;
         UnitManager::Units[0].Decimals = 1;
         ZoneSettings::SetMarks(0xF);
     }
@@ -180,7 +180,7 @@ TEST_F(GraphDrawing, HeadersWithParametersAddPointsMarksAndCountInTheNumbering) 
     };
     for (const auto& c : cases) {
         MakeRange(1, c.style, {c.paramB, PointHeaderParam, 2, 1}, {c.paramC, PointHeaderParam, 3, 1});
-        GridShared::CurGridSlot = 1;
+        Workspace::get().CurGridSlot = 1;
         DrawGraph(Workspace::get().slot(1), false, false);
         EXPECT_EQ(Main(Workspace::get().slot(1).Chart), c.points) << c.name;
     }
@@ -202,7 +202,7 @@ TEST_F(GraphDrawing, SeriesKindsNamesLinesAndTheChartsLook) {
     };
     for (const auto& k : kinds) {
         MakeScan(2, {50}, k.style);
-        GridShared::CurGridSlot = 2;
+        Workspace::get().CurGridSlot = 2;
         DrawGraph(Workspace::get().slot(2), false, false);
         EXPECT_EQ(Workspace::get().slot(2).Chart.series[0].kind, k.kind) << k.style;
         EXPECT_EQ(Workspace::get().slot(2).Chart.series[0].stairs, k.stairs) << k.style;
@@ -210,7 +210,7 @@ TEST_F(GraphDrawing, SeriesKindsNamesLinesAndTheChartsLook) {
 
     MakeRange(3, StyleBit::Line | StyleBit::ValueAxisInverted | StyleBit::LabelAxisInverted);
     Workspace::get().slot(3).GraphInfo.Title = QStringLiteral("Range: B,1 - C,3");
-    GridShared::CurGridSlot = 3;
+    Workspace::get().CurGridSlot = 3;
     DrawGraph(Workspace::get().slot(3), false, false);
     const Chart& c = Workspace::get().slot(3).Chart;
     const ChartSeries& main = c.series[0];

@@ -176,8 +176,8 @@ void FillScan(const std::vector<float>& values, int32_t first) {
     for (size_t k = 0; k < values.size(); ++k) scans[first + k] = values[k];
     if (first + values.size() <= static_cast<size_t>(GridShared::MaxScans))
         scans[first + values.size()] = GridShared::ScanEnd;
-    GridShared::CurCol = 1;
-    GridShared::CurRow = 2;
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 2;
     Workspace::get().slot(Slot).GraphInfo.IsScan = true;
 }
 
@@ -188,7 +188,7 @@ TEST_F(GraphPoints, ScanPointsFromTheCurrentCell) {
     EXPECT_EQ(Table(Slot), (std::vector<std::string>{"4 0/0", "0 0/1", "-3.5 0/2", "9 0/3", "."}));
 
     // The current cell is no scan: an empty table of one entry, still present.
-    GridShared::CurRow = 1;
+    Workspace::get().CurRow = 1;
     BuildGraphPoints(Workspace::get().slot(Slot), 0, 0, 0, 0, false, false, Unit);
     EXPECT_TRUE(Workspace::get().slot(Slot).GraphInfo.Present);
     EXPECT_EQ(Workspace::get().slot(Slot).GraphInfo.PointCount, 0);

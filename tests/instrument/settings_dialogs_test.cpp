@@ -7,6 +7,7 @@
 #include "core/LanguageManager.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "instrument/SettingsRules.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
@@ -296,7 +297,7 @@ TEST_F(SettingsDialogs, ThresholdSteppersStoreWhatTheBoxShowsAndTheAlarmBoxesFol
     EXPECT_EQ(d->txtUsrDevSet[1]->text(), QStringLiteral("2000"));
     EXPECT_EQ(CfgSingle[1], 2000.0f) << "the box's clamped value, not 2500";
     EXPECT_EQ(main->txtAlarm[1]->text(), QStringLiteral("2000"));
-    EXPECT_EQ(Forms::get<frmTools>()->txtAlarm[1]->text(), QStringLiteral("2000"));
+    EXPECT_EQ(Forms::get<frmTools>(Workspace::get())->txtAlarm[1]->text(), QStringLiteral("2000"));
     CfgInt[4] = 3;
     d->xcmdUsrDevDn[0]->click();
     EXPECT_EQ(CfgSingle[0], 499.0f);

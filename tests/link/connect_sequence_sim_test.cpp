@@ -68,7 +68,7 @@ TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
     EXPECT_EQ(tools->OpenListedFile(1), 1);
     EXPECT_EQ(GridShared::OpenGridCount, 2);
     EXPECT_EQ(grid->atabGrids->count(), 2);
-    EXPECT_EQ(GridShared::CurGridSlot, 1);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 1);
     EXPECT_EQ(tools->OpenListedFile(5), GridShared::NoSlot); // no such entry
     grid->unload();
 }

@@ -50,7 +50,7 @@ protected:
         DevScript::DeviceDir[0].Start = 0;
         DevScript::DeviceDir[0].Size = 5;
         DevScript::DeviceFileCount = 1;
-        Forms::get<frmTools>()->LoadFileList();
+        Forms::get<frmTools>(Workspace::get())->LoadFileList();
     }
 };
 

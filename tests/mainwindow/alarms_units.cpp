@@ -126,7 +126,7 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     ConfigManager::CfgSingle[1] = 99999.0f;
     ConfigManager::CfgColor[1] = 0x0000FF;
     ConfigManager::CfgColor[20] = 0x00FF00;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     const auto shownBack = [grid] {
         FlexGrid* cells = grid->MSHGridMain[0];
         cells->SetRow(1);
@@ -142,7 +142,8 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     ASSERT_TRUE(tools) << "an edit opens the tools panel";
     EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("25"));
     type(1, QStringLiteral("26"));
-    EXPECT_EQ(Forms::get<frmTools>()->txtAlarm[1]->text(), QStringLiteral("26")) << "an open panel follows";
+    EXPECT_EQ(Forms::get<frmTools>(Workspace::get())->txtAlarm[1]->text(), QStringLiteral("26"))
+        << "an open panel follows";
 }
 
 class UnitSelectorTest : public AlarmBoxTest {
@@ -203,9 +204,9 @@ TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {
 }
 
 TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     ToolsShared::ToolGroup = 3;
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     // Figures in degrees Celsius, as a selection gave them.
     StatFigures figures;
     figures.kind = StatFigures::Kind::Values;
@@ -237,7 +238,7 @@ TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
 
 TEST_F(UnitSelectorTest, MixedUnitsAndNoValueStatisticsStayAsTheyAre) {
     GridShared::MixedUnitsText = QStringLiteral("Mixed units");
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     for (const auto kind : {StatFigures::Kind::Mixed, StatFigures::Kind::NoValue}) {
         StatFigures figures;
         figures.kind = kind;

@@ -265,7 +265,7 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     main = std::make_unique<MDIMain>(MDIMain::Services{});
     main->show();
     frmError::InstallPresenter();
-    QPointer<frmReport> report = Forms::get<frmReport>();
+    QPointer<frmReport> report = Forms::get<frmReport>(Workspace::get());
     report->xcmdPageAdd_Click();
     ASSERT_EQ(ReportShared::RptPageCount, 2);
     bool closedInsideWait = false;

@@ -126,7 +126,7 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkTakesTheUnitItsReadingsCarry) 
     EXPECT_EQ(UnitManager::CurUnit, 1);
     EXPECT_EQ(window->scmbUnit->currentText(), "Millimetre");
     // Its readings are the instrument's unit: none shows the red of a foreign unit.
-    FlexGrid* cells = Forms::find<frmGrid>()->MSHGridMain[CurGridSlot];
+    FlexGrid* cells = Forms::find<frmGrid>()->MSHGridMain[Workspace::get().CurGridSlot];
     int readings = 0;
     for (int r = 1; r < cells->Rows(); ++r) {
         for (int c = 1; c < cells->Cols(); ++c) {
@@ -245,7 +245,7 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral(" my/run ");
     answers.push_back(path("table.Csv"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].kind, CommonDialog::Kind::Save);
     EXPECT_EQ(requests[1].title, "T62 my/run");
@@ -262,13 +262,13 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     EXPECT_TRUE(notices.empty());
 
     answers.push_back(path("missing/folder/x.wxx"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, General::MessageKind::Error);
     EXPECT_EQ(notices[0].title, "T62");
     EXPECT_TRUE(notices[0].text.contains("x.wxx")) << qPrintable(notices[0].text);
 
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger(); // cancelled
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger(); // cancelled
     EXPECT_EQ(notices.size(), 1u);
 }
 
@@ -295,7 +295,7 @@ TEST_F(DataFileCommandsTest, TheTypeChosenInTheSaveDialogIsTheTypeWritten) {
         SCOPED_TRACE(c.typed);
         answers.push_back(path(c.typed));
         dialogs.types.push_back(QString::fromLatin1(c.type));
-        Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
         const QByteArray bytes = ReadBytes(path(c.written));
         ASSERT_FALSE(bytes.isEmpty());
         EXPECT_EQ(bytes.startsWith("!_Device_!|"), !c.csv);
@@ -317,7 +317,7 @@ TEST_F(DataFileCommandsTest, ASavedFileOfTheLinkedInstrumentOpensBesideItsOtherF
     ASSERT_EQ(OpenGridCount, 1);
 
     answers.push_back(path("copy"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     EXPECT_TRUE(QFileInfo::exists(path("copy.tvd"))) << "saved with the extension the dialog offered";
     EXPECT_FALSE(QFileInfo::exists(path("copy.wxx")));
     Open("copy.tvd");
@@ -342,12 +342,12 @@ TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
     auto& rect = ConfigManager::CfgWinRect;
     const int32_t stored[] = {150, 300, 3000, 2400, 1500, 600, 7500, 3000};
     std::copy(std::begin(stored), std::end(stored), rect.begin() + 28);
-    Forms::get<frmGrid>()->mnuGridFilePopUpOpenOrg->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpOpenOrg->trigger();
     EXPECT_EQ(grid->picGrid[0]->geometry(), QRect(10, 20, 200, 160));
     EXPECT_EQ(grid->picGraph[0]->geometry(), QRect(100, 40, 500, 200));
 
     grid->picGrid[0]->setGeometry(QRect(2, 4, 300, 150));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSaveOrg->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSaveOrg->trigger();
     EXPECT_EQ(std::vector<int32_t>(rect.begin() + 28, rect.begin() + 32),
               (std::vector<int32_t>{30, 60, 4500, 2250}));
     EXPECT_EQ(std::vector<int32_t>(rect.begin() + 32, rect.begin() + 36),
@@ -356,10 +356,10 @@ TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
     // A graph size below its least is not taken.
     rect[34] = 6000;
     grid->picGraph[0]->resize(50, 50);
-    Forms::get<frmGrid>()->mnuGridFilePopUpOpenOrg->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpOpenOrg->trigger();
     EXPECT_EQ(grid->picGraph[0]->size(), QSize(50, 50));
 
-    Forms::get<frmGrid>()->mnuGridFilePopUpClose->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose->trigger();
     EXPECT_EQ(OpenGridCount, 0);
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_EQ(OpenFileExt, "*");

@@ -53,8 +53,8 @@ protected:
     }
     void scanGraph() {
         select(6, 1, 6, 1);
-        CurRow = 6;
-        CurCol = 1;
+        Workspace::get().CurRow = 6;
+        Workspace::get().CurCol = 1;
         grid->MSHGridMain_DblClick(0);
         ASSERT_TRUE(Workspace::get().slot(0).GraphInfo.IsScan);
     }
@@ -67,21 +67,22 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
     const QPoint p = at(pointFrom(3, 2));
     send(chart(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
     send(chart(), QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
-    ASSERT_EQ(popups.back(), Forms::get<frmGrid>()->graphPane->mnuGraphPopUp);
-    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpByDev->isEnabled()) << "no instrument linked";
-    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->isChecked());
+    ASSERT_EQ(popups.back(), Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp);
+    EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled())
+        << "no instrument linked";
+    EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp3D->isChecked());
 
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->trigger();
-    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->isChecked());
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp3D->trigger();
+    EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp3D->isChecked());
     EXPECT_TRUE(Workspace::get().slot(0).Chart.view3D);
     EXPECT_GT(wallPixels(), 0) << "the 3-D look draws its walls";
 
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->trigger();
     EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].kind, SeriesKind::Bar);
-    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->isChecked());
-    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeLine->isChecked());
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
-    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->isChecked())
+    EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->isChecked());
+    EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeLine->isChecked());
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->trigger();
+    EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->isChecked())
         << "the checked type stays";
 
     // What the commands saved comes back at the next start.
@@ -94,7 +95,7 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
     EXPECT_EQ(saved30 & GraphShared::StyleBit::TypeMask, GraphShared::StyleBit::Bars);
     EXPECT_EQ(ConfigManager::CfgInt[10], 3);
 
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpClose->trigger();
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpClose->trigger();
     EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
     EXPECT_FALSE(pane->isVisible() || pane->isEnabled());
 }
@@ -135,7 +136,7 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
     const QPoint p = at(point);
     QTest::mouseClick(chart(), Qt::LeftButton, {}, p);
     EXPECT_EQ(chart()->toolTip(), QStringLiteral("(C,5) : 35"));
-    EXPECT_EQ(GraphShared::ChartClickPoint, point);
+    EXPECT_EQ(Workspace::get().ChartClickPoint, point);
 
     send(chart(), QEvent::MouseMove, p + QPoint(8, -8), Qt::NoButton, Qt::NoButton);
     EXPECT_FALSE(chart()->toolTip().isEmpty());
@@ -146,16 +147,16 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
     const QPoint q = at(pointFrom(2, 1));
     send(chart(), QEvent::MouseButtonPress, q, Qt::RightButton, Qt::RightButton);
     send(chart(), QEvent::MouseButtonRelease, q, Qt::RightButton, Qt::NoButton);
-    EXPECT_EQ(GraphShared::ChartClickPoint, point);
-    EXPECT_EQ(GraphShared::ChartClickX, q.x());
-    EXPECT_EQ(GraphShared::ChartClickY, q.y());
+    EXPECT_EQ(Workspace::get().ChartClickPoint, point);
+    EXPECT_EQ(Workspace::get().ChartClickX, q.x());
+    EXPECT_EQ(Workspace::get().ChartClickY, q.y());
     EXPECT_TRUE(chart()->toolTip().isEmpty());
-    EXPECT_EQ(popups.back(), Forms::get<frmGrid>()->graphPane->mnuGraphPopUp);
-    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpByDev->isEnabled());
+    EXPECT_EQ(popups.back(), Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp);
+    EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled());
     DualComm::Connected = true;
     grid->TChartMain_MouseDown(0, 2);
     DualComm::Connected = false;
-    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpByDev->isEnabled())
+    EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled())
         << "while an instrument is linked";
 }
 
@@ -218,9 +219,9 @@ TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) 
     const QPoint p = table->viewport()->rect().center();
     send(table->viewport(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
     send(table->viewport(), QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
-    ASSERT_EQ(popups.back(), Forms::get<frmGrid>()->graphPane->mnuGraphGridPopUp);
+    ASSERT_EQ(popups.back(), Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphGridPopUp);
     Clipboard::SetText(QStringLiteral("earlier"));
-    Forms::get<frmGrid>()->graphPane->mnuGraphGridPopUpCopy->trigger();
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphGridPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("95\r\n40\r\n7\r\n"));
     EXPECT_EQ(ReportShared::CopySource.Kind, ReportShared::KindGrid);
     EXPECT_EQ(ReportShared::CopySource.Caption, QStringLiteral("FIRST - Scan"));
@@ -233,7 +234,7 @@ TEST_F(GraphCommandsWindow, GraphCopyStagesTheSelectionStatisticsAndAMixedUnitsZ
     Workspace::get().slot(0).SelStats[2] = GridShared::MixedUnitsText;
     Workspace::get().slot(0).SelStats[3] = UnitManager::NoValueText;
     ReportShared::RptInfoStats[0][0][2] = 99;
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpCopy->trigger();
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpCopy->trigger();
     EXPECT_EQ(ReportShared::CopySource.Kind, ReportShared::KindGraph);
     EXPECT_EQ(ReportShared::RptInfoStats[0][0][2], 0);
     EXPECT_EQ(ReportShared::RptInfoStats[0][0][3], 0);
@@ -268,16 +269,16 @@ TEST_F(GraphCommandsWindow, PictureOfTheThreeDLook) {
     for (int k = 0; k < 4; ++k) CfgColor[k] = colours[k];
     CfgColor[19] = 0xFFE4D6;
     CfgColor[20] = 0x30A030;
-    for (QCheckBox* box : Forms::get<frmTools>()->achkAlarm) box->setChecked(true);
+    for (QCheckBox* box : Forms::get<frmTools>(Workspace::get())->achkAlarm) box->setChecked(true);
     select(1, 1, 5, 4);
     rightClickAndNewTrace(2, 2);
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
-    for (QAction* a : {Forms::get<frmGrid>()->graphPane->mnuGraphPopUpColorAlarm,
-                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D,
-                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpDivisionHor,
-                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpDivisionVer,
-                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpMean,
-                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpAlarms})
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->trigger();
+    for (QAction* a : {Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpColorAlarm,
+                       Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp3D,
+                       Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpDivisionHor,
+                       Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpDivisionVer,
+                       Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpMean,
+                       Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpAlarms})
         a->trigger();
     const Chart& c = Workspace::get().slot(0).Chart;
     EXPECT_TRUE(c.view3D && c.leftAxis.gridVisible && c.bottomAxis.gridVisible);

@@ -20,8 +20,8 @@ protected:
         g->SetCol(1);
         g->SetRowSel(3);
         g->SetColSel(2);
-        CurRow = 1;
-        CurCol = 1;
+        Workspace::get().CurRow = 1;
+        Workspace::get().CurCol = 1;
         grid->mnuGridCellPopUpGraph->trigger();
         ASSERT_TRUE(Workspace::get().slot(slot).GraphInfo.Present) << int(slot);
     }
@@ -37,7 +37,7 @@ protected:
     }
     void showTab(int tab) {
         grid->atabGrids->setCurrentIndex(tab);
-        ASSERT_EQ(CurGridSlot, TabSlot[static_cast<size_t>(tab)]);
+        ASSERT_EQ(Workspace::get().CurGridSlot, TabSlot[static_cast<size_t>(tab)]);
     }
     // The type marked in the graph menu: L line, B bars, A area, S stair area.
     std::string typeShown() const {

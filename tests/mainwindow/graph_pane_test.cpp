@@ -54,7 +54,7 @@ TEST_F(GraphPaneTest, NewTraceFromTheCellMenuOverTheLowerHalfWithTheSelectionInI
     // The grid is back, its pane in the height the graph leaves.
     EXPECT_TRUE(cells->isVisible() && cells->isEnabled());
     EXPECT_NEAR(grid->picGrid[0]->height(), box->height() - pane->height(), 1);
-    EXPECT_TRUE(Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->isEnabled());
+    EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->isEnabled());
     const char* tips[] = {"T120", "T121", "T122", "T123", "T126", "T134", "T135"};
     for (int k = 0; k < 7; ++k) {
         EXPECT_EQ(grid->imgGraphTools[k]->toolTip(), QString::fromLatin1(tips[k]));
@@ -75,7 +75,7 @@ TEST_F(GraphPaneTest, NewTraceFromTheCellMenuOverTheLowerHalfWithTheSelectionInI
     // Further traces: the selection appended to the title and the table.
     const int32_t before = g.PointCount;
     select(1, 1, 2, 1);
-    Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->trigger();
     EXPECT_EQ(g.Title, QStringLiteral("T140: D,5 - B,3 + A,1 - A,2"));
     EXPECT_GT(g.PointCount, before);
     EXPECT_EQ(grid->lblGraphTitle[0]->text(), g.Title);
@@ -141,7 +141,7 @@ TEST_F(GraphPaneTest, MixedUnitsShowOnlyTheMessage) {
     select(1, 1, 3, 3);
     MixedUnits = true;
     NoticeLog log;
-    Forms::get<frmGrid>()->mnuGridCellPopUpGraph->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->trigger();
     ASSERT_EQ(notices.size(), 1u);
     const General::MessageRequest& m = notices[0];
     EXPECT_EQ(m.kind, 0x1001);
@@ -158,14 +158,14 @@ TEST_F(GraphPaneTest, MixedUnitsShowOnlyTheMessage) {
 
 TEST_F(GraphPaneTest, ADoubleClickOnAScanDrawsItWithItsSideTable) {
     select(6, 1, 6, 1);
-    CurRow = 6;
-    CurCol = 1;
+    Workspace::get().CurRow = 6;
+    Workspace::get().CurCol = 1;
     grid->MSHGridMain_DblClick(0);
     const GraphShared::GraphInfoRec& g = Workspace::get().slot(0).GraphInfo;
     ASSERT_TRUE(g.Present);
     EXPECT_TRUE(g.IsScan);
     EXPECT_EQ(g.Title, cells->TextMatrix(6, 1) + QStringLiteral(" (A,6)"));
-    EXPECT_FALSE(Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->isEnabled());
+    EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->isEnabled());
     FlexGrid* table = grid->MSHGraphGrid[0];
     ASSERT_TRUE(table->isVisible());
     EXPECT_EQ(table->Rows(), 6);
@@ -254,10 +254,10 @@ TEST_F(GraphPaneTest, ALayoutRestoredGivesAPaneWiderThanSixteenBitTwips) {
     rect[33] = 300;
     rect[34] = 40000; // wider than a 16-bit size of twips reaches
     rect[35] = 6000;
-    Forms::get<frmGrid>()->mnuGridFilePopUpOpenOrg_Click();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpOpenOrg_Click();
     EXPECT_EQ(pane->geometry(), QRect(10, 20, Twips::toPx(40000), Twips::toPx(6000)));
     EXPECT_EQ(grid->TChartMain[0]->width(), Twips::toPx(40000 - 80));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSaveOrg_Click();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSaveOrg_Click();
     EXPECT_EQ(rect[34], 40005); // whole pixels
 }
 

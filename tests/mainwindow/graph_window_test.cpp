@@ -33,8 +33,8 @@ protected:
 TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
     Workspace::get().slot(0).GraphInfo.IsScan = true;
     GraphShared::ShowGraphMenuChecks(Workspace::get().slot(0), 0x6C); // stair area, both axes inverted
-    const GraphPane* pane = Forms::get<frmGrid>()->graphPane;
-    Forms::get<frmGrid>()->TChartMain_MouseDown(0, 2);
+    const GraphPane* pane = Forms::get<frmGrid>(Workspace::get())->graphPane;
+    Forms::get<frmGrid>(Workspace::get())->TChartMain_MouseDown(0, 2);
     ASSERT_EQ(popups, std::vector<QMenu*>{pane->mnuGraphPopUp});
     EXPECT_TRUE(pane->mnuGraphPopUpTypeStairArea->isChecked());
     EXPECT_FALSE(pane->mnuGraphPopUpTypeLine->isChecked());
@@ -43,7 +43,7 @@ TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
 
     Workspace::get().slot(0).GraphInfo.IsScan = false;
     GraphShared::ShowGraphMenuChecks(Workspace::get().slot(0), 0);
-    Forms::get<frmGrid>()->TChartMain_MouseDown(0, 2);
+    Forms::get<frmGrid>(Workspace::get())->TChartMain_MouseDown(0, 2);
     EXPECT_FALSE(pane->mnuGraphPopUpTypeStairArea->isChecked());
     EXPECT_TRUE(pane->mnuGraphPopUpTypeLine->isChecked());
     EXPECT_FALSE(pane->mnuGraphPopUpFlipX->isChecked());
@@ -61,7 +61,7 @@ TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPa
     EXPECT_EQ(Forms::find<frmTools>(), nullptr) << "a graph's colours open no window";
 
     // The panel's ticks show the same enables and change them.
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     ASSERT_TRUE(tools->achkAlarm[1]->isChecked());
     ASSERT_FALSE(tools->achkAlarm[3]->isChecked());
     tools->achkAlarm[3]->click();
@@ -72,7 +72,7 @@ TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPa
 }
 
 TEST_F(GraphWindowsTest, RecolouredScanSideTableOnTheDataWindowsGrid) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     ConfigManager::CfgSingle[1] = 90;
     ConfigManager::CfgSingle[0] = -90;
     ConfigManager::CfgSingle[3] = 80;

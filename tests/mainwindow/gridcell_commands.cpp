@@ -74,8 +74,8 @@ protected:
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         Workspace::get().slot(0).FileInfo.DateText = QStringLiteral("01/02/2024");
         OpenGridCount = 1;
-        CurGridSlot = 0;
-        grid = Forms::get<frmGrid>();
+        Workspace::get().CurGridSlot = 0;
+        grid = Forms::get<frmGrid>(Workspace::get());
         cells = grid->MSHGridMain[0];
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -108,16 +108,16 @@ protected:
 TEST_F(GridCellCommandsTest, StrikingOutTwiceRestoresTheCellWithItsValueAndMarks) {
     select(2, 2, 2, 2);
     rightClick(1, 1);
-    ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>()->mnuGridCellPopUp});
+    ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUp});
     const CellRec before = Workspace::get().slot(0).Cells[1];
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger();
+        Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger();
         EXPECT_EQ(Workspace::get().slot(0).Cells[1].Flags, before.Flags | MarkStruck);
         EXPECT_EQ(Workspace::get().slot(0).Cells[1].Value, before.Value);
         EXPECT_EQ((std::array<int, 4>{1, 1, 1, 1}), selection()) << "the struck cell is the current cell";
         EXPECT_TRUE(cells->CellFontStrikeThrough());
-        Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger();
+        Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger();
         EXPECT_EQ(Workspace::get().slot(0).Cells[1].Flags, before.Flags);
         EXPECT_EQ(Workspace::get().slot(0).Cells[1].Value, before.Value);
         EXPECT_FALSE(cells->CellFontStrikeThrough());
@@ -127,14 +127,14 @@ TEST_F(GridCellCommandsTest, StrikingOutTwiceRestoresTheCellWithItsValueAndMarks
 
 TEST_F(GridCellCommandsTest, HistoryAndCommentEntriesSetTheStripMode) {
     rightClick(1, 1);
-    Forms::get<frmGrid>()->mnuGridCellPopUpHistory->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpHistory->trigger();
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 1);
-    Forms::get<frmGrid>()->mnuGridCellPopUpAddText->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpAddText->trigger();
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 2);
     // A comment needs a cell with text.
     Workspace::get().slot(0).FileInfo.ExtraMode = 0;
-    CurRow = 9;
-    Forms::get<frmGrid>()->mnuGridCellPopUpAddText->trigger();
+    Workspace::get().CurRow = 9;
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpAddText->trigger();
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 0);
 }
 
@@ -142,10 +142,10 @@ TEST_F(GridCellCommandsTest, TheAppendTraceEntryIsDisabledWheneverTheMenuOpens) 
     for (const bool graph : {false, true}) {
         SCOPED_TRACE(graph);
         Workspace::get().slot(0).GraphInfo.Present = graph;
-        Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->setEnabled(true);
+        Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->setEnabled(true);
         rightClick(1, 2);
-        EXPECT_FALSE(Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->isEnabled());
-        EXPECT_TRUE(Forms::get<frmGrid>()->mnuGridCellPopUpGraph->isEnabled());
+        EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->isEnabled());
+        EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->isEnabled());
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(GridCellCommandsTest, ChangeOfUnitConvertsTheSelectionAndRefreshesTheGrid
     select(2, 2, 1, 1);
     rightClick(1, 1);
     UnitManager::CurUnit = 1;
-    Forms::get<frmGrid>()->mnuGridCellPopUpUnit->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpUnit->trigger();
     const std::vector<std::pair<size_t, float>> expected = {{1, 1}, {2, 2}, {4, 3}, {5, 4}, {7, 50}, {8, 60}};
     for (const auto& [index, value] : expected) {
         EXPECT_FLOAT_EQ(Workspace::get().slot(0).Cells[index].Value, value) << index;
@@ -168,14 +168,14 @@ TEST_F(GridCellCommandsTest, ChangeOfUnitConvertsTheSelectionAndRefreshesTheGrid
 
 TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuffer) {
     using ReportShared::CopySource;
-    CurRow = 1;
-    CurCol = 2;
-    Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger(); // 30 struck out
+    Workspace::get().CurRow = 1;
+    Workspace::get().CurCol = 2;
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger(); // 30 struck out
     ConfigManager::CfgSingle[1] = 55;
     CopySource.Flags = ReportShared::FlagFromGraph | ReportShared::FlagCountFromOne;
     select(2, 3, 1, 1); // from the lower right
     rightClick(2, 3);
-    Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
     const auto shown = [this](int r, int c) { return cells->TextMatrix(r, c); };
     const QString expected = shown(1, 1) + "\t   \t" + shown(1, 3) + "\r\n" + shown(2, 1) + "\t" +
                              shown(2, 2) + "\t" + shown(2, 3) + "\r\n";
@@ -195,7 +195,7 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
     Clipboard::SetText(QStringLiteral("kept"));
     ConfigManager::CfgSingle[1] = 70;
     select(2, 1, 0, 2);
-    Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("kept"));
     EXPECT_EQ(CopySource.RowTo, 0);
     EXPECT_FLOAT_EQ(ReportShared::RptInfoVals[0][0][1], 55) << "nor is anything staged";

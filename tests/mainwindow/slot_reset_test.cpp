@@ -129,13 +129,13 @@ TEST_F(SlotResetTest, AFileOpenedIntoAFreedSlotShowsNothingOfTheFirst) {
     // Everything a user can give the file: a differential reference from the tools panel, a
     // struck-out cell, a comment, a picture, statistics of a selection, a graph with its look
     // changed and zoomed in.
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     tools->aoptMeasMode[1]->setChecked(true);
     tools->txtAlarm[4]->setText(QStringLiteral("5"));
     tools->xcmdDiffApplied_Click();
     ASSERT_EQ(Workspace::get().slot(0).GridDiffRef, 5.0f);
-    CurCol = 1;
-    CurRow = 2;
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 2;
     grid->mnuGridCellPopUpDel->trigger();
     CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QStringLiteral("note"));
     CellExtras::AttachPicture(Workspace::get().slot(0), 1, 1, path("picture.png"));
@@ -144,8 +144,8 @@ TEST_F(SlotResetTest, AFileOpenedIntoAFreedSlotShowsNothingOfTheFirst) {
     cells->SetCol(1);
     cells->SetRowSel(2);
     cells->SetColSel(1);
-    CurCol = 1;
-    CurRow = 1;
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 1;
     grid->mnuGridCellPopUpGraph->trigger();
     ASSERT_TRUE(Workspace::get().slot(0).GraphInfo.Present);
     grid->graphPane->mnuGraphPopUp3D->trigger();

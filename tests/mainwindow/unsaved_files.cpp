@@ -30,8 +30,8 @@ enum Reply : uint8_t { Cancel = 1, Discard = 2, Save = 3 };
 
 // Types text into the cell editor at grid column 1, row 2 of slot 0 and presses Enter.
 void TypeIntoCell(frmGrid* grid, const QString& text) {
-    CurCol = 1;
-    CurRow = 2;
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 2;
     grid->txtEditCell[0]->setText(text);
     int16_t enter = 13;
     grid->txtEditCell_KeyPress(0, enter);
@@ -79,9 +79,9 @@ protected:
     }
     // Strikes out the cell at grid column 1, row 2 of the current file through the cell menu.
     void StrikeOut() {
-        CurCol = 1;
-        CurRow = 2;
-        Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger();
+        Workspace::get().CurCol = 1;
+        Workspace::get().CurRow = 2;
+        Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger();
     }
     QStringList questionTitles() const {
         QStringList titles;
@@ -139,7 +139,7 @@ TEST_F(UnsavedFilesTest, EveryChangeOfAFileMarksItAndLookingDoesNot) {
         c.act(grid);
         EXPECT_EQ(Workspace::get().slot(0).FileChanged, c.changes);
         replies = {Discard};
-        Forms::get<frmGrid>()->mnuGridFilePopUpClose->trigger();
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose->trigger();
         ASSERT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
         EXPECT_FALSE(Workspace::get().slot(0).FileChanged) << "the freed slot keeps nothing of the file";
         replies.clear();
@@ -161,12 +161,12 @@ TEST_F(UnsavedFilesTest, ADownloadIsChangedUntilSavedAsADataFile) {
     EXPECT_TRUE(Workspace::get().slot(0).FileChanged) << "never saved";
 
     dialogs.answers.push_back(path("log7.csv"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     EXPECT_FALSE(ReadBytes(path("log7.csv")).isEmpty());
     EXPECT_TRUE(Workspace::get().slot(0).FileChanged) << "a CSV table keeps only the texts";
 
     dialogs.answers.push_back(path("log7.wxx"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     EXPECT_FALSE(ReadBytes(path("log7.wxx")).isEmpty());
     EXPECT_FALSE(Workspace::get().slot(0).FileChanged);
 }
@@ -202,7 +202,7 @@ TEST_P(UnsavedAnswerTest, TheQuestionAndWhatItsAnswerDoes) {
     StrikeOut();
     replies = {c.reply};
     if (!c.saveAs.isEmpty()) dialogs.answers.push_back(path(c.saveAs));
-    (exit ? window->mnuFileExit : Forms::get<frmGrid>()->mnuGridFilePopUpClose)->trigger();
+    (exit ? window->mnuFileExit : Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose)->trigger();
 
     ASSERT_EQ(questionTitles(), QStringList{"T920 (run)"});
     const General::MessageRequest& q = asked[0];
@@ -249,7 +249,7 @@ TEST_F(UnsavedFilesTest, EachChangedFileIsAskedInTurnAndCancelKeepsThemAll) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(OpenGridCount, 3) << "a file discarded before the cancel stays open";
     EXPECT_TRUE(Workspace::get().slot(0).FileChanged);
-    EXPECT_EQ(CurGridSlot, 2) << "the file asked about is shown";
+    EXPECT_EQ(Workspace::get().CurGridSlot, 2) << "the file asked about is shown";
 
     asked.clear();
     replies = {Discard, Discard};
@@ -260,13 +260,13 @@ TEST_F(UnsavedFilesTest, EachChangedFileIsAskedInTurnAndCancelKeepsThemAll) {
 
 TEST_F(UnsavedFilesTest, AFileUnchangedSinceReadOrSavedClosesWithoutAQuestion) {
     ASSERT_EQ(Open("run.wxx"), 0);
-    Forms::get<frmGrid>()->mnuGridFilePopUpClose->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose->trigger();
     EXPECT_EQ(OpenGridCount, 0);
 
     ASSERT_EQ(Open("run.wxx"), 0);
     StrikeOut();
     dialogs.answers.push_back(path("struck.wxx"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     ASSERT_FALSE(Workspace::get().slot(0).FileChanged);
     window->mnuFileExit->trigger();
     EXPECT_FALSE(window->isVisible());

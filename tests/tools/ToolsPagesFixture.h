@@ -91,14 +91,14 @@ protected:
         OpenGridCount = 2;
         TabSlot[0] = 0;
         TabSlot[1] = 1;
-        CurGridSlot = 0;
+        Workspace::get().CurGridSlot = 0;
         window->resize(1400, 1000);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        grid = Forms::get<frmGrid>();
+        grid = Forms::get<frmGrid>(Workspace::get());
         ToolsShared::ToolGroup = group;
         ToolsShared::ToolGroupTab[group] = tab;
-        tools = Forms::get<frmTools>();
+        tools = Forms::get<frmTools>(Workspace::get());
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
     }

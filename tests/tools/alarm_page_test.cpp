@@ -166,7 +166,7 @@ TEST_F(AlarmPage, UncheckingTheHighAlarmRecoloursTheShownGridAndGraphAndMarksThe
     // A graph of the first line, as bars coloured by the alarm zones.
     FlexGrid* cells = grid->MSHGridMain[0];
     SelectBlock(cells, 1, 1, 3, 1);
-    Forms::get<frmGrid>()->mnuGridCellPopUpGraph->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->trigger();
     int32_t& style = Workspace::get().slot(0).GraphInfo.Style;
     style = (style & ~GraphShared::StyleBit::TypeMask) | GraphShared::StyleBit::Bars |
             GraphShared::StyleBit::ColorByAlarm;
@@ -381,7 +381,7 @@ TEST_F(AlarmPage, LimitsEnablesColoursFilterAndAreaWordsComeBackAfterARestart) {
     for (int k = 0; k <= 7; ++k) EXPECT_FLOAT_EQ(CfgSingle[k], singles[k]) << k;
     for (int k : {0, 1, 2, 3, 20}) EXPECT_EQ(CfgColor[k], colors[k]) << k;
 
-    tools = Forms::get<frmTools>();
+    tools = Forms::get<frmTools>(Workspace::get());
     EXPECT_EQ(tools->txtAlarm[0]->text(), QStringLiteral("15"));
     EXPECT_FALSE(tools->achkAlarm[2]->isChecked());
     EXPECT_FALSE(tools->txtAlarm[2]->isEnabled());

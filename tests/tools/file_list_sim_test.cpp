@@ -128,7 +128,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_EQ(slotNamed(QStringLiteral("F5")), 0);
     EXPECT_EQ(GridShared::OpenGridCount, 1);
     EXPECT_TRUE(Forms::find<frmGrid>());
-    EXPECT_EQ(GridShared::CurGridSlot, 0);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 0);
 
     // Open again while its file is open: nothing is read.
     doubleClick(tools, 2);
@@ -139,11 +139,11 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     clickOpen(tools, 0);
     EXPECT_EQ(slotNamed(QStringLiteral("F0")), 1);
     EXPECT_EQ(GridShared::OpenGridCount, 2);
-    EXPECT_EQ(GridShared::CurGridSlot, 1);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 1);
     EXPECT_EQ(GridShared::TabSlot[1], 1);
     const auto viaButton = Workspace::get().slot(1).Cells;
     // Its tab closed, the same file comes again by a double click, with the same cells.
-    Forms::get<frmGrid>()->mnuGridFilePopUpClose_Click();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose_Click();
     EXPECT_EQ(slotNamed(QStringLiteral("F0")), -1);
     doubleClick(tools, 0);
     EXPECT_TRUE(sent(SimCommands::CmdReadMemory));
@@ -164,7 +164,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
     EXPECT_EQ(Forms::find<frmGrid>()->atabGrids->count(), tabs);
     // An item whose entry is no longer valid, or a remembered position beyond the list, opens nothing.
-    Forms::get<frmGrid>()->mnuGridFilePopUpClose_Click();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose_Click();
     DevScript::DeviceDir[0].InUse = false;
     doubleClick(tools, 0);
     ToolsShared::DeviceFileSel = 7;
@@ -237,7 +237,7 @@ TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHe
     DevScript::DeviceDir[0].InUse = true;
     DevScript::DeviceDir[0].Size = 5;
     DevScript::DeviceFileCount = 1;
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     tools->LoadFileList();
     main->trmAutoConnectUSB->start();
     std::vector<bool> timerOn;

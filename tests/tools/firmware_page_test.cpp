@@ -3,6 +3,7 @@
 #include "UpgradeTestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "data/Workspace.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
@@ -31,7 +32,7 @@ protected:
         ConfigManager::CfgText[0] = folder.path();
         ToolsShared::ToolGroup = 0;
         ToolsShared::ToolGroupTab[0] = 2;
-        tools = Forms::get<frmTools>();
+        tools = Forms::get<frmTools>(Workspace::get());
         user = std::make_unique<User>();
     }
     void TearDown() override {

@@ -58,7 +58,7 @@ protected:
         main.reset();
     }
 
-    frmTools* open() { return Forms::get<frmTools>(); }
+    frmTools* open() { return Forms::get<frmTools>(Workspace::get()); }
     static int page(int group, int tab) { return *ToolsShared::PageFor(group, tab); }
     static void clickTab(frmTools* tools, int tab) {
         QTest::mouseClick(tools->atabTools, Qt::LeftButton, {}, tools->atabTools->tabRect(tab).center());
