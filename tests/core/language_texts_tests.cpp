@@ -21,17 +21,41 @@ std::map<int, QString> EnglishTexts() {
     return texts;
 }
 
-// Text numbers written as LangText[n] or LangText.at(n) anywhere in the program's sources.
+QString ReadSource(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The text names of core/TextNumbers.h and their numbers.
+std::map<QString, int> TextNames() {
+    static const QRegularExpression name(R"(inline\s+constexpr\s+int\s+(\w+)\s*=\s*(\d+)\s*;)");
+    std::map<QString, int> names;
+    const QString header = ReadSource(QStringLiteral(TARNOVISTA_SOURCE_DIR "/src/core/TextNumbers.h"));
+    for (auto m = name.globalMatch(header); m.hasNext();) {
+        const auto match = m.next();
+        names[match.captured(1)] = match.captured(2).toInt();
+    }
+    return names;
+}
+
+// Text numbers written as LangText[n] or LangText.at(n), or by their names (Txt::ConnectFailed),
+// anywhere in the program's sources.
 std::set<int> TextNumbersInSources() {
-    static const QRegularExpression use(R"(LangText(?:\s*\[\s*|\.at\(\s*)(\d+)\s*[\]\)])");
+    static const QRegularExpression literal(R"(LangText(?:\s*\[\s*|\.at\(\s*)(\d+)\s*[\]\)])");
+    static const QRegularExpression named(R"(\bTxt::(\w+))");
+    const auto names = TextNames();
     std::set<int> numbers;
     QDirIterator it(QStringLiteral(TARNOVISTA_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
-        QFile file(it.next());
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        for (auto m = use.globalMatch(text); m.hasNext();) numbers.insert(m.next().captured(1).toInt());
+        const QString text = ReadSource(it.next());
+        for (auto m = literal.globalMatch(text); m.hasNext();) numbers.insert(m.next().captured(1).toInt());
+        for (auto m = named.globalMatch(text); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            const auto found = names.find(name);
+            EXPECT_TRUE(found != names.end()) << "Txt::" << name.toStdString() << " has no number";
+            if (found != names.end()) numbers.insert(found->second);
+        }
     }
     return numbers;
 }
@@ -44,6 +68,17 @@ TEST(EnglishTexts, EveryTextNumberTheProgramUsesHasAText) {
         const auto it = texts.find(n);
         EXPECT_TRUE(it != texts.end() && !it->second.isEmpty())
             << "text " << n << " is missing in Lang_00.lng";
+    }
+}
+
+TEST(EnglishTexts, EveryTextNameNamesAText) {
+    const auto texts = EnglishTexts();
+    const auto names = TextNames();
+    EXPECT_GT(names.size(), 400u);
+    for (const auto& [name, n] : names) {
+        const auto it = texts.find(n);
+        EXPECT_TRUE(it != texts.end() && !it->second.isEmpty())
+            << "Txt::" << name.toStdString() << " (" << n << ") has no text in Lang_00.lng";
     }
 }
 
