@@ -47,11 +47,13 @@ TEXT_CALLS = (
     ("item", (0,), ("src/reports/ReportContent_info.cpp",)),
 )
 
-# The header each family of names lives in, and the headers that already bring it.
+# The header each family of names lives in, the includes it goes beside, and the headers that bring
+# it with them (a file that includes one of those needs no include of its own: the device-variable
+# names come with the table, which some folders may include alone).
 INCLUDES = {
-    "settings": ('"core/SettingNames.h"', ("core/ConfigManager.h",)),
-    "texts": ('"core/TextNumbers.h"', ("core/LanguageManager.h", "core/WindowTexts.h")),
-    "devvar": ('"link/DevVarTags.h"', ("link/DevScript.h",)),
+    "settings": ('"core/SettingNames.h"', ("core/ConfigManager.h",), ()),
+    "texts": ('"core/TextNumbers.h"', ("core/LanguageManager.h", "core/WindowTexts.h"), ()),
+    "devvar": ('"link/DevVarTags.h"', ("link/DevScript.h",), ("link/DevScript.h",)),
 }
 
 LITERAL = r"(?:0[xX][0-9a-fA-F]+|[0-9]+)(?![0-9A-Za-z_.'])"

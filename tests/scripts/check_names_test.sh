@@ -134,6 +134,7 @@ int Old(bool scan, int n) {
     return CfgInt[43] + CfgInt[scan ? 40 : 41] + CfgColor[3]; // CfgInt(43)
 }
 EOF
+printf '#include "data/Other.h"\n\nint a = DevVar[2][17].Type;\n' >src/data/Other.cpp
 expect "the renamer lists what has no name" "$rename" 0 "src/data/Old.cpp:8: LangText 999 has no name"
 expect_file "settings named" src/data/Old.cpp \
     "CfgInt[CfgI::CommentMark] + CfgInt[scan ? CfgI::ColumnLabels : CfgI::RowLabels]"
@@ -146,7 +147,9 @@ expect_file "device groups named" src/data/Old.cpp "DevScript::DevVar[DevGroup::
 expect_file "comments stay" src/data/Old.cpp "// CfgInt(43)"
 expect_file "the settings names are included" src/data/Old.cpp '#include "core/SettingNames.h"'
 expect_file "the text names are included" src/data/Old.cpp '#include "core/TextNumbers.h"'
-expect_file "the device-variable names are included" src/data/Old.cpp '#include "link/DevVarTags.h"'
+expect_file "the device-variable names come with the table" src/data/Old.cpp '#include "link/DevScript.h"' \
+    "DevVarTags.h"
+expect_file "the device-variable names are included" src/data/Other.cpp '#include "link/DevVarTags.h"'
 cp src/data/Old.cpp "$work/once.cpp"
 expect "a second run changes nothing" "$rename" 0 "0 file(s) changed"
 if ! cmp -s src/data/Old.cpp "$work/once.cpp"; then
