@@ -127,12 +127,12 @@ QString RomanNumeral(int16_t n) {
 }
 
 QString MeasureTypeText(uint8_t code) {
-    if (code >= 1 && code <= 11) return LanguageManager::LangText[740 + code];
+    if (code >= 1 && code <= 11) return LanguageManager::LangText[741 + (code - 1)];
     return LanguageManager::LangText[40];
 }
 
 QString PhysicalPrincipleText(uint8_t code) {
-    if (code >= 1 && code <= 10) return LanguageManager::LangText[751 + code];
+    if (code >= 1 && code <= 10) return LanguageManager::LangText[752 + (code - 1)];
     return LanguageManager::LangText[40];
 }
 

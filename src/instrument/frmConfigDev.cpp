@@ -176,7 +176,7 @@ void frmConfigDev::Load() {
 void frmConfigDev::loadFromInstrument() {
     using DevScript::DevVar;
     using DevScript::ValueText;
-    for (int k = 1; k <= 4; ++k) txtRegister[k]->setText(ValueText(DevVar[1][22 + k].Value));
+    for (int k = 1; k <= 4; ++k) txtRegister[k]->setText(ValueText(DevVar[1][23 + k - 1].Value));
     // The instrument's languages; its own one selected (the list counts from 1).
     scmbLanguage->clear();
     for (const DevScript::DevLang& language : DevScript::DevLangs) {

@@ -182,7 +182,7 @@ TEST(LanguageNames, FindLanguageIndexIgnoresCase) {
     Reset();
     LangText[716] = "English";
     LangText[718] = QString::fromUtf8("Français");
-    LangText[766] = "Last";
+    LangText[716 + 50] = "Last";
     EXPECT_EQ(FindLanguageIndex("english"), 0);
     EXPECT_EQ(FindLanguageIndex(QString::fromUtf8("FRANÇAIS")), 2);
     EXPECT_EQ(FindLanguageIndex("last"), 50);
@@ -192,7 +192,7 @@ TEST(LanguageNames, FindLanguageIndexIgnoresCase) {
 
 TEST(LanguageNames, DeviceLanguageNameCodes) {
     Reset();
-    for (int i = 0; i <= 6; ++i) LangText[715 + i] = QStringLiteral("L%1").arg(i);
+    for (int i = 0; i <= 6; ++i) LangText[716 + i - 1] = QStringLiteral("L%1").arg(i);
     LangText[40] = "Unknown";
     const std::vector<std::pair<uint8_t, QString>> cases = {{0, "Unknown"}, {1, "L1"},      {3, "L3"},
                                                             {6, "L6"},      {7, "Unknown"}, {255, "Unknown"}};

@@ -78,6 +78,7 @@ protected:
 };
 
 TEST_P(BadStartupFile, IsToldBrieflyAndChangesNothing) {
+    constexpr int NoFileText = 999; // a number no language file gives a text
     const BadFileCase& c = GetParam();
     const QString name = c.reader == Reader::Settings   ? QStringLiteral("Tarnovista.cfg")
                          : c.reader == Reader::Language ? QStringLiteral("Lang_00.lng")
@@ -88,7 +89,7 @@ TEST_P(BadStartupFile, IsToldBrieflyAndChangesNothing) {
     const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
     // What an earlier load left.
     LangText[484] = QStringLiteral("T484");
-    LangText[999] = QStringLiteral("earlier");
+    LangText[NoFileText] = QStringLiteral("earlier");
     UnitManager::UnitConvTable[1][2] = {9, 5, 160, 0};
 
     switch (c.reader) {
@@ -120,7 +121,7 @@ TEST_P(BadStartupFile, IsToldBrieflyAndChangesNothing) {
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.lastModified(), before.lastModified());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore);
-    EXPECT_EQ(LangText[999], QStringLiteral("earlier"));
+    EXPECT_EQ(LangText[NoFileText], QStringLiteral("earlier"));
     EXPECT_EQ(UnitManager::UnitConvTable[1][2], (std::array<float, 4>{9, 5, 160, 0}));
     EXPECT_EQ(UnitManager::UnitConvOff, 0);
 }
