@@ -633,4 +633,53 @@ inline constexpr int UnsavedQuestion = 922; // Save it, discard the changes, or 
 inline constexpr int UnsavedSave = 923;     // Save
 inline constexpr int UnsavedDiscard = 924;  // Discard
 
+// Texts added for messages, checks and the settings windows.
+inline constexpr int PictureCannotBeShown = 419; // This picture cannot be shown:
+inline constexpr int LimitsCrossed = 844;  // A low limit must lie below its high limit, and a high limi...
+inline constexpr int LimitNoNumber = 845;  // Only a number sets a limit, and an empty box switches it o...
+inline constexpr int DirReadFailed = 925;  // The list of logged files could not be read: the instrument...
+inline constexpr int ConnectAgain = 926;   // Check the link and connect again.
+inline constexpr int FileReadFailed = 927; // The file could not be read: the instrument did not answer ...
+inline constexpr int NoFileOpened = 928;   // No file was opened.
+inline constexpr int FileTooLargeLeftOut =
+    929;                              // The file holds more than the program can keep. What did no...
+inline constexpr int Bluetooth = 930; // Bluetooth
+inline constexpr int InstrumentSentTooMuch =
+    931;                                   // The instrument sent more files or data than the program ca...
+inline constexpr int PicturesFull = 932;   // This file holds 1,000 pictures, as many as it can: the pic...
+inline constexpr int CommentsFull = 933;   // This file holds 1,000 comments, as many as it can: the com...
+inline constexpr int NoSuchSlot = 935;     // There is no such file slot.
+inline constexpr int SlotEmpty = 936;      // The file slot holds no data.
+inline constexpr int ScanWithoutEnd = 937; // A scan's points have no end.
+inline constexpr int NameInTheWay = 939;   // a file of that name is in the way
+inline constexpr int NameWithoutExtension = 945;      // Its name has no extension.
+inline constexpr int FileEndsBeforeEndTag = 946;      // The file ends before its end tag.
+inline constexpr int UnitDecimalsOutOfRange = 950;    // A unit's decimals are out of range.
+inline constexpr int MoreRecordsThanDeclared = 953;   // The file holds more records than it declares.
+inline constexpr int MoreScansThanPoints = 959;       // The file holds more scans than scan points.
+inline constexpr int SelectionTooLargeForGraph = 960; // The selection is too large for a graph.
+inline constexpr int UsbInstrumentAlone = 961;        // Connect a USB instrument by itself
+inline constexpr int QuickUsbSearch = 962;            // Quick USB search
+inline constexpr int Spreadsheets = 963;              // spreadsheets
+inline constexpr int FindCellPicture = 964;           // Find a picture for cell %1, %2 of %3
+inline constexpr int LabStore = 965;                  // Store
+inline constexpr int LabBatch = 966;                  // Batch
+inline constexpr int PleaseWait = 967;                // Please wait...
+inline constexpr int InvalidComUsbDefault = 968;      // Invalid COM! USB Setted by Default
+inline constexpr int ErrorWord = 969;                 // Error
+inline constexpr int InvalidDecToBcd = 970;           // Invalid Dec to BCD conversion
+inline constexpr int InvalidBcdToDec = 971;           // Invalid BCD to Dec conversion
+inline constexpr int UsbReadError = 972;              // USB Read Error!
+inline constexpr int DownloadFile = 973;              // Download file
+inline constexpr int PrintAsText = 974;               // Print as text
+inline constexpr int MicroSign = 975;                 // µ
+inline constexpr int SecondsSign = 976;               // s
+inline constexpr int ToolsOnOtherGroup = 977; // The tools panel is open on another group. Choose the group...
+inline constexpr int FiveFilesOpen = 978;     // Five files are open, as many as the data window holds. Clo...
+inline constexpr int GraphTakesGraphData =
+    979;                                      // A graph takes only data copied from a graph: copy a graph ...
+inline constexpr int NoManualFound = 980;     // No manual was found in the program folder.
+inline constexpr int ManualCannotOpen = 981;  // The manual could not be opened: no program to show it was ...
+inline constexpr int NoFirmwareAddress = 982; // No web address for firmware files is set, or it is not an ...
+
 } // namespace Txt

@@ -1,6 +1,7 @@
 // The English texts that come with the program cover every text number the program uses.
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -249,7 +250,7 @@ TEST(EnglishTexts, MarkersFilledWithValues) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        LanguageManager::LangText[964] = QString::fromLatin1(c.text);
+        LanguageManager::LangText[Txt::FindCellPicture] = QString::fromLatin1(c.text);
         EXPECT_EQ(LanguageManager::TextWith(964, {"B", "7", "run %2"}), QString::fromLatin1(c.filled))
             << c.text;
     }

@@ -5,6 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "link/DualComm.h"
 
@@ -88,7 +89,7 @@ TEST_P(BadStartupFile, IsToldBrieflyAndChangesNothing) {
     const QFileInfo before(path);
     const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
     // What an earlier load left.
-    LangText[484] = QStringLiteral("T484");
+    LangText[Txt::UnitsFileTitle] = QStringLiteral("T484");
     LangText[NoFileText] = QStringLiteral("earlier");
     UnitManager::UnitConvTable[1][2] = {9, 5, 160, 0};
 
@@ -155,9 +156,9 @@ TEST(BadStartupFiles, CutLanguageFileKeepsTheTextsBeforeTheCut) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Lang_00.lng")))
         << boxes.shown[0].text.toStdString();
-    EXPECT_EQ(LangText[0], QStringLiteral("File"));
-    EXPECT_EQ(LangText[2], QStringLiteral("View"));
-    EXPECT_EQ(LangText[3], QString());
+    EXPECT_EQ(LangText[Txt::File], QStringLiteral("File"));
+    EXPECT_EQ(LangText[Txt::MenuWindows], QStringLiteral("View"));
+    EXPECT_EQ(LangText[Txt::MenuSettings], QString());
     LanguageManager::Reset();
 }
 
