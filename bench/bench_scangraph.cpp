@@ -7,6 +7,8 @@
 #include "LargestStream.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
 #include "graphs/GraphShared.h"

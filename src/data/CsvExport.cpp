@@ -1,6 +1,8 @@
 // The CSV export of a slot: the texts its grid shows, an optional title line and the scan points.
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
@@ -67,9 +69,10 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
         }
         text += CrLf;
     }
-    if (CfgInt[62] == 1) {
+    if (CfgInt[CfgI::CsvScans] == 1) {
         text += CrLf;
-        const QString label = DevScript::ValueText(DevScript::DevVar[2][17].Value);
+        const QString label =
+            DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
         int n = 0;
         for (const CellRec& r : fs.Cells) {
             if (r.Flags != ItemScan) continue;

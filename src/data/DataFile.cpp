@@ -2,6 +2,7 @@
 #include "data/DataFile.h"
 
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
@@ -419,7 +420,7 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
             return failed(
                 LanguageManager::TextWith(938, {QDir::toNativeSeparators(imagesPath),
                                                 folderError ? QString::fromStdString(folderError.message())
-                                                            : LanguageManager::LangText[939]}));
+                                                            : LanguageManager::LangText[Txt::NameInTheWay]}));
     } else {
         RemoveStagingLeftovers(QDir(imagesPath), tokens);
     }

@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
@@ -287,7 +288,7 @@ void frmGrid::Load() {
     for (int slot = 0; slot < 5; ++slot) {
         FlexGrid* grid = MSHGridMain[slot];
         grid->SetBackColorFixed(FixedBack);
-        grid->SetBackColor(ConfigManager::CfgColor[13]);
+        grid->SetBackColor(ConfigManager::CfgColor[CfgC::GridBackground]);
         {
             const QSignalBlocker quiet(grid);
             grid->Clear();

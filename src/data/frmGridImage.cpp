@@ -3,6 +3,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "data/CellExtras.h"
 #include "data/GridShared.h"
@@ -44,8 +46,8 @@ QSizeF mainSize() {
 }
 
 void tellFull() {
-    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[69],
-                        LanguageManager::LangText[932]);
+    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[Txt::GridCellPicture],
+                        LanguageManager::LangText[Txt::PicturesFull]);
 }
 } // namespace
 
@@ -118,8 +120,8 @@ QString frmGridImage::TitleText(const QString& suffix) {
 void frmGridImage::showTitle() {
     QString title = TitleText(suffix_);
     if (!failedName_.isEmpty())
-        title += QStringLiteral("  (") + LanguageManager::LangText[419] + QLatin1Char(' ') + failedName_ +
-                 QLatin1Char(')');
+        title += QStringLiteral("  (") + LanguageManager::LangText[Txt::PictureCannotBeShown] +
+                 QLatin1Char(' ') + failedName_ + QLatin1Char(')');
     lblGridExtraTitle->setText(title);
     fitTitle();
 }
@@ -149,10 +151,10 @@ void frmGridImage::Load() {
     lblGridExtraTitle->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: transparent;")
                                          .arg(Colors::FromBgr(TitleColour).name()));
     const auto& t = LanguageManager::LangText;
-    xcmdImageGet->setText(t[100]);
-    xcmdImageAdd->setText(t[101]);
-    xcmdImageDel->setText(t[102]);
-    xcmdClose->setText(t[50]);
+    xcmdImageGet->setText(t[Txt::GridChoose]);
+    xcmdImageAdd->setText(t[Txt::GridAttach]);
+    xcmdImageDel->setText(t[Txt::GridDetach]);
+    xcmdClose->setText(t[Txt::Close]);
     const QSizeF main = mainSize();
     moveTwips(main.width() / 2 - DesignWidth / 2.0, main.height() / 2 - 0.8 * DesignHeight);
 
@@ -252,9 +254,9 @@ void frmGridImage::xcmdImageGet_Click() {
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;
     const QString& full = chosen.fileName;
     const QString title = QFileInfo(full).fileName();
-    ConfigManager::CfgText[6] = full.left(full.size() - title.size());
+    ConfigManager::CfgText[CfgT::PictureFolder] = full.left(full.size() - title.size());
     ImageFileName = title;
-    ImageFolder = ConfigManager::CfgText[6];
+    ImageFolder = ConfigManager::CfgText[CfgT::PictureFolder];
     ImageLoaded = ShowImage(full);
     failedName_ = ImageLoaded ? QString() : title;
     showTitle();

@@ -5,6 +5,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/GridCellCommands.h"
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
@@ -102,10 +104,10 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     if (MixedUnits) {
         General::MessageRequest question;
         question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-        question.title = text[508];
-        question.text = text[504];
-        question.extraCaption = text[53];
-        question.closeCaption = text[52];
+        question.title = text[Txt::PleaseConfirm];
+        question.text = text[Txt::MixedUnitsNoGraph];
+        question.extraCaption = text[Txt::Ok];
+        question.closeCaption = text[Txt::Cancel];
         question.wait = true;
         General::ShowMessage(question);
         return;

@@ -3,6 +3,8 @@
 #include "core/ConfigManager.h"
 #include "core/General.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/DataFile.h"
 #include "data/DataFileCommands.h"
 #include "data/GridShared.h"
@@ -28,10 +30,10 @@ void frmGrid::SaveDataFile() {
     const QString deviceExtension = DevScript::ValueText(DevScript::DevVar[2][16].Value);
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Save;
-    ask.title = t[62] + QLatin1Char(' ') + name;
+    ask.title = t[Txt::GridSave] + QLatin1Char(' ') + name;
     ask.filter = SaveFilter(deviceExtension);
     ask.fileName = General::SafeFileName(name);
-    ask.initDir = ConfigManager::CfgText[0];
+    ask.initDir = ConfigManager::CfgText[CfgT::DataFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(ask);
     if (!chosen.accepted || TitleOf(chosen.fileName).trimmed().isEmpty()) return;
     // A name typed without extension takes the one of the type chosen in the list (CSV included).
@@ -48,7 +50,7 @@ void frmGrid::SaveDataFile() {
         saved = WriteDataFile(Workspace::get().slot(slot), folder, SavedTitle(title, deviceExtension));
         if (saved.ok) Workspace::get().slot(slot).FileChanged = false;
     }
-    if (!saved.ok) General::ShowMessage(FailureMessage(62, saved.failure));
+    if (!saved.ok) General::ShowMessage(FailureMessage(Txt::GridSave, saved.failure));
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // icon): the question about each file that changed since it was read or saved.
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
 #include "platform/Forms.h"

@@ -1,6 +1,7 @@
 // The graph copies for the report editor: the chart of a slot's graph, or rows of a scan graph's
 // side table, into the report copy buffer and the staging of the last copy (page 0, block 0).
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "data/ReportCopy.h"
@@ -80,7 +81,8 @@ void FileTexts(ReportShared::RptObject& r, const FileSlot& fs, bool withCaption)
     r.SourceName = file.Name;
     r.SourceDate = file.DateText;
     if (withCaption)
-        r.Caption = file.Name + QStringLiteral(" - ") + DevScript::ValueText(DevScript::DevVar[2][17].Value);
+        r.Caption = file.Name + QStringLiteral(" - ") +
+                    DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
 }
 } // namespace
 

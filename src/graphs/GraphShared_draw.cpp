@@ -1,6 +1,8 @@
 // The chart of a slot's graph, built from its record and point table.
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "graphs/GraphCopyCodes.h"
@@ -109,7 +111,7 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
     const int32_t style = g.Style;
     const bool split = style & (StyleBit::StairArea | StyleBit::Area);
     const bool noSplit = style & StyleBit::NoBatchSplit;
-    const int32_t normal = ConfigManager::CfgColor[20];
+    const int32_t normal = ConfigManager::CfgColor[CfgC::Normal];
 
     ChartSeries& main = c.series[static_cast<size_t>(c.addSeries(SeriesKind::Area))];
     SetMainKind(main, style);

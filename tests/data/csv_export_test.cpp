@@ -2,6 +2,8 @@
 #include "DataFileTestSupport.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
+#include "link/DevVarTags.h"
 #include "platform/CodePage.h"
 
 #include <QTemporaryDir>
@@ -59,7 +61,8 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
          "\"RUN1 - 2026-12-01\"\r\n1.5;3;5\r\n2;4;Scan: 1\r\n\r\n\"Scan-1: \";0.5\r\n\"Scan-2: \"\r\n\r\n"},
         {"grid only", 1, 0, 0, false, {}, "1.5;3;5\r\n2;4;Scan: 1\r\n\r\n"},
         {"comma", 2, 0, 0, false, {}, "1.5,3,5\r\n2,4,Scan: 1\r\n\r\n"},
-        {"transposed", 1, 0, 0, false, [] { DevScript::DevVar[2][19].Value = int32_t{0x2000}; },
+        {"transposed", 1, 0, 0, false,
+         [] { DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000}; },
          "1.5;2\r\n3;4\r\n5;Scan: 1\r\n\r\n"},
         {"comma under a decimal comma",
          2,
@@ -91,9 +94,9 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
         TestSupport::LocaleScope locale(c.decimalComma ? QLocale(QLocale::German, QLocale::Germany)
                                                        : QLocale(QLocale::English, QLocale::UnitedStates));
         FillCsvSlot();
-        ConfigManager::CfgInt[60] = c.separator;
-        ConfigManager::CfgInt[61] = c.title;
-        ConfigManager::CfgInt[62] = c.scans;
+        ConfigManager::CfgInt[CfgI::CsvSeparator] = c.separator;
+        ConfigManager::CfgInt[CfgI::CsvTitleLine] = c.title;
+        ConfigManager::CfgInt[CfgI::CsvScans] = c.scans;
         if (c.change) c.change();
         const QString path = dir.filePath("out.csv");
         ASSERT_TRUE(ExportCsv(Workspace::get().slot(0), path).ok) << c.name;

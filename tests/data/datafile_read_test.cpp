@@ -4,6 +4,7 @@
 #include "SimFixture.h"
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
+#include "link/DevVarTags.h"
 #include "link/DlogTable.h"
 #include "platform/CodePage.h"
 
@@ -40,7 +41,7 @@ protected:
         UnitManager::Units[0].Name = QStringLiteral("before");
         UnitManager::ParamUnits[2].Symbol = QStringLiteral("before");
         DevScript::ParamName0[0] = QStringLiteral("before");
-        DevScript::DevVar[2][17].Value = QStringLiteral("before");
+        DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("before");
         FileDevInfo[0] = QStringLiteral("before");
     }
     void ExpectSlotFree(uint8_t slot) {
@@ -186,7 +187,7 @@ TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     EXPECT_EQ(Workspace::get().slot(1).FileInfo.ExtraText, "x y\u00A6z");
     EXPECT_EQ(DevScript::ParamName0[1], " !_Grid_!");
     EXPECT_EQ(UnitManager::Units[1].Name, "a\u00A6b");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[2][17].Value), " !_End_!");
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), " !_End_!");
 }
 
 // ---- Damaged files ----------------------------------------------------------------------------
@@ -417,7 +418,7 @@ TEST_F(DataFileReadTest, SectionsMissingOrShortLeaveTheTablesBeforeThem) {
     EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
     EXPECT_EQ(UnitManager::Units[1].Name, "kept");
     EXPECT_EQ(DevScript::ParamName0[0], "Batch");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[2][17].Value), "Scan");
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), "Scan");
 }
 
 TEST_F(DataFileReadTest, TheFilesTablesReplaceTheInstrumentsAlsoWhileLinked) {
@@ -427,7 +428,7 @@ TEST_F(DataFileReadTest, TheFilesTablesReplaceTheInstrumentsAlsoWhileLinked) {
     ASSERT_TRUE(Read(good).ok);
     EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
     EXPECT_EQ(DevScript::ParamName0[0], "Batch");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[2][17].Value), "Scan");
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), "Scan");
     EXPECT_EQ(FileDevInfo[0].toString(), "TV-105");
 }
 

@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
@@ -293,8 +295,8 @@ class DataWindowFrameTest : public DataWindowTest {
 protected:
     void SetUp() override {
         resetShared();
-        LanguageManager::LangText[60] = QStringLiteral("Data");
-        LanguageManager::LangText[61] = QStringLiteral("No file");
+        LanguageManager::LangText[Txt::GridFile] = QStringLiteral("Data");
+        LanguageManager::LangText[Txt::GridNoFileOpen] = QStringLiteral("No file");
         MDIMain::Services services = MDIMain::DefaultServices();
         PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
         main = std::make_unique<MDIMain>(services);

@@ -5,6 +5,8 @@
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "graphs/GraphCopyCodes.h"
@@ -257,9 +259,9 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ConfigManager::SetCfgBits(30, Saved30);
-        ConfigManager::SetCfgBits(31, Saved31);
-        CfgInt[10] = 0;
+        ConfigManager::SetCfgBits(CfgS::RangeStyle, Saved30);
+        ConfigManager::SetCfgBits(CfgS::ScanStyle, Saved31);
+        CfgInt[CfgI::RangeChartKind] = 0;
         DualComm::Connected = false;
         if (c.isScan)
             scan({5, 50, 95});
@@ -526,8 +528,8 @@ TEST_F(SideTableStats, PopulationStatisticsRoundedHalfToEven) {
 }
 
 TEST_F(SideTableStats, LowAlarmOnlyZoneCountsAndPercentages) {
-    ConfigManager::CfgSingle[0] = 10;
-    ConfigManager::SetCfgBits(7, 0x8000);
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = 10;
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x8000);
     table({9, 10, 11});
     ComputeGraphGridStats(Workspace::get().slot(0), 1, 3);
     const std::vector<float> counts = {alarm(0), alarm(1), alarm(2), alarm(3), alarm(4), alarm(5), alarm(6)};
@@ -540,7 +542,7 @@ TEST_F(SideTableStats, LowAlarmOnlyZoneCountsAndPercentages) {
 }
 
 TEST_F(SideTableStats, RowsWithoutAValueStageZeros) {
-    ConfigManager::SetCfgBits(7, 0xF000);
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000);
     table({std::nullopt, std::nullopt});
     RptInfoStats[0][0][0] = 77; // an earlier copy's
     ComputeGraphGridStats(Workspace::get().slot(0), 1, 2);
@@ -571,8 +573,8 @@ TEST_F(SideTableStats, TableCopyOf150RowsTakesAHundredAndCountsAll) {
 }
 
 TEST_F(SideTableStats, ClipboardTextMarksEmptyCells) {
-    LanguageManager::LangText[141] = QStringLiteral("No.");
-    LanguageManager::LangText[142] = QString();
+    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText[Txt::GraphValue] = QString();
     table({1.5f, 2});
     Workspace::get().slot(0).GraphGrid.cells[1][1].text.clear();
     EXPECT_EQ(GraphGridText(Workspace::get().slot(0), 0, 2, 0, 1),

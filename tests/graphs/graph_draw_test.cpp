@@ -6,6 +6,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
@@ -312,8 +314,9 @@ TEST_F(GraphDrawing, TheLookOfTheShownGraphsKindSetsTheMarksAndTheChartFollows) 
     using namespace StyleBit;
     // The scan look has the mean and 3-D but no alarm lines; the range look the alarm lines and both
     // divisions.
-    ConfigManager::SetCfgBits(31, View3D | MeanLine);
-    ConfigManager::SetCfgBits(30, AlarmLines | DivisionsHorizontal | DivisionsVertical | ColorByAlarm);
+    ConfigManager::SetCfgBits(CfgS::ScanStyle, View3D | MeanLine);
+    ConfigManager::SetCfgBits(CfgS::RangeStyle,
+                              AlarmLines | DivisionsHorizontal | DivisionsVertical | ColorByAlarm);
     MakeScan(0, {50, 60}, Line);
     DrawGraph(Workspace::get().slot(0), false, false);
     const Chart& scan = Workspace::get().slot(0).Chart;
@@ -347,7 +350,7 @@ TEST_F(GraphDrawing, TheLookOfTheShownGraphsKindSetsTheMarksAndTheChartFollows) 
 // the height of a point of the same value, over every kind of graph.
 TEST_F(GraphDrawing, InTheThreeDLookTheMeanAndAlarmLinesStandAtTheirValues) {
     using namespace StyleBit;
-    ConfigManager::SetCfgBits(31, View3D | MeanLine | AlarmLines);
+    ConfigManager::SetCfgBits(CfgS::ScanStyle, View3D | MeanLine | AlarmLines);
     const QRectF rect(0, 0, 480, 320);
     for (int32_t type : {Bars, Line, Area, StairArea}) {
         SCOPED_TRACE(type);
@@ -366,8 +369,8 @@ TEST_F(GraphDrawing, InTheThreeDLookTheMeanAndAlarmLinesStandAtTheirValues) {
 }
 
 TEST_F(GraphDrawing, ScanSideTableAndTheNoticeAndNothingWithoutAGraph) {
-    LanguageManager::LangText[141] = QStringLiteral("No.");
-    LanguageManager::LangText[142] = QStringLiteral("Value");
+    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
     MakeScan(0, {95, 50}, StyleBit::Line);
     NoticeLog log;
     DrawGraph(Workspace::get().slot(0), false, false);

@@ -1,6 +1,7 @@
 // The default word from the settings and the instrument, and a new graph's style and check marks.
 #include "core/ConfigManager.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
 
@@ -52,15 +53,15 @@ TEST(GraphDefaultStyle, FromTheSettingsAndTheInstrument) {
     };
     for (const DefaultCase& c : cases) {
         DualComm::Connected = c.instrument.has_value();
-        DevScript::DevVar[2][18].Value = c.instrument.value_or(0);
-        for (int k = 0; k < 7; ++k) ConfigManager::CfgInt[10 + k] = c.settings[k];
+        DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value = c.instrument.value_or(0);
+        for (int k = 0; k < 7; ++k) ConfigManager::CfgInt[CfgI::RangeChartKind + k] = c.settings[k];
         EXPECT_EQ(GetDefaultGraphStyle(), c.expected) << c.name;
     }
 }
 
 TEST(GraphDefaultStyle, AnUnlinkedInstrumentsWordIsNotRead) {
     DualComm::Connected = false;
-    DevScript::DevVar[2][18].Value = int32_t{0x2C60};
+    DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value = int32_t{0x2C60};
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
     EXPECT_EQ(GetDefaultGraphStyle(), 0x60);
 }
@@ -112,8 +113,9 @@ TEST(GraphStyleChecks, StyleFromTheSavedLookAndTheWord) {
         ShowGraphMenuChecks(Workspace::get().slot(1), c.word);
         EXPECT_EQ(Workspace::get().slot(1).GraphInfo.Style, c.style) << c.name;
         EXPECT_EQ(Checked(1), c.checked) << c.name;
-        EXPECT_EQ(ConfigManager::CfgInt[c.scan ? 11 : 10], c.typeSetting) << c.name;
-        EXPECT_EQ(ConfigManager::CfgInt[c.scan ? 10 : 11], 0) << c.name;
+        EXPECT_EQ(ConfigManager::CfgInt[c.scan ? CfgI::ScanChartKind : CfgI::RangeChartKind], c.typeSetting)
+            << c.name;
+        EXPECT_EQ(ConfigManager::CfgInt[c.scan ? CfgI::RangeChartKind : CfgI::ScanChartKind], 0) << c.name;
     }
 }
 
@@ -131,7 +133,7 @@ TEST(GraphStyleChecks, TheStairAreaSettingCarriesToTheNextRangeGraph) {
 TEST(GraphStyleChecks, OrientationSettingGivesEveryNewGraphTheByLinesBit) {
     DualComm::Connected = false;
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
-    ConfigManager::CfgInt[16] = 1;
+    ConfigManager::CfgInt[CfgI::PlotDirection] = 1;
     for (bool scan : {false, true}) {
         Workspace::get().slot(0).GraphInfo.IsScan = scan;
         ShowGraphMenuChecks(Workspace::get().slot(0), GetDefaultGraphStyle());

@@ -3,6 +3,7 @@
 // start. The picture of the 3-D look in docs/ is made here.
 #include "NoticeLog.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/GridStats.h"
 #include "data/frmGrid.h"
@@ -87,13 +88,13 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
 
     // What the commands saved comes back at the next start.
     ASSERT_TRUE(ConfigManager::SaveConfig());
-    const int32_t saved30 = ConfigManager::CfgBits(30);
+    const int32_t saved30 = ConfigManager::CfgBits(CfgS::RangeStyle);
     ConfigManager::Reset();
     ConfigManager::LoadConfig();
-    EXPECT_EQ(ConfigManager::CfgBits(30), saved30);
+    EXPECT_EQ(ConfigManager::CfgBits(CfgS::RangeStyle), saved30);
     EXPECT_NE(saved30 & GraphShared::StyleBit::View3D, 0);
     EXPECT_EQ(saved30 & GraphShared::StyleBit::TypeMask, GraphShared::StyleBit::Bars);
-    EXPECT_EQ(ConfigManager::CfgInt[10], 3);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::RangeChartKind], 3);
 
     Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpClose->trigger();
     EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
@@ -128,7 +129,7 @@ TEST_F(GraphCommandsWindow, ToolIconsFrameWhilePressedAndRunTheirCommand) {
 }
 
 TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
-    ConfigManager::CfgInt[16] = 1; // traces along the data lines
+    ConfigManager::CfgInt[CfgI::PlotDirection] = 1; // traces along the data lines
     select(1, 1, 5, 3);
     rightClickAndNewTrace(2, 2);
     ASSERT_NE(Workspace::get().slot(0).GraphInfo.Style & GraphShared::StyleBit::ByLines, 0);
@@ -163,7 +164,8 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
 TEST_F(GraphCommandsWindow, DoubleClickSelectsThePointsSourceCellAndTheOneAbove) {
     for (const int16_t direction : {1, 2}) {
         SCOPED_TRACE(direction);
-        ConfigManager::CfgInt[16] = direction; // along the data lines (&H8), then across them
+        ConfigManager::CfgInt[CfgI::PlotDirection] =
+            direction; // along the data lines (&H8), then across them
         cells->SetTopRow(1);
         select(1, 1, 5, 4);
         rightClickAndNewTrace(2, 2);
@@ -259,10 +261,10 @@ TEST_F(GraphCommandsWindow, AGraphOfMoreThan1001PointsIsCopiedInPartWithANotice)
 // (written there when TARNOVISTA_DOCS_DIR names the folder).
 TEST_F(GraphCommandsWindow, PictureOfTheThreeDLook) {
     using namespace ConfigManager;
-    CfgSingle[0] = 14; // alarm and warning limits
-    CfgSingle[1] = 42;
-    CfgSingle[2] = 18;
-    CfgSingle[3] = 38;
+    CfgSingle[CfgS::LowAlarm] = 14; // alarm and warning limits
+    CfgSingle[CfgS::HighAlarm] = 42;
+    CfgSingle[CfgS::LowWarning] = 18;
+    CfgSingle[CfgS::HighWarning] = 38;
     // Zone colours (blue-green-red): low alarm blue, high alarm red, warnings orange, normal green;
     // a light blue background.
     const int32_t colours[] = {0xC04000, 0x2020D0, 0x30A0F0, 0x30A0F0};

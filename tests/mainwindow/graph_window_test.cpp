@@ -4,6 +4,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/frmGrid.h"
 #include "data/frmGrid_graphpane.h"
@@ -51,10 +53,10 @@ TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
 }
 
 TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPanel) {
-    ConfigManager::CfgColor[1] = 0x11;    // high alarm
-    ConfigManager::CfgColor[3] = 0x33;    // high warning
-    ConfigManager::CfgColor[20] = 0x20;   // normal
-    ConfigManager::SetCfgBits(7, 0x4000); // the high alarm on
+    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x11;       // high alarm
+    ConfigManager::CfgColor[CfgC::HighWarning] = 0x33;     // high warning
+    ConfigManager::CfgColor[CfgC::Normal] = 0x20;          // normal
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x4000); // the high alarm on
     GraphShared::ZoneRule rule = GraphShared::CurrentZoneRule();
     EXPECT_EQ(rule.colour[1], 0x11);
     EXPECT_EQ(rule.colour[3], 0x20);

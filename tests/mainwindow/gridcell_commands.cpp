@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridCellCommands.h"
@@ -193,7 +194,7 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
 
     // A block that ends on the label row fills the buffer but leaves the clipboard alone.
     Clipboard::SetText(QStringLiteral("kept"));
-    ConfigManager::CfgSingle[1] = 70;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 70;
     select(2, 1, 0, 2);
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("kept"));
