@@ -91,13 +91,14 @@ TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectL
     EXPECT_EQ(notices.count("instrumentLost"), 1);
     EXPECT_EQ(main->lblPanel[1]->text(), QStringLiteral("No instrument"));
 
-    // Idle after the loss, the program uses next to no processor time.
+    // Idle after the loss, the program does not keep polling the lost port: a loop that did would take
+    // most of a core. The bound leaves room for a sanitizer build's own work on a loaded machine.
     const double cpuBefore = ProcessCpuSeconds();
     QElapsedTimer wall;
     wall.start();
     WaitPumping(3000);
     const double cpu = ProcessCpuSeconds() - cpuBefore;
-    EXPECT_LT(cpu, 0.01 * static_cast<double>(wall.elapsed()) / 1000.0) << cpu << " s of processor time";
+    EXPECT_LT(cpu, 0.1 * static_cast<double>(wall.elapsed()) / 1000.0) << cpu << " s of processor time";
 
     // A new instrument behind the same port name: the connect icon opens the port afresh.
     SimSerialLink next(*instrument);
