@@ -168,7 +168,7 @@ std::optional<int32_t> EntryOfPoint(uint8_t slot, int32_t point) {
     if (point < 0 || point >= main.count()) return std::nullopt;
     const ChartPoint& p = main.points[static_cast<size_t>(point)];
     // The closing point of an area is the only one without a label.
-    if (p.gap || p.label.isEmpty()) return std::nullopt;
+    if (p.gap || (!p.numbered && p.label.isEmpty())) return std::nullopt;
     const std::vector<GraphPt>& table = GraphPts[slot];
     const int32_t last =
         std::min<int32_t>(GraphInfo[slot].PointCount, static_cast<int32_t>(table.size()) - 1);

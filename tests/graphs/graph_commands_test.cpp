@@ -570,7 +570,7 @@ TEST_F(SideTableStats, ClipboardTextMarksEmptyCells) {
     LanguageManager::LangText[141] = QStringLiteral("No.");
     LanguageManager::LangText[142] = QString();
     table({1.5f, 2});
-    GraphGrids[0].cells[1][1].text.clear();
+    GraphGrids[0].rows[1].shows = GraphGridRec::Shows::Nothing;
     EXPECT_EQ(GraphGridText(0, 0, 2, 0, 1), QStringLiteral("No.\t   \r\n0\t   \r\n1\t2\r\n"));
     EXPECT_EQ(GraphGridText(0, 2, 2, 1, 1), QStringLiteral("2\r\n"));
 }

@@ -69,8 +69,9 @@ void MakeRange(uint8_t slot, int32_t style, GraphPt headerB = {66000, PointHeade
 // Series 0 as "label=value@colour", a gap as "label=gap"; colours by the names of the fixture.
 std::vector<std::string> Main(const Chart& chart) {
     std::vector<std::string> out;
-    for (const ChartPoint& p : chart.series[0].points) {
-        std::string s = p.label.toStdString() + '=';
+    for (int i = 0; i < chart.series[0].count(); ++i) {
+        const ChartPoint& p = chart.series[0].points[static_cast<size_t>(i)];
+        std::string s = chart.series[0].labelOf(i).toStdString() + '=';
         if (p.gap) {
             out.push_back(s + "gap");
             continue;
@@ -368,8 +369,8 @@ TEST_F(GraphDrawing, ScanSideTableAndTheNoticeAndNothingWithoutAGraph) {
     DrawGraph(0, false, false);
     EXPECT_EQ(log.count("graphDrawn 0"), 1);
     ASSERT_EQ(GraphGrids[0].Rows(), 3);
-    EXPECT_EQ(GraphGrids[0].cells[1][1].text, QStringLiteral("95"));
-    EXPECT_EQ(GraphGrids[0].cells[1][1].back, HighAlarm);
+    EXPECT_EQ(GraphGrids[0].Cell(1, 1).text, QStringLiteral("95"));
+    EXPECT_EQ(GraphGrids[0].Cell(1, 1).back, HighAlarm);
 
     GraphInfo[0].Present = false;
     GraphPts[0][0].Value = 5;
@@ -403,12 +404,12 @@ TEST_F(GraphDrawing, ARecolouringAfterAThresholdChangeGivesWhatAFreshDrawingGive
         ConfigManager::CfgSingle[2] = 55; // 50 becomes a low warning
         RecolorGraph(0);
         const std::vector<std::string> recoloured = Main(Charts[0]);
-        const std::vector<std::array<GraphGridCell, 2>> table = GraphGrids[0].cells;
+        const GraphGridRec table = GraphGrids[0];
         DrawGraph(0, false, false);
         EXPECT_EQ(recoloured, Main(Charts[0])) << c.name;
-        ASSERT_EQ(table.size(), GraphGrids[0].cells.size()) << c.name;
-        for (size_t r = 0; r < table.size(); ++r)
-            EXPECT_EQ(table[r][1].back, GraphGrids[0].cells[r][1].back) << c.name;
+        ASSERT_EQ(table.Rows(), GraphGrids[0].Rows()) << c.name;
+        for (int32_t r = 0; r < table.Rows(); ++r)
+            EXPECT_EQ(table.Cell(r, 1).back, GraphGrids[0].Cell(r, 1).back) << c.name;
     }
 }
 
