@@ -1,6 +1,7 @@
 // Cell access: grid cells to records through the map of the grid's last fill, the settings history
 // of a cell, and the names of lines and positions.
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "data/GridShared.h"
 #include "link/DevScript.h"
 #include "platform/Basic.h"
@@ -158,8 +159,10 @@ bool LabelsInLetters(int16_t setting, std::optional<int32_t> gridBits) {
 }
 
 QString FormatIndexName(int32_t n, bool isColumn) {
-    const int16_t setting = ConfigManager::CfgInt[isColumn ? 40 : 41];
-    return IndexName(n, LabelsInLetters(setting, DevScript::ValueNumber(DevScript::DevVar[2][19].Value)));
+    const int16_t setting = ConfigManager::CfgInt[isColumn ? CfgI::ColumnLabels : CfgI::RowLabels];
+    return IndexName(
+        n, LabelsInLetters(
+               setting, DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value)));
 }
 
 QString PlainNumberText(float v) {

@@ -8,6 +8,7 @@
 // value in the body or point at it in RAM (16-bit addresses) or in non-volatile memory (24-bit
 // addresses); every indirect value costs one memory read. All numbers are big-endian.
 #include "core/UnitManager.h"
+#include "link/DevVarTags.h" // the names of the table's cells
 
 #include <QByteArray>
 #include <QDateTime>
