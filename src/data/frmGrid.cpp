@@ -253,9 +253,9 @@ void frmGrid::ShowGraphGrid(uint8_t slot) {
         grid->SetCol(0);
         grid->SetCellAlignment(Table::NumberAlignment);
     }
-    // The slot's table stays where it is while the window lives; its rows are read as they show.
-    grid->SetCellSource(1, [table](int r, int c, FlexGrid::CellFormat& format) {
-        const GraphShared::GraphGridCell cell = table->Cell(r, c);
+    // The rows are read from the slot's table as they show.
+    grid->SetCellSource(1, [slot](int r, int c, FlexGrid::CellFormat& format) {
+        const GraphShared::GraphGridCell cell = GraphShared::GraphGrids[slot].Cell(r, c);
         format.set = FlexGrid::CellFormat::Bold | FlexGrid::CellFormat::Size | FlexGrid::CellFormat::Align;
         format.size = Table::FontSize;
         format.alignment = static_cast<uint8_t>(c == 0 ? Table::NumberAlignment : Table::ValueAlignment);
