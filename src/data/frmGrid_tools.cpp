@@ -17,9 +17,9 @@
 
 void frmGrid::imgTools_Click(int16_t Index) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= SlotCount) return;
-    const bool hasFile = FileInfo[slot].InUse;
+    const bool hasFile = ws_.slot(slot).FileInfo.InUse;
     const FlexGrid* grid = MSHGridMain[slot];
     const bool multi = GridCellCommands::MultiCell(grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel());
     switch (Index) {
@@ -29,19 +29,19 @@ void frmGrid::imgTools_Click(int16_t Index) {
     case 1: {
         // Only into a new report: an open report editor is left alone.
         if (RptWinState != 0) break;
-        const bool graph = GraphShared::GraphInfo[slot].Present;
+        const bool graph = ws_.slot(slot).GraphInfo.Present;
         if (hasFile) {
             if (graph)
                 graphPane->mnuGraphPopUpCopy_Click();
             else if (multi)
                 mnuGridCellPopUpCopy_Click();
         }
-        frmReport* report = Forms::get<frmReport>();
+        frmReport* report = Forms::get<frmReport>(ws_);
         ReportShared::RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
         if (ToolsWinState != 0) {
             ToolsShared::ToolGroup = 1;
             ToolsShared::ToolGroupTab[1] = 0;
-            Forms::get<frmTools>()->LoadTabContainer(1, 0);
+            Forms::get<frmTools>(ws_)->LoadTabContainer(1, 0);
         }
         using namespace ReportShared;
         if (graph) {
@@ -65,8 +65,8 @@ void frmGrid::imgTools_Click(int16_t Index) {
         break;
     case 3:
         ShowComment();
-        FileInfo[slot].ExtraText = ExtraInfoText();
-        FileInfo[slot].ExtraMode = 2;
+        ws_.slot(slot).FileInfo.ExtraText = ExtraInfoText();
+        ws_.slot(slot).FileInfo.ExtraMode = 2;
         UpdateExtraInfo();
         break;
     case 4:

@@ -42,8 +42,9 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::instrumentTakenOver, this, &MDIMain::takeOverInstrument);
     connect(notices, &Notices::bootLoaderTakenOver, this, &MDIMain::takeOverBootLoader);
     connect(notices, &Notices::upgradeStatusCleared, this,
-            [] { Forms::get<frmTools>()->ClearUpgradeStatus(); });
-    connect(notices, &Notices::upgradeFileCleared, this, [] { Forms::get<frmTools>()->txtUpgFile->clear(); });
+            [] { Forms::get<frmTools>(Workspace::get())->ClearUpgradeStatus(); });
+    connect(notices, &Notices::upgradeFileCleared, this,
+            [] { Forms::get<frmTools>(Workspace::get())->txtUpgFile->clear(); });
     connect(notices, &Notices::bluetoothPolling, this, [this](bool on) {
         if (on) {
             tmrBlue->start();
@@ -62,7 +63,7 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::printedTextReceived, this,
             [](const QString& text) { Forms::get<frmTextTerminal>()->SetScreenText(text); });
     connect(&Workspace::get(), &Workspace::fileSlotFilled, this,
-            [](int slot) { frmGrid::ShowOpenedSlot(static_cast<uint8_t>(slot)); });
+            [](int slot) { frmGrid::ShowOpenedSlot(Workspace::get().slot(static_cast<uint8_t>(slot))); });
     // Information blocks in history mode show the history of the data window's first cell.
     connect(notices, &Notices::cellHistoryAsked, this, [] {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->ShowHistory(false);
@@ -84,14 +85,14 @@ void MDIMain::takeOverInstrument() {
         }
     }
     // A closed panel takes the instrument over while it loads.
-    Forms::get<frmTools>();
+    Forms::get<frmTools>(Workspace::get());
 }
 
 void MDIMain::takeOverBootLoader() {
     // The instrument waits for its firmware: the tools panel opens on the upgrade tab.
     ToolsShared::ToolGroup = 0;
     ToolsShared::ToolGroupTab[0] = 2;
-    Forms::get<frmTools>()->ShowBootLoader();
+    Forms::get<frmTools>(Workspace::get())->ShowBootLoader();
 }
 
 void MDIMain::showReception(bool running) {
@@ -107,11 +108,11 @@ void MDIMain::showReception(bool running) {
 
 void MDIMain::showThresholds() {
     // The transfer wrote the limits into the settings: the panel opens and every box shows them.
-    Forms::get<frmTools>()->ShowThresholds();
+    Forms::get<frmTools>(Workspace::get())->ShowThresholds();
     AlarmLimits::get().announceAll();
 }
 
 void MDIMain::takeTransfer() {
     DoFusion();
-    Forms::get<frmTools>()->ShowTransfer();
+    Forms::get<frmTools>(Workspace::get())->ShowTransfer();
 }

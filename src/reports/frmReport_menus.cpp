@@ -74,7 +74,7 @@ void ShowNew(frmReport& report, int16_t kind, int16_t index) {
     RptSelKind = kind;
     report.UpdateObject(kind, index);
     RptSelIndex = index;
-    Forms::get<frmTools>()->LoadRptTool(RptSelKind, RptSelIndex);
+    Forms::get<frmTools>(report.ws_)->LoadRptTool(RptSelKind, RptSelIndex);
 }
 } // namespace
 

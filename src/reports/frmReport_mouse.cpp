@@ -123,7 +123,7 @@ void frmReport::RptClickObject(int Button, float X, float Y) {
     if (Button == 1) {
         r->GrabX = ReportEdit::To16(X);
         r->GrabY = ReportEdit::To16(Y);
-        if (ToolsWinState != 0) Forms::get<frmTools>()->LoadRptTool(RptSelKind, RptSelIndex);
+        if (ToolsWinState != 0) Forms::get<frmTools>(ws_)->LoadRptTool(RptSelKind, RptSelIndex);
     } else if (Button == 2) {
         mnuReportPopUpInNext->setChecked((r->Flags & FlagKeep) != 0);
         int caption = 387;

@@ -242,7 +242,7 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
         ChartView* view = TChartRpt[SelIndex];
         view->setGeometry(frame->contentsRect());
         // Reading the alarm boxes loads the tools panel.
-        frmTools* tools = Forms::get<frmTools>();
+        frmTools* tools = Forms::get<frmTools>(ws_);
         const auto alarms = ReportContent::ReadChartAlarms(tools->achkAlarm[0]->isChecked(),
                                                            tools->achkAlarm[1]->isChecked());
         view->chart() = ReportContent::BuildReportChart(r, RptCurPage, SelIndex,

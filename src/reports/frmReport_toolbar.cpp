@@ -102,7 +102,7 @@ void frmReport::createObject(int16_t kind) {
     if (kind == KindGrid) emptyGrid(index);
     UpdateObject(kind, index);
     RptSelIndex = index;
-    Forms::get<frmTools>()->LoadRptTool(RptSelKind, RptSelIndex);
+    Forms::get<frmTools>(ws_)->LoadRptTool(RptSelKind, RptSelIndex);
 }
 
 void frmReport::setTitle() {
@@ -183,7 +183,7 @@ void frmReport::PrintReport() {
     bool printed = device.begin();
     if (printed) {
         PrintSources sources;
-        sources.scanLabel = GridView::CurrentSettings(GridShared::CurGridSlot).scanLabel;
+        sources.scanLabel = GridView::CurrentSettings(ws_.slot(ws_.CurGridSlot)).scanLabel;
         sources.infoText = [](int16_t page, int16_t index) {
             // The block's text composed for the printed page, now.
             ReportContent::InfoInputs in = ReportContent::CurrentInfoInputs();
@@ -191,7 +191,7 @@ void frmReport::PrintReport() {
             return ReportContent::ComposeInfo(RptObjs[page][KindInfo + index], index, in);
         };
         // Graphs print their own page's chart with the alarm colours of now.
-        frmTools* tools = Forms::get<frmTools>();
+        frmTools* tools = Forms::get<frmTools>(ws_);
         const auto alarms = ReportContent::ReadChartAlarms(tools->achkAlarm[0]->isChecked(),
                                                            tools->achkAlarm[1]->isChecked());
         sources.graphImage = [alarms](int16_t page, int16_t index, QSize pixels) {

@@ -71,7 +71,7 @@ void setBackColor(QWidget* w, const QColor& color) {
 }
 } // namespace
 
-frmTools::frmTools() {
+frmTools::frmTools(Workspace& ws) : ws_(ws) {
     buildFrame();
     buildPages();
     placeTwips(this, 0, 0, PanelWidth, OpenHeight);
