@@ -20,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace GridShared {
@@ -30,21 +31,23 @@ const QString FillerToken = QStringLiteral("0000");
 constexpr int DeviceFillers = 11;
 constexpr int GlobalFillers = 12;
 
-// Tokens of a file, each ended by "|" as it is added.
+// Tokens of a file in the bytes of its code page, each ended by "|" as it is added.
 class TokenWriter {
 public:
-    void add(const QString& token) {
-        text_ += token;
-        text_ += QLatin1Char('|');
+    void add(QStringView token) {
+        const size_t at = bytes_.size();
+        bytes_.resize(at + static_cast<size_t>(token.size()));
+        CodePage::FromUnicode(token, bytes_.data() + at);
+        bytes_ += '|';
     }
     void add(const char* begin, const char* end) {
-        text_ += QLatin1String(begin, end - begin);
-        text_ += QLatin1Char('|');
+        bytes_.append(begin, static_cast<size_t>(end - begin));
+        bytes_ += '|';
     }
     void text(const QString& t) { add(TokenText(t)); }
-    // Numbers go from their characters straight into the text: a file holds hundreds of thousands.
+    // Numbers go from their characters straight into the bytes: a file holds hundreds of thousands.
     void plain(float v) {
-        if (v == 0 || !std::isfinite(v)) return add(QStringLiteral(" 0"));
+        if (v == 0 || !std::isfinite(v)) return add(u" 0");
         // As PlainNumberText writes it.
         char digits[NumberChars::Size];
         char text[NumberChars::Size];
@@ -60,12 +63,12 @@ public:
         char buffer[NumberChars::Size];
         add(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
     }
-    void reserve(qsizetype size) { text_.reserve(size); }
+    void reserve(qsizetype size) { bytes_.reserve(static_cast<size_t>(size)); }
     void fillers(int n) {
         for (int k = 0; k < n; ++k) add(FillerToken);
     }
     void unit(const UnitManager::UnitDef& u) {
-        add(u.InUse ? QStringLiteral("1") : QStringLiteral("0"));
+        add(u.InUse ? u"1" : u"0");
         plain(int32_t{u.Decimals});
         plain(u.Threshold);
         plain(u.Min);
@@ -75,10 +78,11 @@ public:
         plain(int32_t{u.ConvId});
         plain(int32_t{u.Exponent});
     }
-    QString& result() { return text_; }
+    void raw(const char* bytes) { bytes_ += bytes; }
+    QByteArray bytes() const { return QByteArray(bytes_.data(), static_cast<qsizetype>(bytes_.size())); }
 
 private:
-    QString text_;
+    std::string bytes_;
 };
 
 // A device value written as a number: " 0" for one that is not a number.
@@ -405,7 +409,7 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
     std::map<size_t, QString> tokens;
     pictures.plan(fs, tokens);
     if (!AddGridAndScans(out, fs, tokens)) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
-    out.result() += QStringLiteral("\r\n");
+    out.raw("\r\n");
 
     // A file without pictures still gets its images folder; one that cannot be made matters only
     // where there are pictures to copy into it.
@@ -431,7 +435,7 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
         return failed(staged.failure);
     }
     QString error;
-    if (!Files::WriteFileAtomically(path, CodePage::FromUnicode(out.result()), &error)) {
+    if (!Files::WriteFileAtomically(path, out.bytes(), &error)) {
         pictures.discard();
         undoFolder();
         return failed(LanguageManager::TextWith(940, {error}));

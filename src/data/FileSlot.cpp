@@ -7,8 +7,6 @@ FileSlot::FileSlot() {
     CellRec end;
     end.Value = EndValue;
     Cells.assign(FreeCellCount, end);
-    Scans.fill(-1.0f);
-    RowParam.fill(NoRowParam);
 }
 
 void FileSlot::reset() {

@@ -6,6 +6,7 @@
 #include "data/GraphRecord.h"
 #include "data/ShownStatistics.h"
 #include "platform/Chart.h"
+#include "platform/LazyArray.h"
 
 #include <QString>
 #include <array>
@@ -112,7 +113,7 @@ constexpr int HistogramBins = 12;
 
 struct FileSlot {
     FileSlot();
-    FileSlot(const FileSlot&) = delete; // a quarter of a megabyte: never copied by accident
+    FileSlot(const FileSlot&) = delete; // never copied by accident
     FileSlot& operator=(const FileSlot&) = delete;
     // Back to the free state: an empty stream (101 end records), cleared side tables, a blank header
     // (not in use), no reference, no statistics, no graph and no view state. The slot keeps its Index.
@@ -126,10 +127,12 @@ struct FileSlot {
     // The data stream and its side tables.
     std::vector<GridShared::CellRec> Cells;
     std::array<int32_t, GridShared::MaxRowStart + 1> RowStart{};
-    std::array<int32_t, GridShared::MaxRowParam + 1> RowParam{};
-    std::array<float, GridShared::MaxScans + 1> Scans{};
-    std::array<QString, GridShared::MaxComments + 1> Comments;
-    std::array<QString, GridShared::MaxImages + 1> ImagePaths;
+    // The large side tables take their memory when first used (a free slot reads them as their
+    // start values): the program starts without them.
+    LazyArray<int32_t, GridShared::MaxRowParam + 1> RowParam{GridShared::NoRowParam};
+    LazyArray<float, GridShared::MaxScans + 1> Scans{-1.0f};
+    LazyArray<QString, GridShared::MaxComments + 1> Comments;
+    LazyArray<QString, GridShared::MaxImages + 1> ImagePaths;
     int32_t ScanCount = 0;
     int16_t CommentCount = 1;
     int16_t ImageCount = 1;

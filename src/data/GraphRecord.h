@@ -61,7 +61,9 @@ struct GraphMenuChecksRec {
     bool Mean = false;
     bool NoSplit = false; // set by every drawing from the graph's style word
 };
-// The side table of a scan graph: two columns (point number, value), row 0 the titles.
+// The side table of a scan graph: two columns (point number, value), row 0 the titles. It holds
+// each row's value, its texts are made when asked for (when the grid paints a row, a copy or a print
+// reads it): a table of 40,001 rows holds no 80,000 texts.
 struct GraphGridCell {
     QString text;
     std::optional<int32_t> back; // blue-green-red; none: the grid's own background
@@ -71,9 +73,21 @@ struct GraphGridRec {
     static constexpr float FontSize = 9;                     // points, every row but the titles
     static constexpr int NumberAlignment = 4;                // centred, column 0 and the first title
     static constexpr int ValueAlignment = 1;                 // left and vertically centred
-    // cells[row][col]; as many rows as the table has.
-    std::vector<std::array<GraphGridCell, 2>> cells;
-    int32_t Rows() const { return static_cast<int32_t>(cells.size()); }
+    // What the value column of a row shows: nothing, its value (in the user's number format, 7
+    // digits) or the no-value text.
+    enum class Shows : uint8_t { Nothing, Value, NoValue };
+    struct Row {
+        float value = 0;
+        Shows shows = Shows::Nothing;
+        std::optional<int32_t> back; // of the value cell
+    };
+    std::array<QString, 2> titles;
+    QString noValue;
+    // rows[r] for the rows 1.. (rows[0], the titles' row, is unused); as many as the table has.
+    std::vector<Row> rows;
+    int32_t Rows() const { return static_cast<int32_t>(rows.size()); }
+    // Cell (row, col) as the grid shows it: row 0 the titles, column 0 the entry number (row - 1).
+    GraphGridCell Cell(int32_t row, int32_t col) const;
 };
 
 } // namespace GraphShared

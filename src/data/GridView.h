@@ -9,6 +9,7 @@
 // redraw one cell after changing a mark. A CSV export reads the texts of Build's result.
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
+#include "platform/LazyArray.h"
 
 #include <QString>
 #include <array>
@@ -61,7 +62,7 @@ CellLook Look(const GridShared::CellRec& rec, const Settings& settings);
 // The label texts along one edge: entry i names grid column (or row) i + 1 with the number
 // i * step + begin, for count cells. With params (a slot's RowParam table) each label that has a line
 // parameter gets it appended.
-using ParamTable = std::array<int32_t, GridShared::MaxRowParam + 1>;
+using ParamTable = LazyArray<int32_t, GridShared::MaxRowParam + 1>;
 std::vector<QString> Labels(bool letters, int32_t begin, int32_t step, int32_t count,
                             const ParamTable* params);
 

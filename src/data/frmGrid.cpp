@@ -243,25 +243,29 @@ void frmGrid::ShowGraphGrid(FileSlot& fs) {
     // Formatting moves the current cell; the user's selection comes back afterwards.
     const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
     grid->SetCols(2);
+    // Nothing of an earlier table stays: its rows go, and the rows come from the table as painted.
+    grid->SetRows(1);
     grid->SetRows(std::max(table.Rows(), 1));
     for (int c = 0; c < 2; ++c) grid->SetColWidth(c, Table::ColWidth[c]);
-    for (int r = 0; r < table.Rows(); ++r) {
-        for (int c = 0; c < 2; ++c) {
-            const GraphShared::GraphGridCell& cell = table.cells[r][c];
-            grid->SetTextMatrix(r, c, cell.text);
-            // Formats act on the current cell.
-            grid->SetRow(r);
-            grid->SetCol(c);
-            if (r == 0) {
-                if (c == 0) grid->SetCellAlignment(Table::NumberAlignment);
-                continue;
-            }
-            grid->SetCellFontBold(false);
-            grid->SetCellFontSize(Table::FontSize);
-            grid->SetCellAlignment(c == 0 ? Table::NumberAlignment : Table::ValueAlignment);
-            if (cell.back) grid->SetCellBackColor(*cell.back);
-        }
+    if (table.Rows() > 0) {
+        for (int c = 0; c < 2; ++c) grid->SetTextMatrix(0, c, table.Cell(0, c).text);
+        grid->SetRow(0);
+        grid->SetCol(0);
+        grid->SetCellAlignment(Table::NumberAlignment);
     }
+    // The rows are read from the slot's table as they show (the slot lives as long as the workspace
+    // this window works on).
+    grid->SetCellSource(1, [&table](int r, int c, FlexGrid::CellFormat& format) {
+        const GraphShared::GraphGridCell cell = table.Cell(r, c);
+        format.set = FlexGrid::CellFormat::Bold | FlexGrid::CellFormat::Size | FlexGrid::CellFormat::Align;
+        format.size = Table::FontSize;
+        format.alignment = static_cast<uint8_t>(c == 0 ? Table::NumberAlignment : Table::ValueAlignment);
+        if (cell.back) {
+            format.set |= FlexGrid::CellFormat::Back;
+            format.back = *cell.back & 0xFFFFFF;
+        }
+        return cell.text;
+    });
     const bool inside = std::max(row, rowSel) < grid->Rows() && std::min(row, rowSel) >= 1 &&
                         std::max(col, colSel) <= 1 && std::min(col, colSel) >= 0;
     grid->SetRow(inside ? row : 1);

@@ -147,20 +147,19 @@ int32_t DrawnPointColour(FileSlot& fs, int32_t entry, const ZoneRule& rule) {
 void FillGraphGrid(GraphGridRec& grid, const std::vector<GraphPt>& points, int32_t pointCount,
                    const ZoneRule& rule, int32_t gridBack, const QString& noValue,
                    const std::array<QString, 2>& titles) {
-    grid.cells.resize(static_cast<size_t>(std::max(pointCount, 0)) + 1);
-    grid.cells[0] = {GraphGridCell{titles[0], {}}, GraphGridCell{titles[1], {}}};
-    for (int32_t r = 1; r <= pointCount; ++r) {
-        auto& row = grid.cells[r];
-        const int32_t entry = r - 1;
-        row[0].text = QString::number(entry);
-        if (entry >= static_cast<int32_t>(points.size())) continue;
-        const GraphPt& p = points[entry];
-        if (p.Kind == PointValue) {
-            row[1] = {Basic::LocaleNumberText(static_cast<double>(p.Value), 7),
-                      ZoneColour(rule, p.Value, gridBack)};
-        } else if (p.Kind == PointEmpty) {
-            row[1] = {noValue, gridBack};
-        }
+    // The rows keep values, not texts: the grid formats what it shows. Rows of other kinds keep
+    // what they showed.
+    grid.rows.resize(static_cast<size_t>(std::max(pointCount, 0)) + 1);
+    grid.titles = titles;
+    grid.noValue = noValue;
+    const int32_t last = std::min(pointCount, static_cast<int32_t>(points.size()));
+    for (int32_t r = 1; r <= last; ++r) {
+        const GraphPt& p = points[static_cast<size_t>(r - 1)];
+        GraphGridRec::Row& row = grid.rows[static_cast<size_t>(r)];
+        if (p.Kind == PointValue)
+            row = {p.Value, GraphGridRec::Shows::Value, ZoneColour(rule, p.Value, gridBack)};
+        else if (p.Kind == PointEmpty)
+            row = {0, GraphGridRec::Shows::NoValue, gridBack};
     }
 }
 

@@ -167,9 +167,12 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
             sum += e.Value;
             ++count;
             ++running;
-            const QString label = g.IsScan  ? QString::number(k)
-                                  : noSplit ? QString::number(running)
-                                            : GridShared::FormatIndexName(e.Col, false);
+            if (g.IsScan) {
+                main.addNumbered(e.Value, colour(k), k);
+                continue;
+            }
+            const QString label =
+                noSplit ? QString::number(running) : GridShared::FormatIndexName(e.Col, false);
             main.add(e.Value, label, colour(k), k);
         }
     }

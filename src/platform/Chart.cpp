@@ -22,6 +22,17 @@ int ChartSeries::addNull(const QString& label, int32_t entry) {
     return count() - 1;
 }
 
+int ChartSeries::addNumbered(double value, const QColor& color, int32_t entry) {
+    points.push_back(ChartPoint{value, QString(), color, false, entry, true});
+    return count() - 1;
+}
+
+QString ChartSeries::labelOf(int index) const {
+    if (index < 0 || index >= count()) return {};
+    const ChartPoint& p = points[static_cast<size_t>(index)];
+    return p.numbered ? QString::number(p.entry) : p.label;
+}
+
 QColor ChartSeries::pointColor(int index) const {
     if (index < 0 || index >= count()) return color;
     const QColor& c = points[static_cast<size_t>(index)].color;
@@ -235,7 +246,7 @@ void MakeLegend(const Chart& chart, Layout& l) {
             // One entry a point; a long series is cut where the legend is full, below.
             for (int i = 0; i < s.count() && i < 1000; ++i) {
                 const ChartPoint& p = s.points[static_cast<size_t>(i)];
-                if (HasValue(p)) l.legend.push_back({s.pointColor(i), p.label});
+                if (HasValue(p)) l.legend.push_back({s.pointColor(i), s.labelOf(i)});
             }
             break;
         }
@@ -316,7 +327,7 @@ std::vector<AxisLabel> PlaceLabels(const Chart& chart, const Layout& l) {
                  static_cast<int>(std::floor((std::max(l.labels.min, l.labels.max) + 0.5) / step)));
     double edge = -1e300;
     for (int i = first; i <= last;) {
-        const QString& text = source->points[static_cast<size_t>(i)].label;
+        const QString text = source->labelOf(i);
         if (text.isEmpty()) {
             ++i;
             continue;
@@ -362,10 +373,12 @@ Layout MakeLayout(const Chart& chart, const QRectF& rect) {
     double labelDepth = labelFm.height();
     if (chart.bottomAxis.labelAngle % 180 != 0) {
         if (const ChartSeries* source = LabelSource(chart)) {
-            for (const ChartPoint& p : source->points)
-                if (!p.label.isEmpty())
-                    labelDepth = std::max(
-                        labelDepth, LabelExtent(labelFm, p.label, chart.bottomAxis.labelAngle).height());
+            for (int i = 0; i < source->count(); ++i) {
+                const QString label = source->labelOf(i);
+                if (!label.isEmpty())
+                    labelDepth = std::max(labelDepth,
+                                          LabelExtent(labelFm, label, chart.bottomAxis.labelAngle).height());
+            }
         }
     }
     const double bottomStrip = std::min(labelDepth, outer.height() / 2) + 6;

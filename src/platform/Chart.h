@@ -37,6 +37,9 @@ struct ChartPoint {
     QColor color;       // invalid: the series colour
     bool gap = false;   // no value: breaks the line or area and draws nothing, but keeps its label
     int32_t entry = -1; // the point-table entry the point shows, -1 for none
+    // Labelled with its entry's number, made when shown (label stays empty): a series of 40,000
+    // numbered points holds no 40,000 label texts.
+    bool numbered = false;
 };
 
 struct ChartSeries {
@@ -65,6 +68,10 @@ struct ChartSeries {
     // Each returns the index of the new point.
     int add(double value, const QString& label, const QColor& color, int32_t entry = -1);
     int addNull(const QString& label, int32_t entry = -1);
+    // A point labelled with its entry's number.
+    int addNumbered(double value, const QColor& color, int32_t entry);
+    // The label of a point: its own, or its entry's number; empty for a point the series lacks.
+    QString labelOf(int index) const;
     int count() const { return static_cast<int>(points.size()); }
     void clear() { points.clear(); }
     // The colour a point is drawn in. Setting the colour of a point the series does not have does

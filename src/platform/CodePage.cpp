@@ -39,10 +39,20 @@ QString ToUnicode(const QByteArray& bytes) {
     return out;
 }
 
+char* FromUnicode(QStringView text, char* out) {
+    const char16_t* from = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // Most characters are their own byte; only the others look the code page up.
+        const char16_t u = from[i];
+        *out++ = u < 0x80 || (u >= 0xA0 && u <= 0xFF) ? static_cast<char>(u)
+                                                      : static_cast<char>(FromChar(QChar(u)));
+    }
+    return out;
+}
+
 QByteArray FromUnicode(const QString& text) {
     QByteArray out(text.size(), Qt::Uninitialized);
-    char* to = out.data();
-    for (QChar ch : text) *to++ = static_cast<char>(FromChar(ch));
+    FromUnicode(QStringView(text), out.data());
     return out;
 }
 

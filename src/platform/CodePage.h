@@ -14,6 +14,8 @@ uint8_t FromChar(QChar ch, bool* ok = nullptr);
 
 QString ToUnicode(const QByteArray& bytes);
 QByteArray FromUnicode(const QString& text);
+// The bytes of the text written at out (one a character); gives their end.
+char* FromUnicode(QStringView text, char* out);
 // True when every character of the text has a byte in the code page.
 bool CanEncode(const QString& text);
 

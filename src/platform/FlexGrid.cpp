@@ -366,8 +366,18 @@ QString FlexGrid::TextMatrix(int row, int col) const {
     if (!inside(row, col)) return {};
     const TextColumn& column = texts_[static_cast<size_t>(col)];
     const TextColumn::Entry* e = column.find(row);
-    if (!e) return {};
+    if (!e) {
+        if (!sourced(row, col)) return {};
+        CellFormat unused;
+        return source_(row, col, unused);
+    }
     return QString(reinterpret_cast<const QChar*>(column.pool.data() + e->offset), e->length);
+}
+
+void FlexGrid::SetCellSource(int firstRow, CellSource source) {
+    source_ = std::move(source);
+    sourceFirstRow_ = std::max(firstRow, 0);
+    repaintCells();
 }
 
 void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
@@ -380,12 +390,17 @@ void FlexGrid::Clear() {
     for (TextColumn& column : texts_) column = TextColumn{};
     formats_.clear();
     lastFormat_ = nullptr;
+    source_ = nullptr;
     repaintCells();
 }
 
 const FlexGrid::CellFormat* FlexGrid::format(int row, int col) const {
     const auto it = formats_.constFind(key(row, col));
-    return it == formats_.cend() ? nullptr : &*it;
+    if (it != formats_.cend()) return &*it;
+    if (!sourced(row, col)) return nullptr;
+    sourcedFormat_ = CellFormat{};
+    source_(row, col, sourcedFormat_);
+    return &sourcedFormat_;
 }
 
 FlexGrid::CellFormat& FlexGrid::currentFormat() {
@@ -394,7 +409,11 @@ FlexGrid::CellFormat& FlexGrid::currentFormat() {
     // current cell moves or the hash changes.
     const quint64 k = key(row_, col_);
     if (!lastFormat_ || lastFormatKey_ != k) {
-        lastFormat_ = &formats_[k];
+        const CellFormat* shown = format(row_, col_);
+        const CellFormat start = shown ? *shown : CellFormat{};
+        auto it = formats_.find(k);
+        if (it == formats_.end()) it = formats_.insert(k, start);
+        lastFormat_ = &*it;
         lastFormatKey_ = k;
     }
     return *lastFormat_;

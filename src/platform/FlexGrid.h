@@ -39,6 +39,7 @@
 #include <QString>
 #include <QTableView>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class FlexGridModel;
@@ -70,6 +71,23 @@ public:
         int col = -1;
         bool valid() const { return row >= 0 && col >= 0; }
     };
+
+    // A cell's own format: which fields it sets, and their values.
+    struct CellFormat {
+        enum : uint8_t { Back = 1, Fore = 2, Bold = 4, Italic = 8, Strike = 16, Size = 32, Align = 64 };
+        uint8_t set = 0; // which of the fields below the cell has
+        bool bold = false, italic = false, strike = false;
+        uint8_t alignment = AlignGeneral;
+        int32_t back = 0, fore = 0;
+        float size = 0;
+    };
+    // Cells made when asked for: the text of a cell in a row from firstRow on, and its format, come
+    // from the source when the cell holds none of its own, each time the cell is painted or read (a
+    // table of many rows then costs nothing until shown). The source gives the text and fills the
+    // format. A text (not empty) or a format set on such a cell replaces what the source gives (a format set
+    // starts from the source's). Clear ends the source, as does setting an empty one.
+    using CellSource = std::function<QString(int row, int col, CellFormat& format)>;
+    void SetCellSource(int firstRow, CellSource source);
 
     explicit FlexGrid(QWidget* parent = nullptr);
     ~FlexGrid() override;
@@ -202,17 +220,11 @@ private:
         void dropFrom(int row);
         void compact();
     };
-    struct CellFormat {
-        enum : uint8_t { Back = 1, Fore = 2, Bold = 4, Italic = 8, Strike = 16, Size = 32, Align = 64 };
-        uint8_t set = 0; // which of the fields below the cell has
-        bool bold = false, italic = false, strike = false;
-        uint8_t alignment = AlignGeneral;
-        int32_t back = 0, fore = 0;
-        float size = 0;
-    };
     static quint64 key(int row, int col) { return (quint64(uint32_t(row)) << 32) | uint32_t(col); }
     bool inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+    // The cell's own format, else the source's (valid until the next call), else none.
     const CellFormat* format(int row, int col) const;
+    bool sourced(int row, int col) const { return source_ && row >= sourceFirstRow_ && inside(row, col); }
     CellFormat& currentFormat();
     bool isSelected(int row, int col) const;
     QFont cellFont(int row, int col) const;
@@ -246,6 +258,9 @@ private:
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
     std::vector<TextColumn> texts_;
     QHash<quint64, CellFormat> formats_;
+    CellSource source_;
+    int sourceFirstRow_ = 0;
+    mutable CellFormat sourcedFormat_;
     CellFormat* lastFormat_ = nullptr; // the entry currentFormat() gave last, for lastFormatKey_
     quint64 lastFormatKey_ = 0;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace NumberChars {
@@ -31,6 +33,132 @@ bool IsHalfway(double v, int digits) {
     return true;
 }
 
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr uint64_t Pow10[] = {1,
+                              10,
+                              100,
+                              1000,
+                              10000,
+                              100000,
+                              1000000,
+                              10000000,
+                              100000000,
+                              1000000000,
+                              10000000000,
+                              100000000000,
+                              1000000000000,
+                              10000000000000,
+                              100000000000000,
+                              1000000000000000,
+                              10000000000000000,
+                              100000000000000000,
+                              1000000000000000000,
+                              10000000000000000000u};
+
+Wide WidePow10(int k) {
+    return k <= 19 ? Wide(Pow10[k]) : Wide(Pow10[19]) * Pow10[k - 19];
+}
+
+// The general form by exact integer arithmetic, for magnitudes from 1e-4 to below 2^120, where the
+// value and the powers of ten it meets fit in 128 bits: the value is num / den, both whole, and
+// its `digits` significant digits are their quotient, rounded by the remainder. Null outside that
+// range (the caller takes the other path).
+char* GeneralExact(char* out, double v, int digits) {
+    const double a = std::fabs(v);
+    if (!(a >= 1e-4 && a < 1.329228e36) || digits < 1 || digits > 15) return nullptr;
+    // a = m * 2^e2 exactly, m of 53 bits (a is normal here).
+    uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const uint64_t m = (bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52);
+    const int e2 = static_cast<int>(bits >> 52) - 1075;
+    const int e = e2 + 53; // a lies in [2^(e-1), 2^e)
+    // The decimal exponent: floor(log10(2^(e-1))) or one more, set right by the quotient below.
+    int x = ((e - 1) * 78913) >> 18;
+    uint64_t q = 0;
+    for (int tries = 0; tries < 3; ++tries) {
+        const int scale = digits - 1 - x; // q = a * 10^scale
+        Wide num = m;
+        Wide den = 1;
+        int shift = 0; // den is 2^shift when only a power of two divides
+        if (scale >= 0) {
+            if (scale > 38) return nullptr;
+            num *= WidePow10(scale);
+        } else {
+            if (-scale > 38) return nullptr;
+            den = WidePow10(-scale);
+        }
+        if (e2 >= 0) {
+            if (e2 >= 67) return nullptr;
+            num <<= e2;
+        } else if (den == 1) {
+            shift = -e2;
+            if (shift >= 127) return nullptr;
+        } else {
+            den <<= -e2; // a power of ten below 10^16 times at most 2^53
+        }
+        Wide quotient = 0;
+        bool up = false;
+        if (den == 1) {
+            quotient = shift == 0 ? num : num >> shift;
+            const Wide rest = shift == 0 ? 0 : num & ((Wide(1) << shift) - 1);
+            up = shift > 0 && rest >= (Wide(1) << (shift - 1));
+        } else {
+            quotient = num / den;
+            const Wide rest = num - quotient * den;
+            up = rest >= den - rest; // halves go up, away from zero
+        }
+        if (quotient < Pow10[digits - 1]) {
+            --x;
+            continue;
+        }
+        if (quotient >= Pow10[digits]) {
+            ++x;
+            continue;
+        }
+        q = static_cast<uint64_t>(quotient) + (up ? 1 : 0);
+        if (q == Pow10[digits]) {
+            q = Pow10[digits - 1];
+            ++x;
+        }
+        break;
+    }
+    if (q == 0) return nullptr;
+    char d[20];
+    for (int k = digits - 1; k >= 0; --k) {
+        d[k] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    }
+    int n = digits;
+    while (n > 1 && d[n - 1] == '0') --n;
+    if (v < 0) *out++ = '-';
+    if (x < -4 || x >= digits) {
+        *out++ = d[0];
+        if (n > 1) {
+            *out++ = '.';
+            for (int k = 1; k < n; ++k) *out++ = d[k];
+        }
+        *out++ = 'e';
+        *out++ = x < 0 ? '-' : '+';
+        const int ex = x < 0 ? -x : x;
+        if (ex >= 100) *out++ = static_cast<char>('0' + ex / 100);
+        *out++ = static_cast<char>('0' + ex / 10 % 10);
+        *out++ = static_cast<char>('0' + ex % 10);
+    } else if (x >= 0) {
+        for (int k = 0; k <= x; ++k) *out++ = k < n ? d[k] : '0';
+        if (n > x + 1) {
+            *out++ = '.';
+            for (int k = x + 1; k < n; ++k) *out++ = d[k];
+        }
+    } else {
+        *out++ = '0';
+        *out++ = '.';
+        for (int k = -1; k > x; --k) *out++ = '0';
+        for (int k = 0; k < n; ++k) *out++ = d[k];
+    }
+    return out;
+}
+
 } // namespace
 
 char* General(char* out, double v, int digits) {
@@ -38,6 +166,7 @@ char* General(char* out, double v, int digits) {
         *out = '0';
         return out + 1;
     }
+    if (char* end = GeneralExact(out, v, digits)) return end;
     // The shortest correct rounding sends halves to the even digit; ours go away from zero. The
     // next double outward is no longer a half and rounds the same way at these precisions.
     if (IsHalfway(v, digits))

@@ -65,7 +65,7 @@ static_assert(MaxFileBytes >= LargestNumbers + 4 * 1024 * 1024, "room for the te
 
 class Writer {
 public:
-    explicit Writer(QByteArray& out) : out_(out) {}
+    explicit Writer(qsizetype reserve) { out_.reserve(static_cast<size_t>(reserve)); }
     bool substituted = false;
 
     void text(const QString& t) {
@@ -81,7 +81,8 @@ public:
                 substituted = true;
             }
         }
-        out_ += CodePage::FromUnicode(safe);
+        const QByteArray bytes = CodePage::FromUnicode(safe);
+        out_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
         out_ += FieldEnd;
     }
     // Numbers go from their characters straight into the bytes: a report holds hundreds of
@@ -108,16 +109,19 @@ public:
     }
     void endRecord() { out_ += RecordEnd; }
     void field(const char* begin, const char* end) {
-        out_.append(begin, end - begin);
+        out_.append(begin, static_cast<size_t>(end - begin));
         out_ += FieldEnd;
     }
+    void raw(const char* bytes) { out_ += bytes; }
+    // The bytes written.
+    QByteArray bytes() const { return QByteArray(out_.data(), static_cast<qsizetype>(out_.size())); }
     void tag(const char* name) {
         out_ += name;
         out_ += RecordEnd;
     }
 
 private:
-    QByteArray& out_;
+    std::string out_;
 };
 
 void WriteObject(Writer& w, int page, int slot, const RptObject& r) {
@@ -175,7 +179,7 @@ GridShape ShapeOf(const RptObject& r) {
     return {std::max(0, r.RowTo - r.RowFrom + 1), std::max(0, r.ColTo - r.ColFrom + 1)};
 }
 
-void WriteData(Writer& w, QByteArray& out, int kind) {
+void WriteData(Writer& w, int kind) {
     w.tag(kind == KindInfo ? "INFO" : kind == KindGrid ? "GRID" : "GRPH");
     for (int p = 1; p <= MaxPage; ++p)
         for (int i = 0; i <= LastIndex(static_cast<int16_t>(kind)); ++i) {
@@ -200,7 +204,7 @@ void WriteData(Writer& w, QByteArray& out, int kind) {
             }
             w.endRecord();
         }
-    out += "\r\n";
+    w.raw("\r\n");
 }
 
 // ---- reading ----
@@ -252,7 +256,9 @@ double NumberAt(const char* s, size_t size) {
 
 // The number at the start of a field, "." the decimal sign, blanks ignored; 0 when none.
 double LeadingNumber(QByteArrayView text) {
-    if (!text.contains(' ') && !text.contains('\t')) return NumberAt(text.data(), text.size());
+    // Fields are short: a look at each byte costs less than a search.
+    const bool blanks = std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
+    if (!blanks) return NumberAt(text.data(), static_cast<size_t>(text.size()));
     thread_local std::string s;
     s.clear();
     for (const char c : text)
@@ -264,7 +270,7 @@ double LeadingNumber(QByteArrayView text) {
 // and where each field ends.
 struct Record {
     QByteArray part;
-    QByteArray bytes;
+    std::string bytes;
     std::vector<qsizetype> ends;
     int number = 0; // counted from 1 in the file
 };
@@ -282,7 +288,7 @@ public:
             return {};
         }
         const qsizetype begin = pos == 1 ? 0 : r_.ends[static_cast<size_t>(pos - 2)];
-        return QByteArrayView(r_.bytes.constData() + begin, r_.ends[static_cast<size_t>(pos - 1)] - begin);
+        return QByteArrayView(r_.bytes.data() + begin, r_.ends[static_cast<size_t>(pos - 1)] - begin);
     }
     QString text(int pos) {
         const QByteArrayView b = bytes(pos);
@@ -384,15 +390,15 @@ bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants 
         if (b == 250) {
             if (fields >= MaxFields) return false;
             ++fields;
-            if (wanted) rec.ends.push_back(rec.bytes.size());
-            start = upper = rec.bytes.size();
+            if (wanted) rec.ends.push_back(static_cast<qsizetype>(rec.bytes.size()));
+            start = upper = static_cast<qsizetype>(rec.bytes.size());
             skipped = 0;
         } else if (b == 251) {
             QByteArrayView acc;
             if (wanted) {
                 ToCapitals(rec.bytes.data() + upper, rec.bytes.data() + rec.bytes.size());
-                upper = rec.bytes.size();
-                acc = QByteArrayView(rec.bytes.constData() + start, rec.bytes.size() - start);
+                upper = static_cast<qsizetype>(rec.bytes.size());
+                acc = QByteArrayView(rec.bytes.data() + start, upper - start);
             } else {
                 ToCapitals(head, head + std::min<qsizetype>(skipped, 4));
                 acc = QByteArrayView(head, std::min<qsizetype>(skipped, 4));
@@ -400,16 +406,16 @@ bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants 
             const qsizetype accSize = wanted ? acc.size() : skipped;
             if (accSize == 0) {
                 if (wanted && !take(rec)) return false;
-                rec.bytes.resize(0);
+                rec.bytes.clear();
                 rec.ends.clear();
                 start = upper = 0;
                 fields = 0;
                 ++rec.number;
             } else if (accSize == 4 && IsPartTag(acc)) {
                 rec.part = acc.toByteArray();
-                if (wanted) rec.bytes.truncate(start);
+                if (wanted) rec.bytes.resize(static_cast<size_t>(start));
                 wanted = wants(rec.part);
-                start = upper = rec.bytes.size();
+                start = upper = static_cast<qsizetype>(rec.bytes.size());
                 skipped = 0;
                 if (layoutOnly && (rec.part == "INFO" || rec.part == "GRID" || rec.part == "GRPH")) break;
             }
@@ -684,9 +690,27 @@ bool SamePath(const QString& a, const QString& b) {
 
 } // namespace
 
+namespace {
+// About the bytes Compose writes, so that the buffer is taken once: a record per object and a
+// number field per value (most numbers are short).
+qsizetype ComposedSizeEstimate(bool layoutOnly) {
+    qsizetype bytes = 4096;
+    for (int p = 1; p <= MaxPage; ++p)
+        for (int s = 0; s <= MaxSlot; ++s) {
+            const RptObject& r = RptObjs[p][s];
+            if (!r.Used) continue;
+            bytes += 256 + 2 * (r.Caption.size() + r.UserText.size());
+            if (layoutOnly) continue;
+            if (r.Kind == KindInfo) bytes += 3 * InfoItems * 4;
+            if (r.Kind == KindGrid) bytes += qsizetype(ShapeOf(r).rows) * ShapeOf(r).cols * 8;
+            if (r.Kind == KindGraph) bytes += 2 * qsizetype(std::max(0, r.PointLast + 1)) * 8;
+        }
+    return std::min<qsizetype>(bytes, MaxFileBytes);
+}
+} // namespace
+
 QByteArray Compose(bool layoutOnly, bool* substituted) {
-    QByteArray out;
-    Writer w(out);
+    Writer w(ComposedSizeEstimate(layoutOnly));
     w.tag("GLOB");
     w.number(RptPageFormat);
     w.number(RptPageWidth);
@@ -702,9 +726,9 @@ QByteArray Compose(bool layoutOnly, bool* substituted) {
         for (int s = 0; s <= MaxSlot; ++s)
             if (RptObjs[p][s].Used) WriteObject(w, p, s, RptObjs[p][s]);
     if (!layoutOnly)
-        for (int kind : {KindInfo, KindGrid, KindGraph}) WriteData(w, out, kind);
+        for (int kind : {KindInfo, KindGrid, KindGraph}) WriteData(w, kind);
     if (substituted) *substituted = w.substituted;
-    return out;
+    return w.bytes();
 }
 
 namespace {

@@ -15,7 +15,7 @@
 
 namespace ReportShared {
 
-std::array<Page, MaxPage + 1> RptObjs;
+PageTable RptObjs;
 RptObject ReportObjectClipboard;
 int16_t RptPasteCount = 0;
 
@@ -72,6 +72,7 @@ int16_t RptGetFreeObject(int16_t page, int16_t kind) {
 
 bool HasContent() {
     if (RptPageCount > 1) return true;
+    if (!RptObjs.made()) return false;
     for (const RptObject& r : RptObjs[1])
         if (r.Used) return true;
     return false;
@@ -366,7 +367,7 @@ void BuildCellHistory(Workspace& ws) {
 }
 
 void Reset() {
-    for (Page& page : RptObjs) page.fill(RptObject{});
+    RptObjs.clear();
     CopySource = RptObject{};
     ReportObjectClipboard = RptObject{};
     RptPasteCount = 0;

@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class Workspace;
@@ -23,7 +24,26 @@ class Workspace;
 namespace ReportShared {
 
 using Page = std::array<RptObject, MaxSlot + 1>;
-extern std::array<Page, MaxPage + 1> RptObjs;
+// The object records of pages 0..MaxPage, made when first used: the program starts without their
+// megabyte and a reset gives it back, every record then blank.
+class PageTable {
+public:
+    Page& operator[](size_t page) { return pages()[page]; }
+    Page* begin() { return pages().begin(); }
+    Page* end() { return pages().end(); }
+    // Whether the records are made (before, every one of them is blank).
+    bool made() const { return pages_ != nullptr; }
+    // Every record blank again, and their memory freed.
+    void clear() { pages_.reset(); }
+
+private:
+    std::array<Page, MaxPage + 1>& pages() {
+        if (!pages_) pages_ = std::make_unique<std::array<Page, MaxPage + 1>>();
+        return *pages_;
+    }
+    std::unique_ptr<std::array<Page, MaxPage + 1>> pages_;
+};
+extern PageTable RptObjs;
 // The report object last copied with the object menu, and the number of its next paste.
 extern RptObject ReportObjectClipboard;
 extern int16_t RptPasteCount;

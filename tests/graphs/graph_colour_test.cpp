@@ -62,10 +62,11 @@ TEST_F(GraphColours, ZoneRuleFirstZoneThatHoldsWins) {
 // The rows of a side table as "number|value|background" ("-" where the grid's own background stays).
 std::vector<std::string> Rows(const GraphGridRec& grid) {
     std::vector<std::string> rows;
-    for (const auto& row : grid.cells) {
-        const auto& v = row[1];
+    for (int32_t r = 0; r < grid.Rows(); ++r) {
+        const GraphGridCell v = grid.Cell(r, 1);
         rows.push_back(
-            (row[0].text + '|' + v.text + '|' + (v.back ? QString::number(*v.back, 16) : "-")).toStdString());
+            (grid.Cell(r, 0).text + '|' + v.text + '|' + (v.back ? QString::number(*v.back, 16) : "-"))
+                .toStdString());
     }
     return rows;
 }
@@ -89,11 +90,11 @@ TEST_F(GraphColours, ScanSideTableListsEveryPointAsTheChartNumbersIt) {
 
 TEST_F(GraphColours, SideTableShowsNoValueForAnEmptyEntryAndLeavesOtherKinds) {
     GraphGridRec grid;
-    grid.cells.resize(4);
-    grid.cells[2][1] = {QStringLiteral("kept"), 0x77};
+    const std::vector<GraphPt> before = {{1, PointValue, 0, 0}, {95, PointValue, 0, 1}, {}, {}};
+    FillGraphGrid(grid, before, 2, MakeZoneRule(0xF), GridBack, QStringLiteral("----- "), {"x", "y"});
     const std::vector<GraphPt> points = {{15.5f, PointValue, 0, 0}, {7, PointHeader, 1, 1}, {}, {}};
     FillGraphGrid(grid, points, 3, MakeZoneRule(0xF), GridBack, QStringLiteral("----- "), {"a", "b"});
-    EXPECT_EQ(Rows(grid), (std::vector<std::string>{"a|b|-", "0|15.5|3", "1|kept|77", "2|----- |131313"}));
+    EXPECT_EQ(Rows(grid), (std::vector<std::string>{"a|b|-", "0|15.5|3", "1|95|2", "2|----- |131313"}));
 }
 
 // A chart as the drawing makes it of an area graph with batch split and bracketed parameters, points
@@ -144,7 +145,7 @@ TEST_F(GraphColours, RecolouringGivesEachPointTheColourOfAFreshDrawing) {
     EXPECT_EQ(Colors::ToBgr(Workspace::get().slot(3).Chart.gradient.start), Background);
     EXPECT_EQ(log.count("graphRecoloured 3"), 1);
     // A range graph has no side table.
-    EXPECT_TRUE(Workspace::get().slot(3).GraphGrid.cells.empty());
+    EXPECT_EQ(Workspace::get().slot(3).GraphGrid.Rows(), 0);
 
     // The same chart after the limits and a mark changed: the high alarm moved above 95 and its check
     // box is cleared.

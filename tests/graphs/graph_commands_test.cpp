@@ -576,7 +576,7 @@ TEST_F(SideTableStats, ClipboardTextMarksEmptyCells) {
     LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
     LanguageManager::LangText[Txt::GraphValue] = QString();
     table({1.5f, 2});
-    Workspace::get().slot(0).GraphGrid.cells[1][1].text.clear();
+    Workspace::get().slot(0).GraphGrid.rows[1].shows = GraphGridRec::Shows::Nothing;
     EXPECT_EQ(GraphGridText(Workspace::get().slot(0), 0, 2, 0, 1),
               QStringLiteral("No.\t   \r\n0\t   \r\n1\t2\r\n"));
     EXPECT_EQ(GraphGridText(Workspace::get().slot(0), 2, 2, 1, 1), QStringLiteral("2\r\n"));

@@ -71,8 +71,9 @@ void MakeRange(uint8_t slot, int32_t style, GraphPt headerB = {66000, PointHeade
 // Series 0 as "label=value@colour", a gap as "label=gap"; colours by the names of the fixture.
 std::vector<std::string> Main(const Chart& chart) {
     std::vector<std::string> out;
-    for (const ChartPoint& p : chart.series[0].points) {
-        std::string s = p.label.toStdString() + '=';
+    for (int i = 0; i < chart.series[0].count(); ++i) {
+        const ChartPoint& p = chart.series[0].points[static_cast<size_t>(i)];
+        std::string s = chart.series[0].labelOf(i).toStdString() + '=';
         if (p.gap) {
             out.push_back(s + "gap");
             continue;
@@ -376,8 +377,8 @@ TEST_F(GraphDrawing, ScanSideTableAndTheNoticeAndNothingWithoutAGraph) {
     DrawGraph(Workspace::get().slot(0), false, false);
     EXPECT_EQ(log.count("graphDrawn 0"), 1);
     ASSERT_EQ(Workspace::get().slot(0).GraphGrid.Rows(), 3);
-    EXPECT_EQ(Workspace::get().slot(0).GraphGrid.cells[1][1].text, QStringLiteral("95"));
-    EXPECT_EQ(Workspace::get().slot(0).GraphGrid.cells[1][1].back, HighAlarm);
+    EXPECT_EQ(Workspace::get().slot(0).GraphGrid.Cell(1, 1).text, QStringLiteral("95"));
+    EXPECT_EQ(Workspace::get().slot(0).GraphGrid.Cell(1, 1).back, HighAlarm);
 
     Workspace::get().slot(0).GraphInfo.Present = false;
     Workspace::get().slot(0).GraphPts[0].Value = 5;
@@ -411,12 +412,12 @@ TEST_F(GraphDrawing, ARecolouringAfterAThresholdChangeGivesWhatAFreshDrawingGive
         ConfigManager::CfgSingle[CfgS::LowWarning] = 55; // 50 becomes a low warning
         RecolorGraph(Workspace::get().slot(0));
         const std::vector<std::string> recoloured = Main(Workspace::get().slot(0).Chart);
-        const std::vector<std::array<GraphGridCell, 2>> table = Workspace::get().slot(0).GraphGrid.cells;
+        const GraphGridRec table = Workspace::get().slot(0).GraphGrid;
         DrawGraph(Workspace::get().slot(0), false, false);
         EXPECT_EQ(recoloured, Main(Workspace::get().slot(0).Chart)) << c.name;
-        ASSERT_EQ(table.size(), Workspace::get().slot(0).GraphGrid.cells.size()) << c.name;
-        for (size_t r = 0; r < table.size(); ++r)
-            EXPECT_EQ(table[r][1].back, Workspace::get().slot(0).GraphGrid.cells[r][1].back) << c.name;
+        ASSERT_EQ(table.Rows(), Workspace::get().slot(0).GraphGrid.Rows()) << c.name;
+        for (int32_t r = 0; r < table.Rows(); ++r)
+            EXPECT_EQ(table.Cell(r, 1).back, Workspace::get().slot(0).GraphGrid.Cell(r, 1).back) << c.name;
     }
 }
 

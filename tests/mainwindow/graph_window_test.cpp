@@ -7,6 +7,7 @@
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
+#include "data/GridShared.h"
 #include "data/frmGrid.h"
 #include "data/frmGrid_graphpane.h"
 #include "graphs/GraphShared.h"
@@ -116,6 +117,10 @@ TEST_F(GraphWindowsTest, RecolouredScanSideTableOnTheDataWindowsGrid) {
             EXPECT_EQ(table->CellBackColor(), c.back) << c.row;
         }
     }
+    // The rows show the slot's table as it is: once the file's slot is freed, none of its values.
+    GridShared::FreeSlot(Workspace::get().slot(1));
+    EXPECT_EQ(table->TextMatrix(1, 1), QString());
+    EXPECT_EQ(table->TextMatrix(2, 0), QString());
 }
 
 } // namespace

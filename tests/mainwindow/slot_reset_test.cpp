@@ -177,7 +177,7 @@ TEST_F(SlotResetTest, ResetPutsBackWhatANewSlotHolds) {
     s.GraphPts.resize(3);
     s.Chart.series.resize(2);
     s.GraphMenuChecks.View3D = true;
-    s.GraphGrid.cells.resize(4);
+    s.GraphGrid.rows.resize(4);
     s.PaneEdgeMode = 2;
     s.GraphDragMode = 3;
     s.CellMap.built = true;

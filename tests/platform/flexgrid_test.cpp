@@ -285,6 +285,48 @@ TEST_F(FlexGridTest, AlignmentFollowsTheCellThenTheGridDefault) {
     EXPECT_EQ(Role(g, 1, 3, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
 }
 
+// Cells from a source: asked for only where the grid holds nothing of its own, from the first row it
+// serves; what is set on a cell wins, a format set starts from the source's, Clear ends the source.
+TEST_F(FlexGridTest, SourcedCellsShowTheSourceWhereTheGridHoldsNothing) {
+    int asked = 0;
+    g.SetTextMatrix(2, 2, "own");
+    g.SetCellSource(2, [&asked](int row, int col, FlexGrid::CellFormat& f) {
+        ++asked;
+        f.set = FlexGrid::CellFormat::Back | FlexGrid::CellFormat::Size | FlexGrid::CellFormat::Align;
+        f.back = 0x0000FF;
+        f.size = 9;
+        f.alignment = FlexGrid::AlignCenterCenter;
+        return QStringLiteral("%1:%2").arg(row).arg(col);
+    });
+    EXPECT_EQ(asked, 0) << "nothing is made before it is asked for";
+    EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("3:1"));
+    EXPECT_EQ(g.TextMatrix(2, 2), QStringLiteral("own"));
+    EXPECT_EQ(g.TextMatrix(1, 1), QString()) << "rows above the first sourced row";
+    EXPECT_EQ(g.TextMatrix(10, 1), QString()) << "rows past the grid";
+    EXPECT_EQ(Role(g, 4, 3, Qt::DisplayRole).toString(), QStringLiteral("4:3"));
+    EXPECT_EQ(Back(g, 4, 3), QColor(255, 0, 0));
+    EXPECT_EQ(Role(g, 4, 3, Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
+    EXPECT_EQ(Role(g, 4, 3, Qt::FontRole).value<QFont>().pointSizeF(), 9.0);
+
+    g.SetRow(5);
+    g.SetCol(2);
+    EXPECT_EQ(g.CellBackColor(), 0x0000FF);
+    g.SetCellFontBold(true);
+    EXPECT_TRUE(g.CellFontBold());
+    EXPECT_EQ(g.CellBackColor(), 0x0000FF) << "the set format kept the source's";
+    EXPECT_EQ(g.CellAlignment(), FlexGrid::AlignCenterCenter);
+    g.SetText("typed");
+    EXPECT_EQ(g.TextMatrix(5, 2), QStringLiteral("typed"));
+
+    g.Clear();
+    EXPECT_EQ(g.TextMatrix(3, 1), QString());
+    EXPECT_EQ(Back(g, 4, 3), QColor(255, 255, 255));
+    g.SetCellSource(1, [](int, int, FlexGrid::CellFormat&) { return QStringLiteral("x"); });
+    EXPECT_EQ(g.TextMatrix(1, 1), QStringLiteral("x"));
+    g.SetCellSource(1, {});
+    EXPECT_EQ(g.TextMatrix(1, 1), QString());
+}
+
 // --- Selection and events ---------------------------------------------------------------------------
 
 TEST_F(FlexGridTest, CodeSelectsAnchorFirstAndMovingTheCellCollapsesTheSelection) {

@@ -100,6 +100,26 @@ TEST(NumberChars, SameTextsAsQtOverManySingles) {
     EXPECT_GT(compared, 390000);
 }
 
+// Doubles at every precision the program asks for, around the powers of ten where the form and
+// the exponent change, and on the halves of the last digit: the texts are Qt's.
+TEST(NumberChars, SameTextsAsQtForDoublesAtEveryPrecision) {
+    std::mt19937_64 random(20261216);
+    std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+    for (int digits = 1; digits <= 15; ++digits)
+        for (int exponent = -8; exponent <= 40; ++exponent) {
+            const double scale = std::pow(10.0, exponent);
+            for (int i = 0; i < 40; ++i) {
+                const double v = mantissa(random) * scale;
+                // Just below a power of ten rounds up into the next one.
+                const double near = std::nextafter(scale, 0.0) * (i % 2 ? -1 : 1);
+                // A value on a half of the last digit (exact where the double holds it).
+                const double half = (std::floor(v / scale * std::pow(10.0, digits - 1)) + 0.5) /
+                                    std::pow(10.0, digits - 1) * scale;
+                for (double x : {v, -v, near, half}) ASSERT_EQ(General(x, digits), QtGeneral(x, digits)) << x;
+            }
+        }
+}
+
 // The locale number text takes the direct path where the locale writes numbers as C does but for
 // its decimal sign, and gives the locale's own text everywhere.
 TEST(NumberChars, LocaleNumberTextIsTheLocalesText) {
