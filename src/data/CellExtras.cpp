@@ -1,8 +1,8 @@
 #include "data/CellExtras.h"
 
+#include "core/DevTables.h"
 #include "core/General.h"
 #include "core/LanguageManager.h"
-#include "link/DevScript.h"
 #include "platform/Basic.h"
 
 namespace CellExtras {

@@ -1,12 +1,11 @@
 #include "data/DataFileCommands.h"
 
+#include "core/DevTables.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/UnitManager.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
-#include "link/DevCommands.h"
-#include "link/DevScript.h"
-#include "link/DualComm.h"
 
 #include <QDir>
 #include <QFileInfo>

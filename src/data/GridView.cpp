@@ -1,8 +1,8 @@
 #include "data/GridView.h"
 
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/LinkState.h"
-#include "link/DevScript.h"
 #include "platform/Basic.h"
 
 #include <QLocale>

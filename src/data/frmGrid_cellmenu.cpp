@@ -3,8 +3,10 @@
 // slot's graph pane, further traces added to a range graph) and its commands on the clicked cell and
 // on the selection. The file tab's commands are frmGrid_files.cpp.
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "data/GridCellCommands.h"
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
@@ -12,14 +14,12 @@
 #include "data/frmGrid.h"
 #include "data/frmGridImage.h"
 #include "graphs/GraphShared.h"
-#include "link/DevScript.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Twips.h"
-#include "tools/frmTools.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -214,8 +214,7 @@ void frmGrid::mnuGridCellPopUpUnit_Click() {
     if (OpenGridCount > 0) grid->RefreshGridTab(false);
     // The whole-file analyses of the tools panel, which they load when it is closed.
     const int32_t wholeFile = ConfigManager::CfgBits(5);
-    if (!(wholeFile & 0x2000)) Forms::get<frmTools>()->ErrApplied_All();
-    if (!(wholeFile & 0x4000)) Forms::get<frmTools>()->StatApplied_All();
+    emit Notices::get().fileAnalysesAsked(!(wholeFile & 0x2000), !(wholeFile & 0x4000));
 }
 
 void frmGrid::mnuGridCellPopUpCopy_Click() {

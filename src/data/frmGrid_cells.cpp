@@ -3,6 +3,7 @@
 #include "data/frmGrid.h"
 
 #include "core/ConfigManager.h"
+#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -14,8 +15,6 @@
 #include "platform/PictureBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Twips.h"
-#include "tools/ToolsShared.h"
-#include "tools/frmTools.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -65,10 +64,8 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
     ShownStatistics::get().setSelection(SelFigures[slot]);
 
     // The panel is written only while it is open: a closed one is not loaded for it.
-    frmTools* tools = panelOpen ? Forms::find<frmTools>() : nullptr;
-    if (!tools) return;
-    if (!(wholeFile & 0x4000)) tools->ShowStatistics(slot);
-    if (!(wholeFile & 0x2000)) tools->ShowZones(slot);
+    if (panelOpen)
+        emit Notices::get().selectionFiguresReady(slot, !(wholeFile & 0x4000), !(wholeFile & 0x2000));
 }
 
 void frmGrid::MSHGridMain_DblClick(uint8_t) {

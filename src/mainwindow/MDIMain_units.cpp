@@ -68,9 +68,9 @@ void MDIMain::DoFusion() {
 }
 
 void MDIMain::scmbUnit_Click(int entry) {
-    const UnitManager::UnitDef* chosen = MainAlarms::UnitAt(entry - 1);
+    const UnitManager::UnitDef* chosen = UnitManager::UnitAt(entry - 1);
     if (!chosen) return;
-    const UnitManager::UnitDef* old = MainAlarms::UnitAt(UnitManager::CurUnit);
+    const UnitManager::UnitDef* old = UnitManager::UnitAt(UnitManager::CurUnit);
     UnitManager::CurUnit = static_cast<uint8_t>(entry - 1);
     // Red marks a unit that takes part in no conversion.
     scmbUnit->setStyleSheet(
