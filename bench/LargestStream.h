@@ -3,6 +3,7 @@
 // 32,000 readings (124 or 125 a line), every value coloured by zone, some struck out, some with a
 // comment, a scan now and then; alarm limits on and zone colours set.
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "data/GridShared.h"
 
 #include <algorithm>
@@ -44,14 +45,14 @@ inline void FillLargestStream() {
     CurGridSlot = 0;
 
     using namespace ConfigManager;
-    CfgSingle[0] = 20;
-    CfgSingle[1] = 200;
-    CfgSingle[2] = 40;
-    CfgSingle[3] = 180;
-    SetCfgBits(7, 0xF000);
-    CfgColor[20] = 0xC0FFC0;
-    CfgColor[14] = 0x80FFFF;
-    CfgInt[43] = 2;
+    CfgSingle[CfgS::LowAlarm] = 20;
+    CfgSingle[CfgS::HighAlarm] = 200;
+    CfgSingle[CfgS::LowWarning] = 40;
+    CfgSingle[CfgS::HighWarning] = 180;
+    SetCfgBits(CfgS::AlarmEnables, 0xF000);
+    CfgColor[CfgC::Normal] = 0xC0FFC0;
+    CfgColor[CfgC::SpecialCells] = 0x80FFFF;
+    CfgInt[CfgI::CommentMark] = 2;
 }
 
 // The largest stream with one scan, at the start of the first line, of 40,000 points (the other scan

@@ -7,6 +7,8 @@
 #include "LargestStream.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
 #include "graphs/GraphShared.h"
@@ -71,9 +73,9 @@ void BM_ScanGraph(benchmark::State& state) {
     }
     // Alarm colours, mean and alarm lines on.
     using namespace GraphShared::StyleBit;
-    ConfigManager::SetCfgBits(31, MeanLine | AlarmLines | ColorByAlarm);
-    LanguageManager::LangText[141] = QStringLiteral("No.");
-    LanguageManager::LangText[142] = QStringLiteral("Value");
+    ConfigManager::SetCfgBits(CfgS::ScanStyle, MeanLine | AlarmLines | ColorByAlarm);
+    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
     auto window = std::make_unique<frmGrid>();
     window->ShowGridData(0, false);
     PictureBox* pane = window->picGraph[0];

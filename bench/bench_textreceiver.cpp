@@ -6,6 +6,7 @@
 #include "SimInstrument.h"
 #include "SimSerialLink.h"
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "instrument/TextExport.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DualComm.h"
@@ -43,7 +44,7 @@ struct Receiver {
         qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
         DualComm::Transport = 1;
         DualComm::ComPort = 7;
-        ConfigManager::CfgInt[2] = 1;
+        ConfigManager::CfgInt[CfgI::ReceiverFormat] = 1;
         window = Forms::get<frmTextTerminal>();
         return DualComm::MSComm1().PortOpen();
     }

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The panel cells and keys of the instrument's description.
     size_t at = 21;
     for (const int tag : {19, 22}) {
-        auto& cell = DevScript::DevVar[3][tag].Value;
+        auto& cell = DevScript::DevVar[DevGroup::Lab][tag].Value;
         if (at + 4 > size)
             cell = std::monostate{};
         else if (flags & (tag == 19 ? 2 : 4))

@@ -1,6 +1,7 @@
 #include "core/AlarmLimits.h"
 
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "platform/Basic.h"
 
@@ -58,13 +59,13 @@ void AlarmLimits::set(int k, float v) {
 }
 
 bool AlarmLimits::enabled(int k) const {
-    return k >= 0 && k < 4 && (ConfigManager::CfgBits(7) & EnableBit(k)) != 0;
+    return k >= 0 && k < 4 && (ConfigManager::CfgBits(CfgS::AlarmEnables) & EnableBit(k)) != 0;
 }
 
 void AlarmLimits::setEnabled(int k, bool on) {
     if (k < 0 || k >= 4) return;
-    const int32_t bits = ConfigManager::CfgBits(7);
-    ConfigManager::SetCfgBits(7, on ? bits | EnableBit(k) : bits & ~EnableBit(k));
+    const int32_t bits = ConfigManager::CfgBits(CfgS::AlarmEnables);
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, on ? bits | EnableBit(k) : bits & ~EnableBit(k));
     emit enablesChanged();
 }
 

@@ -1,9 +1,11 @@
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 
 #include "core/AlarmLimits.h"
 #include "core/BoundedRead.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
@@ -216,10 +218,10 @@ int applyField(const Field& field, const QString& text) {
 }
 
 void setSharedVariables() {
-    DualComm::ComPort = CfgInt[1];
-    LanguageManager::CurLanguage = CfgInt[3];
-    DualComm::Transport = CfgInt[0];
-    DualComm::TermPcFormat = CfgInt[2] == 1;
+    DualComm::ComPort = CfgInt[CfgI::SerialPort];
+    LanguageManager::CurLanguage = CfgInt[CfgI::Language];
+    DualComm::Transport = CfgInt[CfgI::LinkType];
+    DualComm::TermPcFormat = CfgInt[CfgI::ReceiverFormat] == 1;
 }
 
 bool storableText(const QString& text) {
@@ -386,21 +388,24 @@ bool SaveConfig() {
         kept = keepOldFile(&why);
         if (kept.isEmpty()) {
             const auto& t = LanguageManager::LangText;
-            MessageBox::Show(t[902] + QStringLiteral("\r\n") + ConfigPath() + QStringLiteral("\r\n") + why,
-                             MessageBox::Critical, t[900]);
+            MessageBox::Show(t[Txt::SettingsFileNotKept] + QStringLiteral("\r\n") + ConfigPath() +
+                                 QStringLiteral("\r\n") + why,
+                             MessageBox::Critical, t[Txt::SettingsFileTitle]);
             return false;
         }
     }
     QString error;
     if (!Files::WriteFileAtomically(ConfigPath(), ConfigBytes(), &error)) {
         const auto& t = LanguageManager::LangText;
-        MessageBox::Show(LanguageManager::TextWith(984, {ConfigPath(), error}), MessageBox::Critical, t[900]);
+        MessageBox::Show(LanguageManager::TextWith(984, {ConfigPath(), error}), MessageBox::Critical,
+                         t[Txt::SettingsFileTitle]);
         return false;
     }
     loadFailed = false;
     if (!kept.isEmpty()) {
         const auto& t = LanguageManager::LangText;
-        MessageBox::Show(t[901] + QStringLiteral("\r\n") + kept, MessageBox::Information, t[900]);
+        MessageBox::Show(t[Txt::SettingsFileUnread] + QStringLiteral("\r\n") + kept, MessageBox::Information,
+                         t[Txt::SettingsFileTitle]);
     }
     return true;
 }

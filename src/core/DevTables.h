@@ -2,6 +2,7 @@
 // The instrument's self-description as values: the device-variable table DevVar and the lists of
 // names, languages and keys that the instrument's script fills. The link's parser (link/DevScript.h)
 // fills them; the data model, the data files and the graphs read them without depending on the link.
+#include "core/DevVarTags.h" // the names of the table's cells
 #include "core/UnitManager.h"
 
 #include <QDateTime>

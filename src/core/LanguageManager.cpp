@@ -3,6 +3,7 @@
 #include "core/BoundedRead.h"
 #include "core/ConfigManager.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
@@ -117,7 +118,7 @@ QString LanguageFileName(int language) {
 
 void LoadLanguageFile() {
     int language = CurLanguage;
-    if (DualComm::Connected && (ConfigManager::CfgBits(20) & 0x8000)) {
+    if (DualComm::Connected && (ConfigManager::CfgBits(CfgS::Options) & 0x8000)) {
         if (DevCommands::Lang == CurLanguage) return;
         language = DevCommands::Lang;
     }
@@ -128,7 +129,7 @@ void LoadLanguageFile() {
     if (!chosen.isFile() || chosen.size() < kMinimumFileSize) {
         path = folder + LanguageFileName(0);
         CurLanguage = 0;
-        ConfigManager::CfgInt[3] = 0;
+        ConfigManager::CfgInt[CfgI::Language] = 0;
     }
     const QString name = QFileInfo(path).fileName();
     const BoundedRead::FileBytes file = BoundedRead::ReadFile(path, MaxFileBytes);

@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
@@ -196,7 +197,7 @@ QString ReadFailure(BoundedRead::Status status, const QString& path) {
 void ShowUnitsMessage(int16_t kind, const QString& text, const QString& extraCaption = QString()) {
     General::MessageRequest request;
     request.kind = kind;
-    request.title = LangText[484];
+    request.title = LangText[Txt::UnitsFileTitle];
     request.text = text;
     request.extraCaption = extraCaption;
     General::ShowMessage(request);
@@ -279,10 +280,11 @@ void LoadUnitsFile(const QString& scriptName) {
         if (file.status != BoundedRead::Status::Read || file.bytes.size() < kMinimumFileSize) {
             file.status = BoundedRead::Status::Missing;
             ShowUnitsMessage(General::MessageKind::Error | General::MessageKind::ExtraButton,
-                             LangText[486] + QLatin1Char('<') + BoundedRead::Excerpt(name) +
-                                 QLatin1String(">\r\n") + LangText[487] + QLatin1String("\r\n") +
-                                 LangText[488],
-                             LangText[513]);
+                             LangText[Txt::UnitsFileMissingOrEmpty] + QLatin1Char('<') +
+                                 BoundedRead::Excerpt(name) + QLatin1String(">\r\n") +
+                                 LangText[Txt::UnitsFileDefaultUsed] + QLatin1String("\r\n") +
+                                 LangText[Txt::UnitsMayDiffer],
+                             LangText[Txt::Understood]);
         }
     }
     if (file.status != BoundedRead::Status::Read) {
@@ -293,7 +295,7 @@ void LoadUnitsFile(const QString& scriptName) {
             return;
         }
         if (file.bytes.size() < kMinimumFileSize) {
-            ShowUnitsMessage(General::MessageKind::Error, LangText[485]);
+            ShowUnitsMessage(General::MessageKind::Error, LangText[Txt::UnitsFileMissing]);
             return;
         }
     }

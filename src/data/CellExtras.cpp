@@ -3,6 +3,7 @@
 #include "core/DevTables.h"
 #include "core/General.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "platform/Basic.h"
 
 namespace CellExtras {
@@ -30,12 +31,12 @@ HistoryNames CurrentNames() {
     n.param = DevScript::ParamName2;
     n.valueNames = DevScript::ParamValueName;
     n.units = UnitManager::ParamUnits;
-    n.unknownValue = t[40];
-    n.unnamed = t[85];
-    n.before = t[90];
-    n.time = t[91];
-    n.date = t[92];
-    n.lineParam = t[93];
+    n.unknownValue = t[Txt::Unknown];
+    n.unnamed = t[Txt::GridUnnamed];
+    n.before = t[Txt::GridAt];
+    n.time = t[Txt::GridTime];
+    n.date = t[Txt::GridDate];
+    n.lineParam = t[Txt::GridLineParameter];
     return n;
 }
 

@@ -2,6 +2,8 @@
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
@@ -46,13 +48,13 @@ FileResult ExportCsv(uint8_t slot, const QString& path) {
     auto failed = [&](const QString& why) {
         return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
     };
-    if (slot >= SlotCount) return failed(LanguageManager::LangText[935]);
+    if (slot >= SlotCount) return failed(LanguageManager::LangText[Txt::NoSuchSlot]);
     using ConfigManager::CfgInt;
-    const QChar sep = CfgInt[60] == 2 ? QLatin1Char(',') : QLatin1Char(';');
+    const QChar sep = CfgInt[CfgI::CsvSeparator] == 2 ? QLatin1Char(',') : QLatin1Char(';');
     const GridView::Content grid = GridView::Build(slot, GridView::CurrentSettings(slot));
 
     QString text;
-    if (CfgInt[61] == 1)
+    if (CfgInt[CfgI::CsvTitleLine] == 1)
         text +=
             Quoted(FileInfo[slot].Name.trimmed() + QStringLiteral(" - ") + FileInfo[slot].DateText) + CrLf;
     // A cell takes some 10 characters.
@@ -68,16 +70,17 @@ FileResult ExportCsv(uint8_t slot, const QString& path) {
         }
         text += CrLf;
     }
-    if (CfgInt[62] == 1) {
+    if (CfgInt[CfgI::CsvScans] == 1) {
         text += CrLf;
-        const QString label = DevScript::ValueText(DevScript::DevVar[2][17].Value);
+        const QString label =
+            DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
         int n = 0;
         for (const CellRec& r : Cells[slot]) {
             if (r.Flags != ItemScan) continue;
             ++n;
             AppendQuoted(text, label + QStringLiteral("-%1: ").arg(n));
             for (int32_t k = r.Extra;; ++k) {
-                if (k < 0 || k > MaxScans) return failed(LanguageManager::LangText[937]);
+                if (k < 0 || k > MaxScans) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
                 if (Scans[slot][k] == ScanEnd) break;
                 text += sep;
                 AppendField(text, Basic::LocaleNumberText(Scans[slot][k]), sep);

@@ -4,6 +4,7 @@
 #include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "platform/CodePage.h"
@@ -113,7 +114,7 @@ void AddGlobal(TokenWriter& out, uint8_t slot) {
     const FileInfoRec& info = FileInfo[slot];
     out.add(QStringLiteral("!_Global_!"));
     out.plain(static_cast<int32_t>(Cells[slot].size() - 1));
-    out.text(DevScript::ValueText(DevScript::DevVar[2][17].Value));
+    out.text(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value));
     out.text(info.Name);
     out.whole(info.RowLabelFirst);
     out.whole(info.RowLabelStep);
@@ -390,7 +391,7 @@ FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fil
     auto failed = [&](const QString& why) {
         return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
     };
-    if (slot >= SlotCount || Cells[slot].empty()) return failed(LanguageManager::LangText[936]);
+    if (slot >= SlotCount || Cells[slot].empty()) return failed(LanguageManager::LangText[Txt::SlotEmpty]);
 
     TokenWriter out;
     // A record takes some 25 characters.
@@ -403,7 +404,7 @@ FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fil
     PictureCopies pictures(imagesPath);
     std::map<size_t, QString> tokens;
     pictures.plan(slot, tokens);
-    if (!AddGridAndScans(out, slot, tokens)) return failed(LanguageManager::LangText[937]);
+    if (!AddGridAndScans(out, slot, tokens)) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
     out.result() += QStringLiteral("\r\n");
 
     // A file without pictures still gets its images folder; one that cannot be made matters only
@@ -419,7 +420,7 @@ FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fil
             return failed(
                 LanguageManager::TextWith(938, {QDir::toNativeSeparators(imagesPath),
                                                 folderError ? QString::fromStdString(folderError.message())
-                                                            : LanguageManager::LangText[939]}));
+                                                            : LanguageManager::LangText[Txt::NameInTheWay]}));
     } else {
         RemoveStagingLeftovers(QDir(imagesPath), tokens);
     }

@@ -3,6 +3,7 @@
 #include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
@@ -22,13 +23,14 @@ bool ExtensionAllowed(const QString& extension, const QString& openFileExt) {
 }
 
 QString OpenFilter() {
-    return LanguageManager::LangText[42] + LanguageManager::LangText[43];
+    return LanguageManager::LangText[Txt::DataFilesFilter] + LanguageManager::LangText[Txt::AllFilesFilter];
 }
 
 bool OfLinkedInstrument(const QString& path) {
     if (!DualComm::Connected) return false;
     const std::optional<QString> model = GridShared::DataFileModel(path);
-    return model && *model == DevScript::ValueText(DevScript::DevVar[0][16].Value);
+    return model &&
+           *model == DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value);
 }
 
 QString OfferedExtension(const QString& deviceExtension) {
@@ -46,8 +48,8 @@ QString SavedTitle(const QString& title, const QString& deviceExtension) {
 
 QString SaveFilter(const QString& deviceExtension) {
     const QString ext = OfferedExtension(deviceExtension);
-    return LanguageManager::LangText[64] + QStringLiteral(" ") + ext + QStringLiteral(" (*.") + ext +
-           QStringLiteral(");;") + LanguageManager::LangText[65];
+    return LanguageManager::LangText[Txt::GridDataFile] + QStringLiteral(" ") + ext + QStringLiteral(" (*.") +
+           ext + QStringLiteral(");;") + LanguageManager::LangText[Txt::GridCsvFilter];
 }
 
 bool IsCsvTitle(const QString& title) {
@@ -85,15 +87,16 @@ void TakeOverFileUnit(uint8_t slot) {
 }
 
 bool LinkedModelDiffers() {
-    return DevScript::ValueText(DevScript::DevVar[0][16].Value) != GridShared::FileDevInfo[0].toString();
+    return DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value) !=
+           GridShared::FileDevInfo[0].toString();
 }
 
 General::MessageRequest RefusalMessage() {
     const auto& t = LanguageManager::LangText;
     General::MessageRequest message;
     message.kind = General::MessageKind::Refused;
-    message.title = t[490];
-    message.text = t[491] + QStringLiteral("\r\n") + t[492];
+    message.title = t[Txt::OtherInstrumentTitle];
+    message.text = t[Txt::OtherInstrumentFile] + QStringLiteral("\r\n") + t[Txt::OtherInstrumentAdvice];
     return message;
 }
 

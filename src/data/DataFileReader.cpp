@@ -3,6 +3,7 @@
 #include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
@@ -196,7 +197,7 @@ private:
     QString next() {
         if (failed()) return QString();
         QString t = tokens_.ReadToken();
-        if (tokens_.AtEnd()) fail(LanguageManager::LangText[946]);
+        if (tokens_.AtEnd()) fail(LanguageManager::LangText[Txt::FileEndsBeforeEndTag]);
         return t;
     }
     // A failure is kept apart from its text: a language without the text still stops the read.
@@ -274,7 +275,8 @@ private:
     void readUnit(const QString& first, UnitManager::UnitDef& u) {
         u.InUse = LeadingNumber(first) == 1;
         const auto decimals = whole();
-        if (decimals && (*decimals < 0 || *decimals > 255)) fail(LanguageManager::LangText[950]);
+        if (decimals && (*decimals < 0 || *decimals > 255))
+            fail(LanguageManager::LangText[Txt::UnitDecimalsOutOfRange]);
         u.Decimals = static_cast<uint8_t>(decimals.value_or(0));
         u.Threshold = whole().value_or(0);
         u.Min = whole().value_or(0);
@@ -327,7 +329,7 @@ private:
                 return {};
             }
             if (i >= s.cells.size()) {
-                fail(LanguageManager::LangText[953]);
+                fail(LanguageManager::LangText[Txt::MoreRecordsThanDeclared]);
                 return {};
             }
             CellRec& r = s.cells[i];
@@ -406,7 +408,7 @@ private:
         for (CellRec& r : s.cells) {
             if (!(r.Flags & ItemScan)) continue;
             if (run >= s.scans.size()) {
-                fail(LanguageManager::LangText[959]);
+                fail(LanguageManager::LangText[Txt::MoreScansThanPoints]);
                 return false;
             }
             r.Extra = static_cast<int32_t>(run);
@@ -439,7 +441,7 @@ void TakeOver(uint8_t slot, Scratch& s) {
     ImageCount[slot] = s.imageCount;
     FileInfo[slot] = s.info;
     FileDevInfo = s.devInfo;
-    DevScript::DevVar[2][17].Value = s.scanLabel;
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = s.scanLabel;
     UnitManager::Units = s.units;
     UnitManager::ParamUnits = s.paramUnits;
     DevScript::ParamName0 = s.names0;
@@ -452,7 +454,7 @@ void TakeOver(uint8_t slot, Scratch& s) {
 
 FileResult ReadDataBytes(uint8_t slot, const QByteArray& bytes, const QString& imagesFolder,
                          const QString& name) {
-    if (slot >= SlotCount) return FileResult::Failed(LanguageManager::LangText[935]);
+    if (slot >= SlotCount) return FileResult::Failed(LanguageManager::LangText[Txt::NoSuchSlot]);
     Scratch s;
     s.rowParam.fill(NoRowParam);
     s.info.Name = name;
@@ -498,7 +500,7 @@ FileResult ReadDataFile(uint8_t slot, const QString& folder, const QString& file
         return FileResult::Failed(LanguageManager::TextWith(944, {QDir::toNativeSeparators(path), why}));
     };
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
-    if (dot < 0) return failed(LanguageManager::LangText[945]);
+    if (dot < 0) return failed(LanguageManager::LangText[Txt::NameWithoutExtension]);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
     const QByteArray bytes = file.readAll();

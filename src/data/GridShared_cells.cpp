@@ -2,6 +2,7 @@
 // of a cell, and the names of lines and positions.
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
+#include "core/SettingNames.h"
 #include "data/GridShared.h"
 #include "platform/Basic.h"
 #include "platform/NumberChars.h"
@@ -158,8 +159,10 @@ bool LabelsInLetters(int16_t setting, std::optional<int32_t> gridBits) {
 }
 
 QString FormatIndexName(int32_t n, bool isColumn) {
-    const int16_t setting = ConfigManager::CfgInt[isColumn ? 40 : 41];
-    return IndexName(n, LabelsInLetters(setting, DevScript::ValueNumber(DevScript::DevVar[2][19].Value)));
+    const int16_t setting = ConfigManager::CfgInt[isColumn ? CfgI::ColumnLabels : CfgI::RowLabels];
+    return IndexName(
+        n, LabelsInLetters(
+               setting, DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value)));
 }
 
 QString PlainNumberText(float v) {

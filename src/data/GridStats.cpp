@@ -3,6 +3,7 @@
 
 #include "core/ConfigManager.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
 #include "platform/Basic.h"
 
 #include <cmath>
@@ -119,7 +120,8 @@ void finish(uint8_t slot, const Tally& t, uint8_t what, const UnitManager::UnitD
 
 ZoneLimits CurrentZoneLimits() {
     using ConfigManager::CfgSingle;
-    return {CfgSingle[0], CfgSingle[1], CfgSingle[2], CfgSingle[3], ConfigManager::CfgBits(7)};
+    return {CfgSingle[CfgS::LowAlarm], CfgSingle[CfgS::HighAlarm], CfgSingle[CfgS::LowWarning],
+            CfgSingle[CfgS::HighWarning], ConfigManager::CfgBits(CfgS::AlarmEnables)};
 }
 
 int ZoneEntry(float v, const ZoneLimits& z) {

@@ -2,6 +2,7 @@
 
 #include "core/LanguageManager.h"
 #include "core/LoggerDirectory.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "graphs/GraphShared.h"
 
@@ -18,11 +19,11 @@ QString Caption(uint8_t slot) {
 }
 
 QString TitleFor(const QString& name) {
-    return name + QStringLiteral(": ") + LanguageManager::LangText[60];
+    return name + QStringLiteral(": ") + LanguageManager::LangText[Txt::GridFile];
 }
 
 QString NoFileText() {
-    return LanguageManager::LangText[61];
+    return LanguageManager::LangText[Txt::GridNoFileOpen];
 }
 
 Strip AtLoad() {

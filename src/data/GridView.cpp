@@ -3,6 +3,7 @@
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
 #include "platform/Basic.h"
 
 #include <QLocale>
@@ -131,23 +132,23 @@ void writeLabels(Content& grid, uint8_t slot, const Settings& s, int32_t sideBeg
 Settings CurrentSettings(uint8_t slot) {
     using namespace ConfigManager;
     Settings s;
-    s.low = CfgSingle[0];
-    s.high = CfgSingle[1];
-    s.lowWarn = CfgSingle[2];
-    s.highWarn = CfgSingle[3];
-    s.enables = CfgBits(7);
+    s.low = CfgSingle[CfgS::LowAlarm];
+    s.high = CfgSingle[CfgS::HighAlarm];
+    s.lowWarn = CfgSingle[CfgS::LowWarning];
+    s.highWarn = CfgSingle[CfgS::HighWarning];
+    s.enables = CfgBits(CfgS::AlarmEnables);
     for (int k = 0; k < 4; ++k) s.zoneColor[k] = CfgColor[k];
-    s.normalColor = CfgColor[20];
-    s.specialColor = CfgColor[14];
-    s.commentMark = CfgInt[43];
-    s.pictureMark = CfgInt[44];
-    s.zoneOnText = CfgInt[45];
-    s.columnLetters = CfgInt[40];
-    s.rowLetters = CfgInt[41];
+    s.normalColor = CfgColor[CfgC::Normal];
+    s.specialColor = CfgColor[CfgC::SpecialCells];
+    s.commentMark = CfgInt[CfgI::CommentMark];
+    s.pictureMark = CfgInt[CfgI::PictureMark];
+    s.zoneOnText = CfgInt[CfgI::OutOfRangeMark];
+    s.columnLetters = CfgInt[CfgI::ColumnLabels];
+    s.rowLetters = CfgInt[CfgI::RowLabels];
     s.instrumentUnit = DevCommands::OneUnit;
     s.diffRef = GridDiffRef[slot];
-    s.scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
-    s.gridBits = DevScript::ValueNumber(DevScript::DevVar[2][19].Value);
+    s.scanLabel = DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+    s.gridBits = DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value);
     s.rotated = IsGridRotated();
     return s;
 }

@@ -5,6 +5,7 @@
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
@@ -286,7 +287,7 @@ void frmGrid::Load() {
     for (int slot = 0; slot < 5; ++slot) {
         FlexGrid* grid = MSHGridMain[slot];
         grid->SetBackColorFixed(FixedBack);
-        grid->SetBackColor(ConfigManager::CfgColor[13]);
+        grid->SetBackColor(ConfigManager::CfgColor[CfgC::GridBackground]);
         {
             const QSignalBlocker quiet(grid);
             grid->Clear();
@@ -587,7 +588,7 @@ void frmGrid::Repaint() {
     for (QLineEdit* box : txtStats)
         box->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(bgr(0x1A2123).name()));
     const uint8_t slot = GridShared::CurGridSlot;
-    if (slot < 5) MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[13]);
+    if (slot < 5) MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[CfgC::GridBackground]);
 }
 
 void frmGrid::UpdateStatusBar() {
@@ -603,9 +604,10 @@ void frmGrid::UpdateStatusBar() {
                            FormatIndexName(CurRow, false) + QStringLiteral(")");
     const QString shown = file ? MSHGridMain[CurGridSlot]->TextMatrix(CurRow, CurCol) : QString();
     if (!shown.trimmed().isEmpty()) FetchCellInfo(CurGridSlot, CurCol, CurRow, false);
-    const std::array<QString, 5> texts =
-        GridView::StatusTexts(shown, coords, CurCell, DevScript::ValueText(DevScript::DevVar[2][17].Value),
-                              UnitManager::Units, LanguageManager::LangText);
+    const std::array<QString, 5> texts = GridView::StatusTexts(
+        shown, coords, CurCell,
+        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), UnitManager::Units,
+        LanguageManager::LangText);
     for (int k = 0; k < 5; ++k) lblPanel[k]->setText(texts[k]);
 }
 

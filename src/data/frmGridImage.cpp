@@ -3,6 +3,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "data/CellExtras.h"
 #include "data/GridShared.h"
@@ -44,8 +46,8 @@ QSizeF mainSize() {
 }
 
 void tellFull() {
-    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[69],
-                        LanguageManager::LangText[932]);
+    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[Txt::GridCellPicture],
+                        LanguageManager::LangText[Txt::PicturesFull]);
 }
 } // namespace
 
@@ -108,15 +110,16 @@ QString frmGridImage::TitleText(const QString& suffix) {
     using namespace GridShared;
     const auto& t = LanguageManager::LangText;
     const QString name = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name.trimmed() : QString();
-    return t[103] + QStringLiteral(": ") + FormatIndexName(CurCol, true) + QLatin1Char(',') +
-           FormatIndexName(CurRow, false) + QLatin1Char(' ') + t[104] + QLatin1Char(' ') + name + suffix;
+    return t[Txt::GridCellPictureTitle] + QStringLiteral(": ") + FormatIndexName(CurCol, true) +
+           QLatin1Char(',') + FormatIndexName(CurRow, false) + QLatin1Char(' ') + t[Txt::GridIn] +
+           QLatin1Char(' ') + name + suffix;
 }
 
 void frmGridImage::showTitle() {
     QString title = TitleText(suffix_);
     if (!failedName_.isEmpty())
-        title += QStringLiteral("  (") + LanguageManager::LangText[419] + QLatin1Char(' ') + failedName_ +
-                 QLatin1Char(')');
+        title += QStringLiteral("  (") + LanguageManager::LangText[Txt::PictureCannotBeShown] +
+                 QLatin1Char(' ') + failedName_ + QLatin1Char(')');
     lblGridExtraTitle->setText(title);
     fitTitle();
 }
@@ -146,10 +149,10 @@ void frmGridImage::Load() {
     lblGridExtraTitle->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: transparent;")
                                          .arg(Colors::FromBgr(TitleColour).name()));
     const auto& t = LanguageManager::LangText;
-    xcmdImageGet->setText(t[100]);
-    xcmdImageAdd->setText(t[101]);
-    xcmdImageDel->setText(t[102]);
-    xcmdClose->setText(t[50]);
+    xcmdImageGet->setText(t[Txt::GridChoose]);
+    xcmdImageAdd->setText(t[Txt::GridAttach]);
+    xcmdImageDel->setText(t[Txt::GridDetach]);
+    xcmdClose->setText(t[Txt::Close]);
     const QSizeF main = mainSize();
     moveTwips(main.width() / 2 - DesignWidth / 2.0, main.height() / 2 - 0.8 * DesignHeight);
 
@@ -240,16 +243,17 @@ void frmGridImage::xcmdImageGet_Click() {
     // "Find a picture for cell %1, %2 of %3": the column, the row and the file.
     request.title =
         LanguageManager::TextWith(964, {FormatIndexName(CurCol, true), FormatIndexName(CurRow, false), name});
-    request.filter = LanguageManager::LangText[106] + LanguageManager::LangText[43];
-    request.initDir = ConfigManager::CfgText[6];
+    request.filter =
+        LanguageManager::LangText[Txt::GridPicturesFilter] + LanguageManager::LangText[Txt::AllFilesFilter];
+    request.initDir = ConfigManager::CfgText[CfgT::PictureFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     // A cancelled dialog keeps the folder, the picture on view and what can be attached.
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;
     const QString& full = chosen.fileName;
     const QString title = QFileInfo(full).fileName();
-    ConfigManager::CfgText[6] = full.left(full.size() - title.size());
+    ConfigManager::CfgText[CfgT::PictureFolder] = full.left(full.size() - title.size());
     ImageFileName = title;
-    ImageFolder = ConfigManager::CfgText[6];
+    ImageFolder = ConfigManager::CfgText[CfgT::PictureFolder];
     ImageLoaded = ShowImage(full);
     failedName_ = ImageLoaded ? QString() : title;
     showTitle();

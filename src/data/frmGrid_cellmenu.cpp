@@ -7,6 +7,8 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/GridCellCommands.h"
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
@@ -102,10 +104,10 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     if (MixedUnits) {
         General::MessageRequest question;
         question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-        question.title = text[508];
-        question.text = text[504];
-        question.extraCaption = text[53];
-        question.closeCaption = text[52];
+        question.title = text[Txt::PleaseConfirm];
+        question.text = text[Txt::MixedUnitsNoGraph];
+        question.extraCaption = text[Txt::Ok];
+        question.closeCaption = text[Txt::Cancel];
         question.wait = true;
         General::ShowMessage(question);
         return;
@@ -121,7 +123,8 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     // left it.
     if (!g.Present) window->PlaceFirstGraph(slot);
     const QString cellText = grid->TextMatrix(CurRow, CurCol);
-    const QString scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
+    const QString scanLabel =
+        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
     if (row == rowSel && col == colSel && ShowsScan(cellText, scanLabel)) {
         g.IsScan = true;
         g.Title = ScanTitle(cellText, CurCol, CurRow);
@@ -135,7 +138,7 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
         g.RowSel = rowSel;
         g.Col = col;
         g.ColSel = colSel;
-        g.Title = text[140] + QStringLiteral(": ") + RangeText(row, col, rowSel, colSel);
+        g.Title = text[Txt::GraphRange] + QStringLiteral(": ") + RangeText(row, col, rowSel, colSel);
         ShowGraphMenuChecks(slot, GetDefaultGraphStyle());
         mnuGridCellPopUpGraphCont->setEnabled(true);
     }
@@ -213,7 +216,7 @@ void frmGrid::mnuGridCellPopUpUnit_Click() {
     ConvertSelectionUnits(CurGridSlot, cells->Row(), cells->Col(), cells->RowSel(), cells->ColSel());
     if (OpenGridCount > 0) grid->RefreshGridTab(false);
     // The whole-file analyses of the tools panel, which they load when it is closed.
-    const int32_t wholeFile = ConfigManager::CfgBits(5);
+    const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
     emit Notices::get().fileAnalysesAsked(!(wholeFile & 0x2000), !(wholeFile & 0x4000));
 }
 

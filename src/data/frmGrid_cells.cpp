@@ -4,6 +4,7 @@
 
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -52,7 +53,7 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
     FlexGrid* grid = MSHGridMain[slot];
     if (grid->TextMatrix(CurRow, CurCol).trimmed().isEmpty()) return;
 
-    const int32_t wholeFile = ConfigManager::CfgBits(5);
+    const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
     const bool panelOpen = ToolsWinState == 2 && OpenGridCount > 0;
     uint8_t what = StatValues;
     if (panelOpen && ToolsShared::ToolGroup == 3 && ToolsShared::ToolGroupTab[3] == 1 &&
@@ -84,7 +85,7 @@ void frmGrid::MSHGridMain_DblClick(uint8_t) {
         return;
     }
     // Only a measured value is typed over: a parameter shown in a cell is not a reading.
-    if (ConfigManager::CfgInt[46] != 1 || KindOf(CurCell) != ItemValue) return;
+    if (ConfigManager::CfgInt[CfgI::GridEditing] != 1 || KindOf(CurCell) != ItemValue) return;
     QLineEdit* editor = txtEditCell[slot];
     {
         const QSignalBlocker quiet(editor);

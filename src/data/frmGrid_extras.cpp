@@ -2,6 +2,7 @@
 // panels that switch it, the comment commands and the settings history of the current cell.
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "data/CellExtras.h"
 #include "data/GridShared.h"
 #include "data/PaneLayout.h"
@@ -255,13 +256,14 @@ void frmGrid::ShowComment() {
     const uint8_t slot = CurGridSlot;
     if (slot >= 5) return;
     if (!currentCellHasText()) {
-        SetExtraInfoText(LanguageManager::LangText[84]);
+        SetExtraInfoText(LanguageManager::LangText[Txt::GridNoCellData]);
         return;
     }
     FetchCellInfo(slot, CurCol, CurRow, true);
     const int16_t index = CurCell.CommentIdx;
-    SetExtraInfoText(index >= 1 && index <= MaxComments ? Comments[slot][index]
-                                                        : LanguageManager::LangText[77]);
+    SetExtraInfoText(index >= 1 && index <= MaxComments
+                         ? Comments[slot][index]
+                         : LanguageManager::LangText[Txt::GridCellHasNoComment]);
 }
 
 void frmGrid::RedrawCurrentCell() {
@@ -287,7 +289,7 @@ void frmGrid::StoreComment() {
         RedrawCurrentCell();
         break;
     case CellExtras::PutResult::Full:
-        tellFull(71, LanguageManager::LangText[933]);
+        tellFull(Txt::GridComments, LanguageManager::LangText[Txt::CommentsFull]);
         break;
     case CellExtras::PutResult::NoCell:
         break;
@@ -316,5 +318,6 @@ void frmGrid::ShowHistory(bool withText) {
     // The report editor and the tools panel ask for the pairs alone: the strip, which may hold a
     // comment being typed, stays as it is.
     if (!withText) return;
-    SetExtraInfoText(history.items == 0 ? LanguageManager::LangText[86] : history.text);
+    SetExtraInfoText(history.items == 0 ? LanguageManager::LangText[Txt::GridCellHasNoHistory]
+                                        : history.text);
 }

@@ -4,6 +4,8 @@
 #include "core/DevTables.h"
 #include "core/General.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/DataFile.h"
 #include "data/DataFileCommands.h"
 #include "data/GridShared.h"
@@ -25,13 +27,14 @@ void frmGrid::SaveDataFile() {
     if (slot >= SlotCount || !FileInfo[slot].InUse) return;
     const auto& t = LanguageManager::LangText;
     const QString name = FileInfo[slot].Name.trimmed();
-    const QString deviceExtension = DevScript::ValueText(DevScript::DevVar[2][16].Value);
+    const QString deviceExtension =
+        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value);
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Save;
-    ask.title = t[62] + QLatin1Char(' ') + name;
+    ask.title = t[Txt::GridSave] + QLatin1Char(' ') + name;
     ask.filter = SaveFilter(deviceExtension);
     ask.fileName = General::SafeFileName(name);
-    ask.initDir = ConfigManager::CfgText[0];
+    ask.initDir = ConfigManager::CfgText[CfgT::DataFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(ask);
     if (!chosen.accepted || TitleOf(chosen.fileName).trimmed().isEmpty()) return;
     // A name typed without extension takes the one of the type chosen in the list (CSV included).
@@ -41,14 +44,14 @@ void frmGrid::SaveDataFile() {
     const QString folder = FolderOf(path);
     FileResult saved;
     if (IsCsvTitle(title)) {
-        ConfigManager::CfgText[2] = folder;
+        ConfigManager::CfgText[CfgT::CsvFolder] = folder;
         saved = ExportCsv(slot, path);
     } else {
-        ConfigManager::CfgText[0] = folder;
+        ConfigManager::CfgText[CfgT::DataFolder] = folder;
         saved = WriteDataFile(slot, folder, SavedTitle(title, deviceExtension));
         if (saved.ok) FileChanged[slot] = false;
     }
-    if (!saved.ok) General::ShowMessage(FailureMessage(62, saved.failure));
+    if (!saved.ok) General::ShowMessage(FailureMessage(Txt::GridSave, saved.failure));
 }
 
 namespace {

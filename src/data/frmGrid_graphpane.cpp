@@ -5,6 +5,7 @@
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "data/GridCellCommands.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
@@ -232,8 +233,8 @@ void GraphPane::mnuGraphPopUpCopy_Click() {
     if (GraphShared::GraphInfo[slot].IsScan)
         if (const std::optional<TableSelection> s = tableSelection(window_, slot)) putOnClipboard(slot, *s);
     if (leftOut > 0) {
-        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[134],
-                            LanguageManager::LangText[144]);
+        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[Txt::GraphCopy],
+                            LanguageManager::LangText[Txt::GraphReportPointsCut]);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
@@ -38,26 +40,30 @@ int16_t TypeFromWord(int32_t code, const std::array<int32_t, 4>& codes) {
 int32_t GetDefaultGraphStyle() {
     using ConfigManager::CfgInt;
     int32_t d = 0;
-    if (DualComm::Connected) d = DevScript::ValueNumber(DevScript::DevVar[2][18].Value).value_or(0);
+    if (DualComm::Connected)
+        d = DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value).value_or(0);
     int32_t w = 0;
     using namespace DefaultBit;
 
-    int16_t t = CfgInt[10];
+    int16_t t = CfgInt[CfgI::RangeChartKind];
     if (t == 0) t = TypeFromWord(d & RangeTypeMask, {0, RangeArea, RangeBars, RangeStairArea});
     if (t == 2) w |= RangeArea;
     if (t == 3) w |= RangeBars;
     if (t == 4) w |= RangeStairArea;
-    ApplySwitch(w, FollowInstrument(CfgInt[12], d, RangeValueInverted, 2, 1), RangeValueInverted, true);
-    ApplySwitch(w, FollowInstrument(CfgInt[14], d, Spare, 2, 1), Spare, true);
-    ApplySwitch(w, FollowInstrument(CfgInt[16], d, ByLines, 1, 2), ByLines, false);
+    ApplySwitch(w, FollowInstrument(CfgInt[CfgI::RangeValueInverted], d, RangeValueInverted, 2, 1),
+                RangeValueInverted, true);
+    ApplySwitch(w, FollowInstrument(CfgInt[CfgI::RangeSpareBit], d, Spare, 2, 1), Spare, true);
+    ApplySwitch(w, FollowInstrument(CfgInt[CfgI::PlotDirection], d, ByLines, 1, 2), ByLines, false);
 
-    t = CfgInt[11];
+    t = CfgInt[CfgI::ScanChartKind];
     if (t == 0) t = TypeFromWord(d & ScanTypeMask, {0, ScanArea, ScanBars, ScanStairArea});
     if (t == 2) w |= ScanArea;
     if (t == 3) w |= ScanBars;
     if (t == 4) w |= ScanStairArea;
-    ApplySwitch(w, FollowInstrument(CfgInt[13], d, ScanValueInverted, 1, 2), ScanValueInverted, true);
-    ApplySwitch(w, FollowInstrument(CfgInt[15], d, ScanLabelInverted, 1, 2), ScanLabelInverted, true);
+    ApplySwitch(w, FollowInstrument(CfgInt[CfgI::ScanValueInverted], d, ScanValueInverted, 1, 2),
+                ScanValueInverted, true);
+    ApplySwitch(w, FollowInstrument(CfgInt[CfgI::ScanLabelInverted], d, ScanLabelInverted, 1, 2),
+                ScanLabelInverted, true);
     return w;
 }
 
@@ -68,7 +74,7 @@ void ShowGraphMenuChecks(uint8_t slot, int32_t word) {
     m.TypeLine = m.TypeBars = m.TypeArea = m.TypeStairArea = false;
 
     const bool scan = g.IsScan;
-    g.Style = ConfigManager::CfgBits(scan ? 31 : 30);
+    g.Style = ConfigManager::CfgBits(scan ? CfgS::ScanStyle : CfgS::RangeStyle);
     // The type codes of the word for line, area, bars and stair area; any other code gives bars.
     const int32_t code = scan ? word & DefaultBit::ScanTypeMask : word & DefaultBit::RangeTypeMask;
     const std::array<int32_t, 4> codes =
@@ -87,7 +93,7 @@ void ShowGraphMenuChecks(uint8_t slot, int32_t word) {
                  {&GraphMenuChecksRec::TypeStairArea, StyleBit::StairArea}};
     m.*types[type - 1].check = true;
     g.Style |= types[type - 1].bit;
-    ConfigManager::CfgInt[scan ? 11 : 10] = type;
+    ConfigManager::CfgInt[scan ? CfgI::ScanChartKind : CfgI::RangeChartKind] = type;
 
     const bool flipY = word & (scan ? DefaultBit::ScanValueInverted : DefaultBit::RangeValueInverted);
     // A range graph's label axis is never inverted by a word.
@@ -103,11 +109,11 @@ void ShowGraphMenuChecks(uint8_t slot, int32_t word) {
 ZoneRule MakeZoneRule(uint8_t marks) {
     using namespace ConfigManager;
     ZoneRule rule;
-    rule.lowAlarm = CfgSingle[0];
-    rule.highAlarm = CfgSingle[1];
-    rule.lowWarning = CfgSingle[2];
-    rule.highWarning = CfgSingle[3];
-    for (int k = 0; k < 4; ++k) rule.colour[k] = (marks >> k) & 1 ? CfgColor[k] : CfgColor[20];
+    rule.lowAlarm = CfgSingle[CfgS::LowAlarm];
+    rule.highAlarm = CfgSingle[CfgS::HighAlarm];
+    rule.lowWarning = CfgSingle[CfgS::LowWarning];
+    rule.highWarning = CfgSingle[CfgS::HighWarning];
+    for (int k = 0; k < 4; ++k) rule.colour[k] = (marks >> k) & 1 ? CfgColor[k] : CfgColor[CfgC::Normal];
     return rule;
 }
 
@@ -126,7 +132,7 @@ int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal) {
 int32_t DrawnPointColour(uint8_t slot, int32_t entry, const ZoneRule& rule) {
     if (slot >= SlotCount) return 0;
     const std::vector<GraphPt>& points = GraphPts[slot];
-    const int32_t normal = ConfigManager::CfgColor[20];
+    const int32_t normal = ConfigManager::CfgColor[CfgC::Normal];
     const bool byAlarm = GraphInfo[slot].Style & StyleBit::ColorByAlarm;
     const auto colourOf = [&](int32_t k) -> int32_t {
         // Before the first entry the drawing's previous colour is 0.
@@ -174,10 +180,11 @@ void RecolorGraph(uint8_t slot) {
     }
     if (g.IsScan) {
         const auto& text = LanguageManager::LangText;
-        FillGraphGrid(GraphGrids[slot], GraphPts[slot], g.PointCount, rule, ConfigManager::CfgColor[13],
-                      UnitManager::NoValueText, {text[141], text[142]});
+        FillGraphGrid(GraphGrids[slot], GraphPts[slot], g.PointCount, rule,
+                      ConfigManager::CfgColor[CfgC::GridBackground], UnitManager::NoValueText,
+                      {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
     }
-    chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[19]);
+    chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[CfgC::GraphBackground]);
     emit Workspace::get().graphRecoloured(slot);
 }
 

@@ -2,6 +2,7 @@
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "graphs/GraphShared.h"
@@ -97,7 +98,7 @@ void SwitchLook(uint8_t slot, LookOption option, bool on) {
     if (o.savedLook != 0)
         ConfigManager::SetCfgBits(o.savedLook, WithBit(ConfigManager::CfgBits(o.savedLook), o.bit, on));
     if (option == LookOption::ColorByAlarm) {
-        ConfigManager::SetCfgBits(g.IsScan ? 31 : 30, g.Style);
+        ConfigManager::SetCfgBits(g.IsScan ? CfgS::ScanStyle : CfgS::RangeStyle, g.Style);
         RecolorGraph(slot);
     }
     if (option == LookOption::NoBatchSplit) DrawGraph(slot, GridShared::IsGridRotated(), false);
@@ -125,21 +126,24 @@ void ChooseGraphType(uint8_t slot, int32_t kindBit) {
     for (const auto& t : types) marks.*t.mark = &t == chosen;
     GraphInfoRec& g = GraphInfo[slot];
     g.Style = (g.Style & ~StyleBit::TypeMask) | kindBit;
-    ConfigManager::SetCfgBits(30, (ConfigManager::CfgBits(30) & ~StyleBit::TypeMask) | kindBit);
-    ConfigManager::CfgInt[10] = chosen->setting;
+    ConfigManager::SetCfgBits(CfgS::RangeStyle,
+                              (ConfigManager::CfgBits(CfgS::RangeStyle) & ~StyleBit::TypeMask) | kindBit);
+    ConfigManager::CfgInt[CfgI::RangeChartKind] = chosen->setting;
     DrawGraph(slot, GridShared::IsGridRotated(), false);
 }
 
 void LookByInstrument(uint8_t slot) {
     if (slot >= SlotCount || !DualComm::Connected) return;
-    ShowGraphMenuChecks(slot, DevScript::ValueNumber(DevScript::DevVar[2][18].Value).value_or(0));
+    ShowGraphMenuChecks(
+        slot,
+        DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value).value_or(0));
     DrawGraph(slot, GridShared::IsGridRotated(), false);
 }
 
 void UseLookAsDefault(uint8_t slot) {
     if (slot >= SlotCount) return;
     const GraphInfoRec& g = GraphInfo[slot];
-    ConfigManager::SetCfgBits(g.IsScan ? 31 : 30, g.Style & 0xFFFF00);
+    ConfigManager::SetCfgBits(g.IsScan ? CfgS::ScanStyle : CfgS::RangeStyle, g.Style & 0xFFFF00);
 }
 
 bool CloseGraph(uint8_t slot) {

@@ -2,6 +2,7 @@
 // side table, into the report copy buffer and the staging of the last copy (page 0, block 0).
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "data/ReportCopy.h"
@@ -80,7 +81,8 @@ void FileTexts(ReportShared::RptObject& r, uint8_t slot, bool withCaption) {
     r.SourceName = file.Name;
     r.SourceDate = file.DateText;
     if (withCaption)
-        r.Caption = file.Name + QStringLiteral(" - ") + DevScript::ValueText(DevScript::DevVar[2][17].Value);
+        r.Caption = file.Name + QStringLiteral(" - ") +
+                    DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
 }
 } // namespace
 
@@ -166,9 +168,11 @@ void ComputeGraphGridStats(uint8_t graph, int32_t fromRow, int32_t toRow) {
     stats.fill(0);
     alarms.fill(0);
     if (graph >= SlotCount) return;
-    const float lowAlarm = ConfigManager::CfgSingle[0], highAlarm = ConfigManager::CfgSingle[1];
-    const float lowWarning = ConfigManager::CfgSingle[2], highWarning = ConfigManager::CfgSingle[3];
-    const int32_t enabled = ConfigManager::CfgBits(7);
+    const float lowAlarm = ConfigManager::CfgSingle[CfgS::LowAlarm],
+                highAlarm = ConfigManager::CfgSingle[CfgS::HighAlarm];
+    const float lowWarning = ConfigManager::CfgSingle[CfgS::LowWarning],
+                highWarning = ConfigManager::CfgSingle[CfgS::HighWarning];
+    const int32_t enabled = ConfigManager::CfgBits(CfgS::AlarmEnables);
     const GraphGridRec& table = GraphGrids[graph];
     Order(fromRow, toRow);
     std::vector<float> values;

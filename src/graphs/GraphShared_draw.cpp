@@ -1,6 +1,8 @@
 // The chart of a slot's graph, built from its record and point table.
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "graphs/GraphCopyCodes.h"
@@ -66,7 +68,7 @@ DrawSettings CurrentDrawSettings(uint8_t slot) {
     DrawSettings s;
     s.rule = CurrentZoneRule();
     const uint8_t shown = GridShared::CurGridSlot < RecordCount ? GridShared::CurGridSlot : 0;
-    s.look = ConfigManager::CfgBits(GraphInfo[shown].IsScan ? 31 : 30);
+    s.look = ConfigManager::CfgBits(GraphInfo[shown].IsScan ? CfgS::ScanStyle : CfgS::RangeStyle);
     const uint8_t unit = slot < RecordCount ? GraphInfo[slot].Unit : 0;
     s.decimals = unit < UnitManager::Units.size() ? UnitManager::Units[unit].Decimals : 0;
     return s;
@@ -109,13 +111,14 @@ Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before) {
     const int32_t style = g.Style;
     const bool split = style & (StyleBit::StairArea | StyleBit::Area);
     const bool noSplit = style & StyleBit::NoBatchSplit;
-    const int32_t normal = ConfigManager::CfgColor[20];
+    const int32_t normal = ConfigManager::CfgColor[CfgC::Normal];
 
     ChartSeries& main = c.series[static_cast<size_t>(c.addSeries(SeriesKind::Area))];
     SetMainKind(main, style);
     c.leftAxis.inverted = style & StyleBit::ValueAxisInverted;
     c.bottomAxis.inverted = style & StyleBit::LabelAxisInverted;
-    c.gradient = {true, Colors::FromBgr(ConfigManager::CfgColor[19]), Colors::FromBgr(0xFFFFFF)};
+    c.gradient = {true, Colors::FromBgr(ConfigManager::CfgColor[CfgC::GraphBackground]),
+                  Colors::FromBgr(0xFFFFFF)};
     main.name = QStringLiteral("Grph_") + QString::number(slot);
     main.title = g.Title;
     main.color = Colors::FromBgr(normal);
@@ -206,8 +209,9 @@ void DrawGraph(uint8_t slot, bool, bool) {
     const GraphInfoRec& g = GraphInfo[slot];
     if (g.IsScan) {
         const auto& text = LanguageManager::LangText;
-        FillGraphGrid(GraphGrids[slot], GraphPts[slot], g.PointCount, s.rule, ConfigManager::CfgColor[13],
-                      UnitManager::NoValueText, {text[141], text[142]});
+        FillGraphGrid(GraphGrids[slot], GraphPts[slot], g.PointCount, s.rule,
+                      ConfigManager::CfgColor[CfgC::GridBackground], UnitManager::NoValueText,
+                      {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
     }
     LookChecks(s.look, GraphMenuChecks[slot]);
     GraphMenuChecks[slot].NoSplit = g.Style & StyleBit::NoBatchSplit;

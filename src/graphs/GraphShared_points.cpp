@@ -3,6 +3,7 @@
 #include "core/General.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
 #include "graphs/GraphShared.h"
@@ -99,8 +100,8 @@ void BuildGraphPoints(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, in
     const bool appending = append && g.PointCount > 0;
     const int64_t total = appending ? count + g.PointCount : count;
     if (total > MaxPointTable) {
-        General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[94],
-                            LanguageManager::LangText[960]);
+        General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[Txt::GridGraph],
+                            LanguageManager::LangText[Txt::SelectionTooLargeForGraph]);
         return;
     }
 

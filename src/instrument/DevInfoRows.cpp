@@ -2,6 +2,7 @@
 
 #include "core/General.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "link/DevCommands.h"
 #include "platform/Basic.h"
@@ -9,8 +10,8 @@
 namespace DevInfoRows {
 
 namespace {
-constexpr int TextYes = 55;
-constexpr int TextNo = 56;
+constexpr int TextYes = Txt::Yes;
+constexpr int TextNo = Txt::No;
 // The logger keeps no count of its free memory: the row shows nothing free.
 constexpr int32_t FreeBytes = 0;
 

@@ -3,6 +3,7 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "instrument/SettingsRules.h"
@@ -159,7 +160,7 @@ void frmConfigDev::buildWarningsTab() {
 void frmConfigDev::Load() {
     placeFrame(3);
     showTab(CfgDlgTab[2]);
-    const QString boxColour = Colors::FromBgr(ConfigManager::CfgColor[10]).name();
+    const QString boxColour = Colors::FromBgr(ConfigManager::CfgColor[CfgC::LabValueBoxes]).name();
     for (QLineEdit* box : txtRegister) box->setStyleSheet(QStringLiteral("background: %1;").arg(boxColour));
     // No gain row until the instrument's description names one.
     for (int k = 0; k < 9; ++k) {
@@ -176,7 +177,8 @@ void frmConfigDev::Load() {
 void frmConfigDev::loadFromInstrument() {
     using DevScript::DevVar;
     using DevScript::ValueText;
-    for (int k = 1; k <= 4; ++k) txtRegister[k]->setText(ValueText(DevVar[1][22 + k].Value));
+    for (int k = 1; k <= 4; ++k)
+        txtRegister[k]->setText(ValueText(DevVar[DevGroup::Settings][SettingsTag::OwnerData + k - 1].Value));
     // The instrument's languages; its own one selected (the list counts from 1).
     scmbLanguage->clear();
     for (const DevScript::DevLang& language : DevScript::DevLangs) {
@@ -192,12 +194,16 @@ void frmConfigDev::loadFromInstrument() {
         int32_t raw = *number;
         return UnitManager::RawToText(raw, *unit, false);
     };
-    txtUsrDevSet[0]->setText(rawText(DevVar[1][18]));
-    txtUsrDevSet[1]->setText(rawText(DevVar[1][17]));
-    txtUsrDevSet[2]->setText(DevVar[1][19].Type == 255 ? NoReference : rawText(DevVar[1][19]));
+    txtUsrDevSet[0]->setText(rawText(DevVar[DevGroup::Settings][SettingsTag::LowAlarm]));
+    txtUsrDevSet[1]->setText(rawText(DevVar[DevGroup::Settings][SettingsTag::HighAlarm]));
+    txtUsrDevSet[2]->setText(DevVar[DevGroup::Settings][SettingsTag::Reference].Type == 255
+                                 ? NoReference
+                                 : rawText(DevVar[DevGroup::Settings][SettingsTag::Reference]));
     // Auto-off minutes and keyboard percentage, with their counters.
-    const std::optional<int16_t> minutes = SettingsRules::AutoOffMinutes(DevVar[1][20], DevVar[0][30]);
-    const std::optional<int16_t> percent = SettingsRules::SixteenBit(DevVar[1][21]);
+    const std::optional<int16_t> minutes = SettingsRules::AutoOffMinutes(
+        DevVar[DevGroup::Settings][SettingsTag::AutoOff], DevVar[DevGroup::Identity][IdentityTag::TickScale]);
+    const std::optional<int16_t> percent =
+        SettingsRules::SixteenBit(DevVar[DevGroup::Settings][SettingsTag::Keyboard]);
     CounterKnown = {minutes.has_value(), percent.has_value()};
     AutoOffCounter = minutes.value_or(0);
     KeyboardCounter = percent.value_or(0);
@@ -256,12 +262,12 @@ void frmConfigDev::xcmdUsrDevUp_Click(int k) {
 
 void frmConfigDev::stepBox(int k, bool up) {
     if (k >= 0 && k < BoxAutoOff) {
-        const std::optional<SettingsRules::Stepped> stepped =
-            SettingsRules::StepThreshold(txtUsrDevSet[k]->text(), k, up, ConfigManager::CfgInt[4],
-                                         SettingsRules::DisplayUnit(DevCommands::OneUnit));
+        const std::optional<SettingsRules::Stepped> stepped = SettingsRules::StepThreshold(
+            txtUsrDevSet[k]->text(), k, up, ConfigManager::CfgInt[CfgI::StepIndex],
+            SettingsRules::DisplayUnit(DevCommands::OneUnit));
         if (!stepped) return;
         txtUsrDevSet[k]->setText(stepped->text);
-        ConfigManager::CfgSingle[k == 2 ? 4 : k] = stepped->stored;
+        ConfigManager::CfgSingle[k == 2 ? CfgS::Reference : k] = stepped->stored;
         emit Notices::get().thresholdsChanged();
         return;
     }

@@ -1,6 +1,7 @@
 #include "instrument/frmConfigLab.h"
 
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "core/WindowStates.h"
 #include "instrument/SettingsRules.h"
 #include "instrument/frmConfigDev.h"
@@ -120,16 +121,16 @@ void frmConfigLab::Load() {
     placeFrame(3);
     showTab(CfgDlgTab[1]);
     lblFormTitle->setText(QStringLiteral("Configuracion del Modo Lab"));
-    selectOption(aoptLabGraph, CfgInt[53]);
-    selectOption(aoptLabTrace, CfgInt[54]);
-    selectOption(aoptLabStore, CfgInt[50]);
-    selectOption(aoptLabInc, CfgInt[51]);
+    selectOption(aoptLabGraph, CfgInt[CfgI::LabGraph]);
+    selectOption(aoptLabTrace, CfgInt[CfgI::LabTrace]);
+    selectOption(aoptLabStore, CfgInt[CfgI::LabStorage]);
+    selectOption(aoptLabInc, CfgInt[CfgI::LabIncrement]);
     // The boxes before the number: the number is the last word.
-    const SettingsRules::Grouping grouping = SettingsRules::GroupingShown(CfgInt[52]);
+    const SettingsRules::Grouping grouping = SettingsRules::GroupingShown(CfgInt[CfgI::LabGrouping]);
     achkLabGroup[0]->setChecked(grouping.byInstrument);
     achkLabGroup[1]->setChecked(grouping.groupsOfN);
     txtLabGroup->setText(grouping.number);
-    const int32_t warnings = ConfigManager::CfgBits(50);
+    const int32_t warnings = ConfigManager::CfgBits(CfgS::LabOptions);
     achkLabAlarm[0]->setChecked(warnings & SettingsRules::AlarmColourBit);
     achkLabAlarm[1]->setChecked(warnings & SettingsRules::AlarmSoundBit);
 }
@@ -156,15 +157,16 @@ void frmConfigLab::txtLabGroup_Change() {
 }
 
 void frmConfigLab::xcmdOk_Click() {
-    CfgInt[53] = selectedOption(aoptLabGraph, CfgInt[53]);
-    CfgInt[54] = selectedOption(aoptLabTrace, CfgInt[54]);
-    CfgInt[50] = selectedOption(aoptLabStore, CfgInt[50]);
-    CfgInt[51] = selectedOption(aoptLabInc, CfgInt[51]);
-    CfgInt[52] = SettingsRules::GroupingStored(achkLabGroup[0]->isChecked(), achkLabGroup[1]->isChecked(),
-                                               txtLabGroup->text());
-    ConfigManager::SetCfgBits(50, SettingsRules::WithWarnings(ConfigManager::CfgBits(50),
-                                                              achkLabAlarm[0]->isChecked(),
-                                                              achkLabAlarm[1]->isChecked()));
+    CfgInt[CfgI::LabGraph] = selectedOption(aoptLabGraph, CfgInt[CfgI::LabGraph]);
+    CfgInt[CfgI::LabTrace] = selectedOption(aoptLabTrace, CfgInt[CfgI::LabTrace]);
+    CfgInt[CfgI::LabStorage] = selectedOption(aoptLabStore, CfgInt[CfgI::LabStorage]);
+    CfgInt[CfgI::LabIncrement] = selectedOption(aoptLabInc, CfgInt[CfgI::LabIncrement]);
+    CfgInt[CfgI::LabGrouping] = SettingsRules::GroupingStored(
+        achkLabGroup[0]->isChecked(), achkLabGroup[1]->isChecked(), txtLabGroup->text());
+    ConfigManager::SetCfgBits(CfgS::LabOptions,
+                              SettingsRules::WithWarnings(ConfigManager::CfgBits(CfgS::LabOptions),
+                                                          achkLabAlarm[0]->isChecked(),
+                                                          achkLabAlarm[1]->isChecked()));
     atabConfig->hide();
     unload();
 }

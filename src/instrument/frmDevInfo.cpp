@@ -1,6 +1,7 @@
 #include "instrument/frmDevInfo.h"
 
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "core/VisualEffects.h"
 #include "instrument/DevInfoRows.h"
 #include "instrument/InstrumentTexts.h"
@@ -113,12 +114,12 @@ void frmDevInfo::Load() {
     LanguageManager::ApplyDevInfoTexts(*this);
     const auto values = DevInfoRows::Values(MainStatus::ModelNameSep);
     for (int i = 0; i < DevInfoRows::RowCount; ++i) lblDevInfo[i]->setText(values[i]);
-    chkAutoInfo->setChecked(ConfigManager::CfgBits(20) & DevInfoRows::AutoInfoBit);
+    chkAutoInfo->setChecked(ConfigManager::CfgBits(CfgS::Options) & DevInfoRows::AutoInfoBit);
 }
 
 void frmDevInfo::xcmdClose_Click() {
-    ConfigManager::SetCfgBits(
-        20, DevInfoRows::WithAutoInfo(ConfigManager::CfgBits(20), chkAutoInfo->isChecked()));
+    ConfigManager::SetCfgBits(CfgS::Options, DevInfoRows::WithAutoInfo(ConfigManager::CfgBits(CfgS::Options),
+                                                                       chkAutoInfo->isChecked()));
     unload();
 }
 

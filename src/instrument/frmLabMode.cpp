@@ -4,6 +4,8 @@
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "instrument/LabFace.h"
@@ -93,7 +95,8 @@ QPixmap CouplePicture(QSize size) {
 }
 
 QString NumberBoxLook() {
-    return QStringLiteral("background-color: %1;").arg(Colors::FromBgr(ConfigManager::CfgColor[10]).name());
+    return QStringLiteral("background-color: %1;")
+        .arg(Colors::FromBgr(ConfigManager::CfgColor[CfgC::LabValueBoxes]).name());
 }
 
 } // namespace
@@ -171,9 +174,9 @@ frmLabMode::frmLabMode() {
         b->setStyleSheet(buttonLook);
         place(b, left, 2040, 1215, 495);
     };
-    constexpr int TextStore = 965;
-    constexpr int TextBatch = 966;
-    constexpr int TextClose = 50;
+    constexpr int TextStore = Txt::LabStore;
+    constexpr int TextBatch = Txt::LabBatch;
+    constexpr int TextClose = Txt::Close;
     button(xcmdLabStore, TextStore, 7200);
     button(xcmdLabBatch, TextBatch, 8520);
     button(xcmdLabExit, TextClose, 9840);
@@ -267,7 +270,7 @@ void frmLabMode::paintDisplay(int32_t top, int32_t bottom) {
 }
 
 void frmLabMode::Repaint() {
-    paintDisplay(ConfigManager::CfgColor[12], 0xFFFFFF);
+    paintDisplay(ConfigManager::CfgColor[CfgC::LabGradient], 0xFFFFFF);
     for (QLineEdit* box : txtModoLabSet) {
         box->setStyleSheet(NumberBoxLook());
         box->update();
@@ -276,8 +279,8 @@ void frmLabMode::Repaint() {
 
 void frmLabMode::DoFusion() {
     using DevScript::DevVar;
-    lblDevModel->setText(DevScript::ValueText(DevVar[0][16].Value) +
-                         DevScript::ValueText(DevVar[0][18].Value));
+    lblDevModel->setText(DevScript::ValueText(DevVar[DevGroup::Identity][IdentityTag::Model].Value) +
+                         DevScript::ValueText(DevVar[DevGroup::Identity][IdentityTag::Variant].Value));
     for (int i = 0; i < 9; ++i) {
         QPushButton* key = xcmdLabKey[i];
         key->hide();
@@ -291,7 +294,7 @@ void frmLabMode::DoFusion() {
         key->setEnabled(true);
     }
     const auto word = [](int tag) {
-        return DevScript::ValueNumber(DevVar[3][static_cast<size_t>(tag)].Value).value_or(0);
+        return DevScript::ValueNumber(DevVar[DevGroup::Lab][static_cast<size_t>(tag)].Value).value_or(0);
     };
     struct Panel {
         QLabel* value;

@@ -5,6 +5,8 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/SavedRects.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "instrument/InstrumentTexts.h"
@@ -74,7 +76,7 @@ QString Shown(const QString& text) {
 }
 
 void Tell(int text) {
-    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText[400],
+    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText[Txt::ReceiverTitle],
                         LanguageManager::LangText[text]);
 }
 
@@ -159,7 +161,7 @@ void frmTextTerminal::Load() {
             if (self && self->loaded_) self->TimerForRecv->start();
         };
         TimerForRecv->start();
-        if (ConfigManager::CfgInt[2] == 1) {
+        if (ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1) {
             aoptRecvPC->setChecked(true);
             aoptRecvPC_Click();
         } else {
@@ -197,14 +199,15 @@ void frmTextTerminal::markFormat(bool pcFormat) {
 
 void frmTextTerminal::showPortState(bool failed) {
     const auto& t = LanguageManager::LangText;
-    lblPanel[0]->setText(failed ? TextReception::CurrentPort().Name() + QStringLiteral(": ") + t[406]
-                                : t[407]);
+    lblPanel[0]->setText(failed ? TextReception::CurrentPort().Name() + QStringLiteral(": ") +
+                                      t[Txt::ReceiverCannotBeOpened]
+                                : t[Txt::ReceiverPcFormat]);
     lblPanel[0]->setToolTip(failed ? lblPanel[0]->text() : QString());
 }
 
 void frmTextTerminal::chooseFormat(bool pcFormat) {
     // The format and the flag the link reads are kept together.
-    ConfigManager::CfgInt[2] = pcFormat ? 1 : 0;
+    ConfigManager::CfgInt[CfgI::ReceiverFormat] = pcFormat ? 1 : 0;
     DualComm::TermPcFormat = pcFormat;
     markFormat(pcFormat);
     bool failed = false;
@@ -237,11 +240,12 @@ void frmTextTerminal::TimerForRecv_Timer() {
     };
     events.started = [self, &before, &t] {
         if (!self) return;
-        self->lblPanel[0]->setText(t[408]);
+        self->lblPanel[0]->setText(t[Txt::ReceiverReceiving]);
         DoEvents();
         if (self) before = self->screenText_;
     };
-    const TextReception::Outcome outcome = TextReception::Receive(ConfigManager::CfgInt[2] == 1, events);
+    const TextReception::Outcome outcome =
+        TextReception::Receive(ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1, events);
     // The window may have been closed while the reception handled events.
     if (!self || !outcome.received) return;
     SetScreenText(before + CodePage::ToUnicode(outcome.bytes));
@@ -250,7 +254,7 @@ void frmTextTerminal::TimerForRecv_Timer() {
         option->setEnabled(false);
         option->setEnabled(true);
     }
-    if (outcome.cut) Tell(417);
+    if (outcome.cut) Tell(Txt::ReceiverTooMuchAtOnce);
 }
 
 std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QString& defaultName) {
@@ -258,46 +262,50 @@ std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QSt
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Save;
     request.title = t[title];
-    request.filter = t[filter] + t[43];
-    request.initDir = ConfigManager::CfgText[0];
-    request.fileName = TextExport::ProposedFileName(defaultName, t[44]);
+    request.filter = t[filter] + t[Txt::AllFilesFilter];
+    request.initDir = ConfigManager::CfgText[CfgT::DataFolder];
+    request.fileName = TextExport::ProposedFileName(defaultName, t[Txt::Printout]);
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     const QFileInfo file(chosen.fileName);
     if (!chosen.accepted || file.fileName().isEmpty()) return std::nullopt;
     QString folder = file.path();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    ConfigManager::CfgText[0] = folder;
+    ConfigManager::CfgText[CfgT::DataFolder] = folder;
     return folder + file.fileName();
 }
 
 bool frmTextTerminal::SaveText() {
     const QString text = screenText_;
-    const TextExport::NameLine name = TextExport::FindNameLine(text, LanguageManager::LangText[44]);
+    const TextExport::NameLine name =
+        TextExport::FindNameLine(text, LanguageManager::LangText[Txt::Printout]);
     if (text.size() < TextExport::MinSaveLength) return false;
-    const std::optional<QString> path = askFile(402, 410, name.defaultName);
+    const std::optional<QString> path =
+        askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName);
     if (!path) return true;
-    if (!Files::WriteFileAtomically(*path, TextExport::TextFileBytes(text))) Tell(413);
+    if (!Files::WriteFileAtomically(*path, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
     return true;
 }
 
 bool frmTextTerminal::ExportTextTable() {
     const QString text = screenText_;
-    const TextExport::NameLine name = TextExport::FindNameLine(text, LanguageManager::LangText[44]);
+    const TextExport::NameLine name =
+        TextExport::FindNameLine(text, LanguageManager::LangText[Txt::Printout]);
     if (text.size() < TextExport::MinTableLength) return false;
     switch (TextExport::CheckTable(text, name)) {
     case TextExport::TableRefusal::NoNameLine:
-        Tell(415);
+        Tell(Txt::ReceiverNoNameLine);
         return true;
     case TextExport::TableRefusal::TooLong:
-        Tell(416);
+        Tell(Txt::ReceiverTooLongToExport);
         return true;
     case TextExport::TableRefusal::None:
         break;
     }
     const QString table = TextExport::BuildTable(text, name.start);
-    const std::optional<QString> path = askFile(403, 409, name.defaultName);
+    const std::optional<QString> path =
+        askFile(Txt::ReceiverExportTable, Txt::ReceiverTableFilter, name.defaultName);
     if (!path) return true;
-    if (!Files::WriteFileAtomically(*path, TextExport::TableFileBytes(table))) Tell(413);
+    if (!Files::WriteFileAtomically(*path, TextExport::TableFileBytes(table))) Tell(Txt::ReceiverWriteFailed);
     return true;
 }
 
@@ -307,7 +315,7 @@ bool frmTextTerminal::PrintText() {
     QPrinter printer(QPrinter::HighResolution);
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Printer;
-    request.title = LanguageManager::LangText[974];
+    request.title = LanguageManager::LangText[Txt::PrintAsText];
     request.printer = &printer;
     if (!CommonDialog::Show(request).accepted) return true; // cancelled: nothing printed
     printer.setColorMode(QPrinter::GrayScale);
@@ -342,7 +350,7 @@ bool frmTextTerminal::PrintText() {
         else
             device.abort();
     }
-    if (!printed) Tell(414);
+    if (!printed) Tell(Txt::ReceiverPrintFailed);
     return true;
 }
 

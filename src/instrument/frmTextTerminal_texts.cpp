@@ -1,5 +1,6 @@
 // The texts of the text receiver and of the instrument information window.
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
 #include "instrument/InstrumentTexts.h"
 #include "instrument/frmDevInfo.h"
@@ -17,15 +18,15 @@ void ApplyTerminalTexts(frmTextTerminal& w) {
     using WindowTexts::Property::Caption;
     using WindowTexts::Property::ToolTip;
     WindowTexts::Apply({
-        {w.lblFormTitle, Caption, 400},
-        {w.imgClose, ToolTip, 50},
-        {w.imgTools[0], ToolTip, 401},
-        {w.imgTools[1], ToolTip, 402},
-        {w.imgTools[2], ToolTip, 403},
-        {w.imgTools[3], ToolTip, 404},
-        {w.lblPanel[0], Caption, 407},
-        {w.aoptRecvPC, Caption, 407},
-        {w.aoptRecvPaper, Caption, 405},
+        {w.lblFormTitle, Caption, Txt::ReceiverTitle},
+        {w.imgClose, ToolTip, Txt::Close},
+        {w.imgTools[0], ToolTip, Txt::ReceiverClear},
+        {w.imgTools[1], ToolTip, Txt::ReceiverSaveText},
+        {w.imgTools[2], ToolTip, Txt::ReceiverExportTable},
+        {w.imgTools[3], ToolTip, Txt::ReceiverPrintText},
+        {w.lblPanel[0], Caption, Txt::ReceiverPcFormat},
+        {w.aoptRecvPC, Caption, Txt::ReceiverPcFormat},
+        {w.aoptRecvPaper, Caption, Txt::ReceiverPaperFormat},
     });
 }
 
@@ -36,13 +37,13 @@ void ApplyTerminalTexts() {
 void ApplyDevInfoTexts(frmDevInfo& w) {
     using WindowTexts::Property::Caption;
     WindowTexts::Apply({
-        {w.lblFormTitle, Caption, 680},
-        {w.lblInfoTitle[0], Caption, 681},
-        {w.lblInfoTitle[1], Caption, 690},
-        {w.lblInfoTitle[2], Caption, 695},
-        {w.chkAutoInfo, Caption, 699},
-        {w.xcmdMakeReport, Caption, 700},
-        {w.xcmdClose, Caption, 50},
+        {w.lblFormTitle, Caption, Txt::InfoTitle},
+        {w.lblInfoTitle[0], Caption, Txt::InfoHardware},
+        {w.lblInfoTitle[1], Caption, Txt::InfoSoftware},
+        {w.lblInfoTitle[2], Caption, Txt::InfoDataLogger},
+        {w.chkAutoInfo, Caption, Txt::InfoShowAtConnection},
+        {w.xcmdMakeReport, Caption, Txt::InfoMakeReport},
+        {w.xcmdClose, Caption, Txt::Close},
     });
     // The rows' tags, in row order.
     static constexpr int tags[15] = {682, 684, 686, 688, 683, 685, 687, 689,

@@ -5,6 +5,7 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
@@ -30,8 +31,8 @@ namespace {
 
 const char* const Greeting = "BLUE2KTV!";
 // A reception cut at its size or time bound is told under this title with this text.
-constexpr int TextCutTitle = 930;
-constexpr int TextCut = 417;
+constexpr int TextCutTitle = Txt::Bluetooth;
+constexpr int TextCut = Txt::ReceiverTooMuchAtOnce;
 
 bool InReception = false;
 int32_t BurstBytesLimit = MaxBurstBytes;

@@ -9,6 +9,7 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -40,12 +41,12 @@ constexpr int32_t WordEnd = 0xFFFF;
 constexpr int32_t WordMarker0 = 0xFFC3;
 
 // What a transfer that stopped early tells (numbers of the language table).
-constexpr int TextTransferTitle = 831;
-constexpr int TextNoFileArrived = 832;
-constexpr int TextFileCut = 833;
-constexpr int TextSendAgain = 834;
+constexpr int TextTransferTitle = Txt::BluetoothTransferTitle;
+constexpr int TextNoFileArrived = Txt::BluetoothNoFileArrived;
+constexpr int TextFileCut = Txt::BluetoothFileCut;
+constexpr int TextSendAgain = Txt::BluetoothSendAgain;
 
-constexpr int TextExcess = 931;
+constexpr int TextExcess = Txt::InstrumentSentTooMuch;
 
 QString Blank() {
     return QStringLiteral(" ");
@@ -250,7 +251,8 @@ void TransferParser::tag(const QString& t) {
         break;
     case 'P':
         if (c >= 'A' && c <= 'D') {
-            DevScript::DevVar[1][23 + (c - 'A')].Value = NextToken(Amp()).trimmed();
+            DevScript::DevVar[DevGroup::Settings][SettingsTag::OwnerData + (c - 'A')].Value =
+                NextToken(Amp()).trimmed();
         }
         break;
     case 'D':
@@ -277,7 +279,7 @@ void TransferParser::tag(const QString& t) {
 void TransferParser::tagH(QChar item) {
     const char16_t c = item.unicode();
     auto text = [](int tagNo, const QString& value) {
-        DevScript::DevVarRec& rec = DevScript::DevVar[0][tagNo];
+        DevScript::DevVarRec& rec = DevScript::DevVar[DevGroup::Identity][tagNo];
         rec.Value = value;
         rec.Type = 23;
     };
@@ -286,7 +288,7 @@ void TransferParser::tagH(QChar item) {
     } else if (c == 'B') {
         text(18, NextToken(Blank()));
     } else if (c == 'C') {
-        DevScript::DevVarRec& rec = DevScript::DevVar[0][22];
+        DevScript::DevVarRec& rec = DevScript::DevVar[DevGroup::Identity][IdentityTag::SerialNumber];
         const std::optional<double> v = LocaleNumber(NextToken(Blank()));
         const std::optional<int32_t> serial = v ? WholeNumber(*v) : std::nullopt;
         rec.Value = serial ? *serial : DevScript::NoValue;
@@ -349,7 +351,7 @@ void TransferParser::tagF(QChar item) {
     } else if (c == 'B') {
         if (*v >= 0 && *v <= 255) DevCommands::HardCfg = static_cast<uint8_t>(*v);
     } else {
-        DevScript::DevVar[2][c == 'C' ? 19 : 18].Value = word;
+        DevScript::DevVar[DevGroup::Data][c == 'C' ? DataTag::GridBits : DataTag::GraphBits].Value = word;
     }
 }
 

@@ -95,8 +95,8 @@ Outcome BootLoaderBranch(Display& display) {
     DevScript::ClearDlogTable();
     DevCommands::UpgradeAllowed = true;
     // Only the values: both cells keep the "absent" type the clearing gave them.
-    DevScript::DevVar[0][16].Value = DevCommands::GetModelName();
-    DevScript::DevVar[0][18].Value = NoVariantText;
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = DevCommands::GetModelName();
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value = NoVariantText;
     if (!DevCommands::GetDeviceInfo(false).ok() || !LinkUp()) return Failed(display, Failure::Identity, true);
     display.ShowStatus(TextBootLoader);
     Bar(display, 100);
@@ -133,7 +133,10 @@ Outcome NormalBranch(Display& display) {
     DualComm::Delay(500);
     if (!LinkUp()) return Failed(display, Failure::LinkLost, true);
 
-    GridShared::OpenFileExt = DevScript::ValueText(DevScript::DevVar[2][16].Value).trimmed().toUpper();
+    GridShared::OpenFileExt =
+        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value)
+            .trimmed()
+            .toUpper();
     emit Notices::get().instrumentTakenOver();
     return Outcome::Connected;
 }
@@ -217,10 +220,10 @@ Outcome DoConnect(Display& display) {
 
 void GetLevelStr() {
     using namespace DevScript;
-    DevVarRec& variant = DevVar[0][18];
+    DevVarRec& variant = DevVar[DevGroup::Identity][IdentityTag::Variant];
     if (variant.Type != 255) return;
     variant.Value = QStringLiteral("?");
-    const DevVarRec& level = DevVar[0][17];
+    const DevVarRec& level = DevVar[DevGroup::Identity][IdentityTag::Level];
     if (level.Type == 255) return;
     const std::optional<int32_t> code = ValueNumber(level.Value);
     if (!code) return;

@@ -9,6 +9,8 @@
 // in its boot loader was taken over, the status changed. Which windows open on it, and on which tab,
 // the windows decide. A step that fails ends in the Failed display with the link closed and no
 // instrument taken over.
+#include "core/TextNumbers.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <cstdint>
@@ -16,32 +18,32 @@
 namespace ConnectSequence {
 
 // Texts of the dialog (numbers of the language table).
-constexpr int TextClose = 50;
-constexpr int TextUpgradeHelp = 236;
-constexpr int TextUsb = 460;
-constexpr int TextSerial = 461;
-constexpr int TextLooking = 462;
-constexpr int TextReading = 463;
-constexpr int TextDirectory = 464;
-constexpr int TextConnected = 465;
-constexpr int TextBootLoader = 466;
-constexpr int TextFailed = 467;
-constexpr int TextCancelled = 468;
-constexpr int TextDisconnecting = 469;
-constexpr int TextBluetooth = 520;
+constexpr int TextClose = Txt::Close;
+constexpr int TextUpgradeHelp = Txt::ToolsUpgradeWaiting;
+constexpr int TextUsb = Txt::ConnectingUsb;
+constexpr int TextSerial = Txt::ConnectingSerial;
+constexpr int TextLooking = Txt::ConnectLooking;
+constexpr int TextReading = Txt::ConnectReading;
+constexpr int TextDirectory = Txt::ConnectReadingDirectory;
+constexpr int TextConnected = Txt::ConnectDone;
+constexpr int TextBootLoader = Txt::ConnectBootLoader;
+constexpr int TextFailed = Txt::ConnectFailed;
+constexpr int TextCancelled = Txt::ConnectCancelled;
+constexpr int TextDisconnecting = Txt::Disconnecting;
+constexpr int TextBluetooth = Txt::WaitingBluetooth;
 // Why a connection failed, one text for each Failure (under the dialog's bar and in the message
 // after it), and the message's second line: what the user can do.
-constexpr int TextTryAgain = 830;
-constexpr int TextWhyBluetooth = 882;
-constexpr int TextWhyNoLink = 883;
-constexpr int TextWhyNoReports = 884;
-constexpr int TextWhyIdentity = 885;
-constexpr int TextWhyBadCheckWord = 886;
-constexpr int TextWhyShortScript = 887;
-constexpr int TextWhyScriptRead = 888;
-constexpr int TextWhyScriptParse = 889;
-constexpr int TextWhyDirectory = 890;
-constexpr int TextWhyLinkLost = 891;
+constexpr int TextTryAgain = Txt::ConnectTryAgain;
+constexpr int TextWhyBluetooth = Txt::ConnectWhyBluetooth;
+constexpr int TextWhyNoLink = Txt::ConnectWhyNoLink;
+constexpr int TextWhyNoReports = Txt::ConnectWhyNoReports;
+constexpr int TextWhyIdentity = Txt::ConnectWhyIdentity;
+constexpr int TextWhyBadCheckWord = Txt::ConnectWhyBadCheckWord;
+constexpr int TextWhyShortScript = Txt::ConnectWhyShortScript;
+constexpr int TextWhyScriptRead = Txt::ConnectWhyScriptRead;
+constexpr int TextWhyScriptParse = Txt::ConnectWhyScriptParse;
+constexpr int TextWhyDirectory = Txt::ConnectWhyDirectory;
+constexpr int TextWhyLinkLost = Txt::ConnectWhyLinkLost;
 
 // A script shorter than this cannot describe an instrument.
 constexpr int32_t MinScriptSize = 50;

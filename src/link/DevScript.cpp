@@ -438,7 +438,7 @@ private:
     // Cell (0, 1): the information buffer spread over cells (0, 21) .. (0, 32).
     void decodeInformationBlock() {
         ByteReader r(info_);
-        auto& g = DevVar[0];
+        auto& g = DevVar[DevGroup::Identity];
         if (const auto d = DateField(r, false)) g[21].Value = *d;
         g[22].Value = static_cast<int32_t>(*r.be16());
         g[23].Value = *r.u8();

@@ -3,6 +3,7 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -27,12 +28,12 @@ using GridShared::FileInfoRec;
 namespace {
 
 // Texts of the failures the download reports.
-constexpr int TextInstrumentFiles = 205;
-constexpr int TextDirReadFailed = 925;
-constexpr int TextConnectAgain = 926;
-constexpr int TextFileReadFailed = 927;
-constexpr int TextNoFileOpened = 928;
-constexpr int TextDropped = 929;
+constexpr int TextInstrumentFiles = Txt::ToolsInstrumentFiles;
+constexpr int TextDirReadFailed = Txt::DirReadFailed;
+constexpr int TextConnectAgain = Txt::ConnectAgain;
+constexpr int TextFileReadFailed = Txt::FileReadFailed;
+constexpr int TextNoFileOpened = Txt::NoFileOpened;
+constexpr int TextDropped = Txt::FileTooLargeLeftOut;
 
 constexpr int MaxLines = GridShared::MaxRowStart + 1;
 constexpr int32_t MaxLineItems = std::numeric_limits<int16_t>::max();
@@ -85,7 +86,8 @@ public:
 private:
     QString text(int32_t done) const {
         const int32_t percent = total_ > 0 ? static_cast<int32_t>(int64_t{done} * 100 / total_) : 0;
-        return LanguageManager::LangText[517] + "\r\n" + LanguageManager::LangText[TextBytesRead] +
+        return LanguageManager::LangText[Txt::ReadingFile] + "\r\n" +
+               LanguageManager::LangText[TextBytesRead] +
                QStringLiteral(": %1 / %2 (%3%)").arg(done).arg(total_).arg(percent);
     }
 
@@ -93,9 +95,10 @@ private:
         emit Notices::get().longDownloadStarted();
         General::MessageRequest notice;
         notice.kind = General::MessageKind::Wait;
-        notice.title = LanguageManager::LangText[518] + ' ' + LanguageManager::LangText[0];
+        notice.title =
+            LanguageManager::LangText[Txt::Downloading] + ' ' + LanguageManager::LangText[Txt::File];
         notice.text = text(done);
-        notice.closeCaption = LanguageManager::LangText[52];
+        notice.closeCaption = LanguageManager::LangText[Txt::Cancel];
         // The notice may outlive the download in the message window's line; the flag outlives both.
         notice.onButton = [stop = stop_](uint8_t) { *stop = true; };
         id_ = General::OpenMessage(std::move(notice));
@@ -184,7 +187,7 @@ void FillDlogTable(std::span<const uint8_t> table) {
         e.Start = DevCommands::DlogBegin;
         e.DateText = DateTimeText(QDateTime(QDate::currentDate(), QTime(0, 0)));
         const bool logged = DevCommands::DlogSize > 0;
-        e.Name = LanguageManager::LangText[logged ? 47 : 48];
+        e.Name = LanguageManager::LangText[logged ? Txt::LoggedData : Txt::NoLoggedData];
         e.InUse = logged;
         DeviceFileCount = logged ? 1 : 0;
         return;
@@ -435,9 +438,10 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
         if (e.Size <= 0) {
             General::MessageRequest ask;
             ask.kind = General::MessageKind::Warning;
-            ask.title = LanguageManager::LangText[500] + " (" + e.Name + ")";
-            ask.text = LanguageManager::LangText[501] + "\r\n" + LanguageManager::LangText[502];
-            ask.closeCaption = LanguageManager::LangText[57];
+            ask.title = LanguageManager::LangText[Txt::FileSizeUnknown] + " (" + e.Name + ")";
+            ask.text = LanguageManager::LangText[Txt::FileSizeNotRecorded] + "\r\n" +
+                       LanguageManager::LangText[Txt::FileReadToEnd];
+            ask.closeCaption = LanguageManager::LangText[Txt::Continue];
             ask.wait = true;
             General::ShowMessage(ask);
             e.Size = std::abs(DevCommands::DlogSize - (e.Start & 0xFFFF));
@@ -462,7 +466,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
             }
         }
         if (!read) {
-            const QString title = LanguageManager::LangText[518] + " (" + name + ")";
+            const QString title = LanguageManager::LangText[Txt::Downloading] + " (" + name + ")";
             if (stopped) {
                 TellFailure(title, LanguageManager::LangText[TextDownloadStopped]);
             } else if (!DualComm::Connected) {
@@ -484,7 +488,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
     e.Downloaded = true;
     if (cut || file.Dropped) {
         General::ShowNotice(General::MessageKind::Notice,
-                            LanguageManager::LangText[518] + " (" + e.Name + ")",
+                            LanguageManager::LangText[Txt::Downloading] + " (" + e.Name + ")",
                             LanguageManager::LangText[TextDropped]);
     }
     return true;

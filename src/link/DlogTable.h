@@ -11,6 +11,7 @@
 // gives a decoded file that StoreDlogFile puts into a slot in one go, so a failed or refused
 // download never leaves a half-filled slot.
 #include "core/LoggerDirectory.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 
 #include <QDateTime>
@@ -29,10 +30,10 @@ constexpr int32_t LongFileBytes = 5000; // above this the progress shows from th
 // A shorter file's download shows its progress once it has run this long (a slow instrument).
 constexpr int32_t SlowDownloadMs = 1000;
 // Texts of the download's progress and of how a download ended.
-constexpr int TextBytesRead = 820;
-constexpr int TextDownloadStopped = 821;
-constexpr int TextLinkLost1 = 822;
-constexpr int TextLinkLost2 = 823;
+constexpr int TextBytesRead = Txt::BytesRead;
+constexpr int TextDownloadStopped = Txt::DownloadStopped;
+constexpr int TextLinkLost1 = Txt::DownloadLinkLost;
+constexpr int TextLinkLost2 = Txt::DownloadConnectAgain;
 
 // Reserved words of the logger stream.
 constexpr int32_t WordRowStart = 0xFFC0;

@@ -7,25 +7,27 @@
 // The windows hear the sequence through the notices: the status text (upgradeStatusShown), the
 // block writes' progress (upgradeProgress), the auto-connect held and released (autoConnectHeld),
 // the link given up after success (upgradeFinished, then statusChanged).
+#include "core/TextNumbers.h"
+
 #include <cstdint>
 #include <vector>
 
 namespace FirmwareUpgrade {
 
 // Language texts of the sequence.
-constexpr int TextQuestionTitle = 474;
-constexpr int TextQuestion = 489;
-constexpr int TextStartButton = 246;
-constexpr int TextCancelButton = 52;
-constexpr int TextPreparing = 243;
-constexpr int TextWriting = 244;
-constexpr int TextRestarting = 245;
-constexpr int TextDoneTitle = 472;
-constexpr int TextDone1 = 476;
-constexpr int TextDone2 = 477;
-constexpr int TextFailedTitle = 473;
-constexpr int TextFailed1 = 482;
-constexpr int TextFailed2 = 483;
+constexpr int TextQuestionTitle = Txt::UpgradeQuestionTitle;
+constexpr int TextQuestion = Txt::UpgradeQuestion;
+constexpr int TextStartButton = Txt::ToolsStartUpgradeButton;
+constexpr int TextCancelButton = Txt::Cancel;
+constexpr int TextPreparing = Txt::ToolsPreparingUpgrade;
+constexpr int TextWriting = Txt::ToolsWritingFirmware;
+constexpr int TextRestarting = Txt::ToolsRestartingInstrument;
+constexpr int TextDoneTitle = Txt::UpgradeDoneTitle;
+constexpr int TextDone1 = Txt::UpgradeDone;
+constexpr int TextDone2 = Txt::UpgradeReconnects;
+constexpr int TextFailedTitle = Txt::UpgradeFailedTitle;
+constexpr int TextFailed1 = Txt::UpgradeNotFinished;
+constexpr int TextFailed2 = Txt::UpgradeRepeat;
 
 // The value and the mode bytes of the finish command.
 constexpr int32_t FinishValue = 1000;

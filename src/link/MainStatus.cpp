@@ -1,6 +1,7 @@
 #include "link/MainStatus.h"
 
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
@@ -10,8 +11,8 @@ namespace MainStatus {
 QString ModelNameSep;
 
 InstrumentModel CurrentModel() {
-    const DevScript::DevVarRec& model = DevScript::DevVar[0][16];
-    const DevScript::DevVarRec& variant = DevScript::DevVar[0][18];
+    const DevScript::DevVarRec& model = DevScript::DevVar[DevGroup::Identity][IdentityTag::Model];
+    const DevScript::DevVarRec& variant = DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant];
     InstrumentModel m;
     // A model cell without a record, or one never filled, is no model.
     m.present = model.Type != 255 && !std::holds_alternative<std::monostate>(model.Value);
@@ -25,15 +26,15 @@ PanelTexts StatusPanelTexts() {
     PanelTexts panels;
     switch (DualComm::Transport) {
     case 0:
-        panels.link = t[36];
+        panels.link = t[Txt::Usb];
         break;
     case 1:
         panels.link =
-            t[37] + QStringLiteral(" (Com ") + QString::number(DualComm::ComPort) + QLatin1Char(')');
+            t[Txt::Serial] + QStringLiteral(" (Com ") + QString::number(DualComm::ComPort) + QLatin1Char(')');
         break;
     case 2:
-        panels.link =
-            t[930] + QStringLiteral(" (Com ") + QString::number(DualComm::BluePort) + QLatin1Char(')');
+        panels.link = t[Txt::Bluetooth] + QStringLiteral(" (Com ") + QString::number(DualComm::BluePort) +
+                      QLatin1Char(')');
         break;
     default:
         break;
@@ -41,19 +42,20 @@ PanelTexts StatusPanelTexts() {
     const InstrumentModel model = CurrentModel();
     const QString modelText = model.model + ModelNameSep + model.variant;
     if (DualComm::Connected || (Bluetooth::BlueFlags & 0x8000))
-        panels.instrument = t[39] + QStringLiteral(": ") + (model.present ? modelText : t[40]);
+        panels.instrument =
+            t[Txt::Instrument] + QStringLiteral(": ") + (model.present ? modelText : t[Txt::Unknown]);
     else if (DualComm::FileDevLoaded)
-        panels.instrument = t[0] + QStringLiteral(": ") + modelText;
+        panels.instrument = t[Txt::File] + QStringLiteral(": ") + modelText;
     else
-        panels.instrument = t[38];
+        panels.instrument = t[Txt::NoInstrumentConnected];
     // What the Bluetooth port does: listening, receiving, or closed (by the program, or because its
     // device vanished).
     switch (DualComm::BlueState) {
     case 1:
-        panels.bluetooth = t[114];
+        panels.bluetooth = t[Txt::BluetoothListening];
         break;
     case 2:
-        panels.bluetooth = t[115];
+        panels.bluetooth = t[Txt::BluetoothReceiving];
         break;
     case 0:
         panels.bluetooth = t[DualComm::BlueLost ? TextBluetoothLost : TextBluetoothClosed];

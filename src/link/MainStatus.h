@@ -1,5 +1,7 @@
 #pragma once
 // The texts of the main window's status panels, from the link and instrument state.
+#include "core/TextNumbers.h"
+
 #include <QString>
 #include <optional>
 
@@ -9,8 +11,8 @@ namespace MainStatus {
 extern QString ModelNameSep;
 
 // Panel 2 while the Bluetooth port is closed, by the program or because its device vanished.
-constexpr int TextBluetoothClosed = 880;
-constexpr int TextBluetoothLost = 881;
+constexpr int TextBluetoothClosed = Txt::BluetoothClosed;
+constexpr int TextBluetoothLost = Txt::BluetoothLost;
 
 // Panel 0 names the link, panel 1 the instrument, panel 2 the Bluetooth reception state; an empty
 // optional leaves the panel as it is.

@@ -4,6 +4,8 @@
 #include "core/General.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "link/DualComm.h"
 #include "platform/BusyCursor.h"
 #include "platform/HidApiBackend.h"
@@ -23,7 +25,7 @@ namespace {
 std::shared_ptr<HidBackend> Installed;
 
 // The time-out box: this title over the link's counters and the last reports.
-constexpr int TextReadErrorTitle = 972;
+constexpr int TextReadErrorTitle = Txt::UsbReadError;
 constexpr int32_t ClosePauseMs = 3000;
 
 QString Hex(int32_t value) {
@@ -51,7 +53,7 @@ void SetBackend(std::shared_ptr<HidBackend> backend) {
 }
 
 bool FindDevice() {
-    if ((ConfigManager::CfgInt[6] & 2) != 0 && DualComm::UsbKnown) return true;
+    if ((ConfigManager::CfgInt[CfgI::ConnectOptions] & 2) != 0 && DualComm::UsbKnown) return true;
     DeviceDetected = false;
     const std::optional<HidDeviceInfo> found = Backend().find(VendorId, ProductId);
     if (!found) return false;

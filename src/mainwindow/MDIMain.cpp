@@ -5,6 +5,8 @@
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
@@ -280,7 +282,7 @@ void MDIMain::Load() {
     // The frames take their light colour.
     Repaint();
     // The thresholds in the user's number format; only the boxes the settings enable can be edited.
-    const int32_t enableBits = ConfigManager::CfgBits(7);
+    const int32_t enableBits = ConfigManager::CfgBits(CfgS::AlarmEnables);
     for (int k = 0; k < 4; ++k) {
         txtAlarm[k]->setText(AlarmLimits::get().text(k));
         txtAlarm[k]->setEnabled(MainStartup::AlarmBoxEnabled(enableBits, k));
@@ -293,7 +295,7 @@ void MDIMain::Load() {
     }
     layoutStatusBar();
     // The Bluetooth port of the settings, and the status bar that names the link.
-    DualComm::BluePort = CfgInt[5];
+    DualComm::BluePort = CfgInt[CfgI::BluetoothPort];
     UpdateStatusBar();
     // The tool-bar icons sit just below the top of the strip.
     for (QLabel* icon : imgMainTools) icon->move(icon->x(), Twips::toPx(32));
@@ -318,7 +320,7 @@ void MDIMain::Load() {
     // The RS-232 question above waits with the window open to the user, so these start values come
     // after it: the texts of missing values and mixed units, free file slots, the normal curve.
     UnitManager::NoValueText = QStringLiteral("----- ");
-    GridShared::MixedUnitsText = t[89];
+    GridShared::MixedUnitsText = t[Txt::GridMixedUnits];
     for (uint8_t slot = 0; slot <= 4; ++slot) GridShared::FreeSlot(slot);
     ToolsShared::NormSigma = 1.0f;
     ToolsShared::NormMu = 0.0f;

@@ -2,6 +2,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/DataFile.h"
 #include "data/DataFileCommands.h"
@@ -114,9 +116,9 @@ void MDIMain::OpenDataFile() {
     const auto& t = LanguageManager::LangText;
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Open;
-    ask.title = t[41];
+    ask.title = t[Txt::OpenDataFileTitle];
     ask.filter = OpenFilter();
-    ask.initDir = ConfigManager::CfgText[0];
+    ask.initDir = ConfigManager::CfgText[CfgT::DataFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(ask);
     const QString title = TitleOf(chosen.fileName);
     if (!chosen.accepted || title.isEmpty()) return;
@@ -127,10 +129,10 @@ void MDIMain::OpenDataFile() {
         return;
     }
     const QString folder = FolderOf(chosen.fileName);
-    ConfigManager::CfgText[0] = folder;
+    ConfigManager::CfgText[CfgT::DataFolder] = folder;
     // Five files open: the sixth is not opened, and the user is told why.
     if (FindFreeSlot() == NoSlot) {
-        General::ShowNotice(General::MessageKind::Refused, t[41], t[978]);
+        General::ShowNotice(General::MessageKind::Refused, t[Txt::OpenDataFileTitle], t[Txt::FiveFilesOpen]);
         return;
     }
     FileResult read;
@@ -144,7 +146,7 @@ void MDIMain::OpenDataFile() {
         return read.ok;
     });
     if (slot == NoSlot) {
-        General::ShowMessage(FailureMessage(41, read.failure));
+        General::ShowMessage(FailureMessage(Txt::OpenDataFileTitle, read.failure));
         return;
     }
     // The first file locks the extension; a file let in as the linked instrument's leaves the lock.
@@ -166,7 +168,8 @@ void MDIMain::openToolsGroup(uint8_t group) {
     const frmTools* open = Forms::find<frmTools>();
     const bool showsOther = open && open->shownGroup() != group;
     openWindow<frmTools>();
-    if (showsOther) notice(LanguageManager::LangText[ToolsShared::GroupTitleText(group)], 977);
+    if (showsOther)
+        notice(LanguageManager::LangText[ToolsShared::GroupTitleText(group)], Txt::ToolsOnOtherGroup);
 }
 
 void MDIMain::mnuToolsDev_Click() {
@@ -188,7 +191,7 @@ void MDIMain::mnuToolsPlugIn_Click() {
 void MDIMain::mnuWinLab_Click() {
     const auto& t = LanguageManager::LangText;
     if (const int refusal = MainCommands::LabModeRefusal()) {
-        notice(t[509] + QStringLiteral(": ") + caption(mnuWinLab), refusal);
+        notice(t[Txt::NotAvailable] + QStringLiteral(": ") + caption(mnuWinLab), refusal);
         return;
     }
     frmLabMode* lab = openWindow<frmLabMode>();
@@ -203,7 +206,7 @@ void MDIMain::mnuWinReport_Click() {
 void MDIMain::mnuWinTerminal_Click() {
     const auto& t = LanguageManager::LangText;
     if (const int refusal = MainCommands::TerminalRefusal()) {
-        notice(t[509] + QStringLiteral(": ") + t[400], refusal);
+        notice(t[Txt::NotAvailable] + QStringLiteral(": ") + t[Txt::ReceiverTitle], refusal);
         return;
     }
     openWindow<frmTextTerminal>();
@@ -234,7 +237,8 @@ void MDIMain::mnuHelpDevInfo_Click() {
         openWindow<frmDevInfo>();
         return;
     }
-    notice(LanguageManager::LangText[509] + QStringLiteral(": ") + caption(mnuHelpDevInfo), 512);
+    notice(LanguageManager::LangText[Txt::NotAvailable] + QStringLiteral(": ") + caption(mnuHelpDevInfo),
+           Txt::DevInfoNeedsInstrument);
 }
 
 void MDIMain::mnuHelpOpenManual_Click() {
@@ -242,10 +246,10 @@ void MDIMain::mnuHelpOpenManual_Click() {
     const QString manual = MainCommands::ManualFileName(MainCommands::ManualLanguage(), folder);
     // No manual in the folder, or no viewer the desktop could start: the user is told.
     if (manual.isEmpty()) {
-        notice(caption(mnuHelpOpenManual), 980);
+        notice(caption(mnuHelpOpenManual), Txt::NoManualFound);
     } else if (!Shell::Open(manual, folder)) {
         General::ShowNotice(General::MessageKind::Notice, caption(mnuHelpOpenManual),
-                            LanguageManager::LangText[981] + QStringLiteral("\r\n") +
+                            LanguageManager::LangText[Txt::ManualCannotOpen] + QStringLiteral("\r\n") +
                                 QDir(folder).filePath(manual));
     }
 }
@@ -267,7 +271,7 @@ void MDIMain::imgMainTools_Click(int index) {
             if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse)
                 if (services_.saveDataFile) services_.saveDataFile();
         } else {
-            notice(LanguageManager::LangText[510], 503);
+            notice(LanguageManager::LangText[Txt::SaveDataFileTitle], Txt::NoDataFile);
         }
         break;
     case 3:
@@ -305,7 +309,7 @@ void MDIMain::trmAutoConnectUSB_Timer() {
     // Nothing starts before start-up has finished or while the link is busy: the tick may come
     // inside its waits.
     if (!started_ || LinkBusy::Busy()) return;
-    if (!(ConfigManager::CfgInt[6] & 1)) return;
+    if (!(ConfigManager::CfgInt[CfgI::ConnectOptions] & 1)) return;
     const bool present = services_.findDevice && services_.findDevice();
     if (present && !DualComm::Connected && DualComm::AutoConnectArmed) {
         if (services_.openConnectDialog) services_.openConnectDialog();

@@ -3,6 +3,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -20,9 +22,9 @@
 #include <QLineEdit>
 
 namespace {
-constexpr int TextAlarmLimits = 150;
-constexpr int TextLimitsCrossed = 844;
-constexpr int TextLimitNoNumber = 845;
+constexpr int TextAlarmLimits = Txt::ToolsAlarmLimitsPage;
+constexpr int TextLimitsCrossed = Txt::LimitsCrossed;
+constexpr int TextLimitNoNumber = Txt::LimitNoNumber;
 } // namespace
 
 void MDIMain::connectLimits() {
@@ -89,7 +91,7 @@ void MDIMain::scmbUnit_Click(int entry) {
         frmTools* tools = Forms::get<frmTools>();
         if (GridShared::OpenGridCount != 0)
             if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
-        const int32_t whole = ConfigManager::CfgBits(5);
+        const int32_t whole = ConfigManager::CfgBits(CfgS::WholeFile);
         if (!(whole & 0x2000)) tools->ErrApplied_All();
         if (!(whole & 0x4000)) tools->StatApplied_All();
     }

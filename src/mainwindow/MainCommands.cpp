@@ -2,6 +2,7 @@
 
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
 #include "platform/Basic.h"
@@ -24,7 +25,8 @@ int TerminalRefusal() {
 
 int16_t ManualLanguage() {
     const int16_t current = LanguageManager::CurLanguage;
-    if (DualComm::Connected && (ConfigManager::CfgBits(20) & 0x8000) && DevCommands::Lang != current)
+    if (DualComm::Connected && (ConfigManager::CfgBits(CfgS::Options) & 0x8000) &&
+        DevCommands::Lang != current)
         return DevCommands::Lang;
     return current;
 }

@@ -2,6 +2,8 @@
 
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "link/DualComm.h"
 
 #include <algorithm>
@@ -54,10 +56,11 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     const auto& t = LanguageManager::LangText;
     General::MessageRequest ask;
     ask.kind = General::MessageKind::Error | General::MessageKind::ExtraButton;
-    ask.extraCaption = t[496];
-    ask.closeCaption = t[497];
-    ask.title = t[478] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
-    ask.text = t[479] + QStringLiteral("\r\n") + t[480] + QStringLiteral("\r\n") + t[481];
+    ask.extraCaption = t[Txt::SerialUseUsbButton];
+    ask.closeCaption = t[Txt::SerialSearchPortsButton];
+    ask.title = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
+    ask.text = t[Txt::SerialPortFailed] + QStringLiteral("\r\n") + t[Txt::SerialUseUsb] +
+               QStringLiteral("\r\n") + t[Txt::SerialSearchPorts];
     ask.wait = true;
     if (show(ask) == 2) {
         // USB for this run only: the configuration still names the serial port.
@@ -72,20 +75,20 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     }
     General::MessageRequest notice;
     notice.kind = General::MessageKind::Notice;
-    notice.closeCaption = t[53];
+    notice.closeCaption = t[Txt::Ok];
     if (found) {
-        CfgInt[1] = DualComm::ComPort;
-        notice.title = t[478];
-        notice.text = t[499] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
+        CfgInt[CfgI::SerialPort] = DualComm::ComPort;
+        notice.title = t[Txt::SerialPortTitle];
+        notice.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
     } else {
         DualComm::ComPort = 0;
         DualComm::Transport = 0;
-        CfgInt[1] = 0;
-        notice.title = t[478] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
-        notice.text = t[498];
+        CfgInt[CfgI::SerialPort] = 0;
+        notice.title = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
+        notice.text = t[Txt::SerialNoPort];
     }
     show(notice);
-    CfgInt[0] = DualComm::Transport;
+    CfgInt[CfgI::LinkType] = DualComm::Transport;
 }
 
 } // namespace MainStartup

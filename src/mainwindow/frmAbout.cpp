@@ -2,6 +2,7 @@
 
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "platform/MdiFrame.h"
 #include "platform/Twips.h"
 
@@ -43,9 +44,9 @@ QPoint frmAbout::Placement(int mainWidth, int mainHeight) {
 
 QString frmAbout::InfoText() {
     const auto& t = LanguageManager::LangText;
-    return t[515] + QStringLiteral("\r\n") + t[516] + QStringLiteral("\r\n\r\n") + t[233] +
-           QStringLiteral(": Tarnovista ") + QString::fromLatin1(ProgramVersion) +
-           QStringLiteral(" - 15/8/2019");
+    return t[Txt::AboutPurpose] + QStringLiteral("\r\n") + t[Txt::AboutWhatItDoes] +
+           QStringLiteral("\r\n\r\n") + t[Txt::ToolsVersion] + QStringLiteral(": Tarnovista ") +
+           QString::fromLatin1(ProgramVersion) + QStringLiteral(" - 15/8/2019");
 }
 
 void frmAbout::Load() {
@@ -56,7 +57,7 @@ void frmAbout::Load() {
     const int pictureHeight = 1800;
     placeTwips(imgAbout, 0, 0, WindowWidth, pictureHeight);
     imgAbout->setPixmap(ImageLists::AboutImage(imgAbout->size()));
-    lblCaption->setText(LanguageManager::LangText[514]);
+    lblCaption->setText(LanguageManager::LangText[Txt::AboutName]);
     // The caption as wide as its text, its right edge where the designed one ends.
     lblCaption->ensurePolished();
     const double captionWidth =
@@ -64,5 +65,5 @@ void frmAbout::Load() {
     placeTwips(lblCaption, 7200 - captionWidth, 650, captionWidth, 300);
     lblCaption->raise();
     lblInfo->setText(InfoText());
-    xcmdClose->setText(LanguageManager::LangText[50]);
+    xcmdClose->setText(LanguageManager::LangText[Txt::Close]);
 }

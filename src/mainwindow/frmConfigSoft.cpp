@@ -3,6 +3,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/GridTexts.h"
@@ -54,9 +56,9 @@ const QString PortSettings = QStringLiteral("38400,n,8,1");
 // The one glyph a colour label shows, in the colour of its setting.
 const QString ColorGlyph = QString(QChar(0x25A0));
 // Texts of the add-language command that the user is told.
-constexpr int TextAddLanguageTitle = 610;
-constexpr int TextLanguageFileName = 611;
-constexpr int TextNoLanguageSlot = 612;
+constexpr int TextAddLanguageTitle = Txt::SetAddLanguageFile;
+constexpr int TextLanguageFileName = Txt::SetLanguageFileName;
+constexpr int TextNoLanguageSlot = Txt::SetNoLanguageSlot;
 
 QString colorName(int32_t bgr) {
     return Colors::FromBgr(bgr).name();
@@ -290,7 +292,7 @@ void frmConfigSoft::Load() {
     showTab(CfgDlgTab[0]);
     // Lists.
     scmbCom->clear();
-    for (int port = 1; port <= 4; ++port) scmbCom->addItem(t[45] + QStringLiteral(" %1").arg(port));
+    for (int port = 1; port <= 4; ++port) scmbCom->addItem(t[Txt::Port] + QStringLiteral(" %1").arg(port));
     scmbEditStep->clear();
     for (const char* step : {"0,01", "0,1", "1", "10", "100", "1000"})
         scmbEditStep->addItem(QString::fromLatin1(step));
@@ -304,7 +306,7 @@ void frmConfigSoft::Load() {
     for (const ConfigSoftRules::LanguageEntry& entry : ConfigSoftRules::LanguageList(CfgLangList))
         scmbLang->addItem(entry.name, entry.number);
     scmbLang->setCurrentIndex(scmbLang->findData(LanguageManager::CurLanguage));
-    selectPosition(scmbEditStep, CfgInt[4]);
+    selectPosition(scmbEditStep, CfgInt[CfgI::StepIndex]);
     // The link. A port above 5 is no RS-232 port this dialog offers: the dialog shows USB.
     int16_t shownLink = DualComm::Transport;
     if (DualComm::ComPort <= 5) {
@@ -320,26 +322,26 @@ void frmConfigSoft::Load() {
         setLinkEnables(shownLink);
     }
     // Graph, grid and CSV options.
-    checkOption(aoptCellShowCols, CfgInt[16]);
-    achkCellSplitBatch->setChecked(CfgInt[17] & 1);
-    achkCellSplitID->setChecked(CfgInt[17] & 2);
-    checkOption(aoptColAxis, CfgInt[40]);
-    checkOption(aoptRowAxis, CfgInt[41]);
-    checkOption(aoptCellComment, CfgInt[43]);
-    checkOption(aoptCellImage, CfgInt[44]);
-    aoptCellAlarmColor[CfgInt[45] != 0 ? 1 : 0]->setChecked(true);
-    achkCellEditEnable->setChecked(CfgInt[46] == 1);
+    checkOption(aoptCellShowCols, CfgInt[CfgI::PlotDirection]);
+    achkCellSplitBatch->setChecked(CfgInt[CfgI::DataSeparation] & 1);
+    achkCellSplitID->setChecked(CfgInt[CfgI::DataSeparation] & 2);
+    checkOption(aoptColAxis, CfgInt[CfgI::ColumnLabels]);
+    checkOption(aoptRowAxis, CfgInt[CfgI::RowLabels]);
+    checkOption(aoptCellComment, CfgInt[CfgI::CommentMark]);
+    checkOption(aoptCellImage, CfgInt[CfgI::PictureMark]);
+    aoptCellAlarmColor[CfgInt[CfgI::OutOfRangeMark] != 0 ? 1 : 0]->setChecked(true);
+    achkCellEditEnable->setChecked(CfgInt[CfgI::GridEditing] == 1);
     scmbCsvSep->clear();
-    scmbCsvSep->addItem(QStringLiteral("; - ") + t[963]);
-    scmbCsvSep->addItem(QStringLiteral(", - ") + t[46]);
-    selectPosition(scmbCsvSep, CfgInt[60]);
-    achkCsvTitle->setChecked(CfgInt[61] == 1);
-    achkCsvScans->setChecked(CfgInt[62] == 1);
-    const int32_t options = CfgBits(20);
+    scmbCsvSep->addItem(QStringLiteral("; - ") + t[Txt::Spreadsheets]);
+    scmbCsvSep->addItem(QStringLiteral(", - ") + t[Txt::Standard]);
+    selectPosition(scmbCsvSep, CfgInt[CfgI::CsvSeparator]);
+    achkCsvTitle->setChecked(CfgInt[CfgI::CsvTitleLine] == 1);
+    achkCsvScans->setChecked(CfgInt[CfgI::CsvScans] == 1);
+    const int32_t options = CfgBits(CfgS::Options);
     achkStoScript->setChecked(options & 0x2000);
     achkDevLang->setChecked(options & 0x8000);
-    achkSmartCheck->setChecked(CfgInt[6] & 2);
-    achkAutoCheck->setChecked(CfgInt[6] & 1);
+    achkSmartCheck->setChecked(CfgInt[CfgI::ConnectOptions] & 2);
+    achkAutoCheck->setChecked(CfgInt[CfgI::ConnectOptions] & 1);
     // Only the program's own settings are offered: not the other settings dialogs, nor the
     // instrument's language (its bit passes through OK unchanged).
     for (int k : {1, 2, 3, 4}) {
@@ -407,8 +409,8 @@ void frmConfigSoft::xcmdChgLang_Click() {
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Open;
     request.title = t[TextAddLanguageTitle];
-    request.filter = t[609] + t[43];
-    request.initDir = CfgText[0];
+    request.filter = t[Txt::SetLanguageFilter] + t[Txt::AllFilesFilter];
+    request.initDir = CfgText[CfgT::DataFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;
     const auto tell = [&t](int text) {
@@ -416,7 +418,7 @@ void frmConfigSoft::xcmdChgLang_Click() {
         message.kind = General::MessageKind::Notice;
         message.title = t[TextAddLanguageTitle];
         message.text = t[text];
-        message.closeCaption = t[53];
+        message.closeCaption = t[Txt::Ok];
         General::ShowMessage(message);
     };
     // The file becomes language nn only under a name that says its number.
@@ -446,7 +448,7 @@ void frmConfigSoft::xcmdChgLang_Click() {
     const QString target = ProgramFolder() + QLatin1Char('/') + LanguageManager::LanguageFileName(*number);
     if (!Files::WriteFileAtomically(target, bytes)) return;
     if (choice.kind == ConfigSoftRules::SlotChoice::Free) {
-        scmbLang->addItem(LanguageManager::LangText[716 + *number], *number);
+        scmbLang->addItem(LanguageManager::LangText[Txt::LanguageNames + *number], *number);
         scmbLang->showPopup();
     }
 }
@@ -458,23 +460,24 @@ void frmConfigSoft::storeOptions() {
         CfgColor[ConfigSoftRules::ColorElements[4 + k]] = LabelColor(lblMiscColor[k]);
     }
     // Graph and grid options.
-    CfgInt[16] = checkedOption(aoptCellShowCols, CfgInt[16]);
-    CfgInt[17] = static_cast<int16_t>((achkCellSplitBatch->isChecked() ? 1 : 0) +
-                                      (achkCellSplitID->isChecked() ? 2 : 0));
-    CfgInt[40] = checkedOption(aoptColAxis, CfgInt[40]);
-    CfgInt[41] = checkedOption(aoptRowAxis, CfgInt[41]);
-    CfgInt[43] = checkedOption(aoptCellComment, CfgInt[43]);
-    CfgInt[44] = checkedOption(aoptCellImage, CfgInt[44]);
-    CfgInt[45] = checkedOption(aoptCellAlarmColor, CfgInt[45]);
-    CfgInt[46] = achkCellEditEnable->isChecked() ? 1 : 0;
+    CfgInt[CfgI::PlotDirection] = checkedOption(aoptCellShowCols, CfgInt[CfgI::PlotDirection]);
+    CfgInt[CfgI::DataSeparation] = static_cast<int16_t>((achkCellSplitBatch->isChecked() ? 1 : 0) +
+                                                        (achkCellSplitID->isChecked() ? 2 : 0));
+    CfgInt[CfgI::ColumnLabels] = checkedOption(aoptColAxis, CfgInt[CfgI::ColumnLabels]);
+    CfgInt[CfgI::RowLabels] = checkedOption(aoptRowAxis, CfgInt[CfgI::RowLabels]);
+    CfgInt[CfgI::CommentMark] = checkedOption(aoptCellComment, CfgInt[CfgI::CommentMark]);
+    CfgInt[CfgI::PictureMark] = checkedOption(aoptCellImage, CfgInt[CfgI::PictureMark]);
+    CfgInt[CfgI::OutOfRangeMark] = checkedOption(aoptCellAlarmColor, CfgInt[CfgI::OutOfRangeMark]);
+    CfgInt[CfgI::GridEditing] = achkCellEditEnable->isChecked() ? 1 : 0;
     // Step and ports.
-    CfgInt[4] = position(scmbEditStep);
+    CfgInt[CfgI::StepIndex] = position(scmbEditStep);
     DualComm::ComPort = position(scmbCom);
     if (const auto port = ConfigSoftRules::BluetoothPortOf(txtBluecom->text())) DualComm::BluePort = *port;
     // The link option chosen, and the connection check boxes.
     if (aoptComGroup->checkedId() >= 0) DualComm::Transport = static_cast<int16_t>(aoptComGroup->checkedId());
-    CfgInt[6] = static_cast<int16_t>((CfgInt[6] & ~3) | (achkAutoCheck->isChecked() ? 1 : 0) |
-                                     (achkSmartCheck->isChecked() ? 2 : 0));
+    CfgInt[CfgI::ConnectOptions] =
+        static_cast<int16_t>((CfgInt[CfgI::ConnectOptions] & ~3) | (achkAutoCheck->isChecked() ? 1 : 0) |
+                             (achkSmartCheck->isChecked() ? 2 : 0));
 }
 
 void frmConfigSoft::storeLanguage() {
@@ -487,8 +490,8 @@ void frmConfigSoft::storeLanguage() {
     }
     const int entry = scmbLang->currentIndex();
     LanguageManager::CurLanguage = entry >= 0 ? static_cast<int16_t>(scmbLang->itemData(entry).toInt()) : 0;
-    if (LanguageManager::CurLanguage == CfgInt[3]) return;
-    CfgInt[3] = LanguageManager::CurLanguage;
+    if (LanguageManager::CurLanguage == CfgInt[CfgI::Language]) return;
+    CfgInt[CfgI::Language] = LanguageManager::CurLanguage;
     const MDIMain::Services services = mainServices();
     if (services.loadLanguage) services.loadLanguage();
     LanguageManager::ApplyMainTexts();
@@ -520,27 +523,27 @@ void frmConfigSoft::openLink() {
     switch (DualComm::Transport) {
     case 0:
     case 1:
-        CfgInt[0] = DualComm::Transport;
-        CfgInt[1] = DualComm::ComPort;
+        CfgInt[CfgI::LinkType] = DualComm::Transport;
+        CfgInt[CfgI::SerialPort] = DualComm::ComPort;
         closeBluetooth();
         if (DualComm::Transport == 0) closeSerial();
         break;
     case 2: {
-        const int16_t keptPort = CfgInt[5];
+        const int16_t keptPort = CfgInt[CfgI::BluetoothPort];
         closeSerial();
         if (services.openBluePort && services.openBluePort(PortSettings)) {
-            CfgInt[0] = 2;
-            CfgInt[5] = DualComm::BluePort;
+            CfgInt[CfgI::LinkType] = 2;
+            CfgInt[CfgI::BluetoothPort] = DualComm::BluePort;
             DualComm::BlueState = 1;
             if (main) main->tmrBlue->start();
         } else {
-            MessageBox::Show(LanguageManager::LangText[968], MessageBox::Exclamation,
-                             LanguageManager::LangText[969]);
+            MessageBox::Show(LanguageManager::LangText[Txt::InvalidComUsbDefault], MessageBox::Exclamation,
+                             LanguageManager::LangText[Txt::ErrorWord]);
             // USB for this run; the Bluetooth port stays the one the settings name.
             DualComm::BluePort = keptPort;
             DualComm::Transport = 0;
-            CfgInt[0] = 0;
-            CfgInt[1] = DualComm::ComPort;
+            CfgInt[CfgI::LinkType] = 0;
+            CfgInt[CfgI::SerialPort] = DualComm::ComPort;
             closeBluetooth();
         }
         break;
@@ -563,15 +566,15 @@ void frmConfigSoft::checkSerialPort() {
     const auto& t = LanguageManager::LangText;
     General::MessageRequest message;
     message.kind = General::MessageKind::Notice;
-    message.closeCaption = t[53];
+    message.closeCaption = t[Txt::Ok];
     if (found) {
-        message.title = t[478];
-        message.text = t[499] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
+        message.title = t[Txt::SerialPortTitle];
+        message.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
     } else {
         DualComm::ComPort = 0;
         DualComm::Transport = 0;
-        message.title = t[478] + QStringLiteral(" 0");
-        message.text = t[498];
+        message.title = t[Txt::SerialPortTitle] + QStringLiteral(" 0");
+        message.text = t[Txt::SerialNoPort];
     }
     General::ShowMessage(message);
 }
@@ -580,13 +583,13 @@ void frmConfigSoft::xcmdOk_Click() {
     storeOptions();
     storeLanguage();
     // Program options, CSV.
-    int32_t options = CfgBits(20);
+    int32_t options = CfgBits(CfgS::Options);
     options = achkStoScript->isChecked() ? (options | 0x2000) : (options & ~0x2000);
     options = achkDevLang->isChecked() ? (options | 0x8000) : (options & ~0x8000);
-    SetCfgBits(20, options);
-    CfgInt[60] = position(scmbCsvSep);
-    CfgInt[61] = achkCsvTitle->isChecked() ? 1 : 0;
-    CfgInt[62] = achkCsvScans->isChecked() ? 1 : 0;
+    SetCfgBits(CfgS::Options, options);
+    CfgInt[CfgI::CsvSeparator] = position(scmbCsvSep);
+    CfgInt[CfgI::CsvTitleLine] = achkCsvTitle->isChecked() ? 1 : 0;
+    CfgInt[CfgI::CsvScans] = achkCsvScans->isChecked() ? 1 : 0;
     // The open windows take the colours.
     if (GridWinState != 0) {
         if (frmGrid* grid = Forms::find<frmGrid>()) {

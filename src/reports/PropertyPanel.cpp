@@ -1,6 +1,7 @@
 #include "reports/PropertyPanel.h"
 
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "platform/Basic.h"
 
 #include <QRegularExpression>
@@ -75,8 +76,9 @@ QStringList BackListTexts(BackList list) {
         for (int k = 1; k <= Thickest; ++k) texts << QString::number(k);
         return texts;
     }
-    if (list == BackList::WithTransparent) texts << Lang(268);
-    texts << Lang(265) << Lang(266) << Lang(267) << Lang(269);
+    if (list == BackList::WithTransparent) texts << Lang(Txt::PropTransparent);
+    texts << Lang(Txt::PropBlack) << Lang(Txt::PropWhite) << Lang(Txt::PropGrey)
+          << Lang(Txt::PropOtherColour);
     return texts;
 }
 
@@ -114,17 +116,17 @@ int32_t CircleColor(int32_t value) {
 }
 
 QStringList AlignmentTexts() {
-    return {Lang(270), Lang(271), Lang(272)};
+    return {Lang(Txt::PropLeft), Lang(Txt::PropRight), Lang(Txt::PropCentre)};
 }
 
 QStringList SourceTexts() {
-    return {Lang(331), Lang(60), Lang(88)};
+    return {Lang(Txt::PropBuiltInPicture), Lang(Txt::GridFile), Lang(Txt::GridNone)};
 }
 
 QStringList InfoModeTexts() {
-    QStringList texts{Lang(248)};
+    QStringList texts{Lang(Txt::PropPage)};
     for (int n = 301; n <= 307; ++n) texts << Lang(n);
-    texts << Lang(348);
+    texts << Lang(Txt::PropCellHistory);
     return texts;
 }
 
@@ -227,7 +229,7 @@ QString FontSizeText(double points) {
 }
 
 QString PictureFileLine(const QString& fileName) {
-    return QStringLiteral(" ") + Lang(0) + QStringLiteral(": ") + fileName;
+    return QStringLiteral(" ") + Lang(Txt::File) + QStringLiteral(": ") + fileName;
 }
 
 } // namespace PropertyPanel

@@ -1,5 +1,6 @@
 // The chart of a report graph, built anew from its record and the page's values each time.
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "graphs/GraphCopyCodes.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
@@ -52,11 +53,11 @@ ChartAlarms ReadChartAlarms(bool lowChecked, bool highChecked) {
     using ConfigManager::CfgColor;
     using ConfigManager::CfgSingle;
     ChartAlarms a;
-    a.hi = CfgSingle[1];
-    a.lo = CfgSingle[0];
-    a.normalColor = CfgColor[20];
-    a.highColor = highChecked ? CfgColor[1] : CfgColor[20];
-    a.lowColor = lowChecked ? CfgColor[0] : CfgColor[20];
+    a.hi = CfgSingle[CfgS::HighAlarm];
+    a.lo = CfgSingle[CfgS::LowAlarm];
+    a.normalColor = CfgColor[CfgC::Normal];
+    a.highColor = highChecked ? CfgColor[CfgC::HighAlarm] : CfgColor[CfgC::Normal];
+    a.lowColor = lowChecked ? CfgColor[CfgC::LowAlarm] : CfgColor[CfgC::Normal];
     return a;
 }
 

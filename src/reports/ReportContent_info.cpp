@@ -1,6 +1,7 @@
 // The texts of information blocks and the cells of report grids.
 #include "core/General.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "link/DevScript.h"
 #include "reports/ReportContent.h"
@@ -18,7 +19,7 @@ QString Lang(int n) {
 }
 
 QString ScanLabel() {
-    return DevScript::ValueText(DevScript::DevVar[2][17].Value);
+    return DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
 }
 
 // A whole number as text without blanks.
@@ -75,7 +76,7 @@ struct Composer {
 };
 
 void Composer::pageNumber() {
-    if (titles) text += Lang(248) + QLatin1Char(' ');
+    if (titles) text += Lang(Txt::PropPage) + QLatin1Char(' ');
     const float shown = static_cast<float>(r.RowFrom + in.page);
     if (has(0)) text += InvariantText(shown);
     if (has(1)) text += InvariantText(shown) + QLatin1Char('/') + InvariantText(in.pageCount);
@@ -119,10 +120,10 @@ void Composer::source() {
     const auto col = [](int n) { return FormatIndexName(n, true); };
     const auto row = [](int n) { return FormatIndexName(n, false); };
     const QString unknown = QStringLiteral("?");
-    if (has(0)) item(0, r.SourceName, sep);
-    if (has(1)) item(327, r.SourceDate, sep);
-    if (has(2)) item(328, r.ColFrom < 1 ? unknown : col(r.ColFrom), sep);
-    if (has(3)) item(329, r.RowFrom < 1 ? unknown : row(r.RowFrom), sep);
+    if (has(0)) item(Txt::File, r.SourceName, sep);
+    if (has(1)) item(Txt::PropDate, r.SourceDate, sep);
+    if (has(2)) item(Txt::PropFirstColumn, r.ColFrom < 1 ? unknown : col(r.ColFrom), sep);
+    if (has(3)) item(Txt::PropFirstRow, r.RowFrom < 1 ? unknown : row(r.RowFrom), sep);
     if (has(4)) {
         QString range = unknown;
         // The block's own range: each block keeps the points it was filled from.
@@ -132,7 +133,7 @@ void Composer::source() {
         else if (r.RowFrom >= 1 && r.ColFrom >= 1)
             range = col(r.ColFrom) + QLatin1Char(',') + row(r.RowFrom) + QStringLiteral(" - ") +
                     col(r.ColTo) + QLatin1Char(',') + row(r.RowTo);
-        item(330, range, sep);
+        item(Txt::PropRange, range, sep);
     }
 }
 

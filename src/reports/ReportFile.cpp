@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "graphs/GraphCopyCodes.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
@@ -665,7 +666,7 @@ void Apply(Parsed& in, const QString& folder, QStringList* tooLarge) {
 }
 
 void Tell(const QString& text) {
-    General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[360], text);
+    General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::ReportEditor], text);
 }
 
 // The file name part of a path written with either separator.
@@ -845,19 +846,19 @@ bool RptSaveFile(const QString& path, bool layoutOnly) {
     // Nothing is written that a read would refuse.
     QString error;
     if (bytes.size() > ReportFile::MaxFileBytes) {
-        ReportFile::Tell(t[841]);
+        ReportFile::Tell(t[Txt::ReportTooLargeToSave]);
         return false;
     }
     if (!ReportFile::Readable(bytes, layoutOnly, &error)) {
-        ReportFile::Tell(t[842] + QLatin1Char(' ') + error);
+        ReportFile::Tell(t[Txt::ReportNotSavedWhole] + QLatin1Char(' ') + error);
         return false;
     }
     if (!Files::WriteFileAtomically(path, bytes)) {
-        ReportFile::Tell(t[396]);
+        ReportFile::Tell(t[Txt::ReportWriteFailed]);
         return false;
     }
     RptSaved = true;
-    if (substituted) ReportFile::Tell(t[399]);
+    if (substituted) ReportFile::Tell(t[Txt::ReportBadCharacters]);
     // The pictures follow the report file, which is in place whatever becomes of them.
     for (const ReportFile::PictureCopy& copy :
          ReportFile::PictureCopies(QFileInfo(path).absolutePath(), path)) {
@@ -866,7 +867,8 @@ bool RptSaveFile(const QString& path, bool layoutOnly) {
             failed.append(copy.source);
     }
     if (!failed.isEmpty())
-        ReportFile::Tell(t[411] + QStringLiteral("\r\n") + failed.join(QStringLiteral("\r\n")));
+        ReportFile::Tell(t[Txt::ReportPicturesNotCopied] + QStringLiteral("\r\n") +
+                         failed.join(QStringLiteral("\r\n")));
     return true;
 }
 
@@ -876,26 +878,27 @@ bool RptLoadFile(const QString& path, bool layoutOnly) {
     QFile file(path);
     // Reading never creates a file: a missing one is reported like an unreadable one.
     if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-        ReportFile::Tell(t[397] + QStringLiteral("\r\n") + path);
+        ReportFile::Tell(t[Txt::ReportReadFailed] + QStringLiteral("\r\n") + path);
         return false;
     }
     // A file larger than any report is refused before it is read.
     const QByteArray bytes =
         file.size() > ReportFile::MaxFileBytes ? QByteArray() : file.read(ReportFile::MaxFileBytes + 1);
     if (file.size() > ReportFile::MaxFileBytes || bytes.size() > ReportFile::MaxFileBytes) {
-        ReportFile::Tell(t[840] + QStringLiteral("\r\n") + path);
+        ReportFile::Tell(t[Txt::ReportFileTooLarge] + QStringLiteral("\r\n") + path);
         return false;
     }
     QString error;
     QStringList tooLarge;
     if (!ReportFile::Read(bytes, layoutOnly, info.absolutePath(), &error, &tooLarge)) {
-        ReportFile::Tell(t[398] + QLatin1Char(' ') + error);
+        ReportFile::Tell(t[Txt::ReportDamaged] + QLatin1Char(' ') + error);
         return false;
     }
     emit Notices::get().reportLoaded();
     // Told once for the whole report: the pictures show as the built-in one.
     if (!tooLarge.isEmpty())
-        ReportFile::Tell(t[843] + QStringLiteral("\r\n") + tooLarge.join(QStringLiteral("\r\n")));
+        ReportFile::Tell(t[Txt::ReportPicturesTooLarge] + QStringLiteral("\r\n") +
+                         tooLarge.join(QStringLiteral("\r\n")));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "platform/Basic.h"
 #include "platform/NumberChars.h"
@@ -224,7 +225,7 @@ std::array<bool, MaxSlot + 1> CopyKeptObjects(int16_t seedPage) {
 }
 
 QString WindowTitle() {
-    const QString& name = LanguageManager::LangText[360];
+    const QString& name = LanguageManager::LangText[Txt::ReportEditor];
     return RptFileTitle.isEmpty() ? name : name + QStringLiteral(" : ") + RptFileTitle;
 }
 
@@ -240,8 +241,8 @@ int32_t GroupColor(int group) {
 
 QString ToolTipWithGroup(const RptObject& r) {
     const auto& t = LanguageManager::LangText;
-    const QString group = r.Group != 0 ? QString(QChar(64 + r.Group)) : t[300];
-    return r.Name + QStringLiteral(" - ") + t[264] + QStringLiteral(": ") + group;
+    const QString group = r.Group != 0 ? QString(QChar(64 + r.Group)) : t[Txt::PropNoGroup];
+    return r.Name + QStringLiteral(" - ") + t[Txt::PropColourByGroup] + QStringLiteral(": ") + group;
 }
 
 bool ToolTipNamesGroup(int16_t kind) {

@@ -5,6 +5,7 @@
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
+#include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -221,14 +222,14 @@ bool frmReport::askToGoOn(int title, int text) {
     ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
     ask.title = t[title];
     ask.text = t[text];
-    ask.extraCaption = t[53];
-    ask.closeCaption = t[52];
+    ask.extraCaption = t[Txt::Ok];
+    ask.closeCaption = t[Txt::Cancel];
     ask.wait = true;
     return General::ShowMessage(ask) == 2;
 }
 
 bool frmReport::askDiscard() const {
-    return askToGoOn(509, 507);
+    return askToGoOn(Txt::NotAvailable, Txt::ReportDiscardQuestion);
 }
 
 bool frmReport::QueryUnload() {
@@ -318,7 +319,7 @@ void frmReport::xcmdPageAdd_Click() {
 
 void frmReport::xcmdPageDel_Click() {
     if (RptPageCount < 2) return;
-    if (!askToGoOn(509, 506)) return;
+    if (!askToGoOn(Txt::NotAvailable, Txt::ReportDeletePageQuestion)) return;
     DeleteCurrentPage();
     showPages();
     RptRefreshPage(false);

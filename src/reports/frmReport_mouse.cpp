@@ -3,6 +3,7 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "link/DevScript.h"
 #include "platform/ChartView.h"
@@ -47,7 +48,7 @@ RptObject* Record(int16_t kind, int16_t index) {
 }
 
 QString ScanLabel() {
-    return DevScript::ValueText(DevScript::DevVar[2][17].Value);
+    return DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
 }
 } // namespace
 
@@ -232,8 +233,8 @@ void frmReport::MSHGridRpt_DblClick(int16_t Index) {
             cells[row + 1][c + 1] = flow.values[static_cast<size_t>(c) * flow.rowTo + row];
     UpdateGridData(Index);
     if (flow.dropped > 0) {
-        General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[360],
-                            LanguageManager::LangText[418] + QLatin1Char(' ') +
+        General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::ReportEditor],
+                            LanguageManager::LangText[Txt::ReceiverGridFull] + QLatin1Char(' ') +
                                 QString::number(flow.dropped));
     }
 }

@@ -2,6 +2,7 @@
 // copied data into a grid, a graph or an information block, or into every one of its group.
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
 #include "link/DevScript.h"
@@ -46,8 +47,8 @@ bool ReadCell(void* context, uint8_t slot, int row, int col, bool graphTable, fl
 } // namespace
 
 namespace {
-constexpr int TextPasteData = 387;
-constexpr int TextGraphTakesGraphData = 979;
+constexpr int TextPasteData = Txt::ReportPasteData;
+constexpr int TextGraphTakesGraphData = Txt::GraphTakesGraphData;
 } // namespace
 
 void frmReport::RptPaste(bool ToGroup) {
@@ -74,7 +75,8 @@ void frmReport::RptPaste(bool ToGroup) {
     }
     if (kind != KindGrid && kind != KindGraph && kind != KindInfo) return;
     if (!CopySource.Used) return;
-    CellSource source{Forms::find<frmGrid>(), DevScript::ValueText(DevScript::DevVar[2][17].Value)};
+    CellSource source{Forms::find<frmGrid>(),
+                      DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value)};
     const uint8_t slot = CopySource.SrcTab;
     const bool gridFilled = source.grid && slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse;
     for (const ReportEdit::Target& t : ReportEdit::PasteTargets(RptCurPage, kind, index)) {

@@ -1,4 +1,5 @@
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "platform/Forms.h"
 #include "reports/ReportShared.h"
 #include "reports/ReportTexts.h"
@@ -21,8 +22,8 @@ void ApplyEditorTexts(frmReport& w) {
         {w.xcmdPageNext, 375}, {w.xcmdPagePrev, 376}, {w.xcmdPageFirst, 377}, {w.xcmdPageLast, 378},
         {w.xcmdPageDel, 379},  {w.xcmdPageAdd, 380},  {w.lblPages, 381},      {w.imgClose, 50}};
     for (const auto& [control, number] : tips) control->setToolTip(t[number]);
-    w.achkGroupColor->setText(t[382]);
-    w.achkGroupColor->setToolTip(t[382]);
+    w.achkGroupColor->setText(t[Txt::ReportColourGroup]);
+    w.achkGroupColor->setToolTip(t[Txt::ReportColourGroup]);
     static constexpr int toolTips[14] = {361, 362, 363, 364, 365, 366, 367,
                                          368, 369, 371, 373, 370, 372, 374};
     for (int k = 0; k < 14; ++k) w.imgTools[k]->setToolTip(t[toolTips[k]]);

@@ -5,6 +5,8 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
 #include "platform/ChartView.h"
@@ -48,13 +50,14 @@ CommonDialog::Request FileDialog(CommonDialog::Kind kind) {
     const auto& t = LanguageManager::LangText;
     CommonDialog::Request request;
     request.kind = kind;
-    request.filter = t[393] + QStringLiteral(";;") + t[394] + QStringLiteral(";;") + t[43];
-    request.initDir = ConfigManager::CfgText[1];
+    request.filter = t[Txt::ReportFilterWithData] + QStringLiteral(";;") + t[Txt::ReportFilterLayouts] +
+                     QStringLiteral(";;") + t[Txt::AllFilesFilter];
+    request.initDir = ConfigManager::CfgText[CfgT::ReportFolder];
     return request;
 }
 
 void Tell(int text) {
-    General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[360],
+    General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::ReportEditor],
                         LanguageManager::LangText[text]);
 }
 } // namespace
@@ -109,7 +112,7 @@ void frmReport::setTitle() {
 
 void frmReport::newReport() {
     if (!SaveWarning()) return;
-    if (HasContent() && !askToGoOn(508, 505)) return;
+    if (HasContent() && !askToGoOn(Txt::PleaseConfirm, Txt::ReportNewQuestion)) return;
     RptFileTitle.clear();
     setTitle();
     RptClearGrids();
@@ -136,7 +139,7 @@ void frmReport::openReport() {
     const auto file = Choose(answer.fileName);
     if (!file || (file->ext != QLatin1String("RPD") && file->ext != QLatin1String("RPT"))) return;
     if (!RptLoadFile(file->folder + file->title, file->ext == QLatin1String("RPT"))) return;
-    ConfigManager::CfgText[1] = file->folder;
+    ConfigManager::CfgText[CfgT::ReportFolder] = file->folder;
     RptFileTitle = file->title;
     RptFolder = file->folder;
     setTitle();
@@ -154,10 +157,10 @@ void frmReport::saveReport(bool askName) {
     if (!file) return;
     if (file->ext != QLatin1String("RPD") && file->ext != QLatin1String("RPT")) {
         // Only the two report endings say which kind of file to write.
-        Tell(395);
+        Tell(Txt::ReportBadExtension);
         return;
     }
-    ConfigManager::CfgText[1] = file->folder;
+    ConfigManager::CfgText[CfgT::ReportFolder] = file->folder;
     RptFileTitle = file->title;
     RptFolder = file->folder;
     RptSaveFile(RptFolder + RptFileTitle, file->ext == QLatin1String("RPT")); // tells why it failed
@@ -202,5 +205,5 @@ void frmReport::PrintReport() {
         else
             device.abort();
     }
-    if (!printed) Tell(412);
+    if (!printed) Tell(Txt::ReportPrintFailed);
 }

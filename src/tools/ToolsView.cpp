@@ -1,7 +1,9 @@
 #include "tools/ToolsView.h"
 
+#include "core/DevVarTags.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "core/TextNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +11,12 @@
 namespace ToolsView {
 
 namespace {
-constexpr int TextNotSet = 299;
-constexpr int TextDayFirst = 296;
-constexpr int TextMonthFirst = 297;
-constexpr int TextNoClock = 298;
-constexpr int TextUnknown = 40;
-constexpr int TextMinutes = 308;
+constexpr int TextNotSet = Txt::ToolsNotSet;
+constexpr int TextDayFirst = Txt::ToolsDayMonthYear;
+constexpr int TextMonthFirst = Txt::ToolsMonthDayYear;
+constexpr int TextNoClock = Txt::ToolsNoClock;
+constexpr int TextUnknown = Txt::Unknown;
+constexpr int TextMinutes = Txt::ToolsMinutes;
 constexpr uint8_t AbsentCell = 255;
 // The number a device variable without a value holds.
 constexpr int32_t NoValue = 999999999;
@@ -50,9 +52,9 @@ InstrumentFacts LinkedInstrument() {
     f.lowAlarm = cell(1, 18);
     f.highAlarm = cell(1, 17);
     f.reference = cell(1, 19);
-    f.autoOff = DevScript::DevVar[1][20].Value;
-    f.tickScale = DevScript::DevVar[0][30].Value;
-    f.keyboard = DevScript::DevVar[1][21].Value;
+    f.autoOff = DevScript::DevVar[DevGroup::Settings][SettingsTag::AutoOff].Value;
+    f.tickScale = DevScript::DevVar[DevGroup::Identity][IdentityTag::TickScale].Value;
+    f.keyboard = DevScript::DevVar[DevGroup::Settings][SettingsTag::Keyboard].Value;
     f.hasClock = (DevCommands::HardCfg & 0x80) != 0;
     f.monthFirst = (DevCommands::Sets1 & 0x08) != 0;
     f.ownValues = DevScript::LiveVars2;

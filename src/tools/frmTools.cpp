@@ -8,6 +8,7 @@
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
+#include "core/SettingNames.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -268,8 +269,8 @@ void frmTools::Repaint() {
     using ConfigManager::CfgColor;
     for (int k = 0; k < 4; ++k) setTextColor(lblColorMark[k], Colors::FromBgr(CfgColor[k]));
     setTextColor(lblColorMark[4], Qt::black);
-    setBackColor(lblNormal, Colors::FromBgr(CfgColor[20]));
-    for (QLabel* box : lblStatData) setBackColor(box, Colors::FromBgr(CfgColor[11]));
+    setBackColor(lblNormal, Colors::FromBgr(CfgColor[CfgC::Normal]));
+    for (QLabel* box : lblStatData) setBackColor(box, Colors::FromBgr(CfgColor[CfgC::StatisticsBoxes]));
     // The zone table cell by cell, column 1 then column 2; the total row keeps its colour.
     for (int col = 1; col <= 2; ++col)
         for (int row = 1; row <= 6; ++row) {

@@ -6,6 +6,8 @@
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
@@ -29,11 +31,11 @@
 #include <vector>
 
 namespace {
-constexpr int TextAlarmLimits = 150;
-constexpr int TextReadFailed = 339;
-constexpr int TextSendFailed = 340;
-constexpr int TextLimitsCrossed = 844;
-constexpr int TextLimitNoNumber = 845;
+constexpr int TextAlarmLimits = Txt::ToolsAlarmLimitsPage;
+constexpr int TextReadFailed = Txt::ToolsAlarmsReadFailed;
+constexpr int TextSendFailed = Txt::ToolsAlarmsSendFailed;
+constexpr int TextLimitsCrossed = Txt::LimitsCrossed;
+constexpr int TextLimitNoNumber = Txt::LimitNoNumber;
 // The instrument's low alarm, high alarm and reference: raw numbers of its unit OneUnit.
 constexpr uint8_t LimitGroup = 1;
 constexpr uint8_t LowAlarmTag = 18;
@@ -185,14 +187,14 @@ void frmTools::txtAlarm_LostFocus(int k) {
 
 void frmTools::xcmdAlarmUp_Click(int k) {
     if (k < 0 || k > 4) return;
-    storeLimit(k,
-               ToolsLimits::StepLimit(k, txtAlarm[k]->text(), true, ConfigManager::CfgInt[4], displayUnit()));
+    storeLimit(k, ToolsLimits::StepLimit(k, txtAlarm[k]->text(), true, ConfigManager::CfgInt[CfgI::StepIndex],
+                                         displayUnit()));
 }
 
 void frmTools::xcmdAlarmDn_Click(int k) {
     if (k < 0 || k > 4) return;
-    storeLimit(
-        k, ToolsLimits::StepLimit(k, txtAlarm[k]->text(), false, ConfigManager::CfgInt[4], displayUnit()));
+    storeLimit(k, ToolsLimits::StepLimit(k, txtAlarm[k]->text(), false,
+                                         ConfigManager::CfgInt[CfgI::StepIndex], displayUnit()));
 }
 
 void frmTools::xcmdGetDevAlarms_Click() {

@@ -5,6 +5,7 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "link/Bluetooth.h"
@@ -28,13 +29,13 @@
 #include <QTreeWidget>
 
 namespace {
-constexpr int TextNoFiles = 208;
-constexpr int TextNoInstrument = 235;
+constexpr int TextNoFiles = Txt::ToolsNoInstrumentFile;
+constexpr int TextNoInstrument = Txt::ToolsLinkToUpgrade;
 // Why a listed file does not open.
-constexpr int TextInstrumentFiles = 205;
-constexpr int TextNotConnected = 494;
-constexpr int TextConnectAgain = 823;
-constexpr int TextFiveFilesOpen = 978;
+constexpr int TextInstrumentFiles = Txt::ToolsInstrumentFiles;
+constexpr int TextNotConnected = Txt::LabNoInstrument;
+constexpr int TextConnectAgain = Txt::DownloadConnectAgain;
+constexpr int TextFiveFilesOpen = Txt::FiveFilesOpen;
 
 void TellListedFileUnreachable() {
     const auto& t = LanguageManager::LangText;
@@ -122,7 +123,7 @@ void frmTools::ShowTransfer() {
         if (k >= ToolsView::FirstOwnRow) lblDevConfigTag[k]->setText(Bluetooth::DevConfigTagCaption[k]);
     }
     LoadFileList();
-    lblUpgHelp->setText(LanguageManager::LangText[349]);
+    lblUpgHelp->setText(LanguageManager::LangText[Txt::ToolsUpgradeNeedsUsb]);
     lblUpgHelp->setStyleSheet(QStringLiteral("color: black;"));
     txtUpgFile->clear();
 }

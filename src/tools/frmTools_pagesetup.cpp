@@ -1,5 +1,6 @@
 // The report group's page set-up: page format, margins and the editor's snap step.
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/Shape.h"
@@ -109,7 +110,7 @@ void frmTools::buildPageSetup(QWidget* page) {
     }
     static constexpr int captions[4] = {289, 293, 294, 295};
     for (int k = 0; k < 4; ++k) lblPageConfig[k]->setText(t[captions[k]]);
-    for (int k = 0; k < 3; ++k) aoptPageFormat[k]->setText(t[290 + k]);
+    for (int k = 0; k < 3; ++k) aoptPageFormat[k]->setText(t[Txt::PropA4 + k]);
     // The panel may open after the editor has loaded or read a report: it shows that report's format,
     // margins and snap step, and its arrows step from them.
     ShowPageSetup();

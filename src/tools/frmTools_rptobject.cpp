@@ -4,6 +4,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "platform/ChildWindow.h"
@@ -247,7 +249,7 @@ void frmTools::showNoRptObject() {
     showObjectControls(-1, false);
     {
         const QSignalBlocker quiet(txtObjName);
-        txtObjName->setText(LanguageManager::LangText[88]);
+        txtObjName->setText(LanguageManager::LangText[Txt::GridNone]);
     }
     txtObjName->setEnabled(false);
     // The group stays in sight, as after the panel's load, but takes no choice.
@@ -271,15 +273,15 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     // 3. and 4. The base captions that the kinds change (the back colour list is filled with the
     // colours below).
     const BackList backList = PropertyPanel::BackListOf(kind);
-    lblObjectProp[1]->setText(t[v.group != 0 ? v.group : 250]);
-    lblObjectProp[2]->setText(t[v.fore != 0 ? v.fore : 251]);
-    lblObjectProp[3]->setText(t[v.back != 0 ? v.back : 252]);
-    lblObjectProp[4]->setText(t[v.type != 0 ? v.type : 261]);
+    lblObjectProp[1]->setText(t[v.group != 0 ? v.group : Txt::PropGroup]);
+    lblObjectProp[2]->setText(t[v.fore != 0 ? v.fore : Txt::PropTextColour]);
+    lblObjectProp[3]->setText(t[v.back != 0 ? v.back : Txt::PropBackgroundColour]);
+    lblObjectProp[4]->setText(t[v.type != 0 ? v.type : Txt::PropInformation]);
     lblObjectProp[5]->setText(v.heading > 0 ? t[v.heading] : QString());
     lblObjectProp[5]->setFrameShape(QFrame::NoFrame);
-    achkBorder->setText(t[253]);
-    achkInfoTitle->setText(t[v.title != 0 ? v.title : 311]);
-    achkInfoStacked->setText(t[v.stacked != 0 ? v.stacked : 347]);
+    achkBorder->setText(t[Txt::PropBorder]);
+    achkInfoTitle->setText(t[v.title != 0 ? v.title : Txt::PropItemTitles]);
+    achkInfoStacked->setText(t[v.stacked != 0 ? v.stacked : Txt::PropStacked]);
     showOn(txtInitPage, false);
     // 5. The page to the front, unless the statistics are.
     using ToolsShared::ToolGroup;
@@ -589,15 +591,17 @@ bool frmTools::choosePictureSource(int entry) {
     case 2: {
         CommonDialog::Request request;
         request.kind = CommonDialog::Kind::Open;
-        request.title = t[111];
-        request.filter = t[106] + t[112] + t[113] + t[43];
-        request.initDir = ConfigManager::CfgText[6];
+        request.title = t[Txt::GridChoosePicture];
+        request.filter = t[Txt::GridPicturesFilter] + t[Txt::GridBitmapFilter] + t[Txt::GridJpegFilter] +
+                         t[Txt::AllFilesFilter];
+        request.initDir = ConfigManager::CfgText[CfgT::PictureFolder];
         const CommonDialog::Result chosen = CommonDialog::Show(request);
         if (!chosen.accepted || chosen.fileName.isEmpty()) return false;
         const QString name = QFileInfo(chosen.fileName).fileName();
         const QImage picture = Pictures::Read(chosen.fileName); // within the pictures' memory bound
         if (picture.isNull()) {
-            General::ShowNotice(General::MessageKind::Warning, t[360], t[419] + QStringLiteral(" ") + name);
+            General::ShowNotice(General::MessageKind::Warning, t[Txt::ReportEditor],
+                                t[Txt::PictureCannotBeShown] + QStringLiteral(" ") + name);
             return false;
         }
         fileLine(PropertyPanel::PictureFileLine(name));

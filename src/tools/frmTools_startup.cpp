@@ -5,6 +5,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/SavedRects.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridSelect.h"
@@ -118,8 +120,8 @@ void frmTools::Load() {
     // 18. to 23. Limits, statistics, enables, filter checks, area options and filter times.
     startGroupControls();
     // 24. The file list's columns, emptied.
-    lblFileLstHead[0]->setText(t[206]);
-    lblFileLstHead[1]->setText(t[207]);
+    lblFileLstHead[0]->setText(t[Txt::ToolsName]);
+    lblFileLstHead[1]->setText(t[Txt::ToolsDate]);
     placeTwips(lblFileLstHead[0], 60, 420, 1335, 255);
     placeTwips(lblFileLstHead[1], 60 + 1335, 420, 2175, 255);
     lstFiles->clear();
@@ -235,11 +237,11 @@ void frmTools::startGroupControls() {
     showEnables();
     AlarmLimits::get().announceEnables();
     // 21. The filter's checks.
-    const int32_t filter = CfgBits(6);
+    const int32_t filter = CfgBits(CfgS::Filter);
     for (int k = 0; k < 5; ++k) setChecked(achkDelCell[k], (filter & (0x8000 >> k)) != 0);
     for (int k = 0; k < 3; ++k) setChecked(achkDelDate[k], (filter & (0x400 >> k)) != 0);
     // 22. Where the filter, the zones and the statistics apply.
-    const int32_t area = CfgBits(5);
+    const int32_t area = CfgBits(CfgS::WholeFile);
     setPair(aoptFilterApplied, (area & 0x8000) != 0);
     setPair(aoptErrApplied, (area & 0x2000) != 0);
     setPair(aoptStatApplied, (area & 0x4000) != 0);

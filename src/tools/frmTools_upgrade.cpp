@@ -3,6 +3,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "link/ConnectSequence.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
@@ -48,11 +50,11 @@ void frmTools::showUpgradeSection(bool capable) {
         lblUpgHelp->setText(LanguageManager::LangText[ConnectSequence::TextUpgradeHelp]);
         lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(0x00FF00)));
     } else {
-        lblUpgHelp->setText(LanguageManager::LangText[237]);
+        lblUpgHelp->setText(LanguageManager::LangText[Txt::ToolsUpgradeImpossible]);
         lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(0x0000FF)));
     }
     apbarUpg->setValue(0);
-    const auto& cells = DevScript::DevVar[0];
+    const auto& cells = DevScript::DevVar[DevGroup::Identity];
     const QString dashes = ConnectSequence::NoVariantText;
     cell(1, 1, capable ? DevScript::ValueText(cells[16].Value) : dashes);
     cell(2, 1, capable ? DevScript::ValueText(cells[18].Value) : dashes);
@@ -78,9 +80,9 @@ void frmTools::xcmdUpgLocal_Click() {
     lblUpgStatus->clear();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Open;
-    request.title = t[309];
-    request.filter = t[310] + QStringLiteral(";;") + t[43];
-    request.initDir = ConfigManager::CfgText[0];
+    request.title = t[Txt::ToolsFirmwareDialogTitle];
+    request.filter = t[Txt::ToolsFirmwareFilter] + QStringLiteral(";;") + t[Txt::AllFilesFilter];
+    request.initDir = ConfigManager::CfgText[CfgT::DataFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;
 
@@ -90,7 +92,7 @@ void frmTools::xcmdUpgLocal_Click() {
     UpgHeader.fill(QStringLiteral("0"));
     UpgFirmware.reset();
     UpgVerdict = 0;
-    showUpgradeAdvice(517, 0x000000, false);
+    showUpgradeAdvice(Txt::ReadingFile, 0x000000, false);
     DoEvents();
 
     FirmwareFile::ReadResult read = FirmwareFile::ReadFile(UpgFileName);
@@ -102,7 +104,7 @@ void frmTools::xcmdUpgLocal_Click() {
     if (!read.ok()) {
         for (int row = 1; row <= 4; ++row) MSHGridUpg->setItem(row, 2, nullptr);
         showUpgradeAdvice(FirmwareFile::AdviceFor(0).text, FirmwareFile::AdviceFor(0).color, false);
-        General::ShowNotice(General::MessageKind::Error, t[473], t[475]);
+        General::ShowNotice(General::MessageKind::Error, t[Txt::UpgradeFailedTitle], t[Txt::UpgradeBadFile]);
         return;
     }
     using namespace FirmwareFile;
@@ -113,9 +115,10 @@ void frmTools::xcmdUpgLocal_Click() {
     cell(2, UpgHeader[FieldVariant]);
     cell(3, VersionText(UpgHeader[FieldMajor], UpgHeader[FieldMinor]));
     cell(4, VersionText(UpgHeader[FieldMajor2], UpgHeader[FieldMinor2]));
-    UpgVerdict = Verdict(UpgHeader,
-                         {DevScript::ValueText(DevScript::DevVar[0][16].Value), DevCommands::GetModelName(),
-                          DevCommands::VersionBuild, DevCommands::VersionAux, DevCommands::BootLoaderFlags});
+    UpgVerdict = Verdict(
+        UpgHeader, {DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+                    DevCommands::GetModelName(), DevCommands::VersionBuild, DevCommands::VersionAux,
+                    DevCommands::BootLoaderFlags});
     const Advice advice = AdviceFor(UpgVerdict);
     showUpgradeAdvice(advice.text, advice.color, advice.startEnabled);
 }
@@ -137,7 +140,7 @@ void frmTools::xcmdUpgNet_Click() {
     const QString address = ConfigManager::CfgText[ConfigManager::FirmwareAddressText].trimmed();
     // No address set, or one the browser does not take: the user is told where it is set.
     if (address.isEmpty() || !Shell::OpenWebPage(address)) {
-        General::ShowNotice(General::MessageKind::Notice, t[227],
-                            t[982] + QStringLiteral("\r\n") + ConfigManager::ConfigPath());
+        General::ShowNotice(General::MessageKind::Notice, t[Txt::ToolsGetFirmwareFileFrom],
+                            t[Txt::NoFirmwareAddress] + QStringLiteral("\r\n") + ConfigManager::ConfigPath());
     }
 }

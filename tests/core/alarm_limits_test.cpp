@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 
 #include <QSignalSpy>
@@ -62,7 +63,7 @@ TEST_F(AlarmLimitsTest, ChangesAreAnnouncedAndZoneMarksFollowTheEnables) {
     limits.setEnabled(1, true);
     limits.setEnabled(2, true);
     EXPECT_EQ(enables.size(), 2);
-    EXPECT_EQ(ConfigManager::CfgBits(7), 0x6000);
+    EXPECT_EQ(ConfigManager::CfgBits(CfgS::AlarmEnables), 0x6000);
     EXPECT_EQ(limits.zoneMarks(), 0b0110);
     limits.setEnabled(1, false);
     EXPECT_EQ(limits.zoneMarks(), 0b0100);

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
 #include "core/WindowStates.h"
 #include "link/DualComm.h"
 
@@ -56,19 +57,19 @@ void fillDistinct() {
                   40, 41, 42, 43, 44, 45, 46, 50, 51, 52, 53, 54, 60, 61, 62}) {
         CfgInt[e] = static_cast<int16_t>(e * 3 - 40);
     }
-    CfgSingle[0] = -12.5f;
-    CfgSingle[1] = 1234.5678f;
-    CfgSingle[2] = 0.1f;
-    CfgSingle[3] = 3.0e-5f;
-    CfgSingle[4] = 98765.43f;
-    SetCfgBits(5, 0xE000);
-    SetCfgBits(6, 0xFF00);
-    SetCfgBits(7, 0xA000);
-    SetCfgBits(20, 0xE000);
-    SetCfgBits(30, 0x00FFFFFF);
-    SetCfgBits(31, 0x00ABCDEF);
-    SetCfgBits(40, 12345678);
-    SetCfgBits(50, 0xC000);
+    CfgSingle[CfgS::LowAlarm] = -12.5f;
+    CfgSingle[CfgS::HighAlarm] = 1234.5678f;
+    CfgSingle[CfgS::LowWarning] = 0.1f;
+    CfgSingle[CfgS::HighWarning] = 3.0e-5f;
+    CfgSingle[CfgS::Reference] = 98765.43f;
+    SetCfgBits(CfgS::WholeFile, 0xE000);
+    SetCfgBits(CfgS::Filter, 0xFF00);
+    SetCfgBits(CfgS::AlarmEnables, 0xA000);
+    SetCfgBits(CfgS::Options, 0xE000);
+    SetCfgBits(CfgS::RangeStyle, 0x00FFFFFF);
+    SetCfgBits(CfgS::ScanStyle, 0x00ABCDEF);
+    SetCfgBits(CfgS::Kept40, 12345678);
+    SetCfgBits(CfgS::LabOptions, 0xC000);
     for (int e : {0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) CfgColor[e] = 0x010203 * (e + 1);
     for (int e = 0; e <= 35; ++e) {
         if (e < 8 || e > 15) CfgWinRect[e] = e * 1111 - 5000;
@@ -124,20 +125,43 @@ TEST_F(ConfigTest, HandWrittenFileFillsTheElementsOfTheFieldTable) {
     EXPECT_TRUE(boxes.shown.empty());
     // Field number -> the element it fills (number fields hold 1000 + field).
     const std::pair<int, double> numbers[] = {
-        {0, CfgColor[0]},     {3, CfgColor[3]},     {4, CfgColor[10]},    {14, CfgColor[20]},
-        {15, CfgSingle[0]},   {19, CfgSingle[4]},   {24, CfgSingle[20]},  {32, CfgSingle[30]},
-        {33, CfgSingle[31]},  {34, CfgInt[10]},     {41, CfgInt[17]},     {42, CfgSingle[40]},
-        {43, CfgInt[40]},     {49, CfgInt[46]},     {50, CfgSingle[50]},  {51, CfgInt[50]},
-        {55, CfgInt[54]},     {56, CfgSingle[7]},   {57, CfgSingle[5]},   {58, CfgSingle[6]},
-        {59, CfgInt[60]},     {61, CfgInt[62]},     {69, CfgWinRect[0]},  {76, CfgWinRect[7]},
-        {85, CfgWinRect[16]}, {96, CfgWinRect[27]}, {97, CfgWinRect[28]}, {104, CfgWinRect[35]},
+        {0, CfgColor[CfgC::LowAlarm]},
+        {3, CfgColor[CfgC::HighWarning]},
+        {4, CfgColor[CfgC::LabValueBoxes]},
+        {14, CfgColor[CfgC::Normal]},
+        {15, CfgSingle[CfgS::LowAlarm]},
+        {19, CfgSingle[CfgS::Reference]},
+        {24, CfgSingle[CfgS::Options]},
+        {32, CfgSingle[CfgS::RangeStyle]},
+        {33, CfgSingle[CfgS::ScanStyle]},
+        {34, CfgInt[CfgI::RangeChartKind]},
+        {41, CfgInt[CfgI::DataSeparation]},
+        {42, CfgSingle[CfgS::Kept40]},
+        {43, CfgInt[CfgI::ColumnLabels]},
+        {49, CfgInt[CfgI::GridEditing]},
+        {50, CfgSingle[CfgS::LabOptions]},
+        {51, CfgInt[CfgI::LabStorage]},
+        {55, CfgInt[CfgI::LabTrace]},
+        {56, CfgSingle[CfgS::AlarmEnables]},
+        {57, CfgSingle[CfgS::WholeFile]},
+        {58, CfgSingle[CfgS::Filter]},
+        {59, CfgInt[CfgI::CsvSeparator]},
+        {61, CfgInt[CfgI::CsvScans]},
+        {69, CfgWinRect[0]},
+        {76, CfgWinRect[7]},
+        {85, CfgWinRect[16]},
+        {96, CfgWinRect[27]},
+        {97, CfgWinRect[28]},
+        {104, CfgWinRect[35]},
     };
     for (auto [field, value] : numbers) EXPECT_EQ(value, 1000 + field) << "field " << field;
-    const std::pair<int, QString> texts[] = {
-        {20, CfgText[10]}, {23, CfgText[13]}, {62, CfgText[0]}, {68, CfgText[6]}};
+    const std::pair<int, QString> texts[] = {{20, CfgText[CfgT::Kept10]},
+                                             {23, CfgText[CfgT::Kept13]},
+                                             {62, CfgText[CfgT::DataFolder]},
+                                             {68, CfgText[CfgT::PictureFolder]}};
     for (const auto& [field, value] : texts) EXPECT_EQ(value, QString("t%1").arg(field));
-    EXPECT_EQ(CfgInt[0], 1);
-    EXPECT_EQ(CfgInt[6], 7);
+    EXPECT_EQ(CfgInt[CfgI::LinkType], 1);
+    EXPECT_EQ(CfgInt[CfgI::ConnectOptions], 7);
     EXPECT_EQ(CfgLangList[0], 5);
     EXPECT_EQ(CfgLangList[9], 14);
     // The link and language variables follow their elements.
@@ -150,9 +174,9 @@ TEST_F(ConfigTest, HandWrittenFileFillsTheElementsOfTheFieldTable) {
 TEST_F(ConfigTest, FixedRectanglesLiveWindowsAndUnstorableTexts) {
     writeFile(numberedFile());
     LoadConfig();
-    CfgText[0] = "new|folder"; // would shift every later field
-    CfgText[1] = "line\r\nbreak";
-    CfgText[2] = "  padded  ";
+    CfgText[CfgT::DataFolder] = "new|folder"; // would shift every later field
+    CfgText[CfgT::ReportFolder] = "line\r\nbreak";
+    CfgText[CfgT::CsvFolder] = "  padded  ";
     ToolsWinState = 1;
     SetLiveRectSource(0, [] { return QRectF(10.4, 20.6, 3000.5, 405.0); });
     GridWinState = 0;
@@ -179,8 +203,8 @@ TEST_F(ConfigTest, ControlBytesAreIgnoredAnywhere) {
     writeFile(bytes);
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(CfgColor[3], 1003);
-    EXPECT_EQ(CfgText[0], "t62");
+    EXPECT_EQ(CfgColor[CfgC::HighWarning], 1003);
+    EXPECT_EQ(CfgText[CfgT::DataFolder], "t62");
 }
 
 // A file of a later version (or one with anything after the known fields) still gives every field
@@ -192,8 +216,8 @@ TEST_F(ConfigTest, FieldsAfterTheKnownOnesAreIgnored) {
     writeFile(bytes + "trailing\r\n");
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
-    EXPECT_EQ(CfgColor[0], 1000);
-    EXPECT_EQ(CfgText[6], "t68");
+    EXPECT_EQ(CfgColor[CfgC::LowAlarm], 1000);
+    EXPECT_EQ(CfgText[CfgT::PictureFolder], "t68");
     EXPECT_EQ(CfgWinRect[35], 1104);
     EXPECT_EQ(CfgLangList[9], 14);
     EXPECT_EQ(DualComm::Transport, 1);
@@ -211,7 +235,7 @@ TEST_F(ConfigTest, FileThatDidNotReadIsKeptAtExit) {
     folder.write("Tarnovista.cfg.bak", "an older copy");
     LoadConfig();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(CfgColor[0], 1000) << "the fields that read are taken";
+    EXPECT_EQ(CfgColor[CfgC::LowAlarm], 1000) << "the fields that read are taken";
 
     ASSERT_TRUE(SaveConfig());
     ASSERT_TRUE(SaveConfig()); // every close request saves
@@ -219,7 +243,7 @@ TEST_F(ConfigTest, FileThatDidNotReadIsKeptAtExit) {
     EXPECT_FALSE(QFile::exists(folder.file("Tarnovista.cfg.bak2")));
     EXPECT_EQ(boxes.shown.size(), 1u) << "nothing to tell";
 
-    CfgInt[4] = 2; // the file said 5
+    CfgInt[CfgI::StepIndex] = 2; // the file said 5
     ASSERT_TRUE(SaveConfig());
     EXPECT_EQ(folder.read("Tarnovista.cfg.bak2"), damaged);
     EXPECT_EQ(folder.read("Tarnovista.cfg.bak"), "an older copy");
@@ -231,9 +255,9 @@ TEST_F(ConfigTest, FileThatDidNotReadIsKeptAtExit) {
     resetAll();
     LoadConfig();
     EXPECT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(CfgInt[4], 2);
-    EXPECT_EQ(CfgColor[0], 1000);
-    CfgInt[4] = 6;
+    EXPECT_EQ(CfgInt[CfgI::StepIndex], 2);
+    EXPECT_EQ(CfgColor[CfgC::LowAlarm], 1000);
+    CfgInt[CfgI::StepIndex] = 6;
     ASSERT_TRUE(SaveConfig());
     EXPECT_FALSE(QFile::exists(folder.file("Tarnovista.cfg.bak3")));
 }
@@ -256,10 +280,10 @@ TEST_F(ConfigTest, DamagedFieldKeepsItsStartValueAndTheRestLoads) {
         EXPECT_TRUE(boxes.shown[0].text.contains(QString("field %1").arg(c.field)))
             << boxes.shown[0].text.toStdString();
         if (c.field == 30) {
-            EXPECT_EQ(CfgInt[5], 0);
-            EXPECT_EQ(CfgInt[6], 7);       // field 31
-            EXPECT_EQ(CfgLangList[9], 14); // field 114
-            EXPECT_EQ(CfgColor[20], 1014);
+            EXPECT_EQ(CfgInt[CfgI::BluetoothPort], 0);
+            EXPECT_EQ(CfgInt[CfgI::ConnectOptions], 7); // field 31
+            EXPECT_EQ(CfgLangList[9], 14);              // field 114
+            EXPECT_EQ(CfgColor[CfgC::Normal], 1014);
         }
         if (c.field == 110) {
             EXPECT_EQ(CfgLangList[5], 0);
@@ -271,8 +295,8 @@ TEST_F(ConfigTest, DamagedFieldKeepsItsStartValueAndTheRestLoads) {
 TEST_F(ConfigTest, ShortFileLoadsWhatItHasAndEmptyTextFieldsReadEmpty) {
     writeFile(numberedFile(21)); // ends after the first text field
     LoadConfig();
-    EXPECT_EQ(CfgSingle[4], 1019.0f);
-    EXPECT_EQ(CfgText[10], "t20");
+    EXPECT_EQ(CfgSingle[CfgS::Reference], 1019.0f);
+    EXPECT_EQ(CfgText[CfgT::Kept10], "t20");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains("field 24"));
 }
@@ -298,8 +322,8 @@ TEST_F(ConfigTest, LineWithoutFinalLineBreakReadsTheSame) {
 
 TEST_F(ConfigTest, ThresholdsAreWrittenInTheLocaleForm) {
     TestSupport::LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));
-    CfgSingle[0] = 1.5f;
-    SetCfgBits(7, 0x8000);
+    CfgSingle[CfgS::LowAlarm] = 1.5f;
+    SetCfgBits(CfgS::AlarmEnables, 0x8000);
     ASSERT_TRUE(SaveConfig());
     const QStringList fields = QString::fromLatin1(fileBytes()).split('|');
     EXPECT_EQ(fields[15], "1,5");
@@ -310,9 +334,9 @@ TEST_F(ConfigTest, ThresholdsAreWrittenInTheLocaleForm) {
 // locale; the thresholds, written in the locale's form, are read in it.
 TEST_F(ConfigTest, InvariantFieldsReadBackUnderADecimalCommaLocale) {
     TestSupport::LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));
-    CfgSingle[40] = 0.5f;
-    CfgSingle[30] = 1234.25f;
-    CfgSingle[1] = 2.5f;
+    CfgSingle[CfgS::Kept40] = 0.5f;
+    CfgSingle[CfgS::RangeStyle] = 1234.25f;
+    CfgSingle[CfgS::HighAlarm] = 2.5f;
     ASSERT_TRUE(SaveConfig());
     const QStringList fields = QString::fromLatin1(fileBytes()).split('|');
     EXPECT_EQ(fields[42], "0.5");
@@ -320,9 +344,9 @@ TEST_F(ConfigTest, InvariantFieldsReadBackUnderADecimalCommaLocale) {
     Reset();
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
-    EXPECT_EQ(CfgSingle[40], 0.5f);
-    EXPECT_EQ(CfgSingle[30], 1234.25f);
-    EXPECT_EQ(CfgSingle[1], 2.5f);
+    EXPECT_EQ(CfgSingle[CfgS::Kept40], 0.5f);
+    EXPECT_EQ(CfgSingle[CfgS::RangeStyle], 1234.25f);
+    EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 2.5f);
 }
 
 TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
@@ -334,7 +358,7 @@ TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
         ASSERT_EQ(boxes.shown.size(), 1u) << bytes.constData();
         EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
         EXPECT_TRUE(boxes.shown[0].text.startsWith("13 ")) << boxes.shown[0].text.toStdString();
-        EXPECT_EQ(CfgColor[0], 0);
+        EXPECT_EQ(CfgColor[CfgC::LowAlarm], 0);
         EXPECT_EQ(fileBytes(), bytes) << "the reader leaves the file as it was";
         // An empty file holds nothing to keep: the exit writes the settings into it; any other stays.
         ASSERT_TRUE(SaveConfig());
@@ -373,8 +397,8 @@ TEST_F(ConfigTest, DefaultSettingsFileOfTheProgram) {
     EXPECT_EQ(CfgLangList[0], 0);
     for (int k = 1; k <= 9; ++k) EXPECT_EQ(CfgLangList[k], 255) << k;
     EXPECT_EQ(DualComm::Transport, 0);
-    EXPECT_EQ(CfgInt[4], 3);
-    EXPECT_EQ(CfgInt[6] & 1, 1);
+    EXPECT_EQ(CfgInt[CfgI::StepIndex], 3);
+    EXPECT_EQ(CfgInt[CfgI::ConnectOptions] & 1, 1);
     EXPECT_TRUE(CfgText[FirmwareAddressText].isEmpty());
     // Written back, the file is the same.
     ASSERT_TRUE(SaveConfig());

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "core/General.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "link/DevCommands.h"
 
 #include <QTimeZone>
@@ -105,11 +106,11 @@ TEST(General, NamesAndSigns) {
 }
 
 TEST(General, CodeTexts) {
-    LanguageManager::LangText[40] = "unknown";
-    LanguageManager::LangText[741] = "first type";
-    LanguageManager::LangText[751] = "last type";
-    LanguageManager::LangText[752] = "first principle";
-    LanguageManager::LangText[761] = "last principle";
+    LanguageManager::LangText[Txt::Unknown] = "unknown";
+    LanguageManager::LangText[Txt::MeasureTypeNames] = "first type";
+    LanguageManager::LangText[Txt::MeasureSurfaceSaltContamination] = "last type";
+    LanguageManager::LangText[Txt::PrincipleNames] = "first principle";
+    LanguageManager::LangText[Txt::PrincipleElectrochemical] = "last principle";
     EXPECT_EQ(General::MeasureTypeText(1), "first type");
     EXPECT_EQ(General::MeasureTypeText(11), "last type");
     EXPECT_EQ(General::MeasureTypeText(12), "unknown");

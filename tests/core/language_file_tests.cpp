@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
 
@@ -90,10 +92,10 @@ TEST_F(LanguageLoad, ReadsTheFileOfTheCurrentLanguage) {
     folder.write("Lang_100.lng", "0" + kBlock + "Hundred\r\n");
     CurLanguage = 5;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[0], "Five");
+    EXPECT_EQ(LangText[Txt::File], "Five");
     CurLanguage = 100;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[0], "Hundred");
+    EXPECT_EQ(LangText[Txt::File], "Hundred");
     EXPECT_EQ(CurLanguage, 100);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -104,8 +106,8 @@ TEST_F(LanguageLoad, KeepsTextsTheNewLanguageLeavesOut) {
     LoadLanguageFile();
     CurLanguage = 1;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[0], "Uno");
-    EXPECT_EQ(LangText[1], "Two");
+    EXPECT_EQ(LangText[Txt::File], "Uno");
+    EXPECT_EQ(LangText[Txt::MenuTools], "Two");
 }
 
 TEST_F(LanguageLoad, MissingOrShortFileFallsBackToLanguageZeroAndStays) {
@@ -114,11 +116,11 @@ TEST_F(LanguageLoad, MissingOrShortFileFallsBackToLanguageZeroAndStays) {
     for (int16_t language : {3, 4}) {
         LangText.fill(QString());
         CurLanguage = language;
-        ConfigManager::CfgInt[3] = language;
+        ConfigManager::CfgInt[CfgI::Language] = language;
         LoadLanguageFile();
-        EXPECT_EQ(LangText[0], "English");
+        EXPECT_EQ(LangText[Txt::File], "English");
         EXPECT_EQ(CurLanguage, 0);
-        EXPECT_EQ(ConfigManager::CfgInt[3], 0);
+        EXPECT_EQ(ConfigManager::CfgInt[CfgI::Language], 0);
     }
     EXPECT_FALSE(QFile::exists(folder.file("Lang_03.lng")));
     EXPECT_EQ(folder.read("Lang_04.lng"), "Ab\r\n");
@@ -137,12 +139,12 @@ TEST_F(LanguageLoad, NoFallbackFileIsReportedAndNothingCreated) {
 }
 
 TEST_F(LanguageLoad, ReadingErrorKeepsEarlierTextsAndSaysWhy) {
-    LangText[2] = "Before";
+    LangText[Txt::MenuWindows] = "Before";
     folder.write("Lang_00.lng", "Zero\r\nOne\r\nWhy" + kPosition + "\r\nNever\r\n");
     LoadLanguageFile();
-    EXPECT_EQ(LangText[0], "Zero");
-    EXPECT_EQ(LangText[1], "One");
-    EXPECT_EQ(LangText[2], "Before");
+    EXPECT_EQ(LangText[Txt::File], "Zero");
+    EXPECT_EQ(LangText[Txt::MenuTools], "One");
+    EXPECT_EQ(LangText[Txt::MenuWindows], "Before");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "Error");
     EXPECT_TRUE(boxes.shown[0].text.startsWith("13 "));
@@ -152,23 +154,23 @@ TEST_F(LanguageLoad, FollowsTheInstrumentLanguageWhenAsked) {
     folder.write("Lang_00.lng", "Zero\r\n");
     folder.write("Lang_02.lng", "Two\r\n");
     DualComm::Connected = true;
-    ConfigManager::SetCfgBits(20, 0x8000);
+    ConfigManager::SetCfgBits(CfgS::Options, 0x8000);
     DevCommands::Lang = 2;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[0], "Two");
+    EXPECT_EQ(LangText[Txt::File], "Two");
     EXPECT_EQ(CurLanguage, 0);
 
     // The instrument speaks the configured language: nothing is read.
-    LangText[0] = "Untouched";
+    LangText[Txt::File] = "Untouched";
     DevCommands::Lang = 0;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[0], "Untouched");
+    EXPECT_EQ(LangText[Txt::File], "Untouched");
 
     // Without the option the configured language counts.
-    ConfigManager::SetCfgBits(20, 0);
+    ConfigManager::SetCfgBits(CfgS::Options, 0);
     DevCommands::Lang = 2;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[0], "Zero");
+    EXPECT_EQ(LangText[Txt::File], "Zero");
 }
 
 TEST(LanguageNames, FileNamesHaveAtLeastTwoDigits) {
@@ -180,9 +182,9 @@ TEST(LanguageNames, FileNamesHaveAtLeastTwoDigits) {
 
 TEST(LanguageNames, FindLanguageIndexIgnoresCase) {
     Reset();
-    LangText[716] = "English";
-    LangText[718] = QString::fromUtf8("Français");
-    LangText[766] = "Last";
+    LangText[Txt::LanguageNames] = "English";
+    LangText[Txt::LangFrench] = QString::fromUtf8("Français");
+    LangText[Txt::LanguageNames + 50] = "Last";
     EXPECT_EQ(FindLanguageIndex("english"), 0);
     EXPECT_EQ(FindLanguageIndex(QString::fromUtf8("FRANÇAIS")), 2);
     EXPECT_EQ(FindLanguageIndex("last"), 50);
@@ -192,8 +194,8 @@ TEST(LanguageNames, FindLanguageIndexIgnoresCase) {
 
 TEST(LanguageNames, DeviceLanguageNameCodes) {
     Reset();
-    for (int i = 0; i <= 6; ++i) LangText[715 + i] = QStringLiteral("L%1").arg(i);
-    LangText[40] = "Unknown";
+    for (int i = 0; i <= 6; ++i) LangText[Txt::LanguageNames + i - 1] = QStringLiteral("L%1").arg(i);
+    LangText[Txt::Unknown] = "Unknown";
     const std::vector<std::pair<uint8_t, QString>> cases = {{0, "Unknown"}, {1, "L1"},      {3, "L3"},
                                                             {6, "L6"},      {7, "Unknown"}, {255, "Unknown"}};
     for (const auto& [code, name] : cases) EXPECT_EQ(DeviceLanguageName(code), name) << int(code);

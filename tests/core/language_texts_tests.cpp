@@ -1,6 +1,7 @@
 // The English texts that come with the program cover every text number the program uses.
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,6 +23,23 @@ std::map<int, QString> EnglishTexts() {
     std::map<int, QString> texts;
     for (const auto& t : parse.texts) texts[t.index] = t.text;
     return texts;
+}
+
+QString ReadSource(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The text names of core/TextNumbers.h and their numbers.
+std::map<QString, int> TextNames() {
+    static const QRegularExpression name(R"(inline\s+constexpr\s+int\s+(\w+)\s*=\s*(\d+)\s*;)");
+    std::map<QString, int> names;
+    const QString header = ReadSource(QStringLiteral(TARNOVISTA_SOURCE_DIR "/src/core/TextNumbers.h"));
+    for (auto m = name.globalMatch(header); m.hasNext();) {
+        const auto match = m.next();
+        names[match.captured(1)] = match.captured(2).toInt();
+    }
+    return names;
 }
 
 // The program's sources without their comments, one entry a file (path relative to src/).
@@ -74,13 +92,22 @@ std::set<int> TextNumbersInSources() {
         QRegularExpression(R"re(\b\w*Text\s*=\s*(\d+)\s*;)re"),
         QRegularExpression(R"re(\bTextWith\(\s*(\d+)\s*,)re"),
     };
+    static const QRegularExpression named(R"re(\bTxt::(\w+))re");
+    const auto names = TextNames();
     std::set<int> numbers;
-    for (const auto& [name, code] : Sources())
+    for (const auto& [file, code] : Sources()) {
+        for (auto m = named.globalMatch(code); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            const auto found = names.find(name);
+            EXPECT_TRUE(found != names.end()) << "Txt::" << name.toStdString() << " has no number";
+            if (found != names.end()) numbers.insert(found->second);
+        }
         for (const auto& use : uses)
             for (auto m = use.globalMatch(code); m.hasNext();) {
                 const int n = m.next().captured(1).toInt();
                 if (n <= 1000) numbers.insert(n);
             }
+    }
     return numbers;
 }
 
@@ -223,11 +250,22 @@ TEST(EnglishTexts, MarkersFilledWithValues) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        LanguageManager::LangText[964] = QString::fromLatin1(c.text);
+        LanguageManager::LangText[Txt::FindCellPicture] = QString::fromLatin1(c.text);
         EXPECT_EQ(LanguageManager::TextWith(964, {"B", "7", "run %2"}), QString::fromLatin1(c.filled))
             << c.text;
     }
     EXPECT_EQ(LanguageManager::TextWith(1001, {"B"}), QString());
+}
+
+TEST(EnglishTexts, EveryTextNameNamesAText) {
+    const auto texts = EnglishTexts();
+    const auto names = TextNames();
+    EXPECT_GT(names.size(), 400u);
+    for (const auto& [name, n] : names) {
+        const auto it = texts.find(n);
+        EXPECT_TRUE(it != texts.end() && !it->second.isEmpty())
+            << "Txt::" << name.toStdString() << " (" << n << ") has no text in Lang_00.lng";
+    }
 }
 
 TEST(EnglishTexts, NamesTheLanguagesAndTheFallbackName) {

@@ -5,6 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "link/DualComm.h"
 
@@ -78,6 +79,7 @@ protected:
 };
 
 TEST_P(BadStartupFile, IsToldBrieflyAndChangesNothing) {
+    constexpr int NoFileText = 999; // a number no language file gives a text
     const BadFileCase& c = GetParam();
     const QString name = c.reader == Reader::Settings   ? QStringLiteral("Tarnovista.cfg")
                          : c.reader == Reader::Language ? QStringLiteral("Lang_00.lng")
@@ -87,8 +89,8 @@ TEST_P(BadStartupFile, IsToldBrieflyAndChangesNothing) {
     const QFileInfo before(path);
     const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
     // What an earlier load left.
-    LangText[484] = QStringLiteral("T484");
-    LangText[999] = QStringLiteral("earlier");
+    LangText[Txt::UnitsFileTitle] = QStringLiteral("T484");
+    LangText[NoFileText] = QStringLiteral("earlier");
     UnitManager::UnitConvTable[1][2] = {9, 5, 160, 0};
 
     switch (c.reader) {
@@ -120,7 +122,7 @@ TEST_P(BadStartupFile, IsToldBrieflyAndChangesNothing) {
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.lastModified(), before.lastModified());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore);
-    EXPECT_EQ(LangText[999], QStringLiteral("earlier"));
+    EXPECT_EQ(LangText[NoFileText], QStringLiteral("earlier"));
     EXPECT_EQ(UnitManager::UnitConvTable[1][2], (std::array<float, 4>{9, 5, 160, 0}));
     EXPECT_EQ(UnitManager::UnitConvOff, 0);
 }
@@ -154,9 +156,9 @@ TEST(BadStartupFiles, CutLanguageFileKeepsTheTextsBeforeTheCut) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Lang_00.lng")))
         << boxes.shown[0].text.toStdString();
-    EXPECT_EQ(LangText[0], QStringLiteral("File"));
-    EXPECT_EQ(LangText[2], QStringLiteral("View"));
-    EXPECT_EQ(LangText[3], QString());
+    EXPECT_EQ(LangText[Txt::File], QStringLiteral("File"));
+    EXPECT_EQ(LangText[Txt::MenuWindows], QStringLiteral("View"));
+    EXPECT_EQ(LangText[Txt::MenuSettings], QString());
     LanguageManager::Reset();
 }
 

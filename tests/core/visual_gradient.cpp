@@ -1,5 +1,6 @@
 // The gradient strips and their colours, the menu bar colour, the about and busy windows.
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "core/frmBusy.h"
 #include "mainwindow/frmAbout.h"
@@ -91,9 +92,9 @@ TEST(VisualMenuBar, ColoursTheBarAndOnRequestTheMenus) {
 
 TEST(VisualAbout, InformationAndPlacement) {
     LanguageManager::Reset();
-    LanguageManager::LangText[515] = QStringLiteral("Line one");
-    LanguageManager::LangText[516] = QStringLiteral("Line two");
-    LanguageManager::LangText[233] = QStringLiteral("Version");
+    LanguageManager::LangText[Txt::AboutPurpose] = QStringLiteral("Line one");
+    LanguageManager::LangText[Txt::AboutWhatItDoes] = QStringLiteral("Line two");
+    LanguageManager::LangText[Txt::ToolsVersion] = QStringLiteral("Version");
     EXPECT_EQ(frmAbout::InfoText(),
               QStringLiteral("Line one\r\nLine two\r\n\r\nVersion: Tarnovista 0.1.0 - 15/8/2019"));
     EXPECT_EQ(frmAbout::Placement(18000, 14000), QPoint((18000 - 7425) / 2, (14000 - 3795) / 2 - 2000));
@@ -103,8 +104,8 @@ TEST(VisualAbout, InformationAndPlacement) {
 
 TEST(VisualAbout, OpensInTheMainFrameWithItsTexts) {
     LanguageManager::Reset();
-    LanguageManager::LangText[514] = QStringLiteral("Caption");
-    LanguageManager::LangText[50] = QStringLiteral("Close");
+    LanguageManager::LangText[Txt::AboutName] = QStringLiteral("Caption");
+    LanguageManager::LangText[Txt::Close] = QStringLiteral("Close");
     MdiFrame frame;
     frame.resize(1200, 900);
     frame.show();
@@ -120,7 +121,7 @@ TEST(VisualAbout, OpensInTheMainFrameWithItsTexts) {
 }
 
 TEST(VisualBusy, HasItsWaitingLabel) {
-    LanguageManager::LangText[967] = QStringLiteral("Please wait...");
+    LanguageManager::LangText[Txt::PleaseWait] = QStringLiteral("Please wait...");
     frmBusy busy;
     EXPECT_EQ(busy.lblBusy->text(), QStringLiteral("Please wait..."));
     EXPECT_EQ(busy.size(), QSize(412, 136));

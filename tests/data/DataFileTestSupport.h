@@ -99,7 +99,7 @@ struct SharedState {
     UnitManager::UnitTable paramUnits = UnitManager::ParamUnits;
     std::array<QString, 16> names0 = DevScript::ParamName0;
     std::array<QVariant, 21> devInfo = FileDevInfo;
-    QString scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
+    QString scanLabel = DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
     bool devLoaded = DualComm::FileDevLoaded;
 
     static bool SameUnits(const UnitManager::UnitTable& a, const UnitManager::UnitTable& b) {

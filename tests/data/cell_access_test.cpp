@@ -2,6 +2,7 @@
 // settings history of a cell; the names of lines and positions.
 #include "GridStreams.h"
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "data/GridShared.h"
 #include "link/DevScript.h"
 
@@ -17,7 +18,7 @@ protected:
     void reset() {
         ResetDataModel();
         ConfigManager::Reset();
-        DevScript::DevVar[2][19].Value = DevScript::DevValue();
+        DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
     }
 };
 
@@ -94,7 +95,7 @@ protected:
 
 TEST_F(CellAccessTest, SlotNeverShownIsMappedByTheInstrumentsLayout) {
     Fill(0, {RS(), V(1), V(2), RS(), V(3)});
-    DevScript::DevVar[2][19].Value = int32_t{0x2000};
+    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000};
     EXPECT_EQ(LocateCell(0, 1, 2, false), 4) << "rotated: grid row 2 is data line 2";
     FreeSlot(0);
     EXPECT_FALSE(CellMaps[0].built) << "a freed slot forgets its map";
@@ -162,18 +163,18 @@ TEST_F(CellAccessTest, IndexNamesUnderTheThreeLabelSettings) {
         for (bool isColumn : {true, false}) {
             const int setting = isColumn ? 40 : 41;
             ConfigManager::CfgInt[setting] = 1;
-            DevScript::DevVar[2][19].Value = DevScript::DevValue();
+            DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
             EXPECT_EQ(FormatIndexName(r.n, isColumn), letters) << r.n;
             ConfigManager::CfgInt[setting] = 2;
             EXPECT_EQ(FormatIndexName(r.n, isColumn), QString::number(r.n)) << r.n;
             ConfigManager::CfgInt[setting] = 0;
             EXPECT_EQ(FormatIndexName(r.n, isColumn), QString::number(r.n)) << "instrument says numbers";
-            DevScript::DevVar[2][19].Value = int32_t{0x8000};
+            DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x8000};
             EXPECT_EQ(FormatIndexName(r.n, isColumn), letters) << "instrument says letters";
         }
     }
-    ConfigManager::CfgInt[40] = 1;
-    ConfigManager::CfgInt[41] = 2;
+    ConfigManager::CfgInt[CfgI::ColumnLabels] = 1;
+    ConfigManager::CfgInt[CfgI::RowLabels] = 2;
     EXPECT_EQ(FormatIndexName(12, true), "L");
     EXPECT_EQ(FormatIndexName(12, false), "12");
 }

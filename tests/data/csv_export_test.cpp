@@ -2,6 +2,8 @@
 #include "DataFileTestSupport.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/DevVarTags.h"
+#include "core/SettingNames.h"
 #include "platform/CodePage.h"
 
 #include <QTemporaryDir>
@@ -15,8 +17,8 @@ namespace {
 // grid a scan with a comment and one whose first point ends it.
 void FillCsvSlot() {
     FreeSlot(0);
-    DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
-    DevScript::DevVar[2][19].Value = int32_t{0};
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0};
     Cells[0] = {Rec(RowStartValue, ItemRowStart),
                 Rec(1.5f, ItemValue),
                 Rec(2, ItemValue),
@@ -59,7 +61,8 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
          "\"RUN1 - 2026-12-01\"\r\n1.5;3;5\r\n2;4;Scan: 1\r\n\r\n\"Scan-1: \";0.5\r\n\"Scan-2: \"\r\n\r\n"},
         {"grid only", 1, 0, 0, false, {}, "1.5;3;5\r\n2;4;Scan: 1\r\n\r\n"},
         {"comma", 2, 0, 0, false, {}, "1.5,3,5\r\n2,4,Scan: 1\r\n\r\n"},
-        {"transposed", 1, 0, 0, false, [] { DevScript::DevVar[2][19].Value = int32_t{0x2000}; },
+        {"transposed", 1, 0, 0, false,
+         [] { DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000}; },
          "1.5;2\r\n3;4\r\n5;Scan: 1\r\n\r\n"},
         {"comma under a decimal comma",
          2,
@@ -82,7 +85,7 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
         {"quotes and separators in texts", 1, 1, 0, false,
          [] {
              FileInfo[0].Name = QStringLiteral("a \"b\"");
-             DevScript::DevVar[2][17].Value = QStringLiteral("S;c");
+             DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("S;c");
          },
          "\"a \"\"b\"\" - 2026-12-01\"\r\n1.5;3;5\r\n2;4;\"S;c: 1\"\r\n\r\n"},
     };
@@ -91,9 +94,9 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
         TestSupport::LocaleScope locale(c.decimalComma ? QLocale(QLocale::German, QLocale::Germany)
                                                        : QLocale(QLocale::English, QLocale::UnitedStates));
         FillCsvSlot();
-        ConfigManager::CfgInt[60] = c.separator;
-        ConfigManager::CfgInt[61] = c.title;
-        ConfigManager::CfgInt[62] = c.scans;
+        ConfigManager::CfgInt[CfgI::CsvSeparator] = c.separator;
+        ConfigManager::CfgInt[CfgI::CsvTitleLine] = c.title;
+        ConfigManager::CfgInt[CfgI::CsvScans] = c.scans;
         if (c.change) c.change();
         const QString path = dir.filePath("out.csv");
         ASSERT_TRUE(ExportCsv(0, path).ok) << c.name;
@@ -110,7 +113,7 @@ TEST(CsvExportTest, AFailedExportLeavesTheOldFile) {
     Scans[0][0] = 0.5f;
     Cells[0][9].Extra = MaxScans; // its points run past the table
     Scans[0][MaxScans] = 1;
-    ConfigManager::CfgInt[62] = 1;
+    ConfigManager::CfgInt[CfgI::CsvScans] = 1;
     const FileResult result = ExportCsv(0, path);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.failure.contains("out.csv"));

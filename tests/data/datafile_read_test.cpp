@@ -3,6 +3,7 @@
 #include "DataFileTestSupport.h"
 #include "SimFixture.h"
 #include "TestSupport.h"
+#include "core/DevVarTags.h"
 #include "core/LanguageManager.h"
 #include "link/DlogTable.h"
 #include "platform/CodePage.h"
@@ -40,7 +41,7 @@ protected:
         UnitManager::Units[0].Name = QStringLiteral("before");
         UnitManager::ParamUnits[2].Symbol = QStringLiteral("before");
         DevScript::ParamName0[0] = QStringLiteral("before");
-        DevScript::DevVar[2][17].Value = QStringLiteral("before");
+        DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("before");
         FileDevInfo[0] = QStringLiteral("before");
     }
     void ExpectSlotFree(uint8_t slot) {
@@ -172,7 +173,7 @@ TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     FileInfo[0].ExtraText = QStringLiteral("x\r\ny|z");
     DevScript::ParamName0[1] = QStringLiteral("!_Grid_!");
     UnitManager::Units[1].Name = QStringLiteral("a|b");
-    DevScript::DevVar[2][17].Value = QStringLiteral("!_End_!");
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("!_End_!");
     ASSERT_TRUE(WriteDataFile(0, dir.path(), "texts.wxx").ok);
     const FileResult read = ReadDataFile(1, dir.path(), "texts.wxx");
     ASSERT_TRUE(read.ok) << qPrintable(read.failure);
@@ -181,7 +182,7 @@ TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     EXPECT_EQ(FileInfo[1].ExtraText, "x y\u00A6z");
     EXPECT_EQ(DevScript::ParamName0[1], " !_Grid_!");
     EXPECT_EQ(UnitManager::Units[1].Name, "a\u00A6b");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[2][17].Value), " !_End_!");
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), " !_End_!");
 }
 
 // ---- Damaged files ----------------------------------------------------------------------------
@@ -410,7 +411,7 @@ TEST_F(DataFileReadTest, SectionsMissingOrShortLeaveTheTablesBeforeThem) {
     EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
     EXPECT_EQ(UnitManager::Units[1].Name, "kept");
     EXPECT_EQ(DevScript::ParamName0[0], "Batch");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[2][17].Value), "Scan");
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), "Scan");
 }
 
 TEST_F(DataFileReadTest, TheFilesTablesReplaceTheInstrumentsAlsoWhileLinked) {
@@ -420,7 +421,7 @@ TEST_F(DataFileReadTest, TheFilesTablesReplaceTheInstrumentsAlsoWhileLinked) {
     ASSERT_TRUE(Read(good).ok);
     EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
     EXPECT_EQ(DevScript::ParamName0[0], "Batch");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[2][17].Value), "Scan");
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), "Scan");
     EXPECT_EQ(FileDevInfo[0].toString(), "TV-105");
 }
 

@@ -5,6 +5,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/DataFile.h"
@@ -58,7 +60,7 @@ protected:
         UnitManager::Units[0].Min = -1000;
         UnitManager::Units[0].Max = 1000; // 100.0
         UnitManager::Units[0].InUse = true;
-        LanguageManager::LangText[60] = QStringLiteral("Data");
+        LanguageManager::LangText[Txt::GridFile] = QStringLiteral("Data");
         MDIMain::Services services = MDIMain::DefaultServices();
         PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
         main = std::make_unique<MDIMain>(services);
@@ -151,11 +153,11 @@ TEST_F(GridCellsTest, SelectionFillsTheBoxesAndAnEmptyCellChangesNothing) {
 }
 
 TEST_F(GridCellsTest, TheOpenPanelShowsTheStatisticsHistogramAndZones) {
-    ConfigManager::SetCfgBits(7, 0xF000);
-    ConfigManager::CfgSingle[0] = 0;
-    ConfigManager::CfgSingle[1] = 35; // 40 is a high alarm
-    ConfigManager::CfgSingle[2] = 5;
-    ConfigManager::CfgSingle[3] = 30; // 30 a warning
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000);
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = 0;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 35; // 40 is a high alarm
+    ConfigManager::CfgSingle[CfgS::LowWarning] = 5;
+    ConfigManager::CfgSingle[CfgS::HighWarning] = 30; // 30 a warning
     frmTools* tools = openPanel(3, 1);
     tools->txtMu->setText(QStringLiteral("0"));
     tools->txtSigma->setText(QStringLiteral("1"));
@@ -187,7 +189,7 @@ TEST_F(GridCellsTest, TheOpenPanelShowsTheStatisticsHistogramAndZones) {
 }
 
 TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures) {
-    ConfigManager::SetCfgBits(7, 0);
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0);
     frmTools* tools = openPanel(3, 1);
     const auto panel = [tools] {
         return tools->lblStatData[0]->text() + '|' + tools->MSHGridErrors->item(1, 1)->text();
@@ -210,7 +212,7 @@ TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures
         {"closed", 0, 1, 0, "kept|kept"},
     };
     for (const auto& c : cases) {
-        ConfigManager::SetCfgBits(5, c.wholeFile);
+        ConfigManager::SetCfgBits(CfgS::WholeFile, c.wholeFile);
         ToolsShared::ToolGroupTab[3] = c.tab;
         ToolsWinState = c.state;
         AlarmStats[0][0] = QStringLiteral("7");
@@ -228,17 +230,17 @@ TEST_F(GridCellsTest, DoubleClicks) {
     // A new graph titles the slot's graph record before it builds the points.
     auto& graph = GraphShared::GraphInfo[0];
     for (int16_t editing : {0, 1}) {
-        ConfigManager::CfgInt[46] = editing;
+        ConfigManager::CfgInt[CfgI::GridEditing] = editing;
         graph.Title.clear();
         doubleClick(3, 1);
         EXPECT_FALSE(graph.Title.isEmpty()) << "a scan cell draws its graph";
         EXPECT_FALSE(editor()->isVisible());
     }
     graph.Title.clear();
-    ConfigManager::CfgInt[46] = 0;
+    ConfigManager::CfgInt[CfgI::GridEditing] = 0;
     doubleClick(1, 2);
     EXPECT_FALSE(editor()->isVisible()) << "editing is off";
-    ConfigManager::CfgInt[46] = 1;
+    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
     doubleClick(1, 2);
     ASSERT_TRUE(editor()->isVisible());
     EXPECT_TRUE(editor()->isEnabled());
@@ -273,7 +275,7 @@ TEST_F(GridCellsTest, TheRightButtonNamesTheCellUnderThePointer) {
 }
 
 TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
-    ConfigManager::CfgInt[46] = 1;
+    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
     const struct {
         const char* name;
         QString typed;
@@ -300,7 +302,7 @@ TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
 }
 
 TEST_F(GridCellsTest, TheEditorInDifferentialModeAndLeavingIt) {
-    ConfigManager::CfgInt[46] = 1;
+    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
     GridDiffRef[0] = 2.5f;
     Cells[0][2].Value = 12.5f;
     grid->RefreshGridTab(false);
@@ -317,7 +319,7 @@ TEST_F(GridCellsTest, TheEditorInDifferentialModeAndLeavingIt) {
 }
 
 TEST_F(GridCellsTest, TheEditorKeepsTheRangeOfTheCellsUnit) {
-    ConfigManager::CfgInt[46] = 1;
+    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
     const struct {
         const char* name;
         bool signedValues;
@@ -345,7 +347,7 @@ TEST_F(GridCellsTest, TheEditorKeepsTheRangeOfTheCellsUnit) {
 }
 
 TEST_F(GridCellsTest, NothingOfAClosedFileReachesTheNextFileInItsSlot) {
-    ConfigManager::CfgInt[46] = 1;
+    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
     // The first file is shown against a reference applied in the tools panel, and has a graph.
     frmTools* tools = openPanel(2, 2);
     tools->aoptMeasMode[1]->setChecked(true);
@@ -390,7 +392,7 @@ TEST_F(GridCellsTest, NothingOfAClosedFileReachesTheNextFileInItsSlot) {
 // The status row and the statistics boxes belong to the file shown, whatever changed it: a tab
 // switch, the last file closed, a typed value, a command that moves the current cell.
 TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
-    ConfigManager::CfgInt[46] = 1;
+    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
     const auto panel = [this] { return grid->lblPanel[0]->text(); };
     const auto shown = [this] { return boxes().toStdString(); };
     select(1, 1, 2, 2);
@@ -442,9 +444,9 @@ TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
     const QString none = UnitManager::NoValueText;
     EXPECT_EQ(shown(), QStringList(6, none).join('|').toStdString());
     EXPECT_FALSE(panel().contains(QStringLiteral(" = 10"))) << panel().toStdString();
-    EXPECT_TRUE(panel().endsWith(QStringLiteral(" = ") + LanguageManager::LangText[88]))
+    EXPECT_TRUE(panel().endsWith(QStringLiteral(" = ") + LanguageManager::LangText[Txt::GridNone]))
         << panel().toStdString();
-    EXPECT_EQ(grid->lblPanel[1]->text(), LanguageManager::LangText[82]) << "no reading";
+    EXPECT_EQ(grid->lblPanel[1]->text(), LanguageManager::LangText[Txt::GridNoReading]) << "no reading";
 }
 
 } // namespace

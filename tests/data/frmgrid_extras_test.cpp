@@ -3,6 +3,7 @@
 // they leave on the grid.
 #include "ExtrasWindow.h"
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "data/CellExtras.h"
 #include "data/frmGrid.h"
 #include "link/DevScript.h"
@@ -128,9 +129,9 @@ TEST_F(ExtrasStripTest, ShowHistoryForThePairsLeavesACommentBeingTyped) {
 }
 
 TEST_F(ExtrasStripTest, CommentMarksBySettingAndWhatTheirRemovalLeaves) {
-    ConfigManager::CfgColor[14] = 0x00FF00;
-    ConfigManager::CfgColor[20] = 0x202020;
-    ConfigManager::CfgInt[44] = 0; // pictures bold
+    ConfigManager::CfgColor[CfgC::SpecialCells] = 0x00FF00;
+    ConfigManager::CfgColor[CfgC::Normal] = 0x202020;
+    ConfigManager::CfgInt[CfgI::PictureMark] = 0; // pictures bold
     const struct {
         int16_t setting;
         int row, col;
@@ -145,7 +146,7 @@ TEST_F(ExtrasStripTest, CommentMarksBySettingAndWhatTheirRemovalLeaves) {
     panel(2);
     key(0);
     for (const auto& c : cases) {
-        ConfigManager::CfgInt[43] = c.setting;
+        ConfigManager::CfgInt[CfgI::CommentMark] = c.setting;
         go(c.row, c.col);
         EXPECT_FALSE(look(c.row, c.col).italic);
         grid->txtExtraInfo->setPlainText(QStringLiteral("note"));

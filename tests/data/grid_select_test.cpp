@@ -2,6 +2,7 @@
 #include "GridStreams.h"
 #include "core/ConfigManager.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
@@ -240,11 +241,11 @@ TEST_F(GridSelectTest, FilterHidesByZoneDateAndKind) {
     };
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ConfigManager::CfgSingle[0] = 0;
-        ConfigManager::CfgSingle[1] = 50;
-        ConfigManager::CfgSingle[2] = 8;
-        ConfigManager::CfgSingle[3] = 40;
-        ConfigManager::SetCfgBits(7, c.enables);
+        ConfigManager::CfgSingle[CfgS::LowAlarm] = 0;
+        ConfigManager::CfgSingle[CfgS::HighAlarm] = 50;
+        ConfigManager::CfgSingle[CfgS::LowWarning] = 8;
+        ConfigManager::CfgSingle[CfgS::HighWarning] = 40;
+        ConfigManager::SetCfgBits(CfgS::AlarmEnables, c.enables);
         FilterDateFrom = QDate(2024, 3, 10);
         FilterTimeFrom = QTime(8, 0);
         FilterDateTo = QDate(2024, 3, 12);

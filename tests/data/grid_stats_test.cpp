@@ -2,6 +2,7 @@
 #include "GridStreams.h"
 #include "core/ConfigManager.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
@@ -48,11 +49,11 @@ protected:
     }
     // Limits low alarm 0, high alarm 50, low warning 8, high warning 40, all enabled.
     static void zones(int32_t enables = 0xF000) {
-        ConfigManager::CfgSingle[0] = 0;
-        ConfigManager::CfgSingle[1] = 50;
-        ConfigManager::CfgSingle[2] = 8;
-        ConfigManager::CfgSingle[3] = 40;
-        ConfigManager::SetCfgBits(7, enables);
+        ConfigManager::CfgSingle[CfgS::LowAlarm] = 0;
+        ConfigManager::CfgSingle[CfgS::HighAlarm] = 50;
+        ConfigManager::CfgSingle[CfgS::LowWarning] = 8;
+        ConfigManager::CfgSingle[CfgS::HighWarning] = 40;
+        ConfigManager::SetCfgBits(CfgS::AlarmEnables, enables);
     }
     static std::array<QString, 6> stats(uint8_t slot = 0) {
         std::array<QString, 6> s;
@@ -172,7 +173,7 @@ TEST_F(GridStatsTest, ZonesTakeTheFirstMatchAndThresholdsBelongToTheirZone) {
     EXPECT_EQ(SelStats[0][0], QString()) << "values were not asked for";
 
     // Limits that overlap: a value at or below the low alarm and at or above the high one is low.
-    ConfigManager::CfgSingle[1] = -10;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = -10;
     ComputeSelectionStats(0, 1, 1, 1, 1, StatZones, false);
     EXPECT_EQ(AlarmStatsNum[0][4], 1.0f);
     EXPECT_EQ(AlarmStatsNum[0][3], 0.0f);

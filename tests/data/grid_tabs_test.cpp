@@ -1,5 +1,6 @@
 // The data window's tab bookkeeping and pane arithmetic, without the window.
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "data/GridTabs.h"
 #include "data/PaneLayout.h"
@@ -20,8 +21,8 @@ protected:
         ResetDataModel();
         ResetGridWindowState();
         DevScript::ResetDlogTable();
-        LanguageManager::LangText[60] = QStringLiteral("Data");
-        LanguageManager::LangText[61] = QStringLiteral("No file");
+        LanguageManager::LangText[Txt::GridFile] = QStringLiteral("Data");
+        LanguageManager::LangText[Txt::GridNoFileOpen] = QStringLiteral("No file");
     }
     void TearDown() override {
         ResetDataModel();

@@ -5,6 +5,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "graphs/GraphShared.h"
 #include "platform/Colors.h"
@@ -22,8 +24,8 @@ protected:
     void SetUp() override {
         using namespace ConfigManager;
         ZoneSettings::Set();
-        LanguageManager::LangText[141] = QStringLiteral("No.");
-        LanguageManager::LangText[142] = QStringLiteral("Value");
+        LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
+        LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
         // The zones marked: every limit enabled.
         ZoneSettings::SetMarks(0xF);
     }
@@ -49,8 +51,8 @@ TEST_F(GraphColours, ZoneRuleFirstZoneThatHoldsWins) {
         {"overlapping limits: high alarm tested first", 0xF, 10, 50, 30, HighAlarm, HighAlarm},
     };
     for (const auto& c : cases) {
-        ConfigManager::CfgSingle[0] = c.lowAlarm;
-        ConfigManager::CfgSingle[1] = c.highAlarm;
+        ConfigManager::CfgSingle[CfgS::LowAlarm] = c.lowAlarm;
+        ConfigManager::CfgSingle[CfgS::HighAlarm] = c.highAlarm;
         const ZoneRule rule = MakeZoneRule(c.marks);
         EXPECT_EQ(ZoneColour(rule, c.value, Normal), c.chart) << c.name;
         EXPECT_EQ(ZoneColour(rule, c.value, GridBack), c.table) << c.name;
@@ -146,7 +148,7 @@ TEST_F(GraphColours, RecolouringGivesEachPointTheColourOfAFreshDrawing) {
 
     // The same chart after the limits and a mark changed: the high alarm moved above 95 and its check
     // box is cleared.
-    ConfigManager::CfgSingle[1] = 99;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 99;
     ZoneSettings::SetMarks(0xD);
     RecolorGraph(3);
     EXPECT_EQ(Colours(Charts[3].series[0]),

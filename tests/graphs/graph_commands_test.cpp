@@ -5,6 +5,8 @@
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "graphs/GraphCopyCodes.h"
@@ -27,8 +29,8 @@ class GraphCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ZoneSettings::Set();
-        CfgInt[40] = 1; // columns by letters
-        CfgInt[41] = 2; // rows by numbers
+        CfgInt[CfgI::ColumnLabels] = 1; // columns by letters
+        CfgInt[CfgI::RowLabels] = 2;    // rows by numbers
         GridShared::CurGridSlot = 0;
         UnitManager::Units[0].Decimals = 0;
         UnitManager::NoValueText = QStringLiteral("----- ");
@@ -103,7 +105,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"3-D off", true,
          [] {
              GraphMenuChecks[0].View3D = true;
-             ConfigManager::SetCfgBits(30, Saved30 | 0x10000);
+             ConfigManager::SetCfgBits(CfgS::RangeStyle, Saved30 | 0x10000);
          },
          [] { ToggleLook(0, LookOption::View3D); }, StyleBit::Line, Saved30, Saved31, 0,
          [](const Chart& c) { return !c.view3D; }, 0},
@@ -256,9 +258,9 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ConfigManager::SetCfgBits(30, Saved30);
-        ConfigManager::SetCfgBits(31, Saved31);
-        CfgInt[10] = 0;
+        ConfigManager::SetCfgBits(CfgS::RangeStyle, Saved30);
+        ConfigManager::SetCfgBits(CfgS::ScanStyle, Saved31);
+        CfgInt[CfgI::RangeChartKind] = 0;
         DualComm::Connected = false;
         if (c.isScan)
             scan({5, 50, 95});
@@ -269,9 +271,9 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         drawings = 0;
         c.command();
         EXPECT_EQ(GraphInfo[0].Style, c.style);
-        EXPECT_EQ(CfgBits(30), c.cfg30);
-        EXPECT_EQ(CfgBits(31), c.cfg31);
-        EXPECT_EQ(CfgInt[10], c.cfgInt10);
+        EXPECT_EQ(CfgBits(CfgS::RangeStyle), c.cfg30);
+        EXPECT_EQ(CfgBits(CfgS::ScanStyle), c.cfg31);
+        EXPECT_EQ(CfgInt[CfgI::RangeChartKind], c.cfgInt10);
         EXPECT_TRUE(c.chart(Charts[0]));
         EXPECT_EQ(drawings, c.drawings);
     }
@@ -284,7 +286,7 @@ TEST_F(GraphCommands, TypeMarksAreExclusiveAndColourByAlarmRecolours) {
     EXPECT_TRUE(GraphMenuChecks[0].TypeArea);
     EXPECT_FALSE(GraphMenuChecks[0].TypeLine || GraphMenuChecks[0].TypeBars ||
                  GraphMenuChecks[0].TypeStairArea);
-    EXPECT_EQ(CfgInt[10], 2);
+    EXPECT_EQ(CfgInt[CfgI::RangeChartKind], 2);
     ToggleLook(0, LookOption::ColorByAlarm);
     EXPECT_TRUE(GraphMenuChecks[0].ColorAlarm);
     // The reading 5 lies below the low alarm 10: its point takes the low-alarm colour.
@@ -522,8 +524,8 @@ TEST_F(SideTableStats, PopulationStatisticsRoundedHalfToEven) {
 }
 
 TEST_F(SideTableStats, LowAlarmOnlyZoneCountsAndPercentages) {
-    ConfigManager::CfgSingle[0] = 10;
-    ConfigManager::SetCfgBits(7, 0x8000);
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = 10;
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x8000);
     table({9, 10, 11});
     ComputeGraphGridStats(0, 1, 3);
     const std::vector<float> counts = {alarm(0), alarm(1), alarm(2), alarm(3), alarm(4), alarm(5), alarm(6)};
@@ -536,7 +538,7 @@ TEST_F(SideTableStats, LowAlarmOnlyZoneCountsAndPercentages) {
 }
 
 TEST_F(SideTableStats, RowsWithoutAValueStageZeros) {
-    ConfigManager::SetCfgBits(7, 0xF000);
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000);
     table({std::nullopt, std::nullopt});
     RptInfoStats[0][0][0] = 77; // an earlier copy's
     ComputeGraphGridStats(0, 1, 2);
@@ -546,7 +548,7 @@ TEST_F(SideTableStats, RowsWithoutAValueStageZeros) {
 
 TEST_F(SideTableStats, TableCopyOf150RowsTakesAHundredAndCountsAll) {
     GridShared::FileInfo[0].Name = QStringLiteral("FILE");
-    DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
     std::vector<std::optional<float>> values(160);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 7);
     table(values);
@@ -567,8 +569,8 @@ TEST_F(SideTableStats, TableCopyOf150RowsTakesAHundredAndCountsAll) {
 }
 
 TEST_F(SideTableStats, ClipboardTextMarksEmptyCells) {
-    LanguageManager::LangText[141] = QStringLiteral("No.");
-    LanguageManager::LangText[142] = QString();
+    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText[Txt::GraphValue] = QString();
     table({1.5f, 2});
     GraphGrids[0].cells[1][1].text.clear();
     EXPECT_EQ(GraphGridText(0, 0, 2, 0, 1), QStringLiteral("No.\t   \r\n0\t   \r\n1\t2\r\n"));

@@ -6,6 +6,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
@@ -25,8 +27,8 @@ protected:
     void SetUp() override {
         using namespace ConfigManager;
         ZoneSettings::Set();
-        CfgInt[40] = 1; // columns by letters
-        CfgInt[41] = 2; // rows by numbers
+        CfgInt[CfgI::ColumnLabels] = 1; // columns by letters
+        CfgInt[CfgI::RowLabels] = 2;    // rows by numbers
         GridShared::CurGridSlot = 0;
         UnitManager::Units[0].Decimals = 1;
         ZoneSettings::SetMarks(0xF);
@@ -311,8 +313,9 @@ TEST_F(GraphDrawing, TheLookOfTheShownGraphsKindSetsTheMarksAndTheChartFollows) 
     using namespace StyleBit;
     // The scan look has the mean and 3-D but no alarm lines; the range look the alarm lines and both
     // divisions.
-    ConfigManager::SetCfgBits(31, View3D | MeanLine);
-    ConfigManager::SetCfgBits(30, AlarmLines | DivisionsHorizontal | DivisionsVertical | ColorByAlarm);
+    ConfigManager::SetCfgBits(CfgS::ScanStyle, View3D | MeanLine);
+    ConfigManager::SetCfgBits(CfgS::RangeStyle,
+                              AlarmLines | DivisionsHorizontal | DivisionsVertical | ColorByAlarm);
     MakeScan(0, {50, 60}, Line);
     DrawGraph(0, false, false);
     const Chart& scan = Charts[0];
@@ -342,7 +345,7 @@ TEST_F(GraphDrawing, TheLookOfTheShownGraphsKindSetsTheMarksAndTheChartFollows) 
 // the height of a point of the same value, over every kind of graph.
 TEST_F(GraphDrawing, InTheThreeDLookTheMeanAndAlarmLinesStandAtTheirValues) {
     using namespace StyleBit;
-    ConfigManager::SetCfgBits(31, View3D | MeanLine | AlarmLines);
+    ConfigManager::SetCfgBits(CfgS::ScanStyle, View3D | MeanLine | AlarmLines);
     const QRectF rect(0, 0, 480, 320);
     for (int32_t type : {Bars, Line, Area, StairArea}) {
         SCOPED_TRACE(type);
@@ -361,8 +364,8 @@ TEST_F(GraphDrawing, InTheThreeDLookTheMeanAndAlarmLinesStandAtTheirValues) {
 }
 
 TEST_F(GraphDrawing, ScanSideTableAndTheNoticeAndNothingWithoutAGraph) {
-    LanguageManager::LangText[141] = QStringLiteral("No.");
-    LanguageManager::LangText[142] = QStringLiteral("Value");
+    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
     MakeScan(0, {95, 50}, StyleBit::Line);
     NoticeLog log;
     DrawGraph(0, false, false);
@@ -396,11 +399,11 @@ TEST_F(GraphDrawing, ARecolouringAfterAThresholdChangeGivesWhatAFreshDrawingGive
             MakeScan(0, {95, 50, 15, 85, 5}, c.style);
         else
             MakeRange(0, c.style, {66000, PointHeader, 2, 1}, {85, PointHeaderParam, 3, 1});
-        ConfigManager::CfgSingle[1] = 90;
-        ConfigManager::CfgSingle[2] = 20;
+        ConfigManager::CfgSingle[CfgS::HighAlarm] = 90;
+        ConfigManager::CfgSingle[CfgS::LowWarning] = 20;
         DrawGraph(0, false, false);
-        ConfigManager::CfgSingle[1] = 99; // 95 is no longer a high alarm
-        ConfigManager::CfgSingle[2] = 55; // 50 becomes a low warning
+        ConfigManager::CfgSingle[CfgS::HighAlarm] = 99;  // 95 is no longer a high alarm
+        ConfigManager::CfgSingle[CfgS::LowWarning] = 55; // 50 becomes a low warning
         RecolorGraph(0);
         const std::vector<std::string> recoloured = Main(Charts[0]);
         const std::vector<std::array<GraphGridCell, 2>> table = GraphGrids[0].cells;

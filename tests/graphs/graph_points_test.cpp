@@ -44,7 +44,7 @@ std::vector<std::string> Table(uint8_t slot) {
 class GraphPoints : public ::testing::Test {
 protected:
     void SetUp() override {
-        DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+        DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
         messages_ = std::make_unique<std::vector<General::MessageRequest>>();
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages_->push_back(r);
@@ -113,7 +113,7 @@ TEST_F(GraphPoints, RangeTracesInBothOrientationsAndLayouts) {
 TEST_F(GraphPoints, CellsThatAreNoReadingTakeNoEntryAndZeroIsPlotted) {
     const TestSupport::LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
     // The scan label in small letters still names the scan cells.
-    DevScript::DevVar[2][17].Value = QStringLiteral("scan");
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("scan");
     Fill(Slot, {RS(), V(5), V(0), V(7, MarkStruck), Rec(GridShared::ItemScan, 0, 0, 0), V(INFINITY), V(2.5f),
                 RS(), V(1)});
     GraphInfo[Slot].Style = StyleBit::ByLines;

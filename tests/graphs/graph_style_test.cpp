@@ -1,6 +1,7 @@
 // The default word from the settings and the instrument, and a new graph's style and check marks.
 #include "core/ConfigManager.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
 
@@ -52,15 +53,15 @@ TEST(GraphDefaultStyle, FromTheSettingsAndTheInstrument) {
     };
     for (const DefaultCase& c : cases) {
         DualComm::Connected = c.instrument.has_value();
-        DevScript::DevVar[2][18].Value = c.instrument.value_or(0);
-        for (int k = 0; k < 7; ++k) ConfigManager::CfgInt[10 + k] = c.settings[k];
+        DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value = c.instrument.value_or(0);
+        for (int k = 0; k < 7; ++k) ConfigManager::CfgInt[CfgI::RangeChartKind + k] = c.settings[k];
         EXPECT_EQ(GetDefaultGraphStyle(), c.expected) << c.name;
     }
 }
 
 TEST(GraphDefaultStyle, AnUnlinkedInstrumentsWordIsNotRead) {
     DualComm::Connected = false;
-    DevScript::DevVar[2][18].Value = int32_t{0x2C60};
+    DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value = int32_t{0x2C60};
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
     EXPECT_EQ(GetDefaultGraphStyle(), 0x60);
 }
@@ -106,23 +107,24 @@ TEST(GraphStyleChecks, StyleFromTheSavedLookAndTheWord) {
     };
     for (const ChecksCase& c : cases) {
         GraphInfo[1].IsScan = c.scan;
-        ConfigManager::SetCfgBits(c.scan ? 31 : 30, c.savedLook);
-        ConfigManager::CfgInt[10] = ConfigManager::CfgInt[11] = 0;
+        ConfigManager::SetCfgBits(c.scan ? CfgS::ScanStyle : CfgS::RangeStyle, c.savedLook);
+        ConfigManager::CfgInt[CfgI::RangeChartKind] = ConfigManager::CfgInt[CfgI::ScanChartKind] = 0;
         GraphMenuChecks[1] = {true, true, true, true, true, true};
         ShowGraphMenuChecks(1, c.word);
         EXPECT_EQ(GraphInfo[1].Style, c.style) << c.name;
         EXPECT_EQ(Checked(1), c.checked) << c.name;
-        EXPECT_EQ(ConfigManager::CfgInt[c.scan ? 11 : 10], c.typeSetting) << c.name;
-        EXPECT_EQ(ConfigManager::CfgInt[c.scan ? 10 : 11], 0) << c.name;
+        EXPECT_EQ(ConfigManager::CfgInt[c.scan ? CfgI::ScanChartKind : CfgI::RangeChartKind], c.typeSetting)
+            << c.name;
+        EXPECT_EQ(ConfigManager::CfgInt[c.scan ? CfgI::RangeChartKind : CfgI::ScanChartKind], 0) << c.name;
     }
 }
 
 TEST(GraphStyleChecks, TheStairAreaSettingCarriesToTheNextRangeGraph) {
     DualComm::Connected = false;
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
-    ConfigManager::SetCfgBits(30, 0);
+    ConfigManager::SetCfgBits(CfgS::RangeStyle, 0);
     ShowGraphMenuChecks(0, 0xC00);
-    ASSERT_EQ(ConfigManager::CfgInt[10], 4);
+    ASSERT_EQ(ConfigManager::CfgInt[CfgI::RangeChartKind], 4);
     ShowGraphMenuChecks(2, GetDefaultGraphStyle());
     EXPECT_EQ(GraphInfo[2].Style, 0x200);
     EXPECT_TRUE(GraphMenuChecks[2].TypeStairArea);
@@ -131,7 +133,7 @@ TEST(GraphStyleChecks, TheStairAreaSettingCarriesToTheNextRangeGraph) {
 TEST(GraphStyleChecks, OrientationSettingGivesEveryNewGraphTheByLinesBit) {
     DualComm::Connected = false;
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
-    ConfigManager::CfgInt[16] = 1;
+    ConfigManager::CfgInt[CfgI::PlotDirection] = 1;
     for (bool scan : {false, true}) {
         GraphInfo[0].IsScan = scan;
         ShowGraphMenuChecks(0, GetDefaultGraphStyle());

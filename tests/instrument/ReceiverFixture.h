@@ -6,6 +6,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "instrument/TextExport.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DualComm.h"
@@ -20,7 +22,7 @@ protected:
     void SetUp() override {
         for (int n : {43, 44, 50}) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
         for (int n = 400; n <= 417; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-        LanguageManager::LangText[974] = QStringLiteral("T974");
+        LanguageManager::LangText[Txt::PrintAsText] = QStringLiteral("T974");
         TextReception::SetPort(&port);
         DualComm::Transport = 1;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
@@ -36,7 +38,7 @@ protected:
     }
 
     frmTextTerminal* open(bool pcSaved) {
-        ConfigManager::CfgInt[2] = pcSaved ? 1 : 0;
+        ConfigManager::CfgInt[CfgI::ReceiverFormat] = pcSaved ? 1 : 0;
         return Forms::get<frmTextTerminal>();
     }
 

@@ -114,7 +114,7 @@ TEST(ConsoleDumps, KeysUnitsScriptAndArguments) {
     unit.ConvId = 3;
     unit.Exponent = 0x86;
     EXPECT_EQ(lines(ConsoleDumps::UnitsDump())[0], QStringLiteral("Micrometre um 9999 1 0 60000 3 134"));
-    DevScript::DevVar[0][16].Value = QStringLiteral("TV-105");
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
     const QStringList script = lines(ConsoleDumps::ScriptTable());
     EXPECT_EQ(script[0], QStringLiteral("Script Dump:"));
     EXPECT_EQ(script[1 + 16], QStringLiteral(" 0,  16: TV-105"));

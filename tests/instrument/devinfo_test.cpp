@@ -3,6 +3,8 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "instrument/DevInfoRows.h"
 #include "instrument/frmDevInfo.h"
@@ -32,10 +34,10 @@ void setCell(int group, int tag, DevScript::DevValue value, uint8_t type = 4) {
 // An instrument whose every row has a value of its own.
 void describeInstrument() {
     auto& t = LanguageManager::LangText;
-    t[55] = QStringLiteral("yes");
-    t[56] = QStringLiteral("no");
-    t[741 + 2] = QStringLiteral("measure 3");
-    t[752 + 1] = QStringLiteral("principle 2");
+    t[Txt::Yes] = QStringLiteral("yes");
+    t[Txt::No] = QStringLiteral("no");
+    t[Txt::MeasureTypeNames + 2] = QStringLiteral("measure 3");
+    t[Txt::PrincipleNames + 1] = QStringLiteral("principle 2");
     setCell(0, 16, QStringLiteral("TV-105"));
     setCell(0, 18, QStringLiteral("Pro"));
     setCell(0, 22, int32_t(12345), 2);
@@ -145,19 +147,19 @@ TEST_F(DevInfoWindow, ShowsTheRowsWithTheirTagsAndStandsAtTheRightEdge) {
 }
 
 TEST_F(DevInfoWindow, TheCloseButtonAloneStoresTheChoice) {
-    ConfigManager::SetCfgBits(20, 0xC000);
+    ConfigManager::SetCfgBits(CfgS::Options, 0xC000);
     frmDevInfo* info = Forms::get<frmDevInfo>();
     EXPECT_TRUE(info->chkAutoInfo->isChecked());
     info->chkAutoInfo->click();
     info->xcmdClose->click();
-    EXPECT_EQ(ConfigManager::CfgBits(20), 0x8000);
+    EXPECT_EQ(ConfigManager::CfgBits(CfgS::Options), 0x8000);
     EXPECT_FALSE(Forms::find<frmDevInfo>());
 
     // Ticked again, but closed another way: nothing stored.
     info = Forms::get<frmDevInfo>();
     info->chkAutoInfo->click();
     info->unload();
-    EXPECT_EQ(ConfigManager::CfgBits(20), 0x8000);
+    EXPECT_EQ(ConfigManager::CfgBits(CfgS::Options), 0x8000);
     info = Forms::get<frmDevInfo>();
     EXPECT_FALSE(info->chkAutoInfo->isChecked());
     info->xcmdMakeReport->click();

@@ -76,13 +76,15 @@ void describeInstrument() {
     using DevScript::DevVar;
     MainStatus::ModelNameSep = QStringLiteral("-");
     DualComm::Connected = true;
-    DevVar[0][16].Value = QStringLiteral("TV-105");
-    DevVar[0][18].Value = QStringLiteral("Pro");
-    DevVar[0][22].Value = int32_t(12345);
-    DevVar[0][21].Value = QDateTime(QDate(2024, 5, 17), QTime(10, 20), QTimeZone::utc());
-    DevVar[0][23].Value = QStringLiteral("C3");
-    DevVar[0][24].Value = QStringLiteral("A7");
-    DevVar[1][16].Value = QDateTime(QDate(2025, 1, 2), QTime(0, 0), QTimeZone::utc());
+    DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
+    DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("Pro");
+    DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value = int32_t(12345);
+    DevVar[DevGroup::Identity][IdentityTag::MadeOn].Value =
+        QDateTime(QDate(2024, 5, 17), QTime(10, 20), QTimeZone::utc());
+    DevVar[DevGroup::Identity][IdentityTag::ProcessorRevision].Value = QStringLiteral("C3");
+    DevVar[DevGroup::Identity][IdentityTag::ApplicationRevision].Value = QStringLiteral("A7");
+    DevVar[DevGroup::Settings][SettingsTag::FirmwareDate].Value =
+        QDateTime(QDate(2025, 1, 2), QTime(0, 0), QTimeZone::utc());
     DevCommands::DlogSize = 131072;
     DevCommands::What = 1;
     DevCommands::How = 1;
@@ -96,16 +98,17 @@ void describeInstrument() {
     unit.Threshold = 100000;
     unit.Max = 60000;
     unit.InUse = true;
-    DevVar[1][18] = {2, 0, 0, 0, int32_t(500)};
-    DevVar[1][17] = {2, 0, 0, 0, int32_t(1500)};
-    DevVar[1][19] = {2, 0, 0, 0, int32_t(1000)};
-    DevVar[1][20] = {2, 0, 0, 0, int32_t(900)};
-    DevVar[0][30] = {2, 0, 0, 0, int32_t(100)};
-    DevVar[1][21] = {2, 0, 0, 0, int32_t(60)};
+    DevVar[DevGroup::Settings][SettingsTag::LowAlarm] = {2, 0, 0, 0, int32_t(500)};
+    DevVar[DevGroup::Settings][SettingsTag::HighAlarm] = {2, 0, 0, 0, int32_t(1500)};
+    DevVar[DevGroup::Settings][SettingsTag::Reference] = {2, 0, 0, 0, int32_t(1000)};
+    DevVar[DevGroup::Settings][SettingsTag::AutoOff] = {2, 0, 0, 0, int32_t(900)};
+    DevVar[DevGroup::Identity][IdentityTag::TickScale] = {2, 0, 0, 0, int32_t(100)};
+    DevVar[DevGroup::Settings][SettingsTag::Keyboard] = {2, 0, 0, 0, int32_t(60)};
     DevScript::DevLangs[0] = {1, QStringLiteral("English")};
     DevScript::DevLangs[1] = {2, QStringLiteral("Deutsch")};
     const char* owner[4] = {"Lab 3", "+00 555 0100", "lab3", "example.invalid"};
-    for (int k = 0; k < 4; ++k) DevVar[1][23 + k] = {4, 0, 0, 0, QString::fromLatin1(owner[k])};
+    for (int k = 0; k < 4; ++k)
+        DevVar[DevGroup::Settings][SettingsTag::OwnerData + k] = {4, 0, 0, 0, QString::fromLatin1(owner[k])};
     for (int i = 0; i < 3; ++i) {
         DevScript::LiveVars2[i].Addr = 0x300 + i;
         DevScript::LiveVars2[i].Name = QStringLiteral("Gain %1").arg(i + 1);

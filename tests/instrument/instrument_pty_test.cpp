@@ -1,6 +1,7 @@
 // The instrument windows end to end with the simulator on a pseudo-terminal: print-outs received
 // at both rates and exported, and the lab-mode window over a real connection.
 #include "../link/ConnectTestSupport.h"
+#include "core/SettingNames.h"
 #include "instrument/InstrumentTexts.h"
 #include "instrument/TextExport.h"
 #include "instrument/frmLabMode.h"
@@ -82,7 +83,7 @@ protected:
 
 TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtTheOther) {
     ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("model = 0x0105\n")));
-    ConfigManager::CfgInt[2] = 1; // PC format
+    ConfigManager::CfgInt[CfgI::ReceiverFormat] = 1; // PC format
     frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
     const QByteArray first = SimSerialLink::Printout(QStringLiteral("TV-105"), QStringLiteral("RUN0042"), 12);
     path.serial->print(first, 38400);
@@ -109,7 +110,7 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
     }));
     ASSERT_TRUE(WaitFor([&] { return receiver->ScreenText().size() > 60; }));
     EXPECT_TRUE(receiver->aoptRecvPaper->isChecked());
-    EXPECT_EQ(ConfigManager::CfgInt[2], 1);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 1);
     const QString got = receiver->ScreenText();
     // What was sent before the switch is lost; the rest arrived as sent.
     EXPECT_GT(path.serial->garbled(), 0);

@@ -5,6 +5,8 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "instrument/SettingsRules.h"
@@ -191,14 +193,15 @@ protected:
         DevScript::DevLangs[0] = {1, QStringLiteral("English")};
         DevScript::DevLangs[1] = {2, QStringLiteral("Deutsch")};
         DevScript::DevLangs[2] = {0, QString()};
-        DevVar[1][18] = cell(int32_t(50000));
-        DevVar[1][17] = cell(int32_t(150000));
-        DevVar[1][19] = cell(int32_t(DevScript::NoValue), 255);
-        DevVar[1][20] = cell(int32_t(1200));
-        DevVar[0][30] = cell(int32_t(100));
-        DevVar[1][21] = cell(int32_t(255));
+        DevVar[DevGroup::Settings][SettingsTag::LowAlarm] = cell(int32_t(50000));
+        DevVar[DevGroup::Settings][SettingsTag::HighAlarm] = cell(int32_t(150000));
+        DevVar[DevGroup::Settings][SettingsTag::Reference] = cell(int32_t(DevScript::NoValue), 255);
+        DevVar[DevGroup::Settings][SettingsTag::AutoOff] = cell(int32_t(1200));
+        DevVar[DevGroup::Identity][IdentityTag::TickScale] = cell(int32_t(100));
+        DevVar[DevGroup::Settings][SettingsTag::Keyboard] = cell(int32_t(255));
         const char* owner[4] = {"Ann", "555", "ann", "example.invalid"};
-        for (int k = 0; k < 4; ++k) DevVar[1][23 + k] = cell(QString::fromLatin1(owner[k]), 4);
+        for (int k = 0; k < 4; ++k)
+            DevVar[DevGroup::Settings][SettingsTag::OwnerData + k] = cell(QString::fromLatin1(owner[k]), 4);
         for (int i : {2, 3, 4}) {
             DevScript::LiveVars2[i].Addr = 0x300 + i;
             DevScript::LiveVars2[i].Name = QStringLiteral("Gain %1").arg(i);
@@ -217,7 +220,7 @@ TEST_F(SettingsDialogs, InstrumentSettingsWithoutALink) {
     EXPECT_NEAR(d->rectTwips().width(), 11020, 15);
     EXPECT_NEAR(d->rectTwips().height(), 7900, 15);
     EXPECT_EQ(d->atabConfig->count(), 4);
-    EXPECT_EQ(d->atabConfig->tabText(3), LanguageManager::LangText[446]);
+    EXPECT_EQ(d->atabConfig->tabText(3), LanguageManager::LangText[Txt::DevSetOutRangeWarnings]);
     EXPECT_EQ(d->txtUsrDevSet[0]->text(), QStringLiteral("123.00"));
     EXPECT_EQ(d->txtUsrDevSet[4]->text(), QStringLiteral("255"));
     for (int k = 0; k < 9; ++k)
@@ -258,7 +261,7 @@ TEST_F(SettingsDialogs, InstrumentSettingsOfALinkedInstrument) {
     // The reference without a value does not step.
     d->xcmdUsrDevUp[2]->click();
     EXPECT_EQ(d->txtUsrDevSet[2]->text(), QStringLiteral("----"));
-    EXPECT_EQ(CfgSingle[4], 0.0f) << "nothing stored";
+    EXPECT_EQ(CfgSingle[CfgS::Reference], 0.0f) << "nothing stored";
 }
 
 TEST_F(SettingsDialogs, NineAddressedGainsShowEightRowsAndAClocklessInstrumentNoDateFormat) {
@@ -277,8 +280,8 @@ TEST_F(SettingsDialogs, NineAddressedGainsShowEightRowsAndAClocklessInstrumentNo
 
 TEST_F(SettingsDialogs, CellsThatCannotBeComputedShowNoValue) {
     linkInstrument();
-    DevVar[0][30] = cell(int32_t(0));
-    DevVar[1][21] = cell(int32_t(70000));
+    DevVar[DevGroup::Identity][IdentityTag::TickScale] = cell(int32_t(0));
+    DevVar[DevGroup::Settings][SettingsTag::Keyboard] = cell(int32_t(70000));
     DevCommands::OneUnit = 16;
     frmConfigDev* d = Forms::get<frmConfigDev>();
     for (int k : {0, 1, 3, 4}) EXPECT_EQ(d->txtUsrDevSet[k]->text(), UnitManager::NoValueText) << k;
@@ -290,26 +293,26 @@ TEST_F(SettingsDialogs, CellsThatCannotBeComputedShowNoValue) {
 
 TEST_F(SettingsDialogs, ThresholdSteppersStoreWhatTheBoxShowsAndTheAlarmBoxesFollow) {
     linkInstrument();
-    CfgInt[4] = 6; // steps of 1000
+    CfgInt[CfgI::StepIndex] = 6; // steps of 1000
     frmConfigDev* d = Forms::get<frmConfigDev>();
     d->xcmdUsrDevUp[1]->click();
     EXPECT_EQ(d->txtUsrDevSet[1]->text(), QStringLiteral("2000"));
-    EXPECT_EQ(CfgSingle[1], 2000.0f) << "the box's clamped value, not 2500";
+    EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 2000.0f) << "the box's clamped value, not 2500";
     EXPECT_EQ(main->txtAlarm[1]->text(), QStringLiteral("2000"));
     EXPECT_EQ(Forms::get<frmTools>()->txtAlarm[1]->text(), QStringLiteral("2000"));
-    CfgInt[4] = 3;
+    CfgInt[CfgI::StepIndex] = 3;
     d->xcmdUsrDevDn[0]->click();
-    EXPECT_EQ(CfgSingle[0], 499.0f);
+    EXPECT_EQ(CfgSingle[CfgS::LowAlarm], 499.0f);
     d->txtUsrDevSet[0]->setText(UnitManager::NoValueText);
     d->xcmdUsrDevDn[0]->click();
-    EXPECT_EQ(CfgSingle[0], -99999.0f);
+    EXPECT_EQ(CfgSingle[CfgS::LowAlarm], -99999.0f);
     d->txtUsrDevSet[0]->setText(QStringLiteral("typed"));
     d->xcmdUsrDevDn[0]->click();
-    EXPECT_EQ(CfgSingle[0], -99999.0f) << "a box holding no number does not step";
+    EXPECT_EQ(CfgSingle[CfgS::LowAlarm], -99999.0f) << "a box holding no number does not step";
     // OK and Cancel store nothing more; the thresholds stay.
     d->xcmdCancel->click();
     EXPECT_FALSE(Forms::find<frmConfigDev>());
-    EXPECT_EQ(CfgSingle[1], 2000.0f);
+    EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 2000.0f);
 }
 
 TEST_F(SettingsDialogs, HandoversKeepTheSharedPositionAndTheTabs) {
@@ -344,12 +347,12 @@ TEST_F(SettingsDialogs, HandoversKeepTheSharedPositionAndTheTabs) {
 }
 
 TEST_F(SettingsDialogs, LabSettingsLoadAndStore) {
-    CfgInt[50] = 2;
-    CfgInt[51] = 1;
-    CfgInt[52] = 7;
-    CfgInt[53] = 4;
-    CfgInt[54] = 0;
-    ConfigManager::SetCfgBits(50, 0x8001);
+    CfgInt[CfgI::LabStorage] = 2;
+    CfgInt[CfgI::LabIncrement] = 1;
+    CfgInt[CfgI::LabGrouping] = 7;
+    CfgInt[CfgI::LabGraph] = 4;
+    CfgInt[CfgI::LabTrace] = 0;
+    ConfigManager::SetCfgBits(CfgS::LabOptions, 0x8001);
     frmConfigLab* lab = Forms::get<frmConfigLab>();
     EXPECT_EQ(lab->lblFormTitle->text(), QStringLiteral("Configuracion del Modo Lab"));
     EXPECT_EQ(lab->atabConfig->tabText(0), QStringLiteral("Grillas (Datos)"));
@@ -365,22 +368,22 @@ TEST_F(SettingsDialogs, LabSettingsLoadAndStore) {
     lab->achkLabAlarm[1]->click();
     lab->xcmdOk->click();
     EXPECT_FALSE(Forms::find<frmConfigLab>());
-    EXPECT_EQ(CfgInt[53], 1);
-    EXPECT_EQ(CfgInt[50], 0);
-    EXPECT_EQ(CfgInt[51], 1);
-    EXPECT_EQ(CfgInt[52], 7);
-    EXPECT_EQ(ConfigManager::CfgBits(50), 0x4001) << "the other bits stay";
+    EXPECT_EQ(CfgInt[CfgI::LabGraph], 1);
+    EXPECT_EQ(CfgInt[CfgI::LabStorage], 0);
+    EXPECT_EQ(CfgInt[CfgI::LabIncrement], 1);
+    EXPECT_EQ(CfgInt[CfgI::LabGrouping], 7);
+    EXPECT_EQ(ConfigManager::CfgBits(CfgS::LabOptions), 0x4001) << "the other bits stay";
     // Cancel stores nothing.
     lab = Forms::get<frmConfigLab>();
     lab->aoptLabGraph[3]->click();
     lab->achkLabGroup[1]->click();
     lab->xcmdCancel->click();
-    EXPECT_EQ(CfgInt[53], 1);
-    EXPECT_EQ(CfgInt[52], 7);
+    EXPECT_EQ(CfgInt[CfgI::LabGraph], 1);
+    EXPECT_EQ(CfgInt[CfgI::LabGrouping], 7);
 }
 
 TEST_F(SettingsDialogs, LabGroupingBoxesAsTheUserClicksThem) {
-    CfgInt[52] = 0;
+    CfgInt[CfgI::LabGrouping] = 0;
     frmConfigLab* lab = Forms::get<frmConfigLab>();
     EXPECT_TRUE(lab->achkLabGroup[0]->isChecked());
     EXPECT_TRUE(lab->txtLabGroup->text().isEmpty());
@@ -395,13 +398,13 @@ TEST_F(SettingsDialogs, LabGroupingBoxesAsTheUserClicksThem) {
     EXPECT_EQ(lab->txtLabGroup->text(), QStringLiteral("99"));
     lab->txtLabGroup->setText(QStringLiteral("-5"));
     lab->xcmdOk->click();
-    EXPECT_EQ(CfgInt[52], 5);
+    EXPECT_EQ(CfgInt[CfgI::LabGrouping], 5);
     lab = Forms::get<frmConfigLab>();
     lab->achkLabGroup[0]->click();
     EXPECT_FALSE(lab->achkLabGroup[1]->isChecked());
     lab->achkLabGroup[0]->click();
     lab->xcmdOk->click();
-    EXPECT_EQ(CfgInt[52], 1) << "both unticked";
+    EXPECT_EQ(CfgInt[CfgI::LabGrouping], 1) << "both unticked";
 }
 
 // ---- From the simulated instrument's own description ----

@@ -1,6 +1,7 @@
 // The text receiver's save, table export and print, driven from its tool images as a user would:
 // the length gates, the dialogs and the folder they keep, the bytes written, failures told.
 #include "ReceiverFixture.h"
+#include "core/SettingNames.h"
 #include "platform/CodePage.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ protected:
             }
             return result;
         });
-        ConfigManager::CfgText[0] = QStringLiteral("/start/");
+        ConfigManager::CfgText[CfgT::DataFolder] = QStringLiteral("/start/");
         QDir(folder.path()).mkdir("out");
         chosen = folder.path() + "/out/chosen.txt";
         window = open(true);
@@ -71,7 +72,7 @@ TEST_F(ReceiverFilesTest, TooShortTextsOpenNoDialogAndStayPressed) {
         EXPECT_FALSE(pressedAfterClick(c.tool));
         EXPECT_EQ(requests.size(), 1u);
     }
-    EXPECT_EQ(ConfigManager::CfgText[0], "/start/") << "a cancelled dialog keeps the folder";
+    EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], "/start/") << "a cancelled dialog keeps the folder";
 }
 
 TEST_F(ReceiverFilesTest, SaveWritesTheTextAndALineBreakAndKeepsTheFolder) {
@@ -90,7 +91,7 @@ TEST_F(ReceiverFilesTest, SaveWritesTheTextAndALineBreakAndKeepsTheFolder) {
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes, CodePage::FromUnicode(text) + "\r\n");
     EXPECT_TRUE(bytes.contains('\xB0'));
-    EXPECT_EQ(ConfigManager::CfgText[0], folder.path() + "/out/");
+    EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], folder.path() + "/out/");
 }
 
 TEST_F(ReceiverFilesTest, CancelledDialogWritesNothing) {
@@ -99,7 +100,7 @@ TEST_F(ReceiverFilesTest, CancelledDialogWritesNothing) {
     for (int tool : {1, 2}) pressedAfterClick(tool);
     EXPECT_EQ(requests.size(), 2u);
     EXPECT_FALSE(QFile::exists(chosen));
-    EXPECT_EQ(ConfigManager::CfgText[0], "/start/");
+    EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], "/start/");
     EXPECT_TRUE(messages.empty());
 }
 

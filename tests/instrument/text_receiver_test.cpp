@@ -2,6 +2,7 @@
 // the end of a reception, the link's busy flag, the port handed back at close, the window's size.
 #include "ReceiverFixture.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
 #include "core/WindowStates.h"
 #include "link/LinkBusy.h"
 #include "mainwindow/MDIMain.h"
@@ -59,7 +60,7 @@ TEST_F(ReceiverTest, FirstByteOfTheOtherRateSwitchesTheRateOnceAndIsLost) {
         EXPECT_EQ(port.opened.back(), c.settings);
         EXPECT_EQ(w->aoptRecvPC->isChecked(), senderPc);
         EXPECT_EQ(w->aoptRecvPaper->isChecked(), !senderPc);
-        EXPECT_EQ(ConfigManager::CfgInt[2], c.savedPc ? 1 : 0) << "the saved format stays";
+        EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], c.savedPc ? 1 : 0) << "the saved format stays";
         EXPECT_EQ(w->ScreenText(), Text(Printout().mid(1)))
             << "the byte that showed the wrong rate is dropped";
         // The next print-out at that rate keeps it.
@@ -197,12 +198,12 @@ TEST_F(ReceiverTest, ClosingHandsThePortBackAtTheLinkRate) {
 TEST_F(ReceiverTest, FormatOptionsStoreTheFormatAndReopenThePort) {
     frmTextTerminal* w = open(true);
     QTest::mouseClick(w->aoptRecvPaper, Qt::LeftButton);
-    EXPECT_EQ(ConfigManager::CfgInt[2], 0);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 0);
     EXPECT_FALSE(DualComm::TermPcFormat);
     EXPECT_FALSE(w->aoptRecvPC->isChecked());
     EXPECT_EQ(port.opened.back(), "9600,n,8,1");
     QTest::mouseClick(w->aoptRecvPC, Qt::LeftButton);
-    EXPECT_EQ(ConfigManager::CfgInt[2], 1);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 1);
     EXPECT_TRUE(DualComm::TermPcFormat);
     EXPECT_EQ(port.opened.back(), "38400,n,8,1");
 }

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
 #include "core/WindowStates.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmLabMode.h"
@@ -59,8 +60,8 @@ TEST_F(InstrumentWindowsTest, LabModeOpensCompactOnItsSavedRectangleAndKeepsItLi
 }
 
 TEST_F(InstrumentWindowsTest, LabModeRepaintTakesTheConfiguredColours) {
-    ConfigManager::CfgColor[12] = Colors::Rgb(0, 0, 200);
-    ConfigManager::CfgColor[10] = Colors::Rgb(10, 200, 10);
+    ConfigManager::CfgColor[CfgC::LabGradient] = Colors::Rgb(0, 0, 200);
+    ConfigManager::CfgColor[CfgC::LabValueBoxes] = Colors::Rgb(10, 200, 10);
     frmLabMode* lab = Forms::get<frmLabMode>();
     QCoreApplication::processEvents(); // the display takes its size
     lab->Repaint();

@@ -6,6 +6,7 @@
 #include "SimScript.h"
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -97,7 +98,7 @@ template <class Param> class ConnectSimFixture : public ::testing::TestWithParam
 protected:
     void SetUp() override {
         ResetProgramState();
-        LanguageManager::LangText[52] = QStringLiteral("No files");
+        LanguageManager::LangText[Txt::Cancel] = QStringLiteral("No files");
     }
     void TearDown() override {
         stop();
@@ -140,7 +141,7 @@ protected:
     }
     // The two bytes the instrument holds for a device variable of the non-volatile memory.
     std::vector<uint8_t> held(uint8_t tag) const {
-        return commands->memory(static_cast<uint32_t>(DevScript::DevVar[1][tag].FarAddr), 2);
+        return commands->memory(static_cast<uint32_t>(DevScript::DevVar[DevGroup::Settings][tag].FarAddr), 2);
     }
 
     TestSupport::MessageBoxRecorder boxes;

@@ -5,6 +5,7 @@
 #include "SimInstrument.h"
 #include "SimSerialLink.h"
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "link/DualComm.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/SerialPortControl.h"
@@ -64,7 +65,7 @@ private:
         DualComm::Reset();
         MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
-        ConfigManager::CfgInt[6] = 0;
+        ConfigManager::CfgInt[CfgI::ConnectOptions] = 0;
     }
 };
 

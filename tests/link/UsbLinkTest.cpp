@@ -2,6 +2,7 @@
 #include "LinkTestSupport.h"
 #include "NoticeLog.h"
 #include "TestSupport.h"
+#include "core/SettingNames.h"
 #include "platform/BusyCursor.h"
 
 #include <QApplication>
@@ -48,7 +49,7 @@ TEST_F(UsbLinkTest, QuickAnswerTrustsAKnownDevice) {
     ASSERT_TRUE(MyUSB_Lib::FindDevice());
     sim.instrument.switches.absent = true; // unplugged since
     EXPECT_FALSE(MyUSB_Lib::FindDevice());
-    ConfigManager::CfgInt[6] = 2;
+    ConfigManager::CfgInt[CfgI::ConnectOptions] = 2;
     UsbKnown = true;
     const int searches = sim.backend->findCount();
     EXPECT_TRUE(MyUSB_Lib::FindDevice());

@@ -3,6 +3,7 @@
 #include "core/ConfigManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
@@ -112,11 +113,11 @@ const char* const Keywords = "DEV_H0 row DEV_H1 unit DEV_H2 time DEV_H3 date DEV
 
 TEST_F(BluetoothParse, ThresholdsFromTheAlarmTags) {
     parse("BLUE2KTV! DEV_SC 10 DEV_SD 50 DEV_SE 2.5 \n");
-    EXPECT_EQ(ConfigManager::CfgSingle[0], 10.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[2], 12.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[1], 50.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[3], 40.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[4], 2.5f);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 10.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowWarning], 12.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 50.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 40.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::Reference], 2.5f);
     EXPECT_EQ(DevConfigCaption[1], "10");
     EXPECT_EQ(DevConfigCaption[3], "2.5");
     EXPECT_EQ(alarmRefreshes.count(), 1); // only SE refreshes the boxes
@@ -128,16 +129,16 @@ TEST_F(BluetoothParse, ThresholdsFromTheAlarmTags) {
 
 TEST_F(BluetoothParse, ThresholdsThatAreNoFiniteNumbersChangeNothing) {
     ConfigManager::CfgSingle = {};
-    ConfigManager::CfgSingle[0] = 1;
-    ConfigManager::CfgSingle[2] = 2;
-    ConfigManager::CfgSingle[1] = 3;
-    ConfigManager::CfgSingle[3] = 4;
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = 1;
+    ConfigManager::CfgSingle[CfgS::LowWarning] = 2;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 3;
+    ConfigManager::CfgSingle[CfgS::HighWarning] = 4;
     parse("BLUE2KTV! DEV_SC abc DEV_SD 1e300 DEV_SE inf DEV_SC 3e38 \n");
-    EXPECT_EQ(ConfigManager::CfgSingle[0], 1.0f); // 3e38 * 1.2 is beyond a single
-    EXPECT_EQ(ConfigManager::CfgSingle[2], 2.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[1], 3.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[3], 4.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[4], 0.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 1.0f); // 3e38 * 1.2 is beyond a single
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowWarning], 2.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 3.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 4.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::Reference], 0.0f);
     EXPECT_EQ(DevConfigCaption[2], "1e300"); // the caption shows what was sent
 }
 
@@ -145,17 +146,21 @@ TEST_F(BluetoothParse, DeviceTagsInAnyCase) {
     parse("blue2ktv! dev_ha TV-9 DEV_HB Pro DEV_HC 4711 DEV_HD Made by&xy\n"
           "DEV_SA mm DEV_SB abs DEV_SF 10min DEV_FA 513&\nDEV_FB 128&\nDEV_FC 70000&\nDEV_FE 99 "
           "DEV_PA  owner one &\nDEV_AB Tag&Value\nDEV_DA gone DEV_Z1 DEV_AZ DEV_H9 DEV_U DEV_E \n");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), "TV-9");
-    EXPECT_EQ(DevScript::DevVar[0][16].Type, 23);
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][18].Value), "Pro");
-    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[0][22].Value), 4711);
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][19].Value), "Made by");
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value), "TV-9");
+    EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Type, 23);
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value), "Pro");
+    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value),
+              4711);
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Description].Value),
+              "Made by");
     EXPECT_EQ(DevConfigCaption[0], "mm (abs)");
     EXPECT_EQ(DevConfigCaption[4], "10min");
     EXPECT_EQ(DevCommands::Enables, 513);
     EXPECT_EQ(DevCommands::HardCfg, 128);
-    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[2][19].Value), 70000 & 0xFFFF);
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[1][23].Value), "owner one");
+    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value),
+              70000 & 0xFFFF);
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Settings][SettingsTag::OwnerData].Value),
+              "owner one");
     EXPECT_EQ(DevConfigTagCaption[8], "Tag");
     EXPECT_EQ(DevConfigCaption[8], "Value");
     EXPECT_TRUE(BlueFlags & 0x8000);

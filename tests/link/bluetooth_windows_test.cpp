@@ -2,6 +2,7 @@
 // panel and the text receiver.
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
 #include "core/WindowStates.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
@@ -43,8 +44,8 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     EXPECT_EQ(Forms::find<frmConnect>(), nullptr);
 
     // A transfer's thresholds reach the alarm boxes in the user's number format.
-    ConfigManager::CfgSingle[0] = 10;
-    ConfigManager::CfgSingle[2] = 12.5f;
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = 10;
+    ConfigManager::CfgSingle[CfgS::LowWarning] = 12.5f;
     Bluetooth::BlueText = "BLUE2KTV! DEV_SE 1 \n";
     Bluetooth::ParseTransfer();
     EXPECT_EQ(main->txtAlarm[0]->text(), "10");

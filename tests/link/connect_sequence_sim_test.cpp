@@ -1,5 +1,7 @@
 // The connect sequence end to end with the simulator, over the USB stand-in and the pseudo-terminal.
 #include "ConnectTestSupport.h"
+#include "core/DevVarTags.h"
+#include "core/TextNumbers.h"
 #include "data/frmGrid.h"
 
 #include <QLabel>
@@ -28,8 +30,9 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     EXPECT_EQ(display.bars.back(), 100);
     EXPECT_FALSE(display.closeEnabled);
     // The instrument's description: model, variant (from the script), units, extension, directory.
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), "TV-105");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][18].Value), "Pro");
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+              "TV-105");
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value), "Pro");
     EXPECT_TRUE(UnitManager::Units[0].InUse);
     EXPECT_EQ(GridShared::OpenFileExt, "TVD");
     EXPECT_EQ(DevScript::DeviceFileCount, 2);
@@ -112,9 +115,11 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     EXPECT_EQ(display.statuses.back(), 466);
     EXPECT_FALSE(sent(SimCommands::CmdReadScript));
     // Model from the identity block, "-----" as variant; both cells stay absent.
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), DevCommands::GetModelName());
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][18].Value), "-----");
-    EXPECT_EQ(DevScript::DevVar[0][18].Type, 255);
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+              DevCommands::GetModelName());
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value),
+              "-----");
+    EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Type, 255);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(ToolsShared::ToolGroupTab[0], 2);
@@ -125,7 +130,7 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     EXPECT_EQ(tools->MSHGridUpg->item(1, 2)->text(), "-----");
     EXPECT_TRUE(tools->xcmdUpgLocal->isEnabled());
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
-    EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText[236]);
+    EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText[Txt::ToolsUpgradeWaiting]);
 
     // Its disconnect sends no closing command, yet closes the device.
     RecordingDisplay disconnecting;
@@ -189,7 +194,8 @@ TEST_P(ConnectSequenceTest, IrregularScriptsTakeTheInstrumentOver) {
         ASSERT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected)
             << "failure " << static_cast<int>(ConnectSequence::LastFailure);
         EXPECT_TRUE(display.reasons.empty());
-        EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), "TV-105");
+        EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+                  "TV-105");
         EXPECT_EQ(DevScript::DeviceFileCount, 2);
         if (c.markerRead) {
             EXPECT_EQ(DevScript::DevVar[4][0x30].Value, DevScript::DevValue(uint8_t(0x5A)));
@@ -237,7 +243,7 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
     EXPECT_EQ(notices.count("instrumentTakenOver"), 0);
     EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ScriptRead);
     EXPECT_TRUE(sent(SimInstrument::CmdContinue));
-    EXPECT_EQ(DevScript::DevVar[0][16].Type, 255);
+    EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Type, 255);
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
     if (path.backend) {
         EXPECT_FALSE(path.backend->isOpen());
@@ -365,15 +371,17 @@ TEST(ConnectLevelTextTest, VariantFromTheLevelCode) {
         {"unnamed level", 255, 1, 5, "?", 4},
     };
     for (const Case& c : cases) {
-        DevVar[0][18] = {};
-        DevVar[0][18].Type = c.variantType;
-        if (c.variantType != 255) DevVar[0][18].Value = QStringLiteral("Own");
-        DevVar[0][17] = {};
-        DevVar[0][17].Type = c.levelType;
-        DevVar[0][17].Value = static_cast<uint8_t>(c.code);
+        DevVar[DevGroup::Identity][IdentityTag::Variant] = {};
+        DevVar[DevGroup::Identity][IdentityTag::Variant].Type = c.variantType;
+        if (c.variantType != 255)
+            DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("Own");
+        DevVar[DevGroup::Identity][IdentityTag::Level] = {};
+        DevVar[DevGroup::Identity][IdentityTag::Level].Type = c.levelType;
+        DevVar[DevGroup::Identity][IdentityTag::Level].Value = static_cast<uint8_t>(c.code);
         ConnectSequence::GetLevelStr();
-        EXPECT_EQ(DevScript::ValueText(DevVar[0][18].Value), c.expected) << c.name;
-        EXPECT_EQ(DevVar[0][18].Type, c.expectedType) << c.name;
+        EXPECT_EQ(DevScript::ValueText(DevVar[DevGroup::Identity][IdentityTag::Variant].Value), c.expected)
+            << c.name;
+        EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Variant].Type, c.expectedType) << c.name;
     }
     DevScript::Reset();
 }

@@ -2,6 +2,7 @@
 // (or from the words a Bluetooth transfer left), and only while the link is idle.
 #include "ConnectTestSupport.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "data/frmGrid.h"
 #include "link/Bluetooth.h"
 
@@ -97,7 +98,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
         ASSERT_NE(tools, nullptr);
         instrument->clearRequests();
         messages.clear();
-        LanguageManager::LangText[494] = QStringLiteral("No instrument.");
+        LanguageManager::LangText[Txt::LabNoInstrument] = QStringLiteral("No instrument.");
         const uint8_t freeSlot = GridShared::OpenGridCount;
         // A list that lost its files holds one item saying so: the user double-clicks that.
         QTreeWidgetItem* item = tools->lstFiles->topLevelItem(row.entry);

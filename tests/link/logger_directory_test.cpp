@@ -1,6 +1,7 @@
 // The logger directory: 32-byte entries into DeviceDir, and the logger without a directory.
 #include "core/General.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
@@ -44,8 +45,8 @@ protected:
         DevCommands::ResetDeviceInfo();
         GridShared::ResetDataModel();
         ResetDlogTable();
-        LanguageManager::LangText[47] = "Logged data";
-        LanguageManager::LangText[48] = "No logged data";
+        LanguageManager::LangText[Txt::LoggedData] = "Logged data";
+        LanguageManager::LangText[Txt::NoLoggedData] = "No logged data";
     }
     void TearDown() override {
         DevCommands::ResetDeviceInfo();

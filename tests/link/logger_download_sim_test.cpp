@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "link/Bluetooth.h"
@@ -185,9 +186,9 @@ TEST_P(LoggerDownloadUsbTest, LongFileShowsANoticeAndWhatDoesNotFitIsTold) {
     ASSERT_EQ(messages.size(), 2u);
     // The progress notice, with its Cancel button, shows from the start; the download closes it.
     EXPECT_EQ(messages[0].kind, 7);
-    EXPECT_EQ(messages[0].title, "text 518 " + LanguageManager::LangText[0]);
+    EXPECT_EQ(messages[0].title, "text 518 " + LanguageManager::LangText[Txt::File]);
     EXPECT_TRUE(messages[0].text.startsWith("text 517\r\n"));
-    EXPECT_EQ(messages[0].closeCaption, LanguageManager::LangText[52]);
+    EXPECT_EQ(messages[0].closeCaption, LanguageManager::LangText[Txt::Cancel]);
     EXPECT_FALSE(messages[0].wait);
     EXPECT_EQ(closed, std::vector<General::MessageId>{messages[0].id});
     EXPECT_EQ(messages[1].kind, 2); // the lines beyond the line table were left out

@@ -97,22 +97,22 @@ TEST_P(ScriptLink, EveryValueTypeReadsAsTheInstrumentHoldsIt) {
 
 TEST_P(ScriptLinkUsb, TheInstrumentsDescriptionFillsTheTables) {
     EXPECT_EQ(connect(), ParseResult::Complete);
-    EXPECT_EQ(DevVar[0][16].Value, DevValue(QString("TV-105")));
-    EXPECT_EQ(DevVar[0][17].Value, DevValue(uint8_t(2)));
-    EXPECT_EQ(DevVar[0][18].Value, DevValue(QString("Pro")));
-    EXPECT_EQ(DevVar[1][17].Value, DevValue(int32_t(1500)));
-    EXPECT_EQ(DevVar[1][18].Value, DevValue(int32_t(500)));
-    EXPECT_EQ(DevVar[1][28].Value, DevValue(QString("basics.uni")));
-    EXPECT_EQ(DevVar[2][16].Value, DevValue(QString("tvd")));
-    EXPECT_EQ(DevVar[2][17].Value, DevValue(QString("Scan")));
-    EXPECT_EQ(DevVar[2][18].Value, DevValue(int32_t(3)));
-    EXPECT_EQ(DevVar[2][19].Value, DevValue(int32_t(0x2000)));
+    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Model].Value, DevValue(QString("TV-105")));
+    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Level].Value, DevValue(uint8_t(2)));
+    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Variant].Value, DevValue(QString("Pro")));
+    EXPECT_EQ(DevVar[DevGroup::Settings][SettingsTag::HighAlarm].Value, DevValue(int32_t(1500)));
+    EXPECT_EQ(DevVar[DevGroup::Settings][SettingsTag::LowAlarm].Value, DevValue(int32_t(500)));
+    EXPECT_EQ(DevVar[DevGroup::Settings][SettingsTag::UnitsFile].Value, DevValue(QString("basics.uni")));
+    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::FileExtension].Value, DevValue(QString("tvd")));
+    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::ScanLabel].Value, DevValue(QString("Scan")));
+    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::GraphBits].Value, DevValue(int32_t(3)));
+    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::GridBits].Value, DevValue(int32_t(0x2000)));
     // The information block.
-    EXPECT_EQ(DevVar[0][21].Value, DevValue(Utc(2024, 5, 17, 10, 20, 30)));
-    EXPECT_EQ(DevVar[0][22].Value, DevValue(int32_t(12345)));
-    EXPECT_EQ(DevVar[0][23].Value, DevValue(uint8_t(3)));
-    EXPECT_EQ(DevVar[0][27].Value, DevValue(int32_t(-1)));
-    EXPECT_EQ(DevVar[0][32].Value, DevValue(int32_t(9)));
+    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::MadeOn].Value, DevValue(Utc(2024, 5, 17, 10, 20, 30)));
+    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value, DevValue(int32_t(12345)));
+    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::ProcessorRevision].Value, DevValue(uint8_t(3)));
+    EXPECT_EQ(DevVar[DevGroup::Identity][27].Value, DevValue(int32_t(-1)));
+    EXPECT_EQ(DevVar[DevGroup::Identity][32].Value, DevValue(int32_t(9)));
 
     EXPECT_EQ(LevelNames[2], "Pro");
     EXPECT_TRUE(LevelNames[3].isEmpty());
@@ -148,7 +148,7 @@ TEST_P(ScriptLinkUsb, TheInstrumentsDescriptionFillsTheTables) {
 TEST_P(ScriptLinkUsb, NamesFollowTheCurrentLanguage) {
     LanguageManager::CurLanguage = 1;
     EXPECT_EQ(connect(), ParseResult::Complete);
-    EXPECT_EQ(DevVar[0][18].Value, DevValue(QString("Profi")));
+    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Variant].Value, DevValue(QString("Profi")));
     EXPECT_EQ(DevVar[4][23].Value, DevValue(QString("Hallo")));
     EXPECT_EQ(UnitManager::Units[3].Name, "Zoll");
 }

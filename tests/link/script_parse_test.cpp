@@ -3,6 +3,7 @@
 #include "ScriptTestSupport.h"
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "link/DevScript.h"
 
@@ -77,15 +78,15 @@ TEST_F(ScriptParse, InlineValues) {
     EXPECT_EQ(Cell(4, 20), DevValue(Utc(2023, 12, 31, 23, 58, 59)));
     EXPECT_EQ(DevVar[5][21].Type, 7);
     EXPECT_EQ(Cell(5, 21), DevValue(NoValue));
-    EXPECT_EQ(DevVar[0][0].Type, 0);
-    EXPECT_EQ(DevVar[0][32].Type, 255);
+    EXPECT_EQ(DevVar[DevGroup::Identity][0].Type, 0);
+    EXPECT_EQ(DevVar[DevGroup::Identity][32].Type, 255);
     EXPECT_TRUE(mem.reads.empty());
 }
 
 TEST_F(ScriptParse, FirstByteZeroParsesOneRecord) {
     EXPECT_EQ(parse({0x00, 0x07, 0x01, 0x10, 0x05}), ParseResult::Complete);
-    EXPECT_EQ(DevVar[0][7].Type, 0);
-    EXPECT_EQ(DevVar[0][16].Type, 255);
+    EXPECT_EQ(DevVar[DevGroup::Identity][7].Type, 0);
+    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Model].Type, 255);
 }
 
 TEST_F(ScriptParse, IndirectValuesAndTheReadsTheyIssue) {
@@ -220,13 +221,13 @@ TEST_F(ScriptParse, PointerListsStopAtTheEndMarkZeroOrSixteenEntries) {
             EXPECT_EQ(ParamName0[1], c.offsets[1] == 0x0210 ? "two" : "one");
         }
     }
-    EXPECT_EQ(DevVar[2][0x80].Type, 22);
-    EXPECT_EQ(DevVar[2][0x80].FarAddr, 0x10000);
+    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::MarkerNames0].Type, 22);
+    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::MarkerNames0].FarAddr, 0x10000);
 }
 
 TEST_F(ScriptParse, ByteListsAndListsOfEveryTarget) {
-    LanguageManager::LangText[716] = "English";
-    LanguageManager::LangText[717] = "Deutsch";
+    LanguageManager::LangText[Txt::LanguageNames] = "English";
+    LanguageManager::LangText[Txt::LangSpanish] = "Deutsch";
     mem.putFar(0x10000, {1, 2, 0xFF, 3});                      // languages
     mem.putFar(0x10010, {11, 20, 0});                          // live-variable types
     mem.putFar(0x10020, {0x01, 0x00, 0x02, 0x00, 0xFF, 0xFF}); // live-variable pointers
@@ -274,7 +275,7 @@ TEST_F(ScriptParse, ByteListsAndListsOfEveryTarget) {
     EXPECT_EQ(LabKeys[1].Code, -32768);
     EXPECT_EQ(LabPars[0].Type, 0xFF);
     EXPECT_EQ(Strings2[3][0], "Zero");
-    EXPECT_EQ(DevVar[1][0x98].FarAddr, 0x10060);
+    EXPECT_EQ(DevVar[DevGroup::Settings][0x98].FarAddr, 0x10060);
 }
 
 TEST_F(ScriptParse, UnitDescriptorsOfBothLayoutsFillEveryField) {

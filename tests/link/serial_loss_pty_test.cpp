@@ -2,6 +2,7 @@
 // pseudo-terminal closes): the download fails cleanly, the program goes quiet, and the connect icon
 // links the next instrument on the same port name.
 #include "ConnectTestSupport.h"
+#include "core/TextNumbers.h"
 #include "data/frmGrid.h"
 #include "platform/Platform.h"
 
@@ -33,8 +34,8 @@ class SerialLossTest : public ConnectSimTest {
 protected:
     void SetUp() override {
         ConnectSimTest::SetUp();
-        LanguageManager::LangText[38] = QStringLiteral("No instrument");
-        LanguageManager::LangText[39] = QStringLiteral("Instrument");
+        LanguageManager::LangText[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
+        LanguageManager::LangText[Txt::Instrument] = QStringLiteral("Instrument");
     }
     void TearDown() override {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();

@@ -1,6 +1,8 @@
 // Tried as a new user would: the simulated instrument on a pseudo-terminal as serial port 1; the
 // settings dialog chooses RS-232 on port 1, and the connect icon links the instrument.
 #include "ConnectTestSupport.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/frmGrid.h"
 #include "mainwindow/frmConfigSoft.h"
 #include "platform/FlexGrid.h"
@@ -34,8 +36,8 @@ TEST_P(SettingsLinkTest, ChoosingRs232PortOneInTheDialogThenConnecting) {
     // A first start: USB, no serial port.
     DualComm::Transport = 0;
     DualComm::ComPort = 0;
-    LanguageManager::LangText[38] = QStringLiteral("No instrument");
-    LanguageManager::LangText[39] = QStringLiteral("Instrument");
+    LanguageManager::LangText[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
+    LanguageManager::LangText[Txt::Instrument] = QStringLiteral("Instrument");
     main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     main->mnuConfigSoft->trigger();
     frmConfigSoft* dialog = Forms::find<frmConfigSoft>();
@@ -45,8 +47,8 @@ TEST_P(SettingsLinkTest, ChoosingRs232PortOneInTheDialogThenConnecting) {
     ASSERT_TRUE(dialog->scmbCom->isEnabled());
     dialog->scmbCom->setCurrentIndex(0);
     QTest::mouseClick(dialog->xcmdOk, Qt::LeftButton);
-    EXPECT_EQ(ConfigManager::CfgInt[0], 1);
-    EXPECT_EQ(ConfigManager::CfgInt[1], 1);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 1);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 1);
     EXPECT_TRUE(DualComm::MSComm1().PortOpen());
     EXPECT_TRUE(boxes.shown.empty());
 

@@ -1,5 +1,7 @@
 // The main window's alarm boxes and unit selector: what leaving a box stores and where its text
 // goes, and how a change of the display unit converts thresholds, reference and shown statistics.
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/ShownStatistics.h"
 #include "data/frmGrid.h"
 #include "mainwindow/MainAlarms.h"
@@ -73,28 +75,29 @@ TEST_F(AlarmBoxTest, AnEmptyBoxSwitchesItsThresholdOffAndTextThatIsNoNumberIsRef
 TEST_F(AlarmBoxTest, ALowThresholdAboveItsHighOneIsRefused) {
     type(1, QStringLiteral("40"));
     type(0, QStringLiteral("60"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[0], -99999.0f) << "kept: not set since the first start";
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], -99999.0f)
+        << "kept: not set since the first start";
     EXPECT_EQ(text(0), UnitManager::NoValueText);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].text, LanguageManager::LangText[844]);
+    EXPECT_EQ(notices[0].text, LanguageManager::LangText[Txt::LimitsCrossed]);
     type(0, QStringLiteral("30"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[0], 30.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 30.0f);
 }
 
 TEST_F(AlarmBoxTest, ANumberIsHeldInTheInstrumentUnitsRangeAndReadInTheLocale) {
     const TestSupport::LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
     type(1, QStringLiteral("12.5"));
     EXPECT_EQ(text(1), QStringLiteral("12,5"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 12.5f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 12.5f);
     type(1, QStringLiteral("900"));
     EXPECT_EQ(text(1), QStringLiteral("500"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 500.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 500.0f);
     type(0, QStringLiteral("-80"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[0], -50.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], -50.0f);
     // Judged in the instrument's unit even while another unit is displayed.
     UnitManager::CurUnit = 1;
     type(3, QStringLiteral("600"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[3], 500.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 500.0f);
 }
 
 TEST_F(AlarmBoxTest, WithoutAUsableInstrumentUnitEveryEditSwitchesOff) {
@@ -102,7 +105,7 @@ TEST_F(AlarmBoxTest, WithoutAUsableInstrumentUnitEveryEditSwitchesOff) {
         DevCommands::OneUnit = oneUnit;
         type(1, QStringLiteral("12"));
         EXPECT_EQ(text(1), QStringLiteral("----- "));
-        EXPECT_EQ(ConfigManager::CfgSingle[1], 99999.0f);
+        EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 99999.0f);
     }
 }
 
@@ -122,10 +125,10 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     FileInfo[0].LineCount = 1;
     FileInfo[0].MaxLineLen = 1;
     OpenGridCount = 1;
-    ConfigManager::SetCfgBits(7, 0x4000);
-    ConfigManager::CfgSingle[1] = 99999.0f;
-    ConfigManager::CfgColor[1] = 0x0000FF;
-    ConfigManager::CfgColor[20] = 0x00FF00;
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x4000);
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 99999.0f;
+    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x0000FF;
+    ConfigManager::CfgColor[CfgC::Normal] = 0x00FF00;
     frmGrid* grid = Forms::get<frmGrid>();
     const auto shownBack = [grid] {
         FlexGrid* cells = grid->MSHGridMain[0];
@@ -149,11 +152,11 @@ class UnitSelectorTest : public AlarmBoxTest {
 protected:
     void SetUp() override {
         AlarmBoxTest::SetUp();
-        ConfigManager::CfgSingle[0] = -99999.0f; // low alarm switched off
-        ConfigManager::CfgSingle[1] = 100.0f;
-        ConfigManager::CfgSingle[2] = 0.0f;
-        ConfigManager::CfgSingle[3] = 50.0f;
-        ConfigManager::CfgSingle[4] = 20.0f;
+        ConfigManager::CfgSingle[CfgS::LowAlarm] = -99999.0f; // low alarm switched off
+        ConfigManager::CfgSingle[CfgS::HighAlarm] = 100.0f;
+        ConfigManager::CfgSingle[CfgS::LowWarning] = 0.0f;
+        ConfigManager::CfgSingle[CfgS::HighWarning] = 50.0f;
+        ConfigManager::CfgSingle[CfgS::Reference] = 20.0f;
         window->txtAlarm[0]->setText(UnitManager::NoValueText);
         window->DoFusion();
     }
@@ -168,7 +171,7 @@ TEST_F(UnitSelectorTest, FillingTheListSelectsTheInstrumentsUnitWithoutConvertin
     window->DoFusion();
     EXPECT_EQ(window->scmbUnit->currentIndex(), 1);
     EXPECT_EQ(UnitManager::CurUnit, 0);
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 100.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 100.0f);
     for (const uint8_t oneUnit : {uint8_t{9}, uint8_t{5}}) { // beyond the first eight; not in the list
         DevCommands::OneUnit = oneUnit;
         window->DoFusion();
@@ -199,7 +202,7 @@ TEST_F(UnitSelectorTest, ChoosingAUnitConvertsThresholdsAndReferenceButNotASwitc
 TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {
     choose(3);
     EXPECT_TRUE(window->scmbUnit->styleSheet().contains(QStringLiteral("#ff0000")));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 100.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 100.0f);
 }
 
 TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
@@ -255,7 +258,7 @@ TEST_F(UnitSelectorTest, ADisplayUnitOutsideTheTableConvertsNothing) {
     UnitManager::CurUnit = 40; // as a damaged identity block could leave it
     choose(2);
     EXPECT_EQ(UnitManager::CurUnit, 1);
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 100.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 100.0f);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "NoticeLog.h"
 #include "SimBluetooth.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
 #include "link/ConnectSequence.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
@@ -54,7 +55,7 @@ protected:
     }
     void SetUp() override {
         StartedMainWindow::SetUp();
-        ConfigManager::CfgInt[6] = 1; // auto-connect on
+        ConfigManager::CfgInt[CfgI::ConnectOptions] = 1; // auto-connect on
         MyUSB_Lib::SetBackend(backend);
         DualComm::Transport = 0;
         ASSERT_TRUE(MyUSB_Lib::FindDevice());

@@ -1,6 +1,9 @@
 // The main window's data-file commands driven through the dialogs' test handler: open with its
 // extension lock and instrument takeover, save as data file or CSV, the pane layout and close.
+#include "core/DevVarTags.h"
 #include "core/General.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/DataFileCommands.h"
 #include "data/DataFileTestSupport.h"
 #include "data/frmGrid.h"
@@ -47,7 +50,7 @@ protected:
         if (readingsUnit)
             for (CellRec& rec : Cells[4])
                 if (KindOf(rec) == ItemValue) rec.Unit = *readingsUnit;
-        DevScript::DevVar[0][16].Value = model;
+        DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = model;
         for (int k = 0; k < 16; ++k) {
             UnitManager::Units[k].InUse = k < units.size();
             UnitManager::Units[k].Name = units.value(k);
@@ -55,7 +58,7 @@ protected:
         ASSERT_TRUE(WriteDataFile(4, dir.path(), name).ok);
         FileInfo[4] = FileInfoRec();
         FreeSlot(4);
-        DevScript::DevVar[0][16].Value = QString();
+        DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QString();
         UnitManager::Units = UnitManager::UnitTable();
     }
     void Open(const QString& name) {
@@ -99,21 +102,23 @@ TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
     EXPECT_TRUE(FileInfo[0].InUse);
     EXPECT_EQ(FileInfo[0].Name, "first");
     EXPECT_EQ(OpenFileExt, "TVD");
-    EXPECT_EQ(ConfigManager::CfgText[0], dir.path() + "/");
+    EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], dir.path() + "/");
     EXPECT_TRUE(Forms::find<frmGrid>()) << "the data window shows the file";
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), "TV-105");
-    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[0][22].Value), 4711);
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+              "TV-105");
+    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value),
+              4711);
     EXPECT_EQ(DevCommands::ModelCode, 0x0105);
     EXPECT_EQ(DevCommands::VersionBuild, 0x0203);
     EXPECT_TRUE(window->lblPanel[1]->text().contains("TV-105")) << qPrintable(window->lblPanel[1]->text());
     EXPECT_EQ(window->scmbUnit->count(), 2);
 
-    ConfigManager::CfgSingle[0] = 12.5f;
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = 12.5f;
     Open("second.tvd");
     EXPECT_EQ(OpenGridCount, 2);
     ASSERT_EQ(window->scmbUnit->count(), 1) << "one entry per unit of the second file";
     EXPECT_EQ(window->scmbUnit->itemText(0), "Millimetre");
-    EXPECT_EQ(ConfigManager::CfgSingle[0], 12.5f) << "refilling the selector converts nothing";
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 12.5f) << "refilling the selector converts nothing";
     EXPECT_TRUE(notices.empty());
 }
 
@@ -222,18 +227,18 @@ TEST_F(DataFileCommandsTest, TheReadShowsTheBusyCursor) {
 TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     DualComm::Connected = true;
-    DevScript::DevVar[0][16].Value = QStringLiteral("TV-200");
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-200");
     UnitManager::Units[0].Name = QStringLiteral("Linked unit");
     UnitManager::Units[0].InUse = true;
     Open("run.wxx");
     EXPECT_EQ(OpenGridCount, 1);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[0][16].Value), "TV-200")
+    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value), "TV-200")
         << "the link's instrument stays";
     EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre") << "the file's units replace the instrument's";
 
-    DevScript::DevVar[0][16].Value = QStringLiteral("TV-105");
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
     Open("run.wxx");
     EXPECT_EQ(OpenGridCount, 2);
     EXPECT_EQ(notices.size(), 1u) << "the linked model is the file's";
@@ -242,7 +247,7 @@ TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
 TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     Open("run.wxx");
-    DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
+    DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
     FileInfo[0].Name = QStringLiteral(" my/run ");
     answers.push_back(path("table.Csv"));
     Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
@@ -252,13 +257,13 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     EXPECT_EQ(requests[1].fileName, "my_run");
     EXPECT_EQ(requests[1].filter, "T64 tvd (*.tvd);;T65");
     EXPECT_TRUE(CodePage::ToUnicode(ReadBytes(path("table.Csv"))).endsWith("\r\n\r\n"));
-    EXPECT_EQ(ConfigManager::CfgText[2], dir.path() + "/");
+    EXPECT_EQ(ConfigManager::CfgText[CfgT::CsvFolder], dir.path() + "/");
 
     QTemporaryDir other;
     answers.push_back(other.filePath("copy"));
     window->imgMainTools_Click(2);
     EXPECT_TRUE(ReadBytes(other.filePath("copy.tvd")).startsWith("!_Device_!|")) << "the offered extension";
-    EXPECT_EQ(ConfigManager::CfgText[0], other.path() + "/");
+    EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], other.path() + "/");
     EXPECT_TRUE(notices.empty());
 
     answers.push_back(path("missing/folder/x.wxx"));
@@ -277,8 +282,8 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
 TEST_F(DataFileCommandsTest, TheTypeChosenInTheSaveDialogIsTheTypeWritten) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     Open("run.wxx");
-    DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
-    LanguageManager::LangText[65] = QStringLiteral("CSV table (*.csv)");
+    DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
+    LanguageManager::LangText[Txt::GridCsvFilter] = QStringLiteral("CSV table (*.csv)");
     struct Case {
         const char* typed;
         const char* type;
@@ -310,8 +315,8 @@ TEST_F(DataFileCommandsTest, ASavedFileOfTheLinkedInstrumentOpensBesideItsOtherF
     MakeFile("other.wxx", "TV-200", {"Micrometre"});
     // Linked as a connection leaves it: the instrument's extension locks the data window.
     DualComm::Connected = true;
-    DevScript::DevVar[0][16].Value = QStringLiteral("TV-105");
-    DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
+    DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
     OpenFileExt = QStringLiteral("TVD");
     Open("run.tvd");
     ASSERT_EQ(OpenGridCount, 1);

@@ -3,6 +3,7 @@
 // start. The picture of the 3-D look in docs/ is made here.
 #include "NoticeLog.h"
 #include "core/LinkState.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/GridStats.h"
 #include "data/frmGrid.h"
@@ -85,13 +86,13 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
 
     // What the commands saved comes back at the next start.
     ASSERT_TRUE(ConfigManager::SaveConfig());
-    const int32_t saved30 = ConfigManager::CfgBits(30);
+    const int32_t saved30 = ConfigManager::CfgBits(CfgS::RangeStyle);
     ConfigManager::Reset();
     ConfigManager::LoadConfig();
-    EXPECT_EQ(ConfigManager::CfgBits(30), saved30);
+    EXPECT_EQ(ConfigManager::CfgBits(CfgS::RangeStyle), saved30);
     EXPECT_NE(saved30 & GraphShared::StyleBit::View3D, 0);
     EXPECT_EQ(saved30 & GraphShared::StyleBit::TypeMask, GraphShared::StyleBit::Bars);
-    EXPECT_EQ(ConfigManager::CfgInt[10], 3);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::RangeChartKind], 3);
 
     Forms::get<frmGrid>()->graphPane->mnuGraphPopUpClose->trigger();
     EXPECT_FALSE(GraphShared::GraphInfo[0].Present);
@@ -126,7 +127,7 @@ TEST_F(GraphCommandsWindow, ToolIconsFrameWhilePressedAndRunTheirCommand) {
 }
 
 TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
-    ConfigManager::CfgInt[16] = 1; // traces along the data lines
+    ConfigManager::CfgInt[CfgI::PlotDirection] = 1; // traces along the data lines
     select(1, 1, 5, 3);
     rightClickAndNewTrace(2, 2);
     ASSERT_NE(GraphShared::GraphInfo[0].Style & GraphShared::StyleBit::ByLines, 0);
@@ -161,7 +162,8 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
 TEST_F(GraphCommandsWindow, DoubleClickSelectsThePointsSourceCellAndTheOneAbove) {
     for (const int16_t direction : {1, 2}) {
         SCOPED_TRACE(direction);
-        ConfigManager::CfgInt[16] = direction; // along the data lines (&H8), then across them
+        ConfigManager::CfgInt[CfgI::PlotDirection] =
+            direction; // along the data lines (&H8), then across them
         cells->SetTopRow(1);
         select(1, 1, 5, 4);
         rightClickAndNewTrace(2, 2);
@@ -257,16 +259,16 @@ TEST_F(GraphCommandsWindow, AGraphOfMoreThan1001PointsIsCopiedInPartWithANotice)
 // (written there when TARNOVISTA_DOCS_DIR names the folder).
 TEST_F(GraphCommandsWindow, PictureOfTheThreeDLook) {
     using namespace ConfigManager;
-    CfgSingle[0] = 14; // alarm and warning limits
-    CfgSingle[1] = 42;
-    CfgSingle[2] = 18;
-    CfgSingle[3] = 38;
+    CfgSingle[CfgS::LowAlarm] = 14; // alarm and warning limits
+    CfgSingle[CfgS::HighAlarm] = 42;
+    CfgSingle[CfgS::LowWarning] = 18;
+    CfgSingle[CfgS::HighWarning] = 38;
     // Zone colours (blue-green-red): low alarm blue, high alarm red, warnings orange, normal green;
     // a light blue background.
     const int32_t colours[] = {0xC04000, 0x2020D0, 0x30A0F0, 0x30A0F0};
     for (int k = 0; k < 4; ++k) CfgColor[k] = colours[k];
-    CfgColor[19] = 0xFFE4D6;
-    CfgColor[20] = 0x30A030;
+    CfgColor[CfgC::GraphBackground] = 0xFFE4D6;
+    CfgColor[CfgC::Normal] = 0x30A030;
     for (QCheckBox* box : Forms::get<frmTools>()->achkAlarm) box->setChecked(true);
     select(1, 1, 5, 4);
     rightClickAndNewTrace(2, 2);

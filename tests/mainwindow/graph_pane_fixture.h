@@ -3,6 +3,7 @@
 // first ending with a scan of five points), columns named by letters and rows by numbers; the grid's
 // selection made as the keyboard makes it, and mouse events sent to the graph pane's controls.
 #include "TestSupport.h"
+#include "core/SettingNames.h"
 #include "data/GridStreams.h"
 #include "data/frmGrid.h"
 #include "link/DevScript.h"
@@ -28,15 +29,15 @@ protected:
     void SetUp() override {
         StartedMainWindow::SetUp();
         PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
-        ConfigManager::CfgInt[40] = 1; // columns by letters
-        ConfigManager::CfgInt[41] = 2; // rows by numbers
+        ConfigManager::CfgInt[CfgI::ColumnLabels] = 1; // columns by letters
+        ConfigManager::CfgInt[CfgI::RowLabels] = 2;    // rows by numbers
         auto& unit = UnitManager::Units[0];
         unit.Decimals = 0;
         unit.Threshold = 99999999;
         unit.Min = -100000;
         unit.Max = 100000;
         unit.InUse = true;
-        DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+        DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
         auto& rect = ConfigManager::CfgWinRect;
         rect[4] = 0;
         rect[5] = 0;

@@ -4,6 +4,8 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/frmGrid.h"
 #include "data/frmGrid_graphpane.h"
@@ -51,10 +53,10 @@ TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
 }
 
 TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPanel) {
-    ConfigManager::CfgColor[1] = 0x11;    // high alarm
-    ConfigManager::CfgColor[3] = 0x33;    // high warning
-    ConfigManager::CfgColor[20] = 0x20;   // normal
-    ConfigManager::SetCfgBits(7, 0x4000); // the high alarm on
+    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x11;       // high alarm
+    ConfigManager::CfgColor[CfgC::HighWarning] = 0x33;     // high warning
+    ConfigManager::CfgColor[CfgC::Normal] = 0x20;          // normal
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x4000); // the high alarm on
     GraphShared::ZoneRule rule = GraphShared::CurrentZoneRule();
     EXPECT_EQ(rule.colour[1], 0x11);
     EXPECT_EQ(rule.colour[3], 0x20);
@@ -73,15 +75,15 @@ TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPa
 
 TEST_F(GraphWindowsTest, RecolouredScanSideTableOnTheDataWindowsGrid) {
     frmGrid* grid = Forms::get<frmGrid>();
-    ConfigManager::CfgSingle[1] = 90;
-    ConfigManager::CfgSingle[0] = -90;
-    ConfigManager::CfgSingle[3] = 80;
-    ConfigManager::CfgSingle[2] = -80;
-    ConfigManager::CfgColor[1] = 0x11;
-    ConfigManager::CfgColor[13] = 0x13;
-    LanguageManager::LangText[141] = QStringLiteral("No.");
-    LanguageManager::LangText[142] = QStringLiteral("Value");
-    ConfigManager::SetCfgBits(7, 0xF000); // every zone marked
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 90;
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = -90;
+    ConfigManager::CfgSingle[CfgS::HighWarning] = 80;
+    ConfigManager::CfgSingle[CfgS::LowWarning] = -80;
+    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x11;
+    ConfigManager::CfgColor[CfgC::GridBackground] = 0x13;
+    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000); // every zone marked
 
     auto& g = GraphShared::GraphInfo[1];
     g.Present = g.IsScan = true;

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridCellCommands.h"
@@ -169,7 +170,7 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
     CurRow = 1;
     CurCol = 2;
     Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger(); // 30 struck out
-    ConfigManager::CfgSingle[1] = 55;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 55;
     CopySource.Flags = ReportShared::FlagFromGraph | ReportShared::FlagCountFromOne;
     select(2, 3, 1, 1); // from the lower right
     rightClick(2, 3);
@@ -191,7 +192,7 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
 
     // A block that ends on the label row fills the buffer but leaves the clipboard alone.
     Clipboard::SetText(QStringLiteral("kept"));
-    ConfigManager::CfgSingle[1] = 70;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 70;
     select(2, 1, 0, 2);
     Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("kept"));

@@ -1,5 +1,7 @@
 // The main window's start-up: the state it leaves, the alarm boxes, the Bluetooth and RS-232 link
 // openings and the dialog after a failed RS-232 opening.
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/MainTexts.h"
 #include "mainwindow_fixture.h"
@@ -108,9 +110,9 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
 TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
     TestSupport::LocaleScope comma{QLocale(QLocale::German)};
     writeConfig([] {
-        ConfigManager::CfgColor[0] = 0x0000FF; // red in blue-green-red order
-        ConfigManager::CfgSingle[1] = 12.5f;
-        ConfigManager::CfgSingle[0] = -99999.0f; // switched off
+        ConfigManager::CfgColor[CfgC::LowAlarm] = 0x0000FF; // red in blue-green-red order
+        ConfigManager::CfgSingle[CfgS::HighAlarm] = 12.5f;
+        ConfigManager::CfgSingle[CfgS::LowAlarm] = -99999.0f; // switched off
     });
     start(services());
     const QList<QAction*> menus = window->menuBar()->actions();
@@ -141,14 +143,14 @@ TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
     EXPECT_LT(strip.pixelColor(5, strip.height() - 4).lightness(), 20);
 
     // A language change puts the plug-ins entry back.
-    LanguageManager::LangText[15] = QStringLiteral("Plug-ins");
+    LanguageManager::LangText[Txt::MenuPlugIns] = QStringLiteral("Plug-ins");
     LanguageManager::ApplyMainTexts();
     EXPECT_TRUE(window->mnuToolsPlugIn->isVisible());
     EXPECT_EQ(window->mnuToolsPlugIn->text(), QStringLiteral("Plug-ins"));
 }
 
 TEST_F(MainStartupTest, AlarmEnableBitsChooseTheEditableBoxes) {
-    writeConfig([] { ConfigManager::CfgSingle[7] = 40960.0f; });
+    writeConfig([] { ConfigManager::CfgSingle[CfgS::AlarmEnables] = 40960.0f; });
     start(services());
     EXPECT_TRUE(window->txtAlarm[0]->isEnabled());
     EXPECT_FALSE(window->txtAlarm[1]->isEnabled());
@@ -172,8 +174,8 @@ TEST(MainStartupLayout, AlarmBoxesSitSideBySideWithTheirFramesAndMarks) {
 
 TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {
     writeConfig([] {
-        ConfigManager::CfgInt[0] = 2;
-        ConfigManager::CfgInt[5] = 7;
+        ConfigManager::CfgInt[CfgI::LinkType] = 2;
+        ConfigManager::CfgInt[CfgI::BluetoothPort] = 7;
     });
     start(services());
     EXPECT_EQ(blueOpened, std::vector<int16_t>{7});
@@ -186,8 +188,8 @@ TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {
 
 TEST_F(MainStartupTest, FailedBluetoothOpeningIsQuiet) {
     writeConfig([] {
-        ConfigManager::CfgInt[0] = 2;
-        ConfigManager::CfgInt[5] = 7;
+        ConfigManager::CfgInt[CfgI::LinkType] = 2;
+        ConfigManager::CfgInt[CfgI::BluetoothPort] = 7;
     });
     blueWorks = false;
     start(services());
@@ -198,8 +200,8 @@ TEST_F(MainStartupTest, FailedBluetoothOpeningIsQuiet) {
 
 TEST_F(MainStartupTest, Rs232OnAWorkingPortAsksNothing) {
     writeConfig([] {
-        ConfigManager::CfgInt[0] = 1;
-        ConfigManager::CfgInt[1] = 2;
+        ConfigManager::CfgInt[CfgI::LinkType] = 1;
+        ConfigManager::CfgInt[CfgI::SerialPort] = 2;
     });
     start(services({2}));
     EXPECT_EQ(tried, std::vector<int16_t>{2});
@@ -209,8 +211,8 @@ TEST_F(MainStartupTest, Rs232OnAWorkingPortAsksNothing) {
 
 TEST_F(MainStartupTest, Rs232FailureExtraButtonRunsOnUsbAndKeepsTheConfiguration) {
     writeConfig([] {
-        ConfigManager::CfgInt[0] = 1;
-        ConfigManager::CfgInt[1] = 5;
+        ConfigManager::CfgInt[CfgI::LinkType] = 1;
+        ConfigManager::CfgInt[CfgI::SerialPort] = 5;
     });
     MessageUser user({2});
     start(services());
@@ -225,23 +227,23 @@ TEST_F(MainStartupTest, Rs232FailureExtraButtonRunsOnUsbAndKeepsTheConfiguration
     EXPECT_EQ(tried, std::vector<int16_t>{5});
     EXPECT_EQ(DualComm::Transport, 0);
     EXPECT_EQ(DualComm::ComPort, 0);
-    EXPECT_EQ(ConfigManager::CfgInt[0], 1);
-    EXPECT_EQ(ConfigManager::CfgInt[1], 5);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 1);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 5);
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
 }
 
 TEST_F(MainStartupTest, Rs232FailureCloseButtonScansAndStoresTheFirstPortThatOpens) {
     writeConfig([] {
-        ConfigManager::CfgInt[0] = 1;
-        ConfigManager::CfgInt[1] = 6;
+        ConfigManager::CfgInt[CfgI::LinkType] = 1;
+        ConfigManager::CfgInt[CfgI::SerialPort] = 6;
     });
     MessageUser user({1});
     start(services({3, 4}));
     EXPECT_EQ(tried, (std::vector<int16_t>{6, 1, 2, 3}));
     EXPECT_EQ(DualComm::Transport, 1);
     EXPECT_EQ(DualComm::ComPort, 3);
-    EXPECT_EQ(ConfigManager::CfgInt[0], 1);
-    EXPECT_EQ(ConfigManager::CfgInt[1], 3);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 1);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 3);
     // The notice is not waited for: start-up has finished while it shows.
     frmError* notice = Forms::find<frmError>();
     ASSERT_TRUE(notice);
@@ -254,21 +256,21 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonScansAndStoresTheFirstPortThatOpe
     EXPECT_FALSE(window->QueryUnload());
     ConfigManager::Reset();
     ConfigManager::LoadConfig();
-    EXPECT_EQ(ConfigManager::CfgInt[1], 3);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 3);
 }
 
 TEST_F(MainStartupTest, Rs232FailureCloseButtonWithNoWorkingPortSwitchesToUsb) {
     writeConfig([] {
-        ConfigManager::CfgInt[0] = 1;
-        ConfigManager::CfgInt[1] = 2;
+        ConfigManager::CfgInt[CfgI::LinkType] = 1;
+        ConfigManager::CfgInt[CfgI::SerialPort] = 2;
     });
     MessageUser user({1});
     start(services());
     EXPECT_EQ(tried, (std::vector<int16_t>{2, 1, 2, 3, 4}));
     EXPECT_EQ(DualComm::Transport, 0);
     EXPECT_EQ(DualComm::ComPort, 0);
-    EXPECT_EQ(ConfigManager::CfgInt[0], 0);
-    EXPECT_EQ(ConfigManager::CfgInt[1], 0);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 0);
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 0);
     frmError* notice = Forms::find<frmError>();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->lblErrorTitle->text(), QStringLiteral("T478 0"));
@@ -278,8 +280,8 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonWithNoWorkingPortSwitchesToUsb) {
 
 TEST_F(MainStartupTest, TimersKeepRunningWhileTheFailureDialogWaits) {
     writeConfig([] {
-        ConfigManager::CfgInt[0] = 1;
-        ConfigManager::CfgInt[1] = 1;
+        ConfigManager::CfgInt[CfgI::LinkType] = 1;
+        ConfigManager::CfgInt[CfgI::SerialPort] = 1;
     });
     // The answer comes from a timer that must tick ten times while the question waits.
     int ticks = 0;

@@ -1,6 +1,7 @@
 // The main window's timers: the USB auto-connect against the simulator's USB stand-in, its arming
 // and the moments it must stay still; the Bluetooth timers' bodies and switching.
 #include "SimHidBackend.h"
+#include "core/SettingNames.h"
 #include "link/MyUSB_Lib.h"
 #include "link/frmConnect.h"
 #include "menus_fixture.h"
@@ -22,7 +23,7 @@ protected:
     }
     void SetUp() override {
         StartedMainWindow::SetUp();
-        ConfigManager::CfgInt[6] = 1; // auto-connect on
+        ConfigManager::CfgInt[CfgI::ConnectOptions] = 1; // auto-connect on
         // An attempt opens the USB link and then fails, as a connection that breaks off does.
         onConnect = [] {
             DualComm::OpenLink();
@@ -73,7 +74,7 @@ TEST_F(AutoConnectTest, TickStartsNothingWhileSwitchedOffLinkedConnectingOrBusy)
                           {"transfer running", 1, false, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ConfigManager::CfgInt[6] = c.settings;
+        ConfigManager::CfgInt[CfgI::ConnectOptions] = c.settings;
         DualComm::Connected = c.connected;
         DualComm::Connecting = c.connecting;
         DualComm::LinkBusy = c.busy;

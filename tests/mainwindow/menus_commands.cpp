@@ -1,5 +1,6 @@
 // The main window's menu and tool-bar commands: their guards and notices, the windows they open and
 // the tools panel's group they choose.
+#include "core/SettingNames.h"
 #include "data/frmGrid.h"
 #include "instrument/frmDevInfo.h"
 #include "instrument/frmLabMode.h"
@@ -289,7 +290,7 @@ TEST_F(ManualTest, LinkedInstrumentsLanguageWhenTheSettingsAskForIt) {
     DevCommands::Lang = 12;
     DualComm::Connected = true;
     window->mnuHelpOpenManual->trigger();
-    ConfigManager::SetCfgBits(20, 0x8000);
+    ConfigManager::SetCfgBits(CfgS::Options, 0x8000);
     window->mnuHelpOpenManual->trigger();
     DualComm::Connected = false;
     window->mnuHelpOpenManual->trigger();

@@ -1,4 +1,6 @@
 // One call puts every module back to its start state, whatever a run left in it.
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/frmError.h"
 #include "link/ConnectSequence.h"
 #include "link/DevScript.h"
@@ -28,17 +30,17 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
     const ModuleCase cases[] = {
         {"configuration",
          [] {
-             ConfigManager::CfgInt[3] = 7;
+             ConfigManager::CfgInt[CfgI::Language] = 7;
              ConfigManager::SetLiveRectSource(0, [] { return QRectF(10, 20, 30, 40); });
          },
          [] {
              ToolsWinState = 1; // an open tools panel would hand in its rectangle
              const bool noSource = ToolsPanelLeft() == QStringLiteral("0");
              ToolsWinState = 0;
-             return ConfigManager::CfgInt[3] == 0 && noSource;
+             return ConfigManager::CfgInt[CfgI::Language] == 0 && noSource;
          }},
-        {"texts", [] { LanguageManager::LangText[5] = "x"; },
-         [] { return LanguageManager::LangText[5].isEmpty(); }},
+        {"texts", [] { LanguageManager::LangText[Txt::MenuConnectInstrument] = "x"; },
+         [] { return LanguageManager::LangText[Txt::MenuConnectInstrument].isEmpty(); }},
         {"units", [] { UnitManager::CurUnit = 3; }, [] { return UnitManager::CurUnit == 0; }},
         {"message fields", [] { General::ErrorTitle = "x"; }, [] { return General::ErrorTitle.isEmpty(); }},
         {"message window queue",

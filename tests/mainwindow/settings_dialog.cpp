@@ -1,5 +1,6 @@
 // The program settings dialog driven as a user drives it: what load shows, what OK stores, what
 // Cancel leaves, the Bluetooth box and its up-down, the link it opens, the colours and languages.
+#include "core/SettingNames.h"
 #include "data/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
@@ -104,20 +105,20 @@ void StoredSettings() {
     DualComm::Transport = 1;
     DualComm::ComPort = 3;
     DualComm::BluePort = 12;
-    CfgInt[4] = 5;
-    CfgInt[6] = 2;
-    CfgInt[16] = 2;
-    CfgInt[17] = 2;
-    CfgInt[40] = 1;
-    CfgInt[41] = 2;
-    CfgInt[43] = 2;
-    CfgInt[44] = 1;
-    CfgInt[45] = 7;
-    CfgInt[46] = 1;
-    CfgInt[60] = 2;
-    CfgInt[61] = 1;
-    CfgInt[62] = 0;
-    SetCfgBits(20, 0x2000);
+    CfgInt[CfgI::StepIndex] = 5;
+    CfgInt[CfgI::ConnectOptions] = 2;
+    CfgInt[CfgI::PlotDirection] = 2;
+    CfgInt[CfgI::DataSeparation] = 2;
+    CfgInt[CfgI::ColumnLabels] = 1;
+    CfgInt[CfgI::RowLabels] = 2;
+    CfgInt[CfgI::CommentMark] = 2;
+    CfgInt[CfgI::PictureMark] = 1;
+    CfgInt[CfgI::OutOfRangeMark] = 7;
+    CfgInt[CfgI::GridEditing] = 1;
+    CfgInt[CfgI::CsvSeparator] = 2;
+    CfgInt[CfgI::CsvTitleLine] = 1;
+    CfgInt[CfgI::CsvScans] = 0;
+    SetCfgBits(CfgS::Options, 0x2000);
     CfgLangList = {};
     CfgLangList[0] = 0;
     CfgLangList[1] = 3;
@@ -126,7 +127,7 @@ void StoredSettings() {
     CfgLangList[4] = 250;
     CfgLangList[5] = 5;
     LanguageManager::CurLanguage = 5;
-    CfgInt[3] = 5;
+    CfgInt[CfgI::Language] = 5;
 }
 
 TEST_F(SettingsDialogTest, LoadShowsEveryStoredSetting) {
@@ -200,12 +201,12 @@ TEST_F(SettingsDialogTest, PortAboveFiveShowsUsbAndOkTakesIt) {
     EXPECT_TRUE(d->aoptCom[0]->isChecked()) << "only USB can be chosen";
     click(d->xcmdOk);
     EXPECT_EQ(DualComm::Transport, 0);
-    EXPECT_EQ(CfgInt[0], 0);
+    EXPECT_EQ(CfgInt[CfgI::LinkType], 0);
 }
 
 TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
     DualComm::BluePort = 4;
-    CfgInt[5] = 4;
+    CfgInt[CfgI::BluetoothPort] = 4;
     CfgLangList.fill(0);
     frmConfigSoft* d = open();
     const auto ints = CfgInt;
@@ -240,25 +241,25 @@ TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
         int expected;
     };
     const Row rows[] = {
-        {"CfgColor(2)", CfgColor[2], 0x123456},
-        {"CfgColor(14)", CfgColor[14], 0x123456},
-        {"CfgInt(0)", CfgInt[0], 2},
-        {"CfgInt(1)", CfgInt[1], 0},
-        {"CfgInt(4)", CfgInt[4], 4},
-        {"CfgInt(5)", CfgInt[5], 9},
-        {"CfgInt(6)", CfgInt[6], 3},
-        {"CfgInt(16)", CfgInt[16], 1},
-        {"CfgInt(17)", CfgInt[17], 3},
-        {"CfgInt(40)", CfgInt[40], 2},
-        {"CfgInt(41)", CfgInt[41], 1},
-        {"CfgInt(43)", CfgInt[43], 1},
-        {"CfgInt(44)", CfgInt[44], 2},
-        {"CfgInt(45)", CfgInt[45], 1},
-        {"CfgInt(46)", CfgInt[46], 1},
-        {"CfgInt(60)", CfgInt[60], 2},
-        {"CfgInt(61)", CfgInt[61], 1},
-        {"CfgInt(62)", CfgInt[62], 1},
-        {"CfgSingle(20)", CfgBits(20), 0x2000},
+        {"CfgColor(2)", CfgColor[CfgC::LowWarning], 0x123456},
+        {"CfgColor(14)", CfgColor[CfgC::SpecialCells], 0x123456},
+        {"CfgInt(0)", CfgInt[CfgI::LinkType], 2},
+        {"CfgInt(1)", CfgInt[CfgI::SerialPort], 0},
+        {"CfgInt(4)", CfgInt[CfgI::StepIndex], 4},
+        {"CfgInt(5)", CfgInt[CfgI::BluetoothPort], 9},
+        {"CfgInt(6)", CfgInt[CfgI::ConnectOptions], 3},
+        {"CfgInt(16)", CfgInt[CfgI::PlotDirection], 1},
+        {"CfgInt(17)", CfgInt[CfgI::DataSeparation], 3},
+        {"CfgInt(40)", CfgInt[CfgI::ColumnLabels], 2},
+        {"CfgInt(41)", CfgInt[CfgI::RowLabels], 1},
+        {"CfgInt(43)", CfgInt[CfgI::CommentMark], 1},
+        {"CfgInt(44)", CfgInt[CfgI::PictureMark], 2},
+        {"CfgInt(45)", CfgInt[CfgI::OutOfRangeMark], 1},
+        {"CfgInt(46)", CfgInt[CfgI::GridEditing], 1},
+        {"CfgInt(60)", CfgInt[CfgI::CsvSeparator], 2},
+        {"CfgInt(61)", CfgInt[CfgI::CsvTitleLine], 1},
+        {"CfgInt(62)", CfgInt[CfgI::CsvScans], 1},
+        {"CfgSingle(20)", CfgBits(CfgS::Options), 0x2000},
         {"Transport", DualComm::Transport, 2},
         {"ComPort", DualComm::ComPort, 2},
         {"BluePort", DualComm::BluePort, 9},
@@ -271,7 +272,7 @@ TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
     for (int e : {0, 1, 4, 5, 6, 16, 17, 40, 41, 43, 44, 45, 46, 60, 61, 62}) expectedInts[e] = CfgInt[e];
     EXPECT_EQ(CfgInt, expectedInts);
     auto expectedSingles = singles;
-    expectedSingles[20] = CfgSingle[20];
+    expectedSingles[20] = CfgSingle[CfgS::Options];
     EXPECT_EQ(CfgSingle, expectedSingles);
     auto expectedColors = colors;
     for (int e : ConfigSoftRules::ColorElements) expectedColors[e] = CfgColor[e];
@@ -286,7 +287,7 @@ TEST_F(SettingsDialogTest, CancelAfterEveryControlLeavesTheSettingsAsTheyWere) {
     DualComm::Transport = 1;
     DualComm::ComPort = 2;
     DualComm::BluePort = 5;
-    CfgInt[5] = 5;
+    CfgInt[CfgI::BluetoothPort] = 5;
     CfgLangList.fill(0);
     const QByteArray before = ConfigBytes();
     const auto link = std::make_tuple(DualComm::Transport, DualComm::ComPort, DualComm::BluePort,
@@ -358,15 +359,15 @@ TEST_F(SettingsDialogTest, BluetoothBoxKeepsTwoCharactersAndTheUpDownWraps) {
     EXPECT_EQ(d->txtBluecom->text(), QStringLiteral("30"));
     click(d->xcmdOk);
     EXPECT_EQ(DualComm::BluePort, 30);
-    EXPECT_EQ(CfgInt[5], 30);
+    EXPECT_EQ(CfgInt[CfgI::BluetoothPort], 30);
     EXPECT_EQ(blueTried, std::vector<int16_t>{30});
 }
 
 TEST_F(SettingsDialogTest, FailingBluetoothPortFallsBackToUsbAndKeepsThePort) {
     DualComm::Transport = 1;
     DualComm::BluePort = 6;
-    CfgInt[0] = 1;
-    CfgInt[5] = 6;
+    CfgInt[CfgI::LinkType] = 1;
+    CfgInt[CfgI::BluetoothPort] = 6;
     blueWorks = false;
     frmConfigSoft* d = open();
     click(d->aoptCom[2]);
@@ -378,9 +379,9 @@ TEST_F(SettingsDialogTest, FailingBluetoothPortFallsBackToUsbAndKeepsThePort) {
     EXPECT_EQ(boxes.shown[0].style & 0xF0, int(MessageBox::Exclamation));
     EXPECT_EQ(blueTried, std::vector<int16_t>{8});
     EXPECT_EQ(DualComm::Transport, 0);
-    EXPECT_EQ(CfgInt[0], 0);
+    EXPECT_EQ(CfgInt[CfgI::LinkType], 0);
     EXPECT_EQ(DualComm::BluePort, 6);
-    EXPECT_EQ(CfgInt[5], 6);
+    EXPECT_EQ(CfgInt[CfgI::BluetoothPort], 6);
     EXPECT_FALSE(window->tmrBlue->isActive());
 }
 
@@ -400,8 +401,8 @@ TEST_F(SettingsDialogTest, MissingSerialPortMakesOkTryPortsOneToFour) {
     };
     for (const Case& c : cases) {
         DualComm::Transport = 0;
-        CfgInt[0] = 0;
-        CfgInt[1] = 0;
+        CfgInt[CfgI::LinkType] = 0;
+        CfgInt[CfgI::SerialPort] = 0;
         workingPorts = c.working;
         tried.clear();
         notices.clear();
@@ -412,8 +413,8 @@ TEST_F(SettingsDialogTest, MissingSerialPortMakesOkTryPortsOneToFour) {
         EXPECT_EQ(tried, c.tried);
         EXPECT_EQ(DualComm::Transport, c.transport);
         EXPECT_EQ(DualComm::ComPort, c.port);
-        EXPECT_EQ(CfgInt[0], 1) << "the settings keep the user's choice";
-        EXPECT_EQ(CfgInt[1], 2);
+        EXPECT_EQ(CfgInt[CfgI::LinkType], 1) << "the settings keep the user's choice";
+        EXPECT_EQ(CfgInt[CfgI::SerialPort], 2);
         if (c.title.isEmpty()) {
             EXPECT_TRUE(notices.empty());
             continue;
@@ -459,7 +460,7 @@ TEST_F(SettingsDialogTest, UsbClosesTheSerialAndBluetoothPorts) {
     EXPECT_FALSE(DualComm::MSComm1().PortOpen());
     EXPECT_FALSE(Bluetooth::MSComm2().PortOpen());
     EXPECT_FALSE(window->tmrBlue->isActive());
-    EXPECT_EQ(CfgInt[0], 0);
+    EXPECT_EQ(CfgInt[CfgI::LinkType], 0);
     EXPECT_EQ(DualComm::Transport, 0);
 }
 
@@ -525,7 +526,7 @@ TEST_F(SettingsDialogTest, LanguageChangeRetextsOnlyTheOpenWindows) {
     click(d->xcmdOk);
     EXPECT_EQ(languageLoads, 1);
     EXPECT_EQ(LanguageManager::CurLanguage, 4);
-    EXPECT_EQ(CfgInt[3], 4);
+    EXPECT_EQ(CfgInt[CfgI::Language], 4);
     EXPECT_EQ(window->mnuFile->title(), QStringLiteral("L4:0"));
     EXPECT_EQ(window->lblAlarm[3]->text(), QStringLiteral("L4:35"));
     EXPECT_TRUE(window->mnuToolsPlugIn->isVisible());
@@ -580,7 +581,7 @@ TEST_F(SettingsDialogTest, AddLanguage) {
         if (!c.file.isEmpty()) source.write(c.file, bytes);
         CfgLangList.fill(0);
         std::copy(c.held.begin(), c.held.end(), CfgLangList.begin());
-        CfgText[0] = QStringLiteral("/data/folder");
+        CfgText[CfgT::DataFolder] = QStringLiteral("/data/folder");
         std::vector<CommonDialog::Request> asked;
         CommonDialog::SetHandler([&](const CommonDialog::Request& request) {
             asked.push_back(request);
@@ -649,9 +650,9 @@ TEST_F(SettingsDialogTest, PictureOfTheDialog) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     folder.copyData(QStringLiteral("Tarnovista.cfg"));
     ConfigManager::LoadConfig();
-    DualComm::Transport = ConfigManager::CfgInt[0];
-    DualComm::ComPort = ConfigManager::CfgInt[1];
-    DualComm::BluePort = ConfigManager::CfgInt[5];
+    DualComm::Transport = ConfigManager::CfgInt[CfgI::LinkType];
+    DualComm::ComPort = ConfigManager::CfgInt[CfgI::SerialPort];
+    DualComm::BluePort = ConfigManager::CfgInt[CfgI::BluetoothPort];
     LanguageManager::CurLanguage = 0;
     LanguageManager::LoadLanguageFile();
     frmConfigSoft* d = open();

@@ -1,5 +1,6 @@
 // The main window's status panels: the link, the instrument (linked, greeted over Bluetooth, from a
 // data file, none) and the Bluetooth reception state.
+#include "core/TextNumbers.h"
 #include "link/DevScript.h"
 #include "link/MainStatus.h"
 #include "menus_fixture.h"
@@ -23,8 +24,8 @@ protected:
         StartedMainWindow::TearDown();
     }
     void describe(bool present) {
-        auto& model = DevScript::DevVar[0][16];
-        auto& variant = DevScript::DevVar[0][18];
+        auto& model = DevScript::DevVar[DevGroup::Identity][IdentityTag::Model];
+        auto& variant = DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant];
         model.Type = present ? 14 : 255;
         model.Value = present ? DevScript::DevValue(QStringLiteral("TVA 200")) : DevScript::DevValue();
         variant.Type = 14;
@@ -81,16 +82,18 @@ TEST_F(StatusBarTest, BluetoothPanelSaysWhatThePortDoes) {
 // it move along; the status bar's picture in docs/ is this one (written there when
 // TARNOVISTA_DOCS_DIR names the folder).
 TEST_F(StatusBarTest, EveryPanelShowsItsWholeText) {
-    LanguageManager::LangText[37] = QStringLiteral("RS-232");
-    LanguageManager::LangText[39] = QStringLiteral("Instrument");
-    LanguageManager::LangText[114] = QStringLiteral("Bluetooth: listening");
+    LanguageManager::LangText[Txt::Serial] = QStringLiteral("RS-232");
+    LanguageManager::LangText[Txt::Instrument] = QStringLiteral("Instrument");
+    LanguageManager::LangText[Txt::BluetoothListening] = QStringLiteral("Bluetooth: listening");
     DualComm::Transport = 1;
     DualComm::ComPort = 3;
     DualComm::Connected = true;
     DualComm::BlueState = 1;
     describe(true);
-    DevScript::DevVar[0][16].Value = DevScript::DevValue(QStringLiteral("TV-300"));
-    DevScript::DevVar[0][18].Value = DevScript::DevValue(QStringLiteral("Plus (S)"));
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value =
+        DevScript::DevValue(QStringLiteral("TV-300"));
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value =
+        DevScript::DevValue(QStringLiteral("Plus (S)"));
     const QFont desktop = window->font();
     for (const qreal points : {desktop.pointSizeF(), 12.0, 16.0}) {
         QFont font = desktop;

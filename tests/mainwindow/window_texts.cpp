@@ -1,5 +1,6 @@
 // The window-text routines: after a language change every control a routine writes shows the new
 // language's text, once; twice gives the same state; an unset text number writes an empty text.
+#include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
 #include "data/GridTexts.h"
 #include "data/frmGrid.h"
@@ -128,8 +129,8 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
 }
 
 TEST_F(WindowTextsTest, TextsStayPlain) {
-    LanguageManager::LangText[537] = QStringLiteral("<b>Low</b> & high");
-    LanguageManager::LangText[22] = QStringLiteral("Settings & more");
+    LanguageManager::LangText[Txt::SetLowAlarm] = QStringLiteral("<b>Low</b> & high");
+    LanguageManager::LangText[Txt::MenuProgramSettings] = QStringLiteral("Settings & more");
     window->mnuConfigSoft->trigger();
     frmConfigSoft* d = Forms::find<frmConfigSoft>();
     EXPECT_EQ(d->lblAlarmColorTitle[0]->textFormat(), Qt::PlainText);

@@ -2,6 +2,7 @@
 // fixed clock and locale, grid cells, and the chart of a graph; and the editor showing them.
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
 #include "data/GridShared.h"
 #include "graphs/GraphCopyCodes.h"
 #include "link/DevScript.h"
@@ -38,9 +39,9 @@ class ReportContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-        ConfigManager::CfgInt[40] = 1; // columns in letters
-        ConfigManager::CfgInt[41] = 2; // rows in digits
-        DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+        ConfigManager::CfgInt[CfgI::ColumnLabels] = 1; // columns in letters
+        ConfigManager::CfgInt[CfgI::RowLabels] = 2;    // rows in digits
+        DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
         in.page = 3;
         in.pageCount = 5;
         in.now = QDateTime(QDate(2026, 12, 14), QTime(14, 5, 9)); // a Monday afternoon
@@ -290,8 +291,8 @@ TEST_F(ReportContentTest, GridHeaderLabels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        ConfigManager::CfgInt[40] = c.colNaming;
-        ConfigManager::CfgInt[41] = c.rowNaming;
+        ConfigManager::CfgInt[CfgI::ColumnLabels] = c.colNaming;
+        ConfigManager::CfgInt[CfgI::RowLabels] = c.rowNaming;
         RptObject r = GridRecord(5, 6, 27, 28, c.flags);
         RptGridData[1][0][1][1] = 4;
         const auto g = ReportContent::ComposeGrid(r, 1, 0);
@@ -335,11 +336,11 @@ RptObject GraphRecord(uint8_t mode, int16_t last, int32_t graphFlags = 0) {
 }
 
 ReportContent::ChartAlarms Alarms(bool low = true, bool high = true) {
-    ConfigManager::CfgSingle[0] = 2;
-    ConfigManager::CfgSingle[1] = 10;
-    ConfigManager::CfgColor[0] = 0x0000FF;
-    ConfigManager::CfgColor[1] = 0xFF0000;
-    ConfigManager::CfgColor[20] = 0x00FF00;
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = 2;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 10;
+    ConfigManager::CfgColor[CfgC::LowAlarm] = 0x0000FF;
+    ConfigManager::CfgColor[CfgC::HighAlarm] = 0xFF0000;
+    ConfigManager::CfgColor[CfgC::Normal] = 0x00FF00;
     return ReportContent::ReadChartAlarms(low, high);
 }
 

@@ -1,6 +1,7 @@
 // The report editor opened offscreen: its load, the objects drawn from their records, pages, the
 // close question, the resize rule, the page set-up and the file commands with every answer.
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
@@ -524,7 +525,7 @@ protected:
         editor->xcmdPageAdd_Click();
         RptFileTitle = QStringLiteral("old.rpd");
         RptFolder = QStringLiteral("/old/");
-        ConfigManager::CfgText[1] = QStringLiteral("/old/");
+        ConfigManager::CfgText[CfgT::ReportFolder] = QStringLiteral("/old/");
         editor->lblFormTitle->setText(WindowTitle());
         return editor;
     }
@@ -533,7 +534,7 @@ protected:
         EXPECT_TRUE(RptObjs[1][0].Used);
         EXPECT_EQ(RptFileTitle, QStringLiteral("old.rpd"));
         EXPECT_EQ(RptFolder, QStringLiteral("/old/"));
-        EXPECT_EQ(ConfigManager::CfgText[1], QStringLiteral("/old/"));
+        EXPECT_EQ(ConfigManager::CfgText[CfgT::ReportFolder], QStringLiteral("/old/"));
         EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : old.rpd"));
         EXPECT_FALSE(RptSaved);
     }
@@ -626,7 +627,7 @@ TEST_F(ReportFilesTest, OpenReadsOnlyReportEndingsAndChangesNothingOtherwise) {
     editor->imgTools_Click(10);
     EXPECT_EQ(RptFileTitle, QStringLiteral("Week.Rpd"));
     EXPECT_EQ(RptFolder, folder.path() + QLatin1Char('/'));
-    EXPECT_EQ(ConfigManager::CfgText[1], RptFolder);
+    EXPECT_EQ(ConfigManager::CfgText[CfgT::ReportFolder], RptFolder);
     EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : Week.Rpd"));
     EXPECT_TRUE(RptSaved);
 }

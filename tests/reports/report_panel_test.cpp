@@ -3,6 +3,7 @@
 // editor's pages and deletions.
 #include "../data/GridStreams.h"
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "data/GridShared.h"
 #include "data/frmGrid.h"
 #include "link/DevScript.h"
@@ -320,7 +321,7 @@ TEST_F(ReportPanelTest, PictureSourcesAndTheirDialog) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a picture");
     }
-    ConfigManager::CfgText[6] = folder.path();
+    ConfigManager::CfgText[CfgT::PictureFolder] = folder.path();
     // Cancelled: nothing changes.
     files = {QString()};
     choose(tools->scmbInfoType, 2);

@@ -20,7 +20,7 @@ class ReportPasteTest : public ReportTest::ReportFixture {};
 
 TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
     SetUnit(0, 1, 1, 0);
-    DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
     // Line 1: 10, a struck-out 20, scan 12; line 2: 30 and empty cells below it.
     Fill(0, {RS(), V(10), V(20, GridShared::MarkStruck), S(12), RS(), V(30)});
     GridShared::FileInfo[0].Name = QStringLiteral("FIRST");

@@ -2,6 +2,7 @@
 // icons, the page buttons, the colour-by-group box and the close icon.
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/Label.h"
@@ -81,8 +82,8 @@ TEST_F(ReportUserTest, BuildsTwoPagesWithTheMouseAndClosesOverThem) {
 TEST_F(ReportUserTest, EditorWithAnObjectOfEveryKind) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::LoadLanguageFile();
-    ConfigManager::CfgSingle[0] = 15;
-    ConfigManager::CfgSingle[1] = 40;
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = 15;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 40;
     main->mnuWinReport_Click();
     frmReport* editor = Forms::find<frmReport>();
     ASSERT_TRUE(editor);

@@ -45,9 +45,12 @@ TEST(SimScript, FixtureLinesDescribeTheInstrument) {
 
     TestSupport::MessageBoxRecorder boxes;
     EXPECT_EQ(ParseImage(EncodeScript(*d)), DevScript::ParseResult::Complete);
-    EXPECT_EQ(DevScript::DevVar[0][16].Value, DevScript::DevValue(QString("TX-9")));
-    EXPECT_EQ(DevScript::DevVar[0][22].Value, DevScript::DevValue(int32_t(4711)));
-    EXPECT_EQ(DevScript::DevVar[2][16].Value, DevScript::DevValue(QString("abc")));
+    EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value,
+              DevScript::DevValue(QString("TX-9")));
+    EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value,
+              DevScript::DevValue(int32_t(4711)));
+    EXPECT_EQ(DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value,
+              DevScript::DevValue(QString("abc")));
     EXPECT_EQ(DevScript::LevelNames[1], "Two");
     EXPECT_TRUE(DevScript::LevelNames[2].isEmpty());
     EXPECT_EQ(UnitManager::Units[1].Symbol, "inch");

@@ -4,6 +4,7 @@
 #include "../mainwindow/menus_fixture.h"
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -52,18 +53,18 @@ protected:
         DevCommands::OneUnit = 0;
         UnitManager::CurUnit = 0;
         // Limits 10, 90, 20, 80, all on; a zone colour each, cells coloured in their background.
-        CfgSingle[0] = 10;
-        CfgSingle[1] = 90;
-        CfgSingle[2] = 20;
-        CfgSingle[3] = 80;
-        SetCfgBits(7, 0xF000);
+        CfgSingle[CfgS::LowAlarm] = 10;
+        CfgSingle[CfgS::HighAlarm] = 90;
+        CfgSingle[CfgS::LowWarning] = 20;
+        CfgSingle[CfgS::HighWarning] = 80;
+        SetCfgBits(CfgS::AlarmEnables, 0xF000);
         AlarmLimits::get().announceAll(); // the main window's boxes show them
-        CfgColor[0] = Blue;
-        CfgColor[1] = Red;
-        CfgColor[2] = Yellow;
-        CfgColor[3] = Grey;
-        CfgColor[20] = Green;
-        CfgInt[45] = 0;
+        CfgColor[CfgC::LowAlarm] = Blue;
+        CfgColor[CfgC::HighAlarm] = Red;
+        CfgColor[CfgC::LowWarning] = Yellow;
+        CfgColor[CfgC::HighWarning] = Grey;
+        CfgColor[CfgC::Normal] = Green;
+        CfgInt[CfgI::OutOfRangeMark] = 0;
         CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
             asked.push_back(r.color);
             CommonDialog::Result result;

@@ -5,6 +5,7 @@
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
 #include "data/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/Forms.h"
@@ -41,7 +42,7 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              const TestSupport::LocaleScope scope{german};
              type(tools->txtAlarm[1], QStringLiteral("12.5"));
              EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("12,5"));
-             EXPECT_FLOAT_EQ(CfgSingle[1], 12.5f);
+             EXPECT_FLOAT_EQ(CfgSingle[CfgS::HighAlarm], 12.5f);
              EXPECT_EQ(window->txtAlarm[1]->text(), QStringLiteral("12,5"));
              EXPECT_EQ(marks(), "-- rg ") << "the current slot redone, the other marked";
          }},
@@ -49,13 +50,13 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
          [&] {
              type(tools->txtAlarm[1], QStringLiteral("150"));
              EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("100"));
-             EXPECT_FLOAT_EQ(CfgSingle[1], 100.0f);
+             EXPECT_FLOAT_EQ(CfgSingle[CfgS::HighAlarm], 100.0f);
          }},
         {"an emptied box switches the limit off, here and on the main window",
          [&] {
              type(tools->txtAlarm[0], QString());
              EXPECT_EQ(tools->txtAlarm[0]->text(), none);
-             EXPECT_EQ(CfgSingle[0], -99999.0f);
+             EXPECT_EQ(CfgSingle[CfgS::LowAlarm], -99999.0f);
              EXPECT_EQ(window->txtAlarm[0]->text(), none);
          }},
         {"no unit in use: every value is no value",
@@ -65,41 +66,41 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              type(tools->txtAlarm[3], QStringLiteral("5"));
              UnitManager::Units[0].InUse = true;
              EXPECT_EQ(tools->txtAlarm[0]->text(), none);
-             EXPECT_EQ(CfgSingle[0], -99999.0f);
-             EXPECT_EQ(CfgSingle[3], 99999.0f);
+             EXPECT_EQ(CfgSingle[CfgS::LowAlarm], -99999.0f);
+             EXPECT_EQ(CfgSingle[CfgS::HighWarning], 99999.0f);
          }},
         {"step setting 2 from 1,25 gives 1,35",
          [&] {
              const TestSupport::LocaleScope scope{german};
-             CfgInt[4] = 2;
+             CfgInt[CfgI::StepIndex] = 2;
              type(tools->txtAlarm[1], QStringLiteral("1,25"));
              QTest::mouseClick(tools->xcmdAlarmUp[1], Qt::LeftButton);
              EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("1,35"));
-             EXPECT_FLOAT_EQ(CfgSingle[1], 1.35f);
+             EXPECT_FLOAT_EQ(CfgSingle[CfgS::HighAlarm], 1.35f);
              EXPECT_EQ(window->txtAlarm[1]->text(), QStringLiteral("1,35"));
-             CfgInt[4] = 1; // by 0.01
+             CfgInt[CfgI::StepIndex] = 1; // by 0.01
              QTest::mouseClick(tools->xcmdAlarmDn[1], Qt::LeftButton);
-             EXPECT_FLOAT_EQ(CfgSingle[1], 1.34f);
+             EXPECT_FLOAT_EQ(CfgSingle[CfgS::HighAlarm], 1.34f);
          }},
         {"a stepped limit stores what its box shows: held at the range's end",
          [&] {
-             CfgInt[4] = 3;
+             CfgInt[CfgI::StepIndex] = 3;
              type(tools->txtAlarm[3], QStringLiteral("99.5"));
              QTest::mouseClick(tools->xcmdAlarmUp[3], Qt::LeftButton);
              EXPECT_EQ(tools->txtAlarm[3]->text(), QStringLiteral("100"));
-             EXPECT_FLOAT_EQ(CfgSingle[3], 100.0f);
+             EXPECT_FLOAT_EQ(CfgSingle[CfgS::HighWarning], 100.0f);
              type(tools->txtAlarm[2], QStringLiteral("0.5"));
              QTest::mouseClick(tools->xcmdAlarmDn[2], Qt::LeftButton);
              EXPECT_EQ(tools->txtAlarm[2]->text(), QStringLiteral("0"));
-             EXPECT_FLOAT_EQ(CfgSingle[2], 0.0f);
+             EXPECT_FLOAT_EQ(CfgSingle[CfgS::LowWarning], 0.0f);
          }},
         {"stepping a box without a value keeps it and sets the not-set value",
          [&] {
              type(tools->txtAlarm[2], QString());
-             CfgSingle[2] = 33;
+             CfgSingle[CfgS::LowWarning] = 33;
              QTest::mouseClick(tools->xcmdAlarmDn[2], Qt::LeftButton);
              EXPECT_EQ(tools->txtAlarm[2]->text(), none);
-             EXPECT_EQ(CfgSingle[2], -99999.0f);
+             EXPECT_EQ(CfgSingle[CfgS::LowWarning], -99999.0f);
              EXPECT_EQ(marks(), "-- rg ");
          }},
         {"box 4 changes the reference only; its mark opens nothing",
@@ -111,14 +112,14 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              colours.clear();
              const QString mainText = window->txtAlarm[1]->text();
              type(tools->txtAlarm[4], QStringLiteral("12"));
-             CfgInt[4] = 3;
+             CfgInt[CfgI::StepIndex] = 3;
              QTest::mouseClick(tools->xcmdAlarmUp[4], Qt::LeftButton);
              EXPECT_EQ(tools->txtAlarm[4]->text(), QStringLiteral("13"));
-             EXPECT_FLOAT_EQ(CfgSingle[4], 13.0f);
+             EXPECT_FLOAT_EQ(CfgSingle[CfgS::Reference], 13.0f);
              EXPECT_EQ(window->txtAlarm[1]->text(), mainText);
              EXPECT_EQ(marks(), "-- -- ") << "nothing recoloured";
              type(tools->txtAlarm[4], QString());
-             EXPECT_EQ(CfgSingle[4], 99999.0f);
+             EXPECT_EQ(CfgSingle[CfgS::Reference], 99999.0f);
              showTab(0);
          }},
         {"a colour mark: the dialog starts at the zone's colour; grid and graph redone",
@@ -126,20 +127,20 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              colours = {Blue};
              QTest::mouseClick(tools->lblColorMark[1], Qt::LeftButton);
              EXPECT_EQ(asked, std::vector<int32_t>{Red});
-             EXPECT_EQ(CfgColor[1], Blue);
+             EXPECT_EQ(CfgColor[CfgC::HighAlarm], Blue);
              EXPECT_EQ(textColor(tools->lblColorMark[1]), Colors::FromBgr(Blue));
              EXPECT_EQ(marks(), "-- rg ");
-             CfgColor[1] = Red;
+             CfgColor[CfgC::HighAlarm] = Red;
          }},
         {"the normal colour: taken, nothing redone at once",
          [&] {
              colours = {Yellow};
              QTest::mouseClick(tools->lblNormal, Qt::LeftButton);
              EXPECT_EQ(asked, std::vector<int32_t>{Green});
-             EXPECT_EQ(CfgColor[20], Yellow);
+             EXPECT_EQ(CfgColor[CfgC::Normal], Yellow);
              EXPECT_EQ(backColor(tools->lblNormal), Colors::FromBgr(Yellow));
              EXPECT_EQ(marks(), "-- -- ");
-             CfgColor[20] = Green;
+             CfgColor[CfgC::Normal] = Green;
          }},
         {"a cancelled dialog changes nothing",
          [&] {
@@ -147,8 +148,8 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              QTest::mouseClick(tools->lblColorMark[0], Qt::LeftButton);
              QTest::mouseClick(tools->lblNormal, Qt::LeftButton);
              EXPECT_EQ(asked.size(), 2u);
-             EXPECT_EQ(CfgColor[0], Blue);
-             EXPECT_EQ(CfgColor[20], Green);
+             EXPECT_EQ(CfgColor[CfgC::LowAlarm], Blue);
+             EXPECT_EQ(CfgColor[CfgC::Normal], Green);
              EXPECT_EQ(textColor(tools->lblColorMark[0]), Colors::FromBgr(Blue));
              EXPECT_EQ(marks(), "-- -- ");
          }},
@@ -179,7 +180,7 @@ TEST_F(AlarmPage, UncheckingTheHighAlarmRecoloursTheShownGridAndGraphAndMarksThe
 
     clickBox(tools->achkAlarm[1]);
     EXPECT_FALSE(tools->achkAlarm[1]->isChecked());
-    EXPECT_EQ(CfgBits(7), 0xB000);
+    EXPECT_EQ(CfgBits(CfgS::AlarmEnables), 0xB000);
     EXPECT_FALSE(tools->txtAlarm[1]->isEnabled());
     EXPECT_FALSE(window->txtAlarm[1]->isEnabled());
     EXPECT_EQ(pixelsOf(cells, Red), 0) << "the grid shows no high alarm";
@@ -187,7 +188,7 @@ TEST_F(AlarmPage, UncheckingTheHighAlarmRecoloursTheShownGridAndGraphAndMarksThe
     EXPECT_EQ(marks(), "-- rg ") << "the other file is redone when its tab is shown";
 
     clickBox(tools->achkAlarm[1]);
-    EXPECT_EQ(CfgBits(7), 0xF000);
+    EXPECT_EQ(CfgBits(CfgS::AlarmEnables), 0xF000);
     EXPECT_TRUE(tools->txtAlarm[1]->isEnabled());
     EXPECT_TRUE(window->txtAlarm[1]->isEnabled());
     EXPECT_GT(pixelsOf(cells, Red), 0);
@@ -196,12 +197,12 @@ TEST_F(AlarmPage, UncheckingTheHighAlarmRecoloursTheShownGridAndGraphAndMarksThe
 
 TEST_F(AlarmPage, ReadAndSendDoNothingWithoutALink) {
     ASSERT_NO_FATAL_FAILURE(openFiles(Readings({50}), Readings({50})));
-    DevScript::DevVar[1][18].Type = 20;
-    DevScript::DevVar[1][18].Value = int32_t(300);
+    DevScript::DevVar[DevGroup::Settings][SettingsTag::LowAlarm].Type = 20;
+    DevScript::DevVar[DevGroup::Settings][SettingsTag::LowAlarm].Value = int32_t(300);
     clearMarks();
     QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
     QTest::mouseClick(tools->xcmdSendDevAlarms, Qt::LeftButton);
-    EXPECT_FLOAT_EQ(CfgSingle[0], 10.0f);
+    EXPECT_FLOAT_EQ(CfgSingle[CfgS::LowAlarm], 10.0f);
     EXPECT_EQ(marks(), "-- -- ");
     EXPECT_TRUE(notices.empty());
 }
@@ -243,18 +244,18 @@ TEST_F(AlarmPage, CrossedLimitsAndTextThatIsNoNumberAreRefusedAndTheLimitKeepsIt
 
     // A step that would cross is refused the same way.
     notices.clear();
-    CfgInt[4] = 4; // by 10
+    CfgInt[CfgI::StepIndex] = 4; // by 10
     type(tools->txtAlarm[0], QStringLiteral("85"));
     QTest::mouseClick(tools->xcmdAlarmUp[0], Qt::LeftButton);
-    EXPECT_EQ(CfgSingle[0], 85.0f);
+    EXPECT_EQ(CfgSingle[CfgS::LowAlarm], 85.0f);
     EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(AlarmPage, ALimitNotSetShowsNoValueInEveryBoxAfterATransferAndInAPanelOpenedLate) {
     const QString none = UnitManager::NoValueText;
     // Read from a transfer while the panel is closed: the panel opens with the limits.
-    CfgSingle[0] = -99999.0f;
-    CfgSingle[3] = 99999.0f;
+    CfgSingle[CfgS::LowAlarm] = -99999.0f;
+    CfgSingle[CfgS::HighWarning] = 99999.0f;
     ASSERT_EQ(Forms::find<frmTools>(), nullptr);
     emit Notices::get().thresholdsChanged();
     tools = Forms::find<frmTools>();
@@ -274,7 +275,7 @@ TEST_F(AlarmPage, ALimitNotSetShowsNoValueInEveryBoxAfterATransferAndInAPanelOpe
     ASSERT_NE(tools, nullptr) << "an edit in the main window opens the panel";
     EXPECT_EQ(tools->txtAlarm[1]->text(), none);
     EXPECT_EQ(window->txtAlarm[1]->text(), none);
-    EXPECT_EQ(CfgSingle[1], 99999.0f);
+    EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 99999.0f);
 }
 
 class ReferencePage : public ToolsPages {
@@ -322,9 +323,10 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     UnitManager::Units[1] = UnitManager::Units[0];
     UnitManager::Units[1].Exponent = 1;
     UnitManager::CurUnit = 1;
-    DevScript::DevVar[1][19].Type = 20;
-    DevScript::DevVar[1][19].Value = int32_t(250); // 25.0 in the instrument's unit
-    DevCommands::Sets4 = 0;                        // differential mode
+    DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 20;
+    DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Value =
+        int32_t(250);       // 25.0 in the instrument's unit
+    DevCommands::Sets4 = 0; // differential mode
     grid->ShowGridData(0, false);
     const QString before = shown(0, 1, 1);
     // As after a connection: the instrument's buttons stay enabled when the link drops.
@@ -333,7 +335,7 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
 
     QTest::mouseClick(tools->xcmdGetDevDiff, Qt::LeftButton);
     EXPECT_EQ(tools->txtAlarm[4]->text(), Basic::LocaleNumberText(2.5f));
-    EXPECT_FLOAT_EQ(CfgSingle[4], 2.5f);
+    EXPECT_FLOAT_EQ(CfgSingle[CfgS::Reference], 2.5f);
     QTest::mouseClick(tools->xcmdGetDevMeasMode, Qt::LeftButton);
     EXPECT_TRUE(tools->aoptMeasMode[1]->isChecked());
     EXPECT_FALSE(tools->aoptMeasMode[0]->isChecked());
@@ -345,10 +347,10 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     EXPECT_TRUE(tools->aoptMeasMode[0]->isChecked());
 
     // An instrument that describes no reference leaves the box as it is.
-    DevScript::DevVar[1][19].Type = 255;
+    DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 255;
     type(tools->txtAlarm[4], QStringLiteral("7"));
     QTest::mouseClick(tools->xcmdGetDevDiff, Qt::LeftButton);
-    EXPECT_FLOAT_EQ(CfgSingle[4], 7.0f);
+    EXPECT_FLOAT_EQ(CfgSingle[CfgS::Reference], 7.0f);
 }
 
 } // namespace
@@ -370,9 +372,9 @@ TEST_F(AlarmPage, LimitsEnablesColoursFilterAndAreaWordsComeBackAfterARestart) {
     clickBox(tools->aoptStatApplied[0]);
     const auto singles = CfgSingle;
     const auto colors = CfgColor;
-    ASSERT_EQ(CfgBits(7), 0xD000);
-    ASSERT_EQ(CfgBits(6), 0x4100);
-    ASSERT_EQ(CfgBits(5), 0xC000);
+    ASSERT_EQ(CfgBits(CfgS::AlarmEnables), 0xD000);
+    ASSERT_EQ(CfgBits(CfgS::Filter), 0x4100);
+    ASSERT_EQ(CfgBits(CfgS::WholeFile), 0xC000);
 
     ASSERT_TRUE(ConfigManager::SaveConfig());
     QTest::mouseClick(tools->imgClose, Qt::LeftButton);

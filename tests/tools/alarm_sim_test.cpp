@@ -2,6 +2,9 @@
 // values of the instrument's unit into its non-volatile memory, and a silent instrument.
 #include "../link/ConnectTestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/DevVarTags.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/frmGrid.h"
 #include "platform/Basic.h"
 
@@ -26,8 +29,8 @@ protected:
         ConnectSimTest::TearDown();
     }
     frmTools* connect() {
-        LanguageManager::LangText[339] = QStringLiteral("not read");
-        LanguageManager::LangText[340] = QStringLiteral("not sent");
+        LanguageManager::LangText[Txt::ToolsAlarmsReadFailed] = QStringLiteral("not read");
+        LanguageManager::LangText[Txt::ToolsAlarmsSendFailed] = QStringLiteral("not sent");
         start(QString::fromLatin1(Instrument));
         if (HasFatalFailure()) return nullptr;
         useRealWindows();
@@ -51,10 +54,12 @@ TEST_P(AlarmSimTest, ReadShowsTheInstrumentsAlarmsInTheDisplayUnit) {
     ASSERT_TRUE(tools);
     ASSERT_EQ(DevCommands::OneUnit, 0);
     // The instrument's high alarm changed since the connection: the read asks it again.
-    commands->setMemory(static_cast<uint32_t>(DevScript::DevVar[1][17].FarAddr), {0x07, 0xD0}); // 2000
+    commands->setMemory(
+        static_cast<uint32_t>(DevScript::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].FarAddr),
+        {0x07, 0xD0}); // 2000
     QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[0], 0.5f);
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 2.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 0.5f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 2.0f);
     EXPECT_EQ(tools->txtAlarm[0]->text(), Basic::LocaleNumberText(0.5f));
     EXPECT_EQ(tools->txtAlarm[1]->text(), Basic::LocaleNumberText(2.0f));
     EXPECT_EQ(main->txtAlarm[1]->text(), Basic::LocaleNumberText(2.0f));
@@ -88,9 +93,9 @@ TEST_P(AlarmSimTest, ASilentInstrumentGivesTheMessageAndLeavesTheLimitsOnARead) 
     QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, General::MessageKind::Error);
-    EXPECT_EQ(messages[0].text, LanguageManager::LangText[339]);
-    EXPECT_EQ(ConfigManager::CfgSingle[0], before[0]);
-    EXPECT_EQ(ConfigManager::CfgSingle[1], before[1]);
+    EXPECT_EQ(messages[0].text, LanguageManager::LangText[Txt::ToolsAlarmsReadFailed]);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], before[0]);
+    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], before[1]);
     EXPECT_EQ(tools->txtAlarm[1]->text(), shown);
 }
 
@@ -98,16 +103,18 @@ TEST_P(AlarmSimTest, ASilentInstrumentGivesTheMessageOnASend) {
     frmTools* tools = connect();
     ASSERT_TRUE(tools);
     const std::vector<uint8_t> high = held(17);
-    const int32_t raw = *DevScript::ValueNumber(DevScript::DevVar[1][17].Value);
+    const int32_t raw =
+        *DevScript::ValueNumber(DevScript::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].Value);
     instrument->switches.silent = true;
     type(tools->txtAlarm[1], 3.0f);
     QTest::mouseClick(tools->xcmdSendDevAlarms, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, General::MessageKind::Error);
-    EXPECT_EQ(messages[0].text, LanguageManager::LangText[340]);
+    EXPECT_EQ(messages[0].text, LanguageManager::LangText[Txt::ToolsAlarmsSendFailed]);
     instrument->switches.silent = false;
     EXPECT_EQ(held(17), high);
-    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[1][17].Value), raw)
+    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].Value),
+              raw)
         << "the table keeps the instrument's value";
 }
 

@@ -3,6 +3,8 @@
 // applies, and the colours of the zone table's rows.
 #include "ToolsPagesFixture.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/GridStats.h"
 #include "platform/StatChart.h"
 #include "tools/ToolsTexts.h"
@@ -168,28 +170,28 @@ TEST_F(AnalysisPage, ChoosingTheSelectionChangesNothingUntilTheNextSelection) {
     const std::vector<QString> whole = stats();
     ASSERT_EQ(whole[5].trimmed(), QStringLiteral("4"));
     clickBox(tools->aoptStatApplied[1]);
-    EXPECT_EQ(CfgBits(5) & 0x4000, 0);
+    EXPECT_EQ(CfgBits(CfgS::WholeFile) & 0x4000, 0);
     EXPECT_EQ(stats(), whole);
     SelectBlock(grid->MSHGridMain[0], 1, 1, 2, 1);
     EXPECT_EQ(stats()[5].trimmed(), QStringLiteral("2")) << "the selection fills the page";
 
     clickBox(tools->aoptStatApplied[0]);
-    EXPECT_EQ(CfgBits(5) & 0x4000, 0x4000);
+    EXPECT_EQ(CfgBits(CfgS::WholeFile) & 0x4000, 0x4000);
     EXPECT_EQ(stats()[5].trimmed(), QStringLiteral("4"));
     SelectBlock(grid->MSHGridMain[0], 1, 1, 3, 1);
     EXPECT_EQ(stats()[5].trimmed(), QStringLiteral("4")) << "the page keeps the whole file";
 
     showTab(1);
     clickBox(tools->aoptErrApplied[0]);
-    EXPECT_EQ(CfgBits(5) & 0x2000, 0x2000);
+    EXPECT_EQ(CfgBits(CfgS::WholeFile) & 0x2000, 0x2000);
     clickBox(tools->aoptErrApplied[1]);
-    EXPECT_EQ(CfgBits(5) & 0x2000, 0);
+    EXPECT_EQ(CfgBits(CfgS::WholeFile) & 0x2000, 0);
 }
 
 TEST_F(AnalysisPage, RowColoursOfTheZoneTable) {
     ASSERT_NO_FATAL_FAILURE(show(Readings({50}), 1));
-    CfgColor[15] = Grey;
-    CfgColor[18] = Grey;
+    CfgColor[CfgC::ZoneRow1] = Grey;
+    CfgColor[CfgC::ZoneRow6] = Grey;
     for (const auto& [row, col] : {std::pair{0, 1}, {4, 1}, {5, 2}, {7, 1}, {2, 0}}) {
         colours = {Blue};
         clickRow(row, col);
@@ -198,16 +200,16 @@ TEST_F(AnalysisPage, RowColoursOfTheZoneTable) {
     colours = {Blue};
     clickRow(1, 2);
     EXPECT_EQ(asked, std::vector<int32_t>{Grey});
-    EXPECT_EQ(CfgColor[15], Blue);
+    EXPECT_EQ(CfgColor[CfgC::ZoneRow1], Blue);
     EXPECT_EQ(tools->MSHGridErrors->item(1, 1)->background().color(), Colors::FromBgr(Blue));
     EXPECT_EQ(tools->MSHGridErrors->item(1, 2)->background().color(), Colors::FromBgr(Blue));
 
     colours = {Yellow};
     clickRow(6, 1);
-    EXPECT_EQ(CfgColor[18], Yellow);
+    EXPECT_EQ(CfgColor[CfgC::ZoneRow6], Yellow);
     colours = {std::nullopt};
     clickRow(3, 1);
-    EXPECT_EQ(CfgColor[17], 0) << "a cancel changes nothing";
+    EXPECT_EQ(CfgColor[CfgC::ZoneRow3], 0) << "a cancel changes nothing";
     EXPECT_EQ(asked.size(), 3u);
 }
 
@@ -221,11 +223,11 @@ TEST_F(AnalysisPage, PicturesOfTheAlarmFilterAndAnalysisPages) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     folder.copyData(QStringLiteral("Tarnovista.cfg"));
     ConfigManager::LoadConfig();
-    CfgSingle[0] = 10;
-    CfgSingle[1] = 90;
-    CfgSingle[2] = 20;
-    CfgSingle[3] = 80;
-    SetCfgBits(7, 0xF000);
+    CfgSingle[CfgS::LowAlarm] = 10;
+    CfgSingle[CfgS::HighAlarm] = 90;
+    CfgSingle[CfgS::LowWarning] = 20;
+    CfgSingle[CfgS::HighWarning] = 80;
+    SetCfgBits(CfgS::AlarmEnables, 0xF000);
     LanguageManager::CurLanguage = 0;
     LanguageManager::LoadLanguageFile();
     std::vector<CellRec> file;
@@ -236,10 +238,10 @@ TEST_F(AnalysisPage, PicturesOfTheAlarmFilterAndAnalysisPages) {
         for (int k = 0; k < 11; ++k) file.push_back(V(readings[(line * 5 + k) % 22]));
     }
     ASSERT_NO_FATAL_FAILURE(show(file));
-    GridShared::MixedUnitsText = LanguageManager::LangText[89];
+    GridShared::MixedUnitsText = LanguageManager::LangText[Txt::GridMixedUnits];
     LanguageManager::ApplyToolsTexts(*tools);
     tools->LoadTabs();
-    ASSERT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[12]);
+    ASSERT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[Txt::MenuDataAnalysis]);
     clickBox(tools->aoptStatApplied[0]);
     tools->UpDnSigma->stepBy(2);
     const QString folderName = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");

@@ -4,6 +4,7 @@
 #include "../link/ConnectTestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "data/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "platform/Forms.h"
@@ -178,7 +179,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
             GridShared::FileInfo[s].InUse = true;
             borrowed.push_back(s);
         }
-    LanguageManager::LangText[978] = QStringLiteral("Five files are open.");
+    LanguageManager::LangText[Txt::FiveFilesOpen] = QStringLiteral("Five files are open.");
     std::vector<QString> told;
     onMessage = [&told](const General::MessageRequest& r) { told.push_back(r.text); };
     doubleClick(tools, 1);
@@ -191,7 +192,8 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     DualComm::Connected = false;
     emit Notices::get().instrumentLost();
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
-    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), LanguageManager::LangText[208]);
+    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0),
+              LanguageManager::LangText[Txt::ToolsNoInstrumentFile]);
     tools->xcmdOpen_Click();
     EXPECT_TRUE(instrument->requests().empty());
     EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
@@ -274,7 +276,7 @@ TEST_P(FileListSimTest, AnInstrumentWithoutAClockGetsNoTime) {
     frmTools* tools = connectTo(Fixture(1) + QStringLiteral("hardcfg = 0\n"));
     ASSERT_TRUE(tools);
     EXPECT_FALSE(tools->xcmdSetClock->isEnabled());
-    EXPECT_EQ(tools->lblDevConfig[6]->text(), LanguageManager::LangText[298]);
+    EXPECT_EQ(tools->lblDevConfig[6]->text(), LanguageManager::LangText[Txt::ToolsNoClock]);
     instrument->clearRequests();
     tools->xcmdSetClock_Click();
     EXPECT_FALSE(sent(SimCommands::CmdWriteClock));
@@ -292,7 +294,7 @@ TEST_P(FileListSimTest, PicturesOfTheToolGroups) {
     LanguageManager::LoadLanguageFile();
     frmTools* tools = connectTo(Fixture(3));
     ASSERT_TRUE(tools);
-    EXPECT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[13]);
+    EXPECT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[Txt::MenuInstrument]);
     const QString folderName = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
     if (folderName.isEmpty()) return;
     // The alarms-and-filters and the analysis groups are pictured with a file open (analysis_page_test).

@@ -2,6 +2,7 @@
 // window of whole days, applying over the whole file or a selection (made upwards, on a rotated grid),
 // and undoing every filter of a file, also one saved and read back.
 #include "ToolsPagesFixture.h"
+#include "core/SettingNames.h"
 #include "data/DataFile.h"
 #include "data/GridSelect.h"
 #include "data/GridStats.h"
@@ -53,19 +54,19 @@ TEST_F(FilterPage, InsideAndOutsideExcludeEachOtherAndDatesOnlyTakesWholeDays) {
     tools->DTPickTimeTo->setTime(QTime(11, 0, 0));
     EXPECT_EQ(GridShared::FilterTimeFrom, QTime(10, 15, 20));
     click(tools->achkDelDate[0]);
-    EXPECT_EQ(CfgBits(6), 0x400);
+    EXPECT_EQ(CfgBits(CfgS::Filter), 0x400);
     click(tools->achkDelDate[1]);
     EXPECT_FALSE(tools->achkDelDate[0]->isChecked());
-    EXPECT_EQ(CfgBits(6), 0x200);
+    EXPECT_EQ(CfgBits(CfgS::Filter), 0x200);
     click(tools->achkDelDate[0]);
     EXPECT_FALSE(tools->achkDelDate[1]->isChecked());
-    EXPECT_EQ(CfgBits(6), 0x400);
+    EXPECT_EQ(CfgBits(CfgS::Filter), 0x400);
     click(tools->achkDelDate[0]);
-    EXPECT_EQ(CfgBits(6), 0) << "both may be unticked";
+    EXPECT_EQ(CfgBits(CfgS::Filter), 0) << "both may be unticked";
 
     click(tools->achkDelDate[2]);
     click(tools->achkDelDate[1]);
-    EXPECT_EQ(CfgBits(6), 0x300) << "dates only goes with either";
+    EXPECT_EQ(CfgBits(CfgS::Filter), 0x300) << "dates only goes with either";
     EXPECT_EQ(GridShared::FilterTimeFrom, QTime(0, 0, 0));
     EXPECT_EQ(GridShared::FilterTimeTo, QTime(23, 59, 59));
     tools->DTPickTimeTo->setTime(QTime(12, 30, 0));
@@ -78,18 +79,18 @@ TEST_F(FilterPage, InsideAndOutsideExcludeEachOtherAndDatesOnlyTakesWholeDays) {
     click(tools->achkDelDate[2]);
     EXPECT_EQ(GridShared::FilterTimeFrom, QTime(10, 15, 20));
     EXPECT_EQ(GridShared::FilterTimeTo, QTime(12, 30, 0));
-    EXPECT_EQ(CfgBits(6), 0x200);
+    EXPECT_EQ(CfgBits(CfgS::Filter), 0x200);
 }
 
 TEST_F(FilterPage, TheCellChecksSetTheirBitsAndADatesOnlyWordAloneRunsTheFilter) {
     for (int i = 0; i < 5; ++i) click(tools->achkDelCell[i]);
-    EXPECT_EQ(CfgBits(6), 0xF800);
+    EXPECT_EQ(CfgBits(CfgS::Filter), 0xF800);
     for (int i = 0; i < 5; ++i) click(tools->achkDelCell[i]);
-    EXPECT_EQ(CfgBits(6), 0);
+    EXPECT_EQ(CfgBits(CfgS::Filter), 0);
 
     // Without a filter chosen, apply does nothing.
     click(tools->aoptFilterApplied[0]);
-    EXPECT_EQ(CfgBits(5), 0x8000);
+    EXPECT_EQ(CfgBits(CfgS::WholeFile), 0x8000);
     GridShared::SelStats[0][5] = QStringLiteral("x");
     click(tools->xcmdDoFilter);
     EXPECT_EQ(GridShared::SelStats[0][5], QStringLiteral("x")) << "no statistics computed";
@@ -115,7 +116,7 @@ TEST_F(FilterPage, TheWholeFileOrASelectionMadeUpwardsOrOnARotatedGrid) {
     click(tools->achkDelCell[0]);
     click(tools->achkDelCell[2]);
     click(tools->aoptFilterApplied[1]);
-    EXPECT_EQ(CfgBits(5), 0);
+    EXPECT_EQ(CfgBits(CfgS::WholeFile), 0);
     FlexGrid* cells = grid->MSHGridMain[0];
     SelectBlock(cells, 4, 3, 2, 2);
     const std::set<float> upwards = shownIn(4, 3, 2, 2);
@@ -125,8 +126,8 @@ TEST_F(FilterPage, TheWholeFileOrASelectionMadeUpwardsOrOnARotatedGrid) {
     click(tools->xcmdUndoFilter);
 
     // The same on a grid that shows data lines as rows.
-    DevScript::DevVar[2][19].Type = 2;
-    DevScript::DevVar[2][19].Value = int32_t(0x2000);
+    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Type = 2;
+    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t(0x2000);
     ASSERT_TRUE(GridShared::IsGridRotated());
     grid->RefreshGridTab(false);
     SelectBlock(cells, 3, 4, 2, 2);

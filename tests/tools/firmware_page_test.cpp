@@ -3,6 +3,8 @@
 #include "UpgradeTestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
@@ -22,13 +24,13 @@ protected:
         NumberTexts();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         // The linked instrument: TV-105 at versions 2.04 and 1.00.
-        DevScript::DevVar[0][16].Value = QStringLiteral("TV-105");
+        DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
         DevCommands::ModelCode = 0x0105;
         DevCommands::VersionBuild = 0x0204;
         DevCommands::VersionAux = 0x0100;
         DevCommands::UpgradeAllowed = true;
         DualComm::Connected = true;
-        ConfigManager::CfgText[0] = folder.path();
+        ConfigManager::CfgText[CfgT::DataFolder] = folder.path();
         ToolsShared::ToolGroup = 0;
         ToolsShared::ToolGroupTab[0] = 2;
         tools = Forms::get<frmTools>();
@@ -187,7 +189,7 @@ TEST_F(UpgradePageTest, TheWebButtonOpensTheSetPageInTheBrowser) {
 // Without an address (the start value), or with one the browser is not given, the button says
 // where the address is set instead of doing nothing.
 TEST_F(UpgradePageTest, TheWebButtonTellsWhenNoAddressIsSet) {
-    LanguageManager::LangText[982] = QStringLiteral("No address.");
+    LanguageManager::LangText[Txt::NoFirmwareAddress] = QStringLiteral("No address.");
     for (const char* address : {"", "   ", "file:///etc/passwd"}) {
         SCOPED_TRACE(address);
         user->messages.clear();

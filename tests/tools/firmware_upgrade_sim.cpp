@@ -4,6 +4,7 @@
 #include "../link/ConnectTestSupport.h"
 #include "UpgradeTestSupport.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
 #include "link/FirmwareUpgrade.h"
 #include "link/LinkBusy.h"
 #include "platform/Platform.h"
@@ -69,7 +70,7 @@ protected:
         unlinkedPanel = main->lblPanel[0]->text();
         ConnectTest::RecordingDisplay display;
         ASSERT_EQ(ConnectSequence::DoConnect(display), expected);
-        ConfigManager::CfgInt[6] |= 1; // the USB auto-connect on
+        ConfigManager::CfgInt[CfgI::ConnectOptions] |= 1; // the USB auto-connect on
         tools = Forms::get<frmTools>();
         ToolsShared::ToolGroup = 0;
         ToolsShared::ToolGroupTab[0] = 2;
@@ -307,7 +308,7 @@ TEST_P(UpgradeUsbTest, FaultsMidUpgradeEndInTheFailureMessage) {
         main->trmAutoConnectUSB->stop();
         path.detach();
         DualComm::Connected = false;
-        ConfigManager::CfgInt[6] &= ~1;
+        ConfigManager::CfgInt[CfgI::ConnectOptions] &= ~1;
     }
 }
 
@@ -324,7 +325,7 @@ TEST_P(UpgradeUsbTest, AnUpgradeCutByUnpluggingEndsTheLinkAndTheNextConnectsSayW
     EXPECT_FALSE(DualComm::Connected) << "the link ended with the cable";
     EXPECT_EQ(main->lblPanel[1]->text(), QStringLiteral("T38"));
     ASSERT_EQ(memory(Mark, 1)[0], 128) << "the instrument restarts in its boot loader";
-    ConfigManager::CfgInt[6] &= ~1; // the connects below are the user's
+    ConfigManager::CfgInt[CfgI::ConnectOptions] &= ~1; // the connects below are the user's
 
     // Plugged in again while it still restarts: it does not answer, and the user learns why.
     instrument->switches.unplugged = false;

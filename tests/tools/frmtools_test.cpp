@@ -5,6 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridSelect.h"
@@ -199,10 +200,10 @@ TEST_F(ToolsPanelTest, StartUpTable) {
          }},
         {"limits 1 and 3 enabled (&HA000), limits not set",
          [] {
-             ConfigManager::SetCfgBits(7, 0xA000);
-             ConfigManager::CfgSingle[0] = -99999;
-             ConfigManager::CfgSingle[1] = 99999;
-             ConfigManager::CfgSingle[3] = 12.5f;
+             ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xA000);
+             ConfigManager::CfgSingle[CfgS::LowAlarm] = -99999;
+             ConfigManager::CfgSingle[CfgS::HighAlarm] = 99999;
+             ConfigManager::CfgSingle[CfgS::HighWarning] = 12.5f;
          },
          [this](frmTools& t) {
              for (int k = 0; k < 4; ++k) {
@@ -217,8 +218,8 @@ TEST_F(ToolsPanelTest, StartUpTable) {
          }},
         {"dates only; filter checks and areas",
          [] {
-             ConfigManager::SetCfgBits(6, 0x8000 | 0x1000 | 0x200 | 0x100);
-             ConfigManager::SetCfgBits(5, 0x4000);
+             ConfigManager::SetCfgBits(CfgS::Filter, 0x8000 | 0x1000 | 0x200 | 0x100);
+             ConfigManager::SetCfgBits(CfgS::WholeFile, 0x4000);
          },
          [today](frmTools& t) {
              EXPECT_EQ(GridShared::FilterTimeFrom, QTime(0, 0, 0));
@@ -324,9 +325,9 @@ TEST_F(ToolsPanelTest, StartUpTable) {
 TEST_F(ToolsPanelTest, RepaintGivesAZoneOneColourInTableAndChart) {
     frmTools* tools = open();
     const QColor totalRow = tools->MSHGridErrors->item(7, 1)->background().color();
-    ConfigManager::CfgColor[16] = 0x123456; // the warning zone: row 2, series 2
-    ConfigManager::CfgColor[20] = 0x00A000;
-    ConfigManager::CfgColor[2] = 0x0000FF;
+    ConfigManager::CfgColor[CfgC::ZoneRow2] = 0x123456; // the warning zone: row 2, series 2
+    ConfigManager::CfgColor[CfgC::Normal] = 0x00A000;
+    ConfigManager::CfgColor[CfgC::LowWarning] = 0x0000FF;
     tools->Repaint();
     const QColor warning(0x56, 0x34, 0x12);
     EXPECT_EQ(tools->MSHGridErrors->item(2, 1)->background().color(), warning);
@@ -338,8 +339,9 @@ TEST_F(ToolsPanelTest, RepaintGivesAZoneOneColourInTableAndChart) {
     EXPECT_EQ(tools->lblColorMark[2]->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
     EXPECT_EQ(tools->lblColorMark[4]->palette().color(QPalette::WindowText), QColor(Qt::black));
     // The high-alarm row and series take the high-alarm colour, the low-alarm ones the low-alarm colour.
-    EXPECT_EQ(tools->MSChartErrors->columnColor(4), Colors::FromBgr(ConfigManager::CfgColor[1]));
-    EXPECT_EQ(tools->MSChartErrors->columnColor(5), Colors::FromBgr(ConfigManager::CfgColor[0]));
+    EXPECT_EQ(tools->MSChartErrors->columnColor(4),
+              Colors::FromBgr(ConfigManager::CfgColor[CfgC::HighAlarm]));
+    EXPECT_EQ(tools->MSChartErrors->columnColor(5), Colors::FromBgr(ConfigManager::CfgColor[CfgC::LowAlarm]));
 }
 
 TEST_F(ToolsPanelTest, TheHiddenSecondTestButtonOpensTheDeveloperConsole) {

@@ -211,8 +211,8 @@ TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButt
         tools->xcmdGetDevMeasMode, tools->xcmdGetDevAlarms, tools->xcmdSendDevAlarms};
     for (QWidget* b : buttons) EXPECT_FALSE(b->isEnabled());
 
-    DevScript::DevVar[0][16].Value = QStringLiteral("TV-9");
-    DevScript::DevVar[0][18].Value = QStringLiteral("B");
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-9");
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("B");
     DevCommands::VersionBuild = 0x0503;
     DevCommands::VersionAux = 0x0100;
     DevCommands::UpgradeAllowed = true;

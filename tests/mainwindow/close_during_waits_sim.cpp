@@ -4,6 +4,8 @@
 // inside an exchange or sequence.
 #include "../link/ConnectTestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/DevVarTags.h"
+#include "core/SettingNames.h"
 #include "core/frmError.h"
 #include "data/frmGrid.h"
 #include "instrument/Form1.h"
@@ -144,12 +146,14 @@ const Case Cases[] = {
      .atRequest = 2},
     {.name = "ToolsPanelReadAlarms",
      .prepare = [](CloseDuringWaitTest& t) -> QWidget* {
-         t.commands->setMemory(static_cast<uint32_t>(DevScript::DevVar[1][17].FarAddr), {0x07, 0xD0});
+         t.commands->setMemory(
+             static_cast<uint32_t>(DevScript::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].FarAddr),
+             {0x07, 0xD0});
          return Forms::find<frmTools>();
      },
      .close = CloseTools,
      .run = [](CloseDuringWaitTest&) { Forms::find<frmTools>()->xcmdGetDevAlarms_Click(); },
-     .check = [](CloseDuringWaitTest&) { EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[1], 2.0f); }},
+     .check = [](CloseDuringWaitTest&) { EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 2.0f); }},
     {.name = "ToolsPanelSendAlarms",
      .prepare = [](CloseDuringWaitTest&) -> QWidget* {
          frmTools* tools = Forms::find<frmTools>();
