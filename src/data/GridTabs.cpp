@@ -4,7 +4,6 @@
 #include "core/LoggerDirectory.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
-#include "graphs/GraphShared.h"
 
 #include <algorithm>
 
@@ -96,7 +95,7 @@ void ReleaseSlot(uint8_t slot) {
             }
         }
     }
-    GraphShared::GraphInfo[slot].Present = false;
+    Workspace::get().slot(slot).GraphInfo.Present = false;
     info.InUse = false;
     FreeSlot(slot);
 }
@@ -108,7 +107,7 @@ Removal Remove(Strip& strip) {
     if (s >= SlotCount || !FileInfo[s].InUse) return result;
     result.freed = true;
     result.slot = s;
-    result.hadGraph = GraphShared::GraphInfo[s].Present;
+    result.hadGraph = Workspace::get().slot(s).GraphInfo.Present;
     --OpenGridCount;
     ReleaseSlot(s);
     if (strip.captions.size() > 1) strip.captions.erase(strip.captions.begin() + t);

@@ -1,4 +1,4 @@
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
@@ -13,8 +13,8 @@
 #include "data/GridTexts.h"
 #include "data/PaneLayout.h"
 #include "data/ShownStatistics.h"
-#include "data/frmGrid_graphpane.h"
 #include "graphs/GraphShared.h"
+#include "graphs/frmGrid_graphpane.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"

@@ -2,7 +2,7 @@
 #include "ConnectTestSupport.h"
 #include "core/DevVarTags.h"
 #include "core/TextNumbers.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 #include "core/DevVarTags.h"
 #include "core/SettingNames.h"
 #include "core/frmError.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "instrument/Form1.h"
 #include "instrument/frmDebug.h"
 #include "link/LinkBusy.h"

@@ -5,7 +5,7 @@
 #include "core/DevVarTags.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "platform/Basic.h"
 
 #include <QApplication>
