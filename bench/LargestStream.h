@@ -18,12 +18,12 @@ constexpr int Readings = 32000;
 
 inline void FillLargestStream() {
     ResetDataModel();
-    std::vector<CellRec>& cells = Cells[0];
+    std::vector<CellRec>& cells = Workspace::get().slot(0).Cells;
     cells.clear();
     int32_t longest = 0;
     int n = 0;
     for (int line = 0; line < Lines; ++line) {
-        RowStart[0][line] = static_cast<int32_t>(cells.size());
+        Workspace::get().slot(0).RowStart[line] = static_cast<int32_t>(cells.size());
         cells.push_back(CellRec{RowStartValue, 0, ItemRowStart, 0, 0, 0});
         const int count = Readings / Lines + (line < Readings % Lines ? 1 : 0);
         for (int p = 0; p < count; ++p, ++n) {
@@ -37,12 +37,12 @@ inline void FillLargestStream() {
     }
     cells.push_back(CellRec{EndValue, 0, ItemEmpty, 0, 0, 0});
     cells.resize(cells.size() + 10);
-    FileInfo[0].InUse = true;
-    FileInfo[0].LineCount = Lines;
-    FileInfo[0].MaxLineLen = static_cast<int16_t>(longest);
-    FileInfo[0].RowLabelFirst = 1;
-    FileInfo[0].RowLabelStep = 1;
-    CurGridSlot = 0;
+    Workspace::get().slot(0).FileInfo.InUse = true;
+    Workspace::get().slot(0).FileInfo.LineCount = Lines;
+    Workspace::get().slot(0).FileInfo.MaxLineLen = static_cast<int16_t>(longest);
+    Workspace::get().slot(0).FileInfo.RowLabelFirst = 1;
+    Workspace::get().slot(0).FileInfo.RowLabelStep = 1;
+    Workspace::get().CurGridSlot = 0;
 
     using namespace ConfigManager;
     CfgSingle[CfgS::LowAlarm] = 20;
@@ -60,7 +60,7 @@ inline void FillLargestStream() {
 inline void FillLargestStreamWithLongScan() {
     FillLargestStream();
     bool first = true;
-    for (CellRec& r : Cells[0]) {
+    for (CellRec& r : Workspace::get().slot(0).Cells) {
         if (r.Flags != ItemScan) continue;
         if (first) {
             r.Extra = 0;
@@ -69,9 +69,10 @@ inline void FillLargestStreamWithLongScan() {
             r.Flags = ItemValue;
         }
     }
-    for (int k = 0; k < MaxScans; ++k) Scans[0][k] = static_cast<float>(50 + (k * 37) % 90);
-    Scans[0][MaxScans] = ScanEnd;
-    ScanCount[0] = MaxScans + 1;
+    for (int k = 0; k < MaxScans; ++k)
+        Workspace::get().slot(0).Scans[k] = static_cast<float>(50 + (k * 37) % 90);
+    Workspace::get().slot(0).Scans[MaxScans] = ScanEnd;
+    Workspace::get().slot(0).ScanCount = MaxScans + 1;
 }
 
 } // namespace LargestStream

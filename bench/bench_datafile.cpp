@@ -42,15 +42,16 @@ void Report(benchmark::State& state, const std::vector<double>& program, const s
 // The largest stream written to folder; the texts its grid shows.
 bool WriteLargest(const QString& folder, std::vector<std::vector<QString>>& texts) {
     LargestStream::FillLargestStream();
-    for (int i = 0; i < 3; ++i) Scans[0][i] = static_cast<float>(i + 1);
-    Scans[0][3] = ScanEnd;
-    ScanCount[0] = 4;
-    const GridView::Content grid = GridView::Build(0, GridView::CurrentSettings(0));
+    for (int i = 0; i < 3; ++i) Workspace::get().slot(0).Scans[i] = static_cast<float>(i + 1);
+    Workspace::get().slot(0).Scans[3] = ScanEnd;
+    Workspace::get().slot(0).ScanCount = 4;
+    const GridView::Content grid =
+        GridView::Build(Workspace::get().slot(0), GridView::CurrentSettings(Workspace::get().slot(0)));
     texts.assign(static_cast<size_t>(grid.rows), std::vector<QString>(static_cast<size_t>(grid.cols)));
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.cols; ++c)
             if (const GridView::CellLook* cell = grid.at(r, c)) texts[r][c] = cell->text;
-    return WriteDataFile(0, folder, Name).ok;
+    return WriteDataFile(Workspace::get().slot(0), folder, Name).ok;
 }
 
 void BM_OpenLargestFile(benchmark::State& state) {
@@ -60,18 +61,18 @@ void BM_OpenLargestFile(benchmark::State& state) {
         state.SkipWithError("the file could not be written");
         return;
     }
-    auto window = std::make_unique<frmGrid>();
+    auto window = std::make_unique<frmGrid>(Workspace::get());
     std::vector<double> program, reference;
     for (auto _ : state) {
-        FileInfo[0] = FileInfoRec();
-        FreeSlot(0);
+        Workspace::get().slot(0).FileInfo = FileInfoRec();
+        FreeSlot(Workspace::get().slot(0));
         QElapsedTimer clock;
         clock.start();
-        if (!ReadDataFile(0, folder.path(), Name).ok) {
+        if (!ReadDataFile(Workspace::get().slot(0), folder.path(), Name).ok) {
             state.SkipWithError("the file could not be read");
             return;
         }
-        window->ShowGridData(0, false);
+        window->ShowGridData(Workspace::get().slot(0), false);
         program.push_back(clock.nsecsElapsed() / 1e6);
 
         auto table = std::make_unique<QTableWidget>();
@@ -107,7 +108,8 @@ void BM_SaveLargestFile(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        if (!WriteDataFile(0, folder.path(), Name).ok) state.SkipWithError("the file could not be saved");
+        if (!WriteDataFile(Workspace::get().slot(0), folder.path(), Name).ok)
+            state.SkipWithError("the file could not be saved");
         program.push_back(clock.nsecsElapsed() / 1e6);
         clock.start();
         if (!Files::WriteFileAtomically(copy, bytes)) state.SkipWithError("the bytes could not be written");

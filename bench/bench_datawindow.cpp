@@ -19,32 +19,32 @@ using namespace GridShared;
 void BM_OpenFileAndComputeAllCells(benchmark::State& state) {
     LargestStream::FillLargestStream();
     // Every scan of the stream shows the same three points.
-    for (int i = 0; i < 3; ++i) Scans[0][i] = static_cast<float>(i + 1);
-    Scans[0][3] = ScanEnd;
-    ScanCount[0] = 4;
+    for (int i = 0; i < 3; ++i) Workspace::get().slot(0).Scans[i] = static_cast<float>(i + 1);
+    Workspace::get().slot(0).Scans[3] = ScanEnd;
+    Workspace::get().slot(0).ScanCount = 4;
     QTemporaryDir folder;
     const QString name = QStringLiteral("LARGEST.wxx");
-    const FileResult written = WriteDataFile(0, folder.path(), name);
+    const FileResult written = WriteDataFile(Workspace::get().slot(0), folder.path(), name);
     if (!written.ok) {
         state.SkipWithError(("the file could not be written: " + written.failure).toStdString().c_str());
         return;
     }
-    auto window = std::make_unique<frmGrid>();
+    auto window = std::make_unique<frmGrid>(Workspace::get());
     FlexGrid* grid = window->MSHGridMain[0];
     for (auto _ : state) {
         state.PauseTiming();
-        FileInfo[0] = FileInfoRec();
-        FreeSlot(0);
+        Workspace::get().slot(0).FileInfo = FileInfoRec();
+        FreeSlot(Workspace::get().slot(0));
         state.ResumeTiming();
-        if (!ReadDataFile(0, folder.path(), name).ok) {
+        if (!ReadDataFile(Workspace::get().slot(0), folder.path(), name).ok) {
             state.SkipWithError("the file could not be read");
             return;
         }
-        window->ShowGridData(0, false);
-        ComputeSelectionStats(0, 1, 1, grid->Rows() - 1, grid->Cols() - 1, StatValues | StatZones,
-                              IsGridRotated());
+        window->ShowGridData(Workspace::get().slot(0), false);
+        ComputeSelectionStats(Workspace::get().slot(0), 1, 1, grid->Rows() - 1, grid->Cols() - 1,
+                              StatValues | StatZones, IsGridRotated());
     }
-    state.SetLabel(SelStats[0][5].toStdString() + " readings");
+    state.SetLabel(Workspace::get().slot(0).SelStats[5].toStdString() + " readings");
 }
 BENCHMARK(BM_OpenFileAndComputeAllCells)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -25,16 +25,16 @@ void SetRotated(bool rotated) {
 void BM_BuildGridImage(benchmark::State& state) {
     FillLargestStream();
     SetRotated(false);
-    const GridView::Settings settings = GridView::CurrentSettings(0);
-    for (auto _ : state) benchmark::DoNotOptimize(GridView::Build(0, settings));
+    const GridView::Settings settings = GridView::CurrentSettings(Workspace::get().slot(0));
+    for (auto _ : state) benchmark::DoNotOptimize(GridView::Build(Workspace::get().slot(0), settings));
 }
 BENCHMARK(BM_BuildGridImage)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ShowGridData(benchmark::State& state) {
     FillLargestStream();
     SetRotated(state.range(0) != 0);
-    auto window = std::make_unique<frmGrid>();
-    for (auto _ : state) window->ShowGridData(0, false);
+    auto window = std::make_unique<frmGrid>(Workspace::get());
+    for (auto _ : state) window->ShowGridData(Workspace::get().slot(0), false);
     state.SetLabel(state.range(0) ? "rotated" : "normal");
 }
 BENCHMARK(BM_ShowGridData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);

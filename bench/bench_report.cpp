@@ -20,7 +20,7 @@ namespace {
 frmReport* FullPage() {
     ResetAll();
     for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-    frmReport* editor = Forms::get<frmReport>();
+    frmReport* editor = Forms::get<frmReport>(Workspace::get());
     FullReport::FillPage(1, frmReport::BuiltInPicture());
     ReportShared::RptGroupColor = true;
     return editor;

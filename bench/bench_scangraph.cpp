@@ -45,10 +45,10 @@ bool FillLongScan() {
     LargestStream::FillLargestStreamWithLongScan();
     for (int line = 1; line <= 3; ++line)
         for (int pos = 1; pos <= 130; ++pos) {
-            LocateCell(0, line, pos, false);
-            if (CurCell.Flags == ItemScan) {
-                CurCol = static_cast<int16_t>(line);
-                CurRow = static_cast<int16_t>(pos);
+            LocateCell(Workspace::get().slot(0), line, pos, false);
+            if (Workspace::get().CurCell.Flags == ItemScan) {
+                Workspace::get().CurCol = static_cast<int16_t>(line);
+                Workspace::get().CurRow = static_cast<int16_t>(pos);
                 return true;
             }
         }
@@ -57,13 +57,14 @@ bool FillLongScan() {
 
 void MakeGraph(frmGrid& window) {
     using namespace GraphShared;
-    GraphInfoRec& g = GraphInfo[0];
+    GraphInfoRec& g = Workspace::get().slot(0).GraphInfo;
     g.IsScan = true;
     g.Title = QStringLiteral("S1 (A,1)");
-    ShowGraphMenuChecks(0, GetDefaultGraphStyle());
-    BuildGraphPoints(0, CurRow, CurCol, CurRow, CurCol, false, false, 0);
-    window.SetGraphTools(0);
-    DrawGraph(0, false, false);
+    ShowGraphMenuChecks(Workspace::get().slot(0), GetDefaultGraphStyle());
+    BuildGraphPoints(Workspace::get().slot(0), Workspace::get().CurRow, Workspace::get().CurCol,
+                     Workspace::get().CurRow, Workspace::get().CurCol, false, false, 0);
+    window.SetGraphTools(Workspace::get().slot(0));
+    DrawGraph(Workspace::get().slot(0), false, false);
 }
 
 void BM_ScanGraph(benchmark::State& state) {
@@ -73,26 +74,28 @@ void BM_ScanGraph(benchmark::State& state) {
     }
     // Alarm colours, mean and alarm lines on.
     using namespace GraphShared::StyleBit;
-    ConfigManager::SetCfgBits(CfgS::ScanStyle, MeanLine | AlarmLines | ColorByAlarm);
-    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
-    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
-    auto window = std::make_unique<frmGrid>();
-    window->ShowGridData(0, false);
+    ConfigManager::SetCfgBits(31, MeanLine | AlarmLines | ColorByAlarm);
+    LanguageManager::LangText[141] = QStringLiteral("No.");
+    LanguageManager::LangText[142] = QStringLiteral("Value");
+    auto window = std::make_unique<frmGrid>(Workspace::get());
+    window->ShowGridData(Workspace::get().slot(0), false);
     PictureBox* pane = window->picGraph[0];
     pane->resize(PaneSize);
     // The polyline in the pane's pixels, as a plain drawing would map it.
     QPolygonF scan;
     for (int k = 0; k <= MaxScans; ++k) {
-        const double v = Scans[0][k] == ScanEnd ? 0.0 : static_cast<double>(Scans[0][k]);
+        const double v = Workspace::get().slot(0).Scans[k] == ScanEnd
+                             ? 0.0
+                             : static_cast<double>(Workspace::get().slot(0).Scans[k]);
         scan << QPointF(k * PaneSize.width() / double(MaxScans), PaneSize.height() * (1 - v / 150.0));
     }
 
     std::vector<double> graph, polyline, added;
     for (auto _ : state) {
-        GraphShared::GraphInfo[0] = GraphShared::GraphInfoRec();
-        GraphShared::GraphPts[0] = {};
-        GraphShared::Charts[0] = Chart();
-        GraphShared::GraphGrids[0] = {};
+        Workspace::get().slot(0).GraphInfo = GraphShared::GraphInfoRec();
+        Workspace::get().slot(0).GraphPts = {};
+        Workspace::get().slot(0).Chart = Chart();
+        Workspace::get().slot(0).GraphGrid = {};
         window->MSHGraphGrid[0]->SetRows(1);
         malloc_trim(0);
         const double heapBefore = HeapMiB();

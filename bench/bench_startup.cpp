@@ -135,18 +135,20 @@ QString WriteLargestFileWithLongScan(const QString& folder) {
     using namespace GridShared;
     LargestStream::FillLargestStreamWithLongScan();
     const QString name = QStringLiteral("LARGEST.wxx");
-    bool written = WriteDataFile(0, folder, name).ok;
-    const GridView::Content grid = GridView::Build(0, GridView::CurrentSettings(0));
+    bool written = WriteDataFile(Workspace::get().slot(0), folder, name).ok;
+    const GridView::Content grid =
+        GridView::Build(Workspace::get().slot(0), GridView::CurrentSettings(Workspace::get().slot(0)));
     QByteArray content = QByteArray::number(grid.rows) + ' ' + QByteArray::number(grid.cols) + '\n';
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.cols; ++c)
             if (const GridView::CellLook* cell = grid.at(r, c); cell && !cell->text.isEmpty())
                 content +=
                     QByteArray::number(r) + ' ' + QByteArray::number(c) + ' ' + cell->text.toUtf8() + '\n';
-    for (int k = 0; k < MaxScans; ++k) content += QByteArray::number(Scans[0][k]) + '\n';
+    for (int k = 0; k < MaxScans; ++k)
+        content += QByteArray::number(Workspace::get().slot(0).Scans[k]) + '\n';
     QFile text(QDir(folder).filePath(name + QStringLiteral(".txt")));
     written = written && text.open(QIODevice::WriteOnly) && text.write(content) == content.size();
-    FreeSlot(0);
+    FreeSlot(Workspace::get().slot(0));
     return written ? QDir(folder).filePath(name) : QString();
 }
 

@@ -30,7 +30,7 @@ public:
 
 std::vector<float> Readings(uint8_t slot) {
     std::vector<float> values;
-    for (const GridShared::CellRec& cell : GridShared::Cells[slot])
+    for (const GridShared::CellRec& cell : Workspace::get().slot(slot).Cells)
         if ((cell.Flags & 0xF000) == GridShared::ItemValue) values.push_back(cell.Value);
     return values;
 }

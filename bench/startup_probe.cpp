@@ -131,14 +131,15 @@ int Program(bool withFile, const QString& file) {
     if (!grid) return 2;
     // The cell of the file's long scan, then its graph as the cell menu draws it.
     using namespace GridShared;
-    FlexGrid* cells = grid->MSHGridMain[CurGridSlot];
+    FlexGrid* cells = grid->MSHGridMain[Workspace::get().CurGridSlot];
     bool found = false;
     for (int c = 1; c < cells->Cols() && !found; ++c)
         for (int r = 1; r < cells->Rows() && !found; ++r) {
-            CurRow = static_cast<int16_t>(r);
-            CurCol = static_cast<int16_t>(c);
-            LocateCell(CurGridSlot, CurCol, CurRow, false);
-            if (CurCell.Flags == ItemScan) {
+            Workspace::get().CurRow = static_cast<int16_t>(r);
+            Workspace::get().CurCol = static_cast<int16_t>(c);
+            LocateCell(Workspace::get().slot(Workspace::get().CurGridSlot), Workspace::get().CurCol,
+                       Workspace::get().CurRow, false);
+            if (Workspace::get().CurCell.Flags == ItemScan) {
                 cells->SetRow(r);
                 cells->SetCol(c);
                 cells->SetRowSel(r);
@@ -148,7 +149,7 @@ int Program(bool withFile, const QString& file) {
         }
     if (!found) return 3;
     grid->mnuGridCellPopUpGraph_Click();
-    if (!GraphShared::GraphInfo[CurGridSlot].IsScan) return 4;
+    if (!Workspace::get().slot(Workspace::get().CurGridSlot).GraphInfo.IsScan) return 4;
     grid->update();
     paint = std::make_unique<FirstPaint>(grid->window(), [] { Painted(); });
     grid->window()->update();

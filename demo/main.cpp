@@ -16,6 +16,7 @@
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
 #include "link/DualComm.h"
@@ -76,7 +77,7 @@ void MakeGraph(MDIMain& main, const QString& kind) {
     using namespace GridShared;
     using namespace GraphShared::StyleBit;
     frmGrid* grid = Forms::find<frmGrid>();
-    if (!grid || CurGridSlot >= SlotCount) return;
+    if (!grid || Workspace::get().CurGridSlot >= SlotCount) return;
     main.resize(1280, 960);
     QApplication::processEvents();
     grid->outer()->setGeometry(QRect(QPoint(0, 0), grid->outer()->parentWidget()->size()));
@@ -87,14 +88,14 @@ void MakeGraph(MDIMain& main, const QString& kind) {
     grid->RefreshGridTab(false);
     ConfigManager::SetCfgBits(30, ColorByAlarm | AlarmLines | DivisionsHorizontal);
     ConfigManager::SetCfgBits(31, ColorByAlarm | MeanLine | DivisionsHorizontal);
-    FlexGrid* cells = grid->MSHGridMain[CurGridSlot];
+    FlexGrid* cells = grid->MSHGridMain[Workspace::get().CurGridSlot];
     if (kind == QStringLiteral("range")) {
         cells->SetRow(1);
         cells->SetCol(1);
         cells->SetRowSel(cells->Rows() - 1);
         cells->SetColSel(cells->Cols() - 1);
-        CurRow = 1;
-        CurCol = 1;
+        Workspace::get().CurRow = 1;
+        Workspace::get().CurCol = 1;
         grid->mnuGridCellPopUpGraph_Click();
         return;
     }
@@ -103,9 +104,9 @@ void MakeGraph(MDIMain& main, const QString& kind) {
             if (!cells->TextMatrix(r, c).startsWith(QStringLiteral("Scan"))) continue;
             cells->SetRow(r);
             cells->SetCol(c);
-            CurRow = r;
-            CurCol = c;
-            grid->MSHGridMain_DblClick(CurGridSlot);
+            Workspace::get().CurRow = r;
+            Workspace::get().CurCol = c;
+            grid->MSHGridMain_DblClick(Workspace::get().CurGridSlot);
             return;
         }
     }

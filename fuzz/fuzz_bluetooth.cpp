@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!e.InUse) continue;
         if (e.Start < 0 || e.Start > Bluetooth::BlueWordCount) __builtin_trap();
         DevScript::DownloadDlogFile(k, 0);
-        GridShared::FreeSlot(0);
+        GridShared::FreeSlot(Workspace::get().slot(0));
     }
     DualComm::Transport = 0;
 

@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     GridShared::FileInfoRec entry;
     DevScript::StoreDlogFile(file, 0, entry);
-    if (FileInfo[0].Size != file.Count + 4) __builtin_trap();
-    FreeSlot(0);
+    if (Workspace::get().slot(0).FileInfo.Size != file.Count + 4) __builtin_trap();
+    FreeSlot(Workspace::get().slot(0));
     return 0;
 }

@@ -122,66 +122,67 @@ struct Entry {
     int16_t last;
 };
 
-Entry commentEntry(uint8_t slot) {
+Entry commentEntry(FileSlot& fs) {
     using namespace GridShared;
-    return {Comments[slot].data(), &CommentCount[slot], &CellRec::CommentIdx, MarkComment, MaxComments};
+    return {fs.Comments.data(), &fs.CommentCount, &CellRec::CommentIdx, MarkComment, MaxComments};
 }
 
-Entry pictureEntry(uint8_t slot) {
+Entry pictureEntry(FileSlot& fs) {
     using namespace GridShared;
-    return {ImagePaths[slot].data(), &ImageCount[slot], &CellRec::ImageIdx, MarkPicture, MaxImages};
+    return {fs.ImagePaths.data(), &fs.ImageCount, &CellRec::ImageIdx, MarkPicture, MaxImages};
 }
 
 // Gives the cell the next index of the table holding text, and its mark. Once the counter has
 // reached the table's end, reuseOwn lets a cell that has an entry of its own take the text there.
-PutResult putEntry(uint8_t slot, int32_t line, int32_t pos, const Entry& e, const QString& text,
+PutResult putEntry(FileSlot& fs, int32_t line, int32_t pos, const Entry& e, const QString& text,
                    bool reuseOwn) {
     using namespace GridShared;
-    if (GridShared::LocateCell(slot, line, pos, false) == NoCell) return PutResult::NoCell;
+    if (GridShared::LocateCell(fs, line, pos, false) == NoCell) return PutResult::NoCell;
     int16_t index = 0;
     if (*e.count >= e.last) {
-        if (!reuseOwn || !validIndex(CurCell.*e.index, e.last)) return PutResult::Full;
-        index = CurCell.*e.index;
+        if (!reuseOwn || !validIndex(fs.workspace().CurCell.*e.index, e.last)) return PutResult::Full;
+        index = fs.workspace().CurCell.*e.index;
     } else {
         index = ++*e.count;
     }
     e.texts[index] = text;
-    CurCell.*e.index = index;
-    CurCell.Flags |= e.mark;
-    GridShared::LocateCell(slot, line, pos, true);
+    fs.workspace().CurCell.*e.index = index;
+    fs.workspace().CurCell.Flags |= e.mark;
+    GridShared::LocateCell(fs, line, pos, true);
     return PutResult::Done;
 }
 
 // Empties the cell's entry and clears its index and mark; the counter stays, so the index is never
 // given out again. A cell without the mark is left alone, unless indexAlone lets an index alone do.
-bool dropEntry(uint8_t slot, int32_t line, int32_t pos, const Entry& e, bool indexAlone) {
+bool dropEntry(FileSlot& fs, int32_t line, int32_t pos, const Entry& e, bool indexAlone) {
     using namespace GridShared;
-    if (GridShared::LocateCell(slot, line, pos, false) == NoCell) return false;
-    if (!(CurCell.Flags & e.mark) && !(indexAlone && CurCell.*e.index != 0)) return false;
-    if (validIndex(CurCell.*e.index, e.last)) e.texts[CurCell.*e.index].clear();
-    CurCell.*e.index = 0;
-    CurCell.Flags &= ~e.mark;
-    GridShared::LocateCell(slot, line, pos, true);
+    if (GridShared::LocateCell(fs, line, pos, false) == NoCell) return false;
+    if (!(fs.workspace().CurCell.Flags & e.mark) && !(indexAlone && fs.workspace().CurCell.*e.index != 0))
+        return false;
+    if (validIndex(fs.workspace().CurCell.*e.index, e.last)) e.texts[fs.workspace().CurCell.*e.index].clear();
+    fs.workspace().CurCell.*e.index = 0;
+    fs.workspace().CurCell.Flags &= ~e.mark;
+    GridShared::LocateCell(fs, line, pos, true);
     return true;
 }
 } // namespace
 
-PutResult StoreComment(uint8_t slot, int32_t line, int32_t pos, const QString& text) {
-    if (slot >= GridShared::SlotCount) return PutResult::NoCell;
-    return putEntry(slot, line, pos, commentEntry(slot), text, true);
+PutResult StoreComment(FileSlot& fs, int32_t line, int32_t pos, const QString& text) {
+    if (fs.Index >= GridShared::SlotCount) return PutResult::NoCell;
+    return putEntry(fs, line, pos, commentEntry(fs), text, true);
 }
 
-bool DelComment(uint8_t slot, int32_t line, int32_t pos) {
-    return slot < GridShared::SlotCount && dropEntry(slot, line, pos, commentEntry(slot), false);
+bool DelComment(FileSlot& fs, int32_t line, int32_t pos) {
+    return fs.Index < GridShared::SlotCount && dropEntry(fs, line, pos, commentEntry(fs), false);
 }
 
-PutResult AttachPicture(uint8_t slot, int32_t line, int32_t pos, const QString& path) {
-    if (slot >= GridShared::SlotCount) return PutResult::NoCell;
-    return putEntry(slot, line, pos, pictureEntry(slot), path, false);
+PutResult AttachPicture(FileSlot& fs, int32_t line, int32_t pos, const QString& path) {
+    if (fs.Index >= GridShared::SlotCount) return PutResult::NoCell;
+    return putEntry(fs, line, pos, pictureEntry(fs), path, false);
 }
 
-bool DetachPicture(uint8_t slot, int32_t line, int32_t pos) {
-    return slot < GridShared::SlotCount && dropEntry(slot, line, pos, pictureEntry(slot), true);
+bool DetachPicture(FileSlot& fs, int32_t line, int32_t pos) {
+    return fs.Index < GridShared::SlotCount && dropEntry(fs, line, pos, pictureEntry(fs), true);
 }
 
 } // namespace CellExtras

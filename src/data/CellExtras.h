@@ -54,16 +54,16 @@ enum class PutResult {
 // Comment commands on the record shown at grid column `line`, row `pos` of `slot`.
 // Stores text as the cell's comment under a new index and sets its comment mark. Once the slot's
 // comment count has reached the table's end, the cell's own index is used again when it has one.
-PutResult StoreComment(uint8_t slot, int32_t line, int32_t pos, const QString& text);
+PutResult StoreComment(FileSlot& fs, int32_t line, int32_t pos, const QString& text);
 // Empties the cell's comment entry (its index is never given out again; the count stays) and clears
 // its index and mark. False when the cell carries no comment mark (nothing changed).
-bool DelComment(uint8_t slot, int32_t line, int32_t pos);
+bool DelComment(FileSlot& fs, int32_t line, int32_t pos);
 
 // Picture commands on the same record; only its picture index and mark change.
 // Takes the next picture index of the slot for path and marks the cell.
-PutResult AttachPicture(uint8_t slot, int32_t line, int32_t pos, const QString& path);
+PutResult AttachPicture(FileSlot& fs, int32_t line, int32_t pos, const QString& path);
 // Empties the path entry of the cell's picture index (never given out again; the count stays) and
 // clears its index and mark. False when the cell has neither (nothing changed).
-bool DetachPicture(uint8_t slot, int32_t line, int32_t pos);
+bool DetachPicture(FileSlot& fs, int32_t line, int32_t pos);
 
 } // namespace CellExtras

@@ -44,19 +44,18 @@ void AppendField(QString& out, const QString& text, QChar sep) {
 
 } // namespace
 
-FileResult ExportCsv(uint8_t slot, const QString& path) {
+FileResult ExportCsv(FileSlot& fs, const QString& path) {
     auto failed = [&](const QString& why) {
         return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
     };
-    if (slot >= SlotCount) return failed(LanguageManager::LangText[Txt::NoSuchSlot]);
+    if (fs.Index >= SlotCount) return failed(LanguageManager::LangText[935]);
     using ConfigManager::CfgInt;
-    const QChar sep = CfgInt[CfgI::CsvSeparator] == 2 ? QLatin1Char(',') : QLatin1Char(';');
-    const GridView::Content grid = GridView::Build(slot, GridView::CurrentSettings(slot));
+    const QChar sep = CfgInt[60] == 2 ? QLatin1Char(',') : QLatin1Char(';');
+    const GridView::Content grid = GridView::Build(fs, GridView::CurrentSettings(fs));
 
     QString text;
-    if (CfgInt[CfgI::CsvTitleLine] == 1)
-        text +=
-            Quoted(FileInfo[slot].Name.trimmed() + QStringLiteral(" - ") + FileInfo[slot].DateText) + CrLf;
+    if (CfgInt[61] == 1)
+        text += Quoted(fs.FileInfo.Name.trimmed() + QStringLiteral(" - ") + fs.FileInfo.DateText) + CrLf;
     // A cell takes some 10 characters.
     text.reserve(static_cast<qsizetype>(grid.rows) * grid.cols * 10);
     for (int row = 1; row < grid.rows; ++row) {
@@ -75,15 +74,15 @@ FileResult ExportCsv(uint8_t slot, const QString& path) {
         const QString label =
             DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
         int n = 0;
-        for (const CellRec& r : Cells[slot]) {
+        for (const CellRec& r : fs.Cells) {
             if (r.Flags != ItemScan) continue;
             ++n;
             AppendQuoted(text, label + QStringLiteral("-%1: ").arg(n));
             for (int32_t k = r.Extra;; ++k) {
-                if (k < 0 || k > MaxScans) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
-                if (Scans[slot][k] == ScanEnd) break;
+                if (k < 0 || k > MaxScans) return failed(LanguageManager::LangText[937]);
+                if (fs.Scans[k] == ScanEnd) break;
                 text += sep;
-                AppendField(text, Basic::LocaleNumberText(Scans[slot][k]), sep);
+                AppendField(text, Basic::LocaleNumberText(fs.Scans[k]), sep);
             }
             text += CrLf;
         }

@@ -110,11 +110,11 @@ void AddDevice(TokenWriter& out) {
     out.fillers(DeviceFillers);
 }
 
-void AddGlobal(TokenWriter& out, uint8_t slot) {
-    const FileInfoRec& info = FileInfo[slot];
+void AddGlobal(TokenWriter& out, const FileSlot& fs) {
+    const FileInfoRec& info = fs.FileInfo;
     out.add(QStringLiteral("!_Global_!"));
-    out.plain(static_cast<int32_t>(Cells[slot].size() - 1));
-    out.text(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value));
+    out.plain(static_cast<int32_t>(fs.Cells.size() - 1));
+    out.text(DevScript::ValueText(DevScript::DevVar[2][17].Value));
     out.text(info.Name);
     out.whole(info.RowLabelFirst);
     out.whole(info.RowLabelStep);
@@ -217,18 +217,18 @@ public:
     PictureCopies& operator=(const PictureCopies&) = delete;
 
     // Decides every picture's name; tokens[index] holds the token of record index.
-    void plan(uint8_t slot, std::map<size_t, QString>& tokens) {
+    void plan(const FileSlot& fs, std::map<size_t, QString>& tokens) {
         struct Picture {
             size_t index;
             QString source;
             QString name;
         };
         std::vector<Picture> pictures;
-        const auto& cells = Cells[slot];
+        const auto& cells = fs.Cells;
         for (size_t i = 0; i < cells.size(); ++i) {
             if (!(cells[i].Flags & MarkPicture)) continue;
             const int16_t idx = cells[i].ImageIdx;
-            const QString source = idx >= 1 && idx <= MaxImages ? ImagePaths[slot][idx] : QString();
+            const QString source = idx >= 1 && idx <= MaxImages ? fs.ImagePaths[idx] : QString();
             // The name as a reader gets it back from the file.
             const QString name = CodePage::ToUnicode(CodePage::FromUnicode(TokenText(BareName(source))));
             pictures.push_back({i, source, name});
@@ -318,8 +318,8 @@ private:
 };
 
 // The Grid and Scans sections; false when a scan's points have no end within the table.
-bool AddGridAndScans(TokenWriter& out, uint8_t slot, const std::map<size_t, QString>& pictures) {
-    const auto& cells = Cells[slot];
+bool AddGridAndScans(TokenWriter& out, const FileSlot& fs, const std::map<size_t, QString>& pictures) {
+    const auto& cells = fs.Cells;
     out.add(QStringLiteral("!_Grid_!"));
     const QString blank = QStringLiteral(" ");
     for (size_t i = 0; i < cells.size(); ++i) {
@@ -329,7 +329,7 @@ bool AddGridAndScans(TokenWriter& out, uint8_t slot, const std::map<size_t, QStr
         out.plain(r.Flags);
         out.plain(r.Extra);
         if (r.Flags & MarkComment)
-            out.text(r.CommentIdx >= 0 && r.CommentIdx <= MaxComments ? Comments[slot][r.CommentIdx]
+            out.text(r.CommentIdx >= 0 && r.CommentIdx <= MaxComments ? fs.Comments[r.CommentIdx]
                                                                       : QString());
         else
             out.add(blank);
@@ -343,8 +343,8 @@ bool AddGridAndScans(TokenWriter& out, uint8_t slot, const std::map<size_t, QStr
         if (!(r.Flags & ItemScan)) continue;
         for (int32_t k = r.Extra;; ++k) {
             if (k < 0 || k > MaxScans) return false;
-            out.plain(Scans[slot][k]);
-            if (Scans[slot][k] == ScanEnd) break;
+            out.plain(fs.Scans[k]);
+            if (fs.Scans[k] == ScanEnd) break;
         }
     }
     out.add(QStringLiteral("!_End_!"));
@@ -385,26 +385,26 @@ QString ImagesFolderName(const QString& fileName) {
     return fileName.section(QLatin1Char('.'), 0, 0) + QStringLiteral("_Images");
 }
 
-FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fileName) {
+FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fileName) {
     const QString name = DataFileName(fileName);
     const QString path = QDir(folder).filePath(name);
     auto failed = [&](const QString& why) {
         return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
     };
-    if (slot >= SlotCount || Cells[slot].empty()) return failed(LanguageManager::LangText[Txt::SlotEmpty]);
+    if (fs.Index >= SlotCount || fs.Cells.empty()) return failed(LanguageManager::LangText[936]);
 
     TokenWriter out;
     // A record takes some 25 characters.
-    out.reserve(static_cast<qsizetype>(Cells[slot].size()) * 25 + 16 * 1024);
+    out.reserve(static_cast<qsizetype>(fs.Cells.size()) * 25 + 16 * 1024);
     AddDevice(out);
-    AddGlobal(out, slot);
+    AddGlobal(out, fs);
     AddUnitsAndLabels(out);
 
     const QString imagesPath = QDir(folder).filePath(ImagesFolderName(name));
     PictureCopies pictures(imagesPath);
     std::map<size_t, QString> tokens;
-    pictures.plan(slot, tokens);
-    if (!AddGridAndScans(out, slot, tokens)) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
+    pictures.plan(fs, tokens);
+    if (!AddGridAndScans(out, fs, tokens)) return failed(LanguageManager::LangText[937]);
     out.result() += QStringLiteral("\r\n");
 
     // A file without pictures still gets its images folder; one that cannot be made matters only

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <optional>
 
+struct FileSlot;
+
 namespace GridShared {
 
 // How a file operation ended: ok, or why not (a sentence for the user, in English).
@@ -52,20 +54,20 @@ QString ImagesFolderName(const QString& fileName);
 
 // Writes slot to folder/fileName (".wxx" added to a name without "."), its pictures into the images
 // folder beside it. On failure the old file and the images folder are as they were.
-FileResult WriteDataFile(uint8_t slot, const QString& folder, const QString& fileName);
+FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fileName);
 
 // Reads folder/fileName into slot, which must be free. On success the slot holds the file (in
 // use, from disk), the shared unit tables, parameter names, scan label and FileDevInfo are the
 // file's and FileDevLoaded is set; on failure nothing has changed.
-FileResult ReadDataFile(uint8_t slot, const QString& folder, const QString& fileName);
+FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& fileName);
 // The same over the bytes of a file; imagesFolder is where its pictures lie, name its slot name.
-FileResult ReadDataBytes(uint8_t slot, const QByteArray& bytes, const QString& imagesFolder,
+FileResult ReadDataBytes(FileSlot& fs, const QByteArray& bytes, const QString& imagesFolder,
                          const QString& name);
 
 // The unit of the unit table that every value record of slot carries, when they all carry the
 // same one and the table holds it; none for a slot without values, or whose values mix units. A
 // file keeps no instrument unit of its own: this is the one its readings were taken in.
-std::optional<uint8_t> RecordsUnit(uint8_t slot);
+std::optional<uint8_t> RecordsUnit(FileSlot& fs);
 
 // The instrument model a data file names in its Device section (its first token after the tag);
 // none for a file that cannot be read or holds no Device section near its start.
@@ -73,6 +75,6 @@ std::optional<QString> DataFileModel(const QString& path);
 
 // Writes the texts of slot's grid as CSV to path, with the separator, title line and scan lines
 // the settings ask for (CfgInt 60, 61, 62).
-FileResult ExportCsv(uint8_t slot, const QString& path);
+FileResult ExportCsv(FileSlot& fs, const QString& path);
 
 } // namespace GridShared

@@ -79,8 +79,8 @@ void TakeOverFileInstrument() {
     DevCommands::VersionBuild = info[8].toInt();
 }
 
-void TakeOverFileUnit(uint8_t slot) {
-    const std::optional<uint8_t> unit = GridShared::RecordsUnit(slot);
+void TakeOverFileUnit(FileSlot& fs) {
+    const std::optional<uint8_t> unit = GridShared::RecordsUnit(fs);
     if (!unit) return;
     DevCommands::OneUnit = *unit;
     UnitManager::CurUnit = *unit;

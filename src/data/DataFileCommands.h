@@ -5,6 +5,8 @@
 
 #include <QString>
 
+struct FileSlot;
+
 namespace DataFileCommands {
 
 // The extension of a chosen file title: everything after its first ".", in capitals; a title
@@ -35,7 +37,7 @@ QString TitleOf(const QString& path);
 void TakeOverFileInstrument();
 // The unit the readings of the file in slot were taken in becomes the instrument's and the
 // display's unit (no instrument is linked), when they all carry one; otherwise both stay.
-void TakeOverFileUnit(uint8_t slot);
+void TakeOverFileUnit(FileSlot& fs);
 // A linked instrument whose model is not the file's.
 bool LinkedModelDiffers();
 

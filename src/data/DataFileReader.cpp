@@ -427,19 +427,19 @@ private:
     QString section_;
 };
 
-void TakeOver(uint8_t slot, Scratch& s) {
-    Cells[slot] = std::move(s.cells);
-    RowStart[slot] = s.rowStart;
-    std::fill(RowParam[slot].begin(), RowParam[slot].end(), NoRowParam);
-    std::copy(s.rowParam.begin(), s.rowParam.end(), RowParam[slot].begin());
-    Scans[slot].fill(-1.0f);
-    std::copy(s.scans.begin(), s.scans.end(), Scans[slot].begin());
-    ScanCount[slot] = static_cast<int32_t>(s.scans.size());
-    Comments[slot] = s.comments;
-    CommentCount[slot] = s.commentCount;
-    ImagePaths[slot] = s.images;
-    ImageCount[slot] = s.imageCount;
-    FileInfo[slot] = s.info;
+void TakeOver(FileSlot& fs, Scratch& s) {
+    fs.Cells = std::move(s.cells);
+    fs.RowStart = s.rowStart;
+    std::fill(fs.RowParam.begin(), fs.RowParam.end(), NoRowParam);
+    std::copy(s.rowParam.begin(), s.rowParam.end(), fs.RowParam.begin());
+    fs.Scans.fill(-1.0f);
+    std::copy(s.scans.begin(), s.scans.end(), fs.Scans.begin());
+    fs.ScanCount = static_cast<int32_t>(s.scans.size());
+    fs.Comments = s.comments;
+    fs.CommentCount = s.commentCount;
+    fs.ImagePaths = s.images;
+    fs.ImageCount = s.imageCount;
+    fs.FileInfo = s.info;
     FileDevInfo = s.devInfo;
     DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = s.scanLabel;
     UnitManager::Units = s.units;
@@ -452,22 +452,22 @@ void TakeOver(uint8_t slot, Scratch& s) {
 
 } // namespace
 
-FileResult ReadDataBytes(uint8_t slot, const QByteArray& bytes, const QString& imagesFolder,
+FileResult ReadDataBytes(FileSlot& fs, const QByteArray& bytes, const QString& imagesFolder,
                          const QString& name) {
-    if (slot >= SlotCount) return FileResult::Failed(LanguageManager::LangText[Txt::NoSuchSlot]);
+    if (fs.Index >= SlotCount) return FileResult::Failed(LanguageManager::LangText[935]);
     Scratch s;
     s.rowParam.fill(NoRowParam);
     s.info.Name = name;
     Reader reader(bytes, imagesFolder);
     if (!reader.read(s)) return FileResult::Failed(reader.why());
-    TakeOver(slot, s);
+    TakeOver(fs, s);
     return {};
 }
 
-std::optional<uint8_t> RecordsUnit(uint8_t slot) {
-    if (slot >= SlotCount) return std::nullopt;
+std::optional<uint8_t> RecordsUnit(FileSlot& fs) {
+    if (fs.Index >= SlotCount) return std::nullopt;
     std::optional<uint8_t> unit;
-    for (const CellRec& rec : Cells[slot]) {
+    for (const CellRec& rec : fs.Cells) {
         if (KindOf(rec) != ItemValue) continue;
         if (unit && rec.Unit != *unit) return std::nullopt;
         unit = rec.Unit;
@@ -494,7 +494,7 @@ std::optional<QString> DataFileModel(const QString& path) {
     return model;
 }
 
-FileResult ReadDataFile(uint8_t slot, const QString& folder, const QString& fileName) {
+FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& fileName) {
     const QString path = QDir(folder).filePath(fileName);
     auto failed = [&](const QString& why) {
         return FileResult::Failed(LanguageManager::TextWith(944, {QDir::toNativeSeparators(path), why}));
@@ -507,7 +507,7 @@ FileResult ReadDataFile(uint8_t slot, const QString& folder, const QString& file
     if (file.error() != QFileDevice::NoError) return failed(file.errorString());
     file.close();
     const FileResult result =
-        ReadDataBytes(slot, bytes, QDir(folder).filePath(ImagesFolderName(fileName)), fileName.left(dot));
+        ReadDataBytes(fs, bytes, QDir(folder).filePath(ImagesFolderName(fileName)), fileName.left(dot));
     return result.ok ? result : failed(result.failure);
 }
 

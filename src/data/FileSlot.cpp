@@ -15,7 +15,9 @@ void FileSlot::reset() {
     // Built again in place from the start values of every member: a member added later is reset
     // without anyone remembering to.
     const int index = Index;
+    Workspace* const owner = Owner;
     std::destroy_at(this);
     std::construct_at(this);
     Index = index;
+    Owner = owner;
 }

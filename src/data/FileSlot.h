@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+class Workspace;
+
 namespace GridShared {
 
 constexpr int SlotCount = 5;
@@ -96,6 +98,9 @@ struct FileSlot {
     void reset();
 
     int Index = 0; // the slot's number in its workspace, 0..4
+    // The workspace that holds the slot: its current cell and the notices about its slots.
+    Workspace& workspace() const { return *Owner; }
+    Workspace* Owner = nullptr;
 
     // The data stream and its side tables.
     std::vector<GridShared::CellRec> Cells;
@@ -124,7 +129,10 @@ struct FileSlot {
     uint8_t PaneEdgeMode = 0;
 
     // The statistics of the last block or scan computed: SelStats 0 minimum, 1 maximum, 2 mean,
-    // 3 range, 4 standard deviation, 5 count; Histogram bins 1..12; the alarm-zone counts and shares.
+    // 3 range, 4 standard deviation, 5 count (" 12"), each a number's text, NoValueText or
+    // MixedUnitsText; Histogram bins 1..12 (entry 0 unused); the alarm-zone entries 0 normal,
+    // 1 warning, 2 normal + warning, 3 high alarm, 4 low alarm, 5 high + low, 6 total, and 10..15 the
+    // percentages of 0..5 with two decimals.
     std::array<QString, 11> SelStats;
     StatFigures SelFigures; // the same figures as numbers in their unit
     std::array<int32_t, GridShared::HistogramBins + 1> Histogram{};

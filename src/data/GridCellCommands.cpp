@@ -12,7 +12,7 @@ bool MultiCell(int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
     return row != rowSel || col != colSel;
 }
 
-void FillGridCopySource(uint8_t slot, int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
+void FillGridCopySource(FileSlot& fs, int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
     using namespace ReportShared;
     CopySource.Used = true;
     CopySource.Kind = KindGrid;
@@ -20,8 +20,8 @@ void FillGridCopySource(uint8_t slot, int32_t row, int32_t col, int32_t rowSel, 
     CopySource.RowTo = static_cast<int16_t>(rowSel);
     CopySource.ColFrom = static_cast<int16_t>(col);
     CopySource.ColTo = static_cast<int16_t>(colSel);
-    CopySource.SrcTab = slot;
-    const GridShared::FileInfoRec& file = GridShared::FileInfo[std::min<size_t>(slot, GridShared::SlotCount)];
+    CopySource.SrcTab = fs.Index;
+    const GridShared::FileInfoRec& file = fs.FileInfo;
     CopySource.SourceName = file.Name;
     CopySource.SourceDate = file.DateText;
     CopySource.Flags &= ~FlagFromGraph;
@@ -31,12 +31,12 @@ float StatNumber(const QString& text) {
     return static_cast<float>(Basic::LocaleTextToNumber(text).value_or(0));
 }
 
-void StageSelection(uint8_t slot) {
+void StageSelection(FileSlot& fs) {
     using namespace ReportShared;
     for (size_t k = 0; k <= 4; ++k) RptInfoVals[0][0][k] = ConfigManager::CfgSingle[k];
-    if (slot >= GridShared::SlotCount) return;
-    for (size_t k = 0; k <= 5; ++k) RptInfoStats[0][0][k] = StatNumber(GridShared::SelStats[slot][k]);
-    for (size_t k = 0; k <= 15; ++k) RptInfoAlarms[0][0][k] = GridShared::AlarmStatsNum[slot][k];
+    if (fs.Index >= GridShared::SlotCount) return;
+    for (size_t k = 0; k <= 5; ++k) RptInfoStats[0][0][k] = StatNumber(fs.SelStats[k]);
+    for (size_t k = 0; k <= 15; ++k) RptInfoAlarms[0][0][k] = fs.AlarmStatsNum[k];
 }
 
 } // namespace GridCellCommands

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+struct FileSlot;
+
 namespace GridCellCommands {
 
 // More than one cell lies between the corners (Row, Col) and (RowSel, ColSel).
@@ -12,12 +14,12 @@ bool MultiCell(int32_t row, int32_t col, int32_t rowSel, int32_t colSel);
 // The report copy buffer for a copy of a grid selection of the slot: a grid (kind 40) with data, the
 // ranges as the grid gives them (rows Row to RowSel, columns Col to ColSel), the slot, the file's name
 // and date text, and the from-graph bit cleared.
-void FillGridCopySource(uint8_t slot, int32_t row, int32_t col, int32_t rowSel, int32_t colSel);
+void FillGridCopySource(FileSlot& fs, int32_t row, int32_t col, int32_t rowSel, int32_t colSel);
 // A statistic's text as the staging takes it: the number in the user's form, 0 for any other text
 // (the no-value and mixed-units texts).
 float StatNumber(const QString& text);
 // The staging of the last copy (page 0, block 0): the alarm thresholds and reference, the slot's
 // selection statistics and its alarm-zone counts and percentages.
-void StageSelection(uint8_t slot);
+void StageSelection(FileSlot& fs);
 
 } // namespace GridCellCommands

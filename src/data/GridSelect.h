@@ -19,7 +19,7 @@ namespace GridShared {
 // Converts the selected value records that are not struck out into the display unit CurUnit;
 // records already in it are converted as well, so they take the conversion's rounding. Parameters,
 // markers, scans, empty and hidden cells never change; nothing happens when pos2 or line2 is below 1.
-void ConvertSelectionUnits(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2);
+void ConvertSelectionUnits(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2);
 
 // The date window of the filter, kept by the filter tab: it runs from FilterDateFrom + FilterTimeFrom
 // to FilterDateTo + FilterTimeTo.
@@ -48,17 +48,17 @@ constexpr int32_t FilterOutside = 0x200; // hide cells dated strictly before or 
 // a run of exactly one alarm value is hidden when the next value outside the alarms closes it; that
 // rule never shows a cell. A cell in another unit than the instrument's OneUnit is
 // never hidden; hidden cells are not in the selection and stay hidden. Only the marks change.
-void ApplyFilter(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2, int32_t filterFlags,
+void ApplyFilter(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2, int32_t filterFlags,
                  int32_t dateFlags);
 // Sets (hidden) or clears the hidden mark of record `index` of the slot; an index outside the stream
 // changes nothing.
-void SetCellHidden(uint8_t slot, int32_t index, bool hidden);
+void SetCellHidden(FileSlot& fs, int32_t index, bool hidden);
 
 // The clipboard text of a block of grid cells between two corners in any order: one line per grid row
 // from the top, fields by column from the left, a TAB between fields and CR LF after every line. A
 // field is the text the grid shows (shownText(row, col)), or three blanks for an empty cell and for a
 // cell whose record is struck out. Label cells take part only where the block includes them.
-QString SelectionClipboardText(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
+QString SelectionClipboardText(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
                                const std::function<QString(int32_t row, int32_t col)>& shownText);
 
 // The filter window at its start: every end at ZeroDate.

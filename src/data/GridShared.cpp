@@ -2,26 +2,22 @@
 
 namespace GridShared {
 
-CellRec& CurCell = Workspace::get().CurCell;
-int16_t& CurRow = Workspace::get().CurRow;
-int16_t& CurCol = Workspace::get().CurCol;
-
 uint8_t FindFreeSlot() {
     for (uint8_t slot = 0; slot < SlotCount; ++slot) {
-        if (!FileInfo[slot].InUse) return slot;
+        if (!Workspace::get().slot(slot).FileInfo.InUse) return slot;
     }
     return NoSlot;
 }
 
-void MarkChanged(uint8_t slot) {
-    if (slot < SlotCount) FileChanged[slot] = true;
+void MarkChanged(FileSlot& fs) {
+    if (fs.Index < SlotCount) fs.FileChanged = true;
 }
 
-void FreeSlot(uint8_t slot) {
-    if (slot >= SlotCount) return;
+void FreeSlot(FileSlot& fs) {
+    if (fs.Index >= SlotCount) return;
     Workspace& ws = Workspace::get();
-    ws.slot(slot).reset();
-    if (ws.ChartClickSlot == slot) ws.ChartClickPoint = -1;
+    ws.slot(fs.Index).reset();
+    if (ws.ChartClickSlot == fs.Index) ws.ChartClickPoint = -1;
 }
 
 void ResetDataModel() {

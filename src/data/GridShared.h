@@ -14,42 +14,15 @@
 
 namespace GridShared {
 
-// The tables of the five slots by slot number, each entry a member of the workspace's slot.
-inline constexpr SlotTable<&FileSlot::Cells> Cells;
-inline constexpr SlotTable<&FileSlot::RowStart> RowStart;
-inline constexpr SlotTable<&FileSlot::RowParam> RowParam;
-inline constexpr SlotTable<&FileSlot::Scans> Scans;
-inline constexpr SlotTable<&FileSlot::Comments> Comments;
-inline constexpr SlotTable<&FileSlot::ImagePaths> ImagePaths;
-inline constexpr SlotTable<&FileSlot::ScanCount> ScanCount;
-inline constexpr SlotTable<&FileSlot::CommentCount> CommentCount;
-inline constexpr SlotTable<&FileSlot::ImageCount> ImageCount;
-inline constexpr SlotTable<&FileSlot::FileInfo> FileInfo;
-inline constexpr SlotTable<&FileSlot::FileChanged> FileChanged;
-inline constexpr SlotTable<&FileSlot::CellMap> CellMaps;
-inline constexpr SlotTable<&FileSlot::GridDiffRef> GridDiffRef;
-inline constexpr SlotTable<&FileSlot::PaneDownX> PaneDownX;
-inline constexpr SlotTable<&FileSlot::PaneDownY> PaneDownY;
-inline constexpr SlotTable<&FileSlot::PaneHoverX> PaneHoverX;
-inline constexpr SlotTable<&FileSlot::PaneHoverY> PaneHoverY;
-inline constexpr SlotTable<&FileSlot::PaneHoverWidth> PaneHoverWidth;
-inline constexpr SlotTable<&FileSlot::PaneHoverHeight> PaneHoverHeight;
-inline constexpr SlotTable<&FileSlot::PaneEdgeMode> PaneEdgeMode;
-
-// The workspace's current cell and its working copy.
-extern CellRec& CurCell;
-extern int16_t& CurRow;
-extern int16_t& CurCol;
-
 // Marks the file of the slot as changed (a slot number out of range changes nothing).
-void MarkChanged(uint8_t slot);
+void MarkChanged(FileSlot& fs);
 
 // The first slot whose FileInfo entry is not in use; NoSlot (255) when all five are.
 uint8_t FindFreeSlot();
 // Returns one slot to its free state: an empty stream, cleared side tables, a blank header (not in
 // use), no differential reference, no statistics and no graph. The one reset of a slot: closing a
 // file and a failed load both end here.
-void FreeSlot(uint8_t slot);
+void FreeSlot(FileSlot& fs);
 // Every slot free, FileInfo 0..5 not in use and not waiting for a refresh, the working cell cleared.
 void ResetDataModel();
 
@@ -68,11 +41,11 @@ inline bool IsEndRecord(const CellRec& cell) {
 // ItemParam for the line parameter of line 1, which is shown in the cell of the next item and takes
 // no position of its own. The walk stops at the end record; hidden items take no position, markers
 // and other parameters none either. Only cells inside the header's LineCount x MaxLineLen are passed.
-template <class Show> void WalkGrid(uint8_t slot, Show&& show) {
-    if (slot >= SlotCount) return;
-    const std::vector<CellRec>& cells = Cells[slot];
-    const int32_t lines = std::max<int32_t>(FileInfo[slot].LineCount, 0);
-    const int32_t positions = std::max<int32_t>(FileInfo[slot].MaxLineLen, 0);
+template <class Show> void WalkGrid(FileSlot& fs, Show&& show) {
+    if (fs.Index >= SlotCount) return;
+    const std::vector<CellRec>& cells = fs.Cells;
+    const int32_t lines = std::max<int32_t>(fs.FileInfo.LineCount, 0);
+    const int32_t positions = std::max<int32_t>(fs.FileInfo.MaxLineLen, 0);
     const int32_t count = static_cast<int32_t>(cells.size());
     int32_t line = 0;
     int32_t pos = 1;
@@ -98,19 +71,19 @@ template <class Show> void WalkGrid(uint8_t slot, Show&& show) {
 }
 
 // The map the grid's walk gives for a slot (what a fill records, without drawing anything).
-CellMap MapCells(uint8_t slot, bool rotated);
+CellMap MapCells(FileSlot& fs, bool rotated);
 // The slot's map of the last fill; a slot never shown gets one made by the same walk now.
-const CellMap& CellMapOf(uint8_t slot);
+const CellMap& CellMapOf(FileSlot& fs);
 
 // The record shown at grid column `line` and grid row `pos` of the slot (the data window's CurCol and
 // CurRow): read into CurCell (writeBack false) or overwritten by CurCell (true). Gives its index in
 // Cells, or NoCell (-1) where the grid shows no record there (a label, an empty cell, an empty slot):
 // then a read leaves CurCell all zero (Flags 0: no cell) and a write changes nothing.
-int32_t LocateCell(uint8_t slot, int32_t line, int32_t pos, bool writeBack);
+int32_t LocateCell(FileSlot& fs, int32_t line, int32_t pos, bool writeBack);
 // Reads the cell as LocateCell does; withHistory also rebuilds CellHistory from the cell's own data
 // line: the markers and parameters met between its row start and the cell, each with the number of
 // value records passed before it (the last occurrence wins).
-void FetchCellInfo(uint8_t slot, int32_t line, int32_t pos, bool withHistory);
+void FetchCellInfo(FileSlot& fs, int32_t line, int32_t pos, bool withHistory);
 // Row 0 group-0 markers (column: number - 3), 1 group-1 markers, 2 parameter arguments and 3 their
 // counts (column: tag And 15); empty where nothing was met.
 extern std::array<std::array<QString, 17>, 4> CellHistory;
@@ -124,7 +97,7 @@ struct HistoryPair {
 extern std::array<HistoryPair, 17> HistoryPairs;
 // The records of a block of grid cells between two corners given in any order (the grid's Row, Col,
 // RowSel, ColSel), in grid order row by row; cells that show no record are left out.
-std::vector<int32_t> BlockCells(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2);
+std::vector<int32_t> BlockCells(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, int32_t col2);
 
 // The letter or digit name of a line or position number: letters 1 "A" ... 25 "Y", 26 "AA", 52
 // "BA", 0 "@"; numbers the letters cannot name (4992 and above, below -64) are written as digits.
@@ -140,7 +113,6 @@ QString FormatIndexName(int32_t n, bool isColumn);
 QString PlainNumberText(float v);
 
 // Shared state of the data window and of data files read from disk (GridShared_window.cpp).
-extern uint8_t& CurGridSlot;  // the slot of the data window's current tab
 extern int16_t OpenGridCount; // files open in the data window
 extern QString OpenFileExt;   // data-file extension locked by the first open file; "*" while none is
 // The instrument description of the last data file read: 0 model, 1 level code, 2 variant text,

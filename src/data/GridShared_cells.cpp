@@ -39,11 +39,11 @@ void CellMap::StartLine(int32_t line, int32_t index) {
     lineStart[line] = index;
 }
 
-CellMap MapCells(uint8_t slot, bool rotated) {
+CellMap MapCells(FileSlot& fs, bool rotated) {
     CellMap map;
     map.built = true;
     map.rotated = rotated;
-    WalkGrid(slot, [&map](int32_t index, int32_t line, int32_t pos, int32_t kind) {
+    WalkGrid(fs, [&map](int32_t index, int32_t line, int32_t pos, int32_t kind) {
         if (kind == ItemRowStart)
             map.StartLine(line, index);
         else
@@ -52,18 +52,18 @@ CellMap MapCells(uint8_t slot, bool rotated) {
     return map;
 }
 
-const CellMap& CellMapOf(uint8_t slot) {
+const CellMap& CellMapOf(FileSlot& fs) {
     static const CellMap none;
-    if (slot >= SlotCount) return none;
-    if (!CellMaps[slot].built) CellMaps[slot] = MapCells(slot, IsGridRotated());
-    return CellMaps[slot];
+    if (fs.Index >= SlotCount) return none;
+    if (!fs.CellMap.built) fs.CellMap = MapCells(fs, IsGridRotated());
+    return fs.CellMap;
 }
 
 namespace {
 // The record at a grid cell, checked against the stream as it is now.
-int32_t resolve(uint8_t slot, int32_t gridCol, int32_t gridRow) {
-    const int32_t index = CellMapOf(slot).AtGrid(gridCol, gridRow);
-    if (index < 0 || index >= static_cast<int32_t>(Cells[slot].size())) return NoCell;
+int32_t resolve(FileSlot& fs, int32_t gridCol, int32_t gridRow) {
+    const int32_t index = CellMapOf(fs).AtGrid(gridCol, gridRow);
+    if (index < 0 || index >= static_cast<int32_t>(fs.Cells.size())) return NoCell;
     return index;
 }
 
@@ -71,10 +71,10 @@ int32_t codeOf(float value) {
     return Basic::CLng(value).value_or(0);
 }
 
-void recordHistory(uint8_t slot, int32_t from, int32_t to) {
+void recordHistory(FileSlot& fs, int32_t from, int32_t to) {
     int32_t count = 0;
     for (int32_t i = from; i < to; ++i) {
-        const CellRec& rec = Cells[slot][i];
+        const CellRec& rec = fs.Cells[i];
         const QString passed = QString::number(count);
         switch (KindOf(rec)) {
         case ItemValue:
@@ -100,46 +100,46 @@ void recordHistory(uint8_t slot, int32_t from, int32_t to) {
 }
 } // namespace
 
-int32_t LocateCell(uint8_t slot, int32_t line, int32_t pos, bool writeBack) {
-    const int32_t index = slot < SlotCount ? resolve(slot, line, pos) : NoCell;
+int32_t LocateCell(FileSlot& fs, int32_t line, int32_t pos, bool writeBack) {
+    const int32_t index = fs.Index < SlotCount ? resolve(fs, line, pos) : NoCell;
     if (index == NoCell) {
-        if (!writeBack) CurCell = CellRec();
+        if (!writeBack) fs.workspace().CurCell = CellRec();
         return NoCell;
     }
     if (writeBack) {
-        Cells[slot][index] = CurCell;
-        MarkChanged(slot);
+        fs.Cells[index] = fs.workspace().CurCell;
+        MarkChanged(fs);
     } else {
-        CurCell = Cells[slot][index];
+        fs.workspace().CurCell = fs.Cells[index];
     }
     return index;
 }
 
-void FetchCellInfo(uint8_t slot, int32_t line, int32_t pos, bool withHistory) {
-    const int32_t index = LocateCell(slot, line, pos, false);
+void FetchCellInfo(FileSlot& fs, int32_t line, int32_t pos, bool withHistory) {
+    const int32_t index = LocateCell(fs, line, pos, false);
     if (!withHistory) return;
     for (auto& row : CellHistory) row.fill(QString());
     if (index == NoCell) return;
-    const CellMap& map = CellMapOf(slot);
+    const CellMap& map = CellMapOf(fs);
     const int32_t dataLine = map.LineOfGrid(line, pos);
     if (dataLine < 1 || dataLine >= static_cast<int32_t>(map.lineStart.size())) return;
     const int32_t start = map.lineStart[dataLine];
     if (start < 0 || start >= index) return;
-    recordHistory(slot, start + 1, index);
+    recordHistory(fs, start + 1, index);
 }
 
-std::vector<int32_t> BlockCells(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2) {
+std::vector<int32_t> BlockCells(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, int32_t col2) {
     std::vector<int32_t> found;
-    if (slot >= SlotCount) return found;
+    if (fs.Index >= SlotCount) return found;
     const auto [top, bottom] = std::minmax(row1, row2);
     const auto [left, right] = std::minmax(col1, col2);
     // One allocation a block: at most every cell of it, never more than the stream holds.
     const int64_t cells = std::max<int64_t>(int64_t{bottom} - std::max(top, 1) + 1, 0) *
                           std::max<int64_t>(int64_t{right} - std::max(left, 1) + 1, 0);
-    found.reserve(static_cast<size_t>(std::min<int64_t>(cells, static_cast<int64_t>(Cells[slot].size()))));
+    found.reserve(static_cast<size_t>(std::min<int64_t>(cells, static_cast<int64_t>(fs.Cells.size()))));
     for (int32_t row = std::max(top, 1); row <= bottom; ++row) {
         for (int32_t col = std::max(left, 1); col <= right; ++col) {
-            const int32_t index = resolve(slot, col, row);
+            const int32_t index = resolve(fs, col, row);
             if (index != NoCell) found.push_back(index);
         }
     }

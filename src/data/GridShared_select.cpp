@@ -28,17 +28,17 @@ int32_t wordOf(float value) {
     return Basic::CLng(value).value_or(0) & 0xFFFF;
 }
 
-bool inRange(uint8_t slot, int32_t index) {
-    return slot < SlotCount && index >= 0 && index < static_cast<int32_t>(Cells[slot].size());
+bool inRange(FileSlot& fs, int32_t index) {
+    return fs.Index < SlotCount && index >= 0 && index < static_cast<int32_t>(fs.Cells.size());
 }
 
 // Where the filter's walk begins: the row start of the block's first data line, so the dates of that
 // line before the first selected cell are taken too.
-int32_t walkStart(uint8_t slot, int32_t firstSelected, int32_t firstLine) {
-    const std::vector<CellRec>& cells = Cells[slot];
+int32_t walkStart(FileSlot& fs, int32_t firstSelected, int32_t firstLine) {
+    const std::vector<CellRec>& cells = fs.Cells;
     int32_t from = firstSelected;
     while (from > 0 && KindOf(cells[static_cast<size_t>(from)]) != ItemRowStart) --from;
-    const CellMap& map = CellMapOf(slot);
+    const CellMap& map = CellMapOf(fs);
     if (firstLine >= 1 && firstLine < static_cast<int32_t>(map.lineStart.size())) {
         const int32_t start = map.lineStart[static_cast<size_t>(firstLine)];
         if (start >= 0 && start < from) from = start;
@@ -51,39 +51,39 @@ QDateTime ZeroDate() {
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
 }
 
-void ConvertSelectionUnits(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2) {
-    if (slot >= SlotCount || pos2 < 1 || line2 < 1) return;
+void ConvertSelectionUnits(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2) {
+    if (fs.Index >= SlotCount || pos2 < 1 || line2 < 1) return;
     const UnitManager::UnitTable& units = UnitManager::Units;
     const uint8_t target = UnitManager::CurUnit;
     if (target >= units.size()) return;
-    for (const int32_t index : BlockCells(slot, pos1, line1, pos2, line2)) {
-        CellRec& rec = Cells[slot][static_cast<size_t>(index)];
+    for (const int32_t index : BlockCells(fs, pos1, line1, pos2, line2)) {
+        CellRec& rec = fs.Cells[static_cast<size_t>(index)];
         if (KindOf(rec) != ItemValue || (rec.Flags & (MarkStruck | MarkHidden)) || rec.Unit >= units.size())
             continue;
         rec.Value = UnitManager::ConvertValue(units[rec.Unit], units[target], rec.Value);
         rec.Unit = target;
-        MarkChanged(slot);
+        MarkChanged(fs);
     }
 }
 
-void SetCellHidden(uint8_t slot, int32_t index, bool hidden) {
-    if (!inRange(slot, index)) return;
-    int32_t& flags = Cells[slot][static_cast<size_t>(index)].Flags;
+void SetCellHidden(FileSlot& fs, int32_t index, bool hidden) {
+    if (!inRange(fs, index)) return;
+    int32_t& flags = fs.Cells[static_cast<size_t>(index)].Flags;
     const int32_t before = flags;
     flags = hidden ? flags | MarkHidden : flags & ~MarkHidden;
-    if (flags != before) MarkChanged(slot);
+    if (flags != before) MarkChanged(fs);
 }
 
-void ApplyFilter(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2, int32_t filterFlags,
+void ApplyFilter(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2, int32_t filterFlags,
                  int32_t dateFlags) {
-    if (slot >= SlotCount || pos2 < 1 || line2 < 1) return;
-    std::vector<int32_t> chosen = BlockCells(slot, pos1, line1, pos2, line2);
+    if (fs.Index >= SlotCount || pos2 < 1 || line2 < 1) return;
+    std::vector<int32_t> chosen = BlockCells(fs, pos1, line1, pos2, line2);
     if (chosen.empty()) return;
     // The walk goes through the stream in its own order, whatever order the grid shows the cells in.
     std::sort(chosen.begin(), chosen.end());
     const int32_t firstLine =
-        CellMapOf(slot).LineOfGrid(std::max(std::min(line1, line2), 1), std::max(std::min(pos1, pos2), 1));
-    const std::vector<CellRec>& cells = Cells[slot];
+        CellMapOf(fs).LineOfGrid(std::max(std::min(line1, line2), 1), std::max(std::min(pos1, pos2), 1));
+    const std::vector<CellRec>& cells = fs.Cells;
 
     const ZoneLimits limits = CurrentZoneLimits();
     const QDateTime from = windowEnd(FilterDateFrom, FilterTimeFrom);
@@ -96,7 +96,7 @@ void ApplyFilter(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_
     int32_t lastAlarm = NoCell;
     QDateTime cellDate = ZeroDate();
     size_t next = 0;
-    for (int32_t i = walkStart(slot, chosen.front(), firstLine); next < chosen.size(); ++i) {
+    for (int32_t i = walkStart(fs, chosen.front(), firstLine); next < chosen.size(); ++i) {
         const CellRec& rec = cells[static_cast<size_t>(i)];
         const int32_t kind = KindOf(rec);
         if (kind == ItemRowStart) {
@@ -131,19 +131,19 @@ void ApplyFilter(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_
                    ((filterFlags & FilterNormal) && zone == 0);
         }
         if (rec.Unit != instrumentUnit) hide = false;
-        if ((filterFlags & FilterIsolated) && isolated && inRange(slot, lastAlarm) &&
+        if ((filterFlags & FilterIsolated) && isolated && inRange(fs, lastAlarm) &&
             cells[static_cast<size_t>(lastAlarm)].Unit == instrumentUnit)
-            SetCellHidden(slot, lastAlarm, true);
-        SetCellHidden(slot, i, hide);
+            SetCellHidden(fs, lastAlarm, true);
+        SetCellHidden(fs, i, hide);
     }
 }
 
-QString SelectionClipboardText(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
+QString SelectionClipboardText(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
                                const std::function<QString(int32_t row, int32_t col)>& shownText) {
     const auto [top, bottom] = std::minmax(std::max(row1, 0), std::max(row2, 0));
     const auto [left, right] = std::minmax(std::max(col1, 0), std::max(col2, 0));
     static const CellMap none;
-    const CellMap& map = slot < SlotCount ? CellMapOf(slot) : none;
+    const CellMap& map = fs.Index < SlotCount ? CellMapOf(fs) : none;
     QString text;
     for (int32_t row = top; row <= bottom; ++row) {
         for (int32_t col = left; col <= right; ++col) {
@@ -151,7 +151,7 @@ QString SelectionClipboardText(uint8_t slot, int32_t row1, int32_t col1, int32_t
             const QString shown = shownText(row, col);
             const int32_t index = map.AtGrid(col, row);
             const bool struck =
-                inRange(slot, index) && (Cells[slot][static_cast<size_t>(index)].Flags & MarkStruck);
+                inRange(fs, index) && (fs.Cells[static_cast<size_t>(index)].Flags & MarkStruck);
             text += shown.isEmpty() || struck ? Blank : shown;
         }
         text += QStringLiteral("\r\n");

@@ -4,7 +4,6 @@
 
 namespace GridShared {
 
-uint8_t& CurGridSlot = Workspace::get().CurGridSlot;
 int16_t OpenGridCount = 0;
 QString OpenFileExt;
 std::array<QVariant, 21> FileDevInfo;
@@ -18,7 +17,6 @@ bool IsGridRotated() {
 }
 
 void ResetGridWindowState() {
-    CurGridSlot = 0;
     OpenGridCount = 0;
     OpenFileExt.clear();
     FileDevInfo.fill(QVariant());
@@ -37,10 +35,10 @@ uint8_t OpenInFreeSlot(const std::function<bool(uint8_t)>& load) {
     if (slot == NoSlot) return NoSlot;
     if (!load(slot)) {
         // Whatever a failed load put there goes: the slot is free as before.
-        FreeSlot(slot);
+        FreeSlot(Workspace::get().slot(slot));
         return NoSlot;
     }
-    FileChanged[slot] = !FileInfo[slot].FromDisk;
+    Workspace::get().slot(slot).FileChanged = !Workspace::get().slot(slot).FileInfo.FromDisk;
     ++OpenGridCount;
     emit Workspace::get().fileSlotFilled(slot);
     return slot;

@@ -44,7 +44,7 @@ QString valueText(double v, const UnitManager::UnitDef& unit) {
     return Basic::LocaleNumberText(UnitManager::RoundForDisplay(static_cast<float>(v), unit));
 }
 
-void buildHistogram(uint8_t slot, const Tally& t) {
+void buildHistogram(FileSlot& fs, const Tally& t) {
     // Twelve equal bins from the minimum to the maximum; samples that are all equal sit in the
     // middle of twelve bins 1/12 wide around them. Edge b is start + b x span / 12, so the edges
     // of whole spans fall on whole numbers.
@@ -54,7 +54,7 @@ void buildHistogram(uint8_t slot, const Tally& t) {
         span = static_cast<double>(t.maximum) - t.minimum;
         start = t.minimum;
     }
-    std::array<int32_t, HistogramBins + 1>& bins = Histogram[slot];
+    std::array<int32_t, HistogramBins + 1>& bins = fs.Histogram;
     bins.fill(0);
     for (const float v : samples) {
         int b = 1;
@@ -63,9 +63,9 @@ void buildHistogram(uint8_t slot, const Tally& t) {
     }
 }
 
-void finishValues(uint8_t slot, const Tally& t, const UnitManager::UnitDef& unit, bool mixed) {
-    std::array<QString, 11>& out = SelStats[slot];
-    StatFigures& figures = SelFigures[slot];
+void finishValues(FileSlot& fs, const Tally& t, const UnitManager::UnitDef& unit, bool mixed) {
+    std::array<QString, 11>& out = fs.SelStats;
+    StatFigures& figures = fs.SelFigures;
     figures = StatFigures{};
     figures.unit = unit;
     if (mixed || t.n == 0) {
@@ -83,14 +83,14 @@ void finishValues(uint8_t slot, const Tally& t, const UnitManager::UnitDef& unit
     figures.count = t.n;
     for (size_t k = 0; k < figures.values.size(); ++k) out[k] = valueText(figures.values[k], unit);
     out[5] = QStringLiteral(" ") + QString::number(t.n);
-    buildHistogram(slot, t);
+    buildHistogram(fs, t);
 }
 
-void finishZones(uint8_t slot, const Tally& t, bool mixed) {
+void finishZones(FileSlot& fs, const Tally& t, bool mixed) {
     const int32_t normal = t.zones[0], warning = t.zones[1], high = t.zones[3], low = t.zones[4];
     const int32_t total = normal + warning + high + low;
-    std::array<QString, 21>& text = AlarmStats[slot];
-    std::array<float, 21>& num = AlarmStatsNum[slot];
+    std::array<QString, 21>& text = fs.AlarmStats;
+    std::array<float, 21>& num = fs.AlarmStatsNum;
     std::fill(num.begin(), num.begin() + 16, 0.0f);
     if (mixed || total == 0) {
         const QString& none = mixed ? MixedUnitsText : UnitManager::NoValueText;
@@ -111,9 +111,9 @@ void finishZones(uint8_t slot, const Tally& t, bool mixed) {
     }
 }
 
-void finish(uint8_t slot, const Tally& t, uint8_t what, const UnitManager::UnitDef& unit, bool mixed) {
-    if (what & StatValues) finishValues(slot, t, unit, mixed);
-    if (what & StatZones) finishZones(slot, t, mixed);
+void finish(FileSlot& fs, const Tally& t, uint8_t what, const UnitManager::UnitDef& unit, bool mixed) {
+    if (what & StatValues) finishValues(fs, t, unit, mixed);
+    if (what & StatZones) finishZones(fs, t, mixed);
 }
 
 } // namespace
@@ -132,9 +132,9 @@ int ZoneEntry(float v, const ZoneLimits& z) {
     return 0;
 }
 
-void ComputeSelectionStats(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2,
+void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2,
                            uint8_t what, bool /*swapAxes: the cell map already holds the grid's layout*/) {
-    if (slot >= SlotCount) return;
+    if (fs.Index >= SlotCount) return;
     MixedUnits = false;
     const ZoneLimits limits = CurrentZoneLimits();
     const auto& units = UnitManager::Units;
@@ -144,9 +144,9 @@ void ComputeSelectionStats(uint8_t slot, int32_t pos1, int32_t line1, int32_t po
     std::optional<uint8_t> reference;
     Tally t;
     samples.clear();
-    samples.reserve(Cells[slot].size());
-    for (const int32_t index : BlockCells(slot, pos1, line1, pos2, line2)) {
-        const CellRec& rec = Cells[slot][static_cast<size_t>(index)];
+    samples.reserve(fs.Cells.size());
+    for (const int32_t index : BlockCells(fs, pos1, line1, pos2, line2)) {
+        const CellRec& rec = fs.Cells[static_cast<size_t>(index)];
         if (KindOf(rec) != ItemValue || (rec.Flags & (MarkStruck | MarkHidden))) continue;
         if (!reference) {
             reference = rec.Unit;
@@ -161,23 +161,24 @@ void ComputeSelectionStats(uint8_t slot, int32_t pos1, int32_t line1, int32_t po
     }
     const UnitManager::UnitDef none;
     const UnitManager::UnitDef& unit = reference && *reference < units.size() ? units[*reference] : none;
-    finish(slot, t, what, unit, MixedUnits);
+    finish(fs, t, what, unit, MixedUnits);
 }
 
-bool ComputeScanStats(uint8_t slot, uint8_t what) {
-    if (slot >= SlotCount) return false;
-    const int32_t index = CellMapOf(slot).AtGrid(CurCol, CurRow);
-    if (index < 0 || index >= static_cast<int32_t>(Cells[slot].size())) return false;
-    if (Cells[slot][static_cast<size_t>(index)].Flags != ItemScan) return false;
-    LocateCell(slot, CurCol, CurRow, false);
+bool ComputeScanStats(FileSlot& fs, uint8_t what) {
+    if (fs.Index >= SlotCount) return false;
+    const int32_t index = CellMapOf(fs).AtGrid(fs.workspace().CurCol, fs.workspace().CurRow);
+    if (index < 0 || index >= static_cast<int32_t>(fs.Cells.size())) return false;
+    if (fs.Cells[static_cast<size_t>(index)].Flags != ItemScan) return false;
+    LocateCell(fs, fs.workspace().CurCol, fs.workspace().CurRow, false);
     const ZoneLimits limits = CurrentZoneLimits();
     Tally t;
     samples.clear();
     samples.reserve(MaxScans + 1);
-    const auto& points = Scans[slot];
-    for (int32_t i = std::max<int32_t>(CurCell.Extra, 0); i <= MaxScans && points[i] != ScanEnd; ++i)
+    const auto& points = fs.Scans;
+    for (int32_t i = std::max<int32_t>(fs.workspace().CurCell.Extra, 0);
+         i <= MaxScans && points[i] != ScanEnd; ++i)
         count(t, points[static_cast<size_t>(i)], what, limits);
-    finish(slot, t, what, UnitManager::Units[0], false);
+    finish(fs, t, what, UnitManager::Units[0], false);
     return true;
 }
 
@@ -202,11 +203,11 @@ std::array<double, HistogramBins + 1> NormalCurve(const std::array<int32_t, Hist
 
 void ResetStats() {
     for (int slot = 0; slot < SlotCount; ++slot) {
-        SelStats[slot].fill(QString());
-        SelFigures[slot] = StatFigures{};
-        Histogram[slot].fill(0);
-        AlarmStats[slot].fill(QString());
-        AlarmStatsNum[slot].fill(0.0f);
+        Workspace::get().slot(slot).SelStats.fill(QString());
+        Workspace::get().slot(slot).SelFigures = StatFigures{};
+        Workspace::get().slot(slot).Histogram.fill(0);
+        Workspace::get().slot(slot).AlarmStats.fill(QString());
+        Workspace::get().slot(slot).AlarmStatsNum.fill(0.0f);
     }
     SelUnit = 0;
     MixedUnits = false;

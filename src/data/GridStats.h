@@ -21,17 +21,6 @@ namespace GridShared {
 constexpr uint8_t StatValues = 1; // SelStats and Histogram
 constexpr uint8_t StatZones = 2;  // AlarmStats and AlarmStatsNum
 
-// SelStats entries 0 minimum, 1 maximum, 2 mean, 3 range, 4 standard deviation, 5 count (" 12");
-// a number's text, NoValueText or MixedUnitsText.
-inline constexpr SlotTable<&FileSlot::SelStats> SelStats;
-// The same figures as numbers in their unit, for the windows that show them.
-inline constexpr SlotTable<&FileSlot::SelFigures> SelFigures;
-// Bins 1..12 (entry 0 unused).
-inline constexpr SlotTable<&FileSlot::Histogram> Histogram;
-// Zone entries: 0 normal, 1 warning, 2 normal + warning, 3 high alarm, 4 low alarm, 5 high + low,
-// 6 total; 10..15 the percentages of 0..5 with two decimals.
-inline constexpr SlotTable<&FileSlot::AlarmStats> AlarmStats;
-inline constexpr SlotTable<&FileSlot::AlarmStatsNum> AlarmStatsNum;
 // The unit of the first value counted by the last block computation; 255 when it mixed units.
 extern uint8_t SelUnit;
 extern bool MixedUnits;
@@ -53,11 +42,11 @@ int ZoneEntry(float v, const ZoneLimits& limits);
 // grid's rotation) needs no exchange here. Samples in another unit than the first one (or, while an
 // instrument is linked and the display unit converts, in another unit than the instrument's) make
 // the block mixed: the texts say so and nothing is counted of them. CurCell is left as it was.
-void ComputeSelectionStats(uint8_t slot, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2,
+void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2,
                            uint8_t what, bool swapAxes);
 // When the current cell (CurCol, CurRow) is a scan cell: the same results over its points, read
 // into CurCell, texts rounded with the first unit; true. Otherwise false and nothing changes.
-bool ComputeScanStats(uint8_t slot, uint8_t what);
+bool ComputeScanStats(FileSlot& fs, uint8_t what);
 
 // The histogram chart's value axis: the whole part of 1.1 x the highest bin (0 when all are 0).
 int32_t HistogramAxisMax(const std::array<int32_t, HistogramBins + 1>& bins);

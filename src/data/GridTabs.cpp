@@ -11,9 +11,9 @@ namespace GridTabs {
 
 using namespace GridShared;
 
-QString Caption(uint8_t slot) {
-    if (slot >= SlotCount) return {};
-    const FileInfoRec& info = FileInfo[slot];
+QString Caption(FileSlot& fs) {
+    if (fs.Index >= SlotCount) return {};
+    const FileInfoRec& info = fs.FileInfo;
     return info.FromDisk ? QStringLiteral("[%1]").arg(info.Name) : info.Name;
 }
 
@@ -25,14 +25,14 @@ QString NoFileText() {
     return LanguageManager::LangText[Txt::GridNoFileOpen];
 }
 
-Strip AtLoad() {
+Strip AtLoad(Workspace& ws) {
     Strip strip;
     int n = 0;
     const int last = std::min<int>(OpenGridCount, SlotCount - 1);
     for (int slot = 0; slot <= last; ++slot) {
-        if (!FileInfo[slot].InUse) continue;
+        if (!ws.slot(slot).FileInfo.InUse) continue;
         if (n > 0) strip.captions.emplace_back();
-        strip.captions[n] = Caption(static_cast<uint8_t>(slot));
+        strip.captions[n] = Caption(ws.slot(static_cast<uint8_t>(slot)));
         TabSlot[n] = static_cast<uint8_t>(slot);
         ++n;
     }
@@ -42,35 +42,37 @@ Strip AtLoad() {
         return strip;
     }
     for (int t = 0; t < n; ++t)
-        if (TabSlot[t] == CurGridSlot) strip.current = t;
+        if (TabSlot[t] == ws.CurGridSlot) strip.current = t;
     strip.title = TitleFor(strip.captions[strip.current]);
     return strip;
 }
 
-bool Add(Strip& strip, uint8_t slot, uint8_t& oldSlot) {
+bool Add(Strip& strip, FileSlot& fs, uint8_t& oldSlot) {
+    Workspace& ws = fs.workspace();
+    const int slot = fs.Index;
     const int a = OpenGridCount - 1;
     if (a > 4 || a < 0 || slot >= SlotCount) return false;
-    oldSlot = CurGridSlot;
-    CurGridSlot = slot;
-    TabSlot[a] = slot;
+    oldSlot = ws.CurGridSlot;
+    ws.CurGridSlot = static_cast<uint8_t>(slot);
+    TabSlot[a] = static_cast<uint8_t>(slot);
     // Tab 0 always exists and takes the first file.
     if (a > 0)
         strip.captions.insert(strip.captions.begin() + std::min<int>(a, int(strip.captions.size())),
                               QString());
     const int tab = std::min<int>(a, int(strip.captions.size()) - 1);
-    strip.captions[tab] = Caption(slot);
+    strip.captions[tab] = Caption(fs);
     strip.current = tab;
-    strip.title = TitleFor(FileInfo[slot].Name);
+    strip.title = TitleFor(fs.FileInfo.Name);
     return true;
 }
 
-bool Select(Strip& strip, int tab, uint8_t& oldSlot) {
-    oldSlot = CurGridSlot;
+bool Select(Workspace& ws, Strip& strip, int tab, uint8_t& oldSlot) {
+    oldSlot = ws.CurGridSlot;
     if (OpenGridCount <= 0 || tab < 0 || tab >= int(strip.captions.size()) || tab >= OpenGridCount)
         return false;
     strip.current = tab;
-    if (TabSlot[tab] == CurGridSlot) return false;
-    CurGridSlot = TabSlot[tab];
+    if (TabSlot[tab] == ws.CurGridSlot) return false;
+    ws.CurGridSlot = TabSlot[tab];
     strip.title = TitleFor(strip.captions[tab]);
     return true;
 }
@@ -81,9 +83,9 @@ void Retitle(Strip& strip) {
         strip.title = TitleFor(strip.captions[strip.current]);
 }
 
-void ReleaseSlot(uint8_t slot) {
-    if (slot >= SlotCount) return;
-    FileInfoRec& info = FileInfo[slot];
+void ReleaseSlot(FileSlot& fs) {
+    if (fs.Index >= SlotCount) return;
+    FileInfoRec& info = fs.FileInfo;
     // Only a downloaded file has a directory entry to give back; a copy read from disk leaves the
     // entry of the same file, which may still be open in another tab, as it is.
     if (!info.FromDisk) {
@@ -95,26 +97,26 @@ void ReleaseSlot(uint8_t slot) {
             }
         }
     }
-    Workspace::get().slot(slot).GraphInfo.Present = false;
+    fs.GraphInfo.Present = false;
     info.InUse = false;
-    FreeSlot(slot);
+    FreeSlot(fs);
 }
 
-Removal Remove(Strip& strip) {
+Removal Remove(Workspace& ws, Strip& strip) {
     Removal result;
     const int t = std::clamp(strip.current, 0, int(strip.captions.size()) - 1);
     const uint8_t s = TabSlot[t];
-    if (s >= SlotCount || !FileInfo[s].InUse) return result;
+    if (s >= SlotCount || !ws.slot(s).FileInfo.InUse) return result;
     result.freed = true;
     result.slot = s;
-    result.hadGraph = Workspace::get().slot(s).GraphInfo.Present;
+    result.hadGraph = ws.slot(s).GraphInfo.Present;
     --OpenGridCount;
-    ReleaseSlot(s);
+    ReleaseSlot(ws.slot(s));
     if (strip.captions.size() > 1) strip.captions.erase(strip.captions.begin() + t);
     strip.current = 0;
     if (OpenGridCount > 0) {
         for (int j = t; j <= 4; ++j) TabSlot[j] = TabSlot[j + 1];
-        CurGridSlot = TabSlot[0];
+        ws.CurGridSlot = TabSlot[0];
         Retitle(strip);
     } else {
         OpenGridCount = 0;
@@ -125,16 +127,16 @@ Removal Remove(Strip& strip) {
     return result;
 }
 
-std::vector<uint8_t> CloseAll() {
+std::vector<uint8_t> CloseAll(Workspace& ws) {
     std::vector<uint8_t> freed;
     OpenGridCount = 0;
     OpenFileExt = QStringLiteral("*");
     for (uint8_t slot = 0; slot < SlotCount; ++slot) {
-        if (!FileInfo[slot].InUse) continue;
-        ReleaseSlot(slot);
+        if (!ws.slot(slot).FileInfo.InUse) continue;
+        ReleaseSlot(ws.slot(slot));
         freed.push_back(slot);
     }
-    for (uint8_t slot = 0; slot < SlotCount; ++slot) FileInfo[slot].InUse = false;
+    for (uint8_t slot = 0; slot < SlotCount; ++slot) ws.slot(slot).FileInfo.InUse = false;
     return freed;
 }
 

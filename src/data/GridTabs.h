@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+struct FileSlot;
+class Workspace;
+
 namespace GridTabs {
 
 // The tab bar as the bookkeeping sees it: tab 0 always exists.
@@ -17,7 +20,7 @@ struct Strip {
 };
 
 // The caption of a slot's tab: its name, in square brackets when it was read from disk.
-QString Caption(uint8_t slot);
+QString Caption(FileSlot& fs);
 // The window title for a file name: "name: " and the data window's word.
 QString TitleFor(const QString& name);
 // What tab 0 and the title read while no file is open.
@@ -25,15 +28,15 @@ QString NoFileText();
 
 // The tabs a loading window builds: one per slot in use among 0 .. OpenGridCount, in slot order,
 // filling TabSlot; the tab of CurGridSlot is current.
-Strip AtLoad();
+Strip AtLoad(Workspace& ws);
 
 // Shows a freshly filled slot as the next tab (OpenGridCount - 1) and makes it current. False, with
-// nothing changed, for slot 255 or a sixth tab. oldSlot receives the slot that was current.
-bool Add(Strip& strip, uint8_t slot, uint8_t& oldSlot);
+// nothing changed, for a slot outside 0..4 or a sixth tab. oldSlot receives the slot that was current.
+bool Add(Strip& strip, FileSlot& fs, uint8_t& oldSlot);
 
 // The tab strip's tab change: makes tab `tab` current. True when its slot differs from the one shown
 // (CurGridSlot and the title follow); oldSlot receives the slot shown before.
-bool Select(Strip& strip, int tab, uint8_t& oldSlot);
+bool Select(Workspace& ws, Strip& strip, int tab, uint8_t& oldSlot);
 
 // The title of a refresh: the current tab's caption.
 void Retitle(Strip& strip);
@@ -45,13 +48,13 @@ struct Removal {
 };
 // Closes the current tab's file: frees its slot, releases its logger directory entry, closes the
 // gap in TabSlot and makes tab 0 current; after the last file tab 0 stays, captioned NoFileText.
-Removal Remove(Strip& strip);
+Removal Remove(Workspace& ws, Strip& strip);
 
 // Closing the window: every open file is closed as by Remove; gives the slots freed.
-std::vector<uint8_t> CloseAll();
+std::vector<uint8_t> CloseAll(Workspace& ws);
 
 // A slot goes back to its free state: no graph pane, its logger directory entry released (a
 // downloaded file may be downloaded again), its stream and side tables emptied.
-void ReleaseSlot(uint8_t slot);
+void ReleaseSlot(FileSlot& fs);
 
 } // namespace GridTabs

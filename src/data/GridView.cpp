@@ -118,8 +118,8 @@ CellLook& cellOf(Content& grid, int row, int col) {
 
 // The header row and the label column: the header numbers from 1, the side from the file's first
 // label and step; the line parameters go with the data lines (the header, or the side when rotated).
-void writeLabels(Content& grid, uint8_t slot, const Settings& s, int32_t sideBegin, int32_t sideStep) {
-    const ParamTable* params = &RowParam[slot];
+void writeLabels(Content& grid, const FileSlot& fs, const Settings& s, int32_t sideBegin, int32_t sideStep) {
+    const ParamTable* params = &fs.RowParam;
     const std::vector<QString> top = Labels(LabelsInLetters(s.columnLetters, s.gridBits), 1, 1, grid.cols - 1,
                                             s.rotated ? nullptr : params);
     for (int i = 0; i < static_cast<int>(top.size()); ++i) cellOf(grid, 0, i + 1) = labelLook(top[i]);
@@ -129,7 +129,7 @@ void writeLabels(Content& grid, uint8_t slot, const Settings& s, int32_t sideBeg
 }
 } // namespace
 
-Settings CurrentSettings(uint8_t slot) {
+Settings CurrentSettings(FileSlot& fs) {
     using namespace ConfigManager;
     Settings s;
     s.low = CfgSingle[CfgS::LowAlarm];
@@ -146,9 +146,9 @@ Settings CurrentSettings(uint8_t slot) {
     s.columnLetters = CfgInt[CfgI::ColumnLabels];
     s.rowLetters = CfgInt[CfgI::RowLabels];
     s.instrumentUnit = DevCommands::OneUnit;
-    s.diffRef = GridDiffRef[slot];
-    s.scanLabel = DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
-    s.gridBits = DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value);
+    s.diffRef = fs.GridDiffRef;
+    s.scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
+    s.gridBits = DevScript::ValueNumber(DevScript::DevVar[2][19].Value);
     s.rotated = IsGridRotated();
     return s;
 }
@@ -180,10 +180,10 @@ const CellLook* Content::at(int row, int col) const {
     return &column[row];
 }
 
-Content Build(uint8_t slot, const Settings& s, bool labelsOnly) {
+Content Build(FileSlot& fs, const Settings& s, bool labelsOnly) {
     Content grid;
-    if (slot >= SlotCount) return grid;
-    const FileInfoRec& info = FileInfo[slot];
+    if (fs.Index >= SlotCount) return grid;
+    const FileInfoRec& info = fs.FileInfo;
     // The counts come from the file or the instrument: a negative count gives no line.
     const int lines = std::clamp<int>(info.LineCount, 0, MaxGridLines);
     const int positions = std::clamp<int>(info.MaxLineLen, 0, MaxGridLines);
@@ -196,9 +196,9 @@ Content Build(uint8_t slot, const Settings& s, bool labelsOnly) {
         map.built = true;
         map.rotated = s.rotated;
         map.records.reserve(lines + 1);
-        const std::vector<CellRec>& cells = Cells[slot];
+        const std::vector<CellRec>& cells = fs.Cells;
         const QChar point = localePoint();
-        WalkGrid(slot, [&](int32_t index, int32_t line, int32_t pos, int32_t kind) {
+        WalkGrid(fs, [&](int32_t index, int32_t line, int32_t pos, int32_t kind) {
             if (kind == ItemRowStart) {
                 map.StartLine(line, index);
                 return;
@@ -207,17 +207,17 @@ Content Build(uint8_t slot, const Settings& s, bool labelsOnly) {
             map.Place(line, pos, index);
         });
     }
-    writeLabels(grid, slot, s, info.RowLabelFirst, info.RowLabelStep);
+    writeLabels(grid, fs, s, info.RowLabelFirst, info.RowLabelStep);
     return grid;
 }
 
-Content LabelsOnly(uint8_t slot, int rows, int cols, const Settings& s) {
+Content LabelsOnly(FileSlot& fs, int rows, int cols, const Settings& s) {
     Content grid;
-    if (slot >= SlotCount) return grid;
+    if (fs.Index >= SlotCount) return grid;
     grid.rows = std::max(rows, 1);
     grid.cols = std::max(cols, 1);
     grid.columns.resize(grid.cols);
-    writeLabels(grid, slot, s, 1, 1);
+    writeLabels(grid, fs, s, 1, 1);
     return grid;
 }
 

@@ -48,7 +48,7 @@ struct Settings {
     bool rotated = false;                               // data lines as grid rows
 };
 // The settings as the program holds them now, for slot.
-Settings CurrentSettings(uint8_t slot);
+Settings CurrentSettings(FileSlot& fs);
 
 // The colour of a value in a foreign unit (text only).
 constexpr int32_t ForeignUnitColor = 0x0000FF;
@@ -76,10 +76,10 @@ struct Content {
 };
 
 // The grid of slot's data stream; labelsOnly leaves the data cells empty and the map unbuilt.
-Content Build(uint8_t slot, const Settings& settings, bool labelsOnly = false);
+Content Build(FileSlot& fs, const Settings& settings, bool labelsOnly = false);
 
 // The labels alone of a grid of rows x cols showing slot (its size kept): numbered from 1 both ways.
-Content LabelsOnly(uint8_t slot, int rows, int cols, const Settings& settings);
+Content LabelsOnly(FileSlot& fs, int rows, int cols, const Settings& settings);
 
 // The texts of the data window's status panels 0..4 for the current cell: gridText is what the grid
 // shows there, coords "(" column label " , " row label ")", cell the record read for it (Flags 0:

@@ -1,8 +1,12 @@
 #include "data/Workspace.h"
 
 Workspace::Workspace() {
-    for (int n = 0; n < GridShared::SlotCount; ++n) slots_[n].Index = n;
+    for (int n = 0; n < GridShared::SlotCount; ++n) {
+        slots_[n].Index = n;
+        slots_[n].Owner = this;
+    }
     spare_.Index = GridShared::SlotCount;
+    spare_.Owner = this;
 }
 
 Workspace& Workspace::get() {

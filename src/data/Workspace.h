@@ -47,10 +47,3 @@ private:
     std::array<FileSlot, GridShared::SlotCount> slots_;
     FileSlot spare_;
 };
-
-// The tables of the old layout by slot number: Table[n] is the member of slot n.
-template <auto Member> struct SlotTable {
-    template <class N> auto& operator[](N n) const {
-        return Workspace::get().slot(static_cast<int>(n)).*Member;
-    }
-};

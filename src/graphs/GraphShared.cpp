@@ -67,10 +67,10 @@ int32_t GetDefaultGraphStyle() {
     return w;
 }
 
-void ShowGraphMenuChecks(uint8_t slot, int32_t word) {
-    if (slot >= RecordCount) return;
-    GraphInfoRec& g = GraphInfo[slot];
-    GraphMenuChecksRec& m = GraphMenuChecks[slot];
+void ShowGraphMenuChecks(FileSlot& fs, int32_t word) {
+    if (fs.Index >= RecordCount) return;
+    GraphInfoRec& g = fs.GraphInfo;
+    GraphMenuChecksRec& m = fs.GraphMenuChecks;
     m.TypeLine = m.TypeBars = m.TypeArea = m.TypeStairArea = false;
 
     const bool scan = g.IsScan;
@@ -129,11 +129,11 @@ int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal) {
     return normal;
 }
 
-int32_t DrawnPointColour(uint8_t slot, int32_t entry, const ZoneRule& rule) {
-    if (slot >= SlotCount) return 0;
-    const std::vector<GraphPt>& points = GraphPts[slot];
-    const int32_t normal = ConfigManager::CfgColor[CfgC::Normal];
-    const bool byAlarm = GraphInfo[slot].Style & StyleBit::ColorByAlarm;
+int32_t DrawnPointColour(FileSlot& fs, int32_t entry, const ZoneRule& rule) {
+    if (fs.Index >= SlotCount) return 0;
+    const std::vector<GraphPt>& points = fs.GraphPts;
+    const int32_t normal = ConfigManager::CfgColor[20];
+    const bool byAlarm = fs.GraphInfo.Style & StyleBit::ColorByAlarm;
     const auto colourOf = [&](int32_t k) -> int32_t {
         // Before the first entry the drawing's previous colour is 0.
         if (k < 0 || k >= static_cast<int32_t>(points.size())) return 0;
@@ -164,28 +164,27 @@ void FillGraphGrid(GraphGridRec& grid, const std::vector<GraphPt>& points, int32
     }
 }
 
-void RecolorGraph(uint8_t slot) {
-    if (slot >= SlotCount || !GraphInfo[slot].Present) return;
+void RecolorGraph(FileSlot& fs) {
+    if (fs.Index >= SlotCount || !fs.GraphInfo.Present) return;
     const ZoneRule rule = CurrentZoneRule();
-    const GraphInfoRec& g = GraphInfo[slot];
-    Chart& chart = Charts[slot];
+    const GraphInfoRec& g = fs.GraphInfo;
+    Chart& chart = fs.Chart;
     if (chart.seriesCount() > 0) {
         // Each point by the entry it shows; gaps have no colour, and points that show no entry of the
         // table stay as they are.
-        const int32_t last = std::min<int32_t>(g.PointCount, static_cast<int32_t>(GraphPts[slot].size()) - 1);
+        const int32_t last = std::min<int32_t>(g.PointCount, static_cast<int32_t>(fs.GraphPts.size()) - 1);
         for (ChartPoint& point : chart.series[0].points) {
             if (point.gap || point.entry < 0 || point.entry > last) continue;
-            point.color = Colors::FromBgr(DrawnPointColour(slot, point.entry, rule));
+            point.color = Colors::FromBgr(DrawnPointColour(fs, point.entry, rule));
         }
     }
     if (g.IsScan) {
         const auto& text = LanguageManager::LangText;
-        FillGraphGrid(GraphGrids[slot], GraphPts[slot], g.PointCount, rule,
-                      ConfigManager::CfgColor[CfgC::GridBackground], UnitManager::NoValueText,
-                      {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
+        FillGraphGrid(fs.GraphGrid, fs.GraphPts, g.PointCount, rule, ConfigManager::CfgColor[13],
+                      UnitManager::NoValueText, {text[141], text[142]});
     }
-    chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[CfgC::GraphBackground]);
-    emit Workspace::get().graphRecoloured(slot);
+    chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[19]);
+    emit fs.workspace().graphRecoloured(fs.Index);
 }
 
 } // namespace GraphShared

@@ -57,19 +57,6 @@ constexpr int32_t ScanValueInverted = 0x20;
 constexpr int32_t ScanLabelInverted = 0x40;
 } // namespace DefaultBit
 
-// The graph of each slot by slot number, each entry a member of the workspace's slot.
-inline constexpr SlotTable<&FileSlot::GraphInfo> GraphInfo;
-// Each slot's point table, entries 0..PointCount.
-inline constexpr SlotTable<&FileSlot::GraphPts> GraphPts;
-// Each slot's chart, the one its graph pane shows: series 0 the main series, whose points carry the
-// index of the table entry they show.
-inline constexpr SlotTable<&FileSlot::Chart> Charts;
-
-// The check marks of each graph's pop-up menu; the main window shows those of the graph shown.
-inline constexpr SlotTable<&FileSlot::GraphMenuChecks> GraphMenuChecks;
-
-inline constexpr SlotTable<&FileSlot::GraphGrid> GraphGrids;
-
 // The alarm zones as a drawing or a recolouring takes them, once at its start.
 struct ZoneRule {
     float lowAlarm = 0, highAlarm = 0, lowWarning = 0, highWarning = 0; // CfgSingle(0..3)
@@ -88,7 +75,7 @@ int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal);
 // The colour the drawing gives the point showing `entry` of the slot's table: the entry's zone
 // colour when the graph is coloured by alarm, else the normal colour; a plain trace header (the drop
 // to 0 between traces) takes the colour of the entry before it.
-int32_t DrawnPointColour(uint8_t slot, int32_t entry, const ZoneRule& rule);
+int32_t DrawnPointColour(FileSlot& fs, int32_t entry, const ZoneRule& rule);
 
 // The side table of a scan graph from its point table: row r (1..PointCount) shows entry r - 1,
 // numbered r - 1 as the chart labels it; a value on its zone colour (gridBack for the normal zone),
@@ -102,7 +89,7 @@ int32_t GetDefaultGraphStyle();
 // Sets the style of the slot's graph from the saved look of its kind (IsScan set before) and the
 // type, inversion and orientation bits of `word`, the type and flip check marks, and the type setting
 // of the graph's kind (CfgInt(10) or (11)).
-void ShowGraphMenuChecks(uint8_t slot, int32_t word);
+void ShowGraphMenuChecks(FileSlot& fs, int32_t word);
 
 // Fills the slot's point table: the points of the scan in the data window's current cell (IsScan),
 // or the values the slot's grid shows in the range between two corners (any order), one trace per
@@ -110,7 +97,7 @@ void ShowGraphMenuChecks(uint8_t slot, int32_t word);
 // mixed units: then nothing is built. append adds behind the entries of a table that has any. The
 // grid's current cell and selection stay; a table that would pass MaxPointTable entries is refused
 // with a message and changes nothing.
-void BuildGraphPoints(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool rotated,
+void BuildGraphPoints(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool rotated,
                       bool append, uint8_t selUnit);
 
 // The titles of new graphs, with the grid's labels: a scan "text (C,R)" of its cell; a range
@@ -127,7 +114,7 @@ struct DrawSettings {
     int32_t look = 0; // the saved look of the shown graph's kind: 3-D, lines, divisions
     int decimals = 0; // of the graph's unit: the value axis' number format
 };
-DrawSettings CurrentDrawSettings(uint8_t slot);
+DrawSettings CurrentDrawSettings(FileSlot& fs);
 
 // The value axis' number format for a unit's decimals 0..5; none for any other number (the axis
 // keeps the format it had).
@@ -143,24 +130,15 @@ void LookChecks(int32_t look, GraphMenuChecksRec& checks);
 // as series 0; each point of series 0 carries the table entry it shows. Colours come from the
 // settings CfgColor(19) and (20). `before` is the chart this one replaces: a unit whose decimals
 // have no format keeps its value format.
-Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before);
+Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before);
 
 // Rebuilds the chart of the slot's graph from its graph record and points (nothing without a graph),
 // fills a scan's side table, sets the look marks of the graph pop-up menu and gives the notice
 // graphDrawn, on which the graph pane shows it. rotated and clearFirst change nothing of the result.
-void DrawGraph(uint8_t slot, bool rotated, bool clearFirst);
+void DrawGraph(FileSlot& fs, bool rotated, bool clearFirst);
 // Brings the colours of the slot's chart points, side table and background up to the alarm limits,
 // zone marks and colours now; nothing else of the chart changes. Gives the notice graphRecoloured.
-void RecolorGraph(uint8_t slot);
-
-// The graph panes' mouse handling, per slot.
-inline constexpr SlotTable<&FileSlot::GraphGrabX> GraphGrabX;
-inline constexpr SlotTable<&FileSlot::GraphGrabY> GraphGrabY;
-inline constexpr SlotTable<&FileSlot::GraphDownX> GraphDownX;
-inline constexpr SlotTable<&FileSlot::GraphDownY> GraphDownY;
-inline constexpr SlotTable<&FileSlot::GraphSavedWidth> GraphSavedWidth;
-inline constexpr SlotTable<&FileSlot::GraphSavedHeight> GraphSavedHeight;
-inline constexpr SlotTable<&FileSlot::GraphDragMode> GraphDragMode;
+void RecolorGraph(FileSlot& fs);
 
 // --- The graph pane's commands (GraphShared_commands.cpp). Each acts on the slot's graph record,
 // its chart and the saved looks, and sets the matching mark of GraphMenuChecks; the window repaints.
@@ -179,35 +157,33 @@ enum class LookOption {
 };
 // One option on or off: the chart's property, the style bit, the saved look it belongs to, and the
 // follow-up (colour by alarm recolours, the batch split redraws).
-void SwitchLook(uint8_t slot, LookOption option, bool on);
+void SwitchLook(FileSlot& fs, LookOption option, bool on);
 // The option's mark in GraphMenuChecks, and the option switched the other way: a toggle's direction
 // comes from its mark, which the drawing sets, not from the style word.
-bool LookMark(uint8_t slot, LookOption option);
-void ToggleLook(uint8_t slot, LookOption option);
+bool LookMark(FileSlot& fs, LookOption option);
+void ToggleLook(FileSlot& fs, LookOption option);
 // The graph's series kind (StyleBit Bars, Line, Area or StairArea): the type bits of the style and of
 // the range graphs' saved look replaced, the type setting CfgInt(10), the type marks, a redraw.
-void ChooseGraphType(uint8_t slot, int32_t kindBit);
+void ChooseGraphType(FileSlot& fs, int32_t kindBit);
 // The look the linked instrument asks for, redrawn; nothing without a link.
-void LookByInstrument(uint8_t slot);
+void LookByInstrument(FileSlot& fs);
 // The graph's series kind, axis flips and look bits as the saved look of its kind.
-void UseLookAsDefault(uint8_t slot);
+void UseLookAsDefault(FileSlot& fs);
 // Takes the slot's graph off its pane: true when there was one.
-bool CloseGraph(uint8_t slot);
+bool CloseGraph(FileSlot& fs);
 // Zoom in (120 %), out (80 %) or back to the full view; only the chart's view changes.
-void ZoomGraph(uint8_t slot, int step); // +1 in, -1 out, 0 the full view
+void ZoomGraph(FileSlot& fs, int step); // +1 in, -1 out, 0 the full view
 
-// --- The chart's mouse (GraphShared_commands.cpp). The pointer at the last click on a chart point
-// (pixels, any button) and the point last clicked with the left button in ChartClickSlot's graph, -1
-// for none: every drawing forgets it.
-extern int32_t &ChartClickX, &ChartClickY, &ChartClickPoint;
-extern uint8_t& ChartClickSlot;
+// --- The chart's mouse (GraphShared_commands.cpp). The workspace keeps the pointer at the last
+// click on a chart point and the point last clicked (ChartClickX, ChartClickY, ChartClickPoint,
+// ChartClickSlot): every drawing forgets the point.
 // The table entry a point of the slot's main series shows: only a value entry; none for a gap, a
 // trace header's drop, a parameter mark, the closing point or an index out of range.
-std::optional<int32_t> EntryOfPoint(uint8_t slot, int32_t point);
+std::optional<int32_t> EntryOfPoint(FileSlot& fs, int32_t point);
 // The tool tip of a point of the slot's main series: "(n) : v" for a scan, "(outer,inner) : v" for a
 // range named as the grid names them; v rounded to the unit's decimals in the locale's form. Empty for
 // a point that shows no entry.
-QString PointTip(uint8_t slot, int32_t point, bool rotated);
+QString PointTip(FileSlot& fs, int32_t point, bool rotated);
 // The grid cell a range point came from (row, column of the data window's grid).
 struct GridCell {
     int32_t row = 0;
@@ -215,21 +191,21 @@ struct GridCell {
 };
 GridCell SourceCell(const GraphInfoRec& g, const GraphPt& pt, bool rotated);
 // The chart position of the point that shows a table entry; none when no point shows it.
-std::optional<int32_t> PointOfEntry(uint8_t slot, int32_t entry);
+std::optional<int32_t> PointOfEntry(FileSlot& fs, int32_t entry);
 
 // --- Copies for the report editor (GraphShared_copy.cpp).
 // The graph copy of the slot into the report copy buffer and the staging (the data window's
 // statistics are staged by the caller). Gives the number of chart points left out: the staging holds
 // points 0..1000.
-int32_t CopyGraph(uint8_t slot);
+int32_t CopyGraph(FileSlot& fs);
 // The copy buffer for a copy of side-table rows fromRow..toRow, columns fromCol..toCol, with their
 // statistics; a selection made upwards is taken top to bottom.
-void CopyGraphGrid(uint8_t slot, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol);
+void CopyGraphGrid(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol);
 // Statistics and alarm-zone counts of side-table rows fromRow..toRow into the staging (page 0,
 // block 0): rows without a value count nothing, and with no value every item is 0.
-void ComputeGraphGridStats(uint8_t graph, int32_t fromRow, int32_t toRow);
+void ComputeGraphGridStats(FileSlot& fs, int32_t fromRow, int32_t toRow);
 // The clipboard text of side-table rows and columns: each cell and a TAB ("   " for an empty cell),
 // the row's last TAB a CR LF.
-QString GraphGridText(uint8_t slot, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol);
+QString GraphGridText(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol);
 
 } // namespace GraphShared

@@ -10,11 +10,6 @@
 
 namespace GraphShared {
 
-int32_t& ChartClickX = Workspace::get().ChartClickX;
-int32_t& ChartClickY = Workspace::get().ChartClickY;
-int32_t& ChartClickPoint = Workspace::get().ChartClickPoint;
-uint8_t& ChartClickSlot = Workspace::get().ChartClickSlot;
-
 namespace {
 
 // The style bit, the saved look it belongs to (0: none) and the menu mark of each look option.
@@ -84,32 +79,32 @@ void SetChartProperty(Chart& c, LookOption option, bool on) {
 }
 } // namespace
 
-bool LookMark(uint8_t slot, LookOption option) {
-    return GraphMenuChecks[slot].*OptionOf(option).mark;
+bool LookMark(FileSlot& fs, LookOption option) {
+    return fs.GraphMenuChecks.*OptionOf(option).mark;
 }
 
-void SwitchLook(uint8_t slot, LookOption option, bool on) {
-    if (slot >= SlotCount) return;
+void SwitchLook(FileSlot& fs, LookOption option, bool on) {
+    if (fs.Index >= SlotCount) return;
     const OptionRec o = OptionOf(option);
-    GraphMenuChecks[slot].*o.mark = on;
-    GraphInfoRec& g = GraphInfo[slot];
-    SetChartProperty(Charts[slot], option, on);
+    fs.GraphMenuChecks.*o.mark = on;
+    GraphInfoRec& g = fs.GraphInfo;
+    SetChartProperty(fs.Chart, option, on);
     g.Style = WithBit(g.Style, o.bit, on);
     if (o.savedLook != 0)
         ConfigManager::SetCfgBits(o.savedLook, WithBit(ConfigManager::CfgBits(o.savedLook), o.bit, on));
     if (option == LookOption::ColorByAlarm) {
-        ConfigManager::SetCfgBits(g.IsScan ? CfgS::ScanStyle : CfgS::RangeStyle, g.Style);
-        RecolorGraph(slot);
+        ConfigManager::SetCfgBits(g.IsScan ? 31 : 30, g.Style);
+        RecolorGraph(fs);
     }
-    if (option == LookOption::NoBatchSplit) DrawGraph(slot, GridShared::IsGridRotated(), false);
+    if (option == LookOption::NoBatchSplit) DrawGraph(fs, GridShared::IsGridRotated(), false);
 }
 
-void ToggleLook(uint8_t slot, LookOption option) {
-    SwitchLook(slot, option, !LookMark(slot, option));
+void ToggleLook(FileSlot& fs, LookOption option) {
+    SwitchLook(fs, option, !LookMark(fs, option));
 }
 
-void ChooseGraphType(uint8_t slot, int32_t kindBit) {
-    if (slot >= SlotCount) return;
+void ChooseGraphType(FileSlot& fs, int32_t kindBit) {
+    if (fs.Index >= SlotCount) return;
     using M = GraphMenuChecksRec;
     const struct {
         int32_t bit;
@@ -121,71 +116,67 @@ void ChooseGraphType(uint8_t slot, int32_t kindBit) {
                  {StyleBit::StairArea, &M::TypeStairArea, 4}};
     const auto chosen =
         std::find_if(std::begin(types), std::end(types), [&](const auto& t) { return t.bit == kindBit; });
-    GraphMenuChecksRec& marks = GraphMenuChecks[slot];
+    GraphMenuChecksRec& marks = fs.GraphMenuChecks;
     if (chosen == std::end(types) || marks.*chosen->mark) return;
     for (const auto& t : types) marks.*t.mark = &t == chosen;
-    GraphInfoRec& g = GraphInfo[slot];
+    GraphInfoRec& g = fs.GraphInfo;
     g.Style = (g.Style & ~StyleBit::TypeMask) | kindBit;
-    ConfigManager::SetCfgBits(CfgS::RangeStyle,
-                              (ConfigManager::CfgBits(CfgS::RangeStyle) & ~StyleBit::TypeMask) | kindBit);
-    ConfigManager::CfgInt[CfgI::RangeChartKind] = chosen->setting;
-    DrawGraph(slot, GridShared::IsGridRotated(), false);
+    ConfigManager::SetCfgBits(30, (ConfigManager::CfgBits(30) & ~StyleBit::TypeMask) | kindBit);
+    ConfigManager::CfgInt[10] = chosen->setting;
+    DrawGraph(fs, GridShared::IsGridRotated(), false);
 }
 
-void LookByInstrument(uint8_t slot) {
-    if (slot >= SlotCount || !DualComm::Connected) return;
-    ShowGraphMenuChecks(
-        slot,
-        DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value).value_or(0));
-    DrawGraph(slot, GridShared::IsGridRotated(), false);
+void LookByInstrument(FileSlot& fs) {
+    if (fs.Index >= SlotCount || !DualComm::Connected) return;
+    ShowGraphMenuChecks(fs, DevScript::ValueNumber(DevScript::DevVar[2][18].Value).value_or(0));
+    DrawGraph(fs, GridShared::IsGridRotated(), false);
 }
 
-void UseLookAsDefault(uint8_t slot) {
-    if (slot >= SlotCount) return;
-    const GraphInfoRec& g = GraphInfo[slot];
-    ConfigManager::SetCfgBits(g.IsScan ? CfgS::ScanStyle : CfgS::RangeStyle, g.Style & 0xFFFF00);
+void UseLookAsDefault(FileSlot& fs) {
+    if (fs.Index >= SlotCount) return;
+    const GraphInfoRec& g = fs.GraphInfo;
+    ConfigManager::SetCfgBits(g.IsScan ? 31 : 30, g.Style & 0xFFFF00);
 }
 
-bool CloseGraph(uint8_t slot) {
-    if (slot >= SlotCount || !GraphInfo[slot].Present) return false;
-    GraphInfo[slot].Present = false;
+bool CloseGraph(FileSlot& fs) {
+    if (fs.Index >= SlotCount || !fs.GraphInfo.Present) return false;
+    fs.GraphInfo.Present = false;
     return true;
 }
 
-void ZoomGraph(uint8_t slot, int step) {
-    if (slot >= SlotCount) return;
-    GraphInfoRec& g = GraphInfo[slot];
+void ZoomGraph(FileSlot& fs, int step) {
+    if (fs.Index >= SlotCount) return;
+    GraphInfoRec& g = fs.GraphInfo;
     if (step > 0) {
-        Charts[slot].zoomPercent(120);
+        fs.Chart.zoomPercent(120);
         g.ZoomSteps = static_cast<int16_t>(g.ZoomSteps + 1);
     } else if (step < 0) {
-        Charts[slot].zoomPercent(80);
+        fs.Chart.zoomPercent(80);
         g.ZoomSteps = static_cast<int16_t>(g.ZoomSteps - 1);
     } else {
-        Charts[slot].undoZoom();
+        fs.Chart.undoZoom();
     }
 }
 
-std::optional<int32_t> EntryOfPoint(uint8_t slot, int32_t point) {
-    if (slot >= SlotCount || Charts[slot].seriesCount() == 0) return std::nullopt;
-    const ChartSeries& main = Charts[slot].series[0];
+std::optional<int32_t> EntryOfPoint(FileSlot& fs, int32_t point) {
+    if (fs.Index >= SlotCount || fs.Chart.seriesCount() == 0) return std::nullopt;
+    const ChartSeries& main = fs.Chart.series[0];
     if (point < 0 || point >= main.count()) return std::nullopt;
     const ChartPoint& p = main.points[static_cast<size_t>(point)];
     // The closing point of an area is the only one without a label.
     if (p.gap || p.label.isEmpty()) return std::nullopt;
-    const std::vector<GraphPt>& table = GraphPts[slot];
-    const int32_t last =
-        std::min<int32_t>(GraphInfo[slot].PointCount, static_cast<int32_t>(table.size()) - 1);
+    const std::vector<GraphPt>& table = fs.GraphPts;
+    const int32_t last = std::min<int32_t>(fs.GraphInfo.PointCount, static_cast<int32_t>(table.size()) - 1);
     if (p.entry < 0 || p.entry > last || table[static_cast<size_t>(p.entry)].Kind != PointValue)
         return std::nullopt;
     return p.entry;
 }
 
-std::optional<int32_t> PointOfEntry(uint8_t slot, int32_t entry) {
-    if (slot >= SlotCount || Charts[slot].seriesCount() == 0) return std::nullopt;
-    const ChartSeries& main = Charts[slot].series[0];
+std::optional<int32_t> PointOfEntry(FileSlot& fs, int32_t entry) {
+    if (fs.Index >= SlotCount || fs.Chart.seriesCount() == 0) return std::nullopt;
+    const ChartSeries& main = fs.Chart.series[0];
     for (int32_t i = 0; i < main.count(); ++i)
-        if (main.points[static_cast<size_t>(i)].entry == entry && EntryOfPoint(slot, i) == entry) return i;
+        if (main.points[static_cast<size_t>(i)].entry == entry && EntryOfPoint(fs, i) == entry) return i;
     return std::nullopt;
 }
 
@@ -202,12 +193,12 @@ GridCell SourceCell(const GraphInfoRec& g, const GraphPt& pt, bool rotated) {
     return {pt.Col, pt.Row};
 }
 
-QString PointTip(uint8_t slot, int32_t point, bool rotated) {
-    const std::optional<int32_t> entry = EntryOfPoint(slot, point);
+QString PointTip(FileSlot& fs, int32_t point, bool rotated) {
+    const std::optional<int32_t> entry = EntryOfPoint(fs, point);
     if (!entry) return {};
-    const GraphInfoRec& g = GraphInfo[slot];
-    const GraphPt& pt = GraphPts[slot][static_cast<size_t>(*entry)];
-    const double v = Charts[slot].series[0].points[static_cast<size_t>(point)].value;
+    const GraphInfoRec& g = fs.GraphInfo;
+    const GraphPt& pt = fs.GraphPts[static_cast<size_t>(*entry)];
+    const double v = fs.Chart.series[0].points[static_cast<size_t>(point)].value;
     const int decimals = g.Unit < UnitManager::Units.size() ? UnitManager::Units[g.Unit].Decimals : 0;
     const QString value = Basic::LocaleNumberText(static_cast<float>(Basic::Round(v, decimals)));
     if (g.IsScan) return QLatin1Char('(') + QString::number(pt.Col) + QStringLiteral(") : ") + value;

@@ -76,8 +76,8 @@ void RecordSeries(ReportShared::RptObject& r, int32_t style, const ChartSeries* 
     }
 }
 
-void FileTexts(ReportShared::RptObject& r, uint8_t slot, bool withCaption) {
-    const GridShared::FileInfoRec& file = GridShared::FileInfo[slot];
+void FileTexts(ReportShared::RptObject& r, const FileSlot& fs, bool withCaption) {
+    const GridShared::FileInfoRec& file = fs.FileInfo;
     r.SourceName = file.Name;
     r.SourceDate = file.DateText;
     if (withCaption)
@@ -86,11 +86,11 @@ void FileTexts(ReportShared::RptObject& r, uint8_t slot, bool withCaption) {
 }
 } // namespace
 
-int32_t CopyGraph(uint8_t slot) {
+int32_t CopyGraph(FileSlot& fs) {
     using namespace ReportShared;
-    if (slot >= SlotCount) return 0;
-    const GraphInfoRec& g = GraphInfo[slot];
-    const Chart& chart = Charts[slot];
+    if (fs.Index >= SlotCount) return 0;
+    const GraphInfoRec& g = fs.GraphInfo;
+    const Chart& chart = fs.Chart;
     const ChartSeries* main = chart.seriesCount() > 0 ? &chart.series[0] : nullptr;
     RptObject& r = CopySource;
     r.Used = true;
@@ -125,10 +125,10 @@ int32_t CopyGraph(uint8_t slot) {
     }
 
     if (g.IsScan) {
-        r.RowTo = static_cast<int16_t>(std::clamp(GraphGrids[slot].Rows() - 1, 0, 100));
+        r.RowTo = static_cast<int16_t>(std::clamp(fs.GraphGrid.Rows() - 1, 0, 100));
         r.RowFrom = r.ColFrom = r.ColTo = 1;
-        r.SrcTab = slot;
-        FileTexts(r, slot, true);
+        r.SrcTab = fs.Index;
+        FileTexts(r, fs, true);
         r.Flags |= FlagFromGraph;
     } else {
         r.RowFrom = static_cast<int16_t>(g.Row);
@@ -136,15 +136,15 @@ int32_t CopyGraph(uint8_t slot) {
         r.ColFrom = static_cast<int16_t>(g.Col);
         r.ColTo = static_cast<int16_t>(g.ColSel);
         r.SrcTab = g.SrcSlot;
-        FileTexts(r, std::min<uint8_t>(g.SrcSlot, SlotCount), false);
+        FileTexts(r, fs.workspace().slot(std::min<uint8_t>(g.SrcSlot, SlotCount)), false);
         r.Flags &= ~FlagFromGraph;
     }
     return n - kept;
 }
 
-void CopyGraphGrid(uint8_t slot, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol) {
+void CopyGraphGrid(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol) {
     using namespace ReportShared;
-    if (slot >= SlotCount) return;
+    if (fs.Index >= SlotCount) return;
     Order(fromRow, toRow);
     Order(fromCol, toCol);
     RptObject& r = CopySource;
@@ -154,26 +154,24 @@ void CopyGraphGrid(uint8_t slot, int32_t fromRow, int32_t toRow, int32_t fromCol
     r.RowTo = static_cast<int16_t>(std::min(toRow, fromRow + 99));
     r.ColFrom = static_cast<int16_t>(fromCol);
     r.ColTo = static_cast<int16_t>(toCol);
-    r.SrcTab = slot;
-    FileTexts(r, slot, true);
+    r.SrcTab = fs.Index;
+    FileTexts(r, fs, true);
     r.Flags |= FlagFromGraph;
     for (size_t k = 0; k <= 4; ++k) RptInfoVals[0][0][k] = ConfigManager::CfgSingle[k];
-    ComputeGraphGridStats(slot, fromRow, toRow);
+    ComputeGraphGridStats(fs, fromRow, toRow);
 }
 
-void ComputeGraphGridStats(uint8_t graph, int32_t fromRow, int32_t toRow) {
+void ComputeGraphGridStats(FileSlot& fs, int32_t fromRow, int32_t toRow) {
     using namespace ReportShared;
     auto& stats = RptInfoStats[0][0];
     auto& alarms = RptInfoAlarms[0][0];
     stats.fill(0);
     alarms.fill(0);
-    if (graph >= SlotCount) return;
-    const float lowAlarm = ConfigManager::CfgSingle[CfgS::LowAlarm],
-                highAlarm = ConfigManager::CfgSingle[CfgS::HighAlarm];
-    const float lowWarning = ConfigManager::CfgSingle[CfgS::LowWarning],
-                highWarning = ConfigManager::CfgSingle[CfgS::HighWarning];
-    const int32_t enabled = ConfigManager::CfgBits(CfgS::AlarmEnables);
-    const GraphGridRec& table = GraphGrids[graph];
+    if (fs.Index >= SlotCount) return;
+    const float lowAlarm = ConfigManager::CfgSingle[0], highAlarm = ConfigManager::CfgSingle[1];
+    const float lowWarning = ConfigManager::CfgSingle[2], highWarning = ConfigManager::CfgSingle[3];
+    const int32_t enabled = ConfigManager::CfgBits(7);
+    const GraphGridRec& table = fs.GraphGrid;
     Order(fromRow, toRow);
     std::vector<float> values;
     std::array<int32_t, 6> count{};
@@ -221,11 +219,11 @@ void ComputeGraphGridStats(uint8_t graph, int32_t fromRow, int32_t toRow) {
     stats[5] = static_cast<float>(n);
 }
 
-QString GraphGridText(uint8_t slot, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol) {
-    if (slot >= SlotCount) return {};
+QString GraphGridText(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol) {
+    if (fs.Index >= SlotCount) return {};
     Order(fromRow, toRow);
     Order(fromCol, toCol);
-    const GraphGridRec& table = GraphGrids[slot];
+    const GraphGridRec& table = fs.GraphGrid;
     QString text;
     for (int32_t row = std::max(fromRow, 0); row <= std::min(toRow, table.Rows() - 1); ++row) {
         QString line;

@@ -64,12 +64,12 @@ bool ShowsScan(const QString& cellText, const QString& scanLabel) {
     return cellText.left(label.size()).trimmed().toUpper() == label;
 }
 
-DrawSettings CurrentDrawSettings(uint8_t slot) {
+DrawSettings CurrentDrawSettings(FileSlot& fs) {
     DrawSettings s;
     s.rule = CurrentZoneRule();
-    const uint8_t shown = GridShared::CurGridSlot < RecordCount ? GridShared::CurGridSlot : 0;
-    s.look = ConfigManager::CfgBits(GraphInfo[shown].IsScan ? CfgS::ScanStyle : CfgS::RangeStyle);
-    const uint8_t unit = slot < RecordCount ? GraphInfo[slot].Unit : 0;
+    const uint8_t shown = fs.workspace().CurGridSlot < RecordCount ? fs.workspace().CurGridSlot : 0;
+    s.look = ConfigManager::CfgBits(fs.workspace().slot(shown).GraphInfo.IsScan ? 31 : 30);
+    const uint8_t unit = fs.Index < RecordCount ? fs.GraphInfo.Unit : 0;
     s.decimals = unit < UnitManager::Units.size() ? UnitManager::Units[unit].Decimals : 0;
     return s;
 }
@@ -102,12 +102,12 @@ void LookChecks(int32_t look, GraphMenuChecksRec& checks) {
     checks.Mean = look & MeanLine;
 }
 
-Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before) {
+Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
     Chart c;
     c.legend.visible = false;
-    if (slot >= SlotCount) return c;
-    const GraphInfoRec& g = GraphInfo[slot];
-    const std::vector<GraphPt>& points = GraphPts[slot];
+    if (fs.Index >= SlotCount) return c;
+    const GraphInfoRec& g = fs.GraphInfo;
+    const std::vector<GraphPt>& points = fs.GraphPts;
     const int32_t style = g.Style;
     const bool split = style & (StyleBit::StairArea | StyleBit::Area);
     const bool noSplit = style & StyleBit::NoBatchSplit;
@@ -117,9 +117,8 @@ Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before) {
     SetMainKind(main, style);
     c.leftAxis.inverted = style & StyleBit::ValueAxisInverted;
     c.bottomAxis.inverted = style & StyleBit::LabelAxisInverted;
-    c.gradient = {true, Colors::FromBgr(ConfigManager::CfgColor[CfgC::GraphBackground]),
-                  Colors::FromBgr(0xFFFFFF)};
-    main.name = QStringLiteral("Grph_") + QString::number(slot);
+    c.gradient = {true, Colors::FromBgr(ConfigManager::CfgColor[19]), Colors::FromBgr(0xFFFFFF)};
+    main.name = QStringLiteral("Grph_") + QString::number(fs.Index);
     main.title = g.Title;
     main.color = Colors::FromBgr(normal);
     c.leftAxis.valueFormat = ValueFormatFor(s.decimals).value_or(before.leftAxis.valueFormat);
@@ -144,7 +143,7 @@ Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before) {
     const int32_t last = std::min<int32_t>(g.PointCount, static_cast<int32_t>(points.size()) - 1);
     // At most a point an entry and the closing one: room for them all at once.
     main.points.reserve(static_cast<size_t>(std::max(last, -1)) + 2);
-    const auto colour = [&](int32_t k) { return Colors::FromBgr(DrawnPointColour(slot, k, s.rule)); };
+    const auto colour = [&](int32_t k) { return Colors::FromBgr(DrawnPointColour(fs, k, s.rule)); };
     for (int32_t k = 0; k <= last; ++k) {
         const GraphPt& e = points[static_cast<size_t>(k)];
         if (e.Kind == PointHeader) {
@@ -202,22 +201,21 @@ Chart DrawChart(uint8_t slot, const DrawSettings& s, const Chart& before) {
     return c;
 }
 
-void DrawGraph(uint8_t slot, bool, bool) {
-    if (slot >= SlotCount || !GraphInfo[slot].Present) return;
-    const DrawSettings s = CurrentDrawSettings(slot);
-    Charts[slot] = DrawChart(slot, s, Charts[slot]);
-    const GraphInfoRec& g = GraphInfo[slot];
+void DrawGraph(FileSlot& fs, bool, bool) {
+    if (fs.Index >= SlotCount || !fs.GraphInfo.Present) return;
+    const DrawSettings s = CurrentDrawSettings(fs);
+    fs.Chart = DrawChart(fs, s, fs.Chart);
+    const GraphInfoRec& g = fs.GraphInfo;
     if (g.IsScan) {
         const auto& text = LanguageManager::LangText;
-        FillGraphGrid(GraphGrids[slot], GraphPts[slot], g.PointCount, s.rule,
-                      ConfigManager::CfgColor[CfgC::GridBackground], UnitManager::NoValueText,
-                      {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
+        FillGraphGrid(fs.GraphGrid, fs.GraphPts, g.PointCount, s.rule, ConfigManager::CfgColor[13],
+                      UnitManager::NoValueText, {text[141], text[142]});
     }
-    LookChecks(s.look, GraphMenuChecks[slot]);
-    GraphMenuChecks[slot].NoSplit = g.Style & StyleBit::NoBatchSplit;
+    LookChecks(s.look, fs.GraphMenuChecks);
+    fs.GraphMenuChecks.NoSplit = g.Style & StyleBit::NoBatchSplit;
     // The chart's points are new: a point clicked before names none of them.
-    ChartClickPoint = -1;
-    emit Workspace::get().graphDrawn(slot);
+    fs.workspace().ChartClickPoint = -1;
+    emit fs.workspace().graphDrawn(fs.Index);
 }
 
 } // namespace GraphShared

@@ -21,35 +21,37 @@ void Order(int32_t& a, int32_t& b) {
 
 // The number of scan values from the scan of the data window's current cell, or none when that
 // cell shows no scan.
-std::optional<int32_t> CurrentScan(uint8_t slot, int32_t& first) {
+std::optional<int32_t> CurrentScan(FileSlot& fs, int32_t& first) {
     using namespace GridShared;
-    LocateCell(slot, CurCol, CurRow, false);
-    if (CurCell.Flags != ItemScan || CurCell.Extra < 0 || CurCell.Extra > MaxScans) return std::nullopt;
-    first = CurCell.Extra;
+    LocateCell(fs, fs.workspace().CurCol, fs.workspace().CurRow, false);
+    if (fs.workspace().CurCell.Flags != ItemScan || fs.workspace().CurCell.Extra < 0 ||
+        fs.workspace().CurCell.Extra > MaxScans)
+        return std::nullopt;
+    first = fs.workspace().CurCell.Extra;
     int32_t k = first;
-    while (k <= MaxScans && Scans[slot][k] != ScanEnd) ++k;
+    while (k <= MaxScans && fs.Scans[k] != ScanEnd) ++k;
     return k - first;
 }
 
-void FillScan(uint8_t slot, std::vector<GraphPt>& points, int32_t i, int32_t first) {
+void FillScan(FileSlot& fs, std::vector<GraphPt>& points, int32_t i, int32_t first) {
     using namespace GridShared;
-    for (int32_t k = first; k <= MaxScans && Scans[slot][k] != ScanEnd; ++k, ++i)
-        points[i] = GraphPt{Scans[slot][k], PointValue, 0, i};
+    for (int32_t k = first; k <= MaxScans && fs.Scans[k] != ScanEnd; ++k, ++i)
+        points[i] = GraphPt{fs.Scans[k], PointValue, 0, i};
 }
 
 // One trace per outer index, a header first, then a value entry for each cell of the trace that shows
 // a number. Empty, struck-out and scan cells and texts that are not numbers take no entry; a 0 is a
 // reading like any other.
-void FillRange(uint8_t slot, std::vector<GraphPt>& points, int32_t i, int32_t row1, int32_t col1,
+void FillRange(FileSlot& fs, std::vector<GraphPt>& points, int32_t i, int32_t row1, int32_t col1,
                int32_t row2, int32_t col2, bool rotated) {
-    GridView::Settings settings = GridView::CurrentSettings(slot);
+    GridView::Settings settings = GridView::CurrentSettings(fs);
     settings.rotated = rotated;
-    const GridView::Content grid = GridView::Build(slot, settings);
+    const GridView::Content grid = GridView::Build(fs, settings);
     const QString letter = settings.scanLabel.left(1).toUpper();
 
     // With the traces along the data lines on an ordinary grid, or across them on a transposed one,
     // the outer index runs over grid columns; otherwise over grid rows.
-    const bool byLines = (GraphInfo[slot].Style & StyleBit::ByLines) != 0;
+    const bool byLines = (fs.GraphInfo.Style & StyleBit::ByLines) != 0;
     const bool outerIsRow = byLines == rotated;
     if (outerIsRow) {
         std::swap(row1, col1);
@@ -59,7 +61,7 @@ void FillRange(uint8_t slot, std::vector<GraphPt>& points, int32_t i, int32_t ro
     }
     for (int32_t k = col1; k <= col2; ++k) {
         const bool hasParam = k >= 1 && k - 1 <= GridShared::MaxRowParam;
-        const int32_t param = hasParam ? GridShared::RowParam[slot][k - 1] : GridShared::NoRowParam;
+        const int32_t param = hasParam ? fs.RowParam[k - 1] : GridShared::NoRowParam;
         points[i++] =
             GraphPt{static_cast<float>(param), param < 65535 ? PointHeaderParam : PointHeader, k, row1};
         for (int32_t n = row1; n <= row2; ++n) {
@@ -78,19 +80,19 @@ void FillRange(uint8_t slot, std::vector<GraphPt>& points, int32_t i, int32_t ro
 
 } // namespace
 
-void BuildGraphPoints(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool rotated,
+void BuildGraphPoints(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool rotated,
                       bool append, uint8_t selUnit) {
-    if (slot >= SlotCount) return;
+    if (fs.Index >= SlotCount) return;
     Order(row1, row2);
     Order(col1, col2);
     if (selUnit == 255) return;
-    GraphInfoRec& g = GraphInfo[slot];
+    GraphInfoRec& g = fs.GraphInfo;
 
     int64_t count = 0;
     int32_t scanFirst = 0;
     std::optional<int32_t> scanCount;
     if (g.IsScan) {
-        scanCount = CurrentScan(slot, scanFirst);
+        scanCount = CurrentScan(fs, scanFirst);
         count = scanCount.value_or(0);
     } else {
         const int64_t nC = int64_t{col2} - col1 + 1;
@@ -107,21 +109,21 @@ void BuildGraphPoints(uint8_t slot, int32_t row1, int32_t col1, int32_t row2, in
 
     g.Present = true;
     g.Unit = selUnit;
-    std::vector<GraphPt>& points = GraphPts[slot];
+    std::vector<GraphPt>& points = fs.GraphPts;
     const int32_t start = appending ? g.PointCount : 0;
     g.PointCount = static_cast<int32_t>(total);
     if (appending) {
         points.resize(static_cast<size_t>(total) + 1);
         std::fill(points.begin() + start, points.end(), GraphPt{});
     } else {
-        if (Charts[slot].seriesCount() > 0) Charts[slot].series[0].clear();
+        if (fs.Chart.seriesCount() > 0) fs.Chart.series[0].clear();
         points.assign(static_cast<size_t>(total) + 1, GraphPt{});
     }
 
     if (g.IsScan) {
-        if (scanCount) FillScan(slot, points, start, scanFirst);
+        if (scanCount) FillScan(fs, points, start, scanFirst);
     } else {
-        FillRange(slot, points, start, row1, col1, row2, col2, rotated);
+        FillRange(fs, points, start, row1, col1, row2, col2, rotated);
     }
 }
 

@@ -116,7 +116,7 @@ PaneLayout::Size frmGrid::twipsOf(const QWidget* w) {
     return {static_cast<int>(Twips::fromPx(w->width())), static_cast<int>(Twips::fromPx(w->height()))};
 }
 
-frmGrid::frmGrid() {
+frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QString());
     setAutoFillBackground(true);
@@ -210,12 +210,12 @@ frmGrid::frmGrid() {
         txtEditCell[slot]->setEnabled(false);
         txtEditCell[slot]->installEventFilter(this);
         connect(txtEditCell[slot], &QLineEdit::textChanged, this, [this, s] { txtEditCell_Change(s); });
-        buildGraphPane(s);
+        buildGraphPane(ws_.slot(s));
     }
-    connect(&Workspace::get(), &Workspace::graphRecoloured, this,
-            [this](int slot) { ShowGraphGrid(static_cast<uint8_t>(slot)); });
-    connect(&Workspace::get(), &Workspace::graphDrawn, this,
-            [this](int slot) { ShowGraph(static_cast<uint8_t>(slot)); });
+    connect(&ws_, &Workspace::graphRecoloured, this,
+            [this](int slot) { ShowGraphGrid(ws_.slot(static_cast<uint8_t>(slot))); });
+    connect(&ws_, &Workspace::graphDrawn, this,
+            [this](int slot) { ShowGraph(ws_.slot(static_cast<uint8_t>(slot))); });
 
     picMySbar = new PictureBox(this);
     for (int k = 0; k < 5; ++k) {
@@ -233,11 +233,11 @@ frmGrid::frmGrid() {
     buildExtras();
 }
 
-void frmGrid::ShowGraphGrid(uint8_t slot) {
-    if (slot >= 5) return;
+void frmGrid::ShowGraphGrid(FileSlot& fs) {
+    if (fs.Index >= 5) return;
     using Table = GraphShared::GraphGridRec;
-    const Table& table = GraphShared::GraphGrids[slot];
-    FlexGrid* grid = MSHGraphGrid[slot];
+    const Table& table = fs.GraphGrid;
+    FlexGrid* grid = MSHGraphGrid[fs.Index];
     const QSignalBlocker quiet(grid);
     // Formatting moves the current cell; the user's selection comes back afterwards.
     const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
@@ -267,7 +267,7 @@ void frmGrid::ShowGraphGrid(uint8_t slot) {
     grid->SetCol(inside ? col : 1);
     grid->SetRowSel(inside ? rowSel : 1);
     grid->SetColSel(inside ? colSel : 1);
-    TChartMain[slot]->update();
+    TChartMain[fs.Index]->update();
 }
 
 frmGrid::~frmGrid() {
@@ -294,39 +294,39 @@ void frmGrid::Load() {
             grid->SetRows(2);
             grid->SetCols(2);
         }
-        showSlotPanes(static_cast<uint8_t>(slot), false);
+        showSlotPanes(ws_.slot(static_cast<uint8_t>(slot)), false);
         picGrid[slot]->setBackColor(bgr(PaneBack));
         picGraph[slot]->setBackColor(bgr(PaneBack));
         txtEditCell[slot]->hide();
         txtEditCell[slot]->setEnabled(false);
-        GridDiffRef[slot] = 0.0f;
+        ws_.slot(slot).GridDiffRef = 0.0f;
     }
-    const uint8_t cur = CurGridSlot < 5 ? CurGridSlot : 0;
+    const uint8_t cur = ws_.CurGridSlot < 5 ? ws_.CurGridSlot : 0;
     layoutFrame();
     picGrid[cur]->move(0, 0);
     const PaneLayout::Size box = twipsOf(picGridMain);
     ResizeGrid(cur, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
-    showSlotPanes(cur, true);
+    showSlotPanes(ws_.slot(cur), true);
     GridWinHeight = static_cast<int16_t>(rectTwips().height());
     LanguageManager::ApplyGridTexts(*this);
 
-    strip_ = GridTabs::AtLoad();
+    strip_ = GridTabs::AtLoad(ws_);
     for (int t = 0; t < static_cast<int>(strip_.captions.size()) && OpenGridCount > 0; ++t)
         picGrid[TabSlot[t]]->move(0, 0);
     applyStrip();
-    const bool noFile = OpenGridCount == 0 || !FileInfo[cur].InUse;
+    const bool noFile = OpenGridCount == 0 || !ws_.slot(cur).FileInfo.InUse;
     if (noFile)
         showEmptyGrid();
     else
-        ShowGridData(cur, false);
+        ShowGridData(ws_.slot(cur), false);
 
     // The view starts at the slot's saved corner.
-    CurCol = FileInfo[cur].ViewLeftCol > 0 ? FileInfo[cur].ViewLeftCol : 1;
-    CurRow = FileInfo[cur].ViewTopRow > 0 ? FileInfo[cur].ViewTopRow : 1;
+    ws_.CurCol = ws_.slot(cur).FileInfo.ViewLeftCol > 0 ? ws_.slot(cur).FileInfo.ViewLeftCol : 1;
+    ws_.CurRow = ws_.slot(cur).FileInfo.ViewTopRow > 0 ? ws_.slot(cur).FileInfo.ViewTopRow : 1;
     {
         const QSignalBlocker quiet(MSHGridMain[cur]);
-        MSHGridMain[cur]->SetLeftCol(CurCol);
-        MSHGridMain[cur]->SetTopRow(CurRow);
+        MSHGridMain[cur]->SetLeftCol(ws_.CurCol);
+        MSHGridMain[cur]->SetTopRow(ws_.CurRow);
     }
     UpdateStatusBar();
     StatFigures none;
@@ -366,15 +366,15 @@ void frmGrid::setTitle(const QString& title) {
     lblFormTitle->repaint();
 }
 
-void frmGrid::showSlotPanes(uint8_t slot, bool shown) {
-    if (slot >= 5) return;
-    picGrid[slot]->setEnabled(shown);
-    picGrid[slot]->setVisible(shown);
-    MSHGridMain[slot]->setEnabled(shown);
-    MSHGridMain[slot]->setVisible(shown);
-    const bool graph = shown && GraphShared::GraphInfo[slot].Present;
-    picGraph[slot]->setEnabled(graph);
-    picGraph[slot]->setVisible(graph);
+void frmGrid::showSlotPanes(FileSlot& fs, bool shown) {
+    if (fs.Index >= 5) return;
+    picGrid[fs.Index]->setEnabled(shown);
+    picGrid[fs.Index]->setVisible(shown);
+    MSHGridMain[fs.Index]->setEnabled(shown);
+    MSHGridMain[fs.Index]->setVisible(shown);
+    const bool graph = shown && fs.GraphInfo.Present;
+    picGraph[fs.Index]->setEnabled(graph);
+    picGraph[fs.Index]->setVisible(graph);
 }
 
 void frmGrid::layoutFrame() {
@@ -425,14 +425,14 @@ void frmGrid::followContainer(PaneLayout::Size before) {
     const Size after = container_;
     const int slack = static_cast<int>(Twips::fromPx(1));
     for (uint8_t slot = 0; slot < 5; ++slot) {
-        const bool strip = GridShared::FileInfo[slot].ExtraMode != 0;
+        const bool strip = ws_.slot(slot).FileInfo.ExtraMode != 0;
         const PictureBox* pane = picGrid[slot];
         const Size size = twipsOf(pane);
         const Size grid = Followed(size, static_cast<int>(Twips::fromPx(pane->x())),
                                    static_cast<int>(Twips::fromPx(pane->y())), before, after, strip, slack);
         if (!(grid == size))
             ResizeGrid(slot, static_cast<int16_t>(grid.width), static_cast<int16_t>(grid.height));
-        if (!GraphShared::GraphInfo[slot].Present) continue;
+        if (!ws_.slot(slot).GraphInfo.Present) continue;
         const PictureBox* graph = picGraph[slot];
         const Size shown = twipsOf(graph);
         const Size followed =
@@ -489,16 +489,16 @@ void applyLabels(FlexGrid* grid, const GridView::Content& content) {
 }
 } // namespace
 
-void frmGrid::ShowGridData(uint8_t slot, bool noFile) {
+void frmGrid::ShowGridData(FileSlot& fs, bool noFile) {
     using namespace GridShared;
-    const uint8_t current = CurGridSlot;
-    if (current >= 5 || slot >= 5) return;
+    const uint8_t current = ws_.CurGridSlot;
+    if (current >= 5 || fs.Index >= 5) return;
     FlexGrid* grid = MSHGridMain[current];
     const QSignalBlocker quiet(grid);
-    const GridView::Settings settings = GridView::CurrentSettings(slot);
+    const GridView::Settings settings = GridView::CurrentSettings(fs);
     if (noFile) {
         // Labels only, on the grid as it stands.
-        applyLabels(grid, GridView::LabelsOnly(slot, grid->Rows(), grid->Cols(), settings));
+        applyLabels(grid, GridView::LabelsOnly(fs, grid->Rows(), grid->Cols(), settings));
         grid->setVisible(true);
         return;
     }
@@ -506,7 +506,7 @@ void frmGrid::ShowGridData(uint8_t slot, bool noFile) {
     picGrid[current]->setVisible(true);
     // Filled hidden, shown once.
     grid->setVisible(false);
-    GridView::Content content = GridView::Build(slot, settings);
+    GridView::Content content = GridView::Build(fs, settings);
     grid->Clear();
     if (settings.rotated) {
         grid->SetRows(std::max(content.rows, 2));
@@ -522,33 +522,34 @@ void frmGrid::ShowGridData(uint8_t slot, bool noFile) {
     applyLabels(grid, content);
     grid->SetRow(1);
     grid->SetCol(1);
-    CellMaps[slot] = std::move(content.map);
+    fs.CellMap = std::move(content.map);
     grid->setEnabled(true);
     grid->setVisible(true);
 }
 
 void frmGrid::showEmptyGrid() {
     // With no file the current grid is ten rows and columns with their labels.
-    const uint8_t current = GridShared::CurGridSlot < 5 ? GridShared::CurGridSlot : 0;
+    const uint8_t current = ws_.CurGridSlot < 5 ? ws_.CurGridSlot : 0;
     {
         const QSignalBlocker quiet(MSHGridMain[current]);
         MSHGridMain[current]->SetCols(10);
         MSHGridMain[current]->SetRows(10);
     }
-    ShowGridData(0, true);
+    ShowGridData(ws_.slot(0), true);
 }
 
 void frmGrid::RedrawCell(int row, int col) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
-    const int32_t index = CellMapOf(slot).AtGrid(col, row);
-    if (index == NoCell || index >= static_cast<int32_t>(Cells[slot].size())) return;
+    const int32_t index = CellMapOf(ws_.slot(slot)).AtGrid(col, row);
+    if (index == NoCell || index >= static_cast<int32_t>(ws_.slot(slot).Cells.size())) return;
     FlexGrid* grid = MSHGridMain[slot];
     const QSignalBlocker quiet(grid);
     const int keepRow = grid->Row(), keepCol = grid->Col(), keepRowSel = grid->RowSel(),
               keepColSel = grid->ColSel();
-    applyLook(grid, row, col, GridView::Look(Cells[slot][index], GridView::CurrentSettings(slot)), true);
+    applyLook(grid, row, col,
+              GridView::Look(ws_.slot(slot).Cells[index], GridView::CurrentSettings(ws_.slot(slot))), true);
     grid->SetRow(keepRow);
     grid->SetCol(keepCol);
     grid->SetRowSel(keepRowSel);
@@ -559,26 +560,26 @@ void frmGrid::RepaintGrid() {
     using namespace GridShared;
     if (OpenGridCount <= 0) return;
     const int tab = atabGrids->currentIndex();
-    if (tab >= 0 && tab < static_cast<int>(TabSlot.size())) CurGridSlot = TabSlot[tab];
-    ShowGridData(CurGridSlot, false);
+    if (tab >= 0 && tab < static_cast<int>(TabSlot.size())) ws_.CurGridSlot = TabSlot[tab];
+    ShowGridData(ws_.slot(ws_.CurGridSlot), false);
 }
 
 void frmGrid::RefreshGridTab(bool doRefreshTab) {
     using namespace GridShared;
     if (!doRefreshTab) RepaintGrid();
-    if (OpenGridCount <= 0 || CurGridSlot >= 5) return;
+    if (OpenGridCount <= 0 || ws_.CurGridSlot >= 5) return;
     GridTabs::Retitle(strip_);
     setTitle(strip_.title);
-    const FileInfoRec& info = FileInfo[CurGridSlot];
-    FlexGrid* grid = MSHGridMain[CurGridSlot];
+    const FileInfoRec& info = ws_.slot(ws_.CurGridSlot).FileInfo;
+    FlexGrid* grid = MSHGridMain[ws_.CurGridSlot];
     {
         const QSignalBlocker quiet(grid);
         grid->SetLeftCol(info.ViewLeftCol);
         grid->SetTopRow(info.ViewTopRow);
-        CurRow = info.ViewRow;
-        CurCol = info.ViewCol;
-        grid->SetCol(CurCol);
-        grid->SetRow(CurRow);
+        ws_.CurRow = info.ViewRow;
+        ws_.CurCol = info.ViewCol;
+        grid->SetCol(ws_.CurCol);
+        grid->SetRow(ws_.CurRow);
     }
     UpdateExtraInfo();
     UpdateStatusBar();
@@ -587,50 +588,49 @@ void frmGrid::RefreshGridTab(bool doRefreshTab) {
 void frmGrid::Repaint() {
     for (QLineEdit* box : txtStats)
         box->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(bgr(0x1A2123).name()));
-    const uint8_t slot = GridShared::CurGridSlot;
-    if (slot < 5) MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[CfgC::GridBackground]);
+    const uint8_t slot = ws_.CurGridSlot;
+    if (slot < 5) MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[13]);
 }
 
 void frmGrid::UpdateStatusBar() {
     using namespace GridShared;
-    if (CurGridSlot >= 5) return;
+    if (ws_.CurGridSlot >= 5) return;
     // Without a file the row tells of an empty cell, and nothing is kept for a freed slot.
     const bool file = OpenGridCount > 0;
     if (file) {
-        FileInfo[CurGridSlot].ViewRow = CurRow;
-        FileInfo[CurGridSlot].ViewCol = CurCol;
+        ws_.slot(ws_.CurGridSlot).FileInfo.ViewRow = ws_.CurRow;
+        ws_.slot(ws_.CurGridSlot).FileInfo.ViewCol = ws_.CurCol;
     }
-    const QString coords = QStringLiteral("(") + FormatIndexName(CurCol, true) + QStringLiteral(" , ") +
-                           FormatIndexName(CurRow, false) + QStringLiteral(")");
-    const QString shown = file ? MSHGridMain[CurGridSlot]->TextMatrix(CurRow, CurCol) : QString();
-    if (!shown.trimmed().isEmpty()) FetchCellInfo(CurGridSlot, CurCol, CurRow, false);
+    const QString coords = QStringLiteral("(") + FormatIndexName(ws_.CurCol, true) + QStringLiteral(" , ") +
+                           FormatIndexName(ws_.CurRow, false) + QStringLiteral(")");
+    const QString shown = file ? MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol) : QString();
+    if (!shown.trimmed().isEmpty()) FetchCellInfo(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow, false);
     const std::array<QString, 5> texts = GridView::StatusTexts(
-        shown, coords, CurCell,
-        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), UnitManager::Units,
+        shown, coords, ws_.CurCell, DevScript::ValueText(DevScript::DevVar[2][17].Value), UnitManager::Units,
         LanguageManager::LangText);
     for (int k = 0; k < 5; ++k) lblPanel[k]->setText(texts[k]);
 }
 
-void frmGrid::AddGridTab(uint8_t slot) {
+void frmGrid::AddGridTab(FileSlot& fs) {
     using namespace GridShared;
-    uint8_t old = CurGridSlot;
-    if (!GridTabs::Add(strip_, slot, old)) return;
+    uint8_t old = ws_.CurGridSlot;
+    if (!GridTabs::Add(strip_, fs, old)) return;
     applyStrip();
-    if (old != slot) showSlotPanes(old, false);
-    picGrid[slot]->setBackColor(bgr(PaneBack));
-    picGrid[slot]->move(0, 0);
+    if (old != fs.Index) showSlotPanes(ws_.slot(old), false);
+    picGrid[fs.Index]->setBackColor(bgr(PaneBack));
+    picGrid[fs.Index]->move(0, 0);
     const PaneLayout::Size box = twipsOf(picGridMain);
-    ResizeGrid(slot, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
-    showSlotPanes(slot, true);
-    ShowGridData(slot, false);
-    const FileInfoRec& info = FileInfo[slot];
+    ResizeGrid(fs.Index, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
+    showSlotPanes(fs, true);
+    ShowGridData(fs, false);
+    const FileInfoRec& info = fs.FileInfo;
     // The view starts at the slot's saved corner, a new file's at its first cell.
-    CurCol = std::max<int16_t>(info.ViewLeftCol, 1);
-    CurRow = std::max<int16_t>(info.ViewTopRow, 1);
+    ws_.CurCol = std::max<int16_t>(info.ViewLeftCol, 1);
+    ws_.CurRow = std::max<int16_t>(info.ViewTopRow, 1);
     {
-        const QSignalBlocker quiet(MSHGridMain[slot]);
-        MSHGridMain[slot]->SetLeftCol(CurCol);
-        MSHGridMain[slot]->SetTopRow(CurRow);
+        const QSignalBlocker quiet(MSHGridMain[fs.Index]);
+        MSHGridMain[fs.Index]->SetLeftCol(ws_.CurCol);
+        MSHGridMain[fs.Index]->SetTopRow(ws_.CurRow);
     }
     UpdateExtraInfo();
     UpdateStatusBar();
@@ -639,8 +639,9 @@ void frmGrid::AddGridTab(uint8_t slot) {
 
 void frmGrid::ShowSelectionStats() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
-    if (OpenGridCount > 0 && slot < 5 && !MSHGridMain[slot]->TextMatrix(CurRow, CurCol).trimmed().isEmpty()) {
+    const uint8_t slot = ws_.CurGridSlot;
+    if (OpenGridCount > 0 && slot < 5 &&
+        !MSHGridMain[slot]->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty()) {
         MSHGridMain_SelChange(slot);
         return;
     }
@@ -652,7 +653,7 @@ void frmGrid::ShowSelectionStats() {
 
 void frmGrid::RemoveGridTab() {
     using namespace GridShared;
-    const GridTabs::Removal removal = GridTabs::Remove(strip_);
+    const GridTabs::Removal removal = GridTabs::Remove(ws_, strip_);
     if (removal.freed) {
         applyStrip();
         FlexGrid* grid = MSHGridMain[removal.slot];
@@ -662,7 +663,7 @@ void frmGrid::RemoveGridTab() {
             grid->SetRows(2);
             grid->SetCols(2);
         }
-        showSlotPanes(removal.slot, false);
+        showSlotPanes(ws_.slot(removal.slot), false);
         if (OpenGridCount > 0) {
             RefreshGridTab(true);
         } else {
@@ -672,7 +673,7 @@ void frmGrid::RemoveGridTab() {
         // The boxes show the file shown now, or nothing.
         ShowSelectionStats();
     }
-    showSlotPanes(CurGridSlot, true);
+    showSlotPanes(ws_.slot(ws_.CurGridSlot), true);
 }
 
 void frmGrid::ResizeGrid(uint8_t index, int16_t width, int16_t height) {
@@ -687,25 +688,25 @@ void frmGrid::AdjustGridSize(uint8_t index) {
     if (index >= 5) return;
     const PaneLayout::Size pane = twipsOf(picGrid[index]);
     const PaneLayout::Size fitted = PaneLayout::Adjusted(
-        pane, twipsOf(picGridMain), GridShared::FileInfo[index].ExtraMode != 0, GridWinState);
+        pane, twipsOf(picGridMain), ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState);
     if (fitted == pane) return;
     ResizeGrid(index, static_cast<int16_t>(fitted.width), static_cast<int16_t>(fitted.height));
 }
 
-void frmGrid::ShowOpenedSlot(uint8_t slot) {
+void frmGrid::ShowOpenedSlot(FileSlot& fs) {
     using namespace GridShared;
     frmGrid* grid = Forms::find<frmGrid>();
     if (grid && OpenGridCount > 1) {
-        grid->AddGridTab(slot);
+        grid->AddGridTab(fs);
         return;
     }
     // The first file, or a closed window: the new file becomes the current one.
-    CurGridSlot = slot;
-    TabSlot[0] = slot;
+    Workspace::get().CurGridSlot = fs.Index;
+    TabSlot[0] = fs.Index;
     if (grid) {
-        grid->AddGridTab(slot);
+        grid->AddGridTab(fs);
     } else {
-        Forms::get<frmGrid>();
+        Forms::get<frmGrid>(Workspace::get());
     }
 }
 
@@ -717,7 +718,7 @@ void frmGrid::imgClose_Click() {
     const QPointer<frmGrid> self(this);
     if (!ConfirmCloseFiles(OpenFileSlots())) return;
     if (!self) return;
-    GridTabs::CloseAll();
+    GridTabs::CloseAll(ws_);
     atabGrids->hide();
     unload();
 }
@@ -749,27 +750,27 @@ void frmGrid::tabChanged(int index) {
     using namespace GridShared;
     if (loading_) return;
     if (OpenGridCount > 0) {
-        uint8_t old = CurGridSlot;
-        const bool switched = GridTabs::Select(strip_, index, old);
+        uint8_t old = ws_.CurGridSlot;
+        const bool switched = GridTabs::Select(ws_, strip_, index, old);
         if (switched) {
-            showSlotPanes(old, false);
-            showSlotPanes(CurGridSlot, true);
+            showSlotPanes(ws_.slot(old), false);
+            showSlotPanes(ws_.slot(ws_.CurGridSlot), true);
             setTitle(strip_.title);
             // The extras strip belongs to each file: the new one shows its own mode and text.
             UpdateExtraInfo();
         }
-        if (CurGridSlot < 5 && FileInfo[CurGridSlot].NeedsRefresh) {
+        if (ws_.CurGridSlot < 5 && ws_.slot(ws_.CurGridSlot).FileInfo.NeedsRefresh) {
             // Alarm limits changed while the slot was not shown: its grid and graph are redone now.
             RefreshGridTab(false);
-            FileInfo[CurGridSlot].NeedsRefresh = false;
-            GraphShared::DrawGraph(CurGridSlot, IsGridRotated(), true);
-            GraphShared::GraphInfo[CurGridSlot].NeedsRedraw = false;
+            ws_.slot(ws_.CurGridSlot).FileInfo.NeedsRefresh = false;
+            GraphShared::DrawGraph(ws_.slot(ws_.CurGridSlot), IsGridRotated(), true);
+            ws_.slot(ws_.CurGridSlot).GraphInfo.NeedsRedraw = false;
         }
-        if (switched && CurGridSlot < 5) {
+        if (switched && ws_.CurGridSlot < 5) {
             // So do the current cell, the status row and the statistics of the selection: the grid of
             // each file keeps its own.
-            CurRow = static_cast<int16_t>(MSHGridMain[CurGridSlot]->Row());
-            CurCol = static_cast<int16_t>(MSHGridMain[CurGridSlot]->Col());
+            ws_.CurRow = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->Row());
+            ws_.CurCol = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->Col());
             UpdateStatusBar();
             ShowSelectionStats();
         }
@@ -783,62 +784,62 @@ void frmGrid::tabMouseDown(int button, QPoint pos) {
     const int t = atabGrids->tabAt(pos);
     // A point past the last tab names no tab: the current tab stays.
     if (t >= 0 && t < OpenGridCount && t != atabGrids->currentIndex()) {
-        showSlotPanes(CurGridSlot, false);
+        showSlotPanes(ws_.slot(ws_.CurGridSlot), false);
         {
             const QSignalBlocker quiet(atabGrids);
             atabGrids->setCurrentIndex(t);
         }
         strip_.current = t;
-        CurGridSlot = TabSlot[t];
-        picGrid[CurGridSlot]->setEnabled(true);
-        picGrid[CurGridSlot]->setVisible(true);
-        MSHGridMain[CurGridSlot]->setEnabled(true);
-        MSHGridMain[CurGridSlot]->setVisible(true);
+        ws_.CurGridSlot = TabSlot[t];
+        picGrid[ws_.CurGridSlot]->setEnabled(true);
+        picGrid[ws_.CurGridSlot]->setVisible(true);
+        MSHGridMain[ws_.CurGridSlot]->setEnabled(true);
+        MSHGridMain[ws_.CurGridSlot]->setVisible(true);
     }
     PopupMenu::Show(mnuGridFilePopUp);
 }
 
-void frmGrid::paneMouse(uint8_t slot, QEvent* event) {
+void frmGrid::paneMouse(FileSlot& fs, QEvent* event) {
     using namespace GridShared;
-    if (slot != CurGridSlot || maximized()) return;
+    if (fs.Index != ws_.CurGridSlot || maximized()) return;
     auto* mouse = static_cast<QMouseEvent*>(event);
-    PictureBox* pane = picGrid[slot];
+    PictureBox* pane = picGrid[fs.Index];
     const double x = Twips::fromPx(mouse->position().x());
     const double y = Twips::fromPx(mouse->position().y());
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        PaneDownX[slot] = static_cast<int16_t>(std::lround(x));
-        PaneDownY[slot] = static_cast<int16_t>(std::lround(y));
+        fs.PaneDownX = static_cast<int16_t>(std::lround(x));
+        fs.PaneDownY = static_cast<int16_t>(std::lround(y));
         break;
     case QEvent::MouseMove:
         if (mouse->buttons() == Qt::NoButton) {
             const PaneLayout::Size size = twipsOf(pane);
-            PaneEdgeMode[slot] = PaneLayout::EdgeMode(x, y, size.width, size.height);
+            fs.PaneEdgeMode = PaneLayout::EdgeMode(x, y, size.width, size.height);
             static constexpr Qt::CursorShape shapes[4] = {Qt::ArrowCursor, Qt::SizeFDiagCursor,
                                                           Qt::SizeHorCursor, Qt::SizeVerCursor};
-            pane->setCursor(shapes[PaneEdgeMode[slot]]);
-            PaneHoverX[slot] = static_cast<int16_t>(std::lround(x));
-            PaneHoverY[slot] = static_cast<int16_t>(std::lround(y));
-            PaneHoverWidth[slot] = static_cast<int16_t>(size.width);
-            PaneHoverHeight[slot] = static_cast<int16_t>(size.height);
+            pane->setCursor(shapes[fs.PaneEdgeMode]);
+            fs.PaneHoverX = static_cast<int16_t>(std::lround(x));
+            fs.PaneHoverY = static_cast<int16_t>(std::lround(y));
+            fs.PaneHoverWidth = static_cast<int16_t>(size.width);
+            fs.PaneHoverHeight = static_cast<int16_t>(size.height);
         } else if (mouse->buttons() == Qt::LeftButton) {
-            const int dx = static_cast<int>(std::lround(x)) - PaneHoverX[slot];
-            const int dy = static_cast<int>(std::lround(y)) - PaneHoverY[slot];
-            switch (PaneEdgeMode[slot]) {
+            const int dx = static_cast<int>(std::lround(x)) - fs.PaneHoverX;
+            const int dy = static_cast<int>(std::lround(y)) - fs.PaneHoverY;
+            switch (fs.PaneEdgeMode) {
             case 1:
-                ResizeGrid(slot, static_cast<int16_t>(PaneHoverWidth[slot] + dx),
-                           static_cast<int16_t>(PaneHoverHeight[slot] + dy));
+                ResizeGrid(fs.Index, static_cast<int16_t>(fs.PaneHoverWidth + dx),
+                           static_cast<int16_t>(fs.PaneHoverHeight + dy));
                 break;
             case 2:
-                ResizeGrid(slot, static_cast<int16_t>(PaneHoverWidth[slot] + dx), PaneHoverHeight[slot]);
+                ResizeGrid(fs.Index, static_cast<int16_t>(fs.PaneHoverWidth + dx), fs.PaneHoverHeight);
                 break;
             case 3:
-                ResizeGrid(slot, PaneHoverWidth[slot], static_cast<int16_t>(PaneHoverHeight[slot] + dy));
+                ResizeGrid(fs.Index, fs.PaneHoverWidth, static_cast<int16_t>(fs.PaneHoverHeight + dy));
                 break;
             default: {
                 pane->setCursor(Qt::ArrowCursor);
-                const double left = Twips::fromPx(pane->x()) + x - PaneDownX[slot];
-                const double top = Twips::fromPx(pane->y()) + y - PaneDownY[slot];
+                const double left = Twips::fromPx(pane->x()) + x - fs.PaneDownX;
+                const double top = Twips::fromPx(pane->y()) + y - fs.PaneDownY;
                 pane->move(Twips::toPx(left), Twips::toPx(top));
                 DoEvents();
                 break;
@@ -847,12 +848,11 @@ void frmGrid::paneMouse(uint8_t slot, QEvent* event) {
         }
         break;
     case QEvent::MouseButtonRelease:
-        AdjustGridSize(slot);
+        AdjustGridSize(fs.Index);
         break;
     case QEvent::MouseButtonDblClick: {
-        const PaneLayout::Size size =
-            PaneLayout::Enlarged(twipsOf(picGridMain), FileInfo[slot].ExtraMode != 0);
-        ResizeGrid(slot, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
+        const PaneLayout::Size size = PaneLayout::Enlarged(twipsOf(picGridMain), fs.FileInfo.ExtraMode != 0);
+        ResizeGrid(fs.Index, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
         break;
     }
     default:
@@ -916,8 +916,8 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     for (uint8_t slot = 0; slot < 5; ++slot) {
-        if (watched == picGrid[slot] && mouse) paneMouse(slot, event);
-        if (mouse && watched == MSHGridMain[slot]->viewport() && slot == GridShared::CurGridSlot &&
+        if (watched == picGrid[slot] && mouse) paneMouse(ws_.slot(slot), event);
+        if (mouse && watched == MSHGridMain[slot]->viewport() && slot == ws_.CurGridSlot &&
             type != QEvent::MouseButtonDblClick) {
             // Over the grid, a point in an edge zone of the pane (or any point of a drag that began
             // in one) belongs to the pane.
@@ -932,14 +932,14 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
                 if (release) paneDrag_ = -1;
                 QMouseEvent forwarded(type, at, mouse->globalPosition(), mouse->button(), mouse->buttons(),
                                       mouse->modifiers());
-                paneMouse(slot, &forwarded);
+                paneMouse(ws_.slot(slot), &forwarded);
                 return true;
             }
             if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) {
                 // Off the zones the pointer is over the pane's body: a drag there moves it.
                 QMouseEvent hover(type, at, mouse->globalPosition(), Qt::NoButton, Qt::NoButton,
                                   mouse->modifiers());
-                paneMouse(slot, &hover);
+                paneMouse(ws_.slot(slot), &hover);
             }
         }
     }

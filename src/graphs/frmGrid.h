@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <vector>
 
+struct FileSlot;
+class Workspace;
+
 class ChartView;
 class FlexGrid;
 class GraphPane;
@@ -36,14 +39,16 @@ public:
     static constexpr int GridColWidth = 980;  // twips
     static constexpr int GridRowHeight = 225; // twips
 
-    frmGrid();
+    explicit frmGrid(Workspace& ws);
+    // The open files this window shows and works on.
+    Workspace& ws_;
     ~frmGrid() override;
 
     void Load() override;
     void Unload() override;
 
     // Fills the current slot's grid with the stream of slot `slot`; noFile writes the labels only.
-    void ShowGridData(uint8_t slot, bool noFile);
+    void ShowGridData(FileSlot& fs, bool noFile);
     // Rebuilds the current grid (unless doRefreshTab), then takes the current tab's title, view
     // position and current cell back and rewrites the status row.
     void RefreshGridTab(bool doRefreshTab);
@@ -62,7 +67,7 @@ public:
     // than by the user's selection.
     void ShowSelectionStats();
     // Adds the tab of a freshly loaded slot (255: none) and shows it.
-    void AddGridTab(uint8_t slot);
+    void AddGridTab(FileSlot& fs);
     // Closes the current tab's file and frees its slot.
     void RemoveGridTab();
     // Lays out the cell-extras strip and fits the current panes into the container.
@@ -79,13 +84,13 @@ public:
     void ResizeGraph(uint8_t index, int32_t width, int32_t height);
     // A slot's first graph: its pane over the lower half of the container at full width, the window
     // first made large enough (within the main window) for that half to hold a laid-out pane.
-    void PlaceFirstGraph(uint8_t slot);
+    void PlaceFirstGraph(FileSlot& fs);
     // What a new graph puts on its pane's strip: the seven tool pictures with their tips, icons 0..4
     // shown and enabled, and the strip's gradient.
-    void SetGraphTools(uint8_t slot);
+    void SetGraphTools(FileSlot& fs);
     // The graph pane of a drawn graph: its title, its side table, its layout for its size; enabled,
     // shown and in front.
-    void ShowGraph(uint8_t slot);
+    void ShowGraph(FileSlot& fs);
     // The graph pane's and its title's mouse events (button: 1 left, 2 right, a move gives the
     // buttons held; x and y in twips in the control's own coordinates). A press records the grab
     // point (on the title it also brings that pane to the front); a move without a button finds the
@@ -119,7 +124,7 @@ public:
     void MSHGraphGrid_MouseDown(uint8_t index, int button);
     // Shows a file just opened into `slot` (GridShared::OpenInFreeSlot): in a new tab of the open
     // window, or as the current file of a window that opens for it.
-    static void ShowOpenedSlot(uint8_t slot);
+    static void ShowOpenedSlot(FileSlot& fs);
 
     // The close icon: every file is closed (the changed ones after a question, which may keep them
     // and the window) and the window unloads.
@@ -166,7 +171,7 @@ public:
     QString ExtraInfoText() const;
     void SetExtraInfoText(const QString& text);
     // Puts the slot's scan side table, as the graphs last filled it, on its grid and repaints the chart.
-    void ShowGraphGrid(uint8_t slot);
+    void ShowGraphGrid(FileSlot& fs);
 
     // The file tab's pop-up (frmGrid_files.cpp): save as data file or CSV, keep and restore the pane
     // layout, close the current file.
@@ -252,7 +257,7 @@ private:
     // A widget's size in twips.
     static PaneLayout::Size twipsOf(const QWidget* w);
     void setTitle(const QString& title);
-    void showSlotPanes(uint8_t slot, bool shown);
+    void showSlotPanes(FileSlot& fs, bool shown);
     void layoutFrame();
     // Panes that reach the container's right or bottom edge follow it as the window grows.
     void followContainer(PaneLayout::Size before);
@@ -262,9 +267,9 @@ private:
     void releaseTools();
     void tabChanged(int index);
     void tabMouseDown(int button, QPoint pos);
-    void paneMouse(uint8_t slot, QEvent* event);
-    void buildGraphPane(uint8_t slot);
-    void paintGraphStrip(uint8_t slot);
+    void paneMouse(FileSlot& fs, QEvent* event);
+    void buildGraphPane(FileSlot& fs);
+    void paintGraphStrip(FileSlot& fs);
     void moveGraph(PictureBox* pane, double x, double y);
     bool graphMouse(QObject* watched, QEvent* event);
     bool graphToolMouse(QObject* watched, QEvent* event);

@@ -51,7 +51,7 @@ void tellFull() {
 }
 } // namespace
 
-frmGridImage::frmGridImage() {
+frmGridImage::frmGridImage(Workspace& ws) : ws_(ws) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -86,7 +86,7 @@ void frmGridImage::Request() {
         window->bringToFront();
         return;
     }
-    Forms::get<frmGridImage>();
+    Forms::get<frmGridImage>(Workspace::get());
 }
 
 void frmGridImage::designLayout() {
@@ -109,10 +109,12 @@ void frmGridImage::paintStrip() {
 QString frmGridImage::TitleText(const QString& suffix) {
     using namespace GridShared;
     const auto& t = LanguageManager::LangText;
-    const QString name = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name.trimmed() : QString();
-    return t[Txt::GridCellPictureTitle] + QStringLiteral(": ") + FormatIndexName(CurCol, true) +
-           QLatin1Char(',') + FormatIndexName(CurRow, false) + QLatin1Char(' ') + t[Txt::GridIn] +
-           QLatin1Char(' ') + name + suffix;
+    const QString name = Workspace::get().CurGridSlot < SlotCount
+                             ? Workspace::get().slot(Workspace::get().CurGridSlot).FileInfo.Name.trimmed()
+                             : QString();
+    return t[103] + QStringLiteral(": ") + FormatIndexName(Workspace::get().CurCol, true) + QLatin1Char(',') +
+           FormatIndexName(Workspace::get().CurRow, false) + QLatin1Char(' ') + t[104] + QLatin1Char(' ') +
+           name + suffix;
 }
 
 void frmGridImage::showTitle() {
@@ -156,15 +158,16 @@ void frmGridImage::Load() {
     const QSizeF main = mainSize();
     moveTwips(main.width() / 2 - DesignWidth / 2.0, main.height() / 2 - 0.8 * DesignHeight);
 
-    const uint8_t slot = CurGridSlot;
-    LocateCell(slot, CurCol, CurRow, false);
+    const uint8_t slot = ws_.CurGridSlot;
+    LocateCell(ws_.slot(slot), ws_.CurCol, ws_.CurRow, false);
     ImageLoaded = false;
     suffix_.clear();
     failedName_.clear();
-    if (CurCell.Flags & MarkPicture) {
-        const int16_t index = CurCell.ImageIdx;
-        const QString path =
-            slot < SlotCount && index >= 1 && index <= MaxImages ? ImagePaths[slot][index] : QString();
+    if (ws_.CurCell.Flags & MarkPicture) {
+        const int16_t index = ws_.CurCell.ImageIdx;
+        const QString path = slot < SlotCount && index >= 1 && index <= MaxImages
+                                 ? ws_.slot(slot).ImagePaths[index]
+                                 : QString();
         ImageLoaded = ShowImage(path);
         const qsizetype cut =
             std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
@@ -237,15 +240,15 @@ bool frmGridImage::ShowImage(const QString& filePathName) {
 
 void frmGridImage::xcmdImageGet_Click() {
     using namespace GridShared;
-    const QString name = CurGridSlot < SlotCount ? FileInfo[CurGridSlot].Name.trimmed() : QString();
+    const QString name =
+        ws_.CurGridSlot < SlotCount ? ws_.slot(ws_.CurGridSlot).FileInfo.Name.trimmed() : QString();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Open;
     // "Find a picture for cell %1, %2 of %3": the column, the row and the file.
-    request.title =
-        LanguageManager::TextWith(964, {FormatIndexName(CurCol, true), FormatIndexName(CurRow, false), name});
-    request.filter =
-        LanguageManager::LangText[Txt::GridPicturesFilter] + LanguageManager::LangText[Txt::AllFilesFilter];
-    request.initDir = ConfigManager::CfgText[CfgT::PictureFolder];
+    request.title = LanguageManager::TextWith(
+        964, {FormatIndexName(ws_.CurCol, true), FormatIndexName(ws_.CurRow, false), name});
+    request.filter = LanguageManager::LangText[106] + LanguageManager::LangText[43];
+    request.initDir = ConfigManager::CfgText[6];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     // A cancelled dialog keeps the folder, the picture on view and what can be attached.
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;
@@ -261,8 +264,9 @@ void frmGridImage::xcmdImageGet_Click() {
 
 void frmGridImage::xcmdImageAdd_Click() {
     using namespace GridShared;
-    if (!ImageLoaded || CurGridSlot >= SlotCount) return;
-    switch (CellExtras::AttachPicture(CurGridSlot, CurCol, CurRow, ImageFolder + ImageFileName)) {
+    if (!ImageLoaded || ws_.CurGridSlot >= SlotCount) return;
+    switch (CellExtras::AttachPicture(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow,
+                                      ImageFolder + ImageFileName)) {
     case CellExtras::PutResult::Done:
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
         suffix_ = QStringLiteral(" [") + ImageFileName + QLatin1Char(']');
@@ -278,8 +282,8 @@ void frmGridImage::xcmdImageAdd_Click() {
 
 void frmGridImage::xcmdImageDel_Click() {
     using namespace GridShared;
-    if (CurGridSlot >= SlotCount) return;
-    if (CellExtras::DetachPicture(CurGridSlot, CurCol, CurRow)) {
+    if (ws_.CurGridSlot >= SlotCount) return;
+    if (CellExtras::DetachPicture(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow)) {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
     }
     // The picture stays on view, so it can be attached again.

@@ -10,6 +10,8 @@
 #include <QString>
 #include <optional>
 
+class Workspace;
+
 class PictureBox;
 class QLabel;
 class QPushButton;
@@ -23,7 +25,9 @@ public:
     // Pictures are decoded within this much memory; a larger one cannot be shown.
     static constexpr int AllocationLimitMb = Pictures::AllocationLimitMb;
 
-    frmGridImage();
+    explicit frmGridImage(Workspace& ws);
+    // The open files this window shows and works on.
+    Workspace& ws_;
 
     // Opens the window on the current cell, or brings it forward while it is loaded (it then keeps
     // the picture and title it shows).

@@ -52,13 +52,13 @@ int32_t twips(int px) {
 
 // The commands act on the current slot's grid.
 bool slotShown() {
-    return GridShared::CurGridSlot < GridShared::SlotCount;
+    return Workspace::get().CurGridSlot < GridShared::SlotCount;
 }
 
 // The cell-extras strip in `mode` (1 settings history, 2 comment) with the text just shown in it.
 void showExtras(frmGrid* grid, uint8_t mode) {
     using namespace GridShared;
-    FileInfoRec& file = FileInfo[CurGridSlot];
+    FileInfoRec& file = Workspace::get().slot(Workspace::get().CurGridSlot).FileInfo;
     file.ExtraMode = mode;
     file.ExtraText = grid->ExtraInfoText();
     grid->UpdateExtraInfo();
@@ -97,7 +97,7 @@ void frmGrid::buildPopupMenus() {
 void frmGrid::mnuGridCellPopUpGraph_Click() {
     using namespace GridShared;
     using namespace GraphShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     frmGrid* window = this;
     if (slot >= GraphShared::SlotCount) return;
     const auto& text = LanguageManager::LangText;
@@ -118,17 +118,16 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     const bool rotated = IsGridRotated();
     QWidget* box = window->picGridMain;
     PictureBox* pane = window->picGraph[slot];
-    GraphInfoRec& g = GraphInfo[slot];
+    GraphInfoRec& g = ws_.slot(slot).GraphInfo;
     // A pane shows first over the lower half of the container; later graphs keep it where the user
     // left it.
-    if (!g.Present) window->PlaceFirstGraph(slot);
-    const QString cellText = grid->TextMatrix(CurRow, CurCol);
-    const QString scanLabel =
-        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+    if (!g.Present) window->PlaceFirstGraph(ws_.slot(slot));
+    const QString cellText = grid->TextMatrix(ws_.CurRow, ws_.CurCol);
+    const QString scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
     if (row == rowSel && col == colSel && ShowsScan(cellText, scanLabel)) {
         g.IsScan = true;
-        g.Title = ScanTitle(cellText, CurCol, CurRow);
-        ShowGraphMenuChecks(slot, GetDefaultGraphStyle());
+        g.Title = ScanTitle(cellText, ws_.CurCol, ws_.CurRow);
+        ShowGraphMenuChecks(ws_.slot(slot), GetDefaultGraphStyle());
         mnuGridCellPopUpGraphCont->setEnabled(false);
     } else {
         // One cell that is no scan is a range like a larger selection.
@@ -138,14 +137,14 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
         g.RowSel = rowSel;
         g.Col = col;
         g.ColSel = colSel;
-        g.Title = text[Txt::GraphRange] + QStringLiteral(": ") + RangeText(row, col, rowSel, colSel);
-        ShowGraphMenuChecks(slot, GetDefaultGraphStyle());
+        g.Title = text[140] + QStringLiteral(": ") + RangeText(row, col, rowSel, colSel);
+        ShowGraphMenuChecks(ws_.slot(slot), GetDefaultGraphStyle());
         mnuGridCellPopUpGraphCont->setEnabled(true);
     }
     g.ZoomSteps = 0;
-    BuildGraphPoints(slot, row, col, rowSel, colSel, rotated, false, SelUnit);
-    window->SetGraphTools(slot);
-    DrawGraph(slot, rotated, false);
+    BuildGraphPoints(ws_.slot(slot), row, col, rowSel, colSel, rotated, false, SelUnit);
+    window->SetGraphTools(ws_.slot(slot));
+    DrawGraph(ws_.slot(slot), rotated, false);
     // The grid pane takes the height the graph pane leaves.
     window->ResizeGrid(slot, static_cast<int16_t>(twips(window->picGrid[slot]->width())),
                        static_cast<int16_t>(twips(box->height()) - twips(pane->height())));
@@ -154,14 +153,14 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
 void frmGrid::mnuGridCellPopUpGraphCont_Click() {
     using namespace GridShared;
     using namespace GraphShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     const frmGrid* window = this;
-    if (slot >= GraphShared::SlotCount || GraphInfo[slot].IsScan) return;
+    if (slot >= GraphShared::SlotCount || ws_.slot(slot).GraphInfo.IsScan) return;
     const FlexGrid* grid = window->MSHGridMain[slot];
     const int32_t row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
-    BuildGraphPoints(slot, row, col, rowSel, colSel, IsGridRotated(), true, SelUnit);
-    GraphInfo[slot].Title += QStringLiteral(" + ") + RangeText(row, col, rowSel, colSel);
-    DrawGraph(slot, IsGridRotated(), false);
+    BuildGraphPoints(ws_.slot(slot), row, col, rowSel, colSel, IsGridRotated(), true, SelUnit);
+    ws_.slot(slot).GraphInfo.Title += QStringLiteral(" + ") + RangeText(row, col, rowSel, colSel);
+    DrawGraph(ws_.slot(slot), IsGridRotated(), false);
 }
 
 void frmGrid::mnuGridCellPopUp_Click() {
@@ -191,18 +190,18 @@ void frmGrid::mnuGridCellPopUpDel_Click() {
     using namespace GridShared;
     frmGrid* grid = this;
     if (!slotShown()) return;
-    const uint8_t slot = CurGridSlot;
-    const int row = CurRow, col = CurCol;
+    const uint8_t slot = ws_.CurGridSlot;
+    const int row = ws_.CurRow, col = ws_.CurCol;
     // The clicked cell becomes the grid's current cell, column first. Entering it may load other
     // cells into CurCell, so the record is read only afterwards.
     FlexGrid* cells = grid->MSHGridMain[slot];
     cells->SetCol(col);
     cells->SetRow(row);
-    CurRow = static_cast<int16_t>(row);
-    CurCol = static_cast<int16_t>(col);
-    if (LocateCell(slot, col, row, false) == NoCell) return;
-    CurCell.Flags ^= MarkStruck;
-    LocateCell(slot, col, row, true);
+    ws_.CurRow = static_cast<int16_t>(row);
+    ws_.CurCol = static_cast<int16_t>(col);
+    if (LocateCell(ws_.slot(slot), col, row, false) == NoCell) return;
+    ws_.CurCell.Flags ^= MarkStruck;
+    LocateCell(ws_.slot(slot), col, row, true);
     // The look and the statistics follow the mark.
     grid->RedrawCell(row, col);
     grid->ShowSelectionStats();
@@ -212,8 +211,9 @@ void frmGrid::mnuGridCellPopUpUnit_Click() {
     using namespace GridShared;
     frmGrid* grid = this;
     if (!slotShown()) return;
-    const FlexGrid* cells = grid->MSHGridMain[CurGridSlot];
-    ConvertSelectionUnits(CurGridSlot, cells->Row(), cells->Col(), cells->RowSel(), cells->ColSel());
+    const FlexGrid* cells = grid->MSHGridMain[ws_.CurGridSlot];
+    ConvertSelectionUnits(ws_.slot(ws_.CurGridSlot), cells->Row(), cells->Col(), cells->RowSel(),
+                          cells->ColSel());
     if (OpenGridCount > 0) grid->RefreshGridTab(false);
     // The whole-file analyses of the tools panel, which they load when it is closed.
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
@@ -224,15 +224,16 @@ void frmGrid::mnuGridCellPopUpCopy_Click() {
     using namespace GridShared;
     frmGrid* grid = this;
     if (!slotShown()) return;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     const FlexGrid* cells = grid->MSHGridMain[slot];
     const int row = cells->Row(), col = cells->Col(), rowSel = cells->RowSel(), colSel = cells->ColSel();
-    GridCellCommands::FillGridCopySource(slot, row, col, rowSel, colSel);
+    GridCellCommands::FillGridCopySource(ws_.slot(slot), row, col, rowSel, colSel);
     // A block that ends on the label row or column leaves the staging and the clipboard as they were.
     if (rowSel <= 0 || colSel <= 0) return;
-    GridCellCommands::StageSelection(slot);
-    const QString text = SelectionClipboardText(
-        slot, row, col, rowSel, colSel, [cells](int32_t r, int32_t c) { return cells->TextMatrix(r, c); });
+    GridCellCommands::StageSelection(ws_.slot(slot));
+    const QString text =
+        SelectionClipboardText(ws_.slot(slot), row, col, rowSel, colSel,
+                               [cells](int32_t r, int32_t c) { return cells->TextMatrix(r, c); });
     Clipboard::Clear();
     Clipboard::SetText(text);
 }

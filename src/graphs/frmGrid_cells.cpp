@@ -29,29 +29,29 @@ constexpr int EditorMaxLength = 7;
 
 void frmGrid::MSHGridMain_EnterCell(uint8_t index) {
     using namespace GridShared;
-    if (index != CurGridSlot) return;
+    if (index != ws_.CurGridSlot) return;
     FlexGrid* grid = MSHGridMain[index];
-    CurCol = static_cast<int16_t>(grid->Col());
-    CurRow = static_cast<int16_t>(grid->Row());
-    FileInfo[index].ViewLeftCol = static_cast<int16_t>(grid->LeftCol());
-    FileInfo[index].ViewTopRow = static_cast<int16_t>(grid->TopRow());
+    ws_.CurCol = static_cast<int16_t>(grid->Col());
+    ws_.CurRow = static_cast<int16_t>(grid->Row());
+    ws_.slot(index).FileInfo.ViewLeftCol = static_cast<int16_t>(grid->LeftCol());
+    ws_.slot(index).FileInfo.ViewTopRow = static_cast<int16_t>(grid->TopRow());
     UpdateStatusBar();
-    const uint8_t mode = FileInfo[index].ExtraMode;
+    const uint8_t mode = ws_.slot(index).FileInfo.ExtraMode;
     if (mode & 1)
         ShowHistory(true);
     else if (mode & 2)
         ShowComment();
     else
         return;
-    FileInfo[index].ExtraText = ExtraInfoText();
+    ws_.slot(index).FileInfo.ExtraText = ExtraInfoText();
 }
 
 void frmGrid::MSHGridMain_SelChange(uint8_t) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     FlexGrid* grid = MSHGridMain[slot];
-    if (grid->TextMatrix(CurRow, CurCol).trimmed().isEmpty()) return;
+    if (grid->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty()) return;
 
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
     const bool panelOpen = ToolsWinState == 2 && OpenGridCount > 0;
@@ -60,9 +60,9 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
         !(wholeFile & 0x2000))
         what |= StatZones;
     const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
-    if (row != rowSel || col != colSel || !ComputeScanStats(slot, what))
-        ComputeSelectionStats(slot, row, col, rowSel, colSel, what, IsGridRotated());
-    ShownStatistics::get().setSelection(SelFigures[slot]);
+    if (row != rowSel || col != colSel || !ComputeScanStats(ws_.slot(slot), what))
+        ComputeSelectionStats(ws_.slot(slot), row, col, rowSel, colSel, what, IsGridRotated());
+    ShownStatistics::get().setSelection(ws_.slot(slot).SelFigures);
 
     // The panel is written only while it is open: a closed one is not loaded for it.
     if (panelOpen)
@@ -71,7 +71,7 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
 
 void frmGrid::MSHGridMain_DblClick(uint8_t) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     FlexGrid* grid = MSHGridMain[slot];
     const QString text = grid->Text();
@@ -79,13 +79,13 @@ void frmGrid::MSHGridMain_DblClick(uint8_t) {
         closeEditor();
         return;
     }
-    LocateCell(slot, CurCol, CurRow, false);
-    if (CurCell.Flags & ItemScan) {
+    LocateCell(ws_.slot(slot), ws_.CurCol, ws_.CurRow, false);
+    if (ws_.CurCell.Flags & ItemScan) {
         mnuGridCellPopUpGraph_Click();
         return;
     }
     // Only a measured value is typed over: a parameter shown in a cell is not a reading.
-    if (ConfigManager::CfgInt[CfgI::GridEditing] != 1 || KindOf(CurCell) != ItemValue) return;
+    if (ConfigManager::CfgInt[46] != 1 || KindOf(ws_.CurCell) != ItemValue) return;
     QLineEdit* editor = txtEditCell[slot];
     {
         const QSignalBlocker quiet(editor);
@@ -105,51 +105,53 @@ void frmGrid::MSHGridMain_MouseDown(uint8_t index, int button, int, float x, flo
     if (index >= 5) return;
     FlexGrid* grid = MSHGridMain[index];
     if (button == 1) {
-        CurCol = static_cast<int16_t>(grid->Col());
-        CurRow = static_cast<int16_t>(grid->Row());
+        ws_.CurCol = static_cast<int16_t>(grid->Col());
+        ws_.CurRow = static_cast<int16_t>(grid->Row());
         picGrid[index]->raise();
         return;
     }
-    if (button != 2 || CurGridSlot >= 5) return;
+    if (button != 2 || ws_.CurGridSlot >= 5) return;
     // The cell under the pointer, by the grid's own hit test (columns may be wider than nominal).
-    grid = MSHGridMain[CurGridSlot];
+    grid = MSHGridMain[ws_.CurGridSlot];
     const FlexGrid::HitCell hit = grid->CellAt(QPoint(Twips::toPx(x), Twips::toPx(y)));
     if (hit.valid()) {
-        CurCol = static_cast<int16_t>(hit.col);
-        CurRow = static_cast<int16_t>(hit.row);
+        ws_.CurCol = static_cast<int16_t>(hit.col);
+        ws_.CurRow = static_cast<int16_t>(hit.row);
         if (hit.col >= 1 && hit.row >= 1 && !grid->TextMatrix(hit.row, hit.col).trimmed().isEmpty()) {
             mnuGridCellPopUp_Click();
             PopupMenu::Show(mnuGridCellPopUp);
         }
     } else {
-        CurCol = 1;
-        CurRow = 1;
+        ws_.CurCol = 1;
+        ws_.CurRow = 1;
     }
-    if (CurCol <= 0) CurCol = 1;
-    if (CurRow <= 0) CurRow = 1;
+    if (ws_.CurCol <= 0) ws_.CurCol = 1;
+    if (ws_.CurRow <= 0) ws_.CurRow = 1;
 }
 
 void frmGrid::MSHGridMain_MouseMove(uint8_t, int, int, float x, float y) {
     mouseX_ = static_cast<int16_t>(std::lround(x));
     mouseY_ = static_cast<int16_t>(std::lround(y));
-    if (GridShared::CurGridSlot < 5) picGrid[GridShared::CurGridSlot]->setCursor(Qt::ArrowCursor);
+    if (ws_.CurGridSlot < 5) picGrid[ws_.CurGridSlot]->setCursor(Qt::ArrowCursor);
 }
 
 void frmGrid::MSHGridMain_Scroll(uint8_t) {
     using namespace GridShared;
-    if (CurGridSlot >= 5) return;
-    FileInfo[CurGridSlot].ViewLeftCol = static_cast<int16_t>(MSHGridMain[CurGridSlot]->LeftCol());
-    FileInfo[CurGridSlot].ViewTopRow = static_cast<int16_t>(MSHGridMain[CurGridSlot]->TopRow());
+    if (ws_.CurGridSlot >= 5) return;
+    ws_.slot(ws_.CurGridSlot).FileInfo.ViewLeftCol =
+        static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->LeftCol());
+    ws_.slot(ws_.CurGridSlot).FileInfo.ViewTopRow =
+        static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->TopRow());
 }
 
 void frmGrid::txtEditCell_Change(uint8_t) {
-    if (GridShared::CurGridSlot >= 5) return;
-    QLineEdit* editor = txtEditCell[GridShared::CurGridSlot];
+    if (ws_.CurGridSlot >= 5) return;
+    QLineEdit* editor = txtEditCell[ws_.CurGridSlot];
     if (editor->text().size() > EditorMaxLength) editor->setText(editor->text().left(EditorMaxLength));
 }
 
 void frmGrid::closeEditor() {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     txtEditCell[slot]->setVisible(false);
     txtEditCell[slot]->setEnabled(false);
@@ -158,15 +160,15 @@ void frmGrid::closeEditor() {
 void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
     using namespace GridShared;
     if (keyAscii != 13) return;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     QLineEdit* editor = txtEditCell[slot];
     FlexGrid* grid = MSHGridMain[slot];
     const QString typed = editor->text();
     const std::optional<double> number = Basic::LocaleTextToNumber(typed);
     // The record is read again at Enter: only its value changes, whatever happened meanwhile.
-    const bool isValue = number && LocateCell(slot, CurCol, CurRow, false) != NoCell &&
-                         KindOf(CurCell) == ItemValue && CurCell.Unit < UnitManager::Units.size();
+    const bool isValue = number && LocateCell(ws_.slot(slot), ws_.CurCol, ws_.CurRow, false) != NoCell &&
+                         KindOf(ws_.CurCell) == ItemValue && ws_.CurCell.Unit < UnitManager::Units.size();
     if (!isValue) {
         // Not a number, or no reading there any more: the editor closes and nothing is stored.
         closeEditor();
@@ -174,8 +176,8 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
         return;
     }
     // The grid shows values less the reference: the typed number is one of those.
-    float value = static_cast<float>(*number + GridDiffRef[slot]);
-    const UnitManager::UnitDef& unit = UnitManager::Units[CurCell.Unit];
+    float value = static_cast<float>(*number + ws_.slot(slot).GridDiffRef);
+    const UnitManager::UnitDef& unit = UnitManager::Units[ws_.CurCell.Unit];
     // The range a reading of the unit can have: the lowest raw number is clamped to the unit's own
     // lower end (minus its maximum on an instrument with signed values). A unit not in use has no
     // range, and the value stays as typed.
@@ -189,17 +191,17 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
         else if (value < min)
             value = min;
     }
-    CurCell.Value = value;
+    ws_.CurCell.Value = value;
     {
         const QSignalBlocker quiet(grid);
-        grid->SetTextMatrix(CurRow, CurCol, typed);
+        grid->SetTextMatrix(ws_.CurRow, ws_.CurCol, typed);
     }
-    LocateCell(slot, CurCol, CurRow, true);
+    LocateCell(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
     closeEditor();
     grid->setFocus(Qt::OtherFocusReason);
     if (OpenGridCount != 0) {
         RefreshGridTab(false);
-        FileInfo[slot].NeedsRefresh = false;
+        ws_.slot(slot).FileInfo.NeedsRefresh = false;
         // The edited value counts in the statistics at once.
         ShowSelectionStats();
     }

@@ -128,18 +128,18 @@ void frmGrid::SetExtraInfoText(const QString& text) {
 
 bool frmGrid::currentCellHasText() const {
     using namespace GridShared;
-    if (CurGridSlot >= 5) return false;
-    return !MSHGridMain[CurGridSlot]->TextMatrix(CurRow, CurCol).trimmed().isEmpty();
+    if (ws_.CurGridSlot >= 5) return false;
+    return !MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty();
 }
 
 void frmGrid::UpdateExtraInfo() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     FlexGrid* grid = MSHGridMain[slot];
     const PaneLayout::Size gridSize = PaneLayout::GridFor(twipsOf(picGrid[slot]));
     grid->resize(Twips::toPx(gridSize.width), Twips::toPx(gridSize.height));
-    const uint8_t mode = FileInfo[slot].ExtraMode;
+    const uint8_t mode = ws_.slot(slot).FileInfo.ExtraMode;
     if (mode == 0) {
         txtExtraInfo->setEnabled(false);
         txtExtraInfo->hide();
@@ -169,7 +169,7 @@ void frmGrid::UpdateExtraInfo() {
     setPressed(imgGridKeys[3], mode == 1);
     AdjustGridSize(slot);
     AdjustGraphSize(slot);
-    SetExtraInfoText(FileInfo[slot].ExtraText);
+    SetExtraInfoText(ws_.slot(slot).FileInfo.ExtraText);
 }
 
 void frmGrid::imgGridKeys_MouseDown(int index) {
@@ -191,10 +191,10 @@ void frmGrid::imgGridKeys_MouseUp(int index) {
 
 void frmGrid::imgGridKeys_Click(int index) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5 || index < 0 || index >= 6) return;
     if (index != 5 && !currentCellHasText()) return;
-    FileInfoRec& info = FileInfo[slot];
+    FileInfoRec& info = ws_.slot(slot).FileInfo;
     switch (index) {
     case 0:
         ShowComment();
@@ -226,9 +226,9 @@ void frmGrid::imgGridKeys_Click(int index) {
 
 void frmGrid::lblPanel_Click(int index) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
-    FileInfoRec& info = FileInfo[slot];
+    FileInfoRec& info = ws_.slot(slot).FileInfo;
     // The strip's read-only state stays as the keys left it.
     switch (index) {
     case 0:
@@ -253,38 +253,37 @@ void frmGrid::lblPanel_Click(int index) {
 
 void frmGrid::ShowComment() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     if (!currentCellHasText()) {
         SetExtraInfoText(LanguageManager::LangText[Txt::GridNoCellData]);
         return;
     }
-    FetchCellInfo(slot, CurCol, CurRow, true);
-    const int16_t index = CurCell.CommentIdx;
-    SetExtraInfoText(index >= 1 && index <= MaxComments
-                         ? Comments[slot][index]
-                         : LanguageManager::LangText[Txt::GridCellHasNoComment]);
+    FetchCellInfo(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
+    const int16_t index = ws_.CurCell.CommentIdx;
+    SetExtraInfoText(index >= 1 && index <= MaxComments ? ws_.slot(slot).Comments[index]
+                                                        : LanguageManager::LangText[77]);
 }
 
 void frmGrid::RedrawCurrentCell() {
     using namespace GridShared;
-    if (CurGridSlot >= 5) return;
-    FlexGrid* grid = MSHGridMain[CurGridSlot];
+    if (ws_.CurGridSlot >= 5) return;
+    FlexGrid* grid = MSHGridMain[ws_.CurGridSlot];
     {
         const QSignalBlocker quiet(grid);
-        grid->SetCol(CurCol);
-        grid->SetRow(CurRow);
+        grid->SetCol(ws_.CurCol);
+        grid->SetRow(ws_.CurRow);
     }
-    RedrawCell(CurRow, CurCol);
+    RedrawCell(ws_.CurRow, ws_.CurCol);
     UpdateStatusBar();
     ShowSelectionStats();
 }
 
 void frmGrid::StoreComment() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5 || !currentCellHasText()) return;
-    switch (CellExtras::StoreComment(slot, CurCol, CurRow, ExtraInfoText())) {
+    switch (CellExtras::StoreComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow, ExtraInfoText())) {
     case CellExtras::PutResult::Done:
         RedrawCurrentCell();
         break;
@@ -298,19 +297,19 @@ void frmGrid::StoreComment() {
 
 void frmGrid::DelComment() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5 || !currentCellHasText()) return;
-    if (CellExtras::DelComment(slot, CurCol, CurRow)) RedrawCurrentCell();
+    if (CellExtras::DelComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow)) RedrawCurrentCell();
 }
 
 void frmGrid::ShowHistory(bool withText) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     const bool transposed = IsGridRotated();
     if (!currentCellHasText()) return;
     HistoryPairs.fill(HistoryPair());
-    FetchCellInfo(slot, CurCol, CurRow, true);
+    FetchCellInfo(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
     const CellExtras::History history =
         CellExtras::BuildHistory(CellHistory, CellExtras::CurrentNames(),
                                  [transposed](int32_t n) { return FormatIndexName(n, transposed); });

@@ -23,12 +23,11 @@ using namespace DataFileCommands;
 
 void frmGrid::SaveDataFile() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
-    if (slot >= SlotCount || !FileInfo[slot].InUse) return;
+    const uint8_t slot = Workspace::get().CurGridSlot;
+    if (slot >= SlotCount || !Workspace::get().slot(slot).FileInfo.InUse) return;
     const auto& t = LanguageManager::LangText;
-    const QString name = FileInfo[slot].Name.trimmed();
-    const QString deviceExtension =
-        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value);
+    const QString name = Workspace::get().slot(slot).FileInfo.Name.trimmed();
+    const QString deviceExtension = DevScript::ValueText(DevScript::DevVar[2][16].Value);
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Save;
     ask.title = t[Txt::GridSave] + QLatin1Char(' ') + name;
@@ -44,12 +43,12 @@ void frmGrid::SaveDataFile() {
     const QString folder = FolderOf(path);
     FileResult saved;
     if (IsCsvTitle(title)) {
-        ConfigManager::CfgText[CfgT::CsvFolder] = folder;
-        saved = ExportCsv(slot, path);
+        ConfigManager::CfgText[2] = folder;
+        saved = ExportCsv(Workspace::get().slot(slot), path);
     } else {
-        ConfigManager::CfgText[CfgT::DataFolder] = folder;
-        saved = WriteDataFile(slot, folder, SavedTitle(title, deviceExtension));
-        if (saved.ok) FileChanged[slot] = false;
+        ConfigManager::CfgText[0] = folder;
+        saved = WriteDataFile(Workspace::get().slot(slot), folder, SavedTitle(title, deviceExtension));
+        if (saved.ok) Workspace::get().slot(slot).FileChanged = false;
     }
     if (!saved.ok) General::ShowMessage(FailureMessage(Txt::GridSave, saved.failure));
 }
@@ -69,7 +68,7 @@ void frmGrid::mnuGridFilePopUpSave_Click() {
 
 void frmGrid::mnuGridFilePopUpSaveOrg_Click() {
     const frmGrid* grid = this;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
     auto& rect = ConfigManager::CfgWinRect;
     const QWidget* panes[] = {grid->picGrid[slot], grid->picGraph[slot]};
@@ -84,7 +83,7 @@ void frmGrid::mnuGridFilePopUpSaveOrg_Click() {
 
 void frmGrid::mnuGridFilePopUpOpenOrg_Click() {
     frmGrid* grid = this;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
     const auto& rect = ConfigManager::CfgWinRect;
     grid->picGraph[slot]->move(Twips::toPx(rect[32]), Twips::toPx(rect[33]));
@@ -94,10 +93,10 @@ void frmGrid::mnuGridFilePopUpOpenOrg_Click() {
 }
 
 void frmGrid::mnuGridFilePopUpClose_Click() {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     // The question waits: the window may be gone after it, and the tab closes only while it still
     // shows the file asked about.
     const QPointer<frmGrid> self(this);
     if (!ConfirmCloseFiles({slot}) || !self) return;
-    if (GridShared::CurGridSlot == slot) RemoveGridTab();
+    if (ws_.CurGridSlot == slot) RemoveGridTab();
 }

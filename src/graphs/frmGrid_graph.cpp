@@ -104,73 +104,75 @@ int32_t twips(double px) {
 }
 } // namespace
 
-void frmGrid::buildGraphPane(uint8_t slot) {
+void frmGrid::buildGraphPane(FileSlot& fs) {
     PictureBox* pane = new PictureBox(picGridMain);
-    picGraph[slot] = pane;
+    picGraph[fs.Index] = pane;
     pane->hide();
     pane->setMouseTracking(true);
     pane->installEventFilter(this);
-    picGraphTools[slot] = new PictureBox(pane);
-    picGraphTools[slot]->setMouseTracking(true);
-    picGraphTools[slot]->installEventFilter(this);
-    lblGraphTitle[slot] = new QLabel(picGraphTools[slot]);
-    lblGraphTitle[slot]->setTextFormat(Qt::PlainText);
-    lblGraphTitle[slot]->setAttribute(Qt::WA_TranslucentBackground);
-    lblGraphTitle[slot]->setStyleSheet(
+    picGraphTools[fs.Index] = new PictureBox(pane);
+    picGraphTools[fs.Index]->setMouseTracking(true);
+    picGraphTools[fs.Index]->installEventFilter(this);
+    lblGraphTitle[fs.Index] = new QLabel(picGraphTools[fs.Index]);
+    lblGraphTitle[fs.Index]->setTextFormat(Qt::PlainText);
+    lblGraphTitle[fs.Index]->setAttribute(Qt::WA_TranslucentBackground);
+    lblGraphTitle[fs.Index]->setStyleSheet(
         QStringLiteral("color: white; background: transparent; font-weight: bold;"));
-    lblGraphTitle[slot]->setMouseTracking(true);
-    lblGraphTitle[slot]->installEventFilter(this);
+    lblGraphTitle[fs.Index]->setMouseTracking(true);
+    lblGraphTitle[fs.Index]->installEventFilter(this);
     for (int k = 0; k < GraphPaneLayout::IconCount; ++k) {
-        QLabel* icon = new QLabel(picGraphTools[slot]);
-        imgGraphTools[slot * 7 + k] = icon;
+        QLabel* icon = new QLabel(picGraphTools[fs.Index]);
+        imgGraphTools[fs.Index * 7 + k] = icon;
         icon->setFrameStyle(QFrame::NoFrame);
         icon->setMouseTracking(true);
         icon->installEventFilter(this);
     }
     ChartView* chart = new ChartView(pane);
-    TChartMain[slot] = chart;
-    chart->setChart(&GraphShared::Charts[slot]);
+    TChartMain[fs.Index] = chart;
+    chart->setChart(&fs.Chart);
     chart->installEventFilter(this);
-    connect(chart, &ChartView::clicked, this, [this, slot] { TChartMain_Click(slot); });
+    connect(chart, &ChartView::clicked, this, [this, slot = fs.Index] { TChartMain_Click(slot); });
     connect(chart, &ChartView::pointClicked, this,
-            [this, slot](int, int index, Qt::MouseButton button, int x, int y) {
+            [this, slot = fs.Index](int, int index, Qt::MouseButton button, int x, int y) {
                 TChartMain_PointClick(slot, index, buttonCode(button), x, y);
             });
-    connect(chart, &ChartView::doubleClicked, this, [this, slot] { TChartMain_DblClick(slot); });
-    connect(chart, &ChartView::mouseDown, this, [this, slot](Qt::MouseButton button, int, int) {
+    connect(chart, &ChartView::doubleClicked, this, [this, slot = fs.Index] { TChartMain_DblClick(slot); });
+    connect(chart, &ChartView::mouseDown, this, [this, slot = fs.Index](Qt::MouseButton button, int, int) {
         TChartMain_MouseDown(slot, buttonCode(button));
     });
     connect(chart, &ChartView::mouseMoved, this,
-            [this, slot](int x, int y) { TChartMain_MouseMove(slot, x, y); });
-    MSHGraphGrid[slot] = new FlexGrid(pane);
-    MSHGraphGrid[slot]->hide();
-    connect(MSHGraphGrid[slot], &FlexGrid::DblClick, this, [this, slot] { MSHGraphGrid_DblClick(slot); });
-    connect(MSHGraphGrid[slot], &FlexGrid::MouseDown, this,
-            [this, slot](int button, int, float, float) { MSHGraphGrid_MouseDown(slot, button); });
-    MSHGraphGrid[slot]->viewport()->installEventFilter(this);
-    MSHGraphGrid[slot]->viewport()->setMouseTracking(true);
+            [this, slot = fs.Index](int x, int y) { TChartMain_MouseMove(slot, x, y); });
+    MSHGraphGrid[fs.Index] = new FlexGrid(pane);
+    MSHGraphGrid[fs.Index]->hide();
+    connect(MSHGraphGrid[fs.Index], &FlexGrid::DblClick, this,
+            [this, slot = fs.Index] { MSHGraphGrid_DblClick(slot); });
+    connect(MSHGraphGrid[fs.Index], &FlexGrid::MouseDown, this,
+            [this, slot = fs.Index](int button, int, float, float) { MSHGraphGrid_MouseDown(slot, button); });
+    MSHGraphGrid[fs.Index]->viewport()->installEventFilter(this);
+    MSHGraphGrid[fs.Index]->viewport()->setMouseTracking(true);
     // As designed: laid out for a pane of 9000 x 5000, so a smaller pane shows its parts clipped.
     const GraphPaneLayout::Parts parts = GraphPaneLayout::PartsFor(9000, 5000, false);
-    place(picGraphTools[slot], {0, 0, parts.stripWidth, GraphPaneLayout::StripHeight});
-    place(lblGraphTitle[slot], parts.title);
-    for (int k = 0; k < GraphPaneLayout::IconCount; ++k) place(imgGraphTools[slot * 7 + k], parts.icons[k]);
-    place(TChartMain[slot], parts.chart);
+    place(picGraphTools[fs.Index], {0, 0, parts.stripWidth, GraphPaneLayout::StripHeight});
+    place(lblGraphTitle[fs.Index], parts.title);
+    for (int k = 0; k < GraphPaneLayout::IconCount; ++k)
+        place(imgGraphTools[fs.Index * 7 + k], parts.icons[k]);
+    place(TChartMain[fs.Index], parts.chart);
 }
 
-void frmGrid::paintGraphStrip(uint8_t slot) {
-    PictureBox* strip = picGraphTools[slot];
+void frmGrid::paintGraphStrip(FileSlot& fs) {
+    PictureBox* strip = picGraphTools[fs.Index];
     strip->clear();
     VisualEffects::DrawGradient(strip->surface(), twips(strip->width()), twips(strip->height()), StripTop,
                                 StripBottom, 1);
     strip->update();
 }
 
-void frmGrid::SetGraphTools(uint8_t slot) {
-    if (slot >= 5) return;
+void frmGrid::SetGraphTools(FileSlot& fs) {
+    if (fs.Index >= 5) return;
     static constexpr int tips[7] = {120, 121, 122, 123, 126, 134, 135};
     const QPixmap back = graphToolImage(8);
     for (int k = 0; k < GraphPaneLayout::IconCount; ++k) {
-        QLabel* icon = imgGraphTools[slot * 7 + k];
+        QLabel* icon = imgGraphTools[fs.Index * 7 + k];
         icon->setPixmap(ImageLists::Overlay(back, graphToolImage(k + 1)));
         icon->setFrameStyle(QFrame::NoFrame);
         icon->setToolTip(LanguageManager::LangText[tips[k]]);
@@ -179,22 +181,22 @@ void frmGrid::SetGraphTools(uint8_t slot) {
             icon->setEnabled(true);
         }
     }
-    PictureBox* strip = picGraphTools[slot];
-    strip->setGeometry(0, strip->y(), std::max(picGraph[slot]->width() - Twips::toPx(120), 1),
+    PictureBox* strip = picGraphTools[fs.Index];
+    strip->setGeometry(0, strip->y(), std::max(picGraph[fs.Index]->width() - Twips::toPx(120), 1),
                        strip->height());
-    paintGraphStrip(slot);
+    paintGraphStrip(fs);
 }
 
 void frmGrid::ResizeGraph(uint8_t index, int32_t width, int32_t height) {
     if (index >= 5) return;
     const std::optional<GraphPaneLayout::Parts> parts =
-        GraphPaneLayout::Layout(width, height, GraphShared::GraphInfo[index].IsScan);
+        GraphPaneLayout::Layout(width, height, ws_.slot(index).GraphInfo.IsScan);
     if (!parts) return;
     picGraph[index]->resize(Twips::toPx(width), Twips::toPx(height));
     PictureBox* strip = picGraphTools[index];
     strip->resize(Twips::toPx(parts->stripWidth), strip->height());
     place(lblGraphTitle[index], parts->title);
-    paintGraphStrip(index);
+    paintGraphStrip(ws_.slot(index));
     for (int k = 0; k < GraphPaneLayout::IconCount; ++k) place(imgGraphTools[index * 7 + k], parts->icons[k]);
     place(TChartMain[index], parts->chart);
     place(MSHGraphGrid[index], parts->table);
@@ -209,12 +211,12 @@ void frmGrid::AdjustGraphSize(uint8_t index) {
                                    twips(pane->height())};
     const GraphPaneLayout::Placement p =
         GraphPaneLayout::Adjusted(at, {twips(picGridMain->width()), twips(picGridMain->height())},
-                                  GridShared::FileInfo[index].ExtraMode != 0, GridWinState);
+                                  ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState);
     pane->move(Twips::toPx(p.left), Twips::toPx(p.top));
     if (!p.relayout) return;
     // The chart and side table follow the pane's width; their tops and heights stay.
     const GraphPaneLayout::Parts parts =
-        GraphPaneLayout::PartsFor(at.width, at.height, GraphShared::GraphInfo[index].IsScan);
+        GraphPaneLayout::PartsFor(at.width, at.height, ws_.slot(index).GraphInfo.IsScan);
     ChartView* chart = TChartMain[index];
     chart->resize(Twips::toPx(parts.chart.width), chart->height());
     FlexGrid* table = MSHGraphGrid[index];
@@ -224,8 +226,8 @@ void frmGrid::AdjustGraphSize(uint8_t index) {
     table->setVisible(parts.tableShown);
 }
 
-void frmGrid::PlaceFirstGraph(uint8_t slot) {
-    if (slot >= 5) return;
+void frmGrid::PlaceFirstGraph(FileSlot& fs) {
+    if (fs.Index >= 5) return;
     const GraphPaneLayout::Size room = GraphPaneLayout::RoomForFirstGraph();
     QWidget* w = outer();
     const QWidget* area = w->parentWidget();
@@ -243,28 +245,28 @@ void frmGrid::PlaceFirstGraph(uint8_t slot) {
     }
     const GraphPaneLayout::Rect at =
         GraphPaneLayout::FirstPlacement({twips(picGridMain->width()), twips(picGridMain->height())});
-    PictureBox* pane = picGraph[slot];
+    PictureBox* pane = picGraph[fs.Index];
     pane->setEnabled(true);
     pane->setVisible(true);
     place(pane, at);
 }
 
-void frmGrid::ShowGraph(uint8_t slot) {
-    if (slot >= 5) return;
-    lblGraphTitle[slot]->setText(GraphShared::GraphInfo[slot].Title);
-    PictureBox* pane = picGraph[slot];
-    ResizeGraph(slot, twips(pane->width()), twips(pane->height()));
+void frmGrid::ShowGraph(FileSlot& fs) {
+    if (fs.Index >= 5) return;
+    lblGraphTitle[fs.Index]->setText(fs.GraphInfo.Title);
+    PictureBox* pane = picGraph[fs.Index];
+    ResizeGraph(fs.Index, twips(pane->width()), twips(pane->height()));
     pane->setEnabled(true);
     pane->setVisible(true);
     pane->raise();
-    ShowGraphGrid(slot);
+    ShowGraphGrid(fs);
 }
 
 void frmGrid::picGraph_MouseDown(uint8_t, int, int, float x, float y) {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
-    GraphShared::GraphGrabX[slot] = static_cast<int32_t>(std::lround(x));
-    GraphShared::GraphGrabY[slot] = static_cast<int32_t>(std::lround(y));
+    ws_.slot(slot).GraphGrabX = static_cast<int32_t>(std::lround(x));
+    ws_.slot(slot).GraphGrabY = static_cast<int32_t>(std::lround(y));
 }
 
 void frmGrid::lblGraphTitle_MouseDown(uint8_t index, int button, int shift, float x, float y) {
@@ -274,29 +276,29 @@ void frmGrid::lblGraphTitle_MouseDown(uint8_t index, int button, int shift, floa
 
 namespace {
 // Keeps the pointer, the zone and the pane's size of a move without a button: a drag starts from them.
-void recordHover(uint8_t slot, uint8_t mode, float x, float y, const QWidget* pane) {
+void recordHover(FileSlot& fs, uint8_t mode, float x, float y, const QWidget* pane) {
     using namespace GraphShared;
-    GraphDragMode[slot] = mode;
-    GraphDownX[slot] = static_cast<int32_t>(std::lround(x));
-    GraphDownY[slot] = static_cast<int32_t>(std::lround(y));
-    GraphSavedWidth[slot] = twips(pane->width());
-    GraphSavedHeight[slot] = twips(pane->height());
+    fs.GraphDragMode = mode;
+    fs.GraphDownX = static_cast<int32_t>(std::lround(x));
+    fs.GraphDownY = static_cast<int32_t>(std::lround(y));
+    fs.GraphSavedWidth = twips(pane->width());
+    fs.GraphSavedHeight = twips(pane->height());
 }
 } // namespace
 
 void frmGrid::moveGraph(PictureBox* pane, double x, double y) {
     using namespace GraphShared;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     pane->setCursor(Qt::ArrowCursor);
-    const double left = Twips::fromPx(pane->x()) + x - GraphGrabX[slot];
-    const double top = Twips::fromPx(pane->y()) + y - GraphGrabY[slot];
+    const double left = Twips::fromPx(pane->x()) + x - ws_.slot(slot).GraphGrabX;
+    const double top = Twips::fromPx(pane->y()) + y - ws_.slot(slot).GraphGrabY;
     pane->move(Twips::toPx(left), Twips::toPx(top));
     DoEvents();
 }
 
 void frmGrid::picGraph_MouseMove(uint8_t, int button, int, float x, float y) {
     using namespace GraphShared;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5 || maximized()) return;
     PictureBox* pane = picGraph[slot];
     if (button == 0) {
@@ -305,25 +307,27 @@ void frmGrid::picGraph_MouseMove(uint8_t, int button, int, float x, float y) {
         static constexpr Qt::CursorShape shapes[4] = {Qt::ArrowCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor,
                                                       Qt::SizeVerCursor};
         pane->setCursor(shapes[mode]);
-        recordHover(slot, mode, x, y, pane);
+        recordHover(ws_.slot(slot), mode, x, y, pane);
         return;
     }
     if (button != 1) return;
     const auto width = [&] {
-        return static_cast<int32_t>(std::lround(GraphSavedWidth[slot] - (GraphDownX[slot] - x)));
+        return static_cast<int32_t>(
+            std::lround(ws_.slot(slot).GraphSavedWidth - (ws_.slot(slot).GraphDownX - x)));
     };
     const auto height = [&] {
-        return static_cast<int32_t>(std::lround(GraphSavedHeight[slot] - (GraphDownY[slot] - y)));
+        return static_cast<int32_t>(
+            std::lround(ws_.slot(slot).GraphSavedHeight - (ws_.slot(slot).GraphDownY - y)));
     };
-    switch (GraphDragMode[slot]) {
+    switch (ws_.slot(slot).GraphDragMode) {
     case 1:
         ResizeGraph(slot, width(), height());
         break;
     case 2:
-        ResizeGraph(slot, width(), GraphSavedHeight[slot]);
+        ResizeGraph(slot, width(), ws_.slot(slot).GraphSavedHeight);
         break;
     case 3:
-        ResizeGraph(slot, GraphSavedWidth[slot], height());
+        ResizeGraph(slot, ws_.slot(slot).GraphSavedWidth, height());
         break;
     default:
         moveGraph(pane, x, y);
@@ -332,23 +336,23 @@ void frmGrid::picGraph_MouseMove(uint8_t, int button, int, float x, float y) {
 }
 
 void frmGrid::lblGraphTitle_MouseMove(uint8_t, int button, int, float x, float y) {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5 || maximized()) return;
     PictureBox* pane = picGraph[slot];
     if (button == 0) {
         pane->setCursor(Qt::SizeAllCursor);
-        recordHover(slot, 4, x, y, pane);
+        recordHover(ws_.slot(slot), 4, x, y, pane);
     } else if (button == 1) {
         moveGraph(pane, x, y);
     }
 }
 
 void frmGrid::picGraph_MouseUp(uint8_t, int, int, float, float) {
-    AdjustGraphSize(GridShared::CurGridSlot);
+    AdjustGraphSize(ws_.CurGridSlot);
 }
 
 void frmGrid::lblGraphTitle_MouseUp(uint8_t, int, int, float, float) {
-    AdjustGraphSize(GridShared::CurGridSlot);
+    AdjustGraphSize(ws_.CurGridSlot);
 }
 
 bool frmGrid::graphMouse(QObject* watched, QEvent* event) {
@@ -378,7 +382,7 @@ bool frmGrid::graphMouse(QObject* watched, QEvent* event) {
         QWidget* child = qobject_cast<QWidget*>(watched);
         const bool over = watched == TChartMain[slot] || watched == picGraphTools[slot] ||
                           watched == MSHGraphGrid[slot]->viewport();
-        if (!over || slot != GridShared::CurGridSlot) continue;
+        if (!over || slot != ws_.CurGridSlot) continue;
         PictureBox* pane = picGraph[slot];
         const QPointF at = child->mapTo(pane, mouse->position().toPoint());
         const bool zone =
@@ -386,9 +390,9 @@ bool frmGrid::graphMouse(QObject* watched, QEvent* event) {
                                  Twips::fromPx(pane->height())) != 0;
         if (graphDrag_ != slot && !(zone && (type == QEvent::MouseMove || button == 1))) {
             // Off the zones the pane's pointer goes back to the default.
-            if (type == QEvent::MouseMove && button == 0 && GraphShared::GraphDragMode[slot] != 0) {
+            if (type == QEvent::MouseMove && button == 0 && ws_.slot(slot).GraphDragMode != 0) {
                 pane->setCursor(Qt::ArrowCursor);
-                GraphShared::GraphDragMode[slot] = 0;
+                ws_.slot(slot).GraphDragMode = 0;
             }
             return false;
         }
@@ -442,12 +446,12 @@ void frmGrid::imgGraphTools_MouseUp(int16_t Index, int, int, float, float) {
 }
 
 void frmGrid::imgGraphTools_MouseMove(int16_t, int, int, float, float) {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot < 5) picGraph[slot]->setCursor(Qt::ArrowCursor);
 }
 
 void frmGrid::imgGraphTools_Click(int16_t Index) {
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     picGraph[slot]->raise();
     using Command = void (GraphPane::*)();
@@ -464,20 +468,20 @@ void frmGrid::imgGraphTools_Click(int16_t Index) {
 
 void frmGrid::TChartMain_Click(uint8_t index) {
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot < 5) picGraph[slot]->raise();
 }
 
 void frmGrid::TChartMain_PointClick(uint8_t index, int32_t point, int button, int x, int y) {
     using namespace GraphShared;
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
-    ChartClickX = x;
-    ChartClickY = y;
+    const uint8_t slot = ws_.CurGridSlot;
+    ws_.ChartClickX = x;
+    ws_.ChartClickY = y;
     if (button != 1 || slot >= 5) return;
-    ChartClickPoint = point;
-    ChartClickSlot = slot;
-    TChartMain[slot]->setToolTip(PointTip(slot, point, GridShared::IsGridRotated()));
+    ws_.ChartClickPoint = point;
+    ws_.ChartClickSlot = slot;
+    TChartMain[slot]->setToolTip(PointTip(ws_.slot(slot), point, GridShared::IsGridRotated()));
 }
 
 void frmGrid::TChartMain_MouseDown(uint8_t index, int button) {
@@ -489,22 +493,22 @@ void frmGrid::TChartMain_MouseDown(uint8_t index, int button) {
 void frmGrid::TChartMain_MouseMove(uint8_t index, int x, int y) {
     using namespace GraphShared;
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     picGraph[slot]->setCursor(Qt::ArrowCursor);
-    if (std::abs(ChartClickX - x) > 8 || std::abs(ChartClickY - y) > 8)
+    if (std::abs(ws_.ChartClickX - x) > 8 || std::abs(ws_.ChartClickY - y) > 8)
         TChartMain[slot]->setToolTip(QString());
 }
 
 void frmGrid::TChartMain_DblClick(uint8_t index) {
     using namespace GraphShared;
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     // Only a point clicked in the graph shown now, and only one that shows an entry of its table.
-    if (slot >= 5 || ChartClickPoint < 0 || ChartClickSlot != slot) return;
-    const std::optional<int32_t> entry = EntryOfPoint(slot, ChartClickPoint);
+    if (slot >= 5 || ws_.ChartClickPoint < 0 || ws_.ChartClickSlot != slot) return;
+    const std::optional<int32_t> entry = EntryOfPoint(ws_.slot(slot), ws_.ChartClickPoint);
     if (!entry) return;
-    const GraphPt& pt = GraphPts[slot][static_cast<size_t>(*entry)];
+    const GraphPt& pt = ws_.slot(slot).GraphPts[static_cast<size_t>(*entry)];
     // The source row and the one above it (never the label row), the source row at the top.
     const auto select = [](FlexGrid* grid, int32_t row, int32_t col) {
         if (row < 1 || col < 1 || row >= grid->Rows() || col >= grid->Cols()) return;
@@ -515,11 +519,11 @@ void frmGrid::TChartMain_DblClick(uint8_t index) {
         grid->SetLeftCol(col);
         grid->SetTopRow(row);
     };
-    if (GraphInfo[slot].IsScan) {
+    if (ws_.slot(slot).GraphInfo.IsScan) {
         // Row r of the side table shows entry r - 1.
         select(MSHGraphGrid[slot], pt.Col + 1, 1);
     } else {
-        const GridCell cell = SourceCell(GraphInfo[slot], pt, GridShared::IsGridRotated());
+        const GridCell cell = SourceCell(ws_.slot(slot).GraphInfo, pt, GridShared::IsGridRotated());
         select(MSHGridMain[slot], cell.row, cell.col);
     }
 }
@@ -527,12 +531,12 @@ void frmGrid::TChartMain_DblClick(uint8_t index) {
 void frmGrid::MSHGraphGrid_DblClick(uint8_t index) {
     using namespace GraphShared;
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
-    const std::optional<int32_t> point = PointOfEntry(slot, MSHGraphGrid[slot]->Row() - 1);
+    const std::optional<int32_t> point = PointOfEntry(ws_.slot(slot), MSHGraphGrid[slot]->Row() - 1);
     if (!point) return;
     // The label axis starts at the row's point and keeps its width.
-    Chart& chart = Charts[slot];
+    Chart& chart = ws_.slot(slot).Chart;
     chart.scroll(ChartAxisId::Bottom, -chart.range(ChartAxisId::Bottom).min);
     chart.scroll(ChartAxisId::Bottom, *point);
     TChartMain[slot]->update();
@@ -540,7 +544,7 @@ void frmGrid::MSHGraphGrid_DblClick(uint8_t index) {
 
 void frmGrid::MSHGraphGrid_MouseDown(uint8_t index, int button) {
     (void)index;
-    const uint8_t slot = GridShared::CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (button == 2) graphPane->ShowTableMenu();
     if (slot < 5) picGraph[slot]->raise();
 }

@@ -22,7 +22,7 @@
 
 namespace {
 uint8_t shownSlot() {
-    return GridShared::CurGridSlot;
+    return Workspace::get().CurGridSlot;
 }
 } // namespace
 
@@ -73,7 +73,7 @@ void GraphPane::ShowTableMenu() {
 
 void GraphPane::ShowGraphChecks() {
     // The marks of the graph shown: each graph keeps its own.
-    const GraphShared::GraphMenuChecksRec& checks = GraphShared::GraphMenuChecks[GridShared::CurGridSlot];
+    const GraphShared::GraphMenuChecksRec& checks = window_.ws_.slot(window_.ws_.CurGridSlot).GraphMenuChecks;
     mnuGraphPopUpTypeLine->setChecked(checks.TypeLine);
     mnuGraphPopUpTypeBars->setChecked(checks.TypeBars);
     mnuGraphPopUpTypeArea->setChecked(checks.TypeArea);
@@ -90,8 +90,8 @@ void GraphPane::ShowGraphChecks() {
 }
 
 // The data window's chart of a slot shows the chart the graphs hold: a change of it needs a repaint.
-void GraphPane::repaintChart(uint8_t slot) {
-    if (slot < GraphShared::SlotCount) window_.TChartMain[slot]->update();
+void GraphPane::repaintChart(FileSlot& fs) {
+    if (fs.Index < GraphShared::SlotCount) window_.TChartMain[fs.Index]->update();
 }
 
 void GraphPane::connectCommands() {
@@ -129,9 +129,9 @@ void GraphPane::connectCommands() {
 void GraphPane::graphLookCommand(int option) {
     const uint8_t slot = shownSlot();
     if (slot >= GraphShared::SlotCount) return;
-    GraphShared::ToggleLook(slot, static_cast<GraphShared::LookOption>(option));
+    GraphShared::ToggleLook(window_.ws_.slot(slot), static_cast<GraphShared::LookOption>(option));
     ShowGraphChecks();
-    repaintChart(slot);
+    repaintChart(window_.ws_.slot(slot));
 }
 
 void GraphPane::mnuGraphPopUpColorAlarm_Click() {
@@ -163,49 +163,49 @@ void GraphPane::mnuGraphPopUpFlipY_Click() {
 }
 
 void GraphPane::mnuGraphPopUpTypeBars_Click() {
-    GraphShared::ChooseGraphType(shownSlot(), GraphShared::StyleBit::Bars);
+    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::Bars);
     ShowGraphChecks();
 }
 void GraphPane::mnuGraphPopUpTypeLine_Click() {
-    GraphShared::ChooseGraphType(shownSlot(), GraphShared::StyleBit::Line);
+    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::Line);
     ShowGraphChecks();
 }
 void GraphPane::mnuGraphPopUpTypeArea_Click() {
-    GraphShared::ChooseGraphType(shownSlot(), GraphShared::StyleBit::Area);
+    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::Area);
     ShowGraphChecks();
 }
 void GraphPane::mnuGraphPopUpTypeStairArea_Click() {
-    GraphShared::ChooseGraphType(shownSlot(), GraphShared::StyleBit::StairArea);
+    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::StairArea);
     ShowGraphChecks();
 }
 
 void GraphPane::mnuGraphPopUpByDev_Click() {
-    GraphShared::LookByInstrument(shownSlot());
+    GraphShared::LookByInstrument(window_.ws_.slot(shownSlot()));
     ShowGraphChecks();
 }
 
 void GraphPane::mnuGraphPopUpSetDefault_Click() {
-    GraphShared::UseLookAsDefault(shownSlot());
+    GraphShared::UseLookAsDefault(window_.ws_.slot(shownSlot()));
 }
 
 void GraphPane::mnuGraphPopUpClose_Click() {
     const uint8_t slot = shownSlot();
-    if (!GraphShared::CloseGraph(slot)) return;
+    if (!GraphShared::CloseGraph(window_.ws_.slot(slot))) return;
     window_.picGraph[slot]->setEnabled(false);
     window_.picGraph[slot]->setVisible(false);
 }
 
 void GraphPane::mnuGraphPopUpZoomIn_Click() {
-    GraphShared::ZoomGraph(shownSlot(), 1);
-    repaintChart(shownSlot());
+    GraphShared::ZoomGraph(window_.ws_.slot(shownSlot()), 1);
+    repaintChart(window_.ws_.slot(shownSlot()));
 }
 void GraphPane::mnuGraphPopUpZoomOut_Click() {
-    GraphShared::ZoomGraph(shownSlot(), -1);
-    repaintChart(shownSlot());
+    GraphShared::ZoomGraph(window_.ws_.slot(shownSlot()), -1);
+    repaintChart(window_.ws_.slot(shownSlot()));
 }
 void GraphPane::mnuGraphPopUpZoom100_Click() {
-    GraphShared::ZoomGraph(shownSlot(), 0);
-    repaintChart(shownSlot());
+    GraphShared::ZoomGraph(window_.ws_.slot(shownSlot()), 0);
+    repaintChart(window_.ws_.slot(shownSlot()));
 }
 
 namespace {
@@ -219,19 +219,20 @@ std::optional<TableSelection> tableSelection(const frmGrid& window, uint8_t slot
     return TableSelection{table->Row(), table->RowSel(), table->Col(), table->ColSel()};
 }
 
-void putOnClipboard(uint8_t slot, const TableSelection& s) {
+void putOnClipboard(FileSlot& fs, const TableSelection& s) {
     Clipboard::Clear();
-    Clipboard::SetText(GraphShared::GraphGridText(slot, s.row, s.rowSel, s.col, s.colSel));
+    Clipboard::SetText(GraphShared::GraphGridText(fs, s.row, s.rowSel, s.col, s.colSel));
 }
 } // namespace
 
 void GraphPane::mnuGraphPopUpCopy_Click() {
     const uint8_t slot = shownSlot();
-    if (slot >= GraphShared::SlotCount || !GraphShared::GraphInfo[slot].Present) return;
-    const int32_t leftOut = GraphShared::CopyGraph(slot);
-    GridCellCommands::StageSelection(slot);
-    if (GraphShared::GraphInfo[slot].IsScan)
-        if (const std::optional<TableSelection> s = tableSelection(window_, slot)) putOnClipboard(slot, *s);
+    if (slot >= GraphShared::SlotCount || !window_.ws_.slot(slot).GraphInfo.Present) return;
+    const int32_t leftOut = GraphShared::CopyGraph(window_.ws_.slot(slot));
+    GridCellCommands::StageSelection(window_.ws_.slot(slot));
+    if (window_.ws_.slot(slot).GraphInfo.IsScan)
+        if (const std::optional<TableSelection> s = tableSelection(window_, slot))
+            putOnClipboard(window_.ws_.slot(slot), *s);
     if (leftOut > 0) {
         General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[Txt::GraphCopy],
                             LanguageManager::LangText[Txt::GraphReportPointsCut]);
@@ -242,6 +243,6 @@ void GraphPane::mnuGraphGridPopUpCopy_Click() {
     const uint8_t slot = shownSlot();
     const std::optional<TableSelection> s = tableSelection(window_, slot);
     if (!s) return;
-    GraphShared::CopyGraphGrid(slot, s->row, s->rowSel, s->col, s->colSel);
-    putOnClipboard(slot, *s);
+    GraphShared::CopyGraphGrid(window_.ws_.slot(slot), s->row, s->rowSel, s->col, s->colSel);
+    putOnClipboard(window_.ws_.slot(slot), *s);
 }

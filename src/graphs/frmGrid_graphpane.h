@@ -7,6 +7,8 @@
 #include <QObject>
 #include <cstdint>
 
+struct FileSlot;
+
 class QAction;
 class QMenu;
 class frmGrid;
@@ -63,7 +65,7 @@ private:
     // A look toggle of the graph pop-up (a GraphShared::LookOption) on the shown slot's graph.
     void graphLookCommand(int option);
     // The shown slot's chart changed: its view repaints.
-    void repaintChart(uint8_t slot);
+    void repaintChart(FileSlot& fs);
 
     frmGrid& window_;
 };

@@ -12,9 +12,9 @@
 
 void frmGrid::imgTools_Click(int16_t Index) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= SlotCount) return;
-    const bool hasFile = FileInfo[slot].InUse;
+    const bool hasFile = ws_.slot(slot).FileInfo.InUse;
     const FlexGrid* grid = MSHGridMain[slot];
     const bool multi = GridCellCommands::MultiCell(grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel());
     switch (Index) {
@@ -24,7 +24,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
     case 1: {
         // Only into a new report: an open report editor is left alone.
         if (RptWinState != 0) break;
-        const bool graph = GraphShared::GraphInfo[slot].Present;
+        const bool graph = ws_.slot(slot).GraphInfo.Present;
         if (hasFile) {
             if (graph)
                 graphPane->mnuGraphPopUpCopy_Click();
@@ -39,8 +39,8 @@ void frmGrid::imgTools_Click(int16_t Index) {
         break;
     case 3:
         ShowComment();
-        FileInfo[slot].ExtraText = ExtraInfoText();
-        FileInfo[slot].ExtraMode = 2;
+        ws_.slot(slot).FileInfo.ExtraText = ExtraInfoText();
+        ws_.slot(slot).FileInfo.ExtraMode = 2;
         UpdateExtraInfo();
         break;
     case 4:

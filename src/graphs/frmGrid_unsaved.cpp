@@ -19,28 +19,27 @@ bool askingFiles = false;
 
 // Brings the file of `slot` to the front of the data window, so the user sees the file asked about
 // and the save command acts on it.
-void showFile(uint8_t slot) {
+void showFile(FileSlot& fs) {
     using namespace GridShared;
     frmGrid* grid = Forms::find<frmGrid>();
     for (int tab = 0; grid && tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab) {
-        if (TabSlot[tab] != slot) continue;
+        if (TabSlot[tab] != fs.Index) continue;
         grid->atabGrids->setCurrentIndex(tab);
         return;
     }
-    CurGridSlot = slot;
+    Workspace::get().CurGridSlot = fs.Index;
 }
 
-uint8_t ask(uint8_t slot) {
+uint8_t ask(FileSlot& fs) {
     const auto& t = LanguageManager::LangText;
     General::MessageRequest question;
     question.kind = General::MessageKind::Question | General::MessageKind::ExtraButton |
                     General::MessageKind::SecondExtraButton;
-    question.title = t[Txt::UnsavedTitle] + QStringLiteral(" (") + GridShared::FileInfo[slot].Name.trimmed() +
-                     QLatin1Char(')');
-    question.text = t[Txt::UnsavedChanges] + QStringLiteral("\r\n") + t[Txt::UnsavedQuestion];
-    question.secondCaption = t[Txt::UnsavedSave];
-    question.extraCaption = t[Txt::UnsavedDiscard];
-    question.closeCaption = t[Txt::Cancel];
+    question.title = t[920] + QStringLiteral(" (") + fs.FileInfo.Name.trimmed() + QLatin1Char(')');
+    question.text = t[921] + QStringLiteral("\r\n") + t[922];
+    question.secondCaption = t[923];
+    question.extraCaption = t[924];
+    question.closeCaption = t[52];
     question.wait = true;
     return General::ShowMessage(question);
 }
@@ -50,10 +49,12 @@ std::vector<uint8_t> frmGrid::OpenFileSlots() {
     using namespace GridShared;
     std::vector<uint8_t> open;
     for (int tab = 0; tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab)
-        if (TabSlot[tab] < SlotCount && FileInfo[TabSlot[tab]].InUse) open.push_back(TabSlot[tab]);
+        if (TabSlot[tab] < SlotCount && Workspace::get().slot(TabSlot[tab]).FileInfo.InUse)
+            open.push_back(TabSlot[tab]);
     // A file without a tab (the data window closed under it) is asked about as well.
     for (uint8_t slot = 0; slot < SlotCount; ++slot)
-        if (FileInfo[slot].InUse && std::find(open.begin(), open.end(), slot) == open.end())
+        if (Workspace::get().slot(slot).FileInfo.InUse &&
+            std::find(open.begin(), open.end(), slot) == open.end())
             open.push_back(slot);
     return open;
 }
@@ -66,16 +67,19 @@ bool frmGrid::ConfirmCloseFiles(const std::vector<uint8_t>& files) {
     const QScopedValueRollback<bool> asking(askingFiles, true);
     for (const uint8_t slot : files) {
         // Each question and save waits for the user: a file closed meanwhile is not asked about.
-        if (slot >= SlotCount || !FileInfo[slot].InUse || !FileChanged[slot]) continue;
-        showFile(slot);
-        const uint8_t answer = ask(slot);
+        if (slot >= SlotCount || !Workspace::get().slot(slot).FileInfo.InUse ||
+            !Workspace::get().slot(slot).FileChanged)
+            continue;
+        showFile(Workspace::get().slot(slot));
+        const uint8_t answer = ask(Workspace::get().slot(slot));
         if (answer == Discard) continue;
-        if (answer != Save || !FileInfo[slot].InUse) return false;
-        showFile(slot);
+        if (answer != Save || !Workspace::get().slot(slot).FileInfo.InUse) return false;
+        showFile(Workspace::get().slot(slot));
         SaveDataFile();
         // Only the data file keeps everything of the file: a CSV export, a cancelled or a failed
         // save leaves it changed, and it stays open.
-        if (FileInfo[slot].InUse && FileChanged[slot]) return false;
+        if (Workspace::get().slot(slot).FileInfo.InUse && Workspace::get().slot(slot).FileChanged)
+            return false;
     }
     return true;
 }

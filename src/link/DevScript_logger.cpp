@@ -157,11 +157,11 @@ std::optional<DlogEntry> DecodeDlogEntry(std::span<const uint8_t> table, int32_t
 void ClearDlogTable() {
     using namespace GridShared;
     for (int slot = 0; slot < SlotCount; ++slot) {
-        if (FileInfo[slot].InUse) continue;
-        ScanCount[slot] = 0;
-        CommentCount[slot] = 0;
-        ImageCount[slot] = 0;
-        RowStart[slot].fill(0);
+        if (Workspace::get().slot(slot).FileInfo.InUse) continue;
+        Workspace::get().slot(slot).ScanCount = 0;
+        Workspace::get().slot(slot).CommentCount = 0;
+        Workspace::get().slot(slot).ImageCount = 0;
+        Workspace::get().slot(slot).RowStart.fill(0);
     }
     const QString defaultDate = DateTimeText(QDateTime(QDate(2009, 1, 1), QTime(12, 0)));
     for (FileInfoRec& e : DeviceDir) {
@@ -384,19 +384,20 @@ DlogDecoded DecodeDlogWords(const DlogWordReader& words) {
 void StoreDlogFile(const DlogDecoded& file, uint8_t slot, const FileInfoRec& entry) {
     using namespace GridShared;
     if (slot >= SlotCount) return;
-    Cells[slot] = file.Cells;
-    RowStart[slot].fill(0);
+    Workspace::get().slot(slot).Cells = file.Cells;
+    Workspace::get().slot(slot).RowStart.fill(0);
     std::copy_n(file.RowStart.begin(), std::min<size_t>(file.RowStart.size(), MaxLines),
-                RowStart[slot].begin());
-    std::fill(RowParam[slot].begin(), RowParam[slot].begin() + MaxLines, NoRowParam);
+                Workspace::get().slot(slot).RowStart.begin());
+    std::fill(Workspace::get().slot(slot).RowParam.begin(),
+              Workspace::get().slot(slot).RowParam.begin() + MaxLines, NoRowParam);
     std::copy_n(file.RowParam.begin(), std::min<size_t>(file.RowParam.size(), MaxLines),
-                RowParam[slot].begin());
-    Scans[slot].fill(-1.0f);
-    const size_t points = std::min<size_t>(file.Scans.size(), Scans[slot].size());
-    std::copy_n(file.Scans.begin(), points, Scans[slot].begin());
-    ScanCount[slot] = static_cast<int32_t>(points);
+                Workspace::get().slot(slot).RowParam.begin());
+    Workspace::get().slot(slot).Scans.fill(-1.0f);
+    const size_t points = std::min<size_t>(file.Scans.size(), Workspace::get().slot(slot).Scans.size());
+    std::copy_n(file.Scans.begin(), points, Workspace::get().slot(slot).Scans.begin());
+    Workspace::get().slot(slot).ScanCount = static_cast<int32_t>(points);
 
-    FileInfoRec& info = FileInfo[slot];
+    FileInfoRec& info = Workspace::get().slot(slot).FileInfo;
     info.InUse = true;
     info.Name = entry.Name.trimmed();
     info.RowLabelFirst = entry.RowLabelFirst;
@@ -417,7 +418,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
     using namespace GridShared;
     if (slot >= SlotCount || fileIndex < 0 || fileIndex >= DirCount) return false;
     // A slot that holds a file is never written over.
-    if (FileInfo[slot].InUse) return false;
+    if (Workspace::get().slot(slot).FileInfo.InUse) return false;
     FileInfoRec& e = DeviceDir[fileIndex];
     UnitManager::DlogDecimals = 0;
     UnitManager::DlogMaxDecimals = 0;

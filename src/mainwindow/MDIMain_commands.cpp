@@ -8,6 +8,7 @@
 #include "data/DataFile.h"
 #include "data/DataFileCommands.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
 #include "instrument/frmDevInfo.h"
@@ -37,11 +38,16 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
+#include <type_traits>
 
 namespace {
 // Opens a window: loads and shows it when it is closed, brings it to the front when it is open.
 template <class T> T* openWindow() {
-    T* window = Forms::get<T>();
+    T* window = nullptr;
+    if constexpr (std::is_constructible_v<T, Workspace&>)
+        window = Forms::get<T>(Workspace::get());
+    else
+        window = Forms::get<T>();
     window->bringToFront();
     return window;
 }
@@ -139,10 +145,10 @@ void MDIMain::OpenDataFile() {
     const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
         // A large file takes seconds to read, a file that is no data file as long.
         const BusyCursor busy;
-        read = ReadDataFile(free, folder, title);
+        read = ReadDataFile(Workspace::get().slot(free), folder, title);
         // Without a linked instrument the readings' own unit is the instrument's, before the grid
         // colours them by it.
-        if (read.ok && !DualComm::Connected) TakeOverFileUnit(free);
+        if (read.ok && !DualComm::Connected) TakeOverFileUnit(Workspace::get().slot(free));
         return read.ok;
     });
     if (slot == NoSlot) {
@@ -267,8 +273,8 @@ void MDIMain::imgMainTools_Click(int index) {
         break;
     case 2:
         if (GridWinState != 0) {
-            const uint8_t slot = GridShared::CurGridSlot;
-            if (slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse)
+            const uint8_t slot = Workspace::get().CurGridSlot;
+            if (slot < GridShared::SlotCount && Workspace::get().slot(slot).FileInfo.InUse)
                 if (services_.saveDataFile) services_.saveDataFile();
         } else {
             notice(LanguageManager::LangText[Txt::SaveDataFileTitle], Txt::NoDataFile);
@@ -286,7 +292,7 @@ void MDIMain::imgMainTools_Click(int index) {
         if (ToolsWinState != 0) {
             ToolGroup = 1;
             ToolGroupTab[1] = 0;
-            Forms::get<frmTools>()->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+            Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         }
         break;
     case 5:
@@ -296,7 +302,7 @@ void MDIMain::imgMainTools_Click(int index) {
         ToolGroup = 0;
         ToolGroupTab[0] = 2;
         if (ToolsWinState != 0)
-            Forms::get<frmTools>()->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+            Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         else
             openWindow<frmTools>();
         break;

@@ -46,8 +46,9 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::instrumentTakenOver, this, &MDIMain::takeOverInstrument);
     connect(notices, &Notices::bootLoaderTakenOver, this, &MDIMain::takeOverBootLoader);
     connect(notices, &Notices::upgradeStatusCleared, this,
-            [] { Forms::get<frmTools>()->ClearUpgradeStatus(); });
-    connect(notices, &Notices::upgradeFileCleared, this, [] { Forms::get<frmTools>()->txtUpgFile->clear(); });
+            [] { Forms::get<frmTools>(Workspace::get())->ClearUpgradeStatus(); });
+    connect(notices, &Notices::upgradeFileCleared, this,
+            [] { Forms::get<frmTools>(Workspace::get())->txtUpgFile->clear(); });
     connect(notices, &Notices::bluetoothPolling, this, [this](bool on) {
         if (on) {
             tmrBlue->start();
@@ -66,20 +67,21 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::printedTextReceived, this,
             [](const QString& text) { Forms::get<frmTextTerminal>()->SetScreenText(text); });
     connect(&Workspace::get(), &Workspace::fileSlotFilled, this,
-            [](int slot) { frmGrid::ShowOpenedSlot(static_cast<uint8_t>(slot)); });
+            [](int slot) { frmGrid::ShowOpenedSlot(Workspace::get().slot(static_cast<uint8_t>(slot))); });
     // Information blocks in history mode show the history of the data window's first cell.
     connect(notices, &Notices::cellHistoryAsked, this, [] {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->ShowHistory(false);
     });
     // A report object picked in the editor opens the panel on its properties.
     connect(notices, &Notices::reportObjectPicked, this, [](int kind, int index) {
-        Forms::get<frmTools>()->LoadRptTool(static_cast<int16_t>(kind), static_cast<int16_t>(index));
+        Forms::get<frmTools>(Workspace::get())
+            ->LoadRptTool(static_cast<int16_t>(kind), static_cast<int16_t>(index));
     });
     connect(notices, &Notices::reportFromDataAsked, this, &MDIMain::newReportFromData);
     // Converted units load a closed panel for the analyses of the whole file.
     connect(notices, &Notices::fileAnalysesAsked, this, [](bool errors, bool statistics) {
-        if (errors) Forms::get<frmTools>()->ErrApplied_All();
-        if (statistics) Forms::get<frmTools>()->StatApplied_All();
+        if (errors) Forms::get<frmTools>(Workspace::get())->ErrApplied_All();
+        if (statistics) Forms::get<frmTools>(Workspace::get())->StatApplied_All();
     });
 }
 
@@ -98,14 +100,14 @@ void MDIMain::takeOverInstrument() {
         }
     }
     // A closed panel takes the instrument over while it loads.
-    Forms::get<frmTools>();
+    Forms::get<frmTools>(Workspace::get());
 }
 
 void MDIMain::takeOverBootLoader() {
     // The instrument waits for its firmware: the tools panel opens on the upgrade tab.
     ToolsShared::ToolGroup = 0;
     ToolsShared::ToolGroupTab[0] = 2;
-    Forms::get<frmTools>()->ShowBootLoader();
+    Forms::get<frmTools>(Workspace::get())->ShowBootLoader();
 }
 
 void MDIMain::showReception(bool running) {
@@ -121,18 +123,18 @@ void MDIMain::showReception(bool running) {
 
 void MDIMain::showThresholds() {
     // The transfer wrote the limits into the settings: the panel opens and every box shows them.
-    Forms::get<frmTools>()->ShowThresholds();
+    Forms::get<frmTools>(Workspace::get())->ShowThresholds();
     AlarmLimits::get().announceAll();
 }
 
 void MDIMain::newReportFromData(bool graph, bool cells) {
     // A new report from the standard template, with the panel on its report page when it is open.
-    const QPointer<frmReport> report(Forms::get<frmReport>());
+    const QPointer<frmReport> report(Forms::get<frmReport>(Workspace::get()));
     ReportShared::RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
     if (ToolsWinState != 0) {
         ToolsShared::ToolGroup = 1;
         ToolsShared::ToolGroupTab[1] = 0;
-        Forms::get<frmTools>()->LoadTabContainer(1, 0);
+        Forms::get<frmTools>(Workspace::get())->LoadTabContainer(1, 0);
     }
     // The read may have asked the user: the editor may be gone.
     if (!report) return;
@@ -157,5 +159,5 @@ void MDIMain::newReportFromData(bool graph, bool cells) {
 
 void MDIMain::takeTransfer() {
     DoFusion();
-    Forms::get<frmTools>()->ShowTransfer();
+    Forms::get<frmTools>(Workspace::get())->ShowTransfer();
 }

@@ -54,7 +54,7 @@ void MDIMain::txtAlarm_LostFocus(int k) {
     limits.set(k, edit.value);
     txtAlarm[k]->setText(edit.shown);
     // The tools panel shows the same limit: an edit here opens it.
-    Forms::get<frmTools>();
+    Forms::get<frmTools>(Workspace::get());
     frmTools::ZoneRefresh();
 }
 
@@ -88,7 +88,7 @@ void MDIMain::scmbUnit_Click(int entry) {
     // The statistics shown follow, as numbers: the boxes and labels show them again.
     ShownStatistics::get().convertTo(*chosen);
     if (ToolsWinState == 2) {
-        frmTools* tools = Forms::get<frmTools>();
+        frmTools* tools = Forms::get<frmTools>(Workspace::get());
         if (GridShared::OpenGridCount != 0)
             if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
         const int32_t whole = ConfigManager::CfgBits(CfgS::WholeFile);

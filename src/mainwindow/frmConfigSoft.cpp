@@ -607,15 +607,15 @@ void frmConfigSoft::xcmdOk_Click() {
     checkSerialPort();
     // Every file is shown again with the new settings.
     for (uint8_t slot = 0; slot <= 4; ++slot) {
-        GridShared::FileInfo[slot].NeedsRefresh = true;
-        GraphShared::GraphInfo[slot].NeedsRedraw = true;
+        Workspace::get().slot(slot).FileInfo.NeedsRefresh = true;
+        Workspace::get().slot(slot).GraphInfo.NeedsRedraw = true;
     }
     if (GridShared::OpenGridCount > 0) {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
-        const uint8_t current = GridShared::CurGridSlot;
-        GridShared::FileInfo[current].NeedsRefresh = false;
-        GraphShared::RecolorGraph(current);
-        GraphShared::GraphInfo[current].NeedsRedraw = false;
+        const uint8_t current = Workspace::get().CurGridSlot;
+        Workspace::get().slot(current).FileInfo.NeedsRefresh = false;
+        GraphShared::RecolorGraph(Workspace::get().slot(current));
+        Workspace::get().slot(current).GraphInfo.NeedsRedraw = false;
     }
     if (MDIMain* main = MDIMain::instance()) {
         main->Repaint();

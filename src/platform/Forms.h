@@ -4,6 +4,7 @@
 #include "platform/ChildWindow.h"
 
 #include <typeinfo>
+#include <utility>
 
 namespace Forms {
 namespace detail {
@@ -17,10 +18,11 @@ template <class T> T* find() {
     return static_cast<T*>(detail::lookup(typeid(T)));
 }
 
-// The window of that class, loaded and shown first when it is not loaded.
-template <class T> T* get() {
+// The window of that class, loaded and shown first when it is not loaded; a window that is loaded
+// now is made with the arguments given.
+template <class T, class... Args> T* get(Args&&... args) {
     if (T* window = find<T>()) return window;
-    T* window = new T();
+    T* window = new T(std::forward<Args>(args)...);
     window->open(); // registers the window before its Load runs
     return window;
 }

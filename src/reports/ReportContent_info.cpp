@@ -143,17 +143,19 @@ void Composer::comments() {
     // A range of graph points names no cells of the data grid; a slot that no longer holds the
     // block's file would name the cells of another file.
     if (r.Flags & FlagFromGraph) return;
-    if (r.SrcTab >= SlotCount || !FileInfo[r.SrcTab].InUse || FileInfo[r.SrcTab].Name != r.SourceName) return;
+    if (r.SrcTab >= SlotCount || !Workspace::get().slot(r.SrcTab).FileInfo.InUse ||
+        Workspace::get().slot(r.SrcTab).FileInfo.Name != r.SourceName)
+        return;
     // Cells beyond the file's lines and positions hold no comment, so the walk stops at them.
-    const int lastRow = std::min<int>(r.RowTo, FileInfo[r.SrcTab].MaxLineLen);
-    const int lastCol = std::min<int>(r.ColTo, FileInfo[r.SrcTab].LineCount);
+    const int lastRow = std::min<int>(r.RowTo, Workspace::get().slot(r.SrcTab).FileInfo.MaxLineLen);
+    const int lastCol = std::min<int>(r.ColTo, Workspace::get().slot(r.SrcTab).FileInfo.LineCount);
     int counter = 1;
     for (int i = r.RowFrom; i <= lastRow; ++i)
         for (int j = r.ColFrom; j <= lastCol; ++j) {
-            LocateCell(r.SrcTab, j, i, false);
-            const int16_t idx = CurCell.CommentIdx;
+            LocateCell(Workspace::get().slot(r.SrcTab), j, i, false);
+            const int16_t idx = Workspace::get().CurCell.CommentIdx;
             if (idx < 0 || idx > MaxComments) continue;
-            QString comment = Comments[r.SrcTab][idx];
+            QString comment = Workspace::get().slot(r.SrcTab).Comments[idx];
             if (comment.isEmpty()) continue;
             if (comment.startsWith(QLatin1Char('-'))) {
                 if (has(0)) continue;

@@ -350,19 +350,19 @@ void RptClearGrids() {
     emit Notices::get().reportGridsCleared();
 }
 
-void BuildCellHistory() {
+void BuildCellHistory(Workspace& ws) {
     using namespace GridShared;
-    const int16_t keptRow = CurRow;
-    const int16_t keptCol = CurCol;
-    CurRow = 1;
-    CurCol = 1;
-    const bool fileShown = OpenGridCount > 0 && CurGridSlot < SlotCount;
+    const int16_t keptRow = ws.CurRow;
+    const int16_t keptCol = ws.CurCol;
+    ws.CurRow = 1;
+    ws.CurCol = 1;
+    const bool fileShown = OpenGridCount > 0 && ws.CurGridSlot < SlotCount;
     // Without a file shown, the history of a file closed since is not offered.
     if (!fileShown) HistoryPairs.fill(HistoryPair());
     emit Notices::get().cellHistoryAsked();
-    RptHistoryFile = fileShown ? FileInfo[CurGridSlot].Name : QString();
-    CurRow = keptRow;
-    CurCol = keptCol;
+    RptHistoryFile = fileShown ? ws.slot(ws.CurGridSlot).FileInfo.Name : QString();
+    ws.CurRow = keptRow;
+    ws.CurCol = keptCol;
 }
 
 void Reset() {

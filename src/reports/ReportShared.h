@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <optional>
 
+class Workspace;
+
 namespace ReportShared {
 
 using Page = std::array<RptObject, MaxSlot + 1>;
@@ -126,7 +128,7 @@ bool RptSaveFile(const QString& path, bool layoutOnly);
 // The settings history that information blocks in history mode show: that of the first cell of the
 // first data line of the file shown in the data window (asked of the data window through the
 // notices), and that file's name in RptHistoryFile. The data window's current cell stays.
-void BuildCellHistory();
+void BuildCellHistory(Workspace& ws);
 
 // The start state: every record free and empty, the values zero, the state as before the editor's
 // first load.

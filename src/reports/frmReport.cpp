@@ -40,7 +40,7 @@ void place(QWidget* control, double left, double top, double width, double heigh
 }
 } // namespace
 
-frmReport::frmReport() {
+frmReport::frmReport(Workspace& ws) : ws_(ws) {
     buildDarkTitle(0x89C6FD);
     place(lblFormTitle, 120, 60, 6495, 255);
     imgClose = new QLabel(this);
@@ -213,7 +213,7 @@ void frmReport::Load() {
     // An open page set-up shows what the editor starts with.
     emit Notices::get().reportPageSetupChanged();
     // The cell history that an information block in history mode shows.
-    BuildCellHistory();
+    BuildCellHistory(ws_);
 }
 
 bool frmReport::askToGoOn(int title, int text) {

@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 
+class Workspace;
+
 class ChartView;
 class FlexGrid;
 class Label;
@@ -28,7 +30,9 @@ class Shape;
 class frmReport : public ChildWindow {
     Q_OBJECT
 public:
-    frmReport();
+    explicit frmReport(Workspace& ws);
+    // The open files this window shows and works on.
+    Workspace& ws_;
     ~frmReport() override;
 
     void Load() override;

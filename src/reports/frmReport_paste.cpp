@@ -78,7 +78,7 @@ void frmReport::RptPaste(bool ToGroup) {
     CellSource source{Forms::find<frmGrid>(),
                       DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value)};
     const uint8_t slot = CopySource.SrcTab;
-    const bool gridFilled = source.grid && slot < GridShared::SlotCount && GridShared::FileInfo[slot].InUse;
+    const bool gridFilled = source.grid && slot < GridShared::SlotCount && ws_.slot(slot).FileInfo.InUse;
     for (const ReportEdit::Target& t : ReportEdit::PasteTargets(RptCurPage, kind, index)) {
         ReportEdit::PasteTarget(t, ReadCell, &source, gridFilled);
         if (t.page != RptCurPage) continue;

@@ -184,7 +184,7 @@ void frmReport::PrintReport() {
     bool printed = device.begin();
     if (printed) {
         PrintSources sources;
-        sources.scanLabel = GridView::CurrentSettings(GridShared::CurGridSlot).scanLabel;
+        sources.scanLabel = GridView::CurrentSettings(ws_.slot(ws_.CurGridSlot)).scanLabel;
         sources.infoText = [](int16_t page, int16_t index) {
             // The block's text composed for the printed page, now.
             ReportContent::InfoInputs in = ReportContent::CurrentInfoInputs();

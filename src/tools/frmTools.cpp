@@ -71,7 +71,7 @@ void setBackColor(QWidget* w, const QColor& color) {
 }
 } // namespace
 
-frmTools::frmTools() {
+frmTools::frmTools(Workspace& ws) : ws_(ws) {
     buildFrame();
     buildPages();
     placeTwips(this, 0, 0, PanelWidth, OpenHeight);
@@ -148,8 +148,8 @@ void frmTools::buildFrame() {
         StatApplied_All();
     });
     connect(notices, &Notices::selectionFiguresReady, this, [this](int slot, bool values, bool zones) {
-        if (values) ShowStatistics(static_cast<uint8_t>(slot));
-        if (zones) ShowZones(static_cast<uint8_t>(slot));
+        if (values) ShowStatistics(ws_.slot(slot));
+        if (zones) ShowZones(ws_.slot(slot));
     });
 }
 

@@ -14,6 +14,9 @@
 #include <cstdint>
 #include <functional>
 
+struct FileSlot;
+class Workspace;
+
 class Line;
 class PictureBox;
 class QCheckBox;
@@ -38,7 +41,9 @@ class UpDown;
 class frmTools : public ChildWindow {
     Q_OBJECT
 public:
-    frmTools();
+    explicit frmTools(Workspace& ws);
+    // The open files this window shows and works on.
+    Workspace& ws_;
     ~frmTools() override;
 
     void Load() override;
@@ -332,8 +337,8 @@ public:
     // A press on the zone table's cell (row, col) with `button` (1 left).
     void MSHGridErrors_MouseDown(int button, int row, int col);
     // The last results of a slot on the statistics page (labels, histogram, curve) and on the zone page.
-    void ShowStatistics(uint8_t slot);
-    void ShowZones(uint8_t slot);
+    void ShowStatistics(FileSlot& fs);
+    void ShowZones(FileSlot& fs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

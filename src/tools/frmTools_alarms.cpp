@@ -132,17 +132,17 @@ void frmTools::showEnables() {
 void frmTools::ZoneRefresh() {
     using namespace GridShared;
     for (int s = 0; s < SlotCount; ++s) {
-        FileInfo[s].NeedsRefresh = true;
-        GraphShared::GraphInfo[s].NeedsRedraw = true;
+        Workspace::get().slot(s).FileInfo.NeedsRefresh = true;
+        Workspace::get().slot(s).GraphInfo.NeedsRedraw = true;
     }
     if (OpenGridCount == 0) return;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = Workspace::get().CurGridSlot;
     if (frmGrid* grid = Forms::find<frmGrid>()) {
         grid->RefreshGridTab(false);
-        if (slot < SlotCount) FileInfo[slot].NeedsRefresh = false;
+        if (slot < SlotCount) Workspace::get().slot(slot).FileInfo.NeedsRefresh = false;
     }
-    GraphShared::RecolorGraph(slot);
-    if (slot < SlotCount) GraphShared::GraphInfo[slot].NeedsRedraw = false;
+    GraphShared::RecolorGraph(Workspace::get().slot(slot));
+    if (slot < SlotCount) Workspace::get().slot(slot).GraphInfo.NeedsRedraw = false;
 }
 
 void frmTools::storeLimit(int k, const ToolsLimits::LimitEdit& edit) {
@@ -248,15 +248,15 @@ void frmTools::xcmdSendDevAlarms_Click() {
 
 void frmTools::xcmdDiffApplied_Click() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
     if (!grid || OpenGridCount == 0 || slot >= SlotCount) return;
     // A reference that is no number applies as 0.
-    GridDiffRef[slot] =
+    ws_.slot(slot).GridDiffRef =
         aoptMeasMode[0]->isChecked()
             ? 0.0f
             : static_cast<float>(Basic::LocaleTextToNumber(txtAlarm[4]->text().trimmed()).value_or(0));
-    grid->ShowGridData(slot, false);
+    grid->ShowGridData(ws_.slot(slot), false);
 }
 
 void frmTools::xcmdGetDevDiff_Click() {

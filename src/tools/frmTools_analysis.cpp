@@ -44,9 +44,9 @@ void setTableText(QTableWidget* table, int row, int col, const QString& text) {
 // The data window's grid of the current slot while it shows a file, else null.
 FlexGrid* currentGrid() {
     using namespace GridShared;
-    if (GridWinState == 0 || OpenGridCount == 0 || CurGridSlot >= SlotCount) return nullptr;
+    if (GridWinState == 0 || OpenGridCount == 0 || Workspace::get().CurGridSlot >= SlotCount) return nullptr;
     frmGrid* grid = Forms::find<frmGrid>();
-    return grid ? grid->MSHGridMain[CurGridSlot] : nullptr;
+    return grid ? grid->MSHGridMain[Workspace::get().CurGridSlot] : nullptr;
 }
 } // namespace
 
@@ -82,24 +82,24 @@ void frmTools::wireAnalysisTools() {
 void frmTools::StatApplied_All() {
     FlexGrid* g = currentGrid();
     if (!g) return;
-    const uint8_t slot = GridShared::CurGridSlot;
-    GridShared::ComputeSelectionStats(slot, 1, 1, g->Rows(), g->Cols(), GridShared::StatValues,
+    const uint8_t slot = ws_.CurGridSlot;
+    GridShared::ComputeSelectionStats(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), GridShared::StatValues,
                                       GridShared::IsGridRotated());
-    ShowStatistics(slot);
+    ShowStatistics(ws_.slot(slot));
 }
 
 void frmTools::ErrApplied_All() {
     FlexGrid* g = currentGrid();
     if (!g) return;
-    const uint8_t slot = GridShared::CurGridSlot;
-    GridShared::ComputeSelectionStats(slot, 1, 1, g->Rows(), g->Cols(), GridShared::StatZones,
+    const uint8_t slot = ws_.CurGridSlot;
+    GridShared::ComputeSelectionStats(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), GridShared::StatZones,
                                       GridShared::IsGridRotated());
-    ShowZones(slot);
+    ShowZones(ws_.slot(slot));
 }
 
-void frmTools::ShowStatistics(uint8_t slot) {
-    if (slot >= GridShared::SlotCount) return;
-    ShownStatistics::get().setPanel(GridShared::SelFigures[slot]);
+void frmTools::ShowStatistics(FileSlot& fs) {
+    if (fs.Index >= GridShared::SlotCount) return;
+    ShownStatistics::get().setPanel(fs.SelFigures);
     drawDistribution(true);
 }
 
@@ -109,9 +109,9 @@ void frmTools::StatDraw_NormalDistrib() {
 
 void frmTools::drawDistribution(bool counts) {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     if (slot >= SlotCount) return;
-    const auto& bins = Histogram[slot];
+    const auto& bins = ws_.slot(slot).Histogram;
     // Every bin empty keeps the axis at 0 to 0: the chart then draws nothing.
     MSChartDistrib->setValueAxis(false, 0, HistogramAxisMax(bins));
     MSChartDistrib->setChartType(1);
@@ -127,14 +127,13 @@ void frmTools::drawDistribution(bool counts) {
     MSChartDistrib->update();
 }
 
-void frmTools::ShowZones(uint8_t slot) {
+void frmTools::ShowZones(FileSlot& fs) {
     using namespace GridShared;
-    if (slot >= SlotCount) return;
-    for (int row = 1; row <= 7; ++row) setTableText(MSHGridErrors, row, 1, AlarmStats[slot][row - 1]);
-    for (int row = 1; row <= 6; ++row)
-        setTableText(MSHGridErrors, row, 2, AlarmStats[slot][9 + row].trimmed());
+    if (fs.Index >= SlotCount) return;
+    for (int row = 1; row <= 7; ++row) setTableText(MSHGridErrors, row, 1, fs.AlarmStats[row - 1]);
+    for (int row = 1; row <= 6; ++row) setTableText(MSHGridErrors, row, 2, fs.AlarmStats[9 + row].trimmed());
     setTableText(MSHGridErrors, 7, 2, QStringLiteral("100"));
-    for (int k = 1; k <= 6; ++k) MSChartErrors->setData(1, k, AlarmStatsNum[slot][9 + k]);
+    for (int k = 1; k <= 6; ++k) MSChartErrors->setData(1, k, fs.AlarmStatsNum[9 + k]);
     MSChartErrors->update();
 }
 

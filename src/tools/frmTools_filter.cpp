@@ -94,30 +94,30 @@ void frmTools::DTPickTimeTo_Change() {
 void frmTools::xcmdDoFilter_Click() {
     using namespace GridShared;
     const int32_t filter = ConfigManager::CfgBits(FilterWord);
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
     if (filter <= 0 || GridWinState == 0 || !grid || OpenGridCount == 0 || slot >= SlotCount) return;
     FlexGrid* g = grid->MSHGridMain[slot];
     const int32_t area = ConfigManager::CfgBits(AreaWord);
     if (area & WholeFileFilter)
-        ApplyFilter(slot, 1, 1, g->Rows(), g->Cols(), filter, filter);
+        ApplyFilter(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), filter, filter);
     else
-        ApplyFilter(slot, g->Row(), g->Col(), g->RowSel(), g->ColSel(), filter, filter);
+        ApplyFilter(ws_.slot(slot), g->Row(), g->Col(), g->RowSel(), g->ColSel(), filter, filter);
     grid->RefreshGridTab(false);
     // The result tables follow the cells left, over the whole grid; nothing is shown here.
     uint8_t what = 0;
     if (!(area & WholeFileStats)) what |= StatValues;
     if (!(area & WholeFileZones)) what |= StatZones;
     if (what != 0 && OpenGridCount > 0)
-        ComputeSelectionStats(slot, 1, 1, g->Rows(), g->Cols(), what, IsGridRotated());
+        ComputeSelectionStats(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), what, IsGridRotated());
 }
 
 void frmTools::xcmdUndoFilter_Click() {
     using namespace GridShared;
-    const uint8_t slot = CurGridSlot;
+    const uint8_t slot = ws_.CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
     if (GridWinState == 0 || !grid || slot >= SlotCount) return;
-    const auto count = static_cast<int32_t>(Cells[slot].size());
-    for (int32_t i = 0; i < count; ++i) SetCellHidden(slot, i, false);
+    const auto count = static_cast<int32_t>(ws_.slot(slot).Cells.size());
+    for (int32_t i = 0; i < count; ++i) SetCellHidden(ws_.slot(slot), i, false);
     grid->RefreshGridTab(false);
 }

@@ -558,7 +558,7 @@ void frmTools::scmbInfoType_Click(int entry) {
         r->Mode = static_cast<uint8_t>(entry);
         break;
     case KindInfo:
-        if (entry == 9) BuildCellHistory();
+        if (entry == 9) BuildCellHistory(ws_);
         ShowRptInfoChecks(entry);
         break;
     case KindImage:

@@ -230,9 +230,8 @@ void frmTools::startGroupControls() {
         txtAlarm[k]->setText(AlarmLimits::get().text(k));
     }
     // 19. The statistics of the current slot as they were last computed.
-    const uint8_t slot = GridShared::CurGridSlot;
-    ShownStatistics::get().setPanel(slot < GridShared::SlotCount ? GridShared::SelFigures[slot]
-                                                                 : StatFigures{});
+    const uint8_t slot = ws_.CurGridSlot;
+    ShownStatistics::get().setPanel(slot < GridShared::SlotCount ? ws_.slot(slot).SelFigures : StatFigures{});
     // 20. The limits' enables, here and on the main window.
     showEnables();
     AlarmLimits::get().announceEnables();

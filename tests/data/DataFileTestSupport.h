@@ -50,8 +50,8 @@ inline void DescribeInstrument() {
 // a struck value with a picture; then the end record and a spare.
 inline void FillSmallSlot(uint8_t slot, const QString& picture) {
     DescribeInstrument();
-    FreeSlot(slot);
-    auto& c = Cells[slot];
+    FreeSlot(Workspace::get().slot(slot));
+    auto& c = Workspace::get().slot(slot).Cells;
     c = {Rec(RowStartValue, ItemRowStart),
          Rec(42, ItemParam, TagLineParam),
          Rec(12.5f, ItemValue, 0, 3),
@@ -63,18 +63,18 @@ inline void FillSmallSlot(uint8_t slot, const QString& picture) {
          Rec(EndValue, ItemEmpty),
          Rec(0, ItemEmpty)};
     c[3].CommentIdx = 1;
-    Comments[slot][1] = QStringLiteral("a|b\r\nc");
-    CommentCount[slot] = 2;
+    Workspace::get().slot(slot).Comments[1] = QStringLiteral("a|b\r\nc");
+    Workspace::get().slot(slot).CommentCount = 2;
     c[7].ImageIdx = 1;
-    ImagePaths[slot][1] = picture;
-    ImageCount[slot] = 2;
-    Scans[slot][0] = 1.5f;
-    Scans[slot][1] = 2;
-    Scans[slot][2] = ScanEnd;
-    ScanCount[slot] = 3;
-    RowStart[slot][0] = 0;
-    RowParam[slot][0] = 42;
-    FileInfoRec& info = FileInfo[slot];
+    Workspace::get().slot(slot).ImagePaths[1] = picture;
+    Workspace::get().slot(slot).ImageCount = 2;
+    Workspace::get().slot(slot).Scans[0] = 1.5f;
+    Workspace::get().slot(slot).Scans[1] = 2;
+    Workspace::get().slot(slot).Scans[2] = ScanEnd;
+    Workspace::get().slot(slot).ScanCount = 3;
+    Workspace::get().slot(slot).RowStart[0] = 0;
+    Workspace::get().slot(slot).RowParam[0] = 42;
+    FileInfoRec& info = Workspace::get().slot(slot).FileInfo;
     info.InUse = true;
     info.Name = QStringLiteral("RUN1");
     info.RowLabelFirst = 1;

@@ -37,10 +37,10 @@ protected:
         main->resize(1200, 900);
         main->show();
         GridStreams::Fill(0, stream);
-        FileInfo[0].Name = QStringLiteral("FIRST");
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         OpenGridCount = 1;
-        CurGridSlot = 0;
-        grid = Forms::get<frmGrid>();
+        Workspace::get().CurGridSlot = 0;
+        grid = Forms::get<frmGrid>(Workspace::get());
         cells = grid->MSHGridMain[0];
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -55,15 +55,17 @@ protected:
     void panel(int k) { clickOn(grid->lblPanel[k]); }
     // Makes (row, col) the current cell of the current slot's grid, as a click on it does.
     void go(int row, int col) {
-        grid->MSHGridMain[GridShared::CurGridSlot]->SetRow(row);
-        grid->MSHGridMain[GridShared::CurGridSlot]->SetCol(col);
+        grid->MSHGridMain[Workspace::get().CurGridSlot]->SetRow(row);
+        grid->MSHGridMain[Workspace::get().CurGridSlot]->SetCol(col);
         // The press of a click names the cell even when it is the grid's current one already.
-        GridShared::CurRow = static_cast<int16_t>(row);
-        GridShared::CurCol = static_cast<int16_t>(col);
+        Workspace::get().CurRow = static_cast<int16_t>(row);
+        Workspace::get().CurCol = static_cast<int16_t>(col);
     }
     QString strip() const { return grid->ExtraInfoText(); }
     const GridShared::CellRec& record(int row, int col) const {
-        return GridShared::Cells[0][GridShared::CellMapOf(0).AtGrid(col, row)];
+        return Workspace::get()
+            .slot(0)
+            .Cells[GridShared::CellMapOf(Workspace::get().slot(0)).AtGrid(col, row)];
     }
     struct Look {
         bool bold, italic;
@@ -71,7 +73,7 @@ protected:
     };
     // The look of a cell of the current slot's grid.
     Look look(int row, int col) const {
-        FlexGrid* g = grid->MSHGridMain[GridShared::CurGridSlot];
+        FlexGrid* g = grid->MSHGridMain[Workspace::get().CurGridSlot];
         const QSignalBlocker quiet(g);
         const int keepRow = g->Row(), keepCol = g->Col();
         g->SetRow(row);

@@ -85,26 +85,26 @@ inline GridView::Settings Zones() {
 // it: lines, the longest line's items, RowStart; labels from 1 by 1.
 inline void Fill(uint8_t slot, const std::vector<CellRec>& stream) {
     using namespace GridShared;
-    FreeSlot(slot);
-    std::vector<CellRec>& cells = Cells[slot];
+    FreeSlot(Workspace::get().slot(slot));
+    std::vector<CellRec>& cells = Workspace::get().slot(slot).Cells;
     cells.assign(stream.begin(), stream.end());
     cells.push_back(Rec(ItemEmpty, EndValue));
     cells.resize(cells.size() + 3);
     int16_t lines = 0, longest = 0, items = 0;
     for (size_t i = 0; i < stream.size(); ++i) {
         if (KindOf(stream[i]) == ItemRowStart) {
-            if (lines <= MaxRowStart) RowStart[slot][lines] = static_cast<int32_t>(i);
+            if (lines <= MaxRowStart) Workspace::get().slot(slot).RowStart[lines] = static_cast<int32_t>(i);
             ++lines;
             items = 0;
         } else {
             longest = std::max<int16_t>(longest, ++items);
         }
     }
-    FileInfo[slot].InUse = true;
-    FileInfo[slot].LineCount = lines;
-    FileInfo[slot].MaxLineLen = longest;
-    FileInfo[slot].RowLabelFirst = 1;
-    FileInfo[slot].RowLabelStep = 1;
+    Workspace::get().slot(slot).FileInfo.InUse = true;
+    Workspace::get().slot(slot).FileInfo.LineCount = lines;
+    Workspace::get().slot(slot).FileInfo.MaxLineLen = longest;
+    Workspace::get().slot(slot).FileInfo.RowLabelFirst = 1;
+    Workspace::get().slot(slot).FileInfo.RowLabelStep = 1;
 }
 
 } // namespace GridStreams

@@ -40,26 +40,29 @@ protected:
 TEST_P(LocateCellTest, GridCellReachesTheRecordItShows) {
     const LocateCase& c = GetParam();
     if (c.stream.empty())
-        FreeSlot(0);
+        FreeSlot(Workspace::get().slot(0));
     else
         Fill(0, c.stream);
-    CellMaps[0] = MapCells(0, c.rotated);
+    Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), c.rotated);
 
-    CurCell = V(-1, MarkComment, 9); // what a previous read left
-    EXPECT_EQ(LocateCell(0, c.gridCol, c.gridRow, false), c.index);
-    const CellRec expected = c.index == NoCell ? CellRec() : Cells[0][c.index];
-    EXPECT_EQ(CurCell.Flags, expected.Flags);
-    EXPECT_EQ(CurCell.Value, expected.Value);
-    EXPECT_EQ(CurCell.Unit, expected.Unit);
+    Workspace::get().CurCell = V(-1, MarkComment, 9); // what a previous read left
+    EXPECT_EQ(LocateCell(Workspace::get().slot(0), c.gridCol, c.gridRow, false), c.index);
+    const CellRec expected = c.index == NoCell ? CellRec() : Workspace::get().slot(0).Cells[c.index];
+    EXPECT_EQ(Workspace::get().CurCell.Flags, expected.Flags);
+    EXPECT_EQ(Workspace::get().CurCell.Value, expected.Value);
+    EXPECT_EQ(Workspace::get().CurCell.Unit, expected.Unit);
 
     // A write-back lands on that record and nowhere else; no cell, no write.
-    const std::vector<CellRec> before = Cells[0];
-    CurCell = V(777, MarkStruck);
-    EXPECT_EQ(LocateCell(0, c.gridCol, c.gridRow, true), c.index);
+    const std::vector<CellRec> before = Workspace::get().slot(0).Cells;
+    Workspace::get().CurCell = V(777, MarkStruck);
+    EXPECT_EQ(LocateCell(Workspace::get().slot(0), c.gridCol, c.gridRow, true), c.index);
     for (size_t i = 0; i < before.size(); ++i) {
         const bool target = static_cast<int32_t>(i) == c.index;
-        EXPECT_EQ(Cells[0][i].Value, target ? 777.0f : before[i].Value) << "record " << i;
-        EXPECT_EQ(Cells[0][i].Flags, target ? (ItemValue | MarkStruck) : before[i].Flags) << "record " << i;
+        EXPECT_EQ(Workspace::get().slot(0).Cells[i].Value, target ? 777.0f : before[i].Value)
+            << "record " << i;
+        EXPECT_EQ(Workspace::get().slot(0).Cells[i].Flags,
+                  target ? (ItemValue | MarkStruck) : before[i].Flags)
+            << "record " << i;
     }
 }
 
@@ -95,20 +98,20 @@ protected:
 
 TEST_F(CellAccessTest, SlotNeverShownIsMappedByTheInstrumentsLayout) {
     Fill(0, {RS(), V(1), V(2), RS(), V(3)});
-    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000};
-    EXPECT_EQ(LocateCell(0, 1, 2, false), 4) << "rotated: grid row 2 is data line 2";
-    FreeSlot(0);
-    EXPECT_FALSE(CellMaps[0].built) << "a freed slot forgets its map";
-    EXPECT_EQ(LocateCell(0, 1, 1, false), NoCell);
-    EXPECT_EQ(LocateCell(7, 1, 1, false), NoCell);
+    DevScript::DevVar[2][19].Value = int32_t{0x2000};
+    EXPECT_EQ(LocateCell(Workspace::get().slot(0), 1, 2, false), 4) << "rotated: grid row 2 is data line 2";
+    FreeSlot(Workspace::get().slot(0));
+    EXPECT_FALSE(Workspace::get().slot(0).CellMap.built) << "a freed slot forgets its map";
+    EXPECT_EQ(LocateCell(Workspace::get().slot(0), 1, 1, false), NoCell);
+    EXPECT_EQ(LocateCell(Workspace::get().slot(7), 1, 1, false), NoCell);
 }
 
 TEST_F(CellAccessTest, HistoryOfTheCellsOwnLine) {
     Fill(0, {RS(), M0(0xFFC5), M0(0xFFC1), V(1), V(2), M1(0xFFE4), V(3), LP(12.5f), P(0xFFF3, 2), M1(0xFFE4),
              V(4), RS(), M0(0xFFC6), V(5)});
-    CellMaps[0] = MapCells(0, false);
-    FetchCellInfo(0, 1, 4, true);
-    EXPECT_EQ(CurCell.Value, 4);
+    Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), false);
+    FetchCellInfo(Workspace::get().slot(0), 1, 4, true);
+    EXPECT_EQ(Workspace::get().CurCell.Value, 4);
     EXPECT_EQ(CellHistory[0][2], "0") << "marker &HFFC5 before any value";
     EXPECT_EQ(CellHistory[2][14], " 12.5");
     EXPECT_EQ(CellHistory[3][14], "3") << "after the third value";
@@ -121,33 +124,34 @@ TEST_F(CellAccessTest, HistoryOfTheCellsOwnLine) {
     EXPECT_EQ(filled, 6) << "a group-0 code below 3 names no marker";
 
     // A cell before the items: only what came before it.
-    FetchCellInfo(0, 1, 2, true);
+    FetchCellInfo(Workspace::get().slot(0), 1, 2, true);
     EXPECT_EQ(CellHistory[0][2], "0");
     EXPECT_TRUE(CellHistory[2][14].isEmpty());
     // The second line, and no cell at all.
-    FetchCellInfo(0, 2, 1, true);
+    FetchCellInfo(Workspace::get().slot(0), 2, 1, true);
     EXPECT_EQ(CellHistory[0][3], "0");
     EXPECT_TRUE(CellHistory[0][2].isEmpty());
-    FetchCellInfo(0, 3, 1, true);
-    EXPECT_EQ(CurCell.Flags, 0);
+    FetchCellInfo(Workspace::get().slot(0), 3, 1, true);
+    EXPECT_EQ(Workspace::get().CurCell.Flags, 0);
     EXPECT_TRUE(CellHistory[0][3].isEmpty());
 }
 
 TEST_F(CellAccessTest, HistoryInTheRotatedGridFollowsTheDataLine) {
     Fill(0, {RS(), V(1), RS(), M1(0xFFE7), V(2), V(3)});
-    CellMaps[0] = MapCells(0, true);
-    FetchCellInfo(0, 2, 2, true); // grid column 2, grid row 2: line 2, position 2
-    EXPECT_EQ(CurCell.Value, 3);
+    Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), true);
+    FetchCellInfo(Workspace::get().slot(0), 2, 2, true); // grid column 2, grid row 2: line 2, position 2
+    EXPECT_EQ(Workspace::get().CurCell.Value, 3);
     EXPECT_EQ(CellHistory[1][7], "0");
 }
 
 TEST_F(CellAccessTest, BlockCornersInAnyOrderAndRotation) {
     Fill(0, {RS(), V(1), V(2), RS(), V(3)});
-    CellMaps[0] = MapCells(0, false);
-    EXPECT_EQ(BlockCells(0, 2, 2, 1, 1), (std::vector<int32_t>{1, 4, 2}));
-    EXPECT_EQ(BlockCells(0, 0, 0, 1, 2), (std::vector<int32_t>{1, 4})) << "labels are no cells";
-    CellMaps[0] = MapCells(0, true);
-    EXPECT_EQ(BlockCells(0, 1, 2, 2, 1), (std::vector<int32_t>{1, 2, 4}));
+    Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), false);
+    EXPECT_EQ(BlockCells(Workspace::get().slot(0), 2, 2, 1, 1), (std::vector<int32_t>{1, 4, 2}));
+    EXPECT_EQ(BlockCells(Workspace::get().slot(0), 0, 0, 1, 2), (std::vector<int32_t>{1, 4}))
+        << "labels are no cells";
+    Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), true);
+    EXPECT_EQ(BlockCells(Workspace::get().slot(0), 1, 2, 2, 1), (std::vector<int32_t>{1, 2, 4}));
 }
 
 TEST_F(CellAccessTest, IndexNamesUnderTheThreeLabelSettings) {

@@ -140,71 +140,85 @@ class CellCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         Fill(0, {RS(), V(10), V(20), V(30, MarkPicture), RS(), V(40)});
-        Cells[0][3].ImageIdx = 1;
-        ImagePaths[0][1] = QStringLiteral("/pics/old.jpg");
+        Workspace::get().slot(0).Cells[3].ImageIdx = 1;
+        Workspace::get().slot(0).ImagePaths[1] = QStringLiteral("/pics/old.jpg");
     }
     // The record shown at line `line`, position `pos`.
-    const CellRec& at(int line, int pos) { return Cells[0][CellMapOf(0).Find(line, pos)]; }
+    const CellRec& at(int line, int pos) {
+        return Workspace::get().slot(0).Cells[CellMapOf(Workspace::get().slot(0)).Find(line, pos)];
+    }
 };
 
 TEST_F(CellCommands, CommentsTakeANewIndexEachTimeAndDeletedOnesAreNeverGivenAgain) {
     using CellExtras::PutResult;
-    EXPECT_EQ(CellExtras::StoreComment(0, 1, 1, QStringLiteral("first")), PutResult::Done);
+    EXPECT_EQ(CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QStringLiteral("first")),
+              PutResult::Done);
     EXPECT_EQ(at(1, 1).CommentIdx, 2) << "a free slot counts from 1";
-    EXPECT_EQ(CellExtras::StoreComment(0, 1, 1, QStringLiteral("second")), PutResult::Done);
+    EXPECT_EQ(CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QStringLiteral("second")),
+              PutResult::Done);
     EXPECT_EQ(at(1, 1).CommentIdx, 3);
-    EXPECT_EQ(Comments[0][2], QStringLiteral("first")) << "the first text stays, unreferred";
-    EXPECT_EQ(Comments[0][3], QStringLiteral("second"));
+    EXPECT_EQ(Workspace::get().slot(0).Comments[2], QStringLiteral("first"))
+        << "the first text stays, unreferred";
+    EXPECT_EQ(Workspace::get().slot(0).Comments[3], QStringLiteral("second"));
     EXPECT_TRUE(at(1, 1).Flags & MarkComment);
 
-    EXPECT_TRUE(CellExtras::DelComment(0, 1, 1));
+    EXPECT_TRUE(CellExtras::DelComment(Workspace::get().slot(0), 1, 1));
     EXPECT_EQ(at(1, 1).CommentIdx, 0);
     EXPECT_FALSE(at(1, 1).Flags & MarkComment);
-    EXPECT_TRUE(Comments[0][3].isEmpty());
-    EXPECT_EQ(CommentCount[0], 3) << "the count is not lowered";
-    EXPECT_FALSE(CellExtras::DelComment(0, 1, 1)) << "nothing left to delete";
-    EXPECT_EQ(CellExtras::StoreComment(0, 1, 1, QStringLiteral("third")), PutResult::Done);
+    EXPECT_TRUE(Workspace::get().slot(0).Comments[3].isEmpty());
+    EXPECT_EQ(Workspace::get().slot(0).CommentCount, 3) << "the count is not lowered";
+    EXPECT_FALSE(CellExtras::DelComment(Workspace::get().slot(0), 1, 1)) << "nothing left to delete";
+    EXPECT_EQ(CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QStringLiteral("third")),
+              PutResult::Done);
     EXPECT_EQ(at(1, 1).CommentIdx, 4);
     EXPECT_EQ(at(1, 1).Value, 10.0f);
 
-    EXPECT_EQ(CellExtras::StoreComment(0, 1, 9, QStringLiteral("x")), PutResult::NoCell);
-    EXPECT_EQ(CommentCount[0], 4);
+    EXPECT_EQ(CellExtras::StoreComment(Workspace::get().slot(0), 1, 9, QStringLiteral("x")),
+              PutResult::NoCell);
+    EXPECT_EQ(Workspace::get().slot(0).CommentCount, 4);
 }
 
 TEST_F(CellCommands, TheThousandthComment) {
     using CellExtras::PutResult;
-    CommentCount[0] = 999;
-    EXPECT_EQ(CellExtras::StoreComment(0, 1, 1, QStringLiteral("last")), PutResult::Done);
+    Workspace::get().slot(0).CommentCount = 999;
+    EXPECT_EQ(CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QStringLiteral("last")),
+              PutResult::Done);
     EXPECT_EQ(at(1, 1).CommentIdx, 1000);
-    EXPECT_EQ(CellExtras::StoreComment(0, 1, 1, QStringLiteral("again")), PutResult::Done)
+    EXPECT_EQ(CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QStringLiteral("again")),
+              PutResult::Done)
         << "a full table: the cell's own index takes the new text";
     EXPECT_EQ(at(1, 1).CommentIdx, 1000);
-    EXPECT_EQ(Comments[0][1000], QStringLiteral("again"));
+    EXPECT_EQ(Workspace::get().slot(0).Comments[1000], QStringLiteral("again"));
     const CellRec before = at(1, 2);
-    EXPECT_EQ(CellExtras::StoreComment(0, 1, 2, QStringLiteral("none")), PutResult::Full);
+    EXPECT_EQ(CellExtras::StoreComment(Workspace::get().slot(0), 1, 2, QStringLiteral("none")),
+              PutResult::Full);
     EXPECT_EQ(at(1, 2).Flags, before.Flags);
     EXPECT_EQ(at(1, 2).CommentIdx, 0);
-    EXPECT_EQ(CommentCount[0], 1000);
+    EXPECT_EQ(Workspace::get().slot(0).CommentCount, 1000);
 }
 
 TEST_F(CellCommands, PicturesChangeOnlyTheIndexAndTheMark) {
     using CellExtras::PutResult;
-    EXPECT_EQ(CellExtras::AttachPicture(0, 1, 2, QStringLiteral("/pics/a.jpg")), PutResult::Done);
+    EXPECT_EQ(CellExtras::AttachPicture(Workspace::get().slot(0), 1, 2, QStringLiteral("/pics/a.jpg")),
+              PutResult::Done);
     EXPECT_EQ(at(1, 2).ImageIdx, 2);
     EXPECT_EQ(at(1, 2).Flags, ItemValue | MarkPicture);
     EXPECT_EQ(at(1, 2).Value, 20.0f);
-    EXPECT_TRUE(CellExtras::DetachPicture(0, 1, 2));
+    EXPECT_TRUE(CellExtras::DetachPicture(Workspace::get().slot(0), 1, 2));
     EXPECT_EQ(at(1, 2).Flags, ItemValue);
-    EXPECT_TRUE(ImagePaths[0][2].isEmpty());
-    EXPECT_EQ(ImagePaths[0][1], QStringLiteral("/pics/old.jpg")) << "other cells' paths stay";
-    EXPECT_EQ(CellExtras::AttachPicture(0, 1, 2, QStringLiteral("/pics/a.jpg")), PutResult::Done);
+    EXPECT_TRUE(Workspace::get().slot(0).ImagePaths[2].isEmpty());
+    EXPECT_EQ(Workspace::get().slot(0).ImagePaths[1], QStringLiteral("/pics/old.jpg"))
+        << "other cells' paths stay";
+    EXPECT_EQ(CellExtras::AttachPicture(Workspace::get().slot(0), 1, 2, QStringLiteral("/pics/a.jpg")),
+              PutResult::Done);
     EXPECT_EQ(at(1, 2).ImageIdx, 3) << "attach, detach, attach: two indices";
-    EXPECT_FALSE(CellExtras::DetachPicture(0, 2, 1)) << "a cell without a picture";
+    EXPECT_FALSE(CellExtras::DetachPicture(Workspace::get().slot(0), 2, 1)) << "a cell without a picture";
 
-    ImageCount[0] = 1000;
-    EXPECT_EQ(CellExtras::AttachPicture(0, 2, 1, QStringLiteral("/pics/b.jpg")), PutResult::Full);
+    Workspace::get().slot(0).ImageCount = 1000;
+    EXPECT_EQ(CellExtras::AttachPicture(Workspace::get().slot(0), 2, 1, QStringLiteral("/pics/b.jpg")),
+              PutResult::Full);
     EXPECT_EQ(at(2, 1).Flags, ItemValue);
-    EXPECT_EQ(ImageCount[0], 1000);
+    EXPECT_EQ(Workspace::get().slot(0).ImageCount, 1000);
 }
 
 TEST(CellPictureFit, CutCentredOrAsWideAsAllowed) {

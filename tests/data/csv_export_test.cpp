@@ -16,30 +16,30 @@ namespace {
 // Three lines of two positions: a hidden value, a struck one, a scan shown in the grid; beyond the
 // grid a scan with a comment and one whose first point ends it.
 void FillCsvSlot() {
-    FreeSlot(0);
-    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
-    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0};
-    Cells[0] = {Rec(RowStartValue, ItemRowStart),
-                Rec(1.5f, ItemValue),
-                Rec(2, ItemValue),
-                Rec(RowStartValue, ItemRowStart),
-                Rec(3, ItemValue),
-                Rec(9, ItemValue | MarkHidden),
-                Rec(4, ItemValue),
-                Rec(RowStartValue, ItemRowStart),
-                Rec(5, ItemValue | MarkStruck),
-                Rec(1, ItemScan, 0),
-                Rec(2, ItemScan | MarkComment, 2),
-                Rec(3, ItemScan, 4),
-                Rec(EndValue, ItemEmpty)};
+    FreeSlot(Workspace::get().slot(0));
+    DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+    DevScript::DevVar[2][19].Value = int32_t{0};
+    Workspace::get().slot(0).Cells = {Rec(RowStartValue, ItemRowStart),
+                                      Rec(1.5f, ItemValue),
+                                      Rec(2, ItemValue),
+                                      Rec(RowStartValue, ItemRowStart),
+                                      Rec(3, ItemValue),
+                                      Rec(9, ItemValue | MarkHidden),
+                                      Rec(4, ItemValue),
+                                      Rec(RowStartValue, ItemRowStart),
+                                      Rec(5, ItemValue | MarkStruck),
+                                      Rec(1, ItemScan, 0),
+                                      Rec(2, ItemScan | MarkComment, 2),
+                                      Rec(3, ItemScan, 4),
+                                      Rec(EndValue, ItemEmpty)};
     const float points[] = {0.5f, ScanEnd, 7, ScanEnd, ScanEnd};
-    std::copy(std::begin(points), std::end(points), Scans[0].begin());
-    ScanCount[0] = 5;
-    FileInfo[0].InUse = true;
-    FileInfo[0].Name = QStringLiteral(" RUN1 ");
-    FileInfo[0].DateText = QStringLiteral("2026-12-01");
-    FileInfo[0].LineCount = 3;
-    FileInfo[0].MaxLineLen = 2;
+    std::copy(std::begin(points), std::end(points), Workspace::get().slot(0).Scans.begin());
+    Workspace::get().slot(0).ScanCount = 5;
+    Workspace::get().slot(0).FileInfo.InUse = true;
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral(" RUN1 ");
+    Workspace::get().slot(0).FileInfo.DateText = QStringLiteral("2026-12-01");
+    Workspace::get().slot(0).FileInfo.LineCount = 3;
+    Workspace::get().slot(0).FileInfo.MaxLineLen = 2;
 }
 
 struct CsvCase {
@@ -72,20 +72,20 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
          {},
          "\"1,5\",3,5\r\n2,4,Scan: 1\r\n\r\n\"Scan-1: \",\"0,5\"\r\n\"Scan-2: \"\r\n\r\n"},
         {"semicolon under a decimal comma", 1, 0, 0, true, {}, "1,5;3;5\r\n2;4;Scan: 1\r\n\r\n"},
-        {"empty cells", 1, 0, 0, false, [] { FileInfo[0].MaxLineLen = 3; },
+        {"empty cells", 1, 0, 0, false, [] { Workspace::get().slot(0).FileInfo.MaxLineLen = 3; },
          "1.5;3;5\r\n2;4;Scan: 1\r\n\"  \";\"  \";Scan: 2\r\n\r\n"},
         {"no scan record", 1, 0, 1, false,
          [] {
-             for (CellRec& r : Cells[0])
+             for (CellRec& r : Workspace::get().slot(0).Cells)
                  if (r.Flags & ItemScan) r.Flags = ItemValue;
          },
          "1.5;3;5\r\n2;4;1\r\n\r\n\r\n"},
-        {"no row below the labels", 1, 1, 1, false, [] { FileInfo[0].MaxLineLen = 0; },
+        {"no row below the labels", 1, 1, 1, false, [] { Workspace::get().slot(0).FileInfo.MaxLineLen = 0; },
          "\"RUN1 - 2026-12-01\"\r\n\r\n\"Scan-1: \";0.5\r\n\"Scan-2: \"\r\n\r\n"},
         {"quotes and separators in texts", 1, 1, 0, false,
          [] {
-             FileInfo[0].Name = QStringLiteral("a \"b\"");
-             DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("S;c");
+             Workspace::get().slot(0).FileInfo.Name = QStringLiteral("a \"b\"");
+             DevScript::DevVar[2][17].Value = QStringLiteral("S;c");
          },
          "\"a \"\"b\"\" - 2026-12-01\"\r\n1.5;3;5\r\n2;4;\"S;c: 1\"\r\n\r\n"},
     };
@@ -99,7 +99,7 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
         ConfigManager::CfgInt[CfgI::CsvScans] = c.scans;
         if (c.change) c.change();
         const QString path = dir.filePath("out.csv");
-        ASSERT_TRUE(ExportCsv(0, path).ok) << c.name;
+        ASSERT_TRUE(ExportCsv(Workspace::get().slot(0), path).ok) << c.name;
         EXPECT_EQ(CodePage::ToUnicode(ReadBytes(path)).toStdString(), std::string(c.expected)) << c.name;
     }
 }
@@ -110,15 +110,15 @@ TEST(CsvExportTest, AFailedExportLeavesTheOldFile) {
     FillCsvSlot();
     const QString path = dir.filePath("out.csv");
     WriteBytes(path, "old");
-    Scans[0][0] = 0.5f;
-    Cells[0][9].Extra = MaxScans; // its points run past the table
-    Scans[0][MaxScans] = 1;
-    ConfigManager::CfgInt[CfgI::CsvScans] = 1;
-    const FileResult result = ExportCsv(0, path);
+    Workspace::get().slot(0).Scans[0] = 0.5f;
+    Workspace::get().slot(0).Cells[9].Extra = MaxScans; // its points run past the table
+    Workspace::get().slot(0).Scans[MaxScans] = 1;
+    ConfigManager::CfgInt[62] = 1;
+    const FileResult result = ExportCsv(Workspace::get().slot(0), path);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.failure.contains("out.csv"));
     EXPECT_EQ(ReadBytes(path), "old");
-    EXPECT_FALSE(ExportCsv(0, dir.filePath("missing/out.csv")).ok);
+    EXPECT_FALSE(ExportCsv(Workspace::get().slot(0), dir.filePath("missing/out.csv")).ok);
 }
 
 } // namespace

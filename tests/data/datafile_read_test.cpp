@@ -28,13 +28,13 @@ protected:
         QDir().mkpath(path("run1_Images"));
         WriteBytes(path("run1_Images/p.png"), "PNG");
         FillSmallSlot(0, path("run1_Images/p.png"));
-        EXPECT_TRUE(WriteDataFile(0, dir.path(), "run1").ok);
+        EXPECT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
         return CodePage::ToUnicode(ReadBytes(path("run1.wxx")));
     }
     // Reads text as folder/name into slot 1.
     FileResult Read(const QString& text, const QString& name = QStringLiteral("bad.wxx")) {
         WriteBytes(path(name), CodePage::FromUnicode(text));
-        return ReadDataFile(1, dir.path(), name);
+        return ReadDataFile(Workspace::get().slot(1), dir.path(), name);
     }
     // The shared tables differ from the file's, so a read that took them over would show.
     void ChangeSharedTables() {
@@ -45,13 +45,13 @@ protected:
         FileDevInfo[0] = QStringLiteral("before");
     }
     void ExpectSlotFree(uint8_t slot) {
-        EXPECT_FALSE(FileInfo[slot].InUse);
-        EXPECT_EQ(Cells[slot].size(), static_cast<size_t>(FreeCellCount));
-        EXPECT_TRUE(IsEndRecord(Cells[slot][0]));
-        EXPECT_EQ(CommentCount[slot], 1);
-        EXPECT_EQ(ImageCount[slot], 1);
-        EXPECT_EQ(ScanCount[slot], 0);
-        EXPECT_EQ(RowStart[slot][0], 0);
+        EXPECT_FALSE(Workspace::get().slot(slot).FileInfo.InUse);
+        EXPECT_EQ(Workspace::get().slot(slot).Cells.size(), static_cast<size_t>(FreeCellCount));
+        EXPECT_TRUE(IsEndRecord(Workspace::get().slot(slot).Cells[0]));
+        EXPECT_EQ(Workspace::get().slot(slot).CommentCount, 1);
+        EXPECT_EQ(Workspace::get().slot(slot).ImageCount, 1);
+        EXPECT_EQ(Workspace::get().slot(slot).ScanCount, 0);
+        EXPECT_EQ(Workspace::get().slot(slot).RowStart[0], 0);
     }
 
     QTemporaryDir dir;
@@ -59,16 +59,21 @@ protected:
 
 // Slot b holds what slot a held, with one spare record more.
 void ExpectSameSlot(uint8_t a, uint8_t b) {
-    ASSERT_EQ(Cells[b].size(), Cells[a].size() + 1);
-    for (size_t i = 0; i < Cells[a].size(); ++i)
-        ASSERT_TRUE(SameRecords(Cells[a][i], Cells[b][i])) << "record " << i;
-    EXPECT_TRUE(SameRecords(Cells[b].back(), CellRec()));
-    EXPECT_EQ(RowStart[b], RowStart[a]);
-    EXPECT_TRUE(std::equal(RowParam[a].begin(), RowParam[a].begin() + MaxRowStart + 1, RowParam[b].begin()));
-    EXPECT_EQ(ScanCount[b], ScanCount[a]);
-    EXPECT_TRUE(std::equal(Scans[a].begin(), Scans[a].begin() + ScanCount[a], Scans[b].begin()));
-    const FileInfoRec& x = FileInfo[a];
-    const FileInfoRec& y = FileInfo[b];
+    ASSERT_EQ(Workspace::get().slot(b).Cells.size(), Workspace::get().slot(a).Cells.size() + 1);
+    for (size_t i = 0; i < Workspace::get().slot(a).Cells.size(); ++i)
+        ASSERT_TRUE(SameRecords(Workspace::get().slot(a).Cells[i], Workspace::get().slot(b).Cells[i]))
+            << "record " << i;
+    EXPECT_TRUE(SameRecords(Workspace::get().slot(b).Cells.back(), CellRec()));
+    EXPECT_EQ(Workspace::get().slot(b).RowStart, Workspace::get().slot(a).RowStart);
+    EXPECT_TRUE(std::equal(Workspace::get().slot(a).RowParam.begin(),
+                           Workspace::get().slot(a).RowParam.begin() + MaxRowStart + 1,
+                           Workspace::get().slot(b).RowParam.begin()));
+    EXPECT_EQ(Workspace::get().slot(b).ScanCount, Workspace::get().slot(a).ScanCount);
+    EXPECT_TRUE(std::equal(Workspace::get().slot(a).Scans.begin(),
+                           Workspace::get().slot(a).Scans.begin() + Workspace::get().slot(a).ScanCount,
+                           Workspace::get().slot(b).Scans.begin()));
+    const FileInfoRec& x = Workspace::get().slot(a).FileInfo;
+    const FileInfoRec& y = Workspace::get().slot(b).FileInfo;
     EXPECT_EQ(y.DateText, x.DateText);
     EXPECT_EQ(y.LineCount, x.LineCount);
     EXPECT_EQ(y.MaxLineLen, x.MaxLineLen);
@@ -149,12 +154,12 @@ TEST_P(DataFileRoundTrip, DownloadSavedAndOpenedIsTheDownload) {
     entry.Start = static_cast<int32_t>(built.starts[0]);
     DevScript::StoreDlogFile(file, 0, entry);
 
-    ASSERT_TRUE(WriteDataFile(0, dir.path(), "run1.tvd").ok);
-    const FileResult read = ReadDataFile(1, dir.path(), "run1.tvd");
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1.tvd").ok);
+    const FileResult read = ReadDataFile(Workspace::get().slot(1), dir.path(), "run1.tvd");
     ASSERT_TRUE(read.ok) << qPrintable(read.failure);
     ExpectSameSlot(0, 1);
-    EXPECT_EQ(FileInfo[1].Name, "run1");
-    EXPECT_EQ(FileInfo[1].DateText, entry.DateText);
+    EXPECT_EQ(Workspace::get().slot(1).FileInfo.Name, "run1");
+    EXPECT_EQ(Workspace::get().slot(1).FileInfo.DateText, entry.DateText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Logger, DataFileRoundTrip,
@@ -168,18 +173,18 @@ INSTANTIATE_TEST_SUITE_P(Logger, DataFileRoundTrip,
 
 TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     FillSmallSlot(0, QString());
-    Cells[0][7].Flags &= ~MarkPicture;
-    Cells[0][7].ImageIdx = 0;
-    FileInfo[0].ExtraText = QStringLiteral("x\r\ny|z");
+    Workspace::get().slot(0).Cells[7].Flags &= ~MarkPicture;
+    Workspace::get().slot(0).Cells[7].ImageIdx = 0;
+    Workspace::get().slot(0).FileInfo.ExtraText = QStringLiteral("x\r\ny|z");
     DevScript::ParamName0[1] = QStringLiteral("!_Grid_!");
     UnitManager::Units[1].Name = QStringLiteral("a|b");
-    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("!_End_!");
-    ASSERT_TRUE(WriteDataFile(0, dir.path(), "texts.wxx").ok);
-    const FileResult read = ReadDataFile(1, dir.path(), "texts.wxx");
+    DevScript::DevVar[2][17].Value = QStringLiteral("!_End_!");
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "texts.wxx").ok);
+    const FileResult read = ReadDataFile(Workspace::get().slot(1), dir.path(), "texts.wxx");
     ASSERT_TRUE(read.ok) << qPrintable(read.failure);
     ExpectSameSlot(0, 1);
-    EXPECT_EQ(Comments[1][1], "a\u00A6b c");
-    EXPECT_EQ(FileInfo[1].ExtraText, "x y\u00A6z");
+    EXPECT_EQ(Workspace::get().slot(1).Comments[1], "a\u00A6b c");
+    EXPECT_EQ(Workspace::get().slot(1).FileInfo.ExtraText, "x y\u00A6z");
     EXPECT_EQ(DevScript::ParamName0[1], " !_Grid_!");
     EXPECT_EQ(UnitManager::Units[1].Name, "a\u00A6b");
     EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), " !_End_!");
@@ -193,13 +198,14 @@ TEST_F(DataFileReadTest, EveryCutBeforeTheEndIsRefused) {
     const SharedState before;
     const qsizetype end = whole.indexOf("!_End_!|") + 7; // up to, not including, the tag's "|"
     for (qsizetype cut = 0; cut <= end; ++cut) {
-        const FileResult read = ReadDataBytes(1, whole.left(cut), path("run1_Images"), "run1");
+        const FileResult read =
+            ReadDataBytes(Workspace::get().slot(1), whole.left(cut), path("run1_Images"), "run1");
         ASSERT_FALSE(read.ok) << "cut at " << cut;
         ASSERT_FALSE(read.failure.isEmpty());
     }
     EXPECT_TRUE(SharedState() == before);
     ExpectSlotFree(1);
-    EXPECT_TRUE(ReadDataBytes(1, whole.left(end + 1), path("run1_Images"), "run1").ok);
+    EXPECT_TRUE(ReadDataBytes(Workspace::get().slot(1), whole.left(end + 1), path("run1_Images"), "run1").ok);
 }
 
 // A language that lacks the failure texts still stops a damaged read (it ran on forever).
@@ -208,7 +214,8 @@ TEST_F(DataFileReadTest, ACutFileIsRefusedAlsoWithoutTheFailureTexts) {
     const auto texts = LanguageManager::LangText;
     for (QString& text : LanguageManager::LangText) text.clear();
     for (const qsizetype cut : {qsizetype(0), whole.size() / 3, whole.indexOf("!_End_!|")})
-        EXPECT_FALSE(ReadDataBytes(1, whole.left(cut), path("run1_Images"), "run1").ok) << "cut at " << cut;
+        EXPECT_FALSE(ReadDataBytes(Workspace::get().slot(1), whole.left(cut), path("run1_Images"), "run1").ok)
+            << "cut at " << cut;
     ExpectSlotFree(1);
     LanguageManager::LangText = texts;
 }
@@ -216,7 +223,7 @@ TEST_F(DataFileReadTest, ACutFileIsRefusedAlsoWithoutTheFailureTexts) {
 // A slot of `records` value records, each with a comment, or of `lines` lines.
 QString SavedSlot(QTemporaryDir& dir, int lines, int comments) {
     FillSmallSlot(0, QString());
-    auto& c = Cells[0];
+    auto& c = Workspace::get().slot(0).Cells;
     c.clear();
     for (int l = 0; l < lines; ++l) {
         c.push_back(Rec(RowStartValue, ItemRowStart));
@@ -227,7 +234,7 @@ QString SavedSlot(QTemporaryDir& dir, int lines, int comments) {
         c.back().CommentIdx = 1;
     }
     c.push_back(Rec(EndValue, ItemEmpty));
-    EXPECT_TRUE(WriteDataFile(0, dir.path(), "big.wxx").ok);
+    EXPECT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "big.wxx").ok);
     return CodePage::ToUnicode(ReadBytes(dir.filePath("big.wxx")));
 }
 
@@ -275,10 +282,10 @@ TEST_F(DataFileReadTest, DamagedFilesAreRefusedAndChangeNothing) {
     // What the limits still allow loads.
     for (const QString& text : {at257Lines, at1000Comments}) {
         ASSERT_TRUE(Read(text, "good.wxx").ok);
-        FreeSlot(1);
-        FileInfo[1] = FileInfoRec();
+        FreeSlot(Workspace::get().slot(1));
+        Workspace::get().slot(1).FileInfo = FileInfoRec();
     }
-    EXPECT_EQ(CommentCount[1], 1);
+    EXPECT_EQ(Workspace::get().slot(1).CommentCount, 1);
 }
 
 // A value is the number its token starts with (blanks before it, anything after it left aside); a
@@ -310,17 +317,17 @@ TEST_F(DataFileReadTest, NumbersAreReadFromTheirTokens) {
         ASSERT_NE(text, good);
         const FileResult read = Read(text);
         ASSERT_TRUE(read.ok) << qPrintable(read.failure);
-        EXPECT_EQ(Cells[1][2].Value, c.read);
-        EXPECT_EQ(Cells[1][2].Flags, ItemValue);
-        FreeSlot(1);
-        FileInfo[1] = FileInfoRec();
+        EXPECT_EQ(Workspace::get().slot(1).Cells[2].Value, c.read);
+        EXPECT_EQ(Workspace::get().slot(1).Cells[2].Flags, ItemValue);
+        FreeSlot(Workspace::get().slot(1));
+        Workspace::get().slot(1).FileInfo = FileInfoRec();
     }
 }
 
 TEST_F(DataFileReadTest, MissingFileAndNameWithoutExtensionAreRefused) {
-    EXPECT_FALSE(ReadDataFile(1, dir.path(), "none.wxx").ok);
+    EXPECT_FALSE(ReadDataFile(Workspace::get().slot(1), dir.path(), "none.wxx").ok);
     WriteBytes(path("noext"), CodePage::FromUnicode(SavedSmallSlot()));
-    const FileResult read = ReadDataFile(1, dir.path(), "noext");
+    const FileResult read = ReadDataFile(Workspace::get().slot(1), dir.path(), "noext");
     EXPECT_FALSE(read.ok);
     EXPECT_TRUE(read.failure.contains("noext"));
     ExpectSlotFree(1);
@@ -338,18 +345,18 @@ TEST_F(DataFileReadTest, PictureTokensStayInTheImagesFolder) {
         const FileResult read =
             Read(QString(good).replace("| |p.png|", QStringLiteral("| |%1|").arg(c.token)));
         ASSERT_TRUE(read.ok) << c.token << ": " << qPrintable(read.failure);
-        const CellRec& r = Cells[1][7];
+        const CellRec& r = Workspace::get().slot(1).Cells[7];
         if (*c.name) {
             EXPECT_TRUE(r.Flags & MarkPicture) << c.token;
             EXPECT_EQ(r.ImageIdx, 1) << c.token;
-            EXPECT_EQ(ImagePaths[1][1], path("bad_Images/") + c.name) << c.token;
+            EXPECT_EQ(Workspace::get().slot(1).ImagePaths[1], path("bad_Images/") + c.name) << c.token;
         } else {
             EXPECT_FALSE(r.Flags & MarkPicture) << c.token;
             EXPECT_EQ(r.ImageIdx, 0) << c.token;
-            EXPECT_EQ(ImageCount[1], 1) << c.token;
+            EXPECT_EQ(Workspace::get().slot(1).ImageCount, 1) << c.token;
         }
-        FreeSlot(1);
-        FileInfo[1] = FileInfoRec();
+        FreeSlot(Workspace::get().slot(1));
+        Workspace::get().slot(1).FileInfo = FileInfoRec();
     }
 }
 
@@ -366,8 +373,8 @@ TEST_F(DataFileReadTest, TagsInAnyCaseAndTokensBetweenSections) {
     const FileResult read = Read("before the first tag|" + text, "my.data.wxx");
     ASSERT_TRUE(read.ok) << qPrintable(read.failure);
     ExpectSameSlot(0, 1);
-    EXPECT_EQ(FileInfo[1].Name, "my");
-    EXPECT_EQ(ImagePaths[1][1], path("my_Images/p.png"));
+    EXPECT_EQ(Workspace::get().slot(1).FileInfo.Name, "my");
+    EXPECT_EQ(Workspace::get().slot(1).ImagePaths[1], path("my_Images/p.png"));
     EXPECT_EQ(FileDevInfo[0].toString(), "TV-105");
     EXPECT_EQ(FileDevInfo[3].toInt(), 4711);
     EXPECT_EQ(FileDevInfo[7].toInt(), 0x0105);
@@ -383,17 +390,17 @@ TEST_F(DataFileReadTest, RecordsAreTakenAsTheFileGivesThem) {
     text.replace(" 65477| 0| 2048| 0| |", " 65472| 0| 32776| 0|late|");
     const FileResult read = Read(text);
     ASSERT_TRUE(read.ok) << qPrintable(read.failure);
-    EXPECT_EQ(Cells[1][8].Flags, ItemEmpty);
-    EXPECT_EQ(RowStart[1][0], 0);
-    EXPECT_EQ(RowStart[1][1], 0) << "a marked row start starts no line";
-    EXPECT_EQ(Cells[1][3].CommentIdx, 1);
-    EXPECT_EQ(Cells[1][4].CommentIdx, 2);
-    EXPECT_EQ(Comments[1][2], "late");
-    EXPECT_EQ(CommentCount[1], 3);
-    EXPECT_EQ(Cells[1][7].ImageIdx, 1);
-    EXPECT_EQ(ImageCount[1], 2);
-    EXPECT_EQ(RowParam[1][0], 42);
-    EXPECT_EQ(RowParam[1][1], NoRowParam);
+    EXPECT_EQ(Workspace::get().slot(1).Cells[8].Flags, ItemEmpty);
+    EXPECT_EQ(Workspace::get().slot(1).RowStart[0], 0);
+    EXPECT_EQ(Workspace::get().slot(1).RowStart[1], 0) << "a marked row start starts no line";
+    EXPECT_EQ(Workspace::get().slot(1).Cells[3].CommentIdx, 1);
+    EXPECT_EQ(Workspace::get().slot(1).Cells[4].CommentIdx, 2);
+    EXPECT_EQ(Workspace::get().slot(1).Comments[2], "late");
+    EXPECT_EQ(Workspace::get().slot(1).CommentCount, 3);
+    EXPECT_EQ(Workspace::get().slot(1).Cells[7].ImageIdx, 1);
+    EXPECT_EQ(Workspace::get().slot(1).ImageCount, 2);
+    EXPECT_EQ(Workspace::get().slot(1).RowParam[0], 42);
+    EXPECT_EQ(Workspace::get().slot(1).RowParam[1], NoRowParam);
 }
 
 TEST_F(DataFileReadTest, SectionsMissingOrShortLeaveTheTablesBeforeThem) {
@@ -432,25 +439,25 @@ TEST_F(DataFileReadTest, ScanTablesAtTheirLimitAndScansInAnyOrder) {
     for (int k = 0; k < MaxScans; ++k) points += QStringLiteral(" %1|").arg(k % 100);
     QString full = QString(good).replace("!_Scans_!| 1.5| 2| 65535|", "!_Scans_!|" + points + " 65535|");
     ASSERT_TRUE(Read(full).ok);
-    EXPECT_EQ(ScanCount[1], MaxScans + 1);
-    EXPECT_EQ(Scans[1][MaxScans - 1], (MaxScans - 1) % 100);
-    EXPECT_EQ(Scans[1][MaxScans], ScanEnd);
-    FreeSlot(1);
-    FileInfo[1] = FileInfoRec();
+    EXPECT_EQ(Workspace::get().slot(1).ScanCount, MaxScans + 1);
+    EXPECT_EQ(Workspace::get().slot(1).Scans[MaxScans - 1], (MaxScans - 1) % 100);
+    EXPECT_EQ(Workspace::get().slot(1).Scans[MaxScans], ScanEnd);
+    FreeSlot(Workspace::get().slot(1));
+    Workspace::get().slot(1).FileInfo = FileInfoRec();
     // One point more: the run is cut at the table's end and still ends there.
     full.replace("!_Scans_!|", "!_Scans_!| 5|");
     ASSERT_TRUE(Read(full).ok);
-    EXPECT_EQ(ScanCount[1], MaxScans + 1);
-    EXPECT_EQ(Scans[1][0], 5);
-    EXPECT_EQ(Scans[1][MaxScans], ScanEnd);
-    FreeSlot(1);
-    FileInfo[1] = FileInfoRec();
+    EXPECT_EQ(Workspace::get().slot(1).ScanCount, MaxScans + 1);
+    EXPECT_EQ(Workspace::get().slot(1).Scans[0], 5);
+    EXPECT_EQ(Workspace::get().slot(1).Scans[MaxScans], ScanEnd);
+    FreeSlot(Workspace::get().slot(1));
+    Workspace::get().slot(1).FileInfo = FileInfoRec();
     // Two scans whose records pointed anywhere: each takes the next run in record order.
     good.replace(" 65505| 0| 1024| 0|", " 2| 0| 16384| 77|");
     good.replace("!_Scans_!| 1.5| 2| 65535|", "!_Scans_!| 1.5| 2| 65535| 9| 65535|");
     ASSERT_TRUE(Read(good).ok);
-    EXPECT_EQ(Cells[1][5].Extra, 0);
-    EXPECT_EQ(Cells[1][6].Extra, 3);
+    EXPECT_EQ(Workspace::get().slot(1).Cells[5].Extra, 0);
+    EXPECT_EQ(Workspace::get().slot(1).Cells[6].Extra, 3);
 }
 
 TEST_F(DataFileReadTest, TheDateIsKeptAsWrittenThroughAReadAndASave) {
@@ -462,15 +469,15 @@ TEST_F(DataFileReadTest, TheDateIsKeptAsWrittenThroughAReadAndASave) {
         for (const char* date : dates) {
             const std::string what = locale.name().toStdString() + ": " + date;
             FillSmallSlot(0, QString());
-            Cells[0][7].Flags &= ~MarkPicture;
-            FileInfo[0].DateText = QString::fromLatin1(date);
-            ASSERT_TRUE(WriteDataFile(0, dir.path(), "first.wxx").ok) << what;
-            ASSERT_TRUE(ReadDataFile(1, dir.path(), "first.wxx").ok) << what;
-            EXPECT_EQ(FileInfo[1].DateText, date) << what;
-            ASSERT_TRUE(WriteDataFile(1, dir.path(), "second.wxx").ok) << what;
+            Workspace::get().slot(0).Cells[7].Flags &= ~MarkPicture;
+            Workspace::get().slot(0).FileInfo.DateText = QString::fromLatin1(date);
+            ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "first.wxx").ok) << what;
+            ASSERT_TRUE(ReadDataFile(Workspace::get().slot(1), dir.path(), "first.wxx").ok) << what;
+            EXPECT_EQ(Workspace::get().slot(1).FileInfo.DateText, date) << what;
+            ASSERT_TRUE(WriteDataFile(Workspace::get().slot(1), dir.path(), "second.wxx").ok) << what;
             const QByteArray token = QByteArray("|") + date + "|";
             EXPECT_TRUE(ReadBytes(path("second.wxx")).contains(token)) << what;
-            FreeSlot(1);
+            FreeSlot(Workspace::get().slot(1));
         }
     }
 }

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(DataFileWriteTest, GoldenFileOfASmallSlot) {
     FillSmallSlot(0, pictureSource);
-    ASSERT_TRUE(WriteDataFile(0, dir.path(), "run1").ok);
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
 
     const QString noUnit = "0| 0| 0| 0| 0||| 0| 0|";
     const QString golden = "!_Device_!|TV-105|2|Pro|4711|tvd| 5| 0| 261| 515| 1024|" + Repeat("0000|", 11) +
@@ -67,7 +67,7 @@ TEST_F(DataFileWriteTest, GoldenFileOfASmallSlot) {
     EXPECT_EQ(ReadBytes(path("run1_Images/p.png")), "PNG-bytes");
     EXPECT_EQ(QDir(path("run1_Images")).entryList(QDir::Files), QStringList{"p.png"})
         << "no staging file is left";
-    EXPECT_EQ(ImagePaths[0][1], pictureSource) << "the slot keeps its own picture path";
+    EXPECT_EQ(Workspace::get().slot(0).ImagePaths[1], pictureSource) << "the slot keeps its own picture path";
 }
 
 TEST_F(DataFileWriteTest, FileAndImagesFolderNames) {
@@ -82,7 +82,7 @@ TEST_F(DataFileWriteTest, FileAndImagesFolderNames) {
     for (const auto& c : cases) {
         QTemporaryDir target;
         FillSmallSlot(0, QString()); // no picture to copy: the folder is still made
-        ASSERT_TRUE(WriteDataFile(0, target.path(), c.title).ok) << c.title;
+        ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), target.path(), c.title).ok) << c.title;
         EXPECT_TRUE(QFileInfo(target.filePath(c.file)).isFile()) << c.title;
         EXPECT_TRUE(QFileInfo(target.filePath(c.images)).isDir()) << c.title;
     }
@@ -96,19 +96,19 @@ TEST_F(DataFileWriteTest, PicturesKeepTheirPlaceAndTheirSources) {
     WriteBytes(path("other/p.png"), "other picture");
     WriteBytes(path("run1_Images/q.png"), "in place");
     const QString placed = path("run1_Images/q.png");
-    auto& c = Cells[0];
+    auto& c = Workspace::get().slot(0).Cells;
     c.insert(c.begin() + 2, Rec(7, ItemValue | MarkPicture));
     c.insert(c.begin() + 2, Rec(8, ItemValue | MarkPicture));
     // In record order: this picture, the one in place, then the small slot's own (now the other p.png).
     c[2].ImageIdx = 1;
     c[3].ImageIdx = 3;
     c[9].ImageIdx = 2;
-    ImagePaths[0][2] = path("other/p.png");
-    ImagePaths[0][3] = placed;
-    ImageCount[0] = 4;
+    Workspace::get().slot(0).ImagePaths[2] = path("other/p.png");
+    Workspace::get().slot(0).ImagePaths[3] = placed;
+    Workspace::get().slot(0).ImageCount = 4;
     const QDateTime placedTime = QFileInfo(placed).lastModified();
 
-    ASSERT_TRUE(WriteDataFile(0, dir.path(), "run1").ok);
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
     const QString text = CodePage::ToUnicode(ReadBytes(path("run1.wxx")));
     EXPECT_TRUE(text.contains("| |p_2.png|")) << "same name, other source";
     EXPECT_TRUE(text.contains("| |q.png|"));
@@ -119,9 +119,9 @@ TEST_F(DataFileWriteTest, PicturesKeepTheirPlaceAndTheirSources) {
     EXPECT_EQ(QFileInfo(placed).lastModified(), placedTime) << "a picture in place is not copied";
 
     // Saved again, the pictures now in the folder are left as they are.
-    ImagePaths[0][1] = path("run1_Images/p.png");
-    ImagePaths[0][2] = path("run1_Images/p_2.png");
-    ASSERT_TRUE(WriteDataFile(0, dir.path(), "run1").ok);
+    Workspace::get().slot(0).ImagePaths[1] = path("run1_Images/p.png");
+    Workspace::get().slot(0).ImagePaths[2] = path("run1_Images/p_2.png");
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
     EXPECT_EQ(QDir(path("run1_Images")).entryList(QDir::Files), (QStringList{"p.png", "p_2.png", "q.png"}));
     EXPECT_EQ(ReadBytes(path("run1_Images/p.png")), "PNG-bytes");
     EXPECT_EQ(ReadBytes(path("run1_Images/p_2.png")), "other picture");
@@ -134,7 +134,7 @@ TEST_F(DataFileWriteTest, CopiesTakeTheModeOfNewFilesAndLeftoversOfACutSaveGo) {
     QDir().mkpath(path("run1_Images"));
     WriteBytes(path("run1_Images/.picture-Ab12Cd"), "cut");
     WriteBytes(path("run1_Images/.picture-notes.txt"), "mine");
-    ASSERT_TRUE(WriteDataFile(0, dir.path(), "run1").ok);
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
     EXPECT_EQ(QDir(path("run1_Images")).entryList(QDir::Files | QDir::Hidden),
               (QStringList{".picture-notes.txt", "p.png"}));
 
@@ -177,9 +177,9 @@ TEST_F(DataFileWriteTest, PlainNumberText) {
 
 TEST_F(DataFileWriteTest, DeviceValuesThatAreNoNumbersAreWrittenAsZero) {
     FillSmallSlot(0, pictureSource);
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value = QStringLiteral("SN-12");
-    DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value = QStringLiteral("bits");
-    ASSERT_TRUE(WriteDataFile(0, dir.path(), "run1").ok);
+    DevScript::DevVar[0][22].Value = QStringLiteral("SN-12");
+    DevScript::DevVar[2][18].Value = QStringLiteral("bits");
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
     const QString text = CodePage::ToUnicode(ReadBytes(path("run1.wxx")));
     EXPECT_TRUE(text.startsWith("!_Device_!|TV-105|2|Pro| 0|tvd| 0| 0|")) << qPrintable(text.left(60));
 }
@@ -190,11 +190,12 @@ protected:
         DataFileWriteTest::SetUp();
         // An earlier save of the file.
         FillSmallSlot(0, pictureSource);
-        ASSERT_TRUE(WriteDataFile(0, dir.path(), "run1").ok);
+        ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
         oldFile = ReadBytes(path("run1.wxx"));
         // The slot changed since, with a new picture of the same name.
         WriteBytes(pictureSource, "new picture");
-        for (int k = 0; k < 400; ++k) Cells[0].push_back(Rec(static_cast<float>(k), ItemEmpty));
+        for (int k = 0; k < 400; ++k)
+            Workspace::get().slot(0).Cells.push_back(Rec(static_cast<float>(k), ItemEmpty));
     }
     void ExpectOldFiles() {
         EXPECT_EQ(ReadBytes(path("run1.wxx")), oldFile);
@@ -223,7 +224,7 @@ TEST_F(FailedSaveTest, AWriteFailingPartWayIsToldInWordsAndLeavesFileAndImages) 
         FileResult result;
         {
             TestSupport::FileSizeLimitScope limit(c.limit);
-            result = WriteDataFile(0, dir.path(), "run1");
+            result = WriteDataFile(Workspace::get().slot(0), dir.path(), "run1");
         }
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_TRUE(result.failure.contains(c.named)) << c.name << ": " << qPrintable(result.failure);
@@ -287,7 +288,7 @@ TEST_F(FailedSaveTest, AReadOnlyFolderIsToldInWordsAndLeavesFileAndImages) {
             if (c.imagesReadOnly) folders << path("run1_Images");
             ReadOnlyScope readOnly(folders);
             if (!readOnly.Holds()) GTEST_SKIP() << "folders cannot be made read-only here";
-            result = WriteDataFile(0, dir.path(), c.title);
+            result = WriteDataFile(Workspace::get().slot(0), dir.path(), c.title);
         }
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_TRUE(result.failure.contains(c.named)) << c.name << ": " << qPrintable(result.failure);
@@ -299,8 +300,8 @@ TEST_F(FailedSaveTest, AReadOnlyFolderIsToldInWordsAndLeavesFileAndImages) {
 }
 
 TEST_F(FailedSaveTest, AMissingPictureLeavesFileAndImages) {
-    ImagePaths[0][1] = path("pics/gone.png");
-    const FileResult result = WriteDataFile(0, dir.path(), "run1");
+    Workspace::get().slot(0).ImagePaths[1] = path("pics/gone.png");
+    const FileResult result = WriteDataFile(Workspace::get().slot(0), dir.path(), "run1");
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.failure.contains("gone.png")) << qPrintable(result.failure);
     ExpectOldFiles();
@@ -308,7 +309,7 @@ TEST_F(FailedSaveTest, AMissingPictureLeavesFileAndImages) {
 
 TEST_F(FailedSaveTest, AnUnwritableFolderIsReported) {
     // A folder below a plain file can be neither made nor written, whatever the user's rights.
-    const FileResult result = WriteDataFile(0, path("run1.wxx/sub"), "run1");
+    const FileResult result = WriteDataFile(Workspace::get().slot(0), path("run1.wxx/sub"), "run1");
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.failure.contains("run1.wxx")) << qPrintable(result.failure);
     ExpectOldFiles();

@@ -68,12 +68,12 @@ protected:
         main->show();
         // Line 1: 10, 20, a scan, an empty end; line 2: 30, 40; line 3: a struck 50.
         Fill(0, {RS(), V(10), V(20), Rec(ItemScan, 1, 0, 0), RS(), V(30), V(40), RS(), V(50, MarkStruck)});
-        for (int i = 0; i < 3; ++i) Scans[0][i] = static_cast<float>(2 * (i + 1));
-        Scans[0][3] = ScanEnd;
-        FileInfo[0].Name = QStringLiteral("FIRST");
+        for (int i = 0; i < 3; ++i) Workspace::get().slot(0).Scans[i] = static_cast<float>(2 * (i + 1));
+        Workspace::get().slot(0).Scans[3] = ScanEnd;
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         OpenGridCount = 1;
-        CurGridSlot = 0;
-        grid = Forms::get<frmGrid>();
+        Workspace::get().CurGridSlot = 0;
+        grid = Forms::get<frmGrid>(Workspace::get());
         cells = grid->MSHGridMain[0];
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -120,7 +120,7 @@ protected:
     frmTools* openPanel(uint8_t group, int16_t tab) {
         ToolsShared::ToolGroup = group;
         ToolsShared::ToolGroupTab[group] = tab;
-        return Forms::get<frmTools>();
+        return Forms::get<frmTools>(Workspace::get());
     }
     QLineEdit* editor() const { return grid->txtEditCell[0]; }
     // Opens the cell editor, types and presses Enter.
@@ -215,7 +215,7 @@ TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures
         ConfigManager::SetCfgBits(CfgS::WholeFile, c.wholeFile);
         ToolsShared::ToolGroupTab[3] = c.tab;
         ToolsWinState = c.state;
-        AlarmStats[0][0] = QStringLiteral("7");
+        Workspace::get().slot(0).AlarmStats[0] = QStringLiteral("7");
         mark();
         select(1, 1, 1, 1); // a move away, so the next selection is a change
         mark();
@@ -228,7 +228,7 @@ TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures
 
 TEST_F(GridCellsTest, DoubleClicks) {
     // A new graph titles the slot's graph record before it builds the points.
-    auto& graph = GraphShared::GraphInfo[0];
+    auto& graph = Workspace::get().slot(0).GraphInfo;
     for (int16_t editing : {0, 1}) {
         ConfigManager::CfgInt[CfgI::GridEditing] = editing;
         graph.Title.clear();
@@ -259,19 +259,19 @@ TEST_F(GridCellsTest, TheRightButtonNamesTheCellUnderThePointer) {
     cells->SetColWidth(2, 2500);
     click(1, 1);
     click(2, 2, Qt::RightButton);
-    EXPECT_EQ(CurCol, 2);
-    EXPECT_EQ(CurRow, 2);
-    EXPECT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>()->mnuGridCellPopUp});
+    EXPECT_EQ(Workspace::get().CurCol, 2);
+    EXPECT_EQ(Workspace::get().CurRow, 2);
+    EXPECT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUp});
     EXPECT_EQ(cells->Row(), 1) << "the grid's own current cell stays";
     click(3, 2, Qt::RightButton);
-    EXPECT_EQ(CurCol, 2);
-    EXPECT_EQ(CurRow, 3) << "an empty cell still becomes current";
+    EXPECT_EQ(Workspace::get().CurCol, 2);
+    EXPECT_EQ(Workspace::get().CurRow, 3) << "an empty cell still becomes current";
     EXPECT_EQ(popups.size(), 1u) << "but opens no menu";
     const QPoint past(cells->viewport()->geometry().right() - 40, centre(1, 1).y());
     QTest::mouseClick(cells->viewport(), Qt::RightButton, {}, cells->viewport()->mapFrom(cells, past));
     EXPECT_EQ(popups.size(), 1u) << "past the last column";
-    EXPECT_EQ(CurCol, 1);
-    EXPECT_EQ(CurRow, 1);
+    EXPECT_EQ(Workspace::get().CurCol, 1);
+    EXPECT_EQ(Workspace::get().CurRow, 1);
 }
 
 TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
@@ -288,13 +288,13 @@ TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
         {"below its minimum", QStringLiteral("-999"), -100},
     };
     for (const auto& c : cases) {
-        Cells[0][1].Value = 10;
+        Workspace::get().slot(0).Cells[1].Value = 10;
         grid->RefreshGridTab(false);
         typeInto(1, 1, c.typed);
-        EXPECT_EQ(Cells[0][1].Value, c.stored) << c.name;
+        EXPECT_EQ(Workspace::get().slot(0).Cells[1].Value, c.stored) << c.name;
         EXPECT_FALSE(editor()->isVisible()) << c.name;
         EXPECT_EQ(grid->TextMatrix(0, 1, 1), Basic::LocaleNumberText(c.stored)) << c.name;
-        EXPECT_EQ(Cells[0][1].Flags, ItemValue) << c.name << ": only the value changes";
+        EXPECT_EQ(Workspace::get().slot(0).Cells[1].Flags, ItemValue) << c.name << ": only the value changes";
     }
     doubleClick(1, 1);
     QTest::keyClicks(editor(), QStringLiteral("12345678"));
@@ -302,20 +302,20 @@ TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
 }
 
 TEST_F(GridCellsTest, TheEditorInDifferentialModeAndLeavingIt) {
-    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
-    GridDiffRef[0] = 2.5f;
-    Cells[0][2].Value = 12.5f;
+    ConfigManager::CfgInt[46] = 1;
+    Workspace::get().slot(0).GridDiffRef = 2.5f;
+    Workspace::get().slot(0).Cells[2].Value = 12.5f;
     grid->RefreshGridTab(false);
     ASSERT_EQ(grid->TextMatrix(0, 2, 1), QStringLiteral("10"));
     doubleClick(2, 1);
     QTest::keyClick(editor(), Qt::Key_Return);
-    EXPECT_EQ(Cells[0][2].Value, 12.5f) << "Enter without a change keeps the value";
+    EXPECT_EQ(Workspace::get().slot(0).Cells[2].Value, 12.5f) << "Enter without a change keeps the value";
 
     doubleClick(2, 1);
     QTest::keyClicks(editor(), QStringLiteral("9"));
     click(1, 2);
     EXPECT_FALSE(editor()->isVisible()) << "a click elsewhere discards";
-    EXPECT_EQ(Cells[0][2].Value, 12.5f);
+    EXPECT_EQ(Workspace::get().slot(0).Cells[2].Value, 12.5f);
 }
 
 TEST_F(GridCellsTest, TheEditorKeepsTheRangeOfTheCellsUnit) {
@@ -338,10 +338,10 @@ TEST_F(GridCellsTest, TheEditorKeepsTheRangeOfTheCellsUnit) {
         UnitManager::Units[0].Min = 0;
         UnitManager::Units[0].InUse = c.inUse;
         if (!c.inUse) UnitManager::Units[0].Max = 0; // what a unit not in use holds
-        Cells[0][1].Value = 10;
+        Workspace::get().slot(0).Cells[1].Value = 10;
         grid->RefreshGridTab(false);
         typeInto(1, 1, c.typed);
-        EXPECT_EQ(Cells[0][1].Value, c.stored) << c.name;
+        EXPECT_EQ(Workspace::get().slot(0).Cells[1].Value, c.stored) << c.name;
         UnitManager::Units[0].Max = 1000;
     }
 }
@@ -354,39 +354,39 @@ TEST_F(GridCellsTest, NothingOfAClosedFileReachesTheNextFileInItsSlot) {
     tools->txtAlarm[4]->setText(QStringLiteral("10"));
     QTest::mouseClick(tools->xcmdDiffApplied, Qt::LeftButton);
     ASSERT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("0")) << "10 less the reference";
-    GraphShared::BuildGraphPoints(0, 1, 1, 2, 1, false, false, 0);
-    ASSERT_FALSE(GraphShared::GraphPts[0].empty());
-    FileInfo[0].ExtraText = QStringLiteral("old note");
+    GraphShared::BuildGraphPoints(Workspace::get().slot(0), 1, 1, 2, 1, false, false, 0);
+    ASSERT_FALSE(Workspace::get().slot(0).GraphPts.empty());
+    Workspace::get().slot(0).FileInfo.ExtraText = QStringLiteral("old note");
 
     grid->RemoveGridTab();
-    ASSERT_FALSE(FileInfo[0].InUse);
+    ASSERT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     const uint8_t slot = OpenInFreeSlot([](uint8_t s) {
         Fill(s, {RS(), V(45.5f), V(20)});
-        FileInfo[s].Name = QStringLiteral("SECOND");
+        Workspace::get().slot(s).FileInfo.Name = QStringLiteral("SECOND");
         return true;
     });
     ASSERT_EQ(slot, 0);
     EXPECT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("45.5")) << "shown as stored";
-    EXPECT_TRUE(FileInfo[0].ExtraText.isEmpty());
-    EXPECT_TRUE(GraphShared::GraphPts[0].empty()) << "no points to append to";
-    EXPECT_FALSE(GraphShared::GraphInfo[0].Present);
+    EXPECT_TRUE(Workspace::get().slot(0).FileInfo.ExtraText.isEmpty());
+    EXPECT_TRUE(Workspace::get().slot(0).GraphPts.empty()) << "no points to append to";
+    EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
 
     QTemporaryDir dir;
-    ASSERT_TRUE(ExportCsv(0, dir.filePath("out.csv")).ok);
+    ASSERT_TRUE(ExportCsv(Workspace::get().slot(0), dir.filePath("out.csv")).ok);
     QFile csv(dir.filePath("out.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QByteArray exported = csv.readAll();
     EXPECT_TRUE(exported.contains("45.5")) << exported.constData();
     EXPECT_FALSE(exported.contains("35.5")) << exported.constData();
 
-    GraphShared::BuildGraphPoints(0, 1, 1, 2, 1, false, false, 0);
+    GraphShared::BuildGraphPoints(Workspace::get().slot(0), 1, 1, 2, 1, false, false, 0);
     bool plotted = false;
-    for (const GraphShared::GraphPt& pt : GraphShared::GraphPts[0])
+    for (const GraphShared::GraphPt& pt : Workspace::get().slot(0).GraphPts)
         plotted = plotted || (pt.Kind == GraphShared::PointValue && pt.Value == 45.5f);
     EXPECT_TRUE(plotted) << "the graph plots the stored value";
 
     typeInto(2, 1, QStringLiteral("30"));
-    EXPECT_EQ(Cells[0][2].Value, 30) << "a typed value is stored as typed";
+    EXPECT_EQ(Workspace::get().slot(0).Cells[2].Value, 30) << "a typed value is stored as typed";
 }
 
 // The status row and the statistics boxes belong to the file shown, whatever changed it: a tab
@@ -401,12 +401,12 @@ TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
 
     const uint8_t second = OpenInFreeSlot([](uint8_t s) {
         Fill(s, {RS(), V(50), V(60)});
-        FileInfo[s].Name = QStringLiteral("SECOND");
+        Workspace::get().slot(s).FileInfo.Name = QStringLiteral("SECOND");
         return true;
     });
     ASSERT_EQ(second, 1);
     ASSERT_EQ(grid->atabGrids->count(), 2);
-    ASSERT_EQ(CurGridSlot, 1);
+    ASSERT_EQ(Workspace::get().CurGridSlot, 1);
     EXPECT_EQ(shown(), "50|50|50|0|0| 1") << "the new file's current cell";
     EXPECT_TRUE(panel().contains(QStringLiteral(" = 50"))) << panel().toStdString();
 
@@ -429,8 +429,8 @@ TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
     EXPECT_TRUE(panel().contains(QStringLiteral(" = 65"))) << panel().toStdString();
 
     // A command that makes another cell current (as the cell menu's commands do).
-    CurRow = 1;
-    CurCol = 1;
+    Workspace::get().CurRow = 1;
+    Workspace::get().CurCol = 1;
     grid->RedrawCurrentCell();
     EXPECT_EQ(shown(), "50|50|50|0|0| 1");
     EXPECT_TRUE(panel().contains(QStringLiteral(" = 50"))) << panel().toStdString();

@@ -35,7 +35,7 @@ TEST_F(ExtrasStripTest, TheStripOpensByPanelAndClosesByItsKey) {
     EXPECT_FALSE(grid->txtExtraInfo->isVisible());
     go(2, 1);
     panel(0);
-    EXPECT_EQ(FileInfo[0].ExtraMode, 1);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 1);
     ASSERT_TRUE(grid->txtExtraInfo->isVisible());
     for (QLabel* k : grid->imgGridKeys) EXPECT_TRUE(k->isVisible());
     EXPECT_NE(grid->imgGridKeys[3]->frameStyle(), QFrame::NoFrame) << "key 3 shows the history mode";
@@ -46,30 +46,30 @@ TEST_F(ExtrasStripTest, TheStripOpensByPanelAndClosesByItsKey) {
     EXPECT_GT(grid->imgGridKeys[0]->x(), box.right());
 
     panel(2);
-    EXPECT_EQ(FileInfo[0].ExtraMode, 2);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 2);
     EXPECT_NE(grid->imgGridKeys[0]->frameStyle(), QFrame::NoFrame);
     EXPECT_EQ(grid->imgGridKeys[3]->frameStyle(), QFrame::NoFrame);
     EXPECT_EQ(strip(), QStringLiteral("T77")) << "a cell without a comment";
-    EXPECT_EQ(FileInfo[0].ExtraText, QStringLiteral("T77"));
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraText, QStringLiteral("T77"));
 
     key(5);
-    EXPECT_EQ(FileInfo[0].ExtraMode, 0);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 0);
     EXPECT_FALSE(grid->txtExtraInfo->isVisible());
     EXPECT_FALSE(grid->imgGridKeys[0]->isVisible());
 }
 
 TEST_F(ExtrasStripTest, EachFileKeepsItsOwnStrip) {
     Fill(1, {RS(), V(60)});
-    FileInfo[1].Name = QStringLiteral("SECOND");
+    Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
     ++OpenGridCount;
     TabSlot[1] = 1;
-    grid->AddGridTab(1);
-    ASSERT_EQ(CurGridSlot, 1);
+    grid->AddGridTab(Workspace::get().slot(1));
+    ASSERT_EQ(Workspace::get().CurGridSlot, 1);
     go(1, 1);
     panel(2);
     EXPECT_EQ(strip(), QStringLiteral("T77"));
     grid->atabGrids->setCurrentIndex(0);
-    ASSERT_EQ(CurGridSlot, 0);
+    ASSERT_EQ(Workspace::get().CurGridSlot, 0);
     EXPECT_FALSE(grid->txtExtraInfo->isVisible()) << "the first file has no strip";
     go(2, 1);
     panel(0);
@@ -88,17 +88,18 @@ TEST_F(ExtrasStripTest, InHistoryModeTheArrowKeysRefreshTheStrip) {
     EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)"));
     cells->setFocus();
     QTest::keyClick(cells, Qt::Key_Down);
-    EXPECT_EQ(CurRow, 2);
+    EXPECT_EQ(Workspace::get().CurRow, 2);
     EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)  -  Speed: Fast  (T90 1)"));
-    EXPECT_EQ(FileInfo[0].ExtraText, strip());
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraText, strip());
     EXPECT_EQ(GridShared::HistoryPairs[1], (GridShared::HistoryPair{"Speed", "Fast"}));
     QTest::keyClick(cells, Qt::Key_Right);
     EXPECT_EQ(strip(), QStringLiteral("T86")) << "line 2's first cell has no history";
-    EXPECT_EQ(FileInfo[0].ExtraText, QStringLiteral("T86"));
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraText, QStringLiteral("T86"));
     EXPECT_TRUE(GridShared::HistoryPairs[0].Label.isEmpty());
     QTest::keyClick(cells, Qt::Key_Down);
     QTest::keyClick(cells, Qt::Key_Down);
-    EXPECT_TRUE(cells->TextMatrix(CurRow, CurCol).isEmpty()) << "past line 2's end";
+    EXPECT_TRUE(cells->TextMatrix(Workspace::get().CurRow, Workspace::get().CurCol).isEmpty())
+        << "past line 2's end";
     EXPECT_EQ(strip(), QStringLiteral("T86")) << "an empty cell leaves the strip";
 }
 
@@ -111,11 +112,11 @@ TEST_F(ExtrasStripTest, KeyOneInHistoryModeStoresTheHistoryAsTheComment) {
     EXPECT_TRUE(grid->txtExtraInfo->isReadOnly());
     key(1);
     ASSERT_TRUE(record(3, 1).Flags & MarkComment);
-    EXPECT_EQ(Comments[0][record(3, 1).CommentIdx], history);
+    EXPECT_EQ(Workspace::get().slot(0).Comments[record(3, 1).CommentIdx], history);
     key(0);
     EXPECT_FALSE(grid->txtExtraInfo->isReadOnly()) << "the comment can be typed";
     EXPECT_EQ(strip(), history);
-    EXPECT_EQ(FileInfo[0].ExtraMode, 2);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 2);
 }
 
 TEST_F(ExtrasStripTest, ShowHistoryForThePairsLeavesACommentBeingTyped) {
@@ -166,7 +167,7 @@ TEST_F(ExtrasStripTest, CommentMarksBySettingAndWhatTheirRemovalLeaves) {
 }
 
 TEST_F(ExtrasStripTest, AFullCommentTableTellsTheUser) {
-    CommentCount[0] = 1000;
+    Workspace::get().slot(0).CommentCount = 1000;
     go(1, 1);
     panel(2);
     key(0);
@@ -200,12 +201,12 @@ TEST_F(ExtrasStripTest, ACommentTypedStoredSavedAndOpenedAgainShowsOnTheSameCell
     grid->txtExtraInfo->selectAll();
     QTest::keyClicks(grid->txtExtraInfo, QStringLiteral("Rust at the weld"));
     key(1);
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     ASSERT_TRUE(QFile::exists(file));
     main->mnuFileDataOpen->trigger();
     ASSERT_EQ(dialogs.requests.size(), 2u);
     ASSERT_EQ(OpenGridCount, 2);
-    ASSERT_EQ(CurGridSlot, 1);
+    ASSERT_EQ(Workspace::get().CurGridSlot, 1);
     go(1, 2);
     panel(2);
     EXPECT_EQ(strip(), QStringLiteral("Rust at the weld"));

@@ -40,12 +40,12 @@ using GridStreams::Rec;
 
 // Writes a stream into slot 0 and sizes its header from it.
 void fill(uint8_t slot, const std::vector<CellRec>& stream, int16_t lines, int16_t positions) {
-    for (size_t i = 0; i < stream.size(); ++i) Cells[slot][i] = stream[i];
-    FileInfo[slot].InUse = true;
-    FileInfo[slot].LineCount = lines;
-    FileInfo[slot].MaxLineLen = positions;
-    FileInfo[slot].RowLabelFirst = 1;
-    FileInfo[slot].RowLabelStep = 1;
+    for (size_t i = 0; i < stream.size(); ++i) Workspace::get().slot(slot).Cells[i] = stream[i];
+    Workspace::get().slot(slot).FileInfo.InUse = true;
+    Workspace::get().slot(slot).FileInfo.LineCount = lines;
+    Workspace::get().slot(slot).FileInfo.MaxLineLen = positions;
+    Workspace::get().slot(slot).FileInfo.RowLabelFirst = 1;
+    Workspace::get().slot(slot).FileInfo.RowLabelStep = 1;
 }
 
 const CellRec RowStartItem = Rec(ItemRowStart, RowStartValue);
@@ -72,7 +72,7 @@ TEST_F(GridViewTest, ValuesTakeTheirPositionsColoursAndMarks) {
           Rec(ItemScan, 1), Rec(ItemParam, 3, 0, TagDate), RowStartItem, Rec(ItemValue, 5, 1),
           Rec(ItemValue | MarkComment, 60), Rec(ItemValue, 8), Rec(ItemEmpty, 0)},
          2, 4);
-    const GridView::Content g = GridView::Build(0, zones());
+    const GridView::Content g = GridView::Build(Workspace::get().slot(0), zones());
     EXPECT_EQ(g.rows, 5);
     EXPECT_EQ(g.cols, 3);
     EXPECT_EQ(at(g, 1, 1).text, QStringLiteral("10"));
@@ -98,7 +98,7 @@ TEST_F(GridViewTest, AlarmsWinOverWarningsAndTheReferenceIsSubtractedFromTheText
     s.high = 0;
     s.diffRef = 15;
     s.zoneOnText = 1;
-    const GridView::Content g = GridView::Build(0, s);
+    const GridView::Content g = GridView::Build(Workspace::get().slot(0), s);
     EXPECT_EQ(at(g, 1, 1).fore, 0x000002);
     EXPECT_EQ(at(g, 1, 1).text, QStringLiteral("5"));
     EXPECT_EQ(at(g, 2, 1).text, QStringLiteral("85"));
@@ -107,19 +107,19 @@ TEST_F(GridViewTest, AlarmsWinOverWarningsAndTheReferenceIsSubtractedFromTheText
 
 TEST_F(GridViewTest, LabelsInLettersWithTheLinesParameter) {
     fill(0, {RowStartItem, Rec(ItemValue, 1)}, 2, 1);
-    RowParam[0][0] = 1250;
-    RowParam[0][1] = 65534;
+    Workspace::get().slot(0).RowParam[0] = 1250;
+    Workspace::get().slot(0).RowParam[1] = 65534;
     GridView::Settings s = zones();
     s.columnLetters = 1;
-    const GridView::Content g = GridView::Build(0, s);
+    const GridView::Content g = GridView::Build(Workspace::get().slot(0), s);
     EXPECT_EQ(at(g, 0, 1).text, QStringLiteral("A   1250"));
     EXPECT_EQ(at(g, 0, 2).text, QStringLiteral("B   65534"));
     s.columnLetters = 2;
-    EXPECT_EQ(at(GridView::Build(0, s), 0, 1).text, QStringLiteral(" 1   1250"));
+    EXPECT_EQ(at(GridView::Build(Workspace::get().slot(0), s), 0, 1).text, QStringLiteral(" 1   1250"));
     s.columnLetters = 0; // as the instrument says
     s.gridBits = 0x8000;
-    EXPECT_EQ(at(GridView::Build(0, s), 0, 2).text, QStringLiteral("B   65534"));
-    EXPECT_EQ(at(GridView::Build(0, s), 1, 0).text, QStringLiteral("A"));
+    EXPECT_EQ(at(GridView::Build(Workspace::get().slot(0), s), 0, 2).text, QStringLiteral("B   65534"));
+    EXPECT_EQ(at(GridView::Build(Workspace::get().slot(0), s), 1, 0).text, QStringLiteral("A"));
     const std::pair<int, const char*> names[] = {{1, "A"},   {25, "Y"},  {26, "AA"},
                                                  {51, "AZ"}, {52, "BA"}, {0, "@"}};
     for (const auto& [v, name] : names) EXPECT_EQ(GridShared::IndexName(v, true), QLatin1String(name)) << v;
@@ -127,14 +127,14 @@ TEST_F(GridViewTest, LabelsInLettersWithTheLinesParameter) {
 
 TEST_F(GridViewTest, ItemsBeyondTheHeadersCountsAreLeftOut) {
     fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2), RowStartItem, Rec(ItemValue, 3)}, 1, 1);
-    const GridView::Content g = GridView::Build(0, zones());
+    const GridView::Content g = GridView::Build(Workspace::get().slot(0), zones());
     EXPECT_EQ(g.rows, 2);
     EXPECT_EQ(g.cols, 2);
     EXPECT_EQ(at(g, 1, 1).text, QStringLiteral("1"));
     EXPECT_FALSE(g.at(2, 1));
     EXPECT_FALSE(g.at(1, 2));
-    FileInfo[0].LineCount = -4;
-    EXPECT_EQ(GridView::Build(0, zones()).cols, 1);
+    Workspace::get().slot(0).FileInfo.LineCount = -4;
+    EXPECT_EQ(GridView::Build(Workspace::get().slot(0), zones()).cols, 1);
 }
 
 class DataWindowTest : public GridViewTest {
@@ -151,10 +151,10 @@ protected:
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2)}, 1, 2);
         fill(2, {RowStartItem, Rec(ItemValue, 7), RowStartItem, Rec(ItemValue, 8)}, 2, 1);
-        FileInfo[0].Name = QStringLiteral("FIRST");
-        FileInfo[2].Name = QStringLiteral("THIRD");
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
+        Workspace::get().slot(2).FileInfo.Name = QStringLiteral("THIRD");
         OpenGridCount = 2;
-        CurGridSlot = 2;
+        Workspace::get().CurGridSlot = 2;
     }
     void TearDown() override {
         main.reset();
@@ -165,7 +165,7 @@ protected:
 };
 
 TEST_F(DataWindowTest, LoadBuildsATabPerOpenFileAndShowsTheCurrentOne) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     EXPECT_EQ(GridWinState, 2);
     ASSERT_EQ(grid->atabGrids->count(), 2);
     EXPECT_EQ(grid->atabGrids->tabText(1), QStringLiteral("THIRD"));
@@ -173,55 +173,55 @@ TEST_F(DataWindowTest, LoadBuildsATabPerOpenFileAndShowsTheCurrentOne) {
     EXPECT_EQ(grid->TextMatrix(2, 1, 2), QStringLiteral("8"));
 
     grid->atabGrids->setCurrentIndex(0);
-    EXPECT_EQ(CurGridSlot, 0);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 0);
     grid->unload();
     EXPECT_EQ(GridWinState, 0);
 }
 
 TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {
-    frmGrid* grid = Forms::get<frmGrid>();
-    Cells[2][1].Value = 70;
-    FileInfo[2].ViewRow = 1;
-    FileInfo[2].ViewCol = 2;
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
+    Workspace::get().slot(2).Cells[1].Value = 70;
+    Workspace::get().slot(2).FileInfo.ViewRow = 1;
+    Workspace::get().slot(2).FileInfo.ViewCol = 2;
     grid->RefreshGridTab(false);
     EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("70"));
-    EXPECT_EQ(CurRow, 1);
-    EXPECT_EQ(CurCol, 2);
+    EXPECT_EQ(Workspace::get().CurRow, 1);
+    EXPECT_EQ(Workspace::get().CurCol, 2);
     EXPECT_TRUE(grid->lblPanel[0]->text().startsWith(QStringLiteral("(2 , 1) = 8")))
         << qPrintable(grid->lblPanel[0]->text());
 
-    Cells[2][1].Value = 71;
+    Workspace::get().slot(2).Cells[1].Value = 71;
     grid->RefreshGridTab(true);
     EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("70")) << "no rebuild asked for";
 }
 
 TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     fill(4, {RowStartItem, Rec(ItemValue, 3)}, 1, 1);
-    FileInfo[4].Name = QStringLiteral("FIFTH");
+    Workspace::get().slot(4).FileInfo.Name = QStringLiteral("FIFTH");
     ++OpenGridCount;
-    grid->AddGridTab(4);
+    grid->AddGridTab(Workspace::get().slot(4));
     EXPECT_EQ(grid->atabGrids->count(), 3);
-    EXPECT_EQ(CurGridSlot, 4);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 4);
     EXPECT_EQ(TabSlot[2], 4);
     EXPECT_EQ(grid->TextMatrix(4, 1, 1), QStringLiteral("3"));
-    grid->AddGridTab(NoSlot);
+    grid->AddGridTab(Workspace::get().slot(NoSlot));
     EXPECT_EQ(grid->atabGrids->count(), 3);
 }
 
 TEST_F(DataWindowTest, RepaintWithNoFileLeavesTheCurrentSlot) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     OpenGridCount = 0;
-    CurGridSlot = 3;
+    Workspace::get().CurGridSlot = 3;
     grid->RepaintGrid();
-    EXPECT_EQ(CurGridSlot, 3);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 3);
     OpenGridCount = 2;
-    CurGridSlot = 2;
+    Workspace::get().CurGridSlot = 2;
 }
 
 TEST_F(DataWindowTest, RepaintPutsTheFixedAndConfiguredColoursBack) {
-    ConfigManager::CfgColor[CfgC::GridBackground] = 0x123456;
-    frmGrid* grid = Forms::get<frmGrid>();
+    ConfigManager::CfgColor[13] = 0x123456;
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     grid->Repaint();
     EXPECT_EQ(grid->MSHGridMain[2]->BackColor(), 0x123456);
     for (QLineEdit* box : grid->txtStats)
@@ -230,19 +230,19 @@ TEST_F(DataWindowTest, RepaintPutsTheFixedAndConfiguredColoursBack) {
 
 TEST_F(DataWindowTest, StatusRowNamesTheCellAndKeepsItInTheHeader) {
     for (int n : {78, 79, 80, 81, 82, 87, 88}) LanguageManager::LangText[n] = QStringLiteral("t%1").arg(n);
-    ConfigManager::CfgInt[CfgI::ColumnLabels] = 1;
-    frmGrid* grid = Forms::get<frmGrid>();
-    Cells[2][3].Flags |= MarkComment;
-    CurCol = 2;
-    CurRow = 1;
+    ConfigManager::CfgInt[40] = 1;
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
+    Workspace::get().slot(2).Cells[3].Flags |= MarkComment;
+    Workspace::get().CurCol = 2;
+    Workspace::get().CurRow = 1;
     grid->UpdateStatusBar();
-    EXPECT_EQ(FileInfo[2].ViewCol, 2);
-    EXPECT_EQ(FileInfo[2].ViewRow, 1);
+    EXPECT_EQ(Workspace::get().slot(2).FileInfo.ViewCol, 2);
+    EXPECT_EQ(Workspace::get().slot(2).FileInfo.ViewRow, 1);
     EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("(B , 1) = 8 "));
     EXPECT_EQ(grid->lblPanel[2]->text(), QStringLiteral("t78"));
-    EXPECT_EQ(CurCell.Value, 8) << "the cell is read";
+    EXPECT_EQ(Workspace::get().CurCell.Value, 8) << "the cell is read";
     grid->lblPanel[4]->setText(QStringLiteral("left over"));
-    CurRow = 2; // past the line's only value
+    Workspace::get().CurRow = 2; // past the line's only value
     grid->UpdateStatusBar();
     EXPECT_EQ(grid->lblPanel[0]->text(), QStringLiteral("(B , 2) = t88"));
     EXPECT_EQ(grid->lblPanel[1]->text(), QStringLiteral("t82"));
@@ -251,23 +251,24 @@ TEST_F(DataWindowTest, StatusRowNamesTheCellAndKeepsItInTheHeader) {
 }
 
 TEST_F(DataWindowTest, ACellRedrawnAfterItsMarkChangedShowsTheNewLook) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     FlexGrid* cells = grid->MSHGridMain[2];
     const auto struck = [cells](int row, int col) {
         cells->SetRow(row);
         cells->SetCol(col);
         return cells->CellFontStrikeThrough();
     };
-    CurCol = 1;
-    CurRow = 1;
-    ASSERT_GE(LocateCell(2, CurCol, CurRow, false), 0);
-    CurCell.Flags |= MarkStruck;
-    LocateCell(2, CurCol, CurRow, true);
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 1;
+    ASSERT_GE(LocateCell(Workspace::get().slot(2), Workspace::get().CurCol, Workspace::get().CurRow, false),
+              0);
+    Workspace::get().CurCell.Flags |= MarkStruck;
+    LocateCell(Workspace::get().slot(2), Workspace::get().CurCol, Workspace::get().CurRow, true);
     grid->RedrawCell(1, 1);
     EXPECT_TRUE(struck(1, 1));
     EXPECT_EQ(grid->TextMatrix(2, 1, 1), QStringLiteral("7")) << "struck out, the text stays";
-    CurCell.Flags &= ~MarkStruck;
-    LocateCell(2, CurCol, CurRow, true);
+    Workspace::get().CurCell.Flags &= ~MarkStruck;
+    LocateCell(Workspace::get().slot(2), Workspace::get().CurCol, Workspace::get().CurRow, true);
     grid->RedrawCell(1, 1);
     EXPECT_FALSE(struck(1, 1));
     grid->RefreshGridTab(false);
@@ -275,14 +276,14 @@ TEST_F(DataWindowTest, ACellRedrawnAfterItsMarkChangedShowsTheNewLook) {
 }
 
 TEST_F(DataWindowTest, RotatedGridShowsLinesAsRows) {
-    frmGrid* grid = Forms::get<frmGrid>();
-    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000};
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
+    DevScript::DevVar[2][19].Value = int32_t{0x2000};
     grid->RepaintGrid();
     EXPECT_EQ(grid->MSHGridMain[2]->Rows(), 3);
     EXPECT_EQ(grid->MSHGridMain[2]->Cols(), 2);
     EXPECT_EQ(grid->TextMatrix(2, 2, 1), QStringLiteral("8"));
-    EXPECT_EQ(LocateCell(2, 1, 2, false), 3) << "grid row 2 is data line 2";
-    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
+    EXPECT_EQ(LocateCell(Workspace::get().slot(2), 1, 2, false), 3) << "grid row 2 is data line 2";
+    DevScript::DevVar[2][19].Value = DevScript::DevValue();
 }
 
 } // namespace
@@ -305,17 +306,17 @@ protected:
     void openTwo() {
         fill(0, {RowStartItem, Rec(ItemValue, 1), Rec(ItemValue, 2)}, 1, 2);
         fill(1, {RowStartItem, Rec(ItemValue, 7)}, 1, 1);
-        FileInfo[0].Name = QStringLiteral("FIRST");
-        FileInfo[1].Name = QStringLiteral("SECOND");
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
+        Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
         OpenGridCount = 2;
-        CurGridSlot = 1;
+        Workspace::get().CurGridSlot = 1;
     }
     std::vector<QMenu*> popups;
 };
 
 TEST_F(DataWindowFrameTest, LoadedWithNoFileShowsAnEmptyLabelledGrid) {
     OpenGridCount = 0;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     EXPECT_EQ(grid->atabGrids->count(), 1);
     EXPECT_EQ(grid->atabGrids->tabText(0), QStringLiteral("No file"));
     EXPECT_EQ(grid->lblFormTitle->text(), QStringLiteral("No file"));
@@ -328,21 +329,21 @@ TEST_F(DataWindowFrameTest, LoadedWithNoFileShowsAnEmptyLabelledGrid) {
 
 TEST_F(DataWindowFrameTest, RightClickOnAnotherTabSwitchesThePaneAndOpensTheFileMenu) {
     openTwo();
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     ASSERT_EQ(grid->atabGrids->currentIndex(), 1);
     const QString title = grid->lblFormTitle->text();
     QTest::mouseClick(grid->atabGrids, Qt::RightButton, {}, grid->atabGrids->tabRect(0).center());
-    EXPECT_EQ(CurGridSlot, 0);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 0);
     EXPECT_EQ(grid->atabGrids->currentIndex(), 0);
     EXPECT_TRUE(grid->picGrid[0]->isVisible());
     EXPECT_FALSE(grid->picGrid[1]->isVisible());
-    ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>()->mnuGridFilePopUp});
+    ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUp});
     EXPECT_EQ(grid->lblFormTitle->text(), title) << "the title still names the previous file";
 
     // Past the last tab: no tab is named, the menu still opens for the current file.
     const QPoint past(grid->atabGrids->tabRect(1).right() + 20, grid->atabGrids->tabRect(1).center().y());
     QTest::mouseClick(grid->atabGrids, Qt::RightButton, {}, past);
-    EXPECT_EQ(CurGridSlot, 0);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 0);
     EXPECT_EQ(popups.size(), 2u);
 }
 
@@ -350,7 +351,7 @@ TEST_F(DataWindowFrameTest, RollUpResizeAndRollDownKeepTheHeight) {
     openTwo();
     ConfigManager::CfgWinRect[6] = 12000;
     ConfigManager::CfgWinRect[7] = 6000;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     const double before = grid->rectTwips().height();
     EXPECT_NEAR(before, 6000, 15);
     grid->imgResize_Click();
@@ -365,7 +366,7 @@ TEST_F(DataWindowFrameTest, RollUpResizeAndRollDownKeepTheHeight) {
     grid->imgResize_Click();
     ConfigManager::CfgWinRect[7] = static_cast<float>(grid->rectTwips().height());
     grid->unload();
-    grid = Forms::get<frmGrid>();
+    grid = Forms::get<frmGrid>(Workspace::get());
     EXPECT_NEAR(grid->rectTwips().height(), 4200, 15);
 }
 
@@ -373,7 +374,7 @@ TEST_F(DataWindowFrameTest, TheLowerRightCornerSizesTheWindowButNotBelowItsMinim
     openTwo();
     ConfigManager::CfgWinRect[6] = 8000;
     ConfigManager::CfgWinRect[7] = 4200;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     QWidget* corner = grid->sizeGrip;
     ASSERT_TRUE(corner->isVisible());
     EXPECT_EQ(grid->mapTo(grid->outer(), corner->geometry().bottomRight()) + QPoint(1, 1),
@@ -403,7 +404,7 @@ TEST_F(DataWindowFrameTest, PaneEdgesResizeAndTheBodyMoves) {
     openTwo();
     ConfigManager::CfgWinRect[6] = 12000;
     ConfigManager::CfgWinRect[7] = 7000;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     PictureBox* pane = grid->picGrid[1];
     grid->ResizeGrid(1, 6000, 3000);
     const int w = pane->width(), h = pane->height();
@@ -452,7 +453,7 @@ TEST_F(DataWindowFrameTest, APaneFillingTheContainerFollowsTheWindow) {
     openTwo();
     ConfigManager::CfgWinRect[6] = 10000;
     ConfigManager::CfgWinRect[7] = 6000;
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     PictureBox* pane = grid->picGrid[1];
     QWidget* box = grid->picGridMain;
     QWidget* window = grid->outer();
@@ -474,30 +475,30 @@ TEST_F(DataWindowFrameTest, APaneFillingTheContainerFollowsTheWindow) {
 
 TEST_F(DataWindowFrameTest, DoubleClickFillsTheContainerWithAndWithoutTheStrip) {
     openTwo();
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     PictureBox* pane = grid->picGrid[1];
     grid->ResizeGrid(1, 2000, 1000);
     const QSize box = grid->picGridMain->size();
     QTest::mouseDClick(pane, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(pane->size(), QSize(box.width() - 2, box.height() - 2));
     EXPECT_EQ(grid->MSHGridMain[1]->width(), pane->width() - Twips::toPx(80) + 0) << "80 twips less";
-    FileInfo[1].ExtraMode = 1;
+    Workspace::get().slot(1).FileInfo.ExtraMode = 1;
     QTest::mouseDClick(pane, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_NEAR(Twips::fromPx(pane->height()), Twips::fromPx(box.height()) - 710, 15);
 }
 
 TEST_F(DataWindowFrameTest, ASlotMarkedForRefreshIsRebuiltOnceWhenShown) {
     openTwo();
-    frmGrid* grid = Forms::get<frmGrid>();
-    FileInfo[0].NeedsRefresh = true;
-    GraphShared::GraphInfo[0].NeedsRedraw = true;
-    Cells[0][1].Value = 40;
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
+    Workspace::get().slot(0).FileInfo.NeedsRefresh = true;
+    Workspace::get().slot(0).GraphInfo.NeedsRedraw = true;
+    Workspace::get().slot(0).Cells[1].Value = 40;
     grid->atabGrids->setCurrentIndex(0);
     EXPECT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("40"));
-    EXPECT_FALSE(FileInfo[0].NeedsRefresh);
-    EXPECT_FALSE(GraphShared::GraphInfo[0].NeedsRedraw);
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.NeedsRefresh);
+    EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.NeedsRedraw);
     EXPECT_EQ(grid->lblFormTitle->text(), QStringLiteral("FIRST: Data"));
-    Cells[0][1].Value = 41;
+    Workspace::get().slot(0).Cells[1].Value = 41;
     grid->atabGrids->setCurrentIndex(1);
     grid->atabGrids->setCurrentIndex(0);
     EXPECT_EQ(grid->TextMatrix(0, 1, 1), QStringLiteral("40")) << "no second rebuild";

@@ -26,8 +26,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         picture(QStringLiteral("a.jpg"), 200, 100);
         Open({RS(), V(10), V(20, 0, 1), RS(), V(30, MarkPicture)});
-        Cells[0][4].ImageIdx = 1;
-        ImagePaths[0][1] = path(QStringLiteral("a.jpg"));
+        Workspace::get().slot(0).Cells[4].ImageIdx = 1;
+        Workspace::get().slot(0).ImagePaths[1] = path(QStringLiteral("a.jpg"));
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     // A picture file of that size in pixels: a measuring point on a plate.
@@ -91,7 +91,7 @@ TEST_F(PictureWindowTest, TheButtonsActOnTheCellCurrentAtTheClick) {
     EXPECT_EQ(record(1, 1).ImageIdx, 0);
     EXPECT_EQ(record(1, 1).Value, 10.0f);
     EXPECT_EQ(record(1, 1).Unit, 0);
-    EXPECT_EQ(ImagePaths[0][2], path(QStringLiteral("a.jpg")));
+    EXPECT_EQ(Workspace::get().slot(0).ImagePaths[2], path(QStringLiteral("a.jpg")));
     EXPECT_TRUE(title(w).endsWith(QStringLiteral(" [a.jpg]"))) << qPrintable(title(w));
     EXPECT_TRUE(look(2, 1).bold) << "the picture mark of setting 0";
 
@@ -131,14 +131,15 @@ TEST_F(PictureWindowTest, AnItalicMarkComesAndGoesAndEachAttachmentTakesANewInde
     w->xcmdImageDel->click();
     EXPECT_FALSE(look(1, 1).italic);
     EXPECT_EQ(record(1, 1).Flags, ItemValue);
-    EXPECT_TRUE(ImagePaths[0][2].isEmpty());
-    EXPECT_EQ(ImagePaths[0][1], path(QStringLiteral("a.jpg"))) << "another cell's picture stays";
+    EXPECT_TRUE(Workspace::get().slot(0).ImagePaths[2].isEmpty());
+    EXPECT_EQ(Workspace::get().slot(0).ImagePaths[1], path(QStringLiteral("a.jpg")))
+        << "another cell's picture stays";
     EXPECT_EQ(title(w), QStringLiteral("T103: 1,1 T104 FIRST"));
     EXPECT_TRUE(w->ImageLoaded) << "the picture stays on view";
     w->xcmdImageAdd->click();
     EXPECT_EQ(record(1, 1).ImageIdx, 3);
     EXPECT_TRUE(look(1, 1).italic);
-    EXPECT_EQ(ImageCount[0], 3);
+    EXPECT_EQ(Workspace::get().slot(0).ImageCount, 3);
 }
 
 TEST_F(PictureWindowTest, APictureIsCutToTheMainWindowOrCentredWhenNarrow) {
@@ -161,14 +162,14 @@ TEST_F(PictureWindowTest, APictureIsCutToTheMainWindowOrCentredWhenNarrow) {
 }
 
 TEST_F(PictureWindowTest, APictureThatCannotBeShownIsNotAttached) {
-    ImagePaths[0][1] = QStringLiteral("a.jpg"); // a bare name
+    Workspace::get().slot(0).ImagePaths[1] = QStringLiteral("a.jpg"); // a bare name
     frmGridImage* w = openOn(1, 2);
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->ImageLoaded);
     EXPECT_TRUE(w->imgImage->isHidden());
     EXPECT_EQ(title(w), QStringLiteral("T103: 2,1 T104 FIRST [a.jpg]  (T419 a.jpg)"));
     w->xcmdImageAdd->click();
-    EXPECT_EQ(ImageCount[0], 1);
+    EXPECT_EQ(Workspace::get().slot(0).ImageCount, 1);
 
     QFile text(path(QStringLiteral("notes.jpg")));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -191,7 +192,7 @@ TEST_F(PictureWindowTest, APictureThatCannotBeShownIsNotAttached) {
 TEST_F(PictureWindowTest, ALongTitleKeepsTheReasonInView) {
     const QString name =
         QStringLiteral("a-picture-of-the-measuring-point-by-the-north-door-of-hall-three.jpg");
-    ImagePaths[0][1] = name;
+    Workspace::get().slot(0).ImagePaths[1] = name;
     frmGridImage* w = openOn(1, 2);
     ASSERT_TRUE(w);
     QLabel* label = w->lblGridExtraTitle;
@@ -202,7 +203,7 @@ TEST_F(PictureWindowTest, ALongTitleKeepsTheReasonInView) {
     EXPECT_TRUE(label->toolTip().contains(name));
 
     // A short one shows whole, with no tip.
-    ImagePaths[0][1] = QStringLiteral("a.jpg");
+    Workspace::get().slot(0).ImagePaths[1] = QStringLiteral("a.jpg");
     w->unload();
     w = openOn(1, 2);
     ASSERT_TRUE(w);
@@ -225,7 +226,7 @@ TEST_F(PictureWindowTest, TheTitleDragsTheWindow) {
 }
 
 TEST_F(PictureWindowTest, AnAttachmentPastTheThousandthIndexIsRefused) {
-    ImageCount[0] = 1000;
+    Workspace::get().slot(0).ImageCount = 1000;
     frmGridImage* w = openOn(1, 1);
     ASSERT_TRUE(w);
     choose(w, QStringLiteral("a.jpg"));
@@ -233,7 +234,7 @@ TEST_F(PictureWindowTest, AnAttachmentPastTheThousandthIndexIsRefused) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].title, QStringLiteral("T69"));
     EXPECT_EQ(record(1, 1).Flags, ItemValue);
-    EXPECT_EQ(ImageCount[0], 1000);
+    EXPECT_EQ(Workspace::get().slot(0).ImageCount, 1000);
     EXPECT_FALSE(title(w).contains(QLatin1Char('[')));
 }
 
@@ -247,7 +248,7 @@ TEST_F(PictureWindowTest, PictureOfTheWindow) {
     LanguageManager::LangText[Txt::GridCellPictureTitle] = QStringLiteral("Picture of cell");
     LanguageManager::LangText[Txt::GridIn] = QStringLiteral("in");
     picture(QStringLiteral("weld-seam.jpg"), 420, 240);
-    ImagePaths[0][1] = path(QStringLiteral("weld-seam.jpg"));
+    Workspace::get().slot(0).ImagePaths[1] = path(QStringLiteral("weld-seam.jpg"));
     frmGridImage* w = openOn(1, 2);
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->ImageLoaded);

@@ -47,8 +47,8 @@ TEST_P(GridDownloadTest, DownloadedFileShowsItsReadingsInOrderInBothLayouts) {
 
         frmGrid* grid = Forms::find<frmGrid>();
         ASSERT_TRUE(grid);
-        const uint8_t slot = GridShared::CurGridSlot;
-        ASSERT_TRUE(GridShared::FileInfo[slot].InUse);
+        const uint8_t slot = Workspace::get().CurGridSlot;
+        ASSERT_TRUE(Workspace::get().slot(slot).FileInfo.InUse);
         EXPECT_EQ(GridShared::IsGridRotated(), layout.rotated);
         const std::vector<std::vector<QString>> lines = {{"812", "798", "Scan: 1", "805", "7"},
                                                          {"640", "655"}};
@@ -66,12 +66,13 @@ TEST_P(GridDownloadTest, DownloadedFileShowsItsReadingsInOrderInBothLayouts) {
         EXPECT_EQ(secondLabel, QStringLiteral(" 2   25")) << qPrintable(secondLabel);
 
         // The cell the user points at is the record the grid shows.
-        GridShared::CurCol = static_cast<int16_t>(layout.rotated ? 3 : 1);
-        GridShared::CurRow = static_cast<int16_t>(layout.rotated ? 1 : 3);
-        GridShared::FetchCellInfo(slot, GridShared::CurCol, GridShared::CurRow, false);
-        EXPECT_EQ(GridShared::KindOf(GridShared::CurCell), GridShared::ItemScan);
-        GridShared::FetchCellInfo(slot, 2, 2, true); // line 2, position 2 either way
-        EXPECT_EQ(GridShared::CurCell.Value, 655.0f);
+        Workspace::get().CurCol = static_cast<int16_t>(layout.rotated ? 3 : 1);
+        Workspace::get().CurRow = static_cast<int16_t>(layout.rotated ? 1 : 3);
+        GridShared::FetchCellInfo(Workspace::get().slot(slot), Workspace::get().CurCol,
+                                  Workspace::get().CurRow, false);
+        EXPECT_EQ(GridShared::KindOf(Workspace::get().CurCell), GridShared::ItemScan);
+        GridShared::FetchCellInfo(Workspace::get().slot(slot), 2, 2, true); // line 2, position 2 either way
+        EXPECT_EQ(Workspace::get().CurCell.Value, 655.0f);
         EXPECT_EQ(GridShared::CellHistory[0][2], "0") << "the marker before the line's first value";
         EXPECT_EQ(GridShared::CellHistory[2][14], " 25");
         EXPECT_EQ(GridShared::CellHistory[3][14], "0");

@@ -73,7 +73,7 @@ TEST_P(GridImageTest, CellsLandWhereTheWalkPutsThemAndLookAsTheirRecordsSay) {
     Fill(0, c.stream);
     GridView::Settings s = Zones();
     if (c.settings) c.settings(s);
-    const GridView::Content g = GridView::Build(0, s);
+    const GridView::Content g = GridView::Build(Workspace::get().slot(0), s);
     EXPECT_EQ(g.rows, c.rows);
     EXPECT_EQ(g.cols, c.cols);
     for (const Expect& e : c.cells) {
@@ -231,27 +231,27 @@ TEST(GridImage, LabelsInLettersAndNumbersWithTheLinesParameter) {
 TEST(GridImage, LabelsFollowTheSettingsAndTheLayout) {
     ResetDataModel();
     Fill(0, {RS(), V(1), V(2), RS(), V(3)});
-    FileInfo[0].RowLabelFirst = 5;
-    FileInfo[0].RowLabelStep = 5;
-    RowParam[0][0] = 66000;
-    RowParam[0][1] = 12;
+    Workspace::get().slot(0).FileInfo.RowLabelFirst = 5;
+    Workspace::get().slot(0).FileInfo.RowLabelStep = 5;
+    Workspace::get().slot(0).RowParam[0] = 66000;
+    Workspace::get().slot(0).RowParam[1] = 12;
     GridView::Settings s = Zones();
     s.columnLetters = 0;
     s.gridBits = 0x10000; // a bit above &H8000 counts as letters too
     s.rowLetters = 0;
-    GridView::Content g = GridView::Build(0, s);
+    GridView::Content g = GridView::Build(Workspace::get().slot(0), s);
     EXPECT_EQ(g.at(0, 1)->text, "A");
     EXPECT_EQ(g.at(0, 2)->text, "B   12");
     EXPECT_EQ(g.at(1, 0)->text, "E");
     EXPECT_EQ(g.at(2, 0)->text, "J");
     EXPECT_TRUE(g.at(0, 1)->bold && g.at(0, 1)->centred);
     s.gridBits = 0x2000;
-    EXPECT_EQ(GridView::Build(0, s).at(2, 0)->text, "10") << "no letter bit: numbers";
+    EXPECT_EQ(GridView::Build(Workspace::get().slot(0), s).at(2, 0)->text, "10") << "no letter bit: numbers";
 
     // Rotated: positions along the top from 1, the lines down the side with their parameters.
     s.rotated = true;
     s.rowLetters = 2;
-    g = GridView::Build(0, s);
+    g = GridView::Build(Workspace::get().slot(0), s);
     EXPECT_EQ(g.at(0, 1)->text, "1");
     EXPECT_EQ(g.at(0, 2)->text, "2");
     EXPECT_EQ(g.at(1, 0)->text, "5");
@@ -263,22 +263,22 @@ TEST(GridImage, CellMapRecordsTheRecordEachCellShows) {
     ResetDataModel();
     Fill(0, {RS(), LP(7), V(1), V(2, MarkHidden), V(3), LP(9), RS(), M1(0xFFE2), S(4)});
     GridView::Settings s = Zones();
-    const CellMap map = GridView::Build(0, s).map;
+    const CellMap map = GridView::Build(Workspace::get().slot(0), s).map;
     EXPECT_EQ(map.AtGrid(1, 1), 2);
     EXPECT_EQ(map.AtGrid(1, 2), 4) << "the hidden value takes no cell";
     EXPECT_EQ(map.AtGrid(1, 3), 5) << "the line parameter shown after the last item";
     EXPECT_EQ(map.AtGrid(2, 1), 8);
     EXPECT_EQ(map.AtGrid(2, 2), NoCell);
     s.rotated = true;
-    EXPECT_EQ(GridView::Build(0, s).map.AtGrid(1, 2), 8);
+    EXPECT_EQ(GridView::Build(Workspace::get().slot(0), s).map.AtGrid(1, 2), 8);
     // The same walk without drawing gives the same map.
-    EXPECT_EQ(MapCells(0, false).records, map.records);
+    EXPECT_EQ(MapCells(Workspace::get().slot(0), false).records, map.records);
     ResetDataModel();
 }
 
 TEST(GridImage, LabelsOnlyKeepsTheGridsSize) {
     ResetDataModel();
-    const GridView::Content g = GridView::LabelsOnly(0, 10, 10, Zones());
+    const GridView::Content g = GridView::LabelsOnly(Workspace::get().slot(0), 10, 10, Zones());
     EXPECT_EQ(g.rows, 10);
     EXPECT_EQ(g.at(0, 9)->text, "9");
     EXPECT_EQ(g.at(9, 0)->text, "9");

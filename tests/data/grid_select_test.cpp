@@ -57,7 +57,7 @@ protected:
     // Fills slot 0 and lays its grid out as the data window would (rotated: data lines as rows).
     static void fill(const std::vector<CellRec>& stream, bool rotated = false) {
         Fill(0, stream);
-        CellMaps[0] = MapCells(0, rotated);
+        Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), rotated);
     }
 };
 
@@ -68,8 +68,8 @@ TEST_F(GridSelectTest, ConversionLeavesEveryRecordButPlainValuesAlone) {
         RS(),    V(10), P(TagDate, 2176),  M0(3), S(1), V(20, MarkStruck), V(30, MarkHidden),
         Empty(), V(40), V(1.23456f, 0, 1), LP(7)};
     fill(stream);
-    ConvertSelectionUnits(0, 1, 1, 20, 1);
-    const std::vector<CellRec>& cells = Cells[0];
+    ConvertSelectionUnits(Workspace::get().slot(0), 1, 1, 20, 1);
+    const std::vector<CellRec>& cells = Workspace::get().slot(0).Cells;
     for (size_t i = 0; i < stream.size(); ++i) {
         SCOPED_TRACE(i);
         const bool plain = KindOf(stream[i]) == ItemValue && !(stream[i].Flags & (MarkStruck | MarkHidden));
@@ -133,27 +133,29 @@ TEST_F(GridSelectTest, ConversionCoversExactlyTheSelectedCells) {
     for (const ConversionCase& c : cases) {
         SCOPED_TRACE(c.name);
         fill(stream, c.rotated);
-        ConvertSelectionUnits(0, c.row1, c.col1, c.row2, c.col2);
+        ConvertSelectionUnits(Workspace::get().slot(0), c.row1, c.col1, c.row2, c.col2);
         const auto at = places(stream);
         size_t value = 0;
         for (size_t i = 0; i < stream.size(); ++i) {
             if (KindOf(stream[i]) == ItemParam) {
-                EXPECT_EQ(Cells[0][i].Value, stream[i].Value) << i;
+                EXPECT_EQ(Workspace::get().slot(0).Cells[i].Value, stream[i].Value) << i;
                 continue;
             }
             if (KindOf(stream[i]) != ItemValue) continue;
             const bool expected = c.converted.count(at[value++]) > 0;
-            EXPECT_EQ(Cells[0][i].Unit, expected ? 1 : 0) << i;
-            EXPECT_FLOAT_EQ(Cells[0][i].Value, expected ? stream[i].Value / 10 : stream[i].Value) << i;
+            EXPECT_EQ(Workspace::get().slot(0).Cells[i].Unit, expected ? 1 : 0) << i;
+            EXPECT_FLOAT_EQ(Workspace::get().slot(0).Cells[i].Value,
+                            expected ? stream[i].Value / 10 : stream[i].Value)
+                << i;
         }
     }
 }
 
 TEST_F(GridSelectTest, ConversionReachesTheLastCellsOfAOneLineFileThatStartsWithParameters) {
     fill({RS(), P(TagDate, 2176), P(TagTime, 0), V(10), V(20), V(30)});
-    ConvertSelectionUnits(0, 1, 1, 3, 1);
-    for (size_t i = 3; i <= 5; ++i) EXPECT_EQ(Cells[0][i].Unit, 1) << i;
-    EXPECT_FLOAT_EQ(Cells[0][5].Value, 3.0f);
+    ConvertSelectionUnits(Workspace::get().slot(0), 1, 1, 3, 1);
+    for (size_t i = 3; i <= 5; ++i) EXPECT_EQ(Workspace::get().slot(0).Cells[i].Unit, 1) << i;
+    EXPECT_FLOAT_EQ(Workspace::get().slot(0).Cells[5].Value, 3.0f);
 }
 
 // ---- Filter ----
@@ -251,15 +253,17 @@ TEST_F(GridSelectTest, FilterHidesByZoneDateAndKind) {
         FilterDateTo = QDate(2024, 3, 12);
         FilterTimeTo = QTime(18, 0);
         fill(c.stream, c.rotated);
-        ApplyFilter(0, c.row1, c.col1, c.row2, c.col2, c.filterFlags, c.dateFlags);
+        ApplyFilter(Workspace::get().slot(0), c.row1, c.col1, c.row2, c.col2, c.filterFlags, c.dateFlags);
         QString got;
         for (size_t i = 0; i < c.stream.size(); ++i) {
             const int32_t kind = KindOf(c.stream[i]);
             if (kind != ItemValue && kind != ItemScan) continue;
-            got += (Cells[0][i].Flags & MarkHidden) ? QLatin1Char('H') : QLatin1Char('.');
+            got +=
+                (Workspace::get().slot(0).Cells[i].Flags & MarkHidden) ? QLatin1Char('H') : QLatin1Char('.');
             // Only the hidden mark may change.
-            EXPECT_EQ(Cells[0][i].Flags & ~MarkHidden, c.stream[i].Flags & ~MarkHidden) << i;
-            EXPECT_EQ(Cells[0][i].Value, c.stream[i].Value) << i;
+            EXPECT_EQ(Workspace::get().slot(0).Cells[i].Flags & ~MarkHidden, c.stream[i].Flags & ~MarkHidden)
+                << i;
+            EXPECT_EQ(Workspace::get().slot(0).Cells[i].Value, c.stream[i].Value) << i;
         }
         EXPECT_EQ(got.toStdString(), std::string(c.hidden));
     }
@@ -267,15 +271,15 @@ TEST_F(GridSelectTest, FilterHidesByZoneDateAndKind) {
 
 TEST_F(GridSelectTest, SetCellHiddenSetsAndClearsOnlyTheMark) {
     fill({RS(), V(N, MarkStruck | MarkComment)});
-    SetCellHidden(0, 1, true);
-    EXPECT_EQ(Cells[0][1].Flags, ItemValue | MarkStruck | MarkComment | MarkHidden);
-    SetCellHidden(0, 1, false);
-    EXPECT_EQ(Cells[0][1].Flags, ItemValue | MarkStruck | MarkComment);
-    const std::vector<CellRec> before = Cells[0];
-    SetCellHidden(0, static_cast<int32_t>(before.size()), true);
-    SetCellHidden(0, -1, true);
-    SetCellHidden(SlotCount, 1, true);
-    EXPECT_EQ(Cells[0][1].Flags, before[1].Flags);
+    SetCellHidden(Workspace::get().slot(0), 1, true);
+    EXPECT_EQ(Workspace::get().slot(0).Cells[1].Flags, ItemValue | MarkStruck | MarkComment | MarkHidden);
+    SetCellHidden(Workspace::get().slot(0), 1, false);
+    EXPECT_EQ(Workspace::get().slot(0).Cells[1].Flags, ItemValue | MarkStruck | MarkComment);
+    const std::vector<CellRec> before = Workspace::get().slot(0).Cells;
+    SetCellHidden(Workspace::get().slot(0), static_cast<int32_t>(before.size()), true);
+    SetCellHidden(Workspace::get().slot(0), -1, true);
+    SetCellHidden(Workspace::get().slot(SlotCount), 1, true);
+    EXPECT_EQ(Workspace::get().slot(0).Cells[1].Flags, before[1].Flags);
 }
 
 // ---- Clipboard text ----
@@ -283,7 +287,7 @@ TEST_F(GridSelectTest, SetCellHiddenSetsAndClearsOnlyTheMark) {
 TEST_F(GridSelectTest, ClipboardTextOfABlockWithAnEmptyAndAStruckCell) {
     // Grid columns are lines: row 1 reads 1.5 | 3.5 | struck 5.5, row 2 reads 2.5 | (empty) | 6.5.
     fill({RS(), V(1.5f), V(2.5f), RS(), V(3.5f), RS(), V(5.5f, MarkStruck), V(6.5f)});
-    const GridView::Content content = GridView::Build(0, Zones());
+    const GridView::Content content = GridView::Build(Workspace::get().slot(0), Zones());
     const auto shown = [&content](int32_t row, int32_t col) {
         const GridView::CellLook* look = content.at(row, col);
         return look ? look->text : QString();
@@ -292,10 +296,11 @@ TEST_F(GridSelectTest, ClipboardTextOfABlockWithAnEmptyAndAStruckCell) {
     ASSERT_TRUE(shown(2, 2).isEmpty());
     const QString expected =
         shown(1, 1) + "\t" + shown(1, 2) + "\t   \r\n" + shown(2, 1) + "\t   \t" + shown(2, 3) + "\r\n";
-    EXPECT_EQ(SelectionClipboardText(0, 1, 1, 2, 3, shown), expected);
-    EXPECT_EQ(SelectionClipboardText(0, 2, 3, 1, 1, shown), expected);
+    EXPECT_EQ(SelectionClipboardText(Workspace::get().slot(0), 1, 1, 2, 3, shown), expected);
+    EXPECT_EQ(SelectionClipboardText(Workspace::get().slot(0), 2, 3, 1, 1, shown), expected);
     // The label row takes part when the block includes it.
-    EXPECT_TRUE(SelectionClipboardText(0, 0, 1, 1, 1, shown).startsWith(shown(0, 1) + "\r\n"));
+    EXPECT_TRUE(
+        SelectionClipboardText(Workspace::get().slot(0), 0, 1, 1, 1, shown).startsWith(shown(0, 1) + "\r\n"));
 }
 
 } // namespace

@@ -57,11 +57,12 @@ protected:
     }
     static std::array<QString, 6> stats(uint8_t slot = 0) {
         std::array<QString, 6> s;
-        for (int k = 0; k < 6; ++k) s[k] = SelStats[slot][k];
+        for (int k = 0; k < 6; ++k) s[k] = Workspace::get().slot(slot).SelStats[k];
         return s;
     }
     static std::vector<int32_t> bins(uint8_t slot = 0) {
-        return std::vector<int32_t>(Histogram[slot].begin() + 1, Histogram[slot].end());
+        return std::vector<int32_t>(Workspace::get().slot(slot).Histogram.begin() + 1,
+                                    Workspace::get().slot(slot).Histogram.end());
     }
     static std::vector<int32_t> binsWith(std::initializer_list<std::pair<int, int32_t>> filled) {
         std::vector<int32_t> b(12, 0);
@@ -87,58 +88,58 @@ TEST_F(GridStatsTest, BlocksWithoutASampleShowNoValueAndKeepTheHistogram) {
         std::vector<CellRec> stream{RS()};
         stream.insert(stream.end(), c.line.begin(), c.line.end());
         Fill(0, stream);
-        Histogram[0][3] = 7;
-        AlarmStatsNum[0][0] = 5;
-        ComputeSelectionStats(0, 1, 1, 3, 1, Both, false);
+        Workspace::get().slot(0).Histogram[3] = 7;
+        Workspace::get().slot(0).AlarmStatsNum[0] = 5;
+        ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 3, 1, Both, false);
         EXPECT_EQ(stats(), (std::array<QString, 6>{None, None, None, None, None, None})) << c.name;
-        EXPECT_EQ(Histogram[0][3], 7) << c.name;
-        EXPECT_EQ(AlarmStats[0][0], None) << c.name;
-        EXPECT_EQ(AlarmStats[0][15], None) << c.name;
-        EXPECT_EQ(AlarmStatsNum[0][0], 0.0f) << c.name;
+        EXPECT_EQ(Workspace::get().slot(0).Histogram[3], 7) << c.name;
+        EXPECT_EQ(Workspace::get().slot(0).AlarmStats[0], None) << c.name;
+        EXPECT_EQ(Workspace::get().slot(0).AlarmStats[15], None) << c.name;
+        EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[0], 0.0f) << c.name;
         EXPECT_FALSE(MixedUnits) << c.name;
     }
 }
 
 TEST_F(GridStatsTest, OneSample) {
     Fill(0, {RS(), V(12.5f)});
-    ComputeSelectionStats(0, 1, 1, 1, 1, StatValues, false);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 1, 1, StatValues, false);
     EXPECT_EQ(stats(), (std::array<QString, 6>{"12.5", "12.5", "12.5", "0", "0", " 1"}));
     EXPECT_EQ(SelUnit, 0);
-    EXPECT_EQ(AlarmStats[0][0], QString()) << "zones were not asked for";
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[0], QString()) << "zones were not asked for";
 }
 
 TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
     zones();
     Fill(0, {RS(), V(1, 0, 1), V(2, 0, 2), V(3, 0, 1)});
-    ComputeSelectionStats(0, 1, 1, 3, 1, Both, false);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 3, 1, Both, false);
     EXPECT_TRUE(MixedUnits);
     EXPECT_EQ(SelUnit, MixedUnit);
     EXPECT_EQ(stats(), (std::array<QString, 6>{Mixed, Mixed, Mixed, Mixed, Mixed, Mixed}));
-    EXPECT_EQ(AlarmStats[0][6], Mixed);
-    EXPECT_EQ(AlarmStats[0][12], Mixed);
-    EXPECT_EQ(AlarmStatsNum[0][6], 0.0f);
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[6], Mixed);
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[12], Mixed);
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[6], 0.0f);
 
     // One unit, not the instrument's: mixed only while linked and the display unit converts.
     Fill(0, {RS(), V(1, 0, 1), V(3, 0, 1)});
     DevCommands::OneUnit = 2;
     DualComm::Connected = true;
     UnitManager::CurUnit = 2;
-    ComputeSelectionStats(0, 1, 1, 2, 1, StatValues, false);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(MixedUnits) << "the display unit takes part in no conversion";
-    EXPECT_EQ(SelStats[0][5], " 2");
+    EXPECT_EQ(Workspace::get().slot(0).SelStats[5], " 2");
     UnitManager::Units[2].ConvId = 3;
-    ComputeSelectionStats(0, 1, 1, 2, 1, StatValues, false);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_TRUE(MixedUnits);
-    EXPECT_EQ(SelStats[0][0], Mixed);
+    EXPECT_EQ(Workspace::get().slot(0).SelStats[0], Mixed);
     DualComm::Connected = false;
-    ComputeSelectionStats(0, 1, 1, 2, 1, StatValues, false);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(MixedUnits) << "no instrument linked";
     DualComm::Connected = true;
     DevCommands::OneUnit = 1;
-    ComputeSelectionStats(0, 1, 1, 2, 1, StatValues, false);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(MixedUnits);
     EXPECT_EQ(SelUnit, 1);
-    EXPECT_EQ(SelStats[0][5], " 2");
+    EXPECT_EQ(Workspace::get().slot(0).SelStats[5], " 2");
 }
 
 TEST_F(GridStatsTest, HistogramBins) {
@@ -157,7 +158,8 @@ TEST_F(GridStatsTest, HistogramBins) {
         std::vector<CellRec> stream{RS()};
         stream.insert(stream.end(), c.line.begin(), c.line.end());
         Fill(0, stream);
-        ComputeSelectionStats(0, 1, 1, static_cast<int32_t>(c.line.size()), 1, StatValues, false);
+        ComputeSelectionStats(Workspace::get().slot(0), 1, 1, static_cast<int32_t>(c.line.size()), 1,
+                              StatValues, false);
         EXPECT_EQ(bins(), c.bins) << c.name;
     }
 }
@@ -166,80 +168,80 @@ TEST_F(GridStatsTest, ZonesTakeTheFirstMatchAndThresholdsBelongToTheirZone) {
     // low alarm 0, high alarm 50, low warning 8, high warning 40
     Fill(0, {RS(), V(0), V(50), V(8), V(40), V(20), V(-3), V(60)});
     zones();
-    ComputeSelectionStats(0, 1, 1, 7, 1, StatZones, false);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 7, 1, StatZones, false);
     const std::array<float, 7> all = {1, 2, 3, 2, 2, 4, 7};
-    for (int k = 0; k <= 6; ++k) EXPECT_EQ(AlarmStatsNum[0][k], all[k]) << k;
-    EXPECT_EQ(AlarmStats[0][5], "4");
-    EXPECT_EQ(SelStats[0][0], QString()) << "values were not asked for";
+    for (int k = 0; k <= 6; ++k) EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[k], all[k]) << k;
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[5], "4");
+    EXPECT_EQ(Workspace::get().slot(0).SelStats[0], QString()) << "values were not asked for";
 
     // Limits that overlap: a value at or below the low alarm and at or above the high one is low.
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = -10;
-    ComputeSelectionStats(0, 1, 1, 1, 1, StatZones, false);
-    EXPECT_EQ(AlarmStatsNum[0][4], 1.0f);
-    EXPECT_EQ(AlarmStatsNum[0][3], 0.0f);
+    ConfigManager::CfgSingle[1] = -10;
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 1, 1, StatZones, false);
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[4], 1.0f);
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[3], 0.0f);
 
     zones(0);
-    ComputeSelectionStats(0, 1, 1, 7, 1, StatZones, false);
-    EXPECT_EQ(AlarmStatsNum[0][0], 7.0f) << "no enable bit: every sample is normal";
-    EXPECT_EQ(AlarmStats[0][10], "100");
-    EXPECT_EQ(AlarmStats[0][11], "0");
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 7, 1, StatZones, false);
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[0], 7.0f) << "no enable bit: every sample is normal";
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[10], "100");
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[11], "0");
 }
 
 TEST_F(GridStatsTest, PercentagesRoundToTwoDecimals) {
     Fill(0, {RS(), V(20), V(45), V(60)});
     zones();
-    ComputeSelectionStats(0, 1, 1, 3, 1, StatZones, false);
-    EXPECT_EQ(AlarmStats[0][10], "33.33");
-    EXPECT_FLOAT_EQ(AlarmStatsNum[0][10], 33.33f);
-    EXPECT_EQ(AlarmStats[0][15], "33.33");
-    EXPECT_EQ(AlarmStats[0][12], "66.67");
-    EXPECT_EQ(AlarmStats[0][6], "3");
-    EXPECT_EQ(AlarmStatsNum[0][7], 0.0f);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 3, 1, StatZones, false);
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[10], "33.33");
+    EXPECT_FLOAT_EQ(Workspace::get().slot(0).AlarmStatsNum[10], 33.33f);
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[15], "33.33");
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[12], "66.67");
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[6], "3");
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[7], 0.0f);
 }
 
 TEST_F(GridStatsTest, CornersInAnyOrderAndTheRotatedLayoutGiveTheSameBlock) {
     Fill(0, {RS(), V(1), V(2), V(3), RS(), V(4), V(51), V(6), RS(), V(7), V(8), V(9)});
     zones();
-    ComputeSelectionStats(0, 1, 1, 2, 2, Both, false);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 2, Both, false);
     const auto down = stats();
     EXPECT_EQ(down, (std::array<QString, 6>{"1", "51", "14.5", "50", "21.1", " 4"}));
-    const auto downZones = AlarmStatsNum[0];
-    ComputeSelectionStats(0, 2, 2, 1, 1, Both, false);
+    const auto downZones = Workspace::get().slot(0).AlarmStatsNum;
+    ComputeSelectionStats(Workspace::get().slot(0), 2, 2, 1, 1, Both, false);
     EXPECT_EQ(stats(), down) << "upward";
-    ComputeSelectionStats(0, 1, 2, 2, 1, Both, false);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 2, 2, 1, Both, false);
     EXPECT_EQ(stats(), down) << "leftward";
-    EXPECT_EQ(AlarmStatsNum[0], downZones);
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum, downZones);
 
     // Rotated: data lines are grid rows, so the same cells are rows 1..2 by columns 1..2 swapped.
-    CellMaps[0] = MapCells(0, true);
-    ComputeSelectionStats(0, 2, 2, 1, 1, Both, true);
+    Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), true);
+    ComputeSelectionStats(Workspace::get().slot(0), 2, 2, 1, 1, Both, true);
     EXPECT_EQ(stats(), down) << "rotated";
 }
 
 TEST_F(GridStatsTest, TheCurrentCellIsLeftAsItWas) {
     Fill(0, {RS(), V(1), V(2)});
-    CurCell = V(77);
-    ComputeSelectionStats(0, 1, 1, 2, 1, StatValues, false);
-    EXPECT_EQ(CurCell.Value, 77.0f);
+    Workspace::get().CurCell = V(77);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
+    EXPECT_EQ(Workspace::get().CurCell.Value, 77.0f);
 }
 
 TEST_F(GridStatsTest, AScanCellAlone) {
     Fill(0, {RS(), V(3), Rec(ItemScan, 1, 0, 2)});
-    Scans[0][0] = 100;
-    Scans[0][1] = ScanEnd;
+    Workspace::get().slot(0).Scans[0] = 100;
+    Workspace::get().slot(0).Scans[1] = ScanEnd;
     const float points[] = {10, 20, 30, 40};
-    for (int i = 0; i < 4; ++i) Scans[0][2 + i] = points[i];
-    Scans[0][6] = ScanEnd;
-    CurCol = 1;
-    CurRow = 2;
-    EXPECT_TRUE(ComputeScanStats(0, StatValues));
+    for (int i = 0; i < 4; ++i) Workspace::get().slot(0).Scans[2 + i] = points[i];
+    Workspace::get().slot(0).Scans[6] = ScanEnd;
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 2;
+    EXPECT_TRUE(ComputeScanStats(Workspace::get().slot(0), StatValues));
     EXPECT_EQ(stats(), (std::array<QString, 6>{"10", "40", "25", "30", "11.2", " 4"}));
-    EXPECT_EQ(CurCell.Flags, ItemScan);
+    EXPECT_EQ(Workspace::get().CurCell.Flags, ItemScan);
 
     ResetStats();
-    CurRow = 1;
-    EXPECT_FALSE(ComputeScanStats(0, StatValues));
-    EXPECT_EQ(SelStats[0][0], QString()) << "nothing computed for a value cell";
+    Workspace::get().CurRow = 1;
+    EXPECT_FALSE(ComputeScanStats(Workspace::get().slot(0), StatValues));
+    EXPECT_EQ(Workspace::get().slot(0).SelStats[0], QString()) << "nothing computed for a value cell";
 }
 
 TEST_F(GridStatsTest, ManyEqualSamplesKeepTheirMeanAndNoDeviation) {
@@ -249,20 +251,21 @@ TEST_F(GridStatsTest, ManyEqualSamplesKeepTheirMeanAndNoDeviation) {
         for (int p = 0; p < 250; ++p) stream.push_back(V(1000.1f));
     }
     Fill(0, stream);
-    ComputeSelectionStats(0, 1, 1, 250, 160, StatValues, false);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 250, 160, StatValues, false);
     EXPECT_EQ(stats(), (std::array<QString, 6>{"1000.1", "1000.1", "1000.1", "0", "0", " 40000"}));
-    EXPECT_EQ(Histogram[0][6], 40000) << "a bin holds more than 32,767 samples";
+    EXPECT_EQ(Workspace::get().slot(0).Histogram[6], 40000) << "a bin holds more than 32,767 samples";
 }
 
 TEST_F(GridStatsTest, AFileReadFromDiskWithAShortLastLineCountsNoPhantomValue) {
     Fill(0, {RS(), V(5), V(6), V(7), RS(), V(8)});
-    FileInfo[0].Name = QStringLiteral("SHORT");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("SHORT");
     QTemporaryDir folder;
-    ASSERT_TRUE(WriteDataFile(0, folder.path(), QStringLiteral("SHORT.wxx")).ok);
-    FileInfo[0] = FileInfoRec();
-    FreeSlot(0);
-    ASSERT_TRUE(ReadDataFile(0, folder.path(), QStringLiteral("SHORT.wxx")).ok);
-    ComputeSelectionStats(0, 1, 1, FileInfo[0].MaxLineLen, FileInfo[0].LineCount, StatValues, false);
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), folder.path(), QStringLiteral("SHORT.wxx")).ok);
+    Workspace::get().slot(0).FileInfo = FileInfoRec();
+    FreeSlot(Workspace::get().slot(0));
+    ASSERT_TRUE(ReadDataFile(Workspace::get().slot(0), folder.path(), QStringLiteral("SHORT.wxx")).ok);
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, Workspace::get().slot(0).FileInfo.MaxLineLen,
+                          Workspace::get().slot(0).FileInfo.LineCount, StatValues, false);
     EXPECT_EQ(stats(), (std::array<QString, 6>{"5", "8", "6.5", "3", "1.1", " 4"}));
 }
 

@@ -33,13 +33,13 @@ protected:
     // counted, then shown as a tab.
     uint8_t open(const char* name, bool fromDisk = false, int32_t start = 0) {
         const uint8_t slot = FindFreeSlot();
-        FileInfo[slot].Name = QString::fromLatin1(name);
-        FileInfo[slot].InUse = true;
-        FileInfo[slot].FromDisk = fromDisk;
-        FileInfo[slot].Start = start;
+        Workspace::get().slot(slot).FileInfo.Name = QString::fromLatin1(name);
+        Workspace::get().slot(slot).FileInfo.InUse = true;
+        Workspace::get().slot(slot).FileInfo.FromDisk = fromDisk;
+        Workspace::get().slot(slot).FileInfo.Start = start;
         ++OpenGridCount;
         uint8_t old = 0;
-        EXPECT_TRUE(GridTabs::Add(strip, slot, old));
+        EXPECT_TRUE(GridTabs::Add(strip, Workspace::get().slot(slot), old));
         return slot;
     }
     std::string captions() const {
@@ -67,7 +67,7 @@ TEST_F(GridTabsTest, TabsFollowFilesOpenedClosedAndSelected) {
         EXPECT_EQ(captions(), s.captions);
         EXPECT_EQ(tabSlots(), s.tabSlots);
         EXPECT_EQ(strip.current, s.current);
-        EXPECT_EQ(CurGridSlot, s.slot);
+        EXPECT_EQ(Workspace::get().CurGridSlot, s.slot);
         EXPECT_EQ(strip.title, QString::fromLatin1(s.title));
     };
     open("A");
@@ -75,39 +75,41 @@ TEST_F(GridTabsTest, TabsFollowFilesOpenedClosedAndSelected) {
     open("C");
     check({"open A, B, C", "A,B,C", {0, 1, 2}, 2, 2, "C: Data"});
     strip.current = 0;
-    CurGridSlot = 0;
-    GridTabs::Remove(strip);
+    Workspace::get().CurGridSlot = 0;
+    GridTabs::Remove(Workspace::get(), strip);
     check({"close A", "B,C", {1, 2}, 0, 1, "B: Data"});
     open("D");
     check({"open D: slot 0, tab 2", "B,C,D", {1, 2, 0}, 2, 0, "D: Data"});
     uint8_t old = 0;
-    EXPECT_TRUE(GridTabs::Select(strip, 0, old));
+    EXPECT_TRUE(GridTabs::Select(Workspace::get(), strip, 0, old));
     EXPECT_EQ(old, 0);
     check({"select tab 0", "B,C,D", {1, 2, 0}, 0, 1, "B: Data"});
-    EXPECT_TRUE(GridTabs::Select(strip, 2, old));
+    EXPECT_TRUE(GridTabs::Select(Workspace::get(), strip, 2, old));
     check({"select tab 2", "B,C,D", {1, 2, 0}, 2, 0, "D: Data"});
-    EXPECT_FALSE(GridTabs::Select(strip, 2, old)) << "the tab already shows the current slot";
-    EXPECT_FALSE(GridTabs::Select(strip, 3, old)) << "past the last tab";
+    EXPECT_FALSE(GridTabs::Select(Workspace::get(), strip, 2, old))
+        << "the tab already shows the current slot";
+    EXPECT_FALSE(GridTabs::Select(Workspace::get(), strip, 3, old)) << "past the last tab";
     check({"nothing selected", "B,C,D", {1, 2, 0}, 2, 0, "D: Data"});
 }
 
 TEST_F(GridTabsTest, ClosingTheLastTabLeavesTabZeroForNoFile) {
     const uint8_t slot = open("A");
-    FileInfo[slot].MaxLineLen = 7;
-    GraphShared::GraphInfo[slot].Present = true;
-    const GridTabs::Removal r = GridTabs::Remove(strip);
+    Workspace::get().slot(slot).FileInfo.MaxLineLen = 7;
+    Workspace::get().slot(slot).GraphInfo.Present = true;
+    const GridTabs::Removal r = GridTabs::Remove(Workspace::get(), strip);
     EXPECT_TRUE(r.freed);
     EXPECT_TRUE(r.hadGraph);
-    EXPECT_FALSE(GraphShared::GraphInfo[slot].Present);
+    EXPECT_FALSE(Workspace::get().slot(slot).GraphInfo.Present);
     EXPECT_EQ(captions(), "No file");
     EXPECT_EQ(strip.title, QStringLiteral("No file"));
     EXPECT_EQ(OpenGridCount, 0);
     EXPECT_EQ(OpenFileExt, QStringLiteral("*"));
     EXPECT_EQ(FindFreeSlot(), 0);
-    EXPECT_EQ(Cells[slot].size(), static_cast<size_t>(FreeCellCount)) << "the slot is back to its free state";
+    EXPECT_EQ(Workspace::get().slot(slot).Cells.size(), static_cast<size_t>(FreeCellCount))
+        << "the slot is back to its free state";
 
     // Removing again: the slot is free, nothing more happens.
-    EXPECT_FALSE(GridTabs::Remove(strip).freed);
+    EXPECT_FALSE(GridTabs::Remove(Workspace::get(), strip).freed);
     EXPECT_EQ(captions(), "No file");
 }
 
@@ -123,12 +125,12 @@ TEST_F(GridTabsTest, NoSlotOrASixthTabChangesNothing) {
     for (const char* name : {"A", "B", "C", "D", "E"}) open(name);
     const std::string before = captions();
     uint8_t old = 0;
-    EXPECT_FALSE(GridTabs::Add(strip, NoSlot, old));
+    EXPECT_FALSE(GridTabs::Add(strip, Workspace::get().slot(NoSlot), old));
     ++OpenGridCount; // a caller that counted a sixth file
-    EXPECT_FALSE(GridTabs::Add(strip, 0, old));
+    EXPECT_FALSE(GridTabs::Add(strip, Workspace::get().slot(0), old));
     --OpenGridCount;
     EXPECT_EQ(captions(), before);
-    EXPECT_EQ(CurGridSlot, 4);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 4);
 }
 
 TEST_F(GridTabsTest, ClosingTheWindowReleasesDownloadsAndTheirGraphs) {
@@ -147,19 +149,20 @@ TEST_F(GridTabsTest, ClosingTheWindowReleasesDownloadsAndTheirGraphs) {
     const uint8_t b = open("LOG2", false, 200);
     // A copy of LOG3 read from disk while the download of LOG3 is open elsewhere.
     open("LOG3", true, 300);
-    GraphShared::GraphInfo[a].Present = true;
-    GraphShared::GraphInfo[b].Present = true;
+    Workspace::get().slot(a).GraphInfo.Present = true;
+    Workspace::get().slot(b).GraphInfo.Present = true;
 
-    const std::vector<uint8_t> freed = GridTabs::CloseAll();
+    const std::vector<uint8_t> freed = GridTabs::CloseAll(Workspace::get());
     EXPECT_EQ(freed, (std::vector<uint8_t>{0, 1, 2}));
     EXPECT_FALSE(DeviceDir[3].Downloaded);
     EXPECT_FALSE(DeviceDir[100].Downloaded) << "the last directory entry is searched too";
     EXPECT_TRUE(DeviceDir[7].Downloaded) << "closing a copy from disk keeps the download's entry";
-    EXPECT_FALSE(GraphShared::GraphInfo[a].Present);
-    EXPECT_FALSE(GraphShared::GraphInfo[b].Present);
+    EXPECT_FALSE(Workspace::get().slot(a).GraphInfo.Present);
+    EXPECT_FALSE(Workspace::get().slot(b).GraphInfo.Present);
     EXPECT_EQ(OpenGridCount, 0);
     EXPECT_EQ(OpenFileExt, QStringLiteral("*"));
-    for (int slot = 0; slot < SlotCount; ++slot) EXPECT_FALSE(FileInfo[slot].InUse) << slot;
+    for (int slot = 0; slot < SlotCount; ++slot)
+        EXPECT_FALSE(Workspace::get().slot(slot).FileInfo.InUse) << slot;
     EXPECT_EQ(FindFreeSlot(), 0);
 }
 

@@ -71,19 +71,19 @@ std::vector<std::string> Rows(const GraphGridRec& grid) {
 }
 
 void MakeScan(uint8_t slot, const std::vector<float>& values, int32_t style) {
-    GraphInfo[slot].Present = true;
-    GraphInfo[slot].IsScan = true;
-    GraphInfo[slot].Style = style;
-    GraphInfo[slot].PointCount = static_cast<int32_t>(values.size());
-    GraphPts[slot].assign(values.size() + 1, GraphPt{});
+    Workspace::get().slot(slot).GraphInfo.Present = true;
+    Workspace::get().slot(slot).GraphInfo.IsScan = true;
+    Workspace::get().slot(slot).GraphInfo.Style = style;
+    Workspace::get().slot(slot).GraphInfo.PointCount = static_cast<int32_t>(values.size());
+    Workspace::get().slot(slot).GraphPts.assign(values.size() + 1, GraphPt{});
     for (size_t k = 0; k < values.size(); ++k)
-        GraphPts[slot][k] = GraphPt{values[k], PointValue, 0, static_cast<int32_t>(k)};
+        Workspace::get().slot(slot).GraphPts[k] = GraphPt{values[k], PointValue, 0, static_cast<int32_t>(k)};
 }
 
 TEST_F(GraphColours, ScanSideTableListsEveryPointAsTheChartNumbersIt) {
     MakeScan(1, {95, 50, 15, 85}, StyleBit::Line);
-    RecolorGraph(1);
-    EXPECT_EQ(Rows(GraphGrids[1]),
+    RecolorGraph(Workspace::get().slot(1));
+    EXPECT_EQ(Rows(Workspace::get().slot(1).GraphGrid),
               (std::vector<std::string>{"No.|Value|-", "0|95|2", "1|50|131313", "2|15|3", "3|85|4"}));
 }
 
@@ -101,14 +101,14 @@ TEST_F(GraphColours, SideTableShowsNoValueForAnEmptyEntryAndLeavesOtherKinds) {
 // carrying 85 (a point, then its "[85]" gap), 4 a value, 5 a plain header (a drop to 0), 6 a value,
 // 7 the closing empty entry (the closing point).
 void MakeRangeGraph(uint8_t slot, int32_t style) {
-    GraphInfo[slot].Present = true;
-    GraphInfo[slot].Style = style;
-    GraphInfo[slot].PointCount = 7;
-    GraphPts[slot] = {{66000, PointHeader, 1, 1}, {95, PointValue, 1, 1},
-                      {50, PointValue, 1, 2},     {85, PointHeaderParam, 2, 1},
-                      {5, PointValue, 2, 1},      {66000, PointHeader, 3, 1},
-                      {20, PointValue, 3, 1},     {}};
-    Chart& chart = Charts[slot];
+    Workspace::get().slot(slot).GraphInfo.Present = true;
+    Workspace::get().slot(slot).GraphInfo.Style = style;
+    Workspace::get().slot(slot).GraphInfo.PointCount = 7;
+    Workspace::get().slot(slot).GraphPts = {{66000, PointHeader, 1, 1}, {95, PointValue, 1, 1},
+                                            {50, PointValue, 1, 2},     {85, PointHeaderParam, 2, 1},
+                                            {5, PointValue, 2, 1},      {66000, PointHeader, 3, 1},
+                                            {20, PointValue, 3, 1},     {}};
+    Chart& chart = Workspace::get().slot(slot).Chart;
     chart.removeAllSeries();
     ChartSeries& main = chart.series[static_cast<size_t>(chart.addSeries(SeriesKind::Area))];
     main.addNull("A", 0);
@@ -134,24 +134,24 @@ TEST_F(GraphColours, RecolouringGivesEachPointTheColourOfAFreshDrawing) {
     const int32_t white = 0xFFFFFF;
     MakeRangeGraph(3, StyleBit::Area | StyleBit::ParamMarks | StyleBit::ColorByAlarm);
     NoticeLog log;
-    RecolorGraph(3);
+    RecolorGraph(Workspace::get().slot(3));
     // The drop at the plain header takes the colour of the entry before it (5: low alarm); the
     // closing point the zone colour of the closing entry's 0.
-    EXPECT_EQ(Colours(Charts[3].series[0]),
+    EXPECT_EQ(Colours(Workspace::get().slot(3).Chart.series[0]),
               (std::vector<int32_t>{-1, HighAlarm, Normal, HighWarning, -1, LowAlarm, LowAlarm, LowWarning,
                                     LowAlarm, white, white}));
-    EXPECT_EQ(Colours(Charts[3].series[1]), std::vector<int32_t>{white});
-    EXPECT_EQ(Colors::ToBgr(Charts[3].gradient.start), Background);
+    EXPECT_EQ(Colours(Workspace::get().slot(3).Chart.series[1]), std::vector<int32_t>{white});
+    EXPECT_EQ(Colors::ToBgr(Workspace::get().slot(3).Chart.gradient.start), Background);
     EXPECT_EQ(log.count("graphRecoloured 3"), 1);
     // A range graph has no side table.
-    EXPECT_TRUE(GraphGrids[3].cells.empty());
+    EXPECT_TRUE(Workspace::get().slot(3).GraphGrid.cells.empty());
 
     // The same chart after the limits and a mark changed: the high alarm moved above 95 and its check
     // box is cleared.
     ConfigManager::CfgSingle[CfgS::HighAlarm] = 99;
     ZoneSettings::SetMarks(0xD);
-    RecolorGraph(3);
-    EXPECT_EQ(Colours(Charts[3].series[0]),
+    RecolorGraph(Workspace::get().slot(3));
+    EXPECT_EQ(Colours(Workspace::get().slot(3).Chart.series[0]),
               (std::vector<int32_t>{-1, HighWarning, Normal, HighWarning, -1, LowAlarm, LowAlarm, LowWarning,
                                     LowAlarm, white, white}));
 }
@@ -160,34 +160,35 @@ TEST_F(GraphColours, RecolouringWhenHeadersGaveNoPoint) {
     // No batch split on a line graph: the plain headers give no point, so the chart has fewer points
     // than the table has entries.
     MakeRangeGraph(0, StyleBit::Line | StyleBit::NoBatchSplit | StyleBit::ColorByAlarm);
-    ChartSeries& main = Charts[0].series[0];
+    ChartSeries& main = Workspace::get().slot(0).Chart.series[0];
     main.clear();
     for (const auto& [value, entry] : std::vector<std::pair<double, int>>{{95, 1}, {50, 2}, {5, 4}, {20, 6}})
         main.add(value, QString(), Qt::white, entry);
-    RecolorGraph(0);
+    RecolorGraph(Workspace::get().slot(0));
     EXPECT_EQ(Colours(main), (std::vector<int32_t>{HighAlarm, Normal, LowAlarm, LowWarning}));
 }
 
 TEST_F(GraphColours, WithoutColourByAlarmEveryPointIsNormalWhileTheSideTableKeepsItsZones) {
     MakeRangeGraph(2, StyleBit::Area);
-    RecolorGraph(2);
-    const std::vector<int32_t> colours = Colours(Charts[2].series[0]);
+    RecolorGraph(Workspace::get().slot(2));
+    const std::vector<int32_t> colours = Colours(Workspace::get().slot(2).Chart.series[0]);
     EXPECT_EQ(std::vector<int32_t>(colours.begin(), colours.begin() + 9),
               (std::vector<int32_t>{-1, Normal, Normal, Normal, -1, Normal, Normal, Normal, Normal}));
 
     MakeScan(4, {95, 50}, StyleBit::Line);
-    RecolorGraph(4);
-    EXPECT_EQ(Rows(GraphGrids[4]), (std::vector<std::string>{"No.|Value|-", "0|95|2", "1|50|131313"}));
+    RecolorGraph(Workspace::get().slot(4));
+    EXPECT_EQ(Rows(Workspace::get().slot(4).GraphGrid),
+              (std::vector<std::string>{"No.|Value|-", "0|95|2", "1|50|131313"}));
 }
 
 TEST_F(GraphColours, NothingChangesWithoutAGraph) {
     MakeRangeGraph(1, StyleBit::Area | StyleBit::ColorByAlarm);
-    GraphInfo[1].Present = false;
-    const std::vector<int32_t> before = Colours(Charts[1].series[0]);
+    Workspace::get().slot(1).GraphInfo.Present = false;
+    const std::vector<int32_t> before = Colours(Workspace::get().slot(1).Chart.series[0]);
     NoticeLog log;
-    RecolorGraph(1);
-    EXPECT_EQ(Colours(Charts[1].series[0]), before);
-    EXPECT_NE(Colors::ToBgr(Charts[1].gradient.start), Background);
+    RecolorGraph(Workspace::get().slot(1));
+    EXPECT_EQ(Colours(Workspace::get().slot(1).Chart.series[0]), before);
+    EXPECT_NE(Colors::ToBgr(Workspace::get().slot(1).Chart.gradient.start), Background);
     EXPECT_TRUE(log.lines.empty());
 }
 

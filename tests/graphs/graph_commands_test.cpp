@@ -29,9 +29,9 @@ class GraphCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ZoneSettings::Set();
-        CfgInt[CfgI::ColumnLabels] = 1; // columns by letters
-        CfgInt[CfgI::RowLabels] = 2;    // rows by numbers
-        GridShared::CurGridSlot = 0;
+        CfgInt[40] = 1; // columns by letters
+        CfgInt[41] = 2; // rows by numbers
+        Workspace::get().CurGridSlot = 0;
         UnitManager::Units[0].Decimals = 0;
         UnitManager::NoValueText = QStringLiteral("----- ");
         ZoneSettings::SetMarks(0xF);
@@ -40,24 +40,24 @@ protected:
     void TearDown() override { QObject::disconnect(drawn_); }
     // A drawn scan graph of these values.
     void scan(const std::vector<float>& values, int32_t style = StyleBit::Line) {
-        GraphInfoRec& g = GraphInfo[0];
+        GraphInfoRec& g = Workspace::get().slot(0).GraphInfo;
         g = GraphInfoRec{};
         g.Present = g.IsScan = true;
         g.Style = style;
         g.PointCount = static_cast<int32_t>(values.size());
-        GraphPts[0].assign(values.size() + 1, GraphPt{});
+        Workspace::get().slot(0).GraphPts.assign(values.size() + 1, GraphPt{});
         for (size_t i = 0; i < values.size(); ++i)
-            GraphPts[0][i] = {values[i], PointValue, 0, static_cast<int32_t>(i)};
-        DrawGraph(0, false, false);
+            Workspace::get().slot(0).GraphPts[i] = {values[i], PointValue, 0, static_cast<int32_t>(i)};
+        DrawGraph(Workspace::get().slot(0), false, false);
     }
     // A drawn range graph of one trace per outer index: a header, then (inner index, value) pairs.
     void range(const std::vector<std::pair<int32_t, std::vector<std::pair<int32_t, float>>>>& traces,
                int32_t style) {
-        GraphInfoRec& g = GraphInfo[0];
+        GraphInfoRec& g = Workspace::get().slot(0).GraphInfo;
         g = GraphInfoRec{};
         g.Present = true;
         g.Style = style;
-        std::vector<GraphPt>& pts = GraphPts[0];
+        std::vector<GraphPt>& pts = Workspace::get().slot(0).GraphPts;
         pts.clear();
         for (const auto& [outer, cells] : traces) {
             pts.push_back({66000, PointHeader, outer, cells.front().first});
@@ -65,11 +65,11 @@ protected:
         }
         pts.push_back({});
         g.PointCount = static_cast<int32_t>(pts.size()) - 1;
-        DrawGraph(0, false, false);
+        DrawGraph(Workspace::get().slot(0), false, false);
     }
     // The chart point that shows a table entry.
     static int32_t pointOf(int32_t entry) {
-        const std::optional<int32_t> p = PointOfEntry(0, entry);
+        const std::optional<int32_t> p = PointOfEntry(Workspace::get().slot(0), entry);
         EXPECT_TRUE(p) << entry;
         return p.value_or(-1);
     }
@@ -95,7 +95,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"3-D on",
          false,
          {},
-         [] { ToggleLook(0, LookOption::View3D); },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::View3D); },
          RangeStyle | 0x10000,
          Saved30 | 0x10000,
          Saved31,
@@ -104,15 +104,15 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
          0},
         {"3-D off", true,
          [] {
-             GraphMenuChecks[0].View3D = true;
-             ConfigManager::SetCfgBits(CfgS::RangeStyle, Saved30 | 0x10000);
+             Workspace::get().slot(0).GraphMenuChecks.View3D = true;
+             ConfigManager::SetCfgBits(30, Saved30 | 0x10000);
          },
-         [] { ToggleLook(0, LookOption::View3D); }, StyleBit::Line, Saved30, Saved31, 0,
-         [](const Chart& c) { return !c.view3D; }, 0},
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::View3D); }, StyleBit::Line, Saved30, Saved31,
+         0, [](const Chart& c) { return !c.view3D; }, 0},
         {"alarm lines",
          false,
          {},
-         [] { ToggleLook(0, LookOption::AlarmLines); },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::AlarmLines); },
          RangeStyle | 0x20000,
          Saved30,
          Saved31,
@@ -122,7 +122,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"colour by alarm, range",
          false,
          {},
-         [] { ToggleLook(0, LookOption::ColorByAlarm); },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::ColorByAlarm); },
          RangeStyle | 0x40000,
          RangeStyle | 0x40000,
          Saved31,
@@ -132,20 +132,20 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"colour by alarm, scan",
          true,
          {},
-         [] { ToggleLook(0, LookOption::ColorByAlarm); },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::ColorByAlarm); },
          StyleBit::Line | 0x40000,
          Saved30,
          StyleBit::Line | 0x40000,
          0,
          [](const Chart&) { return true; },
          0},
-        {"mean line off", true, [] { GraphMenuChecks[0].Mean = true; },
-         [] { ToggleLook(0, LookOption::MeanLine); }, StyleBit::Line, Saved30, Saved31, 0,
-         [](const Chart& c) { return !c.series[1].active; }, 0},
+        {"mean line off", true, [] { Workspace::get().slot(0).GraphMenuChecks.Mean = true; },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::MeanLine); }, StyleBit::Line, Saved30, Saved31,
+         0, [](const Chart& c) { return !c.series[1].active; }, 0},
         {"mean line on",
          true,
          {},
-         [] { ToggleLook(0, LookOption::MeanLine); },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::MeanLine); },
          StyleBit::Line | 0x80000,
          Saved30,
          Saved31,
@@ -155,7 +155,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"vertical grid lines, scan",
          true,
          {},
-         [] { ToggleLook(0, LookOption::DivisionsVertical); },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::DivisionsVertical); },
          StyleBit::Line | 0x100000,
          Saved30 | 0x100000,
          Saved31,
@@ -165,7 +165,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"horizontal grid lines",
          false,
          {},
-         [] { ToggleLook(0, LookOption::DivisionsHorizontal); },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::DivisionsHorizontal); },
          RangeStyle | 0x200000,
          Saved30 | 0x200000,
          Saved31,
@@ -175,7 +175,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"invert label axis",
          false,
          {},
-         [] { ToggleLook(0, LookOption::LabelAxisInverted); },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::LabelAxisInverted); },
          RangeStyle | 0x8000,
          Saved30 | 0x8000,
          Saved31,
@@ -185,7 +185,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"invert value axis, scan",
          true,
          {},
-         [] { ToggleLook(0, LookOption::ValueAxisInverted); },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::ValueAxisInverted); },
          StyleBit::Line | 0x4000,
          Saved30 | 0x4000,
          Saved31,
@@ -196,7 +196,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"batch split back",
          false,
          {},
-         [] { ToggleLook(0, LookOption::NoBatchSplit); },
+         [] { ToggleLook(Workspace::get().slot(0), LookOption::NoBatchSplit); },
          RangeStyle & ~0x4,
          Saved30,
          Saved31,
@@ -206,7 +206,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"bars",
          false,
          {},
-         [] { ChooseGraphType(0, StyleBit::Bars); },
+         [] { ChooseGraphType(Workspace::get().slot(0), StyleBit::Bars); },
          (RangeStyle & ~0x3F80) | 0x2000,
          0x2000,
          Saved31,
@@ -216,7 +216,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"stair area on a scan",
          true,
          {},
-         [] { ChooseGraphType(0, StyleBit::StairArea); },
+         [] { ChooseGraphType(Workspace::get().slot(0), StyleBit::StairArea); },
          0x200,
          0x200,
          Saved31,
@@ -226,7 +226,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"checked type does nothing",
          false,
          {},
-         [] { ChooseGraphType(0, StyleBit::Line); },
+         [] { ChooseGraphType(Workspace::get().slot(0), StyleBit::Line); },
          RangeStyle,
          Saved30,
          Saved31,
@@ -236,19 +236,20 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"use as default drops &H4 and &H8",
          false,
          {},
-         [] { UseLookAsDefault(0); },
+         [] { UseLookAsDefault(Workspace::get().slot(0)); },
          RangeStyle,
          0x1000,
          Saved31,
          0,
          [](const Chart&) { return true; },
          0},
-        {"use as default, scan", true, [] { GraphInfo[0].Style |= 0x10; }, [] { UseLookAsDefault(0); },
-         0x1010, Saved30, 0x1000, 0, [](const Chart&) { return true; }, 0},
+        {"use as default, scan", true, [] { Workspace::get().slot(0).GraphInfo.Style |= 0x10; },
+         [] { UseLookAsDefault(Workspace::get().slot(0)); }, 0x1010, Saved30, 0x1000, 0,
+         [](const Chart&) { return true; }, 0},
         {"look by instrument unlinked",
          false,
          {},
-         [] { LookByInstrument(0); },
+         [] { LookByInstrument(Workspace::get().slot(0)); },
          RangeStyle,
          Saved30,
          Saved31,
@@ -266,95 +267,97 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
             scan({5, 50, 95});
         else
             range({{2, {{1, 5}, {2, 50}}}, {3, {{1, 95}}}}, RangeStyle);
-        GraphMenuChecks[0].TypeLine = true;
+        Workspace::get().slot(0).GraphMenuChecks.TypeLine = true;
         if (c.before) c.before();
         drawings = 0;
         c.command();
-        EXPECT_EQ(GraphInfo[0].Style, c.style);
-        EXPECT_EQ(CfgBits(CfgS::RangeStyle), c.cfg30);
-        EXPECT_EQ(CfgBits(CfgS::ScanStyle), c.cfg31);
-        EXPECT_EQ(CfgInt[CfgI::RangeChartKind], c.cfgInt10);
-        EXPECT_TRUE(c.chart(Charts[0]));
+        EXPECT_EQ(Workspace::get().slot(0).GraphInfo.Style, c.style);
+        EXPECT_EQ(CfgBits(30), c.cfg30);
+        EXPECT_EQ(CfgBits(31), c.cfg31);
+        EXPECT_EQ(CfgInt[10], c.cfgInt10);
+        EXPECT_TRUE(c.chart(Workspace::get().slot(0).Chart));
         EXPECT_EQ(drawings, c.drawings);
     }
 }
 
 TEST_F(GraphCommands, TypeMarksAreExclusiveAndColourByAlarmRecolours) {
     range({{2, {{1, 5}, {2, 50}}}}, RangeStyle);
-    GraphMenuChecks[0].TypeLine = true;
-    ChooseGraphType(0, StyleBit::Area);
-    EXPECT_TRUE(GraphMenuChecks[0].TypeArea);
-    EXPECT_FALSE(GraphMenuChecks[0].TypeLine || GraphMenuChecks[0].TypeBars ||
-                 GraphMenuChecks[0].TypeStairArea);
-    EXPECT_EQ(CfgInt[CfgI::RangeChartKind], 2);
-    ToggleLook(0, LookOption::ColorByAlarm);
-    EXPECT_TRUE(GraphMenuChecks[0].ColorAlarm);
+    Workspace::get().slot(0).GraphMenuChecks.TypeLine = true;
+    ChooseGraphType(Workspace::get().slot(0), StyleBit::Area);
+    EXPECT_TRUE(Workspace::get().slot(0).GraphMenuChecks.TypeArea);
+    EXPECT_FALSE(Workspace::get().slot(0).GraphMenuChecks.TypeLine ||
+                 Workspace::get().slot(0).GraphMenuChecks.TypeBars ||
+                 Workspace::get().slot(0).GraphMenuChecks.TypeStairArea);
+    EXPECT_EQ(CfgInt[10], 2);
+    ToggleLook(Workspace::get().slot(0), LookOption::ColorByAlarm);
+    EXPECT_TRUE(Workspace::get().slot(0).GraphMenuChecks.ColorAlarm);
     // The reading 5 lies below the low alarm 10: its point takes the low-alarm colour.
-    EXPECT_EQ(Charts[0].series[0].points[static_cast<size_t>(pointOf(1))].color,
+    EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].points[static_cast<size_t>(pointOf(1))].color,
               Colors::FromBgr(ZoneSettings::LowAlarm));
 }
 
 TEST_F(GraphCommands, ZoomChangesOnlyTheViewAndCloseOnlyOnce) {
     scan({5, 50, 95, 20, 40});
-    const ChartRange full = Charts[0].range(ChartAxisId::Bottom);
+    const ChartRange full = Workspace::get().slot(0).Chart.range(ChartAxisId::Bottom);
     drawings = 0;
-    for (int k = 0; k < 3; ++k) ZoomGraph(0, 1);
-    EXPECT_LT(Charts[0].range(ChartAxisId::Bottom).max - Charts[0].range(ChartAxisId::Bottom).min,
+    for (int k = 0; k < 3; ++k) ZoomGraph(Workspace::get().slot(0), 1);
+    EXPECT_LT(Workspace::get().slot(0).Chart.range(ChartAxisId::Bottom).max -
+                  Workspace::get().slot(0).Chart.range(ChartAxisId::Bottom).min,
               full.max - full.min);
-    ZoomGraph(0, -1);
-    EXPECT_EQ(GraphInfo[0].ZoomSteps, 2);
-    ZoomGraph(0, 1);
-    ZoomGraph(0, 0);
-    EXPECT_FALSE(Charts[0].zoomed());
-    EXPECT_EQ(Charts[0].range(ChartAxisId::Bottom).max, full.max);
-    EXPECT_EQ(GraphInfo[0].ZoomSteps, 3);
+    ZoomGraph(Workspace::get().slot(0), -1);
+    EXPECT_EQ(Workspace::get().slot(0).GraphInfo.ZoomSteps, 2);
+    ZoomGraph(Workspace::get().slot(0), 1);
+    ZoomGraph(Workspace::get().slot(0), 0);
+    EXPECT_FALSE(Workspace::get().slot(0).Chart.zoomed());
+    EXPECT_EQ(Workspace::get().slot(0).Chart.range(ChartAxisId::Bottom).max, full.max);
+    EXPECT_EQ(Workspace::get().slot(0).GraphInfo.ZoomSteps, 3);
     EXPECT_EQ(drawings, 0) << "zooming never rebuilds the chart";
-    EXPECT_TRUE(CloseGraph(0));
-    EXPECT_FALSE(GraphInfo[0].Present);
-    EXPECT_FALSE(CloseGraph(0));
-    EXPECT_EQ(Charts[0].series[0].count(), 5) << "the chart keeps its series";
+    EXPECT_TRUE(CloseGraph(Workspace::get().slot(0)));
+    EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
+    EXPECT_FALSE(CloseGraph(Workspace::get().slot(0)));
+    EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].count(), 5) << "the chart keeps its series";
 }
 
 TEST_F(GraphCommands, PointTipsRoundHalfToEvenAndNameTheIndexesByTheTraceDirection) {
     scan({1, 2, 3, 12.5f, 13.5f});
-    EXPECT_EQ(PointTip(0, pointOf(3), false), QStringLiteral("(3) : 12"));
-    EXPECT_EQ(PointTip(0, pointOf(4), false), QStringLiteral("(4) : 14"));
+    EXPECT_EQ(PointTip(Workspace::get().slot(0), pointOf(3), false), QStringLiteral("(3) : 12"));
+    EXPECT_EQ(PointTip(Workspace::get().slot(0), pointOf(4), false), QStringLiteral("(4) : 14"));
 
     // Column C row 7: traces along the data lines (&H8) have the column as outer index.
     range({{3, {{7, 42}}}}, StyleBit::Line | StyleBit::NoBatchSplit | StyleBit::ByLines);
-    EXPECT_EQ(PointTip(0, pointOf(1), false), QStringLiteral("(C,7) : 42"));
+    EXPECT_EQ(PointTip(Workspace::get().slot(0), pointOf(1), false), QStringLiteral("(C,7) : 42"));
     range({{7, {{3, 42}}}}, StyleBit::Line | StyleBit::NoBatchSplit);
-    EXPECT_EQ(PointTip(0, pointOf(1), false), QStringLiteral("(7,C) : 42"));
+    EXPECT_EQ(PointTip(Workspace::get().slot(0), pointOf(1), false), QStringLiteral("(7,C) : 42"));
 }
 
 TEST_F(GraphCommands, PointsThatShowNoEntryHaveNoTipAndNoSourceCell) {
     // An area split into traces: a drop between traces, a parameter mark and the closing point.
-    GraphInfoRec& g = GraphInfo[0];
+    GraphInfoRec& g = Workspace::get().slot(0).GraphInfo;
     g = GraphInfoRec{};
     g.Present = true;
     g.Style = StyleBit::Area | StyleBit::ParamMarks;
-    GraphPts[0] = {{66000, PointHeader, 2, 1},
-                   {30, PointValue, 2, 1},
-                   {12, PointHeaderParam, 3, 1},
-                   {40, PointValue, 3, 1},
-                   {}};
+    Workspace::get().slot(0).GraphPts = {{66000, PointHeader, 2, 1},
+                                         {30, PointValue, 2, 1},
+                                         {12, PointHeaderParam, 3, 1},
+                                         {40, PointValue, 3, 1},
+                                         {}};
     g.PointCount = 4;
-    DrawGraph(0, false, false);
-    const ChartSeries& main = Charts[0].series[0];
+    DrawGraph(Workspace::get().slot(0), false, false);
+    const ChartSeries& main = Workspace::get().slot(0).Chart.series[0];
     int withEntry = 0;
     for (int32_t i = 0; i < main.count(); ++i) {
-        const std::optional<int32_t> e = EntryOfPoint(0, i);
+        const std::optional<int32_t> e = EntryOfPoint(Workspace::get().slot(0), i);
         if (e) {
             ++withEntry;
-            EXPECT_EQ(GraphPts[0][static_cast<size_t>(*e)].Kind, PointValue);
+            EXPECT_EQ(Workspace::get().slot(0).GraphPts[static_cast<size_t>(*e)].Kind, PointValue);
         } else {
-            EXPECT_TRUE(PointTip(0, i, false).isEmpty()) << i;
+            EXPECT_TRUE(PointTip(Workspace::get().slot(0), i, false).isEmpty()) << i;
         }
     }
     EXPECT_EQ(withEntry, 2);
     EXPECT_GT(main.count(), 4) << "the drawing added points of its own";
-    EXPECT_FALSE(EntryOfPoint(0, main.count()));
-    EXPECT_FALSE(EntryOfPoint(0, -1));
+    EXPECT_FALSE(EntryOfPoint(Workspace::get().slot(0), main.count()));
+    EXPECT_FALSE(EntryOfPoint(Workspace::get().slot(0), -1));
 }
 
 TEST_F(GraphCommands, SourceCellIsTheSameGridCellWhateverDirectionAndRotation) {
@@ -377,9 +380,9 @@ TEST_F(GraphCommands, SourceCellIsTheSameGridCellWhateverDirectionAndRotation) {
 
 TEST_F(GraphCommands, ClickedPointIsForgottenByEveryDrawing) {
     scan({1, 2, 3});
-    ChartClickPoint = 2;
-    DrawGraph(0, false, false);
-    EXPECT_EQ(ChartClickPoint, -1);
+    Workspace::get().ChartClickPoint = 2;
+    DrawGraph(Workspace::get().slot(0), false, false);
+    EXPECT_EQ(Workspace::get().ChartClickPoint, -1);
 }
 
 // ---- Copies ----
@@ -387,17 +390,17 @@ TEST_F(GraphCommands, ClickedPointIsForgottenByEveryDrawing) {
 using namespace ReportShared;
 
 TEST_F(GraphCommands, RangeCopyStagesValuesAndLabelCodesThatTheReportReadsBack) {
-    GridShared::FileInfo[0].Name = QStringLiteral("FILE");
-    GridShared::FileInfo[0].DateText = QStringLiteral("1.2.2026");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FILE");
+    Workspace::get().slot(0).FileInfo.DateText = QStringLiteral("1.2.2026");
     // Traces B and AB (column 27), their readings in row 12; split into traces with an area.
     range({{2, {{12, 30}}}, {27, {{12, 40}}}}, StyleBit::Area);
-    GraphInfo[0].Row = 12;
-    GraphInfo[0].RowSel = 12;
-    GraphInfo[0].Col = 2;
-    GraphInfo[0].ColSel = 27;
+    Workspace::get().slot(0).GraphInfo.Row = 12;
+    Workspace::get().slot(0).GraphInfo.RowSel = 12;
+    Workspace::get().slot(0).GraphInfo.Col = 2;
+    Workspace::get().slot(0).GraphInfo.ColSel = 27;
     CopySource.Caption = QStringLiteral("earlier");
-    EXPECT_EQ(CopyGraph(0), 0);
-    const ChartSeries& main = Charts[0].series[0];
+    EXPECT_EQ(CopyGraph(Workspace::get().slot(0)), 0);
+    const ChartSeries& main = Workspace::get().slot(0).Chart.series[0];
     EXPECT_EQ(CopySource.Kind, KindGraph);
     EXPECT_TRUE(CopySource.Used);
     EXPECT_EQ(CopySource.PointLast, main.count() - 1);
@@ -434,36 +437,36 @@ TEST_F(GraphCommands, CopyRecordsTheSeriesSettingsAndLookTheDrawingApplied) {
                  {0, 3, 0x4000}};
     for (const auto& c : cases) {
         scan({5, 50}, c.style);
-        EXPECT_EQ(CopyGraph(0), 0);
+        EXPECT_EQ(CopyGraph(Workspace::get().slot(0)), 0);
         EXPECT_EQ(CopySource.Mode, c.mode) << c.style;
         EXPECT_EQ(CopySource.GraphFlags, c.flags) << c.style;
     }
     EXPECT_EQ(CopySource.UserText, QStringLiteral("#####"));
     scan({5, 50}, StyleBit::Bars);
-    CopyGraph(0);
+    CopyGraph(Workspace::get().slot(0));
     EXPECT_EQ(CopySource.BarSetting, 2);
     EXPECT_EQ(CopySource.BarValue, 0);
     scan({5, 50}, StyleBit::Line);
-    SwitchLook(0, LookOption::View3D, true);
-    SwitchLook(0, LookOption::DivisionsVertical, true);
-    SwitchLook(0, LookOption::DivisionsHorizontal, true);
-    SwitchLook(0, LookOption::ValueAxisInverted, true);
-    SwitchLook(0, LookOption::LabelAxisInverted, true);
-    CopyGraph(0);
+    SwitchLook(Workspace::get().slot(0), LookOption::View3D, true);
+    SwitchLook(Workspace::get().slot(0), LookOption::DivisionsVertical, true);
+    SwitchLook(Workspace::get().slot(0), LookOption::DivisionsHorizontal, true);
+    SwitchLook(Workspace::get().slot(0), LookOption::ValueAxisInverted, true);
+    SwitchLook(Workspace::get().slot(0), LookOption::LabelAxisInverted, true);
+    CopyGraph(Workspace::get().slot(0));
     EXPECT_EQ(CopySource.Items, 2);
     EXPECT_EQ(CopySource.GraphFlags, 0x8000 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800);
     EXPECT_EQ(CopySource.BottomAxisA, 0);
     EXPECT_EQ(CopySource.BottomAxisB, 0);
-    EXPECT_EQ(CopySource.AxisMax, static_cast<float>(Charts[0].leftAxis.maximum));
-    EXPECT_EQ(CopySource.AxisMin, static_cast<float>(Charts[0].leftAxis.minimum));
+    EXPECT_EQ(CopySource.AxisMax, static_cast<float>(Workspace::get().slot(0).Chart.leftAxis.maximum));
+    EXPECT_EQ(CopySource.AxisMin, static_cast<float>(Workspace::get().slot(0).Chart.leftAxis.minimum));
 }
 
 TEST_F(GraphCommands, ScanCopiesKeepNothingOfAnEarlierCopyAndAtMost1001Points) {
-    GridShared::FileInfo[0].Name = QStringLiteral("FILE");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FILE");
     std::vector<float> values(250);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i + 1);
     scan(values);
-    EXPECT_EQ(CopyGraph(0), 0);
+    EXPECT_EQ(CopyGraph(Workspace::get().slot(0)), 0);
     EXPECT_EQ(CopySource.RowFrom, 1);
     EXPECT_EQ(CopySource.RowTo, 100);
     EXPECT_EQ(CopySource.ColFrom, 1);
@@ -474,7 +477,7 @@ TEST_F(GraphCommands, ScanCopiesKeepNothingOfAnEarlierCopyAndAtMost1001Points) {
     EXPECT_EQ(RptGraphData[0][0][1][249], 249.0f) << "a scan point's code is its index";
 
     scan({7, 8, 9});
-    CopyGraph(0);
+    CopyGraph(Workspace::get().slot(0));
     EXPECT_EQ(CopySource.PointLast, 2);
     EXPECT_EQ(RptGraphData[0][0][0][2], 9.0f);
     for (size_t i = 3; i <= 1000; ++i) {
@@ -484,7 +487,7 @@ TEST_F(GraphCommands, ScanCopiesKeepNothingOfAnEarlierCopyAndAtMost1001Points) {
 
     std::vector<float> many(1200, 3.0f);
     scan(many);
-    EXPECT_EQ(CopyGraph(0), 199);
+    EXPECT_EQ(CopyGraph(Workspace::get().slot(0)), 199);
     EXPECT_EQ(CopySource.PointLast, 1000);
     EXPECT_EQ(RptGraphData[0][0][1][1000], 1000.0f);
 }
@@ -493,16 +496,17 @@ TEST_F(GraphCommands, ScanCopiesKeepNothingOfAnEarlierCopyAndAtMost1001Points) {
 class SideTableStats : public GraphCommands {
 protected:
     void table(const std::vector<std::optional<float>>& values) {
-        GraphInfoRec& g = GraphInfo[0];
+        GraphInfoRec& g = Workspace::get().slot(0).GraphInfo;
         g = GraphInfoRec{};
         g.Present = g.IsScan = true;
         g.Style = StyleBit::Line;
         g.PointCount = static_cast<int32_t>(values.size());
-        GraphPts[0].assign(values.size() + 1, GraphPt{});
+        Workspace::get().slot(0).GraphPts.assign(values.size() + 1, GraphPt{});
         for (size_t i = 0; i < values.size(); ++i)
-            GraphPts[0][i] = values[i] ? GraphPt{*values[i], PointValue, 0, static_cast<int32_t>(i)}
-                                       : GraphPt{0, PointEmpty, 0, static_cast<int32_t>(i)};
-        DrawGraph(0, false, false);
+            Workspace::get().slot(0).GraphPts[i] =
+                values[i] ? GraphPt{*values[i], PointValue, 0, static_cast<int32_t>(i)}
+                          : GraphPt{0, PointEmpty, 0, static_cast<int32_t>(i)};
+        DrawGraph(Workspace::get().slot(0), false, false);
     }
     static float stat(int k) { return RptInfoStats[0][0][static_cast<size_t>(k)]; }
     static float alarm(int k) { return RptInfoAlarms[0][0][static_cast<size_t>(k)]; }
@@ -510,7 +514,7 @@ protected:
 
 TEST_F(SideTableStats, PopulationStatisticsRoundedHalfToEven) {
     table({2, 4, 4, 4, 5, 5, 7, 9});
-    ComputeGraphGridStats(0, 1, 8);
+    ComputeGraphGridStats(Workspace::get().slot(0), 1, 8);
     EXPECT_EQ(stat(0), 2);
     EXPECT_EQ(stat(1), 9);
     EXPECT_EQ(stat(2), 5);
@@ -518,7 +522,7 @@ TEST_F(SideTableStats, PopulationStatisticsRoundedHalfToEven) {
     EXPECT_EQ(stat(4), 2);
     EXPECT_EQ(stat(5), 8);
     table({1, 2, 2});
-    ComputeGraphGridStats(0, 1, 3);
+    ComputeGraphGridStats(Workspace::get().slot(0), 1, 3);
     EXPECT_FLOAT_EQ(stat(2), 1.667f);
     EXPECT_FLOAT_EQ(stat(4), 0.471f);
 }
@@ -527,7 +531,7 @@ TEST_F(SideTableStats, LowAlarmOnlyZoneCountsAndPercentages) {
     ConfigManager::CfgSingle[CfgS::LowAlarm] = 10;
     ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x8000);
     table({9, 10, 11});
-    ComputeGraphGridStats(0, 1, 3);
+    ComputeGraphGridStats(Workspace::get().slot(0), 1, 3);
     const std::vector<float> counts = {alarm(0), alarm(1), alarm(2), alarm(3), alarm(4), alarm(5), alarm(6)};
     EXPECT_EQ(counts, std::vector<float>({1, 0, 1, 0, 2, 2, 3}));
     EXPECT_FLOAT_EQ(alarm(14), 66.67f);
@@ -541,19 +545,19 @@ TEST_F(SideTableStats, RowsWithoutAValueStageZeros) {
     ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000);
     table({std::nullopt, std::nullopt});
     RptInfoStats[0][0][0] = 77; // an earlier copy's
-    ComputeGraphGridStats(0, 1, 2);
+    ComputeGraphGridStats(Workspace::get().slot(0), 1, 2);
     for (int k = 0; k <= 5; ++k) EXPECT_EQ(stat(k), 0) << k;
     for (int k = 0; k <= 15; ++k) EXPECT_EQ(alarm(k), 0) << k;
 }
 
 TEST_F(SideTableStats, TableCopyOf150RowsTakesAHundredAndCountsAll) {
-    GridShared::FileInfo[0].Name = QStringLiteral("FILE");
-    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FILE");
+    DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
     std::vector<std::optional<float>> values(160);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 7);
     table(values);
     // Made upwards: taken top to bottom.
-    CopyGraphGrid(0, 160, 11, 1, 0);
+    CopyGraphGrid(Workspace::get().slot(0), 160, 11, 1, 0);
     EXPECT_EQ(CopySource.Kind, KindGrid);
     EXPECT_EQ(CopySource.RowFrom, 11);
     EXPECT_EQ(CopySource.RowTo, 110);
@@ -563,7 +567,7 @@ TEST_F(SideTableStats, TableCopyOf150RowsTakesAHundredAndCountsAll) {
     EXPECT_NE(CopySource.Flags & FlagFromGraph, 0);
     EXPECT_EQ(stat(5), 150);
     EXPECT_EQ(RptInfoVals[0][0][1], 90);
-    const QString text = GraphGridText(0, 160, 11, 1, 0);
+    const QString text = GraphGridText(Workspace::get().slot(0), 160, 11, 1, 0);
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 150);
     EXPECT_TRUE(text.startsWith(QStringLiteral("10\t3\r\n")));
 }
@@ -572,9 +576,10 @@ TEST_F(SideTableStats, ClipboardTextMarksEmptyCells) {
     LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
     LanguageManager::LangText[Txt::GraphValue] = QString();
     table({1.5f, 2});
-    GraphGrids[0].cells[1][1].text.clear();
-    EXPECT_EQ(GraphGridText(0, 0, 2, 0, 1), QStringLiteral("No.\t   \r\n0\t   \r\n1\t2\r\n"));
-    EXPECT_EQ(GraphGridText(0, 2, 2, 1, 1), QStringLiteral("2\r\n"));
+    Workspace::get().slot(0).GraphGrid.cells[1][1].text.clear();
+    EXPECT_EQ(GraphGridText(Workspace::get().slot(0), 0, 2, 0, 1),
+              QStringLiteral("No.\t   \r\n0\t   \r\n1\t2\r\n"));
+    EXPECT_EQ(GraphGridText(Workspace::get().slot(0), 2, 2, 1, 1), QStringLiteral("2\r\n"));
 }
 
 } // namespace

@@ -27,9 +27,9 @@ protected:
     void SetUp() override {
         using namespace ConfigManager;
         ZoneSettings::Set();
-        CfgInt[CfgI::ColumnLabels] = 1; // columns by letters
-        CfgInt[CfgI::RowLabels] = 2;    // rows by numbers
-        GridShared::CurGridSlot = 0;
+        CfgInt[40] = 1; // columns by letters
+        CfgInt[41] = 2; // rows by numbers
+        Workspace::get().CurGridSlot = 0;
         UnitManager::Units[0].Decimals = 1;
         ZoneSettings::SetMarks(0xF);
     }
@@ -37,35 +37,35 @@ protected:
 
 // A scan of these values (the table ends with its empty entry).
 void MakeScan(uint8_t slot, const std::vector<float>& values, int32_t style) {
-    GraphInfoRec& g = GraphInfo[slot];
+    GraphInfoRec& g = Workspace::get().slot(slot).GraphInfo;
     g = GraphInfoRec{};
     g.Present = g.IsScan = true;
     g.Style = style;
     g.PointCount = static_cast<int32_t>(values.size());
-    GraphPts[slot].assign(values.size() + 1, GraphPt{});
+    Workspace::get().slot(slot).GraphPts.assign(values.size() + 1, GraphPt{});
     for (size_t i = 0; i < values.size(); ++i)
-        GraphPts[slot][i] = {values[i], PointValue, 0, static_cast<int32_t>(i)};
+        Workspace::get().slot(slot).GraphPts[i] = {values[i], PointValue, 0, static_cast<int32_t>(i)};
 }
 
 // Two data lines (B and C) of three positions, one trace each; the line headers as given.
 void MakeRange(uint8_t slot, int32_t style, GraphPt headerB = {66000, PointHeader, 2, 1},
                GraphPt headerC = {66000, PointHeader, 3, 1}) {
-    GraphInfoRec& g = GraphInfo[slot];
+    GraphInfoRec& g = Workspace::get().slot(slot).GraphInfo;
     g = GraphInfoRec{};
     g.Present = true;
     g.Style = style;
-    GraphPts[slot] = {headerB,
-                      {95, PointValue, 2, 1},
-                      {50, PointValue, 2, 2},
-                      {15, PointValue, 2, 3},
-                      headerC,
-                      {85, PointValue, 3, 1},
-                      {5, PointValue, 3, 2},
-                      {30, PointValue, 3, 3},
-                      {},
-                      {},
-                      {}};
-    g.PointCount = static_cast<int32_t>(GraphPts[slot].size()) - 1;
+    Workspace::get().slot(slot).GraphPts = {headerB,
+                                            {95, PointValue, 2, 1},
+                                            {50, PointValue, 2, 2},
+                                            {15, PointValue, 2, 3},
+                                            headerC,
+                                            {85, PointValue, 3, 1},
+                                            {5, PointValue, 3, 2},
+                                            {30, PointValue, 3, 3},
+                                            {},
+                                            {},
+                                            {}};
+    g.PointCount = static_cast<int32_t>(Workspace::get().slot(slot).GraphPts.size()) - 1;
 }
 
 // Series 0 as "label=value@colour", a gap as "label=gap"; colours by the names of the fixture.
@@ -131,8 +131,8 @@ TEST_F(GraphDrawing, MainSeriesOfScansAndRangesAsLinesAndAreas) {
             MakeScan(0, {95, 50, 15, 85, 5}, c.style);
         else
             MakeRange(0, c.style);
-        DrawGraph(0, false, false);
-        const Chart& chart = Charts[0];
+        DrawGraph(Workspace::get().slot(0), false, false);
+        const Chart& chart = Workspace::get().slot(0).Chart;
         ASSERT_EQ(chart.seriesCount(), 4) << c.name;
         EXPECT_EQ(Main(chart), c.points) << c.name;
         // The mean and alarm lines run from the main series' first position to its last, gaps and
@@ -182,9 +182,9 @@ TEST_F(GraphDrawing, HeadersWithParametersAddPointsMarksAndCountInTheNumbering) 
     };
     for (const auto& c : cases) {
         MakeRange(1, c.style, {c.paramB, PointHeaderParam, 2, 1}, {c.paramC, PointHeaderParam, 3, 1});
-        GridShared::CurGridSlot = 1;
-        DrawGraph(1, false, false);
-        EXPECT_EQ(Main(Charts[1]), c.points) << c.name;
+        Workspace::get().CurGridSlot = 1;
+        DrawGraph(Workspace::get().slot(1), false, false);
+        EXPECT_EQ(Main(Workspace::get().slot(1).Chart), c.points) << c.name;
     }
 }
 
@@ -204,17 +204,17 @@ TEST_F(GraphDrawing, SeriesKindsNamesLinesAndTheChartsLook) {
     };
     for (const auto& k : kinds) {
         MakeScan(2, {50}, k.style);
-        GridShared::CurGridSlot = 2;
-        DrawGraph(2, false, false);
-        EXPECT_EQ(Charts[2].series[0].kind, k.kind) << k.style;
-        EXPECT_EQ(Charts[2].series[0].stairs, k.stairs) << k.style;
+        Workspace::get().CurGridSlot = 2;
+        DrawGraph(Workspace::get().slot(2), false, false);
+        EXPECT_EQ(Workspace::get().slot(2).Chart.series[0].kind, k.kind) << k.style;
+        EXPECT_EQ(Workspace::get().slot(2).Chart.series[0].stairs, k.stairs) << k.style;
     }
 
     MakeRange(3, StyleBit::Line | StyleBit::ValueAxisInverted | StyleBit::LabelAxisInverted);
-    GraphInfo[3].Title = QStringLiteral("Range: B,1 - C,3");
-    GridShared::CurGridSlot = 3;
-    DrawGraph(3, false, false);
-    const Chart& c = Charts[3];
+    Workspace::get().slot(3).GraphInfo.Title = QStringLiteral("Range: B,1 - C,3");
+    Workspace::get().CurGridSlot = 3;
+    DrawGraph(Workspace::get().slot(3), false, false);
+    const Chart& c = Workspace::get().slot(3).Chart;
     const ChartSeries& main = c.series[0];
     EXPECT_EQ(main.name, QStringLiteral("Grph_3"));
     EXPECT_EQ(main.title, QStringLiteral("Range: B,1 - C,3"));
@@ -258,18 +258,19 @@ TEST_F(GraphDrawing, ValueFormatByTheUnitsDecimalsAndClearFirstChangesNothing) {
     for (const auto& f : formats) {
         UnitManager::Units[4].Decimals = f.decimals;
         MakeScan(0, {50, 60}, StyleBit::Line);
-        GraphInfo[0].Unit = 4;
-        DrawGraph(0, false, false);
-        EXPECT_EQ(Charts[0].leftAxis.valueFormat, QString::fromLatin1(f.format)) << int(f.decimals);
+        Workspace::get().slot(0).GraphInfo.Unit = 4;
+        DrawGraph(Workspace::get().slot(0), false, false);
+        EXPECT_EQ(Workspace::get().slot(0).Chart.leftAxis.valueFormat, QString::fromLatin1(f.format))
+            << int(f.decimals);
     }
 
     MakeRange(0, StyleBit::Area | StyleBit::ColorByAlarm | StyleBit::ParamMarks);
-    DrawGraph(0, false, false);
-    const std::vector<std::string> once = Main(Charts[0]);
-    const int lines = Charts[0].series[1].count();
-    DrawGraph(0, true, true);
-    EXPECT_EQ(Main(Charts[0]), once);
-    EXPECT_EQ(Charts[0].series[1].count(), lines);
+    DrawGraph(Workspace::get().slot(0), false, false);
+    const std::vector<std::string> once = Main(Workspace::get().slot(0).Chart);
+    const int lines = Workspace::get().slot(0).Chart.series[1].count();
+    DrawGraph(Workspace::get().slot(0), true, true);
+    EXPECT_EQ(Main(Workspace::get().slot(0).Chart), once);
+    EXPECT_EQ(Workspace::get().slot(0).Chart.series[1].count(), lines);
 }
 
 TEST_F(GraphDrawing, ValueAxisFromThePlottedValues) {
@@ -285,28 +286,28 @@ TEST_F(GraphDrawing, ValueAxisFromThePlottedValues) {
     };
     for (const auto& c : cases) {
         MakeScan(0, c.values, StyleBit::Line);
-        DrawGraph(0, false, false);
-        const ChartAxis& axis = Charts[0].leftAxis;
+        DrawGraph(Workspace::get().slot(0), false, false);
+        const ChartAxis& axis = Workspace::get().slot(0).Chart.leftAxis;
         EXPECT_FALSE(axis.automatic) << c.name;
         EXPECT_DOUBLE_EQ(axis.minimum, c.min) << c.name;
         EXPECT_DOUBLE_EQ(axis.maximum, c.max) << c.name;
-        for (const ChartPoint& p : Charts[0].series[0].points) {
+        for (const ChartPoint& p : Workspace::get().slot(0).Chart.series[0].points) {
             EXPECT_GE(p.value, axis.minimum) << c.name;
             EXPECT_LE(p.value, axis.maximum) << c.name;
         }
     }
     // The selection's statistics play no part: texts that are no numbers draw like any others.
     for (const QString& text : {UnitManager::NoValueText, GridShared::MixedUnitsText}) {
-        GridShared::SelStats[0][0] = GridShared::SelStats[0][1] = text;
+        Workspace::get().slot(0).SelStats[0] = Workspace::get().slot(0).SelStats[1] = text;
         MakeScan(0, {10, 50}, StyleBit::Line);
-        DrawGraph(0, false, false);
-        EXPECT_DOUBLE_EQ(Charts[0].leftAxis.minimum, 8);
-        EXPECT_DOUBLE_EQ(Charts[0].leftAxis.maximum, 60);
+        DrawGraph(Workspace::get().slot(0), false, false);
+        EXPECT_DOUBLE_EQ(Workspace::get().slot(0).Chart.leftAxis.minimum, 8);
+        EXPECT_DOUBLE_EQ(Workspace::get().slot(0).Chart.leftAxis.maximum, 60);
     }
     // A graph with no value leaves the axis automatic.
     MakeScan(0, {}, StyleBit::Line);
-    DrawGraph(0, false, false);
-    EXPECT_TRUE(Charts[0].leftAxis.automatic);
+    DrawGraph(Workspace::get().slot(0), false, false);
+    EXPECT_TRUE(Workspace::get().slot(0).Chart.leftAxis.automatic);
 }
 
 TEST_F(GraphDrawing, TheLookOfTheShownGraphsKindSetsTheMarksAndTheChartFollows) {
@@ -317,26 +318,30 @@ TEST_F(GraphDrawing, TheLookOfTheShownGraphsKindSetsTheMarksAndTheChartFollows) 
     ConfigManager::SetCfgBits(CfgS::RangeStyle,
                               AlarmLines | DivisionsHorizontal | DivisionsVertical | ColorByAlarm);
     MakeScan(0, {50, 60}, Line);
-    DrawGraph(0, false, false);
-    const Chart& scan = Charts[0];
+    DrawGraph(Workspace::get().slot(0), false, false);
+    const Chart& scan = Workspace::get().slot(0).Chart;
     EXPECT_TRUE(scan.view3D);
     EXPECT_TRUE(scan.series[1].active);
     EXPECT_FALSE(scan.series[2].active);
     EXPECT_FALSE(scan.series[3].active);
     EXPECT_FALSE(scan.leftAxis.gridVisible);
     EXPECT_FALSE(scan.bottomAxis.gridVisible);
-    EXPECT_TRUE(GraphMenuChecks[0].View3D && GraphMenuChecks[0].Mean);
-    EXPECT_FALSE(GraphMenuChecks[0].Alarms || GraphMenuChecks[0].ColorAlarm);
+    EXPECT_TRUE(Workspace::get().slot(0).GraphMenuChecks.View3D &&
+                Workspace::get().slot(0).GraphMenuChecks.Mean);
+    EXPECT_FALSE(Workspace::get().slot(0).GraphMenuChecks.Alarms ||
+                 Workspace::get().slot(0).GraphMenuChecks.ColorAlarm);
 
     MakeRange(0, Line);
-    DrawGraph(0, false, false);
-    const Chart& range = Charts[0];
+    DrawGraph(Workspace::get().slot(0), false, false);
+    const Chart& range = Workspace::get().slot(0).Chart;
     EXPECT_FALSE(range.view3D);
     EXPECT_FALSE(range.series[1].active);
     EXPECT_TRUE(range.series[2].active && range.series[3].active);
     EXPECT_TRUE(range.leftAxis.gridVisible && range.bottomAxis.gridVisible);
-    EXPECT_TRUE(GraphMenuChecks[0].Alarms && GraphMenuChecks[0].ColorAlarm &&
-                GraphMenuChecks[0].DivisionHor && GraphMenuChecks[0].DivisionVer);
+    EXPECT_TRUE(Workspace::get().slot(0).GraphMenuChecks.Alarms &&
+                Workspace::get().slot(0).GraphMenuChecks.ColorAlarm &&
+                Workspace::get().slot(0).GraphMenuChecks.DivisionHor &&
+                Workspace::get().slot(0).GraphMenuChecks.DivisionVer);
     // The colour-by-alarm mark is only shown: the graph's own style word colours.
     EXPECT_EQ(Main(range)[1], "1=95@N");
 }
@@ -350,8 +355,8 @@ TEST_F(GraphDrawing, InTheThreeDLookTheMeanAndAlarmLinesStandAtTheirValues) {
     for (int32_t type : {Bars, Line, Area, StairArea}) {
         SCOPED_TRACE(type);
         MakeScan(0, {10, 50, 90}, type); // the mean is 50, the alarms are 10 and 90
-        DrawGraph(0, false, false);
-        const Chart& c = Charts[0];
+        DrawGraph(Workspace::get().slot(0), false, false);
+        const Chart& c = Workspace::get().slot(0).Chart;
         ASSERT_TRUE(c.view3D);
         const int valueAt[4] = {-1, 1, 0, 2}; // the point of the same value as line 1, 2, 3
         for (int line = 1; line <= 3; ++line) {
@@ -368,17 +373,17 @@ TEST_F(GraphDrawing, ScanSideTableAndTheNoticeAndNothingWithoutAGraph) {
     LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
     MakeScan(0, {95, 50}, StyleBit::Line);
     NoticeLog log;
-    DrawGraph(0, false, false);
+    DrawGraph(Workspace::get().slot(0), false, false);
     EXPECT_EQ(log.count("graphDrawn 0"), 1);
-    ASSERT_EQ(GraphGrids[0].Rows(), 3);
-    EXPECT_EQ(GraphGrids[0].cells[1][1].text, QStringLiteral("95"));
-    EXPECT_EQ(GraphGrids[0].cells[1][1].back, HighAlarm);
+    ASSERT_EQ(Workspace::get().slot(0).GraphGrid.Rows(), 3);
+    EXPECT_EQ(Workspace::get().slot(0).GraphGrid.cells[1][1].text, QStringLiteral("95"));
+    EXPECT_EQ(Workspace::get().slot(0).GraphGrid.cells[1][1].back, HighAlarm);
 
-    GraphInfo[0].Present = false;
-    GraphPts[0][0].Value = 5;
+    Workspace::get().slot(0).GraphInfo.Present = false;
+    Workspace::get().slot(0).GraphPts[0].Value = 5;
     log.clear();
-    DrawGraph(0, false, false);
-    EXPECT_EQ(Main(Charts[0])[0], "0=95@N");
+    DrawGraph(Workspace::get().slot(0), false, false);
+    EXPECT_EQ(Main(Workspace::get().slot(0).Chart)[0], "0=95@N");
     EXPECT_TRUE(log.lines.empty());
 }
 
@@ -399,19 +404,19 @@ TEST_F(GraphDrawing, ARecolouringAfterAThresholdChangeGivesWhatAFreshDrawingGive
             MakeScan(0, {95, 50, 15, 85, 5}, c.style);
         else
             MakeRange(0, c.style, {66000, PointHeader, 2, 1}, {85, PointHeaderParam, 3, 1});
-        ConfigManager::CfgSingle[CfgS::HighAlarm] = 90;
-        ConfigManager::CfgSingle[CfgS::LowWarning] = 20;
-        DrawGraph(0, false, false);
-        ConfigManager::CfgSingle[CfgS::HighAlarm] = 99;  // 95 is no longer a high alarm
-        ConfigManager::CfgSingle[CfgS::LowWarning] = 55; // 50 becomes a low warning
-        RecolorGraph(0);
-        const std::vector<std::string> recoloured = Main(Charts[0]);
-        const std::vector<std::array<GraphGridCell, 2>> table = GraphGrids[0].cells;
-        DrawGraph(0, false, false);
-        EXPECT_EQ(recoloured, Main(Charts[0])) << c.name;
-        ASSERT_EQ(table.size(), GraphGrids[0].cells.size()) << c.name;
+        ConfigManager::CfgSingle[1] = 90;
+        ConfigManager::CfgSingle[2] = 20;
+        DrawGraph(Workspace::get().slot(0), false, false);
+        ConfigManager::CfgSingle[1] = 99; // 95 is no longer a high alarm
+        ConfigManager::CfgSingle[2] = 55; // 50 becomes a low warning
+        RecolorGraph(Workspace::get().slot(0));
+        const std::vector<std::string> recoloured = Main(Workspace::get().slot(0).Chart);
+        const std::vector<std::array<GraphGridCell, 2>> table = Workspace::get().slot(0).GraphGrid.cells;
+        DrawGraph(Workspace::get().slot(0), false, false);
+        EXPECT_EQ(recoloured, Main(Workspace::get().slot(0).Chart)) << c.name;
+        ASSERT_EQ(table.size(), Workspace::get().slot(0).GraphGrid.cells.size()) << c.name;
         for (size_t r = 0; r < table.size(); ++r)
-            EXPECT_EQ(table[r][1].back, GraphGrids[0].cells[r][1].back) << c.name;
+            EXPECT_EQ(table[r][1].back, Workspace::get().slot(0).GraphGrid.cells[r][1].back) << c.name;
     }
 }
 

@@ -37,7 +37,7 @@ std::string Describe(const GraphPt& p) {
 
 std::vector<std::string> Table(uint8_t slot) {
     std::vector<std::string> out;
-    for (const GraphPt& p : GraphPts[slot]) out.push_back(Describe(p));
+    for (const GraphPt& p : Workspace::get().slot(slot).GraphPts) out.push_back(Describe(p));
     return out;
 }
 
@@ -62,7 +62,7 @@ protected:
             for (int pos = 1; pos <= 3; ++pos) stream.push_back(V(static_cast<float>(10 * line + pos)));
         }
         Fill(Slot, stream);
-        GridShared::RowParam[Slot][0] = 7;
+        Workspace::get().slot(Slot).RowParam[0] = 7;
     }
 
     std::unique_ptr<std::vector<General::MessageRequest>> messages_;
@@ -100,12 +100,12 @@ TEST_F(GraphPoints, RangeTracesInBothOrientationsAndLayouts) {
     };
     FillNine();
     for (const RangeCase& c : cases) {
-        GraphInfo[Slot] = GraphInfoRec{};
-        GraphInfo[Slot].Style = c.byLines ? StyleBit::ByLines : 0;
-        BuildGraphPoints(Slot, 2, 3, 1, 1, c.rotated, false, Unit);
-        EXPECT_TRUE(GraphInfo[Slot].Present) << c.name;
-        EXPECT_EQ(GraphInfo[Slot].Unit, Unit) << c.name;
-        EXPECT_EQ(GraphInfo[Slot].PointCount, 11) << c.name;
+        Workspace::get().slot(Slot).GraphInfo = GraphInfoRec{};
+        Workspace::get().slot(Slot).GraphInfo.Style = c.byLines ? StyleBit::ByLines : 0;
+        BuildGraphPoints(Workspace::get().slot(Slot), 2, 3, 1, 1, c.rotated, false, Unit);
+        EXPECT_TRUE(Workspace::get().slot(Slot).GraphInfo.Present) << c.name;
+        EXPECT_EQ(Workspace::get().slot(Slot).GraphInfo.Unit, Unit) << c.name;
+        EXPECT_EQ(Workspace::get().slot(Slot).GraphInfo.PointCount, 11) << c.name;
         EXPECT_EQ(Table(Slot), c.expected) << c.name;
     }
 }
@@ -116,8 +116,8 @@ TEST_F(GraphPoints, CellsThatAreNoReadingTakeNoEntryAndZeroIsPlotted) {
     DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("scan");
     Fill(Slot, {RS(), V(5), V(0), V(7, MarkStruck), Rec(GridShared::ItemScan, 0, 0, 0), V(INFINITY), V(2.5f),
                 RS(), V(1)});
-    GraphInfo[Slot].Style = StyleBit::ByLines;
-    BuildGraphPoints(Slot, 1, 1, 6, 2, false, false, Unit);
+    Workspace::get().slot(Slot).GraphInfo.Style = StyleBit::ByLines;
+    BuildGraphPoints(Workspace::get().slot(Slot), 1, 1, 6, 2, false, false, Unit);
     // Count 12 + 2 + 6 = 20: the scan, the struck-out and the empty cells, and a text that is not a
     // number take nothing; 0 is a reading; "2,5" reads as 2.5 in this locale.
     const std::vector<std::string> expected = {"h 1/1", "5 1/1", "0 1/2", "2.5 1/6", "h 2/1", "1 2/1"};
@@ -129,13 +129,13 @@ TEST_F(GraphPoints, CellsThatAreNoReadingTakeNoEntryAndZeroIsPlotted) {
 
 TEST_F(GraphPoints, AppendGoesOnBehindTheTableUnlessItIsEmpty) {
     FillNine();
-    GraphInfo[Slot].Style = StyleBit::ByLines;
-    BuildGraphPoints(Slot, 1, 1, 2, 3, false, false, Unit);
-    ASSERT_EQ(GraphInfo[Slot].PointCount, 11);
+    Workspace::get().slot(Slot).GraphInfo.Style = StyleBit::ByLines;
+    BuildGraphPoints(Workspace::get().slot(Slot), 1, 1, 2, 3, false, false, Unit);
+    ASSERT_EQ(Workspace::get().slot(Slot).GraphInfo.PointCount, 11);
     const std::vector<std::string> before = Table(Slot);
     // One column by two rows: count 2 + 1 + 2 = 5.
-    BuildGraphPoints(Slot, 2, 3, 3, 3, false, true, Unit);
-    EXPECT_EQ(GraphInfo[Slot].PointCount, 16);
+    BuildGraphPoints(Workspace::get().slot(Slot), 2, 3, 3, 3, false, true, Unit);
+    EXPECT_EQ(Workspace::get().slot(Slot).GraphInfo.PointCount, 16);
     const std::vector<std::string> after = Table(Slot);
     ASSERT_EQ(after.size(), 17u);
     EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 11),
@@ -144,54 +144,54 @@ TEST_F(GraphPoints, AppendGoesOnBehindTheTableUnlessItIsEmpty) {
               (std::vector<std::string>{"h 3/2", "32 3/2", "33 3/3", ".", ".", "."}));
 
     // On a table of PointCount 0 an append is a fresh build: the chart's main series is emptied too.
-    Chart& chart = Charts[Slot];
+    Chart& chart = Workspace::get().slot(Slot).Chart;
     chart.addSeries(SeriesKind::Line);
     chart.series[0].add(1, QString(), Qt::red, 0);
-    GraphInfo[Slot].PointCount = 0;
-    BuildGraphPoints(Slot, 2, 3, 3, 3, false, true, Unit);
+    Workspace::get().slot(Slot).GraphInfo.PointCount = 0;
+    BuildGraphPoints(Workspace::get().slot(Slot), 2, 3, 3, 3, false, true, Unit);
     EXPECT_EQ(chart.series[0].count(), 0);
     EXPECT_EQ(Table(Slot), (std::vector<std::string>{"h 3/2", "32 3/2", "33 3/3", ".", ".", "."}));
 }
 
 TEST_F(GraphPoints, MixedUnitsLeaveEverything) {
     FillNine();
-    GraphInfo[Slot].Style = StyleBit::ByLines;
-    BuildGraphPoints(Slot, 1, 1, 2, 3, false, false, Unit);
+    Workspace::get().slot(Slot).GraphInfo.Style = StyleBit::ByLines;
+    BuildGraphPoints(Workspace::get().slot(Slot), 1, 1, 2, 3, false, false, Unit);
     const std::vector<std::string> before = Table(Slot);
     for (bool append : {false, true}) {
-        BuildGraphPoints(Slot, 1, 1, 3, 1, false, append, 255);
+        BuildGraphPoints(Workspace::get().slot(Slot), 1, 1, 3, 1, false, append, 255);
         EXPECT_EQ(Table(Slot), before);
-        EXPECT_EQ(GraphInfo[Slot].PointCount, 11);
-        EXPECT_EQ(GraphInfo[Slot].Unit, Unit);
+        EXPECT_EQ(Workspace::get().slot(Slot).GraphInfo.PointCount, 11);
+        EXPECT_EQ(Workspace::get().slot(Slot).GraphInfo.Unit, Unit);
     }
-    GraphInfo[Slot + 1] = GraphInfoRec{};
-    BuildGraphPoints(Slot + 1, 1, 1, 1, 1, false, false, 255);
-    EXPECT_FALSE(GraphInfo[Slot + 1].Present);
+    Workspace::get().slot(Slot + 1).GraphInfo = GraphInfoRec{};
+    BuildGraphPoints(Workspace::get().slot(Slot + 1), 1, 1, 1, 1, false, false, 255);
+    EXPECT_FALSE(Workspace::get().slot(Slot + 1).GraphInfo.Present);
 }
 
 // A slot whose grid shows one scan cell at line 1, position 2, its points from Scans(first).
 void FillScan(const std::vector<float>& values, int32_t first) {
     Fill(Slot, {RS(), V(1), Rec(GridShared::ItemScan, 1, 0, first)});
-    auto& scans = GridShared::Scans[Slot];
+    auto& scans = Workspace::get().slot(Slot).Scans;
     for (size_t k = 0; k < values.size(); ++k) scans[first + k] = values[k];
     if (first + values.size() <= static_cast<size_t>(GridShared::MaxScans))
         scans[first + values.size()] = GridShared::ScanEnd;
-    GridShared::CurCol = 1;
-    GridShared::CurRow = 2;
-    GraphInfo[Slot].IsScan = true;
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 2;
+    Workspace::get().slot(Slot).GraphInfo.IsScan = true;
 }
 
 TEST_F(GraphPoints, ScanPointsFromTheCurrentCell) {
     FillScan({4, 0, -3.5f, 9}, 5);
-    BuildGraphPoints(Slot, 0, 0, 0, 0, false, false, Unit);
-    EXPECT_EQ(GraphInfo[Slot].PointCount, 4);
+    BuildGraphPoints(Workspace::get().slot(Slot), 0, 0, 0, 0, false, false, Unit);
+    EXPECT_EQ(Workspace::get().slot(Slot).GraphInfo.PointCount, 4);
     EXPECT_EQ(Table(Slot), (std::vector<std::string>{"4 0/0", "0 0/1", "-3.5 0/2", "9 0/3", "."}));
 
     // The current cell is no scan: an empty table of one entry, still present.
-    GridShared::CurRow = 1;
-    BuildGraphPoints(Slot, 0, 0, 0, 0, false, false, Unit);
-    EXPECT_TRUE(GraphInfo[Slot].Present);
-    EXPECT_EQ(GraphInfo[Slot].PointCount, 0);
+    Workspace::get().CurRow = 1;
+    BuildGraphPoints(Workspace::get().slot(Slot), 0, 0, 0, 0, false, false, Unit);
+    EXPECT_TRUE(Workspace::get().slot(Slot).GraphInfo.Present);
+    EXPECT_EQ(Workspace::get().slot(Slot).GraphInfo.PointCount, 0);
     EXPECT_EQ(Table(Slot), std::vector<std::string>{"."});
 }
 
@@ -199,26 +199,26 @@ TEST_F(GraphPoints, AFortyThousandPointScanFitsWhole) {
     std::vector<float> values(40000);
     for (size_t k = 0; k < values.size(); ++k) values[k] = static_cast<float>(k % 97);
     FillScan(values, 0);
-    BuildGraphPoints(Slot, 0, 0, 0, 0, false, false, Unit);
-    ASSERT_EQ(GraphInfo[Slot].PointCount, 40000);
-    const GraphPt& last = GraphPts[Slot][39999];
+    BuildGraphPoints(Workspace::get().slot(Slot), 0, 0, 0, 0, false, false, Unit);
+    ASSERT_EQ(Workspace::get().slot(Slot).GraphInfo.PointCount, 40000);
+    const GraphPt& last = Workspace::get().slot(Slot).GraphPts[39999];
     EXPECT_EQ(last.Kind, PointValue);
     EXPECT_EQ(last.Col, 39999);
     EXPECT_EQ(last.Value, static_cast<float>(39999 % 97));
-    EXPECT_EQ(GraphPts[Slot][40000].Kind, PointEmpty);
+    EXPECT_EQ(Workspace::get().slot(Slot).GraphPts[40000].Kind, PointEmpty);
 }
 
 TEST_F(GraphPoints, ARangeTooLargeForATableIsRefusedAndChangesNothing) {
     TestSupport::UseEnglishTexts({960});
     FillNine();
-    GraphInfo[Slot].Style = StyleBit::ByLines;
-    BuildGraphPoints(Slot, 1, 1, 2, 3, false, false, Unit);
+    Workspace::get().slot(Slot).GraphInfo.Style = StyleBit::ByLines;
+    BuildGraphPoints(Workspace::get().slot(Slot), 1, 1, 2, 3, false, false, Unit);
     const std::vector<std::string> before = Table(Slot);
     // 2000 rows by 1000 columns: 2,003,000 entries; in 16 bits the count would wrap to a small one.
-    BuildGraphPoints(Slot, 1, 1, 2000, 1000, false, false, Unit + 1);
+    BuildGraphPoints(Workspace::get().slot(Slot), 1, 1, 2000, 1000, false, false, Unit + 1);
     EXPECT_EQ(Table(Slot), before);
-    EXPECT_EQ(GraphInfo[Slot].PointCount, 11);
-    EXPECT_EQ(GraphInfo[Slot].Unit, Unit);
+    EXPECT_EQ(Workspace::get().slot(Slot).GraphInfo.PointCount, 11);
+    EXPECT_EQ(Workspace::get().slot(Slot).GraphInfo.Unit, Unit);
     ASSERT_EQ(messages_->size(), 1u);
     EXPECT_EQ(messages_->front().text, QStringLiteral("The selection is too large for a graph."));
 }

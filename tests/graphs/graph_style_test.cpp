@@ -77,7 +77,7 @@ struct ChecksCase {
 };
 
 std::string Checked(uint8_t slot) {
-    const GraphMenuChecksRec& m = GraphMenuChecks[slot];
+    const GraphMenuChecksRec& m = Workspace::get().slot(slot).GraphMenuChecks;
     std::string s;
     if (m.TypeLine) s += 'L';
     if (m.TypeBars) s += 'B';
@@ -106,12 +106,12 @@ TEST(GraphStyleChecks, StyleFromTheSavedLookAndTheWord) {
         {"scan by-lines bit also set", true, 0x10000, 0x8000 | 0x4, 0x10408, "A", 2},
     };
     for (const ChecksCase& c : cases) {
-        GraphInfo[1].IsScan = c.scan;
-        ConfigManager::SetCfgBits(c.scan ? CfgS::ScanStyle : CfgS::RangeStyle, c.savedLook);
-        ConfigManager::CfgInt[CfgI::RangeChartKind] = ConfigManager::CfgInt[CfgI::ScanChartKind] = 0;
-        GraphMenuChecks[1] = {true, true, true, true, true, true};
-        ShowGraphMenuChecks(1, c.word);
-        EXPECT_EQ(GraphInfo[1].Style, c.style) << c.name;
+        Workspace::get().slot(1).GraphInfo.IsScan = c.scan;
+        ConfigManager::SetCfgBits(c.scan ? 31 : 30, c.savedLook);
+        ConfigManager::CfgInt[10] = ConfigManager::CfgInt[11] = 0;
+        Workspace::get().slot(1).GraphMenuChecks = {true, true, true, true, true, true};
+        ShowGraphMenuChecks(Workspace::get().slot(1), c.word);
+        EXPECT_EQ(Workspace::get().slot(1).GraphInfo.Style, c.style) << c.name;
         EXPECT_EQ(Checked(1), c.checked) << c.name;
         EXPECT_EQ(ConfigManager::CfgInt[c.scan ? CfgI::ScanChartKind : CfgI::RangeChartKind], c.typeSetting)
             << c.name;
@@ -122,12 +122,12 @@ TEST(GraphStyleChecks, StyleFromTheSavedLookAndTheWord) {
 TEST(GraphStyleChecks, TheStairAreaSettingCarriesToTheNextRangeGraph) {
     DualComm::Connected = false;
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
-    ConfigManager::SetCfgBits(CfgS::RangeStyle, 0);
-    ShowGraphMenuChecks(0, 0xC00);
-    ASSERT_EQ(ConfigManager::CfgInt[CfgI::RangeChartKind], 4);
-    ShowGraphMenuChecks(2, GetDefaultGraphStyle());
-    EXPECT_EQ(GraphInfo[2].Style, 0x200);
-    EXPECT_TRUE(GraphMenuChecks[2].TypeStairArea);
+    ConfigManager::SetCfgBits(30, 0);
+    ShowGraphMenuChecks(Workspace::get().slot(0), 0xC00);
+    ASSERT_EQ(ConfigManager::CfgInt[10], 4);
+    ShowGraphMenuChecks(Workspace::get().slot(2), GetDefaultGraphStyle());
+    EXPECT_EQ(Workspace::get().slot(2).GraphInfo.Style, 0x200);
+    EXPECT_TRUE(Workspace::get().slot(2).GraphMenuChecks.TypeStairArea);
 }
 
 TEST(GraphStyleChecks, OrientationSettingGivesEveryNewGraphTheByLinesBit) {
@@ -135,9 +135,9 @@ TEST(GraphStyleChecks, OrientationSettingGivesEveryNewGraphTheByLinesBit) {
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
     ConfigManager::CfgInt[CfgI::PlotDirection] = 1;
     for (bool scan : {false, true}) {
-        GraphInfo[0].IsScan = scan;
-        ShowGraphMenuChecks(0, GetDefaultGraphStyle());
-        EXPECT_TRUE(GraphInfo[0].Style & StyleBit::ByLines) << scan;
+        Workspace::get().slot(0).GraphInfo.IsScan = scan;
+        ShowGraphMenuChecks(Workspace::get().slot(0), GetDefaultGraphStyle());
+        EXPECT_TRUE(Workspace::get().slot(0).GraphInfo.Style & StyleBit::ByLines) << scan;
     }
 }
 

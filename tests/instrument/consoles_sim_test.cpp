@@ -74,13 +74,13 @@ TEST(ConsoleDumps, IdentityBlockFieldByField) {
 }
 
 TEST(ConsoleDumps, FileSlotRowsOfEightThenScansAndRowStarts) {
-    auto& cells = GridShared::Cells[0];
+    auto& cells = Workspace::get().slot(0).Cells;
     cells.assign(20, GridShared::CellRec());
     for (int i = 0; i < 19; ++i) cells[static_cast<size_t>(i)].Value = static_cast<float>(i + 1);
     cells[19].Value = 65535;
-    std::fill_n(GridShared::Scans[0].begin() + 16, 16, 0.0f);
-    GridShared::Scans[0][17] = 2.5f;
-    GridShared::RowStart[4][30] = 19;
+    std::fill_n(Workspace::get().slot(0).Scans.begin() + 16, 16, 0.0f);
+    Workspace::get().slot(0).Scans[17] = 2.5f;
+    Workspace::get().slot(4).RowStart[30] = 19;
     const QStringList dump = lines(ConsoleDumps::SlotDump(0));
     EXPECT_EQ(dump[0], QStringLiteral(" 19"));
     EXPECT_EQ(dump[1], QStringLiteral("1 - 2 - 3 - 4 - 5 - 6 - 7 - 8 - "));
@@ -93,7 +93,7 @@ TEST(ConsoleDumps, FileSlotRowsOfEightThenScansAndRowStarts) {
     EXPECT_EQ(dump[39], QStringLiteral("0 0 0 0 0 "));
     EXPECT_EQ(dump[69], QStringLiteral("0 0 0 0 19 "));
     EXPECT_EQ(dump.size(), 71);
-    GridShared::Cells[0].clear();
+    Workspace::get().slot(0).Cells.clear();
     EXPECT_EQ(ConsoleDumps::SlotDump(0), QString()) << "a slot without data shows an empty dump";
 }
 

@@ -6,6 +6,7 @@
 #include "core/LanguageManager.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "instrument/Form1.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
@@ -60,7 +61,7 @@ TEST_F(HiddenWindows, NoWayInIsOffered) {
     ASSERT_TRUE(soft);
     for (int k : {1, 2}) EXPECT_FALSE(soft->imgTools[k]->isVisible() || soft->imgTools[k]->isEnabled()) << k;
     soft->xcmdCancel->click();
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     EXPECT_FALSE(tools->Command2->isVisible() || tools->Command2->isEnabled());
     EXPECT_FALSE(anyLoaded());
     // Behind the hidden test button: the developer window, on its own.

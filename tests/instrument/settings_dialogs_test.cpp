@@ -9,6 +9,7 @@
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "instrument/SettingsRules.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
@@ -299,8 +300,8 @@ TEST_F(SettingsDialogs, ThresholdSteppersStoreWhatTheBoxShowsAndTheAlarmBoxesFol
     EXPECT_EQ(d->txtUsrDevSet[1]->text(), QStringLiteral("2000"));
     EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 2000.0f) << "the box's clamped value, not 2500";
     EXPECT_EQ(main->txtAlarm[1]->text(), QStringLiteral("2000"));
-    EXPECT_EQ(Forms::get<frmTools>()->txtAlarm[1]->text(), QStringLiteral("2000"));
-    CfgInt[CfgI::StepIndex] = 3;
+    EXPECT_EQ(Forms::get<frmTools>(Workspace::get())->txtAlarm[1]->text(), QStringLiteral("2000"));
+    CfgInt[4] = 3;
     d->xcmdUsrDevDn[0]->click();
     EXPECT_EQ(CfgSingle[CfgS::LowAlarm], 499.0f);
     d->txtUsrDevSet[0]->setText(UnitManager::NoValueText);

@@ -234,7 +234,7 @@ TEST_F(BluetoothParse, NumbersInTheTwoWordForm) {
     GridShared::ResetDataModel();
     ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
     int values = 0;
-    for (const GridShared::CellRec& r : GridShared::Cells[0]) {
+    for (const GridShared::CellRec& r : Workspace::get().slot(0).Cells) {
         if (GridShared::IsEndRecord(r)) break;
         if (GridShared::KindOf(r) != GridShared::ItemValue) continue;
         EXPECT_EQ(r.Value, values == 0 ? 65541.0f : -5.0f);

@@ -33,7 +33,7 @@ const char* const Fixture = "script.marker1 = ZoneA|ZoneB\n"
 using Item = std::tuple<int32_t, float, uint8_t, int32_t>;
 std::vector<Item> SlotItems(uint8_t slot) {
     std::vector<Item> items;
-    for (const CellRec& r : Cells[slot]) {
+    for (const CellRec& r : Workspace::get().slot(slot).Cells) {
         if (IsEndRecord(r)) break;
         if (KindOf(r) == ItemParam && r.Extra == 0xFFFF) continue;
         items.emplace_back(KindOf(r), r.Value, r.Unit, r.Extra);

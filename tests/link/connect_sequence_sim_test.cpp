@@ -64,14 +64,14 @@ TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
     frmGrid* grid = Forms::find<frmGrid>();
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(GridShared::OpenGridCount, 1);
-    EXPECT_EQ(GridShared::FileInfo[0].Name, "RUN-1");
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, "RUN-1");
     EXPECT_EQ(grid->atabGrids->count(), 1);
     // The same entry is not downloaded twice; the next one gets the next slot and its own tab.
     EXPECT_EQ(tools->OpenListedFile(0), GridShared::NoSlot);
     EXPECT_EQ(tools->OpenListedFile(1), 1);
     EXPECT_EQ(GridShared::OpenGridCount, 2);
     EXPECT_EQ(grid->atabGrids->count(), 2);
-    EXPECT_EQ(GridShared::CurGridSlot, 1);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 1);
     EXPECT_EQ(tools->OpenListedFile(5), GridShared::NoSlot); // no such entry
     grid->unload();
 }
@@ -306,7 +306,7 @@ TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(sent(SimCommands::CmdReadMemory));
     EXPECT_EQ(GridShared::OpenGridCount, 0);
-    EXPECT_EQ(GridShared::FileInfo[0].InUse, 0);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.InUse, 0);
     EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, 0);
     EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
 }

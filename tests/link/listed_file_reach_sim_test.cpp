@@ -51,7 +51,7 @@ protected:
         DevScript::DeviceDir[0].Start = 0;
         DevScript::DeviceDir[0].Size = 5;
         DevScript::DeviceFileCount = 1;
-        Forms::get<frmTools>()->LoadFileList();
+        Forms::get<frmTools>(Workspace::get())->LoadFileList();
     }
 };
 
@@ -107,7 +107,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
         EXPECT_EQ(tools->OpenListedFile(row.entry), GridShared::NoSlot)
             << "a second try downloads nothing more";
 
-        EXPECT_EQ(GridShared::FileInfo[freeSlot].InUse, row.downloads);
+        EXPECT_EQ(Workspace::get().slot(freeSlot).FileInfo.InUse, row.downloads);
         const bool fromInstrument = row.downloads && DualComm::Transport != 2;
         EXPECT_EQ(sent(SimCommands::CmdReadMemory), fromInstrument);
         if (!row.downloads) {

@@ -91,7 +91,7 @@ TEST_F(LoggerDecodeTest, ClosedFileOfOneLineFillsItsSlot) {
     entry.RowLabelFirst = 5;
     entry.RowLabelStep = 2;
     DevScript::StoreDlogFile(file, 1, entry);
-    const FileInfoRec& info = FileInfo[1];
+    const FileInfoRec& info = Workspace::get().slot(1).FileInfo;
     EXPECT_TRUE(info.InUse);
     EXPECT_EQ(info.Size, 8);
     EXPECT_EQ(info.Name, "RUN 1");
@@ -102,9 +102,9 @@ TEST_F(LoggerDecodeTest, ClosedFileOfOneLineFillsItsSlot) {
     EXPECT_EQ(info.ViewRow, 1);
     EXPECT_EQ(info.RowLabelFirst, 5);
     EXPECT_EQ(info.Start, 0x10040);
-    EXPECT_EQ(Cells[1].size(), 9u);
-    EXPECT_EQ(RowStart[1][0], 0);
-    EXPECT_EQ(RowParam[1][0], NoRowParam);
+    EXPECT_EQ(Workspace::get().slot(1).Cells.size(), 9u);
+    EXPECT_EQ(Workspace::get().slot(1).RowStart[0], 0);
+    EXPECT_EQ(Workspace::get().slot(1).RowParam[0], NoRowParam);
     EXPECT_EQ(FindFreeSlot(), 0);
 }
 
@@ -274,8 +274,8 @@ TEST_F(LoggerDecodeTest, LinesBeyondTheLineTableAreCutAndTold) {
 
     ResetDataModel();
     DevScript::StoreDlogFile(file, 0, FileInfoRec());
-    EXPECT_EQ(RowStart[0][MaxRowStart], file.RowStart.back());
-    EXPECT_EQ(FileInfo[0].LineCount, MaxRowStart + 1);
+    EXPECT_EQ(Workspace::get().slot(0).RowStart[MaxRowStart], file.RowStart.back());
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.LineCount, MaxRowStart + 1);
 }
 
 TEST_F(LoggerDecodeTest, ScanPointsBeyondTheScanTableAreDroppedNotReadAsValues) {
@@ -293,8 +293,8 @@ TEST_F(LoggerDecodeTest, ScanPointsBeyondTheScanTableAreDroppedNotReadAsValues) 
 
     ResetDataModel();
     DevScript::StoreDlogFile(file, 2, FileInfoRec());
-    EXPECT_EQ(ScanCount[2], MaxScans + 1);
-    EXPECT_EQ(Scans[2][MaxScans], ScanEnd);
+    EXPECT_EQ(Workspace::get().slot(2).ScanCount, MaxScans + 1);
+    EXPECT_EQ(Workspace::get().slot(2).Scans[MaxScans], ScanEnd);
 }
 
 TEST_F(LoggerDecodeTest, BluetoothWordsAboveSixteenBits) {

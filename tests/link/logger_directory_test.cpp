@@ -129,20 +129,20 @@ TEST_F(LoggerDirectoryTest, LoggerWithoutDirectoryKeepsOneUnnamedFile) {
 }
 
 TEST_F(LoggerDirectoryTest, ClearingResetsEntriesAndTheCountersOfFreeSlots) {
-    GridShared::FileInfo[1].InUse = true;
-    GridShared::ScanCount[1] = 7;
-    GridShared::ScanCount[0] = 7;
-    GridShared::RowStart[0][3] = 9;
+    Workspace::get().slot(1).FileInfo.InUse = true;
+    Workspace::get().slot(1).ScanCount = 7;
+    Workspace::get().slot(0).ScanCount = 7;
+    Workspace::get().slot(0).RowStart[3] = 9;
     DeviceDir[4].Name = "X";
     DeviceDir[4].InUse = true;
     DeviceDir[4].Downloaded = true;
     ClearDlogTable();
-    EXPECT_EQ(GridShared::ScanCount[0], 0);
-    EXPECT_EQ(GridShared::CommentCount[0], 0);
-    EXPECT_EQ(GridShared::ImageCount[0], 0);
-    EXPECT_EQ(GridShared::RowStart[0][3], 0);
-    EXPECT_EQ(GridShared::ScanCount[1], 7); // holds a file
-    EXPECT_EQ(GridShared::CommentCount[1], 1);
+    EXPECT_EQ(Workspace::get().slot(0).ScanCount, 0);
+    EXPECT_EQ(Workspace::get().slot(0).CommentCount, 0);
+    EXPECT_EQ(Workspace::get().slot(0).ImageCount, 0);
+    EXPECT_EQ(Workspace::get().slot(0).RowStart[3], 0);
+    EXPECT_EQ(Workspace::get().slot(1).ScanCount, 7); // holds a file
+    EXPECT_EQ(Workspace::get().slot(1).CommentCount, 1);
     EXPECT_TRUE(DeviceDir[4].Name.isEmpty());
     EXPECT_FALSE(DeviceDir[4].InUse);
     EXPECT_FALSE(DeviceDir[4].Downloaded);

@@ -21,7 +21,7 @@ namespace {
 // The values of a slot's value items, in stream order.
 std::vector<float> SlotValues(uint8_t slot) {
     std::vector<float> values;
-    for (const CellRec& r : Cells[slot]) {
+    for (const CellRec& r : Workspace::get().slot(slot).Cells) {
         if (IsEndRecord(r)) break;
         if (KindOf(r) == ItemValue) values.push_back(r.Value);
     }
@@ -108,7 +108,7 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
         ASSERT_TRUE(DevScript::DownloadDlogFile(file, slot));
         EXPECT_EQ(SlotValues(slot), AsValues(built.readings[file])) << "file " << file;
         EXPECT_TRUE(DevScript::DeviceDir[file].Downloaded);
-        EXPECT_TRUE(FileInfo[slot].InUse);
+        EXPECT_TRUE(Workspace::get().slot(slot).FileInfo.InUse);
         EXPECT_EQ(DevScript::DeviceDir[file].Size, static_cast<int32_t>(built.memory[file + 1].bytes.size()));
     }
     EXPECT_TRUE(messages.empty());
@@ -116,20 +116,20 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
 
     // The first file's structure: two lines, its line parameter, the scan, a parameter of 65534 (the largest
     // argument).
-    EXPECT_EQ(FileInfo[0].Name, "RUN-1");
-    EXPECT_EQ(FileInfo[0].LineCount, 2);
-    EXPECT_EQ(FileInfo[0].RowLabelFirst, 3);
-    EXPECT_EQ(RowParam[0][0], 7);
-    EXPECT_EQ(RowParam[0][1], NoRowParam);
-    EXPECT_EQ(ScanCount[0], 3);
-    EXPECT_EQ(Scans[0][0], 10);
-    EXPECT_EQ(Scans[0][2], ScanEnd);
-    const CellRec& secondLine = Cells[0][RowStart[0][1]];
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, "RUN-1");
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.LineCount, 2);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.RowLabelFirst, 3);
+    EXPECT_EQ(Workspace::get().slot(0).RowParam[0], 7);
+    EXPECT_EQ(Workspace::get().slot(0).RowParam[1], NoRowParam);
+    EXPECT_EQ(Workspace::get().slot(0).ScanCount, 3);
+    EXPECT_EQ(Workspace::get().slot(0).Scans[0], 10);
+    EXPECT_EQ(Workspace::get().slot(0).Scans[2], ScanEnd);
+    const CellRec& secondLine = Workspace::get().slot(0).Cells[Workspace::get().slot(0).RowStart[1]];
     EXPECT_EQ(KindOf(secondLine), ItemRowStart);
-    EXPECT_EQ(Cells[0][RowStart[0][1] + 1].Unit, 3);
+    EXPECT_EQ(Workspace::get().slot(0).Cells[Workspace::get().slot(0).RowStart[1] + 1].Unit, 3);
 
     // A closed tab frees its slot, which is the first one found again.
-    FreeSlot(0);
+    FreeSlot(Workspace::get().slot(0));
     EXPECT_EQ(FindFreeSlot(), 0);
 }
 
@@ -148,8 +148,8 @@ TEST_P(LoggerDownloadTest, FailedReadsLeaveNothingHalfFilled) {
     ASSERT_TRUE(DevScript::ReadDlogTable());
     instrument->switches.silent = true;
     EXPECT_FALSE(DevScript::DownloadDlogFile(0, 0));
-    EXPECT_FALSE(FileInfo[0].InUse);
-    EXPECT_TRUE(IsEndRecord(Cells[0][0]));
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
+    EXPECT_TRUE(IsEndRecord(Workspace::get().slot(0).Cells[0]));
     EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].kind, 4);
@@ -168,7 +168,7 @@ TEST_P(LoggerDownloadTest, FileOfALoggerWithoutDirectoryAsksForItsSize) {
     EXPECT_EQ(messages[0].text, "text 501\r\ntext 502");
     EXPECT_EQ(messages[0].closeCaption, "text 57");
     EXPECT_EQ(SlotValues(0), AsValues(built.readings[0]));
-    EXPECT_EQ(FileInfo[0].LineCount, 2);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.LineCount, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LoggerDownloadTest, ::testing::Values(Path::Usb, Path::Serial),
@@ -192,7 +192,7 @@ TEST_P(LoggerDownloadUsbTest, LongFileShowsANoticeAndWhatDoesNotFitIsTold) {
     EXPECT_FALSE(messages[0].wait);
     EXPECT_EQ(closed, std::vector<General::MessageId>{messages[0].id});
     EXPECT_EQ(messages[1].kind, 2); // the lines beyond the line table were left out
-    EXPECT_EQ(FileInfo[0].LineCount, MaxRowStart + 1);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.LineCount, MaxRowStart + 1);
     EXPECT_EQ(SlotValues(0).size(), 10u * (MaxRowStart + 1));
 }
 
@@ -200,7 +200,7 @@ TEST_P(LoggerDownloadUsbTest, RefusedDownloadsTouchNothing) {
     connect(TwoFiles);
     ASSERT_TRUE(DevScript::ReadDlogTable());
     instrument->clearRequests();
-    FileInfo[0].InUse = true; // holds a file
+    Workspace::get().slot(0).FileInfo.InUse = true; // holds a file
     EXPECT_FALSE(DevScript::DownloadDlogFile(0, 0));
     EXPECT_FALSE(DevScript::DownloadDlogFile(0, 5));
     EXPECT_FALSE(DevScript::DownloadDlogFile(-1, 1));
@@ -208,7 +208,7 @@ TEST_P(LoggerDownloadUsbTest, RefusedDownloadsTouchNothing) {
     DevScript::DeviceDir[1].Size = 0xFFFF;
     EXPECT_FALSE(DevScript::DownloadDlogFile(1, 1));
     EXPECT_TRUE(instrument->requests().empty());
-    EXPECT_FALSE(FileInfo[1].InUse);
+    EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
 }
 
 TEST_P(LoggerDownloadUsbTest, BluetoothFilesComeFromTheWordBuffer) {
@@ -221,7 +221,7 @@ TEST_P(LoggerDownloadUsbTest, BluetoothFilesComeFromTheWordBuffer) {
     DevScript::DeviceDir[0].Size = 5;
     ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
     EXPECT_EQ(SlotValues(0), (std::vector<float>{4, 5, 6}));
-    EXPECT_EQ(FileInfo[0].Size, 9);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.Size, 9);
     EXPECT_TRUE(instrument->requests().empty());
 
     // A file said to run past the buffer keeps what is there and says the rest is missing.

@@ -83,7 +83,7 @@ TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectL
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].title.contains(QStringLiteral("RUN-1")));
-    EXPECT_FALSE(GridShared::FileInfo[0].InUse);
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_EQ(GridShared::OpenGridCount, 0);
     EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
     EXPECT_FALSE(DualComm::Connected);
@@ -109,8 +109,8 @@ TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectL
     ASSERT_TRUE(DualComm::Connected);
     EXPECT_EQ(main->lblPanel[1]->text().left(10), QStringLiteral("Instrument"));
     EXPECT_EQ(tools->OpenListedFile(0), 0);
-    EXPECT_EQ(GridShared::FileInfo[0].Name, QStringLiteral("RUN-1"));
-    EXPECT_EQ(GridShared::FileInfo[0].LineCount, 1);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, QStringLiteral("RUN-1"));
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.LineCount, 1);
     EXPECT_EQ(messages.size(), 1u);
     DualComm::MSComm1().SetPortOpen(false);
 }

@@ -58,7 +58,7 @@ TEST_P(SettingsLinkTest, ChoosingRs232PortOneInTheDialogThenConnecting) {
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
     EXPECT_EQ(tools->OpenListedFile(0), 0);
-    EXPECT_EQ(GridShared::FileInfo[0].Name, QStringLiteral("RUN-1"));
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, QStringLiteral("RUN-1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SettingsLinkTest, ::testing::Values(Path::Serial), CommandTest::PathName);

@@ -118,18 +118,18 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     CellRec value;
     value.Flags = ItemValue;
     value.Value = 30.0f;
-    Cells[0][0] = start;
-    Cells[0][1] = value;
-    RowStart[0][0] = 0;
-    FileInfo[0].InUse = true;
-    FileInfo[0].LineCount = 1;
-    FileInfo[0].MaxLineLen = 1;
+    Workspace::get().slot(0).Cells[0] = start;
+    Workspace::get().slot(0).Cells[1] = value;
+    Workspace::get().slot(0).RowStart[0] = 0;
+    Workspace::get().slot(0).FileInfo.InUse = true;
+    Workspace::get().slot(0).FileInfo.LineCount = 1;
+    Workspace::get().slot(0).FileInfo.MaxLineLen = 1;
     OpenGridCount = 1;
-    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x4000);
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 99999.0f;
-    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x0000FF;
-    ConfigManager::CfgColor[CfgC::Normal] = 0x00FF00;
-    frmGrid* grid = Forms::get<frmGrid>();
+    ConfigManager::SetCfgBits(7, 0x4000);
+    ConfigManager::CfgSingle[1] = 99999.0f;
+    ConfigManager::CfgColor[1] = 0x0000FF;
+    ConfigManager::CfgColor[20] = 0x00FF00;
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     const auto shownBack = [grid] {
         FlexGrid* cells = grid->MSHGridMain[0];
         cells->SetRow(1);
@@ -145,7 +145,8 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     ASSERT_TRUE(tools) << "an edit opens the tools panel";
     EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("25"));
     type(1, QStringLiteral("26"));
-    EXPECT_EQ(Forms::get<frmTools>()->txtAlarm[1]->text(), QStringLiteral("26")) << "an open panel follows";
+    EXPECT_EQ(Forms::get<frmTools>(Workspace::get())->txtAlarm[1]->text(), QStringLiteral("26"))
+        << "an open panel follows";
 }
 
 class UnitSelectorTest : public AlarmBoxTest {
@@ -206,9 +207,9 @@ TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {
 }
 
 TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     ToolsShared::ToolGroup = 3;
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     // Figures in degrees Celsius, as a selection gave them.
     StatFigures figures;
     figures.kind = StatFigures::Kind::Values;
@@ -240,7 +241,7 @@ TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
 
 TEST_F(UnitSelectorTest, MixedUnitsAndNoValueStatisticsStayAsTheyAre) {
     GridShared::MixedUnitsText = QStringLiteral("Mixed units");
-    frmGrid* grid = Forms::get<frmGrid>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     for (const auto kind : {StatFigures::Kind::Mixed, StatFigures::Kind::NoValue}) {
         StatFigures figures;
         figures.kind = kind;

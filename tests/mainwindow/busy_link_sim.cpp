@@ -67,7 +67,7 @@ protected:
         entry.Start = 0;
         entry.Size = 64;
         DevScript::DeviceFileCount = 1;
-        tools = Forms::get<frmTools>();
+        tools = Forms::get<frmTools>(Workspace::get());
         ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     }
     void TearDown() override {

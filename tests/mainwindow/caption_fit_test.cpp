@@ -146,7 +146,7 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         select(1, 1, 4, 5);
         rightClickAndNewTrace(2, 2);
         clipped << ClippedIn(grid, QStringLiteral("data window"));
-        frmTools* tools = Forms::get<frmTools>();
+        frmTools* tools = Forms::get<frmTools>(Workspace::get());
         const int tabCount[4] = {3, 2, 3, 2};
         for (uint8_t group = 0; group < 4; ++group) {
             for (int16_t tab = 0; tab < tabCount[group]; ++tab) {
@@ -164,13 +164,14 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
             clipped << ClippedIn(tools->picInfoData, QStringLiteral("information block %1").arg(kind));
         }
         tools->unload();
-        for (ChildWindow* w : std::initializer_list<ChildWindow*>{
-                 Forms::get<frmReport>(), Forms::get<frmTextTerminal>(), Forms::get<frmAbout>()}) {
+        for (ChildWindow* w :
+             std::initializer_list<ChildWindow*>{Forms::get<frmReport>(Workspace::get()),
+                                                 Forms::get<frmTextTerminal>(), Forms::get<frmAbout>()}) {
             clipped << ClippedIn(w, QString::fromLatin1(w->metaObject()->className()));
             w->unload();
         }
-        CurRow = 2;
-        CurCol = 2;
+        Workspace::get().CurRow = 2;
+        Workspace::get().CurCol = 2;
         grid->mnuGridCellPopUpAddImage->trigger();
         frmGridImage* picture = Forms::find<frmGridImage>();
         ASSERT_TRUE(picture);

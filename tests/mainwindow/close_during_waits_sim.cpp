@@ -108,7 +108,8 @@ public:
 
     static int slotNamed(const QString& name) {
         for (int s = 0; s < GridShared::SlotCount; ++s)
-            if (GridShared::FileInfo[s].InUse && GridShared::FileInfo[s].Name == name) return s;
+            if (Workspace::get().slot(s).FileInfo.InUse && Workspace::get().slot(s).FileInfo.Name == name)
+                return s;
         return -1;
     }
     void download(int item) {
@@ -268,7 +269,7 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     main = std::make_unique<MDIMain>(MDIMain::Services{});
     main->show();
     frmError::InstallPresenter();
-    QPointer<frmReport> report = Forms::get<frmReport>();
+    QPointer<frmReport> report = Forms::get<frmReport>(Workspace::get());
     report->xcmdPageAdd_Click();
     ASSERT_EQ(ReportShared::RptPageCount, 2);
     bool closedInsideWait = false;

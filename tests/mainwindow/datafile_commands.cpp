@@ -46,19 +46,19 @@ protected:
     void MakeFile(const QString& name, const QString& model, const QStringList& units,
                   std::optional<uint8_t> readingsUnit = std::nullopt) {
         FillSmallSlot(4, QString());
-        Cells[4][7].Flags &= ~MarkPicture;
+        Workspace::get().slot(4).Cells[7].Flags &= ~MarkPicture;
         if (readingsUnit)
-            for (CellRec& rec : Cells[4])
+            for (CellRec& rec : Workspace::get().slot(4).Cells)
                 if (KindOf(rec) == ItemValue) rec.Unit = *readingsUnit;
         DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = model;
         for (int k = 0; k < 16; ++k) {
             UnitManager::Units[k].InUse = k < units.size();
             UnitManager::Units[k].Name = units.value(k);
         }
-        ASSERT_TRUE(WriteDataFile(4, dir.path(), name).ok);
-        FileInfo[4] = FileInfoRec();
-        FreeSlot(4);
-        DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QString();
+        ASSERT_TRUE(WriteDataFile(Workspace::get().slot(4), dir.path(), name).ok);
+        Workspace::get().slot(4).FileInfo = FileInfoRec();
+        FreeSlot(Workspace::get().slot(4));
+        DevScript::DevVar[0][16].Value = QString();
         UnitManager::Units = UnitManager::UnitTable();
     }
     void Open(const QString& name) {
@@ -99,8 +99,8 @@ TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
     EXPECT_EQ(requests[0].title, "T41");
     EXPECT_EQ(requests[0].filter, "T42T43");
     EXPECT_EQ(OpenGridCount, 1);
-    EXPECT_TRUE(FileInfo[0].InUse);
-    EXPECT_EQ(FileInfo[0].Name, "first");
+    EXPECT_TRUE(Workspace::get().slot(0).FileInfo.InUse);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, "first");
     EXPECT_EQ(OpenFileExt, "TVD");
     EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], dir.path() + "/");
     EXPECT_TRUE(Forms::find<frmGrid>()) << "the data window shows the file";
@@ -131,7 +131,7 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkTakesTheUnitItsReadingsCarry) 
     EXPECT_EQ(UnitManager::CurUnit, 1);
     EXPECT_EQ(window->scmbUnit->currentText(), "Millimetre");
     // Its readings are the instrument's unit: none shows the red of a foreign unit.
-    FlexGrid* cells = Forms::find<frmGrid>()->MSHGridMain[CurGridSlot];
+    FlexGrid* cells = Forms::find<frmGrid>()->MSHGridMain[Workspace::get().CurGridSlot];
     int readings = 0;
     for (int r = 1; r < cells->Rows(); ++r) {
         for (int c = 1; c < cells->Cols(); ++c) {
@@ -180,7 +180,7 @@ TEST_F(DataFileCommandsTest, TheExtensionLocksAndAFailedReadKeepsIt) {
     EXPECT_TRUE(notices[2].text.contains("bad.b.wxx")) << qPrintable(notices[2].text);
     EXPECT_EQ(OpenFileExt, "B.WXX");
     EXPECT_EQ(OpenGridCount, 1);
-    EXPECT_FALSE(FileInfo[1].InUse);
+    EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
     ASSERT_TRUE(Forms::find<frmGrid>());
     EXPECT_EQ(Forms::find<frmGrid>()->atabGrids->count(), 1) << "no tab for a failed read";
 }
@@ -247,10 +247,10 @@ TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
 TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     Open("run.wxx");
-    DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
-    FileInfo[0].Name = QStringLiteral(" my/run ");
+    DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral(" my/run ");
     answers.push_back(path("table.Csv"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].kind, CommonDialog::Kind::Save);
     EXPECT_EQ(requests[1].title, "T62 my/run");
@@ -267,13 +267,13 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     EXPECT_TRUE(notices.empty());
 
     answers.push_back(path("missing/folder/x.wxx"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, General::MessageKind::Error);
     EXPECT_EQ(notices[0].title, "T62");
     EXPECT_TRUE(notices[0].text.contains("x.wxx")) << qPrintable(notices[0].text);
 
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger(); // cancelled
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger(); // cancelled
     EXPECT_EQ(notices.size(), 1u);
 }
 
@@ -300,7 +300,7 @@ TEST_F(DataFileCommandsTest, TheTypeChosenInTheSaveDialogIsTheTypeWritten) {
         SCOPED_TRACE(c.typed);
         answers.push_back(path(c.typed));
         dialogs.types.push_back(QString::fromLatin1(c.type));
-        Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
         const QByteArray bytes = ReadBytes(path(c.written));
         ASSERT_FALSE(bytes.isEmpty());
         EXPECT_EQ(bytes.startsWith("!_Device_!|"), !c.csv);
@@ -322,7 +322,7 @@ TEST_F(DataFileCommandsTest, ASavedFileOfTheLinkedInstrumentOpensBesideItsOtherF
     ASSERT_EQ(OpenGridCount, 1);
 
     answers.push_back(path("copy"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     EXPECT_TRUE(QFileInfo::exists(path("copy.tvd"))) << "saved with the extension the dialog offered";
     EXPECT_FALSE(QFileInfo::exists(path("copy.wxx")));
     Open("copy.tvd");
@@ -347,12 +347,12 @@ TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
     auto& rect = ConfigManager::CfgWinRect;
     const int32_t stored[] = {150, 300, 3000, 2400, 1500, 600, 7500, 3000};
     std::copy(std::begin(stored), std::end(stored), rect.begin() + 28);
-    Forms::get<frmGrid>()->mnuGridFilePopUpOpenOrg->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpOpenOrg->trigger();
     EXPECT_EQ(grid->picGrid[0]->geometry(), QRect(10, 20, 200, 160));
     EXPECT_EQ(grid->picGraph[0]->geometry(), QRect(100, 40, 500, 200));
 
     grid->picGrid[0]->setGeometry(QRect(2, 4, 300, 150));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSaveOrg->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSaveOrg->trigger();
     EXPECT_EQ(std::vector<int32_t>(rect.begin() + 28, rect.begin() + 32),
               (std::vector<int32_t>{30, 60, 4500, 2250}));
     EXPECT_EQ(std::vector<int32_t>(rect.begin() + 32, rect.begin() + 36),
@@ -361,12 +361,12 @@ TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
     // A graph size below its least is not taken.
     rect[34] = 6000;
     grid->picGraph[0]->resize(50, 50);
-    Forms::get<frmGrid>()->mnuGridFilePopUpOpenOrg->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpOpenOrg->trigger();
     EXPECT_EQ(grid->picGraph[0]->size(), QSize(50, 50));
 
-    Forms::get<frmGrid>()->mnuGridFilePopUpClose->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose->trigger();
     EXPECT_EQ(OpenGridCount, 0);
-    EXPECT_FALSE(FileInfo[0].InUse);
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_EQ(OpenFileExt, "*");
 }
 

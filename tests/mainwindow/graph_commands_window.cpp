@@ -29,17 +29,18 @@ protected:
     // Where a point of the main series is drawn in the chart's window.
     QPoint at(int32_t point) const {
         const std::optional<QPointF> p =
-            GraphShared::Charts[0].pointPosition(QRectF(chart()->rect()), 0, point);
+            Workspace::get().slot(0).Chart.pointPosition(QRectF(chart()->rect()), 0, point);
         EXPECT_TRUE(p) << point;
         return p.value_or(QPointF()).toPoint();
     }
     // The chart point showing the reading of a grid cell.
     int32_t pointFrom(int row, int col) const {
         using namespace GraphShared;
-        for (int32_t e = 0; e < static_cast<int32_t>(GraphPts[0].size()); ++e) {
-            const GraphPt& pt = GraphPts[0][static_cast<size_t>(e)];
-            const GridCell c = SourceCell(GraphInfo[0], pt, false);
-            if (pt.Kind == PointValue && c.row == row && c.col == col) return PointOfEntry(0, e).value_or(-1);
+        for (int32_t e = 0; e < static_cast<int32_t>(Workspace::get().slot(0).GraphPts.size()); ++e) {
+            const GraphPt& pt = Workspace::get().slot(0).GraphPts[static_cast<size_t>(e)];
+            const GridCell c = SourceCell(Workspace::get().slot(0).GraphInfo, pt, false);
+            if (pt.Kind == PointValue && c.row == row && c.col == col)
+                return PointOfEntry(Workspace::get().slot(0), e).value_or(-1);
         }
         return -1;
     }
@@ -53,10 +54,10 @@ protected:
     }
     void scanGraph() {
         select(6, 1, 6, 1);
-        CurRow = 6;
-        CurCol = 1;
+        Workspace::get().CurRow = 6;
+        Workspace::get().CurCol = 1;
         grid->MSHGridMain_DblClick(0);
-        ASSERT_TRUE(GraphShared::GraphInfo[0].IsScan);
+        ASSERT_TRUE(Workspace::get().slot(0).GraphInfo.IsScan);
     }
 };
 
@@ -67,21 +68,22 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
     const QPoint p = at(pointFrom(3, 2));
     send(chart(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
     send(chart(), QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
-    ASSERT_EQ(popups.back(), Forms::get<frmGrid>()->graphPane->mnuGraphPopUp);
-    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpByDev->isEnabled()) << "no instrument linked";
-    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->isChecked());
+    ASSERT_EQ(popups.back(), Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp);
+    EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled())
+        << "no instrument linked";
+    EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp3D->isChecked());
 
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->trigger();
-    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D->isChecked());
-    EXPECT_TRUE(GraphShared::Charts[0].view3D);
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp3D->trigger();
+    EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp3D->isChecked());
+    EXPECT_TRUE(Workspace::get().slot(0).Chart.view3D);
     EXPECT_GT(wallPixels(), 0) << "the 3-D look draws its walls";
 
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
-    EXPECT_EQ(GraphShared::Charts[0].series[0].kind, SeriesKind::Bar);
-    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->isChecked());
-    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeLine->isChecked());
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
-    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->isChecked())
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->trigger();
+    EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].kind, SeriesKind::Bar);
+    EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->isChecked());
+    EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeLine->isChecked());
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->trigger();
+    EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->isChecked())
         << "the checked type stays";
 
     // What the commands saved comes back at the next start.
@@ -94,8 +96,8 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
     EXPECT_EQ(saved30 & GraphShared::StyleBit::TypeMask, GraphShared::StyleBit::Bars);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::RangeChartKind], 3);
 
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpClose->trigger();
-    EXPECT_FALSE(GraphShared::GraphInfo[0].Present);
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpClose->trigger();
+    EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
     EXPECT_FALSE(pane->isVisible() || pane->isEnabled());
 }
 
@@ -111,17 +113,17 @@ TEST_F(GraphCommandsWindow, ToolIconsFrameWhilePressedAndRunTheirCommand) {
     EXPECT_NE(zoomIn->frameStyle(), QFrame::NoFrame);
     send(zoomIn, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(zoomIn->frameStyle(), QFrame::NoFrame);
-    EXPECT_EQ(GraphShared::GraphInfo[0].ZoomSteps, 1);
-    EXPECT_TRUE(GraphShared::Charts[0].zoomed());
+    EXPECT_EQ(Workspace::get().slot(0).GraphInfo.ZoomSteps, 1);
+    EXPECT_TRUE(Workspace::get().slot(0).Chart.zoomed());
     EXPECT_EQ(box->children().last(), pane);
 
     // Mean line on and off by its icon; an icon of another slot's strip does nothing but raise.
     grid->imgGraphTools_Click(4);
-    EXPECT_TRUE(GraphShared::Charts[0].series[1].active);
+    EXPECT_TRUE(Workspace::get().slot(0).Chart.series[1].active);
     grid->imgGraphTools_Click(4);
-    EXPECT_FALSE(GraphShared::Charts[0].series[1].active);
+    EXPECT_FALSE(Workspace::get().slot(0).Chart.series[1].active);
     grid->imgGraphTools_Click(7);
-    EXPECT_EQ(GraphShared::GraphInfo[0].ZoomSteps, 1);
+    EXPECT_EQ(Workspace::get().slot(0).GraphInfo.ZoomSteps, 1);
     grid->imgGraphTools_Click(6);
     EXPECT_FALSE(pane->isVisible());
 }
@@ -130,12 +132,12 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
     ConfigManager::CfgInt[CfgI::PlotDirection] = 1; // traces along the data lines
     select(1, 1, 5, 3);
     rightClickAndNewTrace(2, 2);
-    ASSERT_NE(GraphShared::GraphInfo[0].Style & GraphShared::StyleBit::ByLines, 0);
+    ASSERT_NE(Workspace::get().slot(0).GraphInfo.Style & GraphShared::StyleBit::ByLines, 0);
     const int32_t point = pointFrom(5, 3);
     const QPoint p = at(point);
     QTest::mouseClick(chart(), Qt::LeftButton, {}, p);
     EXPECT_EQ(chart()->toolTip(), QStringLiteral("(C,5) : 35"));
-    EXPECT_EQ(GraphShared::ChartClickPoint, point);
+    EXPECT_EQ(Workspace::get().ChartClickPoint, point);
 
     send(chart(), QEvent::MouseMove, p + QPoint(8, -8), Qt::NoButton, Qt::NoButton);
     EXPECT_FALSE(chart()->toolTip().isEmpty());
@@ -146,16 +148,16 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
     const QPoint q = at(pointFrom(2, 1));
     send(chart(), QEvent::MouseButtonPress, q, Qt::RightButton, Qt::RightButton);
     send(chart(), QEvent::MouseButtonRelease, q, Qt::RightButton, Qt::NoButton);
-    EXPECT_EQ(GraphShared::ChartClickPoint, point);
-    EXPECT_EQ(GraphShared::ChartClickX, q.x());
-    EXPECT_EQ(GraphShared::ChartClickY, q.y());
+    EXPECT_EQ(Workspace::get().ChartClickPoint, point);
+    EXPECT_EQ(Workspace::get().ChartClickX, q.x());
+    EXPECT_EQ(Workspace::get().ChartClickY, q.y());
     EXPECT_TRUE(chart()->toolTip().isEmpty());
-    EXPECT_EQ(popups.back(), Forms::get<frmGrid>()->graphPane->mnuGraphPopUp);
-    EXPECT_FALSE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpByDev->isEnabled());
+    EXPECT_EQ(popups.back(), Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp);
+    EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled());
     DualComm::Connected = true;
     grid->TChartMain_MouseDown(0, 2);
     DualComm::Connected = false;
-    EXPECT_TRUE(Forms::get<frmGrid>()->graphPane->mnuGraphPopUpByDev->isEnabled())
+    EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled())
         << "while an instrument is linked";
 }
 
@@ -203,7 +205,7 @@ TEST_F(GraphCommandsWindow, ScanDoubleClicksMeetTheSideTableRowOfThePoint) {
     // The side table's double click puts that row's point first on the label axis.
     table->SetRow(4);
     grid->MSHGraphGrid_DblClick(0);
-    EXPECT_EQ(GraphShared::Charts[0].range(ChartAxisId::Bottom).min, 3);
+    EXPECT_EQ(Workspace::get().slot(0).Chart.range(ChartAxisId::Bottom).min, 3);
 }
 
 TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) {
@@ -214,14 +216,14 @@ TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) 
     table->SetRowSel(4);
     table->SetColSel(1);
     // A recolouring rewrites the table and keeps the selection.
-    GraphShared::RecolorGraph(0);
+    GraphShared::RecolorGraph(Workspace::get().slot(0));
     EXPECT_EQ(std::vector<int>({table->Row(), table->RowSel(), table->Col()}), std::vector<int>({2, 4, 1}));
     const QPoint p = table->viewport()->rect().center();
     send(table->viewport(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
     send(table->viewport(), QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
-    ASSERT_EQ(popups.back(), Forms::get<frmGrid>()->graphPane->mnuGraphGridPopUp);
+    ASSERT_EQ(popups.back(), Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphGridPopUp);
     Clipboard::SetText(QStringLiteral("earlier"));
-    Forms::get<frmGrid>()->graphPane->mnuGraphGridPopUpCopy->trigger();
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphGridPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("95\r\n40\r\n7\r\n"));
     EXPECT_EQ(ReportShared::CopySource.Kind, ReportShared::KindGrid);
     EXPECT_EQ(ReportShared::CopySource.Caption, QStringLiteral("FIRST - Scan"));
@@ -231,10 +233,10 @@ TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) 
 TEST_F(GraphCommandsWindow, GraphCopyStagesTheSelectionStatisticsAndAMixedUnitsZero) {
     select(1, 1, 5, 3);
     rightClickAndNewTrace(2, 2);
-    SelStats[0][2] = GridShared::MixedUnitsText;
-    SelStats[0][3] = UnitManager::NoValueText;
+    Workspace::get().slot(0).SelStats[2] = GridShared::MixedUnitsText;
+    Workspace::get().slot(0).SelStats[3] = UnitManager::NoValueText;
     ReportShared::RptInfoStats[0][0][2] = 99;
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpCopy->trigger();
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpCopy->trigger();
     EXPECT_EQ(ReportShared::CopySource.Kind, ReportShared::KindGraph);
     EXPECT_EQ(ReportShared::RptInfoStats[0][0][2], 0);
     EXPECT_EQ(ReportShared::RptInfoStats[0][0][3], 0);
@@ -243,12 +245,12 @@ TEST_F(GraphCommandsWindow, GraphCopyStagesTheSelectionStatisticsAndAMixedUnitsZ
 
 TEST_F(GraphCommandsWindow, AGraphOfMoreThan1001PointsIsCopiedInPartWithANotice) {
     scanGraph();
-    auto& g = GraphShared::GraphInfo[0];
-    GraphShared::GraphPts[0].assign(1201, GraphShared::GraphPt{});
+    auto& g = Workspace::get().slot(0).GraphInfo;
+    Workspace::get().slot(0).GraphPts.assign(1201, GraphShared::GraphPt{});
     for (int32_t i = 0; i < 1200; ++i)
-        GraphShared::GraphPts[0][static_cast<size_t>(i)] = {1, GraphShared::PointValue, 0, i};
+        Workspace::get().slot(0).GraphPts[static_cast<size_t>(i)] = {1, GraphShared::PointValue, 0, i};
     g.PointCount = 1200;
-    GraphShared::DrawGraph(0, false, false);
+    GraphShared::DrawGraph(Workspace::get().slot(0), false, false);
     grid->imgGraphTools_Click(5);
     EXPECT_EQ(ReportShared::CopySource.PointLast, 1000);
     ASSERT_EQ(notices.size(), 1u);
@@ -267,20 +269,20 @@ TEST_F(GraphCommandsWindow, PictureOfTheThreeDLook) {
     // a light blue background.
     const int32_t colours[] = {0xC04000, 0x2020D0, 0x30A0F0, 0x30A0F0};
     for (int k = 0; k < 4; ++k) CfgColor[k] = colours[k];
-    CfgColor[CfgC::GraphBackground] = 0xFFE4D6;
-    CfgColor[CfgC::Normal] = 0x30A030;
-    for (QCheckBox* box : Forms::get<frmTools>()->achkAlarm) box->setChecked(true);
+    CfgColor[19] = 0xFFE4D6;
+    CfgColor[20] = 0x30A030;
+    for (QCheckBox* box : Forms::get<frmTools>(Workspace::get())->achkAlarm) box->setChecked(true);
     select(1, 1, 5, 4);
     rightClickAndNewTrace(2, 2);
-    Forms::get<frmGrid>()->graphPane->mnuGraphPopUpTypeBars->trigger();
-    for (QAction* a : {Forms::get<frmGrid>()->graphPane->mnuGraphPopUpColorAlarm,
-                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUp3D,
-                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpDivisionHor,
-                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpDivisionVer,
-                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpMean,
-                       Forms::get<frmGrid>()->graphPane->mnuGraphPopUpAlarms})
+    Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->trigger();
+    for (QAction* a : {Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpColorAlarm,
+                       Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp3D,
+                       Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpDivisionHor,
+                       Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpDivisionVer,
+                       Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpMean,
+                       Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpAlarms})
         a->trigger();
-    const Chart& c = GraphShared::Charts[0];
+    const Chart& c = Workspace::get().slot(0).Chart;
     EXPECT_TRUE(c.view3D && c.leftAxis.gridVisible && c.bottomAxis.gridVisible);
     EXPECT_TRUE(c.series[1].active && c.series[2].active && c.series[3].active);
     const QImage picture = c.render(QSize(720, 400));

@@ -20,10 +20,10 @@ protected:
         g->SetCol(1);
         g->SetRowSel(3);
         g->SetColSel(2);
-        CurRow = 1;
-        CurCol = 1;
+        Workspace::get().CurRow = 1;
+        Workspace::get().CurCol = 1;
         grid->mnuGridCellPopUpGraph->trigger();
-        ASSERT_TRUE(GraphShared::GraphInfo[slot].Present) << int(slot);
+        ASSERT_TRUE(Workspace::get().slot(slot).GraphInfo.Present) << int(slot);
     }
     // Opens the chart's pop-up menu of the slot with a right click.
     void openGraphMenu(uint8_t slot) {
@@ -37,7 +37,7 @@ protected:
     }
     void showTab(int tab) {
         grid->atabGrids->setCurrentIndex(tab);
-        ASSERT_EQ(CurGridSlot, TabSlot[static_cast<size_t>(tab)]);
+        ASSERT_EQ(Workspace::get().CurGridSlot, TabSlot[static_cast<size_t>(tab)]);
     }
     // The type marked in the graph menu: L line, B bars, A area, S stair area.
     std::string typeShown() const {
@@ -51,12 +51,11 @@ protected:
 };
 
 TEST_F(GraphMarksTest, TheMenuShowsAndActsOnTheGraphShown) {
-    using GraphShared::Charts;
     ASSERT_NO_FATAL_FAILURE(rangeGraph(0));
     ASSERT_NO_FATAL_FAILURE(openGraphMenu(0));
     grid->graphPane->mnuGraphPopUpTypeLine->trigger();
     grid->graphPane->mnuGraphPopUp3D->trigger();
-    ASSERT_TRUE(Charts[0].view3D);
+    ASSERT_TRUE(Workspace::get().slot(0).Chart.view3D);
 
     // A second file in a second tab, its graph drawn as area without the 3-D look.
     std::vector<CellRec> stream;
@@ -66,8 +65,8 @@ TEST_F(GraphMarksTest, TheMenuShowsAndActsOnTheGraphShown) {
     }
     const uint8_t second = OpenInFreeSlot([&](uint8_t slot) {
         Fill(slot, stream);
-        FileInfo[slot].Name = QStringLiteral("SECOND");
-        FileInfo[slot].FromDisk = true;
+        Workspace::get().slot(slot).FileInfo.Name = QStringLiteral("SECOND");
+        Workspace::get().slot(slot).FileInfo.FromDisk = true;
         return true;
     });
     ASSERT_EQ(second, 1);
@@ -76,8 +75,8 @@ TEST_F(GraphMarksTest, TheMenuShowsAndActsOnTheGraphShown) {
     ASSERT_NO_FATAL_FAILURE(openGraphMenu(1));
     grid->graphPane->mnuGraphPopUpTypeArea->trigger();
     if (grid->graphPane->mnuGraphPopUp3D->isChecked()) grid->graphPane->mnuGraphPopUp3D->trigger();
-    ASSERT_FALSE(Charts[1].view3D);
-    ASSERT_EQ(Charts[1].series[0].kind, SeriesKind::Area);
+    ASSERT_FALSE(Workspace::get().slot(1).Chart.view3D);
+    ASSERT_EQ(Workspace::get().slot(1).Chart.series[0].kind, SeriesKind::Area);
 
     // Back on the first file: the menu shows its line type and its 3-D look.
     ASSERT_NO_FATAL_FAILURE(showTab(0));
@@ -86,10 +85,10 @@ TEST_F(GraphMarksTest, TheMenuShowsAndActsOnTheGraphShown) {
     EXPECT_TRUE(grid->graphPane->mnuGraphPopUp3D->isChecked());
     // The 3-D toggle turns this graph's look off, from its own mark.
     grid->graphPane->mnuGraphPopUp3D->trigger();
-    EXPECT_FALSE(Charts[0].view3D);
+    EXPECT_FALSE(Workspace::get().slot(0).Chart.view3D);
     // Choosing area acts on this graph, although the other graph is area.
     grid->graphPane->mnuGraphPopUpTypeArea->trigger();
-    EXPECT_EQ(Charts[0].series[0].kind, SeriesKind::Area);
+    EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].kind, SeriesKind::Area);
     EXPECT_EQ(typeShown(), "A");
 
     // The second file's menu still shows its own marks, and its commands act on it.
@@ -98,10 +97,11 @@ TEST_F(GraphMarksTest, TheMenuShowsAndActsOnTheGraphShown) {
     EXPECT_EQ(typeShown(), "A");
     EXPECT_FALSE(grid->graphPane->mnuGraphPopUp3D->isChecked());
     grid->graphPane->mnuGraphPopUp3D->trigger();
-    EXPECT_TRUE(Charts[1].view3D);
+    EXPECT_TRUE(Workspace::get().slot(1).Chart.view3D);
     grid->graphPane->mnuGraphPopUpTypeLine->trigger();
-    EXPECT_EQ(Charts[1].series[0].kind, SeriesKind::Line);
-    EXPECT_EQ(Charts[0].series[0].kind, SeriesKind::Area) << "the other graph stays as it was";
+    EXPECT_EQ(Workspace::get().slot(1).Chart.series[0].kind, SeriesKind::Line);
+    EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].kind, SeriesKind::Area)
+        << "the other graph stays as it was";
 }
 
 } // namespace

@@ -52,15 +52,15 @@ protected:
         }
         Fill(0, stream);
         const float scan[] = {12, 95, 40, 7, 33};
-        for (int i = 0; i < 5; ++i) Scans[0][i] = scan[i];
-        Scans[0][5] = ScanEnd;
-        FileInfo[0].Name = QStringLiteral("FIRST");
+        for (int i = 0; i < 5; ++i) Workspace::get().slot(0).Scans[i] = scan[i];
+        Workspace::get().slot(0).Scans[5] = ScanEnd;
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         OpenGridCount = 1;
-        CurGridSlot = 0;
+        Workspace::get().CurGridSlot = 0;
         window->resize(1400, 1000);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        grid = Forms::get<frmGrid>();
+        grid = Forms::get<frmGrid>(Workspace::get());
         cells = grid->MSHGridMain[0];
         pane = grid->picGraph[0];
         box = grid->picGridMain;
@@ -79,13 +79,13 @@ protected:
         const QPoint pos = centre(row, col);
         QWidget* target = cells->childAt(pos) ? cells->childAt(pos) : cells;
         QTest::mouseClick(target, Qt::RightButton, {}, target->mapFrom(cells, pos));
-        EXPECT_EQ(CurRow, row);
-        EXPECT_EQ(CurCol, col);
+        EXPECT_EQ(Workspace::get().CurRow, row);
+        EXPECT_EQ(Workspace::get().CurCol, col);
         ASSERT_FALSE(popups.empty());
-        ASSERT_EQ(popups.back(), Forms::get<frmGrid>()->mnuGridCellPopUp);
-        EXPECT_FALSE(Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->isEnabled())
+        ASSERT_EQ(popups.back(), Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUp);
+        EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->isEnabled())
             << "disabled whenever the menu opens";
-        Forms::get<frmGrid>()->mnuGridCellPopUpGraph->trigger();
+        Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->trigger();
     }
     // A mouse event on a control, with the buttons it holds.
     static void send(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button,

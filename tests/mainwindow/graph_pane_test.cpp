@@ -33,7 +33,7 @@ namespace {
 TEST_F(GraphPaneTest, NewTraceFromTheCellMenuOverTheLowerHalfWithTheSelectionInItsTitle) {
     select(3, 2, 5, 4);
     rightClickAndNewTrace(4, 3);
-    const GraphShared::GraphInfoRec& g = GraphShared::GraphInfo[0];
+    const GraphShared::GraphInfoRec& g = Workspace::get().slot(0).GraphInfo;
     ASSERT_TRUE(g.Present);
     EXPECT_FALSE(g.IsScan);
     EXPECT_EQ(g.Title, QStringLiteral("T140: B,3 - D,5"));
@@ -43,7 +43,7 @@ TEST_F(GraphPaneTest, NewTraceFromTheCellMenuOverTheLowerHalfWithTheSelectionInI
     EXPECT_EQ(grid->lblGraphTitle[0]->text(), g.Title);
     // Three traces across the data lines, one per position, each a labelled gap and three readings;
     // headers are named by the column naming and points by the row naming, whatever the direction.
-    const ChartSeries& main = GraphShared::Charts[0].series[0];
+    const ChartSeries& main = Workspace::get().slot(0).Chart.series[0];
     ASSERT_EQ(main.count(), 12);
     EXPECT_TRUE(main.points[0].gap);
     EXPECT_EQ(main.points[0].label, QStringLiteral("C"));
@@ -54,7 +54,7 @@ TEST_F(GraphPaneTest, NewTraceFromTheCellMenuOverTheLowerHalfWithTheSelectionInI
     // The grid is back, its pane in the height the graph leaves.
     EXPECT_TRUE(cells->isVisible() && cells->isEnabled());
     EXPECT_NEAR(grid->picGrid[0]->height(), box->height() - pane->height(), 1);
-    EXPECT_TRUE(Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->isEnabled());
+    EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->isEnabled());
     const char* tips[] = {"T120", "T121", "T122", "T123", "T126", "T134", "T135"};
     for (int k = 0; k < 7; ++k) {
         EXPECT_EQ(grid->imgGraphTools[k]->toolTip(), QString::fromLatin1(tips[k]));
@@ -75,7 +75,7 @@ TEST_F(GraphPaneTest, NewTraceFromTheCellMenuOverTheLowerHalfWithTheSelectionInI
     // Further traces: the selection appended to the title and the table.
     const int32_t before = g.PointCount;
     select(1, 1, 2, 1);
-    Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->trigger();
     EXPECT_EQ(g.Title, QStringLiteral("T140: D,5 - B,3 + A,1 - A,2"));
     EXPECT_GT(g.PointCount, before);
     EXPECT_EQ(grid->lblGraphTitle[0]->text(), g.Title);
@@ -91,7 +91,7 @@ TEST_F(GraphPaneTest, AFirstGraphInALowWindowIsLaidOutAndFollowsTheWindow) {
     ASSERT_LT(Twips::fromPx(box->height()), 2 * GraphPaneLayout::SmallestHeight);
     select(1, 1, 4, 5);
     rightClickAndNewTrace(2, 2);
-    ASSERT_TRUE(GraphShared::GraphInfo[0].Present);
+    ASSERT_TRUE(Workspace::get().slot(0).GraphInfo.Present);
     EXPECT_GE(Twips::fromPx(box->height()), 2 * GraphPaneLayout::SmallestHeight - 15);
     EXPECT_LE(frame->geometry().bottom(), frame->parentWidget()->height()) << "inside the main window";
     EXPECT_EQ(pane->geometry(), QRect(0, box->height() - pane->height(), box->width(), pane->height()));
@@ -124,24 +124,24 @@ TEST_F(GraphPaneTest, AFirstGraphInALowWindowIsLaidOutAndFollowsTheWindow) {
 TEST_F(GraphPaneTest, OneCellThatIsNoScanIsARangeGraphPlacedAsAFirstGraph) {
     select(2, 2, 2, 2);
     rightClickAndNewTrace(2, 2);
-    const GraphShared::GraphInfoRec& g = GraphShared::GraphInfo[0];
+    const GraphShared::GraphInfoRec& g = Workspace::get().slot(0).GraphInfo;
     ASSERT_TRUE(g.Present);
     EXPECT_FALSE(g.IsScan);
     EXPECT_EQ(g.Title, QStringLiteral("T140: B,2 - B,2"));
     EXPECT_EQ(pane->geometry(), QRect(0, box->height() / 2, box->width(), box->height() / 2));
-    ASSERT_EQ(GraphShared::Charts[0].series[0].count(), 2);
-    EXPECT_EQ(GraphShared::Charts[0].series[0].points[1].value, 22);
+    ASSERT_EQ(Workspace::get().slot(0).Chart.series[0].count(), 2);
+    EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].points[1].value, 22);
 }
 
 TEST_F(GraphPaneTest, MixedUnitsShowOnlyTheMessage) {
     select(3, 2, 5, 4);
     rightClickAndNewTrace(4, 3);
-    const QString title = GraphShared::GraphInfo[0].Title;
-    const int32_t points = GraphShared::GraphInfo[0].PointCount;
+    const QString title = Workspace::get().slot(0).GraphInfo.Title;
+    const int32_t points = Workspace::get().slot(0).GraphInfo.PointCount;
     select(1, 1, 3, 3);
     MixedUnits = true;
     NoticeLog log;
-    Forms::get<frmGrid>()->mnuGridCellPopUpGraph->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->trigger();
     ASSERT_EQ(notices.size(), 1u);
     const General::MessageRequest& m = notices[0];
     EXPECT_EQ(m.kind, 0x1001);
@@ -151,28 +151,28 @@ TEST_F(GraphPaneTest, MixedUnitsShowOnlyTheMessage) {
     EXPECT_EQ(m.closeCaption, QStringLiteral("T52"));
     EXPECT_TRUE(m.wait);
     EXPECT_TRUE(cells->isVisible() && cells->isEnabled());
-    EXPECT_EQ(GraphShared::GraphInfo[0].Title, title);
-    EXPECT_EQ(GraphShared::GraphInfo[0].PointCount, points);
+    EXPECT_EQ(Workspace::get().slot(0).GraphInfo.Title, title);
+    EXPECT_EQ(Workspace::get().slot(0).GraphInfo.PointCount, points);
     EXPECT_EQ(log.count("graphDrawn 0"), 0);
 }
 
 TEST_F(GraphPaneTest, ADoubleClickOnAScanDrawsItWithItsSideTable) {
     select(6, 1, 6, 1);
-    CurRow = 6;
-    CurCol = 1;
+    Workspace::get().CurRow = 6;
+    Workspace::get().CurCol = 1;
     grid->MSHGridMain_DblClick(0);
-    const GraphShared::GraphInfoRec& g = GraphShared::GraphInfo[0];
+    const GraphShared::GraphInfoRec& g = Workspace::get().slot(0).GraphInfo;
     ASSERT_TRUE(g.Present);
     EXPECT_TRUE(g.IsScan);
     EXPECT_EQ(g.Title, cells->TextMatrix(6, 1) + QStringLiteral(" (A,6)"));
-    EXPECT_FALSE(Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->isEnabled());
+    EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->isEnabled());
     FlexGrid* table = grid->MSHGraphGrid[0];
     ASSERT_TRUE(table->isVisible());
     EXPECT_EQ(table->Rows(), 6);
     const ChartView* chart = grid->TChartMain[0];
     EXPECT_EQ(table->x(), chart->width() + Twips::toPx(30));
     EXPECT_EQ(chart->width(), pane->width() - Twips::toPx(1600));
-    EXPECT_EQ(GraphShared::Charts[0].series[0].count(), 5);
+    EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].count(), 5);
 }
 
 TEST_F(GraphPaneTest, EdgeZonesAndThePointerOverThePaneAndItsTitle) {
@@ -191,11 +191,11 @@ TEST_F(GraphPaneTest, EdgeZonesAndThePointerOverThePaneAndItsTitle) {
     };
     for (const auto& c : cases) {
         grid->picGraph_MouseMove(0, 0, 0, c.x, c.y);
-        EXPECT_EQ(GraphShared::GraphDragMode[0], c.mode) << c.x << ',' << c.y;
+        EXPECT_EQ(Workspace::get().slot(0).GraphDragMode, c.mode) << c.x << ',' << c.y;
         EXPECT_EQ(pane->cursor().shape(), c.pointer) << c.x << ',' << c.y;
     }
     grid->lblGraphTitle_MouseMove(0, 0, 0, 50, 50);
-    EXPECT_EQ(GraphShared::GraphDragMode[0], 4);
+    EXPECT_EQ(Workspace::get().slot(0).GraphDragMode, 4);
     EXPECT_EQ(pane->cursor().shape(), Qt::SizeAllCursor);
 }
 
@@ -204,7 +204,7 @@ TEST_F(GraphPaneTest, DragsResizeAndMoveThePaneWithoutDrawingTheGraphAgain) {
     rightClickAndNewTrace(4, 3);
     pane->setGeometry(10, 20, box->width() / 2, box->height() / 2);
     NoticeLog log;
-    const GraphShared::GraphPt* points = GraphShared::GraphPts[0].data();
+    const GraphShared::GraphPt* points = Workspace::get().slot(0).GraphPts.data();
 
     // The corner, the right edge and the bottom edge resize.
     QSize size = pane->size();
@@ -243,7 +243,7 @@ TEST_F(GraphPaneTest, DragsResizeAndMoveThePaneWithoutDrawingTheGraphAgain) {
     EXPECT_EQ(pane->size(), size + QSize(-60, 0));
 
     EXPECT_EQ(log.count("graphDrawn 0"), 0);
-    EXPECT_EQ(GraphShared::GraphPts[0].data(), points);
+    EXPECT_EQ(Workspace::get().slot(0).GraphPts.data(), points);
 }
 
 TEST_F(GraphPaneTest, ALayoutRestoredGivesAPaneWiderThanSixteenBitTwips) {
@@ -254,10 +254,10 @@ TEST_F(GraphPaneTest, ALayoutRestoredGivesAPaneWiderThanSixteenBitTwips) {
     rect[33] = 300;
     rect[34] = 40000; // wider than a 16-bit size of twips reaches
     rect[35] = 6000;
-    Forms::get<frmGrid>()->mnuGridFilePopUpOpenOrg_Click();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpOpenOrg_Click();
     EXPECT_EQ(pane->geometry(), QRect(10, 20, Twips::toPx(40000), Twips::toPx(6000)));
     EXPECT_EQ(grid->TChartMain[0]->width(), Twips::toPx(40000 - 80));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSaveOrg_Click();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSaveOrg_Click();
     EXPECT_EQ(rect[34], 40005); // whole pixels
 }
 
@@ -277,9 +277,9 @@ TEST_F(GraphPaneTest, ATabSwitchShowsTheChartWithoutDrawingItAgainUnlessTheSlotN
     select(3, 2, 5, 4);
     rightClickAndNewTrace(4, 3);
     Fill(1, {RS(), V(1), V(2)});
-    FileInfo[1].Name = QStringLiteral("SECOND");
+    Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
     ++OpenGridCount;
-    grid->AddGridTab(1);
+    grid->AddGridTab(Workspace::get().slot(1));
     NoticeLog log;
     grid->atabGrids->setCurrentIndex(0);
     EXPECT_TRUE(pane->isVisible());
@@ -287,7 +287,7 @@ TEST_F(GraphPaneTest, ATabSwitchShowsTheChartWithoutDrawingItAgainUnlessTheSlotN
     EXPECT_FALSE(pane->isVisible());
     EXPECT_EQ(log.count("graphDrawn 0"), 0);
 
-    FileInfo[0].NeedsRefresh = true;
+    Workspace::get().slot(0).FileInfo.NeedsRefresh = true;
     grid->atabGrids->setCurrentIndex(0);
     EXPECT_EQ(log.count("graphDrawn 0"), 1);
     EXPECT_TRUE(pane->isVisible());

@@ -33,19 +33,19 @@ protected:
 };
 
 TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
-    GraphShared::GraphInfo[0].IsScan = true;
-    GraphShared::ShowGraphMenuChecks(0, 0x6C); // stair area, both axes inverted
-    const GraphPane* pane = Forms::get<frmGrid>()->graphPane;
-    Forms::get<frmGrid>()->TChartMain_MouseDown(0, 2);
+    Workspace::get().slot(0).GraphInfo.IsScan = true;
+    GraphShared::ShowGraphMenuChecks(Workspace::get().slot(0), 0x6C); // stair area, both axes inverted
+    const GraphPane* pane = Forms::get<frmGrid>(Workspace::get())->graphPane;
+    Forms::get<frmGrid>(Workspace::get())->TChartMain_MouseDown(0, 2);
     ASSERT_EQ(popups, std::vector<QMenu*>{pane->mnuGraphPopUp});
     EXPECT_TRUE(pane->mnuGraphPopUpTypeStairArea->isChecked());
     EXPECT_FALSE(pane->mnuGraphPopUpTypeLine->isChecked());
     EXPECT_TRUE(pane->mnuGraphPopUpFlipX->isChecked());
     EXPECT_TRUE(pane->mnuGraphPopUpFlipY->isChecked());
 
-    GraphShared::GraphInfo[0].IsScan = false;
-    GraphShared::ShowGraphMenuChecks(0, 0);
-    Forms::get<frmGrid>()->TChartMain_MouseDown(0, 2);
+    Workspace::get().slot(0).GraphInfo.IsScan = false;
+    GraphShared::ShowGraphMenuChecks(Workspace::get().slot(0), 0);
+    Forms::get<frmGrid>(Workspace::get())->TChartMain_MouseDown(0, 2);
     EXPECT_FALSE(pane->mnuGraphPopUpTypeStairArea->isChecked());
     EXPECT_TRUE(pane->mnuGraphPopUpTypeLine->isChecked());
     EXPECT_FALSE(pane->mnuGraphPopUpFlipX->isChecked());
@@ -63,7 +63,7 @@ TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPa
     EXPECT_EQ(Forms::find<frmTools>(), nullptr) << "a graph's colours open no window";
 
     // The panel's ticks show the same enables and change them.
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     ASSERT_TRUE(tools->achkAlarm[1]->isChecked());
     ASSERT_FALSE(tools->achkAlarm[3]->isChecked());
     tools->achkAlarm[3]->click();
@@ -74,22 +74,23 @@ TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPa
 }
 
 TEST_F(GraphWindowsTest, RecolouredScanSideTableOnTheDataWindowsGrid) {
-    frmGrid* grid = Forms::get<frmGrid>();
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 90;
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = -90;
-    ConfigManager::CfgSingle[CfgS::HighWarning] = 80;
-    ConfigManager::CfgSingle[CfgS::LowWarning] = -80;
-    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x11;
-    ConfigManager::CfgColor[CfgC::GridBackground] = 0x13;
-    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
-    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
-    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000); // every zone marked
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
+    ConfigManager::CfgSingle[1] = 90;
+    ConfigManager::CfgSingle[0] = -90;
+    ConfigManager::CfgSingle[3] = 80;
+    ConfigManager::CfgSingle[2] = -80;
+    ConfigManager::CfgColor[1] = 0x11;
+    ConfigManager::CfgColor[13] = 0x13;
+    LanguageManager::LangText[141] = QStringLiteral("No.");
+    LanguageManager::LangText[142] = QStringLiteral("Value");
+    ConfigManager::SetCfgBits(7, 0xF000); // every zone marked
 
-    auto& g = GraphShared::GraphInfo[1];
+    auto& g = Workspace::get().slot(1).GraphInfo;
     g.Present = g.IsScan = true;
     g.PointCount = 2;
-    GraphShared::GraphPts[1] = {{95, GraphShared::PointValue, 0, 0}, {50, GraphShared::PointValue, 0, 1}, {}};
-    GraphShared::RecolorGraph(1);
+    Workspace::get().slot(1).GraphPts = {
+        {95, GraphShared::PointValue, 0, 0}, {50, GraphShared::PointValue, 0, 1}, {}};
+    GraphShared::RecolorGraph(Workspace::get().slot(1));
 
     FlexGrid* table = grid->MSHGraphGrid[1];
     ASSERT_EQ(table->Rows(), 3);

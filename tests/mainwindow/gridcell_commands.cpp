@@ -42,11 +42,12 @@ namespace {
 TEST(GridCellStaging, StatisticsAreReadInTheUserFormAndOtherTextsGiveZero) {
     const TestSupport::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     using ReportShared::RptInfoStats;
-    SelStats[0] = {QStringLiteral("1,5"),   QStringLiteral("Mixed units"), UnitManager::NoValueText,
-                   QStringLiteral("-2,25"), QStringLiteral("0,5"),         QStringLiteral(" 12")};
-    for (int k = 0; k <= 15; ++k) AlarmStatsNum[0][k] = static_cast<float>(k) + 0.5f;
+    Workspace::get().slot(0).SelStats = {QStringLiteral("1,5"),    QStringLiteral("Mixed units"),
+                                         UnitManager::NoValueText, QStringLiteral("-2,25"),
+                                         QStringLiteral("0,5"),    QStringLiteral(" 12")};
+    for (int k = 0; k <= 15; ++k) Workspace::get().slot(0).AlarmStatsNum[k] = static_cast<float>(k) + 0.5f;
     for (int k = 0; k <= 4; ++k) ConfigManager::CfgSingle[k] = static_cast<float>(10 * k);
-    GridCellCommands::StageSelection(0);
+    GridCellCommands::StageSelection(Workspace::get().slot(0));
     const std::array<float, 6> stats = {1.5f, 0, 0, -2.25f, 0.5f, 12};
     for (size_t k = 0; k < stats.size(); ++k) EXPECT_FLOAT_EQ(RptInfoStats[0][0][k], stats[k]) << k;
     for (size_t k = 0; k <= 15; ++k) EXPECT_FLOAT_EQ(ReportShared::RptInfoAlarms[0][0][k], k + 0.5f) << k;
@@ -71,11 +72,11 @@ protected:
         main->show();
         // Lines 1..3 as grid columns: 10 (with a comment), 20 | 30, 40 | 50, 60.
         Fill(0, {RS(), V(10, MarkComment), V(20), RS(), V(30), V(40), RS(), V(50), V(60)});
-        FileInfo[0].Name = QStringLiteral("FIRST");
-        FileInfo[0].DateText = QStringLiteral("01/02/2024");
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
+        Workspace::get().slot(0).FileInfo.DateText = QStringLiteral("01/02/2024");
         OpenGridCount = 1;
-        CurGridSlot = 0;
-        grid = Forms::get<frmGrid>();
+        Workspace::get().CurGridSlot = 0;
+        grid = Forms::get<frmGrid>(Workspace::get());
         cells = grid->MSHGridMain[0];
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
@@ -108,44 +109,44 @@ protected:
 TEST_F(GridCellCommandsTest, StrikingOutTwiceRestoresTheCellWithItsValueAndMarks) {
     select(2, 2, 2, 2);
     rightClick(1, 1);
-    ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>()->mnuGridCellPopUp});
-    const CellRec before = Cells[0][1];
+    ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUp});
+    const CellRec before = Workspace::get().slot(0).Cells[1];
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger();
-        EXPECT_EQ(Cells[0][1].Flags, before.Flags | MarkStruck);
-        EXPECT_EQ(Cells[0][1].Value, before.Value);
+        Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger();
+        EXPECT_EQ(Workspace::get().slot(0).Cells[1].Flags, before.Flags | MarkStruck);
+        EXPECT_EQ(Workspace::get().slot(0).Cells[1].Value, before.Value);
         EXPECT_EQ((std::array<int, 4>{1, 1, 1, 1}), selection()) << "the struck cell is the current cell";
         EXPECT_TRUE(cells->CellFontStrikeThrough());
-        Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger();
-        EXPECT_EQ(Cells[0][1].Flags, before.Flags);
-        EXPECT_EQ(Cells[0][1].Value, before.Value);
+        Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger();
+        EXPECT_EQ(Workspace::get().slot(0).Cells[1].Flags, before.Flags);
+        EXPECT_EQ(Workspace::get().slot(0).Cells[1].Value, before.Value);
         EXPECT_FALSE(cells->CellFontStrikeThrough());
     }
-    EXPECT_EQ(Cells[0][2].Flags, ItemValue) << "no other cell";
+    EXPECT_EQ(Workspace::get().slot(0).Cells[2].Flags, ItemValue) << "no other cell";
 }
 
 TEST_F(GridCellCommandsTest, HistoryAndCommentEntriesSetTheStripMode) {
     rightClick(1, 1);
-    Forms::get<frmGrid>()->mnuGridCellPopUpHistory->trigger();
-    EXPECT_EQ(FileInfo[0].ExtraMode, 1);
-    Forms::get<frmGrid>()->mnuGridCellPopUpAddText->trigger();
-    EXPECT_EQ(FileInfo[0].ExtraMode, 2);
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpHistory->trigger();
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 1);
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpAddText->trigger();
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 2);
     // A comment needs a cell with text.
-    FileInfo[0].ExtraMode = 0;
-    CurRow = 9;
-    Forms::get<frmGrid>()->mnuGridCellPopUpAddText->trigger();
-    EXPECT_EQ(FileInfo[0].ExtraMode, 0);
+    Workspace::get().slot(0).FileInfo.ExtraMode = 0;
+    Workspace::get().CurRow = 9;
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpAddText->trigger();
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 0);
 }
 
 TEST_F(GridCellCommandsTest, TheAppendTraceEntryIsDisabledWheneverTheMenuOpens) {
     for (const bool graph : {false, true}) {
         SCOPED_TRACE(graph);
-        GraphShared::GraphInfo[0].Present = graph;
-        Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->setEnabled(true);
+        Workspace::get().slot(0).GraphInfo.Present = graph;
+        Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->setEnabled(true);
         rightClick(1, 2);
-        EXPECT_FALSE(Forms::get<frmGrid>()->mnuGridCellPopUpGraphCont->isEnabled());
-        EXPECT_TRUE(Forms::get<frmGrid>()->mnuGridCellPopUpGraph->isEnabled());
+        EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraphCont->isEnabled());
+        EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->isEnabled());
     }
 }
 
@@ -153,13 +154,14 @@ TEST_F(GridCellCommandsTest, ChangeOfUnitConvertsTheSelectionAndRefreshesTheGrid
     select(2, 2, 1, 1);
     rightClick(1, 1);
     UnitManager::CurUnit = 1;
-    Forms::get<frmGrid>()->mnuGridCellPopUpUnit->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpUnit->trigger();
     const std::vector<std::pair<size_t, float>> expected = {{1, 1}, {2, 2}, {4, 3}, {5, 4}, {7, 50}, {8, 60}};
     for (const auto& [index, value] : expected) {
-        EXPECT_FLOAT_EQ(Cells[0][index].Value, value) << index;
-        EXPECT_EQ(Cells[0][index].Unit, index < 7 ? 1 : 0) << index;
+        EXPECT_FLOAT_EQ(Workspace::get().slot(0).Cells[index].Value, value) << index;
+        EXPECT_EQ(Workspace::get().slot(0).Cells[index].Unit, index < 7 ? 1 : 0) << index;
     }
-    const GridView::Content now = GridView::Build(0, GridView::CurrentSettings(0));
+    const GridView::Content now =
+        GridView::Build(Workspace::get().slot(0), GridView::CurrentSettings(Workspace::get().slot(0)));
     for (int row = 1; row <= 2; ++row)
         for (int col = 1; col <= 3; ++col) EXPECT_EQ(cells->TextMatrix(row, col), now.at(row, col)->text);
     EXPECT_NE(Forms::find<frmTools>(), nullptr) << "the whole-file analyses load the tools panel";
@@ -167,14 +169,14 @@ TEST_F(GridCellCommandsTest, ChangeOfUnitConvertsTheSelectionAndRefreshesTheGrid
 
 TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuffer) {
     using ReportShared::CopySource;
-    CurRow = 1;
-    CurCol = 2;
-    Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger(); // 30 struck out
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 55;
+    Workspace::get().CurRow = 1;
+    Workspace::get().CurCol = 2;
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger(); // 30 struck out
+    ConfigManager::CfgSingle[1] = 55;
     CopySource.Flags = ReportShared::FlagFromGraph | ReportShared::FlagCountFromOne;
     select(2, 3, 1, 1); // from the lower right
     rightClick(2, 3);
-    Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
     const auto shown = [this](int r, int c) { return cells->TextMatrix(r, c); };
     const QString expected = shown(1, 1) + "\t   \t" + shown(1, 3) + "\r\n" + shown(2, 1) + "\t" +
                              shown(2, 2) + "\t" + shown(2, 3) + "\r\n";
@@ -194,7 +196,7 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
     Clipboard::SetText(QStringLiteral("kept"));
     ConfigManager::CfgSingle[CfgS::HighAlarm] = 70;
     select(2, 1, 0, 2);
-    Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("kept"));
     EXPECT_EQ(CopySource.RowTo, 0);
     EXPECT_FLOAT_EQ(ReportShared::RptInfoVals[0][0][1], 55) << "nor is anything staged";
@@ -235,7 +237,7 @@ TEST_F(GridCellCommandsTest, ToolIconsZeroAndTwoNeedTheirSelection) {
     Clipboard::SetText(QStringLiteral("kept"));
     select(1, 1, 1, 1);
     QTest::mouseClick(grid->imgTools[0], Qt::LeftButton);
-    EXPECT_FALSE(GraphShared::GraphInfo[0].Present) << "one cell draws no trace";
+    EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present) << "one cell draws no trace";
     EXPECT_TRUE(popups.empty());
     QTest::mouseClick(grid->imgTools[2], Qt::LeftButton);
     EXPECT_EQ(Clipboard::GetText(), cells->TextMatrix(1, 1) + "\r\n");

@@ -39,7 +39,7 @@ protected:
 
 TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurationIsWritten) {
     DualComm::Connected = true;
-    Forms::get<frmReport>();
+    Forms::get<frmReport>(Workspace::get());
     ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
     ReportShared::RptSaved = false;
     Forms::get<frmTextTerminal>();
@@ -61,7 +61,7 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
 
 TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
     DualComm::Connected = true;
-    Forms::get<frmReport>();
+    Forms::get<frmReport>(Workspace::get());
     ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
     ReportShared::RptSaved = false;
     Forms::get<frmTextTerminal>();

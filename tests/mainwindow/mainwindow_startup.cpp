@@ -71,8 +71,8 @@ protected:
 TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresholds) {
     // Left from an earlier run of the windows.
     ToolsShared::ToolGroup = 3;
-    GridShared::FileInfo[1].InUse = true;
-    GraphShared::GraphInfo[0].Present = true;
+    Workspace::get().slot(1).FileInfo.InUse = true;
+    Workspace::get().slot(0).GraphInfo.Present = true;
     start(services());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("  Klv Tarnovista"));
     EXPECT_TRUE(window->isMaximized());
@@ -103,8 +103,8 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     EXPECT_EQ(ToolsShared::NormSigma, 1.0f);
     EXPECT_EQ(GridShared::FileDevInfo[9].toInt(), 0);
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
-    EXPECT_FALSE(GridShared::FileInfo[1].InUse);
-    EXPECT_FALSE(GraphShared::GraphInfo[0].Present);
+    EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
+    EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
 }
 
 TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {

@@ -128,13 +128,13 @@ TEST_F(MenuCommandsTest, SaveIconWithoutDataWindowWithEmptySlotAndWithAFile) {
     EXPECT_EQ(notices[0].title, QStringLiteral("T510"));
     EXPECT_EQ(notices[0].text, QStringLiteral("T503"));
 
-    Forms::get<frmGrid>();
+    Forms::get<frmGrid>(Workspace::get());
     ASSERT_EQ(GridWinState, 2);
     window->imgMainTools_Click(2);
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_TRUE(calls.empty()) << "an empty slot saves nothing";
 
-    GridShared::FileInfo[GridShared::CurGridSlot].InUse = true;
+    Workspace::get().slot(Workspace::get().CurGridSlot).FileInfo.InUse = true;
     window->imgMainTools_Click(2);
     EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("save file")});
     EXPECT_EQ(notices.size(), 1u);
@@ -203,7 +203,7 @@ TEST_F(MenuCommandsTest, ReportIconOpensTheEditorAndMovesAnOpenPanelToItsReportG
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
 
     ToolsShared::ToolGroup = 2;
-    Forms::get<frmTools>();
+    Forms::get<frmTools>(Workspace::get());
     ToolsShared::ToolGroupTab[1] = 1;
     window->imgMainTools_Click(4);
     frmTools* tools = Forms::find<frmTools>();

@@ -280,7 +280,7 @@ TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
     EXPECT_EQ(CfgText, texts);
     EXPECT_EQ(blueTried, std::vector<int16_t>{9});
     EXPECT_EQ(languageLoads, 0);
-    for (uint8_t slot = 0; slot <= 4; ++slot) EXPECT_TRUE(GridShared::FileInfo[slot].NeedsRefresh);
+    for (uint8_t slot = 0; slot <= 4; ++slot) EXPECT_TRUE(Workspace::get().slot(slot).FileInfo.NeedsRefresh);
 }
 
 TEST_F(SettingsDialogTest, CancelAfterEveryControlLeavesTheSettingsAsTheyWere) {
@@ -508,7 +508,7 @@ TEST_F(SettingsDialogTest, LanguageChangeRetextsOnlyTheOpenWindows) {
     CfgLangList[1] = 4;
     LanguageTexts();
     window->mnuToolsDataAnalisis->trigger(); // the tools panel
-    Forms::get<frmGrid>();
+    Forms::get<frmGrid>(Workspace::get());
     frmTools* tools = Forms::find<frmTools>();
     frmGrid* grid = Forms::find<frmGrid>();
     ASSERT_TRUE(tools && grid);
@@ -532,7 +532,8 @@ TEST_F(SettingsDialogTest, LanguageChangeRetextsOnlyTheOpenWindows) {
     EXPECT_TRUE(window->mnuToolsPlugIn->isVisible());
     EXPECT_EQ(grid->lblStats[0]->text(), QStringLiteral("L4:185"));
     EXPECT_EQ(grid->imgTools[2]->toolTip(), QStringLiteral("L4:76"));
-    EXPECT_EQ(Forms::get<frmGrid>()->mnuGridCellPopUpHistory->text(), QStringLiteral("L4:108"));
+    EXPECT_EQ(Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpHistory->text(),
+              QStringLiteral("L4:108"));
     EXPECT_EQ(tools->lblStatTitle[1]->text(), QStringLiteral("L4:184"));
     // The data window's status row, which holds no file's cell.
     EXPECT_TRUE(grid->lblPanel[0]->text().endsWith(QStringLiteral("= L4:88")))

@@ -97,22 +97,22 @@ protected:
     // The small file, its values scaled so the second file differs from the first in every value.
     void MakeFile(const QString& name, float scale, bool extras) {
         FillSmallSlot(4, QString());
-        for (CellRec& c : Cells[4])
+        for (CellRec& c : Workspace::get().slot(4).Cells)
             if (KindOf(c) == ItemValue) c.Value *= scale;
-        Cells[4][7].Flags &= ~MarkPicture;
+        Workspace::get().slot(4).Cells[7].Flags &= ~MarkPicture;
         if (!extras) {
-            Cells[4][3].Flags &= ~MarkComment;
-            Comments[4][1].clear();
-            CommentCount[4] = 1;
+            Workspace::get().slot(4).Cells[3].Flags &= ~MarkComment;
+            Workspace::get().slot(4).Comments[1].clear();
+            Workspace::get().slot(4).CommentCount = 1;
         }
-        ASSERT_TRUE(WriteDataFile(4, dir.path(), name).ok);
-        FreeSlot(4);
+        ASSERT_TRUE(WriteDataFile(Workspace::get().slot(4), dir.path(), name).ok);
+        FreeSlot(Workspace::get().slot(4));
     }
     uint8_t Open(const QString& name) {
         const uint8_t slot = FindFreeSlot();
         dialogs.answers.push_back(path(name));
         window->mnuFileDataOpen->trigger();
-        return FileInfo[slot].InUse ? slot : NoSlot;
+        return Workspace::get().slot(slot).FileInfo.InUse ? slot : NoSlot;
     }
 
     QTemporaryDir dir;
@@ -129,33 +129,33 @@ TEST_F(SlotResetTest, AFileOpenedIntoAFreedSlotShowsNothingOfTheFirst) {
     // Everything a user can give the file: a differential reference from the tools panel, a
     // struck-out cell, a comment, a picture, statistics of a selection, a graph with its look
     // changed and zoomed in.
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     tools->aoptMeasMode[1]->setChecked(true);
     tools->txtAlarm[4]->setText(QStringLiteral("5"));
     tools->xcmdDiffApplied_Click();
-    ASSERT_EQ(GridDiffRef[0], 5.0f);
-    CurCol = 1;
-    CurRow = 2;
+    ASSERT_EQ(Workspace::get().slot(0).GridDiffRef, 5.0f);
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 2;
     grid->mnuGridCellPopUpDel->trigger();
-    CellExtras::StoreComment(0, 1, 1, QStringLiteral("note"));
-    CellExtras::AttachPicture(0, 1, 1, path("picture.png"));
+    CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QStringLiteral("note"));
+    CellExtras::AttachPicture(Workspace::get().slot(0), 1, 1, path("picture.png"));
     FlexGrid* cells = grid->MSHGridMain[0];
     cells->SetRow(1);
     cells->SetCol(1);
     cells->SetRowSel(2);
     cells->SetColSel(1);
-    CurCol = 1;
-    CurRow = 1;
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 1;
     grid->mnuGridCellPopUpGraph->trigger();
-    ASSERT_TRUE(GraphShared::GraphInfo[0].Present);
+    ASSERT_TRUE(Workspace::get().slot(0).GraphInfo.Present);
     grid->graphPane->mnuGraphPopUp3D->trigger();
     grid->graphPane->mnuGraphPopUpTypeLine->trigger();
     grid->graphPane->mnuGraphPopUpZoomIn->trigger();
-    ASSERT_TRUE(GraphShared::Charts[0].zoomed());
-    ASSERT_TRUE(FileChanged[0]);
+    ASSERT_TRUE(Workspace::get().slot(0).Chart.zoomed());
+    ASSERT_TRUE(Workspace::get().slot(0).FileChanged);
 
     grid->mnuGridFilePopUpClose->trigger();
-    ASSERT_FALSE(FileInfo[0].InUse);
+    ASSERT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     ASSERT_EQ(Open("second.wxx"), 0);
     // The same file into a slot that never held one.
     ASSERT_EQ(Open("second.wxx"), 1);

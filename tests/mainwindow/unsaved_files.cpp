@@ -30,8 +30,8 @@ enum Reply : uint8_t { Cancel = 1, Discard = 2, Save = 3 };
 
 // Types text into the cell editor at grid column 1, row 2 of slot 0 and presses Enter.
 void TypeIntoCell(frmGrid* grid, const QString& text) {
-    CurCol = 1;
-    CurRow = 2;
+    Workspace::get().CurCol = 1;
+    Workspace::get().CurRow = 2;
     grid->txtEditCell[0]->setText(text);
     int16_t enter = 13;
     grid->txtEditCell_KeyPress(0, enter);
@@ -65,23 +65,23 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     void MakeFile(const QString& name) {
         FillSmallSlot(4, QString());
-        Cells[4][7].Flags &= ~MarkPicture;
-        ASSERT_TRUE(WriteDataFile(4, dir.path(), name).ok);
-        FileInfo[4] = FileInfoRec();
-        FreeSlot(4);
+        Workspace::get().slot(4).Cells[7].Flags &= ~MarkPicture;
+        ASSERT_TRUE(WriteDataFile(Workspace::get().slot(4), dir.path(), name).ok);
+        Workspace::get().slot(4).FileInfo = FileInfoRec();
+        FreeSlot(Workspace::get().slot(4));
     }
     // Opens the file through File > Open; gives its slot.
     uint8_t Open(const QString& name) {
         const uint8_t slot = FindFreeSlot();
         dialogs.answers.push_back(path(name));
         window->mnuFileDataOpen->trigger();
-        return FileInfo[slot].InUse ? slot : NoSlot;
+        return Workspace::get().slot(slot).FileInfo.InUse ? slot : NoSlot;
     }
     // Strikes out the cell at grid column 1, row 2 of the current file through the cell menu.
     void StrikeOut() {
-        CurCol = 1;
-        CurRow = 2;
-        Forms::get<frmGrid>()->mnuGridCellPopUpDel->trigger();
+        Workspace::get().CurCol = 1;
+        Workspace::get().CurRow = 2;
+        Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger();
     }
     QStringList questionTitles() const {
         QStringList titles;
@@ -104,20 +104,29 @@ TEST_F(UnsavedFilesTest, EveryChangeOfAFileMarksItAndLookingDoesNot) {
     };
     const Case cases[] = {
         {"strike-out", [this](frmGrid*) { StrikeOut(); }, true},
-        {"comment stored", [](frmGrid*) { CellExtras::StoreComment(0, 1, 1, QStringLiteral("note")); }, true},
-        {"comment deleted", [](frmGrid*) { EXPECT_TRUE(CellExtras::DelComment(0, 1, 2)); }, true},
+        {"comment stored",
+         [](frmGrid*) { CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QStringLiteral("note")); },
+         true},
+        {"comment deleted",
+         [](frmGrid*) { EXPECT_TRUE(CellExtras::DelComment(Workspace::get().slot(0), 1, 2)); }, true},
         {"typed value", [](frmGrid* grid) { TypeIntoCell(grid, QStringLiteral("7")); }, true},
         {"picture attached",
-         [](frmGrid*) { CellExtras::AttachPicture(0, 1, 1, QStringLiteral("/tmp/a.png")); }, true},
+         [](frmGrid*) {
+             CellExtras::AttachPicture(Workspace::get().slot(0), 1, 1, QStringLiteral("/tmp/a.png"));
+         },
+         true},
         {"unit conversion",
          [](frmGrid*) {
              UnitManager::CurUnit = 0;
-             ConvertSelectionUnits(0, 2, 1, 2, 1);
+             ConvertSelectionUnits(Workspace::get().slot(0), 2, 1, 2, 1);
          },
          true},
-        {"filter hiding a scan", [](frmGrid*) { ApplyFilter(0, 1, 1, 4, 1, FilterScans, 0); }, true},
-        {"filter hiding nothing", [](frmGrid*) { ApplyFilter(0, 1, 1, 4, 1, 0, 0); }, false},
-        {"cell read with its history", [](frmGrid*) { FetchCellInfo(0, 1, 2, true); }, false},
+        {"filter hiding a scan",
+         [](frmGrid*) { ApplyFilter(Workspace::get().slot(0), 1, 1, 4, 1, FilterScans, 0); }, true},
+        {"filter hiding nothing", [](frmGrid*) { ApplyFilter(Workspace::get().slot(0), 1, 1, 4, 1, 0, 0); },
+         false},
+        {"cell read with its history", [](frmGrid*) { FetchCellInfo(Workspace::get().slot(0), 1, 2, true); },
+         false},
         {"typed text that is no number", [](frmGrid* grid) { TypeIntoCell(grid, QStringLiteral("abc")); },
          false},
     };
@@ -126,13 +135,13 @@ TEST_F(UnsavedFilesTest, EveryChangeOfAFileMarksItAndLookingDoesNot) {
         ASSERT_EQ(Open("run.wxx"), 0);
         frmGrid* grid = Forms::find<frmGrid>();
         ASSERT_TRUE(grid);
-        EXPECT_FALSE(FileChanged[0]) << "a file just read";
+        EXPECT_FALSE(Workspace::get().slot(0).FileChanged) << "a file just read";
         c.act(grid);
-        EXPECT_EQ(FileChanged[0], c.changes);
+        EXPECT_EQ(Workspace::get().slot(0).FileChanged, c.changes);
         replies = {Discard};
-        Forms::get<frmGrid>()->mnuGridFilePopUpClose->trigger();
-        ASSERT_FALSE(FileInfo[0].InUse);
-        EXPECT_FALSE(FileChanged[0]) << "the freed slot keeps nothing of the file";
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose->trigger();
+        ASSERT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
+        EXPECT_FALSE(Workspace::get().slot(0).FileChanged) << "the freed slot keeps nothing of the file";
         replies.clear();
     }
 }
@@ -149,17 +158,17 @@ TEST_F(UnsavedFilesTest, ADownloadIsChangedUntilSavedAsADataFile) {
         return true;
     });
     ASSERT_EQ(slot, 0);
-    EXPECT_TRUE(FileChanged[0]) << "never saved";
+    EXPECT_TRUE(Workspace::get().slot(0).FileChanged) << "never saved";
 
     dialogs.answers.push_back(path("log7.csv"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     EXPECT_FALSE(ReadBytes(path("log7.csv")).isEmpty());
-    EXPECT_TRUE(FileChanged[0]) << "a CSV table keeps only the texts";
+    EXPECT_TRUE(Workspace::get().slot(0).FileChanged) << "a CSV table keeps only the texts";
 
     dialogs.answers.push_back(path("log7.wxx"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     EXPECT_FALSE(ReadBytes(path("log7.wxx")).isEmpty());
-    EXPECT_FALSE(FileChanged[0]);
+    EXPECT_FALSE(Workspace::get().slot(0).FileChanged);
 }
 
 // One answer to the question, as the exit and the tab's close get it.
@@ -193,7 +202,7 @@ TEST_P(UnsavedAnswerTest, TheQuestionAndWhatItsAnswerDoes) {
     StrikeOut();
     replies = {c.reply};
     if (!c.saveAs.isEmpty()) dialogs.answers.push_back(path(c.saveAs));
-    (exit ? window->mnuFileExit : Forms::get<frmGrid>()->mnuGridFilePopUpClose)->trigger();
+    (exit ? window->mnuFileExit : Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose)->trigger();
 
     ASSERT_EQ(questionTitles(), QStringList{"T920 (run)"});
     const General::MessageRequest& q = asked[0];
@@ -206,12 +215,12 @@ TEST_P(UnsavedAnswerTest, TheQuestionAndWhatItsAnswerDoes) {
 
     EXPECT_EQ(window->isVisible(), !(exit && c.closes)) << "only the exit ends the program";
     if (!exit) {
-        EXPECT_EQ(FileInfo[0].InUse, !c.closes);
+        EXPECT_EQ(Workspace::get().slot(0).FileInfo.InUse, !c.closes);
     }
     EXPECT_EQ(QFileInfo::exists(path("kept.wxx")), c.written);
     if (!c.closes) {
         EXPECT_EQ(OpenGridCount, 1);
-        EXPECT_TRUE(FileChanged[0]);
+        EXPECT_TRUE(Workspace::get().slot(0).FileChanged);
     }
 }
 
@@ -239,8 +248,8 @@ TEST_F(UnsavedFilesTest, EachChangedFileIsAskedInTurnAndCancelKeepsThemAll) {
     EXPECT_EQ(questionTitles(), QStringList({"T920 (run)", "T920 (third)"}));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(OpenGridCount, 3) << "a file discarded before the cancel stays open";
-    EXPECT_TRUE(FileChanged[0]);
-    EXPECT_EQ(CurGridSlot, 2) << "the file asked about is shown";
+    EXPECT_TRUE(Workspace::get().slot(0).FileChanged);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 2) << "the file asked about is shown";
 
     asked.clear();
     replies = {Discard, Discard};
@@ -251,14 +260,14 @@ TEST_F(UnsavedFilesTest, EachChangedFileIsAskedInTurnAndCancelKeepsThemAll) {
 
 TEST_F(UnsavedFilesTest, AFileUnchangedSinceReadOrSavedClosesWithoutAQuestion) {
     ASSERT_EQ(Open("run.wxx"), 0);
-    Forms::get<frmGrid>()->mnuGridFilePopUpClose->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose->trigger();
     EXPECT_EQ(OpenGridCount, 0);
 
     ASSERT_EQ(Open("run.wxx"), 0);
     StrikeOut();
     dialogs.answers.push_back(path("struck.wxx"));
-    Forms::get<frmGrid>()->mnuGridFilePopUpSave->trigger();
-    ASSERT_FALSE(FileChanged[0]);
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
+    ASSERT_FALSE(Workspace::get().slot(0).FileChanged);
     window->mnuFileExit->trigger();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(asked.empty());
@@ -270,12 +279,12 @@ TEST_F(UnsavedFilesTest, TheDataWindowsCloseIconAsksFirst) {
     replies = {Cancel};
     Forms::find<frmGrid>()->imgClose_Click();
     ASSERT_TRUE(Forms::find<frmGrid>());
-    EXPECT_TRUE(FileInfo[0].InUse);
+    EXPECT_TRUE(Workspace::get().slot(0).FileInfo.InUse);
 
     replies = {Discard};
     Forms::find<frmGrid>()->imgClose_Click();
     EXPECT_FALSE(Forms::find<frmGrid>());
-    EXPECT_FALSE(FileInfo[0].InUse);
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_EQ(questionTitles().size(), 2);
 }
 

@@ -85,7 +85,7 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
          [] { LanguageManager::ApplyConfigSoftTexts(*Forms::find<frmConfigSoft>()); }, 60},
         {"data window",
          [](MDIMain&) {
-             frmGrid* g = Forms::get<frmGrid>();
+             frmGrid* g = Forms::get<frmGrid>(Workspace::get());
              const GraphPane* p = g->graphPane;
              return std::vector<QObject*>{g,
                                           g->mnuGridFilePopUp,
@@ -95,9 +95,11 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
                                           p->mnuGraphGridPopUp};
          },
          [] { LanguageManager::ApplyGridTexts(); }, 19 + 35},
-        {"tools panel", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTools>()}; },
+        {"tools panel",
+         [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTools>(Workspace::get())}; },
          [] { LanguageManager::ApplyToolsTexts(); }, 8 + 6 + 3 + 6 + 8 + 10},
-        {"report editor", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmReport>()}; },
+        {"report editor",
+         [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmReport>(Workspace::get())}; },
          [] { LanguageManager::ApplyReportTexts(); }, 2},
         {"text receiver", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>()}; },
          [] { LanguageManager::ApplyTerminalTexts(); }, 5},
@@ -145,8 +147,8 @@ TEST_F(WindowTextsTest, StatisticsTitlesOnTheirRows) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::CurLanguage = 0;
     LanguageManager::LoadLanguageFile();
-    frmGrid* grid = Forms::get<frmGrid>();
-    frmTools* tools = Forms::get<frmTools>();
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     EXPECT_EQ(grid->lblStats[0]->text(), QStringLiteral("Minimum"));
     EXPECT_EQ(grid->lblStats[1]->text(), QStringLiteral("Maximum"));
     EXPECT_EQ(tools->lblStatTitle[0]->text(), QStringLiteral("Minimum"));

@@ -142,8 +142,8 @@ TEST_P(ReportButtonSimTest, SelectionGoesIntoTheTemplatesFirstGridAndBlocksAndSu
 
 TEST_P(ReportButtonSimTest, AGraphInTheSlotIsDrawnInTheTemplatesFirstGraph) {
     GridStreams::SelectBlock(cells, 1, 1, 3, 1);
-    Forms::get<frmGrid>()->mnuGridCellPopUpGraph_Click();
-    ASSERT_TRUE(GraphShared::GraphInfo[slot].Present);
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph_Click();
+    ASSERT_TRUE(Workspace::get().slot(slot).GraphInfo.Present);
     grid->imgTools_Click(1);
     frmReport* editor = Forms::find<frmReport>();
     ASSERT_NE(editor, nullptr);
@@ -169,7 +169,7 @@ TEST_P(ReportButtonSimTest, TheTemplateNeverTakesTheNameOfTheReportClosedBefore)
         r.accepted = !answer.isEmpty();
         return r;
     });
-    frmReport* editor = Forms::get<frmReport>();
+    frmReport* editor = Forms::get<frmReport>(Workspace::get());
     editor->imgTools_Click(0);
     editor->imgTools_Click(13);
     QFile saved(old);

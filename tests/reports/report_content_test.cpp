@@ -184,7 +184,7 @@ protected:
     void SetUp() override {
         ReportContentTest::SetUp();
         using namespace GridShared;
-        auto& cells = Cells[0];
+        auto& cells = Workspace::get().slot(0).Cells;
         cells.clear();
         const char* comments[2][3] = {{"first", "-hidden ", nullptr}, {"", "second", "- dash "}};
         int16_t next = 1;
@@ -195,17 +195,17 @@ protected:
                 if (comments[line][pos]) {
                     v.Flags |= MarkComment;
                     v.CommentIdx = next;
-                    Comments[0][next++] = QString::fromUtf8(comments[line][pos]);
+                    Workspace::get().slot(0).Comments[next++] = QString::fromUtf8(comments[line][pos]);
                 }
                 cells.push_back(v);
             }
         }
         cells.push_back({EndValue, 0, ItemEmpty, 0, 0, 0});
-        FileInfo[0].InUse = true;
-        FileInfo[0].Name = "a.wxx";
-        FileInfo[0].LineCount = 2;
-        FileInfo[0].MaxLineLen = 3;
-        CellMaps[0] = MapCells(0, false);
+        Workspace::get().slot(0).FileInfo.InUse = true;
+        Workspace::get().slot(0).FileInfo.Name = "a.wxx";
+        Workspace::get().slot(0).FileInfo.LineCount = 2;
+        Workspace::get().slot(0).FileInfo.MaxLineLen = 3;
+        Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), false);
     }
     // A comment block over positions 1..3 of lines 1..2.
     static RptObject CommentBlock(uint8_t items) {

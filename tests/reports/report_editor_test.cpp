@@ -1,7 +1,7 @@
 // The report editor opened offscreen: its load, the objects drawn from their records, pages, the
 // close question, the resize rule, the page set-up and the file commands with every answer.
 #include "core/ConfigManager.h"
-#include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
@@ -64,14 +64,15 @@ TEST_F(ReportEditorTest, LoadStartsAnEmptyA4PageAndCaptionsEditorAndMenus) {
     EXPECT_FALSE(Forms::find<frmTools>()) << "the editor opens without the tools panel";
 
     std::vector<QString> entries;
-    for (QAction* a : Forms::get<frmReport>()->mnuReportPopUp->actions()) {
+    for (QAction* a : Forms::get<frmReport>(Workspace::get())->mnuReportPopUp->actions()) {
         entries.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
         EXPECT_TRUE(a->isVisible());
     }
     EXPECT_EQ(entries, (std::vector<QString>{"T383", "T384", "T385", "T386", "T387", "-", "T388", "T389", "-",
                                              "T390"}));
-    EXPECT_TRUE(Forms::get<frmReport>()->mnuReportPopUpInNext->isCheckable());
-    EXPECT_EQ(Forms::get<frmReport>()->mnuReportPopUpOnPagePaste->text(), QStringLiteral("T386"));
+    EXPECT_TRUE(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpInNext->isCheckable());
+    EXPECT_EQ(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpOnPagePaste->text(),
+              QStringLiteral("T386"));
 }
 
 TEST_F(ReportEditorTest, CreatingObjectsFillsAPageAndNoMore) {
@@ -377,7 +378,7 @@ protected:
 
 TEST_F(PageSetupTest, MarginBoxesFrameAndStoredMarginAgree) {
     frmReport* editor = open();
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     QLineEdit* top = tools->txtMargin[2];
     const auto frameTop = [editor] { return twipsOf(editor->shpMargin).top(); };
     const double s = 8415.0 / 297;
@@ -421,7 +422,7 @@ TEST_F(PageSetupTest, MarginBoxesFrameAndStoredMarginAgree) {
 
 TEST_F(PageSetupTest, PageGridBoxAndArrows) {
     open();
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     QLineEdit* box = tools->txtPageGrid;
     box->setText(QStringLiteral("12345"));
     EXPECT_EQ(box->text(), QStringLiteral("1234"));
@@ -443,7 +444,7 @@ TEST_F(PageSetupTest, PageGridBoxAndArrows) {
 }
 
 TEST_F(PageSetupTest, WithTheEditorClosedValuesAreStoredAndNothingOpens) {
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     EXPECT_TRUE(tools->aoptPageFormat[0]->isChecked());
     EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
     tools->aoptPageFormat[2]->click();
@@ -465,7 +466,7 @@ TEST_F(PageSetupTest, WithTheEditorClosedValuesAreStoredAndNothingOpens) {
 
 // A margin is typed with a comma or a point, in either locale: both are its decimal sign.
 TEST_F(ReportEditorTest, MarginBoxesTakeACommaOrAPointInEveryLocale) {
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     for (const QLocale& locale :
          {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
         TestSupport::LocaleScope scope(locale);
@@ -498,7 +499,7 @@ TEST_F(PageSetupTest, PanelOpenedAfterAReportWasReadShowsItsSetUp) {
     editor->imgTools_Click(10);
     ASSERT_EQ(RptPageGrid, 35);
     ASSERT_FALSE(Forms::find<frmTools>()) << "the panel opens only now";
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     EXPECT_TRUE(tools->aoptPageFormat[1]->isChecked());
     EXPECT_FALSE(tools->aoptPageFormat[0]->isChecked());
     EXPECT_EQ(tools->txtMargin[0]->text(), QStringLiteral("1,5"));

@@ -4,6 +4,7 @@
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "data/Workspace.h"
 #include "mainwindow/ResetAll.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
@@ -657,7 +658,7 @@ class ReportFileEditorTest : public ReportTest::ReportFixture {};
 TEST_F(ReportFileEditorTest, SaveAsThenOpenRunEndToEndAndFillThePageSetUp) {
     TestSupport::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     frmReport* editor = open();
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     editor->imgTools_Click(0);
     editor->xcmdPageAdd_Click();
     editor->xcmdPageAdd_Click();

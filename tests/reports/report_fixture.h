@@ -6,6 +6,7 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/CommonDialog.h"
@@ -57,7 +58,7 @@ protected:
         CommonDialog::SetHandler({});
     }
 
-    frmReport* open() { return Forms::get<frmReport>(); }
+    frmReport* open() { return Forms::get<frmReport>(Workspace::get()); }
 
     TestSupport::ProgramFolderScope folder;
     std::unique_ptr<MDIMain> main;

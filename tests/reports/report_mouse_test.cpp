@@ -1,5 +1,6 @@
 // The editor driven with the mouse as a user drives it: moving and resizing objects of each kind,
 // the pop-up menus and their entries, the grid's double click, copy and paste.
+#include "data/Workspace.h"
 #include "platform/ChartView.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
@@ -132,17 +133,18 @@ TEST_F(ReportMouseTest, PressesByButtonAndTheMenusTheyOpen) {
         press(c.control, Qt::RightButton, QPoint(10, 10));
         EXPECT_EQ(RptSelKind, c.kind);
         ASSERT_EQ(popped.size(), 1u);
-        EXPECT_EQ(popped[0], Forms::get<frmReport>()->mnuReportPopUp);
-        EXPECT_EQ(Forms::get<frmReport>()->mnuReportPopUpPasteData->text(), QString::fromLatin1(c.caption));
-        EXPECT_EQ(Forms::get<frmReport>()->mnuReportPopUpPasteData->isEnabled(), c.enabled);
-        EXPECT_TRUE(Forms::get<frmReport>()->mnuReportPopUpInNext->isChecked());
+        EXPECT_EQ(popped[0], Forms::get<frmReport>(Workspace::get())->mnuReportPopUp);
+        EXPECT_EQ(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->text(),
+                  QString::fromLatin1(c.caption));
+        EXPECT_EQ(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->isEnabled(), c.enabled);
+        EXPECT_TRUE(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpInNext->isChecked());
     }
     EXPECT_EQ(text.GrabX, 7);
     // The free page: its own menu, and the selection stays.
     popped.clear();
     press(editor->picPage, Qt::RightButton, QPoint(1, editor->picPage->height() - 2));
     ASSERT_EQ(popped.size(), 1u);
-    EXPECT_EQ(popped[0], Forms::get<frmReport>()->mnuReportPopUpOnPage);
+    EXPECT_EQ(popped[0], Forms::get<frmReport>(Workspace::get())->mnuReportPopUpOnPage);
     EXPECT_EQ(RptSelKind, KindImage);
 }
 
@@ -152,7 +154,7 @@ TEST_F(ReportMouseTest, ChartPressesGoToTheGraphObject) {
     press(editor->TChartRpt[0], Qt::RightButton, QPoint(5, 5));
     EXPECT_EQ(RptSelKind, KindGraph);
     ASSERT_EQ(popped.size(), 1u);
-    EXPECT_EQ(popped[0], Forms::get<frmReport>()->mnuReportPopUp);
+    EXPECT_EQ(popped[0], Forms::get<frmReport>(Workspace::get())->mnuReportPopUp);
 }
 
 TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
@@ -226,26 +228,26 @@ TEST_F(ReportMouseTest, MenuCommandsCopyPasteDuplicateDeleteKeep) {
     editor->imgTools_Click(3);
     RptObject& box = rec(KindBox, 0);
     press(editor->lblBoxRpt[0], Qt::RightButton);
-    Forms::get<frmReport>()->mnuReportPopUpCopy->trigger();
-    Forms::get<frmReport>()->mnuReportPopUpOnPagePaste->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpCopy->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpOnPagePaste->trigger();
     EXPECT_EQ(RptSelIndex, 1);
     EXPECT_EQ(rec(KindBox, 1).Left, box.Left + 60);
     EXPECT_TRUE(editor->lblBoxRpt[1]->isVisible());
-    Forms::get<frmReport>()->mnuReportPopUpDup->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpDup->trigger();
     EXPECT_EQ(RptSelIndex, 2);
     EXPECT_EQ(rec(KindBox, 2).Left, 15);
     // Paste object while a text is selected still pastes the copied box.
     editor->imgTools_Click(0);
-    Forms::get<frmReport>()->mnuReportPopUpPaste->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPaste->trigger();
     EXPECT_EQ(RptSelKind, KindBox);
     EXPECT_EQ(RptSelIndex, 3);
 
     RptSaved = true;
-    Forms::get<frmReport>()->mnuReportPopUpInNext->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpInNext->trigger();
     EXPECT_TRUE(rec(KindBox, 3).Flags & FlagKeep);
     EXPECT_FALSE(RptSaved);
     RptSaved = true;
-    Forms::get<frmReport>()->mnuReportPopUpDel->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpDel->trigger();
     EXPECT_FALSE(rec(KindBox, 3).Used);
     EXPECT_FALSE(RptSaved);
 }
@@ -257,21 +259,21 @@ TEST_F(ReportMouseTest, PasteDataOnTextAndImageFromTheClipboard) {
     RptSelIndex = 0;
     const QString before = rec(KindText, 0).Caption;
     Clipboard::Clear();
-    Forms::get<frmReport>()->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindText, 0).Caption, before); // nothing on the clipboard: left as it was
     Clipboard::SetText(QStringLiteral("1\t2\n3\t4"));
-    Forms::get<frmReport>()->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindText, 0).Caption, QStringLiteral("1\t2\r\n3\t4")); // the report's line break
 
     RptSelKind = KindImage;
     const QImage kept = rec(KindImage, 0).Picture;
     Clipboard::Clear();
-    Forms::get<frmReport>()->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindImage, 0).Picture, kept);
     QImage red(4, 3, QImage::Format_RGB32);
     red.fill(Qt::red);
     Clipboard::SetPicture(red);
-    Forms::get<frmReport>()->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindImage, 0).Picture.size(), QSize(4, 3));
 
     // The save keeps the pasted picture as a file of its own beside the report.

@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         ReportFixture::SetUp();
         editor = open();
-        tools = Forms::get<frmTools>();
+        tools = Forms::get<frmTools>(Workspace::get());
     }
     // A new object of the kind of tool icon `icon` (0 text, 1 and 2 lines, 3 box, 4 grid, 5 graph,
     // 6 information block, 7 image), selected and loaded into the page.
@@ -107,7 +107,7 @@ TEST_F(ReportPanelTest, EachKindShowsItsControlsCaptionsAndValues) {
         SCOPED_TRACE(c.icon);
         EXPECT_TRUE(shown(tools->txtObjName));
         EXPECT_EQ(tools->txtObjName->text(), r.Name);
-        EXPECT_TRUE(Forms::get<frmReport>()->mnuReportPopUpInNext->isChecked());
+        EXPECT_TRUE(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpInNext->isChecked());
         EXPECT_EQ(shown(tools->scmbObjGroup), on[0]);
         EXPECT_EQ(shown(tools->shpGroup), on[0]);
         EXPECT_EQ(shown(tools->scmbObjForeColor), on[1]);
@@ -278,16 +278,16 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     SetUnit(0, 1, 1, 0);
     DevScript::ParamName0[0] = QStringLiteral("Start");
     Fill(0, {RS(), M0(3), V(10), V(20), RS(), V(30)});
-    GridShared::FileInfo[0].Name = QStringLiteral("LINE3");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("LINE3");
     GridShared::OpenGridCount = 1;
-    GridShared::CurGridSlot = 0;
-    Forms::get<frmGrid>();
-    GridShared::CurRow = 2;
-    GridShared::CurCol = 2;
+    Workspace::get().CurGridSlot = 0;
+    Forms::get<frmGrid>(Workspace::get());
+    Workspace::get().CurRow = 2;
+    Workspace::get().CurCol = 2;
     choose(tools->scmbInfoType, 2);
     choose(tools->scmbInfoType, 9);
-    EXPECT_EQ(GridShared::CurRow, 2);
-    EXPECT_EQ(GridShared::CurCol, 2);
+    EXPECT_EQ(Workspace::get().CurRow, 2);
+    EXPECT_EQ(Workspace::get().CurCol, 2);
     EXPECT_EQ(RptHistoryFile, QStringLiteral("LINE3"));
     ASSERT_FALSE(GridShared::HistoryPairs[0].Label.isEmpty());
     EXPECT_TRUE(shown(tools->achkInfoData[0]));
@@ -488,7 +488,7 @@ TEST_F(ReportPanelTest, EditsWithTheEditorClosedAndBeforeAnyLoad) {
     editor->imgClose_Click();
     ASSERT_FALSE(Forms::find<frmReport>());
     tools->unload();
-    tools = Forms::get<frmTools>();
+    tools = Forms::get<frmTools>(Workspace::get());
     ASSERT_EQ(RptSelKind, 0);
     ASSERT_EQ(RptSelIndex, 0);
     choose(tools->scmbObjGroup, 4);
@@ -524,7 +524,7 @@ TEST_F(ReportPanelTest, PageChangesAndDeletionsReloadThePage) {
     tools->txtString->setPlainText(QStringLiteral("typed"));
     EXPECT_EQ(first.Caption, QStringLiteral("typed"));
     EXPECT_NE(second.Caption, QStringLiteral("typed"));
-    Forms::get<frmReport>()->mnuReportPopUpDel->trigger();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpDel->trigger();
     EXPECT_FALSE(tools->txtObjName->isEnabled());
     EXPECT_FALSE(tools->txtString->isEnabled());
 }

@@ -23,20 +23,20 @@ TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
     DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
     // Line 1: 10, a struck-out 20, scan 12; line 2: 30 and empty cells below it.
     Fill(0, {RS(), V(10), V(20, GridShared::MarkStruck), S(12), RS(), V(30)});
-    GridShared::FileInfo[0].Name = QStringLiteral("FIRST");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
     GridShared::OpenGridCount = 1;
-    GridShared::CurGridSlot = 0;
-    frmGrid* grid = Forms::get<frmGrid>();
+    Workspace::get().CurGridSlot = 0;
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     FlexGrid* cells = grid->MSHGridMain[0];
     SelectBlock(cells, 1, 1, 3, 2);
-    Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
     ASSERT_TRUE(CopySource.Used);
 
     frmReport* editor = open();
     editor->imgTools_Click(4); // a grid
     RptSelKind = KindGrid;
     RptSelIndex = 0;
-    Forms::get<frmReport>()->mnuReportPopUpPasteData_Click();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData_Click();
     const auto& v = RptGridData[1][0];
     // Each line is a column of the data grid.
     for (int r = 1; r <= 3; ++r)
@@ -66,12 +66,12 @@ TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
 TEST_F(ReportPasteTest, CellsPastedIntoAGraphAreToldNotDrawn) {
     SetUnit(0, 1, 1, 0);
     Fill(0, {RS(), V(10), V(20), RS(), V(30)});
-    GridShared::FileInfo[0].Name = QStringLiteral("FIRST");
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
     GridShared::OpenGridCount = 1;
-    GridShared::CurGridSlot = 0;
-    frmGrid* grid = Forms::get<frmGrid>();
+    Workspace::get().CurGridSlot = 0;
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     SelectBlock(grid->MSHGridMain[0], 1, 1, 2, 2);
-    Forms::get<frmGrid>()->mnuGridCellPopUpCopy->trigger();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
     ASSERT_TRUE(CopySource.Used);
     ASSERT_NE(CopySource.Kind, KindGraph);
 
@@ -81,7 +81,7 @@ TEST_F(ReportPasteTest, CellsPastedIntoAGraphAreToldNotDrawn) {
     RptSelIndex = 0;
     const auto before = RptGraphData[1][0];
     asked.clear();
-    Forms::get<frmReport>()->mnuReportPopUpPasteData_Click();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData_Click();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, QStringLiteral("T387"));
     EXPECT_EQ(asked[0].text, QStringLiteral("T979"));
@@ -92,7 +92,7 @@ TEST_F(ReportPasteTest, CellsPastedIntoAGraphAreToldNotDrawn) {
     editor->imgTools_Click(4);
     RptSelKind = KindGrid;
     RptSelIndex = 0;
-    Forms::get<frmReport>()->mnuReportPopUpPasteData_Click();
+    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData_Click();
     EXPECT_TRUE(asked.empty());
 }
 

@@ -87,19 +87,19 @@ protected:
         using namespace GridShared;
         Fill(0, first);
         Fill(1, second);
-        FileInfo[0].Name = QStringLiteral("FIRST");
-        FileInfo[1].Name = QStringLiteral("SECOND");
+        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
+        Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
         OpenGridCount = 2;
         TabSlot[0] = 0;
         TabSlot[1] = 1;
-        CurGridSlot = 0;
+        Workspace::get().CurGridSlot = 0;
         window->resize(1400, 1000);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        grid = Forms::get<frmGrid>();
+        grid = Forms::get<frmGrid>(Workspace::get());
         ToolsShared::ToolGroup = group;
         ToolsShared::ToolGroupTab[group] = tab;
-        tools = Forms::get<frmTools>();
+        tools = Forms::get<frmTools>(Workspace::get());
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
     }
@@ -143,16 +143,16 @@ protected:
     static std::string marks() {
         std::string s;
         for (int slot = 0; slot < 2; ++slot) {
-            s += GridShared::FileInfo[slot].NeedsRefresh ? 'r' : '-';
-            s += GraphShared::GraphInfo[slot].NeedsRedraw ? 'g' : '-';
+            s += Workspace::get().slot(slot).FileInfo.NeedsRefresh ? 'r' : '-';
+            s += Workspace::get().slot(slot).GraphInfo.NeedsRedraw ? 'g' : '-';
             s += ' ';
         }
         return s;
     }
     static void clearMarks() {
         for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
-            GridShared::FileInfo[slot].NeedsRefresh = false;
-            GraphShared::GraphInfo[slot].NeedsRedraw = false;
+            Workspace::get().slot(slot).FileInfo.NeedsRefresh = false;
+            Workspace::get().slot(slot).GraphInfo.NeedsRedraw = false;
         }
     }
 

@@ -167,11 +167,11 @@ TEST_F(AlarmPage, UncheckingTheHighAlarmRecoloursTheShownGridAndGraphAndMarksThe
     // A graph of the first line, as bars coloured by the alarm zones.
     FlexGrid* cells = grid->MSHGridMain[0];
     SelectBlock(cells, 1, 1, 3, 1);
-    Forms::get<frmGrid>()->mnuGridCellPopUpGraph->trigger();
-    int32_t& style = GraphShared::GraphInfo[0].Style;
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->trigger();
+    int32_t& style = Workspace::get().slot(0).GraphInfo.Style;
     style = (style & ~GraphShared::StyleBit::TypeMask) | GraphShared::StyleBit::Bars |
             GraphShared::StyleBit::ColorByAlarm;
-    GraphShared::DrawGraph(0, false, true);
+    GraphShared::DrawGraph(Workspace::get().slot(0), false, true);
     ChartView* chart = grid->TChartMain[0];
     ASSERT_TRUE(chart->isVisible());
     ASSERT_GT(pixelsOf(cells, Red), 0);
@@ -295,25 +295,25 @@ protected:
 
 TEST_F(ReferencePage, AppliedToTheShownFileOnlyAndOnlyByTheApplyButton) {
     const TestSupport::LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
-    grid->ShowGridData(0, false);
+    grid->ShowGridData(Workspace::get().slot(0), false);
     EXPECT_TRUE(tools->aoptMeasMode[0]->isChecked()) << "normal mode at load";
     type(tools->txtAlarm[4], QStringLiteral("10"));
     EXPECT_EQ(shown(0, 1, 1), QStringLiteral("12,5")) << "nothing before apply";
     apply(true);
     EXPECT_EQ(shown(0, 1, 1), QStringLiteral("2,5"));
-    EXPECT_FLOAT_EQ(GridShared::GridDiffRef[0], 10.0f);
-    EXPECT_EQ(GridShared::GridDiffRef[1], 0.0f) << "the other file stays absolute";
+    EXPECT_FLOAT_EQ(Workspace::get().slot(0).GridDiffRef, 10.0f);
+    EXPECT_EQ(Workspace::get().slot(1).GridDiffRef, 0.0f) << "the other file stays absolute";
 
     type(tools->txtAlarm[4], QStringLiteral("2"));
     EXPECT_EQ(shown(0, 1, 1), QStringLiteral("2,5")) << "a new reference waits for apply";
     apply(false);
     EXPECT_EQ(shown(0, 1, 1), QStringLiteral("12,5"));
-    EXPECT_EQ(GridShared::GridDiffRef[0], 0.0f);
+    EXPECT_EQ(Workspace::get().slot(0).GridDiffRef, 0.0f);
 
     // A reference box without a number applies 0.
     type(tools->txtAlarm[4], QString());
     apply(true);
-    EXPECT_EQ(GridShared::GridDiffRef[0], 0.0f);
+    EXPECT_EQ(Workspace::get().slot(0).GridDiffRef, 0.0f);
     EXPECT_EQ(shown(0, 1, 1), QStringLiteral("12,5"));
 }
 
@@ -323,11 +323,10 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     UnitManager::Units[1] = UnitManager::Units[0];
     UnitManager::Units[1].Exponent = 1;
     UnitManager::CurUnit = 1;
-    DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 20;
-    DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Value =
-        int32_t(250);       // 25.0 in the instrument's unit
-    DevCommands::Sets4 = 0; // differential mode
-    grid->ShowGridData(0, false);
+    DevScript::DevVar[1][19].Type = 20;
+    DevScript::DevVar[1][19].Value = int32_t(250); // 25.0 in the instrument's unit
+    DevCommands::Sets4 = 0;                        // differential mode
+    grid->ShowGridData(Workspace::get().slot(0), false);
     const QString before = shown(0, 1, 1);
     // As after a connection: the instrument's buttons stay enabled when the link drops.
     tools->xcmdGetDevDiff->setEnabled(true);
@@ -340,7 +339,7 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     EXPECT_TRUE(tools->aoptMeasMode[1]->isChecked());
     EXPECT_FALSE(tools->aoptMeasMode[0]->isChecked());
     EXPECT_EQ(shown(0, 1, 1), before);
-    EXPECT_EQ(GridShared::GridDiffRef[0], 0.0f);
+    EXPECT_EQ(Workspace::get().slot(0).GridDiffRef, 0.0f);
 
     DevCommands::Sets4 = 0x80;
     QTest::mouseClick(tools->xcmdGetDevMeasMode, Qt::LeftButton);
@@ -383,7 +382,7 @@ TEST_F(AlarmPage, LimitsEnablesColoursFilterAndAreaWordsComeBackAfterARestart) {
     for (int k = 0; k <= 7; ++k) EXPECT_FLOAT_EQ(CfgSingle[k], singles[k]) << k;
     for (int k : {0, 1, 2, 3, 20}) EXPECT_EQ(CfgColor[k], colors[k]) << k;
 
-    tools = Forms::get<frmTools>();
+    tools = Forms::get<frmTools>(Workspace::get());
     EXPECT_EQ(tools->txtAlarm[0]->text(), QStringLiteral("15"));
     EXPECT_FALSE(tools->achkAlarm[2]->isChecked());
     EXPECT_FALSE(tools->txtAlarm[2]->isEnabled());

@@ -91,7 +91,7 @@ TEST_F(AnalysisPage, HistogramAxisAndCurveOfTheWholeFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Fill(0, c.file);
-        grid->ShowGridData(0, false);
+        grid->ShowGridData(Workspace::get().slot(0), false);
         clickBox(tools->aoptStatApplied[0]);
         EXPECT_FALSE(chart->valueAxisAutomatic());
         EXPECT_EQ(chart->valueAxisMinimum(), 0);
@@ -139,9 +139,9 @@ TEST_F(AnalysisPage, ZoneTableAndChartOfTheWholeFile) {
     EXPECT_EQ(table(1, 1).trimmed(), QStringLiteral("2"));
     EXPECT_EQ(table(4, 1).trimmed(), QStringLiteral("1"));
     EXPECT_EQ(table(7, 1).trimmed(), QStringLiteral("5"));
-    EXPECT_EQ(table(1, 2), GridShared::AlarmStats[0][10].trimmed());
+    EXPECT_EQ(table(1, 2), Workspace::get().slot(0).AlarmStats[10].trimmed());
     EXPECT_EQ(table(7, 2), QStringLiteral("100"));
-    EXPECT_EQ(zoneChart()[0], GridShared::AlarmStatsNum[0][10]);
+    EXPECT_EQ(zoneChart()[0], Workspace::get().slot(0).AlarmStatsNum[10]);
     EXPECT_FLOAT_EQ(static_cast<float>(zoneChart()[3]), 20.0f);
 }
 
@@ -156,7 +156,7 @@ TEST_F(AnalysisPage, NoUsableValuesAndMixedUnits) {
 
     UnitManager::Units[1] = UnitManager::Units[0];
     Fill(0, {RS(), V(50), V(60, 0, 1)});
-    grid->ShowGridData(0, false);
+    grid->ShowGridData(Workspace::get().slot(0), false);
     clickBox(tools->aoptErrApplied[0]);
     EXPECT_EQ(table(1, 1), GridShared::MixedUnitsText);
     EXPECT_EQ(table(7, 1), GridShared::MixedUnitsText);

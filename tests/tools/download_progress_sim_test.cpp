@@ -123,7 +123,7 @@ TEST_P(DownloadProgressTest, ASlowInstrumentShowsProgressAndCancelStopsBetweenPa
     EXPECT_LT(count(SimInstrument::CmdContinue), packets - 5);
     EXPECT_TRUE(DualComm::Connected);
     EXPECT_FALSE(LinkBusy::Busy());
-    EXPECT_FALSE(GridShared::FileInfo[0].InUse);
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
     EXPECT_EQ(GridShared::OpenGridCount, 0);
     EXPECT_FALSE(Forms::find<frmGrid>());
@@ -137,8 +137,8 @@ TEST_P(DownloadProgressTest, ASlowInstrumentShowsProgressAndCancelStopsBetweenPa
     // The link is sound: the same file comes in full.
     instrument->switches.replyDelayMs = 0;
     EXPECT_EQ(tools->OpenListedFile(0), 0);
-    EXPECT_EQ(GridShared::FileInfo[0].Name, QStringLiteral("LONG"));
-    EXPECT_EQ(GridShared::FileInfo[0].MaxLineLen, 1501);
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, QStringLiteral("LONG"));
+    EXPECT_EQ(Workspace::get().slot(0).FileInfo.MaxLineLen, 1501);
 }
 
 TEST_P(DownloadProgressTest, UnpluggedPartWayTheLinkEndsTheListEmptiesAndTheUserIsTold) {
@@ -163,7 +163,7 @@ TEST_P(DownloadProgressTest, UnpluggedPartWayTheLinkEndsTheListEmptiesAndTheUser
     EXPECT_EQ(main->lblPanel[1]->text(), T(38));
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), T(208));
-    EXPECT_FALSE(GridShared::FileInfo[0].InUse);
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     settle();
     EXPECT_EQ(title(), T(518) + QStringLiteral(" (LONG)"));
     ASSERT_TRUE(message());

@@ -78,7 +78,8 @@ protected:
     }
     static int slotNamed(const QString& name) {
         for (int s = 0; s < GridShared::SlotCount; ++s)
-            if (GridShared::FileInfo[s].InUse && GridShared::FileInfo[s].Name == name) return s;
+            if (Workspace::get().slot(s).FileInfo.InUse && Workspace::get().slot(s).FileInfo.Name == name)
+                return s;
         return -1;
     }
 
@@ -128,7 +129,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_EQ(slotNamed(QStringLiteral("F5")), 0);
     EXPECT_EQ(GridShared::OpenGridCount, 1);
     EXPECT_TRUE(Forms::find<frmGrid>());
-    EXPECT_EQ(GridShared::CurGridSlot, 0);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 0);
 
     // Open again while its file is open: nothing is read.
     doubleClick(tools, 2);
@@ -139,20 +140,20 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     clickOpen(tools, 0);
     EXPECT_EQ(slotNamed(QStringLiteral("F0")), 1);
     EXPECT_EQ(GridShared::OpenGridCount, 2);
-    EXPECT_EQ(GridShared::CurGridSlot, 1);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 1);
     EXPECT_EQ(GridShared::TabSlot[1], 1);
-    const auto viaButton = GridShared::Cells[1];
+    const auto viaButton = Workspace::get().slot(1).Cells;
     // Its tab closed, the same file comes again by a double click, with the same cells.
-    Forms::get<frmGrid>()->mnuGridFilePopUpClose_Click();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose_Click();
     EXPECT_EQ(slotNamed(QStringLiteral("F0")), -1);
     doubleClick(tools, 0);
     EXPECT_TRUE(sent(SimCommands::CmdReadMemory));
     const int again = slotNamed(QStringLiteral("F0"));
     ASSERT_GE(again, 0);
-    ASSERT_EQ(GridShared::Cells[again].size(), viaButton.size());
+    ASSERT_EQ(Workspace::get().slot(again).Cells.size(), viaButton.size());
     for (size_t i = 0; i < viaButton.size(); ++i) {
-        EXPECT_EQ(GridShared::Cells[again][i].Value, viaButton[i].Value) << i;
-        EXPECT_EQ(GridShared::Cells[again][i].Flags, viaButton[i].Flags) << i;
+        EXPECT_EQ(Workspace::get().slot(again).Cells[i].Value, viaButton[i].Value) << i;
+        EXPECT_EQ(Workspace::get().slot(again).Cells[i].Flags, viaButton[i].Flags) << i;
     }
 
     // A download that stores nothing (a size the logger never records) is not counted and gets no tab.
@@ -164,7 +165,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
     EXPECT_EQ(Forms::find<frmGrid>()->atabGrids->count(), tabs);
     // An item whose entry is no longer valid, or a remembered position beyond the list, opens nothing.
-    Forms::get<frmGrid>()->mnuGridFilePopUpClose_Click();
+    Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose_Click();
     DevScript::DeviceDir[0].InUse = false;
     doubleClick(tools, 0);
     ToolsShared::DeviceFileSel = 7;
@@ -175,8 +176,8 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     // Five slots in use: nothing is downloaded, and the user is told why.
     std::vector<int> borrowed;
     for (int s = 0; s < GridShared::SlotCount; ++s)
-        if (!GridShared::FileInfo[s].InUse) {
-            GridShared::FileInfo[s].InUse = true;
+        if (!Workspace::get().slot(s).FileInfo.InUse) {
+            Workspace::get().slot(s).FileInfo.InUse = true;
             borrowed.push_back(s);
         }
     LanguageManager::LangText[Txt::FiveFilesOpen] = QStringLiteral("Five files are open.");
@@ -186,7 +187,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     onMessage = nullptr;
     EXPECT_TRUE(instrument->requests().empty());
     EXPECT_EQ(told, std::vector<QString>{QStringLiteral("Five files are open.")});
-    for (int s : borrowed) GridShared::FileInfo[s] = GridShared::FileInfoRec();
+    for (int s : borrowed) Workspace::get().slot(s).FileInfo = GridShared::FileInfoRec();
 
     // The link dropped: the panel lists no file of the lost instrument, and nothing opens.
     DualComm::Connected = false;
@@ -238,7 +239,7 @@ TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHe
     DevScript::DeviceDir[0].InUse = true;
     DevScript::DeviceDir[0].Size = 5;
     DevScript::DeviceFileCount = 1;
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     tools->LoadFileList();
     main->trmAutoConnectUSB->start();
     std::vector<bool> timerOn;

@@ -32,7 +32,7 @@ protected:
     // The values of slot 0 that carry the hidden mark.
     static std::set<float> hidden() {
         std::set<float> values;
-        for (const GridShared::CellRec& r : GridShared::Cells[0])
+        for (const GridShared::CellRec& r : Workspace::get().slot(0).Cells)
             if ((r.Flags & GridShared::MarkHidden) && GridShared::KindOf(r) == GridShared::ItemValue)
                 values.insert(r.Value);
         return values;
@@ -90,16 +90,17 @@ TEST_F(FilterPage, TheCellChecksSetTheirBitsAndADatesOnlyWordAloneRunsTheFilter)
 
     // Without a filter chosen, apply does nothing.
     click(tools->aoptFilterApplied[0]);
-    EXPECT_EQ(CfgBits(CfgS::WholeFile), 0x8000);
-    GridShared::SelStats[0][5] = QStringLiteral("x");
+    EXPECT_EQ(CfgBits(5), 0x8000);
+    Workspace::get().slot(0).SelStats[5] = QStringLiteral("x");
     click(tools->xcmdDoFilter);
-    EXPECT_EQ(GridShared::SelStats[0][5], QStringLiteral("x")) << "no statistics computed";
+    EXPECT_EQ(Workspace::get().slot(0).SelStats[5], QStringLiteral("x")) << "no statistics computed";
 
     click(tools->achkDelDate[2]);
     click(tools->xcmdDoFilter);
     EXPECT_TRUE(hidden().empty()) << "dates only hides nothing by date";
-    EXPECT_EQ(GridShared::SelStats[0][5].trimmed(), QStringLiteral("12")) << "the whole grid's statistics";
-    EXPECT_EQ(GridShared::AlarmStats[0][6].trimmed(), QStringLiteral("12"));
+    EXPECT_EQ(Workspace::get().slot(0).SelStats[5].trimmed(), QStringLiteral("12"))
+        << "the whole grid's statistics";
+    EXPECT_EQ(Workspace::get().slot(0).AlarmStats[6].trimmed(), QStringLiteral("12"));
 }
 
 TEST_F(FilterPage, TheWholeFileOrASelectionMadeUpwardsOrOnARotatedGrid) {
@@ -142,9 +143,13 @@ TEST_F(FilterPage, UndoAllShowsCellsHiddenBeforeASaveAndReopen) {
     click(tools->aoptFilterApplied[0]);
     click(tools->xcmdDoFilter);
     ASSERT_EQ(hidden(), (std::set<float>{95, 5}));
-    ASSERT_TRUE(GridShared::WriteDataFile(0, folder.path() + QLatin1Char('/'), QStringLiteral("RUN.WXX")).ok);
-    GridShared::FreeSlot(0);
-    ASSERT_TRUE(GridShared::ReadDataFile(0, folder.path() + QLatin1Char('/'), QStringLiteral("RUN.WXX")).ok);
+    ASSERT_TRUE(GridShared::WriteDataFile(Workspace::get().slot(0), folder.path() + QLatin1Char('/'),
+                                          QStringLiteral("RUN.WXX"))
+                    .ok);
+    GridShared::FreeSlot(Workspace::get().slot(0));
+    ASSERT_TRUE(GridShared::ReadDataFile(Workspace::get().slot(0), folder.path() + QLatin1Char('/'),
+                                         QStringLiteral("RUN.WXX"))
+                    .ok);
     grid->RefreshGridTab(false);
     ASSERT_EQ(hidden(), (std::set<float>{95, 5})) << "the marks were saved";
     EXPECT_TRUE(shownIn(1, 1, grid->MSHGridMain[0]->Rows() - 1, 3).count(95) == 0);

@@ -3,8 +3,7 @@
 #include "UpgradeTestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
-#include "core/SettingNames.h"
-#include "core/TextNumbers.h"
+#include "data/Workspace.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
@@ -33,7 +32,7 @@ protected:
         ConfigManager::CfgText[CfgT::DataFolder] = folder.path();
         ToolsShared::ToolGroup = 0;
         ToolsShared::ToolGroupTab[0] = 2;
-        tools = Forms::get<frmTools>();
+        tools = Forms::get<frmTools>(Workspace::get());
         user = std::make_unique<User>();
     }
     void TearDown() override {

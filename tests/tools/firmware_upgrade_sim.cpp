@@ -49,7 +49,7 @@ protected:
             progress.push_back(level);
             marks.push_back(commands->memory(Mark, 1)[0]);
             timerOn.push_back(main->trmAutoConnectUSB->isActive());
-            statuses.push_back(Forms::get<frmTools>()->lblUpgStatus->text());
+            statuses.push_back(Forms::get<frmTools>(Workspace::get())->lblUpgStatus->text());
         });
     }
     void TearDown() override {
@@ -70,8 +70,8 @@ protected:
         unlinkedPanel = main->lblPanel[0]->text();
         ConnectTest::RecordingDisplay display;
         ASSERT_EQ(ConnectSequence::DoConnect(display), expected);
-        ConfigManager::CfgInt[CfgI::ConnectOptions] |= 1; // the USB auto-connect on
-        tools = Forms::get<frmTools>();
+        ConfigManager::CfgInt[6] |= 1; // the USB auto-connect on
+        tools = Forms::get<frmTools>(Workspace::get());
         ToolsShared::ToolGroup = 0;
         ToolsShared::ToolGroupTab[0] = 2;
         tools->LoadTabContainer(0, 2);

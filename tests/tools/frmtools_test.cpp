@@ -59,7 +59,7 @@ protected:
         main.reset();
     }
 
-    frmTools* open() { return Forms::get<frmTools>(); }
+    frmTools* open() { return Forms::get<frmTools>(Workspace::get()); }
     static int page(int group, int tab) { return *ToolsShared::PageFor(group, tab); }
     static void clickTab(frmTools* tools, int tab) {
         QTest::mouseClick(tools->atabTools, Qt::LeftButton, {}, tools->atabTools->tabRect(tab).center());
@@ -248,14 +248,14 @@ TEST_F(ToolsPanelTest, StartUpTable) {
         {"analysis group without a file",
          [] {
              ToolsShared::ToolGroup = 3;
-             StatFigures& last = GridShared::SelFigures[0];
+             StatFigures& last = Workspace::get().slot(0).SelFigures;
              last.kind = StatFigures::Kind::Values;
              last.values = {1, 2, 3, 4, 5};
              last.count = 2;
          },
          [](frmTools& t) {
              EXPECT_EQ(t.currentPage(), page(3, 0));
-             const std::array<QString, 6> last = GridShared::SelFigures[0].texts();
+             const std::array<QString, 6> last = Workspace::get().slot(0).SelFigures.texts();
              ASSERT_EQ(last[2], QStringLiteral("3"));
              for (int k = 0; k < 6; ++k) EXPECT_EQ(t.lblStatData[k]->text(), last[k]) << k;
              EXPECT_EQ(t.lblStatTitle[0]->text(), QStringLiteral("T185"));

@@ -204,7 +204,7 @@ protected:
 };
 
 TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButtonsThatTalkToIt) {
-    frmTools* tools = Forms::get<frmTools>();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
     std::vector<QWidget*> buttons = {
         tools->xcmdRestoreConfig,  tools->xcmdSaveConfig,   tools->xcmdEditConfig,   tools->xcmdOpen,
         tools->xcmdRename,         tools->xcmdDelete,       tools->xcmdGetDevDiff,   tools->xcmdSendDevDiff,
