@@ -8,7 +8,7 @@
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "platform/Files.h"
 
 #include <QDir>

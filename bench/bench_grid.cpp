@@ -7,7 +7,7 @@
 #include "LargestStream.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "link/DevScript.h"
 
 #include <benchmark/benchmark.h>

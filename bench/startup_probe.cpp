@@ -8,8 +8,8 @@
 //                                          the file's 32,000 texts and a plain polyline of its scan
 // The program folder is TARNOVISTA_HOME (the bench points it at a copy of the program's files).
 #include "data/GridShared.h"
-#include "data/frmGrid.h"
 #include "graphs/GraphShared.h"
+#include "graphs/frmGrid.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"

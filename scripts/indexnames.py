@@ -21,7 +21,7 @@ import subprocess
 FOLDERS = ("src", "tests", "bench", "sim", "fuzz")
 SETTINGS_HEADER = "src/core/SettingNames.h"
 TEXTS_HEADER = "src/core/TextNumbers.h"
-DEVVAR_HEADER = "src/link/DevVarTags.h"
+DEVVAR_HEADER = "src/core/DevVarTags.h"
 
 # The settings arrays and the namespace of their names (CfgBits and SetCfgBits take CfgSingle's).
 SETTINGS = {"CfgInt": "CfgI", "CfgSingle": "CfgS", "CfgColor": "CfgC", "CfgText": "CfgT"}
@@ -39,7 +39,7 @@ TEXT_CALLS = (
     ("notice", (1,), ("src/mainwindow/",)),
     ("askFile", (0, 1), ("src/instrument/frmTextTerminal",)),
     ("Tell", (0,), ("src/instrument/frmTextTerminal.cpp", "src/reports/frmReport_toolbar.cpp")),
-    ("tellFull", (0,), ("src/data/frmGrid_extras.cpp",)),
+    ("tellFull", (0,), ("src/graphs/frmGrid_extras.cpp",)),
     ("tellFailure", (0,), ("src/tools/frmTools_alarms.cpp",)),
     ("tell", (0,), ("src/mainwindow/frmConfigSoft.cpp",)),
     ("Text", (0,), ("src/link/FirmwareUpgrade.cpp",)),
@@ -53,7 +53,8 @@ TEXT_CALLS = (
 INCLUDES = {
     "settings": ('"core/SettingNames.h"', ("core/ConfigManager.h",), ()),
     "texts": ('"core/TextNumbers.h"', ("core/LanguageManager.h", "core/WindowTexts.h"), ()),
-    "devvar": ('"link/DevVarTags.h"', ("link/DevScript.h",), ("link/DevScript.h",)),
+    "devvar": ('"core/DevVarTags.h"', ("core/DevTables.h", "link/DevScript.h"),
+               ("core/DevTables.h", "link/DevScript.h")),
 }
 
 LITERAL = r"(?:0[xX][0-9a-fA-F]+|[0-9]+)(?![0-9A-Za-z_.'])"

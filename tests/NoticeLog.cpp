@@ -49,6 +49,26 @@ NoticeLog::NoticeLog() {
     plain(&Notices::reportGridsCleared, "reportGridsCleared");
     plain(&Notices::reportLoaded, "reportLoaded");
     plain(&Notices::cellHistoryAsked, "cellHistoryAsked");
+    plain(&Notices::reportSelectionChanged, "reportSelectionChanged");
+    connect(n, &Notices::reportObjectPicked, this, [this](int kind, int index) {
+        lines.push_back("reportObjectPicked " + std::to_string(kind) + ' ' + std::to_string(index));
+    });
+    ++connected;
+    plain(&Notices::reportPageSetupChanged, "reportPageSetupChanged");
+    const auto twoFlags = [&](void (Notices::*signal)(bool, bool), const char* name) {
+        connect(n, signal, this, [this, name](bool a, bool b) {
+            lines.push_back(std::string(name) + (a ? " on" : " off") + (b ? " on" : " off"));
+        });
+        ++connected;
+    };
+    twoFlags(&Notices::reportFromDataAsked, "reportFromDataAsked");
+    plain(&Notices::fileAnalysesStale, "fileAnalysesStale");
+    twoFlags(&Notices::fileAnalysesAsked, "fileAnalysesAsked");
+    connect(n, &Notices::selectionFiguresReady, this, [this](int slot, bool values, bool zones) {
+        lines.push_back("selectionFiguresReady " + std::to_string(slot) + (values ? " on" : " off") +
+                        (zones ? " on" : " off"));
+    });
+    ++connected;
 
     // A notice added to the object and not here would pass unseen.
     const QMetaObject& meta = Notices::staticMetaObject;

@@ -7,6 +7,7 @@ int16_t ComPort = 0;
 int16_t BluePort = 0;
 bool TermPcFormat = false;
 bool Connected = false;
+bool FileDevLoaded = false;
 
 } // namespace DualComm
 

@@ -6,11 +6,12 @@
 
 namespace DualComm {
 
-extern int16_t Transport; // 0 USB, 1 RS-232, 2 Bluetooth; anything but 0 uses the serial path
-extern int16_t ComPort;   // RS-232 port number, 0 none
-extern int16_t BluePort;  // Bluetooth serial port number, 0 none
-extern bool TermPcFormat; // text receiver in the PC format (38400 baud), else paper format (9600)
-extern bool Connected;    // an instrument is linked
+extern int16_t Transport;  // 0 USB, 1 RS-232, 2 Bluetooth; anything but 0 uses the serial path
+extern int16_t ComPort;    // RS-232 port number, 0 none
+extern int16_t BluePort;   // Bluetooth serial port number, 0 none
+extern bool TermPcFormat;  // text receiver in the PC format (38400 baud), else paper format (9600)
+extern bool Connected;     // an instrument is linked
+extern bool FileDevLoaded; // a data file has been read (its instrument is known)
 
 } // namespace DualComm
 

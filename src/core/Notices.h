@@ -68,4 +68,27 @@ signals:
     // The report asks the data window for the settings history of its current cell
     // (GridShared::HistoryPairs); nothing changes while no data window shows a file.
     void cellHistoryAsked();
+
+    // The report editor shows another page or lost its selected object: an open tools panel shows
+    // the selection anew on its report page.
+    void reportSelectionChanged();
+    // An object of the report was made or picked for editing: the tools panel shows its properties
+    // (the main window opens a closed panel for them).
+    void reportObjectPicked(int kind, int index);
+    // The report's page set-up (format, margins, grid) was set anew: an open tools panel shows it.
+    void reportPageSetupChanged();
+    // The data window's report button: a new report is made from what was just copied, the graph
+    // (graph) or the selected cells (cells); with neither the new report stays empty.
+    void reportFromDataAsked(bool graph, bool cells);
+
+    // Another file of the data window came to the front: an open tools panel works its whole-file
+    // analyses again.
+    void fileAnalysesStale();
+    // The units of the data window's cells were converted: the tools panel works its whole-file
+    // analyses again, the errors (errors) and the statistics (statistics); the main window opens a
+    // closed panel for them.
+    void fileAnalysesAsked(bool errors, bool statistics);
+    // The statistics of the data window's selection in slot were worked out: the open tools panel
+    // shows the figures (values) and the zones (zones).
+    void selectionFiguresReady(int slot, bool values, bool zones);
 };

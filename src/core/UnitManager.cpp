@@ -345,6 +345,11 @@ QString NormalizeValueText(const QString& text, const UnitDef& unit, bool withSy
     return ShownText(s, unit, withSymbol);
 }
 
+const UnitDef* UnitAt(int index) {
+    if (index < 0 || index >= static_cast<int>(Units.size())) return nullptr;
+    return &Units[static_cast<size_t>(index)];
+}
+
 float ConvertValue(const UnitDef& from, const UnitDef& to, float value) {
     float r = value;
     const bool noConversion = from.ConvId >= 254 || to.ConvId >= 254 ||

@@ -100,6 +100,8 @@ float RoundForDisplay(float value, const UnitDef& unit);
 // A value to the raw integer the instrument takes, inside the unit's raw range; nullopt for a value
 // that is not a finite number.
 std::optional<int32_t> ValueToRaw(float value, const UnitDef& unit);
+// The entry of Units at an index from the instrument, or null when it indexes none.
+const UnitDef* UnitAt(int index);
 
 void Reset();
 

@@ -1,9 +1,9 @@
 #include "data/CellExtras.h"
 
+#include "core/DevTables.h"
 #include "core/General.h"
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
-#include "link/DevScript.h"
 #include "platform/Basic.h"
 
 namespace CellExtras {

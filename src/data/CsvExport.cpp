@@ -1,12 +1,12 @@
 // The CSV export of a slot: the texts its grid shows, an optional title line and the scan points.
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
-#include "link/DevScript.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"

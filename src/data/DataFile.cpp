@@ -1,12 +1,12 @@
 // The native data file's writer and the number and text forms of its tokens.
 #include "data/DataFile.h"
 
+#include "core/DevTables.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
-#include "link/DevCommands.h"
-#include "link/DevScript.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/NumberChars.h"

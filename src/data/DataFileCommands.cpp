@@ -1,13 +1,12 @@
 #include "data/DataFileCommands.h"
 
+#include "core/DevTables.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
-#include "link/DevCommands.h"
-#include "link/DevScript.h"
-#include "link/DualComm.h"
 
 #include <QDir>
 #include <QFileInfo>

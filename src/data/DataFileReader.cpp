@@ -1,12 +1,12 @@
 // The native data file's reader: tokens, number conversions, and the sections read into a
 // scratch copy that becomes the slot and the shared tables at the end tag.
+#include "core/DevTables.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
-#include "link/DevScript.h"
-#include "link/DualComm.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 

@@ -3,6 +3,7 @@
 // view state, differential reference and statistics, and its graph (record, points, chart, side
 // table, menu marks). Everything of a file lives here, so freeing its slot is one reset() and
 // nothing of a closed file can reach the next one opened into the slot.
+#include "core/LoggerDirectory.h"
 #include "data/GraphRecord.h"
 #include "data/ShownStatistics.h"
 #include "platform/Chart.h"
@@ -62,28 +63,6 @@ struct CellRec {
     int32_t Extra = 0;
     int16_t CommentIdx = 0;
     int16_t ImageIdx = 0;
-};
-
-struct FileInfoRec {
-    QString Name;
-    int32_t Start = 0;
-    int32_t Size = 0;
-    QString DateText;
-    int16_t LineCount = 0;
-    int16_t MaxLineLen = 0;
-    int16_t ViewLeftCol = 0;
-    int16_t ViewTopRow = 0;
-    int16_t ViewCol = 0;
-    int16_t ViewRow = 0;
-    // The flags are -1 or 0 where a file stores them.
-    bool InUse = false; // holds a file (or is a valid directory entry)
-    bool NeedsRefresh = false;
-    uint8_t RowLabelFirst = 0;
-    uint8_t RowLabelStep = 0;
-    bool Downloaded = false;
-    uint8_t ExtraMode = 0;
-    QString ExtraText;
-    bool FromDisk = false;
 };
 
 // Where the data window's grid shows the records of a slot, as its last fill laid them out: the

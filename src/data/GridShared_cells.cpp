@@ -1,9 +1,9 @@
 // Cell access: grid cells to records through the map of the grid's last fill, the settings history
 // of a cell, and the names of lines and positions.
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/SettingNames.h"
 #include "data/GridShared.h"
-#include "link/DevScript.h"
 #include "platform/Basic.h"
 #include "platform/NumberChars.h"
 

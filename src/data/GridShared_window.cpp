@@ -1,6 +1,6 @@
 #include "data/GridShared.h"
 
-#include "link/DevScript.h"
+#include "core/DevTables.h"
 
 namespace GridShared {
 

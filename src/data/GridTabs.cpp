@@ -1,10 +1,9 @@
 #include "data/GridTabs.h"
 
 #include "core/LanguageManager.h"
+#include "core/LoggerDirectory.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
-#include "graphs/GraphShared.h"
-#include "link/DlogTable.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "data/GridView.h"
 
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
-#include "link/DevScript.h"
 #include "platform/Basic.h"
 
 #include <QLocale>

@@ -2,13 +2,13 @@
 
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
-#include "link/DevScript.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
 

@@ -1,11 +1,11 @@
 // The graph pane's commands on a slot's graph, and what the chart's mouse reads of its points.
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "graphs/GraphShared.h"
-#include "link/DevScript.h"
 #include "platform/Basic.h"
 
 namespace GraphShared {

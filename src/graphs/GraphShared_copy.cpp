@@ -1,13 +1,13 @@
 // The graph copies for the report editor: the chart of a slot's graph, or rows of a scan graph's
 // side table, into the report copy buffer and the staging of the last copy (page 0, block 0).
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "data/ReportCopy.h"
 #include "graphs/GraphCopyCodes.h"
 #include "graphs/GraphShared.h"
-#include "link/DevScript.h"
 #include "platform/Basic.h"
 
 #include <cmath>

@@ -1,14 +1,15 @@
 #pragma once
-// The instrument's self-description: the device-variable table DevVar and the lists of names, units,
-// languages and keys that the instrument's script fills.
+// The instrument's self-description: the parser of the script that fills the device-variable table
+// DevVar and the lists of names, units, languages and keys (the tables themselves, plain values, are
+// core/DevTables.h).
 //
 // The script is a sequence of typed records. Byte 0 holds the group (bits 7..5) and the type
 // (bits 4..0), byte 1 the tag; a tag of &H80 or more makes the record a list record, whose body is
 // the 24-bit address of a table in the instrument's non-volatile memory. Value records carry their
 // value in the body or point at it in RAM (16-bit addresses) or in non-volatile memory (24-bit
 // addresses); every indirect value costs one memory read. All numbers are big-endian.
+#include "core/DevTables.h"
 #include "core/UnitManager.h"
-#include "link/DevVarTags.h" // the names of the table's cells
 
 #include <QByteArray>
 #include <QDateTime>
@@ -22,62 +23,6 @@
 
 namespace DevScript {
 
-// The value of a device variable: nothing, an 8-bit number, a 32-bit signed number, a date-time or a
-// text.
-using DevValue = std::variant<std::monostate, uint8_t, int32_t, QDateTime, QString>;
-
-// The value as a 32-bit number: numbers as they are, a text holding a whole number as that number;
-// nothing for anything else.
-std::optional<int32_t> ValueNumber(const DevValue& value);
-// The value as text: a number as its decimal digits, a date-time as "yyyy-MM-dd hh:mm:ss", nothing as
-// an empty text.
-QString ValueText(const DevValue& value);
-
-struct DevVarRec {
-    uint8_t Type = 0;     // record type 0..31; 255 = no record for this cell
-    int16_t Len = 0;      // length byte of the record (types 13, 14, 22, 23, 24)
-    int32_t FarAddr = 0;  // 24-bit address in non-volatile memory
-    int32_t NearAddr = 0; // 16-bit RAM address
-    DevValue Value;
-};
-
-struct ScriptVar {
-    DevValue Value;
-    int32_t Addr = 0; // RAM address for types below 19, else the 24-bit address
-    uint8_t Type = 0;
-    QString Name;
-};
-
-struct LabKey {
-    QString Name;
-    int32_t Code = 0;
-};
-
-struct DevLang {
-    uint8_t Code = 0;
-    QString Name;
-};
-
-constexpr int Groups = 6;
-constexpr int Tags = 256;
-constexpr int32_t NoValue = UnitManager::NoValueRaw; // the mark of a variable without a value
-constexpr int MaxTextChars = 64;                     // an instrument text is cut after 64 characters
-constexpr int InfoBufferSize = 261;                  // information buffer positions 0..260
-
-// DevVar[group][tag].
-extern std::array<std::array<DevVarRec, Tags>, Groups> DevVar;
-
-extern std::array<ScriptVar, 16> LiveVars;
-extern std::array<QString, 17> LevelNames;
-extern std::array<DevLang, 33> DevLangs;
-extern std::array<ScriptVar, 16> LiveVars2;
-extern std::array<std::array<QString, 16>, 8> Strings2;
-extern std::array<QString, 16> ParamName0;                    // names of the group-0 markers
-extern std::array<QString, 16> ParamName1;                    // names of the group-1 markers
-extern std::array<QString, 16> ParamName2;                    // names of the parameters &HFFF0 + n
-extern std::array<std::array<QString, 16>, 8> ParamValueName; // (parameter, argument value)
-extern std::array<LabKey, 16> LabKeys;
-extern std::array<ScriptVar, 16> LabPars;
 // The unit lists the script fills live in UnitManager: LiveVarUnits, Units, Units2, LiveVar2Units,
 // ParamUnits and LabParUnits.
 

@@ -25,9 +25,6 @@ namespace DevScript {
 using GridShared::CellRec;
 using GridShared::FileInfoRec;
 
-std::array<FileInfoRec, DirCount> DeviceDir;
-int16_t DeviceFileCount = 0;
-
 namespace {
 
 // Texts of the failures the download reports.

@@ -10,6 +10,7 @@
 // The decoding is kept apart from the reads: DecodeDlogWords works on a bounded word reader and
 // gives a decoded file that StoreDlogFile puts into a slot in one go, so a failed or refused
 // download never leaves a half-filled slot.
+#include "core/LoggerDirectory.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
 
@@ -23,7 +24,6 @@
 
 namespace DevScript {
 
-constexpr int DirCount = 101;           // DeviceDir 0..100
 constexpr int DlogEntrySize = 32;       // bytes of one directory entry
 constexpr int32_t NoStart = 0xFFFFFF;   // Start of a cleared directory entry
 constexpr int32_t LongFileBytes = 5000; // above this the progress shows from the start
@@ -42,10 +42,6 @@ constexpr int32_t WordScanEnd = 0xFFC2;
 constexpr int32_t WordUnitSelect = 0xFFD0; // &HFFD0..&HFFDF: unit (word And 15)
 constexpr int32_t WordMarker1 = 0xFFE0;    // &HFFE0..&HFFEF
 constexpr int32_t WordParam = 0xFFF0;      // &HFFF0..&HFFFF, then one argument word
-
-// The logger directory: entry i for directory entry i; DeviceFileCount counts the valid ones.
-extern std::array<GridShared::FileInfoRec, DirCount> DeviceDir;
-extern int16_t DeviceFileCount;
 
 // One 32-byte entry of the instrument's directory table.
 struct DlogEntry {

@@ -18,7 +18,6 @@ bool AutoConnectArmed = true;
 int16_t SerialStatus = 0;
 int16_t BlueState = 0;
 bool BlueLost = false;
-bool FileDevLoaded = false;
 bool UsbKnown = false;
 
 std::array<uint8_t, BufferSize> ToDev{};

@@ -20,7 +20,6 @@ extern bool AutoConnectArmed; // the USB auto-connect may start a connection at 
 extern int16_t SerialStatus;  // last serial byte operation: 0 done, -1 port closed or time-out
 extern int16_t BlueState;     // Bluetooth reception: 1 listening, 2 receiving, 0 the port is closed
 extern bool BlueLost;         // the Bluetooth port closed because its device vanished
-extern bool FileDevLoaded;    // a data file has been read (its instrument is known)
 extern bool UsbKnown;         // the USB search found the instrument and it has not been closed since
 
 // Staging buffer of bytes to send and gathering buffer of bytes received.

@@ -156,6 +156,7 @@ private:
     void showReception(bool running);
     void showThresholds();
     void takeTransfer();
+    void newReportFromData(bool graph, bool cells);
     // The alarm boxes follow the limits model (MDIMain_units.cpp).
     void connectLimits();
 

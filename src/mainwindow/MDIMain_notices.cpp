@@ -6,19 +6,23 @@
 #include "core/Notices.h"
 #include "core/WindowStates.h"
 #include "data/Workspace.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Basic.h"
 #include "platform/Forms.h"
+#include "platform/Platform.h"
+#include "reports/ReportShared.h"
+#include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -68,6 +72,17 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::cellHistoryAsked, this, [] {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->ShowHistory(false);
     });
+    // A report object picked in the editor opens the panel on its properties.
+    connect(notices, &Notices::reportObjectPicked, this, [](int kind, int index) {
+        Forms::get<frmTools>(Workspace::get())
+            ->LoadRptTool(static_cast<int16_t>(kind), static_cast<int16_t>(index));
+    });
+    connect(notices, &Notices::reportFromDataAsked, this, &MDIMain::newReportFromData);
+    // Converted units load a closed panel for the analyses of the whole file.
+    connect(notices, &Notices::fileAnalysesAsked, this, [](bool errors, bool statistics) {
+        if (errors) Forms::get<frmTools>(Workspace::get())->ErrApplied_All();
+        if (statistics) Forms::get<frmTools>(Workspace::get())->StatApplied_All();
+    });
 }
 
 void MDIMain::takeOverInstrument() {
@@ -110,6 +125,36 @@ void MDIMain::showThresholds() {
     // The transfer wrote the limits into the settings: the panel opens and every box shows them.
     Forms::get<frmTools>(Workspace::get())->ShowThresholds();
     AlarmLimits::get().announceAll();
+}
+
+void MDIMain::newReportFromData(bool graph, bool cells) {
+    // A new report from the standard template, with the panel on its report page when it is open.
+    const QPointer<frmReport> report(Forms::get<frmReport>(Workspace::get()));
+    ReportShared::RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
+    if (ToolsWinState != 0) {
+        ToolsShared::ToolGroup = 1;
+        ToolsShared::ToolGroupTab[1] = 0;
+        Forms::get<frmTools>(Workspace::get())->LoadTabContainer(1, 0);
+    }
+    // The read may have asked the user: the editor may be gone.
+    if (!report) return;
+    using namespace ReportShared;
+    if (graph) {
+        RptSelKind = KindGraph;
+        RptSelIndex = 0;
+        report->mnuReportPopUpPasteData_Click();
+        if (!report) return;
+        RptSelKind = KindGrid;
+        RptSelIndex = 0;
+    } else if (cells) {
+        RptSelKind = KindGrid;
+        RptSelIndex = 0;
+        report->mnuReportPopUpPasteData_Click();
+        if (!report) return;
+    } else {
+        return;
+    }
+    report->UpdateObject(RptSelKind, RptSelIndex);
 }
 
 void MDIMain::takeTransfer() {

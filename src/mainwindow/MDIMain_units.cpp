@@ -9,7 +9,7 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/ShownStatistics.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "link/DevCommands.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/MainAlarms.h"
@@ -70,9 +70,9 @@ void MDIMain::DoFusion() {
 }
 
 void MDIMain::scmbUnit_Click(int entry) {
-    const UnitManager::UnitDef* chosen = MainAlarms::UnitAt(entry - 1);
+    const UnitManager::UnitDef* chosen = UnitManager::UnitAt(entry - 1);
     if (!chosen) return;
-    const UnitManager::UnitDef* old = MainAlarms::UnitAt(UnitManager::CurUnit);
+    const UnitManager::UnitDef* old = UnitManager::UnitAt(UnitManager::CurUnit);
     UnitManager::CurUnit = static_cast<uint8_t>(entry - 1);
     // Red marks a unit that takes part in no conversion.
     scmbUnit->setStyleSheet(

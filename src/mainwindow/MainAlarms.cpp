@@ -16,13 +16,9 @@ bool IsSwitchedOff(int box, float value) {
     return box >= 0 && box <= 3 && value == SwitchedOff(box);
 }
 
-const UnitManager::UnitDef* UnitAt(int index) {
-    if (index < 0 || index >= static_cast<int>(UnitManager::Units.size())) return nullptr;
-    return &UnitManager::Units[index];
-}
-
 BoxEdit EditBox(int box, const QString& typed) {
-    const ToolsLimits::LimitEdit edit = ToolsLimits::EditLimit(box, typed, UnitAt(DevCommands::OneUnit));
+    const ToolsLimits::LimitEdit edit =
+        ToolsLimits::EditLimit(box, typed, UnitManager::UnitAt(DevCommands::OneUnit));
     return {edit.shown, edit.value, edit.refused};
 }
 

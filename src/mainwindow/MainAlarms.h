@@ -22,9 +22,6 @@ struct BoxEdit {
 };
 BoxEdit EditBox(int box, const QString& typed);
 
-// The unit table entry of an index from the instrument, or null when it indexes none.
-const UnitManager::UnitDef* UnitAt(int index);
-
 // Converts thresholds 0..3 and the reference (CfgSingle 0..4) from one unit to the other; a
 // switched-off threshold keeps its marker.
 void ConvertThresholds(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to);

@@ -19,7 +19,6 @@
 #include "platform/Twips.h"
 #include "reports/ReportShared.h"
 #include "reports/ReportTexts.h"
-#include "tools/frmTools.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -64,7 +63,7 @@ frmReport::frmReport(Workspace& ws) : ws_(ws) {
         showPages();
         DrawPage();
         DrawMargin();
-        if (frmTools* tools = Forms::find<frmTools>()) tools->ShowPageSetup();
+        emit Notices::get().reportPageSetupChanged();
     });
 }
 
@@ -204,13 +203,15 @@ void frmReport::Load() {
     }
     ClearPages(0, MaxPage);
     RptMarginTop = RptMarginBottom = RptMarginLeft = RptMarginRight = 0.7f;
-    frmTools::aoptPageFormat_Click(0);
+    RptPageFormat = 0;
+    DrawPage();
+    DrawMargin();
     RptPageGrid = 100;
     RptCurPage = 1;
     RptPageCount = 1;
     showPages();
     // An open page set-up shows what the editor starts with.
-    if (frmTools* tools = Forms::find<frmTools>()) tools->ShowPageSetup();
+    emit Notices::get().reportPageSetupChanged();
     // The cell history that an information block in history mode shows.
     BuildCellHistory(ws_);
 }
@@ -300,7 +301,7 @@ bool frmReport::eventFilter(QObject* watched, QEvent* event) {
 void frmReport::showPages() {
     lblPages->setText(PageCounterText());
     // The property page shows the selected slot of the page now shown.
-    if (frmTools* tools = Forms::find<frmTools>()) tools->ReloadRptTool();
+    emit Notices::get().reportSelectionChanged();
 }
 
 void frmReport::achkGroupColor_Click() {

@@ -1,11 +1,11 @@
 // The report editor's object menu and page menu: z-order, delete, the keep-on-next-pages mark, copy,
 // duplicate and paste of objects, and paste data.
+#include "core/Notices.h"
 #include "platform/Forms.h"
 #include "platform/PopupMenu.h"
 #include "reports/ReportEdit.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
-#include "tools/frmTools.h"
 
 #include <QAction>
 #include <QMenu>
@@ -55,7 +55,7 @@ void frmReport::mnuReportPopUpDel_Click() {
     RptDelObject(RptSelKind, RptSelIndex);
     if (was) RptSaved = false;
     // The property page no longer shows the deleted object.
-    if (frmTools* tools = Forms::find<frmTools>()) tools->ReloadRptTool();
+    emit Notices::get().reportSelectionChanged();
 }
 
 void frmReport::mnuReportPopUpInNext_Click() {
@@ -74,7 +74,7 @@ void ShowNew(frmReport& report, int16_t kind, int16_t index) {
     RptSelKind = kind;
     report.UpdateObject(kind, index);
     RptSelIndex = index;
-    Forms::get<frmTools>(report.ws_)->LoadRptTool(RptSelKind, RptSelIndex);
+    emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // double click that re-flows a grid into eight columns.
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "link/DevScript.h"
@@ -15,7 +16,6 @@
 #include "reports/ReportEdit.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
-#include "tools/frmTools.h"
 
 #include <QAction>
 #include <QFrame>
@@ -123,7 +123,7 @@ void frmReport::RptClickObject(int Button, float X, float Y) {
     if (Button == 1) {
         r->GrabX = ReportEdit::To16(X);
         r->GrabY = ReportEdit::To16(Y);
-        if (ToolsWinState != 0) Forms::get<frmTools>(ws_)->LoadRptTool(RptSelKind, RptSelIndex);
+        if (ToolsWinState != 0) emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
     } else if (Button == 2) {
         mnuReportPopUpInNext->setChecked((r->Flags & FlagKeep) != 0);
         int caption = 387;

@@ -1,4 +1,5 @@
 // The objects of the page: one control per slot, made to agree with its record.
+#include "core/AlarmLimits.h"
 #include "platform/Basic.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
@@ -10,7 +11,6 @@
 #include "reports/ReportContent.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
-#include "tools/frmTools.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -241,10 +241,9 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
         // The chart fills the frame inside its border.
         ChartView* view = TChartRpt[SelIndex];
         view->setGeometry(frame->contentsRect());
-        // Reading the alarm boxes loads the tools panel.
-        frmTools* tools = Forms::get<frmTools>(ws_);
-        const auto alarms = ReportContent::ReadChartAlarms(tools->achkAlarm[0]->isChecked(),
-                                                           tools->achkAlarm[1]->isChecked());
+        const AlarmLimits& limits = AlarmLimits::get();
+        const auto alarms = ReportContent::ReadChartAlarms(limits.enabled(AlarmLimits::LowAlarm),
+                                                           limits.enabled(AlarmLimits::HighAlarm));
         view->chart() = ReportContent::BuildReportChart(r, RptCurPage, SelIndex,
                                                         ReportContent::ScreenAxisPoints(r.FontSize), alarms,
                                                         RptGroupColor)

@@ -4,7 +4,7 @@
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"

@@ -1,8 +1,10 @@
 // The tool bar: the eight kinds of object, and the report file commands.
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
@@ -16,7 +18,6 @@
 #include "reports/ReportPrint.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
-#include "tools/frmTools.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -102,7 +103,7 @@ void frmReport::createObject(int16_t kind) {
     if (kind == KindGrid) emptyGrid(index);
     UpdateObject(kind, index);
     RptSelIndex = index;
-    Forms::get<frmTools>(ws_)->LoadRptTool(RptSelKind, RptSelIndex);
+    emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
 }
 
 void frmReport::setTitle() {
@@ -191,9 +192,9 @@ void frmReport::PrintReport() {
             return ReportContent::ComposeInfo(RptObjs[page][KindInfo + index], index, in);
         };
         // Graphs print their own page's chart with the alarm colours of now.
-        frmTools* tools = Forms::get<frmTools>(ws_);
-        const auto alarms = ReportContent::ReadChartAlarms(tools->achkAlarm[0]->isChecked(),
-                                                           tools->achkAlarm[1]->isChecked());
+        const AlarmLimits& limits = AlarmLimits::get();
+        const auto alarms = ReportContent::ReadChartAlarms(limits.enabled(AlarmLimits::LowAlarm),
+                                                           limits.enabled(AlarmLimits::HighAlarm));
         sources.graphImage = [alarms](int16_t page, int16_t index, QSize pixels) {
             return ReportContent::PrintedGraph(page, index, pixels, alarms, RptGroupColor);
         };

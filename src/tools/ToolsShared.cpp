@@ -4,8 +4,6 @@
 
 namespace ToolsShared {
 
-uint8_t ToolGroup = 0;
-std::array<int16_t, 9> ToolGroupTab{};
 float NormMu = 0.0f;
 float NormSigma = 1.0f;
 uint8_t UpgVerdict = 0;

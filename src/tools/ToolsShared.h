@@ -1,5 +1,7 @@
 #pragma once
 // State the tools panel keeps between its openings.
+#include "core/WindowStates.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -14,10 +16,8 @@ struct Firmware;
 
 namespace ToolsShared {
 
-// The group shown: 0 instrument, 1 reports, 2 alarms and filters, 3 data analysis, 4 plug-ins.
-extern uint8_t ToolGroup;
-// The remembered tab of each group.
-extern std::array<int16_t, 9> ToolGroupTab;
+// The group shown (ToolGroup) and the remembered tab of each group (ToolGroupTab) are with the
+// windows' states (core/WindowStates.h): the data window reads which page is shown.
 // Mean and sigma of the drawn normal curve, in histogram bins.
 extern float NormMu;
 extern float NormSigma;

@@ -1,9 +1,9 @@
 #include "tools/ToolsView.h"
 
+#include "core/DevVarTags.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/TextNumbers.h"
-#include "link/DevVarTags.h"
 
 #include <algorithm>
 #include <cmath>

@@ -138,7 +138,19 @@ void frmTools::buildFrame() {
     // Only a click of the user switches the tab: the panel sets the strip's tab with the signal held.
     connect(atabTools, &QTabBar::currentChanged, this, [this] { atabTools_Click(); });
     // A long download sends the panel behind the other windows while the wait notice shows.
-    connect(&Notices::get(), &Notices::longDownloadStarted, this, [this] { outer()->lower(); });
+    const Notices* notices = &Notices::get();
+    connect(notices, &Notices::longDownloadStarted, this, [this] { outer()->lower(); });
+    // The report editor and the data window tell an open panel what to show again.
+    connect(notices, &Notices::reportSelectionChanged, this, &frmTools::ReloadRptTool);
+    connect(notices, &Notices::reportPageSetupChanged, this, &frmTools::ShowPageSetup);
+    connect(notices, &Notices::fileAnalysesStale, this, [this] {
+        ErrApplied_All();
+        StatApplied_All();
+    });
+    connect(notices, &Notices::selectionFiguresReady, this, [this](int slot, bool values, bool zones) {
+        if (values) ShowStatistics(ws_.slot(slot));
+        if (zones) ShowZones(ws_.slot(slot));
+    });
 }
 
 QWidget* frmTools::page(int number) const {

@@ -10,12 +10,11 @@
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
-#include "data/frmGrid.h"
 #include "graphs/GraphShared.h"
+#include "graphs/frmGrid.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/LinkBusy.h"
-#include "mainwindow/MainAlarms.h"
 #include "platform/Basic.h"
 #include "platform/Forms.h"
 #include "tools/ToolsEvents.h"
@@ -52,7 +51,7 @@ constexpr AlarmCell AlarmCells[] = {{0, LowAlarmTag}, {1, HighAlarmTag}};
 
 // The display unit's record, null when it indexes none.
 const UnitManager::UnitDef* displayUnit() {
-    return MainAlarms::UnitAt(UnitManager::CurUnit);
+    return UnitManager::UnitAt(UnitManager::CurUnit);
 }
 
 // The display unit as a conversion target from the instrument's unit: null while they are the same.
@@ -200,7 +199,7 @@ void frmTools::xcmdAlarmDn_Click(int k) {
 
 void frmTools::xcmdGetDevAlarms_Click() {
     if (!DualComm::Connected || LinkBusy::Busy()) return;
-    const UnitManager::UnitDef* one = MainAlarms::UnitAt(DevCommands::OneUnit);
+    const UnitManager::UnitDef* one = UnitManager::UnitAt(DevCommands::OneUnit);
     if (!one) return;
     // Both are read before either limit changes: a failed read changes none.
     for (const AlarmCell& cell : AlarmCells) {
@@ -221,7 +220,7 @@ void frmTools::xcmdGetDevAlarms_Click() {
 
 void frmTools::xcmdSendDevAlarms_Click() {
     if (!DualComm::Connected || LinkBusy::Busy()) return;
-    const UnitManager::UnitDef* one = MainAlarms::UnitAt(DevCommands::OneUnit);
+    const UnitManager::UnitDef* one = UnitManager::UnitAt(DevCommands::OneUnit);
     if (!one) return;
     std::vector<uint8_t> sent;
     const auto before = DevScript::DevVar[LimitGroup];
@@ -261,7 +260,7 @@ void frmTools::xcmdDiffApplied_Click() {
 }
 
 void frmTools::xcmdGetDevDiff_Click() {
-    const UnitManager::UnitDef* one = MainAlarms::UnitAt(DevCommands::OneUnit);
+    const UnitManager::UnitDef* one = UnitManager::UnitAt(DevCommands::OneUnit);
     // The value read at connection; an instrument that describes no reference leaves the box alone.
     if (!one || !holdsNumber(ReferenceTag)) return;
     const auto raw = DevScript::ValueNumber(DevScript::DevVar[LimitGroup][ReferenceTag].Value);

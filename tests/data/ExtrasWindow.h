@@ -7,7 +7,7 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "data/GridShared.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"

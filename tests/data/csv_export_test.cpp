@@ -2,8 +2,8 @@
 #include "DataFileTestSupport.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/DevVarTags.h"
 #include "core/SettingNames.h"
-#include "link/DevVarTags.h"
 #include "platform/CodePage.h"
 
 #include <QTemporaryDir>

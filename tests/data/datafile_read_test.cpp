@@ -3,8 +3,8 @@
 #include "DataFileTestSupport.h"
 #include "SimFixture.h"
 #include "TestSupport.h"
+#include "core/DevVarTags.h"
 #include "core/LanguageManager.h"
-#include "link/DevVarTags.h"
 #include "link/DlogTable.h"
 #include "platform/CodePage.h"
 

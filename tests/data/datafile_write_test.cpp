@@ -2,7 +2,7 @@
 // pictures, and saves that fail without losing the old file.
 #include "DataFileTestSupport.h"
 #include "TestSupport.h"
-#include "link/DevVarTags.h"
+#include "core/DevVarTags.h"
 #include "platform/CodePage.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
-#include "data/frmGridImage.h"
+#include "graphs/frmGridImage.h"
 
 #include <QImage>
 #include <QLinearGradient>

@@ -1,8 +1,8 @@
 // The connect sequence end to end with the simulator, over the USB stand-in and the pseudo-terminal.
 #include "ConnectTestSupport.h"
+#include "core/DevVarTags.h"
 #include "core/TextNumbers.h"
-#include "data/frmGrid.h"
-#include "link/DevVarTags.h"
+#include "graphs/frmGrid.h"
 
 #include <QLabel>
 #include <QPushButton>

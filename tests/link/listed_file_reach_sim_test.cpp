@@ -3,7 +3,7 @@
 #include "ConnectTestSupport.h"
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "link/Bluetooth.h"
 
 #include <QTreeWidget>

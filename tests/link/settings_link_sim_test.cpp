@@ -3,7 +3,7 @@
 #include "ConnectTestSupport.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "mainwindow/frmConfigSoft.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"

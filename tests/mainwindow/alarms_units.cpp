@@ -3,7 +3,7 @@
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/ShownStatistics.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "mainwindow/MainAlarms.h"
 #include "menus_fixture.h"
 #include "platform/FlexGrid.h"

@@ -1,9 +1,9 @@
 // Every caption of every window the program opens without an instrument, measured against its
 // control with the program's own texts, at a 9, 12 and 16 point desktop font: no text is cut.
 #include "data/GridTexts.h"
-#include "data/frmGrid.h"
-#include "data/frmGridImage.h"
 #include "graph_pane_fixture.h"
+#include "graphs/frmGrid.h"
+#include "graphs/frmGridImage.h"
 #include "instrument/frmTextTerminal.h"
 #include "mainwindow/MainTexts.h"
 #include "mainwindow/frmAbout.h"

@@ -1,12 +1,12 @@
 // The main window's data-file commands driven through the dialogs' test handler: open with its
 // extension lock and instrument takeover, save as data file or CSV, the pane layout and close.
+#include "core/DevVarTags.h"
 #include "core/General.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/DataFileCommands.h"
 #include "data/DataFileTestSupport.h"
-#include "data/frmGrid.h"
-#include "link/DevVarTags.h"
+#include "graphs/frmGrid.h"
 #include "menus_fixture.h"
 #include "platform/BusyCursor.h"
 #include "platform/CodePage.h"

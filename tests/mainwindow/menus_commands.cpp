@@ -1,7 +1,7 @@
 // The main window's menu and tool-bar commands: their guards and notices, the windows they open and
 // the tools panel's group they choose.
 #include "core/SettingNames.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "instrument/frmDevInfo.h"
 #include "instrument/frmLabMode.h"
 #include "instrument/frmTextTerminal.h"

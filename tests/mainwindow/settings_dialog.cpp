@@ -1,7 +1,7 @@
 // The program settings dialog driven as a user drives it: what load shows, what OK stores, what
 // Cancel leaves, the Bluetooth box and its up-down, the link it opens, the colours and languages.
 #include "core/SettingNames.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "mainwindow/ConfigSoftRules.h"

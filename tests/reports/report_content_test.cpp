@@ -583,7 +583,8 @@ TEST_F(ReportContentEditorTest, BlockTextAndGraphChart) {
     ASSERT_EQ(c.seriesCount(), 4);
     EXPECT_EQ(c.series[0].count(), 3);
     EXPECT_TRUE(c.series[1].active);
-    EXPECT_NE(Forms::find<frmTools>(), nullptr); // the alarm boxes were read
+    // The zone colours come from the limits' enables, not from the panel's boxes: no panel opens.
+    EXPECT_EQ(Forms::find<frmTools>(), nullptr);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
 #include "data/GridShared.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"

@@ -2,7 +2,7 @@
 // empty cell and a reading each give their own value.
 #include "../data/GridStreams.h"
 #include "data/GridShared.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"

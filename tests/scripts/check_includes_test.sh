@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/check-includes on small planted trees: a clean tree passes, each kind of forbidden include
-# fails and names the file and line, a cycle between folders fails unless it is listed as known (then
-# it warns, and a listed cycle that is gone is named), a folder without rules is an error of its own.
+# fails and names the file and line, a cycle between folders fails and names an include of each way,
+# a folder without rules is an error of its own.
 set -uo pipefail
 check="$(realpath "${1:?usage: check_includes_test.sh path/to/check-includes}")"
 work="$(mktemp -d)"
@@ -82,19 +82,10 @@ expect "a cycle between folders" 1 "include cycle between folders link, tools:"
 cycle_tree
 expect "the cycle names an include of each way" 1 "link -> tools: src/link/Download.cpp:1:"
 
+# A list of cycles to tolerate is not read: a file of the old name changes nothing.
 cycle_tree
-mkdir -p scripts && printf '# being taken apart\nlink tools # the download\n' >scripts/known-include-cycles
-expect "a known cycle warns and passes" 0 "warning: known include cycle (link tools)"
-
-clean_tree
 mkdir -p scripts && printf 'link tools\n' >scripts/known-include-cycles
-expect "a known cycle that is gone is named" 0 "scripts/known-include-cycles:1: link tools is no longer a cycle"
-
-cycle_tree
-printf '# core\nMay include: platform, link\n' >src/core/README.md
-printf '#include "link/DualComm.h"\n' >src/core/Hooks.cpp
-mkdir -p scripts && printf 'link tools\n' >scripts/known-include-cycles
-expect "a known cycle does not hide another one" 1 "include cycle between folders core, link:"
+expect "no cycle is tolerated" 1 "include cycle between folders link, tools:"
 
 clean_tree
 printf '#include "link/DualComm.h"\n' >sim/SimCommands.cpp

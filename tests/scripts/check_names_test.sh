@@ -42,7 +42,7 @@ inline constexpr int ConnectFailed = 467;
 inline constexpr int LanguageNames = 716;
 } // namespace Txt
 EOF
-    cat >src/link/DevVarTags.h <<'EOF'
+    cat >src/core/DevVarTags.h <<'EOF'
 #pragma once
 namespace DevGroup {
 inline constexpr int Identity = 0;
@@ -149,7 +149,7 @@ expect_file "the settings names are included" src/data/Old.cpp '#include "core/S
 expect_file "the text names are included" src/data/Old.cpp '#include "core/TextNumbers.h"'
 expect_file "the device-variable names come with the table" src/data/Old.cpp '#include "link/DevScript.h"' \
     "DevVarTags.h"
-expect_file "the device-variable names are included" src/data/Other.cpp '#include "link/DevVarTags.h"'
+expect_file "the device-variable names are included" src/data/Other.cpp '#include "core/DevVarTags.h"'
 cp src/data/Old.cpp "$work/once.cpp"
 expect "a second run changes nothing" "$rename" 0 "0 file(s) changed"
 if ! cmp -s src/data/Old.cpp "$work/once.cpp"; then

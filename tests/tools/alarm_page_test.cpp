@@ -6,7 +6,7 @@
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/Forms.h"
 

@@ -2,10 +2,10 @@
 // values of the instrument's unit into its non-volatile memory, and a silent instrument.
 #include "../link/ConnectTestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/DevVarTags.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
-#include "data/frmGrid.h"
-#include "link/DevVarTags.h"
+#include "graphs/frmGrid.h"
 #include "platform/Basic.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // the Cancel button, and an instrument unplugged part-way.
 #include "../link/ConnectTestSupport.h"
 #include "core/frmError.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "link/LinkBusy.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "platform/Forms.h"
 

@@ -3,8 +3,8 @@
 #include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
 #include "data/GridTexts.h"
-#include "data/frmGrid.h"
-#include "data/frmGrid_graphpane.h"
+#include "graphs/frmGrid.h"
+#include "graphs/frmGrid_graphpane.h"
 #include "platform/Forms.h"
 #include "platform/Shape.h"
 

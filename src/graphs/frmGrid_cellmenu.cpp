@@ -3,25 +3,25 @@
 // slot's graph pane, further traces added to a range graph) and its commands on the clicked cell and
 // on the selection. The file tab's commands are frmGrid_files.cpp.
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/GridCellCommands.h"
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
-#include "data/frmGrid.h"
-#include "data/frmGridImage.h"
 #include "graphs/GraphShared.h"
-#include "link/DevScript.h"
+#include "graphs/frmGrid.h"
+#include "graphs/frmGridImage.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Twips.h"
-#include "tools/frmTools.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -218,8 +218,7 @@ void frmGrid::mnuGridCellPopUpUnit_Click() {
     if (OpenGridCount > 0) grid->RefreshGridTab(false);
     // The whole-file analyses of the tools panel, which they load when it is closed.
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
-    if (!(wholeFile & 0x2000)) Forms::get<frmTools>(ws_)->ErrApplied_All();
-    if (!(wholeFile & 0x4000)) Forms::get<frmTools>(ws_)->StatApplied_All();
+    emit Notices::get().fileAnalysesAsked(!(wholeFile & 0x2000), !(wholeFile & 0x4000));
 }
 
 void frmGrid::mnuGridCellPopUpCopy_Click() {

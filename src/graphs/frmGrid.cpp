@@ -1,6 +1,7 @@
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
@@ -12,9 +13,8 @@
 #include "data/GridTexts.h"
 #include "data/PaneLayout.h"
 #include "data/ShownStatistics.h"
-#include "data/frmGrid_graphpane.h"
 #include "graphs/GraphShared.h"
-#include "link/DevScript.h"
+#include "graphs/frmGrid_graphpane.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
@@ -25,7 +25,6 @@
 #include "platform/PopupMenu.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
-#include "tools/frmTools.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -781,10 +780,7 @@ void frmGrid::tabChanged(int index) {
             ShowSelectionStats();
         }
     }
-    if (frmTools* tools = Forms::find<frmTools>()) {
-        tools->ErrApplied_All();
-        tools->StatApplied_All();
-    }
+    emit Notices::get().fileAnalysesStale();
 }
 
 void frmGrid::tabMouseDown(int button, QPoint pos) {

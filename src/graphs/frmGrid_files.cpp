@@ -1,6 +1,7 @@
 // The data window's file commands (the file tab's pop-up): save the current file as a data file or
 // CSV, keep and restore the pane layout, close the current file.
 #include "core/ConfigManager.h"
+#include "core/DevTables.h"
 #include "core/General.h"
 #include "core/LanguageManager.h"
 #include "core/SettingNames.h"
@@ -8,8 +9,7 @@
 #include "data/DataFile.h"
 #include "data/DataFileCommands.h"
 #include "data/GridShared.h"
-#include "data/frmGrid.h"
-#include "link/DevScript.h"
+#include "graphs/frmGrid.h"
 #include "platform/CommonDialog.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"

@@ -1,8 +1,9 @@
 // The data window's grid events (entering a cell, selecting, double click, mouse, scrolling), the
 // statistics of the selection and the in-place cell editor.
-#include "data/frmGrid.h"
+#include "graphs/frmGrid.h"
 
 #include "core/ConfigManager.h"
+#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
@@ -15,8 +16,6 @@
 #include "platform/PictureBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Twips.h"
-#include "tools/ToolsShared.h"
-#include "tools/frmTools.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -66,10 +65,8 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
     ShownStatistics::get().setSelection(ws_.slot(slot).SelFigures);
 
     // The panel is written only while it is open: a closed one is not loaded for it.
-    frmTools* tools = panelOpen ? Forms::find<frmTools>() : nullptr;
-    if (!tools) return;
-    if (!(wholeFile & 0x4000)) tools->ShowStatistics(ws_.slot(slot));
-    if (!(wholeFile & 0x2000)) tools->ShowZones(ws_.slot(slot));
+    if (panelOpen)
+        emit Notices::get().selectionFiguresReady(slot, !(wholeFile & 0x4000), !(wholeFile & 0x2000));
 }
 
 void frmGrid::MSHGridMain_DblClick(uint8_t) {

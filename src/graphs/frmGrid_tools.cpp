@@ -1,17 +1,12 @@
 // The data window's five tool icons: a new trace, to a new report, copy, comments and picture.
+#include "core/Notices.h"
 #include "core/WindowStates.h"
 #include "data/GridCellCommands.h"
 #include "data/GridShared.h"
-#include "data/frmGrid.h"
-#include "data/frmGrid_graphpane.h"
 #include "graphs/GraphShared.h"
+#include "graphs/frmGrid.h"
+#include "graphs/frmGrid_graphpane.h"
 #include "platform/FlexGrid.h"
-#include "platform/Forms.h"
-#include "platform/Platform.h"
-#include "reports/ReportShared.h"
-#include "reports/frmReport.h"
-#include "tools/ToolsShared.h"
-#include "tools/frmTools.h"
 
 #include <QLineEdit>
 
@@ -36,28 +31,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
             else if (multi)
                 mnuGridCellPopUpCopy_Click();
         }
-        frmReport* report = Forms::get<frmReport>(ws_);
-        ReportShared::RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
-        if (ToolsWinState != 0) {
-            ToolsShared::ToolGroup = 1;
-            ToolsShared::ToolGroupTab[1] = 0;
-            Forms::get<frmTools>(ws_)->LoadTabContainer(1, 0);
-        }
-        using namespace ReportShared;
-        if (graph) {
-            RptSelKind = KindGraph;
-            RptSelIndex = 0;
-            report->mnuReportPopUpPasteData_Click();
-            RptSelKind = KindGrid;
-            RptSelIndex = 0;
-        } else if (multi) {
-            RptSelKind = KindGrid;
-            RptSelIndex = 0;
-            report->mnuReportPopUpPasteData_Click();
-        } else {
-            break;
-        }
-        report->UpdateObject(RptSelKind, RptSelIndex);
+        emit Notices::get().reportFromDataAsked(graph, multi);
         break;
     }
     case 2:
