@@ -74,9 +74,9 @@ void BM_ScanGraph(benchmark::State& state) {
     }
     // Alarm colours, mean and alarm lines on.
     using namespace GraphShared::StyleBit;
-    ConfigManager::SetCfgBits(31, MeanLine | AlarmLines | ColorByAlarm);
-    LanguageManager::LangText[141] = QStringLiteral("No.");
-    LanguageManager::LangText[142] = QStringLiteral("Value");
+    ConfigManager::SetCfgBits(CfgS::ScanStyle, MeanLine | AlarmLines | ColorByAlarm);
+    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
     auto window = std::make_unique<frmGrid>(Workspace::get());
     window->ShowGridData(Workspace::get().slot(0), false);
     PictureBox* pane = window->picGraph[0];

@@ -48,13 +48,13 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
     auto failed = [&](const QString& why) {
         return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
     };
-    if (fs.Index >= SlotCount) return failed(LanguageManager::LangText[935]);
+    if (fs.Index >= SlotCount) return failed(LanguageManager::LangText[Txt::NoSuchSlot]);
     using ConfigManager::CfgInt;
-    const QChar sep = CfgInt[60] == 2 ? QLatin1Char(',') : QLatin1Char(';');
+    const QChar sep = CfgInt[CfgI::CsvSeparator] == 2 ? QLatin1Char(',') : QLatin1Char(';');
     const GridView::Content grid = GridView::Build(fs, GridView::CurrentSettings(fs));
 
     QString text;
-    if (CfgInt[61] == 1)
+    if (CfgInt[CfgI::CsvTitleLine] == 1)
         text += Quoted(fs.FileInfo.Name.trimmed() + QStringLiteral(" - ") + fs.FileInfo.DateText) + CrLf;
     // A cell takes some 10 characters.
     text.reserve(static_cast<qsizetype>(grid.rows) * grid.cols * 10);
@@ -79,7 +79,7 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
             ++n;
             AppendQuoted(text, label + QStringLiteral("-%1: ").arg(n));
             for (int32_t k = r.Extra;; ++k) {
-                if (k < 0 || k > MaxScans) return failed(LanguageManager::LangText[937]);
+                if (k < 0 || k > MaxScans) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
                 if (fs.Scans[k] == ScanEnd) break;
                 text += sep;
                 AppendField(text, Basic::LocaleNumberText(fs.Scans[k]), sep);

@@ -114,7 +114,7 @@ void AddGlobal(TokenWriter& out, const FileSlot& fs) {
     const FileInfoRec& info = fs.FileInfo;
     out.add(QStringLiteral("!_Global_!"));
     out.plain(static_cast<int32_t>(fs.Cells.size() - 1));
-    out.text(DevScript::ValueText(DevScript::DevVar[2][17].Value));
+    out.text(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value));
     out.text(info.Name);
     out.whole(info.RowLabelFirst);
     out.whole(info.RowLabelStep);
@@ -391,7 +391,7 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
     auto failed = [&](const QString& why) {
         return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
     };
-    if (fs.Index >= SlotCount || fs.Cells.empty()) return failed(LanguageManager::LangText[936]);
+    if (fs.Index >= SlotCount || fs.Cells.empty()) return failed(LanguageManager::LangText[Txt::SlotEmpty]);
 
     TokenWriter out;
     // A record takes some 25 characters.
@@ -404,7 +404,7 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
     PictureCopies pictures(imagesPath);
     std::map<size_t, QString> tokens;
     pictures.plan(fs, tokens);
-    if (!AddGridAndScans(out, fs, tokens)) return failed(LanguageManager::LangText[937]);
+    if (!AddGridAndScans(out, fs, tokens)) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
     out.result() += QStringLiteral("\r\n");
 
     // A file without pictures still gets its images folder; one that cannot be made matters only

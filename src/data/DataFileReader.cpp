@@ -454,7 +454,7 @@ void TakeOver(FileSlot& fs, Scratch& s) {
 
 FileResult ReadDataBytes(FileSlot& fs, const QByteArray& bytes, const QString& imagesFolder,
                          const QString& name) {
-    if (fs.Index >= SlotCount) return FileResult::Failed(LanguageManager::LangText[935]);
+    if (fs.Index >= SlotCount) return FileResult::Failed(LanguageManager::LangText[Txt::NoSuchSlot]);
     Scratch s;
     s.rowParam.fill(NoRowParam);
     s.info.Name = name;

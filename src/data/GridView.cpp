@@ -147,8 +147,8 @@ Settings CurrentSettings(FileSlot& fs) {
     s.rowLetters = CfgInt[CfgI::RowLabels];
     s.instrumentUnit = DevCommands::OneUnit;
     s.diffRef = fs.GridDiffRef;
-    s.scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
-    s.gridBits = DevScript::ValueNumber(DevScript::DevVar[2][19].Value);
+    s.scanLabel = DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+    s.gridBits = DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value);
     s.rotated = IsGridRotated();
     return s;
 }

@@ -590,7 +590,7 @@ void frmGrid::Repaint() {
     for (QLineEdit* box : txtStats)
         box->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(bgr(0x1A2123).name()));
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot < 5) MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[13]);
+    if (slot < 5) MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[CfgC::GridBackground]);
 }
 
 void frmGrid::UpdateStatusBar() {
@@ -607,7 +607,8 @@ void frmGrid::UpdateStatusBar() {
     const QString shown = file ? MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol) : QString();
     if (!shown.trimmed().isEmpty()) FetchCellInfo(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow, false);
     const std::array<QString, 5> texts = GridView::StatusTexts(
-        shown, coords, ws_.CurCell, DevScript::ValueText(DevScript::DevVar[2][17].Value), UnitManager::Units,
+        shown, coords, ws_.CurCell,
+        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), UnitManager::Units,
         LanguageManager::LangText);
     for (int k = 0; k < 5; ++k) lblPanel[k]->setText(texts[k]);
 }

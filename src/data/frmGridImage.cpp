@@ -112,9 +112,10 @@ QString frmGridImage::TitleText(const QString& suffix) {
     const QString name = Workspace::get().CurGridSlot < SlotCount
                              ? Workspace::get().slot(Workspace::get().CurGridSlot).FileInfo.Name.trimmed()
                              : QString();
-    return t[103] + QStringLiteral(": ") + FormatIndexName(Workspace::get().CurCol, true) + QLatin1Char(',') +
-           FormatIndexName(Workspace::get().CurRow, false) + QLatin1Char(' ') + t[104] + QLatin1Char(' ') +
-           name + suffix;
+    return t[Txt::GridCellPictureTitle] + QStringLiteral(": ") +
+           FormatIndexName(Workspace::get().CurCol, true) + QLatin1Char(',') +
+           FormatIndexName(Workspace::get().CurRow, false) + QLatin1Char(' ') + t[Txt::GridIn] +
+           QLatin1Char(' ') + name + suffix;
 }
 
 void frmGridImage::showTitle() {
@@ -247,8 +248,9 @@ void frmGridImage::xcmdImageGet_Click() {
     // "Find a picture for cell %1, %2 of %3": the column, the row and the file.
     request.title = LanguageManager::TextWith(
         964, {FormatIndexName(ws_.CurCol, true), FormatIndexName(ws_.CurRow, false), name});
-    request.filter = LanguageManager::LangText[106] + LanguageManager::LangText[43];
-    request.initDir = ConfigManager::CfgText[6];
+    request.filter =
+        LanguageManager::LangText[Txt::GridPicturesFilter] + LanguageManager::LangText[Txt::AllFilesFilter];
+    request.initDir = ConfigManager::CfgText[CfgT::PictureFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     // A cancelled dialog keeps the folder, the picture on view and what can be attached.
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;

@@ -123,7 +123,8 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     // left it.
     if (!g.Present) window->PlaceFirstGraph(ws_.slot(slot));
     const QString cellText = grid->TextMatrix(ws_.CurRow, ws_.CurCol);
-    const QString scanLabel = DevScript::ValueText(DevScript::DevVar[2][17].Value);
+    const QString scanLabel =
+        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
     if (row == rowSel && col == colSel && ShowsScan(cellText, scanLabel)) {
         g.IsScan = true;
         g.Title = ScanTitle(cellText, ws_.CurCol, ws_.CurRow);
@@ -137,7 +138,7 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
         g.RowSel = rowSel;
         g.Col = col;
         g.ColSel = colSel;
-        g.Title = text[140] + QStringLiteral(": ") + RangeText(row, col, rowSel, colSel);
+        g.Title = text[Txt::GraphRange] + QStringLiteral(": ") + RangeText(row, col, rowSel, colSel);
         ShowGraphMenuChecks(ws_.slot(slot), GetDefaultGraphStyle());
         mnuGridCellPopUpGraphCont->setEnabled(true);
     }
@@ -216,7 +217,7 @@ void frmGrid::mnuGridCellPopUpUnit_Click() {
                           cells->ColSel());
     if (OpenGridCount > 0) grid->RefreshGridTab(false);
     // The whole-file analyses of the tools panel, which they load when it is closed.
-    const int32_t wholeFile = ConfigManager::CfgBits(5);
+    const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
     if (!(wholeFile & 0x2000)) Forms::get<frmTools>(ws_)->ErrApplied_All();
     if (!(wholeFile & 0x4000)) Forms::get<frmTools>(ws_)->StatApplied_All();
 }

@@ -88,7 +88,7 @@ void frmGrid::MSHGridMain_DblClick(uint8_t) {
         return;
     }
     // Only a measured value is typed over: a parameter shown in a cell is not a reading.
-    if (ConfigManager::CfgInt[46] != 1 || KindOf(ws_.CurCell) != ItemValue) return;
+    if (ConfigManager::CfgInt[CfgI::GridEditing] != 1 || KindOf(ws_.CurCell) != ItemValue) return;
     QLineEdit* editor = txtEditCell[slot];
     {
         const QSignalBlocker quiet(editor);

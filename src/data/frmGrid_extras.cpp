@@ -261,8 +261,9 @@ void frmGrid::ShowComment() {
     }
     FetchCellInfo(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
     const int16_t index = ws_.CurCell.CommentIdx;
-    SetExtraInfoText(index >= 1 && index <= MaxComments ? ws_.slot(slot).Comments[index]
-                                                        : LanguageManager::LangText[77]);
+    SetExtraInfoText(index >= 1 && index <= MaxComments
+                         ? ws_.slot(slot).Comments[index]
+                         : LanguageManager::LangText[Txt::GridCellHasNoComment]);
 }
 
 void frmGrid::RedrawCurrentCell() {

@@ -27,7 +27,8 @@ void frmGrid::SaveDataFile() {
     if (slot >= SlotCount || !Workspace::get().slot(slot).FileInfo.InUse) return;
     const auto& t = LanguageManager::LangText;
     const QString name = Workspace::get().slot(slot).FileInfo.Name.trimmed();
-    const QString deviceExtension = DevScript::ValueText(DevScript::DevVar[2][16].Value);
+    const QString deviceExtension =
+        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value);
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Save;
     ask.title = t[Txt::GridSave] + QLatin1Char(' ') + name;
@@ -43,10 +44,10 @@ void frmGrid::SaveDataFile() {
     const QString folder = FolderOf(path);
     FileResult saved;
     if (IsCsvTitle(title)) {
-        ConfigManager::CfgText[2] = folder;
+        ConfigManager::CfgText[CfgT::CsvFolder] = folder;
         saved = ExportCsv(Workspace::get().slot(slot), path);
     } else {
-        ConfigManager::CfgText[0] = folder;
+        ConfigManager::CfgText[CfgT::DataFolder] = folder;
         saved = WriteDataFile(Workspace::get().slot(slot), folder, SavedTitle(title, deviceExtension));
         if (saved.ok) Workspace::get().slot(slot).FileChanged = false;
     }

@@ -35,11 +35,12 @@ uint8_t ask(FileSlot& fs) {
     General::MessageRequest question;
     question.kind = General::MessageKind::Question | General::MessageKind::ExtraButton |
                     General::MessageKind::SecondExtraButton;
-    question.title = t[920] + QStringLiteral(" (") + fs.FileInfo.Name.trimmed() + QLatin1Char(')');
-    question.text = t[921] + QStringLiteral("\r\n") + t[922];
-    question.secondCaption = t[923];
-    question.extraCaption = t[924];
-    question.closeCaption = t[52];
+    question.title =
+        t[Txt::UnsavedTitle] + QStringLiteral(" (") + fs.FileInfo.Name.trimmed() + QLatin1Char(')');
+    question.text = t[Txt::UnsavedChanges] + QStringLiteral("\r\n") + t[Txt::UnsavedQuestion];
+    question.secondCaption = t[Txt::UnsavedSave];
+    question.extraCaption = t[Txt::UnsavedDiscard];
+    question.closeCaption = t[Txt::Cancel];
     question.wait = true;
     return General::ShowMessage(question);
 }

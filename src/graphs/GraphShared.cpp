@@ -132,7 +132,7 @@ int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal) {
 int32_t DrawnPointColour(FileSlot& fs, int32_t entry, const ZoneRule& rule) {
     if (fs.Index >= SlotCount) return 0;
     const std::vector<GraphPt>& points = fs.GraphPts;
-    const int32_t normal = ConfigManager::CfgColor[20];
+    const int32_t normal = ConfigManager::CfgColor[CfgC::Normal];
     const bool byAlarm = fs.GraphInfo.Style & StyleBit::ColorByAlarm;
     const auto colourOf = [&](int32_t k) -> int32_t {
         // Before the first entry the drawing's previous colour is 0.
@@ -180,10 +180,11 @@ void RecolorGraph(FileSlot& fs) {
     }
     if (g.IsScan) {
         const auto& text = LanguageManager::LangText;
-        FillGraphGrid(fs.GraphGrid, fs.GraphPts, g.PointCount, rule, ConfigManager::CfgColor[13],
-                      UnitManager::NoValueText, {text[141], text[142]});
+        FillGraphGrid(fs.GraphGrid, fs.GraphPts, g.PointCount, rule,
+                      ConfigManager::CfgColor[CfgC::GridBackground], UnitManager::NoValueText,
+                      {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
     }
-    chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[19]);
+    chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[CfgC::GraphBackground]);
     emit fs.workspace().graphRecoloured(fs.Index);
 }
 

@@ -93,7 +93,7 @@ void SwitchLook(FileSlot& fs, LookOption option, bool on) {
     if (o.savedLook != 0)
         ConfigManager::SetCfgBits(o.savedLook, WithBit(ConfigManager::CfgBits(o.savedLook), o.bit, on));
     if (option == LookOption::ColorByAlarm) {
-        ConfigManager::SetCfgBits(g.IsScan ? 31 : 30, g.Style);
+        ConfigManager::SetCfgBits(g.IsScan ? CfgS::ScanStyle : CfgS::RangeStyle, g.Style);
         RecolorGraph(fs);
     }
     if (option == LookOption::NoBatchSplit) DrawGraph(fs, GridShared::IsGridRotated(), false);
@@ -121,21 +121,23 @@ void ChooseGraphType(FileSlot& fs, int32_t kindBit) {
     for (const auto& t : types) marks.*t.mark = &t == chosen;
     GraphInfoRec& g = fs.GraphInfo;
     g.Style = (g.Style & ~StyleBit::TypeMask) | kindBit;
-    ConfigManager::SetCfgBits(30, (ConfigManager::CfgBits(30) & ~StyleBit::TypeMask) | kindBit);
-    ConfigManager::CfgInt[10] = chosen->setting;
+    ConfigManager::SetCfgBits(CfgS::RangeStyle,
+                              (ConfigManager::CfgBits(CfgS::RangeStyle) & ~StyleBit::TypeMask) | kindBit);
+    ConfigManager::CfgInt[CfgI::RangeChartKind] = chosen->setting;
     DrawGraph(fs, GridShared::IsGridRotated(), false);
 }
 
 void LookByInstrument(FileSlot& fs) {
     if (fs.Index >= SlotCount || !DualComm::Connected) return;
-    ShowGraphMenuChecks(fs, DevScript::ValueNumber(DevScript::DevVar[2][18].Value).value_or(0));
+    ShowGraphMenuChecks(
+        fs, DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value).value_or(0));
     DrawGraph(fs, GridShared::IsGridRotated(), false);
 }
 
 void UseLookAsDefault(FileSlot& fs) {
     if (fs.Index >= SlotCount) return;
     const GraphInfoRec& g = fs.GraphInfo;
-    ConfigManager::SetCfgBits(g.IsScan ? 31 : 30, g.Style & 0xFFFF00);
+    ConfigManager::SetCfgBits(g.IsScan ? CfgS::ScanStyle : CfgS::RangeStyle, g.Style & 0xFFFF00);
 }
 
 bool CloseGraph(FileSlot& fs) {

@@ -168,9 +168,11 @@ void ComputeGraphGridStats(FileSlot& fs, int32_t fromRow, int32_t toRow) {
     stats.fill(0);
     alarms.fill(0);
     if (fs.Index >= SlotCount) return;
-    const float lowAlarm = ConfigManager::CfgSingle[0], highAlarm = ConfigManager::CfgSingle[1];
-    const float lowWarning = ConfigManager::CfgSingle[2], highWarning = ConfigManager::CfgSingle[3];
-    const int32_t enabled = ConfigManager::CfgBits(7);
+    const float lowAlarm = ConfigManager::CfgSingle[CfgS::LowAlarm],
+                highAlarm = ConfigManager::CfgSingle[CfgS::HighAlarm];
+    const float lowWarning = ConfigManager::CfgSingle[CfgS::LowWarning],
+                highWarning = ConfigManager::CfgSingle[CfgS::HighWarning];
+    const int32_t enabled = ConfigManager::CfgBits(CfgS::AlarmEnables);
     const GraphGridRec& table = fs.GraphGrid;
     Order(fromRow, toRow);
     std::vector<float> values;

@@ -68,7 +68,8 @@ DrawSettings CurrentDrawSettings(FileSlot& fs) {
     DrawSettings s;
     s.rule = CurrentZoneRule();
     const uint8_t shown = fs.workspace().CurGridSlot < RecordCount ? fs.workspace().CurGridSlot : 0;
-    s.look = ConfigManager::CfgBits(fs.workspace().slot(shown).GraphInfo.IsScan ? 31 : 30);
+    s.look = ConfigManager::CfgBits(fs.workspace().slot(shown).GraphInfo.IsScan ? CfgS::ScanStyle
+                                                                                : CfgS::RangeStyle);
     const uint8_t unit = fs.Index < RecordCount ? fs.GraphInfo.Unit : 0;
     s.decimals = unit < UnitManager::Units.size() ? UnitManager::Units[unit].Decimals : 0;
     return s;
@@ -117,7 +118,8 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
     SetMainKind(main, style);
     c.leftAxis.inverted = style & StyleBit::ValueAxisInverted;
     c.bottomAxis.inverted = style & StyleBit::LabelAxisInverted;
-    c.gradient = {true, Colors::FromBgr(ConfigManager::CfgColor[19]), Colors::FromBgr(0xFFFFFF)};
+    c.gradient = {true, Colors::FromBgr(ConfigManager::CfgColor[CfgC::GraphBackground]),
+                  Colors::FromBgr(0xFFFFFF)};
     main.name = QStringLiteral("Grph_") + QString::number(fs.Index);
     main.title = g.Title;
     main.color = Colors::FromBgr(normal);
@@ -208,8 +210,9 @@ void DrawGraph(FileSlot& fs, bool, bool) {
     const GraphInfoRec& g = fs.GraphInfo;
     if (g.IsScan) {
         const auto& text = LanguageManager::LangText;
-        FillGraphGrid(fs.GraphGrid, fs.GraphPts, g.PointCount, s.rule, ConfigManager::CfgColor[13],
-                      UnitManager::NoValueText, {text[141], text[142]});
+        FillGraphGrid(fs.GraphGrid, fs.GraphPts, g.PointCount, s.rule,
+                      ConfigManager::CfgColor[CfgC::GridBackground], UnitManager::NoValueText,
+                      {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
     }
     LookChecks(s.look, fs.GraphMenuChecks);
     fs.GraphMenuChecks.NoSplit = g.Style & StyleBit::NoBatchSplit;

@@ -98,7 +98,7 @@ protected:
 
 TEST_F(CellAccessTest, SlotNeverShownIsMappedByTheInstrumentsLayout) {
     Fill(0, {RS(), V(1), V(2), RS(), V(3)});
-    DevScript::DevVar[2][19].Value = int32_t{0x2000};
+    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000};
     EXPECT_EQ(LocateCell(Workspace::get().slot(0), 1, 2, false), 4) << "rotated: grid row 2 is data line 2";
     FreeSlot(Workspace::get().slot(0));
     EXPECT_FALSE(Workspace::get().slot(0).CellMap.built) << "a freed slot forgets its map";

@@ -17,8 +17,8 @@ namespace {
 // grid a scan with a comment and one whose first point ends it.
 void FillCsvSlot() {
     FreeSlot(Workspace::get().slot(0));
-    DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
-    DevScript::DevVar[2][19].Value = int32_t{0};
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0};
     Workspace::get().slot(0).Cells = {Rec(RowStartValue, ItemRowStart),
                                       Rec(1.5f, ItemValue),
                                       Rec(2, ItemValue),
@@ -85,7 +85,7 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
         {"quotes and separators in texts", 1, 1, 0, false,
          [] {
              Workspace::get().slot(0).FileInfo.Name = QStringLiteral("a \"b\"");
-             DevScript::DevVar[2][17].Value = QStringLiteral("S;c");
+             DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("S;c");
          },
          "\"a \"\"b\"\" - 2026-12-01\"\r\n1.5;3;5\r\n2;4;\"S;c: 1\"\r\n\r\n"},
     };
@@ -113,7 +113,7 @@ TEST(CsvExportTest, AFailedExportLeavesTheOldFile) {
     Workspace::get().slot(0).Scans[0] = 0.5f;
     Workspace::get().slot(0).Cells[9].Extra = MaxScans; // its points run past the table
     Workspace::get().slot(0).Scans[MaxScans] = 1;
-    ConfigManager::CfgInt[62] = 1;
+    ConfigManager::CfgInt[CfgI::CsvScans] = 1;
     const FileResult result = ExportCsv(Workspace::get().slot(0), path);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.failure.contains("out.csv"));

@@ -178,7 +178,7 @@ TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     Workspace::get().slot(0).FileInfo.ExtraText = QStringLiteral("x\r\ny|z");
     DevScript::ParamName0[1] = QStringLiteral("!_Grid_!");
     UnitManager::Units[1].Name = QStringLiteral("a|b");
-    DevScript::DevVar[2][17].Value = QStringLiteral("!_End_!");
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("!_End_!");
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "texts.wxx").ok);
     const FileResult read = ReadDataFile(Workspace::get().slot(1), dir.path(), "texts.wxx");
     ASSERT_TRUE(read.ok) << qPrintable(read.failure);

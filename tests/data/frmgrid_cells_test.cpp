@@ -302,7 +302,7 @@ TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
 }
 
 TEST_F(GridCellsTest, TheEditorInDifferentialModeAndLeavingIt) {
-    ConfigManager::CfgInt[46] = 1;
+    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
     Workspace::get().slot(0).GridDiffRef = 2.5f;
     Workspace::get().slot(0).Cells[2].Value = 12.5f;
     grid->RefreshGridTab(false);

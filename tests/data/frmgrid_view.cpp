@@ -220,7 +220,7 @@ TEST_F(DataWindowTest, RepaintWithNoFileLeavesTheCurrentSlot) {
 }
 
 TEST_F(DataWindowTest, RepaintPutsTheFixedAndConfiguredColoursBack) {
-    ConfigManager::CfgColor[13] = 0x123456;
+    ConfigManager::CfgColor[CfgC::GridBackground] = 0x123456;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     grid->Repaint();
     EXPECT_EQ(grid->MSHGridMain[2]->BackColor(), 0x123456);
@@ -230,7 +230,7 @@ TEST_F(DataWindowTest, RepaintPutsTheFixedAndConfiguredColoursBack) {
 
 TEST_F(DataWindowTest, StatusRowNamesTheCellAndKeepsItInTheHeader) {
     for (int n : {78, 79, 80, 81, 82, 87, 88}) LanguageManager::LangText[n] = QStringLiteral("t%1").arg(n);
-    ConfigManager::CfgInt[40] = 1;
+    ConfigManager::CfgInt[CfgI::ColumnLabels] = 1;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     Workspace::get().slot(2).Cells[3].Flags |= MarkComment;
     Workspace::get().CurCol = 2;
@@ -277,13 +277,13 @@ TEST_F(DataWindowTest, ACellRedrawnAfterItsMarkChangedShowsTheNewLook) {
 
 TEST_F(DataWindowTest, RotatedGridShowsLinesAsRows) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
-    DevScript::DevVar[2][19].Value = int32_t{0x2000};
+    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000};
     grid->RepaintGrid();
     EXPECT_EQ(grid->MSHGridMain[2]->Rows(), 3);
     EXPECT_EQ(grid->MSHGridMain[2]->Cols(), 2);
     EXPECT_EQ(grid->TextMatrix(2, 2, 1), QStringLiteral("8"));
     EXPECT_EQ(LocateCell(Workspace::get().slot(2), 1, 2, false), 3) << "grid row 2 is data line 2";
-    DevScript::DevVar[2][19].Value = DevScript::DevValue();
+    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
 }
 
 } // namespace

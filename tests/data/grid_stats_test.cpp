@@ -175,7 +175,7 @@ TEST_F(GridStatsTest, ZonesTakeTheFirstMatchAndThresholdsBelongToTheirZone) {
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], QString()) << "values were not asked for";
 
     // Limits that overlap: a value at or below the low alarm and at or above the high one is low.
-    ConfigManager::CfgSingle[1] = -10;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = -10;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 1, 1, StatZones, false);
     EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[4], 1.0f);
     EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[3], 0.0f);

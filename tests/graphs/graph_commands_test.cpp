@@ -29,8 +29,8 @@ class GraphCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ZoneSettings::Set();
-        CfgInt[40] = 1; // columns by letters
-        CfgInt[41] = 2; // rows by numbers
+        CfgInt[CfgI::ColumnLabels] = 1; // columns by letters
+        CfgInt[CfgI::RowLabels] = 2;    // rows by numbers
         Workspace::get().CurGridSlot = 0;
         UnitManager::Units[0].Decimals = 0;
         UnitManager::NoValueText = QStringLiteral("----- ");
@@ -105,7 +105,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         {"3-D off", true,
          [] {
              Workspace::get().slot(0).GraphMenuChecks.View3D = true;
-             ConfigManager::SetCfgBits(30, Saved30 | 0x10000);
+             ConfigManager::SetCfgBits(CfgS::RangeStyle, Saved30 | 0x10000);
          },
          [] { ToggleLook(Workspace::get().slot(0), LookOption::View3D); }, StyleBit::Line, Saved30, Saved31,
          0, [](const Chart& c) { return !c.view3D; }, 0},
@@ -272,9 +272,9 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         drawings = 0;
         c.command();
         EXPECT_EQ(Workspace::get().slot(0).GraphInfo.Style, c.style);
-        EXPECT_EQ(CfgBits(30), c.cfg30);
-        EXPECT_EQ(CfgBits(31), c.cfg31);
-        EXPECT_EQ(CfgInt[10], c.cfgInt10);
+        EXPECT_EQ(CfgBits(CfgS::RangeStyle), c.cfg30);
+        EXPECT_EQ(CfgBits(CfgS::ScanStyle), c.cfg31);
+        EXPECT_EQ(CfgInt[CfgI::RangeChartKind], c.cfgInt10);
         EXPECT_TRUE(c.chart(Workspace::get().slot(0).Chart));
         EXPECT_EQ(drawings, c.drawings);
     }
@@ -288,7 +288,7 @@ TEST_F(GraphCommands, TypeMarksAreExclusiveAndColourByAlarmRecolours) {
     EXPECT_FALSE(Workspace::get().slot(0).GraphMenuChecks.TypeLine ||
                  Workspace::get().slot(0).GraphMenuChecks.TypeBars ||
                  Workspace::get().slot(0).GraphMenuChecks.TypeStairArea);
-    EXPECT_EQ(CfgInt[10], 2);
+    EXPECT_EQ(CfgInt[CfgI::RangeChartKind], 2);
     ToggleLook(Workspace::get().slot(0), LookOption::ColorByAlarm);
     EXPECT_TRUE(Workspace::get().slot(0).GraphMenuChecks.ColorAlarm);
     // The reading 5 lies below the low alarm 10: its point takes the low-alarm colour.
@@ -552,7 +552,7 @@ TEST_F(SideTableStats, RowsWithoutAValueStageZeros) {
 
 TEST_F(SideTableStats, TableCopyOf150RowsTakesAHundredAndCountsAll) {
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FILE");
-    DevScript::DevVar[2][17].Value = QStringLiteral("Scan");
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
     std::vector<std::optional<float>> values(160);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 7);
     table(values);

@@ -27,8 +27,8 @@ protected:
     void SetUp() override {
         using namespace ConfigManager;
         ZoneSettings::Set();
-        CfgInt[40] = 1; // columns by letters
-        CfgInt[41] = 2; // rows by numbers
+        CfgInt[CfgI::ColumnLabels] = 1; // columns by letters
+        CfgInt[CfgI::RowLabels] = 2;    // rows by numbers
         Workspace::get().CurGridSlot = 0;
         UnitManager::Units[0].Decimals = 1;
         ZoneSettings::SetMarks(0xF);
@@ -404,11 +404,11 @@ TEST_F(GraphDrawing, ARecolouringAfterAThresholdChangeGivesWhatAFreshDrawingGive
             MakeScan(0, {95, 50, 15, 85, 5}, c.style);
         else
             MakeRange(0, c.style, {66000, PointHeader, 2, 1}, {85, PointHeaderParam, 3, 1});
-        ConfigManager::CfgSingle[1] = 90;
-        ConfigManager::CfgSingle[2] = 20;
+        ConfigManager::CfgSingle[CfgS::HighAlarm] = 90;
+        ConfigManager::CfgSingle[CfgS::LowWarning] = 20;
         DrawGraph(Workspace::get().slot(0), false, false);
-        ConfigManager::CfgSingle[1] = 99; // 95 is no longer a high alarm
-        ConfigManager::CfgSingle[2] = 55; // 50 becomes a low warning
+        ConfigManager::CfgSingle[CfgS::HighAlarm] = 99;  // 95 is no longer a high alarm
+        ConfigManager::CfgSingle[CfgS::LowWarning] = 55; // 50 becomes a low warning
         RecolorGraph(Workspace::get().slot(0));
         const std::vector<std::string> recoloured = Main(Workspace::get().slot(0).Chart);
         const std::vector<std::array<GraphGridCell, 2>> table = Workspace::get().slot(0).GraphGrid.cells;

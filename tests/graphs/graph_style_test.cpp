@@ -107,8 +107,8 @@ TEST(GraphStyleChecks, StyleFromTheSavedLookAndTheWord) {
     };
     for (const ChecksCase& c : cases) {
         Workspace::get().slot(1).GraphInfo.IsScan = c.scan;
-        ConfigManager::SetCfgBits(c.scan ? 31 : 30, c.savedLook);
-        ConfigManager::CfgInt[10] = ConfigManager::CfgInt[11] = 0;
+        ConfigManager::SetCfgBits(c.scan ? CfgS::ScanStyle : CfgS::RangeStyle, c.savedLook);
+        ConfigManager::CfgInt[CfgI::RangeChartKind] = ConfigManager::CfgInt[CfgI::ScanChartKind] = 0;
         Workspace::get().slot(1).GraphMenuChecks = {true, true, true, true, true, true};
         ShowGraphMenuChecks(Workspace::get().slot(1), c.word);
         EXPECT_EQ(Workspace::get().slot(1).GraphInfo.Style, c.style) << c.name;
@@ -122,9 +122,9 @@ TEST(GraphStyleChecks, StyleFromTheSavedLookAndTheWord) {
 TEST(GraphStyleChecks, TheStairAreaSettingCarriesToTheNextRangeGraph) {
     DualComm::Connected = false;
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
-    ConfigManager::SetCfgBits(30, 0);
+    ConfigManager::SetCfgBits(CfgS::RangeStyle, 0);
     ShowGraphMenuChecks(Workspace::get().slot(0), 0xC00);
-    ASSERT_EQ(ConfigManager::CfgInt[10], 4);
+    ASSERT_EQ(ConfigManager::CfgInt[CfgI::RangeChartKind], 4);
     ShowGraphMenuChecks(Workspace::get().slot(2), GetDefaultGraphStyle());
     EXPECT_EQ(Workspace::get().slot(2).GraphInfo.Style, 0x200);
     EXPECT_TRUE(Workspace::get().slot(2).GraphMenuChecks.TypeStairArea);

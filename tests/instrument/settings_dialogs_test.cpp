@@ -301,7 +301,7 @@ TEST_F(SettingsDialogs, ThresholdSteppersStoreWhatTheBoxShowsAndTheAlarmBoxesFol
     EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 2000.0f) << "the box's clamped value, not 2500";
     EXPECT_EQ(main->txtAlarm[1]->text(), QStringLiteral("2000"));
     EXPECT_EQ(Forms::get<frmTools>(Workspace::get())->txtAlarm[1]->text(), QStringLiteral("2000"));
-    CfgInt[4] = 3;
+    CfgInt[CfgI::StepIndex] = 3;
     d->xcmdUsrDevDn[0]->click();
     EXPECT_EQ(CfgSingle[CfgS::LowAlarm], 499.0f);
     d->txtUsrDevSet[0]->setText(UnitManager::NoValueText);

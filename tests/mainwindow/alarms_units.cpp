@@ -125,10 +125,10 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     Workspace::get().slot(0).FileInfo.LineCount = 1;
     Workspace::get().slot(0).FileInfo.MaxLineLen = 1;
     OpenGridCount = 1;
-    ConfigManager::SetCfgBits(7, 0x4000);
-    ConfigManager::CfgSingle[1] = 99999.0f;
-    ConfigManager::CfgColor[1] = 0x0000FF;
-    ConfigManager::CfgColor[20] = 0x00FF00;
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x4000);
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 99999.0f;
+    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x0000FF;
+    ConfigManager::CfgColor[CfgC::Normal] = 0x00FF00;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     const auto shownBack = [grid] {
         FlexGrid* cells = grid->MSHGridMain[0];

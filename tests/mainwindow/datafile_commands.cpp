@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(WriteDataFile(Workspace::get().slot(4), dir.path(), name).ok);
         Workspace::get().slot(4).FileInfo = FileInfoRec();
         FreeSlot(Workspace::get().slot(4));
-        DevScript::DevVar[0][16].Value = QString();
+        DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QString();
         UnitManager::Units = UnitManager::UnitTable();
     }
     void Open(const QString& name) {
@@ -247,7 +247,7 @@ TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
 TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     Open("run.wxx");
-    DevScript::DevVar[2][16].Value = QStringLiteral("tvd");
+    DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral(" my/run ");
     answers.push_back(path("table.Csv"));
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();

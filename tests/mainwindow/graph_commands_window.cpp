@@ -269,8 +269,8 @@ TEST_F(GraphCommandsWindow, PictureOfTheThreeDLook) {
     // a light blue background.
     const int32_t colours[] = {0xC04000, 0x2020D0, 0x30A0F0, 0x30A0F0};
     for (int k = 0; k < 4; ++k) CfgColor[k] = colours[k];
-    CfgColor[19] = 0xFFE4D6;
-    CfgColor[20] = 0x30A030;
+    CfgColor[CfgC::GraphBackground] = 0xFFE4D6;
+    CfgColor[CfgC::Normal] = 0x30A030;
     for (QCheckBox* box : Forms::get<frmTools>(Workspace::get())->achkAlarm) box->setChecked(true);
     select(1, 1, 5, 4);
     rightClickAndNewTrace(2, 2);

@@ -75,15 +75,15 @@ TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPa
 
 TEST_F(GraphWindowsTest, RecolouredScanSideTableOnTheDataWindowsGrid) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
-    ConfigManager::CfgSingle[1] = 90;
-    ConfigManager::CfgSingle[0] = -90;
-    ConfigManager::CfgSingle[3] = 80;
-    ConfigManager::CfgSingle[2] = -80;
-    ConfigManager::CfgColor[1] = 0x11;
-    ConfigManager::CfgColor[13] = 0x13;
-    LanguageManager::LangText[141] = QStringLiteral("No.");
-    LanguageManager::LangText[142] = QStringLiteral("Value");
-    ConfigManager::SetCfgBits(7, 0xF000); // every zone marked
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 90;
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = -90;
+    ConfigManager::CfgSingle[CfgS::HighWarning] = 80;
+    ConfigManager::CfgSingle[CfgS::LowWarning] = -80;
+    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x11;
+    ConfigManager::CfgColor[CfgC::GridBackground] = 0x13;
+    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000); // every zone marked
 
     auto& g = Workspace::get().slot(1).GraphInfo;
     g.Present = g.IsScan = true;

@@ -172,7 +172,7 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
     Workspace::get().CurRow = 1;
     Workspace::get().CurCol = 2;
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger(); // 30 struck out
-    ConfigManager::CfgSingle[1] = 55;
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 55;
     CopySource.Flags = ReportShared::FlagFromGraph | ReportShared::FlagCountFromOne;
     select(2, 3, 1, 1); // from the lower right
     rightClick(2, 3);

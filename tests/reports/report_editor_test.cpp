@@ -1,6 +1,7 @@
 // The report editor opened offscreen: its load, the objects drawn from their records, pages, the
 // close question, the resize rule, the page set-up and the file commands with every answer.
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "data/Workspace.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"

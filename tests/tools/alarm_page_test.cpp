@@ -323,9 +323,10 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     UnitManager::Units[1] = UnitManager::Units[0];
     UnitManager::Units[1].Exponent = 1;
     UnitManager::CurUnit = 1;
-    DevScript::DevVar[1][19].Type = 20;
-    DevScript::DevVar[1][19].Value = int32_t(250); // 25.0 in the instrument's unit
-    DevCommands::Sets4 = 0;                        // differential mode
+    DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 20;
+    DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Value =
+        int32_t(250);       // 25.0 in the instrument's unit
+    DevCommands::Sets4 = 0; // differential mode
     grid->ShowGridData(Workspace::get().slot(0), false);
     const QString before = shown(0, 1, 1);
     // As after a connection: the instrument's buttons stay enabled when the link drops.

@@ -90,7 +90,7 @@ TEST_F(FilterPage, TheCellChecksSetTheirBitsAndADatesOnlyWordAloneRunsTheFilter)
 
     // Without a filter chosen, apply does nothing.
     click(tools->aoptFilterApplied[0]);
-    EXPECT_EQ(CfgBits(5), 0x8000);
+    EXPECT_EQ(CfgBits(CfgS::WholeFile), 0x8000);
     Workspace::get().slot(0).SelStats[5] = QStringLiteral("x");
     click(tools->xcmdDoFilter);
     EXPECT_EQ(Workspace::get().slot(0).SelStats[5], QStringLiteral("x")) << "no statistics computed";

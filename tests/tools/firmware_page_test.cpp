@@ -3,6 +3,8 @@
 #include "UpgradeTestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/Workspace.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"

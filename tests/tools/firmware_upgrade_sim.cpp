@@ -70,7 +70,7 @@ protected:
         unlinkedPanel = main->lblPanel[0]->text();
         ConnectTest::RecordingDisplay display;
         ASSERT_EQ(ConnectSequence::DoConnect(display), expected);
-        ConfigManager::CfgInt[6] |= 1; // the USB auto-connect on
+        ConfigManager::CfgInt[CfgI::ConnectOptions] |= 1; // the USB auto-connect on
         tools = Forms::get<frmTools>(Workspace::get());
         ToolsShared::ToolGroup = 0;
         ToolsShared::ToolGroupTab[0] = 2;
