@@ -8,6 +8,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -18,6 +21,17 @@ constexpr auto PartialPacketLife = std::chrono::seconds(1);
 // The pause after a print-out's leading carriage return.
 constexpr int64_t LeadPauseUs = 400000;
 constexpr uint8_t WrongAnswer = static_cast<uint8_t>(~LinkConstants::AnswerCode);
+
+// An instrument answers in its own time, whatever else the computer runs: the line thread asks for
+// the processor ahead of ordinary work where the system lets it (a real-time class, else a higher
+// share), so a loaded machine does not hold an answer past the program's byte time. It spends its
+// time blocked on the terminal, so it takes nothing from the others while idle.
+void AnswerPromptly() {
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO);
+    if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0) return;
+    (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), -10);
+}
 
 } // namespace
 
@@ -64,6 +78,7 @@ void SimSerialLink::close() {
 }
 
 void SimSerialLink::run() {
+    AnswerPromptly();
     uint8_t buffer[256];
     while (!stop_) {
         // Blocks until the program sends or the link is closed: no time-out to wake up for.
