@@ -7,6 +7,7 @@
 // with `taskset -c 0,1`). The second benchmark paints the page as well.
 #include "FullReport.h"
 #include "core/LanguageManager.h"
+#include "data/Workspace.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/Forms.h"
 #include "reports/ReportShared.h"

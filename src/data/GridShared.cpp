@@ -2,9 +2,9 @@
 
 namespace GridShared {
 
-uint8_t FindFreeSlot() {
+uint8_t FindFreeSlot(Workspace& ws) {
     for (uint8_t slot = 0; slot < SlotCount; ++slot) {
-        if (!Workspace::get().slot(slot).FileInfo.InUse) return slot;
+        if (!ws.slot(slot).FileInfo.InUse) return slot;
     }
     return NoSlot;
 }
@@ -15,8 +15,8 @@ void MarkChanged(FileSlot& fs) {
 
 void FreeSlot(FileSlot& fs) {
     if (fs.Index >= SlotCount) return;
-    Workspace& ws = Workspace::get();
-    ws.slot(fs.Index).reset();
+    Workspace& ws = fs.workspace();
+    fs.reset();
     if (ws.ChartClickSlot == fs.Index) ws.ChartClickPoint = -1;
 }
 

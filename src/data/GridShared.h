@@ -18,7 +18,7 @@ namespace GridShared {
 void MarkChanged(FileSlot& fs);
 
 // The first slot whose FileInfo entry is not in use; NoSlot (255) when all five are.
-uint8_t FindFreeSlot();
+uint8_t FindFreeSlot(Workspace& ws);
 // Returns one slot to its free state: an empty stream, cleared side tables, a blank header (not in
 // use), no differential reference, no statistics and no graph. The one reset of a slot: closing a
 // file and a failed load both end here.
@@ -134,6 +134,6 @@ void Reset();
 // counts the file as open in the data window and gives the notice fileSlotFilled, on which the data
 // window shows it. A file that did not come from disk (a download) counts as changed: it was never
 // saved. Gives the slot, or NoSlot when none is free (load is not called) or it failed.
-uint8_t OpenInFreeSlot(const std::function<bool(uint8_t slot)>& load);
+uint8_t OpenInFreeSlot(Workspace& ws, const std::function<bool(FileSlot& fs)>& load);
 
 } // namespace GridShared

@@ -30,17 +30,18 @@ void Reset() {
     ResetGridWindowState();
 }
 
-uint8_t OpenInFreeSlot(const std::function<bool(uint8_t)>& load) {
-    const uint8_t slot = FindFreeSlot();
+uint8_t OpenInFreeSlot(Workspace& ws, const std::function<bool(FileSlot&)>& load) {
+    const uint8_t slot = FindFreeSlot(ws);
     if (slot == NoSlot) return NoSlot;
-    if (!load(slot)) {
+    FileSlot& fs = ws.slot(slot);
+    if (!load(fs)) {
         // Whatever a failed load put there goes: the slot is free as before.
-        FreeSlot(Workspace::get().slot(slot));
+        FreeSlot(fs);
         return NoSlot;
     }
-    Workspace::get().slot(slot).FileChanged = !Workspace::get().slot(slot).FileInfo.FromDisk;
+    fs.FileChanged = !fs.FileInfo.FromDisk;
     ++OpenGridCount;
-    emit Workspace::get().fileSlotFilled(slot);
+    emit ws.fileSlotFilled(slot);
     return slot;
 }
 

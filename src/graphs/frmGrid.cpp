@@ -706,12 +706,12 @@ void frmGrid::ShowOpenedSlot(FileSlot& fs) {
         return;
     }
     // The first file, or a closed window: the new file becomes the current one.
-    Workspace::get().CurGridSlot = fs.Index;
+    fs.workspace().CurGridSlot = fs.Index;
     TabSlot[0] = fs.Index;
     if (grid) {
         grid->AddGridTab(fs);
     } else {
-        Forms::get<frmGrid>(Workspace::get());
+        Forms::get<frmGrid>(fs.workspace());
     }
 }
 
@@ -721,7 +721,7 @@ void frmGrid::imgClose_Click() {
     // Every file goes with the window: the user is asked first about those changed since they were
     // read or saved. The question waits, so the window may be gone after it.
     const QPointer<frmGrid> self(this);
-    if (!ConfirmCloseFiles(OpenFileSlots())) return;
+    if (!ConfirmCloseFiles(ws_, OpenFileSlots(ws_))) return;
     if (!self) return;
     GridTabs::CloseAll(ws_);
     atabGrids->hide();

@@ -180,15 +180,15 @@ public:
     void mnuGridFilePopUpOpenOrg_Click();
     void mnuGridFilePopUpClose_Click();
     // Saves the current slot as a data file or CSV, after the save dialog; a failure is shown.
-    static void SaveDataFile();
+    static void SaveDataFile(Workspace& ws);
     // Before open files are dropped (frmGrid_unsaved.cpp): each file among `files` (their slots) that
     // changed since it was read or saved is brought to the front and the user is asked to save it,
     // discard its changes or cancel; Save runs the save command on it. True when the files may go:
     // each one unchanged, saved as a data file or discarded. Cancel, or a save that did not write the
     // data file (cancelled, failed, or a CSV export), gives false and every file stays as it was.
-    static bool ConfirmCloseFiles(const std::vector<uint8_t>& files);
+    static bool ConfirmCloseFiles(Workspace& ws, const std::vector<uint8_t>& files);
     // The slots of the open files, in the order of their tabs.
-    static std::vector<uint8_t> OpenFileSlots();
+    static std::vector<uint8_t> OpenFileSlots(Workspace& ws);
     // The grid-cell pop-up's graph entries: a new graph of the current scan cell or of the grid
     // selection, and the selection added to the current range graph as further traces. Opening the
     // pop-up leaves the second one disabled.

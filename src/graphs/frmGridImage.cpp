@@ -81,12 +81,12 @@ frmGridImage::frmGridImage(Workspace& ws) : ws_(ws) {
     designLayout();
 }
 
-void frmGridImage::Request() {
+void frmGridImage::Request(Workspace& ws) {
     if (frmGridImage* window = Forms::find<frmGridImage>()) {
         window->bringToFront();
         return;
     }
-    Forms::get<frmGridImage>(Workspace::get());
+    Forms::get<frmGridImage>(ws);
 }
 
 void frmGridImage::designLayout() {
@@ -106,20 +106,18 @@ void frmGridImage::paintStrip() {
     picGridImage->update();
 }
 
-QString frmGridImage::TitleText(const QString& suffix) {
+QString frmGridImage::TitleText(Workspace& ws, const QString& suffix) {
     using namespace GridShared;
     const auto& t = LanguageManager::LangText;
-    const QString name = Workspace::get().CurGridSlot < SlotCount
-                             ? Workspace::get().slot(Workspace::get().CurGridSlot).FileInfo.Name.trimmed()
-                             : QString();
-    return t[Txt::GridCellPictureTitle] + QStringLiteral(": ") +
-           FormatIndexName(Workspace::get().CurCol, true) + QLatin1Char(',') +
-           FormatIndexName(Workspace::get().CurRow, false) + QLatin1Char(' ') + t[Txt::GridIn] +
+    const QString name =
+        ws.CurGridSlot < SlotCount ? ws.slot(ws.CurGridSlot).FileInfo.Name.trimmed() : QString();
+    return t[Txt::GridCellPictureTitle] + QStringLiteral(": ") + FormatIndexName(ws.CurCol, true) +
+           QLatin1Char(',') + FormatIndexName(ws.CurRow, false) + QLatin1Char(' ') + t[Txt::GridIn] +
            QLatin1Char(' ') + name + suffix;
 }
 
 void frmGridImage::showTitle() {
-    QString title = TitleText(suffix_);
+    QString title = TitleText(ws_, suffix_);
     if (!failedName_.isEmpty())
         title += QStringLiteral("  (") + LanguageManager::LangText[Txt::PictureCannotBeShown] +
                  QLatin1Char(' ') + failedName_ + QLatin1Char(')');

@@ -31,7 +31,7 @@ public:
 
     // Opens the window on the current cell, or brings it forward while it is loaded (it then keeps
     // the picture and title it shows).
-    static void Request();
+    static void Request(Workspace& ws);
 
     void Load() override;
     // Shows the picture file and fits picture, strip, buttons and window to it; a file that cannot
@@ -57,7 +57,7 @@ public:
     // empty or relative, a missing or unreadable file, or anything but a picture.
     static QImage ReadPicture(const QString& path);
     // The title line: "<103>: <column>,<row> <104> <file name>" and the suffix.
-    static QString TitleText(const QString& suffix);
+    static QString TitleText(Workspace& ws, const QString& suffix);
 
     QLabel* lblGridExtraTitle;
     PictureBox* picGridImage;

@@ -51,14 +51,14 @@ int32_t twips(int px) {
 }
 
 // The commands act on the current slot's grid.
-bool slotShown() {
-    return Workspace::get().CurGridSlot < GridShared::SlotCount;
+bool slotShown(const Workspace& ws) {
+    return ws.CurGridSlot < GridShared::SlotCount;
 }
 
 // The cell-extras strip in `mode` (1 settings history, 2 comment) with the text just shown in it.
 void showExtras(frmGrid* grid, uint8_t mode) {
     using namespace GridShared;
-    FileInfoRec& file = Workspace::get().slot(Workspace::get().CurGridSlot).FileInfo;
+    FileInfoRec& file = grid->ws_.current().FileInfo;
     file.ExtraMode = mode;
     file.ExtraText = grid->ExtraInfoText();
     grid->UpdateExtraInfo();
@@ -170,19 +170,19 @@ void frmGrid::mnuGridCellPopUp_Click() {
 }
 
 void frmGrid::mnuGridCellPopUpAddImage_Click() {
-    if (!slotShown() || !currentCellHasText()) return;
-    frmGridImage::Request();
+    if (!slotShown(ws_) || !currentCellHasText()) return;
+    frmGridImage::Request(ws_);
 }
 
 void frmGrid::mnuGridCellPopUpAddText_Click() {
-    if (!slotShown() || !currentCellHasText()) return;
+    if (!slotShown(ws_) || !currentCellHasText()) return;
     ShowComment();
     showExtras(this, 2);
 }
 
 void frmGrid::mnuGridCellPopUpHistory_Click() {
     frmGrid* grid = this;
-    if (!slotShown()) return;
+    if (!slotShown(ws_)) return;
     grid->ShowHistory(true);
     showExtras(grid, 1);
 }
@@ -190,7 +190,7 @@ void frmGrid::mnuGridCellPopUpHistory_Click() {
 void frmGrid::mnuGridCellPopUpDel_Click() {
     using namespace GridShared;
     frmGrid* grid = this;
-    if (!slotShown()) return;
+    if (!slotShown(ws_)) return;
     const uint8_t slot = ws_.CurGridSlot;
     const int row = ws_.CurRow, col = ws_.CurCol;
     // The clicked cell becomes the grid's current cell, column first. Entering it may load other
@@ -211,7 +211,7 @@ void frmGrid::mnuGridCellPopUpDel_Click() {
 void frmGrid::mnuGridCellPopUpUnit_Click() {
     using namespace GridShared;
     frmGrid* grid = this;
-    if (!slotShown()) return;
+    if (!slotShown(ws_)) return;
     const FlexGrid* cells = grid->MSHGridMain[ws_.CurGridSlot];
     ConvertSelectionUnits(ws_.slot(ws_.CurGridSlot), cells->Row(), cells->Col(), cells->RowSel(),
                           cells->ColSel());
@@ -224,7 +224,7 @@ void frmGrid::mnuGridCellPopUpUnit_Click() {
 void frmGrid::mnuGridCellPopUpCopy_Click() {
     using namespace GridShared;
     frmGrid* grid = this;
-    if (!slotShown()) return;
+    if (!slotShown(ws_)) return;
     const uint8_t slot = ws_.CurGridSlot;
     const FlexGrid* cells = grid->MSHGridMain[slot];
     const int row = cells->Row(), col = cells->Col(), rowSel = cells->RowSel(), colSel = cells->ColSel();

@@ -244,7 +244,7 @@ void frmGrid::lblPanel_Click(int index) {
         UpdateExtraInfo();
         break;
     case 3:
-        if (currentCellHasText()) frmGridImage::Request();
+        if (currentCellHasText()) frmGridImage::Request(ws_);
         break;
     default:
         break;

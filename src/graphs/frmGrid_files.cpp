@@ -21,12 +21,12 @@
 
 using namespace DataFileCommands;
 
-void frmGrid::SaveDataFile() {
+void frmGrid::SaveDataFile(Workspace& ws) {
     using namespace GridShared;
-    const uint8_t slot = Workspace::get().CurGridSlot;
-    if (slot >= SlotCount || !Workspace::get().slot(slot).FileInfo.InUse) return;
+    const uint8_t slot = ws.CurGridSlot;
+    if (slot >= SlotCount || !ws.slot(slot).FileInfo.InUse) return;
     const auto& t = LanguageManager::LangText;
-    const QString name = Workspace::get().slot(slot).FileInfo.Name.trimmed();
+    const QString name = ws.slot(slot).FileInfo.Name.trimmed();
     const QString deviceExtension =
         DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value);
     CommonDialog::Request ask;
@@ -45,11 +45,11 @@ void frmGrid::SaveDataFile() {
     FileResult saved;
     if (IsCsvTitle(title)) {
         ConfigManager::CfgText[CfgT::CsvFolder] = folder;
-        saved = ExportCsv(Workspace::get().slot(slot), path);
+        saved = ExportCsv(ws.slot(slot), path);
     } else {
         ConfigManager::CfgText[CfgT::DataFolder] = folder;
-        saved = WriteDataFile(Workspace::get().slot(slot), folder, SavedTitle(title, deviceExtension));
-        if (saved.ok) Workspace::get().slot(slot).FileChanged = false;
+        saved = WriteDataFile(ws.slot(slot), folder, SavedTitle(title, deviceExtension));
+        if (saved.ok) ws.slot(slot).FileChanged = false;
     }
     if (!saved.ok) General::ShowMessage(FailureMessage(Txt::GridSave, saved.failure));
 }
@@ -64,7 +64,7 @@ int16_t PaneSize(int32_t twips) {
 } // namespace
 
 void frmGrid::mnuGridFilePopUpSave_Click() {
-    SaveDataFile();
+    SaveDataFile(ws_);
 }
 
 void frmGrid::mnuGridFilePopUpSaveOrg_Click() {
@@ -98,6 +98,6 @@ void frmGrid::mnuGridFilePopUpClose_Click() {
     // The question waits: the window may be gone after it, and the tab closes only while it still
     // shows the file asked about.
     const QPointer<frmGrid> self(this);
-    if (!ConfirmCloseFiles({slot}) || !self) return;
+    if (!ConfirmCloseFiles(ws_, {slot}) || !self) return;
     if (ws_.CurGridSlot == slot) RemoveGridTab();
 }

@@ -20,12 +20,6 @@
 #include <QMenu>
 #include <optional>
 
-namespace {
-uint8_t shownSlot() {
-    return Workspace::get().CurGridSlot;
-}
-} // namespace
-
 GraphPane::GraphPane(frmGrid& window) : QObject(&window), window_(window) {
     buildMenus();
     connectCommands();
@@ -127,7 +121,7 @@ void GraphPane::connectCommands() {
 }
 
 void GraphPane::graphLookCommand(int option) {
-    const uint8_t slot = shownSlot();
+    const uint8_t slot = window_.ws_.CurGridSlot;
     if (slot >= GraphShared::SlotCount) return;
     GraphShared::ToggleLook(window_.ws_.slot(slot), static_cast<GraphShared::LookOption>(option));
     ShowGraphChecks();
@@ -163,49 +157,49 @@ void GraphPane::mnuGraphPopUpFlipY_Click() {
 }
 
 void GraphPane::mnuGraphPopUpTypeBars_Click() {
-    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::Bars);
+    GraphShared::ChooseGraphType(window_.ws_.current(), GraphShared::StyleBit::Bars);
     ShowGraphChecks();
 }
 void GraphPane::mnuGraphPopUpTypeLine_Click() {
-    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::Line);
+    GraphShared::ChooseGraphType(window_.ws_.current(), GraphShared::StyleBit::Line);
     ShowGraphChecks();
 }
 void GraphPane::mnuGraphPopUpTypeArea_Click() {
-    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::Area);
+    GraphShared::ChooseGraphType(window_.ws_.current(), GraphShared::StyleBit::Area);
     ShowGraphChecks();
 }
 void GraphPane::mnuGraphPopUpTypeStairArea_Click() {
-    GraphShared::ChooseGraphType(window_.ws_.slot(shownSlot()), GraphShared::StyleBit::StairArea);
+    GraphShared::ChooseGraphType(window_.ws_.current(), GraphShared::StyleBit::StairArea);
     ShowGraphChecks();
 }
 
 void GraphPane::mnuGraphPopUpByDev_Click() {
-    GraphShared::LookByInstrument(window_.ws_.slot(shownSlot()));
+    GraphShared::LookByInstrument(window_.ws_.current());
     ShowGraphChecks();
 }
 
 void GraphPane::mnuGraphPopUpSetDefault_Click() {
-    GraphShared::UseLookAsDefault(window_.ws_.slot(shownSlot()));
+    GraphShared::UseLookAsDefault(window_.ws_.current());
 }
 
 void GraphPane::mnuGraphPopUpClose_Click() {
-    const uint8_t slot = shownSlot();
+    const uint8_t slot = window_.ws_.CurGridSlot;
     if (!GraphShared::CloseGraph(window_.ws_.slot(slot))) return;
     window_.picGraph[slot]->setEnabled(false);
     window_.picGraph[slot]->setVisible(false);
 }
 
 void GraphPane::mnuGraphPopUpZoomIn_Click() {
-    GraphShared::ZoomGraph(window_.ws_.slot(shownSlot()), 1);
-    repaintChart(window_.ws_.slot(shownSlot()));
+    GraphShared::ZoomGraph(window_.ws_.current(), 1);
+    repaintChart(window_.ws_.current());
 }
 void GraphPane::mnuGraphPopUpZoomOut_Click() {
-    GraphShared::ZoomGraph(window_.ws_.slot(shownSlot()), -1);
-    repaintChart(window_.ws_.slot(shownSlot()));
+    GraphShared::ZoomGraph(window_.ws_.current(), -1);
+    repaintChart(window_.ws_.current());
 }
 void GraphPane::mnuGraphPopUpZoom100_Click() {
-    GraphShared::ZoomGraph(window_.ws_.slot(shownSlot()), 0);
-    repaintChart(window_.ws_.slot(shownSlot()));
+    GraphShared::ZoomGraph(window_.ws_.current(), 0);
+    repaintChart(window_.ws_.current());
 }
 
 namespace {
@@ -226,7 +220,7 @@ void putOnClipboard(FileSlot& fs, const TableSelection& s) {
 } // namespace
 
 void GraphPane::mnuGraphPopUpCopy_Click() {
-    const uint8_t slot = shownSlot();
+    const uint8_t slot = window_.ws_.CurGridSlot;
     if (slot >= GraphShared::SlotCount || !window_.ws_.slot(slot).GraphInfo.Present) return;
     const int32_t leftOut = GraphShared::CopyGraph(window_.ws_.slot(slot));
     GridCellCommands::StageSelection(window_.ws_.slot(slot));
@@ -240,7 +234,7 @@ void GraphPane::mnuGraphPopUpCopy_Click() {
 }
 
 void GraphPane::mnuGraphGridPopUpCopy_Click() {
-    const uint8_t slot = shownSlot();
+    const uint8_t slot = window_.ws_.CurGridSlot;
     const std::optional<TableSelection> s = tableSelection(window_, slot);
     if (!s) return;
     GraphShared::CopyGraphGrid(window_.ws_.slot(slot), s->row, s->rowSel, s->col, s->colSel);

@@ -27,7 +27,7 @@ void showFile(FileSlot& fs) {
         grid->atabGrids->setCurrentIndex(tab);
         return;
     }
-    Workspace::get().CurGridSlot = fs.Index;
+    fs.workspace().CurGridSlot = fs.Index;
 }
 
 uint8_t ask(FileSlot& fs) {
@@ -46,21 +46,19 @@ uint8_t ask(FileSlot& fs) {
 }
 } // namespace
 
-std::vector<uint8_t> frmGrid::OpenFileSlots() {
+std::vector<uint8_t> frmGrid::OpenFileSlots(Workspace& ws) {
     using namespace GridShared;
     std::vector<uint8_t> open;
     for (int tab = 0; tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab)
-        if (TabSlot[tab] < SlotCount && Workspace::get().slot(TabSlot[tab]).FileInfo.InUse)
-            open.push_back(TabSlot[tab]);
+        if (TabSlot[tab] < SlotCount && ws.slot(TabSlot[tab]).FileInfo.InUse) open.push_back(TabSlot[tab]);
     // A file without a tab (the data window closed under it) is asked about as well.
     for (uint8_t slot = 0; slot < SlotCount; ++slot)
-        if (Workspace::get().slot(slot).FileInfo.InUse &&
-            std::find(open.begin(), open.end(), slot) == open.end())
+        if (ws.slot(slot).FileInfo.InUse && std::find(open.begin(), open.end(), slot) == open.end())
             open.push_back(slot);
     return open;
 }
 
-bool frmGrid::ConfirmCloseFiles(const std::vector<uint8_t>& files) {
+bool frmGrid::ConfirmCloseFiles(Workspace& ws, const std::vector<uint8_t>& files) {
     using namespace GridShared;
     // A close asked for while the user answers (File > Exit once more) is refused; the first one
     // goes on with the answers.
@@ -68,19 +66,16 @@ bool frmGrid::ConfirmCloseFiles(const std::vector<uint8_t>& files) {
     const QScopedValueRollback<bool> asking(askingFiles, true);
     for (const uint8_t slot : files) {
         // Each question and save waits for the user: a file closed meanwhile is not asked about.
-        if (slot >= SlotCount || !Workspace::get().slot(slot).FileInfo.InUse ||
-            !Workspace::get().slot(slot).FileChanged)
-            continue;
-        showFile(Workspace::get().slot(slot));
-        const uint8_t answer = ask(Workspace::get().slot(slot));
+        if (slot >= SlotCount || !ws.slot(slot).FileInfo.InUse || !ws.slot(slot).FileChanged) continue;
+        showFile(ws.slot(slot));
+        const uint8_t answer = ask(ws.slot(slot));
         if (answer == Discard) continue;
-        if (answer != Save || !Workspace::get().slot(slot).FileInfo.InUse) return false;
-        showFile(Workspace::get().slot(slot));
-        SaveDataFile();
+        if (answer != Save || !ws.slot(slot).FileInfo.InUse) return false;
+        showFile(ws.slot(slot));
+        SaveDataFile(ws);
         // Only the data file keeps everything of the file: a CSV export, a cancelled or a failed
         // save leaves it changed, and it stays open.
-        if (Workspace::get().slot(slot).FileInfo.InUse && Workspace::get().slot(slot).FileChanged)
-            return false;
+        if (ws.slot(slot).FileInfo.InUse && ws.slot(slot).FileChanged) return false;
     }
     return true;
 }

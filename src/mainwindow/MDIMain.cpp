@@ -86,7 +86,7 @@ MDIMain::Services MDIMain::DefaultServices() {
     s.openDataFile = [] {
         if (MDIMain* main = instance()) main->OpenDataFile();
     };
-    s.saveDataFile = frmGrid::SaveDataFile;
+    s.saveDataFile = [] { frmGrid::SaveDataFile(Workspace::get()); };
     return s;
 }
 
@@ -342,7 +342,9 @@ bool MDIMain::QueryUnload() {
     // The configuration is written first, whatever happens next.
     ConfigManager::SaveConfig();
     // A close the signals asked for (the session ending) waits for nobody.
-    if (!QuitSignals::Closing() && !frmGrid::ConfirmCloseFiles(frmGrid::OpenFileSlots())) return true;
+    if (!QuitSignals::Closing() &&
+        !frmGrid::ConfirmCloseFiles(Workspace::get(), frmGrid::OpenFileSlots(Workspace::get())))
+        return true;
     if (RptWinState == 2) {
         if (frmReport* report = Forms::find<frmReport>()) report->unload();
     }

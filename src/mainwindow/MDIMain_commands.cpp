@@ -137,18 +137,18 @@ void MDIMain::OpenDataFile() {
     const QString folder = FolderOf(chosen.fileName);
     ConfigManager::CfgText[CfgT::DataFolder] = folder;
     // Five files open: the sixth is not opened, and the user is told why.
-    if (FindFreeSlot() == NoSlot) {
+    if (FindFreeSlot(Workspace::get()) == NoSlot) {
         General::ShowNotice(General::MessageKind::Refused, t[Txt::OpenDataFileTitle], t[Txt::FiveFilesOpen]);
         return;
     }
     FileResult read;
-    const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
+    const uint8_t slot = OpenInFreeSlot(Workspace::get(), [&](FileSlot& free) {
         // A large file takes seconds to read, a file that is no data file as long.
         const BusyCursor busy;
-        read = ReadDataFile(Workspace::get().slot(free), folder, title);
+        read = ReadDataFile(free, folder, title);
         // Without a linked instrument the readings' own unit is the instrument's, before the grid
         // colours them by it.
-        if (read.ok && !DualComm::Connected) TakeOverFileUnit(Workspace::get().slot(free));
+        if (read.ok && !DualComm::Connected) TakeOverFileUnit(free);
         return read.ok;
     });
     if (slot == NoSlot) {

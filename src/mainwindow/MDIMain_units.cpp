@@ -55,7 +55,7 @@ void MDIMain::txtAlarm_LostFocus(int k) {
     txtAlarm[k]->setText(edit.shown);
     // The tools panel shows the same limit: an edit here opens it.
     Forms::get<frmTools>(Workspace::get());
-    frmTools::ZoneRefresh();
+    frmTools::ZoneRefresh(Workspace::get());
 }
 
 void MDIMain::DoFusion() {

@@ -76,7 +76,7 @@ public:
     void ShowThresholds();
     // After a change of the limits or their enables: every file's grid and graph are redone when next
     // shown, the current ones at once.
-    static void ZoneRefresh();
+    static void ZoneRefresh(Workspace& ws);
     // The upgrade status and verdict of an earlier connection, emptied.
     void ClearUpgradeStatus();
     // Downloads directory entry `entry` into a free slot and shows it in the data window. Gives the

@@ -129,20 +129,20 @@ void frmTools::showEnables() {
     }
 }
 
-void frmTools::ZoneRefresh() {
+void frmTools::ZoneRefresh(Workspace& ws) {
     using namespace GridShared;
     for (int s = 0; s < SlotCount; ++s) {
-        Workspace::get().slot(s).FileInfo.NeedsRefresh = true;
-        Workspace::get().slot(s).GraphInfo.NeedsRedraw = true;
+        ws.slot(s).FileInfo.NeedsRefresh = true;
+        ws.slot(s).GraphInfo.NeedsRedraw = true;
     }
     if (OpenGridCount == 0) return;
-    const uint8_t slot = Workspace::get().CurGridSlot;
+    const uint8_t slot = ws.CurGridSlot;
     if (frmGrid* grid = Forms::find<frmGrid>()) {
         grid->RefreshGridTab(false);
-        if (slot < SlotCount) Workspace::get().slot(slot).FileInfo.NeedsRefresh = false;
+        if (slot < SlotCount) ws.slot(slot).FileInfo.NeedsRefresh = false;
     }
-    GraphShared::RecolorGraph(Workspace::get().slot(slot));
-    if (slot < SlotCount) Workspace::get().slot(slot).GraphInfo.NeedsRedraw = false;
+    GraphShared::RecolorGraph(ws.slot(slot));
+    if (slot < SlotCount) ws.slot(slot).GraphInfo.NeedsRedraw = false;
 }
 
 void frmTools::storeLimit(int k, const ToolsLimits::LimitEdit& edit) {
@@ -153,13 +153,13 @@ void frmTools::storeLimit(int k, const ToolsLimits::LimitEdit& edit) {
     AlarmLimits::get().set(k, edit.value);
     // The box keeps the text as normalised (a stepped value may show fewer digits than it holds).
     if (edit.value != AlarmLimits::NotSet(k)) txtAlarm[k]->setText(edit.shown);
-    if (k <= 3) ZoneRefresh();
+    if (k <= 3) ZoneRefresh(ws_);
 }
 
 void frmTools::achkAlarm_Click(int k) {
     if (k < 0 || k > 3) return;
     AlarmLimits::get().setEnabled(k, achkAlarm[k]->isChecked());
-    ZoneRefresh();
+    ZoneRefresh(ws_);
 }
 
 void frmTools::lblColorMark_Click(int k) {
@@ -169,7 +169,7 @@ void frmTools::lblColorMark_Click(int k) {
     if (!color) return;
     ConfigManager::CfgColor[k] = *color;
     Repaint();
-    ZoneRefresh();
+    ZoneRefresh(ws_);
 }
 
 void frmTools::lblNormal_Click() {
@@ -215,7 +215,7 @@ void frmTools::xcmdGetDevAlarms_Click() {
         if (!raw) continue;
         AlarmLimits::get().set(limit.k, ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
     }
-    ZoneRefresh();
+    ZoneRefresh(ws_);
 }
 
 void frmTools::xcmdSendDevAlarms_Click() {

@@ -42,11 +42,11 @@ void setTableText(QTableWidget* table, int row, int col, const QString& text) {
 }
 
 // The data window's grid of the current slot while it shows a file, else null.
-FlexGrid* currentGrid() {
+FlexGrid* currentGrid(const Workspace& ws) {
     using namespace GridShared;
-    if (GridWinState == 0 || OpenGridCount == 0 || Workspace::get().CurGridSlot >= SlotCount) return nullptr;
+    if (GridWinState == 0 || OpenGridCount == 0 || ws.CurGridSlot >= SlotCount) return nullptr;
     frmGrid* grid = Forms::find<frmGrid>();
-    return grid ? grid->MSHGridMain[Workspace::get().CurGridSlot] : nullptr;
+    return grid ? grid->MSHGridMain[ws.CurGridSlot] : nullptr;
 }
 } // namespace
 
@@ -80,7 +80,7 @@ void frmTools::wireAnalysisTools() {
 }
 
 void frmTools::StatApplied_All() {
-    FlexGrid* g = currentGrid();
+    FlexGrid* g = currentGrid(ws_);
     if (!g) return;
     const uint8_t slot = ws_.CurGridSlot;
     GridShared::ComputeSelectionStats(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), GridShared::StatValues,
@@ -89,7 +89,7 @@ void frmTools::StatApplied_All() {
 }
 
 void frmTools::ErrApplied_All() {
-    FlexGrid* g = currentGrid();
+    FlexGrid* g = currentGrid(ws_);
     if (!g) return;
     const uint8_t slot = ws_.CurGridSlot;
     GridShared::ComputeSelectionStats(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), GridShared::StatZones,

@@ -171,7 +171,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
     if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
     const FileInfoRec& listed = DevScript::DeviceDir[static_cast<size_t>(entry)];
     if (listed.Downloaded || !listed.InUse) return NoSlot;
-    if (FindFreeSlot() == NoSlot) {
+    if (FindFreeSlot(ws_) == NoSlot) {
         const auto& t = LanguageManager::LangText;
         General::ShowNotice(General::MessageKind::Refused, t[TextInstrumentFiles], t[TextFiveFilesOpen]);
         return NoSlot;
@@ -182,8 +182,9 @@ uint8_t frmTools::OpenListedFile(int entry) {
     const bool bluetooth = DualComm::Transport == 2;
     if (bluetooth) emit Notices::get().autoConnectHeld(true);
     downloading_ = true;
-    const uint8_t slot = OpenInFreeSlot(
-        [entry](uint8_t free) { return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), free); });
+    const uint8_t slot = OpenInFreeSlot(ws_, [entry](FileSlot& free) {
+        return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), static_cast<uint8_t>(free.Index));
+    });
     downloading_ = false;
     if (bluetooth) emit Notices::get().autoConnectHeld(false);
     return slot;

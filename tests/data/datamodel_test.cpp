@@ -24,14 +24,14 @@ TEST_F(DataModelTest, FreeSlotsHoldAnEmptyStream) {
 }
 
 TEST_F(DataModelTest, FreeSlotSearchNeverReturnsTheSentinelEntry) {
-    EXPECT_EQ(FindFreeSlot(), 0);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), 0);
     Workspace::get().slot(0).FileInfo.InUse = true;
     Workspace::get().slot(2).FileInfo.InUse = true;
-    EXPECT_EQ(FindFreeSlot(), 1);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), 1);
     for (int slot = 0; slot < SlotCount; ++slot) Workspace::get().slot(slot).FileInfo.InUse = true;
-    EXPECT_EQ(FindFreeSlot(), NoSlot);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), NoSlot);
     Workspace::get().slot(3).FileInfo.InUse = false;
-    EXPECT_EQ(FindFreeSlot(), 3);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), 3);
 }
 
 TEST_F(DataModelTest, ClosedSlotStartsItsTablesAgain) {
@@ -53,7 +53,7 @@ TEST_F(DataModelTest, ClosedSlotStartsItsTablesAgain) {
     EXPECT_TRUE(Workspace::get().slot(slot).Comments[1].isEmpty());
     EXPECT_EQ(Workspace::get().slot(slot).RowParam[7], NoRowParam);
     EXPECT_EQ(Workspace::get().slot(slot).CommentCount, 1);
-    EXPECT_EQ(FindFreeSlot(), 0);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), 0);
 }
 
 TEST_F(DataModelTest, OpenInFreeSlotKeepsOnlyWhatLoaded) {
@@ -62,14 +62,14 @@ TEST_F(DataModelTest, OpenInFreeSlotKeepsOnlyWhatLoaded) {
     Workspace::get().slot(0).FileInfo.InUse = true;
 
     // A load that fails half-way leaves nothing of itself: the slot is free and empty again.
-    const auto halfThenFail = [](uint8_t slot) {
-        Workspace::get().slot(slot).FileInfo.InUse = true;
-        Workspace::get().slot(slot).FileInfo.Name = QStringLiteral("HALF");
-        Workspace::get().slot(slot).Cells.assign(3, CellRec{1.5f, 0, ItemValue, 0, 0, 0});
-        Workspace::get().slot(slot).Scans[0] = 2.0f;
+    const auto halfThenFail = [](FileSlot& fs) {
+        fs.FileInfo.InUse = true;
+        fs.FileInfo.Name = QStringLiteral("HALF");
+        fs.Cells.assign(3, CellRec{1.5f, 0, ItemValue, 0, 0, 0});
+        fs.Scans[0] = 2.0f;
         return false;
     };
-    EXPECT_EQ(OpenInFreeSlot(halfThenFail), NoSlot);
+    EXPECT_EQ(OpenInFreeSlot(Workspace::get(), halfThenFail), NoSlot);
     EXPECT_EQ(Workspace::get().slot(1).FileInfo.InUse, 0);
     EXPECT_TRUE(Workspace::get().slot(1).FileInfo.Name.isEmpty());
     ASSERT_EQ(Workspace::get().slot(1).Cells.size(), static_cast<size_t>(FreeCellCount));
@@ -80,11 +80,12 @@ TEST_F(DataModelTest, OpenInFreeSlotKeepsOnlyWhatLoaded) {
 
     // One that succeeds fills the first free slot, counts as open and tells the data window.
     uint8_t loaded = NoSlot;
-    EXPECT_EQ(OpenInFreeSlot([&](uint8_t slot) {
-                  loaded = slot;
-                  Workspace::get().slot(slot).FileInfo.InUse = true;
-                  return true;
-              }),
+    EXPECT_EQ(OpenInFreeSlot(Workspace::get(),
+                             [&](FileSlot& fs) {
+                                 loaded = static_cast<uint8_t>(fs.Index);
+                                 fs.FileInfo.InUse = true;
+                                 return true;
+                             }),
               1);
     EXPECT_EQ(loaded, 1);
     EXPECT_EQ(OpenGridCount, 1);
@@ -93,7 +94,7 @@ TEST_F(DataModelTest, OpenInFreeSlotKeepsOnlyWhatLoaded) {
     // No free slot: the load is not tried.
     for (int slot = 0; slot < SlotCount; ++slot) Workspace::get().slot(slot).FileInfo.InUse = true;
     bool tried = false;
-    EXPECT_EQ(OpenInFreeSlot([&](uint8_t) { return tried = true; }), NoSlot);
+    EXPECT_EQ(OpenInFreeSlot(Workspace::get(), [&](FileSlot&) { return tried = true; }), NoSlot);
     EXPECT_FALSE(tried);
     EXPECT_EQ(OpenGridCount, 1);
     ResetGridWindowState();

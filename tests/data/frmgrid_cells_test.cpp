@@ -360,9 +360,9 @@ TEST_F(GridCellsTest, NothingOfAClosedFileReachesTheNextFileInItsSlot) {
 
     grid->RemoveGridTab();
     ASSERT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
-    const uint8_t slot = OpenInFreeSlot([](uint8_t s) {
-        Fill(s, {RS(), V(45.5f), V(20)});
-        Workspace::get().slot(s).FileInfo.Name = QStringLiteral("SECOND");
+    const uint8_t slot = OpenInFreeSlot(Workspace::get(), [](FileSlot& s) {
+        Fill(static_cast<uint8_t>(s.Index), {RS(), V(45.5f), V(20)});
+        s.FileInfo.Name = QStringLiteral("SECOND");
         return true;
     });
     ASSERT_EQ(slot, 0);
@@ -399,9 +399,9 @@ TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
     ASSERT_EQ(shown(), "10|40|25|30|11.2| 4");
     ASSERT_TRUE(panel().contains(QStringLiteral(" = 10"))) << panel().toStdString();
 
-    const uint8_t second = OpenInFreeSlot([](uint8_t s) {
-        Fill(s, {RS(), V(50), V(60)});
-        Workspace::get().slot(s).FileInfo.Name = QStringLiteral("SECOND");
+    const uint8_t second = OpenInFreeSlot(Workspace::get(), [](FileSlot& s) {
+        Fill(static_cast<uint8_t>(s.Index), {RS(), V(50), V(60)});
+        s.FileInfo.Name = QStringLiteral("SECOND");
         return true;
     });
     ASSERT_EQ(second, 1);

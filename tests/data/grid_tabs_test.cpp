@@ -32,7 +32,7 @@ protected:
     // A file arrives as the open command and the download leave it: in the lowest free slot,
     // counted, then shown as a tab.
     uint8_t open(const char* name, bool fromDisk = false, int32_t start = 0) {
-        const uint8_t slot = FindFreeSlot();
+        const uint8_t slot = FindFreeSlot(Workspace::get());
         Workspace::get().slot(slot).FileInfo.Name = QString::fromLatin1(name);
         Workspace::get().slot(slot).FileInfo.InUse = true;
         Workspace::get().slot(slot).FileInfo.FromDisk = fromDisk;
@@ -104,7 +104,7 @@ TEST_F(GridTabsTest, ClosingTheLastTabLeavesTabZeroForNoFile) {
     EXPECT_EQ(strip.title, QStringLiteral("No file"));
     EXPECT_EQ(OpenGridCount, 0);
     EXPECT_EQ(OpenFileExt, QStringLiteral("*"));
-    EXPECT_EQ(FindFreeSlot(), 0);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), 0);
     EXPECT_EQ(Workspace::get().slot(slot).Cells.size(), static_cast<size_t>(FreeCellCount))
         << "the slot is back to its free state";
 
@@ -163,7 +163,7 @@ TEST_F(GridTabsTest, ClosingTheWindowReleasesDownloadsAndTheirGraphs) {
     EXPECT_EQ(OpenFileExt, QStringLiteral("*"));
     for (int slot = 0; slot < SlotCount; ++slot)
         EXPECT_FALSE(Workspace::get().slot(slot).FileInfo.InUse) << slot;
-    EXPECT_EQ(FindFreeSlot(), 0);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), 0);
 }
 
 TEST(PaneLayoutTest, PanesAndGridsInTheirContainer) {

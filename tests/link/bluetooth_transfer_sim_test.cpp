@@ -71,7 +71,7 @@ protected:
     std::vector<std::vector<Item>> downloadAll(int count) {
         std::vector<std::vector<Item>> files;
         for (int16_t file = 0; file < count; ++file) {
-            const uint8_t slot = FindFreeSlot();
+            const uint8_t slot = FindFreeSlot(Workspace::get());
             EXPECT_TRUE(DevScript::DownloadDlogFile(file, slot));
             files.push_back(SlotItems(slot));
         }

@@ -105,7 +105,7 @@ TEST_F(LoggerDecodeTest, ClosedFileOfOneLineFillsItsSlot) {
     EXPECT_EQ(Workspace::get().slot(1).Cells.size(), 9u);
     EXPECT_EQ(Workspace::get().slot(1).RowStart[0], 0);
     EXPECT_EQ(Workspace::get().slot(1).RowParam[0], NoRowParam);
-    EXPECT_EQ(FindFreeSlot(), 0);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), 0);
 }
 
 struct StreamCase {

@@ -103,7 +103,7 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
     EXPECT_EQ(DevScript::DeviceDir[1].Start, static_cast<int32_t>(built.starts[1]));
 
     for (int16_t file = 0; file < 2; ++file) {
-        const uint8_t slot = FindFreeSlot();
+        const uint8_t slot = FindFreeSlot(Workspace::get());
         ASSERT_EQ(slot, file);
         ASSERT_TRUE(DevScript::DownloadDlogFile(file, slot));
         EXPECT_EQ(SlotValues(slot), AsValues(built.readings[file])) << "file " << file;
@@ -112,7 +112,7 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
         EXPECT_EQ(DevScript::DeviceDir[file].Size, static_cast<int32_t>(built.memory[file + 1].bytes.size()));
     }
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(FindFreeSlot(), 2);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), 2);
 
     // The first file's structure: two lines, its line parameter, the scan, a parameter of 65534 (the largest
     // argument).
@@ -130,7 +130,7 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
 
     // A closed tab frees its slot, which is the first one found again.
     FreeSlot(Workspace::get().slot(0));
-    EXPECT_EQ(FindFreeSlot(), 0);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), 0);
 }
 
 TEST_P(LoggerDownloadTest, FailedReadsLeaveNothingHalfFilled) {

@@ -195,7 +195,7 @@ TEST_F(DataFileCommandsTest, ASixthFileIsNotOpened) {
     Open("run.wxx");
     BusyCursor::SetShownHandler({});
     EXPECT_EQ(OpenGridCount, 5);
-    EXPECT_EQ(FindFreeSlot(), NoSlot);
+    EXPECT_EQ(FindFreeSlot(Workspace::get()), NoSlot);
     ASSERT_EQ(notices.size(), 1u) << "the sixth file is refused aloud";
     EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
     EXPECT_EQ(notices[0].text, "T978");

@@ -63,10 +63,10 @@ TEST_F(GraphMarksTest, TheMenuShowsAndActsOnTheGraphShown) {
         stream.push_back(RS());
         for (int pos = 1; pos <= 4; ++pos) stream.push_back(V(static_cast<float>(100 * line + pos)));
     }
-    const uint8_t second = OpenInFreeSlot([&](uint8_t slot) {
-        Fill(slot, stream);
-        Workspace::get().slot(slot).FileInfo.Name = QStringLiteral("SECOND");
-        Workspace::get().slot(slot).FileInfo.FromDisk = true;
+    const uint8_t second = OpenInFreeSlot(Workspace::get(), [&](FileSlot& fs) {
+        Fill(fs.Index, stream);
+        fs.FileInfo.Name = QStringLiteral("SECOND");
+        fs.FileInfo.FromDisk = true;
         return true;
     });
     ASSERT_EQ(second, 1);

@@ -109,7 +109,7 @@ protected:
         FreeSlot(Workspace::get().slot(4));
     }
     uint8_t Open(const QString& name) {
-        const uint8_t slot = FindFreeSlot();
+        const uint8_t slot = FindFreeSlot(Workspace::get());
         dialogs.answers.push_back(path(name));
         window->mnuFileDataOpen->trigger();
         return Workspace::get().slot(slot).FileInfo.InUse ? slot : NoSlot;

@@ -72,7 +72,7 @@ protected:
     }
     // Opens the file through File > Open; gives its slot.
     uint8_t Open(const QString& name) {
-        const uint8_t slot = FindFreeSlot();
+        const uint8_t slot = FindFreeSlot(Workspace::get());
         dialogs.answers.push_back(path(name));
         window->mnuFileDataOpen->trigger();
         return Workspace::get().slot(slot).FileInfo.InUse ? slot : NoSlot;
@@ -153,8 +153,8 @@ TEST_F(UnsavedFilesTest, ADownloadIsChangedUntilSavedAsADataFile) {
     download.MaxLineLen = 1;
     FileInfoRec entry;
     entry.Name = QStringLiteral("LOG7");
-    const uint8_t slot = OpenInFreeSlot([&](uint8_t free) {
-        DevScript::StoreDlogFile(download, free, entry);
+    const uint8_t slot = OpenInFreeSlot(Workspace::get(), [&](FileSlot& free) {
+        DevScript::StoreDlogFile(download, static_cast<uint8_t>(free.Index), entry);
         return true;
     });
     ASSERT_EQ(slot, 0);

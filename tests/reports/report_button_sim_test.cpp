@@ -66,7 +66,9 @@ protected:
         InstallScript(*commands, EncodeScript(SimScriptDescription{}));
         ASSERT_TRUE(DevCommands::GetDeviceInfo(true).ok());
         ASSERT_TRUE(DevScript::ReadDlogTable());
-        slot = GridShared::OpenInFreeSlot([](uint8_t s) { return DevScript::DownloadDlogFile(0, s); });
+        slot = GridShared::OpenInFreeSlot(Workspace::get(), [](FileSlot& s) {
+            return DevScript::DownloadDlogFile(0, static_cast<uint8_t>(s.Index));
+        });
         ASSERT_EQ(slot, 0);
         grid = Forms::find<frmGrid>();
         ASSERT_NE(grid, nullptr);
