@@ -309,6 +309,16 @@ TEST_F(DataFileReadTest, NumbersAreReadFromTheirTokens) {
         {".e5", "8192", 0},
         {"", "8192", 0},
         {"1 2", "8192", 1},
+        // Tokens with bytes outside printable ASCII: a no-break blank counts as a blank, control
+        // characters are dropped.
+        {"12.5\xA0",
+         "\xA0"
+         "8192\t",
+         12.5f},
+        {"\x01-3",
+         "81\x02"
+         "92",
+         -3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
