@@ -31,17 +31,18 @@ const QString FillerToken = QStringLiteral("0000");
 constexpr int DeviceFillers = 11;
 constexpr int GlobalFillers = 12;
 
-// Tokens of a file in the bytes of its code page, each ended by "|" as it is added.
+// Tokens of a file in the bytes of its code page, each ended by "|" as it is added. The bytes are
+// built where the file's write takes them from: no copy of the whole file is made.
 class TokenWriter {
 public:
     void add(QStringView token) {
-        const size_t at = bytes_.size();
-        bytes_.resize(at + static_cast<size_t>(token.size()));
+        const qsizetype at = bytes_.size();
+        bytes_.resize(at + token.size());
         CodePage::FromUnicode(token, bytes_.data() + at);
         bytes_ += '|';
     }
     void add(const char* begin, const char* end) {
-        bytes_.append(begin, static_cast<size_t>(end - begin));
+        bytes_.append(begin, static_cast<qsizetype>(end - begin));
         bytes_ += '|';
     }
     void text(const QString& t) { add(TokenText(t)); }
@@ -63,7 +64,7 @@ public:
         char buffer[NumberChars::Size];
         add(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
     }
-    void reserve(qsizetype size) { bytes_.reserve(static_cast<size_t>(size)); }
+    void reserve(qsizetype size) { bytes_.reserve(size); }
     void fillers(int n) {
         for (int k = 0; k < n; ++k) add(FillerToken);
     }
@@ -79,10 +80,10 @@ public:
         plain(int32_t{u.Exponent});
     }
     void raw(const char* bytes) { bytes_ += bytes; }
-    QByteArray bytes() const { return QByteArray(bytes_.data(), static_cast<qsizetype>(bytes_.size())); }
+    const QByteArray& bytes() const { return bytes_; }
 
 private:
-    std::string bytes_;
+    QByteArray bytes_;
 };
 
 // A device value written as a number: " 0" for one that is not a number.
