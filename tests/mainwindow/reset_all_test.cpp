@@ -71,12 +71,13 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] { return Bluetooth::BlueWords.front() == 0 && Bluetooth::BlueWords.back() == 0; }},
         {"device variables",
          [] {
-             DevScript::DevVar[0][0].NearAddr = 5;
-             DevScript::DevVar[3][17].Value = QStringLiteral("x");
+             DevScript::DevVar[DevGroup::Identity][0].NearAddr = 5;
+             DevScript::DevVar[DevGroup::Lab][17].Value = QStringLiteral("x");
              DevScript::DevVar[5][255].Len = 6;
          },
          [] {
-             return DevScript::DevVar[0][0].NearAddr == 0 && DevScript::DevVar[3][17].Value.index() == 0 &&
+             return DevScript::DevVar[DevGroup::Identity][0].NearAddr == 0 &&
+                    DevScript::DevVar[DevGroup::Lab][17].Value.index() == 0 &&
                     DevScript::DevVar[5][255].Len == 0;
          }},
         {"report clipboard",
