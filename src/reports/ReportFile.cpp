@@ -23,8 +23,10 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -209,8 +211,8 @@ void WriteData(Writer& w, int kind) {
 
 // ---- reading ----
 
-// The number at the start of text that holds no blanks; 0 when none.
-double NumberAt(const char* s, size_t size) {
+// The number at the start of text that holds no blanks, in full: any length, any exponent.
+double LongNumberAt(const char* s, size_t size) {
     size_t n = 0;
     const auto digits = [&] {
         const size_t start = n;
@@ -252,6 +254,47 @@ double NumberAt(const char* s, size_t size) {
     // A number beyond the double's range reads as Qt's conversion has it (infinity or 0).
     if (error != std::errc() || stop != text + n) return QString::fromLatin1(text, n).toDouble();
     return v;
+}
+
+// Powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The number at the start of text that holds no blanks; 0 when none. The numbers of a file are short:
+// their digits make a whole number that a double holds exactly and a power of ten that it holds too,
+// and then one multiplication or division, rounded once, gives the nearest double, as the full
+// conversion does. Other numbers take the full conversion.
+double NumberAt(const char* s, size_t size) {
+    size_t n = 0;
+    const bool negative = n < size && s[n] == '-';
+    if (n < size && (s[n] == '-' || s[n] == '+')) ++n;
+    uint64_t mantissa = 0;
+    int count = 0;
+    int scale = 0;
+    for (; n < size && s[n] >= '0' && s[n] <= '9'; ++n, ++count)
+        mantissa = mantissa * 10 + uint64_t(s[n] - '0');
+    if (n < size && s[n] == '.')
+        for (++n; n < size && s[n] >= '0' && s[n] <= '9'; ++n, ++count, --scale)
+            mantissa = mantissa * 10 + uint64_t(s[n] - '0');
+    if (count == 0) return 0;
+    if (count > 19) return LongNumberAt(s, size);
+    if (n < size && (s[n] == 'E' || s[n] == 'e' || s[n] == 'D' || s[n] == 'd')) {
+        size_t e = n + 1;
+        const bool below = e < size && s[e] == '-';
+        if (e < size && (s[e] == '-' || s[e] == '+')) ++e;
+        int exponent = 0;
+        int figures = 0;
+        for (; e < size && s[e] >= '0' && s[e] <= '9'; ++e, ++figures) {
+            if (figures == 4) return LongNumberAt(s, size);
+            exponent = exponent * 10 + (s[e] - '0');
+        }
+        // An exponent without digits is no part of the number.
+        if (figures > 0) scale += below ? -exponent : exponent;
+    }
+    if (mantissa > (uint64_t(1) << 53) || scale < -22 || scale > 22) return LongNumberAt(s, size);
+    const double whole = static_cast<double>(mantissa);
+    const double v = scale >= 0 ? whole * ExactPowersOfTen[scale] : whole / ExactPowersOfTen[-scale];
+    return negative ? -v : v;
 }
 
 // The number at the start of a field, "." the decimal sign, blanks ignored; 0 when none.
@@ -344,6 +387,27 @@ bool IsTextByte(char c) {
     return b >= 32 && b != 250 && b != 251;
 }
 
+// The first byte from p on that is no text byte, or end. Fields are short and most of them have no
+// control byte, so eight bytes are looked at at once: a byte below 32, or one that is 250 or 251
+// (with its lowest bit set, 251: zero after an exclusive or), sets the high bit of its place (the
+// lowest set place is exact).
+const char* TextRunEnd(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101u;
+        constexpr uint64_t highs = 0x8080808080808080u;
+        for (; end - p >= 8; p += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, p, sizeof w);
+            const uint64_t control = (w - ones * 32) & ~w & highs;
+            const uint64_t x = (w | ones) ^ (ones * 251);
+            const uint64_t separator = (x - ones) & ~x & highs;
+            if (const uint64_t hit = control | separator) return p + std::countr_zero(hit) / 8;
+        }
+    }
+    while (p < end && IsTextByte(*p)) ++p;
+    return p;
+}
+
 bool IsPartTag(QByteArrayView text) {
     return text.size() == 4 && (text == "GLOB" || text == "OBJS" || text == "IMAG" || text == "INFO" ||
                                 text == "GRID" || text == "GRPH");
@@ -376,7 +440,7 @@ bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants 
     const char* const end = p + bytes.size();
     while (p < end) {
         const char* run = p;
-        while (p < end && IsTextByte(*p)) ++p;
+        p = TextRunEnd(p, end);
         if (p > run) {
             if (wanted) {
                 rec.bytes.append(run, p - run);
@@ -575,7 +639,14 @@ struct PictureLoad {
     qint64 left = Pictures::AllocationLimitBytes;
     QHash<QString, QString> read; // name -> path of the pictures read
     QStringList tooLarge;
+    QImage builtIn;
 };
+
+// The built-in picture, drawn once for a read.
+QImage BuiltInPicture(PictureLoad& load) {
+    if (load.builtIn.isNull()) load.builtIn = ImageLists::ReportPicture();
+    return load.builtIn;
+}
 
 QImage PictureOf(const QString& caption, PictureLoad& load) {
     if (caption != QLatin1String("!") && IsBareName(caption)) {
@@ -592,7 +663,7 @@ QImage PictureOf(const QString& caption, PictureLoad& load) {
             return *found;
         }
     }
-    return ImageLists::ReportPicture();
+    return BuiltInPicture(load);
 }
 
 // A graph read with its values takes the value axis from what it draws (its points, and its mean
@@ -905,10 +976,12 @@ bool RptLoadFile(const QString& path, bool layoutOnly) {
         ReportFile::Tell(t[Txt::ReportReadFailed] + QStringLiteral("\r\n") + path);
         return false;
     }
-    // A file larger than any report is refused before it is read.
-    const QByteArray bytes =
-        file.size() > ReportFile::MaxFileBytes ? QByteArray() : file.read(ReportFile::MaxFileBytes + 1);
-    if (file.size() > ReportFile::MaxFileBytes || bytes.size() > ReportFile::MaxFileBytes) {
+    // A file larger than any report is refused before it is read. The buffer is taken at the file's
+    // size and one byte more, which tells whether it grew since; then the rest up to the bound.
+    const qint64 size = file.size();
+    QByteArray bytes = size > ReportFile::MaxFileBytes ? QByteArray() : file.read(size + 1);
+    if (bytes.size() > size) bytes += file.read(ReportFile::MaxFileBytes + 1 - bytes.size());
+    if (size > ReportFile::MaxFileBytes || bytes.size() > ReportFile::MaxFileBytes) {
         ReportFile::Tell(t[Txt::ReportFileTooLarge] + QStringLiteral("\r\n") + path);
         return false;
     }

@@ -6,6 +6,7 @@
 #include "core/MessageRequest.h"
 #include "data/Workspace.h"
 #include "mainwindow/ResetAll.h"
+#include "platform/CodePage.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -360,6 +363,76 @@ TEST_F(ReportFileTest, ReaderCases) {
             ASSERT_EQ(told.size(), 1u);
             EXPECT_TRUE(told[0].startsWith("T398 ")) << told[0].toStdString();
         }
+    }
+}
+
+// Every byte but the two separators stands in a text, control bytes vanish, wherever in the text the
+// byte stands (the reader looks at several bytes at once).
+TEST_F(ReportFileTest, EveryByteOfATextReadsBackWhereverItStands) {
+    const QByteArray plain = "abcdefghijklmnopq";
+    for (int b = 0; b < 256; ++b) {
+        if (b == 250 || b == 251) continue;
+        for (int place : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16}) {
+            SCOPED_TRACE(testing::Message() << "byte " << b << " at " << place);
+            QByteArray caption = plain;
+            caption.insert(place, char(b));
+            QString expected = QString::fromLatin1(plain);
+            if (b >= 32) expected.insert(place, CodePage::ToChar(static_cast<uint8_t>(b)));
+            const QByteArray file = B(Layout(ObjectRecord(1, 2, 0, {{4, "@"}}))).replace("@", caption);
+            ASSERT_TRUE(ReportFile::Read(file, true, dir.path()));
+            ASSERT_EQ(RptObjs[1][2].Caption, expected);
+        }
+    }
+}
+
+// A value reads as the single nearest to the number its text begins with, short or long.
+TEST_F(ReportFileTest, ValuesReadAsTheNearestSingle) {
+    const std::vector<QByteArray> texts = {"0",
+                                           "-0",
+                                           "1",
+                                           "-2.5",
+                                           ".5",
+                                           "5.",
+                                           "+7",
+                                           "0.1",
+                                           "-0.30000001192092896",
+                                           "3.4028234E38",
+                                           "1.17549435E-38",
+                                           "1.4E-45",
+                                           "7.0064923E-46",
+                                           "123456789",
+                                           "16777217",
+                                           "9007199254740993",
+                                           "12345678901234567890123",
+                                           "1234567890123456789",
+                                           "1E22",
+                                           "1E23",
+                                           "1.5e-22",
+                                           "2.5E-23",
+                                           "1E00005",
+                                           "1e+005",
+                                           "4.5E",
+                                           "4.5E-",
+                                           "4.5Ex",
+                                           "6.02214076E23",
+                                           "1D3",
+                                           "-1.25d-2",
+                                           "0000000000000000000001.5",
+                                           "0.000000000000000000000000000000000000001",
+                                           "33554431.9",
+                                           "8388608.5"};
+    ASSERT_EQ(texts.size() % 2, 0u);
+    QByteArray record = " 1|1|";
+    for (const QByteArray& t : texts) record += t + "|";
+    const QByteArray graph = ObjectRecord(1, 51, 50, {{35, QByteArray::number(texts.size() / 2 - 1)}});
+    ASSERT_TRUE(ReportFile::Read(B(Layout(graph) + "GRPH#" + record + "#"), false, dir.path()));
+    for (size_t k = 0; k < texts.size(); ++k) {
+        SCOPED_TRACE(texts[k].toStdString());
+        const std::string c = QByteArray(texts[k]).replace('D', 'E').replace('d', 'e').toStdString();
+        const float expected = static_cast<float>(std::strtod(c.c_str(), nullptr));
+        const float read = RptGraphData[1][1][k % 2][k / 2];
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected));
     }
 }
 
