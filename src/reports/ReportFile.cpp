@@ -65,33 +65,35 @@ static_assert(MaxFileBytes >= LargestNumbers + 4 * 1024 * 1024, "room for the te
 
 // ---- writing ----
 
+// The bytes go straight into one buffer, taken at the estimated size and doubled when short: each
+// field asks for room for its longest form and writes in place.
 class Writer {
 public:
-    explicit Writer(qsizetype reserve) { out_.reserve(static_cast<size_t>(reserve)); }
+    explicit Writer(qsizetype reserve) : out_(std::max<qsizetype>(reserve, 64), Qt::Uninitialized) {}
     bool substituted = false;
 
     void text(const QString& t) {
-        QString safe = t;
-        for (QChar& ch : safe) {
+        char* const begin = room(t.size() + 1);
+        char* const end = CodePage::FromUnicode(QStringView(t), begin);
+        for (char* c = begin; c < end; ++c) {
             // Bytes 250 and 251 end fields and records, and a reader drops control bytes: such
-            // characters would cut or shift the record.
-            if (ch == QChar(0xFA) || ch == QChar(0xFB)) {
-                ch = QLatin1Char('u');
+            // characters would cut or shift the record. (Only their own characters give them.)
+            const auto b = static_cast<uint8_t>(*c);
+            if (b == 250 || b == 251) {
+                *c = 'u';
                 substituted = true;
-            } else if (ch.unicode() < 32) {
-                ch = QLatin1Char(' ');
+            } else if (b < 32) {
+                *c = ' ';
                 substituted = true;
             }
         }
-        const QByteArray bytes = CodePage::FromUnicode(safe);
-        out_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-        out_ += FieldEnd;
+        close(end);
     }
     // Numbers go from their characters straight into the bytes: a report holds hundreds of
     // thousands, and their characters need no substitution.
     void number(qint64 v) {
-        char buffer[NumberChars::Size];
-        field(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+        char* const p = room(NumberChars::Size + 1);
+        close(std::to_chars(p, p + NumberChars::Size, v).ptr);
     }
     void decimal(float v) {
         if (!std::isfinite(v)) {
@@ -100,30 +102,52 @@ public:
         }
         // InvariantText without its leading blank.
         char digits[NumberChars::Size];
-        char text[NumberChars::Size];
-        const char* end = NumberChars::FileForm(text, digits, NumberChars::General(digits, v, 7));
-        field(text[0] == ' ' ? text + 1 : text, end);
+        const char* const end = NumberChars::General(digits, v, 7);
+        char text[NumberChars::Size + 1] = {};
+        const char* const last = NumberChars::FileForm(text, digits, end);
+        const char* const first = text[0] == ' ' ? text + 1 : text;
+        // A copy of fixed length is a few moves; the field ends where the text does.
+        char* const p = room(NumberChars::Size + 1);
+        std::memcpy(p, first, NumberChars::Size);
+        close(p + (last - first));
     }
     void page(int p) {
-        char buffer[NumberChars::Size];
-        buffer[0] = ' ';
-        field(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, p).ptr);
+        char* const at = room(NumberChars::Size + 2);
+        at[0] = ' ';
+        close(std::to_chars(at + 1, at + 1 + NumberChars::Size, p).ptr);
     }
-    void endRecord() { out_ += RecordEnd; }
-    void field(const char* begin, const char* end) {
-        out_.append(begin, static_cast<size_t>(end - begin));
-        out_ += FieldEnd;
+    void endRecord() {
+        *room(1) = RecordEnd;
+        ++used_;
     }
-    void raw(const char* bytes) { out_ += bytes; }
+    void raw(const char* bytes) {
+        const auto n = static_cast<qsizetype>(std::strlen(bytes));
+        std::memcpy(room(n), bytes, static_cast<size_t>(n));
+        used_ += n;
+    }
     // The bytes written.
-    QByteArray bytes() const { return QByteArray(out_.data(), static_cast<qsizetype>(out_.size())); }
+    QByteArray bytes() && {
+        out_.truncate(used_);
+        return std::move(out_);
+    }
     void tag(const char* name) {
-        out_ += name;
-        out_ += RecordEnd;
+        raw(name);
+        endRecord();
     }
 
 private:
-    std::string out_;
+    // Where n bytes more may be written.
+    char* room(qsizetype n) {
+        if (out_.size() - used_ < n) out_.resize(std::max(2 * out_.size(), used_ + n));
+        return out_.data() + used_;
+    }
+    // Ends the field whose bytes end at end.
+    void close(char* end) {
+        *end++ = FieldEnd;
+        used_ = end - out_.data();
+    }
+    QByteArray out_;
+    qsizetype used_ = 0;
 };
 
 void WriteObject(Writer& w, int page, int slot, const RptObject& r) {
@@ -445,8 +469,9 @@ bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants 
             if (wanted) {
                 rec.bytes.append(run, p - run);
             } else {
-                for (const char* c = run; c < p && skipped < 4; ++c) head[skipped++] = *c;
-                skipped += (p - run) - std::min<qsizetype>(p - run, 4);
+                const qsizetype first = std::min<qsizetype>(p - run, 4 - std::min<qsizetype>(skipped, 4));
+                std::memcpy(head + skipped, run, static_cast<size_t>(first));
+                skipped += p - run;
             }
         }
         if (p == end) break;
@@ -507,6 +532,8 @@ struct DataRecord {
 // The report a file gives, taken apart aside; it replaces the report in memory only when whole. A
 // later record of the same object takes the place of an earlier one.
 struct Parsed {
+    // Whether the values are kept (for a read), or only checked (whether a read would take them).
+    bool keep = true;
     std::unique_ptr<std::array<Page, MaxPage + 1>> objs = std::make_unique<std::array<Page, MaxPage + 1>>();
     std::optional<Glob> glob;
     std::map<int, InfoRecord> infos;
@@ -609,6 +636,7 @@ bool TakeData(const Record& rec, Fields& f, Parsed& out) {
         InfoRecord info{page, index, {}};
         for (int k = 0; k < 3 * InfoItems; ++k) info.values[k] = f.f32(3 + k);
         if (f.bad) return false;
+        if (!out.keep) return true;
         out.infos[Key(page, index)] = info;
         return true;
     }
@@ -625,6 +653,10 @@ bool TakeData(const Record& rec, Fields& f, Parsed& out) {
         count = 2 * qsizetype(std::max(0, r->PointLast + 1));
     }
     if (f.size() < 2 + count) return false;
+    if (!out.keep) {
+        for (qsizetype k = 0; k < count; ++k) f.f32(3 + static_cast<int>(k));
+        return !f.bad;
+    }
     DataRecord data{page, index, std::vector<float>(count)};
     for (qsizetype k = 0; k < count; ++k) data.values[k] = f.f32(3 + static_cast<int>(k));
     if (f.bad) return false;
@@ -799,14 +831,15 @@ QByteArray Compose(bool layoutOnly, bool* substituted) {
     if (!layoutOnly)
         for (int kind : {KindInfo, KindGrid, KindGraph}) WriteData(w, kind);
     if (substituted) *substituted = w.substituted;
-    return w.bytes();
+    return std::move(w).bytes();
 }
 
 namespace {
 // The report in the bytes, taken apart without touching the report in memory; nothing when the bytes
 // are damaged, and then error names the first bad record.
-std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* error) {
+std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* error, bool keep = true) {
     Parsed parsed;
+    parsed.keep = keep;
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = 0; s <= MaxSlot; ++s) {
             (*parsed.objs)[p][s] = RptObjs[p][s];
@@ -846,7 +879,7 @@ bool Read(const QByteArray& bytes, bool layoutOnly, const QString& folder, QStri
 }
 
 bool Readable(const QByteArray& bytes, bool layoutOnly, QString* error) {
-    return bytes.size() <= MaxFileBytes && Parse(bytes, layoutOnly, error).has_value();
+    return bytes.size() <= MaxFileBytes && Parse(bytes, layoutOnly, error, false).has_value();
 }
 
 void AllowPicture(const QString& path) {

@@ -287,6 +287,12 @@ TEST_F(ReportFileTest, ReaderCases) {
          [] { EXPECT_EQ(RptGraphData[1][1][0][1], 9); }},
         {"text before 251 that is no tag stays", Layout(ObjectRecord(1, 0, 0)) + "xyz#GRID#", false, true,
          [] { EXPECT_TRUE(RptObjs[1][0].Used); }},
+        {"a tag with a control byte and more text inside is no tag in any part",
+         Layout(graph) + "GRPH#" + " 1|1|5|OBJS\x01X#" + ObjectRecord(1, 30, 30), false, true,
+         [] {
+             EXPECT_FALSE(RptObjs[1][30].Used);
+             EXPECT_EQ(RptGraphData[1][1][0][0], 5);
+         }},
         {"page 0", Layout(ObjectRecord(0, 0, 0)), false, false, {}},
         {"page 51", Layout(ObjectRecord(51, 0, 0)), false, false, {}},
         {"slot beyond its kind", Layout(ObjectRecord(1, 10, 0)), false, false, {}},
