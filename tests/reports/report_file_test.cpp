@@ -376,17 +376,37 @@ TEST_F(ReportFileTest, ReaderCases) {
 // byte stands (the reader looks at several bytes at once).
 TEST_F(ReportFileTest, EveryByteOfATextReadsBackWhereverItStands) {
     const QByteArray plain = "abcdefghijklmnopq";
+    struct Case {
+        QByteArray caption;
+        QString expected;
+    };
+    std::vector<Case> cases;
     for (int b = 0; b < 256; ++b) {
         if (b == 250 || b == 251) continue;
         for (int place : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16}) {
-            SCOPED_TRACE(testing::Message() << "byte " << b << " at " << place);
-            QByteArray caption = plain;
-            caption.insert(place, char(b));
-            QString expected = QString::fromLatin1(plain);
-            if (b >= 32) expected.insert(place, CodePage::ToChar(static_cast<uint8_t>(b)));
-            const QByteArray file = B(Layout(ObjectRecord(1, 2, 0, {{4, "@"}}))).replace("@", caption);
-            ASSERT_TRUE(ReportFile::Read(file, true, dir.path()));
-            ASSERT_EQ(RptObjs[1][2].Caption, expected);
+            Case c{plain, QString::fromLatin1(plain)};
+            c.caption.insert(place, char(b));
+            if (b >= 32) c.expected.insert(place, CodePage::ToChar(static_cast<uint8_t>(b)));
+            cases.push_back(c);
+        }
+    }
+    // As many texts as a report holds to a read: ten on each page.
+    constexpr size_t PerRead = 10 * MaxPage;
+    for (size_t first = 0; first < cases.size(); first += PerRead) {
+        QByteArray objects;
+        const size_t count = std::min(PerRead, cases.size() - first);
+        for (size_t k = 0; k < count; ++k)
+            objects += ObjectRecord(static_cast<int>(k / 10 + 1), static_cast<int>(k % 10), 0, {{4, "@"}});
+        const QByteArrayList pieces = B(Layout(objects)).split('@');
+        ASSERT_EQ(pieces.size(), static_cast<qsizetype>(count + 1));
+        QByteArray file = pieces[0];
+        for (size_t k = 0; k < count; ++k)
+            file += cases[first + k].caption + pieces[static_cast<qsizetype>(k + 1)];
+        ASSERT_TRUE(ReportFile::Read(file, true, dir.path()));
+        for (size_t k = 0; k < count; ++k) {
+            const Case& c = cases[first + k];
+            ASSERT_EQ(RptObjs[static_cast<int>(k / 10 + 1)][static_cast<int>(k % 10)].Caption, c.expected)
+                << "bytes " << c.caption.toHex().toStdString();
         }
     }
 }
