@@ -284,11 +284,14 @@ double LongNumberAt(const char* s, size_t size) {
 constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The number at the start of text that holds no blanks; 0 when none. The numbers of a file are short:
-// their digits make a whole number that a double holds exactly and a power of ten that it holds too,
-// and then one multiplication or division, rounded once, gives the nearest double, as the full
-// conversion does. Other numbers take the full conversion.
-double NumberAt(const char* s, size_t size) {
+// The number at the start of text; 0 when none. The numbers of a file are short: their digits make a
+// whole number that a double holds exactly and a power of ten that it holds too, and then one
+// multiplication or division, rounded once, gives the nearest double, as the full conversion does.
+// Nothing for other numbers; nor, when blanks are to be taken out, when a blank or tab is the byte
+// that ended the number (taken out, the bytes after it might go on it; any blank before it would
+// have ended it sooner).
+std::optional<double> ShortNumberAt(const char* s, size_t size, bool blanksOut) {
+    const auto blankAt = [&](size_t at) { return blanksOut && at < size && (s[at] == ' ' || s[at] == '\t'); };
     size_t n = 0;
     const bool negative = n < size && s[n] == '-';
     if (n < size && (s[n] == '-' || s[n] == '+')) ++n;
@@ -300,8 +303,9 @@ double NumberAt(const char* s, size_t size) {
     if (n < size && s[n] == '.')
         for (++n; n < size && s[n] >= '0' && s[n] <= '9'; ++n, ++count, --scale)
             mantissa = mantissa * 10 + uint64_t(s[n] - '0');
-    if (count == 0) return 0;
-    if (count > 19) return LongNumberAt(s, size);
+    if (count == 0) return blankAt(n) ? std::nullopt : std::optional<double>(0);
+    if (count > 19) return std::nullopt;
+    size_t stop = n;
     if (n < size && (s[n] == 'E' || s[n] == 'e' || s[n] == 'D' || s[n] == 'd')) {
         size_t e = n + 1;
         const bool below = e < size && s[e] == '-';
@@ -309,21 +313,29 @@ double NumberAt(const char* s, size_t size) {
         int exponent = 0;
         int figures = 0;
         for (; e < size && s[e] >= '0' && s[e] <= '9'; ++e, ++figures) {
-            if (figures == 4) return LongNumberAt(s, size);
+            if (figures == 4) return std::nullopt;
             exponent = exponent * 10 + (s[e] - '0');
         }
         // An exponent without digits is no part of the number.
         if (figures > 0) scale += below ? -exponent : exponent;
+        stop = e;
     }
-    if (mantissa > (uint64_t(1) << 53) || scale < -22 || scale > 22) return LongNumberAt(s, size);
+    if (blankAt(stop) || mantissa > (uint64_t(1) << 53) || scale < -22 || scale > 22) return std::nullopt;
     const double whole = static_cast<double>(mantissa);
     const double v = scale >= 0 ? whole * ExactPowersOfTen[scale] : whole / ExactPowersOfTen[-scale];
     return negative ? -v : v;
 }
 
+// The number at the start of text that holds no blanks; 0 when none.
+double NumberAt(const char* s, size_t size) {
+    const std::optional<double> v = ShortNumberAt(s, size, false);
+    return v ? *v : LongNumberAt(s, size);
+}
+
 // The number at the start of a field, "." the decimal sign, blanks ignored; 0 when none.
 double LeadingNumber(QByteArrayView text) {
-    // Fields are short: a look at each byte costs less than a search.
+    if (const std::optional<double> v = ShortNumberAt(text.data(), static_cast<size_t>(text.size()), true))
+        return *v;
     const bool blanks = std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
     if (!blanks) return NumberAt(text.data(), static_cast<size_t>(text.size()));
     thread_local std::string s;

@@ -411,42 +411,17 @@ TEST_F(ReportFileTest, EveryByteOfATextReadsBackWhereverItStands) {
     }
 }
 
-// A value reads as the single nearest to the number its text begins with, short or long.
+// A value reads as the single nearest to the number its text begins with, short or long, its blanks
+// taken out.
 TEST_F(ReportFileTest, ValuesReadAsTheNearestSingle) {
-    const std::vector<QByteArray> texts = {"0",
-                                           "-0",
-                                           "1",
-                                           "-2.5",
-                                           ".5",
-                                           "5.",
-                                           "+7",
-                                           "0.1",
-                                           "-0.30000001192092896",
-                                           "3.4028234E38",
-                                           "1.17549435E-38",
-                                           "1.4E-45",
-                                           "7.0064923E-46",
-                                           "123456789",
-                                           "16777217",
-                                           "9007199254740993",
-                                           "12345678901234567890123",
-                                           "1234567890123456789",
-                                           "1E22",
-                                           "1E23",
-                                           "1.5e-22",
-                                           "2.5E-23",
-                                           "1E00005",
-                                           "1e+005",
-                                           "4.5E",
-                                           "4.5E-",
-                                           "4.5Ex",
-                                           "6.02214076E23",
-                                           "1D3",
-                                           "-1.25d-2",
-                                           "0000000000000000000001.5",
-                                           "0.000000000000000000000000000000000000001",
-                                           "33554431.9",
-                                           "8388608.5"};
+    const std::vector<QByteArray> texts = {
+        "0", "-0", "1", "-2.5", ".5", "5.", "+7", "0.1", "-0.30000001192092896", "3.4028234E38",
+        "1.17549435E-38", "1.4E-45", "7.0064923E-46", "123456789", "16777217", "9007199254740993",
+        "12345678901234567890123", "1234567890123456789", "1E22", "1E23", "1.5e-22", "2.5E-23", "1E00005",
+        "1e+005", "4.5E", "4.5E-", "4.5Ex", "6.02214076E23", "1D3", "-1.25d-2", "0000000000000000000001.5",
+        "0.000000000000000000000000000000000000001", "33554431.9", "8388608.5",
+        // Blanks and tabs are taken out, wherever they stand.
+        "- 5", "5. 5", "5 .5", "1E 5", "1E+ 5", "1E- 2", "\t7", "3 4", "1.5E1 2", "x 5"};
     ASSERT_EQ(texts.size() % 2, 0u);
     QByteArray record = " 1|1|";
     for (const QByteArray& t : texts) record += t + "|";
@@ -454,7 +429,12 @@ TEST_F(ReportFileTest, ValuesReadAsTheNearestSingle) {
     ASSERT_TRUE(ReportFile::Read(B(Layout(graph) + "GRPH#" + record + "#"), false, dir.path()));
     for (size_t k = 0; k < texts.size(); ++k) {
         SCOPED_TRACE(texts[k].toStdString());
-        const std::string c = QByteArray(texts[k]).replace('D', 'E').replace('d', 'e').toStdString();
+        const std::string c = QByteArray(texts[k])
+                                  .replace('D', 'E')
+                                  .replace('d', 'e')
+                                  .replace(" ", "")
+                                  .replace("\t", "")
+                                  .toStdString();
         const float expected = static_cast<float>(std::strtod(c.c_str(), nullptr));
         const float read = RptGraphData[1][1][k % 2][k / 2];
         EXPECT_EQ(read, expected);
