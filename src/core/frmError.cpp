@@ -239,6 +239,12 @@ void frmError::InstallPresenter() {
     General::SetMessageRewriter(&rewriteById);
 }
 
+void frmError::RemovePresenter() {
+    General::SetMessagePresenter({});
+    General::SetMessageCloser({});
+    General::SetMessageRewriter({});
+}
+
 int frmError::QueuedCount() {
     return static_cast<int>(line().queue.size());
 }

@@ -32,6 +32,8 @@ public:
     // The presenter behind General::ShowMessage.
     static uint8_t Present(const General::MessageRequest& request);
     static void InstallPresenter();
+    // Requests go back to the plain box (the window that showed them is gone).
+    static void RemovePresenter();
     // Requests waiting for the window to be free.
     static int QueuedCount();
     // Forgets the request shown, those waiting and the answers not collected; a window still open

@@ -125,6 +125,8 @@ MDIMain::~MDIMain() {
     disconnect(&Notices::get(), nullptr, this, nullptr);
     if (current() == this) {
         current().clear();
+        // The message window lives in this window's area: a later request gets the plain box.
+        frmError::RemovePresenter();
         frmTools::SetBluetoothProgress({});
         SettingsDialog::SetProgramSettings({});
     }

@@ -1,6 +1,7 @@
 // The message window: what it shows for each request word, its answers, waiting for an answer while
 // the program runs on, and requests that arrive while it shows another.
 #include "core/MessageWindowRules.h"
+#include "mainwindow/MDIMain.h"
 #include "mainwindow_fixture.h"
 #include "platform/MdiFrame.h"
 #include "platform/Twips.h"
@@ -34,7 +35,10 @@ protected:
         frame->show();
         frmError::InstallPresenter();
     }
-    void TearDown() override { frame.reset(); }
+    void TearDown() override {
+        frame.reset();
+        frmError::RemovePresenter();
+    }
 
     static frmError* shown() { return Forms::find<frmError>(); }
     static void settle() { QTest::qWait(20); }
@@ -154,6 +158,18 @@ TEST(MessageFallback, ThreeButtonsBecomeYesNoCancel) {
     EXPECT_EQ(General::ShowMessage(ask), 1);
     ASSERT_EQ(boxes.shown.size(), 3u);
     EXPECT_EQ(boxes.shown[0].style & 7, MessageBox::YesNoCancel);
+}
+
+// A main window made and closed (as in an earlier test of the same program) takes its message
+// window with it: a later notice is not sent to a window nobody shows.
+TEST(MessageFallback, AClosedMainWindowLeavesThePlainBox) {
+    ResetModules();
+    std::make_unique<MDIMain>(MDIMain::Services{}).reset();
+    TestSupport::MessageBoxRecorder boxes;
+    General::ShowNotice(Error, QStringLiteral("Failed"), QStringLiteral("why"));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("why"));
+    EXPECT_EQ(Forms::find<frmError>(), nullptr);
 }
 
 TEST_F(MessageWindowTest, QuestionWaitsWhileTimersKeepFiring) {
