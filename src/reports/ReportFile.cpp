@@ -347,11 +347,17 @@ double LeadingNumber(QByteArrayView text) {
 
 // One record as it is read: the bytes of its kept fields one after another, control bytes dropped,
 // and where each field ends.
+// A record without control bytes, whose fields hold no 251, is read where it stands in the file: its
+// fields are then the bytes between its 250s.
 struct Record {
     QByteArray part;
     std::string bytes;
     std::vector<qsizetype> ends;
     int number = 0; // counted from 1 in the file
+    // Where the fields are (bytes, or the record in the file), and the bytes between a field's end and
+    // the next field (0 in bytes, the 250 in the file).
+    const char* data = nullptr;
+    qsizetype gap = 0;
 };
 
 // The fields of one record, read by their place (1 the first) into the types of their fields.
@@ -366,8 +372,8 @@ public:
             bad = true;
             return {};
         }
-        const qsizetype begin = pos == 1 ? 0 : r_.ends[static_cast<size_t>(pos - 2)];
-        return QByteArrayView(r_.bytes.data() + begin, r_.ends[static_cast<size_t>(pos - 1)] - begin);
+        const qsizetype begin = pos == 1 ? 0 : r_.ends[static_cast<size_t>(pos - 2)] + r_.gap;
+        return QByteArrayView(r_.data + begin, r_.ends[static_cast<size_t>(pos - 1)] - begin);
     }
     QString text(int pos) {
         const QByteArrayView b = bytes(pos);
@@ -475,14 +481,43 @@ bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants 
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
     while (p < end) {
+        // A kept record from its start: read where it stands when it is plain, else the general way.
+        if (wanted && fields == 0 && rec.bytes.empty()) {
+            rec.ends.clear();
+            const char* q = p;
+            bool plain = false;
+            while (q < end) {
+                const char* const field = q;
+                q = TextRunEnd(q, end);
+                if (q < end && static_cast<uint8_t>(*q) == 250 && rec.ends.size() < size_t(MaxFields)) {
+                    rec.ends.push_back(q++ - p);
+                    continue;
+                }
+                plain = q < end && static_cast<uint8_t>(*q) == 251 && q == field;
+                break;
+            }
+            if (plain) {
+                rec.data = p;
+                rec.gap = 1;
+                if (!take(rec)) return false;
+                rec.ends.clear();
+                ++rec.number;
+                p = q + 1;
+                continue;
+            }
+            rec.ends.clear();
+        }
         const char* run = p;
         p = TextRunEnd(p, end);
         if (p > run) {
             if (wanted) {
                 rec.bytes.append(run, p - run);
             } else {
-                const qsizetype first = std::min<qsizetype>(p - run, 4 - std::min<qsizetype>(skipped, 4));
-                std::memcpy(head + skipped, run, static_cast<size_t>(first));
+                // Its length counts every text byte, control bytes between them aside, as a kept
+                // field's does.
+                if (skipped < 4)
+                    std::memcpy(head + skipped, run,
+                                static_cast<size_t>(std::min<qsizetype>(p - run, 4 - skipped)));
                 skipped += p - run;
             }
         }
@@ -506,6 +541,8 @@ bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants 
             }
             const qsizetype accSize = wanted ? acc.size() : skipped;
             if (accSize == 0) {
+                rec.data = rec.bytes.data();
+                rec.gap = 0;
                 if (wanted && !take(rec)) return false;
                 rec.bytes.clear();
                 rec.ends.clear();
