@@ -507,6 +507,32 @@ bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants 
             }
             rec.ends.clear();
         }
+        // Passed over: eight bytes without a 251 or a control byte only count their 250s and keep
+        // what follows the last one. (Where the masks below see neither, their 250s are exact.)
+        if (!wanted) {
+            constexpr uint64_t ones = 0x0101010101010101u;
+            constexpr uint64_t highs = 0x8080808080808080u;
+            for (; std::endian::native == std::endian::little && end - p >= 8; p += 8) {
+                uint64_t w = 0;
+                std::memcpy(&w, p, sizeof w);
+                const uint64_t control = (w - ones * 32) & ~w & highs;
+                const uint64_t x251 = w ^ (ones * 251);
+                const uint64_t x250 = w ^ (ones * 250);
+                if (control | ((x251 - ones) & ~x251 & highs)) break;
+                if (const uint64_t ends = (x250 - ones) & ~x250 & highs) {
+                    const int count = std::popcount(ends);
+                    if (fields + count > MaxFields) return false;
+                    fields += count;
+                    const int after = std::countl_zero(ends) / 8; // bytes after the last 250
+                    skipped = after;
+                    std::memcpy(head, p + 8 - after, static_cast<size_t>(std::min(after, 4)));
+                } else {
+                    if (skipped < 4) std::memcpy(head + skipped, p, static_cast<size_t>(4 - skipped));
+                    skipped += 8;
+                }
+            }
+            if (p == end) break;
+        }
         const char* run = p;
         p = TextRunEnd(p, end);
         if (p > run) {

@@ -411,6 +411,19 @@ TEST_F(ReportFileTest, EveryByteOfATextReadsBackWhereverItStands) {
     }
 }
 
+// A tag closing a record of a part passed over starts the next part, at any place in the bytes
+// (passed-over bytes are looked at several at once): here an object after the values of a graph.
+TEST_F(ReportFileTest, TagAfterTheFieldsOfAPassedOverRecordStartsItsPart) {
+    for (int pad = 0; pad < 8; ++pad) {
+        SCOPED_TRACE(pad);
+        SetUp();
+        const QByteArray graph = ObjectRecord(1, 51, 50, {{4, QByteArray(pad, 'x')}, {35, "1"}});
+        const QByteArray file = B(Layout(graph) + "GRPH# 1|1|1|2|3|4|OBJS#") + ObjectRecord(1, 30, 30);
+        ASSERT_TRUE(ReportFile::Read(file, false, dir.path()));
+        EXPECT_TRUE(RptObjs[1][30].Used);
+    }
+}
+
 // A value reads as the single nearest to the number its text begins with, short or long, its blanks
 // taken out.
 TEST_F(ReportFileTest, ValuesReadAsTheNearestSingle) {
@@ -457,6 +470,9 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
     };
     QByteArray manyFields = B("GLOB#");
     manyFields += QByteArray(7000, char(250)) + char(251);
+    // Passed over while the layout is read.
+    const QByteArray manyValues =
+        B(Layout(ObjectRecord(1, 0, 0)) + "GRPH# 1|0|") + QByteArray(7000, char(250)) + char(251);
     const Case cases[] = {
         {"random bytes", fixture("noise.rpd"), -1, false, "T398 1 (GLOB)"},
         {"records without a tag", fixture("no_tags.rpd"), -1, false, "T398 1 (GLOB)"},
@@ -465,6 +481,7 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         {"grid beyond its values", fixture("grid_beyond_values.rpt"), -1, true, "T398 3 (OBJS)"},
         {"graph beyond its points", fixture("graph_beyond_points.rpt"), -1, true, "T398 2 (OBJS)"},
         {"more fields than any record", manyFields, -1, false, "T398 1 (GLOB)"},
+        {"more values than any record", manyValues, -1, false, "T398 3 (GRPH)"},
         {"a hundred megabytes", {}, 100 * 1024 * 1024, false, "T840"},
         {"one byte more than a report holds", {}, ReportFile::MaxFileBytes + 1, false, "T840"},
     };
