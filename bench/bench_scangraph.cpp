@@ -3,7 +3,8 @@
 // the pane (goals: under 50 ms, under 8 MiB added while it is shown). Beside it, from the same run,
 // a plain QPainter polyline of the same points painted at the pane's size.
 // Counters: graph_ms and polyline_ms the medians, ratio the first over the second, added_MiB the
-// heap the shown graph holds.
+// heap the shown graph holds; points_ms, chart_ms and paint_ms the medians of its parts (the point
+// table; the chart, side table and window's controls; the show and first paint).
 #include "LargestStream.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -55,16 +56,26 @@ bool FillLongScan() {
     return false;
 }
 
-void MakeGraph(frmGrid& window) {
+// Milliseconds of the parts of one graph: the point table, the chart and side table, the paint.
+struct Parts {
+    double points = 0, chart = 0, paint = 0;
+};
+
+void MakeGraph(frmGrid& window, Parts& parts) {
     using namespace GraphShared;
+    QElapsedTimer clock;
+    clock.start();
     GraphInfoRec& g = Workspace::get().slot(0).GraphInfo;
     g.IsScan = true;
     g.Title = QStringLiteral("S1 (A,1)");
     ShowGraphMenuChecks(Workspace::get().slot(0), GetDefaultGraphStyle());
     BuildGraphPoints(Workspace::get().slot(0), Workspace::get().CurRow, Workspace::get().CurCol,
                      Workspace::get().CurRow, Workspace::get().CurCol, false, false, 0);
+    parts.points = clock.nsecsElapsed() / 1e6;
+    clock.start();
     window.SetGraphTools(Workspace::get().slot(0));
     DrawGraph(Workspace::get().slot(0), false, false);
+    parts.chart = clock.nsecsElapsed() / 1e6;
 }
 
 void BM_ScanGraph(benchmark::State& state) {
@@ -90,7 +101,7 @@ void BM_ScanGraph(benchmark::State& state) {
         scan << QPointF(k * PaneSize.width() / double(MaxScans), PaneSize.height() * (1 - v / 150.0));
     }
 
-    std::vector<double> graph, polyline, added;
+    std::vector<double> graph, polyline, added, points, chart, paint;
     for (auto _ : state) {
         Workspace::get().slot(0).GraphInfo = GraphShared::GraphInfoRec();
         Workspace::get().slot(0).GraphPts = {};
@@ -101,9 +112,15 @@ void BM_ScanGraph(benchmark::State& state) {
         const double heapBefore = HeapMiB();
         QElapsedTimer clock;
         clock.start();
-        MakeGraph(*window);
+        Parts parts;
+        MakeGraph(*window, parts);
+        QElapsedTimer paintClock;
+        paintClock.start();
         const QPixmap shown = pane->grab();
         graph.push_back(clock.nsecsElapsed() / 1e6);
+        points.push_back(parts.points);
+        chart.push_back(parts.chart);
+        paint.push_back(paintClock.nsecsElapsed() / 1e6);
         added.push_back(HeapMiB() - heapBefore);
         benchmark::DoNotOptimize(shown.cacheKey());
 
@@ -120,6 +137,9 @@ void BM_ScanGraph(benchmark::State& state) {
     state.counters["polyline_ms"] = Median(polyline);
     state.counters["ratio"] = Median(graph) / Median(polyline);
     state.counters["added_MiB"] = Median(added);
+    state.counters["points_ms"] = Median(points);
+    state.counters["chart_ms"] = Median(chart);
+    state.counters["paint_ms"] = Median(paint);
 }
 BENCHMARK(BM_ScanGraph)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 

@@ -3,12 +3,20 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <array>
+#include <cstdint>
 
 static void initIconResources() {
     Q_INIT_RESOURCE(Icons);
 }
 
 namespace ImageLists {
+
+namespace ToolPictures {
+constexpr int Width = 64;
+constexpr int Height = 56;
+// Premultiplied 32-bit pixels, line by line (written at build time by tarnovista-toolpictures).
+extern const std::uint32_t Pixels[8][Width * Height];
+} // namespace ToolPictures
 
 namespace {
 QPixmap render(const QString& name, const QSize& size) {
@@ -32,11 +40,12 @@ QPixmap MessageImage(int n) {
 }
 
 QPixmap ToolImage(int n) {
-    static const std::array<const char*, 8> names = {"tool_back", "tool_connect", "tool_open",
-                                                     "tool_save", "tool_tools",   "tool_report",
-                                                     "tool_lab",  "tool_upgrade"};
+    // The main window shows these at start: they were drawn from their artwork (tool_back.svg and on)
+    // when the program was built, so start-up neither parses nor renders a drawing.
     if (n < 1 || n > 8) return {};
-    return render(QString::fromLatin1(names[n - 1]) + QStringLiteral(".svg"), QSize(64, 56));
+    const QImage pixels(reinterpret_cast<const uchar*>(ToolPictures::Pixels[n - 1]), ToolPictures::Width,
+                        ToolPictures::Height, ToolPictures::Width * 4, QImage::Format_ARGB32_Premultiplied);
+    return QPixmap::fromImage(pixels);
 }
 
 QPixmap ReportImage(int n) {

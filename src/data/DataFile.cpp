@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -31,18 +32,21 @@ const QString FillerToken = QStringLiteral("0000");
 constexpr int DeviceFillers = 11;
 constexpr int GlobalFillers = 12;
 
-// Tokens of a file in the bytes of its code page, each ended by "|" as it is added.
+// Tokens of a file in the bytes of its code page, each ended by "|" as it is added. The bytes are
+// built where the file's write takes them from: no copy of the whole file is made.
 class TokenWriter {
 public:
     void add(QStringView token) {
-        const size_t at = bytes_.size();
-        bytes_.resize(at + static_cast<size_t>(token.size()));
-        CodePage::FromUnicode(token, bytes_.data() + at);
-        bytes_ += '|';
+        char* end = CodePage::FromUnicode(token, room(token.size() + 1));
+        *end++ = '|';
+        used_ = end - bytes_.data();
     }
     void add(const char* begin, const char* end) {
-        bytes_.append(begin, static_cast<size_t>(end - begin));
-        bytes_ += '|';
+        const qsizetype n = end - begin;
+        char* at = room(n + 1);
+        std::memcpy(at, begin, static_cast<size_t>(n));
+        at[n] = '|';
+        used_ += n + 1;
     }
     void text(const QString& t) { add(TokenText(t)); }
     // Numbers go from their characters straight into the bytes: a file holds hundreds of thousands.
@@ -63,7 +67,7 @@ public:
         char buffer[NumberChars::Size];
         add(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
     }
-    void reserve(qsizetype size) { bytes_.reserve(static_cast<size_t>(size)); }
+    void reserve(qsizetype size) { bytes_.resize(std::max(bytes_.size(), size)); }
     void fillers(int n) {
         for (int k = 0; k < n; ++k) add(FillerToken);
     }
@@ -78,11 +82,26 @@ public:
         plain(int32_t{u.ConvId});
         plain(int32_t{u.Exponent});
     }
-    void raw(const char* bytes) { bytes_ += bytes; }
-    QByteArray bytes() const { return QByteArray(bytes_.data(), static_cast<qsizetype>(bytes_.size())); }
+    void raw(const char* bytes) {
+        const qsizetype n = static_cast<qsizetype>(std::strlen(bytes));
+        std::memcpy(room(n), bytes, static_cast<size_t>(n));
+        used_ += n;
+    }
+    // The file's bytes: what was added, nothing more.
+    const QByteArray& bytes() {
+        bytes_.truncate(used_);
+        return bytes_;
+    }
 
 private:
-    std::string bytes_;
+    // Room for n more bytes after those added (the buffer grows by doubling; its bytes past those
+    // added are not part of the file).
+    char* room(qsizetype n) {
+        if (used_ + n > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+        return bytes_.data() + used_;
+    }
+    QByteArray bytes_;
+    qsizetype used_ = 0;
 };
 
 // A device value written as a number: " 0" for one that is not a number.

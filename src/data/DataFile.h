@@ -13,6 +13,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 struct FileSlot;
 
@@ -32,6 +33,9 @@ class TokenReader {
 public:
     explicit TokenReader(const QByteArray& bytes) : bytes_(bytes) {}
     QString ReadToken();
+    // The next token when it is printable ASCII only (its characters are its bytes): its bytes,
+    // valid while the file's bytes are, and true. Otherwise nothing is read (ReadToken reads it).
+    bool ReadPlainToken(std::string_view& token);
     bool AtEnd() const { return atEnd_; }
 
 private:

@@ -17,8 +17,25 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace GridShared {
+
+bool TokenReader::ReadPlainToken(std::string_view& token) {
+    if (atEnd_) return false;
+    const char* data = bytes_.constData();
+    const qsizetype size = bytes_.size();
+    qsizetype end = pos_;
+    while (end < size && data[end] != '|') {
+        const auto byte = static_cast<uint8_t>(data[end]);
+        if (byte < 32 || byte >= 128) return false;
+        ++end;
+    }
+    if (end == size) return false;
+    token = std::string_view(data + pos_, static_cast<size_t>(end - pos_));
+    pos_ = end + 1;
+    return true;
+}
 
 QString TokenReader::ReadToken() {
     if (atEnd_) return QString();
@@ -60,33 +77,45 @@ double ParseDouble(const char* begin, const char* end) {
 }
 
 // The length of the number at the start of text: a sign, digits with a "." (at least one digit),
-// an exponent when digits follow its "e"; 0 when there is none. Its characters go to out.
-qsizetype NumberAt(QStringView text, std::string& out) {
-    out.clear();
+// an exponent when digits follow its "e"; 0 when there is none. `at(k)` gives character k (0 past
+// the end) as a number.
+template <class At> qsizetype NumberLength(const At& at) {
     qsizetype n = 0;
-    const auto at = [&](qsizetype k) { return k < text.size() ? text[k].unicode() : char16_t{0}; };
-    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    const auto take = [&] { out += static_cast<char>(text[n++].unicode()); };
-    if (at(n) == u'+' || at(n) == u'-') take();
+    const auto isDigit = [](char32_t c) { return c >= U'0' && c <= U'9'; };
+    if (at(n) == U'+' || at(n) == U'-') ++n;
     int digits = 0;
-    while (isDigit(at(n))) take(), ++digits;
-    if (at(n) == u'.' && (digits > 0 || isDigit(at(n + 1)))) {
-        take();
-        while (isDigit(at(n))) take(), ++digits;
+    while (isDigit(at(n))) ++n, ++digits;
+    if (at(n) == U'.' && (digits > 0 || isDigit(at(n + 1)))) {
+        ++n;
+        while (isDigit(at(n))) ++n, ++digits;
     }
-    if (digits == 0) {
-        out.clear();
-        return 0;
-    }
-    if (at(n) == u'e' || at(n) == u'E') {
+    if (digits == 0) return 0;
+    if (at(n) == U'e' || at(n) == U'E') {
         qsizetype k = n + 1;
-        if (at(k) == u'+' || at(k) == u'-') ++k;
+        if (at(k) == U'+' || at(k) == U'-') ++k;
         if (isDigit(at(k))) {
-            while (n < k) take();
-            while (isDigit(at(n))) take();
+            n = k;
+            while (isDigit(at(n))) ++n;
         }
     }
     return n;
+}
+
+// The number at the start of text, as NumberLength; its characters (all ASCII) go to out.
+qsizetype NumberAt(QStringView text, std::string& out) {
+    const qsizetype n = NumberLength(
+        [&](qsizetype k) { return k < text.size() ? char32_t{text[k].unicode()} : char32_t{0}; });
+    out.assign(static_cast<size_t>(n), '\0');
+    for (qsizetype k = 0; k < n; ++k) out[static_cast<size_t>(k)] = static_cast<char>(text[k].unicode());
+    return n;
+}
+
+qsizetype NumberAt(std::string_view text) {
+    return NumberLength([&](qsizetype k) {
+        return static_cast<size_t>(k) < text.size()
+                   ? char32_t{static_cast<uint8_t>(text[static_cast<size_t>(k)])}
+                   : char32_t{0};
+    });
 }
 
 // A number read as the file's numbers are: blanks skipped, "." as decimal point, the reading ends
@@ -106,6 +135,24 @@ std::optional<int32_t> WholeNumber(const QString& token) {
     thread_local std::string number;
     if (NumberAt(text, number) != text.size() || text.isEmpty()) return std::nullopt;
     return Basic::CLng(ParseDouble(number.data(), number.data() + number.size()));
+}
+
+// The same two readings of a token of printable ASCII, straight from its bytes (blanks are its only
+// white space).
+double LeadingNumber(std::string_view token) {
+    size_t start = 0;
+    while (start < token.size() && token[start] == ' ') ++start;
+    token.remove_prefix(start);
+    const qsizetype n = NumberAt(token);
+    if (n == 0) return 0.0;
+    return ParseDouble(token.data(), token.data() + n);
+}
+
+std::optional<int32_t> WholeNumber(std::string_view token) {
+    while (!token.empty() && token.front() == ' ') token.remove_prefix(1);
+    while (!token.empty() && token.back() == ' ') token.remove_suffix(1);
+    if (token.empty() || NumberAt(token) != static_cast<qsizetype>(token.size())) return std::nullopt;
+    return Basic::CLng(ParseDouble(token.data(), token.data() + token.size()));
 }
 
 template <class T> std::optional<T> Rounded(double v) {
@@ -200,6 +247,26 @@ private:
         if (tokens_.AtEnd()) fail(LanguageManager::LangText[Txt::FileEndsBeforeEndTag]);
         return t;
     }
+    // A token of the records and points, the bulk of a file: its bytes when it is printable ASCII
+    // (no text is made of it), else its text.
+    struct Token {
+        std::string_view plain;
+        QString text;
+        bool isPlain = false;
+        QString asText() const {
+            return isPlain ? QString::fromLatin1(plain.data(), static_cast<qsizetype>(plain.size())) : text;
+        }
+        bool isTag() const {
+            return isPlain ? plain.substr(0, 2) == "!_" : text.startsWith(QStringLiteral("!_"));
+        }
+    };
+    // As next(): after a failure an empty token, nothing read.
+    Token nextToken() {
+        Token t;
+        t.isPlain = failed() || tokens_.ReadPlainToken(t.plain);
+        if (!t.isPlain) t.text = next();
+        return t;
+    }
     // A failure is kept apart from its text: a language without the text still stops the read.
     void fail(const QString& why) {
         if (failed_) return;
@@ -218,6 +285,24 @@ private:
         const auto v = Rounded<T>(LeadingNumber(t));
         if (!v && !failed()) fail(LanguageManager::TextWith(948, {section_, Quoted(t)}));
         return v.value_or(T{});
+    }
+    std::optional<int32_t> whole(const Token& t) {
+        const auto v = t.isPlain ? WholeNumber(t.plain) : WholeNumber(t.text);
+        if (!v && !failed()) fail(LanguageManager::TextWith(947, {section_, Quoted(t.asText())}));
+        return v;
+    }
+    template <class T> T number(const Token& t) {
+        const auto v = Rounded<T>(t.isPlain ? LeadingNumber(t.plain) : LeadingNumber(t.text));
+        if (!v && !failed()) fail(LanguageManager::TextWith(948, {section_, Quoted(t.asText())}));
+        return v.value_or(T{});
+    }
+    float single(const Token& t) {
+        const double v = t.isPlain ? LeadingNumber(t.plain) : LeadingNumber(t.text);
+        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+            fail(LanguageManager::TextWith(948, {section_, Quoted(t.asText())}));
+            return 0;
+        }
+        return static_cast<float>(v);
     }
     float single(const QString& t) {
         const double v = LeadingNumber(t);
@@ -322,8 +407,8 @@ private:
         int line = 0;
         int lineValues = 0;
         while (true) {
-            const QString t = next();
-            if (failed() || t.startsWith(QStringLiteral("!_"))) return t;
+            const Token t = nextToken();
+            if (failed() || t.isTag()) return t.asText();
             if (!s.globalRead) {
                 fail(LanguageManager::TextWith(952, {QStringLiteral("!_GLOBAL_!")}));
                 return {};
@@ -334,13 +419,13 @@ private:
             }
             CellRec& r = s.cells[i];
             r.Value = single(t);
-            r.Unit = number<uint8_t>();
+            r.Unit = number<uint8_t>(nextToken());
             if (r.Unit > 15) fail(LanguageManager::TextWith(954, {QString::number(r.Unit)}));
-            r.Flags = whole().value_or(0);
+            r.Flags = whole(nextToken()).value_or(0);
             if (r.Flags == 0) r.Flags = ItemEmpty;
-            r.Extra = whole().value_or(0);
-            const QString comment = next();
-            const QString picture = next();
+            r.Extra = whole(nextToken()).value_or(0);
+            const Token comment = nextToken();
+            const Token picture = nextToken();
             if (failed()) return {};
             if (r.Flags == ItemRowStart) {
                 if (line > MaxRowStart) {
@@ -361,11 +446,11 @@ private:
                     return {};
                 }
                 r.CommentIdx = s.commentCount;
-                s.comments[s.commentCount++] = comment;
+                s.comments[s.commentCount++] = comment.asText();
             }
             r.ImageIdx = 0;
             if (r.Flags & MarkPicture) {
-                const QString name = PictureName(picture);
+                const QString name = PictureName(picture.asText());
                 if (name.isEmpty()) {
                     r.Flags &= ~MarkPicture;
                 } else if (s.imageCount > MaxImages) {
@@ -383,8 +468,8 @@ private:
     QString readScans(Scratch& s) {
         s.scans.clear();
         while (true) {
-            const QString t = next();
-            if (failed() || t.startsWith(QStringLiteral("!_"))) return t;
+            const Token t = nextToken();
+            if (failed() || t.isTag()) return t.asText();
             s.scans.push_back(single(t));
             // The table is full: the points after it are passed over like any other token.
             if (s.scans.size() == static_cast<size_t>(MaxScans) + 1) return next();

@@ -166,7 +166,7 @@ std::optional<int32_t> EntryOfPoint(FileSlot& fs, int32_t point) {
     if (point < 0 || point >= main.count()) return std::nullopt;
     const ChartPoint& p = main.points[static_cast<size_t>(point)];
     // The closing point of an area is the only one without a label.
-    if (p.gap || (!p.numbered && p.label.isEmpty())) return std::nullopt;
+    if (p.gap || (!p.numbered && !p.labelled)) return std::nullopt;
     const std::vector<GraphPt>& table = fs.GraphPts;
     const int32_t last = std::min<int32_t>(fs.GraphInfo.PointCount, static_cast<int32_t>(table.size()) - 1);
     if (p.entry < 0 || p.entry > last || table[static_cast<size_t>(p.entry)].Kind != PointValue)

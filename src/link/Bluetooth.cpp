@@ -12,6 +12,7 @@
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
+#include "platform/ZeroMemory.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -211,7 +212,8 @@ void Reset() {
     BlueText.clear();
     BluePos = 1;
     BlueFlags = 0;
-    BlueWords.fill(0);
+    // A table no transfer wrote keeps its pages untouched.
+    ZeroMemory::Clear(BlueWords.data(), sizeof BlueWords);
     BlueNextWord = 0;
     DevConfigCaption.fill(QString());
     DevConfigTagCaption.fill(QString());

@@ -5,6 +5,7 @@
 #include "link/MyUSB_Lib.h"
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
+#include "platform/ZeroMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -326,8 +327,9 @@ void Reset() {
     BlueLost = false;
     FileDevLoaded = false;
     UsbKnown = false;
-    ToDev.fill(0);
-    FromDev.fill(0);
+    // Buffers no exchange wrote keep their pages untouched.
+    ZeroMemory::Clear(ToDev.data(), sizeof ToDev);
+    ZeroMemory::Clear(FromDev.data(), sizeof FromDev);
     TxIndex = RxIndex = TxLeft = RxLeft = 0;
     LinkBusy = false;
     LastPacketStatus = PacketStatus::Done;

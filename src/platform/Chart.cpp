@@ -13,30 +13,44 @@
 // ---- Series ----
 
 int ChartSeries::add(double value, const QString& label, const QColor& color, int32_t entry) {
-    points.push_back(ChartPoint{value, label, color, false, entry});
-    return count() - 1;
+    return addLabelled(ChartPoint{value, color, entry}, label);
 }
 
 int ChartSeries::addNull(const QString& label, int32_t entry) {
-    points.push_back(ChartPoint{0, label, QColor(), true, entry});
-    return count() - 1;
+    ChartPoint p;
+    p.gap = true;
+    p.entry = entry;
+    return addLabelled(p, label);
 }
 
 int ChartSeries::addNumbered(double value, const QColor& color, int32_t entry) {
-    points.push_back(ChartPoint{value, QString(), color, false, entry, true});
+    ChartPoint p{value, color, entry};
+    p.numbered = true;
+    points.push_back(p);
+    return count() - 1;
+}
+
+int ChartSeries::addLabelled(ChartPoint p, const QString& label) {
+    p.labelled = !label.isEmpty();
+    if (p.labelled) labels.emplace_back(count(), label);
+    points.push_back(p);
     return count() - 1;
 }
 
 QString ChartSeries::labelOf(int index) const {
     if (index < 0 || index >= count()) return {};
     const ChartPoint& p = points[static_cast<size_t>(index)];
-    return p.numbered ? QString::number(p.entry) : p.label;
+    if (p.numbered) return QString::number(p.entry);
+    if (!p.labelled) return {};
+    const auto at = std::lower_bound(labels.begin(), labels.end(), index,
+                                     [](const std::pair<int, QString>& l, int i) { return l.first < i; });
+    return at != labels.end() && at->first == index ? at->second : QString();
 }
 
 QColor ChartSeries::pointColor(int index) const {
     if (index < 0 || index >= count()) return color;
-    const QColor& c = points[static_cast<size_t>(index)].color;
-    return c.isValid() ? c : color;
+    const PointColour& c = points[static_cast<size_t>(index)].color;
+    return c.isValid() ? QColor(c) : color;
 }
 
 void ChartSeries::setPointColor(int index, const QColor& c) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -31,15 +32,32 @@ enum class SeriesKind {
     FastLine, // a thin line, flat also in the three-dimensional look
 };
 
+// A point's own colour in one word (red, green, blue and alpha of eight bits each, as every colour
+// the program gives a point has); invalid: the series colour.
+class PointColour {
+public:
+    PointColour() = default;
+    PointColour(const QColor& c) : rgba_(c.isValid() ? c.rgba() : 0), valid_(c.isValid()) {}
+    operator QColor() const { return valid_ ? QColor::fromRgba(rgba_) : QColor(); }
+    bool isValid() const { return valid_; }
+    QRgb rgb() const { return rgba_ | 0xFF000000u; } // opaque, as QColor::rgb()
+
+private:
+    QRgb rgba_ = 0;
+    bool valid_ = false;
+};
+
+// A point as small as it can be (a scan's graph has 40,000): its label text, when it has one, is kept
+// in its series' label list.
 struct ChartPoint {
     double value = 0;
-    QString label;
-    QColor color;       // invalid: the series colour
-    bool gap = false;   // no value: breaks the line or area and draws nothing, but keeps its label
+    PointColour color;  // invalid: the series colour
     int32_t entry = -1; // the point-table entry the point shows, -1 for none
-    // Labelled with its entry's number, made when shown (label stays empty): a series of 40,000
-    // numbered points holds no 40,000 label texts.
+    bool gap = false;   // no value: breaks the line or area and draws nothing, but keeps its label
+    // Labelled with its entry's number, made when shown: a series of 40,000 numbered points holds no
+    // 40,000 label texts.
     bool numbered = false;
+    bool labelled = false; // has a label text of its own in the series' label list
 };
 
 struct ChartSeries {
@@ -64,6 +82,8 @@ struct ChartSeries {
     // lies flat on the front plane, over the other series, and takes no slab of the depth.
     bool onFront = false;
     std::vector<ChartPoint> points;
+    // The label texts of the labelled points, by point index in rising order.
+    std::vector<std::pair<int, QString>> labels;
 
     // Each returns the index of the new point.
     int add(double value, const QString& label, const QColor& color, int32_t entry = -1);
@@ -73,11 +93,17 @@ struct ChartSeries {
     // The label of a point: its own, or its entry's number; empty for a point the series lacks.
     QString labelOf(int index) const;
     int count() const { return static_cast<int>(points.size()); }
-    void clear() { points.clear(); }
+    void clear() {
+        points.clear();
+        labels.clear();
+    }
     // The colour a point is drawn in. Setting the colour of a point the series does not have does
     // nothing.
     QColor pointColor(int index) const;
     void setPointColor(int index, const QColor& color);
+
+private:
+    int addLabelled(ChartPoint p, const QString& label);
 };
 
 struct ChartAxis {

@@ -212,7 +212,7 @@ public:
     double x(int i) const { return std::clamp(ax_ + bx_ * i, lo_.x(), hi_.x()); }
     double y(double v) const { return std::clamp(ay_ + by_ * v, lo_.y(), hi_.y()); }
     QRgb colour(int i) const {
-        const QColor& c = s.points[static_cast<size_t>(i)].color;
+        const PointColour& c = s.points[static_cast<size_t>(i)].color;
         return c.isValid() ? c.rgb() : seriesRgb_;
     }
     const ChartPoint& point(int i) const { return s.points[static_cast<size_t>(i)]; }

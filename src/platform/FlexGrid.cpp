@@ -409,10 +409,13 @@ FlexGrid::CellFormat& FlexGrid::currentFormat() {
     // current cell moves or the hash changes.
     const quint64 k = key(row_, col_);
     if (!lastFormat_ || lastFormatKey_ != k) {
-        const CellFormat* shown = format(row_, col_);
-        const CellFormat start = shown ? *shown : CellFormat{};
         auto it = formats_.find(k);
-        if (it == formats_.end()) it = formats_.insert(k, start);
+        if (it == formats_.end()) {
+            // A cell's first format of its own starts from what its source gives.
+            CellFormat start;
+            if (sourced(row_, col_)) source_(row_, col_, start);
+            it = formats_.insert(k, start);
+        }
         lastFormat_ = &*it;
         lastFormatKey_ = k;
     }

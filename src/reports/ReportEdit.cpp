@@ -1,10 +1,12 @@
 #include "reports/ReportEdit.h"
 
 #include "platform/Basic.h"
+#include "platform/ZeroMemory.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 using namespace ReportShared;
 
@@ -138,7 +140,9 @@ void CopyObject(int16_t page, int16_t kind, int16_t index) {
     const RptObject& o = RptObjs[page][kind + index];
     RptPasteCount = 1;
     ReportObjectClipboard = o;
-    Clip = ClipValues();
+    // Plain numbers, all zero: a clipboard never filled keeps its pages untouched.
+    static_assert(std::is_trivially_copyable_v<ClipValues>);
+    ZeroMemory::Clear(&Clip, sizeof Clip);
     if (CarriesInfo(o.Kind)) {
         CopyInfoRow(page, index, 0, 0);
         Clip.info = {RptInfoVals[page][index], RptInfoStats[page][index], RptInfoAlarms[page][index]};

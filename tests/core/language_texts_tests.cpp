@@ -166,8 +166,8 @@ constexpr Allowed AllowedLiterals[] = {
 // Whole files whose words are no text for the user: the language loader runs before any text is
 // loaded and tells its failures as run-time errors (number and description), as the units loader
 // does; the service and developer windows (and the two settings windows no menu shows) are for the
-// maker's technicians; the serial port's own failure descriptions; the program that writes the
-// manual at build time.
+// maker's technicians; the serial port's own failure descriptions; the programs that write the
+// manual and the tool-bar pictures at build time.
 constexpr const char* AllowedFiles[] = {
     "core/LanguageManager.cpp",
     "core/UnitManager.cpp",
@@ -179,6 +179,7 @@ constexpr const char* AllowedFiles[] = {
     "instrument/frmConfigLab.cpp",
     "platform/SerialPortControl.cpp",
     "app/manualgen.cpp",
+    "app/toolpictures.cpp",
 };
 
 // A literal that reads as words: a capitalised word, or two words with a blank or a mark between

@@ -178,6 +178,9 @@ TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     Workspace::get().slot(0).FileInfo.ExtraText = QStringLiteral("x\r\ny|z");
     DevScript::ParamName0[1] = QStringLiteral("!_Grid_!");
     UnitManager::Units[1].Name = QStringLiteral("a|b");
+    // Longer than the room the writer starts with for a slot this small.
+    const QString longName(100'000, QLatin1Char('w'));
+    UnitManager::Units[2].Name = longName;
     DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("!_End_!");
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "texts.wxx").ok);
     const FileResult read = ReadDataFile(Workspace::get().slot(1), dir.path(), "texts.wxx");
@@ -187,6 +190,7 @@ TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     EXPECT_EQ(Workspace::get().slot(1).FileInfo.ExtraText, "x y\u00A6z");
     EXPECT_EQ(DevScript::ParamName0[1], " !_Grid_!");
     EXPECT_EQ(UnitManager::Units[1].Name, "a\u00A6b");
+    EXPECT_EQ(UnitManager::Units[2].Name, longName);
     EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), " !_End_!");
 }
 
@@ -309,6 +313,16 @@ TEST_F(DataFileReadTest, NumbersAreReadFromTheirTokens) {
         {".e5", "8192", 0},
         {"", "8192", 0},
         {"1 2", "8192", 1},
+        // Tokens with bytes outside printable ASCII: a no-break blank counts as a blank, control
+        // characters are dropped.
+        {"12.5\xA0",
+         "\xA0"
+         "8192\t",
+         12.5f},
+        {"\x01-3",
+         "81\x02"
+         "92",
+         -3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

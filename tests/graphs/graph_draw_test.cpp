@@ -242,10 +242,10 @@ TEST_F(GraphDrawing, SeriesKindsNamesLinesAndTheChartsLook) {
     for (const auto& l : lines) {
         const ChartSeries& s = c.series[static_cast<size_t>(l.series)];
         EXPECT_EQ(s.penStyle, l.pen) << l.series;
-        for (const ChartPoint& p : s.points) {
-            EXPECT_NEAR(p.value, l.level, 1e-4) << l.series;
-            EXPECT_EQ(Colors::ToBgr(p.color), l.colour) << l.series;
-            EXPECT_TRUE(p.label.isEmpty());
+        for (int i = 0; i < s.count(); ++i) {
+            EXPECT_NEAR(s.points[static_cast<size_t>(i)].value, l.level, 1e-4) << l.series;
+            EXPECT_EQ(Colors::ToBgr(s.pointColor(i)), l.colour) << l.series;
+            EXPECT_TRUE(s.labelOf(i).isEmpty());
         }
     }
 }

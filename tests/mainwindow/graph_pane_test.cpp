@@ -46,9 +46,9 @@ TEST_F(GraphPaneTest, NewTraceFromTheCellMenuOverTheLowerHalfWithTheSelectionInI
     const ChartSeries& main = Workspace::get().slot(0).Chart.series[0];
     ASSERT_EQ(main.count(), 12);
     EXPECT_TRUE(main.points[0].gap);
-    EXPECT_EQ(main.points[0].label, QStringLiteral("C"));
+    EXPECT_EQ(main.labelOf(0), QStringLiteral("C"));
     EXPECT_EQ(main.points[1].value, 23);
-    EXPECT_EQ(main.points[1].label, QStringLiteral("2"));
+    EXPECT_EQ(main.labelOf(1), QStringLiteral("2"));
     EXPECT_TRUE(grid->TChartMain[0]->isVisible());
     EXPECT_FALSE(grid->MSHGraphGrid[0]->isVisible());
     // The grid is back, its pane in the height the graph leaves.

@@ -1,4 +1,5 @@
 // One call puts every module back to its start state, whatever a run left in it.
+#include "core/DevTables.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/frmError.h"
@@ -8,6 +9,7 @@
 #include "link/MyUSB_Lib.h"
 #include "mainwindow_fixture.h"
 #include "platform/SerialPortControl.h"
+#include "reports/ReportEdit.h"
 
 #include <functional>
 
@@ -53,6 +55,36 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] { return frmError::QueuedCount() == 0; }},
         {"window states", [] { GridWinState = 2; }, [] { return GridWinState == 0; }},
         {"link", [] { DualComm::TxIndex = 9; }, [] { return DualComm::TxIndex == 0; }},
+        // Large tables are cleared without touching pages nothing wrote: a value at either end of
+        // one, and a record with only one field set, must still go.
+        {"link buffers",
+         [] {
+             DualComm::ToDev.front() = 1;
+             DualComm::FromDev.back() = 2;
+         },
+         [] { return DualComm::ToDev.front() == 0 && DualComm::FromDev.back() == 0; }},
+        {"Bluetooth words",
+         [] {
+             Bluetooth::BlueWords.front() = 3;
+             Bluetooth::BlueWords.back() = 4;
+         },
+         [] { return Bluetooth::BlueWords.front() == 0 && Bluetooth::BlueWords.back() == 0; }},
+        {"device variables",
+         [] {
+             DevScript::DevVar[0][0].NearAddr = 5;
+             DevScript::DevVar[3][17].Value = QStringLiteral("x");
+             DevScript::DevVar[5][255].Len = 6;
+         },
+         [] {
+             return DevScript::DevVar[0][0].NearAddr == 0 && DevScript::DevVar[3][17].Value.index() == 0 &&
+                    DevScript::DevVar[5][255].Len == 0;
+         }},
+        {"report clipboard",
+         [] {
+             ReportEdit::Clip.info[0][0] = 1;
+             ReportEdit::Clip.points[1][1000] = 2;
+         },
+         [] { return ReportEdit::Clip.info[0][0] == 0 && ReportEdit::Clip.points[1][1000] == 0; }},
         {"RS-232 port control", [] { DualComm::MSComm1().InputLen = 5; },
          [] { return DualComm::MSComm1().InputLen == 0; }},
         {"USB", [] { MyUSB_Lib::OutReport[3] = 1; }, [] { return MyUSB_Lib::OutReport[3] == 0; }},

@@ -186,6 +186,37 @@ TEST(ChartPaint, GapBreaksTheLineAndKeepsItsLabel) {
     EXPECT_FALSE(Near(broken, Mid(At(chart, 0), At(chart, 3)), Green));
 }
 
+// Label texts and colours are kept apart from the points: each stays with its own point, also after
+// unlabelled points, and a cleared series keeps none of them for the points added next.
+TEST(ChartSeries, LabelsAndColoursStayWithTheirPoints) {
+    ChartSeries s;
+    s.color = Green;
+    s.add(1, "A", Red);
+    s.add(2, QString(), Red); // the closing point of an area has no label
+    s.addNull("gap");
+    s.addNumbered(3, Red, 41);
+    s.add(4, "B", QColor());
+    const QColor seeThrough(10, 20, 30, 128);
+    s.setPointColor(1, seeThrough);
+    const struct {
+        const char* label;
+        QColor colour;
+    } expected[] = {{"A", Red}, {"", seeThrough}, {"gap", Green}, {"41", Red}, {"B", Green}};
+    ASSERT_EQ(s.count(), 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(s.labelOf(i), QString(expected[i].label)) << i;
+        EXPECT_EQ(s.pointColor(i), expected[i].colour) << i;
+    }
+    EXPECT_TRUE(s.labelOf(5).isEmpty());
+    EXPECT_TRUE(s.labelOf(-1).isEmpty());
+
+    s.clear();
+    s.add(5, QString(), Red);
+    s.add(6, "C", Red);
+    EXPECT_TRUE(s.labelOf(0).isEmpty());
+    EXPECT_EQ(s.labelOf(1), QString("C"));
+}
+
 TEST(ChartPaint, ThreeDimensionalLookHasWallsAndDepth) {
     Chart chart = OneSeries(SeriesKind::Bar, {60, 40});
     chart.backWall.color = QColor(250, 240, 200);

@@ -356,7 +356,7 @@ TEST_F(ReportContentTest, EmptyGraphRecord) {
     EXPECT_EQ(c.series[0].kind, SeriesKind::Area);
     ASSERT_EQ(c.series[0].count(), 1);
     EXPECT_TRUE(c.series[0].points[0].gap);
-    EXPECT_EQ(c.series[0].points[0].label, "0");
+    EXPECT_EQ(c.series[0].labelOf(0), "0");
     for (int k = 1; k <= 3; ++k) {
         EXPECT_FALSE(c.series[k].active);
         EXPECT_EQ(c.series[k].count(), 0);
@@ -448,7 +448,7 @@ TEST_F(ReportContentTest, PointColoursByAlarmZone) {
     EXPECT_EQ(both.pointColor(1), low);
     EXPECT_EQ(both.pointColor(2), normal);
     EXPECT_TRUE(both.points[3].gap);
-    EXPECT_EQ(both.points[3].label, "0");
+    EXPECT_EQ(both.labelOf(3), "0");
     const ChartSeries lowOnly = Build(r, 1, 0, Alarms(true, false)).chart.series[0];
     EXPECT_EQ(lowOnly.pointColor(0), normal);
     EXPECT_EQ(lowOnly.pointColor(1), low);
@@ -501,12 +501,12 @@ TEST_F(ReportContentTest, OneGraphIndexOnTwoPages) {
     RptGraphData[2][2][0][0] = 7;
     RptGraphData[2][2][1][0] = 1000066;
     const RptObject r = GraphRecord(1, 0);
-    const ChartPoint p1 = Build(r, 1, 2).chart.series[0].points[0];
-    const ChartPoint p2 = Build(r, 2, 2).chart.series[0].points[0];
-    EXPECT_EQ(p1.value, 4);
-    EXPECT_EQ(p1.label, "A");
-    EXPECT_EQ(p2.value, 7);
-    EXPECT_EQ(p2.label, "B");
+    const ChartSeries s1 = Build(r, 1, 2).chart.series[0];
+    const ChartSeries s2 = Build(r, 2, 2).chart.series[0];
+    EXPECT_EQ(s1.points[0].value, 4);
+    EXPECT_EQ(s1.labelOf(0), "A");
+    EXPECT_EQ(s2.points[0].value, 7);
+    EXPECT_EQ(s2.labelOf(0), "B");
 }
 
 // A printed graph paints its own page's chart with axis labels at twice the record's font size.
