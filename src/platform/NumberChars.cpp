@@ -159,6 +159,43 @@ char* GeneralExact(char* out, double v, int digits) {
     return out;
 }
 
+// The general form of a value that a few decimals hold (12.25, -3, 0.5: most values of a file):
+// when v times a power of ten is, as a double, a whole number n below 10^digits, v differs from
+// n / 10^j by less than a double's error on n, far below half the last digit's step, so its
+// `digits` digits are those of n. Null for other values, and for those written with an exponent.
+char* GeneralShort(char* out, double v, int digits) {
+    const double a = std::fabs(v);
+    const double limit = static_cast<double>(Pow10[digits]);
+    if (!(a >= 1e-4 && a < limit)) return nullptr;
+    int j = 0;
+    double x = a;
+    while (x != static_cast<double>(static_cast<int64_t>(x))) {
+        // a of 1e-4 or more reaches the limit by then.
+        if (++j > digits + 4) return nullptr;
+        x = a * static_cast<double>(Pow10[j]);
+        if (x >= limit) return nullptr;
+    }
+    auto n = static_cast<uint64_t>(x);
+    for (; j > 0 && n % 10 == 0; --j) n /= 10;
+    char d[20];
+    const int count = static_cast<int>(std::to_chars(d, d + sizeof d, n).ptr - d);
+    if (count - 1 - j < -4) return nullptr;
+    if (v < 0) *out++ = '-';
+    if (count > j) {
+        out = std::copy(d, d + count - j, out);
+        if (j > 0) {
+            *out++ = '.';
+            out = std::copy(d + count - j, d + count, out);
+        }
+    } else {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, j - count, '0');
+        out = std::copy(d, d + count, out);
+    }
+    return out;
+}
+
 } // namespace
 
 char* General(char* out, double v, int digits) {
@@ -166,6 +203,8 @@ char* General(char* out, double v, int digits) {
         *out = '0';
         return out + 1;
     }
+    if (digits >= 1 && digits <= 15)
+        if (char* end = GeneralShort(out, v, digits)) return end;
     if (char* end = GeneralExact(out, v, digits)) return end;
     // The shortest correct rounding sends halves to the even digit; ours go away from zero. The
     // next double outward is no longer a half and rounds the same way at these precisions.

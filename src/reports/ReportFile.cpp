@@ -23,8 +23,10 @@
 #include <QSet>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -63,33 +65,35 @@ static_assert(MaxFileBytes >= LargestNumbers + 4 * 1024 * 1024, "room for the te
 
 // ---- writing ----
 
+// The bytes go straight into one buffer, taken at the estimated size and doubled when short: each
+// field asks for room for its longest form and writes in place.
 class Writer {
 public:
-    explicit Writer(qsizetype reserve) { out_.reserve(static_cast<size_t>(reserve)); }
+    explicit Writer(qsizetype reserve) : out_(std::max<qsizetype>(reserve, 64), Qt::Uninitialized) {}
     bool substituted = false;
 
     void text(const QString& t) {
-        QString safe = t;
-        for (QChar& ch : safe) {
+        char* const begin = room(t.size() + 1);
+        char* const end = CodePage::FromUnicode(QStringView(t), begin);
+        for (char* c = begin; c < end; ++c) {
             // Bytes 250 and 251 end fields and records, and a reader drops control bytes: such
-            // characters would cut or shift the record.
-            if (ch == QChar(0xFA) || ch == QChar(0xFB)) {
-                ch = QLatin1Char('u');
+            // characters would cut or shift the record. (Only their own characters give them.)
+            const auto b = static_cast<uint8_t>(*c);
+            if (b == 250 || b == 251) {
+                *c = 'u';
                 substituted = true;
-            } else if (ch.unicode() < 32) {
-                ch = QLatin1Char(' ');
+            } else if (b < 32) {
+                *c = ' ';
                 substituted = true;
             }
         }
-        const QByteArray bytes = CodePage::FromUnicode(safe);
-        out_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-        out_ += FieldEnd;
+        close(end);
     }
     // Numbers go from their characters straight into the bytes: a report holds hundreds of
     // thousands, and their characters need no substitution.
     void number(qint64 v) {
-        char buffer[NumberChars::Size];
-        field(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+        char* const p = room(NumberChars::Size + 1);
+        close(std::to_chars(p, p + NumberChars::Size, v).ptr);
     }
     void decimal(float v) {
         if (!std::isfinite(v)) {
@@ -98,30 +102,52 @@ public:
         }
         // InvariantText without its leading blank.
         char digits[NumberChars::Size];
-        char text[NumberChars::Size];
-        const char* end = NumberChars::FileForm(text, digits, NumberChars::General(digits, v, 7));
-        field(text[0] == ' ' ? text + 1 : text, end);
+        const char* const end = NumberChars::General(digits, v, 7);
+        char text[NumberChars::Size + 1] = {};
+        const char* const last = NumberChars::FileForm(text, digits, end);
+        const char* const first = text[0] == ' ' ? text + 1 : text;
+        // A copy of fixed length is a few moves; the field ends where the text does.
+        char* const p = room(NumberChars::Size + 1);
+        std::memcpy(p, first, NumberChars::Size);
+        close(p + (last - first));
     }
     void page(int p) {
-        char buffer[NumberChars::Size];
-        buffer[0] = ' ';
-        field(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, p).ptr);
+        char* const at = room(NumberChars::Size + 2);
+        at[0] = ' ';
+        close(std::to_chars(at + 1, at + 1 + NumberChars::Size, p).ptr);
     }
-    void endRecord() { out_ += RecordEnd; }
-    void field(const char* begin, const char* end) {
-        out_.append(begin, static_cast<size_t>(end - begin));
-        out_ += FieldEnd;
+    void endRecord() {
+        *room(1) = RecordEnd;
+        ++used_;
     }
-    void raw(const char* bytes) { out_ += bytes; }
+    void raw(const char* bytes) {
+        const auto n = static_cast<qsizetype>(std::strlen(bytes));
+        std::memcpy(room(n), bytes, static_cast<size_t>(n));
+        used_ += n;
+    }
     // The bytes written.
-    QByteArray bytes() const { return QByteArray(out_.data(), static_cast<qsizetype>(out_.size())); }
+    QByteArray bytes() && {
+        out_.truncate(used_);
+        return std::move(out_);
+    }
     void tag(const char* name) {
-        out_ += name;
-        out_ += RecordEnd;
+        raw(name);
+        endRecord();
     }
 
 private:
-    std::string out_;
+    // Where n bytes more may be written.
+    char* room(qsizetype n) {
+        if (out_.size() - used_ < n) out_.resize(std::max(2 * out_.size(), used_ + n));
+        return out_.data() + used_;
+    }
+    // Ends the field whose bytes end at end.
+    void close(char* end) {
+        *end++ = FieldEnd;
+        used_ = end - out_.data();
+    }
+    QByteArray out_;
+    qsizetype used_ = 0;
 };
 
 void WriteObject(Writer& w, int page, int slot, const RptObject& r) {
@@ -209,8 +235,8 @@ void WriteData(Writer& w, int kind) {
 
 // ---- reading ----
 
-// The number at the start of text that holds no blanks; 0 when none.
-double NumberAt(const char* s, size_t size) {
+// The number at the start of text that holds no blanks, in full: any length, any exponent.
+double LongNumberAt(const char* s, size_t size) {
     size_t n = 0;
     const auto digits = [&] {
         const size_t start = n;
@@ -254,9 +280,62 @@ double NumberAt(const char* s, size_t size) {
     return v;
 }
 
+// Powers of ten that a double holds exactly.
+constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The number at the start of text; 0 when none. The numbers of a file are short: their digits make a
+// whole number that a double holds exactly and a power of ten that it holds too, and then one
+// multiplication or division, rounded once, gives the nearest double, as the full conversion does.
+// Nothing for other numbers; nor, when blanks are to be taken out, when a blank or tab is the byte
+// that ended the number (taken out, the bytes after it might go on it; any blank before it would
+// have ended it sooner).
+std::optional<double> ShortNumberAt(const char* s, size_t size, bool blanksOut) {
+    const auto blankAt = [&](size_t at) { return blanksOut && at < size && (s[at] == ' ' || s[at] == '\t'); };
+    size_t n = 0;
+    const bool negative = n < size && s[n] == '-';
+    if (n < size && (s[n] == '-' || s[n] == '+')) ++n;
+    uint64_t mantissa = 0;
+    int count = 0;
+    int scale = 0;
+    for (; n < size && s[n] >= '0' && s[n] <= '9'; ++n, ++count)
+        mantissa = mantissa * 10 + uint64_t(s[n] - '0');
+    if (n < size && s[n] == '.')
+        for (++n; n < size && s[n] >= '0' && s[n] <= '9'; ++n, ++count, --scale)
+            mantissa = mantissa * 10 + uint64_t(s[n] - '0');
+    if (count == 0) return blankAt(n) ? std::nullopt : std::optional<double>(0);
+    if (count > 19) return std::nullopt;
+    size_t stop = n;
+    if (n < size && (s[n] == 'E' || s[n] == 'e' || s[n] == 'D' || s[n] == 'd')) {
+        size_t e = n + 1;
+        const bool below = e < size && s[e] == '-';
+        if (e < size && (s[e] == '-' || s[e] == '+')) ++e;
+        int exponent = 0;
+        int figures = 0;
+        for (; e < size && s[e] >= '0' && s[e] <= '9'; ++e, ++figures) {
+            if (figures == 4) return std::nullopt;
+            exponent = exponent * 10 + (s[e] - '0');
+        }
+        // An exponent without digits is no part of the number.
+        if (figures > 0) scale += below ? -exponent : exponent;
+        stop = e;
+    }
+    if (blankAt(stop) || mantissa > (uint64_t(1) << 53) || scale < -22 || scale > 22) return std::nullopt;
+    const double whole = static_cast<double>(mantissa);
+    const double v = scale >= 0 ? whole * ExactPowersOfTen[scale] : whole / ExactPowersOfTen[-scale];
+    return negative ? -v : v;
+}
+
+// The number at the start of text that holds no blanks; 0 when none.
+double NumberAt(const char* s, size_t size) {
+    const std::optional<double> v = ShortNumberAt(s, size, false);
+    return v ? *v : LongNumberAt(s, size);
+}
+
 // The number at the start of a field, "." the decimal sign, blanks ignored; 0 when none.
 double LeadingNumber(QByteArrayView text) {
-    // Fields are short: a look at each byte costs less than a search.
+    if (const std::optional<double> v = ShortNumberAt(text.data(), static_cast<size_t>(text.size()), true))
+        return *v;
     const bool blanks = std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
     if (!blanks) return NumberAt(text.data(), static_cast<size_t>(text.size()));
     thread_local std::string s;
@@ -268,11 +347,17 @@ double LeadingNumber(QByteArrayView text) {
 
 // One record as it is read: the bytes of its kept fields one after another, control bytes dropped,
 // and where each field ends.
+// A record without control bytes, whose fields hold no 251, is read where it stands in the file: its
+// fields are then the bytes between its 250s.
 struct Record {
     QByteArray part;
     std::string bytes;
     std::vector<qsizetype> ends;
     int number = 0; // counted from 1 in the file
+    // Where the fields are (bytes, or the record in the file), and the bytes between a field's end and
+    // the next field (0 in bytes, the 250 in the file).
+    const char* data = nullptr;
+    qsizetype gap = 0;
 };
 
 // The fields of one record, read by their place (1 the first) into the types of their fields.
@@ -287,8 +372,8 @@ public:
             bad = true;
             return {};
         }
-        const qsizetype begin = pos == 1 ? 0 : r_.ends[static_cast<size_t>(pos - 2)];
-        return QByteArrayView(r_.bytes.data() + begin, r_.ends[static_cast<size_t>(pos - 1)] - begin);
+        const qsizetype begin = pos == 1 ? 0 : r_.ends[static_cast<size_t>(pos - 2)] + r_.gap;
+        return QByteArrayView(r_.data + begin, r_.ends[static_cast<size_t>(pos - 1)] - begin);
     }
     QString text(int pos) {
         const QByteArrayView b = bytes(pos);
@@ -344,6 +429,27 @@ bool IsTextByte(char c) {
     return b >= 32 && b != 250 && b != 251;
 }
 
+// The first byte from p on that is no text byte, or end. Fields are short and most of them have no
+// control byte, so eight bytes are looked at at once: a byte below 32, or one that is 250 or 251
+// (with its lowest bit set, 251: zero after an exclusive or), sets the high bit of its place (the
+// lowest set place is exact).
+const char* TextRunEnd(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t ones = 0x0101010101010101u;
+        constexpr uint64_t highs = 0x8080808080808080u;
+        for (; end - p >= 8; p += 8) {
+            uint64_t w = 0;
+            std::memcpy(&w, p, sizeof w);
+            const uint64_t control = (w - ones * 32) & ~w & highs;
+            const uint64_t x = (w | ones) ^ (ones * 251);
+            const uint64_t separator = (x - ones) & ~x & highs;
+            if (const uint64_t hit = control | separator) return p + std::countr_zero(hit) / 8;
+        }
+    }
+    while (p < end && IsTextByte(*p)) ++p;
+    return p;
+}
+
 bool IsPartTag(QByteArrayView text) {
     return text.size() == 4 && (text == "GLOB" || text == "OBJS" || text == "IMAG" || text == "INFO" ||
                                 text == "GRID" || text == "GRPH");
@@ -375,14 +481,70 @@ bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants 
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
     while (p < end) {
+        // A kept record from its start: read where it stands when it is plain, else the general way.
+        if (wanted && fields == 0 && rec.bytes.empty()) {
+            rec.ends.clear();
+            const char* q = p;
+            bool plain = false;
+            while (q < end) {
+                const char* const field = q;
+                q = TextRunEnd(q, end);
+                if (q < end && static_cast<uint8_t>(*q) == 250 && rec.ends.size() < size_t(MaxFields)) {
+                    rec.ends.push_back(q++ - p);
+                    continue;
+                }
+                plain = q < end && static_cast<uint8_t>(*q) == 251 && q == field;
+                break;
+            }
+            if (plain) {
+                rec.data = p;
+                rec.gap = 1;
+                if (!take(rec)) return false;
+                rec.ends.clear();
+                ++rec.number;
+                p = q + 1;
+                continue;
+            }
+            rec.ends.clear();
+        }
+        // Passed over: eight bytes without a 251 or a control byte only count their 250s and keep
+        // what follows the last one. (Where the masks below see neither, their 250s are exact.)
+        if (!wanted) {
+            constexpr uint64_t ones = 0x0101010101010101u;
+            constexpr uint64_t highs = 0x8080808080808080u;
+            for (; std::endian::native == std::endian::little && end - p >= 8; p += 8) {
+                uint64_t w = 0;
+                std::memcpy(&w, p, sizeof w);
+                const uint64_t control = (w - ones * 32) & ~w & highs;
+                const uint64_t x251 = w ^ (ones * 251);
+                const uint64_t x250 = w ^ (ones * 250);
+                if (control | ((x251 - ones) & ~x251 & highs)) break;
+                if (const uint64_t ends = (x250 - ones) & ~x250 & highs) {
+                    const int count = std::popcount(ends);
+                    if (fields + count > MaxFields) return false;
+                    fields += count;
+                    const int after = std::countl_zero(ends) / 8; // bytes after the last 250
+                    skipped = after;
+                    std::memcpy(head, p + 8 - after, static_cast<size_t>(std::min(after, 4)));
+                } else {
+                    if (skipped < 4) std::memcpy(head + skipped, p, static_cast<size_t>(4 - skipped));
+                    skipped += 8;
+                }
+            }
+            if (p == end) break;
+        }
         const char* run = p;
-        while (p < end && IsTextByte(*p)) ++p;
+        p = TextRunEnd(p, end);
         if (p > run) {
             if (wanted) {
                 rec.bytes.append(run, p - run);
             } else {
-                for (const char* c = run; c < p && skipped < 4; ++c) head[skipped++] = *c;
-                skipped += (p - run) - std::min<qsizetype>(p - run, 4);
+                // Its length counts every text byte, control bytes between them aside, as a kept
+                // field's does.
+                if (skipped < 4)
+                    std::memcpy(head + skipped, run,
+                                static_cast<size_t>(std::min<qsizetype>(p - run, 4 - skipped)));
+                skipped += p - run;
             }
         }
         if (p == end) break;
@@ -405,6 +567,8 @@ bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants 
             }
             const qsizetype accSize = wanted ? acc.size() : skipped;
             if (accSize == 0) {
+                rec.data = rec.bytes.data();
+                rec.gap = 0;
                 if (wanted && !take(rec)) return false;
                 rec.bytes.clear();
                 rec.ends.clear();
@@ -443,6 +607,8 @@ struct DataRecord {
 // The report a file gives, taken apart aside; it replaces the report in memory only when whole. A
 // later record of the same object takes the place of an earlier one.
 struct Parsed {
+    // Whether the values are kept (for a read), or only checked (whether a read would take them).
+    bool keep = true;
     std::unique_ptr<std::array<Page, MaxPage + 1>> objs = std::make_unique<std::array<Page, MaxPage + 1>>();
     std::optional<Glob> glob;
     std::map<int, InfoRecord> infos;
@@ -545,6 +711,7 @@ bool TakeData(const Record& rec, Fields& f, Parsed& out) {
         InfoRecord info{page, index, {}};
         for (int k = 0; k < 3 * InfoItems; ++k) info.values[k] = f.f32(3 + k);
         if (f.bad) return false;
+        if (!out.keep) return true;
         out.infos[Key(page, index)] = info;
         return true;
     }
@@ -561,6 +728,10 @@ bool TakeData(const Record& rec, Fields& f, Parsed& out) {
         count = 2 * qsizetype(std::max(0, r->PointLast + 1));
     }
     if (f.size() < 2 + count) return false;
+    if (!out.keep) {
+        for (qsizetype k = 0; k < count; ++k) f.f32(3 + static_cast<int>(k));
+        return !f.bad;
+    }
     DataRecord data{page, index, std::vector<float>(count)};
     for (qsizetype k = 0; k < count; ++k) data.values[k] = f.f32(3 + static_cast<int>(k));
     if (f.bad) return false;
@@ -575,7 +746,14 @@ struct PictureLoad {
     qint64 left = Pictures::AllocationLimitBytes;
     QHash<QString, QString> read; // name -> path of the pictures read
     QStringList tooLarge;
+    QImage builtIn;
 };
+
+// The built-in picture, drawn once for a read.
+QImage BuiltInPicture(PictureLoad& load) {
+    if (load.builtIn.isNull()) load.builtIn = ImageLists::ReportPicture();
+    return load.builtIn;
+}
 
 QImage PictureOf(const QString& caption, PictureLoad& load) {
     if (caption != QLatin1String("!") && IsBareName(caption)) {
@@ -592,7 +770,7 @@ QImage PictureOf(const QString& caption, PictureLoad& load) {
             return *found;
         }
     }
-    return ImageLists::ReportPicture();
+    return BuiltInPicture(load);
 }
 
 // A graph read with its values takes the value axis from what it draws (its points, and its mean
@@ -728,14 +906,15 @@ QByteArray Compose(bool layoutOnly, bool* substituted) {
     if (!layoutOnly)
         for (int kind : {KindInfo, KindGrid, KindGraph}) WriteData(w, kind);
     if (substituted) *substituted = w.substituted;
-    return w.bytes();
+    return std::move(w).bytes();
 }
 
 namespace {
 // The report in the bytes, taken apart without touching the report in memory; nothing when the bytes
 // are damaged, and then error names the first bad record.
-std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* error) {
+std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* error, bool keep = true) {
     Parsed parsed;
+    parsed.keep = keep;
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = 0; s <= MaxSlot; ++s) {
             (*parsed.objs)[p][s] = RptObjs[p][s];
@@ -775,7 +954,7 @@ bool Read(const QByteArray& bytes, bool layoutOnly, const QString& folder, QStri
 }
 
 bool Readable(const QByteArray& bytes, bool layoutOnly, QString* error) {
-    return bytes.size() <= MaxFileBytes && Parse(bytes, layoutOnly, error).has_value();
+    return bytes.size() <= MaxFileBytes && Parse(bytes, layoutOnly, error, false).has_value();
 }
 
 void AllowPicture(const QString& path) {
@@ -905,10 +1084,12 @@ bool RptLoadFile(const QString& path, bool layoutOnly) {
         ReportFile::Tell(t[Txt::ReportReadFailed] + QStringLiteral("\r\n") + path);
         return false;
     }
-    // A file larger than any report is refused before it is read.
-    const QByteArray bytes =
-        file.size() > ReportFile::MaxFileBytes ? QByteArray() : file.read(ReportFile::MaxFileBytes + 1);
-    if (file.size() > ReportFile::MaxFileBytes || bytes.size() > ReportFile::MaxFileBytes) {
+    // A file larger than any report is refused before it is read. The buffer is taken at the file's
+    // size and one byte more, which tells whether it grew since; then the rest up to the bound.
+    const qint64 size = file.size();
+    QByteArray bytes = size > ReportFile::MaxFileBytes ? QByteArray() : file.read(size + 1);
+    if (bytes.size() > size) bytes += file.read(ReportFile::MaxFileBytes + 1 - bytes.size());
+    if (size > ReportFile::MaxFileBytes || bytes.size() > ReportFile::MaxFileBytes) {
         ReportFile::Tell(t[Txt::ReportFileTooLarge] + QStringLiteral("\r\n") + path);
         return false;
     }

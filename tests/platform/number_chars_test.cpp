@@ -118,6 +118,18 @@ TEST(NumberChars, SameTextsAsQtForDoublesAtEveryPrecision) {
                 for (double x : {v, -v, near, half}) ASSERT_EQ(General(x, digits), QtGeneral(x, digits)) << x;
             }
         }
+    // Values a few decimals hold, with more, as many or fewer digits than asked, trailing zeros,
+    // from the smallest written without an exponent to the largest.
+    for (int digits = 1; digits <= 15; ++digits)
+        for (int decimals = 0; decimals <= 19; ++decimals)
+            for (int i = 0; i < 60; ++i) {
+                const int figures = 1 + static_cast<int>(random() % 17);
+                std::uniform_int_distribution<int64_t> whole(1,
+                                                             static_cast<int64_t>(std::pow(10.0, figures)));
+                const double x = static_cast<double>(whole(random) * (i % 3 == 0 ? 10 : 1)) /
+                                 std::pow(10.0, decimals) * (i % 2 ? -1 : 1);
+                ASSERT_EQ(General(x, digits), QtGeneral(x, digits)) << x << " " << digits;
+            }
 }
 
 // The locale number text takes the direct path where the locale writes numbers as C does but for

@@ -6,6 +6,7 @@
 #include "core/MessageRequest.h"
 #include "data/Workspace.h"
 #include "mainwindow/ResetAll.h"
+#include "platform/CodePage.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 
@@ -13,7 +14,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -284,6 +287,12 @@ TEST_F(ReportFileTest, ReaderCases) {
          [] { EXPECT_EQ(RptGraphData[1][1][0][1], 9); }},
         {"text before 251 that is no tag stays", Layout(ObjectRecord(1, 0, 0)) + "xyz#GRID#", false, true,
          [] { EXPECT_TRUE(RptObjs[1][0].Used); }},
+        {"a tag with a control byte and more text inside is no tag in any part",
+         Layout(graph) + "GRPH#" + " 1|1|5|OBJS\x01X#" + ObjectRecord(1, 30, 30), false, true,
+         [] {
+             EXPECT_FALSE(RptObjs[1][30].Used);
+             EXPECT_EQ(RptGraphData[1][1][0][0], 5);
+         }},
         {"page 0", Layout(ObjectRecord(0, 0, 0)), false, false, {}},
         {"page 51", Layout(ObjectRecord(51, 0, 0)), false, false, {}},
         {"slot beyond its kind", Layout(ObjectRecord(1, 10, 0)), false, false, {}},
@@ -363,6 +372,89 @@ TEST_F(ReportFileTest, ReaderCases) {
     }
 }
 
+// Every byte but the two separators stands in a text, control bytes vanish, wherever in the text the
+// byte stands (the reader looks at several bytes at once).
+TEST_F(ReportFileTest, EveryByteOfATextReadsBackWhereverItStands) {
+    const QByteArray plain = "abcdefghijklmnopq";
+    struct Case {
+        QByteArray caption;
+        QString expected;
+    };
+    std::vector<Case> cases;
+    for (int b = 0; b < 256; ++b) {
+        if (b == 250 || b == 251) continue;
+        for (int place : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16}) {
+            Case c{plain, QString::fromLatin1(plain)};
+            c.caption.insert(place, char(b));
+            if (b >= 32) c.expected.insert(place, CodePage::ToChar(static_cast<uint8_t>(b)));
+            cases.push_back(c);
+        }
+    }
+    // As many texts as a report holds to a read: ten on each page.
+    constexpr size_t PerRead = 10 * MaxPage;
+    for (size_t first = 0; first < cases.size(); first += PerRead) {
+        QByteArray objects;
+        const size_t count = std::min(PerRead, cases.size() - first);
+        for (size_t k = 0; k < count; ++k)
+            objects += ObjectRecord(static_cast<int>(k / 10 + 1), static_cast<int>(k % 10), 0, {{4, "@"}});
+        const QByteArrayList pieces = B(Layout(objects)).split('@');
+        ASSERT_EQ(pieces.size(), static_cast<qsizetype>(count + 1));
+        QByteArray file = pieces[0];
+        for (size_t k = 0; k < count; ++k)
+            file += cases[first + k].caption + pieces[static_cast<qsizetype>(k + 1)];
+        ASSERT_TRUE(ReportFile::Read(file, true, dir.path()));
+        for (size_t k = 0; k < count; ++k) {
+            const Case& c = cases[first + k];
+            ASSERT_EQ(RptObjs[static_cast<int>(k / 10 + 1)][static_cast<int>(k % 10)].Caption, c.expected)
+                << "bytes " << c.caption.toHex().toStdString();
+        }
+    }
+}
+
+// A tag closing a record of a part passed over starts the next part, at any place in the bytes
+// (passed-over bytes are looked at several at once): here an object after the values of a graph.
+TEST_F(ReportFileTest, TagAfterTheFieldsOfAPassedOverRecordStartsItsPart) {
+    for (int pad = 0; pad < 8; ++pad) {
+        SCOPED_TRACE(pad);
+        SetUp();
+        const QByteArray graph = ObjectRecord(1, 51, 50, {{4, QByteArray(pad, 'x')}, {35, "1"}});
+        const QByteArray file = B(Layout(graph) + "GRPH# 1|1|1|2|3|4|OBJS#") + ObjectRecord(1, 30, 30);
+        ASSERT_TRUE(ReportFile::Read(file, false, dir.path()));
+        EXPECT_TRUE(RptObjs[1][30].Used);
+    }
+}
+
+// A value reads as the single nearest to the number its text begins with, short or long, its blanks
+// taken out.
+TEST_F(ReportFileTest, ValuesReadAsTheNearestSingle) {
+    const std::vector<QByteArray> texts = {
+        "0", "-0", "1", "-2.5", ".5", "5.", "+7", "0.1", "-0.30000001192092896", "3.4028234E38",
+        "1.17549435E-38", "1.4E-45", "7.0064923E-46", "123456789", "16777217", "9007199254740993",
+        "12345678901234567890123", "1234567890123456789", "1E22", "1E23", "1.5e-22", "2.5E-23", "1E00005",
+        "1e+005", "4.5E", "4.5E-", "4.5Ex", "6.02214076E23", "1D3", "-1.25d-2", "0000000000000000000001.5",
+        "0.000000000000000000000000000000000000001", "33554431.9", "8388608.5",
+        // Blanks and tabs are taken out, wherever they stand.
+        "- 5", "5. 5", "5 .5", "1E 5", "1E+ 5", "1E- 2", "\t7", "3 4", "1.5E1 2", "x 5"};
+    ASSERT_EQ(texts.size() % 2, 0u);
+    QByteArray record = " 1|1|";
+    for (const QByteArray& t : texts) record += t + "|";
+    const QByteArray graph = ObjectRecord(1, 51, 50, {{35, QByteArray::number(texts.size() / 2 - 1)}});
+    ASSERT_TRUE(ReportFile::Read(B(Layout(graph) + "GRPH#" + record + "#"), false, dir.path()));
+    for (size_t k = 0; k < texts.size(); ++k) {
+        SCOPED_TRACE(texts[k].toStdString());
+        const std::string c = QByteArray(texts[k])
+                                  .replace('D', 'E')
+                                  .replace('d', 'e')
+                                  .replace(" ", "")
+                                  .replace("\t", "")
+                                  .toStdString();
+        const float expected = static_cast<float>(std::strtod(c.c_str(), nullptr));
+        const float read = RptGraphData[1][1][k % 2][k / 2];
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected));
+    }
+}
+
 // Files that are no report, or a damaged one: each is refused with its message, and the report,
 // its page set-up and its values stay as they were. Small ones are fixtures; large ones are made
 // here (how fast they are refused is measured in bench/bench_report_bad_files.cpp).
@@ -378,6 +470,9 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
     };
     QByteArray manyFields = B("GLOB#");
     manyFields += QByteArray(7000, char(250)) + char(251);
+    // Passed over while the layout is read.
+    const QByteArray manyValues =
+        B(Layout(ObjectRecord(1, 0, 0)) + "GRPH# 1|0|") + QByteArray(7000, char(250)) + char(251);
     const Case cases[] = {
         {"random bytes", fixture("noise.rpd"), -1, false, "T398 1 (GLOB)"},
         {"records without a tag", fixture("no_tags.rpd"), -1, false, "T398 1 (GLOB)"},
@@ -386,6 +481,7 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         {"grid beyond its values", fixture("grid_beyond_values.rpt"), -1, true, "T398 3 (OBJS)"},
         {"graph beyond its points", fixture("graph_beyond_points.rpt"), -1, true, "T398 2 (OBJS)"},
         {"more fields than any record", manyFields, -1, false, "T398 1 (GLOB)"},
+        {"more values than any record", manyValues, -1, false, "T398 3 (GRPH)"},
         {"a hundred megabytes", {}, 100 * 1024 * 1024, false, "T840"},
         {"one byte more than a report holds", {}, ReportFile::MaxFileBytes + 1, false, "T840"},
     };
