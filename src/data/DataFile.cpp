@@ -54,14 +54,13 @@ public:
         if (v == 0 || !std::isfinite(v)) return add(u" 0");
         // As PlainNumberText writes it.
         char digits[NumberChars::Size];
-        char text[NumberChars::Size];
-        add(text, NumberChars::FileForm(text, digits, NumberChars::Shortest(digits, v)));
+        char* end = NumberChars::Shortest(digits, v);
+        close(NumberChars::FileForm(room(NumberChars::Size + 1), digits, end));
     }
     void plain(int32_t v) {
-        char buffer[NumberChars::Size];
-        char* start = buffer;
-        if (v >= 0) *start++ = ' ';
-        add(buffer, std::to_chars(start, buffer + sizeof buffer, v).ptr);
+        char* at = room(NumberChars::Size + 1);
+        if (v >= 0) *at++ = ' ';
+        close(std::to_chars(at, at + NumberChars::Size - 1, v).ptr);
     }
     void whole(int32_t v) {
         char buffer[NumberChars::Size];
@@ -94,6 +93,11 @@ public:
     }
 
 private:
+    // Ends the token written into the room at `end`.
+    void close(char* end) {
+        *end++ = '|';
+        used_ = end - bytes_.data();
+    }
     // Room for n more bytes after those added (the buffer grows by doubling; its bytes past those
     // added are not part of the file).
     char* room(qsizetype n) {
@@ -344,7 +348,8 @@ private:
 bool AddGridAndScans(TokenWriter& out, const FileSlot& fs, const std::map<size_t, QString>& pictures) {
     const auto& cells = fs.Cells;
     out.add(QStringLiteral("!_Grid_!"));
-    const QString blank = QStringLiteral(" ");
+    static constexpr char Blank[] = " ";
+    const auto blank = [&out] { out.add(Blank, Blank + 1); };
     for (size_t i = 0; i < cells.size(); ++i) {
         const CellRec& r = cells[i];
         out.plain(r.Value);
@@ -355,11 +360,11 @@ bool AddGridAndScans(TokenWriter& out, const FileSlot& fs, const std::map<size_t
             out.text(r.CommentIdx >= 0 && r.CommentIdx <= MaxComments ? fs.Comments[r.CommentIdx]
                                                                       : QString());
         else
-            out.add(blank);
+            blank();
         if (r.Flags & MarkPicture)
             out.add(pictures.at(i));
         else
-            out.add(blank);
+            blank();
     }
     out.add(QStringLiteral("!_Scans_!"));
     for (const CellRec& r : cells) {

@@ -60,6 +60,40 @@ Wide WidePow10(int k) {
     return k <= 19 ? Wide(Pow10[k]) : Wide(Pow10[19]) * Pow10[k - 19];
 }
 
+// The text of q * 10^(x - digits + 1), q of exactly `digits` digits, in the general form.
+char* Emit(char* out, uint64_t q, int digits, int x, bool negative) {
+    char d[20];
+    std::to_chars(d, d + sizeof d, q); // q has `digits` digits: no leading zeros to add
+    int n = digits;
+    while (n > 1 && d[n - 1] == '0') --n;
+    if (negative) *out++ = '-';
+    if (x < -4 || x >= digits) {
+        *out++ = d[0];
+        if (n > 1) {
+            *out++ = '.';
+            for (int k = 1; k < n; ++k) *out++ = d[k];
+        }
+        *out++ = 'e';
+        *out++ = x < 0 ? '-' : '+';
+        const int ex = x < 0 ? -x : x;
+        if (ex >= 100) *out++ = static_cast<char>('0' + ex / 100);
+        *out++ = static_cast<char>('0' + ex / 10 % 10);
+        *out++ = static_cast<char>('0' + ex % 10);
+    } else if (x >= 0) {
+        for (int k = 0; k <= x; ++k) *out++ = k < n ? d[k] : '0';
+        if (n > x + 1) {
+            *out++ = '.';
+            for (int k = x + 1; k < n; ++k) *out++ = d[k];
+        }
+    } else {
+        *out++ = '0';
+        *out++ = '.';
+        for (int k = -1; k > x; --k) *out++ = '0';
+        for (int k = 0; k < n; ++k) *out++ = d[k];
+    }
+    return out;
+}
+
 // The general form by exact integer arithmetic, for magnitudes from 1e-4 to below 2^120, where the
 // value and the powers of ten it meets fit in 128 bits: the value is num / den, both whole, and
 // its `digits` significant digits are their quotient, rounded by the remainder. Null outside that
@@ -124,39 +158,7 @@ char* GeneralExact(char* out, double v, int digits) {
         break;
     }
     if (q == 0) return nullptr;
-    char d[20];
-    for (int k = digits - 1; k >= 0; --k) {
-        d[k] = static_cast<char>('0' + q % 10);
-        q /= 10;
-    }
-    int n = digits;
-    while (n > 1 && d[n - 1] == '0') --n;
-    if (v < 0) *out++ = '-';
-    if (x < -4 || x >= digits) {
-        *out++ = d[0];
-        if (n > 1) {
-            *out++ = '.';
-            for (int k = 1; k < n; ++k) *out++ = d[k];
-        }
-        *out++ = 'e';
-        *out++ = x < 0 ? '-' : '+';
-        const int ex = x < 0 ? -x : x;
-        if (ex >= 100) *out++ = static_cast<char>('0' + ex / 100);
-        *out++ = static_cast<char>('0' + ex / 10 % 10);
-        *out++ = static_cast<char>('0' + ex % 10);
-    } else if (x >= 0) {
-        for (int k = 0; k <= x; ++k) *out++ = k < n ? d[k] : '0';
-        if (n > x + 1) {
-            *out++ = '.';
-            for (int k = x + 1; k < n; ++k) *out++ = d[k];
-        }
-    } else {
-        *out++ = '0';
-        *out++ = '.';
-        for (int k = -1; k > x; --k) *out++ = '0';
-        for (int k = 0; k < n; ++k) *out++ = d[k];
-    }
-    return out;
+    return Emit(out, q, digits, x, v < 0);
 }
 
 // The general form of a value that a few decimals hold (12.25, -3, 0.5: most values of a file):
@@ -214,7 +216,67 @@ char* General(char* out, double v, int digits) {
     return std::to_chars(out, out + Size, v, std::chars_format::general, digits).ptr;
 }
 
+namespace {
+
+// Powers of ten a double holds exactly.
+constexpr double ExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The `digits` (7..9) significant digits of a single a > 0, rounded, and its decimal exponent x, by
+// one double operation: a times or over an exact power of ten is off by at most half a unit of the
+// double's last place, far below the step of the last digit, so the rounding comes out right unless
+// the scaled value lies that close to a half; false then (and where the power of ten is not exact),
+// and the caller takes the exact path. `back` is the digits' value as the nearest double, which is
+// what reading the text back gives.
+bool SingleDigits(double a, int digits, uint64_t& q, int& x, double& back) {
+    // a is normal as a double: its exponent e from the bits, a in [2^e, 2^(e+1)).
+    uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int e = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    x = (e * 78913) >> 18; // floor(log10(2^e)): x or one less
+    for (int tries = 0; tries < 3; ++tries) {
+        const int scale = digits - 1 - x;
+        if (scale > 22 || scale < -22) return false;
+        const double t = scale >= 0 ? a * ExactPow10[scale] : a / ExactPow10[-scale];
+        if (t < static_cast<double>(Pow10[digits - 1])) {
+            --x;
+            continue;
+        }
+        if (t >= static_cast<double>(Pow10[digits])) {
+            ++x;
+            continue;
+        }
+        const double whole = std::floor(t);
+        const double fraction = t - whole; // exact: t is far below 2^52
+        if (std::fabs(fraction - 0.5) <= t * 0x1p-50) return false;
+        q = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        if (q == Pow10[digits]) {
+            q = Pow10[digits - 1];
+            ++x;
+        }
+        // q and the power of ten are exact: one correctly rounded operation gives the nearest
+        // double of the text's value.
+        const int s = digits - 1 - x;
+        if (s > 22 || s < -22) return false;
+        back = s >= 0 ? static_cast<double>(q) / ExactPow10[s] : static_cast<double>(q) * ExactPow10[-s];
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 char* Shortest(char* out, float v) {
+    if (v != 0 && std::isfinite(v)) {
+        const float a = std::fabs(v);
+        uint64_t q = 0;
+        int x = 0;
+        double back = 0;
+        for (int digits = 7; digits <= 9; ++digits) {
+            if (!SingleDigits(static_cast<double>(a), digits, q, x, back)) break;
+            if (static_cast<float>(back) == a || digits == 9) return Emit(out, q, digits, x, v < 0);
+        }
+    }
     char* end = out;
     for (int digits = 7; digits <= 9; ++digits) {
         end = General(out, static_cast<double>(v), digits);

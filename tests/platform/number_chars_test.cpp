@@ -90,7 +90,10 @@ TEST(NumberChars, SameTextsAsQtOverManySingles) {
         std::memcpy(&v, &bits, sizeof v);
         const float halves = static_cast<float>(static_cast<int>(random() % 4000000) - 2000000) /
                              static_cast<float>(1 << (random() % 12));
-        for (float x : {v, halves}) {
+        // A reading as an instrument gives it: a few decimals, which a single mostly cannot hold.
+        const float reading = static_cast<float>(static_cast<int>(random() % 2000000) - 1000000) /
+                              static_cast<float>(std::pow(10.0, random() % 8));
+        for (float x : {v, halves, reading}) {
             if (!std::isfinite(x)) continue;
             ++compared;
             ASSERT_EQ(Shortest(x), QtShortest(x)) << x;
