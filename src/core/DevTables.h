@@ -31,6 +31,7 @@ struct DevVarRec {
     int32_t FarAddr = 0;  // 24-bit address in non-volatile memory
     int32_t NearAddr = 0; // 16-bit RAM address
     DevValue Value;
+    bool operator==(const DevVarRec&) const = default;
 };
 
 struct ScriptVar {

@@ -36,17 +36,12 @@ constexpr int GlobalFillers = 12;
 // built where the file's write takes them from: no copy of the whole file is made.
 class TokenWriter {
 public:
-    void add(QStringView token) {
-        char* end = CodePage::FromUnicode(token, room(token.size() + 1));
-        *end++ = '|';
-        used_ = end - bytes_.data();
-    }
+    void add(QStringView token) { close(CodePage::FromUnicode(token, room(token.size() + 1))); }
     void add(const char* begin, const char* end) {
         const qsizetype n = end - begin;
         char* at = room(n + 1);
         std::memcpy(at, begin, static_cast<size_t>(n));
-        at[n] = '|';
-        used_ += n + 1;
+        close(at + n);
     }
     void text(const QString& t) { add(TokenText(t)); }
     // Numbers go from their characters straight into the bytes: a file holds hundreds of thousands.

@@ -274,18 +274,8 @@ private:
         why_ = why;
     }
     // A number that does not read is told with its section's tag and the token as written.
-    std::optional<int32_t> whole() {
-        const QString t = next();
-        const auto v = WholeNumber(t);
-        if (!v && !failed()) fail(LanguageManager::TextWith(947, {section_, Quoted(t)}));
-        return v;
-    }
-    template <class T> T number() {
-        const QString t = next();
-        const auto v = Rounded<T>(LeadingNumber(t));
-        if (!v && !failed()) fail(LanguageManager::TextWith(948, {section_, Quoted(t)}));
-        return v.value_or(T{});
-    }
+    std::optional<int32_t> whole() { return whole(Token{{}, next(), false}); }
+    template <class T> T number() { return number<T>(Token{{}, next(), false}); }
     std::optional<int32_t> whole(const Token& t) {
         const auto v = t.isPlain ? WholeNumber(t.plain) : WholeNumber(t.text);
         if (!v && !failed()) fail(LanguageManager::TextWith(947, {section_, Quoted(t.asText())}));
@@ -300,14 +290,6 @@ private:
         const double v = t.isPlain ? LeadingNumber(t.plain) : LeadingNumber(t.text);
         if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
             fail(LanguageManager::TextWith(948, {section_, Quoted(t.asText())}));
-            return 0;
-        }
-        return static_cast<float>(v);
-    }
-    float single(const QString& t) {
-        const double v = LeadingNumber(t);
-        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
-            fail(LanguageManager::TextWith(948, {section_, Quoted(t)}));
             return 0;
         }
         return static_cast<float>(v);

@@ -747,12 +747,10 @@ void ClearScript() {
 void Reset() {
     // Only records something was written to are cleared: the pages of a table no instrument filled
     // stay untouched.
-    const auto empty = [](const DevVarRec& r) {
-        return r.Type == 0 && r.Len == 0 && r.FarAddr == 0 && r.NearAddr == 0 && r.Value.index() == 0;
-    };
+    static const DevVarRec empty;
     for (auto& group : DevVar)
         for (DevVarRec& record : group)
-            if (!empty(record)) record = DevVarRec();
+            if (record != empty) record = empty;
     LiveVars.fill(ScriptVar());
     LiveVars2.fill(ScriptVar());
     LevelNames.fill(QString());

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -177,6 +178,7 @@ char* GeneralShort(char* out, double v, int digits) {
         x = a * static_cast<double>(Pow10[j]);
         if (x >= limit) return nullptr;
     }
+    // Written straight from n's digits (not through Emit): most numbers of a report come this way.
     auto n = static_cast<uint64_t>(x);
     for (; j > 0 && n % 10 == 0; --j) n /= 10;
     char d[20];
@@ -218,10 +220,6 @@ char* General(char* out, double v, int digits) {
 
 namespace {
 
-// Powers of ten a double holds exactly.
-constexpr double ExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The `digits` (7..9) significant digits of a single a > 0, rounded, and its decimal exponent x, by
 // one double operation: a times or over an exact power of ten is off by at most half a unit of the
 // double's last place, far below the step of the last digit, so the rounding comes out right unless
@@ -236,8 +234,8 @@ bool SingleDigits(double a, int digits, uint64_t& q, int& x, double& back) {
     x = (e * 78913) >> 18; // floor(log10(2^e)): x or one less
     for (int tries = 0; tries < 3; ++tries) {
         const int scale = digits - 1 - x;
-        if (scale > 22 || scale < -22) return false;
-        const double t = scale >= 0 ? a * ExactPow10[scale] : a / ExactPow10[-scale];
+        if (std::abs(scale) > ExactPow10Max) return false;
+        const double t = ScaledByPow10(a, scale);
         if (t < static_cast<double>(Pow10[digits - 1])) {
             --x;
             continue;
@@ -257,8 +255,8 @@ bool SingleDigits(double a, int digits, uint64_t& q, int& x, double& back) {
         // q and the power of ten are exact: one correctly rounded operation gives the nearest
         // double of the text's value.
         const int s = digits - 1 - x;
-        if (s > 22 || s < -22) return false;
-        back = s >= 0 ? static_cast<double>(q) / ExactPow10[s] : static_cast<double>(q) * ExactPow10[-s];
+        if (std::abs(s) > ExactPow10Max) return false;
+        back = ScaledByPow10(static_cast<double>(q), -s);
         return true;
     }
     return false;

@@ -26,6 +26,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -280,10 +281,6 @@ double LongNumberAt(const char* s, size_t size) {
     return v;
 }
 
-// Powers of ten that a double holds exactly.
-constexpr double ExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // The number at the start of text; 0 when none. The numbers of a file are short: their digits make a
 // whole number that a double holds exactly and a power of ten that it holds too, and then one
 // multiplication or division, rounded once, gives the nearest double, as the full conversion does.
@@ -320,9 +317,9 @@ std::optional<double> ShortNumberAt(const char* s, size_t size, bool blanksOut) 
         if (figures > 0) scale += below ? -exponent : exponent;
         stop = e;
     }
-    if (blankAt(stop) || mantissa > (uint64_t(1) << 53) || scale < -22 || scale > 22) return std::nullopt;
-    const double whole = static_cast<double>(mantissa);
-    const double v = scale >= 0 ? whole * ExactPowersOfTen[scale] : whole / ExactPowersOfTen[-scale];
+    if (blankAt(stop) || mantissa > (uint64_t(1) << 53) || std::abs(scale) > NumberChars::ExactPow10Max)
+        return std::nullopt;
+    const double v = NumberChars::ScaledByPow10(static_cast<double>(mantissa), scale);
     return negative ? -v : v;
 }
 
@@ -429,21 +426,35 @@ bool IsTextByte(char c) {
     return b >= 32 && b != 250 && b != 251;
 }
 
+// Eight bytes looked at at once (on a little-endian machine, byte k in bits 8k..8k+7): each test
+// sets the high bit of the places of the bytes it finds. The lowest place set is exact; places above
+// a found byte may be set too (a borrow runs on), except where no byte below was found.
+constexpr uint64_t Ones = 0x0101010101010101u;
+constexpr uint64_t Highs = 0x8080808080808080u;
+uint64_t Eight(const char* p) {
+    uint64_t w = 0;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+// The bytes below 32.
+uint64_t ControlBytes(uint64_t w) {
+    return (w - Ones * 32) & ~w & Highs;
+}
+// The bytes equal to b.
+uint64_t BytesEqual(uint64_t w, uint8_t b) {
+    const uint64_t x = w ^ (Ones * b);
+    return (x - Ones) & ~x & Highs;
+}
+
 // The first byte from p on that is no text byte, or end. Fields are short and most of them have no
 // control byte, so eight bytes are looked at at once: a byte below 32, or one that is 250 or 251
-// (with its lowest bit set, 251: zero after an exclusive or), sets the high bit of its place (the
-// lowest set place is exact).
+// (both 251 with the lowest bit set).
 const char* TextRunEnd(const char* p, const char* end) {
     if constexpr (std::endian::native == std::endian::little) {
-        constexpr uint64_t ones = 0x0101010101010101u;
-        constexpr uint64_t highs = 0x8080808080808080u;
         for (; end - p >= 8; p += 8) {
-            uint64_t w = 0;
-            std::memcpy(&w, p, sizeof w);
-            const uint64_t control = (w - ones * 32) & ~w & highs;
-            const uint64_t x = (w | ones) ^ (ones * 251);
-            const uint64_t separator = (x - ones) & ~x & highs;
-            if (const uint64_t hit = control | separator) return p + std::countr_zero(hit) / 8;
+            const uint64_t w = Eight(p);
+            if (const uint64_t hit = ControlBytes(w) | BytesEqual(w | Ones, 251))
+                return p + std::countr_zero(hit) / 8;
         }
     }
     while (p < end && IsTextByte(*p)) ++p;
@@ -508,18 +519,13 @@ bool ForEachRecord(const QByteArray& bytes, bool layoutOnly, Record& rec, Wants 
             rec.ends.clear();
         }
         // Passed over: eight bytes without a 251 or a control byte only count their 250s and keep
-        // what follows the last one. (Where the masks below see neither, their 250s are exact.)
+        // what follows the last one. (Without a 251 every 250 found is a real one: a false one
+        // needs a 251 above a 250.)
         if (!wanted) {
-            constexpr uint64_t ones = 0x0101010101010101u;
-            constexpr uint64_t highs = 0x8080808080808080u;
             for (; std::endian::native == std::endian::little && end - p >= 8; p += 8) {
-                uint64_t w = 0;
-                std::memcpy(&w, p, sizeof w);
-                const uint64_t control = (w - ones * 32) & ~w & highs;
-                const uint64_t x251 = w ^ (ones * 251);
-                const uint64_t x250 = w ^ (ones * 250);
-                if (control | ((x251 - ones) & ~x251 & highs)) break;
-                if (const uint64_t ends = (x250 - ones) & ~x250 & highs) {
+                const uint64_t w = Eight(p);
+                if (ControlBytes(w) | BytesEqual(w, 251)) break;
+                if (const uint64_t ends = BytesEqual(w, 250)) {
                     const int count = std::popcount(ends);
                     if (fields + count > MaxFields) return false;
                     fields += count;
