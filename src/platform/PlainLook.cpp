@@ -60,12 +60,17 @@ public:
                        const QWidget* widget) const override {
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
         if (element == PE_PanelLineEdit && frame) {
-            // The box is filled inside its outer pixel, then the frame is drawn in the box's shades.
+            // A framed box is filled inside its outer pixel, then the frame is drawn in the box's
+            // shades; a box without a frame is filled whole.
             QStyleOptionFrame shaded(*frame);
             const QColor background = shaded.palette.color(QPalette::Base);
             SetBackgroundShades(shaded.palette, background);
+            if (shaded.lineWidth <= 0) {
+                painter->fillRect(option->rect, background);
+                return;
+            }
             painter->fillRect(option->rect.adjusted(1, 1, -1, -1), background);
-            if (shaded.lineWidth > 0) baseStyle()->drawPrimitive(PE_FrameLineEdit, &shaded, painter, widget);
+            baseStyle()->drawPrimitive(PE_FrameLineEdit, &shaded, painter, widget);
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);

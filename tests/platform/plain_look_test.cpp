@@ -59,17 +59,22 @@ TEST(PlainLook, ALabelLooksAsItsStyleSheet) {
     labels.expectSameLook("label");
 }
 
-TEST(PlainLook, AFilledBoxLooksAsItsStyleSheetEnabledAndNot) {
-    Pair<QLineEdit> boxes;
-    for (QLineEdit* box : {boxes.sheet, boxes.plain}) box->setText(QStringLiteral("12.50"));
-    boxes.sheet->setStyleSheet(QStringLiteral("QLineEdit { background-color: #23211a; color: white; }"
-                                              "QLineEdit:disabled { color: #C0C0C0; }"));
-    PlainLook::SetFilledBox(boxes.plain, QColor(0x23, 0x21, 0x1A), Qt::white, QColor(0xC0, 0xC0, 0xC0));
-    boxes.expectSameLook("enabled");
-    const QImage enabled = Shot(*boxes.plainSide);
-    for (QLineEdit* box : {boxes.sheet, boxes.plain}) box->setEnabled(false);
-    boxes.expectSameLook("disabled");
-    EXPECT_NE(Shot(*boxes.plainSide), enabled);
+TEST(PlainLook, AFilledBoxLooksAsItsStyleSheetEnabledAndNotWithAndWithoutFrame) {
+    for (bool framed : {true, false}) {
+        Pair<QLineEdit> boxes;
+        for (QLineEdit* box : {boxes.sheet, boxes.plain}) {
+            box->setText(QStringLiteral("12.50"));
+            box->setFrame(framed);
+        }
+        boxes.sheet->setStyleSheet(QStringLiteral("QLineEdit { background-color: #23211a; color: white; }"
+                                                  "QLineEdit:disabled { color: #C0C0C0; }"));
+        PlainLook::SetFilledBox(boxes.plain, QColor(0x23, 0x21, 0x1A), Qt::white, QColor(0xC0, 0xC0, 0xC0));
+        boxes.expectSameLook(framed ? "framed, enabled" : "frameless, enabled");
+        const QImage enabled = Shot(*boxes.plainSide);
+        for (QLineEdit* box : {boxes.sheet, boxes.plain}) box->setEnabled(false);
+        boxes.expectSameLook(framed ? "framed, disabled" : "frameless, disabled");
+        EXPECT_NE(Shot(*boxes.plainSide), enabled);
+    }
 }
 
 TEST(PlainLook, ABoxedListLooksAsItsStyleSheetInEachColourAndState) {
