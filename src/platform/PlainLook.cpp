@@ -38,8 +38,7 @@ constexpr char BoxBackground[] = "plainLookBackground";
 constexpr char BoxBorder[] = "plainLookBorder";
 
 // The option of a boxed list with its colours in the roles the drawing reads.
-template <class Option>
-Option InBoxColours(const Option& option, const QWidget* widget) {
+template <class Option> Option InBoxColours(const Option& option, const QWidget* widget) {
     Option boxed(option);
     if (!widget) return boxed;
     const QColor text = widget->property(BoxText).value<QColor>();
@@ -100,7 +99,8 @@ public:
                 bold.setBold(true);
                 painter->setFont(bold);
                 drawItemText(painter, edit.adjusted(LabelIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                             boxed.palette, boxed.state & State_Enabled, boxed.currentText, QPalette::ButtonText);
+                             boxed.palette, boxed.state & State_Enabled, boxed.currentText,
+                             QPalette::ButtonText);
                 painter->restore();
                 return;
             }
@@ -191,7 +191,8 @@ private:
 class ApplicationStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
-    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override {
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
             return QIcon(new DeferredIcon(baseStyle(), which));
         return QProxyStyle::standardIcon(which, option, widget);

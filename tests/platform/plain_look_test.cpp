@@ -4,8 +4,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QProxyStyle>
-#include <QStyleFactory>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOption>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,8 +36,7 @@ std::unique_ptr<QWidget> Backdrop() {
 }
 
 // Two backdrops, each holding one control of the kind: one given the style sheet, one PlainLook.
-template <class Control>
-struct Pair {
+template <class Control> struct Pair {
     std::unique_ptr<QWidget> sheetSide = Backdrop();
     std::unique_ptr<QWidget> plainSide = Backdrop();
     Control* sheet = new Control(sheetSide.get());
@@ -46,9 +45,7 @@ struct Pair {
         sheet->setGeometry(3, 4, 153, 21);
         plain->setGeometry(3, 4, 153, 21);
     }
-    void expectSameLook(const char* state) {
-        EXPECT_EQ(Shot(*sheetSide), Shot(*plainSide)) << state;
-    }
+    void expectSameLook(const char* state) { EXPECT_EQ(Shot(*sheetSide), Shot(*plainSide)) << state; }
 };
 
 TEST(PlainLook, ALabelLooksAsItsStyleSheet) {
@@ -83,7 +80,8 @@ TEST(PlainLook, ABoxedListLooksAsItsStyleSheetInEachColourAndState) {
         delete lists.plain;
         lists.plain = new PlainLook::BoxedList(lists.plainSide.get());
         lists.plain->setGeometry(lists.sheet->geometry());
-        for (QComboBox* list : {lists.sheet, lists.plain}) list->addItems({QStringLiteral("mg/m3"), QStringLiteral("ppm")});
+        for (QComboBox* list : {lists.sheet, lists.plain})
+            list->addItems({QStringLiteral("mg/m3"), QStringLiteral("ppm")});
         lists.sheet->setStyleSheet(QStringLiteral("QComboBox { color: %1; background-color: black; "
                                                   "border: 1px solid white; font-weight: bold; }")
                                        .arg(text.name()));
@@ -98,8 +96,10 @@ TEST(PlainLook, ABoxedListLooksAsItsStyleSheetInEachColourAndState) {
         EXPECT_EQ(lists.plain->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, lists.plain),
                   lists.sheet->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, lists.sheet));
         QWidget* opened = lists.plain->view();
-        EXPECT_EQ(opened->palette().color(QPalette::Text), lists.sheet->view()->palette().color(QPalette::Text));
-        EXPECT_EQ(opened->palette().color(QPalette::Base), lists.sheet->view()->palette().color(QPalette::Base));
+        EXPECT_EQ(opened->palette().color(QPalette::Text),
+                  lists.sheet->view()->palette().color(QPalette::Text));
+        EXPECT_EQ(opened->palette().color(QPalette::Base),
+                  lists.sheet->view()->palette().color(QPalette::Base));
         EXPECT_FALSE(opened->font().bold());
     }
 }
@@ -108,7 +108,8 @@ TEST(PlainLook, AMenuBarLooksAsItsStyleSheetAndHighlightsAsIt) {
     QMainWindow sheet, plain;
     for (QMainWindow* window : {&sheet, &plain}) {
         window->resize(400, 80);
-        for (const char* title : {"File", "Tools", "Window"}) window->menuBar()->addMenu(QString::fromLatin1(title));
+        for (const char* title : {"File", "Tools", "Window"})
+            window->menuBar()->addMenu(QString::fromLatin1(title));
     }
     sheet.menuBar()->setStyleSheet(QStringLiteral("QMenuBar { background-color: #ffffff; }"));
     PlainLook::SetMenuBarColour(plain.menuBar(), Qt::white);
@@ -116,7 +117,8 @@ TEST(PlainLook, AMenuBarLooksAsItsStyleSheetAndHighlightsAsIt) {
     plain.show();
     EXPECT_EQ(Shot(*sheet.menuBar()), Shot(*plain.menuBar()));
     // An entry under the pointer and an opened one, drawn as the bar draws them.
-    for (QStyle::State state : {QStyle::State(QStyle::State_Selected), QStyle::State_Selected | QStyle::State_Sunken}) {
+    for (QStyle::State state :
+         {QStyle::State(QStyle::State_Selected), QStyle::State_Selected | QStyle::State_Sunken}) {
         QImage drawn[2];
         int side = 0;
         for (QMainWindow* window : {&sheet, &plain}) {
@@ -130,7 +132,8 @@ TEST(PlainLook, AMenuBarLooksAsItsStyleSheetAndHighlightsAsIt) {
             image = QImage(60, 19, QImage::Format_ARGB32);
             image.fill(Qt::white);
             QPainter painter(&image);
-            window->menuBar()->style()->drawControl(QStyle::CE_MenuBarItem, &item, &painter, window->menuBar());
+            window->menuBar()->style()->drawControl(QStyle::CE_MenuBarItem, &item, &painter,
+                                                    window->menuBar());
         }
         EXPECT_EQ(drawn[0], drawn[1]) << int(state);
     }
