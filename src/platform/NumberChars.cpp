@@ -296,7 +296,7 @@ char* FewDigits(char* out, float v, bool fileForm) {
     // a = n / 10^j: a whole number shifted, or m * 5^j over 10^j; both without a branch, as singles
     // of either kind alternate in a file.
     if (e > 23 || e < -10) return nullptr; // 2^24 and more, or 5^j alone of 8 digits or more
-    constexpr uint64_t Pow5[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
+    static constexpr uint64_t Pow5[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
     const int j = std::max(-e, 0);
     const uint64_t wide = (uint64_t{m} << std::max(e, 0)) * Pow5[j]; // below 2^48
     if (wide >= Pow10[7]) return nullptr;
