@@ -15,6 +15,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
+#include "platform/PlainLook.h"
 
 #include <QApplication>
 #include <QFile>
@@ -111,6 +112,7 @@ int Bare(bool withFile, const QString& file) {
 }
 
 int Program(bool withFile, const QString& file) {
+    PlainLook::InstallApplicationStyle();
     MessageBox::SetHandler([](const MessageBox::Request&) { return int(MessageBox::OK); });
     MDIMain window;
     std::unique_ptr<FirstPaint> paint;

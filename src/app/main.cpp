@@ -1,4 +1,5 @@
 #include "mainwindow/MDIMain.h"
+#include "platform/PlainLook.h"
 #include "platform/QuitSignals.h"
 #include "platform/Twips.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnovista"));
+    PlainLook::InstallApplicationStyle();
     Twips::SetFontPoints(QApplication::font().pointSizeF());
     MDIMain window;
     // The desktop ending its session (SIGTERM) or Ctrl+C (SIGINT) closes the program as its close

@@ -2,6 +2,7 @@
 
 #include "platform/Basic.h"
 #include "platform/Colors.h"
+#include "platform/PlainLook.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -104,11 +105,11 @@ void DrawGradient(QPaintDevice& surface, int32_t width, int32_t height, int32_t 
 }
 
 void SetMenuBarColor(QMainWindow& window, int32_t colour, bool withSubMenus) {
-    const QString name = Colors::FromBgr(colour).name();
-    QString sheet = QStringLiteral("QMenuBar { background-color: %1; }").arg(name);
-    if (withSubMenus) sheet += QStringLiteral(" QMenu { background-color: %1; }").arg(name);
-    window.menuBar()->setStyleSheet(sheet);
-    window.menuBar()->update();
+    const QColor shade = Colors::FromBgr(colour);
+    PlainLook::SetMenuBarColour(window.menuBar(), shade);
+    // The drop-downs take the colour through a style sheet, and only when asked to.
+    window.menuBar()->setStyleSheet(
+        withSubMenus ? QStringLiteral("QMenu { background-color: %1; }").arg(shade.name()) : QString());
 }
 
 } // namespace VisualEffects

@@ -28,6 +28,7 @@
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
+#include "platform/PlainLook.h"
 #include "platform/Platform.h"
 #include "platform/PopupMenu.h"
 #include "platform/QuitSignals.h"
@@ -57,10 +58,6 @@ const QString PortSettings = QStringLiteral("38400,n,8,1");
 QPointer<MDIMain>& current() {
     static QPointer<MDIMain> window;
     return window;
-}
-
-QString colorName(int32_t bgr) {
-    return Colors::FromBgr(bgr).name();
 }
 
 void place(QWidget* control, const QRect& twips) {
@@ -140,7 +137,7 @@ void MDIMain::buildMenus() {
     QMenuBar* bar = menuBar();
     auto menu = [&](QMenu*& m) {
         m = bar->addMenu(QString());
-        m->setStyleSheet(QString::fromLatin1(PopupMenu::Style()));
+        PlainLook::StyleWhenShown(m, PopupMenu::Style());
     };
     auto entry = [](QMenu* m, QAction*& a) { a = m->addAction(QString()); };
     menu(mnuFile);
@@ -182,7 +179,7 @@ void MDIMain::buildToolStrip() {
     }
     lblUnit = new QLabel(picMyMenu);
     lblUnit->setTextFormat(Qt::PlainText);
-    scmbUnit = new QComboBox(picMyMenu);
+    scmbUnit = new PlainLook::BoxedList(picMyMenu);
     for (int k = 0; k < 4; ++k) {
         shpAlarm[k] = new Shape(picMyMenu);
         lblAlarm[k] = new QLabel(picMyMenu);
@@ -260,21 +257,17 @@ void MDIMain::Load() {
     paintToolStrip();
     paintStatusBar();
     // The unit selector: a light caption over a white-on-black box.
-    lblUnit->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colorName(LightFrame)));
-    scmbUnit->setStyleSheet(QStringLiteral("QComboBox { color: white; background-color: black; "
-                                           "border: 1px solid white; font-weight: bold; }"));
+    PlainLook::SetTextColour(lblUnit, Colors::FromBgr(LightFrame));
+    scmbUnit->setColours(Qt::white, Qt::black, Qt::white);
     ChildWindow::placeTwips(lblUnit, 7200, 240, 2295, 240);
     ChildWindow::placeTwips(scmbUnit, 7200, 480, 2295, 285);
     // The four alarm boxes with their captions, frames and colour marks.
     for (int k = 0; k < 4; ++k) {
         const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k);
         place(txtAlarm[k], box.text);
-        txtAlarm[k]->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: white; }"
-                                                  "QLineEdit:disabled { color: #C0C0C0; }")
-                                       .arg(colorName(0x1A2123)));
+        PlainLook::SetFilledBox(txtAlarm[k], Colors::FromBgr(0x1A2123), Qt::white, QColor(0xC0, 0xC0, 0xC0));
         place(lblAlarm[k], box.label);
-        lblAlarm[k]->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(colorName(LightFrame)));
+        PlainLook::SetTextColour(lblAlarm[k], Colors::FromBgr(LightFrame));
         place(shpAlarm[k], box.frame);
         shpAlarm[k]->setBorderColor(Qt::white);
         place(lblColorAlarm[k], box.mark);
@@ -291,8 +284,7 @@ void MDIMain::Load() {
     }
     // The status panels and their separators, empty until the status bar is written.
     for (int k = 0; k < 5; ++k) {
-        lblPanel[k]->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(colorName(0x89C6FD)));
+        PlainLook::SetTextColour(lblPanel[k], Colors::FromBgr(0x89C6FD));
         lblPanel[k]->clear();
     }
     layoutStatusBar();

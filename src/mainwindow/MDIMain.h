@@ -4,13 +4,13 @@
 // start-up and its QueryUnload the shut-down.
 #include "mainwindow/MainStartup.h"
 #include "platform/MdiFrame.h"
+#include "platform/PlainLook.h"
 
 #include <QPixmap>
 #include <array>
 #include <functional>
 
 class QAction;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -114,7 +114,7 @@ public:
     std::array<QLabel*, 7> imgMainTools{};
     std::array<QPixmap, 9> imLstIcons; // pictures 1..8 (0 unused)
     QLabel* lblUnit;
-    QComboBox* scmbUnit;
+    PlainLook::BoxedList* scmbUnit;
     std::array<QLineEdit*, 4> txtAlarm{};
     std::array<QLabel*, 4> lblAlarm{};
     std::array<Shape*, 4> shpAlarm{};

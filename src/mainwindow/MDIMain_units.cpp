@@ -15,6 +15,7 @@
 #include "mainwindow/MainAlarms.h"
 #include "platform/Basic.h"
 #include "platform/Forms.h"
+#include "platform/PlainLook.h"
 #include "tools/frmTools.h"
 
 #include <QComboBox>
@@ -75,10 +76,7 @@ void MDIMain::scmbUnit_Click(int entry) {
     const UnitManager::UnitDef* old = UnitManager::UnitAt(UnitManager::CurUnit);
     UnitManager::CurUnit = static_cast<uint8_t>(entry - 1);
     // Red marks a unit that takes part in no conversion.
-    scmbUnit->setStyleSheet(
-        QStringLiteral("QComboBox { color: %1; background-color: black; border: 1px solid white; "
-                       "font-weight: bold; }")
-            .arg(chosen->ConvId > 253 ? QStringLiteral("#ff0000") : QStringLiteral("#ffffff")));
+    scmbUnit->setColours(chosen->ConvId > 253 ? Qt::red : Qt::white, Qt::black, Qt::white);
     // A display unit the instrument gave out of the table's range has nothing to convert from.
     if (old) MainAlarms::ConvertThresholds(*old, *chosen);
     // Every box that shows a limit (here and on an open tools panel) follows.

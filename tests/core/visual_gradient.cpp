@@ -84,8 +84,8 @@ TEST(VisualMenuBar, ColoursTheBarAndOnRequestTheMenus) {
     QMainWindow window;
     window.menuBar()->addMenu(QStringLiteral("File"));
     VisualEffects::SetMenuBarColor(window, 0x0000FF, false);
-    EXPECT_TRUE(window.menuBar()->styleSheet().contains(QStringLiteral("#ff0000")));
-    EXPECT_FALSE(window.menuBar()->styleSheet().contains(QStringLiteral("QMenu ")));
+    EXPECT_EQ(window.menuBar()->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_TRUE(window.menuBar()->styleSheet().isEmpty());
     VisualEffects::SetMenuBarColor(window, 0xFFFFFF, true);
     EXPECT_TRUE(window.menuBar()->styleSheet().contains(QStringLiteral("QMenu { background-color: #ffffff")));
 }

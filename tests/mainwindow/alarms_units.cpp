@@ -12,12 +12,22 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
 using namespace MainWindowTest;
 
 namespace {
+
+// Whether a control, as drawn now, has a pixel of the colour.
+bool ShowsColour(QWidget& control, const QColor& colour) {
+    const QImage drawn = control.grab().toImage();
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (drawn.pixelColor(x, y) == colour) return true;
+    return false;
+}
 
 UnitManager::UnitDef unit(const char* name, uint8_t convId, int32_t min, int32_t max) {
     UnitManager::UnitDef u;
@@ -193,7 +203,7 @@ TEST_F(UnitSelectorTest, ChoosingAUnitConvertsThresholdsAndReferenceButNotASwitc
     EXPECT_EQ(text(1), QStringLiteral("212"));
     EXPECT_EQ(text(2), QStringLiteral("32"));
     EXPECT_EQ(text(3), QStringLiteral("122"));
-    EXPECT_TRUE(window->scmbUnit->styleSheet().contains(QStringLiteral("#ffffff")));
+    EXPECT_FALSE(ShowsColour(*window->scmbUnit, Qt::red));
 
     choose(1);
     EXPECT_FLOAT_EQ(cfg[1], 100.0f);
@@ -202,7 +212,7 @@ TEST_F(UnitSelectorTest, ChoosingAUnitConvertsThresholdsAndReferenceButNotASwitc
 
 TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {
     choose(3);
-    EXPECT_TRUE(window->scmbUnit->styleSheet().contains(QStringLiteral("#ff0000")));
+    EXPECT_TRUE(ShowsColour(*window->scmbUnit, Qt::red));
     EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 100.0f);
 }
 

@@ -120,7 +120,7 @@ TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
     EXPECT_EQ(menus[0]->text(), QStringLiteral("T0"));
     EXPECT_EQ(menus[4]->text(), QStringLiteral("T4"));
     EXPECT_EQ(window->mnuFileExit->text(), QStringLiteral("T10"));
-    EXPECT_TRUE(window->menuBar()->styleSheet().contains(QStringLiteral("#ffffff")));
+    EXPECT_EQ(window->menuBar()->palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(window->mnuHelpOpenManual->text(), QStringLiteral("T27"));
     EXPECT_EQ(window->imgMainTools[3]->toolTip(), QStringLiteral("T1"));
     EXPECT_EQ(window->imgMainTools[6]->toolTip(), QStringLiteral("T30"));
