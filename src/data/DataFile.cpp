@@ -12,6 +12,7 @@
 #include "platform/NumberChars.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,10 +34,12 @@ const QString FillerToken = QStringLiteral("0000");
 constexpr int DeviceFillers = 11;
 constexpr int GlobalFillers = 12;
 
-// Tokens of a file in the bytes of its code page, each ended by "|" as it is added. The bytes are
-// built where the file's write takes them from: no copy of the whole file is made.
+// Tokens of a file in the bytes of its code page, each ended by "|" as it is added. The bytes go to
+// the file a piece at a time through a buffer that stays in the processor's cache: no copy of the
+// whole file is made in memory.
 class TokenWriter {
 public:
+    explicit TokenWriter(QFileDevice& file) : file_(file), bytes_(new char[Piece]), size_(Piece) {}
     void add(QStringView token) { close(CodePage::FromUnicode(token, room(token.size() + 1))); }
     void add(const char* begin, const char* end) {
         const qsizetype n = end - begin;
@@ -45,23 +49,29 @@ public:
     }
     void text(const QString& t) { add(TokenText(t)); }
     // Numbers go from their characters straight into the bytes: a file holds hundreds of thousands.
-    void plain(float v) {
-        if (v == 0 || !std::isfinite(v)) return add(u" 0");
-        // As PlainNumberText writes it.
-        char digits[NumberChars::Size];
-        char* end = NumberChars::Shortest(digits, v);
-        close(NumberChars::FileForm(room(NumberChars::Size + 1), digits, end));
-    }
-    void plain(int32_t v) {
-        char* at = room(NumberChars::Size + 1);
-        if (v >= 0) *at++ = ' ';
-        close(std::to_chars(at, at + NumberChars::Size - 1, v).ptr);
+    void plain(float v) { close(Plain(room(NumberChars::Size + 1), v)); }
+    void plain(int32_t v) { close(Plain(room(NumberChars::Size + 1), v)); }
+    // The four numbers of a grid record, and the blank comment and picture of a record that has
+    // neither (most records), in one room.
+    void record(const CellRec& r, bool blanks) {
+        char* at = room(4 * (NumberChars::Size + 1) + 4);
+        at = Plain(at, r.Value);
+        *at++ = '|';
+        at = Plain(at, int32_t{r.Unit});
+        *at++ = '|';
+        at = Plain(at, r.Flags);
+        *at++ = '|';
+        at = Plain(at, r.Extra);
+        if (blanks) {
+            std::memcpy(at, "| | ", 4);
+            at += 4;
+        }
+        close(at);
     }
     void whole(int32_t v) {
         char buffer[NumberChars::Size];
         add(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
     }
-    void reserve(qsizetype size) { bytes_.resize(std::max(bytes_.size(), size)); }
     void fillers(int n) {
         for (int k = 0; k < n; ++k) add(FillerToken);
     }
@@ -81,26 +91,57 @@ public:
         std::memcpy(room(n), bytes, static_cast<size_t>(n));
         used_ += n;
     }
-    // The file's bytes: what was added, nothing more.
-    const QByteArray& bytes() {
-        bytes_.truncate(used_);
-        return bytes_;
+    // Writes what is left; whether the file took every byte (its errorString() says why not).
+    bool finish() {
+        write();
+        return ok_;
     }
 
 private:
+    // As PlainNumberText writes them; each gives the end of its text.
+    static char* Plain(char* at, float v) {
+        if (v == 0 || !std::isfinite(v)) {
+            *at++ = ' ';
+            *at++ = '0';
+            return at;
+        }
+        return NumberChars::FileShortest(at, v);
+    }
+    static char* Plain(char* at, int32_t v) {
+        if (v >= 0) *at++ = ' ';
+        return std::to_chars(at, at + NumberChars::Size - 1, v).ptr;
+    }
+
+    // A piece of the file: large enough that the writes cost little, small enough for the cache.
+    static constexpr qsizetype Piece = 256 * 1024;
+
     // Ends the token written into the room at `end`.
     void close(char* end) {
         *end++ = '|';
-        used_ = end - bytes_.data();
+        used_ = end - bytes_.get();
     }
-    // Room for n more bytes after those added (the buffer grows by doubling; its bytes past those
-    // added are not part of the file).
+    // Room for n more bytes after those added: the piece so far goes to the file when they do not
+    // fit (a token longer than a piece gets a buffer of its size).
     char* room(qsizetype n) {
-        if (used_ + n > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
-        return bytes_.data() + used_;
+        if (used_ + n > size_) {
+            write();
+            if (n > size_) {
+                bytes_.reset(new char[static_cast<size_t>(n)]);
+                size_ = n;
+            }
+        }
+        return bytes_.get() + used_;
     }
-    QByteArray bytes_;
+    // Once the file refused bytes, the rest are dropped: the save fails as a whole.
+    void write() {
+        if (ok_ && used_ > 0) ok_ = Files::WriteAll(file_, bytes_.get(), used_);
+        used_ = 0;
+    }
+    QFileDevice& file_;
+    std::unique_ptr<char[]> bytes_; // not cleared: only what was added is written
+    qsizetype size_;
     qsizetype used_ = 0;
+    bool ok_ = true;
 };
 
 // A device value written as a number: " 0" for one that is not a number.
@@ -201,14 +242,16 @@ bool IsStagingName(const QString& name) {
     return true;
 }
 
-void RemoveStagingLeftovers(const QDir& dir, const std::map<size_t, QString>& pictures) {
-    const QFileInfoList found = dir.entryInfoList(
-        {StagingPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo& file : found) {
-        const QString name = file.fileName();
+void RemoveStagingLeftovers(const QString& folder, const std::map<size_t, QString>& pictures) {
+    // Each name is looked at once, in the folder's own order: no pattern, sorting or list is made.
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (files.hasNext()) {
+        files.next();
+        const QString name = files.fileName();
+        if (!IsStagingName(name)) continue;
         const bool named =
             std::any_of(pictures.begin(), pictures.end(), [&](const auto& p) { return p.second == name; });
-        if (IsStagingName(name) && !named) QFile::remove(file.filePath());
+        if (!named) QFile::remove(files.filePath());
     }
 }
 
@@ -339,18 +382,33 @@ private:
     std::vector<Copy> copies_;
 };
 
-// The Grid and Scans sections; false when a scan's points have no end within the table.
-bool AddGridAndScans(TokenWriter& out, const FileSlot& fs, const std::map<size_t, QString>& pictures) {
+// Calls point(k) for every point of the slot's scans, in the order of their records; false when a
+// scan's points have no end within the table (a save checks that before it writes).
+template <typename Point> bool ForEachScanPoint(const FileSlot& fs, Point point) {
+    for (const CellRec& r : fs.Cells) {
+        if (!(r.Flags & ItemScan)) continue;
+        for (int32_t k = r.Extra;; ++k) {
+            if (k < 0 || k > MaxScans) return false;
+            point(k);
+            if (fs.Scans[k] == ScanEnd) break;
+        }
+    }
+    return true;
+}
+
+// The Grid and Scans sections; every scan has its end (ForEachScanPoint tells).
+void AddGridAndScans(TokenWriter& out, const FileSlot& fs, const std::map<size_t, QString>& pictures) {
     const auto& cells = fs.Cells;
     out.add(QStringLiteral("!_Grid_!"));
     static constexpr char Blank[] = " ";
     const auto blank = [&out] { out.add(Blank, Blank + 1); };
     for (size_t i = 0; i < cells.size(); ++i) {
         const CellRec& r = cells[i];
-        out.plain(r.Value);
-        out.plain(int32_t{r.Unit});
-        out.plain(r.Flags);
-        out.plain(r.Extra);
+        if (!(r.Flags & (MarkComment | MarkPicture))) {
+            out.record(r, true);
+            continue;
+        }
+        out.record(r, false);
         if (r.Flags & MarkComment)
             out.text(r.CommentIdx >= 0 && r.CommentIdx <= MaxComments ? fs.Comments[r.CommentIdx]
                                                                       : QString());
@@ -362,16 +420,8 @@ bool AddGridAndScans(TokenWriter& out, const FileSlot& fs, const std::map<size_t
             blank();
     }
     out.add(QStringLiteral("!_Scans_!"));
-    for (const CellRec& r : cells) {
-        if (!(r.Flags & ItemScan)) continue;
-        for (int32_t k = r.Extra;; ++k) {
-            if (k < 0 || k > MaxScans) return false;
-            out.plain(fs.Scans[k]);
-            if (fs.Scans[k] == ScanEnd) break;
-        }
-    }
+    ForEachScanPoint(fs, [&](int32_t k) { out.plain(fs.Scans[k]); });
     out.add(QStringLiteral("!_End_!"));
-    return true;
 }
 
 } // namespace
@@ -416,19 +466,12 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
     };
     if (fs.Index >= SlotCount || fs.Cells.empty()) return failed(LanguageManager::LangText[Txt::SlotEmpty]);
 
-    TokenWriter out;
-    // A record takes some 25 characters.
-    out.reserve(static_cast<qsizetype>(fs.Cells.size()) * 25 + 16 * 1024);
-    AddDevice(out);
-    AddGlobal(out, fs);
-    AddUnitsAndLabels(out);
+    if (!ForEachScanPoint(fs, [](int32_t) {})) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
 
     const QString imagesPath = QDir(folder).filePath(ImagesFolderName(name));
     PictureCopies pictures(imagesPath);
     std::map<size_t, QString> tokens;
     pictures.plan(fs, tokens);
-    if (!AddGridAndScans(out, fs, tokens)) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
-    out.raw("\r\n");
 
     // A file without pictures still gets its images folder; one that cannot be made matters only
     // where there are pictures to copy into it.
@@ -445,7 +488,7 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
                                                 folderError ? QString::fromStdString(folderError.message())
                                                             : LanguageManager::LangText[Txt::NameInTheWay]}));
     } else {
-        RemoveStagingLeftovers(QDir(imagesPath), tokens);
+        RemoveStagingLeftovers(imagesPath, tokens);
     }
 
     if (FileResult staged = pictures.stage(); !staged.ok) {
@@ -454,7 +497,16 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
         return failed(staged.failure);
     }
     QString error;
-    if (!Files::WriteFileAtomically(path, out.bytes(), &error)) {
+    const auto write = [&](QFileDevice& file) {
+        TokenWriter out(file);
+        AddDevice(out);
+        AddGlobal(out, fs);
+        AddUnitsAndLabels(out);
+        AddGridAndScans(out, fs, tokens);
+        out.raw("\r\n");
+        return out.finish();
+    };
+    if (!Files::WriteFileAtomically(path, write, &error)) {
         pictures.discard();
         undoFolder();
         return failed(LanguageManager::TextWith(940, {error}));

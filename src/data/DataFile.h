@@ -5,8 +5,8 @@
 // with the instrument description, the unit tables and the parameter names needed to show it
 // without an instrument. The CSV export of a slot's grid lives here too.
 //
-// Saving never loses a file: the text is built whole, pictures are copied under temporary names,
-// and the data file replaces the old one only when every byte is written. Reading is all or
+// Saving never loses a file: the text goes to a temporary file beside it, pictures are copied under
+// temporary names, and the data file replaces the old one only when every byte is written. Reading is all or
 // nothing: the sections fill a scratch copy that becomes the slot and the shared tables only at the
 // end tag.
 #include <QByteArray>

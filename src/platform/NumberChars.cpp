@@ -1,11 +1,13 @@
 #include "platform/NumberChars.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace NumberChars {
@@ -262,9 +264,71 @@ bool SingleDigits(double a, int digits, uint64_t& q, int& x, double& back) {
     return false;
 }
 
+// The 8 digits of n below 10^8, leading zeros included, as characters in the bytes of a word, the
+// first in the lowest: both halves of 4 digits split in two, then each 2-digit part in two, every
+// part in its own lane of the word (a multiplication and a shift divide each lane by 100 or 10).
+uint64_t EightDigits(uint32_t n) {
+    uint64_t x = (n / 10000) | (uint64_t{n % 10000} << 32);
+    const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007F;
+    x = hundreds | ((x - hundreds * 100) << 16);
+    const uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000F;
+    x = tens | ((x - tens * 10) << 8);
+    return x | 0x3030303030303030;
+}
+
+// A single that is exactly a number of at most 7 significant digits (a whole number below 10^7, or
+// one with up to 10 binary places: 12.25, -0.0078125, the most common readings) has those digits as
+// its 7-digit form, which reads back as itself: a * 2^k is a whole number m, and a = m * 5^k / 10^k.
+// Written without branches on the digits (readings differ in their number of digits from one to
+// the next): whole words stored, so that it may write up to 20 characters of out. Null for any
+// other single, where the form takes an exponent, and on a machine that stores words the other way
+// round. In the file form with fileForm.
+char* FewDigits(char* out, float v, bool fileForm) {
+    if constexpr (std::endian::native != std::endian::little) return nullptr;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    if (biased == 0 || biased == 0xFF) return nullptr; // zero, subnormal, infinite, not a number
+    uint32_t m = (bits & 0x7FFFFF) | 0x800000;         // a = m * 2^e
+    const int zeros = std::countr_zero(m);
+    m >>= zeros;
+    const int e = biased - 150 + zeros;
+    // a = n / 10^j: a whole number shifted, or m * 5^j over 10^j; both without a branch, as singles
+    // of either kind alternate in a file.
+    if (e > 23 || e < -10) return nullptr; // 2^24 and more, or 5^j alone of 8 digits or more
+    static constexpr uint64_t Pow5[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
+    const int j = std::max(-e, 0);
+    const uint64_t wide = (uint64_t{m} << std::max(e, 0)) * Pow5[j]; // below 2^48
+    if (wide >= Pow10[7]) return nullptr;
+    const auto n = static_cast<uint32_t>(wide);
+    // n has count digits, the last count of the eight.
+    const int guess = (static_cast<int>(std::bit_width(n)) * 1233) >> 12;
+    const int count = guess + (n >= Pow10[guess] ? 1 : 0);
+    if (count - 1 - j < -4) return nullptr;
+    const uint64_t digits = EightDigits(n);
+    // The sign, the whole digits (or "0", none in the file form), then the point and j decimals.
+    const bool negative = bits >> 31;
+    *out = negative ? '-' : ' ';
+    out += negative || fileForm ? 1 : 0;
+    const uint64_t all = digits >> (8 * (8 - count));
+    std::memcpy(out, &all, sizeof all);
+    out += std::max(count - j, 0);
+    if (count <= j && !fileForm) *out++ = '0';
+    *out = '.';
+    if (j > 8) {
+        std::memcpy(out + 1, "00", 2); // 9 or 10 decimals: zeros before the eight digits
+        std::memcpy(out + 1 + (j - 8), &digits, sizeof digits);
+    } else {
+        const uint64_t decimals = digits >> (8 * (8 - std::max(j, 1)));
+        std::memcpy(out + 1, &decimals, sizeof decimals);
+    }
+    return out + (j > 0 ? j + 1 : 0);
+}
+
 } // namespace
 
 char* Shortest(char* out, float v) {
+    if (char* end = FewDigits(out, v, false)) return end;
     if (v != 0 && std::isfinite(v)) {
         const float a = std::fabs(v);
         uint64_t q = 0;
@@ -283,6 +347,12 @@ char* Shortest(char* out, float v) {
         if (static_cast<float>(back) == v) break;
     }
     return end;
+}
+
+char* FileShortest(char* out, float v) {
+    if (char* end = FewDigits(out, v, true)) return end;
+    char digits[Size];
+    return FileForm(out, digits, Shortest(digits, v));
 }
 
 char* FileForm(char* out, const char* begin, const char* end) {

@@ -5,7 +5,8 @@
 
 namespace NumberChars {
 
-// Room for any text below.
+// Room for any text below: out always has this many characters, which a function may write past
+// the end of its text.
 constexpr int Size = 32;
 
 // v with `digits` (1..15) significant digits in the general form: plain digits while the exponent
@@ -33,5 +34,8 @@ char* Shortest(char* out, float v);
 // that is not negative, no 0 before the point (".5", "-.25"), "E" for the exponent. out may not be
 // the text's own buffer. Gives the end of out.
 char* FileForm(char* out, const char* begin, const char* end);
+
+// FileForm of Shortest(v), written straight into out for most values. v must be finite.
+char* FileShortest(char* out, float v);
 
 } // namespace NumberChars

@@ -178,8 +178,8 @@ TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     Workspace::get().slot(0).FileInfo.ExtraText = QStringLiteral("x\r\ny|z");
     DevScript::ParamName0[1] = QStringLiteral("!_Grid_!");
     UnitManager::Units[1].Name = QStringLiteral("a|b");
-    // Longer than the room the writer starts with for a slot this small.
-    const QString longName(100'000, QLatin1Char('w'));
+    // Longer than the part of the file the writer holds at a time.
+    const QString longName(300'000, QLatin1Char('w'));
     UnitManager::Units[2].Name = longName;
     DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("!_End_!");
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "texts.wxx").ok);

@@ -216,11 +216,16 @@ TEST_F(FailedSaveTest, AWriteFailingPartWayIsToldInWordsAndLeavesFileAndImages) 
         const char* name;
         unsigned long limit;
         const char* named;
+        int moreRecords;
     } cases[] = {
-        {"the picture's copy is cut", 5, "p.png"},
-        {"the data file is cut", 300, "run1.wxx"}, // the picture fits, the data file does not
+        {"the picture's copy is cut", 5, "p.png", 0},
+        {"the data file is cut", 300, "run1.wxx", 0}, // the picture fits, the data file does not
+        // Written a part at a time: the parts before the cut reached the disk.
+        {"a long data file is cut far into it", 600'000, "run1.wxx", 60'000},
     };
     for (const auto& c : cases) {
+        for (int k = 0; k < c.moreRecords; ++k)
+            Workspace::get().slot(0).Cells.push_back(Rec(static_cast<float>(k) * 0.25f, ItemValue));
         FileResult result;
         {
             TestSupport::FileSizeLimitScope limit(c.limit);

@@ -103,6 +103,38 @@ TEST(NumberChars, SameTextsAsQtOverManySingles) {
     EXPECT_GT(compared, 390000);
 }
 
+// Singles that are whole numbers or have a few binary places take a direct path: around its limits
+// (seven digits, ten binary places, the smallest value written without an exponent) and over many
+// such values, the texts are Qt's, in the general form and in the file form.
+TEST(NumberChars, SinglesOfFewDigitsAreQtsTexts) {
+    char buffer[NumberChars::Size];
+    const auto fileText = [&buffer](float v) {
+        return QString::fromLatin1(buffer, NumberChars::FileShortest(buffer, v) - buffer);
+    };
+    const auto qtFileText = [&buffer](float v) {
+        const QByteArray text = QtShortest(v).toLatin1();
+        return QString::fromLatin1(buffer, NumberChars::FileForm(buffer, text.begin(), text.end()) - buffer);
+    };
+    const float edges[][5] = {
+        {1, -1, 0.5f, -0.25f, 65472},                                             // whole and halves
+        {9999999, 10000000, 16777215, 16777216, 8388607.5f},                      // around seven digits
+        {0.0078125f, -0.001953125f, 0.0009765625f, 1.0009765625f, 0.0029296875f}, // ten places or fewer
+        {0.00048828125f, 1e-4f, 0.1f, 3.4e38f, 1e-45f},                           // neither
+    };
+    for (const auto& row : edges)
+        for (float v : row) {
+            EXPECT_EQ(Shortest(v), QtShortest(v)) << v;
+            EXPECT_EQ(fileText(v), qtFileText(v)) << v;
+        }
+    std::mt19937 random(20261217);
+    for (int i = 0; i < 200000; ++i) {
+        const auto whole = static_cast<int>(random() % 40000000) - 20000000;
+        const float v = static_cast<float>(whole) / static_cast<float>(1 << (random() % 14));
+        ASSERT_EQ(Shortest(v), QtShortest(v)) << v;
+        ASSERT_EQ(fileText(v), qtFileText(v)) << v;
+    }
+}
+
 // Doubles at every precision the program asks for, around the powers of ten where the form and
 // the exponent change, and on the halves of the last digit: the texts are Qt's.
 TEST(NumberChars, SameTextsAsQtForDoublesAtEveryPrecision) {
