@@ -25,6 +25,7 @@
 #include "mainwindow/MDIMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/PlainLook.h"
 #include "platform/QuitSignals.h"
 #include "platform/Twips.h"
 #include "tools/frmTools.h"
@@ -153,6 +154,7 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnovista"));
+    PlainLook::InstallApplicationStyle();
     Twips::SetFontPoints(QApplication::font().pointSizeF());
 
     const QString path = qEnvironmentVariable("TARNOVISTA_SIM_USB");
