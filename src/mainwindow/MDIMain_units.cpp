@@ -15,7 +15,6 @@
 #include "mainwindow/MainAlarms.h"
 #include "platform/Basic.h"
 #include "platform/Forms.h"
-#include "platform/PlainLook.h"
 #include "tools/frmTools.h"
 
 #include <QComboBox>

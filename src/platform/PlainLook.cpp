@@ -31,24 +31,6 @@ QString& DesktopStyle() {
     return name;
 }
 
-// The colours of a boxed list ride on the list itself: a palette would pass on to its opened list.
-// The style reads them, drawing for the list whether or not it is the list's own style yet.
-constexpr char BoxText[] = "plainLookText";
-constexpr char BoxBackground[] = "plainLookBackground";
-constexpr char BoxBorder[] = "plainLookBorder";
-
-// The option of a boxed list with its colours in the roles the drawing reads.
-template <class Option> Option InBoxColours(const Option& option, const QWidget* widget) {
-    Option boxed(option);
-    if (!widget) return boxed;
-    const QColor text = widget->property(BoxText).value<QColor>();
-    boxed.palette.setColor(QPalette::Button, widget->property(BoxBackground).value<QColor>());
-    boxed.palette.setColor(QPalette::Light, widget->property(BoxBorder).value<QColor>());
-    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
-        boxed.palette.setColor(role, text);
-    return boxed;
-}
-
 // A style of the application's kind that draws the few parts these controls change. One instance
 // serves every control; it is given to the controls themselves, never to their children.
 class Style : public QProxyStyle {
@@ -91,15 +73,11 @@ public:
         }
         case CE_ComboBoxLabel:
             if (const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
-                const QStyleOptionComboBox boxed = InBoxColours(*box, widget);
-                const QRect edit = subControlRect(CC_ComboBox, &boxed, SC_ComboBoxEditField, widget);
+                const QRect edit = subControlRect(CC_ComboBox, box, SC_ComboBoxEditField, widget);
                 painter->save();
                 painter->setClipRect(edit);
-                QFont bold = painter->font();
-                bold.setBold(true);
-                painter->setFont(bold);
                 drawItemText(painter, edit.adjusted(LabelIndent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                             boxed.palette, boxed.state & State_Enabled, boxed.currentText,
+                             box->palette, box->state & State_Enabled, box->currentText,
                              QPalette::ButtonText);
                 painter->restore();
                 return;
@@ -117,11 +95,11 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        const QStyleOptionComplex boxed = InBoxColours(*option, widget);
-        painter->fillRect(boxed.rect, boxed.palette.color(QPalette::Button));
-        painter->setPen(boxed.palette.color(QPalette::Light));
-        painter->drawRect(boxed.rect.adjusted(0, 0, -1, -1));
-        QStyleOption arrow(boxed);
+        // A boxed list: the Button colour inside a one-pixel frame in the Light one.
+        painter->fillRect(option->rect, option->palette.color(QPalette::Button));
+        painter->setPen(option->palette.color(QPalette::Light));
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        QStyleOption arrow(*option);
         arrow.rect = subControlRect(control, option, SC_ComboBoxArrow, widget);
         baseStyle()->drawPrimitive(PE_IndicatorArrowDown, &arrow, painter, widget);
     }
@@ -229,9 +207,9 @@ void SetFilledBox(QLineEdit* box, const QColor& background, const QColor& text, 
 }
 
 void BoxedList::setColours(const QColor& text, const QColor& background, const QColor& border) {
-    setProperty(BoxText, text);
-    setProperty(BoxBackground, background);
-    setProperty(BoxBorder, border);
+    text_ = text;
+    background_ = background;
+    border_ = border;
     update();
 }
 
@@ -244,8 +222,16 @@ void BoxedList::showPopup() {
 
 void BoxedList::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    // The colours go into this drawing only: a palette of the list would pass on to its opened list.
     QStyleOptionComboBox option;
     initStyleOption(&option);
+    option.palette.setColor(QPalette::Button, background_);
+    option.palette.setColor(QPalette::Light, border_);
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::Text, QPalette::WindowText})
+        option.palette.setColor(role, text_);
     Shared()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
     Shared()->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, this);
 }

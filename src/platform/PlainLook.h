@@ -43,6 +43,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor text_ = Qt::white;
+    QColor background_ = Qt::black;
+    QColor border_ = Qt::white;
 };
 
 } // namespace PlainLook

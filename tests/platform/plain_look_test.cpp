@@ -15,6 +15,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -36,21 +37,22 @@ std::unique_ptr<QWidget> Backdrop() {
 }
 
 // Two backdrops, each holding one control of the kind: one given the style sheet, one PlainLook.
-template <class Control> struct Pair {
+template <class Control, class PlainControl = Control> struct Pair {
     std::unique_ptr<QWidget> sheetSide = Backdrop();
     std::unique_ptr<QWidget> plainSide = Backdrop();
     Control* sheet = new Control(sheetSide.get());
-    Control* plain = new Control(plainSide.get());
+    PlainControl* plain = new PlainControl(plainSide.get());
     Pair() {
         sheet->setGeometry(3, 4, 153, 21);
         plain->setGeometry(3, 4, 153, 21);
     }
+    std::array<Control*, 2> both() const { return {sheet, plain}; }
     void expectSameLook(const char* state) { EXPECT_EQ(Shot(*sheetSide), Shot(*plainSide)) << state; }
 };
 
 TEST(PlainLook, ALabelLooksAsItsStyleSheet) {
     Pair<QLabel> labels;
-    for (QLabel* label : {labels.sheet, labels.plain}) label->setText(QStringLiteral("Display unit"));
+    for (QLabel* label : labels.both()) label->setText(QStringLiteral("Display unit"));
     labels.sheet->setStyleSheet(QStringLiteral("color: #fdc689; background: transparent;"));
     PlainLook::SetTextColour(labels.plain, QColor(0xFD, 0xC6, 0x89));
     labels.expectSameLook("label");
@@ -59,7 +61,7 @@ TEST(PlainLook, ALabelLooksAsItsStyleSheet) {
 TEST(PlainLook, AFilledBoxLooksAsItsStyleSheetEnabledAndNotWithAndWithoutFrame) {
     for (bool framed : {true, false}) {
         Pair<QLineEdit> boxes;
-        for (QLineEdit* box : {boxes.sheet, boxes.plain}) {
+        for (QLineEdit* box : boxes.both()) {
             box->setText(QStringLiteral("12.50"));
             box->setFrame(framed);
         }
@@ -68,7 +70,7 @@ TEST(PlainLook, AFilledBoxLooksAsItsStyleSheetEnabledAndNotWithAndWithoutFrame) 
         PlainLook::SetFilledBox(boxes.plain, QColor(0x23, 0x21, 0x1A), Qt::white, QColor(0xC0, 0xC0, 0xC0));
         boxes.expectSameLook(framed ? "framed, enabled" : "frameless, enabled");
         const QImage enabled = Shot(*boxes.plainSide);
-        for (QLineEdit* box : {boxes.sheet, boxes.plain}) box->setEnabled(false);
+        for (QLineEdit* box : boxes.both()) box->setEnabled(false);
         boxes.expectSameLook(framed ? "framed, disabled" : "frameless, disabled");
         EXPECT_NE(Shot(*boxes.plainSide), enabled);
     }
@@ -76,21 +78,17 @@ TEST(PlainLook, AFilledBoxLooksAsItsStyleSheetEnabledAndNotWithAndWithoutFrame) 
 
 TEST(PlainLook, ABoxedListLooksAsItsStyleSheetInEachColourAndState) {
     for (const QColor& text : {QColor(Qt::white), QColor(Qt::red)}) {
-        Pair<QComboBox> lists;
-        delete lists.plain;
-        lists.plain = new PlainLook::BoxedList(lists.plainSide.get());
-        lists.plain->setGeometry(lists.sheet->geometry());
-        for (QComboBox* list : {lists.sheet, lists.plain})
-            list->addItems({QStringLiteral("mg/m3"), QStringLiteral("ppm")});
+        Pair<QComboBox, PlainLook::BoxedList> lists;
+        for (QComboBox* list : lists.both()) list->addItems({QStringLiteral("mg/m3"), QStringLiteral("ppm")});
         lists.sheet->setStyleSheet(QStringLiteral("QComboBox { color: %1; background-color: black; "
                                                   "border: 1px solid white; font-weight: bold; }")
                                        .arg(text.name()));
-        static_cast<PlainLook::BoxedList*>(lists.plain)->setColours(text, Qt::black, Qt::white);
+        lists.plain->setColours(text, Qt::black, Qt::white);
         lists.expectSameLook(qPrintable(text.name()));
-        for (QComboBox* list : {lists.sheet, lists.plain}) list->setEnabled(false);
+        for (QComboBox* list : lists.both()) list->setEnabled(false);
         lists.expectSameLook(qPrintable(text.name() + QStringLiteral(" disabled")));
         // The list opens below the box in the ordinary colours and weight, as it did.
-        for (QComboBox* list : {lists.sheet, lists.plain}) list->setEnabled(true);
+        for (QComboBox* list : lists.both()) list->setEnabled(true);
         lists.plain->showPopup();
         lists.plain->hidePopup();
         EXPECT_EQ(lists.plain->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, lists.plain),
