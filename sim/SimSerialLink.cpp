@@ -126,6 +126,9 @@ void SimSerialLink::take(uint8_t b) {
     // only a byte's time for the first byte of an answer.
     std::vector<uint8_t> out{b};
     const auto now = std::chrono::steady_clock::now();
+    // On a paced line the byte is whole at the instrument a byte's time after it went out.
+    if (lineBaud_ > 0)
+        inFree_ = std::max(now, inFree_) + std::chrono::nanoseconds(10'000'000'000LL / lineBaud_);
     if (!packet_.empty() && now - lastByte_ > PartialPacketLife) packet_.clear();
     lastByte_ = now;
 
@@ -146,7 +149,30 @@ void SimSerialLink::take(uint8_t b) {
             if (!instrument_.switches.silent) out.insert(out.end(), reply.begin(), reply.end());
         }
     }
-    send(out.data(), out.size());
+    if (lineBaud_ > 0)
+        sendOnLine(out.data(), out.size());
+    else
+        send(out.data(), out.size());
+}
+
+void SimSerialLink::sendOnLine(const uint8_t* bytes, size_t count) {
+    // Nothing goes back before the byte that asks for it has arrived; each byte then takes its time.
+    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / lineBaud_);
+    outFree_ = std::max(outFree_, inFree_);
+    size_t sent = 0;
+    while (sent < count && !stop_) {
+        outFree_ += byteTime;
+        std::this_thread::sleep_until(outFree_);
+        // Bytes whose time has passed meanwhile go out together.
+        size_t due = sent + 1;
+        const auto now = std::chrono::steady_clock::now();
+        while (due < count && outFree_ + byteTime <= now) {
+            outFree_ += byteTime;
+            ++due;
+        }
+        send(bytes + sent, due - sent);
+        sent = due;
+    }
 }
 
 QByteArray SimSerialLink::Printout(const QString& model, const QString& name, int rows) {
