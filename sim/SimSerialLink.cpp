@@ -21,6 +21,7 @@ constexpr auto PartialPacketLife = std::chrono::seconds(1);
 // The pause after a print-out's leading carriage return.
 constexpr int64_t LeadPauseUs = 400000;
 constexpr uint8_t WrongAnswer = static_cast<uint8_t>(~LinkConstants::AnswerCode);
+constexpr auto SpinBeforeByte = std::chrono::microseconds(250);
 
 // An instrument answers in its own time, whatever else the computer runs: the line thread asks for
 // the processor ahead of ordinary work where the system lets it (a real-time class, else a higher
@@ -162,7 +163,11 @@ void SimSerialLink::sendOnLine(const uint8_t* bytes, size_t count) {
     size_t sent = 0;
     while (sent < count && !stop_) {
         outFree_ += byteTime;
-        std::this_thread::sleep_until(outFree_);
+        // The system's timer wakes a sleeper a tenth of a millisecond late or more, a third of a
+        // byte's time at 38400 baud: the last stretch is waited out awake, so each byte leaves on time.
+        std::this_thread::sleep_until(outFree_ - SpinBeforeByte);
+        while (std::chrono::steady_clock::now() < outFree_) {
+        }
         // Bytes whose time has passed meanwhile go out together.
         size_t due = sent + 1;
         const auto now = std::chrono::steady_clock::now();
