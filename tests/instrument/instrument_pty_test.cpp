@@ -130,10 +130,9 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
     for (const auto& m : messages) ADD_FAILURE() << qPrintable(m.text);
     QFile table(file);
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
-    const QByteArray bytes = table.readAll();
-    EXPECT_TRUE(bytes.startsWith("\"  RUN0043\"\r\n\"  \";1;21.5\r\n\"\xB0"
-                                 "C\"\r\n"))
-        << bytes.left(80).constData();
+    const QString written = TestSupport::SystemText(table.readAll());
+    EXPECT_TRUE(written.startsWith(QStringLiteral("\"  RUN0043\"\r\n\"  \";1;21.5\r\n\"\u00B0C\"\r\n")))
+        << qPrintable(written.left(80));
     EXPECT_TRUE(messages.empty());
 
     // Closed, the receiver hands the port back at the link's rate.
@@ -179,6 +178,11 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
         "model = 0x0105\nenables = 0x400\nscript.labkey = Zero, 0x0C00\nscript.labkey = Hold, 0x8000\n")));
     RecordingDisplay display;
     ASSERT_EQ(ConnectSequence::DoConnect(display), ConnectSequence::Outcome::Connected);
+    if (!qEnvironmentVariableIsEmpty("TARNOVISTA_DOCS_DIR")) {
+        // The picture shows the program's own texts, which the window takes when it is made.
+        folder.copyData(QStringLiteral("Lang_00.lng"));
+        LanguageManager::LoadLanguageFile();
+    }
     messages.clear();
     main->mnuWinLab->trigger();
     EXPECT_TRUE(messages.empty());
