@@ -85,10 +85,11 @@ void frmTools::UndoFusion() {
     for (QLabel* value : lblDevConfig) value->setText(ToolsView::NoRowText);
     lstFiles->clear();
     (new QTreeWidgetItem(lstFiles))->setText(0, LanguageManager::LangText[TextNoFiles]);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdUpgNet, xcmdBeginUpg})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdBeginUpg})
         w->setEnabled(false);
-    lblUpgHelp->setText(LanguageManager::LangText[TextNoInstrument]);
-    lblUpgHelp->setStyleSheet(QStringLiteral("color: black;"));
+    // The maker's page offers the files with or without an instrument.
+    xcmdUpgNet->setEnabled(true);
+    showAdvice(TextNoInstrument, 0x000000);
     apbarUpg->setValue(0);
     lblUpgStatus->clear();
     ToolsShared::UpgVerdict = 0;
@@ -123,8 +124,7 @@ void frmTools::ShowTransfer() {
         if (k >= ToolsView::FirstOwnRow) lblDevConfigTag[k]->setText(Bluetooth::DevConfigTagCaption[k]);
     }
     LoadFileList();
-    lblUpgHelp->setText(LanguageManager::LangText[Txt::ToolsUpgradeNeedsUsb]);
-    lblUpgHelp->setStyleSheet(QStringLiteral("color: black;"));
+    showAdvice(Txt::ToolsUpgradeNeedsUsb, 0x000000);
     txtUpgFile->clear();
 }
 

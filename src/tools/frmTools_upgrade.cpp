@@ -43,16 +43,14 @@ void frmTools::showUpgradeSection(bool capable) {
         item->setTextAlignment(Qt::AlignCenter);
         MSHGridUpg->setItem(row, column, item);
     };
-    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdUpgNet})
-        w->setEnabled(capable);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal}) w->setEnabled(capable);
+    // The maker's page offers the files with or without an instrument.
+    xcmdUpgNet->setEnabled(true);
     xcmdBeginUpg->setEnabled(false);
-    if (capable) {
-        lblUpgHelp->setText(LanguageManager::LangText[ConnectSequence::TextUpgradeHelp]);
-        lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(0x00FF00)));
-    } else {
-        lblUpgHelp->setText(LanguageManager::LangText[Txt::ToolsUpgradeImpossible]);
-        lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(0x0000FF)));
-    }
+    if (capable)
+        showAdvice(ConnectSequence::TextUpgradeHelp, 0x00FF00);
+    else
+        showAdvice(Txt::ToolsUpgradeImpossible, 0x0000FF);
     apbarUpg->setValue(0);
     const auto& cells = DevScript::DevVar[DevGroup::Identity];
     const QString dashes = ConnectSequence::NoVariantText;
@@ -68,9 +66,15 @@ void frmTools::ClearUpgradeStatus() {
     lblUpgStatus->clear();
 }
 
-void frmTools::showUpgradeAdvice(int text, int32_t color, bool startEnabled) {
+void frmTools::showAdvice(int text, int32_t color) {
     lblUpgHelp->setText(LanguageManager::LangText[text]);
-    lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(color)));
+    const QString ink = color == 0 ? lblUpgHelp->parentWidget()->palette().color(QPalette::WindowText).name()
+                                   : colorName(color);
+    lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(ink));
+}
+
+void frmTools::showUpgradeAdvice(int text, int32_t color, bool startEnabled) {
+    showAdvice(text, color);
     xcmdBeginUpg->setEnabled(startEnabled);
 }
 
