@@ -175,12 +175,12 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     atabGrids->setDrawBase(false);
     atabGrids->installEventFilter(this);
     connect(atabGrids, &QTabBar::currentChanged, this, &frmGrid::tabChanged);
-    // The strip's five colours: tabs, the current tab, their edges, their text and a tab under the
-    // pointer.
+    // The strip's five colours: the current tab (the light one, so it stands out), the other tabs,
+    // their edges, their text and a tab under the pointer.
     const auto css = [](int32_t bgr) { return Colors::FromBgr(bgr).name(); };
     atabGrids->setStyleSheet(
-        QStringLiteral("QTabBar::tab { background: %1; border: 1px solid %3; color: %4; padding: 2px 8px; }"
-                       "QTabBar::tab:selected { background: %2; }"
+        QStringLiteral("QTabBar::tab { background: %2; border: 1px solid %3; color: %4; padding: 2px 8px; }"
+                       "QTabBar::tab:selected { background: %1; }"
                        "QTabBar::tab:hover:!selected { background: %5; }")
             .arg(css(13364986), css(13753312), css(11780038), css(1712419), css(15263976)));
 

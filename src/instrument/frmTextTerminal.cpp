@@ -153,29 +153,36 @@ void frmTextTerminal::Load() {
         imgTools[i]->setPixmap(
             ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
     LanguageManager::ApplyTerminalTexts(*this);
-    if (DualComm::Transport == 1) {
-        SetScreenText(QString());
-        TextReception::Drain();
-        // The tick rests while nothing arrives; the port wakes it.
-        DualComm::MSComm1().OnBytesArrived = [self = QPointer<frmTextTerminal>(this)] {
-            if (self && self->loaded_) self->TimerForRecv->start();
-        };
-        TimerForRecv->start();
-        if (ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1) {
-            aoptRecvPC->setChecked(true);
-            aoptRecvPC_Click();
-        } else {
-            aoptRecvPaper->setChecked(true);
-            aoptRecvPaper_Click();
-        }
-    } else if (DualComm::Transport == 2) {
-        // The Bluetooth reception hands its bursts over itself: nothing to choose or poll.
-        for (QWidget* control : std::initializer_list<QWidget*>{aoptRecvPaper, aoptRecvPC, lblPanel[0]}) {
-            control->hide();
-            control->setEnabled(false);
-        }
-    }
+    if (DualComm::Transport == 1) SetScreenText(QString());
+    if (DualComm::Transport == 1 || DualComm::Transport == 2) ShowLinkType();
     SavedRects::KeepLive(*this, RectElement);
+}
+
+void frmTextTerminal::ShowLinkType() {
+    const bool serial = DualComm::Transport == 1;
+    // Over Bluetooth the reception hands its bursts over itself: nothing to choose or poll.
+    for (QWidget* control : std::initializer_list<QWidget*>{aoptRecvPaper, aoptRecvPC, lblPanel[0]}) {
+        control->setVisible(serial);
+        control->setEnabled(serial);
+    }
+    if (!serial) {
+        TimerForRecv->stop();
+        DualComm::MSComm1().OnBytesArrived = nullptr;
+        return;
+    }
+    TextReception::Drain();
+    // The tick rests while nothing arrives; the port wakes it.
+    DualComm::MSComm1().OnBytesArrived = [self = QPointer<frmTextTerminal>(this)] {
+        if (self && self->loaded_) self->TimerForRecv->start();
+    };
+    TimerForRecv->start();
+    if (ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1) {
+        aoptRecvPC->setChecked(true);
+        aoptRecvPC_Click();
+    } else {
+        aoptRecvPaper->setChecked(true);
+        aoptRecvPaper_Click();
+    }
 }
 
 void frmTextTerminal::Unload() {

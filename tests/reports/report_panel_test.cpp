@@ -4,6 +4,7 @@
 #include "../data/GridStreams.h"
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "graphs/frmGrid.h"
 #include "link/DevScript.h"
@@ -307,6 +308,23 @@ TEST_F(ReportPanelTest, ALanguageChangeWhileALineIsLoaded) {
     EXPECT_EQ(line.FontSize, 3);
     EXPECT_TRUE(tools->shpBackColor->isHidden());
     EXPECT_EQ(editor->lblLineXRpt[0]->height(), Twips::toPx(45));
+}
+
+// A language change writes the page's information blocks again in the new language; the report does
+// not count as changed by it.
+TEST_F(ReportPanelTest, ALanguageChangeRewritesTheInformationBlocks) {
+    RptObject& block = create(6);
+    block.Mode = 1;
+    block.Items = 1;
+    block.Flags = FlagInfoTitles;
+    editor->UpdateObject(KindInfo, RptSelIndex);
+    ASSERT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), LanguageManager::LangText[Txt::PropPage] + "  1");
+    RptSaved = true;
+    LanguageManager::LangText[Txt::PropPage] = QStringLiteral("Seite");
+    LanguageManager::ApplyReportTexts();
+    EXPECT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), QStringLiteral("Seite  1"));
+    EXPECT_EQ(block.Caption, QStringLiteral("Seite  1"));
+    EXPECT_TRUE(RptSaved);
 }
 
 TEST_F(ReportPanelTest, PictureSourcesAndTheirDialog) {
