@@ -122,10 +122,16 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevi
 
 ReadOpen OpenPlainFile(QFile& file, const QString& path) {
     file.setFileName(path);
-    const QFileInfo info(path);
-    if (!info.exists()) return info.isSymLink() ? ReadOpen::NotPlain : ReadOpen::Missing;
-    if (!info.isFile()) return ReadOpen::NotPlain;
 #ifdef Q_OS_UNIX
+    // A look first: a folder, a pipe or a device is refused without being opened at all.
+    struct stat look {};
+    if (::stat(QFile::encodeName(path).constData(), &look) != 0) {
+        // A link that leads round in a loop is there, but no file.
+        if (errno == ELOOP) return ReadOpen::NotPlain;
+        if (errno == ENOENT || errno == ENOTDIR) return ReadOpen::Missing;
+    } else if (!S_ISREG(look.st_mode)) {
+        return ReadOpen::NotPlain;
+    }
     // Opened without waiting, then asked what it is: a pipe put there after the look above is
     // refused all the same.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -150,6 +156,9 @@ ReadOpen OpenPlainFile(QFile& file, const QString& path) {
     }
     return ReadOpen::Opened;
 #else
+    const QFileInfo info(path);
+    if (!info.exists()) return ReadOpen::Missing;
+    if (!info.isFile()) return ReadOpen::NotPlain;
     return file.open(QIODevice::ReadOnly) ? ReadOpen::Opened : ReadOpen::Refused;
 #endif
 }

@@ -6,11 +6,13 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
+#include "link/Bluetooth.h"
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
 
 #include <QElapsedTimer>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 using namespace DualComm;
@@ -57,41 +59,58 @@ TEST_F(SerialGuardTest, GarbledEchoFailsTheExchangeAndIsTold) {
     EXPECT_EQ(told.size(), 3u);
 }
 
-// A device that floods the idle line: the port keeps at most its bound, what came beyond is
-// dropped, and the user hears of it once.
+// A device that floods a line nobody reads: the RS-232 port keeps at most its bound, what came
+// beyond is dropped and the user hears of it once; the Bluetooth port keeps at most what one
+// reception takes (its reception tells of a cut itself).
 TEST_F(SerialGuardTest, FloodOnAnIdleLineStaysWithinTheBound) {
-    int master = -1;
-    int slave = -1;
-    QString path;
-    QString error;
-    ASSERT_TRUE(OpenRawPty(master, slave, path, &error)) << qPrintable(error);
-    qputenv("TARNOVISTA_COM7", path.toLocal8Bit());
-    ComPort = 7;
-    Transport = 1;
-    ASSERT_TRUE(OpenSerialPort("38400,n,8,1"));
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+    const struct {
+        const char* name;
+        std::function<bool()> open;
+        std::function<SerialPortControl&()> port;
+        qint64 bound;
+        size_t told;
+    } lines[] = {
+        {"RS-232", [] { return OpenSerialPort("38400,n,8,1"); },
+         []() -> SerialPortControl& { return MSComm1(); }, IdleInputLimit, 1},
+        {"Bluetooth", [] { return Bluetooth::OpenPort("38400,n,8,1"); },
+         []() -> SerialPortControl& { return Bluetooth::MSComm2(); }, Bluetooth::MaxBurstBytes, 0},
+    };
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.name);
+        told.clear();
+        int master = -1;
+        int slave = -1;
+        QString path;
+        QString error;
+        ASSERT_TRUE(OpenRawPty(master, slave, path, &error)) << qPrintable(error);
+        qputenv("TARNOVISTA_COM7", path.toLocal8Bit());
+        ComPort = BluePort = 7;
+        Transport = 1;
+        ASSERT_TRUE(line.open());
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
 
-    const QByteArray chunk(4096, 'x');
-    constexpr qint64 Flood = 16 * IdleInputLimit;
-    qint64 sent = 0;
-    qint64 most = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (sent < Flood && clock.elapsed() < 60000) {
-        const ssize_t n = ::write(master, chunk.constData(), static_cast<size_t>(chunk.size()));
-        if (n > 0) sent += n;
-        // The program goes on with its work: events are handled, nothing reads the port.
-        WaitPumping(1);
-        most = std::max<qint64>(most, MSComm1().InBufferCount());
+        const QByteArray chunk(16384, 'x');
+        const qint64 flood = 3 * line.bound;
+        qint64 sent = 0;
+        qint64 most = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (sent < flood && clock.elapsed() < 60000) {
+            const ssize_t n = ::write(master, chunk.constData(), static_cast<size_t>(chunk.size()));
+            if (n > 0) sent += n;
+            // The program goes on with its work: events are handled, nothing reads the port.
+            WaitPumping(1);
+            most = std::max<qint64>(most, line.port().InBufferCount());
+        }
+        EXPECT_GE(sent, flood);
+        EXPECT_LE(most, line.bound + chunk.size());
+        EXPECT_EQ(told.size(), line.told);
+        if (!told.empty()) EXPECT_EQ(told[0], LanguageManager::LangText[Txt::SerialBytesDropped]);
+
+        line.port().SetPortOpen(false);
+        CloseRawPty(master, slave);
+        qunsetenv("TARNOVISTA_COM7");
     }
-    EXPECT_GE(sent, Flood);
-    EXPECT_LE(most, IdleInputLimit + chunk.size());
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], LanguageManager::LangText[Txt::SerialBytesDropped]);
-
-    MSComm1().SetPortOpen(false);
-    CloseRawPty(master, slave);
-    qunsetenv("TARNOVISTA_COM7");
 }
 
 } // namespace

@@ -84,14 +84,16 @@ TEST(ProgramEnd, TerminationEndsEveryBoxAndDialogAtOnce) {
         bool startUp;                             // the box comes in the window's start-up
         std::function<bool(QWidget*)> answerable; // the dialog that should get the signal is up
     };
+    bool chosen = false; // the file dialog was answered with the file that is there
     const Case cases[] = {
         {"settings-error box at start-up", true, [](QWidget* w) { return qobject_cast<QMessageBox*>(w); }},
         {"file dialog", false, [](QWidget* w) { return qobject_cast<QFileDialog*>(w); }},
         {"replace question over the file dialog", false,
-         [](QWidget* w) {
+         [&chosen](QWidget* w) {
              if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
                  // Choosing the file that is there asks whether to replace it.
-                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                 if (!chosen) QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                 chosen = true;
                  return false;
              }
              return qobject_cast<QMessageBox*>(w) && qobject_cast<QFileDialog*>(w->parentWidget());
