@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "core/BoundedRead.h"
 #include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
 #include "graphs/frmGrid.h"
 #include "platform/Files.h"
