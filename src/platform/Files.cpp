@@ -89,7 +89,8 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevi
     const QFileInfo target(named.isSymLink() && named.exists() ? named.canonicalFilePath() : path);
     // A name that is there but is no plain file (a folder) is not replaced.
     if (target.exists() && !target.isFile()) {
-        if (error) *error = QStringLiteral("%1 is not a file").arg(target.fileName());
+        // The system's own words for it.
+        if (error) *error = QString::fromLocal8Bit(std::strerror(EISDIR));
         return false;
     }
     RemoveSavingLeftovers(target);
