@@ -48,7 +48,7 @@ RptObject* Record(int16_t kind, int16_t index) {
 }
 
 QString ScanLabel() {
-    return DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+    return DevScript::ScanLabel();
 }
 } // namespace
 

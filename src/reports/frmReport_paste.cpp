@@ -75,8 +75,7 @@ void frmReport::RptPaste(bool ToGroup) {
     }
     if (kind != KindGrid && kind != KindGraph && kind != KindInfo) return;
     if (!CopySource.Used) return;
-    CellSource source{Forms::find<frmGrid>(),
-                      DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value)};
+    CellSource source{Forms::find<frmGrid>(), DevScript::ScanLabel()};
     const uint8_t slot = CopySource.SrcTab;
     const bool gridFilled = source.grid && slot < GridShared::SlotCount && ws_.slot(slot).FileInfo.InUse;
     for (const ReportEdit::Target& t : ReportEdit::PasteTargets(RptCurPage, kind, index)) {
