@@ -11,6 +11,7 @@
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
 #include "tools/FirmwareFile.h"
+#include "tools/ToolsTexts.h"
 
 namespace {
 
