@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace ReportShared {
@@ -245,17 +246,41 @@ void RptPrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, c
     }
 }
 
-bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, const PrintSources& sources) {
+bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, const PrintSources& sources,
+                   bool collated) {
     bool firstPage = true;
-    for (int copy = 1; copy <= copies; ++copy)
-        for (int16_t page = first; page <= last; ++page) {
-            if (!firstPage && !t.newPage()) return false;
-            firstPage = false;
-            for (int16_t kind : Kinds)
-                for (int16_t index = 0; index <= LastIndex(kind); ++index)
-                    RptPrintObject(t, page, kind, index, sources);
-        }
+    const auto print = [&](int16_t page) {
+        if (!firstPage && !t.newPage()) return false;
+        firstPage = false;
+        for (int16_t kind : Kinds)
+            for (int16_t index = 0; index <= LastIndex(kind); ++index) RptPrintObject(t, page, kind, index, sources);
+        return true;
+    };
+    if (collated) {
+        for (int copy = 1; copy <= copies; ++copy)
+            for (int16_t page = first; page <= last; ++page)
+                if (!print(page)) return false;
+    } else {
+        for (int16_t page = first; page <= last; ++page)
+            for (int copy = 1; copy <= copies; ++copy)
+                if (!print(page)) return false;
+    }
     return true;
+}
+
+PrintRange PrintedPages(PagesChosen chosen, int from, int to, int16_t current, int16_t count) {
+    switch (chosen) {
+    case PagesChosen::Current:
+        return {current, current};
+    case PagesChosen::Range: {
+        // A range the dialog left open (0) runs to the report's end.
+        const int first = std::clamp(from, 1, static_cast<int>(count));
+        const int last = std::clamp(to < 1 ? static_cast<int>(count) : to, first, static_cast<int>(count));
+        return {static_cast<int16_t>(first), static_cast<int16_t>(last)};
+    }
+    default:
+        return {1, count};
+    }
 }
 
 } // namespace ReportShared

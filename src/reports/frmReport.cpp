@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace ReportShared;
 
@@ -202,11 +203,16 @@ void frmReport::Load() {
         TChartRpt[k]->setGeometry(0, 0, picGraphRpt[k]->width(), picGraphRpt[k]->height());
     }
     ClearPages(0, MaxPage);
-    RptMarginTop = RptMarginBottom = RptMarginLeft = RptMarginRight = 0.7f;
-    RptPageFormat = 0;
+    // A page set-up the user chose while the editor was closed is the new report's; otherwise the
+    // report starts on A4 with margins of 0.7 cm and a snap step of 100 twips.
+    if (!RptPageSetupChosen) {
+        RptMarginTop = RptMarginBottom = RptMarginLeft = RptMarginRight = 0.7f;
+        RptPageFormat = 0;
+        RptPageGrid = 100;
+    }
+    RptPageSetupChosen = false;
     DrawPage();
     DrawMargin();
-    RptPageGrid = 100;
     RptCurPage = 1;
     RptPageCount = 1;
     showPages();
@@ -229,7 +235,7 @@ bool frmReport::askToGoOn(int title, int text) {
 }
 
 bool frmReport::askDiscard() const {
-    return askToGoOn(Txt::NotAvailable, Txt::ReportDiscardQuestion);
+    return askToGoOn(Txt::UnsavedTitle, Txt::ReportDiscardQuestion);
 }
 
 bool frmReport::QueryUnload() {
@@ -313,14 +319,16 @@ void frmReport::xcmdPageAdd_Click() {
     if (RptPageCount >= MaxPage) return;
     ++RptPageCount;
     RptCurPage = RptPageCount;
+    RptSaved = false;
     RptCreatePage(static_cast<int16_t>(RptPageCount - 1));
     showPages();
 }
 
 void frmReport::xcmdPageDel_Click() {
     if (RptPageCount < 2) return;
-    if (!askToGoOn(Txt::NotAvailable, Txt::ReportDeletePageQuestion)) return;
+    if (!askToGoOn(Txt::ReportDeletePage, Txt::ReportDeletePageQuestion)) return;
     DeleteCurrentPage();
+    RptSaved = false;
     showPages();
     RptRefreshPage(false);
 }
@@ -373,7 +381,12 @@ void frmReport::DrawPage() {
 }
 
 void frmReport::DrawMargin() {
-    const QRectF frame = MarginFrame(Twips::fromPx(picPage->height()));
+    // Margins beyond the page set-up's range (kept from a report file) draw the frame within the
+    // page, at least a line.
+    const double pageHeight = Twips::fromPx(picPage->height());
+    const QRectF page(0, 0, Twips::fromPx(picPage->width()), pageHeight);
+    QRectF frame = MarginFrame(pageHeight).normalized() & page;
+    if (frame.isEmpty()) frame = QRectF(frame.topLeft(), QSizeF(std::max(frame.width(), 15.0), std::max(frame.height(), 15.0)));
     place(shpMargin, frame.left(), frame.top(), frame.width(), frame.height());
     RptRefreshPage(false);
 }

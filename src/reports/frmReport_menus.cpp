@@ -71,6 +71,7 @@ void frmReport::mnuReportPopUpCopy_Click() {
 namespace {
 // A new object stands selected, drawn and shown in the tools panel.
 void ShowNew(frmReport& report, int16_t kind, int16_t index) {
+    RptSaved = false;
     RptSelKind = kind;
     report.UpdateObject(kind, index);
     RptSelIndex = index;

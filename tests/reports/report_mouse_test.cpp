@@ -1,5 +1,7 @@
 // The editor driven with the mouse as a user drives it: moving and resizing objects of each kind,
 // the pop-up menus and their entries, the grid's double click, copy and paste.
+#include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "data/Workspace.h"
 #include "platform/ChartView.h"
 #include "platform/Clipboard.h"
@@ -183,18 +185,52 @@ TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
     EXPECT_EQ(RptGridData[1][0][2][7], 0.0f);
     EXPECT_TRUE(asked.empty());
 
-    // More readings than 101 rows of eight hold: the grid keeps what fits and the user is told.
+    EXPECT_FALSE(RptSaved) << "a re-flow is a change";
+}
+
+// More readings than 101 rows of eight hold (a grid of 101 x 31): the user is asked first, with the
+// number that would be left out; Cancel leaves the grid, its values and the saved mark as they were.
+TEST_F(ReportMouseTest, ReflowThatDropsReadingsAsksFirst) {
+    editor->imgTools_Click(4);
+    RptObject& g = rec(KindGrid, 0);
+    g.Flags |= FlagGridHeaders;
+    g.SrcTab = 0;
+    g.RowFrom = g.ColFrom = 1;
     g.RowTo = 101;
-    g.ColTo = 9;
+    g.ColTo = 31;
     for (int r = 1; r <= 101; ++r)
-        for (int c = 1; c <= 9; ++c) RptGridData[1][0][r][c] = 1;
+        for (int c = 1; c <= 31; ++c) RptGridData[1][0][r][c] = static_cast<float>(c);
     editor->UpdateObject(KindGrid, 0);
-    ASSERT_EQ(grid->Rows(), 102);
-    ASSERT_EQ(grid->Cols(), 10);
-    send(cells, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(g.RowTo, 101);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, QStringLiteral("T418 101"));
+    const auto before = RptGridData[1][0];
+    LanguageManager::LangText[Txt::ReportReflowQuestion] = QStringLiteral("T359 %1");
+    QWidget* cells = editor->MSHGridRpt[0]->viewport();
+    for (uint8_t answer : {uint8_t{1}, uint8_t{2}}) {
+        SCOPED_TRACE(answer);
+        RptSaved = true;
+        asked.clear();
+        General::SetMessagePresenter([this, answer](const General::MessageRequest& r) {
+            asked.push_back(r);
+            return answer;
+        });
+        send(cells, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+        send(cells, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+        send(cells, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, QStringLiteral("T508"));
+        EXPECT_EQ(asked[0].text, QStringLiteral("T359 2323"));
+        EXPECT_TRUE(asked[0].kind & General::MessageKind::ExtraButton);
+        if (answer == 1) {
+            EXPECT_EQ(g.RowTo, 101);
+            EXPECT_EQ(g.ColTo, 31);
+            EXPECT_TRUE(RptGridData[1][0] == before);
+            EXPECT_TRUE(RptSaved);
+        } else {
+            EXPECT_EQ(g.RowTo, 101);
+            EXPECT_EQ(g.ColTo, 8);
+            EXPECT_EQ(RptGridData[1][0][101][8], 8.0f) << "the 808th reading is kept";
+            EXPECT_FALSE(RptSaved);
+        }
+    }
 }
 
 // Without the header row and column the first readings stand in row 0 and column 0: the re-flow
