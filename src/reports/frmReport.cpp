@@ -1,5 +1,6 @@
 #include "reports/frmReport.h"
 
+#include "core/ConfigManager.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
@@ -35,6 +36,7 @@ namespace {
 constexpr int RectElement = 20; // CfgWinRect(20..23)
 constexpr double DesignWidth = 9570;
 constexpr double DesignHeight = 9135;
+constexpr double ToolsPanelWidth = 4000;
 
 void place(QWidget* control, double left, double top, double width, double height) {
     ChildWindow::placeTwips(control, left, top, width, height);
@@ -180,6 +182,11 @@ void frmReport::Load() {
     RptFileTitle.clear();
     RptFolder.clear();
     SavedRects::Restore(*this, RectElement, DesignWidth, DesignHeight);
+    // Without a place of its own kept, the editor opens right of the tools panel (at the panel's
+    // corner, 4000 twips wide), where it does not hide the property page.
+    const auto& rects = ConfigManager::CfgWinRect;
+    if (!(rects[RectElement + 2] > 0 && rects[RectElement + 3] > 0))
+        setRectTwips(QRectF(rects[0] + ToolsPanelWidth, rects[1], DesignWidth, DesignHeight));
     SavedRects::KeepLive(*this, RectElement);
     LanguageManager::ApplyReportTexts();
     for (int k = 0; k < 14; ++k) {

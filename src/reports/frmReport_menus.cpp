@@ -74,6 +74,7 @@ void ShowNew(frmReport& report, int16_t kind, int16_t index) {
     RptSaved = false;
     RptSelKind = kind;
     report.UpdateObject(kind, index);
+    if (kind != KindBox) report.RptMoveZ(kind, index, true);
     RptSelIndex = index;
     emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
 }

@@ -103,6 +103,9 @@ void frmReport::createObject(int16_t kind) {
     if (kind == KindGrid) emptyGrid(index);
     RptSaved = false;
     UpdateObject(kind, index);
+    // A new object stands at the page's top left corner: in front of what lies there, so that it is
+    // seen (a box always goes behind).
+    if (kind != KindBox) RptMoveZ(kind, index, true);
     RptSelIndex = index;
     emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
 }

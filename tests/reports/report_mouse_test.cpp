@@ -12,8 +12,13 @@
 #include "platform/Twips.h"
 #include "report_fixture.h"
 #include "reports/frmReport.h"
+#include "tools/frmTools.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <functional>
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -186,6 +191,72 @@ TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
     EXPECT_TRUE(asked.empty());
 
     EXPECT_FALSE(RptSaved) << "a re-flow is a change";
+}
+
+// Every change to what the file holds marks the report changed; looking never does: turning pages,
+// the group colours, hovering and selecting leave a saved report saved, and it then closes without
+// a question.
+TEST_F(ReportMouseTest, ChangesMarkTheReportAndLookingDoesNot) {
+    editor->imgTools_Click(0);
+    editor->imgTools_Click(4);
+    editor->xcmdPageAdd_Click();
+    editor->xcmdPageFirst_Click();
+    Clipboard::SetText(QStringLiteral("pasted"));
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    const auto select = [](int16_t kind, int16_t index) {
+        RptSelKind = kind;
+        RptSelIndex = index;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"next page", [&] { editor->xcmdPageNext_Click(); }, false},
+        {"first page", [&] { editor->xcmdPageFirst_Click(); }, false},
+        {"last page and back", [&] { editor->xcmdPageLast_Click(); editor->xcmdPagePrev_Click(); }, false},
+        {"group colours on and off", [&] { editor->achkGroupColor->click(); editor->achkGroupColor->click(); },
+         false},
+        {"hover, left and right press",
+         [&] {
+             send(editor->lblTextRpt[0], QEvent::MouseMove, QPoint(3, 3), Qt::NoButton, Qt::NoButton);
+             press(editor->lblTextRpt[0], Qt::LeftButton);
+             press(editor->MSHGridRpt[0]->viewport(), Qt::RightButton);
+         },
+         false},
+        {"copy an object", [&] { select(KindText, 0); editor->mnuReportPopUpCopy_Click(); }, false},
+        {"paste text", [&] { select(KindText, 0); editor->mnuReportPopUpPasteData_Click(); }, true},
+        {"keep mark", [&] { editor->mnuReportPopUpInNext_Click(); }, true},
+        {"duplicate", [&] { select(KindText, 0); editor->mnuReportPopUpDup_Click(); }, true},
+        {"paste the copied object", [&] { editor->mnuReportPopUpOnPagePaste_Click(); }, true},
+        {"delete", [&] { select(KindText, 0); editor->mnuReportPopUpDel_Click(); }, true},
+        {"new text", [&] { editor->imgTools_Click(0); }, true},
+        {"add a page", [&] { editor->xcmdPageAdd_Click(); }, true},
+        {"delete a page",
+         [&] {
+             General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{2}; });
+             editor->xcmdPageDel_Click();
+         },
+         true},
+        {"a margin typed", [&] { tools->txtMargin[0]->setText(QStringLiteral("1,5")); }, true},
+        {"the same margin again", [&] { tools->txtMargin[0]->setText(QStringLiteral("1,50")); }, false},
+        {"page format", [&] { tools->aoptPageFormat[1]->click(); }, true},
+        {"snap step", [&] { tools->txtPageGrid->setText(QStringLiteral("50")); }, true},
+    };
+    for (const Step& s : steps) {
+        RptSaved = true;
+        s.act();
+        EXPECT_EQ(!RptSaved, s.changes) << s.name;
+    }
+    // A saved report looked at closes without a question.
+    RptSaved = true;
+    editor->xcmdPageFirst_Click();
+    asked.clear();
+    editor->imgClose_Click();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(Forms::find<frmReport>());
+    editor = nullptr;
 }
 
 // More readings than 101 rows of eight hold (a grid of 101 x 31): the user is asked first, with the
