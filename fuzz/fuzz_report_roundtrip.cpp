@@ -105,16 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = 0; s <= MaxSlot; ++s)
             if (RptObjs[p][s].Used)
-                for (const QString* t : {&RptObjs[p][s].Caption, &RptObjs[p][s].SourceName, &RptObjs[p][s].SourceDate,
-                                         &RptObjs[p][s].UserText, &RptObjs[p][s].Name, &RptObjs[p][s].FontName})
+                for (const QString* t :
+                     {&RptObjs[p][s].Caption, &RptObjs[p][s].SourceName, &RptObjs[p][s].SourceDate,
+                      &RptObjs[p][s].UserText, &RptObjs[p][s].Name, &RptObjs[p][s].FontName})
                     texts.push_back(*t);
     if (!ReportFile::Read(first, layoutOnly, Nowhere)) __builtin_trap();
     size_t next = 0;
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = 0; s <= MaxSlot; ++s)
             if (RptObjs[p][s].Used)
-                for (const QString* t : {&RptObjs[p][s].Caption, &RptObjs[p][s].SourceName, &RptObjs[p][s].SourceDate,
-                                         &RptObjs[p][s].UserText, &RptObjs[p][s].Name, &RptObjs[p][s].FontName})
+                for (const QString* t :
+                     {&RptObjs[p][s].Caption, &RptObjs[p][s].SourceName, &RptObjs[p][s].SourceDate,
+                      &RptObjs[p][s].UserText, &RptObjs[p][s].Name, &RptObjs[p][s].FontName})
                     if (next >= texts.size() || *t != texts[next++]) __builtin_trap();
     if (ReportFile::Compose(layoutOnly) != first) __builtin_trap();
     return 0;

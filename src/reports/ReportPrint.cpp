@@ -253,7 +253,8 @@ bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, 
         if (!firstPage && !t.newPage()) return false;
         firstPage = false;
         for (int16_t kind : Kinds)
-            for (int16_t index = 0; index <= LastIndex(kind); ++index) RptPrintObject(t, page, kind, index, sources);
+            for (int16_t index = 0; index <= LastIndex(kind); ++index)
+                RptPrintObject(t, page, kind, index, sources);
         return true;
     };
     if (collated) {

@@ -393,7 +393,9 @@ void frmReport::DrawMargin() {
     const double pageHeight = Twips::fromPx(picPage->height());
     const QRectF page(0, 0, Twips::fromPx(picPage->width()), pageHeight);
     QRectF frame = MarginFrame(pageHeight).normalized() & page;
-    if (frame.isEmpty()) frame = QRectF(frame.topLeft(), QSizeF(std::max(frame.width(), 15.0), std::max(frame.height(), 15.0)));
+    if (frame.isEmpty())
+        frame =
+            QRectF(frame.topLeft(), QSizeF(std::max(frame.width(), 15.0), std::max(frame.height(), 15.0)));
     place(shpMargin, frame.left(), frame.top(), frame.width(), frame.height());
     RptRefreshPage(false);
 }

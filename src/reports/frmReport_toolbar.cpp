@@ -188,7 +188,8 @@ void frmReport::PrintReport() {
         chosen = PagesChosen::Current;
     else if (printer.printRange() == QPrinter::PageRange)
         chosen = PagesChosen::Range;
-    const PrintRange pages = PrintedPages(chosen, printer.fromPage(), printer.toPage(), RptCurPage, RptPageCount);
+    const PrintRange pages =
+        PrintedPages(chosen, printer.fromPage(), printer.toPage(), RptCurPage, RptPageCount);
     const bool collated = printer.collateCopies();
     // Copies are printed here, in one document.
     const auto copies = static_cast<int16_t>(std::clamp(printer.copyCount(), 1, 999));

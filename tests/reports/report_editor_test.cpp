@@ -15,9 +15,9 @@
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
-#include <QFile>
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>

@@ -253,23 +253,22 @@ TEST_F(ReportFileTest, ReaderCases) {
         {"no record, only tags", "GLOB#OBJS#INFO#\r\nGRID#\r\nGRPH#\r\n", false, false, {}},
         {"no record, only text", "GLOB and no separator at all\r\n", false, false, {}},
         {"records before any tag are the page set-up",
-         "0|210|297|1|1|1|1|5000|Unit|0|0000|0000|0000|0000|0000|#OBJS#" + ObjectRecord(1, 0, 0), false,
-         true,
+         "0|210|297|1|1|1|1|5000|Unit|0|0000|0000|0000|0000|0000|#OBJS#" + ObjectRecord(1, 0, 0), false, true,
          [] {
              EXPECT_EQ(RptPageGrid, 5000);
              EXPECT_TRUE(RptObjs[1][0].Used);
          }},
         {"snap step and margins beyond the page set-up's range are kept",
-         Layout(ObjectRecord(1, 0, 0), "0|210|297|-1.5|9.5|0|4.25|5000|Unit|0|0000|0000|0000|0000|0000|"), false,
-         true,
+         Layout(ObjectRecord(1, 0, 0), "0|210|297|-1.5|9.5|0|4.25|5000|Unit|0|0000|0000|0000|0000|0000|"),
+         false, true,
          [] {
              EXPECT_EQ(RptPageGrid, 5000);
              EXPECT_FLOAT_EQ(RptMarginTop, -1.5f);
              EXPECT_FLOAT_EQ(RptMarginBottom, 9.5f);
              EXPECT_FLOAT_EQ(RptMarginRight, 4.25f);
          }},
-        {"snap step 0 and -7 kept", Layout("", "0|210|297|1|1|1|1|-7|Unit|0|0000|0000|0000|0000|0000|"), false,
-         true, [] { EXPECT_EQ(RptPageGrid, -7); }},
+        {"snap step 0 and -7 kept", Layout("", "0|210|297|1|1|1|1|-7|Unit|0|0000|0000|0000|0000|0000|"),
+         false, true, [] { EXPECT_EQ(RptPageGrid, -7); }},
         {"escaped texts read back, an unknown escape stays",
          Layout(ObjectRecord(1, 0, 0, {{4, "a\x7fM\x7fJb\x7fIc\x7fu\x7fv\x7f?\x7fx\x7f"}})), false, true,
          [] { EXPECT_EQ(RptObjs[1][0].Caption, QString::fromUtf8("a\r\nb\tc\u00fa\u00fb\x7f\x7fx\x7f")); }},
@@ -626,9 +625,13 @@ TEST_F(ReportFileTest, MissingFileIsReportedAndNotCreated) {
 // other byte of the code page, wherever it stands, and the escape byte itself before any of them.
 // Characters the code page lacks are told once, by name, and saved as "?".
 TEST_F(ReportFileTest, EveryTextComesBackExactlyAndOnlyARealLossIsTold) {
-    QStringList texts = {QStringLiteral("First line\r\nSecond line"), QStringLiteral("a\tb\nc\r"),
-                         QStringLiteral("Número mûr"), QString(QChar(127)) + QStringLiteral("M"),
-                         QString(QChar(127)), QStringLiteral("\r\n"), QString()};
+    QStringList texts = {QStringLiteral("First line\r\nSecond line"),
+                         QStringLiteral("a\tb\nc\r"),
+                         QStringLiteral("Número mûr"),
+                         QString(QChar(127)) + QStringLiteral("M"),
+                         QString(QChar(127)),
+                         QStringLiteral("\r\n"),
+                         QString()};
     QString every;
     for (int b = 0; b < 256; ++b) every += CodePage::ToChar(static_cast<uint8_t>(b));
     texts << every;

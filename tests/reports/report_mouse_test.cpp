@@ -15,17 +15,17 @@
 #include "tools/frmTools.h"
 
 #include <QAction>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <functional>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace ReportShared;
 
@@ -215,8 +215,17 @@ TEST_F(ReportMouseTest, ChangesMarkTheReportAndLookingDoesNot) {
     const Step steps[] = {
         {"next page", [&] { editor->xcmdPageNext_Click(); }, false},
         {"first page", [&] { editor->xcmdPageFirst_Click(); }, false},
-        {"last page and back", [&] { editor->xcmdPageLast_Click(); editor->xcmdPagePrev_Click(); }, false},
-        {"group colours on and off", [&] { editor->achkGroupColor->click(); editor->achkGroupColor->click(); },
+        {"last page and back",
+         [&] {
+             editor->xcmdPageLast_Click();
+             editor->xcmdPagePrev_Click();
+         },
+         false},
+        {"group colours on and off",
+         [&] {
+             editor->achkGroupColor->click();
+             editor->achkGroupColor->click();
+         },
          false},
         {"hover, left and right press",
          [&] {
@@ -225,12 +234,32 @@ TEST_F(ReportMouseTest, ChangesMarkTheReportAndLookingDoesNot) {
              press(editor->MSHGridRpt[0]->viewport(), Qt::RightButton);
          },
          false},
-        {"copy an object", [&] { select(KindText, 0); editor->mnuReportPopUpCopy_Click(); }, false},
-        {"paste text", [&] { select(KindText, 0); editor->mnuReportPopUpPasteData_Click(); }, true},
+        {"copy an object",
+         [&] {
+             select(KindText, 0);
+             editor->mnuReportPopUpCopy_Click();
+         },
+         false},
+        {"paste text",
+         [&] {
+             select(KindText, 0);
+             editor->mnuReportPopUpPasteData_Click();
+         },
+         true},
         {"keep mark", [&] { editor->mnuReportPopUpInNext_Click(); }, true},
-        {"duplicate", [&] { select(KindText, 0); editor->mnuReportPopUpDup_Click(); }, true},
+        {"duplicate",
+         [&] {
+             select(KindText, 0);
+             editor->mnuReportPopUpDup_Click();
+         },
+         true},
         {"paste the copied object", [&] { editor->mnuReportPopUpOnPagePaste_Click(); }, true},
-        {"delete", [&] { select(KindText, 0); editor->mnuReportPopUpDel_Click(); }, true},
+        {"delete",
+         [&] {
+             select(KindText, 0);
+             editor->mnuReportPopUpDel_Click();
+         },
+         true},
         {"new text", [&] { editor->imgTools_Click(0); }, true},
         {"add a page", [&] { editor->xcmdPageAdd_Click(); }, true},
         {"delete a page",

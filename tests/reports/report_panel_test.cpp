@@ -541,7 +541,8 @@ TEST_F(ReportPanelTest, ModeSwitchesShowTheBlocksItems) {
         SCOPED_TRACE(mode);
         choose(tools->scmbInfoType, mode);
         EXPECT_EQ(block.Mode, mode);
-        for (int k = 0; k < 6; ++k) EXPECT_EQ(tools->achkInfoData[k]->isChecked(), (block.Items >> k) & 1) << k;
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(tools->achkInfoData[k]->isChecked(), (block.Items >> k) & 1) << k;
     }
     tools->achkInfoData[1]->click();
     EXPECT_EQ(block.Items, 0x07) << "the one item clicked, no other";

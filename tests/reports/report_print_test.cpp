@@ -99,10 +99,14 @@ TEST_F(ReportPrintTest, PrintedPagesOfTheDialogsAnswer) {
         int16_t first, last;
     };
     const Case cases[] = {
-        {"all", PagesChosen::All, 0, 0, 1, 5},         {"current", PagesChosen::Current, 0, 0, 3, 3},
-        {"1 to 1", PagesChosen::Range, 1, 1, 1, 1},    {"2 to 4", PagesChosen::Range, 2, 4, 2, 4},
-        {"beyond the end", PagesChosen::Range, 4, 9, 4, 5}, {"reversed", PagesChosen::Range, 4, 2, 4, 4},
-        {"open end", PagesChosen::Range, 2, 0, 2, 5},  {"below 1", PagesChosen::Range, -3, 1, 1, 1},
+        {"all", PagesChosen::All, 0, 0, 1, 5},
+        {"current", PagesChosen::Current, 0, 0, 3, 3},
+        {"1 to 1", PagesChosen::Range, 1, 1, 1, 1},
+        {"2 to 4", PagesChosen::Range, 2, 4, 2, 4},
+        {"beyond the end", PagesChosen::Range, 4, 9, 4, 5},
+        {"reversed", PagesChosen::Range, 4, 2, 4, 4},
+        {"open end", PagesChosen::Range, 2, 0, 2, 5},
+        {"below 1", PagesChosen::Range, -3, 1, 1, 1},
     };
     for (const Case& c : cases) {
         const PrintRange r = PrintedPages(c.chosen, c.from, c.to, 3, 5);
