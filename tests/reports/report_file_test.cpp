@@ -858,10 +858,12 @@ TEST_F(ReportFileTest, TemplateIsTheDefaultLayoutWrittenByTheWriter) {
 #include "report_fixture.h"
 #include "tools/frmTools.h"
 
+#include "platform/Colors.h"
 #include "platform/Label.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -900,6 +902,78 @@ TEST_F(ReportFileEditorTest, SaveAsThenOpenRunEndToEndAndFillThePageSetUp) {
     // Saved again unchanged, the file is the same byte for byte.
     editor->imgTools_Click(12);
     EXPECT_EQ(ReadAll(file), bytes);
+}
+
+} // namespace
+
+namespace {
+
+// The default template, a text of two lines typed in the property page and a block stacked on lines
+// of their own, saved and opened again as a user does it: every object comes back as it was, the
+// lines on the page, nothing is told, and a second save writes the same bytes. A report with a
+// grid step and margins the page set-up does not offer keeps them, shown red.
+TEST_F(ReportFileEditorTest, TemplateWithLineBreaksSavesAndOpensAsItWas) {
+    QFile::copy(QStringLiteral(TARNOVISTA_SOURCE_DIR "/data/r0001"), folder.file(QStringLiteral("r0001")));
+    frmReport* editor = open();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    editor->imgTools_Click(9);
+    ASSERT_TRUE(RptObjs[1][KindGrid].Used);
+    editor->imgTools_Click(0);
+    const int16_t text = RptSelIndex;
+    tools->txtString->setPlainText(QStringLiteral("First line\nSecond line\twith a tab, ú and û"));
+    RptObject& block = RptObjs[1][KindInfo + 1];
+    ASSERT_TRUE(block.Used);
+    block.Flags |= FlagInfoStacked | FlagInfoTitles;
+    block.Mode = 4;
+    block.Items = 0x3F;
+    editor->UpdateObject(KindInfo, 1);
+    ASSERT_TRUE(block.Caption.contains(QStringLiteral("\r\n")));
+    const Page before = RptObjs[1];
+    const QString file = folder.file(QStringLiteral("lines.rpd"));
+    files = {file};
+    editor->imgTools_Click(13);
+    ASSERT_TRUE(RptSaved);
+    EXPECT_TRUE(asked.empty()) << "nothing to tell";
+    const QByteArray bytes = ReadAll(file);
+    ClearPages(1, MaxPage);
+    files = {file};
+    editor->imgTools_Click(10);
+    for (int s = 0; s <= MaxSlot; ++s) {
+        const RptObject& a = RptObjs[1][s];
+        const RptObject& b = before[s];
+        EXPECT_EQ(a.Used, b.Used) << s;
+        if (!b.Used) continue;
+        EXPECT_EQ(a.Caption, b.Caption) << s;
+        EXPECT_EQ(a.Name, b.Name) << s;
+        EXPECT_EQ(a.UserText, b.UserText) << s;
+        EXPECT_EQ(a.Left, b.Left) << s;
+        EXPECT_EQ(a.Flags, b.Flags) << s;
+        EXPECT_EQ(a.FontName, b.FontName) << s;
+    }
+    EXPECT_EQ(editor->lblTextRpt[text]->text(),
+              QStringLiteral("First line\r\nSecond line\twith a tab, ú and û"));
+    EXPECT_TRUE(RptSaved);
+    editor->imgTools_Click(12);
+    EXPECT_EQ(ReadAll(file), bytes);
+    EXPECT_TRUE(asked.empty());
+
+    // Values beyond the page set-up's range read from a file are kept, shown red, and saved back.
+    QByteArray odd = bytes;
+    odd.replace(B("|100|Unit|"), B("|5000|Unit|"));
+    odd.replace(B("GLOB#0|210|297|.7|"), B("GLOB#0|210|297|-1|"));
+    ASSERT_NE(odd, bytes);
+    WriteAll(file, odd);
+    files = {file};
+    editor->imgTools_Click(10);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(RptPageGrid, 5000);
+    EXPECT_FLOAT_EQ(RptMarginTop, -1);
+    EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("5000"));
+    EXPECT_EQ(tools->txtPageGrid->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
+    EXPECT_EQ(tools->txtMargin[2]->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
+    EXPECT_EQ(tools->txtMargin[0]->palette().color(QPalette::Text), QColor(Qt::black));
+    editor->imgTools_Click(12);
+    EXPECT_EQ(ReadAll(file), odd);
 }
 
 } // namespace
