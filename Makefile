@@ -46,7 +46,7 @@ test: deps $(BUILD_DIR)/build.ninja
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNOVISTA_BENCH=ON -DTARNOVISTA_TESTS=OFF
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
-	@for b in $(BUILD_DIR)-bench/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@scripts/run-benches $(BUILD_DIR)-bench
 
 fuzz: deps
 	@scripts/install-deps --fuzz

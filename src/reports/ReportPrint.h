@@ -42,6 +42,7 @@ struct PrintRange {
 };
 enum class PagesChosen { All, Current, Range };
 PrintRange PrintedPages(PagesChosen chosen, int from, int to, int16_t current, int16_t count);
+
 // One object of one page on the current printer page.
 void RptPrintObject(PrintTarget& target, int16_t page, int16_t kind, int16_t index,
                     const PrintSources& sources);
