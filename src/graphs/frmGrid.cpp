@@ -610,9 +610,7 @@ void frmGrid::UpdateStatusBar() {
     const QString shown = file ? MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol) : QString();
     if (!shown.trimmed().isEmpty()) FetchCellInfo(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow, false);
     const std::array<QString, 5> texts = GridView::StatusTexts(
-        shown, coords, ws_.CurCell,
-        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), UnitManager::Units,
-        LanguageManager::LangText);
+        shown, coords, ws_.CurCell, DevScript::ScanLabel(), UnitManager::Units, LanguageManager::LangText);
     for (int k = 0; k < 5; ++k) lblPanel[k]->setText(texts[k]);
 }
 
@@ -712,6 +710,19 @@ void frmGrid::ShowOpenedSlot(FileSlot& fs) {
         grid->AddGridTab(fs);
     } else {
         Forms::get<frmGrid>(fs.workspace());
+    }
+}
+
+void frmGrid::ShowOpenFile(FileSlot& fs) {
+    using namespace GridShared;
+    frmGrid* grid = Forms::find<frmGrid>();
+    if (!grid || !fs.FileInfo.InUse) return;
+    for (int tab = 0; tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab) {
+        if (TabSlot[tab] != fs.Index) continue;
+        // The tab's own change does what a click on it does.
+        if (grid->atabGrids->currentIndex() != tab) grid->atabGrids->setCurrentIndex(tab);
+        grid->bringToFront();
+        return;
     }
 }
 

@@ -176,7 +176,7 @@ void frmReport::RetextInfoBlocks() {
 }
 
 void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
-    RptSaved = false;
+    // Drawing is looking: the commands that change a record mark the report changed themselves.
     if (!IsKind(SelObject)) return;
     RptObject& r = RptObjs[RptCurPage][SelObject + SelIndex];
     QWidget* control = ObjectControl(SelObject, SelIndex);

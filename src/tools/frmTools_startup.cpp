@@ -176,7 +176,12 @@ void frmTools::Load() {
 }
 
 void frmTools::FitTableColumns() {
+    // Each fit starts from the tables' own widths, so a column narrowed for the dashes it held
+    // widens again for the texts of a file chosen later.
+    static constexpr int UpgWidths[] = {1005, 1245, 1245};
+    static constexpr int ErrorsWidths[] = {1640, 985, 985};
     for (QTableWidget* table : {MSHGridUpg, MSHGridErrors}) {
+        const int* designed = table == MSHGridUpg ? UpgWidths : ErrorsWidths;
         std::vector<int> widths, needs;
         for (int c = 0; c < table->columnCount(); ++c) {
             int need = 0;
@@ -185,7 +190,7 @@ void frmTools::FitTableColumns() {
                 if (item && !item->text().isEmpty())
                     need = std::max(need, QFontMetrics(item->font()).horizontalAdvance(item->text()) + 8);
             }
-            widths.push_back(table->columnWidth(c));
+            widths.push_back(c < 3 ? Twips::toPx(designed[c]) : table->columnWidth(c));
             needs.push_back(need);
         }
         std::vector<int> fitted = ToolsView::FitColumns(widths, needs);

@@ -55,10 +55,11 @@ void frmTools::showUpgradeSection(bool capable) {
     const auto& cells = DevScript::DevVar[DevGroup::Identity];
     const QString dashes = ConnectSequence::NoVariantText;
     cell(1, 1, capable ? DevScript::ValueText(cells[16].Value) : dashes);
-    cell(2, 1, capable ? DevScript::ValueText(cells[18].Value) : dashes);
+    cell(2, 1, capable ? DevScript::NameText(cells[18].Value) : dashes);
     cell(3, 1, capable ? ConnectSequence::VersionText(DevCommands::VersionBuild) : dashes);
     cell(4, 1, capable ? ConnectSequence::VersionText(DevCommands::VersionAux) : dashes);
     for (int row = 1; row <= 4; ++row) cell(row, 2, dashes);
+    FitTableColumns();
 }
 
 void frmTools::ClearUpgradeStatus() {
@@ -107,6 +108,7 @@ void frmTools::xcmdUpgLocal_Click() {
     };
     if (!read.ok()) {
         for (int row = 1; row <= 4; ++row) MSHGridUpg->setItem(row, 2, nullptr);
+        FitTableColumns();
         showUpgradeAdvice(FirmwareFile::AdviceFor(0).text, FirmwareFile::AdviceFor(0).color, false);
         General::ShowNotice(General::MessageKind::Error, t[Txt::UpgradeFailedTitle], t[Txt::UpgradeBadFile]);
         return;
@@ -119,6 +121,8 @@ void frmTools::xcmdUpgLocal_Click() {
     cell(2, UpgHeader[FieldVariant]);
     cell(3, VersionText(UpgHeader[FieldMajor], UpgHeader[FieldMinor]));
     cell(4, VersionText(UpgHeader[FieldMajor2], UpgHeader[FieldMinor2]));
+    // The columns fit what they show now.
+    FitTableColumns();
     UpgVerdict = Verdict(
         UpgHeader, {DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
                     DevCommands::GetModelName(), DevCommands::VersionBuild, DevCommands::VersionAux,

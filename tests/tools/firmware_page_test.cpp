@@ -11,6 +11,7 @@
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
 #include "tools/FirmwareFile.h"
+#include "tools/ToolsTexts.h"
 
 #include <QImage>
 #include <cstdlib>
@@ -87,6 +88,24 @@ TEST_F(UpgradePageTest, ChoosingAFileComparesItWithTheInstrument) {
     EXPECT_EQ(ToolsShared::UpgVerdict, 11);
     EXPECT_EQ(tools->txtUpgFile->text(), QStringLiteral("new.fw"));
     EXPECT_TRUE(tools->xcmdBeginUpg->isEnabled());
+}
+
+TEST_F(UpgradePageTest, TheFileColumnFitsTheChosenFilesTexts) {
+    // The program's own texts: the row names are long, and the columns were fitted while the file
+    // column held dashes.
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::CurLanguage = 0;
+    LanguageManager::LoadLanguageFile();
+    LanguageManager::ApplyToolsTexts(*tools);
+    choose(Header(Fields("TV-105-PRO", 3, 10, 0, 0, 63)) + Block(0, {1, 2, 3}));
+    QTableWidget& table = *tools->MSHGridUpg;
+    for (int column = 1; column <= 2; ++column)
+        for (int row = 1; row <= 4; ++row) {
+            const QTableWidgetItem* item = table.item(row, column);
+            ASSERT_TRUE(item) << row << "," << column;
+            EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(item->text()), table.columnWidth(column))
+                << qPrintable(item->text()) << " at " << row << "," << column;
+        }
 }
 
 TEST_F(UpgradePageTest, EachVerdictShowsItsAdvice) {
