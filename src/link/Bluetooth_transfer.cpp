@@ -6,6 +6,7 @@
 // What lies beyond is ignored. Numbers that become thresholds or table values must be finite and in
 // range, else the old value stays.
 #include "core/ConfigManager.h"
+#include "core/General.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
@@ -18,6 +19,7 @@
 #include "link/DualComm.h"
 #include "platform/Basic.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -434,7 +436,7 @@ void TransferParser::header() {
     GridShared::FileInfoRec& e = DevScript::DeviceDir[static_cast<size_t>(current)];
     e.InUse = true;
     e.Name = field[2];
-    e.DateText = field[3] + QLatin1Char(' ') + field[4];
+    e.DateText = HeaderDateText(field[3], field[4]);
     e.RowLabelFirst = 1;
     e.RowLabelStep = 1;
     e.Start = BlueNextWord;
@@ -549,6 +551,17 @@ void TransferParser::nameLookups(QString t) {
 }
 
 } // namespace
+
+QString HeaderDateText(const QString& date, const QString& time) {
+    // A file's date reads the same whichever link brought it: the date and time of the header, in
+    // the instrument's forms dd/mm/yy and h:mm, become the text a logger directory entry gets.
+    static const QRegularExpression dateForm(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
+    static const QRegularExpression timeForm(QStringLiteral("^\\d?\\d:\\d\\d$"));
+    if (!dateForm.match(date).hasMatch() || !timeForm.match(time).hasMatch())
+        return date + QLatin1Char(' ') + time;
+    const int64_t packed = static_cast<int64_t>(PackDate(date)) * 65536 + PackTime(time);
+    return DevScript::DateTimeText(General::PackedToDate(packed));
+}
 
 void ParseTransfer() {
     TransferParser parser;

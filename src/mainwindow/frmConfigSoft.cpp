@@ -14,6 +14,7 @@
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
 #include "instrument/frmLabMode.h"
+#include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/DualComm.h"
 #include "mainwindow/ConfigSoftRules.h"
@@ -441,10 +442,11 @@ void frmConfigSoft::xcmdChgLang_Click() {
         tell(TextNoLanguageSlot);
         return;
     }
-    QFile source(chosen.fileName);
-    if (!source.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = source.readAll();
+    QFile source;
+    if (Files::OpenPlainFile(source, chosen.fileName) != Files::ReadOpen::Opened) return;
+    const QByteArray bytes = source.read(LanguageManager::MaxFileBytes + 1);
     source.close();
+    if (bytes.size() > LanguageManager::MaxFileBytes) return;
     const QString target = ProgramFolder() + QLatin1Char('/') + LanguageManager::LanguageFileName(*number);
     if (!Files::WriteFileAtomically(target, bytes)) return;
     if (choice.kind == ConfigSoftRules::SlotChoice::Free) {
@@ -605,6 +607,10 @@ void frmConfigSoft::xcmdOk_Click() {
     }
     openLink();
     checkSerialPort();
+    // An open text receiver follows the link.
+    if (TermWinState != 0) {
+        if (frmTextTerminal* receiver = Forms::find<frmTextTerminal>()) receiver->ShowLinkType();
+    }
     // Every file is shown again with the new settings.
     for (uint8_t slot = 0; slot <= 4; ++slot) {
         Workspace::get().slot(slot).FileInfo.NeedsRefresh = true;

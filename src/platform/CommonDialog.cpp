@@ -2,6 +2,7 @@
 
 #include "platform/Colors.h"
 #include "platform/Platform.h"
+#include "platform/QuitSignals.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -60,6 +62,8 @@ Result ShowFontWithColor(const Request& request, QWidget* parent) {
 } // namespace
 
 Result Show(const Request& request) {
+    // The program is ending on a signal: nobody may be there to choose.
+    if (QuitSignals::Requested()) return {};
     if (currentHandler()) return currentHandler()(request);
     Result result;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return result;
@@ -90,7 +94,14 @@ Result Show(const Request& request) {
     case Kind::Printer:
         if (request.printer) {
             QPrintDialog dialog(request.printer, parent);
-            dialog.setOption(QAbstractPrintDialog::PrintSelection);
+            if (request.pages > 0) {
+                dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+                dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+                dialog.setMinMax(1, request.pages);
+                request.printer->setFromTo(1, request.pages);
+            } else {
+                dialog.setOption(QAbstractPrintDialog::PrintSelection);
+            }
             dialog.setOption(QAbstractPrintDialog::PrintCollateCopies);
             result.accepted = dialog.exec() == QDialog::Accepted;
         }

@@ -142,6 +142,8 @@ constexpr Allowed AllowedLiterals[] = {
     {"mainwindow/MainCommands.cpp", "Tarnovista_"}, // the manual's file name
     // The settings are read before any text: their box keeps its fixed title and run-time errors.
     {"core/ConfigManager.cpp", "Error: Get Config"},
+    // What a message shows when the language file lacks its text: no message is ever blank.
+    {"core/MessageRequest.cpp", "The language file holds no text for this message."},
     {"core/ConfigManager.cpp", "Overflow"},
     {"core/ConfigManager.cpp", "File too large (more than %1 bytes)"},
     {"core/ConfigManager.cpp", "Type mismatch"},
@@ -267,6 +269,17 @@ TEST(EnglishTexts, EveryTextNameNamesAText) {
         EXPECT_TRUE(it != texts.end() && !it->second.isEmpty())
             << "Txt::" << name.toStdString() << " (" << n << ") has no text in Lang_00.lng";
     }
+}
+
+// A menu entry says what its command does: the data window's tab menu saves and restores the
+// layout of the panes, it opens or saves no file.
+TEST(EnglishTexts, MenuEntriesNameWhatTheyDo) {
+    const auto texts = EnglishTexts();
+    const std::pair<int, const char*> cases[] = {
+        {Txt::GridSaveLayout, "Save layout"},
+        {Txt::GridRestoreLayout, "Restore layout"},
+    };
+    for (const auto& [number, text] : cases) EXPECT_EQ(texts.at(number), QString::fromLatin1(text)) << number;
 }
 
 TEST(EnglishTexts, NamesTheLanguagesAndTheFallbackName) {
