@@ -16,30 +16,37 @@ deps:
 $(BUILD_DIR)/build.ninja:
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 
+# `make build` and `make run` build the program, its data files and its manual only; the test
+# programs are built by `make test`, which runs them.
+PROGRAM_TARGETS = tarnovista tarnovista_data tarnovista_manual_pdf
+
 build: deps $(BUILD_DIR)/build.ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAM_TARGETS)
 
 run: build
 	$(BUILD_DIR)/bin/tarnovista
 
-# The program with a simulated instrument on its USB port (no hardware needed). The demo keeps its
+# The program with a simulated instrument on its USB port (no hardware needed); it also builds the
+# simulator program, which plays the instrument on a pseudo-terminal. The demo keeps its
 # own program folder, so its settings never mix with those of `make run`; the default settings file
 # goes there only when the folder has none.
 DEMO_FIXTURE ?= sim/fixtures/demo.fixture
 DEMO_HOME ?= $(BUILD_DIR)/demo-home
-demo: build
+demo: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(PROGRAM_TARGETS) tarnovista-demo tarnovista-sim
 	cmake -DSOURCE=data -DDEST=$(DEMO_HOME) -P scripts/install-data.cmake
 	cp $(BUILD_DIR)/bin/Tarnovista_00.pdf $(DEMO_HOME)/
 	TARNOVISTA_HOME=$(abspath $(DEMO_HOME)) TARNOVISTA_SIM_USB=$(abspath $(DEMO_FIXTURE)) \
 		$(BUILD_DIR)/bin/tarnovista-demo
 
-test: build
+test: deps $(BUILD_DIR)/build.ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: deps
 	cmake -S . -B $(BUILD_DIR)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNOVISTA_BENCH=ON -DTARNOVISTA_TESTS=OFF
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
-	@for b in $(BUILD_DIR)-bench/bin/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@scripts/run-benches $(BUILD_DIR)-bench
 
 fuzz: deps
 	@scripts/install-deps --fuzz

@@ -2,9 +2,16 @@
 // alternating, so a busy machine slows both alike:
 // - opening it: reading the file into a slot and filling the data window's grid, beside reading its
 //   bytes and filling a plain QTableWidget with the same texts (goal: at most 1.5x);
-// - saving it: the whole save, beside an atomic write of the same bytes (goal: at most 2x).
+// - saving it: the whole save, beside an atomic write of the same bytes (goal: at most 2x);
+// - exporting it as CSV (with its title line and scan lines): the whole export, beside an atomic write
+//   of the same bytes (goal: at most 3x). The export replaces its file safely as a save does (a new
+//   file flushed to the disk, then put in the old one's place), so the least any program must do for
+//   it is that write of the bytes it gives; plain_write_ms shows a write that neither replaces safely
+//   nor flushes, for the disk's share.
 // Counters: *_ms the median of each, ratio the program's over the reference's.
 #include "LargestStream.h"
+#include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
@@ -18,6 +25,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,8 +47,9 @@ void Report(benchmark::State& state, const std::vector<double>& program, const s
     state.counters["ratio"] = Median(program) / Median(reference);
 }
 
-// The largest stream written to folder; the texts its grid shows.
-bool WriteLargest(const QString& folder, std::vector<std::vector<QString>>& texts) {
+// The largest stream written to folder; the texts its grid shows. False (the bench told) when it
+// could not be written.
+bool WriteLargest(benchmark::State& state, const QString& folder, std::vector<std::vector<QString>>& texts) {
     LargestStream::FillLargestStream();
     for (int i = 0; i < 3; ++i) Workspace::get().slot(0).Scans[i] = static_cast<float>(i + 1);
     Workspace::get().slot(0).Scans[3] = ScanEnd;
@@ -51,16 +60,15 @@ bool WriteLargest(const QString& folder, std::vector<std::vector<QString>>& text
     for (int r = 0; r < grid.rows; ++r)
         for (int c = 0; c < grid.cols; ++c)
             if (const GridView::CellLook* cell = grid.at(r, c)) texts[r][c] = cell->text;
-    return WriteDataFile(Workspace::get().slot(0), folder, Name).ok;
+    if (WriteDataFile(Workspace::get().slot(0), folder, Name).ok) return true;
+    state.SkipWithError("the file could not be written");
+    return false;
 }
 
 void BM_OpenLargestFile(benchmark::State& state) {
     QTemporaryDir folder;
     std::vector<std::vector<QString>> texts;
-    if (!WriteLargest(folder.path(), texts)) {
-        state.SkipWithError("the file could not be written");
-        return;
-    }
+    if (!WriteLargest(state, folder.path(), texts)) return;
     auto window = std::make_unique<frmGrid>(Workspace::get());
     std::vector<double> program, reference;
     for (auto _ : state) {
@@ -90,34 +98,66 @@ void BM_OpenLargestFile(benchmark::State& state) {
         reference.push_back(clock.nsecsElapsed() / 1e6);
     }
     Report(state, program, reference, "open_ms", "table_ms");
+    state.counters["ratio_goal"] = 1.5;
 }
 BENCHMARK(BM_OpenLargestFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
-void BM_SaveLargestFile(benchmark::State& state) {
-    QTemporaryDir folder;
-    std::vector<std::vector<QString>> texts;
-    if (!WriteLargest(folder.path(), texts)) {
+// The program's write of a file beside an atomic write of the bytes it gave, alternating; also a
+// plain write of those bytes (no replacing, nothing flushed to the disk), to show the disk's share.
+void AgainstWrite(benchmark::State& state, const QString& path, const std::function<bool()>& write,
+                  const char* name, double goal) {
+    if (!write()) {
         state.SkipWithError("the file could not be written");
         return;
     }
-    QFile file(QDir(folder.path()).filePath(Name));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) state.SkipWithError("the file could not be read");
     const QByteArray bytes = file.readAll();
-    const QString copy = QDir(folder.path()).filePath(QStringLiteral("COPY.wxx"));
-    std::vector<double> program, reference;
+    const QString copy = path + QStringLiteral(".copy");
+    std::vector<double> program, reference, plain;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        if (!WriteDataFile(Workspace::get().slot(0), folder.path(), Name).ok)
-            state.SkipWithError("the file could not be saved");
+        if (!write()) state.SkipWithError("the file could not be written");
         program.push_back(clock.nsecsElapsed() / 1e6);
         clock.start();
         if (!Files::WriteFileAtomically(copy, bytes)) state.SkipWithError("the bytes could not be written");
         reference.push_back(clock.nsecsElapsed() / 1e6);
+        clock.start();
+        QFile plainFile(copy);
+        if (!plainFile.open(QIODevice::WriteOnly) || plainFile.write(bytes) != bytes.size())
+            state.SkipWithError("the bytes could not be written");
+        plainFile.close();
+        plain.push_back(clock.nsecsElapsed() / 1e6);
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
-    Report(state, program, reference, "save_ms", "write_ms");
+    state.counters["plain_write_ms"] = Median(plain);
+    Report(state, program, reference, name, "write_ms");
+    state.counters["ratio_goal"] = goal;
+}
+
+void BM_SaveLargestFile(benchmark::State& state) {
+    QTemporaryDir folder;
+    std::vector<std::vector<QString>> texts;
+    if (!WriteLargest(state, folder.path(), texts)) return;
+    AgainstWrite(
+        state, QDir(folder.path()).filePath(Name),
+        [&folder] { return WriteDataFile(Workspace::get().slot(0), folder.path(), Name).ok; }, "save_ms", 2);
 }
 BENCHMARK(BM_SaveLargestFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+
+void BM_ExportLargestCsv(benchmark::State& state) {
+    QTemporaryDir folder;
+    std::vector<std::vector<QString>> texts;
+    if (!WriteLargest(state, folder.path(), texts)) return;
+    using ConfigManager::CfgInt;
+    CfgInt[CfgI::CsvSeparator] = 1;
+    CfgInt[CfgI::CsvTitleLine] = 1;
+    CfgInt[CfgI::CsvScans] = 1;
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("LARGEST.csv"));
+    AgainstWrite(
+        state, path, [&path] { return ExportCsv(Workspace::get().slot(0), path).ok; }, "export_ms", 3);
+}
+BENCHMARK(BM_ExportLargestCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 } // namespace

@@ -1,8 +1,13 @@
-// Time of a 16 KiB long read over the USB stand-in and over a pseudo-terminal, against the floor the
-// protocol sets (5 ms pause after every request), and the processor time of a one-second pause.
-// A serial packet also waits for the echo of each of its 64 bytes before sending the next: over a
-// pseudo-terminal each byte is a round trip to the simulator's thread, which a busy machine slows.
-// For comparison the serial read also shows the floor of a real line at 38400 baud.
+// Time of a 16 KiB long read (258 packets) against the floor of its link, and the processor time of
+// a one-second pause:
+// - over the USB stand-in, against the floor the protocol sets: the 5 ms pause after every request;
+// - over a pseudo-terminal whose simulator side paces every byte as a 38400-baud line carries it (ten
+//   bits a byte, both ways), against the floor of that line (goal: at most 1.05x). The floor is the
+//   line's own time for the protocol: each of a packet's 64 request bytes goes out and its echo comes
+//   back before the next goes, then the 64 reply bytes follow the last echo; the 5 ms pause after the
+//   request runs while the reply is on the line, so it adds only where it is the longer of the two.
+//   That is 192 byte times (50 ms) a packet, 12.9 s for the read; nothing can carry it faster.
+// Counters: ours_ms the median read, floor_ms the floor, ratio the first over the second.
 #include "SimHidBackend.h"
 #include "SimInstrument.h"
 #include "SimSerialLink.h"
@@ -10,9 +15,11 @@
 #include "link/MyUSB_Lib.h"
 #include "platform/SerialPortControl.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,16 +50,21 @@ bool LongRead() {
            FromDev[ReadLength - 1] == static_cast<uint8_t>((ReadLength - 1) * 13);
 }
 
-// 10 bits a byte; each request byte waits for its echo, then 64 reply bytes.
-constexpr double ByteMs = 10.0 * 1000.0 / 38400.0;
-constexpr double LineFloorMs = Packets * (64 * 2 * ByteMs + 64 * ByteMs + PauseMs);
+constexpr int LineBaud = 38400;
+// 10 bits a byte; each request byte waits for its echo, then 64 reply bytes, the pause beside them.
+constexpr double ByteMs = 10.0 * 1000.0 / LineBaud;
+constexpr double LineFloorMs = Packets * (64 * 2 * ByteMs + std::max(64 * ByteMs, double(PauseMs)));
 
-void Report(benchmark::State& state, double totalMs) {
-    const double floorMs = Packets * PauseMs;
-    const double perReadMs = totalMs / static_cast<double>(state.iterations());
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Report(benchmark::State& state, const std::vector<double>& reads, double floorMs, double goal) {
+    state.counters["ours_ms"] = Median(reads);
     state.counters["floor_ms"] = floorMs;
-    state.counters["ours_ms"] = perReadMs;
-    state.counters["overhead_pct"] = 100.0 * (perReadMs - floorMs) / floorMs;
+    state.counters["ratio"] = Median(reads) / floorMs;
+    if (goal > 0) state.counters["ratio_goal"] = goal;
 }
 
 double NowMs() {
@@ -74,13 +86,13 @@ void BM_LongReadUsb(benchmark::State& state) {
     MyUSB_Lib::SetBackend(std::make_shared<SimHidBackend>(instrument));
     DualComm::Transport = 0;
     if (!MyUSB_Lib::FindDevice()) state.SkipWithError("no USB stand-in");
-    double total = 0;
+    std::vector<double> reads;
     for (auto _ : state) {
         const double start = NowMs();
         if (!LongRead()) state.SkipWithError("long read failed");
-        total += NowMs() - start;
+        reads.push_back(NowMs() - start);
     }
-    Report(state, total);
+    Report(state, reads, Packets * PauseMs, 0);
     MyUSB_Lib::Reset();
     MyUSB_Lib::SetBackend(nullptr);
 }
@@ -91,22 +103,22 @@ void BM_LongReadSerial(benchmark::State& state) {
     SimInstrument instrument;
     AddLongRead(instrument);
     SimSerialLink link(instrument);
+    link.setLineRate(LineBaud);
     if (!link.open()) state.SkipWithError("no pseudo-terminal");
     qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
     DualComm::Transport = 1;
     DualComm::ComPort = 7;
     if (!DualComm::OpenLink()) state.SkipWithError("no handshake");
-    double total = 0;
+    std::vector<double> reads;
     for (auto _ : state) {
         const double start = NowMs();
         if (!LongRead()) state.SkipWithError("long read failed");
-        total += NowMs() - start;
+        reads.push_back(NowMs() - start);
     }
-    Report(state, total);
-    state.counters["line_floor_ms"] = LineFloorMs;
+    Report(state, reads, LineFloorMs, 1.05);
     DualComm::Reset();
 }
-BENCHMARK(BM_LongReadSerial)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LongReadSerial)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_DelayOneSecond(benchmark::State& state) {
     double cpu = 0;

@@ -1,8 +1,14 @@
 // Time of writing and reading the largest report, 50 pages as full as a page gets, with its data
 // (".rpd"), each beside the raw time of its bytes in the same run (an atomic write of the same bytes,
 // a read of the file's bytes), alternating, so a busy machine slows both alike: goals under 10x the
-// raw time and under 150 ms. And the time of printing its fullest page to a PDF file (under 1 s on a
-// 2-core machine, run with `taskset -c 0,1`).
+// raw time and under 150 ms. And printing it to a PDF file, on a 2-core machine (make bench runs it
+// pinned to two cores): its fullest page (under 1 s), and all 50 pages (at most 1.5x the reference).
+// The reference for the 50 pages is the least any program must do to put the same marks into a PDF:
+// Qt's PDF writer with the page size, resolution and grey scale of the printout (a QPrinter writing
+// PDF: QPdfWriter's engine, which alone cannot print in grey; grey changes how every picture is
+// stored), in the same twips, given the very texts, lines, rectangles and pictures that printing
+// drew (recorded once, charts included as the bitmaps printing made of them), each text drawn at its
+// baseline without a layout, nothing composed again.
 #include "FullReport.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
@@ -16,10 +22,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -44,6 +53,7 @@ void Report(benchmark::State& state, const std::vector<double>& program, const s
     state.counters[programName] = Median(program);
     state.counters["raw_ms"] = Median(raw);
     state.counters["ratio"] = Median(program) / Median(raw);
+    state.counters["ratio_goal"] = 10;
 }
 
 QByteArray BytesOf(const QString& path) {
@@ -92,9 +102,8 @@ void BM_ReadLargestReport(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLargestReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
-void BM_PrintFullestPageToPdf(benchmark::State& state) {
-    FillLargestReport();
-    QTemporaryDir dir;
+// What the editor hands printing: blocks composed for their page, graphs as their page's charts.
+PrintSources Sources() {
     PrintSources sources;
     sources.infoText = [](int16_t page, int16_t index) {
         ReportContent::InfoInputs in = ReportContent::CurrentInfoInputs();
@@ -102,19 +111,143 @@ void BM_PrintFullestPageToPdf(benchmark::State& state) {
         return ReportContent::ComposeInfo(RptObjs[page][KindInfo + index], index, in);
     };
     const ReportContent::ChartAlarms alarms = ReportContent::ReadChartAlarms(true, true);
-    sources.graphImage = [&alarms](int16_t page, int16_t index, QSize pixels) {
+    sources.graphImage = [alarms](int16_t page, int16_t index, QSize pixels) {
         return ReportContent::PrintedGraph(page, index, pixels, alarms, false);
     };
-    for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
-        ::Printer::SetUp(printer, RptPageFormat);
-        ::Printer device(printer);
-        if (!device.begin() || !RptPrintPages(device, 1, 1, 1, sources) || !device.end())
+    return sources;
+}
+
+// Pages first..last printed to a PDF file as the print command prints them.
+bool PrintToPdf(const QString& path, int16_t first, int16_t last, const PrintSources& sources) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    ::Printer::SetUp(printer, RptPageFormat);
+    ::Printer device(printer);
+    return device.begin() && RptPrintPages(device, first, last, 1, sources) && device.end();
+}
+
+void BM_PrintFullestPageToPdf(benchmark::State& state) {
+    FillLargestReport();
+    QTemporaryDir dir;
+    const PrintSources sources = Sources();
+    for (auto _ : state)
+        if (!PrintToPdf(dir.filePath(QStringLiteral("page.pdf")), 1, 1, sources))
             state.SkipWithError("the page could not be printed");
-    }
 }
 BENCHMARK(BM_PrintFullestPageToPdf)->Unit(benchmark::kMillisecond);
+
+// What printing drew, call by call.
+class Recording : public PrintTarget {
+public:
+    struct Text {
+        QPointF at;
+        QString text;
+        int32_t bgr;
+    };
+    struct Line {
+        QPointF from, to;
+        int32_t bgr;
+        int width;
+    };
+    struct Rect {
+        QRectF r;
+        int32_t pen;
+        std::optional<int32_t> fill;
+    };
+    struct Image {
+        QRectF r;
+        QImage picture;
+    };
+    struct NewPage {};
+    using Call = std::variant<PrintFont, Text, Line, Rect, Image, NewPage>;
+    std::vector<Call> calls;
+
+    void setFont(const PrintFont& font) override { calls.emplace_back(font); }
+    void text(QPointF at, const QString& text, int32_t bgr) override {
+        calls.emplace_back(Text{at, text, bgr});
+    }
+    void line(QPointF from, QPointF to, int32_t bgr, int width) override {
+        calls.emplace_back(Line{from, to, bgr, width});
+    }
+    void rect(const QRectF& r, int32_t pen, std::optional<int32_t> fill) override {
+        calls.emplace_back(Rect{r, pen, fill});
+    }
+    void image(const QRectF& r, const QImage& picture) override { calls.emplace_back(Image{r, picture}); }
+    bool newPage() override {
+        calls.emplace_back(NewPage{});
+        return true;
+    }
+};
+
+QColor FromBgr(int32_t bgr) {
+    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+// The recorded calls put into a PDF with nothing between them and the PDF writer.
+bool Replay(const Recording& recording, const QString& path) {
+    QPrinter writer(QPrinter::HighResolution);
+    writer.setOutputFormat(QPrinter::PdfFormat);
+    writer.setOutputFileName(path);
+    ::Printer::SetUp(writer, RptPageFormat);
+    const int resolution = writer.resolution();
+    QPainter painter;
+    if (!painter.begin(&writer)) return false;
+    painter.scale(resolution / 1440.0, resolution / 1440.0);
+    const double dot = 1440.0 / resolution;
+    double ascent = 0;
+    for (const Recording::Call& call : recording.calls) {
+        if (const auto* font = std::get_if<PrintFont>(&call)) {
+            painter.setFont(PrintQFont(*font));
+            ascent = QFontMetricsF(painter.font()).ascent();
+        } else if (const auto* text = std::get_if<Recording::Text>(&call)) {
+            painter.setPen(FromBgr(text->bgr));
+            painter.drawText(text->at + QPointF(0, ascent), text->text);
+        } else if (const auto* line = std::get_if<Recording::Line>(&call)) {
+            painter.setPen(
+                QPen(FromBgr(line->bgr), std::max(1, line->width) * dot, Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(line->from, line->to);
+        } else if (const auto* rect = std::get_if<Recording::Rect>(&call)) {
+            painter.setPen(QPen(FromBgr(rect->pen), dot));
+            painter.setBrush(rect->fill ? QBrush(FromBgr(*rect->fill)) : QBrush(Qt::NoBrush));
+            painter.drawRect(rect->r);
+            painter.setBrush(Qt::NoBrush);
+        } else if (const auto* image = std::get_if<Recording::Image>(&call)) {
+            painter.drawImage(image->r, image->picture);
+        } else if (!writer.newPage()) {
+            return false;
+        }
+    }
+    return painter.end();
+}
+
+void BM_PrintLargestReportToPdf(benchmark::State& state) {
+    FillLargestReport();
+    QTemporaryDir dir;
+    const PrintSources sources = Sources();
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    const QString copy = dir.filePath(QStringLiteral("replay.pdf"));
+    // The marks printing makes, and the page it makes them on.
+    Recording recording;
+    RptPrintPages(recording, 1, RptPageCount, 1, sources);
+    std::vector<double> program, reference;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        if (!PrintToPdf(path, 1, RptPageCount, sources))
+            state.SkipWithError("the report could not be printed");
+        program.push_back(clock.nsecsElapsed() / 1e6);
+        clock.start();
+        if (!Replay(recording, copy)) state.SkipWithError("the replay failed");
+        reference.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    state.counters["print_ms"] = Median(program);
+    state.counters["reference_ms"] = Median(reference);
+    state.counters["ratio"] = Median(program) / Median(reference);
+    state.counters["ratio_goal"] = 1.5;
+    state.counters["pdf_bytes"] = static_cast<double>(QFileInfo(path).size());
+    state.counters["reference_bytes"] = static_cast<double>(QFileInfo(copy).size());
+}
+BENCHMARK(BM_PrintLargestReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace

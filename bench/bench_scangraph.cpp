@@ -1,8 +1,12 @@
 // The graph of a 40,001-point scan (its 40,000 points and the closing entry) in the data window:
 // the point table, the chart with its mean and alarm lines, the side table, and the first paint of
-// the pane (goals: under 50 ms, under 8 MiB added while it is shown). Beside it, from the same run,
-// a plain QPainter polyline of the same points painted at the pane's size.
-// Counters: graph_ms and polyline_ms the medians, ratio the first over the second, added_MiB the
+// the pane (goals: under 50 ms, under 8 MiB added while it is shown, at most 1.5x the reference).
+// The reference, timed in the same run, alternating: what a good plotter draws for the same points
+// at the pane's size. It shares the 40,000 points out among the pane's pixel columns, keeps each
+// column's lowest and highest point (in their order) with its alarm-zone colour, and draws that
+// polyline, a run of one colour at a time, with a one-pixel cosmetic pen. Drawing every point draws the same
+// pixels many times over (40 points a column), so this is the floor of the picture the graph gives.
+// Counters: graph_ms and reference_ms the medians, ratio the first over the second, added_MiB the
 // heap the shown graph holds; points_ms, chart_ms and paint_ms the medians of its parts (the point
 // table; the chart, side table and window's controls; the show and first paint).
 #include "LargestStream.h"
@@ -35,6 +39,55 @@ constexpr QSize PaneSize(1000, 400);
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The alarm zone colour of a value, as the graph colours its points by the limits.
+QRgb ZoneColour(float v) {
+    using ConfigManager::CfgSingle;
+    if (v <= CfgSingle[CfgS::LowAlarm]) return qRgb(0, 0, 255);
+    if (v >= CfgSingle[CfgS::HighAlarm]) return qRgb(255, 0, 0);
+    if (v <= CfgSingle[CfgS::LowWarning] || v >= CfgSingle[CfgS::HighWarning]) return qRgb(255, 160, 0);
+    return qRgb(0, 160, 0);
+}
+
+// The reference picture: each pixel column's lowest and highest point, in their order, coloured.
+void DrawMinMaxColumns(QImage& image, const float* values, int count) {
+    const auto [low, high] = std::minmax_element(values, values + count);
+    const double span = std::max(1e-9, double(*high - *low));
+    const int width = image.width();
+    const double height = image.height();
+    struct Vertex {
+        QPointF at;
+        QRgb colour;
+    };
+    std::vector<Vertex> vertices;
+    vertices.reserve(static_cast<size_t>(2 * width));
+    int k = 0;
+    for (int column = 0; column < width && k < count; ++column) {
+        const int end = std::min(count, static_cast<int>((column + 1) * int64_t(count) / width));
+        int lowAt = k, highAt = k;
+        for (int i = k; i < end; ++i) {
+            if (values[i] < values[lowAt]) lowAt = i;
+            if (values[i] > values[highAt]) highAt = i;
+        }
+        for (int i : {std::min(lowAt, highAt), std::max(lowAt, highAt)})
+            vertices.push_back(
+                {QPointF(column, height * (1 - (values[i] - *low) / span)), ZoneColour(values[i])});
+        k = std::max(end, k + 1);
+    }
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), Qt::white);
+    QPolygonF run;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        run << vertices[i].at;
+        if (i + 1 == vertices.size() || vertices[i + 1].colour != vertices[i].colour) {
+            // The segment into the next run's first vertex belongs to that run.
+            painter.setPen(QPen(QColor(vertices[i].colour), 0));
+            painter.drawPolyline(run);
+            run.clear();
+            run << vertices[i].at;
+        }
+    }
 }
 
 double HeapMiB() {
@@ -92,16 +145,12 @@ void BM_ScanGraph(benchmark::State& state) {
     window->ShowGridData(Workspace::get().slot(0), false);
     PictureBox* pane = window->picGraph[0];
     pane->resize(PaneSize);
-    // The polyline in the pane's pixels, as a plain drawing would map it.
-    QPolygonF scan;
-    for (int k = 0; k <= MaxScans; ++k) {
-        const double v = Workspace::get().slot(0).Scans[k] == ScanEnd
-                             ? 0.0
-                             : static_cast<double>(Workspace::get().slot(0).Scans[k]);
-        scan << QPointF(k * PaneSize.width() / double(MaxScans), PaneSize.height() * (1 - v / 150.0));
-    }
+    // The scan's points, up to its end.
+    std::vector<float> scan;
+    for (int k = 0; k <= MaxScans && Workspace::get().slot(0).Scans[k] != ScanEnd; ++k)
+        scan.push_back(Workspace::get().slot(0).Scans[k]);
 
-    std::vector<double> graph, polyline, added, points, chart, paint;
+    std::vector<double> graph, reference, added, points, chart, paint;
     for (auto _ : state) {
         Workspace::get().slot(0).GraphInfo = GraphShared::GraphInfoRec();
         Workspace::get().slot(0).GraphPts = {};
@@ -126,16 +175,14 @@ void BM_ScanGraph(benchmark::State& state) {
 
         clock.start();
         QImage image(PaneSize, QImage::Format_RGB32);
-        QPainter painter(&image);
-        painter.fillRect(image.rect(), Qt::white);
-        painter.drawPolyline(scan);
-        painter.end();
-        polyline.push_back(clock.nsecsElapsed() / 1e6);
+        DrawMinMaxColumns(image, scan.data(), static_cast<int>(scan.size()));
+        reference.push_back(clock.nsecsElapsed() / 1e6);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["graph_ms"] = Median(graph);
-    state.counters["polyline_ms"] = Median(polyline);
-    state.counters["ratio"] = Median(graph) / Median(polyline);
+    state.counters["reference_ms"] = Median(reference);
+    state.counters["ratio"] = Median(graph) / Median(reference);
+    state.counters["ratio_goal"] = 1.5;
     state.counters["added_MiB"] = Median(added);
     state.counters["points_ms"] = Median(points);
     state.counters["chart_ms"] = Median(chart);

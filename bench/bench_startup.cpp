@@ -1,10 +1,15 @@
-// Start-up to first paint and peak memory of the program beside a bare Qt main window of the same
-// size, started the same way in the same run (goals: at most 1.3x the time and 1.3x the memory);
-// and the peak memory of the program holding the largest data file with the graph of a 40,001-point
-// scan beside a bare window holding the same content (goal: at most 1.5x). Each start is a process of
-// its own (startup_probe), alternating program and reference, so a busy machine slows both alike.
+// Start-up of the program beside a reference started the same way in the same run, alternating, so a
+// busy machine slows both alike. Each start is a process of its own.
+// - The program's own binary (tarnovista) to its first paint, and its peak memory (goals: at most
+//   1.1x the time and 1.1x the memory), against startup_reference: plain Qt building a main window
+//   of the same size with the same menu bar, labels and status texts. A hook loaded into both
+//   (first_paint_hook) ends each after its first paint, and gives the program's window's description
+//   to the reference.
+// - The peak memory of the program holding the largest data file with the graph of its 40,001-point
+//   scan (startup_probe), against the same reference window holding the same texts in a table and
+//   the same points as a cosmetic-pen polyline (goal: at most 1.2x).
 // Counters: *_ms the median time to first paint, *_MiB the median peak resident size, *_ratio the
-// program's figure over the reference's.
+// program's figure over the reference's, beside its goal.
 #include "LargestStream.h"
 #include "data/DataFile.h"
 #include "data/GridShared.h"
@@ -17,6 +22,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <spawn.h>
 #include <string>
@@ -41,14 +47,31 @@ double NowMs() {
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
-// Launches the probe and waits for its "painted" line and its end.
-Start RunProbe(const std::vector<std::string>& args) {
-    const std::string probe =
-        (QCoreApplication::applicationDirPath() + QStringLiteral("/startup_probe")).toStdString();
+std::string InBin(const char* name) {
+    return (QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(name)).toStdString();
+}
+
+// A process to start: its program and arguments, and whether the first-paint hook goes in.
+struct Launch {
+    std::vector<std::string> args;
+    bool hooked = false;
+    std::string describe; // where the hook writes the window's description
+};
+
+// Starts the process and waits for its "painted" line and its end.
+Start Run(const Launch& launch) {
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(probe.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : launch.args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0 && std::strncmp(*e, "STARTUP_DESCRIBE=", 17) != 0)
+            variables.emplace_back(*e);
+    if (launch.hooked) variables.push_back("LD_PRELOAD=" + InBin("libfirst_paint_hook.so"));
+    if (!launch.describe.empty()) variables.push_back("STARTUP_DESCRIBE=" + launch.describe);
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -57,19 +80,28 @@ Start RunProbe(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const double start = NowMs();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, probe.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     Start result;
     if (spawned == 0) {
+        // Lines until "painted" (whatever else the process prints) or the end of its output.
+        bool painted = false;
         std::string line;
         char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        while (!painted && read(out[0], &c, 1) == 1) {
+            if (c != '\n') {
+                line += c;
+                continue;
+            }
+            painted = line == "painted";
+            line.clear();
+        }
         result.ms = NowMs() - start;
         int status = 0;
         rusage usage{};
         wait4(pid, &status, 0, &usage);
-        result.ok = line == "painted" && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        result.ok = painted && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         result.mib = static_cast<double>(usage.ru_maxrss) / 1024.0;
     }
     close(out[0]);
@@ -97,12 +129,12 @@ private:
     QTemporaryDir dir_;
 };
 
-void Compare(benchmark::State& state, const std::vector<std::string>& program,
-             const std::vector<std::string>& reference, bool timeCounts) {
+void Compare(benchmark::State& state, const Launch& program, const Launch& reference, double timeGoal,
+             double memoryGoal) {
     std::vector<double> programMs, referenceMs, programMiB, referenceMiB;
     for (auto _ : state) {
-        const Start p = RunProbe(program);
-        const Start r = RunProbe(reference);
+        const Start p = Run(program);
+        const Start r = Run(reference);
         if (!p.ok || !r.ok) {
             state.SkipWithError("a start did not paint");
             return;
@@ -112,24 +144,38 @@ void Compare(benchmark::State& state, const std::vector<std::string>& program,
         programMiB.push_back(p.mib);
         referenceMiB.push_back(r.mib);
     }
-    if (timeCounts) {
+    if (timeGoal > 0) {
         state.counters["program_ms"] = Median(programMs);
-        state.counters["bare_ms"] = Median(referenceMs);
+        state.counters["reference_ms"] = Median(referenceMs);
         state.counters["time_ratio"] = Median(programMs) / Median(referenceMs);
+        state.counters["time_ratio_goal"] = timeGoal;
     }
     state.counters["program_MiB"] = Median(programMiB);
-    state.counters["bare_MiB"] = Median(referenceMiB);
+    state.counters["reference_MiB"] = Median(referenceMiB);
     state.counters["memory_ratio"] = Median(programMiB) / Median(referenceMiB);
+    state.counters["memory_ratio_goal"] = memoryGoal;
+}
+
+// The description of the program's window, from one start of the program.
+std::string Describe(const ProgramFolder& folder) {
+    const std::string description = QDir(folder.path()).filePath(QStringLiteral("window.txt")).toStdString();
+    return Run({{InBin("tarnovista")}, true, description}).ok ? description : std::string();
 }
 
 void BM_StartupToFirstPaint(benchmark::State& state) {
     ProgramFolder folder;
-    Compare(state, {"program"}, {"bare"}, true);
+    const std::string description = Describe(folder);
+    if (description.empty()) {
+        state.SkipWithError("the program did not paint");
+        return;
+    }
+    Compare(state, {{InBin("tarnovista")}, true, {}}, {{InBin("startup_reference"), description}, true, {}},
+            1.1, 1.1);
 }
 BENCHMARK(BM_StartupToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 // The largest file (257 lines, 32,000 readings) whose one scan holds 40,000 points; beside it, for
-// the bare window, the same content as plain text: "rows cols", a "row col text" line a filled cell,
+// the reference window, the same content as plain text: "rows cols", a "row col text" line a filled cell,
 // then the scan's points, one a line.
 QString WriteLargestFileWithLongScan(const QString& folder) {
     using namespace GridShared;
@@ -159,7 +205,15 @@ void BM_LargestFileAndScanGraphMemory(benchmark::State& state) {
         state.SkipWithError("the file could not be written");
         return;
     }
-    Compare(state, {"program-file", file.toStdString()}, {"bare-file", file.toStdString()}, false);
+    const std::string description = Describe(folder);
+    if (description.empty()) {
+        state.SkipWithError("the program did not paint");
+        return;
+    }
+    Compare(
+        state, {{InBin("startup_probe"), "program-file", file.toStdString()}, false, {}},
+        {{InBin("startup_reference"), description, (file + QStringLiteral(".txt")).toStdString()}, true, {}},
+        0, 1.2);
 }
 BENCHMARK(BM_LargestFileAndScanGraphMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -5,9 +5,14 @@
 // logger's first file in the data window as a double click in the file list does.
 //
 // TARNOVISTA_DEMO_PICTURE names a PNG file: the demo then saves a picture of its main window with the
-// file open into it and ends (the pictures in docs/ are made so, offscreen). TARNOVISTA_DEMO_GRAPH
+// file open into it and ends (the pictures in docs/ are made so, offscreen). TARNOVISTA_DEMO_STAGE
+// takes the picture earlier: "start" the main window as the program shows it at a first start,
+// before the demo brings its limits; "connecting" the connect dialog halfway; "connected" the
+// instrument's file list before a file is opened; "firmware" the tools panel's upgrade tab with the
+// demo's firmware file chosen. TARNOVISTA_DEMO_GRAPH
 // "range" or "scan" first does what a user does for a graph: the data window made larger, then the
 // first three lines selected and a new trace made, or the file's scan double-clicked.
+#include "DemoLook.h"
 #include "SimCommands.h"
 #include "SimFixture.h"
 #include "SimHidBackend.h"
@@ -22,7 +27,9 @@
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
 #include "link/MyUSB_Lib.h"
+#include "link/frmConnect.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PlainLook.h"
@@ -32,43 +39,18 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QTimer>
 #include <QTreeWidget>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
-
-// Settings without alarm limits (a first start, with the default settings file): the demo brings
-// limits of its own, and colours where none are set, so the grid shows its zones (the demo fixture's
-// readings lie in several of them).
-void DemoLimits() {
-    using namespace ConfigManager;
-    CfgSingle[0] = 650; // low alarm
-    CfgSingle[1] = 950; // high alarm
-    CfgSingle[2] = 700; // low warning
-    CfgSingle[3] = 900; // high warning
-    SetCfgBits(7, 0xF000);
-}
-
-void DemoLookWithoutSettings() {
-    using namespace ConfigManager;
-    if (std::any_of(CfgSingle.begin(), CfgSingle.begin() + 4, [](float v) { return v != 0; })) return;
-    DemoLimits();
-    if (std::none_of(CfgColor.begin(), CfgColor.end(), [](int32_t c) { return c != 0; })) {
-        CfgColor[0] = 0xF0B060; // blue-green-red: low alarm blue
-        CfgColor[1] = 0x5050F0; // high alarm red
-        CfgColor[2] = 0xF0E0A0; // low warning light blue
-        CfgColor[3] = 0x80E0F8; // high warning yellow
-        CfgColor[13] = 0xFFFFFF;
-        CfgColor[14] = 0xE0B0F0;
-        CfgColor[20] = 0xE0F4E0;
-    }
-    emit Notices::get().thresholdsChanged();
-}
 
 // What a user does for a graph of the open file: a larger main window and data window, the demo's
 // alarm limits with every zone ticked in the tools panel, the look of graphs as the graph menu leaves
@@ -82,7 +64,7 @@ void MakeGraph(MDIMain& main, const QString& kind) {
     main.resize(1280, 960);
     QApplication::processEvents();
     grid->outer()->setGeometry(QRect(QPoint(0, 0), grid->outer()->parentWidget()->size()));
-    DemoLimits();
+    DemoLook::SetLimits();
     emit Notices::get().thresholdsChanged();
     if (frmTools* tools = Forms::find<frmTools>())
         for (auto* zone : tools->achkAlarm) zone->setChecked(true);
@@ -113,14 +95,42 @@ void MakeGraph(MDIMain& main, const QString& kind) {
     }
 }
 
-// Opens the logger's first file once, as soon as the link is idle after the take-over.
+void SavePicture(QWidget& window, const QString& picture) {
+    if (!window.grab().save(picture))
+        std::fprintf(stderr, "tarnovista-demo: cannot write %s\n", qPrintable(picture));
+}
+
+// Ends the demo after its picture. Nobody is there to answer the question about the downloaded
+// file: it is dropped, as the question's discard button would.
+void EndWithoutQuestions(MDIMain& window) {
+    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot)
+        Workspace::get().slot(slot).FileChanged = false;
+    window.close();
+}
+
+// Opens the logger's first file once, as soon as the link is idle after the take-over; takes the
+// picture of the stage asked for.
 class OpenFirstFile : public QObject {
 public:
-    explicit OpenFirstFile(MDIMain* window) : window_(window) {
+    explicit OpenFirstFile(MDIMain* window)
+        : window_(window), picture_(qEnvironmentVariable("TARNOVISTA_DEMO_PICTURE")),
+          stage_(qEnvironmentVariable("TARNOVISTA_DEMO_STAGE")) {
         connect(&Notices::get(), &Notices::instrumentTakenOver, this, [this] {
             if (!opened_) poll_.start(100);
         });
         connect(&poll_, &QTimer::timeout, this, &OpenFirstFile::tryOpen);
+        // The connect dialog halfway: the picture is taken inside the connection's wait, and the
+        // demo goes on to its end as usual.
+        if (!picture_.isEmpty() && stage_ == QStringLiteral("connecting")) {
+            connect(&watch_, &QTimer::timeout, this, [this] {
+                frmConnect* dialog = Forms::find<frmConnect>();
+                if (!dialog || dialog->apbarConnect->value() < 50) return;
+                watch_.stop();
+                SavePicture(*window_, picture_);
+                picture_.clear();
+            });
+            watch_.start(5);
+        }
     }
 
 private:
@@ -130,22 +140,48 @@ private:
         frmTools* tools = Forms::find<frmTools>();
         if (!tools || tools->lstFiles->topLevelItemCount() == 0) return;
         opened_ = true;
+        if (!picture_.isEmpty() && stage_ == QStringLiteral("connected")) {
+            SavePicture(*window_, picture_);
+            EndWithoutQuestions(*window_);
+            return;
+        }
+        if (!picture_.isEmpty() && stage_ == QStringLiteral("firmware")) {
+            // The upgrade tab with the demo's firmware file, found beside its fixture, checked
+            // against the instrument: the tools panel alone.
+            window_->imgMainTools_Click(6);
+            const QString firmware = QFileInfo(qEnvironmentVariable("TARNOVISTA_SIM_USB"))
+                                         .dir()
+                                         .filePath(QStringLiteral("demo-firmware.fw"));
+            CommonDialog::SetHandler([firmware](const CommonDialog::Request&) {
+                CommonDialog::Result chosen;
+                chosen.accepted = true;
+                chosen.fileName = firmware;
+                return chosen;
+            });
+            tools->xcmdUpgLocal_Click();
+            CommonDialog::SetHandler(nullptr);
+            QApplication::processEvents();
+            SavePicture(*tools, picture_);
+            EndWithoutQuestions(*window_);
+            return;
+        }
         emit tools->lstFiles->itemDoubleClicked(tools->lstFiles->topLevelItem(0), 0);
-        const QString picture = qEnvironmentVariable("TARNOVISTA_DEMO_PICTURE");
-        if (picture.isEmpty()) return;
+        if (!qEnvironmentVariableIsSet("TARNOVISTA_DEMO_PICTURE")) return;
         const QString graph = qEnvironmentVariable("TARNOVISTA_DEMO_GRAPH");
         QTimer::singleShot(300, this, [this, graph] {
             if (!graph.isEmpty()) MakeGraph(*window_, graph);
         });
-        QTimer::singleShot(600, this, [this, picture] {
-            if (!window_->grab().save(picture))
-                std::fprintf(stderr, "tarnovista-demo: cannot write %s\n", qPrintable(picture));
-            window_->close();
+        QTimer::singleShot(600, this, [this] {
+            if (!picture_.isEmpty()) SavePicture(*window_, picture_);
+            EndWithoutQuestions(*window_);
         });
     }
 
     MDIMain* window_;
+    QString picture_;
+    const QString stage_;
     QTimer poll_;
+    QTimer watch_;
     bool opened_ = false;
 };
 
@@ -186,14 +222,22 @@ int main(int argc, char** argv) {
     {
         MDIMain window;
         window.Load();
-        // The demo runs on USB with the auto-connect on, whatever its configuration says.
-        DualComm::Transport = 0;
-        ConfigManager::CfgInt[6] |= 1;
-        DemoLookWithoutSettings();
-        window.UpdateStatusBar();
-        OpenFirstFile opener(&window);
-        QuitSignals quitSignals(&window);
-        result = QApplication::exec();
+        const QString picture = qEnvironmentVariable("TARNOVISTA_DEMO_PICTURE");
+        if (!picture.isEmpty() && qEnvironmentVariable("TARNOVISTA_DEMO_STAGE") == QStringLiteral("start")) {
+            // The window as the program shows it at a first start, before anything of the demo.
+            QApplication::processEvents();
+            SavePicture(window, picture);
+            window.close();
+        } else {
+            // The demo runs on USB with the auto-connect on, whatever its configuration says.
+            DualComm::Transport = 0;
+            ConfigManager::CfgInt[6] |= 1;
+            DemoLook::BringWhereNoneSet();
+            window.UpdateStatusBar();
+            OpenFirstFile opener(&window);
+            QuitSignals quitSignals(&window);
+            result = QApplication::exec();
+        }
     }
     MyUSB_Lib::SetBackend(nullptr);
     return result;

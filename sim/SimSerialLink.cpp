@@ -21,6 +21,7 @@ constexpr auto PartialPacketLife = std::chrono::seconds(1);
 // The pause after a print-out's leading carriage return.
 constexpr int64_t LeadPauseUs = 400000;
 constexpr uint8_t WrongAnswer = static_cast<uint8_t>(~LinkConstants::AnswerCode);
+constexpr auto SpinBeforeByte = std::chrono::microseconds(250);
 
 // An instrument answers in its own time, whatever else the computer runs: the line thread asks for
 // the processor ahead of ordinary work where the system lets it (a real-time class, else a higher
@@ -126,6 +127,9 @@ void SimSerialLink::take(uint8_t b) {
     // only a byte's time for the first byte of an answer.
     std::vector<uint8_t> out{b};
     const auto now = std::chrono::steady_clock::now();
+    // On a paced line the byte is whole at the instrument a byte's time after it went out.
+    if (lineBaud_ > 0)
+        inFree_ = std::max(now, inFree_) + std::chrono::nanoseconds(10'000'000'000LL / lineBaud_);
     if (!packet_.empty() && now - lastByte_ > PartialPacketLife) packet_.clear();
     lastByte_ = now;
 
@@ -146,7 +150,34 @@ void SimSerialLink::take(uint8_t b) {
             if (!instrument_.switches.silent) out.insert(out.end(), reply.begin(), reply.end());
         }
     }
-    send(out.data(), out.size());
+    if (lineBaud_ > 0)
+        sendOnLine(out.data(), out.size());
+    else
+        send(out.data(), out.size());
+}
+
+void SimSerialLink::sendOnLine(const uint8_t* bytes, size_t count) {
+    // Nothing goes back before the byte that asks for it has arrived; each byte then takes its time.
+    const auto byteTime = std::chrono::nanoseconds(10'000'000'000LL / lineBaud_);
+    outFree_ = std::max(outFree_, inFree_);
+    size_t sent = 0;
+    while (sent < count && !stop_) {
+        outFree_ += byteTime;
+        // The system's timer wakes a sleeper a tenth of a millisecond late or more, a third of a
+        // byte's time at 38400 baud: the last stretch is waited out awake, so each byte leaves on time.
+        std::this_thread::sleep_until(outFree_ - SpinBeforeByte);
+        while (std::chrono::steady_clock::now() < outFree_) {
+        }
+        // Bytes whose time has passed meanwhile go out together.
+        size_t due = sent + 1;
+        const auto now = std::chrono::steady_clock::now();
+        while (due < count && outFree_ + byteTime <= now) {
+            outFree_ += byteTime;
+            ++due;
+        }
+        send(bytes + sent, due - sent);
+        sent = due;
+    }
 }
 
 QByteArray SimSerialLink::Printout(const QString& model, const QString& name, int rows) {

@@ -39,6 +39,12 @@ public:
     void returnToHandshake() { resetRequested_ = true; }
     bool inSession() const { return session_; }
 
+    // Paces the conversation as a line at this rate would carry it, ten bits a byte: a byte the
+    // program sends reaches the instrument a byte's time after it went out, and every byte sent back
+    // (echo, answer, reply) arrives a byte's time after the previous one left. 0, the default,
+    // answers as fast as the terminal carries bytes. Set it before open().
+    void setLineRate(int baud) { lineBaud_ = baud; }
+
     // What the instrument prints: a carriage return, a title line with the model, the print-out's
     // name line, and rows of readings with a degree sign in them.
     static QByteArray Printout(const QString& model, const QString& name, int rows);
@@ -54,6 +60,8 @@ private:
     void runPrinter();
     void take(uint8_t b);
     void send(const uint8_t* bytes, size_t count);
+    // The bytes of the conversation, each written when the line would have carried it.
+    void sendOnLine(const uint8_t* bytes, size_t count);
     // Sends the bytes of the print-out that are due at its rate.
     void printDue();
     // The rate the program set on the terminal.
@@ -73,6 +81,9 @@ private:
     int wakeRun_ = 0; // wake-up codes received in a row
     std::vector<uint8_t> packet_;
     std::chrono::steady_clock::time_point lastByte_;
+    int lineBaud_ = 0;
+    std::chrono::steady_clock::time_point inFree_;  // when the line from the program is free again
+    std::chrono::steady_clock::time_point outFree_; // when the line to the program is free again
 
     std::mutex printMutex_;
     std::condition_variable printWake_;

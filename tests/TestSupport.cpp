@@ -4,6 +4,7 @@
 #include "platform/Twips.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
@@ -137,6 +138,13 @@ QPoint CellCentre(const FlexGrid& grid, int row, int col) {
     for (int c = 1; c < col; ++c) x += Twips::toPx(grid.ColWidth(c));
     for (int r = 1; r < row; ++r) y += Twips::toPx(grid.RowHeight(r));
     return {x + Twips::toPx(grid.ColWidth(col)) / 2, y + Twips::toPx(grid.RowHeight(row)) / 2};
+}
+
+QString SystemText(const QByteArray& bytes, bool* valid) {
+    QStringDecoder decoder(QStringConverter::System);
+    const QString text = decoder.decode(bytes);
+    if (valid) *valid = !decoder.hasError();
+    return text;
 }
 
 } // namespace TestSupport

@@ -93,6 +93,10 @@ QPoint CellCentre(const FlexGrid& grid, int row, int col);
 // The source tree's data/ folder.
 QString SourceDataDir();
 
+// Bytes read as the system's other programs read them (its locale's encoding); valid is false when
+// they do not decode.
+QString SystemText(const QByteArray& bytes, bool* valid = nullptr);
+
 // Puts these texts of the program's English language file into the text table (every text of the
 // file when none are named), for tests that read what a message says.
 void UseEnglishTexts(std::initializer_list<int> numbers = {});

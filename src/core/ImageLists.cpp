@@ -39,6 +39,16 @@ QPixmap MessageImage(int n) {
     return render(QString::fromLatin1(names[n - 1]) + QStringLiteral(".svg"), QSize(111, 103));
 }
 
+QIcon ProgramIcon() {
+    static const bool ready = (initIconResources(), true);
+    (void)ready;
+    // Read when a window first shows it; a small and a large picture, each scaled from the nearer.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/tarnovista-64.png"), QSize(64, 64));
+    icon.addFile(QStringLiteral(":/icons/tarnovista-256.png"), QSize(256, 256));
+    return icon;
+}
+
 QPixmap ToolImage(int n) {
     // The main window shows these at start: they were drawn from their artwork (tool_back.svg and on)
     // when the program was built, so start-up neither parses nor renders a drawing.

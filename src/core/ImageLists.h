@@ -1,5 +1,6 @@
 #pragma once
 // The pictures of the program's image lists, drawn from its own artwork.
+#include <QIcon>
 #include <QPixmap>
 
 namespace ImageLists {
@@ -25,6 +26,8 @@ QPixmap ToolsGroupImage(int n);
 // The tools panel's frame icons, 25 x 17 pixels: 1 close, 2 roll up, 3 unroll, 4 close pressed,
 // 5 unroll pressed, 6 roll up pressed.
 QPixmap ToolsFrameImage(int n);
+// The program's icon (the main window's, and the desktop's from the installed files).
+QIcon ProgramIcon();
 // Picture `symbol` drawn over picture `back` (both of one list).
 QPixmap Overlay(const QPixmap& back, const QPixmap& symbol);
 

@@ -89,7 +89,7 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
     }
     text += CrLf;
     QString error;
-    if (!Files::WriteFileAtomically(path, CodePage::FromUnicode(text), &error))
+    if (!Files::WriteFileAtomically(path, CodePage::ToSystemEncoding(text), &error))
         return failed(LanguageManager::TextWith(940, {error}));
     return {};
 }

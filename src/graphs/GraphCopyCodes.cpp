@@ -37,6 +37,9 @@ QString DecodeLabel(float code, const QLocale& locale) {
         const int c = static_cast<int>(code - CodeBase);
         return c <= 255 ? QString(QChar(static_cast<char16_t>(c))) : QString();
     }
+    // A locale already without group separators is used as it is: a chart decodes a label a point.
+    if (locale.numberOptions() & QLocale::OmitGroupSeparator)
+        return locale.toString(static_cast<double>(code), 'g', 7);
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
     return plain.toString(static_cast<double>(code), 'g', 7);

@@ -54,7 +54,7 @@ QString ProposedFileName(const QString& defaultName, const QString& fallback) {
 }
 
 QByteArray TextFileBytes(const QString& text) {
-    return CodePage::FromUnicode(text + LineBreak);
+    return CodePage::ToSystemEncoding(text + LineBreak);
 }
 
 TableRefusal CheckTable(const QString& text, const NameLine& name) {
@@ -112,7 +112,7 @@ QString BuildTable(const QString& text, int32_t nameLineStart) {
 }
 
 QByteArray TableFileBytes(const QString& table) {
-    return CodePage::FromUnicode(table + LineBreak);
+    return CodePage::ToSystemEncoding(table + LineBreak);
 }
 
 std::vector<QStringList> PrintPages(const QString& text, QSizeF page, double lineHeight,

@@ -38,7 +38,7 @@ NameLine FindNameLine(const QString& text, const QString& fallback);
 // control characters, no leading dots); the fallback when nothing is left of it.
 QString ProposedFileName(const QString& defaultName, const QString& fallback);
 
-// The bytes of the text file: the text and a line break, in the single-byte code page.
+// The bytes of the text file: the text and a line break, in the system's encoding.
 QByteArray TextFileBytes(const QString& text);
 
 // Why a table cannot be made of a text.
@@ -48,7 +48,7 @@ TableRefusal CheckTable(const QString& text, const NameLine& name);
 // The table text without its final line break: the name line in double quotes, then every row of
 // blank-separated tokens of the lines after it. Only for a text CheckTable accepts.
 QString BuildTable(const QString& text, int32_t nameLineStart);
-// The bytes of the table file: the table and a line break, in the single-byte code page.
+// The bytes of the table file: the table and a line break, in the system's encoding.
 QByteArray TableFileBytes(const QString& table);
 
 // The printed text as pages of lines: each line of the text (the text and a final line break)

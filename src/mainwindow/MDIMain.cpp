@@ -249,6 +249,7 @@ void MDIMain::Load() {
     // The separator of the status bar's model text, the title, and the window shown maximised.
     MainStatus::ModelNameSep = QStringLiteral("-");
     setWindowTitle(QStringLiteral("  Klv Tarnovista"));
+    setWindowIcon(ImageLists::ProgramIcon());
     // The screen's size first, for desktops without a window manager to maximise the window.
     if (QScreen* display = screen()) setGeometry(display->availableGeometry());
     showMaximized();

@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 
+#include <QStringEncoder>
 #include <array>
 
 namespace CodePage {
@@ -63,6 +64,11 @@ bool CanEncode(const QString& text) {
         if (!ok) return false;
     }
     return true;
+}
+
+QByteArray ToSystemEncoding(const QString& text) {
+    QStringEncoder encoder(QStringConverter::System);
+    return encoder.encode(text);
 }
 
 } // namespace CodePage

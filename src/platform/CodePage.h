@@ -19,4 +19,8 @@ char* FromUnicode(QStringView text, char* out);
 // True when every character of the text has a byte in the code page.
 bool CanEncode(const QString& text);
 
+// The text in the system's own encoding (its locale's), for files that other programs of the
+// system read: exports, not the program's own files.
+QByteArray ToSystemEncoding(const QString& text);
+
 } // namespace CodePage

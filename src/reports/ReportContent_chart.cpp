@@ -6,6 +6,7 @@
 #include "platform/Colors.h"
 #include "reports/ReportContent.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <algorithm>
 
@@ -151,8 +152,11 @@ ReportChartModel BuildReportChart(const RptObject& r, int16_t page, int16_t inde
     const auto& values = RptGraphData[page][index][0];
     const auto& labels = RptGraphData[page][index][1];
     main.points.reserve(n + 1);
+    // One locale for all the labels.
+    QLocale plain;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
     for (int k = 0; k <= n; ++k) {
-        const QString label = GraphCopyCodes::DecodeLabel(labels[k]);
+        const QString label = GraphCopyCodes::DecodeLabel(labels[k], plain);
         const float v = values[k];
         if (v == 0)
             main.addNull(label);

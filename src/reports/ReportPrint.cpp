@@ -6,7 +6,10 @@
 
 #include <QFontMetricsF>
 #include <QStringList>
+#include <array>
 #include <cmath>
+#include <future>
+#include <vector>
 
 namespace ReportShared {
 
@@ -127,6 +130,23 @@ void PrintGrid(PrintTarget& t, const QRect& f, const RptObject& r, int page, int
     t.line(QPointF(X, Y), QPointF(X, yl + rh), Black, 1);
 }
 
+// The pictures of a page's graphs (four at most), drawn ahead of the page.
+using PageGraphs = std::array<QImage, 4>;
+
+PageGraphs DrawGraphs(int16_t page, const PrintSources& sources) {
+    PageGraphs graphs;
+    if (page < 1 || page > MaxPage) return graphs;
+    for (int16_t index = 0; index <= LastIndex(KindGraph) && index < int16_t(graphs.size()); ++index) {
+        const RptObject& r = RptObjs[page][KindGraph + index];
+        if (r.Used)
+            graphs[static_cast<size_t>(index)] = sources.graphImage(page, index, GraphPixels(PrintFrame(r)));
+    }
+    return graphs;
+}
+
+void PrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, const PrintSources& sources,
+                 const PageGraphs* drawn);
+
 } // namespace
 
 QRect PrintFrame(const RptObject& r) {
@@ -188,6 +208,14 @@ QSize GraphPixels(const QRect& frame) {
 }
 
 void RptPrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, const PrintSources& sources) {
+    PrintObject(t, page, kind, index, sources, nullptr);
+}
+
+namespace {
+
+// One object; a graph takes its picture from `drawn` when the page's pictures were drawn ahead.
+void PrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, const PrintSources& sources,
+                 const PageGraphs* drawn) {
     if (page < 1 || page > MaxPage || !IsKind(kind) || index < 0 || index > LastIndex(kind)) return;
     const RptObject& r = RptObjs[page][kind + index];
     const QRect f = PrintFrame(r);
@@ -233,10 +261,12 @@ void RptPrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, c
         PrintGrid(t, f, r, page, index, sources.scanLabel);
         break;
     case KindGraph: {
-        if (sources.graphImage) {
-            const QImage picture = sources.graphImage(page, index, GraphPixels(f));
-            if (!picture.isNull()) t.image(f, picture);
-        }
+        QImage picture;
+        if (drawn && index < int16_t(drawn->size()))
+            picture = (*drawn)[static_cast<size_t>(index)];
+        else if (sources.graphImage)
+            picture = sources.graphImage(page, index, GraphPixels(f));
+        if (!picture.isNull()) t.image(f, picture);
         if (r.Flags & FlagBorder) Border(t, f);
         break;
     }
@@ -245,16 +275,28 @@ void RptPrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, c
     }
 }
 
+} // namespace
+
 bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, const PrintSources& sources) {
-    bool firstPage = true;
+    std::vector<int16_t> pages;
     for (int copy = 1; copy <= copies; ++copy)
-        for (int16_t page = first; page <= last; ++page) {
-            if (!firstPage && !t.newPage()) return false;
-            firstPage = false;
-            for (int16_t kind : Kinds)
-                for (int16_t index = 0; index <= LastIndex(kind); ++index)
-                    RptPrintObject(t, page, kind, index, sources);
-        }
+        for (int16_t page = first; page <= last; ++page) pages.push_back(page);
+    // The pictures of the next page's graphs are drawn on a second thread while a page goes out: they
+    // read only the page's records and values, which printing leaves alone. A page waits for its own.
+    const auto drawAhead = [&sources](int16_t page) {
+        return std::async(std::launch::async, [page, &sources] { return DrawGraphs(page, sources); });
+    };
+    std::future<PageGraphs> next;
+    if (sources.graphImage && !pages.empty()) next = drawAhead(pages.front());
+    for (size_t k = 0; k < pages.size(); ++k) {
+        if (k > 0 && !t.newPage()) return false;
+        PageGraphs graphs;
+        if (next.valid()) graphs = next.get();
+        if (sources.graphImage && k + 1 < pages.size()) next = drawAhead(pages[k + 1]);
+        for (int16_t kind : Kinds)
+            for (int16_t index = 0; index <= LastIndex(kind); ++index)
+                PrintObject(t, pages[k], kind, index, sources, sources.graphImage ? &graphs : nullptr);
+    }
     return true;
 }
 

@@ -4,7 +4,6 @@
 #include "core/ConfigManager.h"
 #include "core/DevVarTags.h"
 #include "core/SettingNames.h"
-#include "platform/CodePage.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -100,8 +99,27 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
         if (c.change) c.change();
         const QString path = dir.filePath("out.csv");
         ASSERT_TRUE(ExportCsv(Workspace::get().slot(0), path).ok) << c.name;
-        EXPECT_EQ(CodePage::ToUnicode(ReadBytes(path)).toStdString(), std::string(c.expected)) << c.name;
+        EXPECT_EQ(TestSupport::SystemText(ReadBytes(path)).toStdString(), std::string(c.expected)) << c.name;
     }
+}
+
+// The export is for other programs: it reads back in the system's encoding, whatever the program's
+// own files use.
+TEST(CsvExportTest, TextsReadBackInTheSystemsEncoding) {
+    FillCsvSlot();
+    ConfigManager::CfgInt[CfgI::CsvSeparator] = 1;
+    ConfigManager::CfgInt[CfgI::CsvTitleLine] = 1;
+    ConfigManager::CfgInt[CfgI::CsvScans] = 1;
+    Workspace::get().slot(0).FileInfo.Name = QStringLiteral("K\u00FChlraum");
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("T \u00B0C");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    ASSERT_TRUE(ExportCsv(Workspace::get().slot(0), path).ok);
+    bool valid = false;
+    const QString text = TestSupport::SystemText(ReadBytes(path), &valid);
+    EXPECT_TRUE(valid);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\"K\u00FChlraum - 2026-12-01\"\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\"T \u00B0C-1: \";0.5\r\n"))) << text.toStdString();
 }
 
 TEST(CsvExportTest, AFailedExportLeavesTheOldFile) {

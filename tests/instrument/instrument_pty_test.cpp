@@ -130,10 +130,9 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
     for (const auto& m : messages) ADD_FAILURE() << qPrintable(m.text);
     QFile table(file);
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
-    const QByteArray bytes = table.readAll();
-    EXPECT_TRUE(bytes.startsWith("\"  RUN0043\"\r\n\"  \";1;21.5\r\n\"\xB0"
-                                 "C\"\r\n"))
-        << bytes.left(80).constData();
+    const QString written = TestSupport::SystemText(table.readAll());
+    EXPECT_TRUE(written.startsWith(QStringLiteral("\"  RUN0043\"\r\n\"  \";1;21.5\r\n\"\u00B0C\"\r\n")))
+        << qPrintable(written.left(80));
     EXPECT_TRUE(messages.empty());
 
     // Closed, the receiver hands the port back at the link's rate.

@@ -1,5 +1,6 @@
 // What the text receiver makes of a print-out: the name line, the table of its rows, the text file
 // and the printed pages.
+#include "TestSupport.h"
 #include "instrument/TextExport.h"
 #include "platform/CodePage.h"
 
@@ -85,7 +86,12 @@ TEST(TextExportTable, RowsFollowTheirRulesToTheGoldenFile) {
     const NameLine name = FindNameLine(text, Fallback);
     ASSERT_EQ(CheckTable(text, name), TableRefusal::None);
     EXPECT_EQ(name.defaultName, QStringLiteral("FILE0001"));
-    EXPECT_EQ(TableFileBytes(BuildTable(text, name.start)), Golden("rows.csv"));
+    // The print-out comes in the instrument's code page; the table is written for the system's
+    // programs, in its encoding (the golden file holds it as UTF-8).
+    bool valid = false;
+    EXPECT_EQ(TestSupport::SystemText(TableFileBytes(BuildTable(text, name.start)), &valid),
+              QString::fromUtf8(Golden("rows.csv")));
+    EXPECT_TRUE(valid);
 }
 
 TEST(TextExportTable, LastCharacterEndsTheLastTokenWhateverItsLength) {
@@ -126,10 +132,11 @@ TEST(TextExportTable, LimitIsInclusiveAndReachesTheEnd) {
         TableRefusal::NoNameLine);
 }
 
-TEST(TextExportFiles, TextFileIsTheTextAndALineBreakInTheCodePage) {
-    const QString text = QStringLiteral("\r\n21,5 \u00B0C \u20AC\u00E9");
-    EXPECT_EQ(TextFileBytes(text), QByteArray("\r\n21,5 \xB0"
-                                              "C \x80\xE9\r\n"));
+TEST(TextExportFiles, TextFileIsTheTextAndALineBreakInTheSystemsEncoding) {
+    const QString text = QStringLiteral("\r\n21,5 \u00B0C \u20AC\u00E9 K\u00FChlraum");
+    bool valid = false;
+    EXPECT_EQ(TestSupport::SystemText(TextFileBytes(text), &valid), text + QStringLiteral("\r\n"));
+    EXPECT_TRUE(valid);
 }
 
 TEST(TextExportPrint, LinesWrapAtBlanksOntoNewPages) {

@@ -1,8 +1,8 @@
 // The text receiver's save, table export and print, driven from its tool images as a user would:
 // the length gates, the dialogs and the folder they keep, the bytes written, failures told.
 #include "ReceiverFixture.h"
+#include "TestSupport.h"
 #include "core/SettingNames.h"
-#include "platform/CodePage.h"
 
 #include <QDir>
 #include <QFile>
@@ -89,8 +89,11 @@ TEST_F(ReceiverFilesTest, SaveWritesTheTextAndALineBreakAndKeepsTheFolder) {
     QFile file(chosen);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_EQ(bytes, CodePage::FromUnicode(text) + "\r\n");
-    EXPECT_TRUE(bytes.contains('\xB0'));
+    // Written for the system's programs: the degree sign reads back in the system's encoding.
+    bool valid = false;
+    EXPECT_EQ(TestSupport::SystemText(bytes, &valid), text + "\r\n");
+    EXPECT_TRUE(valid);
+    EXPECT_TRUE(text.contains(QChar(0xB0)));
     EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], folder.path() + "/out/");
 }
 
@@ -131,8 +134,8 @@ TEST_F(ReceiverFilesTest, ExportWritesTheTableOrSaysWhyNot) {
     EXPECT_EQ(requests[0].fileName, "RUN0042");
     QFile table(chosen);
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(table.readAll().startsWith("\"  RUN0042\"\r\n\"  \";Temp;21.5\r\n\"\xB0"
-                                           "C\"\r\n"));
+    EXPECT_TRUE(TestSupport::SystemText(table.readAll())
+                    .startsWith(QStringLiteral("\"  RUN0042\"\r\n\"  \";Temp;21.5\r\n\"\u00B0C\"\r\n")));
 
     struct Case {
         const char* name;

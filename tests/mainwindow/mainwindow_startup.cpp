@@ -75,6 +75,7 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     Workspace::get().slot(0).GraphInfo.Present = true;
     start(services());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("  Klv Tarnovista"));
+    EXPECT_FALSE(window->windowIcon().pixmap(64).isNull()) << "the program's icon";
     EXPECT_TRUE(window->isMaximized());
     EXPECT_EQ(DualComm::Transport, 0);
     EXPECT_EQ(DualComm::BluePort, 0);

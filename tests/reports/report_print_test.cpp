@@ -41,7 +41,11 @@ public:
     void rect(const QRectF& r, int32_t pen, std::optional<int32_t> fill) override {
         calls.push_back({"rect", r, {}, fill.value_or(pen), 1, fill.has_value()});
     }
-    void image(const QRectF& r, const QImage&) override { calls.push_back({"image", r, {}, 0, 0, false}); }
+    // An image's colour is that of its first pixel.
+    void image(const QRectF& r, const QImage& picture) override {
+        calls.push_back(
+            {"image", r, {}, picture.isNull() ? -1 : int32_t(picture.pixel(0, 0) & 0xFFFFFF), 0, false});
+    }
     bool newPage() override {
         calls.push_back({"page", {}, {}, 0, 0, false});
         return true;
@@ -298,6 +302,30 @@ TEST_F(ReportPrintTest, GraphsPrintTheirPagesPictureStretchedWithTheBorderOver) 
     EXPECT_EQ(rec.calls[0].what, "image");
     EXPECT_EQ(rec.calls[0].at, QRectF(28, 28, 4750, 1900));
     EXPECT_EQ(rec.only("line").size(), 4u);
+}
+
+// The pictures of graphs are drawn ahead of their page: every copy of every page still shows its own
+// page's graphs, each in its place among the page's objects.
+TEST_F(ReportPrintTest, EveryPageOfEveryCopyShowsItsOwnGraphs) {
+    RptPageCount = 3;
+    for (int16_t page = 1; page <= 3; ++page) {
+        make(page, KindText).Caption = QStringLiteral("P%1").arg(page);
+        if (page != 2) make(page, KindGraph, 0), make(page, KindGraph, 3);
+    }
+    PrintSources sources;
+    sources.graphImage = [](int16_t page, int16_t index, QSize px) {
+        QImage picture(px, QImage::Format_RGB32);
+        picture.fill(qRgb(0, page, index));
+        return picture;
+    };
+    ASSERT_TRUE(RptPrintPages(rec, 1, 3, 2, sources));
+    QStringList seen;
+    for (const Call& c : rec.calls)
+        if (c.what == "text" || c.what == "page")
+            seen << (c.what == "page" ? QStringLiteral("|") : c.text);
+        else if (c.what == "image")
+            seen << QStringLiteral("G%1.%2").arg((c.color >> 8) & 0xFF).arg(c.color & 0xFF);
+    EXPECT_EQ(seen.join(' '), "P1 G1.0 G1.3 | P2 | P3 G3.0 G3.3 | P1 G1.0 G1.3 | P2 | P3 G3.0 G3.3");
 }
 
 class ReportPrintCommandTest : public ReportTest::ReportFixture {};

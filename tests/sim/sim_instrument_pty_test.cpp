@@ -208,4 +208,35 @@ TEST_F(SimSerialLinkTest, LateEchoComesLate) {
     EXPECT_GE(clock.elapsed(), 25);
 }
 
+// On a paced line nothing comes back sooner than the line carries it: a request sent in one go
+// arrives byte after byte, each echoed as it arrives, and the reply follows the last echo.
+TEST(SimSerialLinkPacedTest, AnswersNoSoonerThanTheLineCarriesTheBytes) {
+    SimInstrument instrument;
+    SimSerialLink link(instrument);
+    link.setLineRate(9600);
+    ASSERT_TRUE(link.open());
+    SerialEnd end(link.path());
+    constexpr double ByteMs = 10 * 1000.0 / 9600;
+    end.send(WakeUp(26));
+    EXPECT_EQ(end.receive().size(), 28u);
+    const Packet request = Request(SimInstrument::CmdIdentity);
+    QElapsedTimer clock;
+    clock.start();
+    end.send(std::vector<uint8_t>(request.begin(), request.end()));
+    std::vector<uint8_t> got;
+    uint8_t buffer[256];
+    pollfd p{end.fd, POLLIN, 0};
+    while (got.size() < 128 && poll(&p, 1, 2000) > 0) {
+        const ssize_t n = ::read(end.fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        got.insert(got.end(), buffer, buffer + n);
+    }
+    // 64 bytes in, the last one's echo, 64 reply bytes.
+    EXPECT_GE(clock.nsecsElapsed() / 1e6, (64 + 1 + 64) * ByteMs);
+    ASSERT_EQ(got.size(), 128u);
+    EXPECT_TRUE(std::equal(request.begin(), request.end(), got.begin()));
+    const Packet block = instrument.identityBlock();
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), got.begin() + 64));
+}
+
 } // namespace
