@@ -2,12 +2,13 @@
 // busy machine slows both alike. Each start is a process of its own.
 // - The program's own binary (tarnovista) to its first paint, and its peak memory (goals: at most
 //   1.1x the time and 1.1x the memory), against startup_reference: plain Qt building a main window
-//   of the same size with the same menu bar, labels and status texts. A hook loaded into both
-//   (first_paint_hook) ends each after its first paint, and gives the program's window's description
-//   to the reference.
+//   of the same size with the same menu bar, labels and status texts: what any Qt program showing the
+//   same must load, build and draw, text and fonts included, so the difference is the program's own.
+//   A hook loaded into both (first_paint_hook) ends each after its first paint, and gives the
+//   program's window's description to the reference.
 // - The peak memory of the program holding the largest data file with the graph of its 40,001-point
 //   scan (startup_probe), against the same reference window holding the same texts in a table and
-//   the same points as a cosmetic-pen polyline (goal: at most 1.2x).
+//   the same points as a cosmetic-pen polyline, as a good plotter draws them (goal: at most 1.2x).
 // Counters: *_ms the median time to first paint, *_MiB the median peak resident size, *_ratio the
 // program's figure over the reference's, beside its goal.
 #include "LargestStream.h"

@@ -32,6 +32,7 @@ public:
         std::atomic<bool> wrongAnswer{false}; // the wake-up sequence gets a wrong answer byte
         std::atomic<bool> unplugged{false};   // USB: pulled out; the open device fails, the search misses it
         std::atomic<int> replyDelayMs{0};     // USB: each reply report comes this late
+        std::atomic<int> garbledEchoes{0};    // serial: this many of the next echoes come back changed
     };
 
     explicit SimInstrument(const SimFixture& fixture = SimFixture());

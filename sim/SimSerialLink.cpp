@@ -126,6 +126,11 @@ void SimSerialLink::take(uint8_t b) {
     // machine this thread could otherwise lose the processor between the two, and the program waits
     // only a byte's time for the first byte of an answer.
     std::vector<uint8_t> out{b};
+    // A line that garbles: the echo differs from the byte, all else goes on as before.
+    if (instrument_.switches.garbledEchoes > 0) {
+        --instrument_.switches.garbledEchoes;
+        out[0] = static_cast<uint8_t>(b ^ 0x21);
+    }
     const auto now = std::chrono::steady_clock::now();
     // On a paced line the byte is whole at the instrument a byte's time after it went out.
     if (lineBaud_ > 0)

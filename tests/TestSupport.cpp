@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "FifoTrap.h"
 #include "core/LanguageManager.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
@@ -8,11 +9,43 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TestSupport {
+
+FifoTrap::FifoTrap(const QString& path) : path_(QFile::encodeName(path).toStdString()) {
+    made_ = ::mkfifo(path_.c_str(), 0600) == 0;
+    if (!made_) return;
+    thread_ = std::thread([this] {
+        std::unique_lock lock(mutex_);
+        // A reader that looks at the FIFO and lets it go is gone long before this.
+        constexpr auto Patience = std::chrono::seconds(3);
+        while (!wake_.wait_for(lock, Patience, [this] { return done_; })) {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) continue; // nobody holds it open for reading
+            waited_ = true;
+            ::close(fd);
+        }
+    });
+}
+
+FifoTrap::~FifoTrap() {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    if (made_) ::unlink(path_.c_str());
+}
 
 ProgramFolderScope::ProgramFolderScope() {
     hadPrevious_ = qEnvironmentVariableIsSet("TARNOVISTA_HOME");

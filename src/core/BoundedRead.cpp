@@ -1,17 +1,23 @@
 #include "core/BoundedRead.h"
 
+#include "platform/Files.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 namespace BoundedRead {
 
 FileBytes ReadFile(const QString& path, qint64 maxBytes) {
-    const QFileInfo info(path);
-    if (!info.exists()) return {Status::Missing, {}};
-    if (!info.isFile()) return {Status::NoAccess, {}};
-    if (info.size() > maxBytes) return {Status::TooLarge, {}};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {Status::NoAccess, {}};
+    QFile file;
+    switch (Files::OpenPlainFile(file, path)) {
+    case Files::ReadOpen::Opened:
+        break;
+    case Files::ReadOpen::Missing:
+        return {Status::Missing, {}};
+    case Files::ReadOpen::NotPlain:
+    case Files::ReadOpen::Refused:
+        return {Status::NoAccess, {}};
+    }
+    if (file.size() > maxBytes) return {Status::TooLarge, {}};
     // One byte more than allowed tells a file that grew since its size was asked.
     QByteArray bytes = file.read(maxBytes + 1);
     if (bytes.size() > maxBytes) return {Status::TooLarge, {}};

@@ -382,7 +382,9 @@ void LoadConfig() {
 
 bool SaveConfig() {
     QString kept;
-    if (loadFailed && QFileInfo::exists(ConfigPath())) {
+    // A link that leads nowhere (a loop) is there too, and kept like any file that could not be read.
+    const QFileInfo there(ConfigPath());
+    if (loadFailed && (there.exists() || there.isSymLink())) {
         if (lineBytes(false) == settingsAfterLoad) return true; // nothing changed: the user's file stays
         QString why;
         kept = keepOldFile(&why);

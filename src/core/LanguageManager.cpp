@@ -149,7 +149,17 @@ void LoadLanguageFile() {
         return;
     }
     const LanguageParse parse = ParseLanguageBytes(file.bytes);
-    for (const StoredText& stored : parse.texts) LangText[stored.index] = stored.text;
+    // A text the file lacks (one cut short at a line end lacks all after the cut) is language 0's,
+    // never the text of the language shown before nor a blank.
+    if (path != folder + LanguageFileName(0)) {
+        const BoundedRead::FileBytes base = BoundedRead::ReadFile(folder + LanguageFileName(0), MaxFileBytes);
+        if (base.status == BoundedRead::Status::Read) {
+            for (const StoredText& stored : ParseLanguageBytes(base.bytes).texts)
+                if (!stored.text.isEmpty()) LangText[stored.index] = stored.text;
+        }
+    }
+    for (const StoredText& stored : parse.texts)
+        if (!stored.text.isEmpty()) LangText[stored.index] = stored.text;
     if (!parse.ok) ShowLoadError(parse.errorNumber, name + QStringLiteral(": ") + parse.errorDescription);
 }
 

@@ -36,6 +36,10 @@ uint8_t fallback(const MessageRequest& request) {
 namespace {
 uint8_t Present(MessageRequest& request) {
     request.id = nextId++;
+    // No message is ever blank: a text the language file lacks gives a short one of the program's.
+    if (request.text.trimmed().isEmpty())
+        request.text = QStringLiteral("The language file holds no text for this message.");
+    if (request.title.trimmed().isEmpty()) request.title = MessageBox::ProgramTitle();
     ErrorKind = request.kind;
     ErrorTitle = request.title;
     ErrorMsg = request.text;

@@ -238,6 +238,15 @@ UnitsParse ParseUnitsBytes(const QByteArray& bytes) {
                          .arg(i));
                 return parse;
             }
+            // Coefficient 1 divides every conversion of the pair: a zero there is a fault of the file.
+            if (k == 1 && value == 0.0f) {
+                Fail(parse, 11,
+                     QStringLiteral("Division by zero: coefficient 1 of %1X%2Y at byte %3")
+                         .arg(x)
+                         .arg(y)
+                         .arg(i));
+                return parse;
+            }
             parse.coefficients.push_back({x, y, k, value});
             ++k;
             token.clear();

@@ -276,7 +276,9 @@ bool OpenStagingFile(const QDir& dir, QFile& file) {
 // file is written, so a failed save leaves the folder as it was.
 class PictureCopies {
 public:
-    explicit PictureCopies(const QString& imagesPath) : dir_(imagesPath) {}
+    // Pictures whose path is in leaveOut are saved as no picture.
+    PictureCopies(const QString& imagesPath, const QStringList& leaveOut)
+        : dir_(imagesPath), leaveOut_(leaveOut) {}
     ~PictureCopies() { discard(); }
     PictureCopies(const PictureCopies&) = delete;
     PictureCopies& operator=(const PictureCopies&) = delete;
@@ -294,8 +296,11 @@ public:
             if (!(cells[i].Flags & MarkPicture)) continue;
             const int16_t idx = cells[i].ImageIdx;
             const QString source = idx >= 1 && idx <= MaxImages ? fs.ImagePaths[idx] : QString();
-            // The name as a reader gets it back from the file.
-            const QString name = CodePage::ToUnicode(CodePage::FromUnicode(TokenText(BareName(source))));
+            // The name as a reader gets it back from the file; none for a picture left out.
+            const QString name =
+                leaveOut_.contains(source)
+                    ? QString()
+                    : CodePage::ToUnicode(CodePage::FromUnicode(TokenText(BareName(source))));
             pictures.push_back({i, source, name});
         }
         // Pictures already in the folder keep their names; no copy may land on them.
@@ -330,14 +335,26 @@ public:
 
     bool any() const { return !copies_.empty(); }
 
+    // The pictures to copy that cannot be read: missing, no plain file, or refused.
+    QStringList unreadable() const {
+        QStringList out;
+        for (const Copy& c : copies_) {
+            QFile source;
+            if (Files::OpenPlainFile(source, c.source) != Files::ReadOpen::Opened && !out.contains(c.source))
+                out.append(c.source);
+        }
+        return out;
+    }
+
     // Copies every picture to a staging file in the images folder. The copies get the mode of any
     // new file of the user, as the pictures put in place keep it.
     FileResult stage() {
         for (Copy& c : copies_) {
-            QFile source(c.source);
-            if (!source.open(QIODevice::ReadOnly))
+            QFile source;
+            const Files::ReadOpen opened = Files::OpenPlainFile(source, c.source);
+            if (opened != Files::ReadOpen::Opened)
                 return FileResult::Failed(LanguageManager::TextWith(
-                    941, {QDir::toNativeSeparators(c.source), source.errorString()}));
+                    941, {QDir::toNativeSeparators(c.source), OpenFailure(opened, source)}));
             const QByteArray bytes = source.readAll();
             QFile staged;
             if (!OpenStagingFile(dir_, staged))
@@ -379,6 +396,7 @@ private:
         QString staged;
     };
     QDir dir_;
+    QStringList leaveOut_;
     std::vector<Copy> copies_;
 };
 
@@ -458,7 +476,17 @@ QString ImagesFolderName(const QString& fileName) {
     return fileName.section(QLatin1Char('.'), 0, 0) + QStringLiteral("_Images");
 }
 
-FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fileName) {
+QStringList UnreadablePictures(const FileSlot& fs, const QString& folder, const QString& fileName) {
+    if (fs.Index >= SlotCount) return {};
+    const QString name = DataFileName(fileName);
+    PictureCopies pictures(QDir(folder).filePath(ImagesFolderName(name)), {});
+    std::map<size_t, QString> tokens;
+    pictures.plan(fs, tokens);
+    return pictures.unreadable();
+}
+
+FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fileName,
+                         const QStringList& leaveOut) {
     const QString name = DataFileName(fileName);
     const QString path = QDir(folder).filePath(name);
     auto failed = [&](const QString& why) {
@@ -469,7 +497,7 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
     if (!ForEachScanPoint(fs, [](int32_t) {})) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
 
     const QString imagesPath = QDir(folder).filePath(ImagesFolderName(name));
-    PictureCopies pictures(imagesPath);
+    PictureCopies pictures(imagesPath, leaveOut);
     std::map<size_t, QString> tokens;
     pictures.plan(fs, tokens);
 

@@ -9,12 +9,16 @@
 // temporary names, and the data file replaces the old one only when every byte is written. Reading is all or
 // nothing: the sections fill a scratch copy that becomes the slot and the shared tables only at the
 // end tag.
+#include "platform/Files.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+class QFile;
 struct FileSlot;
 
 namespace GridShared {
@@ -58,7 +62,20 @@ QString ImagesFolderName(const QString& fileName);
 
 // Writes slot to folder/fileName (".wxx" added to a name without "."), its pictures into the images
 // folder beside it. On failure the old file and the images folder are as they were.
-FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fileName);
+// Pictures whose path is in leaveOut are saved as cells without a picture.
+FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fileName,
+                         const QStringList& leaveOut = {});
+// The pictures such a save would copy into the images folder but cannot read (missing, not a plain
+// file, or refused), each path once: a save with them fails, one that leaves them out goes through.
+QStringList UnreadablePictures(const FileSlot& fs, const QString& folder, const QString& fileName);
+
+// Why a file could not be opened for reading, in the user's language.
+QString OpenFailure(Files::ReadOpen outcome, const QFile& file);
+
+// The largest data file the reader takes: a file of a million records (the most a read takes),
+// each at its longest, with every comment, picture and scan point, stays far below it. A larger
+// file is refused before any of it is read.
+constexpr qint64 MaxDataFileBytes = 256 * 1024 * 1024;
 
 // Reads folder/fileName into slot, which must be free. On success the slot holds the file (in
 // use, from disk), the shared unit tables, parameter names, scan label and FileDevInfo are the

@@ -9,6 +9,7 @@
 #include "data/GridShared.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -543,12 +544,25 @@ std::optional<uint8_t> RecordsUnit(FileSlot& fs) {
     return unit;
 }
 
+QString OpenFailure(Files::ReadOpen outcome, const QFile& file) {
+    switch (outcome) {
+    case Files::ReadOpen::Missing:
+        return LanguageManager::LangText[Txt::NoSuchFile];
+    case Files::ReadOpen::NotPlain:
+        return LanguageManager::LangText[Txt::NotPlainFile];
+    case Files::ReadOpen::Opened:
+    case Files::ReadOpen::Refused:
+        break;
+    }
+    return file.errorString();
+}
+
 std::optional<QString> DataFileModel(const QString& path) {
     // The Device section comes first in every file the program writes; a look at the file's start
     // is enough, however large the file.
     constexpr qint64 Head = 64 * 1024;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QFile file;
+    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened) return std::nullopt;
     const QByteArray head = file.read(Head);
     TokenReader tokens(head);
     while (true) {
@@ -568,11 +582,18 @@ FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& file
     };
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
     if (dot < 0) return failed(LanguageManager::LangText[Txt::NameWithoutExtension]);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return failed(file.errorString());
-    const QByteArray bytes = file.readAll();
+    QFile file;
+    const Files::ReadOpen opened = Files::OpenPlainFile(file, path);
+    if (opened != Files::ReadOpen::Opened) return failed(OpenFailure(opened, file));
+    const auto tooLarge = [&] {
+        return failed(LanguageManager::TextWith(Txt::FileLargerThan, {QString::number(MaxDataFileBytes)}));
+    };
+    if (file.size() > MaxDataFileBytes) return tooLarge();
+    // One byte more than allowed tells a file that grew since its size was asked.
+    const QByteArray bytes = file.read(MaxDataFileBytes + 1);
     if (file.error() != QFileDevice::NoError) return failed(file.errorString());
     file.close();
+    if (bytes.size() > MaxDataFileBytes) return tooLarge();
     const FileResult result =
         ReadDataBytes(fs, bytes, QDir(folder).filePath(ImagesFolderName(fileName)), fileName.left(dot));
     return result.ok ? result : failed(result.failure);

@@ -14,6 +14,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"
 
+#include <QDir>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,27 @@ void frmGrid::SaveDataFile(Workspace& ws) {
         saved = ExportCsv(ws.slot(slot), path);
     } else {
         ConfigManager::CfgText[CfgT::DataFolder] = folder;
-        saved = WriteDataFile(ws.slot(slot), folder, SavedTitle(title, deviceExtension));
+        const QString fileName = SavedTitle(title, deviceExtension);
+        // Pictures that cannot be read would refuse the whole save: the user may save without them.
+        const QStringList unreadable = UnreadablePictures(ws.slot(slot), folder, fileName);
+        if (!unreadable.isEmpty()) {
+            General::MessageRequest question;
+            question.kind = General::MessageKind::Question | General::MessageKind::ExtraButton;
+            question.title = t[Txt::GridSave] + QLatin1Char(' ') + name;
+            QStringList shown;
+            for (const QString& picture : unreadable) shown.append(QDir::toNativeSeparators(picture));
+            question.text = t[Txt::PicturesUnreadable] + QStringLiteral("\r\n") +
+                            shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n") +
+                            t[Txt::SaveWithoutPictures];
+            question.extraCaption = t[Txt::SaveWithout];
+            question.closeCaption = t[Txt::Cancel];
+            question.wait = true;
+            const FileInfoRec asked = ws.slot(slot).FileInfo;
+            if (General::ShowMessage(question) != 2) return; // Cancel: the file and its pictures stay
+            // The question waited: the file may be closed, or another one in its slot.
+            if (!ws.slot(slot).FileInfo.InUse || ws.slot(slot).FileInfo.Name != asked.Name) return;
+        }
+        saved = WriteDataFile(ws.slot(slot), folder, fileName, unreadable);
         if (saved.ok) ws.slot(slot).FileChanged = false;
     }
     if (!saved.ok) General::ShowMessage(FailureMessage(Txt::GridSave, saved.failure));

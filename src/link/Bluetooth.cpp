@@ -110,6 +110,8 @@ bool OpenPort(const QString& settings) {
     if (DualComm::BluePort == 0) return true;
     SerialPortControl& port = MSComm2();
     if (port.PortOpen()) port.SetPortOpen(false);
+    // Between two polls the port keeps at most what one reception takes.
+    port.InBufferLimit = MaxBurstBytes;
     port.Settings = settings;
     port.CommPort = DualComm::BluePort;
     port.InputLen = 1;

@@ -35,6 +35,10 @@ constexpr int TextFileReadFailed = Txt::FileReadFailed;
 constexpr int TextNoFileOpened = Txt::NoFileOpened;
 constexpr int TextDropped = Txt::FileTooLargeLeftOut;
 
+// Whether directory entry i gives its file's end (not the open end &HFFFF): the file's stream
+// then ends with its closing parameter exactly there.
+std::array<bool, DevScript::DirCount> EndGiven{};
+
 constexpr int MaxLines = GridShared::MaxRowStart + 1;
 constexpr int32_t MaxLineItems = std::numeric_limits<int16_t>::max();
 
@@ -164,6 +168,7 @@ void ClearDlogTable() {
         Workspace::get().slot(slot).RowStart.fill(0);
     }
     const QString defaultDate = DateTimeText(QDateTime(QDate(2009, 1, 1), QTime(12, 0)));
+    EndGiven.fill(false);
     for (FileInfoRec& e : DeviceDir) {
         e.Name.clear();
         e.Start = NoStart;
@@ -207,6 +212,7 @@ void FillDlogTable(std::span<const uint8_t> table) {
         e.Name = entry->Name.trimmed();
         e.Size = entry->End == 0xFFFF ? DevCommands::DlogLast - entry->Start
                                       : entry->End - (entry->Start & 0xFFFF);
+        EndGiven[i] = entry->End != 0xFFFF;
         e.Start = entry->Start;
         e.RowLabelFirst = entry->RowLabelFirst;
         e.RowLabelStep = entry->RowLabelStep;
@@ -479,6 +485,14 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
             }
             return false;
         }
+        if (EndGiven[fileIndex] && !cut && file.Closed && 2 * file.Count != e.Size) {
+            // The stream closes before or after the end its entry gives: what came over the link
+            // is not the file the list names, and opening it would show a wrong file.
+            TellFailure(LanguageManager::LangText[Txt::Downloading] + " (" + name + ")",
+                        LanguageManager::LangText[Txt::FileDisagreesWithList] + "\r\n" +
+                            LanguageManager::LangText[TextNoFileOpened]);
+            return false;
+        }
         if (file.Closed) {
             // The file ended within what was read: nothing of it lay beyond.
             e.Size = 2 * file.Count;
@@ -503,6 +517,7 @@ bool ListedFilesReachable() {
 
 void ResetDlogTable() {
     DeviceDir.fill(FileInfoRec());
+    EndGiven.fill(false);
     DeviceFileCount = 0;
 }
 

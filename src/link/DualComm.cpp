@@ -1,6 +1,9 @@
 #include "link/DualComm.h"
 
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "link/LinkConstants.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/Platform.h"
@@ -11,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
+#include <deque>
 
 namespace DualComm {
 
@@ -33,12 +37,18 @@ PacketStatus LastPacketStatus = PacketStatus::Done;
 
 namespace {
 
-// Echoes of sent bytes not swallowed yet. The instrument echoes every byte before it answers, so
-// these are the first bytes still to come in.
-int EchoOwed = 0;
+// The sent bytes whose echoes have not come in yet. The instrument echoes every byte before it
+// answers, so their echoes are the first bytes still to come in.
+std::deque<uint8_t> EchoesOwed;
+// An echo came back other than the byte sent: the line garbles, and nothing read over it counts.
+bool EchoGarbled = false;
+// A garbled line was told; told again only after an exchange that went through.
+bool GarbledTold = false;
 // An echo failed to come in time: the instrument is silent or slow, so the following sends no
 // longer wait for theirs (a silent packet then costs its reply time-outs only).
 bool EchoStalled = false;
+// Bytes dropped by the port's bound were told (once for each opening of the port).
+bool DroppedTold = false;
 
 class BusyScope {
 public:
@@ -60,11 +70,29 @@ bool FitsBuffer(int32_t index, int count) {
     return index >= 0 && index <= BufferSize - count;
 }
 
-void DropOneByte(SerialPortControl& port) {
+// Takes one waiting byte as the echo of the oldest byte owed one, and compares the two.
+void TakeEcho(SerialPortControl& port) {
     const int keep = port.InputLen;
     port.InputLen = 1;
-    port.Input();
+    const QByteArray echo = port.Input();
     port.InputLen = keep;
+    if (EchoesOwed.empty()) return;
+    if (echo.size() != 1 || static_cast<uint8_t>(echo.at(0)) != EchoesOwed.front()) EchoGarbled = true;
+    EchoesOwed.pop_front();
+}
+
+// A fresh start for the echoes of the bytes about to be sent.
+void ForgetEchoes() {
+    EchoesOwed.clear();
+    EchoGarbled = false;
+    EchoStalled = false;
+}
+
+void TellGarbled() {
+    if (GarbledTold) return;
+    GarbledTold = true;
+    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText[Txt::SerialLink],
+                        LanguageManager::LangText[Txt::EchoGarbled]);
 }
 
 // Swallows the echoes still owed before a reply is read: every byte sent comes back before the reply,
@@ -75,15 +103,14 @@ void DropOneByte(SerialPortControl& port) {
 bool DrainEchoes(int silenceMs) {
     SerialPortControl& port = MSComm1();
     bool heard = true;
-    while (EchoOwed > 0 && port.PortOpen()) {
+    while (!EchoesOwed.empty() && port.PortOpen()) {
         if (!port.WaitForInput(silenceMs, true)) {
             heard = false;
             break;
         }
-        DropOneByte(port);
-        --EchoOwed;
+        TakeEcho(port);
     }
-    EchoOwed = 0;
+    EchoesOwed.clear();
     return heard && port.PortOpen();
 }
 
@@ -137,8 +164,7 @@ PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t
     // What an earlier exchange left unread (a reply that came after its time-out) would be taken for
     // this request's echoes and reply.
     MSComm1().DiscardInput();
-    EchoOwed = 0;
-    EchoStalled = false;
+    ForgetEchoes();
     if (payloadStart == 2) {
         SendByte(high);
         SendByte(low);
@@ -154,7 +180,7 @@ PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t
         }
     }
     Delay(waitMs);
-    const bool echoed = DrainEchoes(SilenceMs);
+    const bool echoed = DrainEchoes(SilenceMs) && !EchoGarbled;
     bool missing = !echoed;
     const bool toFromDev = RxLeft != 0;
     for (int k = 0; k < PacketSize; ++k) {
@@ -173,7 +199,15 @@ PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t
             MyUSB_Lib::InReport[k] = b;
         }
     }
-    if (!missing) return PacketStatus::Done;
+    if (EchoGarbled) {
+        // What came over a line that changes bytes is not taken for a reply.
+        TellGarbled();
+        return PacketStatus::Garbled;
+    }
+    if (!missing) {
+        GarbledTold = false;
+        return PacketStatus::Done;
+    }
     return MSComm1().PortOpen() ? PacketStatus::TimedOut : PacketStatus::PortClosed;
 }
 
@@ -213,7 +247,7 @@ void SendByte(uint8_t b) {
         SerialStatus = -1;
         return;
     }
-    ++EchoOwed;
+    EchoesOwed.push_back(b);
     DiscardEcho();
     SerialStatus = 0;
 }
@@ -230,9 +264,9 @@ void DiscardEcho() {
     }
     // Echoes that came late for earlier bytes are swallowed too: the instrument sends nothing else
     // while it takes a request in.
-    const int count = std::max(1, std::min(EchoOwed, port.InBufferCount()));
-    for (int i = 0; i < count; ++i) DropOneByte(port);
-    EchoOwed = std::max(0, EchoOwed - count);
+    const int owed = static_cast<int>(EchoesOwed.size());
+    const int count = std::max(1, std::min(owed, port.InBufferCount()));
+    for (int i = 0; i < count; ++i) TakeEcho(port);
     EchoStalled = false;
 }
 
@@ -271,6 +305,8 @@ bool OpenSerialPort(const QString& settings) {
     port.NullDiscard = false;
     port.RTSEnable = true;
     port.DTREnable = true;
+    port.InBufferLimit = IdleInputLimit;
+    DroppedTold = false;
     return port.SetPortOpen(true);
 }
 
@@ -285,20 +321,22 @@ bool OpenLink() {
     if (!OpenSerialPort("38400,n,8,1")) return false;
     BusyScope busy;
     MSComm1().DiscardInput();
-    EchoOwed = 0;
-    EchoStalled = false;
+    ForgetEchoes();
     for (int i = 0; i < 26; ++i) {
         SendByte(LinkConstants::WakeUpCode);
         Delay(3);
     }
     SendByte(LinkConstants::ClosingCode);
     Delay(3);
-    if (!DrainEchoes(SilenceMs)) {
+    if (!DrainEchoes(SilenceMs) || EchoGarbled) {
         SerialStatus = -1;
+        if (EchoGarbled) TellGarbled();
         return false;
     }
     const uint8_t answer = ReadByte(AnswerWaitMs);
-    return SerialStatus == 0 && answer == LinkConstants::AnswerCode;
+    const bool linked = SerialStatus == 0 && answer == LinkConstants::AnswerCode;
+    if (linked) GarbledTold = false;
+    return linked;
 }
 
 SerialPortControl& MSComm1() {
@@ -312,6 +350,14 @@ SerialPortControl& MSComm1() {
             Connected = false;
             emit Notices::get().instrumentLost();
         };
+        // A device that chatters on the line while nothing reads it: what is beyond the bound is
+        // dropped, and the user hears of it once.
+        control.OnBytesDropped = [](qint64) {
+            if (DroppedTold) return;
+            DroppedTold = true;
+            General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::SerialLink],
+                                LanguageManager::LangText[Txt::SerialBytesDropped]);
+        };
         return true;
     }();
     Q_UNUSED(closesWithApplication);
@@ -323,6 +369,9 @@ void Reset() {
     TermPcFormat = Connected = Connecting = false;
     AutoConnectArmed = true;
     SerialStatus = 0;
+    DroppedTold = false;
+    GarbledTold = false;
+    ForgetEchoes();
     BlueState = 0;
     BlueLost = false;
     FileDevLoaded = false;
@@ -333,8 +382,6 @@ void Reset() {
     TxIndex = RxIndex = TxLeft = RxLeft = 0;
     LinkBusy = false;
     LastPacketStatus = PacketStatus::Done;
-    EchoOwed = 0;
-    EchoStalled = false;
     MSComm1().Reset();
 }
 

@@ -14,6 +14,9 @@ namespace DualComm {
 
 constexpr int BufferSize = 65536;
 constexpr int PacketSize = 64;
+// The most bytes the RS-232 port keeps waiting: far more than an exchange or the text receiver
+// ever leaves unread, so only a device chattering on an idle line reaches it.
+constexpr int IdleInputLimit = 64 * 1024;
 
 extern bool Connecting;       // the connect sequence runs
 extern bool AutoConnectArmed; // the USB auto-connect may start a connection at its next tick
@@ -38,6 +41,7 @@ enum class PacketStatus {
     DeviceError, // the USB device failed or delivered no usable report
     BufferFull,  // the request or reply would pass the end of ToDev or FromDev: nothing was sent
     Busy,        // another exchange is running: nothing was sent
+    Garbled,     // serial: an echo came back other than the byte sent, so the reply is not taken
 };
 
 // True while a packet exchange, the wake-up handshake or a reception of printed text runs (one of

@@ -441,10 +441,11 @@ void frmConfigSoft::xcmdChgLang_Click() {
         tell(TextNoLanguageSlot);
         return;
     }
-    QFile source(chosen.fileName);
-    if (!source.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = source.readAll();
+    QFile source;
+    if (Files::OpenPlainFile(source, chosen.fileName) != Files::ReadOpen::Opened) return;
+    const QByteArray bytes = source.read(LanguageManager::MaxFileBytes + 1);
     source.close();
+    if (bytes.size() > LanguageManager::MaxFileBytes) return;
     const QString target = ProgramFolder() + QLatin1Char('/') + LanguageManager::LanguageFileName(*number);
     if (!Files::WriteFileAtomically(target, bytes)) return;
     if (choice.kind == ConfigSoftRules::SlotChoice::Free) {

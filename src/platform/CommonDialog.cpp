@@ -2,6 +2,7 @@
 
 #include "platform/Colors.h"
 #include "platform/Platform.h"
+#include "platform/QuitSignals.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -60,6 +61,8 @@ Result ShowFontWithColor(const Request& request, QWidget* parent) {
 } // namespace
 
 Result Show(const Request& request) {
+    // The program is ending on a signal: nobody may be there to choose.
+    if (QuitSignals::Requested()) return {};
     if (currentHandler()) return currentHandler()(request);
     Result result;
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return result;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 
+class QFile;
 class QFileDevice;
 
 namespace Files {
@@ -20,5 +21,18 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevi
 // errorString() then names the system's reason (a full disk, a file-size limit).
 bool WriteAll(QFileDevice& file, const QByteArray& bytes);
 bool WriteAll(QFileDevice& file, const char* bytes, qint64 size);
+
+// How opening a file for reading went.
+enum class ReadOpen {
+    Opened,   // file is open, read-only
+    Missing,  // no such file
+    NotPlain, // a folder, a pipe, a device or a socket: refused before anything could wait on it
+    Refused,  // the system refused it; file.errorString() names the reason
+};
+
+// Opens path read-only when it is a plain file. Opening a FIFO waits until someone writes into it,
+// and a device may wait as well: such a file is refused without waiting, and so is one swapped
+// for a pipe between the look and the open.
+ReadOpen OpenPlainFile(QFile& file, const QString& path);
 
 } // namespace Files

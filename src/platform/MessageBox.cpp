@@ -1,6 +1,7 @@
 #include "platform/MessageBox.h"
 
 #include "platform/Platform.h"
+#include "platform/QuitSignals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -78,6 +79,8 @@ QString ProgramTitle() {
 
 int Show(const QString& text, int style, const QString& title) {
     const Request request{text, style, title.isEmpty() ? ProgramTitle() : title};
+    // The program is ending on a signal: nobody may be there to answer.
+    if (QuitSignals::Requested()) return resultOf(buttonsOf(style).escape);
     if (currentHandler()) return currentHandler()(request);
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return resultOf(buttonsOf(style).escape);
     QMessageBox box(iconOf(style), request.title, request.text, buttonsOf(style).buttons,

@@ -1,5 +1,8 @@
 #include "platform/Pictures.h"
 
+#include "platform/Files.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
@@ -10,10 +13,12 @@ Decoded Decode(const QString& path, qint64 limitBytes) {
     Decoded out;
     // A picture path names one picture file; a bare name (which would be looked for wherever the
     // program happens to run) names none.
-    const QFileInfo file(path);
-    if (path.isEmpty() || file.isRelative() || !file.isFile()) return out;
+    if (path.isEmpty() || QFileInfo(path).isRelative()) return out;
+    QFile file;
+    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened) return out;
     const qint64 limit = std::clamp<qint64>(limitBytes, 0, AllocationLimitBytes);
-    QImageReader reader(path);
+    // The name's suffix tells the formats that carry no mark of their own.
+    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
     // Four bytes a pixel at most once decoded (worked in double: a header may claim any size).
     const QSize size = reader.size();
     if (size.isValid() && double(size.width()) * double(size.height()) * 4 > double(limit)) {

@@ -1,15 +1,35 @@
 #include "platform/QuitSignals.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
 namespace {
 bool closing = false;
-}
+bool requested = false;
+} // namespace
 
 bool QuitSignals::Closing() {
     return closing;
+}
+
+bool QuitSignals::Requested() {
+    return requested;
+}
+
+void QuitSignals::EndDialogs() {
+    // The innermost first: a question a dialog asks over itself, then the dialog. Each one hides
+    // at once, and its wait ends once the event loop gets back to it.
+    for (int k = 0; k < 64; ++k) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (modal->isVisible()) modal->hide();
+    }
 }
 
 void QuitSignals::CloseAsSignal(QWidget* window) {
@@ -57,6 +77,8 @@ void onRequest() {
     while (::read(pipeFds[0], bytes, sizeof bytes) > 0) {
     }
     restorePrevious();
+    requested = true;
+    QuitSignals::EndDialogs();
     if (target)
         QuitSignals::CloseAsSignal(target);
     else
@@ -87,6 +109,7 @@ QuitSignals::~QuitSignals() {
     pipeFds[0] = pipeFds[1] = -1;
     target = nullptr;
     held = false;
+    requested = false;
 }
 
 #else

@@ -23,6 +23,12 @@ public:
     // Closes the window as a signal does (Closing() true meanwhile): for a signal's close carried out
     // later, once a wait has ended.
     static void CloseAsSignal(QWidget* window);
+    // True once a signal has asked the program to end: a platform box or dialog asked for after it
+    // answers as its cancel at once, as the user who would answer may be gone.
+    static bool Requested();
+    // Ends every dialog and box on screen as its cancel does (a file dialog and the question it
+    // asks over itself included), so no wait for an answer outlives the signal.
+    static void EndDialogs();
 
 private:
     bool installed_ = false;

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QSerialPort>
 #include <QTimer>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
@@ -145,6 +146,7 @@ bool SerialPortControl::SetPortOpen(bool open) {
     QObject::connect(port_.get(), &QSerialPort::errorOccurred, guard_.get(),
                      [this](QSerialPort::SerialPortError error) { portError(error); });
     QObject::connect(port_.get(), &QSerialPort::readyRead, guard_.get(), [this] {
+        keepWithinLimit();
         if (OnBytesArrived) OnBytesArrived();
     });
     return true;
@@ -167,6 +169,14 @@ void SerialPortControl::closeIfGone() {
     port_.reset();
     gone_ = false;
     if (OnDeviceGone) OnDeviceGone();
+}
+
+void SerialPortControl::keepWithinLimit() {
+    if (InBufferLimit <= 0 || !port_) return;
+    const qint64 excess = port_->bytesAvailable() - InBufferLimit;
+    if (excess <= 0) return;
+    port_->skip(excess);
+    if (OnBytesDropped) OnBytesDropped(excess);
 }
 
 int SerialPortControl::InBufferCount() {
@@ -218,7 +228,14 @@ bool SerialPortControl::WaitForInput(int ms, bool pumpEvents) {
 }
 
 void SerialPortControl::DiscardInput() {
-    while (InBufferCount() > 0) port_->readAll();
+    // What is waiting now, and no more: a device that never stops sending would keep this loop
+    // going for ever.
+    qint64 left = std::max<qint64>(InBufferLimit, 64 * 1024) * 2;
+    while (left > 0 && InBufferCount() > 0) {
+        const qint64 skipped = port_->skip(port_->bytesAvailable());
+        if (skipped <= 0) break;
+        left -= skipped;
+    }
 }
 
 SerialPortControl::ByteRead SerialPortControl::ReadByte(int timeoutMs) {
@@ -255,4 +272,5 @@ void SerialPortControl::Reset() {
     NullDiscard = fresh.NullDiscard;
     RTSEnable = fresh.RTSEnable;
     DTREnable = fresh.DTREnable;
+    InBufferLimit = fresh.InBufferLimit;
 }

@@ -33,6 +33,13 @@ public:
     // so a reader can rest until then instead of asking again and again. Kept across openings.
     std::function<void()> OnBytesArrived;
 
+    // The most bytes kept waiting to be read (0: no bound). A device that sends while nobody reads
+    // would otherwise grow the program without end: beyond the bound the oldest waiting bytes are
+    // dropped.
+    qint64 InBufferLimit = 0;
+    // Runs, with the number of bytes dropped, each time the bound above drops bytes. Kept by Reset.
+    std::function<void(qint64)> OnBytesDropped;
+
     bool PortOpen() const;
     // Opens or closes the port. False when that failed; LastError() then says why.
     bool SetPortOpen(bool open);
@@ -74,6 +81,8 @@ private:
     // OnDeviceGone told. A port whose device is gone would otherwise keep its unwritten bytes and
     // retry them at every turn of the event loop.
     void closeIfGone();
+    // Drops the oldest waiting bytes beyond InBufferLimit.
+    void keepWithinLimit();
     void portError(int error);
 
     std::unique_ptr<QSerialPort> port_;

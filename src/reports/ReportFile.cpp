@@ -1062,8 +1062,11 @@ bool RptSaveFile(const QString& path, bool layoutOnly) {
         ReportFile::Tell(t[Txt::ReportNotSavedWhole] + QLatin1Char(' ') + error);
         return false;
     }
-    if (!Files::WriteFileAtomically(path, bytes)) {
-        ReportFile::Tell(t[Txt::ReportWriteFailed]);
+    QString why;
+    if (!Files::WriteFileAtomically(path, bytes, &why)) {
+        // The system's reason (a full disk, a folder that cannot be written) tells what to do.
+        ReportFile::Tell(t[Txt::ReportWriteFailed] + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
+                         why);
         return false;
     }
     RptSaved = true;
@@ -1071,8 +1074,9 @@ bool RptSaveFile(const QString& path, bool layoutOnly) {
     // The pictures follow the report file, which is in place whatever becomes of them.
     for (const ReportFile::PictureCopy& copy :
          ReportFile::PictureCopies(QFileInfo(path).absolutePath(), path)) {
-        QFile source(copy.source);
-        if (!source.open(QIODevice::ReadOnly) || !Files::WriteFileAtomically(copy.target, source.readAll()))
+        QFile source;
+        if (Files::OpenPlainFile(source, copy.source) != Files::ReadOpen::Opened ||
+            !Files::WriteFileAtomically(copy.target, source.readAll()))
             failed.append(copy.source);
     }
     if (!failed.isEmpty())
@@ -1084,9 +1088,9 @@ bool RptSaveFile(const QString& path, bool layoutOnly) {
 bool RptLoadFile(const QString& path, bool layoutOnly) {
     const auto& t = LanguageManager::LangText;
     const QFileInfo info(path);
-    QFile file(path);
+    QFile file;
     // Reading never creates a file: a missing one is reported like an unreadable one.
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened) {
         ReportFile::Tell(t[Txt::ReportReadFailed] + QStringLiteral("\r\n") + path);
         return false;
     }

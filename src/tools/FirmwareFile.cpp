@@ -4,6 +4,8 @@
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 
+#include "platform/Files.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -221,8 +223,8 @@ ReadResult Read(const QByteArray& bytes) {
 
 ReadResult ReadFile(const QString& path) {
     ReadResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened) {
         result.damage = Damage::Unreadable;
         return result;
     }

@@ -80,7 +80,7 @@ void frmTools::Load() {
     using namespace ConfigManager;
     const auto& t = LanguageManager::LangText;
     // 1. The window at its saved corner; the resize rule makes it 4000 wide.
-    setRectTwips(QRectF(CfgWinRect[0], CfgWinRect[1], 3990, OpenHeight));
+    setRectTwips(SavedRects::OnScreen(*this, QRectF(CfgWinRect[0], CfgWinRect[1], 3990, OpenHeight)));
     // The designed width: the window's own differs from it only by the rounding to whole pixels.
     CfgWinRect[2] = static_cast<int32_t>(PanelWidth);
     // 2. and 3. Title, background and the tab strip's colours.

@@ -5,6 +5,9 @@
 #include "core/WindowStates.h"
 #include "link/DualComm.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -423,4 +426,35 @@ TEST_F(ConfigTest, FailedSaveLeavesTheOldFile) {
     EXPECT_EQ(boxes.shown[0].title, "Settings file");
     EXPECT_TRUE(boxes.shown[0].text.startsWith("The settings could not be written to " + ConfigPath() + ": "))
         << boxes.shown[0].text.toStdString();
+}
+
+// A settings file that is a link loop or a folder is no first start: the start-up says it could not
+// be read, and the exit leaves it where it is instead of writing over it.
+TEST_F(ConfigTest, SettingsFileThatIsALinkLoopOrAFolderIsToldAndKept) {
+    for (const bool loop : {true, false}) {
+        SCOPED_TRACE(loop ? "link loop" : "folder");
+        boxes.shown.clear();
+        resetAll();
+        QFile::remove(folder.file("Tarnovista.cfg.bak"));
+        if (loop) {
+            ASSERT_TRUE(QFile::link(folder.file("Tarnovista.cfg"), folder.file("other.cfg")));
+            ASSERT_TRUE(QFile::link(folder.file("other.cfg"), folder.file("Tarnovista.cfg")));
+        } else {
+            ASSERT_TRUE(QDir().mkdir(folder.file("Tarnovista.cfg")));
+        }
+        LoadConfig();
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
+        CfgInt[CfgI::StepIndex] = 3;
+        // What stands there is not written over; the exit says it could not keep it.
+        EXPECT_FALSE(SaveConfig());
+        const QFileInfo there(folder.file("Tarnovista.cfg"));
+        EXPECT_TRUE(loop ? there.isSymLink() : there.isDir());
+        EXPECT_EQ(boxes.shown.size(), 2u);
+        QFile::remove(folder.file("other.cfg"));
+        QFile::remove(folder.file("Tarnovista.cfg.bak"));
+        QFile::remove(folder.file("Tarnovista.cfg"));
+        QDir(folder.file("Tarnovista.cfg")).removeRecursively();
+        QDir(folder.file("Tarnovista.cfg.bak")).removeRecursively();
+    }
 }

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "link/DevCommands.h"
@@ -203,3 +204,36 @@ TEST(LanguageNames, DeviceLanguageNameCodes) {
 }
 
 } // namespace
+
+// A language file cut short at a line end reads without a fault: the texts it lacks are language
+// 0's, not those of the language shown before, and a message whose texts no file holds is never
+// blank.
+TEST(LanguageFallback, TextsACutFileLacksAreLanguageZerosAndNoMessageIsBlank) {
+    Reset();
+    ConfigManager::Reset();
+    TestSupport::ProgramFolderScope folder;
+    TestSupport::MessageBoxRecorder boxes;
+    folder.write("Lang_00.lng", "English\r\nTools\r\n927" + kBlock + "Not read\r\n");
+    folder.write("Lang_02.lng", "Dos\r\nHerramientas\r\n927" + kBlock + "No leido\r\n");
+    folder.write("Lang_03.lng", "Tres\r\n"); // cut after its first line
+    CurLanguage = 2;
+    LoadLanguageFile();
+    CurLanguage = 3;
+    LoadLanguageFile();
+    EXPECT_EQ(LangText[Txt::File], "Tres");
+    EXPECT_EQ(LangText[Txt::MenuTools], "Tools");
+    EXPECT_EQ(LangText[Txt::FileReadFailed], "Not read");
+    EXPECT_TRUE(boxes.shown.empty());
+
+    std::vector<General::MessageRequest> shown;
+    General::SetMessagePresenter([&shown](const General::MessageRequest& r) {
+        shown.push_back(r);
+        return uint8_t{0};
+    });
+    General::ShowNotice(General::MessageKind::Error, LangText[Txt::Unit], LangText[Txt::Unit] + "\r\n");
+    General::SetMessagePresenter({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].title.trimmed().isEmpty());
+    EXPECT_FALSE(shown[0].text.trimmed().isEmpty());
+    Reset();
+}

@@ -142,6 +142,8 @@ constexpr Allowed AllowedLiterals[] = {
     {"mainwindow/MainCommands.cpp", "Tarnovista_"}, // the manual's file name
     // The settings are read before any text: their box keeps its fixed title and run-time errors.
     {"core/ConfigManager.cpp", "Error: Get Config"},
+    // What a message shows when the language file lacks its text: no message is ever blank.
+    {"core/MessageRequest.cpp", "The language file holds no text for this message."},
     {"core/ConfigManager.cpp", "Overflow"},
     {"core/ConfigManager.cpp", "File too large (more than %1 bytes)"},
     {"core/ConfigManager.cpp", "Type mismatch"},

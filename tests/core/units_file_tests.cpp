@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
             UnitsCase{"IdentityAbove255Fails", "256X", {}, {}, 6},
             UnitsCase{"TextIsNotANumber", "1X2Yabc#", {}, {}, 13},
             UnitsCase{"EmptyTokenIsNotANumber", "#", {}, {}, 13},
-            UnitsCase{"HugeCoefficientFails", "1e39#", {}, {}, 6}),
+            UnitsCase{"HugeCoefficientFails", "1e39#", {}, {}, 6},
+            UnitsCase{"ZeroDivisorFails", "1X2Y9#0#", {{1, 2, 0, 9}}, {}, 11}),
         ::testing::Values("de_DE", "en_US")),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);

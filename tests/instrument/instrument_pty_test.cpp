@@ -178,6 +178,11 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
         "model = 0x0105\nenables = 0x400\nscript.labkey = Zero, 0x0C00\nscript.labkey = Hold, 0x8000\n")));
     RecordingDisplay display;
     ASSERT_EQ(ConnectSequence::DoConnect(display), ConnectSequence::Outcome::Connected);
+    if (!qEnvironmentVariableIsEmpty("TARNOVISTA_DOCS_DIR")) {
+        // The picture shows the program's own texts, which the window takes when it is made.
+        folder.copyData(QStringLiteral("Lang_00.lng"));
+        LanguageManager::LoadLanguageFile();
+    }
     messages.clear();
     main->mnuWinLab->trigger();
     EXPECT_TRUE(messages.empty());

@@ -171,6 +171,22 @@ TEST_P(LoggerDownloadTest, FileOfALoggerWithoutDirectoryAsksForItsSize) {
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.LineCount, 2);
 }
 
+// A file whose stream closes before the end its directory entry gives is not the file listed (a
+// reply garbled on its way, a directory out of step): it is refused with a message, not opened.
+TEST_P(LoggerDownloadTest, FileThatDisagreesWithItsEntryIsRefused) {
+    connect(TwoFiles);
+    ASSERT_TRUE(DevScript::ReadDlogTable());
+    LanguageManager::LangText[Txt::FileDisagreesWithList] = QStringLiteral("not the file listed");
+    DevScript::DeviceDir[0].Size += 8;
+    EXPECT_FALSE(DevScript::DownloadDlogFile(0, 0));
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
+    EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("not the file listed")) << messages[0].text.toStdString();
+    // A file whose entry leaves its end open closes where its stream says.
+    EXPECT_TRUE(DevScript::DownloadDlogFile(1, 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, LoggerDownloadTest, ::testing::Values(Path::Usb, Path::Serial),
                          CommandTest::PathName);
 

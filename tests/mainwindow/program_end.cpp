@@ -5,10 +5,16 @@
 #include "mainwindow_fixture.h"
 #include "platform/QuitSignals.h"
 
+#include "platform/CommonDialog.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -67,6 +73,85 @@ TEST(ProgramEnd, TerminationWhileQuestionsWaitAnswersThemAsTheirCloseButton) {
     // The program has ended: a question asked after it answers at once, with no window.
     EXPECT_EQ(General::ShowMessage(question(QStringLiteral("late"))), 1);
     EXPECT_FALSE(Forms::find<frmError>());
+}
+
+// The signal comes while a platform box or dialog waits for its answer: the start-up's box about a
+// damaged settings file, the file dialog, and the question whether to replace a file that the file
+// dialog asks over itself. Each ends at once as its cancel, and the program ends.
+TEST(ProgramEnd, TerminationEndsEveryBoxAndDialogAtOnce) {
+    struct Case {
+        const char* name;
+        bool startUp;                             // the box comes in the window's start-up
+        std::function<bool(QWidget*)> answerable; // the dialog that should get the signal is up
+    };
+    bool chosen = false; // the file dialog was answered with the file that is there
+    const Case cases[] = {
+        {"settings-error box at start-up", true, [](QWidget* w) { return qobject_cast<QMessageBox*>(w); }},
+        {"file dialog", false, [](QWidget* w) { return qobject_cast<QFileDialog*>(w); }},
+        {"replace question over the file dialog", false,
+         [&chosen](QWidget* w) {
+             if (auto* dialog = qobject_cast<QFileDialog*>(w)) {
+                 // Choosing the file that is there asks whether to replace it.
+                 if (!chosen) QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                 chosen = true;
+                 return false;
+             }
+             return qobject_cast<QMessageBox*>(w) && qobject_cast<QFileDialog*>(w->parentWidget());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetModules();
+        TestSupport::ProgramFolderScope folder;
+        if (c.startUp) folder.write(QStringLiteral("Tarnovista.cfg"), "damaged|");
+        folder.write(QStringLiteral("there.wxx"), "x");
+        MessageBox::SetHandler({});
+        CommonDialog::SetHandler({});
+        MDIMain::Services s = MDIMain::DefaultServices();
+        s.loadLanguage = NumberTexts;
+        s.loadUnits = [] {};
+        auto window = std::make_unique<MDIMain>(std::move(s));
+        QuitSignals quit(window.get());
+        ASSERT_TRUE(quit.installed());
+        bool signalled = false;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (signalled || !modal || !c.answerable(modal)) return;
+            signalled = true;
+            std::raise(SIGTERM);
+        });
+        // Should a dialog never end, it is ended after a long while, so the test fails instead of
+        // hanging.
+        bool rescued = false;
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        QObject::connect(&rescue, &QTimer::timeout, [&rescued] {
+            rescued = true;
+            while (QWidget* modal = QApplication::activeModalWidget()) modal->hide();
+        });
+        watch.start();
+        rescue.start(30000);
+        if (c.startUp) {
+            window->Load();
+        } else {
+            window->Load();
+            CommonDialog::Request save;
+            save.kind = CommonDialog::Kind::Save;
+            save.initDir = folder.path();
+            save.fileName = QStringLiteral("there.wxx");
+            EXPECT_FALSE(CommonDialog::Show(save).accepted);
+        }
+        watch.stop();
+        EXPECT_TRUE(signalled);
+        EXPECT_FALSE(rescued) << "the dialog waited for an answer after the signal";
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window->isVisible(); }, 10000));
+        // Once the signal has come, no box waits for anybody.
+        EXPECT_EQ(MessageBox::Show(QStringLiteral("late"), MessageBox::YesNo), MessageBox::No);
+        window.reset();
+    }
+    TestSupport::FailOnUnexpectedMessageBoxes();
 }
 
 // Waits until a file of the folder has been read and closed; false when it was not by the deadline.

@@ -4,6 +4,7 @@
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "data/Workspace.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/CodePage.h"
@@ -684,7 +685,15 @@ TEST_F(ReportFileTest, FailedSaveLeavesTheOldFileAndTheReportUnsaved) {
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(path("old.rpd")), "old bytes");
     EXPECT_FALSE(RptSaved);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.rpd"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.rpd"});
+    // Each failure names the file and the system's reason after its text.
+    ASSERT_EQ(told.size(), 3u);
+    for (const QString& message : told) {
+        const QStringList lines = message.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 3) << message.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral("T%1").arg(Txt::ReportWriteFailed));
+        EXPECT_FALSE(lines[2].trimmed().isEmpty()) << message.toStdString();
+    }
 }
 
 } // namespace
