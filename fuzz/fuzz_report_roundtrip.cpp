@@ -2,8 +2,10 @@
 // reader takes again, giving the same report (read -> write -> read, and the second write equal to
 // the first). The first byte chooses where the report comes from: bit 0 the variant (layout only or
 // with data), bit 1 a report read from the remaining bytes, or else one built from them (objects,
-// texts, numbers and values), as the editor's commands can leave it.
+// texts, numbers and values), as the editor's commands can leave it. Texts of any byte of the code
+// page (line breaks, tabs, the separators 250 and 251, the escape byte) come back exactly.
 #include "mainwindow/ResetAll.h"
+#include "platform/CodePage.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 
@@ -15,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 using namespace ReportShared;
 
@@ -46,7 +49,9 @@ void Build(const uint8_t* data, size_t size) {
         const int length = head[3] % 16;
         QByteArray text(length, '\0');
         take(text.data(), static_cast<size_t>(length));
-        r.Caption = QString::fromLatin1(text);
+        // Any byte of the code page, line breaks, tabs and the separators among them.
+        r.Caption = CodePage::ToUnicode(text);
+        r.Name = CodePage::ToUnicode(text.right(length / 2)) + QStringLiteral("\r\n\t");
         int16_t numbers[6];
         take(numbers, sizeof numbers);
         // Grid ranges as a paste or a re-flow leaves them: at most 101 rows and 31 columns.
@@ -92,8 +97,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Both variants of what is in memory read back; the same variant writes the same bytes again.
     if (!ReportFile::Readable(ReportFile::Compose(!layoutOnly), !layoutOnly)) __builtin_trap();
-    const QByteArray first = ReportFile::Compose(layoutOnly);
+    // Every text of the code page is written without loss, and reads back as it was.
+    QString lost;
+    const QByteArray first = ReportFile::Compose(layoutOnly, &lost);
+    if (!lost.isEmpty()) __builtin_trap();
+    std::vector<QString> texts;
+    for (int p = 1; p <= MaxPage; ++p)
+        for (int s = 0; s <= MaxSlot; ++s)
+            if (RptObjs[p][s].Used)
+                for (const QString* t :
+                     {&RptObjs[p][s].Caption, &RptObjs[p][s].SourceName, &RptObjs[p][s].SourceDate,
+                      &RptObjs[p][s].UserText, &RptObjs[p][s].Name, &RptObjs[p][s].FontName})
+                    texts.push_back(*t);
     if (!ReportFile::Read(first, layoutOnly, Nowhere)) __builtin_trap();
+    size_t next = 0;
+    for (int p = 1; p <= MaxPage; ++p)
+        for (int s = 0; s <= MaxSlot; ++s)
+            if (RptObjs[p][s].Used)
+                for (const QString* t :
+                     {&RptObjs[p][s].Caption, &RptObjs[p][s].SourceName, &RptObjs[p][s].SourceDate,
+                      &RptObjs[p][s].UserText, &RptObjs[p][s].Name, &RptObjs[p][s].FontName})
+                    if (next >= texts.size() || *t != texts[next++]) __builtin_trap();
     if (ReportFile::Compose(layoutOnly) != first) __builtin_trap();
     return 0;
 }

@@ -35,4 +35,17 @@ QString ValueText(const DevValue& value) {
     return QString();
 }
 
+QString NameText(const DevValue& value) {
+    if (ValueNumber(value) == NoValue) return QString();
+    return ValueText(value);
+}
+
+QString ScanLabel() {
+    return NameText(DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+}
+
+QString FileExtension() {
+    return NameText(DevVar[DevGroup::Data][DataTag::FileExtension].Value);
+}
+
 } // namespace DevScript

@@ -24,6 +24,13 @@ std::optional<int32_t> ValueNumber(const DevValue& value);
 // The value as text: a number as its decimal digits, a date-time as "yyyy-MM-dd hh:mm:ss", nothing as
 // an empty text.
 QString ValueText(const DevValue& value);
+// The value as a text that names something (a label, an extension): empty for a variable without a
+// value, which holds the no-value mark, as the variables a Bluetooth transfer does not describe do.
+QString NameText(const DevValue& value);
+// The instrument's label of scan cells; empty when it gave none.
+QString ScanLabel();
+// The instrument's data-file extension; empty when it gave none.
+QString FileExtension();
 
 struct DevVarRec {
     uint8_t Type = 0;     // record type 0..31; 255 = no record for this cell

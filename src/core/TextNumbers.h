@@ -97,8 +97,8 @@ inline constexpr int GridDate = 92;                 // Date
 inline constexpr int GridLineParameter = 93;        // Line parameter
 inline constexpr int GridGraph = 94;                // Graph
 inline constexpr int GridAddGraph = 95;             // Add to the graph
-inline constexpr int GridSaveOriginalFile = 97;     // Save the original file
-inline constexpr int GridOpenOriginalFile = 98;     // Open the original file
+inline constexpr int GridSaveLayout = 97;           // Save layout
+inline constexpr int GridRestoreLayout = 98;        // Restore layout
 inline constexpr int GridCloseFile = 99;            // Close file
 inline constexpr int GridChoose = 100;              // Choose
 inline constexpr int GridAttach = 101;              // Attach
@@ -340,6 +340,8 @@ inline constexpr int PropWindowLabels = 345;      // Window labels
 inline constexpr int PropCountFrom1 = 346;        // Count from 1
 inline constexpr int PropStacked = 347;           // Stacked
 inline constexpr int PropCellHistory = 348;       // Cell history
+inline constexpr int ReportReflowQuestion =
+    359; // Re-flowed into eight columns, the grid holds at most 808...
 inline constexpr int ToolsUpgradeNeedsUsb = 349; // Files received over Bluetooth. A firmware upgrade needs...
 
 // Report editor.
@@ -382,7 +384,8 @@ inline constexpr int ReportBadExtension = 395; // A report file's name ends in .
 inline constexpr int ReportWriteFailed = 396; // The report could not be written. A file of that name stays...
 inline constexpr int ReportReadFailed = 397; // The report file could not be read. The report stays as it was.
 inline constexpr int ReportDamaged = 398; // The report file is damaged and was not read; the report stays...
-inline constexpr int ReportBadCharacters = 399; // The letters ú and û and control characters cannot stand...
+inline constexpr int ReportBadCharacters =
+    399; // These characters have no place in the report file's code page...
 
 // Text receiver.
 inline constexpr int ReceiverTitle = 400;           // Text receiver

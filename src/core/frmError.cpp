@@ -120,6 +120,8 @@ void rewriteById(uint64_t id, const QString& text) {
 frmError::frmError() {
     // The message window is what a question waits on: it closes inside the wait that shows it.
     setClosesInsideWaits(true);
+    // A progress notice stays in view while the user works in the windows under it.
+    setKeptInFront(true);
     setFixedSizeTwips(WindowWidth, WindowHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -203,6 +205,13 @@ void frmError::Load() {
     xcmdClose->setVisible(MessageWindowRules::ShowsCloseButton(kind));
     lblErrorTitle->setText(General::ErrorTitle);
     lblErrorMsg->setText(General::ErrorMsg);
+    // Enter takes the first button from the left, Escape the close button; the first button has the
+    // focus, so a question is answered from the keyboard as soon as it shows.
+    QPushButton* first = nullptr;
+    for (QPushButton* button : {xcmdExtraKey2, xcmdExtraKey, xcmdClose})
+        if (!first && !button->isHidden()) first = button;
+    setDialogButtons(first, xcmdClose->isHidden() ? nullptr : xcmdClose);
+    if (first) first->setFocus(Qt::OtherFocusReason);
 }
 
 void frmError::Unload() {

@@ -71,8 +71,7 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
     }
     if (CfgInt[CfgI::CsvScans] == 1) {
         text += CrLf;
-        const QString label =
-            DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+        const QString label = DevScript::ScanLabel();
         int n = 0;
         for (const CellRec& r : fs.Cells) {
             if (r.Flags != ItemScan) continue;

@@ -177,7 +177,7 @@ void AddGlobal(TokenWriter& out, const FileSlot& fs) {
     const FileInfoRec& info = fs.FileInfo;
     out.add(QStringLiteral("!_Global_!"));
     out.plain(static_cast<int32_t>(fs.Cells.size() - 1));
-    out.text(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value));
+    out.text(DevScript::ScanLabel());
     out.text(info.Name);
     out.whole(info.RowLabelFirst);
     out.whole(info.RowLabelStep);

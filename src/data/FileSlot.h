@@ -116,6 +116,9 @@ struct FileSlot {
     int16_t CommentCount = 1;
     int16_t ImageCount = 1;
     GridShared::FileInfoRec FileInfo;
+    // Taken by a command that is filling the slot (a download waits on the link, a read on the
+    // disk): no other command gets the slot while it is filled, even before it holds the file.
+    bool Reserved = false;
     // The file changed since it was read or saved: a download never saved, or a comment, struck-out
     // mark, typed value, picture, unit conversion or filter since. Closing such a file asks first.
     bool FileChanged = false;

@@ -4,7 +4,8 @@ namespace GridShared {
 
 uint8_t FindFreeSlot(Workspace& ws) {
     for (uint8_t slot = 0; slot < SlotCount; ++slot) {
-        if (!ws.slot(slot).FileInfo.InUse) return slot;
+        const FileSlot& fs = ws.slot(slot);
+        if (!fs.FileInfo.InUse && !fs.Reserved) return slot;
     }
     return NoSlot;
 }

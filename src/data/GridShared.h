@@ -17,7 +17,8 @@ namespace GridShared {
 // Marks the file of the slot as changed (a slot number out of range changes nothing).
 void MarkChanged(FileSlot& fs);
 
-// The first slot whose FileInfo entry is not in use; NoSlot (255) when all five are.
+// The first slot that holds no file and is not reserved by a command filling it; NoSlot (255) when
+// there is none.
 uint8_t FindFreeSlot(Workspace& ws);
 // Returns one slot to its free state: an empty stream, cleared side tables, a blank header (not in
 // use), no differential reference, no statistics and no graph. The one reset of a slot: closing a
@@ -133,7 +134,8 @@ void Reset();
 // A load that fails leaves the slot free and empty and nothing else changed; one that succeeds
 // counts the file as open in the data window and gives the notice fileSlotFilled, on which the data
 // window shows it. A file that did not come from disk (a download) counts as changed: it was never
-// saved. Gives the slot, or NoSlot when none is free (load is not called) or it failed.
+// saved. The slot is reserved while load runs, so a command run inside its waits takes another one.
+// Gives the slot, or NoSlot when none is free (load is not called) or it failed.
 uint8_t OpenInFreeSlot(Workspace& ws, const std::function<bool(FileSlot& fs)>& load);
 
 } // namespace GridShared

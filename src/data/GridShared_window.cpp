@@ -34,7 +34,11 @@ uint8_t OpenInFreeSlot(Workspace& ws, const std::function<bool(FileSlot&)>& load
     const uint8_t slot = FindFreeSlot(ws);
     if (slot == NoSlot) return NoSlot;
     FileSlot& fs = ws.slot(slot);
-    if (!load(fs)) {
+    // Reserved before the load can wait: a command run inside that wait takes another slot.
+    fs.Reserved = true;
+    const bool loaded = load(fs);
+    fs.Reserved = false;
+    if (!loaded) {
         // Whatever a failed load put there goes: the slot is free as before.
         FreeSlot(fs);
         return NoSlot;

@@ -151,7 +151,7 @@ Settings CurrentSettings(FileSlot& fs) {
     s.rowLetters = CfgInt[CfgI::RowLabels];
     s.instrumentUnit = DevCommands::OneUnit;
     s.diffRef = fs.GridDiffRef;
-    s.scanLabel = DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+    s.scanLabel = DevScript::ScanLabel();
     s.gridBits = DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value);
     s.rotated = IsGridRotated();
     return s;

@@ -112,8 +112,8 @@ void BuildGraphPoints(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, in
 // "C,R - C,R" of its selection's anchor and other end as selected.
 QString ScanTitle(const QString& cellText, int32_t col, int32_t row);
 QString RangeText(int32_t row, int32_t col, int32_t rowSel, int32_t colSel);
-// Whether one selected cell's text shows a scan: it begins with the scan label (any case); with no
-// scan label every cell does.
+// Whether one selected cell's text shows a scan: it begins with the scan label (any case) and its
+// colon; with no scan label, with the colon alone.
 bool ShowsScan(const QString& cellText, const QString& scanLabel);
 
 // What a drawing takes besides the graph's record and points, read once at its start.

@@ -60,8 +60,10 @@ QString RangeText(int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
 }
 
 bool ShowsScan(const QString& cellText, const QString& scanLabel) {
-    const QString label = scanLabel.toUpper();
-    return cellText.left(label.size()).trimmed().toUpper() == label;
+    // A scan cell reads "<label>: <ordinal>"; the colon keeps a reading that begins like the label,
+    // or any reading when the instrument gave no label, from passing for one.
+    const QString head = scanLabel.trimmed().toUpper() + QLatin1Char(':');
+    return cellText.trimmed().left(head.size()).toUpper() == head;
 }
 
 DrawSettings CurrentDrawSettings(FileSlot& fs) {

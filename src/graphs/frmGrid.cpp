@@ -175,12 +175,12 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     atabGrids->setDrawBase(false);
     atabGrids->installEventFilter(this);
     connect(atabGrids, &QTabBar::currentChanged, this, &frmGrid::tabChanged);
-    // The strip's five colours: tabs, the current tab, their edges, their text and a tab under the
-    // pointer.
+    // The strip's five colours: the current tab (the light one, so it stands out), the other tabs,
+    // their edges, their text and a tab under the pointer.
     const auto css = [](int32_t bgr) { return Colors::FromBgr(bgr).name(); };
     atabGrids->setStyleSheet(
-        QStringLiteral("QTabBar::tab { background: %1; border: 1px solid %3; color: %4; padding: 2px 8px; }"
-                       "QTabBar::tab:selected { background: %2; }"
+        QStringLiteral("QTabBar::tab { background: %2; border: 1px solid %3; color: %4; padding: 2px 8px; }"
+                       "QTabBar::tab:selected { background: %1; }"
                        "QTabBar::tab:hover:!selected { background: %5; }")
             .arg(css(13364986), css(13753312), css(11780038), css(1712419), css(15263976)));
 
@@ -610,9 +610,7 @@ void frmGrid::UpdateStatusBar() {
     const QString shown = file ? MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol) : QString();
     if (!shown.trimmed().isEmpty()) FetchCellInfo(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow, false);
     const std::array<QString, 5> texts = GridView::StatusTexts(
-        shown, coords, ws_.CurCell,
-        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), UnitManager::Units,
-        LanguageManager::LangText);
+        shown, coords, ws_.CurCell, DevScript::ScanLabel(), UnitManager::Units, LanguageManager::LangText);
     for (int k = 0; k < 5; ++k) lblPanel[k]->setText(texts[k]);
 }
 
@@ -719,6 +717,19 @@ void frmGrid::ShowOpenedSlot(FileSlot& fs) {
         grid->AddGridTab(fs);
     } else {
         Forms::get<frmGrid>(fs.workspace());
+    }
+}
+
+void frmGrid::ShowOpenFile(FileSlot& fs) {
+    using namespace GridShared;
+    frmGrid* grid = Forms::find<frmGrid>();
+    if (!grid || !fs.FileInfo.InUse) return;
+    for (int tab = 0; tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab) {
+        if (TabSlot[tab] != fs.Index) continue;
+        // The tab's own change does what a click on it does.
+        if (grid->atabGrids->currentIndex() != tab) grid->atabGrids->setCurrentIndex(tab);
+        grid->bringToFront();
+        return;
     }
 }
 

@@ -125,6 +125,9 @@ public:
     // Shows a file just opened into `slot` (GridShared::OpenInFreeSlot): in a new tab of the open
     // window, or as the current file of a window that opens for it.
     static void ShowOpenedSlot(FileSlot& fs);
+    // Brings the tab of a file already open to the front of the data window, and the window to the
+    // front of the others; nothing when the file has no tab.
+    static void ShowOpenFile(FileSlot& fs);
 
     // The close icon: every file is closed (the changed ones after a question, which may keep them
     // and the window) and the window unloads.

@@ -75,6 +75,8 @@ frmGridImage::frmGridImage(Workspace& ws) : ws_(ws) {
     connect(xcmdImageAdd, &QPushButton::clicked, this, &frmGridImage::xcmdImageAdd_Click);
     connect(xcmdImageDel, &QPushButton::clicked, this, &frmGridImage::xcmdImageDel_Click);
     connect(xcmdClose, &QPushButton::clicked, this, &frmGridImage::xcmdClose_Click);
+    // Enter stays with the buttons that act on the picture: only Escape closes.
+    setDialogButtons(nullptr, xcmdClose);
     connect(picGridImage, &PictureBox::resized, this, &frmGridImage::paintStrip);
     installDragHandle(this);
     installDragHandle(lblGridExtraTitle);

@@ -32,18 +32,24 @@ namespace {
 class GridHidden {
 public:
     explicit GridHidden(FlexGrid* grid) : grid_(grid) {
+        // The grid keeps the keyboard: hiding it would hand the focus on to the next control (the
+        // read-only statistics boxes), and the user goes on in the grid or the new graph.
+        hadFocus_ = grid_->window()->focusWidget() == grid_;
+        if (hadFocus_) grid_->clearFocus();
         grid_->setEnabled(false);
         grid_->setVisible(false);
     }
     ~GridHidden() {
         grid_->setEnabled(true);
         grid_->setVisible(true);
+        if (hadFocus_) grid_->setFocus(Qt::OtherFocusReason);
     }
     GridHidden(const GridHidden&) = delete;
     GridHidden& operator=(const GridHidden&) = delete;
 
 private:
     FlexGrid* grid_;
+    bool hadFocus_ = false;
 };
 
 int32_t twips(int px) {
@@ -123,8 +129,7 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     // left it.
     if (!g.Present) window->PlaceFirstGraph(ws_.slot(slot));
     const QString cellText = grid->TextMatrix(ws_.CurRow, ws_.CurCol);
-    const QString scanLabel =
-        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+    const QString scanLabel = DevScript::ScanLabel();
     if (row == rowSel && col == colSel && ShowsScan(cellText, scanLabel)) {
         g.IsScan = true;
         g.Title = ScanTitle(cellText, ws_.CurCol, ws_.CurRow);

@@ -28,8 +28,7 @@ void frmGrid::SaveDataFile(Workspace& ws) {
     if (slot >= SlotCount || !ws.slot(slot).FileInfo.InUse) return;
     const auto& t = LanguageManager::LangText;
     const QString name = ws.slot(slot).FileInfo.Name.trimmed();
-    const QString deviceExtension =
-        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value);
+    const QString deviceExtension = DevScript::FileExtension();
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Save;
     ask.title = t[Txt::GridSave] + QLatin1Char(' ') + name;

@@ -71,6 +71,7 @@ SettingsDialog::SettingsDialog() {
     for (QPushButton* button : {xcmdOk, xcmdCancel})
         button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }")
                                   .arg(colorName(ButtonColor)));
+    setDialogButtons(xcmdOk, xcmdCancel);
 }
 
 QPixmap SettingsDialog::ToolImage(int k) {

@@ -78,6 +78,7 @@ frmDevInfo::frmDevInfo() {
                                   .arg(Colors::FromBgr(ButtonColor).name()));
     connect(xcmdMakeReport, &QPushButton::clicked, this, &frmDevInfo::xcmdMakeReport_Click);
     connect(xcmdClose, &QPushButton::clicked, this, &frmDevInfo::xcmdClose_Click);
+    setDialogButtons(xcmdClose, xcmdClose);
 }
 
 void frmDevInfo::Load() {

@@ -75,6 +75,18 @@ QString Shown(const QString& text) {
     return shown;
 }
 
+bool EndsLine(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// A reception starts on a line of its own: one whose first byte was lost to a change of rate, or
+// that follows a reception cut in the middle of a line, gets a line break before it.
+QString JoinReception(const QString& before, const QString& received) {
+    if (before.isEmpty() || received.isEmpty() || EndsLine(before.back()) || EndsLine(received.front()))
+        return before + received;
+    return before + QStringLiteral("\r\n") + received;
+}
+
 void Tell(int text) {
     General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText[Txt::ReceiverTitle],
                         LanguageManager::LangText[text]);
@@ -153,29 +165,36 @@ void frmTextTerminal::Load() {
         imgTools[i]->setPixmap(
             ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
     LanguageManager::ApplyTerminalTexts(*this);
-    if (DualComm::Transport == 1) {
-        SetScreenText(QString());
-        TextReception::Drain();
-        // The tick rests while nothing arrives; the port wakes it.
-        DualComm::MSComm1().OnBytesArrived = [self = QPointer<frmTextTerminal>(this)] {
-            if (self && self->loaded_) self->TimerForRecv->start();
-        };
-        TimerForRecv->start();
-        if (ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1) {
-            aoptRecvPC->setChecked(true);
-            aoptRecvPC_Click();
-        } else {
-            aoptRecvPaper->setChecked(true);
-            aoptRecvPaper_Click();
-        }
-    } else if (DualComm::Transport == 2) {
-        // The Bluetooth reception hands its bursts over itself: nothing to choose or poll.
-        for (QWidget* control : std::initializer_list<QWidget*>{aoptRecvPaper, aoptRecvPC, lblPanel[0]}) {
-            control->hide();
-            control->setEnabled(false);
-        }
-    }
+    if (DualComm::Transport == 1) SetScreenText(QString());
+    if (DualComm::Transport == 1 || DualComm::Transport == 2) ShowLinkType();
     SavedRects::KeepLive(*this, RectElement);
+}
+
+void frmTextTerminal::ShowLinkType() {
+    const bool serial = DualComm::Transport == 1;
+    // Over Bluetooth the reception hands its bursts over itself: nothing to choose or poll.
+    for (QWidget* control : std::initializer_list<QWidget*>{aoptRecvPaper, aoptRecvPC, lblPanel[0]}) {
+        control->setVisible(serial);
+        control->setEnabled(serial);
+    }
+    if (!serial) {
+        TimerForRecv->stop();
+        DualComm::MSComm1().OnBytesArrived = nullptr;
+        return;
+    }
+    TextReception::Drain();
+    // The tick rests while nothing arrives; the port wakes it.
+    DualComm::MSComm1().OnBytesArrived = [self = QPointer<frmTextTerminal>(this)] {
+        if (self && self->loaded_) self->TimerForRecv->start();
+    };
+    TimerForRecv->start();
+    if (ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1) {
+        aoptRecvPC->setChecked(true);
+        aoptRecvPC_Click();
+    } else {
+        aoptRecvPaper->setChecked(true);
+        aoptRecvPaper_Click();
+    }
 }
 
 void frmTextTerminal::Unload() {
@@ -199,9 +218,11 @@ void frmTextTerminal::markFormat(bool pcFormat) {
 
 void frmTextTerminal::showPortState(bool failed) {
     const auto& t = LanguageManager::LangText;
+    // The panel names the rate the port runs at, which a print-out at the other rate changes.
+    const bool pc = TextReception::PcRateInUse().value_or(ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1);
     lblPanel[0]->setText(failed ? TextReception::CurrentPort().Name() + QStringLiteral(": ") +
                                       t[Txt::ReceiverCannotBeOpened]
-                                : t[Txt::ReceiverPcFormat]);
+                                : t[pc ? Txt::ReceiverPcFormat : Txt::ReceiverPaperFormat]);
     lblPanel[0]->setToolTip(failed ? lblPanel[0]->text() : QString());
 }
 
@@ -248,7 +269,7 @@ void frmTextTerminal::TimerForRecv_Timer() {
         TextReception::Receive(ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1, events);
     // The window may have been closed while the reception handled events.
     if (!self || !outcome.received) return;
-    SetScreenText(before + CodePage::ToUnicode(outcome.bytes));
+    SetScreenText(JoinReception(before, CodePage::ToUnicode(outcome.bytes)));
     showPortState(portFailed);
     for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) {
         option->setEnabled(false);

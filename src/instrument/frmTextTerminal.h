@@ -23,6 +23,10 @@ public:
 
     void Load() override;
     void Unload() override;
+    // Takes the link type of the moment: over RS-232 the window polls the port and offers the two
+    // receive formats; over any other link it polls nothing and offers none. The settings dialog
+    // calls it when the user changes the link while the window is open.
+    void ShowLinkType();
 
     // The received text, exactly as it came (its line ends are carriage return and line feed).
     QString ScreenText() const { return screenText_; }

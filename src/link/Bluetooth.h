@@ -69,6 +69,9 @@ QString NextToken(const QString& separator = QString());
 // Parses BlueText as a transfer: device tags, units, lists, thresholds, configuration captions, and
 // every stored file as a DeviceDir entry whose words go to BlueWords.
 void ParseTransfer();
+// The date text of a file header's date (dd/mm/yy) and time (h:mm): the text a logger directory entry
+// of the same date and time gets; a header in another form keeps its two texts.
+QString HeaderDateText(const QString& date, const QString& time);
 // The date word and the time word of the instrument's packed date-time from the transfer's texts
 // dd/mm/yy and h:mm or hh:mm.
 int32_t PackDate(const QString& text);

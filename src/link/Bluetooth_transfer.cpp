@@ -7,6 +7,7 @@
 // range, else the old value stays.
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/General.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
@@ -19,6 +20,7 @@
 #include "link/DualComm.h"
 #include "platform/Basic.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -437,7 +439,7 @@ void TransferParser::header() {
     GridShared::FileInfoRec& e = DevScript::DeviceDir[static_cast<size_t>(current)];
     e.InUse = true;
     e.Name = field[2];
-    e.DateText = field[3] + QLatin1Char(' ') + field[4];
+    e.DateText = HeaderDateText(field[3], field[4]);
     e.RowLabelFirst = 1;
     e.RowLabelStep = 1;
     e.Start = BlueNextWord;
@@ -552,6 +554,17 @@ void TransferParser::nameLookups(QString t) {
 }
 
 } // namespace
+
+QString HeaderDateText(const QString& date, const QString& time) {
+    // A file's date reads the same whichever link brought it: the date and time of the header, in
+    // the instrument's forms dd/mm/yy and h:mm, become the text a logger directory entry gets.
+    static const QRegularExpression dateForm(QStringLiteral("^\\d\\d/\\d\\d/\\d\\d$"));
+    static const QRegularExpression timeForm(QStringLiteral("^\\d?\\d:\\d\\d$"));
+    if (!dateForm.match(date).hasMatch() || !timeForm.match(time).hasMatch())
+        return date + QLatin1Char(' ') + time;
+    const int64_t packed = static_cast<int64_t>(PackDate(date)) * 65536 + PackTime(time);
+    return DevScript::DateTimeText(General::PackedToDate(packed));
+}
 
 void ParseTransfer() {
     TransferParser parser;

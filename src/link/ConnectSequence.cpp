@@ -133,10 +133,7 @@ Outcome NormalBranch(Display& display) {
     DualComm::Delay(500);
     if (!LinkUp()) return Failed(display, Failure::LinkLost, true);
 
-    GridShared::OpenFileExt =
-        DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value)
-            .trimmed()
-            .toUpper();
+    GridShared::OpenFileExt = DevScript::FileExtension().trimmed().toUpper();
     emit Notices::get().instrumentTakenOver();
     return Outcome::Connected;
 }

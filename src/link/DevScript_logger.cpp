@@ -499,6 +499,8 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
             cut = false;
         }
     }
+    // The wait let other commands run: a slot that was filled meanwhile keeps its file.
+    if (Workspace::get().slot(slot).FileInfo.InUse) return false;
     StoreDlogFile(file, slot, e);
     e.Downloaded = true;
     if (cut || file.Dropped) {

@@ -17,7 +17,7 @@ InstrumentModel CurrentModel() {
     // A model cell without a record, or one never filled, is no model.
     m.present = model.Type != 255 && !std::holds_alternative<std::monostate>(model.Value);
     m.model = DevScript::ValueText(model.Value);
-    m.variant = DevScript::ValueText(variant.Value);
+    m.variant = DevScript::NameText(variant.Value);
     return m;
 }
 

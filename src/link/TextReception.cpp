@@ -105,6 +105,11 @@ bool OpenFormat(bool pcFormat, bool* failed) {
     return opened;
 }
 
+std::optional<bool> PcRateInUse() {
+    if (RateSet.isEmpty()) return std::nullopt;
+    return RateSet == FormatSettings(true);
+}
+
 void Drain() {
     if (OtherUserBusy()) return;
     DoEvents();
@@ -125,8 +130,9 @@ Outcome Receive(bool savedPcFormat, const Events& events) {
     Outcome outcome;
     outcome.received = true;
     if (*first != FirstByte) {
-        // Another rate: the byte is dropped and the reception starts with the next one.
-        const bool pc = !savedPcFormat;
+        // Another rate: the byte is dropped and the reception starts with the next one, at the rate
+        // the port did not run at (the saved format's until the receiver opened the port).
+        const bool pc = !PcRateInUse().value_or(savedPcFormat);
         const bool opened = OpenAt(FormatSettings(pc));
         if (events.switched) events.switched(pc, opened);
         first = port.ReadByte(SwitchReadMs);

@@ -6,7 +6,8 @@
 //
 // The instrument prints at 9600 baud (paper format) or 38400 baud (PC format). A print-out begins
 // with a carriage return: any other first byte is taken as text sent at the other rate, the port
-// is re-opened at the rate opposite the saved format and that byte is dropped. A reception ends at
+// is re-opened at the rate opposite the one in use and that byte is dropped, so print-outs that
+// alternate between the rates all arrive. A reception ends at
 // the first silence of SilenceMs, or is cut at MaxBytes bytes or after MaxMs.
 #include <QByteArray>
 #include <QString>
@@ -56,6 +57,9 @@ bool Receiving();
 // link is busy with something else (false, and failed is not set); failed tells a port that could
 // not be opened.
 bool OpenFormat(bool pcFormat, bool* failed = nullptr);
+// Whether the receiver runs the port at the PC format's rate (38400 baud); nothing while it has not
+// opened the port.
+std::optional<bool> PcRateInUse();
 // Throws away what waits on the port now (what comes meanwhile is kept); not while the link is busy.
 void Drain();
 

@@ -106,6 +106,7 @@ frmConnect::frmConnect() {
     installDragHandle(this);
     installDragHandle(lblConnect);
     connect(xcmdClose, &QPushButton::clicked, this, [this] { CloseRequested = true; });
+    setDialogButtons(xcmdClose, xcmdClose);
 }
 
 QPoint frmConnect::Placement(int mainWidth, int mainHeight) {

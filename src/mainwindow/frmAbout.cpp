@@ -35,6 +35,7 @@ frmAbout::frmAbout() {
     placeTwips(xcmdClose, 5700, 3150, 1500, 450);
     installDragHandle(imgAbout);
     connect(xcmdClose, &QPushButton::clicked, this, [this] { unload(); });
+    setDialogButtons(xcmdClose, xcmdClose);
 }
 
 QPoint frmAbout::Placement(int mainWidth, int mainHeight) {

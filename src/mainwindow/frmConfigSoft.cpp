@@ -14,6 +14,7 @@
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
 #include "instrument/frmLabMode.h"
+#include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/DualComm.h"
 #include "mainwindow/ConfigSoftRules.h"
@@ -606,6 +607,10 @@ void frmConfigSoft::xcmdOk_Click() {
     }
     openLink();
     checkSerialPort();
+    // An open text receiver follows the link.
+    if (TermWinState != 0) {
+        if (frmTextTerminal* receiver = Forms::find<frmTextTerminal>()) receiver->ShowLinkType();
+    }
     // Every file is shown again with the new settings.
     for (uint8_t slot = 0; slot <= 4; ++slot) {
         Workspace::get().slot(slot).FileInfo.NeedsRefresh = true;

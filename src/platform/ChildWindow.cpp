@@ -7,15 +7,18 @@
 #include "platform/Platform.h"
 #include "platform/Twips.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -54,6 +57,7 @@ void ChildWindow::open() {
             setAttribute(Qt::WA_DeleteOnClose);
         } else if (MdiFrame* frame = MdiFrame::instance()) {
             sub_ = frame->addChild(this);
+            if (keptInFront_) sub_->setWindowFlags(sub_->windowFlags() | Qt::WindowStaysOnTopHint);
         } else {
             setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
             setAttribute(Qt::WA_DeleteOnClose);
@@ -63,6 +67,8 @@ void ChildWindow::open() {
     outer()->show();
     show();
     bringToFront();
+    // A dialog opens with the keyboard in it, so Enter and Escape answer it at once.
+    if (defaultButton_ || cancelButton_) focusFirstControl();
 }
 
 void ChildWindow::setOwnWindow(const QString& caption) {
@@ -84,8 +90,13 @@ bool ChildWindow::unloadAtOnce() {
 }
 
 void ChildWindow::bringToFront() {
-    if (sub_ && sub_->mdiArea()) sub_->mdiArea()->setActiveSubWindow(sub_);
+    QMdiArea* area = sub_ ? sub_->mdiArea() : nullptr;
+    if (area) area->setActiveSubWindow(sub_);
     outer()->raise();
+    // A window kept in front stays over this one (the frame does the same when a window is clicked).
+    if (!area || (sub_->windowFlags() & Qt::WindowStaysOnTopHint)) return;
+    for (QMdiSubWindow* other : area->subWindowList())
+        if (other->isVisible() && (other->windowFlags() & Qt::WindowStaysOnTopHint)) other->raise();
 }
 
 QWidget* ChildWindow::outer() const {
@@ -223,6 +234,59 @@ void ChildWindow::closeEvent(QCloseEvent* event) {
     Unload();
     Forms::detail::forget(this);
     event->accept();
+}
+
+void ChildWindow::setDialogButtons(QAbstractButton* defaultButton, QAbstractButton* cancelButton) {
+    if (auto* old = qobject_cast<QPushButton*>(defaultButton_.data())) old->setDefault(false);
+    defaultButton_ = defaultButton;
+    cancelButton_ = cancelButton;
+    if (auto* button = qobject_cast<QPushButton*>(defaultButton)) button->setDefault(true);
+}
+
+QAbstractButton* ChildWindow::defaultButton() const {
+    return defaultButton_;
+}
+
+QAbstractButton* ChildWindow::cancelButton() const {
+    return cancelButton_;
+}
+
+namespace {
+bool takesKeys(const QAbstractButton* button) {
+    return button && button->isVisible() && button->isEnabled();
+}
+} // namespace
+
+void ChildWindow::focusFirstControl() {
+    QWidget* focus = focusWidget();
+    if (focus && isAncestorOf(focus) && focus->isVisible() && focus->isEnabled()) return;
+    for (QWidget* next = nextInFocusChain(); next && next != this; next = next->nextInFocusChain()) {
+        if (!isAncestorOf(next) || !next->isVisible() || !next->isEnabled() ||
+            !(next->focusPolicy() & Qt::TabFocus))
+            continue;
+        next->setFocus(Qt::TabFocusReason);
+        return;
+    }
+}
+
+void ChildWindow::keyPressEvent(QKeyEvent* event) {
+    // Only a plain key (the keypad's Enter is plain too): Ctrl+Enter and the like stay free.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    QAbstractButton* target = nullptr;
+    if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // The push button that has the focus answers to Enter as to Space.
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        target = focused && isAncestorOf(focused) && takesKeys(focused) ? focused : defaultButton_.data();
+    } else if (modifiers == Qt::NoModifier && key == Qt::Key_Escape) {
+        target = cancelButton_;
+    }
+    if (takesKeys(target)) {
+        event->accept();
+        target->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool ChildWindow::eventFilter(QObject* watched, QEvent* event) {

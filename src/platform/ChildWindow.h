@@ -3,12 +3,14 @@
 // an optional gradient tool bar with roll-up and close icons, and its rectangle kept in twips.
 // Windows derive from it and fill Load, QueryUnload and Unload like the events they are.
 #include <QPoint>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QLabel;
 class QMdiSubWindow;
 class PictureBox;
@@ -74,13 +76,28 @@ public:
 
     bool isRolledUp() const { return rolledUp_; }
 
+    // The keys of a dialog: Enter clicks the push button that has the focus, else the default
+    // button; Escape clicks the cancel button. A control that uses the key itself (a text box of
+    // several lines, an open list) keeps it, and a hidden or disabled button takes no key. Either
+    // may be null (the key then does nothing). The default button is drawn as the default.
+    void setDialogButtons(QAbstractButton* defaultButton, QAbstractButton* cancelButton);
+    QAbstractButton* defaultButton() const;
+    QAbstractButton* cancelButton() const;
+    // Gives the keyboard focus to the first control that takes it, unless a control of the window
+    // has it already.
+    void focusFirstControl();
+
     // A window closed while a handler waits is closed once the wait is over (the handler may be its
     // own). A window that is itself part of a wait (the message window) closes at once.
     void setClosesInsideWaits(bool closes) { closesInsideWaits_ = closes; }
+    // The window stays over the other child windows of the frame, also when one of them is clicked
+    // or brought to the front (the message window); before open().
+    void setKeptInFront(bool kept) { keptInFront_ = kept; }
     void setRolledUp(bool rolledUp);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -92,11 +109,14 @@ private:
     // Only these widgets drag the window: a subclass's filter on its other controls falls through
     // to this one, and a press there must stay the control's own.
     std::vector<const QObject*> dragHandles_;
+    QPointer<QAbstractButton> defaultButton_;
+    QPointer<QAbstractButton> cancelButton_;
     QPoint dragStart_;
     bool dragging_ = false;
     bool ownWindow_ = false;
     bool rolledUp_ = false;
     bool closesInsideWaits_ = false;
+    bool keptInFront_ = false;
     bool closingAtOnce_ = false;
     int unfoldedHeight_ = 0;
 };

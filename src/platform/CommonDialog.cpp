@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
@@ -93,7 +94,14 @@ Result Show(const Request& request) {
     case Kind::Printer:
         if (request.printer) {
             QPrintDialog dialog(request.printer, parent);
-            dialog.setOption(QAbstractPrintDialog::PrintSelection);
+            if (request.pages > 0) {
+                dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+                dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+                dialog.setMinMax(1, request.pages);
+                request.printer->setFromTo(1, request.pages);
+            } else {
+                dialog.setOption(QAbstractPrintDialog::PrintSelection);
+            }
             dialog.setOption(QAbstractPrintDialog::PrintCollateCopies);
             result.accepted = dialog.exec() == QDialog::Accepted;
         }

@@ -20,6 +20,9 @@ struct Request {
     int32_t color = 0; // colour in blue-green-red order (the font dialog's colour too)
     QFont font;
     QPrinter* printer = nullptr; // for Kind::Printer
+    // For Kind::Printer: a document of this many pages offers the current page and a range of
+    // them in place of a selection; 0 offers a selection.
+    int pages = 0;
 };
 
 struct Result {

@@ -19,7 +19,7 @@ QString Lang(int n) {
 }
 
 QString ScanLabel() {
-    return DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+    return DevScript::ScanLabel();
 }
 
 // A whole number as text without blanks.

@@ -11,7 +11,6 @@
 #include "platform/Files.h"
 #include "platform/NumberChars.h"
 #include "platform/Pictures.h"
-#include "reports/PageSetup.h"
 #include "reports/ReportShared.h"
 
 #include <QBuffer>
@@ -31,6 +30,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,24 +71,25 @@ static_assert(MaxFileBytes >= LargestNumbers + 4 * 1024 * 1024, "room for the te
 class Writer {
 public:
     explicit Writer(qsizetype reserve) : out_(std::max<qsizetype>(reserve, 64), Qt::Uninitialized) {}
-    bool substituted = false;
+    // The characters the code page has no byte for, each once, in the order met.
+    QString lost;
 
     void text(const QString& t) {
-        char* const begin = room(t.size() + 1);
-        char* const end = CodePage::FromUnicode(QStringView(t), begin);
-        for (char* c = begin; c < end; ++c) {
-            // Bytes 250 and 251 end fields and records, and a reader drops control bytes: such
-            // characters would cut or shift the record. (Only their own characters give them.)
-            const auto b = static_cast<uint8_t>(*c);
-            if (b == 250 || b == 251) {
-                *c = 'u';
-                substituted = true;
-            } else if (b < 32) {
-                *c = ' ';
-                substituted = true;
+        // Every character takes at most two bytes (an escaped one).
+        char* const begin = room(2 * t.size() + 1);
+        char* at = begin;
+        for (const QChar ch : t) {
+            bool ok = true;
+            const uint8_t b = CodePage::FromChar(ch, &ok);
+            if (!ok && !lost.contains(ch)) lost += ch;
+            if (const char code = EscapeCode(b)) {
+                *at++ = Escape;
+                *at++ = code;
+            } else {
+                *at++ = static_cast<char>(b);
             }
         }
-        close(end);
+        close(at);
     }
     // Numbers go from their characters straight into the bytes: a report holds hundreds of
     // thousands, and their characters need no substitution.
@@ -372,10 +373,7 @@ public:
         const qsizetype begin = pos == 1 ? 0 : r_.ends[static_cast<size_t>(pos - 2)] + r_.gap;
         return QByteArrayView(r_.data + begin, r_.ends[static_cast<size_t>(pos - 1)] - begin);
     }
-    QString text(int pos) {
-        const QByteArrayView b = bytes(pos);
-        return CodePage::ToUnicode(QByteArray::fromRawData(b.data(), b.size()));
-    }
+    QString text(int pos) { return FieldText(bytes(pos)); }
     double whole(int pos, double lo, double hi) {
         const double v = Basic::RoundHalfEven(LeadingNumber(bytes(pos)));
         if (!std::isfinite(v) || v < lo || v > hi) {
@@ -407,18 +405,6 @@ public:
 private:
     const Record& r_;
 };
-
-// A report file begins with its "GLOB" tag (control bytes aside, in any case); an empty file is an
-// empty report.
-bool StartsAsReport(const QByteArray& bytes) {
-    QByteArray start;
-    for (const char c : bytes) {
-        if (static_cast<uint8_t>(c) < 32) continue;
-        start += c;
-        if (start.size() == 4) break;
-    }
-    return start.isEmpty() || start.toUpper() == "GLOB";
-}
 
 // Whether a byte is part of a field's text: not a separator, not a control byte.
 bool IsTextByte(char c) {
@@ -637,11 +623,9 @@ bool TakeGlob(Fields& f, Parsed& out) {
     g.grid = f.i16(8);
     g.flag = LeadingNumber(f.bytes(10)) == 1;
     f.text(GlobFields);
+    // A snap step or margins beyond what the page set-up offers are kept as they are: the editor
+    // draws and snaps with them, and a save writes them back.
     if (f.bad || !PageFormatOf(g.format)) return false;
-    // The page set-up's own bounds: a snap step of 1..1000 twips, margins of 0..4 cm.
-    if (g.grid < 1 || g.grid > 1000) return false;
-    for (float margin : {g.top, g.bottom, g.left, g.right})
-        if (!(margin >= PageSetup::MarginMin && margin <= PageSetup::MarginMax)) return false;
     out.glob = g;
     return true;
 }
@@ -893,7 +877,36 @@ qsizetype ComposedSizeEstimate(bool layoutOnly) {
 }
 } // namespace
 
-QByteArray Compose(bool layoutOnly, bool* substituted) {
+namespace {
+// The character an escape code stands for.
+std::optional<QChar> Unescaped(QChar code) {
+    const char16_t c = code.unicode();
+    if (c >= 64 && c < 96) return QChar(char16_t(c - 64));
+    if (c == u'u') return CodePage::ToChar(250);
+    if (c == u'v') return CodePage::ToChar(251);
+    if (c == u'?') return QChar(char16_t(127));
+    return std::nullopt;
+}
+} // namespace
+
+QString FieldText(QByteArrayView bytes) {
+    QString out = CodePage::ToUnicode(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    if (!bytes.contains(Escape)) return out;
+    qsizetype to = 0;
+    for (qsizetype from = 0; from < out.size(); ++from) {
+        QChar ch = out[from];
+        if (ch == QLatin1Char(Escape) && from + 1 < out.size())
+            if (const std::optional<QChar> decoded = Unescaped(out[from + 1])) {
+                ch = *decoded;
+                ++from;
+            }
+        out[to++] = ch;
+    }
+    out.truncate(to);
+    return out;
+}
+
+QByteArray Compose(bool layoutOnly, QString* lost) {
     Writer w(ComposedSizeEstimate(layoutOnly));
     w.tag("GLOB");
     w.number(RptPageFormat);
@@ -911,7 +924,7 @@ QByteArray Compose(bool layoutOnly, bool* substituted) {
             if (RptObjs[p][s].Used) WriteObject(w, p, s, RptObjs[p][s]);
     if (!layoutOnly)
         for (int kind : {KindInfo, KindGrid, KindGraph}) WriteData(w, kind);
-    if (substituted) *substituted = w.substituted;
+    if (lost) *lost = w.lost;
     return std::move(w).bytes();
 }
 
@@ -931,17 +944,24 @@ std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* e
         if (error) *error = QStringLiteral("%1 (%2)").arg(rec.number).arg(QString::fromLatin1(rec.part));
         return std::nullopt;
     };
-    if (!StartsAsReport(bytes)) return refuse();
     // The layout first, so that data records find their objects wherever the parts stand.
     const auto isLayout = [](const QByteArray& part) { return part == "GLOB" || part == "OBJS"; };
     const auto isData = [](const QByteArray& part) {
         return part == "INFO" || part == "GRID" || part == "GRPH";
     };
+    // Records before any tag belong to "GLOB".
+    bool anyRecord = false;
     const bool layout = ForEachRecord(bytes, layoutOnly, rec, isLayout, [&](const Record& r) {
+        anyRecord = true;
         Fields f(r);
         return r.part == "GLOB" ? TakeGlob(f, parsed) : TakeObject(f, parsed);
     });
     if (!layout) return refuse();
+    // A file without a single record (an empty one among them) is no report.
+    if (!anyRecord) {
+        rec = Record{"GLOB", {}, {}, 1};
+        return refuse();
+    }
     const bool data = ForEachRecord(bytes, layoutOnly, rec, isData, [&](const Record& r) {
         Fields f(r);
         return TakeData(r, f, parsed);
@@ -1048,10 +1068,10 @@ namespace ReportShared {
 
 bool RptSaveFile(const QString& path, bool layoutOnly) {
     const auto& t = LanguageManager::LangText;
-    bool substituted = false;
+    QString lost;
     // Pasted pictures get their files first, so that the report names them.
     QStringList failed = ReportFile::WritePastedPictures(QFileInfo(path).absolutePath());
-    const QByteArray bytes = ReportFile::Compose(layoutOnly, &substituted);
+    const QByteArray bytes = ReportFile::Compose(layoutOnly, &lost);
     // Nothing is written that a read would refuse.
     QString error;
     if (bytes.size() > ReportFile::MaxFileBytes) {
@@ -1070,7 +1090,8 @@ bool RptSaveFile(const QString& path, bool layoutOnly) {
         return false;
     }
     RptSaved = true;
-    if (substituted) ReportFile::Tell(t[Txt::ReportBadCharacters]);
+    // Told once, naming the characters.
+    if (!lost.isEmpty()) ReportFile::Tell(t[Txt::ReportBadCharacters] + QLatin1Char(' ') + lost);
     // The pictures follow the report file, which is in place whatever becomes of them.
     for (const ReportFile::PictureCopy& copy :
          ReportFile::PictureCopies(QFileInfo(path).absolutePath(), path)) {

@@ -15,10 +15,26 @@ namespace ReportFile {
 constexpr char FieldEnd = char(250);
 constexpr char RecordEnd = char(251);
 
-// The bytes of the report in memory. substituted (when given) tells whether a text held a
-// character that cannot stand in the file (byte 250 or 251, a control character) and was written
-// as "u" or a blank.
-QByteArray Compose(bool layoutOnly, bool* substituted = nullptr);
+// A text keeps every character the code page holds. The bytes that would end its field or record
+// (250, 251), the control bytes, which a reader drops, and the escape byte 127 itself are written as
+// the escape byte and a printable code: a control byte b as b + 64 ("@" to "_"), 250 as "u", 251 as
+// "v", 127 as "?". Texts without them are written as they are; a reader that does not know the
+// escape shows its two characters and loses nothing else.
+constexpr char Escape = char(127);
+// The code that stands for byte b after the escape; 0 for a byte written as it is.
+constexpr char EscapeCode(uint8_t b) {
+    if (b < 32) return static_cast<char>(b + 64);
+    if (b == 250) return 'u';
+    if (b == 251) return 'v';
+    if (b == 127) return '?';
+    return 0;
+}
+// A field's text from its bytes, escapes undone; an escape byte before any other byte stays.
+QString FieldText(QByteArrayView bytes);
+
+// The bytes of the report in memory. lost (when given) gets the characters of its texts that the
+// code page has no byte for, each once: they were written as "?".
+QByteArray Compose(bool layoutOnly, QString* lost = nullptr);
 
 // No report file is larger: 50 full pages with every value in its longest form, and room for the
 // texts. A larger file is refused before it is read, and a report that would not fit is not saved.

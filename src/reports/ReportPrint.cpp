@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <future>
@@ -277,10 +278,17 @@ void PrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, cons
 
 } // namespace
 
-bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, const PrintSources& sources) {
+bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, const PrintSources& sources,
+                   bool collated) {
+    // Collated, each copy is the whole range; else each page comes its copies at once.
     std::vector<int16_t> pages;
-    for (int copy = 1; copy <= copies; ++copy)
-        for (int16_t page = first; page <= last; ++page) pages.push_back(page);
+    if (collated) {
+        for (int copy = 1; copy <= copies; ++copy)
+            for (int16_t page = first; page <= last; ++page) pages.push_back(page);
+    } else {
+        for (int16_t page = first; page <= last; ++page)
+            for (int copy = 1; copy <= copies; ++copy) pages.push_back(page);
+    }
     // The pictures of the next page's graphs are drawn on a second thread while a page goes out: they
     // read only the page's records and values, which printing leaves alone. A page waits for its own.
     const auto drawAhead = [&sources](int16_t page) {
@@ -298,6 +306,21 @@ bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, 
                 PrintObject(t, pages[k], kind, index, sources, sources.graphImage ? &graphs : nullptr);
     }
     return true;
+}
+
+PrintRange PrintedPages(PagesChosen chosen, int from, int to, int16_t current, int16_t count) {
+    switch (chosen) {
+    case PagesChosen::Current:
+        return {current, current};
+    case PagesChosen::Range: {
+        // A range the dialog left open (0) runs to the report's end.
+        const int first = std::clamp(from, 1, static_cast<int>(count));
+        const int last = std::clamp(to < 1 ? static_cast<int>(count) : to, first, static_cast<int>(count));
+        return {static_cast<int16_t>(first), static_cast<int16_t>(last)};
+    }
+    default:
+        return {1, count};
+    }
 }
 
 } // namespace ReportShared

@@ -28,10 +28,21 @@ struct PrintSources {
 // below 1.9, so 15 gives 28), in 32 bits.
 QRect PrintFrame(const RptObject& r);
 
-// The pages first..last, copies times over (collated), in one document: a page break between
-// pages, none after the last. False when the device refused a page.
+// The pages first..last, copies times over, in one document: a page break between pages, none
+// after the last. Collated, each copy is the whole range in page order (1, 2, 3, 1, 2, 3); else
+// each page is printed its copies at once (1, 1, 2, 2, 3, 3). False when the device refused a page.
 bool RptPrintPages(PrintTarget& target, int16_t first, int16_t last, int16_t copies,
-                   const PrintSources& sources);
+                   const PrintSources& sources, bool collated = true);
+
+// The pages a print dialog's answer names: the current page, a range (within the report's pages,
+// whatever was typed), or all.
+struct PrintRange {
+    int16_t first;
+    int16_t last;
+};
+enum class PagesChosen { All, Current, Range };
+PrintRange PrintedPages(PagesChosen chosen, int from, int to, int16_t current, int16_t count);
+
 // One object of one page on the current printer page.
 void RptPrintObject(PrintTarget& target, int16_t page, int16_t kind, int16_t index,
                     const PrintSources& sources);

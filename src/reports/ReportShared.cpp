@@ -34,6 +34,7 @@ float RptMarginRight = 0.7f;
 bool RptGlobFlag = false;
 bool RptGroupColor = false;
 int16_t RptPageGrid = 100;
+bool RptPageSetupChosen = false;
 int16_t RptSelKind = 0;
 int16_t RptSelIndex = 0;
 int16_t RptCloseCancel = 0;
@@ -390,6 +391,7 @@ void Reset() {
     RptGlobFlag = false;
     RptGroupColor = false;
     RptPageGrid = 100;
+    RptPageSetupChosen = false;
     RptSelKind = 0;
     RptSelIndex = 0;
     RptCloseCancel = 0;

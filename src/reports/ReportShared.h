@@ -64,7 +64,9 @@ extern float RptMarginRight;
 extern bool RptGlobFlag;    // page-unit flag of the last report file read, written into the next one
 extern bool RptGroupColor;  // draw objects in their group's colour
 extern int16_t RptPageGrid; // snap step in twips
-extern int16_t RptSelKind;  // the selected object: slot RptSelKind + RptSelIndex of the current page
+// The page set-up was chosen while the editor was closed: the editor's next load keeps it.
+extern bool RptPageSetupChosen;
+extern int16_t RptSelKind; // the selected object: slot RptSelKind + RptSelIndex of the current page
 extern int16_t RptSelIndex;
 // 1 when the user refused to close the report editor, 0 when it closed.
 extern int16_t RptCloseCancel;

@@ -1,5 +1,6 @@
 #include "reports/frmReport.h"
 
+#include "core/ConfigManager.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
@@ -27,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 using namespace ReportShared;
 
@@ -34,6 +36,7 @@ namespace {
 constexpr int RectElement = 20; // CfgWinRect(20..23)
 constexpr double DesignWidth = 9570;
 constexpr double DesignHeight = 9135;
+constexpr double ToolsPanelWidth = 4000;
 
 void place(QWidget* control, double left, double top, double width, double height) {
     ChildWindow::placeTwips(control, left, top, width, height);
@@ -179,6 +182,11 @@ void frmReport::Load() {
     RptFileTitle.clear();
     RptFolder.clear();
     SavedRects::Restore(*this, RectElement, DesignWidth, DesignHeight);
+    // Without a place of its own kept, the editor opens right of the tools panel (at the panel's
+    // corner, 4000 twips wide), where it does not hide the property page.
+    const auto& rects = ConfigManager::CfgWinRect;
+    if (!(rects[RectElement + 2] > 0 && rects[RectElement + 3] > 0))
+        setRectTwips(QRectF(rects[0] + ToolsPanelWidth, rects[1], DesignWidth, DesignHeight));
     SavedRects::KeepLive(*this, RectElement);
     LanguageManager::ApplyReportTexts();
     for (int k = 0; k < 14; ++k) {
@@ -202,11 +210,16 @@ void frmReport::Load() {
         TChartRpt[k]->setGeometry(0, 0, picGraphRpt[k]->width(), picGraphRpt[k]->height());
     }
     ClearPages(0, MaxPage);
-    RptMarginTop = RptMarginBottom = RptMarginLeft = RptMarginRight = 0.7f;
-    RptPageFormat = 0;
+    // A page set-up the user chose while the editor was closed is the new report's; otherwise the
+    // report starts on A4 with margins of 0.7 cm and a snap step of 100 twips.
+    if (!RptPageSetupChosen) {
+        RptMarginTop = RptMarginBottom = RptMarginLeft = RptMarginRight = 0.7f;
+        RptPageFormat = 0;
+        RptPageGrid = 100;
+    }
+    RptPageSetupChosen = false;
     DrawPage();
     DrawMargin();
-    RptPageGrid = 100;
     RptCurPage = 1;
     RptPageCount = 1;
     showPages();
@@ -229,7 +242,7 @@ bool frmReport::askToGoOn(int title, int text) {
 }
 
 bool frmReport::askDiscard() const {
-    return askToGoOn(Txt::NotAvailable, Txt::ReportDiscardQuestion);
+    return askToGoOn(Txt::UnsavedTitle, Txt::ReportDiscardQuestion);
 }
 
 bool frmReport::QueryUnload() {
@@ -313,14 +326,16 @@ void frmReport::xcmdPageAdd_Click() {
     if (RptPageCount >= MaxPage) return;
     ++RptPageCount;
     RptCurPage = RptPageCount;
+    RptSaved = false;
     RptCreatePage(static_cast<int16_t>(RptPageCount - 1));
     showPages();
 }
 
 void frmReport::xcmdPageDel_Click() {
     if (RptPageCount < 2) return;
-    if (!askToGoOn(Txt::NotAvailable, Txt::ReportDeletePageQuestion)) return;
+    if (!askToGoOn(Txt::ReportDeletePage, Txt::ReportDeletePageQuestion)) return;
     DeleteCurrentPage();
+    RptSaved = false;
     showPages();
     RptRefreshPage(false);
 }
@@ -373,7 +388,14 @@ void frmReport::DrawPage() {
 }
 
 void frmReport::DrawMargin() {
-    const QRectF frame = MarginFrame(Twips::fromPx(picPage->height()));
+    // Margins beyond the page set-up's range (kept from a report file) draw the frame within the
+    // page, at least a line.
+    const double pageHeight = Twips::fromPx(picPage->height());
+    const QRectF page(0, 0, Twips::fromPx(picPage->width()), pageHeight);
+    QRectF frame = MarginFrame(pageHeight).normalized() & page;
+    if (frame.isEmpty())
+        frame =
+            QRectF(frame.topLeft(), QSizeF(std::max(frame.width(), 15.0), std::max(frame.height(), 15.0)));
     place(shpMargin, frame.left(), frame.top(), frame.width(), frame.height());
     RptRefreshPage(false);
 }

@@ -65,6 +65,9 @@ public:
     void UpdateGridData(int16_t index);
     // The text of information block `index`.
     QString UpdateInfo(int16_t index);
+    // Writes the information blocks of the page shown again (their texts follow the language); the
+    // report does not count as changed by it.
+    void RetextInfoBlocks();
 
     // Tool bar icon 0..13.
     void imgTools_Click(int16_t Index);

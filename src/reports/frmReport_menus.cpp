@@ -71,8 +71,10 @@ void frmReport::mnuReportPopUpCopy_Click() {
 namespace {
 // A new object stands selected, drawn and shown in the tools panel.
 void ShowNew(frmReport& report, int16_t kind, int16_t index) {
+    RptSaved = false;
     RptSelKind = kind;
     report.UpdateObject(kind, index);
+    if (kind != KindBox) report.RptMoveZ(kind, index, true);
     RptSelIndex = index;
     emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
 }

@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 using namespace ReportShared;
 
@@ -48,7 +49,7 @@ RptObject* Record(int16_t kind, int16_t index) {
 }
 
 QString ScanLabel() {
-    return DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+    return DevScript::ScanLabel();
 }
 } // namespace
 
@@ -112,8 +113,12 @@ bool frmReport::objectMouseEvent(QObject* watched, QEvent* event) {
 
 void frmReport::Object_MouseDown(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y) {
     (void)Shift;
+    const bool other = RptSelKind != kind || RptSelIndex != Index;
     RptSelKind = kind;
     RptSelIndex = Index;
+    // The property page always names the object its edits change: a press with any button that
+    // selects another object shows that object there.
+    if (other) emit Notices::get().reportSelectionChanged();
     RptClickObject(Button, X, Y);
 }
 
@@ -223,6 +228,22 @@ void frmReport::MSHGridRpt_DblClick(int16_t Index) {
             if (!t.isEmpty()) texts << t;
         }
     const ReportEdit::Reflow flow = ReportEdit::ReflowTexts(texts, ScanLabel());
+    // Readings that would not fit are dropped only when the user agrees; the question waits, and
+    // the editor or its grid may be gone when it is answered.
+    if (flow.dropped > 0) {
+        const QPointer<frmReport> self(this);
+        const auto& t = LanguageManager::LangText;
+        General::MessageRequest ask;
+        ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
+        ask.title = t[Txt::PleaseConfirm];
+        ask.text = t[Txt::ReportReflowQuestion].arg(flow.dropped);
+        ask.extraCaption = t[Txt::Ok];
+        ask.closeCaption = t[Txt::Cancel];
+        ask.wait = true;
+        const bool agreed = General::ShowMessage(ask) == 2;
+        if (!agreed || !self || Record(KindGrid, Index) != r || !r->Used || r->Kind != KindGrid) return;
+    }
+    RptSaved = false;
     r->RowFrom = 1;
     r->RowTo = flow.rowTo;
     r->ColFrom = 1;
@@ -232,9 +253,4 @@ void frmReport::MSHGridRpt_DblClick(int16_t Index) {
         for (int row = 0; row < flow.rowTo; ++row)
             cells[row + 1][c + 1] = flow.values[static_cast<size_t>(c) * flow.rowTo + row];
     UpdateGridData(Index);
-    if (flow.dropped > 0) {
-        General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::ReportEditor],
-                            LanguageManager::LangText[Txt::ReceiverGridFull] + QLatin1Char(' ') +
-                                QString::number(flow.dropped));
-    }
 }

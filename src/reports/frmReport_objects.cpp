@@ -168,8 +168,15 @@ QString frmReport::UpdateInfo(int16_t index) {
                                       ReportContent::CurrentInfoInputs());
 }
 
+void frmReport::RetextInfoBlocks() {
+    const bool saved = RptSaved;
+    for (int16_t index = 0; index <= LastIndex(KindInfo); ++index)
+        if (RptObjs[RptCurPage][KindInfo + index].Used) UpdateObject(KindInfo, index);
+    RptSaved = saved;
+}
+
 void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
-    RptSaved = false;
+    // Drawing is looking: the commands that change a record mark the report changed themselves.
     if (!IsKind(SelObject)) return;
     RptObject& r = RptObjs[RptCurPage][SelObject + SelIndex];
     QWidget* control = ObjectControl(SelObject, SelIndex);

@@ -64,6 +64,7 @@ void frmReport::RptPaste(bool ToGroup) {
         imgRpt[index]->setPixmap(QPixmap::fromImage(picture));
         s.Picture = picture;
         ReportFile::MarkPastedPicture(s);
+        RptSaved = false;
         return;
     }
     if (kind == KindText) {
@@ -71,16 +72,17 @@ void frmReport::RptPaste(bool ToGroup) {
         if (text.isEmpty()) return;
         lblTextRpt[index]->setText(text);
         s.Caption = text;
+        RptSaved = false;
         return;
     }
     if (kind != KindGrid && kind != KindGraph && kind != KindInfo) return;
     if (!CopySource.Used) return;
-    CellSource source{Forms::find<frmGrid>(),
-                      DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value)};
+    CellSource source{Forms::find<frmGrid>(), DevScript::ScanLabel()};
     const uint8_t slot = CopySource.SrcTab;
     const bool gridFilled = source.grid && slot < GridShared::SlotCount && ws_.slot(slot).FileInfo.InUse;
     for (const ReportEdit::Target& t : ReportEdit::PasteTargets(RptCurPage, kind, index)) {
         ReportEdit::PasteTarget(t, ReadCell, &source, gridFilled);
+        RptSaved = false;
         if (t.page != RptCurPage) continue;
         if (t.kind == KindGrid) {
             UpdateGridData(t.index);

@@ -53,6 +53,7 @@ void ApplyReportTexts() {
     if (frmReport* editor = Forms::find<frmReport>()) {
         ApplyEditorTexts(*editor);
         ApplyMenuTexts(*editor);
+        editor->RetextInfoBlocks();
     }
 }
 

@@ -101,7 +101,11 @@ void frmReport::createObject(int16_t kind) {
     RptSelKind = kind;
     SetCreationDefaults(RptObjs[RptCurPage][kind + index], kind, index, BuiltInPicture());
     if (kind == KindGrid) emptyGrid(index);
+    RptSaved = false;
     UpdateObject(kind, index);
+    // A new object stands at the page's top left corner: in front of what lies there, so that it is
+    // seen (a box always goes behind).
+    if (kind != KindBox) RptMoveZ(kind, index, true);
     RptSelIndex = index;
     emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
 }
@@ -174,10 +178,20 @@ void frmReport::PrintReport() {
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Printer;
     request.printer = &printer;
+    request.pages = RptPageCount;
     if (!CommonDialog::Show(request).accepted) return; // cancelled: nothing printed, nothing said
     ::Printer::SetUp(printer, RptPageFormat);
-    const bool selection = printer.printRange() == QPrinter::Selection;
-    // Copies are printed here, collated, in one document.
+    // The pages and the order of the copies the dialog's answer names. The current page also
+    // answers a selection.
+    PagesChosen chosen = PagesChosen::All;
+    if (printer.printRange() == QPrinter::CurrentPage || printer.printRange() == QPrinter::Selection)
+        chosen = PagesChosen::Current;
+    else if (printer.printRange() == QPrinter::PageRange)
+        chosen = PagesChosen::Range;
+    const PrintRange pages =
+        PrintedPages(chosen, printer.fromPage(), printer.toPage(), RptCurPage, RptPageCount);
+    const bool collated = printer.collateCopies();
+    // Copies are printed here, in one document.
     const auto copies = static_cast<int16_t>(std::clamp(printer.copyCount(), 1, 999));
     printer.setCopyCount(1);
     ::Printer device(printer);
@@ -198,8 +212,7 @@ void frmReport::PrintReport() {
         sources.graphImage = [alarms](int16_t page, int16_t index, QSize pixels) {
             return ReportContent::PrintedGraph(page, index, pixels, alarms, RptGroupColor);
         };
-        printed = selection ? RptPrintPages(device, RptCurPage, RptCurPage, copies, sources)
-                            : RptPrintPages(device, 1, RptPageCount, copies, sources);
+        printed = RptPrintPages(device, pages.first, pages.last, copies, sources, collated);
         if (printed)
             printed = device.end();
         else

@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 constexpr double PanelWidth = 4000;
@@ -185,20 +186,27 @@ void frmTools::LoadTabs() {
             ImageLists::Overlay(ImageLists::ToolsGroupImage(1), ImageLists::ToolsGroupImage(picture))
                 .scaled(imgTools[k]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    lblFormTitle->setText(LanguageManager::LangText[ToolsShared::GroupTitleText(group)]);
     shownGroup_ = group;
     const int count = ToolsShared::TabCount(group);
     if (count > 0) {
         const QSignalBlocker quiet(atabTools);
         while (atabTools->count() > count) atabTools->removeTab(atabTools->count() - 1);
         while (atabTools->count() < count) atabTools->addTab(QString());
-        for (int tab = 0; tab < count; ++tab)
-            atabTools->setTabText(tab, LanguageManager::LangText[ToolsShared::TabCaptionText(group, tab)]);
     }
+    ShowGroupTexts();
     if (group == 3) {
         ErrApplied_All();
         StatApplied_All();
     }
+}
+
+void frmTools::ShowGroupTexts() {
+    const uint8_t group = shownGroup_;
+    if (group > 4) return;
+    lblFormTitle->setText(LanguageManager::LangText[ToolsShared::GroupTitleText(group)]);
+    const int count = std::min(static_cast<int>(ToolsShared::TabCount(group)), atabTools->count());
+    for (int tab = 0; tab < count; ++tab)
+        atabTools->setTabText(tab, LanguageManager::LangText[ToolsShared::TabCaptionText(group, tab)]);
 }
 
 void frmTools::LoadTabContainer(uint8_t group, int16_t tab) {

@@ -51,6 +51,8 @@ public:
 
     // Icons, title and tab strip of the group in ToolGroup.
     void LoadTabs();
+    // The title and the tab captions of the group shown, in the language of the moment.
+    void ShowGroupTexts();
     // Sets up group `group`, brings its page `tab` to the front, then shows ToolGroupTab(ToolGroup)
     // on the tab strip.
     void LoadTabContainer(uint8_t group, int16_t tab);
@@ -365,6 +367,9 @@ private:
     void startGroupControls();
     void startReportControls();
     void showUpgradeAdvice(int text, int32_t color, bool startEnabled);
+    // The advice in its colour (BGR); black, which the dark page would swallow, is drawn in the
+    // page's own text colour.
+    void showAdvice(int text, int32_t color);
     // The upgrade page for the linked instrument: its identity and the file buttons when it can take
     // new firmware, dashes and the refusal otherwise.
     void showUpgradeSection(bool capable);

@@ -8,6 +8,7 @@
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "graphs/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
@@ -85,10 +86,11 @@ void frmTools::UndoFusion() {
     for (QLabel* value : lblDevConfig) value->setText(ToolsView::NoRowText);
     lstFiles->clear();
     (new QTreeWidgetItem(lstFiles))->setText(0, LanguageManager::LangText[TextNoFiles]);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdUpgNet, xcmdBeginUpg})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdBeginUpg})
         w->setEnabled(false);
-    lblUpgHelp->setText(LanguageManager::LangText[TextNoInstrument]);
-    lblUpgHelp->setStyleSheet(QStringLiteral("color: black;"));
+    // The maker's page offers the files with or without an instrument.
+    xcmdUpgNet->setEnabled(true);
+    showAdvice(TextNoInstrument, 0x000000);
     apbarUpg->setValue(0);
     lblUpgStatus->clear();
     ToolsShared::UpgVerdict = 0;
@@ -123,8 +125,7 @@ void frmTools::ShowTransfer() {
         if (k >= ToolsView::FirstOwnRow) lblDevConfigTag[k]->setText(Bluetooth::DevConfigTagCaption[k]);
     }
     LoadFileList();
-    lblUpgHelp->setText(LanguageManager::LangText[Txt::ToolsUpgradeNeedsUsb]);
-    lblUpgHelp->setStyleSheet(QStringLiteral("color: black;"));
+    showAdvice(Txt::ToolsUpgradeNeedsUsb, 0x000000);
     txtUpgFile->clear();
 }
 
@@ -170,7 +171,19 @@ uint8_t frmTools::OpenListedFile(int entry) {
     }
     if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
     const FileInfoRec& listed = DevScript::DeviceDir[static_cast<size_t>(entry)];
-    if (listed.Downloaded || !listed.InUse) return NoSlot;
+    if (!listed.InUse) return NoSlot;
+    if (listed.Downloaded) {
+        // Open already: the user is shown its tab, and nothing is downloaded again.
+        for (uint8_t s = 0; s < SlotCount; ++s) {
+            FileSlot& fs = ws_.slot(s);
+            if (fs.FileInfo.InUse && !fs.FileInfo.FromDisk && fs.FileInfo.Start == listed.Start &&
+                fs.FileInfo.Name.trimmed() == listed.Name.trimmed()) {
+                frmGrid::ShowOpenFile(fs);
+                break;
+            }
+        }
+        return NoSlot;
+    }
     if (FindFreeSlot(ws_) == NoSlot) {
         const auto& t = LanguageManager::LangText;
         General::ShowNotice(General::MessageKind::Refused, t[TextInstrumentFiles], t[TextFiveFilesOpen]);
@@ -191,6 +204,13 @@ uint8_t frmTools::OpenListedFile(int entry) {
 }
 
 void frmTools::xcmdSetClock_Click() {
+    if (DualComm::Transport == 2) {
+        // The Bluetooth link only listens: the user is told why the clock stays as it is.
+        const auto& t = LanguageManager::LangText;
+        General::ShowNotice(General::MessageKind::Refused, t[Txt::ToolsSetClock],
+                            t[Txt::ConnectWhyBluetooth]);
+        return;
+    }
     const QDateTime now = QDateTime::currentDateTime();
     if (DualComm::Connected && DevCommands::ClockSupported) DevCommands::WriteClock(now);
 }

@@ -65,7 +65,9 @@ QLabel* title(QWidget* page, double top) {
 QPushButton* button(QWidget* page, double left, double top, double width, bool styled = true) {
     auto* b = new QPushButton(page);
     if (styled)
-        b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }")
+        // A disabled button shows its text greyed, as the platform's buttons do.
+        b->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }"
+                                        "QPushButton:disabled { color: #7a7a7a; }")
                              .arg(Colors::FromBgr(0xB3BFC6).name()));
     place(b, left, top, width, Button);
     return b;

@@ -1,6 +1,7 @@
 // The report group's page set-up: page format, margins and the editor's snap step.
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
+#include "core/WindowStates.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/Shape.h"
@@ -37,6 +38,21 @@ protected:
 private:
     std::function<void()> lost_;
 };
+
+// A margin or the snap step set from the page set-up; a new value is a change of the report.
+// Chosen while the editor is closed, it is kept for the editor's next load.
+void Changed() {
+    RptSaved = false;
+    if (RptWinState == 0) RptPageSetupChosen = true;
+}
+void SetMargin(int index, float value) {
+    if (PageSetup::Margin(index) != value) Changed();
+    PageSetup::Margin(index) = value;
+}
+void SetPageGrid(int16_t grid) {
+    if (RptPageGrid != grid) Changed();
+    RptPageGrid = grid;
+}
 
 // The editor's margin frame, drawn again only while the editor is open.
 void RedrawMargin() {
@@ -117,6 +133,7 @@ void frmTools::buildPageSetup(QWidget* page) {
 }
 
 void frmTools::aoptPageFormat_Click(int16_t Index) {
+    if (RptPageFormat != Index) Changed();
     RptPageFormat = Index;
     if (frmTools* tools = Forms::find<frmTools>())
         if (Index >= 0 && Index <= 2 && !tools->aoptPageFormat[Index]->isChecked()) {
@@ -139,14 +156,14 @@ void frmTools::txtMargin_Change(int index) {
     if (entry.verdict == PageSetup::Typed::Ignored) return;
     SetTextColor(box, entry.verdict == PageSetup::Typed::Refused);
     if (entry.verdict == PageSetup::Typed::Refused) return;
-    PageSetup::Margin(index) = entry.value;
+    SetMargin(index, entry.value);
     RedrawMargin();
 }
 
 void frmTools::txtMargin_LostFocus(int index) {
     const auto fix = PageSetup::MarginLeft(txtMargin[index]->text());
     if (!fix) return;
-    PageSetup::Margin(index) = fix->value;
+    SetMargin(index, fix->value);
     txtMargin[index]->setText(fix->text);
     SetTextColor(txtMargin[index], false);
     RedrawMargin();
@@ -156,7 +173,7 @@ void frmTools::udMargin_DownClick(int index) {
     const PageSetup::MarginFix step =
         PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(index), false);
     txtMargin[index]->setText(step.text);
-    PageSetup::Margin(index) = step.value;
+    SetMargin(index, step.value);
     RedrawMargin();
 }
 
@@ -164,7 +181,7 @@ void frmTools::udMargin_UpClick(int index) {
     const PageSetup::MarginFix step =
         PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(index), true);
     txtMargin[index]->setText(step.text);
-    PageSetup::Margin(index) = step.value;
+    SetMargin(index, step.value);
     RedrawMargin();
 }
 
@@ -175,16 +192,16 @@ void frmTools::txtPageGrid_Change() {
     }
     const auto grid = PageSetup::PageGridTyped(txtPageGrid->text());
     SetTextColor(txtPageGrid, !grid);
-    if (grid) RptPageGrid = *grid;
+    if (grid) SetPageGrid(*grid);
 }
 
 void frmTools::udPageGrid_DownClick() {
-    RptPageGrid = PageSetup::PageGridArrow(RptPageGrid, false);
+    SetPageGrid(PageSetup::PageGridArrow(RptPageGrid, false));
     txtPageGrid->setText(QString::number(RptPageGrid));
 }
 
 void frmTools::udPageGrid_UpClick() {
-    RptPageGrid = PageSetup::PageGridArrow(RptPageGrid, true);
+    SetPageGrid(PageSetup::PageGridArrow(RptPageGrid, true));
     txtPageGrid->setText(QString::number(RptPageGrid));
 }
 
@@ -196,9 +213,11 @@ void frmTools::ShowPageSetup() {
     for (int i = 0; i < 4; ++i) {
         const QSignalBlocker quiet(txtMargin[i]);
         txtMargin[i]->setText(LocaleText(PageSetup::Margin(i)));
-        SetTextColor(txtMargin[i], false);
+        // A value read from a file beyond what the boxes take is shown red, as a typed one.
+        SetTextColor(txtMargin[i], PageSetup::MarginTyped(LocaleText(PageSetup::Margin(i))).verdict !=
+                                       PageSetup::Typed::Accepted);
     }
     const QSignalBlocker quiet(txtPageGrid);
     txtPageGrid->setText(QString::number(RptPageGrid));
-    SetTextColor(txtPageGrid, false);
+    SetTextColor(txtPageGrid, !PageSetup::PageGridTyped(QString::number(RptPageGrid)));
 }

@@ -560,6 +560,9 @@ void frmTools::scmbInfoType_Click(int entry) {
     case KindInfo:
         if (entry == 9) BuildCellHistory(ws_);
         ShowRptInfoChecks(entry);
+        // The ticks show the block's items in its new mode, none of the last mode's ticks: a click
+        // on one of them then changes that item alone.
+        for (size_t k = 0; k < 6; ++k) tick(achkInfoData[k], (r->Items & (1u << k)) != 0);
         break;
     case KindImage:
         if (!choosePictureSource(entry)) {

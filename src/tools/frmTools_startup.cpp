@@ -84,11 +84,12 @@ void frmTools::Load() {
     // The designed width: the window's own differs from it only by the rounding to whole pixels.
     CfgWinRect[2] = static_cast<int32_t>(PanelWidth);
     // 2. and 3. Title, background and the tab strip's colours.
-    atabTools->setStyleSheet(QStringLiteral("QTabBar::tab:selected { background: %1; } "
-                                            "QTabBar::tab { background: %2; border: 1px solid %3; color: %4; "
-                                            "padding: 2px 8px; } QTabBar::tab:hover { background: %5; }")
-                                 .arg(colorName(0xCBEEFA), colorName(0xD1DBE0), colorName(0xB3BFC6),
-                                      colorName(0x1A2123), colorName(0xE8E8E8)));
+    atabTools->setStyleSheet(
+        QStringLiteral("QTabBar::tab:selected { background: %1; } "
+                       "QTabBar::tab { background: %2; border: 1px solid %3; color: %4; "
+                       "padding: 2px 8px; } QTabBar::tab:hover:!selected { background: %5; }")
+            .arg(colorName(0xCBEEFA), colorName(0xD1DBE0), colorName(0xB3BFC6), colorName(0x1A2123),
+                 colorName(0xE8E8E8)));
     // 4. is done by the pages as they are built (buttons, fixed cells, lines and frames).
     // 5.
     ToolsWinState = 2;
@@ -175,7 +176,12 @@ void frmTools::Load() {
 }
 
 void frmTools::FitTableColumns() {
+    // Each fit starts from the tables' own widths, so a column narrowed for the dashes it held
+    // widens again for the texts of a file chosen later.
+    static constexpr int UpgWidths[] = {1005, 1245, 1245};
+    static constexpr int ErrorsWidths[] = {1640, 985, 985};
     for (QTableWidget* table : {MSHGridUpg, MSHGridErrors}) {
+        const int* designed = table == MSHGridUpg ? UpgWidths : ErrorsWidths;
         std::vector<int> widths, needs;
         for (int c = 0; c < table->columnCount(); ++c) {
             int need = 0;
@@ -184,7 +190,7 @@ void frmTools::FitTableColumns() {
                 if (item && !item->text().isEmpty())
                     need = std::max(need, QFontMetrics(item->font()).horizontalAdvance(item->text()) + 8);
             }
-            widths.push_back(table->columnWidth(c));
+            widths.push_back(c < 3 ? Twips::toPx(designed[c]) : table->columnWidth(c));
             needs.push_back(need);
         }
         std::vector<int> fitted = ToolsView::FitColumns(widths, needs);

@@ -199,6 +199,7 @@ void ApplyToolsTexts(frmTools& w) {
         {w.aoptRptUnit[1], Caption, Txt::PropInches},
     });
     w.FitTableColumns();
+    w.ShowGroupTexts();
 }
 
 void ApplyToolsTexts() {

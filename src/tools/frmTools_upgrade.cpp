@@ -43,24 +43,23 @@ void frmTools::showUpgradeSection(bool capable) {
         item->setTextAlignment(Qt::AlignCenter);
         MSHGridUpg->setItem(row, column, item);
     };
-    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdUpgNet})
-        w->setEnabled(capable);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal}) w->setEnabled(capable);
+    // The maker's page offers the files with or without an instrument.
+    xcmdUpgNet->setEnabled(true);
     xcmdBeginUpg->setEnabled(false);
-    if (capable) {
-        lblUpgHelp->setText(LanguageManager::LangText[ConnectSequence::TextUpgradeHelp]);
-        lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(0x00FF00)));
-    } else {
-        lblUpgHelp->setText(LanguageManager::LangText[Txt::ToolsUpgradeImpossible]);
-        lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(0x0000FF)));
-    }
+    if (capable)
+        showAdvice(ConnectSequence::TextUpgradeHelp, 0x00FF00);
+    else
+        showAdvice(Txt::ToolsUpgradeImpossible, 0x0000FF);
     apbarUpg->setValue(0);
     const auto& cells = DevScript::DevVar[DevGroup::Identity];
     const QString dashes = ConnectSequence::NoVariantText;
     cell(1, 1, capable ? DevScript::ValueText(cells[16].Value) : dashes);
-    cell(2, 1, capable ? DevScript::ValueText(cells[18].Value) : dashes);
+    cell(2, 1, capable ? DevScript::NameText(cells[18].Value) : dashes);
     cell(3, 1, capable ? ConnectSequence::VersionText(DevCommands::VersionBuild) : dashes);
     cell(4, 1, capable ? ConnectSequence::VersionText(DevCommands::VersionAux) : dashes);
     for (int row = 1; row <= 4; ++row) cell(row, 2, dashes);
+    FitTableColumns();
 }
 
 void frmTools::ClearUpgradeStatus() {
@@ -68,9 +67,15 @@ void frmTools::ClearUpgradeStatus() {
     lblUpgStatus->clear();
 }
 
-void frmTools::showUpgradeAdvice(int text, int32_t color, bool startEnabled) {
+void frmTools::showAdvice(int text, int32_t color) {
     lblUpgHelp->setText(LanguageManager::LangText[text]);
-    lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(colorName(color)));
+    const QString ink = color == 0 ? lblUpgHelp->parentWidget()->palette().color(QPalette::WindowText).name()
+                                   : colorName(color);
+    lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(ink));
+}
+
+void frmTools::showUpgradeAdvice(int text, int32_t color, bool startEnabled) {
+    showAdvice(text, color);
     xcmdBeginUpg->setEnabled(startEnabled);
 }
 
@@ -103,6 +108,7 @@ void frmTools::xcmdUpgLocal_Click() {
     };
     if (!read.ok()) {
         for (int row = 1; row <= 4; ++row) MSHGridUpg->setItem(row, 2, nullptr);
+        FitTableColumns();
         showUpgradeAdvice(FirmwareFile::AdviceFor(0).text, FirmwareFile::AdviceFor(0).color, false);
         General::ShowNotice(General::MessageKind::Error, t[Txt::UpgradeFailedTitle], t[Txt::UpgradeBadFile]);
         return;
@@ -115,6 +121,8 @@ void frmTools::xcmdUpgLocal_Click() {
     cell(2, UpgHeader[FieldVariant]);
     cell(3, VersionText(UpgHeader[FieldMajor], UpgHeader[FieldMinor]));
     cell(4, VersionText(UpgHeader[FieldMajor2], UpgHeader[FieldMinor2]));
+    // The columns fit what they show now.
+    FitTableColumns();
     UpgVerdict = Verdict(
         UpgHeader, {DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
                     DevCommands::GetModelName(), DevCommands::VersionBuild, DevCommands::VersionAux,

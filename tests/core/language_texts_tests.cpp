@@ -271,6 +271,17 @@ TEST(EnglishTexts, EveryTextNameNamesAText) {
     }
 }
 
+// A menu entry says what its command does: the data window's tab menu saves and restores the
+// layout of the panes, it opens or saves no file.
+TEST(EnglishTexts, MenuEntriesNameWhatTheyDo) {
+    const auto texts = EnglishTexts();
+    const std::pair<int, const char*> cases[] = {
+        {Txt::GridSaveLayout, "Save layout"},
+        {Txt::GridRestoreLayout, "Restore layout"},
+    };
+    for (const auto& [number, text] : cases) EXPECT_EQ(texts.at(number), QString::fromLatin1(text)) << number;
+}
+
 TEST(EnglishTexts, NamesTheLanguagesAndTheFallbackName) {
     const auto texts = EnglishTexts();
     EXPECT_EQ(texts.at(716), "English");

@@ -14,6 +14,7 @@
 #include "link/DevScript.h"
 #include "link/DualComm.h"
 #include "mainwindow/MDIMain.h"
+#include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
@@ -21,6 +22,7 @@
 #include "platform/Twips.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSizeGrip>
@@ -176,6 +178,22 @@ TEST_F(DataWindowTest, LoadBuildsATabPerOpenFileAndShowsTheCurrentOne) {
     EXPECT_EQ(Workspace::get().CurGridSlot, 0);
     grid->unload();
     EXPECT_EQ(GridWinState, 0);
+}
+
+// The current file's tab is the one that stands out: drawn in the strip's light colour, the
+// others not.
+TEST_F(DataWindowTest, TheCurrentTabIsTheHighlightedOne) {
+    QTabBar* strip = Forms::get<frmGrid>(Workspace::get())->atabGrids;
+    ASSERT_EQ(strip->count(), 2);
+    for (int current : {1, 0}) {
+        strip->setCurrentIndex(current);
+        const QImage image = strip->grab().toImage();
+        for (int tab = 0; tab < strip->count(); ++tab) {
+            const QColor seen = image.pixelColor(strip->tabRect(tab).topLeft() + QPoint(4, 3));
+            EXPECT_EQ(seen == Colors::FromBgr(13364986), tab == current)
+                << "tab " << tab << ", current " << current << ": " << qPrintable(seen.name());
+        }
+    }
 }
 
 TEST_F(DataWindowTest, RefreshRedrawsTheCurrentGridAndTakesItsCellBack) {

@@ -4,6 +4,7 @@
 #include "core/MessageRequest.h"
 #include "data/GridShared.h"
 #include "data/GridStreams.h"
+#include "data/GridView.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
 
@@ -125,6 +126,28 @@ TEST_F(GraphPoints, CellsThatAreNoReadingTakeNoEntryAndZeroIsPlotted) {
     ASSERT_EQ(table.size(), 21u);
     EXPECT_EQ(std::vector<std::string>(table.begin(), table.begin() + 6), expected);
     EXPECT_EQ(std::count(table.begin(), table.end(), "."), 15);
+}
+
+TEST_F(GraphPoints, WithoutAScanLabelEveryReadingIsPlottedAndTheScanCellShowsNoMark) {
+    // The instrument gave no scan label: its variable holds the no-value mark.
+    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = DevScript::NoValue;
+    Fill(Slot, {RS(), V(905), V(930), S(1), V(812), RS(), V(1)});
+    Workspace::get().slot(Slot).GraphInfo.Style = StyleBit::ByLines;
+    BuildGraphPoints(Workspace::get().slot(Slot), 1, 1, 4, 2, false, false, Unit);
+    const std::vector<std::string> expected = {"h 1/1", "905 1/1", "930 1/2", "812 1/4", "h 2/1", "1 2/1"};
+    const std::vector<std::string> table = Table(Slot);
+    ASSERT_GE(table.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(table.begin(), table.begin() + 6), expected);
+
+    const GridView::Settings settings = GridView::CurrentSettings(Workspace::get().slot(Slot));
+    EXPECT_TRUE(settings.scanLabel.isEmpty());
+    const QString scanCell = GridView::Look(S(1), settings).text;
+    EXPECT_FALSE(scanCell.contains(QStringLiteral("999999999"))) << qPrintable(scanCell);
+    // The scan cell is still told from the readings.
+    EXPECT_TRUE(ShowsScan(scanCell, settings.scanLabel));
+    EXPECT_FALSE(ShowsScan(QStringLiteral("905"), settings.scanLabel));
+    EXPECT_TRUE(ShowsScan(QStringLiteral("Scan: 2"), QStringLiteral("scan")));
+    EXPECT_FALSE(ShowsScan(QStringLiteral("Scanner"), QStringLiteral("Scan")));
 }
 
 TEST_F(GraphPoints, AppendGoesOnBehindTheTableUnlessItIsEmpty) {

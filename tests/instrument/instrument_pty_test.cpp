@@ -105,7 +105,7 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
         SimSerialLink::Printout(QStringLiteral("TV-105"), QStringLiteral("RUN0043"), 12);
     path.serial->print(second, 9600);
     ASSERT_TRUE(WaitFor([&] {
-        return !path.serial->printing() && receiver->lblPanel[0]->text() == "T407" &&
+        return !path.serial->printing() && receiver->lblPanel[0]->text() == "T405" &&
                !receiver->ScreenText().isEmpty();
     }));
     ASSERT_TRUE(WaitFor([&] { return receiver->ScreenText().size() > 60; }));
@@ -138,6 +138,34 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
     // Closed, the receiver hands the port back at the link's rate.
     receiver->unload();
     EXPECT_EQ(DualComm::MSComm1().Settings, "38400,n,8,1");
+}
+
+TEST_F(InstrumentPtyTest, PrintoutsThatAlternateRatesAllArrive) {
+    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("model = 0x0105\n")));
+    ConfigManager::CfgInt[CfgI::ReceiverFormat] = 1; // PC format
+    frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
+    const int rates[] = {38400, 9600, 38400};
+    QString lines;
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(rates[k]);
+        const QString name = QStringLiteral("RUN%1").arg(k + 1, 4, 10, QLatin1Char('0'));
+        const QByteArray printout = SimSerialLink::Printout(QStringLiteral("TV-105"), name, 6);
+        path.serial->print(printout, rates[k]);
+        // The print-out arrived (without its first byte when that showed the other rate) and the
+        // panel names the rate it came at.
+        const QString rest = CodePage::ToUnicode(printout.mid(1));
+        const QString panel = rates[k] == 38400 ? QStringLiteral("T407") : QStringLiteral("T405");
+        ASSERT_TRUE(WaitFor([&] {
+            return !path.serial->printing() && receiver->lblPanel[0]->text() == panel &&
+                   receiver->ScreenText().endsWith(rest);
+        })) << qPrintable(receiver->ScreenText());
+    }
+    const QString got = receiver->ScreenText();
+    for (const char* name : {"RUN0001", "RUN0002", "RUN0003"}) EXPECT_TRUE(got.contains(name)) << name;
+    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](QChar c) { return c.unicode() >= 0xF0; }), 0)
+        << "no garbled byte reached the text";
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 1);
+    receiver->unload();
 }
 
 TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {

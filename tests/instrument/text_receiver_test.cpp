@@ -74,6 +74,45 @@ TEST_F(ReceiverTest, FirstByteOfTheOtherRateSwitchesTheRateOnceAndIsLost) {
     }
 }
 
+TEST_F(ReceiverTest, PrintoutsThatAlternateRatesAllArriveAndThePanelNamesTheRate) {
+    // Saved PC format; the instrument prints at these rates in turn.
+    struct Printed {
+        bool pc;
+        const char* name;
+        bool switches; // its first byte shows the port at the other rate
+    };
+    const Printed printed[] = {{true, "RUN0001", false},
+                               {false, "RUN0002", true},
+                               {true, "RUN0003", true},
+                               {true, "RUN0004", false},
+                               {false, "RUN0005", true}};
+    frmTextTerminal* w = open(true);
+    QByteArray expected;
+    for (const Printed& p : printed) {
+        SCOPED_TRACE(p.name);
+        port.now += 5000;
+        port.send(Printout(p.name), port.now, p.pc);
+        w->TimerForRecv_Timer();
+        expected += p.switches ? Printout(p.name).mid(1) : Printout(p.name);
+        EXPECT_EQ(w->ScreenText(), Text(expected));
+        EXPECT_EQ(port.opened.back(), p.pc ? "38400,n,8,1" : "9600,n,8,1");
+        EXPECT_EQ(w->lblPanel[0]->text(), p.pc ? "T407" : "T405");
+        EXPECT_EQ(w->aoptRecvPC->isChecked(), p.pc);
+        EXPECT_EQ(w->aoptRecvPaper->isChecked(), !p.pc);
+    }
+    EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 1) << "the saved format stays";
+}
+
+TEST_F(ReceiverTest, EachReceptionStartsOnALineOfItsOwn) {
+    frmTextTerminal* w = open(true);
+    // The last reception ended inside a line; the next one lost its carriage return to the rate.
+    w->SetScreenText("cut off");
+    port.send("\rRUN0042\r\n", 0, false);
+    w->TimerForRecv_Timer();
+    EXPECT_EQ(w->ScreenText(), "cut off\r\nRUN0042\r\n");
+    EXPECT_EQ(w->txtScreen->toPlainText(), "cut off\nRUN0042\n");
+}
+
 TEST_F(ReceiverTest, ClearingDuringAReceptionIsUndoneAtItsEnd) {
     frmTextTerminal* w = open(true);
     w->SetScreenText("kept\r\n");

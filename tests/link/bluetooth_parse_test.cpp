@@ -208,7 +208,8 @@ TEST_F(BluetoothParse, FilesBecomeDirectoryEntriesAndWords) {
     const auto& e0 = DevScript::DeviceDir[0];
     EXPECT_TRUE(e0.InUse);
     EXPECT_EQ(e0.Name, "F001");
-    EXPECT_EQ(e0.DateText, "25/12/19 10:30");
+    // The header's date and time read as a logger directory entry's would.
+    EXPECT_EQ(e0.DateText, DevScript::DateTimeText(QDateTime(QDate(2019, 12, 25), QTime(10, 30))));
     EXPECT_EQ(e0.Start, 0);
     const std::vector<int32_t> expected{0xFFC0, 100,    -5,     0xFFD1, 7,      0xFFFD, PackDate("25/12/19"),
                                         0xFFFC, 2309,   0xFFFE, 3,      0xFFF0, 1,      0xFFF1,
@@ -219,7 +220,7 @@ TEST_F(BluetoothParse, FilesBecomeDirectoryEntriesAndWords) {
     // An empty header field keeps the last header's value.
     const auto& e1 = DevScript::DeviceDir[1];
     EXPECT_EQ(e1.Name, "F001");
-    EXPECT_EQ(e1.DateText, "26/12/19 11:00");
+    EXPECT_EQ(e1.DateText, DevScript::DateTimeText(QDateTime(QDate(2019, 12, 26), QTime(11, 0))));
     EXPECT_EQ(e1.Start, e0.Size + 2);
     EXPECT_EQ(words(e1.Start, e1.Size + 2), (std::vector<int32_t>{0xFFC0, 1, 0xFFFF, 0xFFFF}));
 }

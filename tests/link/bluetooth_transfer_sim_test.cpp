@@ -105,6 +105,7 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
     ASSERT_EQ(DevScript::ParseScript(), DevScript::ParseResult::Complete);
     ASSERT_TRUE(DevScript::ReadDlogTable());
     ASSERT_EQ(DevScript::DeviceFileCount, 2);
+    const QString usbDates[] = {DevScript::DeviceDir[0].DateText, DevScript::DeviceDir[1].DateText};
     const auto usb = downloadAll(2);
     stop();
 
@@ -122,9 +123,10 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
     EXPECT_TRUE(Bluetooth::BlueFlags & 0x8000);
     ASSERT_EQ(DevScript::DeviceFileCount, 2);
     EXPECT_EQ(DevScript::DeviceDir[0].Name, "RUN1");
-    EXPECT_EQ(DevScript::DeviceDir[0].DateText, "01/12/26 10:30");
+    // A file's date reads the same whichever link brought it.
+    EXPECT_EQ(DevScript::DeviceDir[0].DateText, usbDates[0]);
     EXPECT_EQ(DevScript::DeviceDir[1].Name, "SECOND");
-    EXPECT_EQ(DevScript::DeviceDir[1].DateText, "02/12/26 08:05");
+    EXPECT_EQ(DevScript::DeviceDir[1].DateText, usbDates[1]);
     EXPECT_EQ(DevScript::DeviceDir[1].Start, DevScript::DeviceDir[0].Size + 2);
     EXPECT_EQ(Bluetooth::BlueNextWord, DevScript::DeviceDir[1].Start + DevScript::DeviceDir[1].Size + 2);
     EXPECT_EQ(DevCommands::Enables, enables.toInt(nullptr, 16));

@@ -72,6 +72,12 @@ TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
     EXPECT_EQ(GridShared::OpenGridCount, 2);
     EXPECT_EQ(grid->atabGrids->count(), 2);
     EXPECT_EQ(Workspace::get().CurGridSlot, 1);
+    // A double click on a file already open brings its tab to the front.
+    TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
+    EXPECT_EQ(GridShared::OpenGridCount, 2) << "nothing downloaded again";
+    EXPECT_EQ(grid->atabGrids->count(), 2);
+    EXPECT_EQ(grid->atabGrids->currentIndex(), 0);
+    EXPECT_EQ(Workspace::get().CurGridSlot, 0);
     EXPECT_EQ(tools->OpenListedFile(5), GridShared::NoSlot); // no such entry
     grid->unload();
 }

@@ -7,6 +7,7 @@
 #include "core/DevVarTags.h"
 #include "core/SettingNames.h"
 #include "core/frmError.h"
+#include "data/DataFile.h"
 #include "graphs/frmGrid.h"
 #include "instrument/Form1.h"
 #include "instrument/frmDebug.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -48,7 +50,8 @@ struct Case {
     std::function<void(CloseDuringWaitTest&)> close;
     std::function<void(CloseDuringWaitTest&)> run;
     std::function<void(CloseDuringWaitTest&)> check;
-    int atRequest = 1; // the user closes when the instrument sees this request of the handler
+    int atRequest = 1;        // the user closes when the instrument sees this request of the handler
+    bool windowStays = false; // the user's act during the wait is a command, not a close
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -75,6 +78,7 @@ public:
         services.endSession = [this](int16_t) {
             sessionEndedInsideWait.push_back(InsideWait() || LinkBusy::Busy());
         };
+        services.openDataFile = [this] { main->OpenDataFile(); };
         main = std::make_unique<MDIMain>(std::move(services));
         main->show();
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
@@ -116,6 +120,15 @@ public:
         frmTools* tools = Forms::find<frmTools>();
         TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(item));
     }
+    // The instrument's logger file `entry` as a data file on disk, saved as name (the slot it
+    // passed through is free again and the entry not taken).
+    void saveLoggerFile(int16_t entry, const QString& name) {
+        FileSlot& spare = Workspace::get().slot(4);
+        ASSERT_TRUE(DevScript::DownloadDlogFile(entry, 4));
+        ASSERT_TRUE(GridShared::WriteDataFile(spare, dir.path(), name).ok);
+        GridShared::FreeSlot(spare);
+        DevScript::DeviceDir[static_cast<size_t>(entry)].Downloaded = false;
+    }
 
     using ConnectSimFixture::commands;
     using ConnectSimFixture::held;
@@ -127,6 +140,8 @@ public:
     int closes = 0;
     // Set by the rows: what the handler left, read before the window's deferred close runs.
     bool handlerResult = false;
+    QTemporaryDir dir;
+    TestSupport::FileDialogAnswers dialogs;
 };
 
 // The user's close icon of the tools panel, the data window and the report editor.
@@ -209,6 +224,41 @@ const Case Cases[] = {
              EXPECT_TRUE(Forms::find<frmTools>()) << "the tools panel outlives the wait";
          },
      .atRequest = 2},
+    {.name = "FileOpenDuringADownload",
+     .prepare = [](CloseDuringWaitTest& t) -> QWidget* {
+         t.saveLoggerFile(1, QStringLiteral("DISK.tvd"));
+         return Forms::find<frmTools>();
+     },
+     .close =
+         [](CloseDuringWaitTest& t) {
+             t.dialogs.answers.push_back(t.dir.filePath(QStringLiteral("DISK.tvd")));
+             t.main->mnuFileDataOpen->trigger();
+         },
+     .run = [](CloseDuringWaitTest& t) { t.download(0); },
+     .check =
+         [](CloseDuringWaitTest&) {
+             // The disk file took a slot of its own: the download, which had reserved its slot
+             // before the wait, filled that one and wrote over nothing.
+             const int downloaded = CloseDuringWaitTest::slotNamed(QStringLiteral("F0"));
+             const int read = CloseDuringWaitTest::slotNamed(QStringLiteral("DISK"));
+             ASSERT_GE(downloaded, 0);
+             ASSERT_GE(read, 0) << "the disk file is still open";
+             EXPECT_NE(downloaded, read);
+             EXPECT_TRUE(Workspace::get().slot(read).FileInfo.FromDisk);
+             EXPECT_FALSE(Workspace::get().slot(downloaded).FileInfo.FromDisk);
+             std::vector<float> values;
+             for (const GridShared::CellRec& r : Workspace::get().slot(read).Cells)
+                 if (GridShared::KindOf(r) == GridShared::ItemValue) values.push_back(r.Value);
+             EXPECT_EQ(values.size(), 3u) << "the disk file's readings (21 22 7), not the download's";
+             EXPECT_EQ(GridShared::OpenGridCount, 2);
+             ASSERT_TRUE(Forms::find<frmGrid>());
+             const auto tabs = frmGrid::OpenFileSlots(Workspace::get());
+             EXPECT_EQ(tabs,
+                       (std::vector<uint8_t>{static_cast<uint8_t>(read), static_cast<uint8_t>(downloaded)}))
+                 << "one tab for each file";
+         },
+     .atRequest = 2,
+     .windowStays = true},
     {.name = "MainWindowDuringTheConnectSequence",
      .connect = false,
      .prepare = [](CloseDuringWaitTest& t) -> QWidget* { return t.main.get(); },
@@ -237,7 +287,11 @@ TEST_P(CloseDuringWaitTest, WindowClosesAfterTheWaitAndTheHandlerEndsWhole) {
     ASSERT_EQ(closes, 1) << "the user closed during the handler";
     EXPECT_TRUE(closedInsideWait);
     c.check(*this);
-    QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 5000);
+    if (c.windowStays) {
+        EXPECT_TRUE(window && window->isVisible());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 5000);
+    }
     // The closing command went out once the link was free, and only when a session was open.
     for (bool inside : sessionEndedInsideWait) EXPECT_FALSE(inside) << "closing command inside a wait";
     EXPECT_TRUE(messages.empty()) << qPrintable(messages.empty() ? QString() : messages.front());

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -85,6 +86,22 @@ TEST_F(GraphPaneTest, NewTraceFromTheCellMenuOverTheLowerHalfWithTheSelectionInI
 // within the main window so the first graph is laid out over the lower half, with its title strip
 // and tools. The strip stays through the settings dialog's OK, and the pane follows the window as it
 // grows.
+// The keyboard stays where the user works: a new graph leaves it in the grid, not in the read-only
+// statistics boxes (whose text it would highlight).
+TEST_F(GraphPaneTest, ANewGraphLeavesTheKeyboardInTheGrid) {
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, centre(3, 2));
+    ASSERT_EQ(QApplication::focusWidget(), cells);
+    select(3, 2, 5, 4);
+    rightClickAndNewTrace(4, 3);
+    ASSERT_TRUE(Workspace::get().slot(0).GraphInfo.Present);
+    EXPECT_EQ(QApplication::focusWidget(), cells)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    for (const QLineEdit* box : grid->txtStats)
+        EXPECT_FALSE(box->hasSelectedText()) << box->text().toStdString();
+}
+
 TEST_F(GraphPaneTest, AFirstGraphInALowWindowIsLaidOutAndFollowsTheWindow) {
     QWidget* frame = grid->outer();
     frame->resize(frame->width(), Twips::toPx(4200));

@@ -48,7 +48,7 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
     MessageUser user({1}); // the close button of the question: keep the editor
     window->mnuFileExit->trigger();
     ASSERT_EQ(user.seen.size(), 1u);
-    EXPECT_EQ(user.seen[0].title, QStringLiteral("T509"));
+    EXPECT_EQ(user.seen[0].title, QStringLiteral("T920"));
     EXPECT_EQ(user.seen[0].text, QStringLiteral("T507"));
     EXPECT_EQ(user.seen[0].extraCaption, QStringLiteral("T53"));
     EXPECT_EQ(ReportShared::RptCloseCancel, 1);

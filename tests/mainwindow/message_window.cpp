@@ -108,6 +108,30 @@ TEST_F(MessageWindowTest, TheWindowInFrontBeforeAMessageIsInFrontAfterIt) {
     EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), newer->subWindow());
 }
 
+// A progress notice stays over the window the user works in: neither a click into another child
+// window (the frame activates it) nor the code bringing one to the front hides it.
+TEST_F(MessageWindowTest, ANoticeStaysInFrontOfTheWindowsUnderIt) {
+    struct Other : ChildWindow {};
+    auto* other = new Other;
+    other->resize(400, 300);
+    other->open();
+    const General::MessageId id = General::OpenMessage(
+        request(Wait | NoCloseButton, QStringLiteral("Download"), QStringLiteral("...")));
+    frmError* w = shown();
+    ASSERT_TRUE(w);
+    const auto inFront = [this] { return frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(); };
+    ASSERT_EQ(inFront(), w->subWindow());
+    QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(10, 10));
+    frame->mdiArea()->setActiveSubWindow(other->subWindow());
+    settle();
+    EXPECT_EQ(inFront(), w->subWindow());
+    other->bringToFront();
+    EXPECT_EQ(inFront(), w->subWindow());
+    General::CloseMessage(id);
+    settle();
+    EXPECT_EQ(inFront(), other->subWindow());
+}
+
 TEST_F(MessageWindowTest, ButtonsAnswerOneAndTwoAndClose) {
     for (int button : {1, 2}) {
         General::ShowMessage(request(Warning | ExtraButton, QStringLiteral("Q"), QStringLiteral("?")));

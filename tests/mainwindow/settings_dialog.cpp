@@ -11,6 +11,7 @@
 #include "platform/Forms.h"
 #include "platform/SerialPortControl.h"
 #include "reports/frmReport.h"
+#include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -484,6 +486,27 @@ TEST_F(SettingsDialogTest, LinkAwayFromBluetoothShowsItsPortClosed) {
     }
 }
 
+// An open text receiver follows the link the settings change to: its receive formats (two rates of
+// the RS-232 port) show only over RS-232.
+TEST_F(SettingsDialogTest, AnOpenTextReceiverFollowsTheLink) {
+    DualComm::Transport = 1;
+    DualComm::ComPort = 2;
+    DualComm::BluePort = 9;
+    frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
+    ASSERT_TRUE(receiver);
+    ASSERT_FALSE(receiver->aoptRecvPC->isHidden());
+    for (const int option : {2, 1, 2, 0}) {
+        frmConfigSoft* d = open();
+        ASSERT_TRUE(d);
+        click(d->aoptCom[option]);
+        click(d->xcmdOk);
+        ASSERT_EQ(DualComm::Transport, option);
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{receiver->aoptRecvPaper, receiver->aoptRecvPC})
+            EXPECT_EQ(control->isHidden(), option != 1) << "link " << option;
+    }
+}
+
 TEST_F(SettingsDialogTest, OriginalColoursAreStoredByOk) {
     for (const bool ok : {false, true}) {
         CfgColor.fill(0);
@@ -540,6 +563,13 @@ TEST_F(SettingsDialogTest, LanguageChangeRetextsOnlyTheOpenWindows) {
         << grid->lblPanel[0]->text().toStdString();
     EXPECT_EQ(grid->lblPanel[1]->text(), QStringLiteral("L4:82"));
     EXPECT_EQ(tools->xcmdSetClock->text(), QStringLiteral("L4:221"));
+    // The panel's title and tabs, which name the group shown.
+    const uint8_t group = ToolsShared::ToolGroup;
+    EXPECT_EQ(tools->lblFormTitle->text(), QStringLiteral("L4:%1").arg(ToolsShared::GroupTitleText(group)));
+    ASSERT_GT(tools->atabTools->count(), 0);
+    for (int tab = 0; tab < tools->atabTools->count(); ++tab)
+        EXPECT_EQ(tools->atabTools->tabText(tab),
+                  QStringLiteral("L4:%1").arg(ToolsShared::TabCaptionText(group, tab)));
     EXPECT_EQ(Forms::find<frmReport>(), nullptr);
     EXPECT_EQ(Forms::find<frmTextTerminal>(), nullptr);
 }

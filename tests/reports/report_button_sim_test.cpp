@@ -21,6 +21,7 @@
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
+#include <QFile>
 #include <QFrame>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -120,6 +121,7 @@ TEST_P(ReportButtonSimTest, SelectionGoesIntoTheTemplatesFirstGridAndBlocksAndSu
     }
     EXPECT_GT(RptInfoStats[0][0][5], 0.0f) << "the selection's count is staged";
     EXPECT_GT(blocks, 0) << "the template holds blocks in the grid's group";
+    EXPECT_FALSE(RptSaved) << "the pasted data are a change the editor asks about";
 
     // Saved with its data and read again, the report is the same.
     QTemporaryDir dir;
@@ -136,9 +138,22 @@ TEST_P(ReportButtonSimTest, SelectionGoesIntoTheTemplatesFirstGridAndBlocksAndSu
         EXPECT_EQ(RptObjs[1][s].Left, saved[s].Left) << s;
         EXPECT_EQ(RptObjs[1][s].RowTo, saved[s].RowTo) << s;
         EXPECT_EQ(RptObjs[1][s].SrcTab, saved[s].SrcTab) << s;
+        // Every text as it was, line breaks of the blocks' texts among them.
+        EXPECT_EQ(RptObjs[1][s].Caption, saved[s].Caption) << s;
+        EXPECT_EQ(RptObjs[1][s].Name, saved[s].Name) << s;
+        EXPECT_EQ(RptObjs[1][s].UserText, saved[s].UserText) << s;
+        EXPECT_EQ(RptObjs[1][s].SourceName, saved[s].SourceName) << s;
+        EXPECT_EQ(RptObjs[1][s].Flags, saved[s].Flags) << s;
     }
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 2; ++c) EXPECT_FLOAT_EQ(RptGridData[1][0][r][c], savedCells[r][c]);
+    // Saved again, the file is the same byte for byte; nothing was told about either save.
+    const QString again = dir.filePath(QStringLiteral("again.rpd"));
+    ASSERT_TRUE(RptSaveFile(again, false));
+    QFile first(file);
+    QFile second(again);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), second.readAll());
     EXPECT_TRUE(messages.empty());
 }
 

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +62,7 @@ TEST_F(ReportEditorTest, LoadStartsAnEmptyA4PageAndCaptionsEditorAndMenus) {
     EXPECT_EQ(editor->imgTools[13]->toolTip(), QStringLiteral("T374"));
     EXPECT_EQ(editor->xcmdPageNext->toolTip(), QStringLiteral("T375"));
     EXPECT_EQ(editor->achkGroupColor->text(), QStringLiteral("T382"));
-    EXPECT_FALSE(RptSaved) << "the load draws the page, which counts as a change";
+    EXPECT_TRUE(RptSaved) << "drawing the page is no change";
     EXPECT_FALSE(Forms::find<frmTools>()) << "the editor opens without the tools panel";
 
     std::vector<QString> entries;
@@ -154,7 +155,7 @@ TEST_F(ReportEditorTest, DeletingAPageAsksFirst) {
     answers = {1};
     editor->xcmdPageDel_Click();
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].title, QStringLiteral("T509"));
+    EXPECT_EQ(asked[0].title, QStringLiteral("T379"));
     EXPECT_EQ(asked[0].text, QStringLiteral("T506"));
     EXPECT_EQ(RptPageCount, 5) << "refused";
     answers = {2};
@@ -183,7 +184,7 @@ TEST_F(ReportEditorTest, PageButtonsStopAtTheEnds) {
 
 TEST_F(ReportEditorTest, CloseAsksOnlyOverUnsavedContent) {
     open();
-    ASSERT_FALSE(RptSaved);
+    RptSaved = false;
     EXPECT_TRUE(open()->unload()) << "an empty report closes without a question";
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(RptWinState, 0);
@@ -195,6 +196,7 @@ TEST_F(ReportEditorTest, CloseAsksOnlyOverUnsavedContent) {
     editor->imgClose_Click();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].kind, General::MessageKind::Warning | General::MessageKind::ExtraButton);
+    EXPECT_EQ(asked[0].title, QStringLiteral("T920"));
     EXPECT_EQ(asked[0].text, QStringLiteral("T507"));
     EXPECT_EQ(asked[0].extraCaption, QStringLiteral("T53"));
     EXPECT_EQ(asked[0].closeCaption, QStringLiteral("T52"));
@@ -343,18 +345,17 @@ TEST_F(ReportEditorTest, ColourByGroupRecoloursTextsGridsGraphsAndBlocksOnly) {
     EXPECT_EQ(editor->MSHGridRpt[0]->BackColor(), 0x333333);
 }
 
-TEST_F(ReportEditorTest, EveryUpdateMarksTheReportUnsaved) {
+TEST_F(ReportEditorTest, DrawingIsNoChange) {
     frmReport* editor = open();
+    editor->imgTools_Click(0);
     RptSaved = true;
+    editor->UpdateObject(KindText, 0);
     editor->UpdateObject(KindText, 4); // a free slot
-    EXPECT_FALSE(RptSaved);
     EXPECT_FALSE(editor->lblTextRpt[4]->isVisible());
-    RptSaved = true;
     editor->UpdateObject(33, 0); // no kind
-    EXPECT_FALSE(RptSaved);
-    RptSaved = true;
+    editor->RptRefreshPage(false);
     editor->RptRefreshPage(true);
-    EXPECT_TRUE(RptSaved) << "hiding alone draws nothing";
+    EXPECT_TRUE(RptSaved);
 }
 
 TEST_F(ReportEditorTest, BoxesGoBehindAndMoveZStacksControls) {
@@ -458,7 +459,18 @@ TEST_F(PageSetupTest, WithTheEditorClosedValuesAreStoredAndNothingOpens) {
     EXPECT_EQ(RptWinState, 0);
     EXPECT_FALSE(tools->picPageUnit->isVisible());
 
-    open(); // the editor starts on its own page set-up, and the panel shows it
+    // The editor opens on the page set-up chosen, and the panel shows it.
+    open();
+    EXPECT_EQ(RptPageFormat, 2);
+    EXPECT_EQ(RptPageHeight, 330);
+    EXPECT_TRUE(tools->aoptPageFormat[2]->isChecked());
+    EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("2,5"));
+    EXPECT_FLOAT_EQ(RptMarginRight, 2.5f);
+    EXPECT_FLOAT_EQ(RptMarginBottom, 0.8f);
+    EXPECT_TRUE(RptSaved);
+    // Chosen once: closed without a new choice, the next editor starts on A4 again.
+    Forms::find<frmReport>()->unload();
+    open();
     EXPECT_EQ(RptPageFormat, 0);
     EXPECT_TRUE(tools->aoptPageFormat[0]->isChecked());
     EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
@@ -515,6 +527,12 @@ TEST_F(PageSetupTest, PanelOpenedAfterAReportWasReadShowsItsSetUp) {
     EXPECT_FLOAT_EQ(RptMarginLeft, 1.6f);
     tools->udPageGrid->stepBy(1);
     EXPECT_EQ(RptPageGrid, 45);
+}
+
+// The smallest report file: an empty report's page set-up and no object.
+QByteArray EmptyReportFile() {
+    QFile f(QStringLiteral(TARNOVISTA_SOURCE_DIR "/tests/reports/golden/empty.rpt"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The file commands with each answer.
@@ -585,7 +603,7 @@ TEST_F(ReportFilesTest, TemplateChangesTheReportOnlyWhenItIsRead) {
     answers = {2};
     editor->imgTools_Click(9); // no template in the program folder
     expectUnchanged(editor);
-    folder.write(QStringLiteral("r0001"), QByteArray("GLOB"));
+    folder.write(QStringLiteral("r0001"), EmptyReportFile());
     answers = {1};
     editor->imgTools_Click(9);
     expectUnchanged(editor);
@@ -601,7 +619,7 @@ TEST_F(ReportFilesTest, TemplateChangesTheReportOnlyWhenItIsRead) {
 TEST_F(ReportFilesTest, OpenReadsOnlyReportEndingsAndChangesNothingOtherwise) {
     frmReport* editor = withContent();
     const QString rpd = folder.file(QStringLiteral("Week.Rpd"));
-    folder.write(QStringLiteral("Week.Rpd"), QByteArray("GLOB"));
+    folder.write(QStringLiteral("Week.Rpd"), EmptyReportFile());
     folder.write(QStringLiteral("notes.txt"), QByteArray("x"));
     struct Case {
         const char* name;

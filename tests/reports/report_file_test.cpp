@@ -250,7 +250,29 @@ TEST_F(ReportFileTest, ReaderCases) {
         std::function<void()> check;
     };
     const Case cases[] = {
-        {"empty file: an empty report", "", false, true, [] { EXPECT_EQ(RptPageCount, 1); }},
+        {"empty file", "", false, false, {}},
+        {"no record, only tags", "GLOB#OBJS#INFO#\r\nGRID#\r\nGRPH#\r\n", false, false, {}},
+        {"no record, only text", "GLOB and no separator at all\r\n", false, false, {}},
+        {"records before any tag are the page set-up",
+         "0|210|297|1|1|1|1|5000|Unit|0|0000|0000|0000|0000|0000|#OBJS#" + ObjectRecord(1, 0, 0), false, true,
+         [] {
+             EXPECT_EQ(RptPageGrid, 5000);
+             EXPECT_TRUE(RptObjs[1][0].Used);
+         }},
+        {"snap step and margins beyond the page set-up's range are kept",
+         Layout(ObjectRecord(1, 0, 0), "0|210|297|-1.5|9.5|0|4.25|5000|Unit|0|0000|0000|0000|0000|0000|"),
+         false, true,
+         [] {
+             EXPECT_EQ(RptPageGrid, 5000);
+             EXPECT_FLOAT_EQ(RptMarginTop, -1.5f);
+             EXPECT_FLOAT_EQ(RptMarginBottom, 9.5f);
+             EXPECT_FLOAT_EQ(RptMarginRight, 4.25f);
+         }},
+        {"snap step 0 and -7 kept", Layout("", "0|210|297|1|1|1|1|-7|Unit|0|0000|0000|0000|0000|0000|"),
+         false, true, [] { EXPECT_EQ(RptPageGrid, -7); }},
+        {"escaped texts read back, an unknown escape stays",
+         Layout(ObjectRecord(1, 0, 0, {{4, "a\x7fM\x7fJb\x7fIc\x7fu\x7fv\x7f?\x7fx\x7f"}})), false, true,
+         [] { EXPECT_EQ(RptObjs[1][0].Caption, QString::fromUtf8("a\r\nb\tc\u00fa\u00fb\x7f\x7fx\x7f")); }},
         {"only object on page 3", Layout(ObjectRecord(3, 30, 30)), false, true,
          [] {
              EXPECT_EQ(RptPageCount, 3);
@@ -476,8 +498,7 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         B(Layout(ObjectRecord(1, 0, 0)) + "GRPH# 1|0|") + QByteArray(7000, char(250)) + char(251);
     const Case cases[] = {
         {"random bytes", fixture("noise.rpd"), -1, false, "T398 1 (GLOB)"},
-        {"records without a tag", fixture("no_tags.rpd"), -1, false, "T398 1 (GLOB)"},
-        {"page grid 0", fixture("page_grid_zero.rpd"), -1, false, "T398 1 (GLOB)"},
+        {"empty", "", 0, false, "T398 1 (GLOB)"},
         {"cut inside a record", fixture("cut_short.rpt"), -1, true, "T398 3 (OBJS)"},
         {"grid beyond its values", fixture("grid_beyond_values.rpt"), -1, true, "T398 3 (OBJS)"},
         {"graph beyond its points", fixture("graph_beyond_points.rpt"), -1, true, "T398 2 (OBJS)"},
@@ -511,6 +532,43 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         if (told.size() != 1) continue;
         EXPECT_TRUE(told[0].startsWith(QLatin1String(c.message))) << told[0].toStdString();
     }
+}
+
+// Files unlike the writer's that the format still reads: records before any tag (they set the page
+// set-up), a snap step and margins the page set-up does not offer. They are read, kept as they are and
+// saved back.
+TEST_F(ReportFileTest, OddFilesAreReadKeptAndSavedBack) {
+    const QString odd = QStringLiteral(TARNOVISTA_SOURCE_DIR "/tests/reports/odd/");
+    struct Case {
+        const char* name;
+        int16_t grid;
+        float margin;
+        bool text;
+    };
+    const Case cases[] = {{"no_tags.rpd", 0, 0, false}, {"page_grid_zero.rpd", 0, 0.7f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        FillTwoPages();
+        ASSERT_TRUE(RptLoadFile(odd + QLatin1String(c.name), false));
+        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(RptPageGrid, c.grid);
+        EXPECT_FLOAT_EQ(RptMarginLeft, c.margin);
+        EXPECT_EQ(RptObjs[1][0].Used, c.text);
+        EXPECT_FALSE(RptObjs[2][1].Used) << "nothing of the report before";
+    }
+    // Values beyond the page set-up's range are saved and read back as they are.
+    SetUp();
+    RptPageGrid = 5000;
+    RptMarginTop = -2;
+    RptMarginLeft = 12.5f;
+    ASSERT_TRUE(RptSaveFile(path("odd.rpd"), false));
+    ResetAll();
+    ASSERT_TRUE(RptLoadFile(path("odd.rpd"), false));
+    EXPECT_EQ(RptPageGrid, 5000);
+    EXPECT_FLOAT_EQ(RptMarginTop, -2);
+    EXPECT_FLOAT_EQ(RptMarginLeft, 12.5f);
+    EXPECT_TRUE(told.empty());
 }
 
 // The files that once read and then saved gave a file the reader refused (a grid that claims more
@@ -564,19 +622,77 @@ TEST_F(ReportFileTest, MissingFileIsReportedAndNotCreated) {
     EXPECT_FALSE(QFile::exists(path("none.rpt")));
 }
 
-TEST_F(ReportFileTest, SeparatorLettersAndControlsAreWrittenAsUAndBlanks) {
+// Every text the editor can hold comes back exactly: line breaks, tabs, the separator letters, every
+// other byte of the code page, wherever it stands, and the escape byte itself before any of them.
+// Characters the code page lacks are told once, by name, and saved as "?".
+TEST_F(ReportFileTest, EveryTextComesBackExactlyAndOnlyARealLossIsTold) {
+    QStringList texts = {QStringLiteral("First line\r\nSecond line"),
+                         QStringLiteral("a\tb\nc\r"),
+                         QStringLiteral("Número mûr"),
+                         QString(QChar(127)) + QStringLiteral("M"),
+                         QString(QChar(127)),
+                         QStringLiteral("\r\n"),
+                         QString()};
+    QString every;
+    for (int b = 0; b < 256; ++b) every += CodePage::ToChar(static_cast<uint8_t>(b));
+    texts << every;
+    // Each byte next to the escape byte and to every code, at the start and the end.
+    for (int b = 0; b < 256; ++b) {
+        const QChar ch = CodePage::ToChar(static_cast<uint8_t>(b));
+        texts << QString(ch) + QChar(127) + ch + QStringLiteral("x") + ch;
+    }
+    for (const QString& where : {QStringLiteral("Caption"), QStringLiteral("Name")}) {
+        SCOPED_TRACE(where.toStdString());
+        SetUp();
+        int16_t page = 1;
+        int slot = 0;
+        for (const QString& t : texts) {
+            RptObject& r = RptObjs[page][slot];
+            SetCreationDefaults(r, KindText, static_cast<int16_t>(slot), QImage());
+            (where == QLatin1String("Caption") ? r.Caption : r.Name) = t;
+            if (++slot == 10) {
+                slot = 0;
+                ++page;
+            }
+        }
+        RptPageCount = page;
+        ASSERT_TRUE(RptSaveFile(path("t.rpd"), false));
+        EXPECT_TRUE(told.empty()) << "nothing was lost";
+        const QByteArray file = ReadAll(path("t.rpd"));
+        ResetAll();
+        ASSERT_TRUE(RptLoadFile(path("t.rpd"), false));
+        page = 1;
+        slot = 0;
+        for (const QString& t : texts) {
+            const RptObject& r = RptObjs[page][slot];
+            EXPECT_EQ(where == QLatin1String("Caption") ? r.Caption : r.Name, t);
+            EXPECT_EQ(r.FontSize, 11) << "nothing shifted";
+            if (++slot == 10) {
+                slot = 0;
+                ++page;
+            }
+        }
+        ASSERT_TRUE(RptSaveFile(path("t2.rpd"), false));
+        EXPECT_EQ(ReadAll(path("t2.rpd")), file);
+    }
+    // The escaped form as a reader that does not know it takes the file: the fields stay in place
+    // and the line break shows as two characters each.
+    SetUp();
     SetCreationDefaults(RptObjs[1][0], KindText, 0, QImage());
-    RptObjs[1][0].Caption = QStringLiteral("Número\tmûr");
-    RptObjs[1][0].Name = QStringLiteral("a\r\nb");
-    ASSERT_TRUE(RptSaveFile(path("s.rpt"), true));
-    EXPECT_EQ(RptObjs[1][0].Caption, QStringLiteral("Número\tmûr"));
-    ASSERT_EQ(told.size(), 1u); // once per save
-    EXPECT_EQ(told[0], "T399");
+    RptObjs[1][0].Caption = QStringLiteral("First line\r\nSecond line");
+    const QList<QByteArrayList> objs = RecordsOf(ReportFile::Compose(true), "OBJS");
+    ASSERT_EQ(objs.size(), 1);
+    ASSERT_EQ(objs[0].size(), 37);
+    EXPECT_EQ(objs[0][3], "First line\x7fM\x7fJSecond line");
+    // A real loss: told once, naming each character once.
+    RptObjs[1][0].Caption = QStringLiteral("Ω = 5 Ω, ≤ 3");
+    RptObjs[1][0].Name = QStringLiteral("Ω");
+    ASSERT_TRUE(RptSaveFile(path("o.rpt"), true));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], QStringLiteral("T399 Ω≤"));
     ResetAll();
-    ASSERT_TRUE(RptLoadFile(path("s.rpt"), true));
-    EXPECT_EQ(RptObjs[1][0].Caption, "Numero mur");
-    EXPECT_EQ(RptObjs[1][0].Name, "a  b");
-    EXPECT_EQ(RptObjs[1][0].FontSize, 11); // nothing shifted
+    ASSERT_TRUE(RptLoadFile(path("o.rpt"), true));
+    EXPECT_EQ(RptObjs[1][0].Caption, "? = 5 ?, ? 3");
 }
 
 TEST_F(ReportFileTest, PicturesChosenOrReadAreCopiedOutsideOnesNever) {
@@ -751,10 +867,12 @@ TEST_F(ReportFileTest, TemplateIsTheDefaultLayoutWrittenByTheWriter) {
 #include "report_fixture.h"
 #include "tools/frmTools.h"
 
+#include "platform/Colors.h"
 #include "platform/Label.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -793,6 +911,78 @@ TEST_F(ReportFileEditorTest, SaveAsThenOpenRunEndToEndAndFillThePageSetUp) {
     // Saved again unchanged, the file is the same byte for byte.
     editor->imgTools_Click(12);
     EXPECT_EQ(ReadAll(file), bytes);
+}
+
+} // namespace
+
+namespace {
+
+// The default template, a text of two lines typed in the property page and a block stacked on lines
+// of their own, saved and opened again as a user does it: every object comes back as it was, the
+// lines on the page, nothing is told, and a second save writes the same bytes. A report with a
+// grid step and margins the page set-up does not offer keeps them, shown red.
+TEST_F(ReportFileEditorTest, TemplateWithLineBreaksSavesAndOpensAsItWas) {
+    QFile::copy(QStringLiteral(TARNOVISTA_SOURCE_DIR "/data/r0001"), folder.file(QStringLiteral("r0001")));
+    frmReport* editor = open();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    editor->imgTools_Click(9);
+    ASSERT_TRUE(RptObjs[1][KindGrid].Used);
+    editor->imgTools_Click(0);
+    const int16_t text = RptSelIndex;
+    tools->txtString->setPlainText(QStringLiteral("First line\nSecond line\twith a tab, ú and û"));
+    RptObject& block = RptObjs[1][KindInfo + 1];
+    ASSERT_TRUE(block.Used);
+    block.Flags |= FlagInfoStacked | FlagInfoTitles;
+    block.Mode = 4;
+    block.Items = 0x3F;
+    editor->UpdateObject(KindInfo, 1);
+    ASSERT_TRUE(block.Caption.contains(QStringLiteral("\r\n")));
+    const Page before = RptObjs[1];
+    const QString file = folder.file(QStringLiteral("lines.rpd"));
+    files = {file};
+    editor->imgTools_Click(13);
+    ASSERT_TRUE(RptSaved);
+    EXPECT_TRUE(asked.empty()) << "nothing to tell";
+    const QByteArray bytes = ReadAll(file);
+    ClearPages(1, MaxPage);
+    files = {file};
+    editor->imgTools_Click(10);
+    for (int s = 0; s <= MaxSlot; ++s) {
+        const RptObject& a = RptObjs[1][s];
+        const RptObject& b = before[s];
+        EXPECT_EQ(a.Used, b.Used) << s;
+        if (!b.Used) continue;
+        EXPECT_EQ(a.Caption, b.Caption) << s;
+        EXPECT_EQ(a.Name, b.Name) << s;
+        EXPECT_EQ(a.UserText, b.UserText) << s;
+        EXPECT_EQ(a.Left, b.Left) << s;
+        EXPECT_EQ(a.Flags, b.Flags) << s;
+        EXPECT_EQ(a.FontName, b.FontName) << s;
+    }
+    EXPECT_EQ(editor->lblTextRpt[text]->text(),
+              QStringLiteral("First line\r\nSecond line\twith a tab, ú and û"));
+    EXPECT_TRUE(RptSaved);
+    editor->imgTools_Click(12);
+    EXPECT_EQ(ReadAll(file), bytes);
+    EXPECT_TRUE(asked.empty());
+
+    // Values beyond the page set-up's range read from a file are kept, shown red, and saved back.
+    QByteArray odd = bytes;
+    odd.replace(B("|100|Unit|"), B("|5000|Unit|"));
+    odd.replace(B("GLOB#0|210|297|.7|"), B("GLOB#0|210|297|-1|"));
+    ASSERT_NE(odd, bytes);
+    WriteAll(file, odd);
+    files = {file};
+    editor->imgTools_Click(10);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(RptPageGrid, 5000);
+    EXPECT_FLOAT_EQ(RptMarginTop, -1);
+    EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("5000"));
+    EXPECT_EQ(tools->txtPageGrid->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
+    EXPECT_EQ(tools->txtMargin[2]->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
+    EXPECT_EQ(tools->txtMargin[0]->palette().color(QPalette::Text), QColor(Qt::black));
+    editor->imgTools_Click(12);
+    EXPECT_EQ(ReadAll(file), odd);
 }
 
 } // namespace

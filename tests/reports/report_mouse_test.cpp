@@ -1,5 +1,7 @@
 // The editor driven with the mouse as a user drives it: moving and resizing objects of each kind,
 // the pop-up menus and their entries, the grid's double click, copy and paste.
+#include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "data/Workspace.h"
 #include "platform/ChartView.h"
 #include "platform/Clipboard.h"
@@ -10,15 +12,20 @@
 #include "platform/Twips.h"
 #include "report_fixture.h"
 #include "reports/frmReport.h"
+#include "tools/frmTools.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace ReportShared;
 
@@ -183,18 +190,147 @@ TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
     EXPECT_EQ(RptGridData[1][0][2][7], 0.0f);
     EXPECT_TRUE(asked.empty());
 
-    // More readings than 101 rows of eight hold: the grid keeps what fits and the user is told.
+    EXPECT_FALSE(RptSaved) << "a re-flow is a change";
+}
+
+// Every change to what the file holds marks the report changed; looking never does: turning pages,
+// the group colours, hovering and selecting leave a saved report saved, and it then closes without
+// a question.
+TEST_F(ReportMouseTest, ChangesMarkTheReportAndLookingDoesNot) {
+    editor->imgTools_Click(0);
+    editor->imgTools_Click(4);
+    editor->xcmdPageAdd_Click();
+    editor->xcmdPageFirst_Click();
+    Clipboard::SetText(QStringLiteral("pasted"));
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    const auto select = [](int16_t kind, int16_t index) {
+        RptSelKind = kind;
+        RptSelIndex = index;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool changes;
+    };
+    const Step steps[] = {
+        {"next page", [&] { editor->xcmdPageNext_Click(); }, false},
+        {"first page", [&] { editor->xcmdPageFirst_Click(); }, false},
+        {"last page and back",
+         [&] {
+             editor->xcmdPageLast_Click();
+             editor->xcmdPagePrev_Click();
+         },
+         false},
+        {"group colours on and off",
+         [&] {
+             editor->achkGroupColor->click();
+             editor->achkGroupColor->click();
+         },
+         false},
+        {"hover, left and right press",
+         [&] {
+             send(editor->lblTextRpt[0], QEvent::MouseMove, QPoint(3, 3), Qt::NoButton, Qt::NoButton);
+             press(editor->lblTextRpt[0], Qt::LeftButton);
+             press(editor->MSHGridRpt[0]->viewport(), Qt::RightButton);
+         },
+         false},
+        {"copy an object",
+         [&] {
+             select(KindText, 0);
+             editor->mnuReportPopUpCopy_Click();
+         },
+         false},
+        {"paste text",
+         [&] {
+             select(KindText, 0);
+             editor->mnuReportPopUpPasteData_Click();
+         },
+         true},
+        {"keep mark", [&] { editor->mnuReportPopUpInNext_Click(); }, true},
+        {"duplicate",
+         [&] {
+             select(KindText, 0);
+             editor->mnuReportPopUpDup_Click();
+         },
+         true},
+        {"paste the copied object", [&] { editor->mnuReportPopUpOnPagePaste_Click(); }, true},
+        {"delete",
+         [&] {
+             select(KindText, 0);
+             editor->mnuReportPopUpDel_Click();
+         },
+         true},
+        {"new text", [&] { editor->imgTools_Click(0); }, true},
+        {"add a page", [&] { editor->xcmdPageAdd_Click(); }, true},
+        {"delete a page",
+         [&] {
+             General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{2}; });
+             editor->xcmdPageDel_Click();
+         },
+         true},
+        {"a margin typed", [&] { tools->txtMargin[0]->setText(QStringLiteral("1,5")); }, true},
+        {"the same margin again", [&] { tools->txtMargin[0]->setText(QStringLiteral("1,50")); }, false},
+        {"page format", [&] { tools->aoptPageFormat[1]->click(); }, true},
+        {"snap step", [&] { tools->txtPageGrid->setText(QStringLiteral("50")); }, true},
+    };
+    for (const Step& s : steps) {
+        RptSaved = true;
+        s.act();
+        EXPECT_EQ(!RptSaved, s.changes) << s.name;
+    }
+    // A saved report looked at closes without a question.
+    RptSaved = true;
+    editor->xcmdPageFirst_Click();
+    asked.clear();
+    editor->imgClose_Click();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(Forms::find<frmReport>());
+    editor = nullptr;
+}
+
+// More readings than 101 rows of eight hold (a grid of 101 x 31): the user is asked first, with the
+// number that would be left out; Cancel leaves the grid, its values and the saved mark as they were.
+TEST_F(ReportMouseTest, ReflowThatDropsReadingsAsksFirst) {
+    editor->imgTools_Click(4);
+    RptObject& g = rec(KindGrid, 0);
+    g.Flags |= FlagGridHeaders;
+    g.SrcTab = 0;
+    g.RowFrom = g.ColFrom = 1;
     g.RowTo = 101;
-    g.ColTo = 9;
+    g.ColTo = 31;
     for (int r = 1; r <= 101; ++r)
-        for (int c = 1; c <= 9; ++c) RptGridData[1][0][r][c] = 1;
+        for (int c = 1; c <= 31; ++c) RptGridData[1][0][r][c] = static_cast<float>(c);
     editor->UpdateObject(KindGrid, 0);
-    ASSERT_EQ(grid->Rows(), 102);
-    ASSERT_EQ(grid->Cols(), 10);
-    send(cells, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
-    EXPECT_EQ(g.RowTo, 101);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].text, QStringLiteral("T418 101"));
+    const auto before = RptGridData[1][0];
+    LanguageManager::LangText[Txt::ReportReflowQuestion] = QStringLiteral("T359 %1");
+    QWidget* cells = editor->MSHGridRpt[0]->viewport();
+    for (uint8_t answer : {uint8_t{1}, uint8_t{2}}) {
+        SCOPED_TRACE(answer);
+        RptSaved = true;
+        asked.clear();
+        General::SetMessagePresenter([this, answer](const General::MessageRequest& r) {
+            asked.push_back(r);
+            return answer;
+        });
+        send(cells, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+        send(cells, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+        send(cells, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, QStringLiteral("T508"));
+        EXPECT_EQ(asked[0].text, QStringLiteral("T359 2323"));
+        EXPECT_TRUE(asked[0].kind & General::MessageKind::ExtraButton);
+        if (answer == 1) {
+            EXPECT_EQ(g.RowTo, 101);
+            EXPECT_EQ(g.ColTo, 31);
+            EXPECT_TRUE(RptGridData[1][0] == before);
+            EXPECT_TRUE(RptSaved);
+        } else {
+            EXPECT_EQ(g.RowTo, 101);
+            EXPECT_EQ(g.ColTo, 8);
+            EXPECT_EQ(RptGridData[1][0][101][8], 8.0f) << "the 808th reading is kept";
+            EXPECT_FALSE(RptSaved);
+        }
+    }
 }
 
 // Without the header row and column the first readings stand in row 0 and column 0: the re-flow

@@ -4,6 +4,7 @@
 #include "../data/GridStreams.h"
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "graphs/frmGrid.h"
 #include "link/DevScript.h"
@@ -11,6 +12,7 @@
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/Label.h"
+#include "platform/PopupMenu.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "report_fixture.h"
@@ -31,6 +33,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -309,6 +312,23 @@ TEST_F(ReportPanelTest, ALanguageChangeWhileALineIsLoaded) {
     EXPECT_EQ(editor->lblLineXRpt[0]->height(), Twips::toPx(45));
 }
 
+// A language change writes the page's information blocks again in the new language; the report does
+// not count as changed by it.
+TEST_F(ReportPanelTest, ALanguageChangeRewritesTheInformationBlocks) {
+    RptObject& block = create(6);
+    block.Mode = 1;
+    block.Items = 1;
+    block.Flags = FlagInfoTitles;
+    editor->UpdateObject(KindInfo, RptSelIndex);
+    ASSERT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), LanguageManager::LangText[Txt::PropPage] + "  1");
+    RptSaved = true;
+    LanguageManager::LangText[Txt::PropPage] = QStringLiteral("Seite");
+    LanguageManager::ApplyReportTexts();
+    EXPECT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), QStringLiteral("Seite  1"));
+    EXPECT_EQ(block.Caption, QStringLiteral("Seite  1"));
+    EXPECT_TRUE(RptSaved);
+}
+
 TEST_F(ReportPanelTest, PictureSourcesAndTheirDialog) {
     RptObject& image = create(7);
     const QString good = QDir(folder.path()).filePath(QStringLiteral("logo.png"));
@@ -504,6 +524,46 @@ TEST_F(ReportPanelTest, EditsWithTheEditorClosedAndBeforeAnyLoad) {
     choose(tools->scmbObjForeColor, 2);
     EXPECT_EQ(RptObjs[RptCurPage][KindText].ForeColor, 0xFFFFFF);
     EXPECT_FALSE(Forms::find<frmReport>());
+}
+
+// The page always names the object its edits change: a right press that selects another object (to
+// paste into it) shows that object, and the next edit changes it alone.
+TEST_F(ReportPanelTest, ThePageNamesTheObjectItsEditsChange) {
+    std::vector<QMenu*> popped;
+    PopupMenu::SetHandler([&](QMenu* menu) { popped.push_back(menu); });
+    RptObject& text = create(0);
+    RptObject& block = create(6);
+    ASSERT_EQ(tools->txtObjName->text(), block.Name);
+    for (int button : {2, 4}) { // right, middle
+        SCOPED_TRACE(button);
+        editor->Object_MouseDown(KindInfo, 0, 1, 0, 5, 5);
+        ASSERT_EQ(tools->txtObjName->text(), block.Name);
+        editor->Object_MouseDown(KindText, 0, button, 0, 5, 5);
+        EXPECT_EQ(tools->txtObjName->text(), text.Name);
+        EXPECT_FALSE(tools->scmbInfoType->isHidden()) << "the alignment list of a text";
+        choose(tools->scmbObjForeColor, 3);
+        EXPECT_EQ(text.ForeColor, 0x808080);
+        EXPECT_EQ(block.ForeColor, 0);
+        text.ForeColor = 0;
+    }
+    EXPECT_EQ(popped.size(), 1u) << "the right press shows the object menu";
+    PopupMenu::SetHandler({});
+}
+
+// The ticks always show the block's items: switched through its modes, no tick of an earlier mode
+// stays, and a click changes the one item clicked.
+TEST_F(ReportPanelTest, ModeSwitchesShowTheBlocksItems) {
+    RptObject& block = create(6);
+    block.Items = 0x05;
+    for (int mode : {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 5}) {
+        SCOPED_TRACE(mode);
+        choose(tools->scmbInfoType, mode);
+        EXPECT_EQ(block.Mode, mode);
+        for (int k = 0; k < 6; ++k)
+            EXPECT_EQ(tools->achkInfoData[k]->isChecked(), (block.Items >> k) & 1) << k;
+    }
+    tools->achkInfoData[1]->click();
+    EXPECT_EQ(block.Items, 0x07) << "the one item clicked, no other";
 }
 
 TEST_F(ReportPanelTest, PageChangesAndDeletionsReloadThePage) {

@@ -88,6 +88,35 @@ TEST_F(ReportPrintTest, PagesAndCopiesPrintInOrderWithoutATrailingPage) {
     ASSERT_TRUE(RptPrintPages(all, 1, 3, 2, none));
     EXPECT_EQ(all.texts(), QStringList({"P1", "P2", "P3", "P1", "P2", "P3"}));
     EXPECT_EQ(all.only("page").size(), 5u);
+    Recorder uncollated;
+    ASSERT_TRUE(RptPrintPages(uncollated, 2, 3, 2, none, false));
+    EXPECT_EQ(uncollated.texts(), QStringList({"P2", "P2", "P3", "P3"}));
+    EXPECT_EQ(uncollated.only("page").size(), 3u);
+}
+
+// The pages a print dialog's answer names, within the report's pages whatever was typed.
+TEST_F(ReportPrintTest, PrintedPagesOfTheDialogsAnswer) {
+    struct Case {
+        const char* name;
+        PagesChosen chosen;
+        int from, to;
+        int16_t first, last;
+    };
+    const Case cases[] = {
+        {"all", PagesChosen::All, 0, 0, 1, 5},
+        {"current", PagesChosen::Current, 0, 0, 3, 3},
+        {"1 to 1", PagesChosen::Range, 1, 1, 1, 1},
+        {"2 to 4", PagesChosen::Range, 2, 4, 2, 4},
+        {"beyond the end", PagesChosen::Range, 4, 9, 4, 5},
+        {"reversed", PagesChosen::Range, 4, 2, 4, 4},
+        {"open end", PagesChosen::Range, 2, 0, 2, 5},
+        {"below 1", PagesChosen::Range, -3, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        const PrintRange r = PrintedPages(c.chosen, c.from, c.to, 3, 5);
+        EXPECT_EQ(r.first, c.first) << c.name;
+        EXPECT_EQ(r.last, c.last) << c.name;
+    }
 }
 
 TEST_F(ReportPrintTest, FramesAreTimesOnePointNineRoundedAndBeyond16Bits) {
@@ -368,6 +397,55 @@ TEST_F(ReportPrintCommandTest, TwoPagesPrintToPdfAndACancelPrintsNothing) {
     copies = 0; // cancelled
     editor->PrintReport();
     EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(asked.empty());
+}
+
+// The dialog offers the current page and a range of the report's pages, and what it answers is
+// printed: a range, the current page, copies collated or not.
+TEST_F(ReportPrintCommandTest, TheDialogsRangeAndCopiesArePrinted) {
+    frmReport* editor = open();
+    editor->imgTools_Click(0);
+    editor->xcmdPageAdd_Click();
+    editor->xcmdPageAdd_Click();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("range.pdf");
+    struct Case {
+        const char* name;
+        QPrinter::PrintRange range;
+        int from, to, copies;
+        bool collate;
+        int pages;
+    };
+    const Case cases[] = {
+        {"1 to 1", QPrinter::PageRange, 1, 1, 1, true, 1},
+        {"2 to 3, two copies", QPrinter::PageRange, 2, 3, 2, true, 4},
+        {"2 to 3, two copies not collated", QPrinter::PageRange, 2, 3, 2, false, 4},
+        {"current page", QPrinter::CurrentPage, 0, 0, 3, false, 3},
+        {"all", QPrinter::AllPages, 0, 0, 1, true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> offered;
+        CommonDialog::SetHandler([&](const CommonDialog::Request& r) {
+            CommonDialog::Result result;
+            offered.push_back(r.pages);
+            r.printer->setOutputFormat(QPrinter::PdfFormat);
+            r.printer->setOutputFileName(pdf);
+            r.printer->setCopyCount(c.copies);
+            r.printer->setCollateCopies(c.collate);
+            r.printer->setPrintRange(c.range);
+            if (c.range == QPrinter::PageRange) r.printer->setFromTo(c.from, c.to);
+            result.accepted = true;
+            return result;
+        });
+        editor->PrintReport();
+        EXPECT_EQ(offered, std::vector<int>{3}) << "the dialog offers the report's three pages";
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(QByteArray("/Count ") + QByteArray::number(c.pages)));
+        file.close();
+        QFile::remove(pdf);
+    }
     EXPECT_TRUE(asked.empty());
 }
 

@@ -6,7 +6,9 @@
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/Label.h"
+#include "platform/Twips.h"
 #include "report_fixture.h"
+#include "tools/frmTools.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -73,6 +75,32 @@ TEST_F(ReportUserTest, BuildsTwoPagesWithTheMouseAndClosesOverThem) {
     QTest::mouseClick(editor->imgClose, Qt::LeftButton);
     EXPECT_FALSE(Forms::find<frmReport>());
     EXPECT_EQ(RptWinState, 0);
+}
+
+// Where a user sees what appears: the editor opened for the first time stands beside the tools
+// panel, not over its property page (a place kept from an earlier run stands); a new object at the
+// page's top left corner stands in front of a block already there.
+TEST_F(ReportUserTest, TheEditorAndANewObjectAppearWhereTheyAreSeen) {
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmReport* editor = open();
+    EXPECT_FALSE(editor->rectTwips().intersects(tools->rectTwips()))
+        << "editor " << editor->rectTwips().left() << ", panel " << tools->rectTwips().right();
+    QTest::mouseClick(editor->imgTools[6], Qt::LeftButton); // an information block at the corner
+    QTest::mouseClick(editor->imgTools[0], Qt::LeftButton); // then a text
+    QWidget* top = editor->picPage->childAt(Twips::toPx(100), Twips::toPx(100));
+    ASSERT_TRUE(top);
+    EXPECT_TRUE(top == editor->lblTextRpt[0] || editor->lblTextRpt[0]->isAncestorOf(top));
+    answers = {2};
+    editor->imgClose_Click();
+    ASSERT_FALSE(Forms::find<frmReport>());
+
+    ConfigManager::CfgWinRect[20] = 300;
+    ConfigManager::CfgWinRect[21] = 450;
+    ConfigManager::CfgWinRect[22] = 9600;
+    ConfigManager::CfgWinRect[23] = 9300;
+    editor = open();
+    EXPECT_NEAR(editor->rectTwips().left(), 300, 15);
+    EXPECT_NEAR(editor->rectTwips().top(), 450, 15);
 }
 
 // One object of every kind on an A4 page, in the program's English texts, with data: a grid with

@@ -131,7 +131,8 @@ TEST_F(DemoTransfer, TheProgramListsTheDemoFilesWithTheirWords) {
         const GridShared::FileInfoRec& entry = DevScript::DeviceDir[k];
         EXPECT_TRUE(entry.InUse);
         EXPECT_EQ(entry.Name, files[k].name);
-        EXPECT_EQ(entry.DateText, files[k].when.toString("dd/MM/yy hh:mm"));
+        // The date as a logger directory entry of the same date and time reads.
+        EXPECT_EQ(entry.DateText, DevScript::DateTimeText(files[k].when));
         // The file's words as the instrument's logger writes them, up to its closing word.
         const auto words = SimLogger::encode(files[k], fixture->enables, nullptr, &error);
         ASSERT_TRUE(words) << qPrintable(error);

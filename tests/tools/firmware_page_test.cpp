@@ -11,6 +11,10 @@
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
 #include "tools/FirmwareFile.h"
+#include "tools/ToolsTexts.h"
+
+#include <QImage>
+#include <cstdlib>
 
 namespace {
 
@@ -84,6 +88,24 @@ TEST_F(UpgradePageTest, ChoosingAFileComparesItWithTheInstrument) {
     EXPECT_EQ(ToolsShared::UpgVerdict, 11);
     EXPECT_EQ(tools->txtUpgFile->text(), QStringLiteral("new.fw"));
     EXPECT_TRUE(tools->xcmdBeginUpg->isEnabled());
+}
+
+TEST_F(UpgradePageTest, TheFileColumnFitsTheChosenFilesTexts) {
+    // The program's own texts: the row names are long, and the columns were fitted while the file
+    // column held dashes.
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::CurLanguage = 0;
+    LanguageManager::LoadLanguageFile();
+    LanguageManager::ApplyToolsTexts(*tools);
+    choose(Header(Fields("TV-105-PRO", 3, 10, 0, 0, 63)) + Block(0, {1, 2, 3}));
+    QTableWidget& table = *tools->MSHGridUpg;
+    for (int column = 1; column <= 2; ++column)
+        for (int row = 1; row <= 4; ++row) {
+            const QTableWidgetItem* item = table.item(row, column);
+            ASSERT_TRUE(item) << row << "," << column;
+            EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(item->text()), table.columnWidth(column))
+                << qPrintable(item->text()) << " at " << row << "," << column;
+        }
 }
 
 TEST_F(UpgradePageTest, EachVerdictShowsItsAdvice) {
@@ -202,6 +224,60 @@ TEST_F(UpgradePageTest, TheWebButtonTellsWhenNoAddressIsSet) {
         EXPECT_TRUE(user->messages[0].text.startsWith(QStringLiteral("No address.")));
         EXPECT_TRUE(user->messages[0].text.endsWith(ConfigManager::ConfigPath()));
     }
+}
+
+// Pixels of a control, as its page shows it, in a colour far from the one at its top-left corner
+// (its ground).
+int InkPixels(QWidget* control) {
+    const QImage image = control->parentWidget()->grab(control->geometry()).toImage();
+    const QColor ground = image.pixelColor(0, 0);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                    std::abs(c.blue() - ground.blue()) >
+                120)
+                ++ink;
+        }
+    return ink;
+}
+
+// The upgrade page as a user finds it with no instrument linked: the advice readable on the dark
+// page, the buttons that cannot act drawn disabled, and the web button doing what it does with an
+// instrument.
+TEST(UpgradePageWithoutInstrument, TellsReadablyAndOffersTheWebPage) {
+    NumberTexts();
+    LanguageManager::LangText[Txt::ToolsLinkToUpgrade] =
+        QStringLiteral("Link an instrument to upgrade its firmware.");
+    auto main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+    main->resize(1200, 900);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    DualComm::Connected = false;
+    ToolsShared::ToolGroup = 0;
+    ToolsShared::ToolGroupTab[0] = 2;
+    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    User user;
+    ASSERT_TRUE(tools->lblUpgHelp->isVisible());
+    EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText[Txt::ToolsLinkToUpgrade]);
+    // On its dark page, the advice shows.
+    EXPECT_GT(InkPixels(tools->lblUpgHelp), 50) << qPrintable(AdviceColor(*tools));
+
+    // A disabled button looks other than the same button enabled.
+    for (QPushButton* button : {tools->xcmdUpgLocal, tools->xcmdBeginUpg}) {
+        ASSERT_FALSE(button->isEnabled()) << qPrintable(button->text());
+        const QImage disabled = button->grab().toImage();
+        button->setEnabled(true);
+        const QImage enabled = button->grab().toImage();
+        button->setEnabled(false);
+        EXPECT_NE(disabled, enabled) << qPrintable(button->text());
+    }
+
+    ConfigManager::CfgText[ConfigManager::FirmwareAddressText] = QStringLiteral("https://example.org/fw");
+    ASSERT_TRUE(tools->xcmdUpgNet->isEnabled());
+    Click(tools->xcmdUpgNet);
+    EXPECT_EQ(user.pages, std::vector<QString>{QStringLiteral("https://example.org/fw")});
 }
 
 TEST(WebPageTest, OnlyHttpAndHttpsAddressesAreOpened) {

@@ -1,0 +1,122 @@
+// A file of a Bluetooth transfer, pushed by the simulator from the fixture shipped for that side and
+// opened from the tools panel's list: what the transfer does not describe (the scan label, the
+// data-file extension) stays without a value and never shows as the no-value mark.
+#include "SimBluetooth.h"
+#include "SimFixture.h"
+#include "SimScript.h"
+#include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
+#include "data/GraphRecord.h"
+#include "graphs/frmGrid.h"
+#include "link/Bluetooth.h"
+#include "link/DevScript.h"
+#include "link/DlogTable.h"
+#include "link/DualComm.h"
+#include "menus_fixture.h"
+#include "platform/FlexGrid.h"
+#include "platform/Forms.h"
+#include "platform/SerialPortControl.h"
+#include "tools/frmTools.h"
+
+#include <QFile>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace MainWindowTest;
+
+class BluetoothFilesTest : public StartedMainWindow {
+protected:
+    void TearDown() override {
+        if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
+        if (frmTools* tools = Forms::find<frmTools>()) tools->unload();
+        Bluetooth::Reset();
+        blue.close();
+        qunsetenv("TARNOVISTA_COM9");
+        DualComm::BluePort = 0;
+        DualComm::Transport = 0;
+        DevScript::Reset();
+        DevScript::ResetDlogTable();
+        StartedMainWindow::TearDown();
+    }
+
+    // The simulator pushes a transfer of the shipped Bluetooth fixture; the program receives it.
+    void receiveTransfer() {
+        QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/bluetooth.fixture"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QString error;
+        const auto fixture = SimFixture::parse(text, &error);
+        ASSERT_TRUE(fixture) << qPrintable(error);
+        const auto description = SimScriptDescription::parse(text, &error);
+        ASSERT_TRUE(description) << qPrintable(error);
+        const auto transfer = SimBluetoothText::Transfer(*fixture, *description, &error);
+        ASSERT_TRUE(transfer) << qPrintable(error);
+
+        ASSERT_TRUE(blue.open(&error)) << qPrintable(error);
+        qputenv("TARNOVISTA_COM9", blue.path().toLocal8Bit());
+        DualComm::BluePort = 9;
+        DualComm::Transport = 2;
+        ASSERT_TRUE(Bluetooth::OpenPort("38400,n,8,1"));
+        blue.push(*transfer);
+        ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));
+        Bluetooth::PollReception();
+        ASSERT_EQ(DevScript::DeviceFileCount, 3);
+    }
+
+    SimBluetoothLink blue;
+    TestSupport::FileDialogAnswers dialogs;
+};
+
+TEST_F(BluetoothFilesTest, AnAbsentScanLabelAndExtensionNeverShowAsTheNoValueMark) {
+    ASSERT_NO_FATAL_FAILURE(receiveTransfer());
+    // As from a real instrument, the transfer left both without a value.
+    for (int tag : {DataTag::ScanLabel, DataTag::FileExtension})
+        EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][tag].Value), DevScript::NoValue);
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools);
+    TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
+    frmGrid* grid = Forms::find<frmGrid>();
+    ASSERT_TRUE(grid) << "the first file is open";
+    const uint8_t slot = Workspace::get().CurGridSlot;
+    ASSERT_EQ(Workspace::get().slot(slot).FileInfo.Name, "PANEL-A");
+
+    // No cell of the grid shows the mark.
+    FlexGrid* cells = grid->MSHGridMain[slot];
+    for (int row = 0; row < cells->Rows(); ++row)
+        for (int col = 0; col < cells->Cols(); ++col)
+            EXPECT_FALSE(cells->TextMatrix(row, col).contains(QStringLiteral("999999999")))
+                << row << "," << col << ": " << qPrintable(cells->TextMatrix(row, col));
+
+    // A graph of every cell takes all thirteen readings, those beginning with 9 too.
+    cells->SetRow(1);
+    cells->SetCol(1);
+    cells->SetRowSel(cells->Rows() - 1);
+    cells->SetColSel(cells->Cols() - 1);
+    grid->mnuGridCellPopUpGraph_Click();
+    std::vector<float> drawn;
+    for (const GraphShared::GraphPt& p : Workspace::get().slot(slot).GraphPts)
+        if (p.Kind == GraphShared::PointValue) drawn.push_back(p.Value);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<float>{640, 655, 662, 681, 790, 798, 812, 821, 897, 905, 930, 948, 955}));
+
+    // The save dialog offers the program's own extension.
+    frmGrid::SaveDataFile(Workspace::get());
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(dialogs.requests[0].filter.contains(QStringLiteral("(*.wxx)")))
+        << qPrintable(dialogs.requests[0].filter);
+    EXPECT_FALSE(dialogs.requests[0].filter.contains(QStringLiteral("999999999")));
+}
+
+TEST_F(BluetoothFilesTest, SettingTheClockOverBluetoothSaysTheLinkCannot) {
+    ASSERT_NO_FATAL_FAILURE(receiveTransfer());
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools);
+    notices.clear();
+    tools->xcmdSetClock_Click();
+    ASSERT_EQ(notices.size(), 1u) << "the user is told why the clock stays";
+    EXPECT_EQ(notices[0].text, LanguageManager::LangText[Txt::ConnectWhyBluetooth]);
+    EXPECT_EQ(notices[0].title, LanguageManager::LangText[Txt::ToolsSetClock]);
+}
+
+} // namespace
