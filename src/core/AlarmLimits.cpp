@@ -20,6 +20,15 @@ float AlarmLimits::value(int k) const {
     return inRange(k) ? ConfigManager::CfgSingle[static_cast<size_t>(k)] : 0.0f;
 }
 
+float AlarmLimits::valueIn(int k, int unit) const {
+    const float v = value(k);
+    if (!isSet(k) || unit == UnitManager::CurUnit) return v;
+    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit);
+    const UnitManager::UnitDef* to = UnitManager::UnitAt(unit);
+    if (!shown || !to) return v;
+    return UnitManager::ConvertValue(*shown, *to, v);
+}
+
 bool AlarmLimits::isSet(int k) const {
     // The unset marker of either side counts as unset: a unit change keeps the marker as it is.
     const float v = value(k);
@@ -50,6 +59,16 @@ bool AlarmLimits::crosses(int k, float v) const {
     if (other < 0 || !isSet(other) || v == NotSet(k)) return false;
     const float partner = value(other);
     return (k == LowAlarm || k == LowWarning) ? v >= partner : v <= partner;
+}
+
+void AlarmLimits::convertUnit(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to) {
+    const bool same = from.ConvId == to.ConvId && from.Exponent == to.Exponent;
+    if (from.InUse && to.InUse && !same)
+        for (int k = 0; k < Count; ++k)
+            if (isSet(k))
+                ConfigManager::CfgSingle[static_cast<size_t>(k)] =
+                    UnitManager::ConvertValue(from, to, value(k));
+    announceAll();
 }
 
 void AlarmLimits::set(int k, float v) {

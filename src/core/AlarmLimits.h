@@ -3,6 +3,8 @@
 // in the display unit), the limits' enables (CfgSingle 7) and the zone marks that follow them.
 // Values live in the configuration, so they are saved and read as they always were; every change
 // made through the model is announced by a signal, and the windows only show and edit the values.
+#include "core/UnitManager.h"
+
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -24,6 +26,11 @@ public:
     static constexpr int32_t EnableBit(int k) { return 0x8000 >> k; }
 
     float value(int k) const;
+    // Limit k as a value of unit `unit` (an index of the unit table): the limits are kept in the
+    // display unit, and a reading is compared with them in its own unit. A limit that is not set
+    // keeps its marker; a unit that names no entry, or the display unit itself, takes the value as
+    // it is.
+    float valueIn(int k, int unit) const;
     bool isSet(int k) const;
     // What a box shows for limit k: the number in the user's format, or the no-value text when the
     // limit is not set.
@@ -33,6 +40,11 @@ public:
     // Whether `v` for limit k would cross its set partner: a low limit at or above its high limit
     // (or the reverse) would put every value in one zone.
     bool crosses(int k, float v) const;
+
+    // The limits and the reference, kept in unit `from`, become values of unit `to` (a change of the
+    // display unit made by the program, not by the selector); limits not set keep their markers.
+    // Every limit is announced.
+    void convertUnit(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to);
 
     // Stores limit k and announces it (also when the value stays).
     void set(int k, float v);

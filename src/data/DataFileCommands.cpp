@@ -1,5 +1,6 @@
 #include "data/DataFileCommands.h"
 
+#include "core/AlarmLimits.h"
 #include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
@@ -79,11 +80,12 @@ void TakeOverFileInstrument() {
     DevCommands::VersionBuild = info[8].toInt();
 }
 
-void TakeOverFileUnit(FileSlot& fs) {
+void TakeOverFileUnit(FileSlot& fs, const std::optional<UnitManager::UnitDef>& shownBefore) {
     const std::optional<uint8_t> unit = GridShared::RecordsUnit(fs);
     if (!unit) return;
     DevCommands::OneUnit = *unit;
     UnitManager::CurUnit = *unit;
+    if (shownBefore) AlarmLimits::get().convertUnit(*shownBefore, UnitManager::Units[*unit]);
 }
 
 bool LinkedModelDiffers() {

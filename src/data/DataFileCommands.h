@@ -2,8 +2,10 @@
 // The decisions behind the main window's data-file commands (open, save, the refusal and failure
 // messages, taking the instrument description from a file), apart from the window.
 #include "core/MessageRequest.h"
+#include "core/UnitManager.h"
 
 #include <QString>
+#include <optional>
 
 struct FileSlot;
 
@@ -36,8 +38,10 @@ QString TitleOf(const QString& path);
 // The file's instrument description becomes the program's (no instrument is linked).
 void TakeOverFileInstrument();
 // The unit the readings of the file in slot were taken in becomes the instrument's and the
-// display's unit (no instrument is linked), when they all carry one; otherwise both stay.
-void TakeOverFileUnit(FileSlot& fs);
+// display's unit (no instrument is linked), when they all carry one; otherwise both stay. The limits
+// were kept in `shownBefore`, the display unit before the file was read (none: no unit known): they
+// follow into the new display unit.
+void TakeOverFileUnit(FileSlot& fs, const std::optional<UnitManager::UnitDef>& shownBefore);
 // A linked instrument whose model is not the file's.
 bool LinkedModelDiffers();
 

@@ -85,7 +85,8 @@ void ApplyFilter(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_
         CellMapOf(fs).LineOfGrid(std::max(std::min(line1, line2), 1), std::max(std::min(pos1, pos2), 1));
     const std::vector<CellRec>& cells = fs.Cells;
 
-    const ZoneLimits limits = CurrentZoneLimits();
+    // Only readings in the instrument's unit are filtered by zone: they meet the limits in it.
+    const ZoneLimits limits = CurrentZoneLimits(DevCommands::OneUnit);
     const QDateTime from = windowEnd(FilterDateFrom, FilterTimeFrom);
     const QDateTime to = windowEnd(FilterDateTo, FilterTimeTo);
     const uint8_t instrumentUnit = DevCommands::OneUnit;

@@ -1,6 +1,7 @@
 // Statistics of a block of grid cells or of one scan, and the figures the histogram chart draws.
 #include "data/GridStats.h"
 
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
@@ -118,10 +119,11 @@ void finish(FileSlot& fs, const Tally& t, uint8_t what, const UnitManager::UnitD
 
 } // namespace
 
-ZoneLimits CurrentZoneLimits() {
-    using ConfigManager::CfgSingle;
-    return {CfgSingle[CfgS::LowAlarm], CfgSingle[CfgS::HighAlarm], CfgSingle[CfgS::LowWarning],
-            CfgSingle[CfgS::HighWarning], ConfigManager::CfgBits(CfgS::AlarmEnables)};
+ZoneLimits CurrentZoneLimits(uint8_t unit) {
+    const AlarmLimits& a = AlarmLimits::get();
+    return {a.valueIn(AlarmLimits::LowAlarm, unit), a.valueIn(AlarmLimits::HighAlarm, unit),
+            a.valueIn(AlarmLimits::LowWarning, unit), a.valueIn(AlarmLimits::HighWarning, unit),
+            ConfigManager::CfgBits(CfgS::AlarmEnables)};
 }
 
 int ZoneEntry(float v, const ZoneLimits& z) {
@@ -136,7 +138,7 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
                            uint8_t what, bool /*swapAxes: the cell map already holds the grid's layout*/) {
     if (fs.Index >= SlotCount) return;
     MixedUnits = false;
-    const ZoneLimits limits = CurrentZoneLimits();
+    ZoneLimits limits; // in the unit of the block's readings, once the first is met
     const auto& units = UnitManager::Units;
     const uint8_t shown = UnitManager::CurUnit;
     // While an instrument is linked and the display unit converts, only the instrument's unit counts.
@@ -151,6 +153,7 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
         if (!reference) {
             reference = rec.Unit;
             SelUnit = rec.Unit;
+            limits = CurrentZoneLimits(rec.Unit);
         }
         if (rec.Unit != *reference || (oneUnitOnly && rec.Unit != DevCommands::OneUnit)) {
             MixedUnits = true;
@@ -170,7 +173,8 @@ bool ComputeScanStats(FileSlot& fs, uint8_t what) {
     if (index < 0 || index >= static_cast<int32_t>(fs.Cells.size())) return false;
     if (fs.Cells[static_cast<size_t>(index)].Flags != ItemScan) return false;
     LocateCell(fs, fs.workspace().CurCol, fs.workspace().CurRow, false);
-    const ZoneLimits limits = CurrentZoneLimits();
+    // A scan's points carry no unit of their own: they meet the limits as they are kept.
+    const ZoneLimits limits = CurrentZoneLimits(UnitManager::CurUnit);
     Tally t;
     samples.clear();
     samples.reserve(MaxScans + 1);
@@ -179,6 +183,7 @@ bool ComputeScanStats(FileSlot& fs, uint8_t what) {
          i <= MaxScans && points[i] != ScanEnd; ++i)
         count(t, points[static_cast<size_t>(i)], what, limits);
     finish(fs, t, what, UnitManager::Units[0], false);
+    if (what & StatValues) fs.SelFigures.asKept = true;
     return true;
 }
 

@@ -28,11 +28,13 @@ constexpr uint8_t MixedUnit = 255;
 
 // The alarm thresholds and their enable bits, as the statistics compare them.
 struct ZoneLimits {
-    float low = 0, high = 0, lowWarn = 0, highWarn = 0; // CfgSingle(0..3)
+    float low = 0, high = 0, lowWarn = 0, highWarn = 0; // the limits CfgSingle(0..3)
     int32_t enables = 0;                                // CfgSingle(7): &H8000 low alarm,
                                                         // &H4000 high, &H2000 low warning, &H1000 high
 };
-ZoneLimits CurrentZoneLimits();
+// The limits as values of unit `unit` (an index of the unit table); the limits are kept in the
+// display unit.
+ZoneLimits CurrentZoneLimits(uint8_t unit);
 // The zone entry of a value, the first that matches: 4 low alarm, 3 high alarm, 1 warning, else
 // 0 normal (a value on a threshold is inside that zone).
 int ZoneEntry(float v, const ZoneLimits& limits);

@@ -1,5 +1,6 @@
 #include "data/GridView.h"
 
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
 #include "core/LinkState.h"
@@ -132,10 +133,13 @@ void writeLabels(Content& grid, const FileSlot& fs, const Settings& s, int32_t s
 Settings CurrentSettings(FileSlot& fs) {
     using namespace ConfigManager;
     Settings s;
-    s.low = CfgSingle[CfgS::LowAlarm];
-    s.high = CfgSingle[CfgS::HighAlarm];
-    s.lowWarn = CfgSingle[CfgS::LowWarning];
-    s.highWarn = CfgSingle[CfgS::HighWarning];
+    // Only readings in the instrument's unit are coloured by zone: they meet the limits in it.
+    const AlarmLimits& limits = AlarmLimits::get();
+    const uint8_t unit = DevCommands::OneUnit;
+    s.low = limits.valueIn(AlarmLimits::LowAlarm, unit);
+    s.high = limits.valueIn(AlarmLimits::HighAlarm, unit);
+    s.lowWarn = limits.valueIn(AlarmLimits::LowWarning, unit);
+    s.highWarn = limits.valueIn(AlarmLimits::HighWarning, unit);
     s.enables = CfgBits(CfgS::AlarmEnables);
     for (int k = 0; k < 4; ++k) s.zoneColor[k] = CfgColor[k];
     s.normalColor = CfgColor[CfgC::Normal];

@@ -32,7 +32,7 @@ struct CellLook {
 
 // The settings and shared values a grid is built from, read once before the walk.
 struct Settings {
-    float low = 0, high = 0, lowWarn = 0, highWarn = 0; // CfgSingle(0..3)
+    float low = 0, high = 0, lowWarn = 0, highWarn = 0; // the limits, in the instrument's unit
     int32_t enables = 0;                                // CfgSingle(7) as bits
     std::array<int32_t, 4> zoneColor{};                 // CfgColor(0..3)
     int32_t normalColor = 0;                            // CfgColor(20)

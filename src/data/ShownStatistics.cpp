@@ -38,18 +38,25 @@ StatFigures StatFigures::convertedTo(const UnitManager::UnitDef& to) const {
     return out;
 }
 
+StatFigures StatFigures::shownIn(const UnitManager::UnitDef* display) const {
+    if (kind != Kind::Values || asKept || !display || !display->InUse) return *this;
+    const bool convertible = unit.ConvId < 254 && display->ConvId < 254;
+    const bool same = unit.ConvId == display->ConvId && unit.Exponent == display->Exponent;
+    return convertible && !same ? convertedTo(*display) : *this;
+}
+
 ShownStatistics& ShownStatistics::get() {
     static ShownStatistics shown;
     return shown;
 }
 
 void ShownStatistics::setSelection(const StatFigures& figures) {
-    selection_ = figures;
+    selection_ = figures.shownIn(UnitManager::UnitAt(UnitManager::CurUnit));
     emit selectionChanged();
 }
 
 void ShownStatistics::setPanel(const StatFigures& figures) {
-    panel_ = figures;
+    panel_ = figures.shownIn(UnitManager::UnitAt(UnitManager::CurUnit));
     emit panelChanged();
 }
 

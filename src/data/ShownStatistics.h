@@ -22,6 +22,7 @@ struct StatFigures {
     std::array<double, 5> values{}; // minimum, maximum, mean, range, standard deviation
     int32_t count = 0;
     UnitManager::UnitDef unit; // the unit of the values, for their rounding and conversion
+    bool asKept = false;       // a scan's points carry no unit: shown as they are, in any display unit
 
     // The six texts shown: the values rounded as the unit shows them, the count as " n"; the
     // no-value or mixed-units text in all six; six empty texts when blank.
@@ -29,6 +30,9 @@ struct StatFigures {
     // The same figures in unit `to`; a spread (range, standard deviation) converts by the scale of
     // the conversion alone. Figures that hold no values stay as they are.
     StatFigures convertedTo(const UnitManager::UnitDef& to) const;
+    // The figures as the display unit `display` shows them (null: none): converted when both units
+    // take part in conversions and differ, else as they are.
+    StatFigures shownIn(const UnitManager::UnitDef* display) const;
 };
 
 class ShownStatistics : public QObject {
@@ -39,6 +43,8 @@ public:
 
     const StatFigures& selection() const { return selection_; }
     const StatFigures& panel() const { return panel_; }
+    // The figures of a computation, shown in the display unit (CurUnit) like the limits and every
+    // statistic shown.
     void setSelection(const StatFigures& figures);
     void setPanel(const StatFigures& figures);
     // Both sets in another display unit.

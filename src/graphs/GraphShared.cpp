@@ -106,19 +106,33 @@ void ShowGraphMenuChecks(FileSlot& fs, int32_t word) {
     g.Style = (word & DefaultBit::ByLines) ? g.Style | StyleBit::ByLines : g.Style & ~StyleBit::ByLines;
 }
 
-ZoneRule MakeZoneRule(uint8_t marks) {
+ZoneRule MakeZoneRule(uint8_t marks, uint8_t unit) {
     using namespace ConfigManager;
+    const AlarmLimits& limits = AlarmLimits::get();
     ZoneRule rule;
-    rule.lowAlarm = CfgSingle[CfgS::LowAlarm];
-    rule.highAlarm = CfgSingle[CfgS::HighAlarm];
-    rule.lowWarning = CfgSingle[CfgS::LowWarning];
-    rule.highWarning = CfgSingle[CfgS::HighWarning];
+    rule.lowAlarm = limits.valueIn(AlarmLimits::LowAlarm, unit);
+    rule.highAlarm = limits.valueIn(AlarmLimits::HighAlarm, unit);
+    rule.lowWarning = limits.valueIn(AlarmLimits::LowWarning, unit);
+    rule.highWarning = limits.valueIn(AlarmLimits::HighWarning, unit);
     for (int k = 0; k < 4; ++k) rule.colour[k] = (marks >> k) & 1 ? CfgColor[k] : CfgColor[CfgC::Normal];
     return rule;
 }
 
+ZoneRule MakeZoneRule(uint8_t marks) {
+    return MakeZoneRule(marks, UnitManager::CurUnit);
+}
+
+ZoneRule CurrentZoneRule(uint8_t unit) {
+    return MakeZoneRule(AlarmLimits::get().zoneMarks(), unit);
+}
+
 ZoneRule CurrentZoneRule() {
-    return MakeZoneRule(AlarmLimits::get().zoneMarks());
+    return CurrentZoneRule(UnitManager::CurUnit);
+}
+
+ZoneRule GraphZoneRule(const FileSlot& fs) {
+    const GraphInfoRec& g = fs.GraphInfo;
+    return CurrentZoneRule(fs.Index < SlotCount && !g.IsScan ? g.Unit : UnitManager::CurUnit);
 }
 
 int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal) {
@@ -165,7 +179,7 @@ void FillGraphGrid(GraphGridRec& grid, const std::vector<GraphPt>& points, int32
 
 void RecolorGraph(FileSlot& fs) {
     if (fs.Index >= SlotCount || !fs.GraphInfo.Present) return;
-    const ZoneRule rule = CurrentZoneRule();
+    const ZoneRule rule = GraphZoneRule(fs);
     const GraphInfoRec& g = fs.GraphInfo;
     Chart& chart = fs.Chart;
     if (chart.seriesCount() > 0) {

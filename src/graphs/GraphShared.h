@@ -59,15 +59,23 @@ constexpr int32_t ScanLabelInverted = 0x40;
 
 // The alarm zones as a drawing or a recolouring takes them, once at its start.
 struct ZoneRule {
-    float lowAlarm = 0, highAlarm = 0, lowWarning = 0, highWarning = 0; // CfgSingle(0..3)
+    float lowAlarm = 0, highAlarm = 0, lowWarning = 0, highWarning = 0; // the limits, in the graph's unit
     // The colour of each zone: its own (CfgColor(0..3)) where the tools panel marks it, else the
     // chart's normal colour CfgColor(20). In the order low alarm, high alarm, low warning, high warning.
     std::array<int32_t, 4> colour{};
 };
-// The rule from the settings and the zone marks of the tools panel (bit k: check box k checked).
+// The rule from the settings and the zone marks of the tools panel (bit k: check box k checked),
+// with the limits as values of unit `unit` (an index of the unit table: a graph's values are of its
+// unit, the limits are kept in the display unit).
+ZoneRule MakeZoneRule(uint8_t marks, uint8_t unit);
 ZoneRule MakeZoneRule(uint8_t marks);
-// The rule as the program holds it now. Asking for the zone marks loads and shows the tools panel.
+// The rule as the program holds it now, for a graph of unit `unit`. Asking for the zone marks loads
+// and shows the tools panel.
+ZoneRule CurrentZoneRule(uint8_t unit);
 ZoneRule CurrentZoneRule();
+// The rule for the graph of a slot: a range graph's values are of its unit; a scan's points carry
+// no unit of their own and meet the limits as they are kept.
+ZoneRule GraphZoneRule(const FileSlot& fs);
 // The colour of a value: the first zone that holds (high alarm, low alarm, high warning, low warning;
 // the limits belong to their zones), else `normal`.
 int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal);

@@ -68,7 +68,7 @@ bool ShowsScan(const QString& cellText, const QString& scanLabel) {
 
 DrawSettings CurrentDrawSettings(FileSlot& fs) {
     DrawSettings s;
-    s.rule = CurrentZoneRule();
+    s.rule = GraphZoneRule(fs);
     const uint8_t shown = fs.workspace().CurGridSlot < RecordCount ? fs.workspace().CurGridSlot : 0;
     s.look = ConfigManager::CfgBits(fs.workspace().slot(shown).GraphInfo.IsScan ? CfgS::ScanStyle
                                                                                 : CfgS::RangeStyle);

@@ -78,6 +78,18 @@ void FillRange(FileSlot& fs, std::vector<GraphPt>& points, int32_t i, int32_t ro
     }
 }
 
+// A range one cell thick across its traces would make every reading a trace of its own, a point
+// standing alone between two breaks that a line does not draw: the traces then run along the range
+// (corners in order).
+void FitTraceDirection(GraphInfoRec& g, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
+                       bool rotated) {
+    const bool outerIsRow = ((g.Style & StyleBit::ByLines) != 0) == rotated;
+    const int32_t rows = row2 - row1 + 1, cols = col2 - col1 + 1;
+    const int32_t outer = outerIsRow ? rows : cols;
+    const int32_t inner = outerIsRow ? cols : rows;
+    if (inner == 1 && outer > 1) g.Style ^= StyleBit::ByLines;
+}
+
 } // namespace
 
 void BuildGraphPoints(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool rotated,
@@ -109,6 +121,9 @@ void BuildGraphPoints(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, in
 
     g.Present = true;
     g.Unit = selUnit;
+    // An appended range follows the traces of the graph it joins.
+    if (!g.IsScan && !appending) FitTraceDirection(g, row1, col1, row2, col2, rotated);
+
     std::vector<GraphPt>& points = fs.GraphPts;
     const int32_t start = appending ? g.PointCount : 0;
     g.PointCount = static_cast<int32_t>(total);

@@ -667,15 +667,22 @@ void frmGrid::AddGridTab(FileSlot& fs) {
 void frmGrid::ShowSelectionStats() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (OpenGridCount > 0 && slot < 5 &&
-        !MSHGridMain[slot]->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty()) {
+    if (OpenGridCount > 0 && slot < 5 && selectionHasFigures()) {
         MSHGridMain_SelChange(slot);
         return;
     }
-    // No file, or a current cell that shows nothing: no figure.
+    // No file, or a single cell that shows nothing: no figure.
     StatFigures none;
     none.kind = StatFigures::Kind::NoValue;
     ShownStatistics::get().setSelection(none);
+}
+
+bool frmGrid::selectionHasFigures() const {
+    const uint8_t slot = ws_.CurGridSlot;
+    if (slot >= 5) return false;
+    const FlexGrid* grid = MSHGridMain[slot];
+    const bool block = grid->Row() != grid->RowSel() || grid->Col() != grid->ColSel();
+    return block || !grid->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty();
 }
 
 void frmGrid::RemoveGridTab() {
@@ -823,19 +830,9 @@ void frmGrid::tabMouseDown(int button, QPoint pos) {
     if (OpenGridCount <= 0 || button != 2) return;
     const int t = atabGrids->tabAt(pos);
     // A point past the last tab names no tab: the current tab stays.
-    if (t >= 0 && t < OpenGridCount && t != atabGrids->currentIndex()) {
-        showSlotPanes(ws_.slot(ws_.CurGridSlot), false);
-        {
-            const QSignalBlocker quiet(atabGrids);
-            atabGrids->setCurrentIndex(t);
-        }
-        strip_.current = t;
-        ws_.CurGridSlot = TabSlot[t];
-        picGrid[ws_.CurGridSlot]->setEnabled(true);
-        picGrid[ws_.CurGridSlot]->setVisible(true);
-        MSHGridMain[ws_.CurGridSlot]->setEnabled(true);
-        MSHGridMain[ws_.CurGridSlot]->setVisible(true);
-    }
+    // The file under the pointer becomes the shown one, as a left click makes it: its grid, title,
+    // status row, statistics and graph together, so that the menu's commands act on what is shown.
+    if (t >= 0 && t < OpenGridCount && t != atabGrids->currentIndex()) atabGrids->setCurrentIndex(t);
     PopupMenu::Show(mnuGridFilePopUp);
 }
 

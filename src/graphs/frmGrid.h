@@ -261,6 +261,8 @@ private:
     void buildExtras();
     bool extrasEvent(QObject* watched, QEvent* event);
     bool currentCellHasText() const;
+    // The grid's selection is a block, or a single cell that shows something: it has figures.
+    bool selectionHasFigures() const;
     // A widget's size in twips.
     static PaneLayout::Size twipsOf(const QWidget* w);
     void setTitle(const QString& title);

@@ -202,8 +202,9 @@ void frmGrid::mnuGridCellPopUpDel_Click() {
     if (LocateCell(ws_.slot(slot), col, row, false) == NoCell) return;
     ws_.CurCell.Flags ^= MarkStruck;
     LocateCell(ws_.slot(slot), col, row, true);
-    // The look and the statistics follow the mark.
+    // The look, the status row and the statistics follow the mark.
     grid->RedrawCell(row, col);
+    grid->UpdateStatusBar();
     grid->ShowSelectionStats();
 }
 

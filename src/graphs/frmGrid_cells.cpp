@@ -51,7 +51,8 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= 5) return;
     FlexGrid* grid = MSHGridMain[slot];
-    if (grid->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty()) return;
+    // A click on an empty cell changes nothing; a block reaching from it is a selection like any.
+    if (!selectionHasFigures()) return;
 
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
     const bool panelOpen = ToolsWinState == 2 && OpenGridCount > 0;

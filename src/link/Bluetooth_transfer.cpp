@@ -5,6 +5,7 @@
 // BlueWords' 32,801 words, item letters within their tables, value names of parameters 0..7 only.
 // What lies beyond is ignored. Numbers that become thresholds or table values must be finite and in
 // range, else the old value stays.
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/General.h"
 #include "core/LanguageManager.h"
@@ -309,8 +310,10 @@ void TransferParser::threshold(int caption, int cfg, int derived, double factor)
     const float value = static_cast<float>(*v);
     const float second = static_cast<float>(static_cast<double>(value) * factor);
     if (!std::isfinite(value) || !std::isfinite(second)) return;
-    ConfigManager::CfgSingle[cfg] = value;
-    if (derived >= 0) ConfigManager::CfgSingle[derived] = second;
+    // Announced at once, so that every box shows the limits that colour the grid, whether or not the
+    // transfer goes on to the reference.
+    AlarmLimits::get().set(cfg, value);
+    if (derived >= 0) AlarmLimits::get().set(derived, second);
 }
 
 void TransferParser::tagS(QChar item) {

@@ -4,6 +4,7 @@
 #include "core/MessageRequest.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
+#include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/DataFile.h"
 #include "data/DataFileCommands.h"
@@ -142,13 +143,20 @@ void MDIMain::OpenDataFile() {
         return;
     }
     FileResult read;
+    // The file brings its own unit table: the limits are kept in the display unit of the old one.
+    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit);
+    const std::optional<UnitManager::UnitDef> shownBefore =
+        shown ? std::optional<UnitManager::UnitDef>(*shown) : std::nullopt;
     const uint8_t slot = OpenInFreeSlot(Workspace::get(), [&](FileSlot& free) {
         // A large file takes seconds to read, a file that is no data file as long.
         const BusyCursor busy;
         read = ReadDataFile(free, folder, title);
-        // Without a linked instrument the readings' own unit is the instrument's, before the grid
-        // colours them by it.
-        if (read.ok && !DualComm::Connected) TakeOverFileUnit(free);
+        // Without a linked instrument the file's description and its readings' own unit are the
+        // instrument's, before the grid shows the file: in its layout, coloured by that unit.
+        if (read.ok && !DualComm::Connected) {
+            TakeOverFileInstrument();
+            TakeOverFileUnit(free, shownBefore);
+        }
         return read.ok;
     });
     if (slot == NoSlot) {
@@ -158,7 +166,6 @@ void MDIMain::OpenDataFile() {
     // The first file locks the extension; a file let in as the linked instrument's leaves the lock.
     if (ExtensionAllowed(extension, OpenFileExt)) OpenFileExt = extension;
     if (!DualComm::Connected) {
-        TakeOverFileInstrument();
         UpdateStatusBar();
         DoFusion();
     } else if (LinkedModelDiffers()) {

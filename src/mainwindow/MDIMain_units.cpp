@@ -40,6 +40,8 @@ void MDIMain::connectLimits() {
 
 void MDIMain::txtAlarm_LostFocus(int k) {
     if (k < 0 || k > 3) return;
+    // Only a value the user typed changes a limit: passing through a box leaves it as it is.
+    if (!txtAlarm[k]->isModified()) return;
     AlarmLimits& limits = AlarmLimits::get();
     const MainAlarms::BoxEdit edit = MainAlarms::EditBox(k, txtAlarm[k]->text());
     const int refusal = edit.refused                    ? TextLimitNoNumber

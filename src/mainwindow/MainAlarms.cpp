@@ -2,7 +2,6 @@
 
 #include "core/ConfigManager.h"
 #include "data/GridShared.h"
-#include "link/DevCommands.h"
 #include "platform/Basic.h"
 #include "tools/ToolsLimits.h"
 
@@ -17,8 +16,9 @@ bool IsSwitchedOff(int box, float value) {
 }
 
 BoxEdit EditBox(int box, const QString& typed) {
+    // The limits are kept in the display unit: a typed one is a value of it.
     const ToolsLimits::LimitEdit edit =
-        ToolsLimits::EditLimit(box, typed, UnitManager::UnitAt(DevCommands::OneUnit));
+        ToolsLimits::EditLimit(box, typed, UnitManager::UnitAt(UnitManager::CurUnit));
     return {edit.shown, edit.value, edit.refused};
 }
 

@@ -14,7 +14,7 @@ float SwitchedOff(int box);
 bool IsSwitchedOff(int box, float value);
 
 // What leaving alarm box `box` with `typed` gives: the box's new text, normalised in the
-// instrument's unit, and the threshold (switched off when the text is no value).
+// display unit the limits are kept in, and the threshold (switched off when the text is no value).
 struct BoxEdit {
     QString shown;
     float value = 0;

@@ -453,6 +453,23 @@ bool InView(const Layout& l, double position) {
     return position >= lo && position <= hi;
 }
 
+// The label position of a line drawn through few points spaced apart that lies within reach of
+// `at` (on the series' own plane); none when the click is not on the line at a position.
+std::optional<int> spannedPosition(const ChartSeries& series, const Layout& l, QPointF at) {
+    if (series.count() < 2 || !(series.spacing > 0)) return std::nullopt;
+    const double step = series.spacing;
+    const double last = (series.count() - 1) * step;
+    const double j = std::round(l.position(at.x()));
+    if (j < 0 || j > last || !InView(l, j)) return std::nullopt;
+    const int a = std::min(static_cast<int>(j / step), series.count() - 2);
+    const ChartPoint& p0 = series.points[static_cast<size_t>(a)];
+    const ChartPoint& p1 = series.points[static_cast<size_t>(a) + 1];
+    if (!ChartDetail::HasValue(p0) || !ChartDetail::HasValue(p1)) return std::nullopt;
+    const double v = p0.value + (p1.value - p0.value) * (j / step - a);
+    if (std::hypot(at.x() - l.x(j), at.y() - l.y(v)) > HitTolerance) return std::nullopt;
+    return static_cast<int>(j);
+}
+
 } // namespace
 
 std::optional<QPointF> Chart::pointPosition(const QRectF& rect, int seriesIndex, int index) const {
@@ -480,6 +497,13 @@ ChartHit Chart::hitTest(const QRectF& rect, const QPointF& pos) const {
         const bool bars = ChartDetail::DrawsBars(series.kind);
         const double reach = bars ? l.barWidth() / 2 + HitTolerance : HitTolerance;
         const double step = series.spacing;
+        if (step != 1 && !bars) {
+            // A level line stands for a point at every position it spans: it answers with the
+            // position nearest the click.
+            if (const std::optional<int> position = spannedPosition(series, l, at))
+                return ChartHit{s, *position};
+            continue;
+        }
         const double centre = l.position(at.x()) / step;
         const double span = reach / (l.slot * step) + 1;
         const int from = std::max(0, static_cast<int>(std::floor(centre - span)));

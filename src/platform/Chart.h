@@ -204,7 +204,8 @@ public:
     QImage render(const QSize& size) const;
 
     // The point of a shown series under a position in a chart painted into rect; the frontmost series
-    // wins, then the nearest point.
+    // wins, then the nearest point. A series spaced apart (a level line) answers for every label
+    // position it spans: its index is that position.
     ChartHit hitTest(const QRectF& rect, const QPointF& pos) const;
     // Where a point is drawn (the top of a bar): none for a gap, a hidden series, a point out of view.
     std::optional<QPointF> pointPosition(const QRectF& rect, int seriesIndex, int index) const;

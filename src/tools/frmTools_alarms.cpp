@@ -182,6 +182,8 @@ void frmTools::lblNormal_Click() {
 
 void frmTools::txtAlarm_LostFocus(int k) {
     if (k < 0 || k > 4) return;
+    // Only a value the user typed changes a limit: passing through a box leaves it as it is.
+    if (!txtAlarm[k]->isModified()) return;
     storeLimit(k, ToolsLimits::EditLimit(k, txtAlarm[k]->text(), displayUnit()));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/Basic.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "platform/PictureBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/StatChart.h"
 #include "tools/ToolsShared.h"
@@ -32,6 +33,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,10 +93,11 @@ protected:
         QWidget* target = cells->childAt(pos);
         return target ? target : cells;
     }
-    void click(int row, int col, Qt::MouseButton button = Qt::LeftButton) {
+    void click(int row, int col, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = {}) {
         const QPoint pos = centre(row, col);
         QWidget* target = under(pos);
-        QTest::mouseClick(target, button, {}, target->mapFrom(cells, pos));
+        QTest::mouseClick(target, button, modifiers, target->mapFrom(cells, pos));
     }
     void doubleClick(int row, int col) {
         const QPoint pos = centre(row, col);
@@ -447,6 +450,68 @@ TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
     EXPECT_TRUE(panel().endsWith(QStringLiteral(" = ") + LanguageManager::LangText[Txt::GridNone]))
         << panel().toStdString();
     EXPECT_EQ(grid->lblPanel[1]->text(), LanguageManager::LangText[Txt::GridNoReading]) << "no reading";
+}
+
+TEST_F(GridCellsTest, ABlockReachingFromAnEmptyCellShowsItsFiguresAlsoAfterATabSwitch) {
+    select(2, 1, 2, 1);
+    select(1, 1, 1, 1);
+    ASSERT_EQ(boxes(), QStringLiteral("10|10|10|0|0| 1"));
+    click(3, 2); // past line 2's last value
+    click(1, 1, Qt::LeftButton, Qt::ShiftModifier);
+    ASSERT_EQ(cells->Row(), 3) << "the block reaches from the empty cell";
+    EXPECT_EQ(boxes(), QStringLiteral("10|40|25|30|11.2| 4")) << "the block on screen";
+
+    const uint8_t second = OpenInFreeSlot(Workspace::get(), [](FileSlot& s) {
+        Fill(static_cast<uint8_t>(s.Index), {RS(), V(50), V(60)});
+        return true;
+    });
+    ASSERT_EQ(second, 1);
+    grid->atabGrids->setCurrentIndex(0);
+    // The block is still selected on the first file's grid, and its figures are shown.
+    ASSERT_EQ(std::vector<int>({cells->Row(), cells->Col(), cells->RowSel(), cells->ColSel()}),
+              std::vector<int>({3, 2, 1, 1}));
+    EXPECT_EQ(boxes(), QStringLiteral("10|40|25|30|11.2| 4")) << "back on the first file";
+}
+
+TEST_F(GridCellsTest, ARightClickOnAnotherTabShowsThatFileWhole) {
+    select(1, 1, 2, 2);
+    doubleClick(3, 1); // a scan graph on the first file
+    ASSERT_TRUE(Workspace::get().slot(0).GraphInfo.Present);
+    ASSERT_TRUE(grid->picGraph[0]->isVisible());
+    const uint8_t second = OpenInFreeSlot(Workspace::get(), [](FileSlot& s) {
+        Fill(static_cast<uint8_t>(s.Index), {RS(), V(50), V(60)});
+        s.FileInfo.Name = QStringLiteral("SECOND");
+        return true;
+    });
+    ASSERT_EQ(second, 1);
+    grid->atabGrids->setCurrentIndex(0);
+    ASSERT_TRUE(grid->picGraph[0]->isVisible());
+    const QString firstTitle = grid->lblFormTitle->text();
+
+    popups.clear();
+    QTest::mouseClick(grid->atabGrids, Qt::RightButton, {}, grid->atabGrids->tabRect(1).center());
+    ASSERT_EQ(popups.size(), 1u) << "the file menu opens";
+    EXPECT_EQ(Workspace::get().CurGridSlot, 1);
+    EXPECT_TRUE(grid->MSHGridMain[1]->isVisible());
+    EXPECT_FALSE(grid->picGraph[0]->isVisible()) << "the first file's graph goes with its grid";
+    EXPECT_NE(grid->lblFormTitle->text(), firstTitle);
+    EXPECT_TRUE(grid->lblFormTitle->text().contains(QStringLiteral("SECOND")))
+        << grid->lblFormTitle->text().toStdString();
+    EXPECT_TRUE(grid->lblPanel[0]->text().contains(QStringLiteral(" = 50")))
+        << grid->lblPanel[0]->text().toStdString();
+    EXPECT_EQ(boxes(), QStringLiteral("50|50|50|0|0| 1"));
+}
+
+TEST_F(GridCellsTest, TheStripsStrikeOutKeyRewritesTheStatusRowAtOnce) {
+    LanguageManager::LangText[Txt::GridStruckOut] = QStringLiteral("Struck out");
+    const auto panel = [this] { return grid->lblPanel[0]->text(); };
+    click(1, 2);
+    ASSERT_TRUE(panel().contains(QStringLiteral(" = 30"))) << panel().toStdString();
+    grid->imgGridKeys_Click(4);
+    EXPECT_TRUE(panel().endsWith(QStringLiteral(" = ") + LanguageManager::LangText[Txt::GridStruckOut]))
+        << panel().toStdString();
+    grid->imgGridKeys_Click(4);
+    EXPECT_TRUE(panel().contains(QStringLiteral(" = 30"))) << "restored: " << panel().toStdString();
 }
 
 } // namespace

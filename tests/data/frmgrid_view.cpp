@@ -356,7 +356,7 @@ TEST_F(DataWindowFrameTest, RightClickOnAnotherTabSwitchesThePaneAndOpensTheFile
     EXPECT_TRUE(grid->picGrid[0]->isVisible());
     EXPECT_FALSE(grid->picGrid[1]->isVisible());
     ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUp});
-    EXPECT_EQ(grid->lblFormTitle->text(), title) << "the title still names the previous file";
+    EXPECT_NE(grid->lblFormTitle->text(), title) << "the title names the file shown";
 
     // Past the last tab: no tab is named, the menu still opens for the current file.
     const QPoint past(grid->atabGrids->tabRect(1).right() + 20, grid->atabGrids->tabRect(1).center().y());

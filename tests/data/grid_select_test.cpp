@@ -241,6 +241,8 @@ TEST_F(GridSelectTest, FilterHidesByZoneDateAndKind) {
         {"RotatedCorners", threeLines, 1, 2, 3, 3, FilterAlarms, 0, "....HH..H", 0xF000, true},
         {"LastPositionBelowOne", {RS(), V(A)}, 1, 1, 0, 1, FilterAlarms, 0, "."},
     };
+    // The limits below are values of the readings' unit, the one displayed.
+    UnitManager::CurUnit = DevCommands::OneUnit;
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
         ConfigManager::CfgSingle[CfgS::LowAlarm] = 0;

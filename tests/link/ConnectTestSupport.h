@@ -136,6 +136,7 @@ protected:
     // The user types into a box and leaves it.
     static void type(QLineEdit* box, float value) {
         box->setText(Basic::LocaleNumberText(value));
+        box->setModified(true); // as typing leaves it
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &out);
     }

@@ -1,5 +1,9 @@
 // The main window answers the Bluetooth reception's notices with its timers, alarm boxes, the tools
 // panel and the text receiver.
+#include "SimBluetooth.h"
+#include "SimFixture.h"
+#include "SimScript.h"
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
@@ -17,9 +21,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "TestSupport.h"
 
@@ -75,6 +81,38 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     // Without the window the notices reach nothing.
     emit notices.bluetoothPolling(true);
     emit notices.statusChanged();
+    Bluetooth::Reset();
+    DevScript::Reset();
+    DevScript::ResetDlogTable();
+    ConfigManager::Reset();
+    WindowStates::Reset();
+}
+
+// A transfer as the simulator's instrument encodes it: its two alarms (500 and 1500) and the warnings
+// they give (600 and 1200), with no reference after them. Every box shows the limits in force.
+TEST(BluetoothWindows, TheBoxesShowTheLimitsATransferSets) {
+    const QString text = QStringLiteral("file = RUN1\nfile_time = 2026-12-01T10:30\nline = 1 2 3\n");
+    QString error;
+    const auto fixture = SimFixture::parse(text, &error);
+    const auto description = SimScriptDescription::parse(text, &error);
+    ASSERT_TRUE(fixture && description) << qPrintable(error);
+    const auto transfer = SimBluetoothText::Transfer(*fixture, *description, &error);
+    ASSERT_TRUE(transfer) << qPrintable(error);
+
+    MDIMain::Services none;
+    auto main = std::make_unique<MDIMain>(none);
+    for (int k = 0; k < 4; ++k) ConfigManager::CfgSingle[k] = 700.0f + 100 * k;
+    AlarmLimits::get().announceAll();
+    // After the lead byte; the reference, when it is sent, left out.
+    Bluetooth::BlueText =
+        QString::fromLatin1(transfer->mid(1)).remove(QRegularExpression("DEV_SE [^\\n]*\\n"));
+    Bluetooth::ParseTransfer();
+    const char* shown[] = {"500", "1500", "600", "1200"};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(main->txtAlarm[k]->text(), shown[k]) << k;
+    if (frmTools* tools = Forms::find<frmTools>())
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(tools->txtAlarm[k]->text(), shown[k]) << k;
+
+    main.reset();
     Bluetooth::Reset();
     DevScript::Reset();
     DevScript::ResetDlogTable();

@@ -1,7 +1,9 @@
 // The main window's alarm boxes and unit selector: what leaving a box stores and where its text
 // goes, and how a change of the display unit converts thresholds, reference and shown statistics.
+#include "core/AlarmLimits.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
+#include "data/GridStats.h"
 #include "data/ShownStatistics.h"
 #include "graphs/frmGrid.h"
 #include "mainwindow/MainAlarms.h"
@@ -56,6 +58,7 @@ protected:
     // The user types into box k and leaves it.
     void type(int k, const QString& text) {
         window->txtAlarm[k]->setText(text);
+        window->txtAlarm[k]->setModified(true); // as typing leaves it
         QFocusEvent out(QEvent::FocusOut);
         QApplication::sendEvent(window->txtAlarm[k], &out);
     }
@@ -104,15 +107,42 @@ TEST_F(AlarmBoxTest, ANumberIsHeldInTheInstrumentUnitsRangeAndReadInTheLocale) {
     EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 500.0f);
     type(0, QStringLiteral("-80"));
     EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], -50.0f);
-    // Judged in the instrument's unit even while another unit is displayed.
+    // The limits are kept in the display unit: a value typed while another unit is displayed is a
+    // value of that unit, held in its range (Fahrenheit to 932).
     UnitManager::CurUnit = 1;
     type(3, QStringLiteral("600"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 500.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 600.0f);
+    type(3, QStringLiteral("1000"));
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 932.0f);
+}
+
+TEST_F(AlarmBoxTest, PassingThroughABoxChangesNoLimit) {
+    // Values the box's unit would hold otherwise: past its range, more decimals than it shows, two
+    // limits that cross as they would after their unit changed under them.
+    const struct {
+        int box;
+        float stored;
+    } cases[] = {{1, 700.0f}, {3, 7.25f}, {0, 600.0f}, {2, 950.0f}};
+    for (const auto& c : cases) ConfigManager::CfgSingle[c.box] = c.stored;
+    AlarmLimits::get().announceAll();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        QLineEdit* box = window->txtAlarm[c.box];
+        const QString shown = box->text();
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason), out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &in);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(ConfigManager::CfgSingle[c.box], c.stored);
+        EXPECT_EQ(box->text(), shown);
+    }
+    EXPECT_TRUE(notices.empty()) << "nothing to tell: nothing was typed";
 }
 
 TEST_F(AlarmBoxTest, WithoutAUsableInstrumentUnitEveryEditSwitchesOff) {
     for (const uint8_t oneUnit : {uint8_t{5}, uint8_t{200}}) { // a free entry, an index past the table
+        // No instrument described: the display unit is the instrument's, neither names a unit.
         DevCommands::OneUnit = oneUnit;
+        UnitManager::CurUnit = oneUnit;
         type(1, QStringLiteral("12"));
         EXPECT_EQ(text(1), QStringLiteral("----- "));
         EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 99999.0f);
@@ -263,6 +293,71 @@ TEST_F(UnitSelectorTest, MixedUnitsAndNoValueStatisticsStayAsTheyAre) {
         EXPECT_EQ(grid->txtStats[0]->text(),
                   kind == StatFigures::Kind::Mixed ? GridShared::MixedUnitsText : UnitManager::NoValueText);
     }
+}
+
+// Micrometre and millimetre: one conversion identity, powers of ten apart.
+UnitManager::UnitDef lengthUnit(const char* name, uint8_t decimals, uint8_t exponent) {
+    UnitManager::UnitDef u = unit(name, 7, 0, 99999999);
+    u.Decimals = decimals;
+    u.Exponent = exponent;
+    return u;
+}
+
+TEST_F(UnitSelectorTest, ZonesAndNewStatisticsCompareInOneUnitWhateverUnitIsDisplayed) {
+    using namespace GridShared;
+    UnitManager::Units[0] = lengthUnit("Micrometre", 0, 0x86);
+    UnitManager::Units[1] = lengthUnit("Millimetre", 3, 0x83);
+    UnitManager::Units[2] = UnitManager::UnitDef();
+    window->DoFusion();
+    auto& cfg = ConfigManager::CfgSingle;
+    MainWindowTest::SetMicrometreLimits();
+    for (int k = 0; k < 4; ++k) ConfigManager::CfgColor[k] = 0x000010 * (k + 1);
+    ConfigManager::CfgColor[CfgC::Normal] = 0x00FF00;
+    ConfigManager::CfgInt[CfgI::OutOfRangeMark] = 0; // zones on the background
+    // One line of readings in micrometres: low alarm, low warning, normal, high warning, high alarm.
+    const float readings[] = {600, 680, 800, 920, 1000};
+    const int32_t zoneBack[] = {0x000010, 0x000030, 0x00FF00, 0x000040, 0x000020};
+    FileSlot& fs = Workspace::get().slot(0);
+    CellRec start;
+    start.Flags = ItemRowStart;
+    start.Value = RowStartValue;
+    fs.Cells.assign(8, CellRec());
+    fs.Cells[0] = start;
+    for (int i = 0; i < 5; ++i) {
+        fs.Cells[i + 1].Flags = ItemValue;
+        fs.Cells[i + 1].Value = readings[i];
+        fs.Cells[i + 1].Unit = 0;
+    }
+    fs.Cells[6].Flags = ItemEmpty;
+    fs.Cells[6].Value = EndValue;
+    fs.RowStart[0] = 0;
+    fs.FileInfo.InUse = true;
+    fs.FileInfo.LineCount = 1;
+    fs.FileInfo.MaxLineLen = 5;
+    OpenGridCount = 1;
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
+    grid->RefreshGridTab(false);
+
+    choose(2); // millimetres
+    ASSERT_FLOAT_EQ(cfg[CfgS::HighAlarm], 0.95f);
+    grid->RefreshGridTab(false); // the next repaint, whatever asks for it
+    FlexGrid* cells = grid->MSHGridMain[0];
+    for (int i = 0; i < 5; ++i) {
+        cells->SetRow(i + 1);
+        cells->SetCol(1);
+        EXPECT_EQ(cells->CellBackColor(), zoneBack[i]) << readings[i] << " um";
+    }
+    // A new selection: its figures in millimetres, its zones counted against the same limits.
+    cells->SetRow(1);
+    cells->SetCol(1);
+    cells->SetRowSel(5);
+    cells->SetColSel(1);
+    EXPECT_EQ(grid->txtStats[0]->text(), QStringLiteral("0.6"));
+    EXPECT_EQ(grid->txtStats[1]->text(), QStringLiteral("1"));
+    EXPECT_EQ(grid->txtStats[5]->text(), QStringLiteral(" 5"));
+    ComputeSelectionStats(fs, 1, 1, 5, 1, StatZones, false);
+    const float zones[] = {1, 2, 3, 1, 1, 2, 5}; // normal, warning, both, high, low, both, total
+    for (int k = 0; k < 7; ++k) EXPECT_EQ(fs.AlarmStatsNum[k], zones[k]) << k;
 }
 
 TEST_F(UnitSelectorTest, ADisplayUnitOutsideTheTableConvertsNothing) {

@@ -19,7 +19,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <functional>
+#include <map>
 #include <optional>
 
 using namespace DataFileTest;
@@ -44,7 +47,8 @@ protected:
 
     // A data file of the small slot as an instrument of that model with those units saved it.
     void MakeFile(const QString& name, const QString& model, const QStringList& units,
-                  std::optional<uint8_t> readingsUnit = std::nullopt) {
+                  std::optional<uint8_t> readingsUnit = std::nullopt,
+                  const std::function<void()>& shape = {}) {
         FillSmallSlot(4, QString());
         Workspace::get().slot(4).Cells[7].Flags &= ~MarkPicture;
         if (readingsUnit)
@@ -55,6 +59,7 @@ protected:
             UnitManager::Units[k].InUse = k < units.size();
             UnitManager::Units[k].Name = units.value(k);
         }
+        if (shape) shape();
         ASSERT_TRUE(WriteDataFile(Workspace::get().slot(4), dir.path(), name).ok);
         Workspace::get().slot(4).FileInfo = FileInfoRec();
         FreeSlot(Workspace::get().slot(4));
@@ -149,6 +154,53 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkTakesTheUnitItsReadingsCarry) 
     ASSERT_EQ(OpenGridCount, 2);
     EXPECT_EQ(DevCommands::OneUnit, 1);
     EXPECT_EQ(UnitManager::CurUnit, 1);
+}
+
+TEST_F(DataFileCommandsTest, AFileReadWithoutALinkShowsItsLayoutAndKeepsTheLimitsInItsUnit) {
+    // Micrometre and millimetre, one conversion identity powers of ten apart.
+    const auto lengths = [] {
+        auto& u = UnitManager::Units;
+        u[0].ConvId = u[1].ConvId = 7;
+        u[0].Exponent = 0x86;
+        u[1].Exponent = 0x83;
+        u[0].Decimals = 0;
+        u[1].Decimals = 3;
+        u[0].Max = u[1].Max = 99999999;
+    };
+    MakeFile("rotated.tvd", "TV-105", {"Micrometre", "Millimetre"}, 1, [&] {
+        lengths();
+        DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000}; // lines as rows
+    });
+    // The program shows micrometres, the limits kept in them, in an ordinary layout.
+    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0};
+    UnitManager::Units[0].InUse = UnitManager::Units[1].InUse = true;
+    lengths();
+    UnitManager::CurUnit = DevCommands::OneUnit = 0;
+    auto& cfg = ConfigManager::CfgSingle;
+    MainWindowTest::SetMicrometreLimits();
+    ConfigManager::CfgColor[CfgC::LowAlarm] = 0x000010;
+    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x000020;
+    ConfigManager::CfgInt[CfgI::OutOfRangeMark] = 0;
+
+    Open("rotated.tvd");
+    ASSERT_EQ(OpenGridCount, 1);
+    FlexGrid* cells = Forms::find<frmGrid>()->MSHGridMain[Workspace::get().CurGridSlot];
+    EXPECT_EQ(cells->Rows(), 2) << "its one data line is a grid row at once";
+    ASSERT_EQ(UnitManager::CurUnit, 1);
+    EXPECT_FLOAT_EQ(cfg[CfgS::LowAlarm], 0.65f);
+    EXPECT_FLOAT_EQ(cfg[CfgS::HighWarning], 0.9f);
+    EXPECT_EQ(window->txtAlarm[1]->text(), "0.95");
+    // 12.5 mm lies above the high alarm, 0.25 mm below the low one.
+    std::map<QString, int32_t> backs;
+    for (int r = 1; r < cells->Rows(); ++r)
+        for (int c = 1; c < cells->Cols(); ++c) {
+            cells->SetRow(r);
+            cells->SetCol(c);
+            backs[cells->TextMatrix(r, c)] = cells->CellBackColor();
+        }
+    EXPECT_EQ(backs["12.5"], 0x000020);
+    EXPECT_EQ(backs["0.25"], 0x000010);
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(DataFileCommandsTest, TheExtensionLocksAndAFailedReadKeepsIt) {

@@ -5,6 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "core/frmError.h"
@@ -33,6 +34,17 @@ namespace MainWindowTest {
 // loader of the started main windows.
 inline void NumberTexts() {
     for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+}
+
+// Limits 650 and 950 (alarms), 700 and 900 (warnings), all four enabled: micrometres for the
+// tests of units.
+inline void SetMicrometreLimits() {
+    auto& cfg = ConfigManager::CfgSingle;
+    cfg[CfgS::LowAlarm] = 650;
+    cfg[CfgS::HighAlarm] = 950;
+    cfg[CfgS::LowWarning] = 700;
+    cfg[CfgS::HighWarning] = 900;
+    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000);
 }
 
 inline void ResetModules() {

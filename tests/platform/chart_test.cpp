@@ -446,11 +446,12 @@ TEST(ChartPaint, SpacedLevelLineSpansTheSeries) {
         }
         EXPECT_GE(shown, v.zoom > 0 ? 4 : 11);
         if (v.zoom > 0) continue;
-        // The ends: the series' first and last positions, where a click finds them.
+        // The ends: the series' first and last positions. A click on the line answers with the
+        // position it stands for there, as a point of the series it spans would.
         EXPECT_DOUBLE_EQ(At(chart, 1, 1).x() - At(chart, 0, 1).x(), At(chart, 10).x() - At(chart, 0).x());
         const ChartHit hit = chart.hitTest(Area, At(chart, 1, 1));
         EXPECT_EQ(hit.series, 1);
-        EXPECT_EQ(hit.index, 1);
+        EXPECT_EQ(hit.index, 10);
     }
 }
 

@@ -269,6 +269,7 @@ TEST_F(AlarmPage, ALimitNotSetShowsNoValueInEveryBoxAfterATransferAndInAPanelOpe
     tools->unload();
     ASSERT_EQ(Forms::find<frmTools>(), nullptr);
     window->txtAlarm[1]->setText(QString());
+    window->txtAlarm[1]->setModified(true); // as the user's emptying leaves it
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(window->txtAlarm[1], &out);
     tools = Forms::find<frmTools>();
