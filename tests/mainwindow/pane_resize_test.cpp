@@ -4,10 +4,9 @@
 // hides the other.
 #include "graph_pane_fixture.h"
 #include "graphs/GraphPaneLayout.h"
-#include "platform/ChartView.h"
 #include "platform/Twips.h"
 
-#include <QPlainTextEdit>
+#include <QTest>
 
 using namespace MainWindowTest;
 
