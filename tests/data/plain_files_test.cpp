@@ -58,7 +58,9 @@ TEST_F(PlainFilesTest, OpenPlainFileTellsWhatIsThere) {
         QFile file;
         EXPECT_EQ(Files::OpenPlainFile(file, path(c.name)), c.expected) << c.name;
         EXPECT_EQ(file.isOpen(), c.expected == Files::ReadOpen::Opened) << c.name;
-        if (c.expected == Files::ReadOpen::Opened) EXPECT_EQ(file.readAll(), "text");
+        if (c.expected == Files::ReadOpen::Opened) {
+            EXPECT_EQ(file.readAll(), "text");
+        }
     }
     EXPECT_FALSE(fifo.readerWaited());
 }
@@ -126,7 +128,7 @@ TEST_F(PlainFilesTest, DataFileLargerThanAnyWrittenIsRefusedUnread) {
 TEST_F(PlainFilesTest, SaveAsWithUnreadablePictureOffersToSaveWithout) {
     TestSupport::FifoTrap fifo(path("pipe.png"));
     ASSERT_TRUE(fifo.made());
-    for (const QString picture : {path("gone.png"), path("pipe.png")}) {
+    for (const QString& picture : {path("gone.png"), path("pipe.png")}) {
         for (const uint8_t answer : {uint8_t{1}, uint8_t{2}}) {
             SCOPED_TRACE(picture.toStdString() + (answer == 1 ? " cancel" : " save without"));
             QFile::remove(path("out.wxx"));

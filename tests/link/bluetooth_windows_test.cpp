@@ -109,8 +109,9 @@ TEST(BluetoothWindows, TheBoxesShowTheLimitsATransferSets) {
     Bluetooth::ParseTransfer();
     const char* shown[] = {"500", "1500", "600", "1200"};
     for (int k = 0; k < 4; ++k) EXPECT_EQ(main->txtAlarm[k]->text(), shown[k]) << k;
-    if (frmTools* tools = Forms::find<frmTools>())
+    if (frmTools* tools = Forms::find<frmTools>()) {
         for (int k = 0; k < 4; ++k) EXPECT_EQ(tools->txtAlarm[k]->text(), shown[k]) << k;
+    }
 
     main.reset();
     Bluetooth::Reset();

@@ -106,7 +106,9 @@ TEST_F(SerialGuardTest, FloodOnAnIdleLineStaysWithinTheBound) {
         EXPECT_GE(sent, flood);
         EXPECT_LE(most, line.bound + chunk.size());
         EXPECT_EQ(told.size(), line.told);
-        if (!told.empty()) EXPECT_EQ(told[0], LanguageManager::LangText[Txt::SerialBytesDropped]);
+        if (!told.empty()) {
+            EXPECT_EQ(told[0], LanguageManager::LangText[Txt::SerialBytesDropped]);
+        }
 
         line.port().SetPortOpen(false);
         CloseRawPty(master, slave);
