@@ -101,23 +101,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QString lost;
     const QByteArray first = ReportFile::Compose(layoutOnly, &lost);
     if (!lost.isEmpty()) __builtin_trap();
-    std::vector<QString> texts;
-    for (int p = 1; p <= MaxPage; ++p)
-        for (int s = 0; s <= MaxSlot; ++s)
-            if (RptObjs[p][s].Used)
-                for (const QString* t :
-                     {&RptObjs[p][s].Caption, &RptObjs[p][s].SourceName, &RptObjs[p][s].SourceDate,
-                      &RptObjs[p][s].UserText, &RptObjs[p][s].Name, &RptObjs[p][s].FontName})
-                    texts.push_back(*t);
+    // Every text of every object in use, in page and slot order.
+    const auto objectTexts = [] {
+        std::vector<QString> texts;
+        for (int p = 1; p <= MaxPage; ++p)
+            for (int s = 0; s <= MaxSlot; ++s) {
+                const RptObject& r = RptObjs[p][s];
+                if (r.Used)
+                    texts.insert(texts.end(),
+                                 {r.Caption, r.SourceName, r.SourceDate, r.UserText, r.Name, r.FontName});
+            }
+        return texts;
+    };
+    const std::vector<QString> texts = objectTexts();
     if (!ReportFile::Read(first, layoutOnly, Nowhere)) __builtin_trap();
-    size_t next = 0;
-    for (int p = 1; p <= MaxPage; ++p)
-        for (int s = 0; s <= MaxSlot; ++s)
-            if (RptObjs[p][s].Used)
-                for (const QString* t :
-                     {&RptObjs[p][s].Caption, &RptObjs[p][s].SourceName, &RptObjs[p][s].SourceDate,
-                      &RptObjs[p][s].UserText, &RptObjs[p][s].Name, &RptObjs[p][s].FontName})
-                    if (next >= texts.size() || *t != texts[next++]) __builtin_trap();
+    if (objectTexts() != texts) __builtin_trap();
     if (ReportFile::Compose(layoutOnly) != first) __builtin_trap();
     return 0;
 }
