@@ -84,7 +84,7 @@ void BM_LongReadUsb(benchmark::State& state) {
     SimInstrument instrument;
     AddLongRead(instrument);
     MyUSB_Lib::SetBackend(std::make_shared<SimHidBackend>(instrument));
-    DualComm::Transport = 0;
+    DualComm::Transport = LinkType::Usb;
     if (!MyUSB_Lib::FindDevice()) state.SkipWithError("no USB stand-in");
     std::vector<double> reads;
     for (auto _ : state) {
@@ -106,7 +106,7 @@ void BM_LongReadSerial(benchmark::State& state) {
     link.setLineRate(LineBaud);
     if (!link.open()) state.SkipWithError("no pseudo-terminal");
     qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     DualComm::ComPort = 7;
     if (!DualComm::OpenLink()) state.SkipWithError("no handshake");
     std::vector<double> reads;

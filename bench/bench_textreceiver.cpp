@@ -42,7 +42,7 @@ struct Receiver {
         DualComm::Reset();
         if (!link.open()) return false;
         qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
-        DualComm::Transport = 1;
+        DualComm::Transport = LinkType::Serial;
         DualComm::ComPort = 7;
         ConfigManager::CfgInt[CfgI::ReceiverFormat] = 1;
         window = Forms::get<frmTextTerminal>();

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     for (int k = 1; k <= attempts; ++k) {
         ResetAll();
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
-        DualComm::Transport = 1;
+        DualComm::Transport = LinkType::Serial;
         DualComm::ComPort = 1;
         qint64 ms = 0;
         const char* failed = Attempt(expected, ms);

@@ -61,7 +61,7 @@ inline ScriptedHid& Attach() {
         MyUSB_Lib::SetBackend(hid);
         return hid;
     }();
-    DualComm::Transport = 0;
+    DualComm::Transport = LinkType::Usb;
     DualComm::LinkBusy = false;
     MyUSB_Lib::FindDevice();
     return *backend;

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (DevScript::DeviceFileCount < 0 || DevScript::DeviceFileCount > DevScript::DirCount) __builtin_trap();
     if (Bluetooth::BlueNextWord < 0 || Bluetooth::BlueNextWord > Bluetooth::BlueWordCount) __builtin_trap();
     if (Bluetooth::BluePos < 1) __builtin_trap();
-    DualComm::Transport = 2;
+    DualComm::Transport = LinkType::Bluetooth;
     for (int16_t k = 0; k < DevScript::DirCount; ++k) {
         const auto& e = DevScript::DeviceDir[k];
         if (!e.InUse) continue;
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         DevScript::DownloadDlogFile(k, 0);
         GridShared::FreeSlot(Workspace::get().slot(0));
     }
-    DualComm::Transport = 0;
+    DualComm::Transport = LinkType::Usb;
 
     // The token reader on its own, with the list separator.
     Bluetooth::BluePos = 1;

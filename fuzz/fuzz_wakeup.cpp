@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> reply(data + actionCount, std::min<size_t>(size - actionCount, 8));
 
     DualComm::Reset();
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     DualComm::ComPort = Port;
     FuzzPty::Drain(terminal);
     std::atomic<bool> stop{false};
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (linked && !answered) __builtin_trap();
     if (DualComm::LinkBusy) __builtin_trap();
     DualComm::MSComm1().SetPortOpen(false);
-    DualComm::Transport = 0;
+    DualComm::Transport = LinkType::Usb;
     DualComm::ComPort = 0;
     return 0;
 }

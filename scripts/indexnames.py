@@ -24,7 +24,7 @@ TEXTS_HEADER = "src/core/TextNumbers.h"
 DEVVAR_HEADER = "src/core/DevVarTags.h"
 
 # The settings arrays and the namespace of their names (CfgBits and SetCfgBits take CfgSingle's).
-SETTINGS = {"CfgInt": "CfgI", "CfgSingle": "CfgS", "CfgColor": "CfgC", "CfgText": "CfgT"}
+SETTINGS = {"CfgInt": "CfgI", "CfgSingle": "CfgS", "CfgColor": "CfgC", "CfgText": "CfgT", "CfgWinRect": "CfgR"}
 SETTINGS_CALLS = {"CfgBits": "CfgS", "SetCfgBits": "CfgS"}
 TEXTS = "Txt"
 
@@ -45,6 +45,7 @@ TEXT_CALLS = (
     ("Text", (0,), ("src/link/FirmwareUpgrade.cpp",)),
     ("Lang", (0,), ("src/reports/ReportContent_info.cpp", "src/reports/PropertyPanel.cpp")),
     ("item", (0,), ("src/reports/ReportContent_info.cpp",)),
+    ("(?:LanguageManager::)?TextWith", (0,), None),
 )
 
 # The header each family of names lives in, the includes it goes beside, and the headers that bring
@@ -55,15 +56,46 @@ INCLUDES = {
     "texts": ('"core/TextNumbers.h"', ("core/LanguageManager.h", "core/WindowTexts.h"), ()),
     "devvar": ('"core/DevVarTags.h"', ("core/DevTables.h", "link/DevScript.h"),
                ("core/DevTables.h", "link/DevScript.h")),
+    "link": ('"core/LinkState.h"', (), ("link/DualComm.h", "link/DevCommands.h")),
+    "enables": ('"core/LinkState.h"', (), ("link/DualComm.h", "link/DevCommands.h")),
+    "winstate": ('"core/WindowStates.h"', (), ()),
+    "slots": ('"data/FileSlot.h"', (), ("data/GridShared.h", "data/Workspace.h")),
 }
 
 LITERAL = r"(?:0[xX][0-9a-fA-F]+|[0-9]+)(?![0-9A-Za-z_.'])"
 WHOLE = re.compile(r"^\s*(" + LITERAL + r")\s*$")
 FIRST_TERM = re.compile(r"^\s*(" + LITERAL + r")\s*\+")
-CONSTANT = re.compile(r"\bconstexpr\s+(?:int|int16_t)\s+(k?Text[A-Z]\w*)\s*=\s*(" + LITERAL + r")\s*;")
+CONSTANT = re.compile(r"\bconstexpr\s+(?:int|int16_t)\s+(k?(?:Text[A-Z]\w*|FirstLanguageName|NoName))\s*=\s*(" + LITERAL + r")\s*;")
 ROW = re.compile(r"\b(?:Caption|ToolTip)\s*,\s*(" + LITERAL + r")\s*\}")
 ALIAS = re.compile(r"\b(?:const\s+)?auto\s*&\s*(\w+)\s*=\s*(?:LanguageManager::)?LangText\s*;")
+# A table of text numbers (its name says so) and a routine that gives a text number (its name ends in
+# Text): each literal of the table, each literal it returns. A 0 in a table is "no text".
+TEXT_TABLE = re.compile(r"\b(?:static\s+)?constexpr\s+(?:int|int16_t)\s+\w*(?:[Tt]ips|[Cc]aptions|[Tt]itles|Texts|"
+                        r"[Tt]extTags)\s*(?:\[[^]]*\])+\s*=\s*\{")
+TEXT_ROUTINE = re.compile(r"\b(?:int|int16_t)\s+\w*Text\s*\([^()]*\)\s*\{")
+RETURN_LITERAL = re.compile(r"\breturn\s+(" + LITERAL + r")\s*;")
 DECLARATION = re.compile(r"\bnamespace\s+(\w+)\s*\{|\binline\s+constexpr\s+int\s+(\w+)\s*=\s*(" + LITERAL + r")\s*;")
+
+
+LINK_TYPES = {0: "LinkType::Usb", 1: "LinkType::Serial", 2: "LinkType::Bluetooth"}
+WINDOW_STATES = {0: "WinState::NotLoaded", 1: "WinState::RolledUp", 2: "WinState::Open"}
+ENABLE_BITS = {0x1: "DevCommands::EnableSigned", 0x100: "DevCommands::EnableDecimalsTag",
+               0x200: "DevCommands::EnableTwoWords", 0x400: "DevCommands::EnableLabMode",
+               0x800: "DevCommands::EnableUpgrade"}
+# (family, pattern with the literal as group n, its name by value or None).
+NAMED_VALUES = (
+    ("link", r"\bTransport\s*(?:[=!]=|=(?!=))\s*(?P<n>" + LITERAL + r")", LINK_TYPES.get),
+    ("link", r"\b(?:EXPECT|ASSERT)_(?:EQ|NE)\s*\(\s*(?:\w+::)*Transport\s*,\s*(?P<n>" + LITERAL + r")\s*\)",
+     LINK_TYPES.get),
+    ("winstate", r"\b[A-Z]\w*WinState\s*(?:[=!]=|=(?!=))\s*(?P<n>" + LITERAL + r")", WINDOW_STATES.get),
+    ("winstate", r"\b(?:EXPECT|ASSERT)_(?:EQ|NE)\s*\(\s*[A-Z]\w*WinState\s*,\s*(?P<n>" + LITERAL + r")\s*\)",
+     WINDOW_STATES.get),
+    ("slots", r"(?<![\w.])(?:\w+\.|\w+->)?(?:\w*[Ss]lot\w*|fs\.Index)\s*(?:>=|<)\s*(?P<n>5)(?![\w.])",
+     lambda v: "GridShared::SlotCount"),
+    # slot <= 4 becomes slot < SlotCount: the comparison changes too, so it is left to the hand.
+    ("slots", r"(?<![\w.])(?:\w+\.|\w+->)?\w*[Ss]lot\w*\s*(?:<=|>)\s*(?P<n>4)(?![\w.])", lambda v: None),
+    ("enables", r"\bEnables\s*&\s*(?P<n>" + LITERAL + r")", ENABLE_BITS.get),
+)
 
 
 def literal_value(text):
@@ -117,6 +149,34 @@ class Names:
 
 
 # ---- reading C++ -----------------------------------------------------------------------------
+
+COMMENT_NUMBER = re.compile(r"\b(?:Cfg(?:Int|Single|Color|Text|WinRect|Bits)|LangText)\s*[\[(]\s*[0-9]"
+                            r"|\b[Tt]exts?\s+[0-9]+\b")
+
+
+def comment_spans(text):
+    """(start, end) of each comment of the text."""
+    mask = code_mask(text)
+    spans = []
+    for m in re.finditer(r"//[^\n]*|/\*[\s\S]*?(?:\*/|$)", text):
+        # A comment starts where the code has a slash and the mask a blank; inside a string or an
+        # earlier comment the character before is blanked too.
+        if mask[m.start()] == " " and (m.start() == 0 or mask[m.start() - 1] != " " or
+                                       not any(a <= m.start() < b for a, b in spans)):
+            if not any(a <= m.start() < b for a, b in spans) and not in_string(text, mask, m.start()):
+                spans.append((m.start(), m.end()))
+    return spans
+
+
+def in_string(text, mask, pos):
+    """True when pos lies inside a string or character literal (the mask keeps their quotes)."""
+    line_start = text.rfind("\n", 0, pos) + 1
+    quotes = 0
+    for k in range(line_start, pos):
+        if mask[k] == '"' and text[k] == '"':
+            quotes += 1
+    return quotes % 2 == 1
+
 
 def code_mask(text):
     """A copy of text with comments and string and character literals blanked (same length)."""
@@ -258,6 +318,15 @@ def find(path, text, names):
         for m, a, b in subscripts(mask, r"\b" + array):
             for s, e, v in index_literals(text, mask, a, b):
                 add(s, e, "settings", f"{array}[{v}]", v, names.setting(space, v))
+        # The array under another name in its block: auto& rect = ConfigManager::CfgWinRect; rect[6].
+        alias_of = re.compile(r"\b(?:const\s+)?auto\s*&\s*(\w+)\s*=\s*(?:ConfigManager::)?" + array + r"\s*;")
+        for alias in alias_of.finditer(mask):
+            scope_end = closing(mask, alias.end(), "{", "}")
+            scope_end = len(mask) if scope_end < 0 else scope_end
+            for m, a, b in subscripts(mask[:scope_end], r"(?<![\w.>:])" + re.escape(alias.group(1))):
+                if m.start() >= alias.end():
+                    for s, e, v in index_literals(text, mask, a, b):
+                        add(s, e, "settings", f"{alias.group(1)}[{v}] ({array})", v, names.setting(space, v))
     for call, space in SETTINGS_CALLS.items():
         for a, b in first_arguments(mask, r"(?<![\w.>])" + call, (0,)):
             for s, e, v in index_literals(text, mask, a, b):
@@ -279,6 +348,19 @@ def find(path, text, names):
     for m in ROW.finditer(mask):
         v = literal_value(m.group(1))
         add(m.start(1), m.end(1), "texts", f"window text {v}", v, names.text(v))
+    for m in TEXT_TABLE.finditer(mask):
+        close = closing(mask, m.end(), "{", "}")
+        for lit in re.finditer(r"(?<![\w.])(" + LITERAL + r")", mask[m.end():close] if close >= 0 else ""):
+            v = literal_value(lit.group(1))
+            if v != 0:
+                a = m.end() + lit.start(1)
+                add(a, a + len(lit.group(1)), "texts", f"text table {v}", v, names.text(v))
+    for m in TEXT_ROUTINE.finditer(mask):
+        close = closing(mask, m.end(), "{", "}")
+        for lit in RETURN_LITERAL.finditer(mask[m.end():close] if close >= 0 else ""):
+            v = literal_value(lit.group(1))
+            a = m.end() + lit.start(1)
+            add(a, a + len(lit.group(1)), "texts", f"returned text {v}", v, names.text(v))
     for m in CONSTANT.finditer(mask):
         v = literal_value(m.group(2))
         add(m.start(2), m.end(2), "texts", f"{m.group(1)} = {v}", v, names.text(v))
@@ -286,7 +368,7 @@ def find(path, text, names):
         if files and not any(path.startswith(f) for f in files):
             continue
         for a, b in first_arguments(mask, r"(?<![\w.>:])" + call, positions):
-            text_at(a, b, f"{call}()")
+            text_at(a, b, f"{re.sub(r'[(][?]:[^)]*[)][?]', '', call)}()")
 
     # Device variables.
     for m, a, b in subscripts(mask, r"\bDevVar"):
@@ -309,6 +391,18 @@ def find(path, text, names):
             continue
         for s, e, v in index_literals(text, mask, ta, tb):
             add(s, e, "devvar", f"DevVar[{group}][{v}]", v, names.tag(group, v))
+
+    # Numbers that have names of their own: the link type, the window states, the slot count and the
+    # instrument's capability bits.
+    for family, pattern, name in NAMED_VALUES:
+        for m in re.finditer(pattern, mask):
+            v = literal_value(m.group("n"))
+            add(m.start("n"), m.end("n"), family, f"{m.group(0).strip()}", v, name(v))
+
+    # Settings and texts named by number in comments.
+    for a, b in comment_spans(text):
+        for m in COMMENT_NUMBER.finditer(text, a, b):
+            add(m.start(), m.end(), "comments", f"\"{m.group(0)}\" in a comment", None, None)
 
     # One finding per literal (a subscript can be found twice, as LangText and as an alias).
     unique = {}

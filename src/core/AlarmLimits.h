@@ -22,7 +22,7 @@ public:
     // The value of a limit that is not set: -99999 for the low limits (0 and 2), 99999 for the high
     // ones and the reference (1, 3 and 4).
     static constexpr float NotSet(int k) { return (k == LowAlarm || k == LowWarning) ? -NoLimit : NoLimit; }
-    // The enable bit of limit k (0..3) in the enable word CfgSingle(7).
+    // The enable bit of limit k (0..3) in the enable word CfgSingle[CfgS::AlarmEnables].
     static constexpr int32_t EnableBit(int k) { return 0x8000 >> k; }
 
     float value(int k) const;

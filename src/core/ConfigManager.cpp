@@ -231,14 +231,6 @@ bool storableText(const QString& text) {
     return true;
 }
 
-// Blanks are trimmed on writing, as the file has always had them.
-QString trimBlanks(const QString& text) {
-    qsizetype first = 0, last = text.size();
-    while (first < last && text.at(first) == QChar(' ')) ++first;
-    while (last > first && text.at(last - 1) == QChar(' ')) --last;
-    return text.mid(first, last - first);
-}
-
 // live: open windows give their rectangle as it is now; otherwise the stored one counts.
 QString fieldText(const Field& field, bool live) {
     switch (field.kind) {
@@ -250,7 +242,7 @@ QString fieldText(const Field& field, bool live) {
         return Basic::InvariantNumberText(CfgSingle[field.element]);
     case Kind::Text: {
         const QString& text = CfgText[field.element];
-        return trimBlanks(storableText(text) ? text : loadedText[field.element]);
+        return Basic::TrimBlanks(storableText(text) ? text : loadedText[field.element]);
     }
     case Kind::Int:
         return QString::number(CfgInt[field.element]);
@@ -300,7 +292,7 @@ QString keepOldFile(QString* why) {
         *why = old.errorString();
         return QString();
     }
-    *why = LanguageManager::TextWith(985, {path});
+    *why = LanguageManager::TextWith(Txt::BackupNamesTaken, {path});
     return QString();
 }
 
@@ -399,8 +391,8 @@ bool SaveConfig() {
     QString error;
     if (!Files::WriteFileAtomically(ConfigPath(), ConfigBytes(), &error)) {
         const auto& t = LanguageManager::LangText;
-        MessageBox::Show(LanguageManager::TextWith(984, {ConfigPath(), error}), MessageBox::Critical,
-                         t[Txt::SettingsFileTitle]);
+        MessageBox::Show(LanguageManager::TextWith(Txt::SettingsNotWritten, {ConfigPath(), error}),
+                         MessageBox::Critical, t[Txt::SettingsFileTitle]);
         return false;
     }
     loadFailed = false;

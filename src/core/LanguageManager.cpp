@@ -1,4 +1,5 @@
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 
 #include "core/BoundedRead.h"
 #include "core/ConfigManager.h"
@@ -19,20 +20,11 @@ int16_t CurLanguage = 0;
 
 namespace {
 
-constexpr int kFirstLanguageName = 716;
+constexpr int kFirstLanguageName = Txt::LanguageNames;
 constexpr int kLastLanguageLookedUp = 50;
-constexpr int kNoName = 40;
+constexpr int kNoName = Txt::Unknown;
 constexpr int kMinimumFileSize = 5;
 constexpr int kInputPastEnd = 62;
-
-// Only blanks count: a tab never reaches a text, other spaces belong to it.
-QString TrimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
-    return text.mid(first, last - first);
-}
 
 void Fail(LanguageParse& parse, int number, const QString& description) {
     parse.ok = false;
@@ -46,7 +38,7 @@ std::optional<int16_t> MarkerNumber(const QString& gathered, qsizetype at, Langu
     if (!number) {
         Fail(parse, 13,
              QStringLiteral("Type mismatch: \"%1\" before the marker at byte %2 is not a number")
-                 .arg(BoundedRead::Excerpt(TrimBlanks(gathered)))
+                 .arg(BoundedRead::Excerpt(Basic::TrimBlanks(gathered)))
                  .arg(at));
         return std::nullopt;
     }
@@ -54,7 +46,7 @@ std::optional<int16_t> MarkerNumber(const QString& gathered, qsizetype at, Langu
     if (!value) {
         Fail(parse, 6,
              QStringLiteral("Overflow: %1 before the marker at byte %2")
-                 .arg(BoundedRead::Excerpt(TrimBlanks(gathered)))
+                 .arg(BoundedRead::Excerpt(Basic::TrimBlanks(gathered)))
                  .arg(at));
     }
     return value;
@@ -84,7 +76,7 @@ LanguageParse ParseLanguageBytes(const QByteArray& bytes) {
                              .arg(i));
                     return parse;
                 }
-                parse.texts.push_back({index, TrimBlanks(gathered)});
+                parse.texts.push_back({index, Basic::TrimBlanks(gathered)});
                 ++position;
                 gathered.clear();
             }
@@ -101,11 +93,11 @@ LanguageParse ParseLanguageBytes(const QByteArray& bytes) {
     }
     // A text without its CR is not complete: the file was cut short, and the texts after it are
     // missing too. A file without any text has none for the windows.
-    if (!TrimBlanks(gathered).isEmpty()) {
+    if (!Basic::TrimBlanks(gathered).isEmpty()) {
         Fail(parse, kInputPastEnd,
              QStringLiteral(
                  "Input past end of file: the last line (\"%1\") has no line end, the file is cut short")
-                 .arg(BoundedRead::Excerpt(TrimBlanks(gathered))));
+                 .arg(BoundedRead::Excerpt(Basic::TrimBlanks(gathered))));
     } else if (parse.texts.empty()) {
         Fail(parse, kInputPastEnd, QStringLiteral("Input past end of file: the file holds no text"));
     }

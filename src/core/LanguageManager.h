@@ -51,10 +51,11 @@ QString LanguageFileName(int language);
 // read before the fault stay.
 void LoadLanguageFile();
 
-// The first language 0..50 whose name (text 716 + n) equals name, ignoring case; 0 when none does.
+// The first language 0..50 whose name (LangText[Txt::LanguageNames + n]) equals name, ignoring case; 0 when
+// none does.
 int16_t FindLanguageIndex(const QString& name);
 
-// The name of a language the instrument offers: codes 1..6 are languages 0..5; others give text 40.
+// The name of a language the instrument offers: codes 1..6 are languages 0..5; others give Txt::Unknown.
 QString DeviceLanguageName(uint8_t code);
 
 // Text number with its markers %1 .. %9 replaced by the values, in one pass (a value that holds a

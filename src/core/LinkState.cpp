@@ -2,7 +2,7 @@
 
 namespace DualComm {
 
-int16_t Transport = 0;
+int16_t Transport = LinkType::Usb;
 int16_t ComPort = 0;
 int16_t BluePort = 0;
 bool TermPcFormat = false;

@@ -4,9 +4,18 @@
 // them. Only plain values, so this header includes nothing of the program.
 #include <cstdint>
 
+// The link types DualComm::Transport takes (the number the settings file stores).
+namespace LinkType {
+enum Value : int16_t {
+    Usb = 0,
+    Serial = 1,    // RS-232
+    Bluetooth = 2, // like Serial, it goes through the serial path
+};
+} // namespace LinkType
+
 namespace DualComm {
 
-extern int16_t Transport;  // 0 USB, 1 RS-232, 2 Bluetooth; anything but 0 uses the serial path
+extern int16_t Transport;  // a LinkType; anything but Usb uses the serial path
 extern int16_t ComPort;    // RS-232 port number, 0 none
 extern int16_t BluePort;   // Bluetooth serial port number, 0 none
 extern bool TermPcFormat;  // text receiver in the PC format (38400 baud), else paper format (9600)
@@ -38,6 +47,12 @@ extern uint8_t AppFlags;
 extern uint8_t HardCfg;         // bit 7: the instrument has a clock
 extern uint8_t BootLoaderFlags; // bit 7: the instrument runs its boot loader
 extern int32_t Enables;         // capability bits (EnableSigned ... EnableUpgrade)
+// Capability bits of Enables.
+constexpr int32_t EnableSigned = 0x001;      // values in sign and magnitude
+constexpr int32_t EnableDecimalsTag = 0x100; // logger data carry the decimals tag
+constexpr int32_t EnableTwoWords = 0x200;    // logger values take two words
+constexpr int32_t EnableLabMode = 0x400;
+constexpr int32_t EnableUpgrade = 0x800;
 extern uint8_t BattLevel;
 extern uint8_t OneUnit; // index of the instrument's current unit
 extern uint8_t TwoUnit;

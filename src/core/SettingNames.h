@@ -91,3 +91,45 @@ inline constexpr int ZoneRow6 = 18;
 inline constexpr int GraphBackground = 19;
 inline constexpr int Normal = 20; // values inside all limits
 } // namespace CfgC
+
+// CfgWinRect: the saved rectangles of the windows (twips), four elements each.
+namespace CfgR {
+inline constexpr int ToolsLeft = 0; // tools panel
+inline constexpr int ToolsTop = 1;
+inline constexpr int ToolsWidth = 2;
+inline constexpr int ToolsHeight = 3;
+inline constexpr int GridLeft = 4; // data window
+inline constexpr int GridTop = 5;
+inline constexpr int GridWidth = 6;
+inline constexpr int GridHeight = 7;
+inline constexpr int FixedFirst = 8; // 8 to 15: always written with their fixed values
+inline constexpr int FixedLast = 15;
+inline constexpr int LabLeft = 16; // lab mode
+inline constexpr int LabTop = 17;
+inline constexpr int LabWidth = 18;
+inline constexpr int LabHeight = 19;
+inline constexpr int ReportLeft = 20; // report editor
+inline constexpr int ReportTop = 21;
+inline constexpr int ReportWidth = 22;
+inline constexpr int ReportHeight = 23;
+inline constexpr int TerminalLeft = 24; // text receiver
+inline constexpr int TerminalTop = 25;
+inline constexpr int TerminalWidth = 26;
+inline constexpr int TerminalHeight = 27;
+inline constexpr int GridPaneLeft = 28; // the data window's grid pane as the user last arranged it
+inline constexpr int GridPaneTop = 29;
+inline constexpr int GridPaneWidth = 30;
+inline constexpr int GridPaneHeight = 31;
+inline constexpr int GraphPaneLeft = 32; // the same for its graph pane
+inline constexpr int GraphPaneTop = 33;
+inline constexpr int GraphPaneWidth = 34;
+inline constexpr int GraphPaneHeight = 35;
+} // namespace CfgR
+
+// The four elements of a saved rectangle, after its first (CfgR::ToolsLeft + RectPart::Height).
+namespace RectPart {
+inline constexpr int Left = 0;
+inline constexpr int Top = 1;
+inline constexpr int Width = 2;
+inline constexpr int Height = 3;
+} // namespace RectPart

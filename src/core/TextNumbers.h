@@ -1,5 +1,5 @@
 #pragma once
-// Names of the numbered texts of the language files: LangText[Txt::ConnectFailed] is text 467 in every
+// Names of the numbered texts of the language files: LangText[Txt::ConnectFailed] is number 467 in every
 // language. A name says what the text is for; the comment gives the English text. The numbers are
 // those of the language files, so nothing of the files changes.
 
@@ -146,7 +146,7 @@ inline constexpr int GraphReportPointsCut = 144; // The report graph holds 1001 
 // Tools panel: alarms, filters, reference, statistics, instrument files, firmware upgrade.
 inline constexpr int ToolsAlarmLimitsPage = 150;         // Alarm limits
 inline constexpr int ToolsFilters = 151;                 // Filters
-inline constexpr int ToolsDifferentialReference = 152;   // Differential reference
+inline constexpr int ToolsDifferentialReference = 152;   // Reference
 inline constexpr int ToolsAlarmLimits = 153;             // Alarm limits
 inline constexpr int ToolsReadFromInstrument = 154;      // Read from the instrument
 inline constexpr int ToolsSendInstrument = 155;          // Send to the instrument
@@ -197,8 +197,8 @@ inline constexpr int ToolsBelowLowAlarm = 199;           // Below the low alarm
 inline constexpr int ToolsBothAlarms = 200;              // Both alarms
 inline constexpr int ToolsTotal = 201;                   // Total
 inline constexpr int ToolsGraphView = 202;               // Graph view
-inline constexpr int ToolsInstrumentFilesPage = 203;     // Instrument files
-inline constexpr int ToolsFirmwareUpgradePage = 204;     // Firmware upgrade
+inline constexpr int ToolsInstrumentFilesPage = 203;     // Files
+inline constexpr int ToolsFirmwareUpgradePage = 204;     // Firmware
 inline constexpr int ToolsInstrumentFiles = 205;         // Instrument files
 inline constexpr int ToolsName = 206;                    // Name
 inline constexpr int ToolsDate = 207;                    // Date
@@ -221,11 +221,11 @@ inline constexpr int ToolsChooseFirmwareFile = 223;      // Choose a firmware fi
 inline constexpr int ToolsGetFirmwareFileFrom = 227;     // Get a firmware file from the web
 inline constexpr int ToolsUpgradeProgress = 228;         // Upgrade progress
 inline constexpr int ToolsInstrument = 229;              // Instrument
-inline constexpr int ToolsFirmwareFile = 230;            // Firmware file
+inline constexpr int ToolsFirmwareFile = 230;            // File
 inline constexpr int ToolsModel = 231;                   // Model
-inline constexpr int ToolsModelVariant = 232;            // Model variant
+inline constexpr int ToolsModelVariant = 232;            // Variant
 inline constexpr int ToolsVersion = 233;                 // Version
-inline constexpr int ToolsSecondVersionWord = 234;       // Second version word
+inline constexpr int ToolsSecondVersionWord = 234;       // Build
 inline constexpr int ToolsLinkToUpgrade = 235;           // Link an instrument to upgrade its firmware.
 inline constexpr int ToolsUpgradeWaiting = 236; // The instrument is waiting for new firmware: choose a fir...
 inline constexpr int ToolsUpgradeImpossible = 237;     // This instrument cannot take a firmware upgrade.
@@ -558,7 +558,7 @@ inline constexpr int InfoFileNames = 698;           // File names
 inline constexpr int InfoShowAtConnection = 699;    // Show this information at every connection
 inline constexpr int InfoMakeReport = 700;          // Make a report
 
-// Names of the languages: the name of language n is text 716 + n.
+// Names of the languages: the name of language n is LanguageNames + n.
 inline constexpr int LanguageNames = 716;  // English
 inline constexpr int LangSpanish = 717;    // Spanish
 inline constexpr int LangFrench = 718;     // French
@@ -651,14 +651,31 @@ inline constexpr int InstrumentSentTooMuch =
     931;                                   // The instrument sent more files or data than the program ca...
 inline constexpr int PicturesFull = 932;   // This file holds 1,000 pictures, as many as it can: the pic...
 inline constexpr int CommentsFull = 933;   // This file holds 1,000 comments, as many as it can: the com...
+inline constexpr int NotSaved = 934;       // %1 was not saved. %2
 inline constexpr int NoSuchSlot = 935;     // There is no such file slot.
 inline constexpr int SlotEmpty = 936;      // The file slot holds no data.
 inline constexpr int ScanWithoutEnd = 937; // A scan's points have no end.
-inline constexpr int NameInTheWay = 939;   // a file of that name is in the way
+inline constexpr int ImagesFolderNotMade = 938;       // The images folder %1 could not be made: %2
+inline constexpr int NameInTheWay = 939;              // a file of that name is in the way
+inline constexpr int FileNotWritten = 940;            // The file could not be written: %1
+inline constexpr int PictureNotRead = 941;            // The picture %1 could not be read: %2
+inline constexpr int PictureNotCopied = 942;          // The picture %1 could not be copied into %2: %3
+inline constexpr int PictureNotPlaced = 943;          // The picture %1 could not be put in place: %2
+inline constexpr int NotOpened = 944;                 // %1 could not be opened. %2
 inline constexpr int NameWithoutExtension = 945;      // Its name has no extension.
 inline constexpr int FileEndsBeforeEndTag = 946;      // The file ends before its end tag.
+inline constexpr int SectionValueNotWhole = 947;      // A value of the %1 section is not a whole number: %2.
+inline constexpr int SectionValueOutOfRange = 948;    // A value of the %1 section is out of its range: %2.
+inline constexpr int RecordCountMisfit = 949;         // The record count %1 does not fit the file.
 inline constexpr int UnitDecimalsOutOfRange = 950;    // A unit's decimals are out of range.
+inline constexpr int SectionTwice = 951;              // The file holds more than one %1 section.
+inline constexpr int RecordBeforeSection = 952;       // A record comes before the %1 section.
 inline constexpr int MoreRecordsThanDeclared = 953;   // The file holds more records than it declares.
+inline constexpr int RecordUnitOutOfRange = 954;      // A record's unit %1 is out of range.
+inline constexpr int TooManyLines = 955;              // The file holds more than %1 lines.
+inline constexpr int TooManyComments = 956;           // The file holds more than %1 comments.
+inline constexpr int TooManyPictures = 957;           // The file holds more than %1 pictures.
+inline constexpr int SectionMissing = 958;            // The file has no %1 section.
 inline constexpr int MoreScansThanPoints = 959;       // The file holds more scans than scan points.
 inline constexpr int SelectionTooLargeForGraph = 960; // The selection is too large for a graph.
 inline constexpr int UsbInstrumentAlone = 961;        // Connect a USB instrument by itself
@@ -684,9 +701,11 @@ inline constexpr int GraphTakesGraphData =
 inline constexpr int NoManualFound = 980;     // No manual was found in the program folder.
 inline constexpr int ManualCannotOpen = 981;  // The manual could not be opened: no program to show it was ...
 inline constexpr int NoFirmwareAddress = 982; // No web address for firmware files is set, or it is not an ...
-inline constexpr int NotPlainFile = 990;      // it is not a plain file but a folder, a pipe or a device
-inline constexpr int NoSuchFile = 991;        // there is no such file
-inline constexpr int FileLargerThan = 992;    // it holds more than %1 bytes, more than any file of its kind
+inline constexpr int SettingsNotWritten = 984; // The settings could not be written to %1: %2
+inline constexpr int BackupNamesTaken = 985;   // %1.bak to %1.bak99 are all taken
+inline constexpr int NotPlainFile = 990;       // it is not a plain file but a folder, a pipe or a device
+inline constexpr int NoSuchFile = 991;         // there is no such file
+inline constexpr int FileLargerThan = 992;     // it holds more than %1 bytes, more than any file of its kind
 inline constexpr int SerialBytesDropped = 993; // The instrument sent more than the program takes while it...
 inline constexpr int SerialLink = 994;         // Serial link
 inline constexpr int EchoGarbled = 995;        // The line changed bytes on their way: the instrument's ec...

@@ -1,10 +1,10 @@
 #include "core/WindowStates.h"
 
-uint8_t ToolsWinState = 0;
-uint8_t GridWinState = 0;
-uint8_t LabWinState = 0;
-uint8_t RptWinState = 0;
-uint8_t TermWinState = 0;
+uint8_t ToolsWinState = WinState::NotLoaded;
+uint8_t GridWinState = WinState::NotLoaded;
+uint8_t LabWinState = WinState::NotLoaded;
+uint8_t RptWinState = WinState::NotLoaded;
+uint8_t TermWinState = WinState::NotLoaded;
 
 int32_t CfgDlgLeft = 0;
 int32_t CfgDlgTop = 0;
@@ -14,7 +14,7 @@ uint8_t ToolsShared::ToolGroup = 0;
 std::array<int16_t, 9> ToolsShared::ToolGroupTab{};
 
 void WindowStates::Reset() {
-    ToolsWinState = GridWinState = LabWinState = RptWinState = TermWinState = 0;
+    ToolsWinState = GridWinState = LabWinState = RptWinState = TermWinState = WinState::NotLoaded;
     CfgDlgLeft = CfgDlgTop = 0;
     CfgDlgTab.fill(0);
     ToolsShared::ToolGroup = 0;

@@ -1,8 +1,16 @@
 #pragma once
-// One byte per child window: 0 while it is not loaded; other values as each window defines
-// (1 rolled up or compact, 2 open).
+// One byte per child window: a WinState.
 #include <array>
 #include <cstdint>
+
+namespace WinState {
+enum Value : uint8_t {
+    NotLoaded = 0,
+    RolledUp = 1, // the tools panel and the data window rolled up to their title
+    Compact = 1,  // the lab mode in its small form
+    Open = 2,
+};
+} // namespace WinState
 
 extern uint8_t ToolsWinState;
 extern uint8_t GridWinState;

@@ -25,10 +25,10 @@ struct HistoryNames {
     std::array<QString, 16> param;                     // ParamName2
     std::array<std::array<QString, 16>, 8> valueNames; // ParamValueName
     UnitManager::UnitTable units;                      // ParamUnits
-    QString unknownValue;                              // text 40: a value without a name
-    QString unnamed;                                   // text 85
-    QString before;                                    // text 90: the word before a position
-    QString time, date, lineParam;                     // texts 91, 92, 93
+    QString unknownValue;                              // Txt::Unknown: a value without a name
+    QString unnamed;                                   // Txt::GridUnnamed
+    QString before;                                    // Txt::GridAt: the word before a position
+    QString time, date, lineParam;                     // Txt::GridTime, GridDate, GridLineParameter
 };
 // The names as the instrument's description and the language give them now.
 HistoryNames CurrentNames();

@@ -46,9 +46,10 @@ void AppendField(QString& out, const QString& text, QChar sep) {
 
 FileResult ExportCsv(FileSlot& fs, const QString& path) {
     auto failed = [&](const QString& why) {
-        return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
+        return FileResult::Failed(
+            LanguageManager::TextWith(Txt::NotSaved, {QDir::toNativeSeparators(path), why}));
     };
-    if (fs.Index >= SlotCount) return failed(LanguageManager::LangText[Txt::NoSuchSlot]);
+    if (fs.Index >= GridShared::SlotCount) return failed(LanguageManager::LangText[Txt::NoSuchSlot]);
     using ConfigManager::CfgInt;
     const QChar sep = CfgInt[CfgI::CsvSeparator] == 2 ? QLatin1Char(',') : QLatin1Char(';');
     const GridView::Content grid = GridView::Build(fs, GridView::CurrentSettings(fs));
@@ -89,7 +90,7 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
     text += CrLf;
     QString error;
     if (!Files::WriteFileAtomically(path, CodePage::ToSystemEncoding(text), &error))
-        return failed(LanguageManager::TextWith(940, {error}));
+        return failed(LanguageManager::TextWith(Txt::FileNotWritten, {error}));
     return {};
 }
 

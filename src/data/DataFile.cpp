@@ -207,12 +207,6 @@ void AddUnitsAndLabels(TokenWriter& out) {
     }
 }
 
-// A picture path's file name: the text after its last "/" or "\".
-QString BareName(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
-
 // One file as the file system knows it, to tell whether two paths are the same file.
 QString FileKey(const QString& path) {
     const QFileInfo info(path);
@@ -300,7 +294,7 @@ public:
             const QString name =
                 leaveOut_.contains(source)
                     ? QString()
-                    : CodePage::ToUnicode(CodePage::FromUnicode(TokenText(BareName(source))));
+                    : CodePage::ToUnicode(CodePage::FromUnicode(TokenText(Files::LastPathPart(source))));
             pictures.push_back({i, source, name});
         }
         // Pictures already in the folder keep their names; no copy may land on them.
@@ -354,16 +348,18 @@ public:
             const Files::ReadOpen opened = Files::OpenPlainFile(source, c.source);
             if (opened != Files::ReadOpen::Opened)
                 return FileResult::Failed(LanguageManager::TextWith(
-                    941, {QDir::toNativeSeparators(c.source), OpenFailure(opened, source)}));
+                    Txt::PictureNotRead, {QDir::toNativeSeparators(c.source), OpenFailure(opened, source)}));
             const QByteArray bytes = source.readAll();
             QFile staged;
             if (!OpenStagingFile(dir_, staged))
                 return FileResult::Failed(LanguageManager::TextWith(
-                    942, {c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()}));
+                    Txt::PictureNotCopied,
+                    {c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()}));
             c.staged = staged.fileName();
             if (!Files::WriteAll(staged, bytes))
                 return FileResult::Failed(LanguageManager::TextWith(
-                    942, {c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()}));
+                    Txt::PictureNotCopied,
+                    {c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()}));
         }
         return {};
     }
@@ -375,8 +371,8 @@ public:
             std::filesystem::rename(QFile::encodeName(c.staged).toStdString(),
                                     QFile::encodeName(dir_.filePath(c.name)).toStdString(), error);
             if (error)
-                return FileResult::Failed(
-                    LanguageManager::TextWith(943, {c.name, QString::fromStdString(error.message())}));
+                return FileResult::Failed(LanguageManager::TextWith(
+                    Txt::PictureNotPlaced, {c.name, QString::fromStdString(error.message())}));
             c.staged.clear();
         }
         return {};
@@ -477,7 +473,7 @@ QString ImagesFolderName(const QString& fileName) {
 }
 
 QStringList UnreadablePictures(const FileSlot& fs, const QString& folder, const QString& fileName) {
-    if (fs.Index >= SlotCount) return {};
+    if (fs.Index >= GridShared::SlotCount) return {};
     const QString name = DataFileName(fileName);
     PictureCopies pictures(QDir(folder).filePath(ImagesFolderName(name)), {});
     std::map<size_t, QString> tokens;
@@ -490,9 +486,11 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
     const QString name = DataFileName(fileName);
     const QString path = QDir(folder).filePath(name);
     auto failed = [&](const QString& why) {
-        return FileResult::Failed(LanguageManager::TextWith(934, {QDir::toNativeSeparators(path), why}));
+        return FileResult::Failed(
+            LanguageManager::TextWith(Txt::NotSaved, {QDir::toNativeSeparators(path), why}));
     };
-    if (fs.Index >= SlotCount || fs.Cells.empty()) return failed(LanguageManager::LangText[Txt::SlotEmpty]);
+    if (fs.Index >= GridShared::SlotCount || fs.Cells.empty())
+        return failed(LanguageManager::LangText[Txt::SlotEmpty]);
 
     if (!ForEachScanPoint(fs, [](int32_t) {})) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
 
@@ -511,10 +509,10 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
     };
     if (!QFileInfo(imagesPath).isDir()) {
         if (pictures.any())
-            return failed(
-                LanguageManager::TextWith(938, {QDir::toNativeSeparators(imagesPath),
-                                                folderError ? QString::fromStdString(folderError.message())
-                                                            : LanguageManager::LangText[Txt::NameInTheWay]}));
+            return failed(LanguageManager::TextWith(
+                Txt::ImagesFolderNotMade, {QDir::toNativeSeparators(imagesPath),
+                                           folderError ? QString::fromStdString(folderError.message())
+                                                       : LanguageManager::LangText[Txt::NameInTheWay]}));
     } else {
         RemoveStagingLeftovers(imagesPath, tokens);
     }
@@ -537,7 +535,7 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
     if (!Files::WriteFileAtomically(path, write, &error)) {
         pictures.discard();
         undoFolder();
-        return failed(LanguageManager::TextWith(940, {error}));
+        return failed(LanguageManager::TextWith(Txt::FileNotWritten, {error}));
     }
     if (FileResult placed = pictures.commit(); !placed.ok) return failed(placed.failure);
     return {};

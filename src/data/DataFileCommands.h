@@ -17,7 +17,7 @@ QString OpenExtension(const QString& title);
 // Whether a file of that extension may open beside the files open now ("*" or nothing: no file
 // open, any extension).
 bool ExtensionAllowed(const QString& extension, const QString& openFileExt);
-// The open dialog's filter: texts 42 and 43.
+// The open dialog's filter: Txt::DataFilesFilter and Txt::AllFilesFilter.
 QString OpenFilter();
 // A file of the linked instrument, written by the program: it opens beside any other file, for the
 // instrument's files are the ones the data window shows while it is linked.
@@ -25,7 +25,7 @@ bool OfLinkedInstrument(const QString& path);
 // The extension the save dialog offers for the instrument's data files: its letters and digits;
 // "wxx" when none is left.
 QString OfferedExtension(const QString& deviceExtension);
-// The save dialog's filter: the instrument's data files (the offered extension), then text 65.
+// The save dialog's filter: the instrument's data files (the offered extension), then Txt::GridCsvFilter.
 QString SaveFilter(const QString& deviceExtension);
 // The title a data file is saved under: a title typed without "." gets the offered extension.
 QString SavedTitle(const QString& title, const QString& deviceExtension);
@@ -45,7 +45,7 @@ void TakeOverFileUnit(FileSlot& fs, const std::optional<UnitManager::UnitDef>& s
 // A linked instrument whose model is not the file's.
 bool LinkedModelDiffers();
 
-// Kind 5 under text 490: texts 491 and 492.
+// Kind 5 under Txt::OtherInstrumentTitle: Txt::OtherInstrumentFile and Txt::OtherInstrumentAdvice.
 General::MessageRequest RefusalMessage();
 // Kind 4 under the command's title, saying what failed.
 General::MessageRequest FailureMessage(int titleText, const QString& failure);

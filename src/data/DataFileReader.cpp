@@ -195,8 +195,7 @@ QString Quoted(const QString& token) {
 // The picture of a token: its last path component, never a way out of the images folder; empty
 // when it names no file.
 QString PictureName(const QString& token) {
-    const qsizetype cut = std::max(token.lastIndexOf(QLatin1Char('/')), token.lastIndexOf(QLatin1Char('\\')));
-    const QString name = token.mid(cut + 1);
+    const QString name = Files::LastPathPart(token);
     if (name.trimmed().isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..")) return {};
     for (QChar ch : name)
         if (ch.unicode() < 32) return {};
@@ -279,18 +278,20 @@ private:
     template <class T> T number() { return number<T>(Token{{}, next(), false}); }
     std::optional<int32_t> whole(const Token& t) {
         const auto v = t.isPlain ? WholeNumber(t.plain) : WholeNumber(t.text);
-        if (!v && !failed()) fail(LanguageManager::TextWith(947, {section_, Quoted(t.asText())}));
+        if (!v && !failed())
+            fail(LanguageManager::TextWith(Txt::SectionValueNotWhole, {section_, Quoted(t.asText())}));
         return v;
     }
     template <class T> T number(const Token& t) {
         const auto v = Rounded<T>(t.isPlain ? LeadingNumber(t.plain) : LeadingNumber(t.text));
-        if (!v && !failed()) fail(LanguageManager::TextWith(948, {section_, Quoted(t.asText())}));
+        if (!v && !failed())
+            fail(LanguageManager::TextWith(Txt::SectionValueOutOfRange, {section_, Quoted(t.asText())}));
         return v.value_or(T{});
     }
     float single(const Token& t) {
         const double v = t.isPlain ? LeadingNumber(t.plain) : LeadingNumber(t.text);
         if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
-            fail(LanguageManager::TextWith(948, {section_, Quoted(t.asText())}));
+            fail(LanguageManager::TextWith(Txt::SectionValueOutOfRange, {section_, Quoted(t.asText())}));
             return 0;
         }
         return static_cast<float>(v);
@@ -311,7 +312,7 @@ private:
         const auto n = whole();
         if (!n) return;
         if (*n < 0 || *n > maxRecords_) {
-            fail(LanguageManager::TextWith(949, {QString::number(*n)}));
+            fail(LanguageManager::TextWith(Txt::RecordCountMisfit, {QString::number(*n)}));
             return;
         }
         s.cells.assign(static_cast<size_t>(*n) + 2, CellRec());
@@ -380,7 +381,7 @@ private:
         // The comment and picture numbers count through one section: a second one would start
         // them again under records the first one numbered.
         if (s.gridRead) {
-            fail(LanguageManager::TextWith(951, {QStringLiteral("!_GRID_!")}));
+            fail(LanguageManager::TextWith(Txt::SectionTwice, {QStringLiteral("!_GRID_!")}));
             return {};
         }
         s.gridRead = true;
@@ -393,7 +394,7 @@ private:
             const Token t = nextToken();
             if (failed() || t.isTag()) return t.asText();
             if (!s.globalRead) {
-                fail(LanguageManager::TextWith(952, {QStringLiteral("!_GLOBAL_!")}));
+                fail(LanguageManager::TextWith(Txt::RecordBeforeSection, {QStringLiteral("!_GLOBAL_!")}));
                 return {};
             }
             if (i >= s.cells.size()) {
@@ -403,7 +404,8 @@ private:
             CellRec& r = s.cells[i];
             r.Value = single(t);
             r.Unit = number<uint8_t>(nextToken());
-            if (r.Unit > 15) fail(LanguageManager::TextWith(954, {QString::number(r.Unit)}));
+            if (r.Unit > 15)
+                fail(LanguageManager::TextWith(Txt::RecordUnitOutOfRange, {QString::number(r.Unit)}));
             r.Flags = whole(nextToken()).value_or(0);
             if (r.Flags == 0) r.Flags = ItemEmpty;
             r.Extra = whole(nextToken()).value_or(0);
@@ -412,7 +414,7 @@ private:
             if (failed()) return {};
             if (r.Flags == ItemRowStart) {
                 if (line > MaxRowStart) {
-                    fail(LanguageManager::TextWith(955, {QString::number(MaxRowStart + 1)}));
+                    fail(LanguageManager::TextWith(Txt::TooManyLines, {QString::number(MaxRowStart + 1)}));
                     return {};
                 }
                 s.rowStart[line++] = static_cast<int32_t>(i);
@@ -425,7 +427,7 @@ private:
             r.CommentIdx = 0;
             if (r.Flags & MarkComment) {
                 if (s.commentCount > MaxComments) {
-                    fail(LanguageManager::TextWith(956, {QString::number(MaxComments)}));
+                    fail(LanguageManager::TextWith(Txt::TooManyComments, {QString::number(MaxComments)}));
                     return {};
                 }
                 r.CommentIdx = s.commentCount;
@@ -437,7 +439,7 @@ private:
                 if (name.isEmpty()) {
                     r.Flags &= ~MarkPicture;
                 } else if (s.imageCount > MaxImages) {
-                    fail(LanguageManager::TextWith(957, {QString::number(MaxImages)}));
+                    fail(LanguageManager::TextWith(Txt::TooManyPictures, {QString::number(MaxImages)}));
                     return {};
                 } else {
                     r.ImageIdx = s.imageCount;
@@ -461,7 +463,7 @@ private:
 
     bool finish(Scratch& s) {
         if (!s.globalRead) {
-            fail(LanguageManager::TextWith(958, {QStringLiteral("!_GLOBAL_!")}));
+            fail(LanguageManager::TextWith(Txt::SectionMissing, {QStringLiteral("!_GLOBAL_!")}));
             return false;
         }
         // A run cut by the end of the table or of the section still ends.
@@ -522,7 +524,8 @@ void TakeOver(FileSlot& fs, Scratch& s) {
 
 FileResult ReadDataBytes(FileSlot& fs, const QByteArray& bytes, const QString& imagesFolder,
                          const QString& name) {
-    if (fs.Index >= SlotCount) return FileResult::Failed(LanguageManager::LangText[Txt::NoSuchSlot]);
+    if (fs.Index >= GridShared::SlotCount)
+        return FileResult::Failed(LanguageManager::LangText[Txt::NoSuchSlot]);
     Scratch s;
     s.rowParam.fill(NoRowParam);
     s.info.Name = name;
@@ -533,7 +536,7 @@ FileResult ReadDataBytes(FileSlot& fs, const QByteArray& bytes, const QString& i
 }
 
 std::optional<uint8_t> RecordsUnit(FileSlot& fs) {
-    if (fs.Index >= SlotCount) return std::nullopt;
+    if (fs.Index >= GridShared::SlotCount) return std::nullopt;
     std::optional<uint8_t> unit;
     for (const CellRec& rec : fs.Cells) {
         if (KindOf(rec) != ItemValue) continue;
@@ -578,7 +581,8 @@ std::optional<QString> DataFileModel(const QString& path) {
 FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& fileName) {
     const QString path = QDir(folder).filePath(fileName);
     auto failed = [&](const QString& why) {
-        return FileResult::Failed(LanguageManager::TextWith(944, {QDir::toNativeSeparators(path), why}));
+        return FileResult::Failed(
+            LanguageManager::TextWith(Txt::NotOpened, {QDir::toNativeSeparators(path), why}));
     };
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
     if (dot < 0) return failed(LanguageManager::LangText[Txt::NameWithoutExtension]);

@@ -28,8 +28,8 @@ constexpr uint8_t MixedUnit = 255;
 
 // The alarm thresholds and their enable bits, as the statistics compare them.
 struct ZoneLimits {
-    float low = 0, high = 0, lowWarn = 0, highWarn = 0; // the limits CfgSingle(0..3)
-    int32_t enables = 0;                                // CfgSingle(7): &H8000 low alarm,
+    float low = 0, high = 0, lowWarn = 0, highWarn = 0; // the limits CfgS::LowAlarm .. HighWarning
+    int32_t enables = 0;                                // CfgS::AlarmEnables: &H8000 low alarm,
                                                         // &H4000 high, &H2000 low warning, &H1000 high
 };
 // The limits as values of unit `unit` (an index of the unit table); the limits are kept in the

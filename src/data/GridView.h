@@ -33,15 +33,15 @@ struct CellLook {
 // The settings and shared values a grid is built from, read once before the walk.
 struct Settings {
     float low = 0, high = 0, lowWarn = 0, highWarn = 0; // the limits, in the instrument's unit
-    int32_t enables = 0;                                // CfgSingle(7) as bits
-    std::array<int32_t, 4> zoneColor{};                 // CfgColor(0..3)
-    int32_t normalColor = 0;                            // CfgColor(20)
-    int32_t specialColor = 0;                           // CfgColor(14)
-    int16_t commentMark = 0;                            // CfgInt(43)
-    int16_t pictureMark = 0;                            // CfgInt(44)
-    int16_t zoneOnText = 0;                             // CfgInt(45)
-    int16_t columnLetters = 0;                          // CfgInt(40)
-    int16_t rowLetters = 0;                             // CfgInt(41)
+    int32_t enables = 0;                                // CfgS::AlarmEnables as bits
+    std::array<int32_t, 4> zoneColor{};                 // CfgC::LowAlarm .. HighWarning
+    int32_t normalColor = 0;                            // CfgC::Normal
+    int32_t specialColor = 0;                           // CfgC::SpecialCells
+    int16_t commentMark = 0;                            // CfgI::CommentMark
+    int16_t pictureMark = 0;                            // CfgI::PictureMark
+    int16_t zoneOnText = 0;                             // CfgI::OutOfRangeMark
+    int16_t columnLetters = 0;                          // CfgI::ColumnLabels
+    int16_t rowLetters = 0;                             // CfgI::RowLabels
     uint8_t instrumentUnit = 0;                         // OneUnit
     float diffRef = 0;                                  // GridDiffRef of the slot
     QString scanLabel;                                  // the instrument's scan label

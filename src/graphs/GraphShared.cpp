@@ -132,7 +132,7 @@ ZoneRule CurrentZoneRule() {
 
 ZoneRule GraphZoneRule(const FileSlot& fs) {
     const GraphInfoRec& g = fs.GraphInfo;
-    return CurrentZoneRule(fs.Index < SlotCount && !g.IsScan ? g.Unit : UnitManager::CurUnit);
+    return CurrentZoneRule(fs.Index < GridShared::SlotCount && !g.IsScan ? g.Unit : UnitManager::CurUnit);
 }
 
 int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal) {
@@ -144,7 +144,7 @@ int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal) {
 }
 
 int32_t DrawnPointColour(FileSlot& fs, int32_t entry, const ZoneRule& rule) {
-    if (fs.Index >= SlotCount) return 0;
+    if (fs.Index >= GridShared::SlotCount) return 0;
     const std::vector<GraphPt>& points = fs.GraphPts;
     const int32_t normal = ConfigManager::CfgColor[CfgC::Normal];
     const bool byAlarm = fs.GraphInfo.Style & StyleBit::ColorByAlarm;
@@ -178,7 +178,7 @@ void FillGraphGrid(GraphGridRec& grid, const std::vector<GraphPt>& points, int32
 }
 
 void RecolorGraph(FileSlot& fs) {
-    if (fs.Index >= SlotCount || !fs.GraphInfo.Present) return;
+    if (fs.Index >= GridShared::SlotCount || !fs.GraphInfo.Present) return;
     const ZoneRule rule = GraphZoneRule(fs);
     const GraphInfoRec& g = fs.GraphInfo;
     Chart& chart = fs.Chart;

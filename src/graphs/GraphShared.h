@@ -60,8 +60,8 @@ constexpr int32_t ScanLabelInverted = 0x40;
 // The alarm zones as a drawing or a recolouring takes them, once at its start.
 struct ZoneRule {
     float lowAlarm = 0, highAlarm = 0, lowWarning = 0, highWarning = 0; // the limits, in the graph's unit
-    // The colour of each zone: its own (CfgColor(0..3)) where the tools panel marks it, else the
-    // chart's normal colour CfgColor(20). In the order low alarm, high alarm, low warning, high warning.
+    // The colour of each zone: its own (CfgC::LowAlarm .. HighWarning) where the tools panel marks it, else
+    // the chart's normal colour CfgC::Normal. In the order low alarm, high alarm, low warning, high warning.
     std::array<int32_t, 4> colour{};
 };
 // The rule from the settings and the zone marks of the tools panel (bit k: check box k checked),
@@ -92,11 +92,12 @@ void FillGraphGrid(GraphGridRec& grid, const std::vector<GraphPt>& points, int32
                    const ZoneRule& rule, int32_t gridBack, const QString& noValue,
                    const std::array<QString, 2>& titles);
 
-// The default word from the settings CfgInt(10..16) and the linked instrument's preferences.
+// The default word from the settings CfgI::RangeChartKind .. PlotDirection and the linked instrument's
+// preferences.
 int32_t GetDefaultGraphStyle();
 // Sets the style of the slot's graph from the saved look of its kind (IsScan set before) and the
 // type, inversion and orientation bits of `word`, the type and flip check marks, and the type setting
-// of the graph's kind (CfgInt(10) or (11)).
+// of the graph's kind (CfgI::RangeChartKind or ScanChartKind).
 void ShowGraphMenuChecks(FileSlot& fs, int32_t word);
 
 // Fills the slot's point table: the points of the scan in the data window's current cell (IsScan),
@@ -136,8 +137,8 @@ void LookChecks(int32_t look, GraphMenuChecksRec& checks);
 // The chart of the slot's graph (its record and point table), built from nothing: series 0 the
 // graph by its style word, 1 the mean line, 2 and 3 the low and high alarm lines with as many points
 // as series 0; each point of series 0 carries the table entry it shows. Colours come from the
-// settings CfgColor(19) and (20). `before` is the chart this one replaces: a unit whose decimals
-// have no format keeps its value format.
+// settings CfgC::GraphBackground and CfgC::Normal. `before` is the chart this one replaces: a unit whose
+// decimals have no format keeps its value format.
 Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before);
 
 // Rebuilds the chart of the slot's graph from its graph record and points (nothing without a graph),
@@ -171,7 +172,7 @@ void SwitchLook(FileSlot& fs, LookOption option, bool on);
 bool LookMark(FileSlot& fs, LookOption option);
 void ToggleLook(FileSlot& fs, LookOption option);
 // The graph's series kind (StyleBit Bars, Line, Area or StairArea): the type bits of the style and of
-// the range graphs' saved look replaced, the type setting CfgInt(10), the type marks, a redraw.
+// the range graphs' saved look replaced, the type setting CfgI::RangeChartKind, the type marks, a redraw.
 void ChooseGraphType(FileSlot& fs, int32_t kindBit);
 // The look the linked instrument asks for, redrawn; nothing without a link.
 void LookByInstrument(FileSlot& fs);

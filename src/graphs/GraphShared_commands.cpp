@@ -84,7 +84,7 @@ bool LookMark(FileSlot& fs, LookOption option) {
 }
 
 void SwitchLook(FileSlot& fs, LookOption option, bool on) {
-    if (fs.Index >= SlotCount) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     const OptionRec o = OptionOf(option);
     fs.GraphMenuChecks.*o.mark = on;
     GraphInfoRec& g = fs.GraphInfo;
@@ -104,7 +104,7 @@ void ToggleLook(FileSlot& fs, LookOption option) {
 }
 
 void ChooseGraphType(FileSlot& fs, int32_t kindBit) {
-    if (fs.Index >= SlotCount) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     using M = GraphMenuChecksRec;
     const struct {
         int32_t bit;
@@ -128,26 +128,26 @@ void ChooseGraphType(FileSlot& fs, int32_t kindBit) {
 }
 
 void LookByInstrument(FileSlot& fs) {
-    if (fs.Index >= SlotCount || !DualComm::Connected) return;
+    if (fs.Index >= GridShared::SlotCount || !DualComm::Connected) return;
     ShowGraphMenuChecks(
         fs, DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value).value_or(0));
     DrawGraph(fs, GridShared::IsGridRotated(), false);
 }
 
 void UseLookAsDefault(FileSlot& fs) {
-    if (fs.Index >= SlotCount) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     const GraphInfoRec& g = fs.GraphInfo;
     ConfigManager::SetCfgBits(g.IsScan ? CfgS::ScanStyle : CfgS::RangeStyle, g.Style & 0xFFFF00);
 }
 
 bool CloseGraph(FileSlot& fs) {
-    if (fs.Index >= SlotCount || !fs.GraphInfo.Present) return false;
+    if (fs.Index >= GridShared::SlotCount || !fs.GraphInfo.Present) return false;
     fs.GraphInfo.Present = false;
     return true;
 }
 
 void ZoomGraph(FileSlot& fs, int step) {
-    if (fs.Index >= SlotCount) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     GraphInfoRec& g = fs.GraphInfo;
     if (step > 0) {
         fs.Chart.zoomPercent(120);
@@ -161,7 +161,7 @@ void ZoomGraph(FileSlot& fs, int step) {
 }
 
 std::optional<int32_t> EntryOfPoint(FileSlot& fs, int32_t point) {
-    if (fs.Index >= SlotCount || fs.Chart.seriesCount() == 0) return std::nullopt;
+    if (fs.Index >= GridShared::SlotCount || fs.Chart.seriesCount() == 0) return std::nullopt;
     const ChartSeries& main = fs.Chart.series[0];
     if (point < 0 || point >= main.count()) return std::nullopt;
     const ChartPoint& p = main.points[static_cast<size_t>(point)];
@@ -175,7 +175,7 @@ std::optional<int32_t> EntryOfPoint(FileSlot& fs, int32_t point) {
 }
 
 std::optional<int32_t> PointOfEntry(FileSlot& fs, int32_t entry) {
-    if (fs.Index >= SlotCount || fs.Chart.seriesCount() == 0) return std::nullopt;
+    if (fs.Index >= GridShared::SlotCount || fs.Chart.seriesCount() == 0) return std::nullopt;
     const ChartSeries& main = fs.Chart.series[0];
     for (int32_t i = 0; i < main.count(); ++i)
         if (main.points[static_cast<size_t>(i)].entry == entry && EntryOfPoint(fs, i) == entry) return i;

@@ -86,7 +86,7 @@ void FileTexts(ReportShared::RptObject& r, const FileSlot& fs, bool withCaption)
 
 int32_t CopyGraph(FileSlot& fs) {
     using namespace ReportShared;
-    if (fs.Index >= SlotCount) return 0;
+    if (fs.Index >= GridShared::SlotCount) return 0;
     const GraphInfoRec& g = fs.GraphInfo;
     const Chart& chart = fs.Chart;
     const ChartSeries* main = chart.seriesCount() > 0 ? &chart.series[0] : nullptr;
@@ -143,7 +143,7 @@ int32_t CopyGraph(FileSlot& fs) {
 
 void CopyGraphGrid(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol) {
     using namespace ReportShared;
-    if (fs.Index >= SlotCount) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     Order(fromRow, toRow);
     Order(fromCol, toCol);
     RptObject& r = CopySource;
@@ -166,7 +166,7 @@ void ComputeGraphGridStats(FileSlot& fs, int32_t fromRow, int32_t toRow) {
     auto& alarms = RptInfoAlarms[0][0];
     stats.fill(0);
     alarms.fill(0);
-    if (fs.Index >= SlotCount) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     const float lowAlarm = ConfigManager::CfgSingle[CfgS::LowAlarm],
                 highAlarm = ConfigManager::CfgSingle[CfgS::HighAlarm];
     const float lowWarning = ConfigManager::CfgSingle[CfgS::LowWarning],
@@ -221,7 +221,7 @@ void ComputeGraphGridStats(FileSlot& fs, int32_t fromRow, int32_t toRow) {
 }
 
 QString GraphGridText(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t fromCol, int32_t toCol) {
-    if (fs.Index >= SlotCount) return {};
+    if (fs.Index >= GridShared::SlotCount) return {};
     Order(fromRow, toRow);
     Order(fromCol, toCol);
     const GraphGridRec& table = fs.GraphGrid;

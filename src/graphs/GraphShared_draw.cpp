@@ -108,7 +108,7 @@ void LookChecks(int32_t look, GraphMenuChecksRec& checks) {
 Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
     Chart c;
     c.legend.visible = false;
-    if (fs.Index >= SlotCount) return c;
+    if (fs.Index >= GridShared::SlotCount) return c;
     const GraphInfoRec& g = fs.GraphInfo;
     const std::vector<GraphPt>& points = fs.GraphPts;
     const int32_t style = g.Style;
@@ -209,7 +209,7 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
 }
 
 void DrawGraph(FileSlot& fs, bool, bool) {
-    if (fs.Index >= SlotCount || !fs.GraphInfo.Present) return;
+    if (fs.Index >= GridShared::SlotCount || !fs.GraphInfo.Present) return;
     const DrawSettings s = CurrentDrawSettings(fs);
     fs.Chart = DrawChart(fs, s, fs.Chart);
     const GraphInfoRec& g = fs.GraphInfo;

@@ -94,7 +94,7 @@ void FitTraceDirection(GraphInfoRec& g, int32_t row1, int32_t col1, int32_t row2
 
 void BuildGraphPoints(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, int32_t col2, bool rotated,
                       bool append, uint8_t selUnit) {
-    if (fs.Index >= SlotCount) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     Order(row1, row2);
     Order(col1, col2);
     if (selUnit == 255) return;

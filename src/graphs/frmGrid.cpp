@@ -38,7 +38,7 @@
 #include <QTabBar>
 
 namespace {
-constexpr int RectElement = 4; // CfgWinRect(4..7)
+constexpr int RectElement = CfgR::GridLeft; // and the three after it
 constexpr int ToolbarTop = 330, ToolbarHeight = 850, TabStripTop = 1180, ContainerLeft = 60,
               ContainerTop = 1570, StatusHeight = 330, IconWidth = 375;
 constexpr int32_t PaneBack = 14737632, FixedBack = 13753312, StatsBack = 1712419, TitleColour = 9029373,
@@ -185,7 +185,7 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
             .arg(css(13364986), css(13753312), css(11780038), css(1712419), css(15263976)));
 
     picGridMain = new QWidget(this);
-    for (int slot = 0; slot < 5; ++slot) {
+    for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
         const auto s = static_cast<uint8_t>(slot);
         picGrid[slot] = new PictureBox(picGridMain);
         picGrid[slot]->setMouseTracking(true);
@@ -234,7 +234,7 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
 }
 
 void frmGrid::ShowGraphGrid(FileSlot& fs) {
-    if (fs.Index >= 5) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     using Table = GraphShared::GraphGridRec;
     const Table& table = fs.GraphGrid;
     FlexGrid* grid = MSHGraphGrid[fs.Index];
@@ -282,13 +282,13 @@ void frmGrid::Load() {
     using namespace GridShared;
     auto& rect = ConfigManager::CfgWinRect;
     loading_ = true;
-    GridWinState = 2;
+    GridWinState = WinState::Open;
     // A window saved rolled up (or nearly so) comes back at a usable height.
     if (rect[RectElement + 3] <= PaneLayout::SmallestSavedHeight)
         rect[RectElement + 3] = PaneLayout::LoadHeight;
     SavedRects::Restore(*this, RectElement, 12000, PaneLayout::LoadHeight);
     Repaint();
-    for (int slot = 0; slot < 5; ++slot) {
+    for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
         FlexGrid* grid = MSHGridMain[slot];
         grid->SetBackColorFixed(FixedBack);
         grid->SetBackColor(ConfigManager::CfgColor[CfgC::GridBackground]);
@@ -305,7 +305,7 @@ void frmGrid::Load() {
         txtEditCell[slot]->setEnabled(false);
         ws_.slot(slot).GridDiffRef = 0.0f;
     }
-    const uint8_t cur = ws_.CurGridSlot < 5 ? ws_.CurGridSlot : 0;
+    const uint8_t cur = ws_.CurGridSlot < GridShared::SlotCount ? ws_.CurGridSlot : 0;
     layoutFrame();
     picGrid[cur]->move(0, 0);
     const PaneLayout::Size box = twipsOf(picGridMain);
@@ -342,7 +342,7 @@ void frmGrid::Load() {
 }
 
 void frmGrid::Unload() {
-    GridWinState = 0;
+    GridWinState = WinState::NotLoaded;
     SavedRects::Forget(RectElement);
 }
 
@@ -371,7 +371,7 @@ void frmGrid::setTitle(const QString& title) {
 }
 
 void frmGrid::showSlotPanes(FileSlot& fs, bool shown) {
-    if (fs.Index >= 5) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     picGrid[fs.Index]->setEnabled(shown);
     picGrid[fs.Index]->setVisible(shown);
     MSHGridMain[fs.Index]->setEnabled(shown);
@@ -419,16 +419,16 @@ void frmGrid::resizeEvent(QResizeEvent* event) {
     paintToolbar();
     followContainer(before);
     UpdateExtraInfo();
-    for (uint8_t slot = 0; slot < 5; ++slot) AdjustGridSize(slot);
-    if (GridWinState == 2) GridShared::GridWinHeight = static_cast<int16_t>(now.height);
+    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot) AdjustGridSize(slot);
+    if (GridWinState == WinState::Open) GridShared::GridWinHeight = static_cast<int16_t>(now.height);
 }
 
 void frmGrid::followContainer(PaneLayout::Size before) {
     using namespace PaneLayout;
-    if (GridWinState != 2 || before.width <= 0 || before.height <= 0) return;
+    if (GridWinState != WinState::Open || before.width <= 0 || before.height <= 0) return;
     const Size after = container_;
     const int slack = static_cast<int>(Twips::fromPx(1));
-    for (uint8_t slot = 0; slot < 5; ++slot) {
+    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot) {
         const bool strip = ws_.slot(slot).FileInfo.ExtraMode != 0;
         const PictureBox* pane = picGrid[slot];
         const Size size = twipsOf(pane);
@@ -496,7 +496,7 @@ void applyLabels(FlexGrid* grid, const GridView::Content& content) {
 void frmGrid::ShowGridData(FileSlot& fs, bool noFile) {
     using namespace GridShared;
     const uint8_t current = ws_.CurGridSlot;
-    if (current >= 5 || fs.Index >= 5) return;
+    if (current >= GridShared::SlotCount || fs.Index >= GridShared::SlotCount) return;
     FlexGrid* grid = MSHGridMain[current];
     const QSignalBlocker quiet(grid);
     const GridView::Settings settings = GridView::CurrentSettings(fs);
@@ -533,7 +533,7 @@ void frmGrid::ShowGridData(FileSlot& fs, bool noFile) {
 
 void frmGrid::showEmptyGrid() {
     // With no file the current grid is ten rows and columns with their labels.
-    const uint8_t current = ws_.CurGridSlot < 5 ? ws_.CurGridSlot : 0;
+    const uint8_t current = ws_.CurGridSlot < GridShared::SlotCount ? ws_.CurGridSlot : 0;
     {
         const QSignalBlocker quiet(MSHGridMain[current]);
         MSHGridMain[current]->SetCols(10);
@@ -545,7 +545,7 @@ void frmGrid::showEmptyGrid() {
 void frmGrid::RedrawCell(int row, int col) {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     const int32_t index = CellMapOf(ws_.slot(slot)).AtGrid(col, row);
     if (index == NoCell || index >= static_cast<int32_t>(ws_.slot(slot).Cells.size())) return;
     FlexGrid* grid = MSHGridMain[slot];
@@ -571,7 +571,7 @@ void frmGrid::RepaintGrid() {
 void frmGrid::RefreshGridTab(bool doRefreshTab) {
     using namespace GridShared;
     if (!doRefreshTab) RepaintGrid();
-    if (OpenGridCount <= 0 || ws_.CurGridSlot >= 5) return;
+    if (OpenGridCount <= 0 || ws_.CurGridSlot >= GridShared::SlotCount) return;
     GridTabs::Retitle(strip_);
     setTitle(strip_.title);
     const FileInfoRec& info = ws_.slot(ws_.CurGridSlot).FileInfo;
@@ -593,12 +593,13 @@ void frmGrid::Repaint() {
     for (QLineEdit* box : txtStats)
         box->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(bgr(0x1A2123).name()));
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot < 5) MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[CfgC::GridBackground]);
+    if (slot < GridShared::SlotCount)
+        MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[CfgC::GridBackground]);
 }
 
 void frmGrid::UpdateStatusBar() {
     using namespace GridShared;
-    if (ws_.CurGridSlot >= 5) return;
+    if (ws_.CurGridSlot >= GridShared::SlotCount) return;
     // Without a file the row tells of an empty cell, and nothing is kept for a freed slot.
     const bool file = OpenGridCount > 0;
     if (file) {
@@ -643,7 +644,7 @@ void frmGrid::AddGridTab(FileSlot& fs) {
 void frmGrid::ShowSelectionStats() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (OpenGridCount > 0 && slot < 5 && selectionHasFigures()) {
+    if (OpenGridCount > 0 && slot < GridShared::SlotCount && selectionHasFigures()) {
         MSHGridMain_SelChange(slot);
         return;
     }
@@ -655,7 +656,7 @@ void frmGrid::ShowSelectionStats() {
 
 bool frmGrid::selectionHasFigures() const {
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return false;
+    if (slot >= GridShared::SlotCount) return false;
     const FlexGrid* grid = MSHGridMain[slot];
     const bool block = grid->Row() != grid->RowSel() || grid->Col() != grid->ColSel();
     return block || !grid->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty();
@@ -750,22 +751,22 @@ void frmGrid::imgResize_Click() {
     using namespace GridShared;
     QWidget* w = outer();
     const int frame = w->height() - height();
-    if (GridWinState == 2) {
+    if (GridWinState == WinState::Open) {
         GridWinHeight = static_cast<int16_t>(rectTwips().height());
         // The state changes first: the resize that follows must not take the folded height as the
         // one to restore.
-        GridWinState = 1;
+        GridWinState = WinState::RolledUp;
         w->resize(w->width(), frame + Twips::toPx(PaneLayout::RolledUpHeight));
         setResizePicture(3);
-    } else if (GridWinState == 1) {
-        GridWinState = 2;
+    } else if (GridWinState == WinState::RolledUp) {
+        GridWinState = WinState::Open;
         w->resize(w->width(), frame + Twips::toPx(GridWinHeight));
         setResizePicture(2);
     }
 }
 
 QString frmGrid::TextMatrix(uint8_t slot, int row, int col) const {
-    if (slot >= 5) return {};
+    if (slot >= GridShared::SlotCount) return {};
     return MSHGridMain[slot]->TextMatrix(row, col);
 }
 
@@ -782,14 +783,14 @@ void frmGrid::tabChanged(int index) {
             // The extras strip belongs to each file: the new one shows its own mode and text.
             UpdateExtraInfo();
         }
-        if (ws_.CurGridSlot < 5 && ws_.slot(ws_.CurGridSlot).FileInfo.NeedsRefresh) {
+        if (ws_.CurGridSlot < GridShared::SlotCount && ws_.slot(ws_.CurGridSlot).FileInfo.NeedsRefresh) {
             // Alarm limits changed while the slot was not shown: its grid and graph are redone now.
             RefreshGridTab(false);
             ws_.slot(ws_.CurGridSlot).FileInfo.NeedsRefresh = false;
             GraphShared::DrawGraph(ws_.slot(ws_.CurGridSlot), IsGridRotated(), true);
             ws_.slot(ws_.CurGridSlot).GraphInfo.NeedsRedraw = false;
         }
-        if (switched && ws_.CurGridSlot < 5) {
+        if (switched && ws_.CurGridSlot < GridShared::SlotCount) {
             // So do the current cell, the status row and the statistics of the selection: the grid of
             // each file keeps its own.
             ws_.CurRow = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->Row());
@@ -890,10 +891,10 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
         return press || release;
     }
     if (watched == imgResize && mouse && mouse->button() == Qt::LeftButton) {
-        if (press) setResizePicture(GridWinState == 1 ? 5 : 6);
+        if (press) setResizePicture(GridWinState == WinState::RolledUp ? 5 : 6);
         if (release) {
             if (imgResize->rect().contains(mouse->position().toPoint())) imgResize_Click();
-            setResizePicture(GridWinState == 1 ? 3 : 2);
+            setResizePicture(GridWinState == WinState::RolledUp ? 3 : 2);
         }
         return press || release;
     }
@@ -916,7 +917,7 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if ((watched == picMyToolbar || watched == this) && type == QEvent::MouseMove) releaseTools();
-    for (uint8_t slot = 0; slot < 5; ++slot) {
+    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot) {
         if (watched != txtEditCell[slot]) continue;
         if (type == QEvent::FocusOut) txtEditCell_LostFocus(slot);
         if (type == QEvent::KeyPress) {
@@ -928,7 +929,7 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    for (uint8_t slot = 0; slot < 5; ++slot) {
+    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot) {
         if (watched == picGrid[slot] && mouse) paneMouse(ws_.slot(slot), event);
         if (mouse && watched == MSHGridMain[slot]->viewport() && slot == ws_.CurGridSlot &&
             type != QEvent::MouseButtonDblClick) {

@@ -11,6 +11,7 @@
 #include "graphs/frmGrid.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialog.h"
+#include "platform/Files.h"
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
@@ -112,7 +113,7 @@ QString frmGridImage::TitleText(Workspace& ws, const QString& suffix) {
     using namespace GridShared;
     const auto& t = LanguageManager::LangText;
     const QString name =
-        ws.CurGridSlot < SlotCount ? ws.slot(ws.CurGridSlot).FileInfo.Name.trimmed() : QString();
+        ws.CurGridSlot < GridShared::SlotCount ? ws.slot(ws.CurGridSlot).FileInfo.Name.trimmed() : QString();
     return t[Txt::GridCellPictureTitle] + QStringLiteral(": ") + FormatIndexName(ws.CurCol, true) +
            QLatin1Char(',') + FormatIndexName(ws.CurRow, false) + QLatin1Char(' ') + t[Txt::GridIn] +
            QLatin1Char(' ') + name + suffix;
@@ -166,14 +167,12 @@ void frmGridImage::Load() {
     failedName_.clear();
     if (ws_.CurCell.Flags & MarkPicture) {
         const int16_t index = ws_.CurCell.ImageIdx;
-        const QString path = slot < SlotCount && index >= 1 && index <= MaxImages
+        const QString path = slot < GridShared::SlotCount && index >= 1 && index <= MaxImages
                                  ? ws_.slot(slot).ImagePaths[index]
                                  : QString();
         ImageLoaded = ShowImage(path);
-        const qsizetype cut =
-            std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-        ImageFileName = path.mid(cut + 1);
-        ImageFolder = path.left(cut + 1);
+        ImageFileName = Files::LastPathPart(path);
+        ImageFolder = path.left(path.size() - ImageFileName.size());
         suffix_ = QStringLiteral(" [") + ImageFileName + QLatin1Char(']');
         if (!ImageLoaded) failedName_ = ImageFileName.isEmpty() ? QStringLiteral("?") : ImageFileName;
     }
@@ -241,13 +240,14 @@ bool frmGridImage::ShowImage(const QString& filePathName) {
 
 void frmGridImage::xcmdImageGet_Click() {
     using namespace GridShared;
-    const QString name =
-        ws_.CurGridSlot < SlotCount ? ws_.slot(ws_.CurGridSlot).FileInfo.Name.trimmed() : QString();
+    const QString name = ws_.CurGridSlot < GridShared::SlotCount
+                             ? ws_.slot(ws_.CurGridSlot).FileInfo.Name.trimmed()
+                             : QString();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Open;
     // "Find a picture for cell %1, %2 of %3": the column, the row and the file.
     request.title = LanguageManager::TextWith(
-        964, {FormatIndexName(ws_.CurCol, true), FormatIndexName(ws_.CurRow, false), name});
+        Txt::FindCellPicture, {FormatIndexName(ws_.CurCol, true), FormatIndexName(ws_.CurRow, false), name});
     request.filter =
         LanguageManager::LangText[Txt::GridPicturesFilter] + LanguageManager::LangText[Txt::AllFilesFilter];
     request.initDir = ConfigManager::CfgText[CfgT::PictureFolder];
@@ -266,7 +266,7 @@ void frmGridImage::xcmdImageGet_Click() {
 
 void frmGridImage::xcmdImageAdd_Click() {
     using namespace GridShared;
-    if (!ImageLoaded || ws_.CurGridSlot >= SlotCount) return;
+    if (!ImageLoaded || ws_.CurGridSlot >= GridShared::SlotCount) return;
     switch (CellExtras::AttachPicture(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow,
                                       ImageFolder + ImageFileName)) {
     case CellExtras::PutResult::Done:
@@ -284,7 +284,7 @@ void frmGridImage::xcmdImageAdd_Click() {
 
 void frmGridImage::xcmdImageDel_Click() {
     using namespace GridShared;
-    if (ws_.CurGridSlot >= SlotCount) return;
+    if (ws_.CurGridSlot >= GridShared::SlotCount) return;
     if (CellExtras::DetachPicture(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow)) {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
     }

@@ -49,13 +49,13 @@ void frmGrid::MSHGridMain_EnterCell(uint8_t index) {
 void frmGrid::MSHGridMain_SelChange(uint8_t) {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     FlexGrid* grid = MSHGridMain[slot];
     // A click on an empty cell changes nothing; a block reaching from it is a selection like any.
     if (!selectionHasFigures()) return;
 
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
-    const bool panelOpen = ToolsWinState == 2 && OpenGridCount > 0;
+    const bool panelOpen = ToolsWinState == WinState::Open && OpenGridCount > 0;
     uint8_t what = StatValues;
     if (panelOpen && ToolsShared::ToolGroup == 3 && ToolsShared::ToolGroupTab[3] == 1 &&
         !(wholeFile & 0x2000))
@@ -73,7 +73,7 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
 void frmGrid::MSHGridMain_DblClick(uint8_t) {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     FlexGrid* grid = MSHGridMain[slot];
     const QString text = grid->Text();
     if (text.isEmpty()) {
@@ -111,7 +111,7 @@ void frmGrid::MSHGridMain_MouseDown(uint8_t index, int button, int, float x, flo
         picGrid[index]->raise();
         return;
     }
-    if (button != 2 || ws_.CurGridSlot >= 5) return;
+    if (button != 2 || ws_.CurGridSlot >= GridShared::SlotCount) return;
     // The cell under the pointer, by the grid's own hit test (columns may be wider than nominal).
     grid = MSHGridMain[ws_.CurGridSlot];
     const FlexGrid::HitCell hit = grid->CellAt(QPoint(Twips::toPx(x), Twips::toPx(y)));
@@ -133,12 +133,12 @@ void frmGrid::MSHGridMain_MouseDown(uint8_t index, int button, int, float x, flo
 void frmGrid::MSHGridMain_MouseMove(uint8_t, int, int, float x, float y) {
     mouseX_ = static_cast<int16_t>(std::lround(x));
     mouseY_ = static_cast<int16_t>(std::lround(y));
-    if (ws_.CurGridSlot < 5) picGrid[ws_.CurGridSlot]->setCursor(Qt::ArrowCursor);
+    if (ws_.CurGridSlot < GridShared::SlotCount) picGrid[ws_.CurGridSlot]->setCursor(Qt::ArrowCursor);
 }
 
 void frmGrid::MSHGridMain_Scroll(uint8_t) {
     using namespace GridShared;
-    if (ws_.CurGridSlot >= 5) return;
+    if (ws_.CurGridSlot >= GridShared::SlotCount) return;
     ws_.slot(ws_.CurGridSlot).FileInfo.ViewLeftCol =
         static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->LeftCol());
     ws_.slot(ws_.CurGridSlot).FileInfo.ViewTopRow =
@@ -146,14 +146,14 @@ void frmGrid::MSHGridMain_Scroll(uint8_t) {
 }
 
 void frmGrid::txtEditCell_Change(uint8_t) {
-    if (ws_.CurGridSlot >= 5) return;
+    if (ws_.CurGridSlot >= GridShared::SlotCount) return;
     QLineEdit* editor = txtEditCell[ws_.CurGridSlot];
     if (editor->text().size() > EditorMaxLength) editor->setText(editor->text().left(EditorMaxLength));
 }
 
 void frmGrid::closeEditor() {
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     txtEditCell[slot]->setVisible(false);
     txtEditCell[slot]->setEnabled(false);
 }
@@ -162,7 +162,7 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
     using namespace GridShared;
     if (keyAscii != 13) return;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     QLineEdit* editor = txtEditCell[slot];
     FlexGrid* grid = MSHGridMain[slot];
     const QString typed = editor->text();

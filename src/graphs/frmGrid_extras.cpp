@@ -128,14 +128,14 @@ void frmGrid::SetExtraInfoText(const QString& text) {
 
 bool frmGrid::currentCellHasText() const {
     using namespace GridShared;
-    if (ws_.CurGridSlot >= 5) return false;
+    if (ws_.CurGridSlot >= GridShared::SlotCount) return false;
     return !MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty();
 }
 
 void frmGrid::UpdateExtraInfo() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     FlexGrid* grid = MSHGridMain[slot];
     const PaneLayout::Size gridSize = PaneLayout::GridFor(twipsOf(picGrid[slot]));
     grid->resize(Twips::toPx(gridSize.width), Twips::toPx(gridSize.height));
@@ -192,7 +192,7 @@ void frmGrid::imgGridKeys_MouseUp(int index) {
 void frmGrid::imgGridKeys_Click(int index) {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5 || index < 0 || index >= 6) return;
+    if (slot >= GridShared::SlotCount || index < 0 || index >= 6) return;
     if (index != 5 && !currentCellHasText()) return;
     FileInfoRec& info = ws_.slot(slot).FileInfo;
     switch (index) {
@@ -227,7 +227,7 @@ void frmGrid::imgGridKeys_Click(int index) {
 void frmGrid::lblPanel_Click(int index) {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     FileInfoRec& info = ws_.slot(slot).FileInfo;
     // The strip's read-only state stays as the keys left it.
     switch (index) {
@@ -254,7 +254,7 @@ void frmGrid::lblPanel_Click(int index) {
 void frmGrid::ShowComment() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     if (!currentCellHasText()) {
         SetExtraInfoText(LanguageManager::LangText[Txt::GridNoCellData]);
         return;
@@ -268,7 +268,7 @@ void frmGrid::ShowComment() {
 
 void frmGrid::RedrawCurrentCell() {
     using namespace GridShared;
-    if (ws_.CurGridSlot >= 5) return;
+    if (ws_.CurGridSlot >= GridShared::SlotCount) return;
     FlexGrid* grid = MSHGridMain[ws_.CurGridSlot];
     {
         const QSignalBlocker quiet(grid);
@@ -283,7 +283,7 @@ void frmGrid::RedrawCurrentCell() {
 void frmGrid::StoreComment() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5 || !currentCellHasText()) return;
+    if (slot >= GridShared::SlotCount || !currentCellHasText()) return;
     switch (CellExtras::StoreComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow, ExtraInfoText())) {
     case CellExtras::PutResult::Done:
         RedrawCurrentCell();
@@ -299,14 +299,14 @@ void frmGrid::StoreComment() {
 void frmGrid::DelComment() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5 || !currentCellHasText()) return;
+    if (slot >= GridShared::SlotCount || !currentCellHasText()) return;
     if (CellExtras::DelComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow)) RedrawCurrentCell();
 }
 
 void frmGrid::ShowHistory(bool withText) {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     const bool transposed = IsGridRotated();
     if (!currentCellHasText()) return;
     HistoryPairs.fill(HistoryPair());

@@ -25,7 +25,7 @@ using namespace DataFileCommands;
 void frmGrid::SaveDataFile(Workspace& ws) {
     using namespace GridShared;
     const uint8_t slot = ws.CurGridSlot;
-    if (slot >= SlotCount || !ws.slot(slot).FileInfo.InUse) return;
+    if (slot >= GridShared::SlotCount || !ws.slot(slot).FileInfo.InUse) return;
     const auto& t = LanguageManager::LangText;
     const QString name = ws.slot(slot).FileInfo.Name.trimmed();
     const QString deviceExtension = DevScript::FileExtension();
@@ -95,10 +95,10 @@ void frmGrid::mnuGridFilePopUpSaveOrg_Click() {
     const QWidget* panes[] = {grid->picGrid[slot], grid->picGraph[slot]};
     for (int k = 0; k < 2; ++k) {
         const QRect g = panes[k]->geometry();
-        rect[28 + 4 * k] = TwipsOf(g.x());
-        rect[29 + 4 * k] = TwipsOf(g.y());
-        rect[30 + 4 * k] = TwipsOf(g.width());
-        rect[31 + 4 * k] = TwipsOf(g.height());
+        rect[CfgR::GridPaneLeft + 4 * k] = TwipsOf(g.x());
+        rect[CfgR::GridPaneTop + 4 * k] = TwipsOf(g.y());
+        rect[CfgR::GridPaneWidth + 4 * k] = TwipsOf(g.width());
+        rect[CfgR::GridPaneHeight + 4 * k] = TwipsOf(g.height());
     }
 }
 
@@ -107,10 +107,10 @@ void frmGrid::mnuGridFilePopUpOpenOrg_Click() {
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
     const auto& rect = ConfigManager::CfgWinRect;
-    grid->picGraph[slot]->move(Twips::toPx(rect[32]), Twips::toPx(rect[33]));
-    grid->ResizeGraph(slot, rect[34], rect[35]);
-    grid->picGrid[slot]->move(Twips::toPx(rect[28]), Twips::toPx(rect[29]));
-    grid->ResizeGrid(slot, PaneSize(rect[30]), PaneSize(rect[31]));
+    grid->picGraph[slot]->move(Twips::toPx(rect[CfgR::GraphPaneLeft]), Twips::toPx(rect[CfgR::GraphPaneTop]));
+    grid->ResizeGraph(slot, rect[CfgR::GraphPaneWidth], rect[CfgR::GraphPaneHeight]);
+    grid->picGrid[slot]->move(Twips::toPx(rect[CfgR::GridPaneLeft]), Twips::toPx(rect[CfgR::GridPaneTop]));
+    grid->ResizeGrid(slot, PaneSize(rect[CfgR::GridPaneWidth]), PaneSize(rect[CfgR::GridPaneHeight]));
 }
 
 void frmGrid::mnuGridFilePopUpClose_Click() {

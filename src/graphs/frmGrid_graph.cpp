@@ -3,6 +3,7 @@
 // right edge, the bottom edge or the corner).
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
@@ -168,8 +169,10 @@ void frmGrid::paintGraphStrip(FileSlot& fs) {
 }
 
 void frmGrid::SetGraphTools(FileSlot& fs) {
-    if (fs.Index >= 5) return;
-    static constexpr int tips[7] = {120, 121, 122, 123, 126, 134, 135};
+    if (fs.Index >= GridShared::SlotCount) return;
+    static constexpr int tips[7] = {Txt::GraphZoomIn,      Txt::GraphZoomOut,  Txt::GraphZoom100,
+                                    Txt::GraphColourAlarm, Txt::GraphMeanLine, Txt::GraphCopy,
+                                    Txt::GraphClose};
     const QPixmap back = graphToolImage(8);
     for (int k = 0; k < GraphPaneLayout::IconCount; ++k) {
         QLabel* icon = imgGraphTools[fs.Index * 7 + k];
@@ -227,13 +230,13 @@ void frmGrid::AdjustGraphSize(uint8_t index) {
 }
 
 void frmGrid::PlaceFirstGraph(FileSlot& fs) {
-    if (fs.Index >= 5) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     const GraphPaneLayout::Size room = GraphPaneLayout::RoomForFirstGraph();
     QWidget* w = outer();
     const QWidget* area = w->parentWidget();
     const int needWidth = std::max(Twips::toPx(room.width) - picGridMain->width(), 0);
     const int needHeight = std::max(Twips::toPx(room.height) - picGridMain->height(), 0);
-    if (GridWinState == 2 && !maximized() && (needWidth > 0 || needHeight > 0)) {
+    if (GridWinState == WinState::Open && !maximized() && (needWidth > 0 || needHeight > 0)) {
         // Grown within the main window's area, moved back into it where the growth passes its edge.
         QRect r(w->pos(), w->size() + QSize(needWidth, needHeight));
         if (area) {
@@ -252,7 +255,7 @@ void frmGrid::PlaceFirstGraph(FileSlot& fs) {
 }
 
 void frmGrid::ShowGraph(FileSlot& fs) {
-    if (fs.Index >= 5) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     lblGraphTitle[fs.Index]->setText(fs.GraphInfo.Title);
     PictureBox* pane = picGraph[fs.Index];
     ResizeGraph(fs.Index, twips(pane->width()), twips(pane->height()));
@@ -264,7 +267,7 @@ void frmGrid::ShowGraph(FileSlot& fs) {
 
 void frmGrid::picGraph_MouseDown(uint8_t, int, int, float x, float y) {
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     ws_.slot(slot).GraphGrabX = static_cast<int32_t>(std::lround(x));
     ws_.slot(slot).GraphGrabY = static_cast<int32_t>(std::lround(y));
 }
@@ -299,7 +302,7 @@ void frmGrid::moveGraph(PictureBox* pane, double x, double y) {
 void frmGrid::picGraph_MouseMove(uint8_t, int button, int, float x, float y) {
     using namespace GraphShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5 || maximized()) return;
+    if (slot >= GridShared::SlotCount || maximized()) return;
     PictureBox* pane = picGraph[slot];
     if (button == 0) {
         const uint8_t mode =
@@ -337,7 +340,7 @@ void frmGrid::picGraph_MouseMove(uint8_t, int button, int, float x, float y) {
 
 void frmGrid::lblGraphTitle_MouseMove(uint8_t, int button, int, float x, float y) {
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5 || maximized()) return;
+    if (slot >= GridShared::SlotCount || maximized()) return;
     PictureBox* pane = picGraph[slot];
     if (button == 0) {
         pane->setCursor(Qt::SizeAllCursor);
@@ -362,7 +365,7 @@ bool frmGrid::graphMouse(QObject* watched, QEvent* event) {
     if (graphToolMouse(watched, event)) return true;
     auto* mouse = static_cast<QMouseEvent*>(event);
     const int button = buttonCode(mouse), shift = shiftCode(mouse);
-    for (uint8_t slot = 0; slot < 5; ++slot) {
+    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot) {
         const auto x = static_cast<float>(Twips::fromPx(mouse->position().x()));
         const auto y = static_cast<float>(Twips::fromPx(mouse->position().y()));
         if (watched == picGraph[slot]) {
@@ -447,12 +450,12 @@ void frmGrid::imgGraphTools_MouseUp(int16_t Index, int, int, float, float) {
 
 void frmGrid::imgGraphTools_MouseMove(int16_t, int, int, float, float) {
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot < 5) picGraph[slot]->setCursor(Qt::ArrowCursor);
+    if (slot < GridShared::SlotCount) picGraph[slot]->setCursor(Qt::ArrowCursor);
 }
 
 void frmGrid::imgGraphTools_Click(int16_t Index) {
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     picGraph[slot]->raise();
     using Command = void (GraphPane::*)();
     static constexpr Command commands[7] = {
@@ -469,7 +472,7 @@ void frmGrid::imgGraphTools_Click(int16_t Index) {
 void frmGrid::TChartMain_Click(uint8_t index) {
     (void)index;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot < 5) picGraph[slot]->raise();
+    if (slot < GridShared::SlotCount) picGraph[slot]->raise();
 }
 
 void frmGrid::TChartMain_PointClick(uint8_t index, int32_t point, int button, int x, int y) {
@@ -478,7 +481,7 @@ void frmGrid::TChartMain_PointClick(uint8_t index, int32_t point, int button, in
     const uint8_t slot = ws_.CurGridSlot;
     ws_.ChartClickX = x;
     ws_.ChartClickY = y;
-    if (button != 1 || slot >= 5) return;
+    if (button != 1 || slot >= GridShared::SlotCount) return;
     ws_.ChartClickPoint = point;
     ws_.ChartClickSlot = slot;
     TChartMain[slot]->setToolTip(PointTip(ws_.slot(slot), point, GridShared::IsGridRotated()));
@@ -494,7 +497,7 @@ void frmGrid::TChartMain_MouseMove(uint8_t index, int x, int y) {
     using namespace GraphShared;
     (void)index;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     picGraph[slot]->setCursor(Qt::ArrowCursor);
     if (std::abs(ws_.ChartClickX - x) > 8 || std::abs(ws_.ChartClickY - y) > 8)
         TChartMain[slot]->setToolTip(QString());
@@ -505,7 +508,7 @@ void frmGrid::TChartMain_DblClick(uint8_t index) {
     (void)index;
     const uint8_t slot = ws_.CurGridSlot;
     // Only a point clicked in the graph shown now, and only one that shows an entry of its table.
-    if (slot >= 5 || ws_.ChartClickPoint < 0 || ws_.ChartClickSlot != slot) return;
+    if (slot >= GridShared::SlotCount || ws_.ChartClickPoint < 0 || ws_.ChartClickSlot != slot) return;
     const std::optional<int32_t> entry = EntryOfPoint(ws_.slot(slot), ws_.ChartClickPoint);
     if (!entry) return;
     const GraphPt& pt = ws_.slot(slot).GraphPts[static_cast<size_t>(*entry)];
@@ -532,7 +535,7 @@ void frmGrid::MSHGraphGrid_DblClick(uint8_t index) {
     using namespace GraphShared;
     (void)index;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= 5) return;
+    if (slot >= GridShared::SlotCount) return;
     const std::optional<int32_t> point = PointOfEntry(ws_.slot(slot), MSHGraphGrid[slot]->Row() - 1);
     if (!point) return;
     // The label axis starts at the row's point and keeps its width.
@@ -546,5 +549,5 @@ void frmGrid::MSHGraphGrid_MouseDown(uint8_t index, int button) {
     (void)index;
     const uint8_t slot = ws_.CurGridSlot;
     if (button == 2) graphPane->ShowTableMenu();
-    if (slot < 5) picGraph[slot]->raise();
+    if (slot < GridShared::SlotCount) picGraph[slot]->raise();
 }

@@ -69,7 +69,7 @@ void applyPopupTexts(frmGrid& m) {
 void ApplyGridTexts(frmGrid& w) {
     using WindowTexts::Property::Caption;
     using WindowTexts::Property::ToolTip;
-    // Row 0 of the statistics shows the minimum and row 1 the maximum: text 185 is the minimum's
+    // Row 0 of the statistics shows the minimum and row 1 the maximum: Txt::ToolsMinimum is the minimum's
     // title, 184 the maximum's.
     WindowTexts::Apply({
         {w.imgResize, ToolTip, Txt::RollUpDown},

@@ -13,7 +13,7 @@
 void frmGrid::imgTools_Click(int16_t Index) {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= SlotCount) return;
+    if (slot >= GridShared::SlotCount) return;
     const bool hasFile = ws_.slot(slot).FileInfo.InUse;
     const FlexGrid* grid = MSHGridMain[slot];
     const bool multi = GridCellCommands::MultiCell(grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel());
@@ -23,7 +23,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
         break;
     case 1: {
         // Only into a new report: an open report editor is left alone.
-        if (RptWinState != 0) break;
+        if (RptWinState != WinState::NotLoaded) break;
         const bool graph = ws_.slot(slot).GraphInfo.Present;
         if (hasFile) {
             if (graph)

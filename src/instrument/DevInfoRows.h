@@ -18,7 +18,7 @@ QString KilobyteText(int32_t bytes);
 // The values of the rows, in row order, as the linked instrument's tables hold them now; modelSep
 // stands between the model and its variant.
 std::array<QString, RowCount> Values(const QString& modelSep);
-// The bit set of CfgSingle(20) with its show-on-connection bit (&H4000) set or cleared.
+// The bit set of CfgS::Options with its show-on-connection bit (&H4000) set or cleared.
 int32_t WithAutoInfo(int32_t bits, bool show);
 constexpr int32_t AutoInfoBit = 0x4000;
 

@@ -75,7 +75,7 @@ QString GroupNumberOnClick(const QString& number);
 // The number text after typing: "99" for 100 or more.
 QString GroupNumberTyped(const QString& number);
 
-// CfgSingle(50)'s bits: colour the display with the alarm colour, sound an alert.
+// CfgS::LabOptions' bits: colour the display with the alarm colour, sound an alert.
 constexpr int32_t AlarmColourBit = 0x8000;
 constexpr int32_t AlarmSoundBit = 0x4000;
 int32_t WithWarnings(int32_t bits, bool colour, bool sound);

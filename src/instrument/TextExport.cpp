@@ -1,6 +1,7 @@
 #include "instrument/TextExport.h"
 
 #include "core/General.h"
+#include "platform/Basic.h"
 #include "platform/CodePage.h"
 
 #include <QRegularExpression>
@@ -18,15 +19,6 @@ int32_t Length(const QString& text) {
     return static_cast<int32_t>(std::min<qsizetype>(text.size(), INT32_MAX - 2));
 }
 
-// Only blanks count as the surroundings of a token or a name.
-QString TrimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == Blank) ++first;
-    while (last > first && text[last - 1] == Blank) --last;
-    return text.mid(first, last - first);
-}
-
 } // namespace
 
 NameLine FindNameLine(const QString& text, const QString& fallback) {
@@ -39,7 +31,7 @@ NameLine FindNameLine(const QString& text, const QString& fallback) {
     const qsizetype feed = text.indexOf(QLatin1Char('\n'), d); // 0-based index d is position d + 1
     if (feed < 0 || feed + 1 - d > 69) return {fallback, 0};
     const auto start = static_cast<int32_t>(feed + 2);
-    return {TrimBlanks(text.mid(start - 1, 10)), start};
+    return {Basic::TrimBlanks(text.mid(start - 1, 10)), start};
 }
 
 QString ProposedFileName(const QString& defaultName, const QString& fallback) {
@@ -48,7 +40,7 @@ QString ProposedFileName(const QString& defaultName, const QString& fallback) {
         if (ch.unicode() >= 0x20 && ch.unicode() != 0x7F && !(ch.unicode() >= 0x80 && ch.unicode() < 0xA0))
             name += ch;
     // Separators and dots become underscores, so the name stays one bare name in the folder chosen.
-    name = TrimBlanks(General::SafeFileName(name));
+    name = Basic::TrimBlanks(General::SafeFileName(name));
     while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
     return name.isEmpty() ? fallback : name;
 }
@@ -86,7 +78,7 @@ QString BuildTable(const QString& text, int32_t nameLineStart) {
             if (within(a)) token += at(a);
             ++a;
         } while (within(a) && at(a) != Blank && at(a) != Cr);
-        const QString trimmed = TrimBlanks(token);
+        const QString trimmed = Basic::TrimBlanks(token);
         if (at(a) == Blank) {
             // A blank separates tokens of a row; blanks alone wait for the next pass.
             if (!trimmed.isEmpty()) {

@@ -87,7 +87,7 @@ void frmDebug::Command1_Click() {
         const bool found = MyUSB_Lib::FindDevice();
         DualComm::Connected = found;
         MyUSB_Lib::DeviceDetected = found;
-        if (found) DualComm::Transport = 0;
+        if (found) DualComm::Transport = LinkType::Usb;
     }
     Label4->setText(ConsoleDumps::Truth(DualComm::Connected));
 }

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int RectElement = 16; // CfgWinRect(16..19)
+constexpr int RectElement = CfgR::LabLeft; // and the three after it
 constexpr double DesignWidth = 11300;
 constexpr double DisplayWidth = 6615;
 constexpr double DisplayHeight = 2150;
@@ -210,7 +210,7 @@ frmLabMode::frmLabMode() {
     connect(TimerReadMeas, &QTimer::timeout, this, &frmLabMode::TimerReadMeas_Timer);
     resize(Twips::toPx(DesignWidth), Twips::toPx(CompactHeight));
     connect(&Notices::get(), &Notices::instrumentTakenOver, this, [this] {
-        if (LabWinState != 0) DoFusion();
+        if (LabWinState != WinState::NotLoaded) DoFusion();
     });
 }
 
@@ -223,7 +223,7 @@ void frmLabMode::Load() {
     for (QPushButton* key : xcmdLabKey)
         key->setStyleSheet(QStringLiteral("QPushButton { background-color: #404040; color: white; }"));
     paintDisplay(LoadTop, LoadBottom);
-    LabWinState = 1;
+    LabWinState = WinState::Compact;
     SavedRects::Restore(*this, RectElement, DesignWidth, CompactHeight);
     for (int16_t i = 0; i < 6; ++i) {
         EditParActive(0, i);
@@ -236,7 +236,7 @@ void frmLabMode::Load() {
 
 void frmLabMode::Unload() {
     TimerReadMeas->stop();
-    LabWinState = 0;
+    LabWinState = WinState::NotLoaded;
     SavedRects::Forget(RectElement);
 }
 
@@ -338,18 +338,18 @@ void frmLabMode::setHeight(double height) {
 }
 
 void frmLabMode::imgMinMax_Click() {
-    if (LabWinState == 1) {
+    if (LabWinState == WinState::Compact) {
         setHeight(ExpandedHeight);
-        LabWinState = 2;
-    } else if (LabWinState == 2) {
+        LabWinState = WinState::Open;
+    } else if (LabWinState == WinState::Open) {
         setHeight(CompactHeight);
-        LabWinState = 1;
+        LabWinState = WinState::Compact;
     }
 }
 
 void frmLabMode::lblPar_Click(int index) {
     setHeight(ExpandedHeight);
-    LabWinState = 2;
+    LabWinState = WinState::Open;
     if (index >= 0 && index < 4 && txtModoLabSet[static_cast<size_t>(index)]->isEnabled())
         txtModoLabSet[static_cast<size_t>(index)]->setFocus();
 }

@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int RectElement = 24; // CfgWinRect(24..27)
+constexpr int RectElement = CfgR::TerminalLeft; // and the three after it
 constexpr double MinWidth = 4000;
 constexpr double MinHeight = 2000;
 constexpr double DefaultWidth = 10500;
@@ -149,13 +149,13 @@ frmTextTerminal::~frmTextTerminal() {
     if (loaded_) {
         // Gone without its unload: the port is handed back all the same.
         TextReception::Close();
-        TermWinState = 0;
+        TermWinState = WinState::NotLoaded;
     }
 }
 
 void frmTextTerminal::Load() {
     setWindowIcon(QIcon());
-    TermWinState = 2;
+    TermWinState = WinState::Open;
     loaded_ = true;
     SavedRects::Restore(*this, RectElement, DefaultWidth, DefaultHeight);
     imgClose->setPixmap(ImageLists::ReportCloseImage());
@@ -165,13 +165,13 @@ void frmTextTerminal::Load() {
         imgTools[i]->setPixmap(
             ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
     LanguageManager::ApplyTerminalTexts(*this);
-    if (DualComm::Transport == 1) SetScreenText(QString());
-    if (DualComm::Transport == 1 || DualComm::Transport == 2) ShowLinkType();
+    if (DualComm::Transport == LinkType::Serial) SetScreenText(QString());
+    if (DualComm::Transport == LinkType::Serial || DualComm::Transport == LinkType::Bluetooth) ShowLinkType();
     SavedRects::KeepLive(*this, RectElement);
 }
 
 void frmTextTerminal::ShowLinkType() {
-    const bool serial = DualComm::Transport == 1;
+    const bool serial = DualComm::Transport == LinkType::Serial;
     // Over Bluetooth the reception hands its bursts over itself: nothing to choose or poll.
     for (QWidget* control : std::initializer_list<QWidget*>{aoptRecvPaper, aoptRecvPC, lblPanel[0]}) {
         control->setVisible(serial);
@@ -202,7 +202,7 @@ void frmTextTerminal::Unload() {
     if (loaded_) DualComm::MSComm1().OnBytesArrived = nullptr;
     if (loaded_) TextReception::Close();
     loaded_ = false;
-    TermWinState = 0;
+    TermWinState = WinState::NotLoaded;
     SavedRects::Forget(RectElement);
 }
 

@@ -46,9 +46,22 @@ void ApplyDevInfoTexts(frmDevInfo& w) {
         {w.xcmdClose, Caption, Txt::Close},
     });
     // The rows' tags, in row order.
-    static constexpr int tags[15] = {682, 684, 686, 688, 683, 685, 687, 689,
-                                     691, 693, 692, 694, 696, 698, 697};
-    for (int i = 0; i < 15; ++i) WindowTexts::Apply({{w.lblDevTag[i], Caption, tags[i]}});
+    static constexpr int rowTextTags[15] = {Txt::InfoModel,
+                                            Txt::InfoSerialNumber,
+                                            Txt::InfoDateManufacture,
+                                            Txt::InfoLoggerMemory,
+                                            Txt::InfoMeasurementType,
+                                            Txt::InfoPhysicalPrinciple,
+                                            Txt::InfoProcessorRevision,
+                                            Txt::InfoApplicationRevision,
+                                            Txt::InfoFirmwareVersion,
+                                            Txt::InfoFirmwareDate,
+                                            Txt::InfoLabMode,
+                                            Txt::InfoFirmwareUpgrade,
+                                            Txt::InfoFreeMemory,
+                                            Txt::InfoFileNames,
+                                            Txt::InfoClock};
+    for (int i = 0; i < 15; ++i) WindowTexts::Apply({{w.lblDevTag[i], Caption, rowTextTags[i]}});
 }
 
 void ApplyDevInfoTexts() {

@@ -9,6 +9,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
@@ -76,14 +77,6 @@ QByteArray ReceiveBurst(bool& cut) {
     }
     if (port.PortOpen()) port.InputLen = keep;
     return bytes;
-}
-
-QString TrimBlanks(const QString& text) {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == QLatin1Char(' ')) ++first;
-    while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
-    return text.mid(first, last - first);
 }
 
 } // namespace
@@ -200,7 +193,7 @@ QString NextToken(const QString& separator) {
     do {
         take();
     } while (!(c == QLatin1Char('\n') || c == sep || c == QLatin1Char('=') || BluePos >= length));
-    return TrimBlanks(token);
+    return Basic::TrimBlanks(token);
 }
 
 void SetReceptionLimits(int32_t maxBytes, int32_t maxMs) {

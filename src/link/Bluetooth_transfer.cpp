@@ -75,27 +75,7 @@ std::optional<int32_t> WholeNumber(double v) {
 // a whole number, halves to even; 0 when the text starts with no number; nothing when it does not fit
 // 32 bits.
 std::optional<int32_t> LeadingNumber(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    const qsizetype from = i;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
-    bool digits = false;
-    while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
-        ++i;
-        digits = true;
-    }
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < text.size() && text[i].isDigit() && text[i].unicode() < 128) {
-            ++i;
-            digits = true;
-        }
-    }
-    if (!digits) return 0;
-    bool ok = false;
-    const double v = text.mid(from, i - from).toDouble(&ok);
-    if (!ok) return 0;
-    return WholeNumber(v);
+    return WholeNumber(Basic::LeadingNumber(text));
 }
 
 // A number typed in the locale's way, when it is one and finite.
@@ -502,7 +482,7 @@ void TransferParser::number(const QString& t) {
     const std::optional<int32_t> parsed = SignedInteger(t);
     if (!parsed) return;
     const int32_t v = *parsed;
-    if (!(DevCommands::Enables & 0x200)) {
+    if (!(DevCommands::Enables & DevCommands::EnableTwoWords)) {
         append(v);
         return;
     }

@@ -29,7 +29,7 @@ void Bar(Display& display, int value) {
 // instrument that was never taken over, and no file list that would lead to one.
 void Abandon(Failure why, bool tablesTouched) {
     DualComm::Connected = false;
-    if (DualComm::Transport == 0 && MyUSB_Lib::DeviceDetected) MyUSB_Lib::CloseDevice();
+    if (DualComm::Transport == LinkType::Usb && MyUSB_Lib::DeviceDetected) MyUSB_Lib::CloseDevice();
     if (tablesTouched) DevScript::ClearScript();
     // A Bluetooth link tried nothing: the files of its last transfer stay.
     if (why == Failure::Bluetooth) return;
@@ -150,10 +150,10 @@ Outcome Connect(Display& display) {
 
     // The Bluetooth link only receives what the instrument pushes; its port is not the RS-232 port
     // that the packet exchange drives, so there is nothing to connect.
-    if (DualComm::Transport == 2) return Failed(display, Failure::Bluetooth, false);
+    if (DualComm::Transport == LinkType::Bluetooth) return Failed(display, Failure::Bluetooth, false);
     DualComm::Connected = DualComm::OpenLink();
     if (!DualComm::Connected) return Failed(display, Failure::NoLink, false);
-    if (DualComm::Transport == 0 && MyUSB_Lib::HidCaps.OutputReportByteLength == 0)
+    if (DualComm::Transport == LinkType::Usb && MyUSB_Lib::HidCaps.OutputReportByteLength == 0)
         return Failed(display, Failure::NoReports, false);
     // Every link asks afresh, so the boot-loader test below never sees an earlier instrument's block.
     if (!DevCommands::GetDeviceInfo(true).ok() || !LinkUp()) return Failed(display, Failure::Identity, false);

@@ -13,14 +13,7 @@
 
 namespace DevCommands {
 
-// ---- Identity block: the fields are declared in core/LinkState.h ----
-
-// Capability bits of Enables.
-constexpr int32_t EnableSigned = 0x001;      // values in sign and magnitude
-constexpr int32_t EnableDecimalsTag = 0x100; // logger data carry the decimals tag
-constexpr int32_t EnableTwoWords = 0x200;    // logger values take two words
-constexpr int32_t EnableLabMode = 0x400;
-constexpr int32_t EnableUpgrade = 0x800;
+// ---- Identity block: the fields and the capability bits of Enables are declared in core/LinkState.h ----
 
 // Decodes the identity block in FromDev(0..63) into the fields above and gives the verdict in
 // DevInfoBad. A block whose byte 43 is 255 ends there: the fields from Lang on keep their values.

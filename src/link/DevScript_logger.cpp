@@ -126,7 +126,7 @@ float ValueOf(int32_t first, int32_t second, bool twoWords, uint8_t unit) {
         return negative ? -v : v;
     }
     int32_t raw = first;
-    if ((DevCommands::Enables & 0x1) && first >= 0x8000) raw = -(first & 0x7FFF);
+    if ((DevCommands::Enables & DevCommands::EnableSigned) && first >= 0x8000) raw = -(first & 0x7FFF);
     return UnitManager::RawToValue(raw, def);
 }
 
@@ -160,7 +160,7 @@ std::optional<DlogEntry> DecodeDlogEntry(std::span<const uint8_t> table, int32_t
 
 void ClearDlogTable() {
     using namespace GridShared;
-    for (int slot = 0; slot < SlotCount; ++slot) {
+    for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
         if (Workspace::get().slot(slot).FileInfo.InUse) continue;
         Workspace::get().slot(slot).ScanCount = 0;
         Workspace::get().slot(slot).CommentCount = 0;
@@ -256,8 +256,8 @@ int32_t DlogWordReader::at(int32_t i) const {
 
 DlogDecoded DecodeDlogWords(const DlogWordReader& words) {
     using namespace GridShared;
-    const bool twoWords = DevCommands::Enables & 0x200;
-    const bool decimalsTag = DevCommands::Enables & 0x100;
+    const bool twoWords = DevCommands::Enables & DevCommands::EnableTwoWords;
+    const bool decimalsTag = DevCommands::Enables & DevCommands::EnableDecimalsTag;
     UnitManager::DlogDecimals = 0;
     UnitManager::DlogMaxDecimals = 0;
 
@@ -389,7 +389,7 @@ DlogDecoded DecodeDlogWords(const DlogWordReader& words) {
 
 void StoreDlogFile(const DlogDecoded& file, uint8_t slot, const FileInfoRec& entry) {
     using namespace GridShared;
-    if (slot >= SlotCount) return;
+    if (slot >= GridShared::SlotCount) return;
     Workspace::get().slot(slot).Cells = file.Cells;
     Workspace::get().slot(slot).RowStart.fill(0);
     std::copy_n(file.RowStart.begin(), std::min<size_t>(file.RowStart.size(), MaxLines),
@@ -422,7 +422,7 @@ void StoreDlogFile(const DlogDecoded& file, uint8_t slot, const FileInfoRec& ent
 
 bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
     using namespace GridShared;
-    if (slot >= SlotCount || fileIndex < 0 || fileIndex >= DirCount) return false;
+    if (slot >= GridShared::SlotCount || fileIndex < 0 || fileIndex >= DirCount) return false;
     // A slot that holds a file is never written over.
     if (Workspace::get().slot(slot).FileInfo.InUse) return false;
     FileInfoRec& e = DeviceDir[fileIndex];
@@ -431,7 +431,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
 
     DlogDecoded file;
     bool cut = false;
-    if (DualComm::Transport == 2) {
+    if (DualComm::Transport == LinkType::Bluetooth) {
         const auto& words = Bluetooth::BlueWords;
         const int64_t first = e.Start;
         const int64_t available =
@@ -514,7 +514,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
 bool ListedFilesReachable() {
     if (LinkBusy::Busy()) return false;
     // Under Bluetooth the list only ever comes from a transfer.
-    return DualComm::Connected || DualComm::Transport == 2;
+    return DualComm::Connected || DualComm::Transport == LinkType::Bluetooth;
 }
 
 void ResetDlogTable() {

@@ -233,8 +233,8 @@ PacketStatus TransferPacket(int32_t cmd, bool restart, bool fullPacket, int16_t 
     RxLeft = rxLeft;
     const auto high = static_cast<uint8_t>((cmd >> 8) & 0xFF);
     const auto low = static_cast<uint8_t>(cmd & 0xFF);
-    const PacketStatus status = Transport == 0 ? UsbExchange(payloadStart, high, low, waitMs)
-                                               : SerialExchange(payloadStart, high, low, waitMs);
+    const PacketStatus status = Transport == LinkType::Usb ? UsbExchange(payloadStart, high, low, waitMs)
+                                                           : SerialExchange(payloadStart, high, low, waitMs);
     TxLeft = std::max(TxLeft, 0);
     RxLeft = std::max(RxLeft, 0);
     LastPacketStatus = status;
@@ -313,7 +313,7 @@ bool OpenSerialPort(const QString& settings) {
 bool OpenLink() {
     if (Connected) return true;
     if (LinkBusy) return false;
-    if (Transport == 0) {
+    if (Transport == LinkType::Usb) {
         const bool found = MyUSB_Lib::FindDevice();
         AutoConnectArmed = false;
         return found;

@@ -118,7 +118,7 @@ QString ReadErrorText() {
 }
 
 void CloseDevice() {
-    if (DualComm::Transport != 0) return;
+    if (DualComm::Transport != LinkType::Usb) return;
     Backend().close();
     DeviceDetected = false;
     DeviceAttributes = {};

@@ -1,6 +1,7 @@
 #include "mainwindow/ConfigSoftRules.h"
 
 #include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "platform/Basic.h"
 
 #include <algorithm>
@@ -8,7 +9,7 @@
 namespace ConfigSoftRules {
 
 namespace {
-constexpr int FirstLanguageName = 716;
+constexpr int FirstLanguageName = Txt::LanguageNames;
 constexpr int FirstNonLanguage = 250; // 250 and above are never listed
 constexpr int MaxBluetoothPort = 30;
 

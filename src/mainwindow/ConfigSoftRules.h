@@ -22,7 +22,7 @@ using LanguageSlotList = std::array<uint8_t, 51>;
 
 struct LanguageEntry {
     int16_t number = 0;
-    QString name; // text 716 + number
+    QString name; // LangText[Txt::LanguageNames + number]
 };
 // The languages of the slots 0..9, in slot order, each number once; values of 250 and more are
 // not languages.

@@ -297,13 +297,15 @@ void MDIMain::Load() {
     // The Bluetooth port is opened only for a Bluetooth link, and only on its own port; the poll runs
     // while it is open.
     tmrBlue->stop();
-    if (DualComm::Transport == 2 && services_.openBluePort && services_.openBluePort(PortSettings)) {
+    if (DualComm::Transport == LinkType::Bluetooth && services_.openBluePort &&
+        services_.openBluePort(PortSettings)) {
         tmrBlue->start();
         DualComm::BlueState = 1;
     }
     // An RS-232 port that does not open makes the user choose; a USB link opens nothing here, the
     // auto-connect finds the instrument.
-    if (DualComm::Transport == 1 && services_.openSerialPort && !services_.openSerialPort(PortSettings)) {
+    if (DualComm::Transport == LinkType::Serial && services_.openSerialPort &&
+        !services_.openSerialPort(PortSettings)) {
         MainStartup::Rs232FailureDialog(services_.openSerialPort);
         // The status bar shows the link the program now runs on.
         UpdateStatusBar();
@@ -316,7 +318,8 @@ void MDIMain::Load() {
     // after it: the texts of missing values and mixed units, free file slots, the normal curve.
     UnitManager::NoValueText = QStringLiteral("----- ");
     GridShared::MixedUnitsText = t[Txt::GridMixedUnits];
-    for (uint8_t slot = 0; slot <= 4; ++slot) GridShared::FreeSlot(Workspace::get().slot(slot));
+    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot)
+        GridShared::FreeSlot(Workspace::get().slot(slot));
     ToolsShared::NormSigma = 1.0f;
     ToolsShared::NormMu = 0.0f;
     // The status bar's gradient once more, after the links were opened.
@@ -340,11 +343,11 @@ bool MDIMain::QueryUnload() {
     if (!QuitSignals::Closing() &&
         !frmGrid::ConfirmCloseFiles(Workspace::get(), frmGrid::OpenFileSlots(Workspace::get())))
         return true;
-    if (RptWinState == 2) {
+    if (RptWinState == WinState::Open) {
         if (frmReport* report = Forms::find<frmReport>()) report->unload();
     }
     if (ReportShared::RptCloseCancel != 0) return true;
-    if (TermWinState == 2) {
+    if (TermWinState == WinState::Open) {
         if (frmTextTerminal* terminal = Forms::find<frmTextTerminal>()) terminal->unload();
     }
     if (DualComm::Connected) {

@@ -279,7 +279,7 @@ void MDIMain::imgMainTools_Click(int index) {
         mnuFileDataOpen_Click();
         break;
     case 2:
-        if (GridWinState != 0) {
+        if (GridWinState != WinState::NotLoaded) {
             const uint8_t slot = Workspace::get().CurGridSlot;
             if (slot < GridShared::SlotCount && Workspace::get().slot(slot).FileInfo.InUse)
                 if (services_.saveDataFile) services_.saveDataFile();
@@ -291,12 +291,12 @@ void MDIMain::imgMainTools_Click(int index) {
         openWindow<frmTools>();
         break;
     case 4:
-        if (RptWinState == 2) {
+        if (RptWinState == WinState::Open) {
             if (frmReport* report = Forms::find<frmReport>()) report->bringToFront();
         } else {
             openWindow<frmReport>();
         }
-        if (ToolsWinState != 0) {
+        if (ToolsWinState != WinState::NotLoaded) {
             ToolGroup = 1;
             ToolGroupTab[1] = 0;
             Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
@@ -308,7 +308,7 @@ void MDIMain::imgMainTools_Click(int index) {
     case 6:
         ToolGroup = 0;
         ToolGroupTab[0] = 2;
-        if (ToolsWinState != 0)
+        if (ToolsWinState != WinState::NotLoaded)
             Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         else
             openWindow<frmTools>();

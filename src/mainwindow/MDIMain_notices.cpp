@@ -91,7 +91,7 @@ void MDIMain::takeOverInstrument() {
     // no file.
     ToolsShared::ToolGroup = 0;
     ToolsShared::ToolGroupTab[0] = DevScript::DeviceFileCount > 0 ? 0 : 1;
-    if (ToolsWinState != 0) {
+    if (ToolsWinState != WinState::NotLoaded) {
         if (frmTools* tools = Forms::find<frmTools>()) {
             tools->LoadTabContainer(ToolsShared::ToolGroup,
                                     ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
@@ -131,7 +131,7 @@ void MDIMain::newReportFromData(bool graph, bool cells) {
     // A new report from the standard template, with the panel on its report page when it is open.
     const QPointer<frmReport> report(Forms::get<frmReport>(Workspace::get()));
     ReportShared::RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
-    if (ToolsWinState != 0) {
+    if (ToolsWinState != WinState::NotLoaded) {
         ToolsShared::ToolGroup = 1;
         ToolsShared::ToolGroupTab[1] = 0;
         Forms::get<frmTools>(Workspace::get())->LoadTabContainer(1, 0);

@@ -86,7 +86,7 @@ void MDIMain::scmbUnit_Click(int entry) {
 
     // The statistics shown follow, as numbers: the boxes and labels show them again.
     ShownStatistics::get().convertTo(*chosen);
-    if (ToolsWinState == 2) {
+    if (ToolsWinState == WinState::Open) {
         frmTools* tools = Forms::get<frmTools>(Workspace::get());
         if (GridShared::OpenGridCount != 0)
             if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);

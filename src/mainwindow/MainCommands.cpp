@@ -19,7 +19,7 @@ int LabModeRefusal() {
 }
 
 int TerminalRefusal() {
-    if (DualComm::Transport == 1 || DualComm::Transport == 2) return 0;
+    if (DualComm::Transport == LinkType::Serial || DualComm::Transport == LinkType::Bluetooth) return 0;
     return DualComm::Connected ? 471 : 470;
 }
 

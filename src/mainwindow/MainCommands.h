@@ -6,7 +6,7 @@
 
 namespace MainCommands {
 
-// The notice the lab-mode command gives instead of opening the lab-mode window: text 493 (the
+// The notice the lab-mode command gives instead of opening the lab-mode window: Txt::LabBootLoader (the
 // instrument runs its boot loader), 495 (linked, no lab mode), 494 (no instrument); 0 opens it.
 int LabModeRefusal();
 // The notice the text-receiver command gives: 0 opens the receiver (RS-232 or Bluetooth link),

@@ -65,7 +65,7 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     if (show(ask) == 2) {
         // USB for this run only: the configuration still names the serial port.
         DualComm::ComPort = 0;
-        DualComm::Transport = 0;
+        DualComm::Transport = LinkType::Usb;
         return;
     }
     bool found = false;
@@ -82,7 +82,7 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
         notice.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
     } else {
         DualComm::ComPort = 0;
-        DualComm::Transport = 0;
+        DualComm::Transport = LinkType::Usb;
         CfgInt[CfgI::SerialPort] = 0;
         notice.title = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
         notice.text = t[Txt::SerialNoPort];

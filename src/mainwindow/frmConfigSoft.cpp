@@ -497,14 +497,14 @@ void frmConfigSoft::storeLanguage() {
     const MDIMain::Services services = mainServices();
     if (services.loadLanguage) services.loadLanguage();
     LanguageManager::ApplyMainTexts();
-    if (GridWinState != 0) {
+    if (GridWinState != WinState::NotLoaded) {
         LanguageManager::ApplyGridTexts();
         // The status row is written in the language of the moment: it is written again.
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->UpdateStatusBar();
     }
-    if (ToolsWinState != 0) LanguageManager::ApplyToolsTexts();
-    if (RptWinState != 0) LanguageManager::ApplyReportTexts();
-    if (TermWinState != 0) LanguageManager::ApplyTerminalTexts();
+    if (ToolsWinState != WinState::NotLoaded) LanguageManager::ApplyToolsTexts();
+    if (RptWinState != WinState::NotLoaded) LanguageManager::ApplyReportTexts();
+    if (TermWinState != WinState::NotLoaded) LanguageManager::ApplyTerminalTexts();
 }
 
 void frmConfigSoft::openLink() {
@@ -528,7 +528,7 @@ void frmConfigSoft::openLink() {
         CfgInt[CfgI::LinkType] = DualComm::Transport;
         CfgInt[CfgI::SerialPort] = DualComm::ComPort;
         closeBluetooth();
-        if (DualComm::Transport == 0) closeSerial();
+        if (DualComm::Transport == LinkType::Usb) closeSerial();
         break;
     case 2: {
         const int16_t keptPort = CfgInt[CfgI::BluetoothPort];
@@ -543,7 +543,7 @@ void frmConfigSoft::openLink() {
                              LanguageManager::LangText[Txt::ErrorWord]);
             // USB for this run; the Bluetooth port stays the one the settings name.
             DualComm::BluePort = keptPort;
-            DualComm::Transport = 0;
+            DualComm::Transport = LinkType::Usb;
             CfgInt[CfgI::LinkType] = 0;
             CfgInt[CfgI::SerialPort] = DualComm::ComPort;
             closeBluetooth();
@@ -556,7 +556,7 @@ void frmConfigSoft::openLink() {
 }
 
 void frmConfigSoft::checkSerialPort() {
-    if (DualComm::Transport != 1 || DualComm::ComPort >= 5) return;
+    if (DualComm::Transport != LinkType::Serial || DualComm::ComPort >= 5) return;
     const MDIMain::Services services = mainServices();
     if (!services.openSerialPort || services.openSerialPort(PortSettings)) return;
     bool found = false;
@@ -574,7 +574,7 @@ void frmConfigSoft::checkSerialPort() {
         message.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
     } else {
         DualComm::ComPort = 0;
-        DualComm::Transport = 0;
+        DualComm::Transport = LinkType::Usb;
         message.title = t[Txt::SerialPortTitle] + QStringLiteral(" 0");
         message.text = t[Txt::SerialNoPort];
     }
@@ -593,26 +593,26 @@ void frmConfigSoft::xcmdOk_Click() {
     CfgInt[CfgI::CsvTitleLine] = achkCsvTitle->isChecked() ? 1 : 0;
     CfgInt[CfgI::CsvScans] = achkCsvScans->isChecked() ? 1 : 0;
     // The open windows take the colours.
-    if (GridWinState != 0) {
+    if (GridWinState != WinState::NotLoaded) {
         if (frmGrid* grid = Forms::find<frmGrid>()) {
             grid->Repaint();
             grid->RepaintGrid();
         }
     }
-    if (LabWinState != 0) {
+    if (LabWinState != WinState::NotLoaded) {
         if (frmLabMode* lab = Forms::find<frmLabMode>()) lab->Repaint();
     }
-    if (ToolsWinState != 0) {
+    if (ToolsWinState != WinState::NotLoaded) {
         if (frmTools* tools = Forms::find<frmTools>()) tools->Repaint();
     }
     openLink();
     checkSerialPort();
     // An open text receiver follows the link.
-    if (TermWinState != 0) {
+    if (TermWinState != WinState::NotLoaded) {
         if (frmTextTerminal* receiver = Forms::find<frmTextTerminal>()) receiver->ShowLinkType();
     }
     // Every file is shown again with the new settings.
-    for (uint8_t slot = 0; slot <= 4; ++slot) {
+    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot) {
         Workspace::get().slot(slot).FileInfo.NeedsRefresh = true;
         Workspace::get().slot(slot).GraphInfo.NeedsRedraw = true;
     }

@@ -150,6 +150,33 @@ std::optional<double> InvariantTextToNumber(const QString& text) {
     return v;
 }
 
+QString TrimBlanks(const QString& text) {
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text[first] == QLatin1Char(' ')) ++first;
+    while (last > first && text[last - 1] == QLatin1Char(' ')) --last;
+    return text.mid(first, last - first);
+}
+
+double LeadingNumber(const QString& text) {
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i] == QLatin1Char(' ')) ++i;
+    const qsizetype start = i;
+    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+    bool digits = false;
+    const auto skipDigits = [&] {
+        for (; i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) digits = true;
+    };
+    skipDigits();
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        skipDigits();
+    }
+    if (!digits) return 0.0;
+    return InvariantTextToNumber(text.mid(start, i - start)).value_or(0.0);
+}
+
 QChar DecimalSeparator() {
     const QString sep = QLocale().decimalPoint();
     return sep.isEmpty() ? QChar('.') : sep.at(0);

@@ -34,6 +34,12 @@ std::optional<double> LocaleTextToNumber(const QString& text);
 // Reads a number with "." as decimal point whatever the locale.
 std::optional<double> InvariantTextToNumber(const QString& text);
 
+// The text without the blanks (spaces) before and after it; a tab or another space stays.
+QString TrimBlanks(const QString& text);
+// The number a text starts with: blanks, a sign, digits (0-9), a "." and digits; no exponent. 0 when
+// the text starts with no number.
+double LeadingNumber(const QString& text);
+
 // The decimal separator of the user's locale.
 QChar DecimalSeparator();
 // The mark between day, month and year in the user's locale's short dates ("/" when the locale

@@ -189,16 +189,10 @@ void ChildWindow::buildStandardChrome(const QString& title) {
     connect(picToolBar, &PictureBox::resized, this, &ChildWindow::paintBar);
 }
 
-void ChildWindow::setBarPainter(std::function<void(PictureBox&)> painter) {
-    barPainter_ = std::move(painter);
-    paintBar();
-}
-
+// The tool bar: a dark two-colour gradient from top to bottom.
 void ChildWindow::paintBar() {
     if (!picToolBar) return;
-    if (barPainter_) {
-        barPainter_(*picToolBar);
-    } else {
+    {
         QPainter painter(&picToolBar->surface());
         QLinearGradient gradient(0, 0, 0, picToolBar->height());
         gradient.setColorAt(0, QColor(0x49, 0x5B, 0x63));

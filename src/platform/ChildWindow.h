@@ -71,8 +71,6 @@ public:
     QLabel* imgResize = nullptr;
     QLabel* imgClose = nullptr;
     QWidget* body() const { return body_; }
-    // Paints the tool bar (its default is a dark two-colour gradient from top to bottom).
-    void setBarPainter(std::function<void(PictureBox&)> painter);
 
     bool isRolledUp() const { return rolledUp_; }
 
@@ -105,7 +103,6 @@ private:
 
     QMdiSubWindow* sub_ = nullptr;
     QWidget* body_ = nullptr;
-    std::function<void(PictureBox&)> barPainter_;
     // Only these widgets drag the window: a subclass's filter on its other controls falls through
     // to this one, and a press there must stay the control's own.
     std::vector<const QObject*> dragHandles_;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -16,6 +17,11 @@
 #endif
 
 namespace Files {
+
+QString LastPathPart(const QString& path) {
+    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
 
 bool WriteAll(QFileDevice& file, const QByteArray& bytes) {
     return WriteAll(file, bytes.constData(), bytes.size());

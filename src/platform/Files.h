@@ -22,6 +22,9 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevi
 bool WriteAll(QFileDevice& file, const QByteArray& bytes);
 bool WriteAll(QFileDevice& file, const char* bytes, qint64 size);
 
+// The last part of a path written with either separator: the text after its last "/" or "\\".
+QString LastPathPart(const QString& path);
+
 // How opening a file for reading went.
 enum class ReadOpen {
     Opened,   // file is open, read-only

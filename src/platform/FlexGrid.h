@@ -159,16 +159,13 @@ public:
     void SetForeColor(int32_t bgr);
     int32_t BackColorFixed() const { return backColorFixed_; }
     void SetBackColorFixed(int32_t bgr);
-    int32_t BackColorSel() const { return backColorSel_; }
     void SetBackColorSel(int32_t bgr);
-    int32_t ForeColorSel() const { return foreColorSel_; }
     void SetForeColorSel(int32_t bgr);
     // Font of the fixed cells (the grid's own font, QWidget::font, serves the others). Until set it
     // follows the grid's font.
     QFont FontFixed() const;
     void SetFontFixed(const QFont& font);
     // Alignment of cells that set none of their own.
-    int DefaultAlignment() const { return defaultAlignment_; }
     void SetDefaultAlignment(int alignment);
     // 0 no scroll bars, 1 horizontal, 2 vertical, 3 both (shown when needed).
     void SetScrollBars(int which);

@@ -15,7 +15,6 @@ public:
     void setBorderVisible(bool visible);
     // Solid by default; a dotted frame is Qt::DotLine.
     void setBorderStyle(Qt::PenStyle style);
-    Qt::PenStyle borderStyle() const { return borderStyle_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -28,9 +28,6 @@ public:
     bool valueAxisAutomatic() const { return automatic_; }
     double valueAxisMinimum() const { return minimum_; }
     double valueAxisMaximum() const { return maximum_; }
-    // The kind of chart asked for: 1 flat bars (the only kind drawn so far).
-    void setChartType(int type) { chartType_ = type; }
-    int chartType() const { return chartType_; }
 
     // The chart this draws.
     Chart chart() const;
@@ -48,5 +45,4 @@ private:
     bool automatic_ = true;
     double minimum_ = 0;
     double maximum_ = 0;
-    int chartType_ = 1;
 };

@@ -29,19 +29,6 @@ bool InRange(double v) {
 QString LimitText(double limit) {
     return QString::number(static_cast<int>(limit)) + Basic::DecimalSeparator() + QLatin1Char('0');
 }
-// The leading number of a text, read with "." as decimal sign; 0 when it starts with none.
-double LeadingNumber(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    const int start = i;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) ++i;
-    while (i < text.size() && text[i].isDigit()) ++i;
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < text.size() && text[i].isDigit()) ++i;
-    }
-    return Basic::InvariantTextToNumber(text.mid(start, i - start)).value_or(0);
-}
 } // namespace
 
 std::optional<double> MarginNumber(const QString& text) {
@@ -81,7 +68,7 @@ MarginFix MarginArrow(const QString& text, float stored, bool up) {
 }
 
 std::optional<int16_t> PageGridTyped(const QString& text) {
-    const double n = Basic::RoundHalfEven(LeadingNumber(text));
+    const double n = Basic::RoundHalfEven(Basic::LeadingNumber(text));
     if (n < 1 || n > 1000) return std::nullopt;
     return static_cast<int16_t>(n);
 }

@@ -48,7 +48,7 @@ DragBox Dragged(int16_t kind, const ReportShared::RptObject& r, double controlLe
 
 // A cell text of a grid as a value: the no-value mark ("----", "-----") the no-value code, a scan
 // text (the scan label, ": " and a number, compared in capitals) the scan code plus its number, an
-// empty text 0, a number in the user's form itself, any other text 0. An empty scan label matches
+// empty text gives 0, a number in the user's form itself, any other text gives 0. An empty scan label matches
 // no text.
 float CellTextValue(const QString& text, const QString& scanLabel);
 

@@ -843,12 +843,6 @@ void Tell(const QString& text) {
     General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::ReportEditor], text);
 }
 
-// The file name part of a path written with either separator.
-QString LastName(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
-
 bool SamePath(const QString& a, const QString& b) {
     const QFileInfo fa(a);
     const QFileInfo fb(b);
@@ -1005,7 +999,7 @@ QList<PictureCopy> PictureCopies(const QString& folder, const QString& reportFil
             QString name;
             if (ChosenPictures.contains(r.UserText)) {
                 source = r.UserText;
-                name = LastName(r.UserText);
+                name = Files::LastPathPart(r.UserText);
             } else if (ReadPictures.contains(r.Caption)) {
                 source = ReadPictures.value(r.Caption);
                 name = r.Caption;

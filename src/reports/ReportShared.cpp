@@ -85,26 +85,26 @@ void ClearPages(int first, int last) {
 }
 
 namespace {
-// The name text of each kind: texts 361, lines 273 and 276, boxes 277, grids 278, graphs 280,
+// The name text of each kind.
 // images 333, information blocks 332.
 int NameText(int16_t kind) {
     switch (kind) {
     case KindText:
-        return 361;
+        return Txt::ReportText;
     case KindLineX:
-        return 273;
+        return Txt::PropHorizontalLine;
     case KindLineY:
-        return 276;
+        return Txt::PropVerticalLine;
     case KindBox:
-        return 277;
+        return Txt::PropBox;
     case KindGrid:
-        return 278;
+        return Txt::PropDataGrid;
     case KindGraph:
-        return 280;
+        return Txt::PropGraph;
     case KindImage:
-        return 333;
+        return Txt::PropPicture;
     default:
-        return 332;
+        return Txt::PropInformationBlock;
     }
 }
 } // namespace
@@ -358,7 +358,7 @@ void BuildCellHistory(Workspace& ws) {
     const int16_t keptCol = ws.CurCol;
     ws.CurRow = 1;
     ws.CurCol = 1;
-    const bool fileShown = OpenGridCount > 0 && ws.CurGridSlot < SlotCount;
+    const bool fileShown = OpenGridCount > 0 && ws.CurGridSlot < GridShared::SlotCount;
     // Without a file shown, the history of a file closed since is not offered.
     if (!fileShown) HistoryPairs.fill(HistoryPair());
     emit Notices::get().cellHistoryAsked();

@@ -6,6 +6,7 @@
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
+#include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
@@ -33,7 +34,7 @@
 using namespace ReportShared;
 
 namespace {
-constexpr int RectElement = 20; // CfgWinRect(20..23)
+constexpr int RectElement = CfgR::ReportLeft; // and the three after it
 constexpr double DesignWidth = 9570;
 constexpr double DesignHeight = 9135;
 constexpr double ToolsPanelWidth = 4000;
@@ -177,7 +178,7 @@ void frmReport::buildPage() {
 
 void frmReport::Load() {
     RptSaved = true;
-    RptWinState = 2;
+    RptWinState = WinState::Open;
     // A fresh editor holds an untitled report: a save asks for its name, whatever was open before.
     RptFileTitle.clear();
     RptFolder.clear();
@@ -186,7 +187,8 @@ void frmReport::Load() {
     // corner, 4000 twips wide), where it does not hide the property page.
     const auto& rects = ConfigManager::CfgWinRect;
     if (!(rects[RectElement + 2] > 0 && rects[RectElement + 3] > 0))
-        setRectTwips(QRectF(rects[0] + ToolsPanelWidth, rects[1], DesignWidth, DesignHeight));
+        setRectTwips(QRectF(rects[CfgR::ToolsLeft] + ToolsPanelWidth, rects[CfgR::ToolsTop], DesignWidth,
+                            DesignHeight));
     SavedRects::KeepLive(*this, RectElement);
     LanguageManager::ApplyReportTexts();
     for (int k = 0; k < 14; ++k) {
@@ -246,18 +248,18 @@ bool frmReport::askDiscard() const {
 }
 
 bool frmReport::QueryUnload() {
-    if (RptWinState != 2) return false;
+    if (RptWinState != WinState::Open) return false;
     if (HasContent() && !RptSaved) {
         RptCloseCancel = 1;
         if (!askDiscard()) return true;
     }
     RptCloseCancel = 0;
-    RptWinState = 0;
+    RptWinState = WinState::NotLoaded;
     return false;
 }
 
 void frmReport::Unload() {
-    RptWinState = 0;
+    RptWinState = WinState::NotLoaded;
     // The closed report's name goes with it.
     RptFileTitle.clear();
     RptFolder.clear();

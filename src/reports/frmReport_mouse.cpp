@@ -128,7 +128,8 @@ void frmReport::RptClickObject(int Button, float X, float Y) {
     if (Button == 1) {
         r->GrabX = ReportEdit::To16(X);
         r->GrabY = ReportEdit::To16(Y);
-        if (ToolsWinState != 0) emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
+        if (ToolsWinState != WinState::NotLoaded)
+            emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
     } else if (Button == 2) {
         mnuReportPopUpInNext->setChecked((r->Flags & FlagKeep) != 0);
         int caption = 387;

@@ -24,8 +24,20 @@ void ApplyEditorTexts(frmReport& w) {
     for (const auto& [control, number] : tips) control->setToolTip(t[number]);
     w.achkGroupColor->setText(t[Txt::ReportColourGroup]);
     w.achkGroupColor->setToolTip(t[Txt::ReportColourGroup]);
-    static constexpr int toolTips[14] = {361, 362, 363, 364, 365, 366, 367,
-                                         368, 369, 371, 373, 370, 372, 374};
+    static constexpr int toolTips[14] = {Txt::ReportText,
+                                         Txt::ReportNewHorizontalLine,
+                                         Txt::ReportNewVerticalLine,
+                                         Txt::ReportNewBox,
+                                         Txt::ReportNewDataGrid,
+                                         Txt::ReportNewGraph,
+                                         Txt::ReportNewInformationBlock,
+                                         Txt::ReportNewPicture,
+                                         Txt::ReportNewReport,
+                                         Txt::ReportOpenDefaultTemplate,
+                                         Txt::ReportOpen,
+                                         Txt::ReportPrint,
+                                         Txt::ReportSave,
+                                         Txt::ReportSaveAs};
     for (int k = 0; k < 14; ++k) w.imgTools[k]->setToolTip(t[toolTips[k]]);
 }
 

@@ -34,14 +34,6 @@ namespace {
 constexpr int ImageEnd = BankSize - 1;
 constexpr int LastBank = BankCount - 1;
 
-QString TrimBlanks(const QString& text) {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text[from] == QLatin1Char(' ')) ++from;
-    while (to > from && text[to - 1] == QLatin1Char(' ')) --to;
-    return text.mid(from, to - from);
-}
-
 // A number read as a whole number (an exact half to the even one), kept in a range where the
 // arithmetic on addresses cannot overflow.
 int64_t Whole(double value) {
@@ -50,7 +42,7 @@ int64_t Whole(double value) {
 }
 
 int64_t WholeField(const QString& field) {
-    return Whole(LeadingNumber(field));
+    return Whole(Basic::LeadingNumber(field));
 }
 
 // The bank of the second image, read with the locale's conversion; 0 or less: there is none.
@@ -162,28 +154,6 @@ struct DataReader {
 
 } // namespace
 
-double LeadingNumber(const QString& text) {
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
-    const qsizetype start = i;
-    if (i < text.size() && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
-    bool point = false;
-    while (i < text.size()) {
-        const QChar c = text[i];
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            ++i;
-        } else if (c == QLatin1Char('.') && !point) {
-            point = true;
-            ++i;
-        } else {
-            break;
-        }
-    }
-    bool ok = false;
-    const double value = text.mid(start, i - start).toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
 ReadResult Read(const QByteArray& bytes) {
     ReadResult result;
     Firmware& f = result.firmware;
@@ -198,7 +168,7 @@ ReadResult Read(const QByteArray& bytes) {
                 result.damage = Damage::TooManyFields;
                 return result;
             }
-            f.header[f.fieldCount++] = TrimBlanks(CodePage::ToUnicode(field));
+            f.header[f.fieldCount++] = Basic::TrimBlanks(CodePage::ToUnicode(field));
             field.clear();
         } else if (b >= 32) {
             field.append(c);
@@ -250,12 +220,12 @@ QString VersionText(const QString& major, const QString& minor) {
 
 uint8_t Verdict(const std::array<QString, MaxFields>& header, const Instrument& instrument) {
     const auto same = [](const QString& a, const QString& b) {
-        return TrimBlanks(a).toUpper() == TrimBlanks(b).toUpper();
+        return Basic::TrimBlanks(a).toUpper() == Basic::TrimBlanks(b).toUpper();
     };
     // A newer version pair: the major part higher, or the same with the minor part higher.
     const auto newer = [&header](int majorField, int minorField, int32_t word) {
-        const double major = LeadingNumber(header[majorField]);
-        const double minor = LeadingNumber(header[minorField]);
+        const double major = Basic::LeadingNumber(header[majorField]);
+        const double minor = Basic::LeadingNumber(header[minorField]);
         const int hi = (word >> 8) & 0xFF;
         const int lo = word & 0xFF;
         return major > hi || (major == hi && minor > lo);
@@ -305,7 +275,7 @@ FirmwareUpgrade::Plan UpgradePlan(const Firmware& firmware, uint8_t verdict) {
     const int64_t bank = WholeField(h[FieldBank]);
     FirmwareUpgrade::Plan plan;
     plan.markAddr = static_cast<int32_t>(bank * BankSize + MarkOffset);
-    if (LeadingNumber(h[FieldHeaderBlock]) == 1)
+    if (Basic::LeadingNumber(h[FieldHeaderBlock]) == 1)
         plan.header = firmware.image.range(static_cast<int>(bank), 0, 129);
     plan.images.push_back(
         ImageRange(firmware.image, bank, WholeField(h[FieldFirst]), WholeField(h[FieldLast])));

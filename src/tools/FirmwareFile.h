@@ -73,10 +73,6 @@ struct ReadResult {
     bool ok() const { return damage == Damage::None; }
 };
 
-// The leading number of a text: blanks skipped, a sign, digits and one "." up to the first other
-// character; 0 when there is none.
-double LeadingNumber(const QString& text);
-
 // Reads a whole firmware file from its bytes.
 ReadResult Read(const QByteArray& bytes);
 // Reads the file at path (at most FirmwareFormat::MaxFileSize bytes).

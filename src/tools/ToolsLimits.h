@@ -12,7 +12,7 @@
 namespace ToolsLimits {
 
 // The enable bit of limit k (0 low alarm, 1 high alarm, 2 low warning, 3 high warning) in the
-// enable word CfgSingle(7).
+// enable word CfgS::AlarmEnables.
 constexpr int32_t EnableBit(int k) {
     return AlarmLimits::EnableBit(k);
 }

@@ -1,5 +1,6 @@
 #include "tools/ToolsShared.h"
 
+#include "core/TextNumbers.h"
 #include "tools/FirmwareFile.h"
 
 namespace ToolsShared {
@@ -22,8 +23,14 @@ constexpr int Pages[5][3] = {
     {1, 4, -1},  // data analysis: statistics, alarm zones
     {-1, -1, -1} // plug-ins
 };
-constexpr int Titles[5] = {13, 14, 11, 12, 15};
-constexpr int Captions[5][3] = {{203, 3, 204}, {247, 248, 0}, {150, 151, 152}, {181, 182, 0}, {0, 0, 0}};
+constexpr int Titles[5] = {Txt::MenuInstrument, Txt::MenuReports, Txt::MenuFilter, Txt::MenuDataAnalysis,
+                           Txt::MenuPlugIns};
+constexpr int Captions[5][3] = {
+    {Txt::ToolsInstrumentFilesPage, Txt::MenuSettings, Txt::ToolsFirmwareUpgradePage},
+    {Txt::PropObjectProperties, Txt::PropPage, 0},
+    {Txt::ToolsAlarmLimitsPage, Txt::ToolsFilters, Txt::ToolsDifferentialReference},
+    {Txt::ToolsStatistics, Txt::ToolsAlarmZones, 0},
+    {0, 0, 0}};
 constexpr int Counts[5] = {3, 2, 3, 2, 0};
 
 bool validGroup(int group) {

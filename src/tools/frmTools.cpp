@@ -38,7 +38,7 @@ namespace {
 constexpr double PanelWidth = 4000;
 constexpr double OpenHeight = 9255;
 constexpr double RolledHeight = 1650;
-constexpr int RectElement = 0; // CfgWinRect(0..3)
+constexpr int RectElement = CfgR::ToolsLeft; // and the three after it
 
 // Pictures of the frame icons (imLstControls).
 enum FramePicture {
@@ -173,7 +173,7 @@ void frmTools::setFrontPage(int number) {
 }
 
 void frmTools::Unload() {
-    ToolsWinState = 0;
+    ToolsWinState = WinState::NotLoaded;
     SavedRects::Forget(RectElement);
 }
 
@@ -232,22 +232,22 @@ void frmTools::imgTools_Click(int index) {
 }
 
 void frmTools::imgResize_Click() {
-    if (ToolsWinState == 2) {
+    if (ToolsWinState == WinState::Open) {
         imgResize->setPixmap(framePicture(Unroll));
         const QRectF r = rectTwips();
         setRectTwips(QRectF(r.left(), r.top(), PanelWidth, RolledHeight));
-        ToolsWinState = 1;
-    } else if (ToolsWinState == 1) {
+        ToolsWinState = WinState::RolledUp;
+    } else if (ToolsWinState == WinState::RolledUp) {
         imgResize->setPixmap(framePicture(RollUp));
         // An unrolled panel always comes back at the top left of the main window's area.
         setRectTwips(QRectF(0, 0, PanelWidth, OpenHeight));
-        ToolsWinState = 2;
+        ToolsWinState = WinState::Open;
     }
 }
 
 void frmTools::imgClose_Click() {
     if (DeferWhileWaiting(this, [this] { imgClose_Click(); })) return;
-    ToolsWinState = 0;
+    ToolsWinState = WinState::NotLoaded;
     atabTools->hide();
     unload();
 }
@@ -362,7 +362,9 @@ bool frmTools::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == atabTools && press && atabTools->tabAt(mouse->position().toPoint()) < 0) return true;
     if (watched == imgResize && mouse) {
-        if (press) imgResize->setPixmap(framePicture(ToolsWinState == 1 ? UnrollPressed : RollUpPressed));
+        if (press)
+            imgResize->setPixmap(
+                framePicture(ToolsWinState == WinState::RolledUp ? UnrollPressed : RollUpPressed));
         if (clicked(imgResize)) imgResize_Click();
         return true;
     }

@@ -44,7 +44,8 @@ void setTableText(QTableWidget* table, int row, int col, const QString& text) {
 // The data window's grid of the current slot while it shows a file, else null.
 FlexGrid* currentGrid(const Workspace& ws) {
     using namespace GridShared;
-    if (GridWinState == 0 || OpenGridCount == 0 || ws.CurGridSlot >= SlotCount) return nullptr;
+    if (GridWinState == WinState::NotLoaded || OpenGridCount == 0 || ws.CurGridSlot >= GridShared::SlotCount)
+        return nullptr;
     frmGrid* grid = Forms::find<frmGrid>();
     return grid ? grid->MSHGridMain[ws.CurGridSlot] : nullptr;
 }
@@ -110,11 +111,10 @@ void frmTools::StatDraw_NormalDistrib() {
 void frmTools::drawDistribution(bool counts) {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (slot >= SlotCount) return;
+    if (slot >= GridShared::SlotCount) return;
     const auto& bins = ws_.slot(slot).Histogram;
     // Every bin empty keeps the axis at 0 to 0: the chart then draws nothing.
     MSChartDistrib->setValueAxis(false, 0, HistogramAxisMax(bins));
-    MSChartDistrib->setChartType(1);
     const double mu = Basic::LocaleTextToNumber(txtMu->text()).value_or(0);
     const double sigma = Basic::LocaleTextToNumber(txtSigma->text()).value_or(0);
     const auto curve = NormalCurve(bins, mu, sigma);
@@ -129,7 +129,7 @@ void frmTools::drawDistribution(bool counts) {
 
 void frmTools::ShowZones(FileSlot& fs) {
     using namespace GridShared;
-    if (fs.Index >= SlotCount) return;
+    if (fs.Index >= GridShared::SlotCount) return;
     for (int row = 1; row <= 7; ++row) setTableText(MSHGridErrors, row, 1, fs.AlarmStats[row - 1]);
     for (int row = 1; row <= 6; ++row) setTableText(MSHGridErrors, row, 2, fs.AlarmStats[9 + row].trimmed());
     setTableText(MSHGridErrors, 7, 2, QStringLiteral("100"));

@@ -1,7 +1,7 @@
 // The filter page: which cells to hide (alarm, isolated alarm, normal, warning and scan cells, cells
 // dated inside or outside the date window), over the whole file or the selection; applying the
-// filter and showing every hidden cell again. The choices live in the filter word CfgSingle(6) and
-// the area word CfgSingle(5); the date window is GridShared's FilterDateFrom/To and FilterTimeFrom/To.
+// filter and showing every hidden cell again. The choices live in the filter word CfgS::Filter and
+// the area word CfgS::WholeFile; the date window is GridShared's FilterDateFrom/To and FilterTimeFrom/To.
 #include "core/ConfigManager.h"
 #include "core/WindowStates.h"
 #include "data/GridSelect.h"
@@ -96,7 +96,9 @@ void frmTools::xcmdDoFilter_Click() {
     const int32_t filter = ConfigManager::CfgBits(FilterWord);
     const uint8_t slot = ws_.CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
-    if (filter <= 0 || GridWinState == 0 || !grid || OpenGridCount == 0 || slot >= SlotCount) return;
+    if (filter <= 0 || GridWinState == WinState::NotLoaded || !grid || OpenGridCount == 0 ||
+        slot >= GridShared::SlotCount)
+        return;
     FlexGrid* g = grid->MSHGridMain[slot];
     const int32_t area = ConfigManager::CfgBits(AreaWord);
     if (area & WholeFileFilter)
@@ -116,7 +118,7 @@ void frmTools::xcmdUndoFilter_Click() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
-    if (GridWinState == 0 || !grid || slot >= SlotCount) return;
+    if (GridWinState == WinState::NotLoaded || !grid || slot >= GridShared::SlotCount) return;
     const auto count = static_cast<int32_t>(ws_.slot(slot).Cells.size());
     for (int32_t i = 0; i < count; ++i) SetCellHidden(ws_.slot(slot), i, false);
     grid->RefreshGridTab(false);

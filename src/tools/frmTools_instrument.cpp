@@ -192,7 +192,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
 
     // The USB auto-connect waits while a Bluetooth transfer's file is taken: it would start a
     // connection in the middle.
-    const bool bluetooth = DualComm::Transport == 2;
+    const bool bluetooth = DualComm::Transport == LinkType::Bluetooth;
     if (bluetooth) emit Notices::get().autoConnectHeld(true);
     downloading_ = true;
     const uint8_t slot = OpenInFreeSlot(ws_, [entry](FileSlot& free) {
@@ -204,7 +204,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
 }
 
 void frmTools::xcmdSetClock_Click() {
-    if (DualComm::Transport == 2) {
+    if (DualComm::Transport == LinkType::Bluetooth) {
         // The Bluetooth link only listens: the user is told why the clock stays as it is.
         const auto& t = LanguageManager::LangText;
         General::ShowNotice(General::MessageKind::Refused, t[Txt::ToolsSetClock],

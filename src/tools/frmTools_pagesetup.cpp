@@ -43,7 +43,7 @@ private:
 // Chosen while the editor is closed, it is kept for the editor's next load.
 void Changed() {
     RptSaved = false;
-    if (RptWinState == 0) RptPageSetupChosen = true;
+    if (RptWinState == WinState::NotLoaded) RptPageSetupChosen = true;
 }
 void SetMargin(int index, float value) {
     if (PageSetup::Margin(index) != value) Changed();
@@ -124,7 +124,8 @@ void frmTools::buildPageSetup(QWidget* page) {
         hidden->setEnabled(false);
         hidden->hide();
     }
-    static constexpr int captions[4] = {289, 293, 294, 295};
+    static constexpr int captions[4] = {Txt::PropPageSetUp, Txt::PropMargins, Txt::PropGeneral,
+                                        Txt::PropGridStep};
     for (int k = 0; k < 4; ++k) lblPageConfig[k]->setText(t[captions[k]]);
     for (int k = 0; k < 3; ++k) aoptPageFormat[k]->setText(t[Txt::PropA4 + k]);
     // The panel may open after the editor has loaded or read a report: it shows that report's format,

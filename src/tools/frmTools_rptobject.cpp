@@ -100,7 +100,7 @@ void Refresh() {
 // An information block's text after an edit of its user text or page offset, on the page at once.
 void RecomposeInfo(RptObject& r) {
     r.Caption = ReportContent::ComposeInfo(r, RptSelIndex, ReportContent::CurrentInfoInputs());
-    if (RptWinState == 0) return;
+    if (RptWinState == WinState::NotLoaded) return;
     if (frmReport* editor = Forms::find<frmReport>()) editor->lblInfoRpt[RptSelIndex]->setText(r.Caption);
 }
 
@@ -628,7 +628,7 @@ bool frmTools::choosePictureSource(int entry) {
 
 void frmTools::txtObjName_Change() {
     RptObject* r = Selected();
-    if (!r || RptWinState != 2 || txtObjName->text() == r->Name) return;
+    if (!r || RptWinState != WinState::Open || txtObjName->text() == r->Name) return;
     r->Name = txtObjName->text();
     Refresh();
 }

@@ -44,7 +44,7 @@
 namespace {
 constexpr double PanelWidth = 4000;
 constexpr double OpenHeight = 9255;
-constexpr int RectElement = 0; // CfgWinRect(0..3)
+constexpr int RectElement = CfgR::ToolsLeft; // and the three after it
 
 // Sets a check box without its handlers.
 void setChecked(QAbstractButton* box, bool on) {
@@ -80,9 +80,10 @@ void frmTools::Load() {
     using namespace ConfigManager;
     const auto& t = LanguageManager::LangText;
     // 1. The window at its saved corner; the resize rule makes it 4000 wide.
-    setRectTwips(SavedRects::OnScreen(*this, QRectF(CfgWinRect[0], CfgWinRect[1], 3990, OpenHeight)));
+    setRectTwips(SavedRects::OnScreen(
+        *this, QRectF(CfgWinRect[CfgR::ToolsLeft], CfgWinRect[CfgR::ToolsTop], 3990, OpenHeight)));
     // The designed width: the window's own differs from it only by the rounding to whole pixels.
-    CfgWinRect[2] = static_cast<int32_t>(PanelWidth);
+    CfgWinRect[CfgR::ToolsWidth] = static_cast<int32_t>(PanelWidth);
     // 2. and 3. Title, background and the tab strip's colours.
     atabTools->setStyleSheet(
         QStringLiteral("QTabBar::tab:selected { background: %1; } "
@@ -92,14 +93,14 @@ void frmTools::Load() {
                  colorName(0xE8E8E8)));
     // 4. is done by the pages as they are built (buttons, fixed cells, lines and frames).
     // 5.
-    ToolsWinState = 2;
+    ToolsWinState = WinState::Open;
     // 6. The tab strip.
     {
         const QSignalBlocker quiet(atabTools);
         const int16_t tab = ToolsShared::ToolGroupTab[std::min<uint8_t>(ToolsShared::ToolGroup, 8)];
         if (tab >= 0 && tab < atabTools->count()) atabTools->setCurrentIndex(tab);
     }
-    placeTwips(atabTools, 0, 1180, CfgWinRect[2] - 120, Twips::fromPx(height()));
+    placeTwips(atabTools, 0, 1180, CfgWinRect[CfgR::ToolsWidth] - 120, Twips::fromPx(height()));
     atabTools->show();
     atabTools->update();
     // 7. to 13. Tool bar, icons, frame icons, the zone table's size and the pages are placed by the
@@ -151,7 +152,7 @@ void frmTools::Load() {
     GridShared::FilterDateTo = DTPickDateTo->date();
     // 32. The report group's controls, with the report editor taken as closed meanwhile.
     const uint8_t reportState = RptWinState;
-    RptWinState = 0;
+    RptWinState = WinState::NotLoaded;
     startReportControls();
     RptWinState = reportState;
     // 33. and 34. The plug-ins and the page unit are not offered.
@@ -171,7 +172,8 @@ void frmTools::Load() {
     txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma));
     // The whole-file analysis of the tab loading above met the curve's boxes still empty: its curve
     // again.
-    if (shownGroup_ == 3 && GridWinState != 0 && GridShared::OpenGridCount != 0) StatDraw_NormalDistrib();
+    if (shownGroup_ == 3 && GridWinState != WinState::NotLoaded && GridShared::OpenGridCount != 0)
+        StatDraw_NormalDistrib();
     SavedRects::KeepLive(*this, RectElement);
 }
 

@@ -78,9 +78,9 @@ void ApplyToolsTexts(frmTools& w) {
     headerCell(w.MSHGridUpg, 0, 1, t[Txt::ToolsInstrument]);
     headerCell(w.MSHGridUpg, 0, 2, t[Txt::ToolsFirmwareFile]);
     // The upgrade's advice label is not written here: it holds the advice or verdict of the moment
-    // (text 240 is the verdict "no newer version"), which a language change must not replace.
-    // Row 0 of the statistics is the minimum and row 1 the maximum: text 185 is the minimum's title,
-    // 184 the maximum's.
+    // (Txt::ToolsUpgradeNotNewer is the verdict "no newer version"), which a language change must not
+    // replace. Row 0 of the statistics is the minimum and row 1 the maximum: Txt::ToolsMinimum is the
+    // minimum's title, 184 the maximum's.
     WindowTexts::Apply({
         {w.lblUpgrade[0], Caption, Txt::ToolsFirmwareUpgrade},
         {w.lblUpgrade[1], Caption, Txt::ToolsUpgradeProgress},

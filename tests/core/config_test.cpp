@@ -128,34 +128,20 @@ TEST_F(ConfigTest, HandWrittenFileFillsTheElementsOfTheFieldTable) {
     EXPECT_TRUE(boxes.shown.empty());
     // Field number -> the element it fills (number fields hold 1000 + field).
     const std::pair<int, double> numbers[] = {
-        {0, CfgColor[CfgC::LowAlarm]},
-        {3, CfgColor[CfgC::HighWarning]},
-        {4, CfgColor[CfgC::LabValueBoxes]},
-        {14, CfgColor[CfgC::Normal]},
-        {15, CfgSingle[CfgS::LowAlarm]},
-        {19, CfgSingle[CfgS::Reference]},
-        {24, CfgSingle[CfgS::Options]},
-        {32, CfgSingle[CfgS::RangeStyle]},
-        {33, CfgSingle[CfgS::ScanStyle]},
-        {34, CfgInt[CfgI::RangeChartKind]},
-        {41, CfgInt[CfgI::DataSeparation]},
-        {42, CfgSingle[CfgS::Kept40]},
-        {43, CfgInt[CfgI::ColumnLabels]},
-        {49, CfgInt[CfgI::GridEditing]},
-        {50, CfgSingle[CfgS::LabOptions]},
-        {51, CfgInt[CfgI::LabStorage]},
-        {55, CfgInt[CfgI::LabTrace]},
-        {56, CfgSingle[CfgS::AlarmEnables]},
-        {57, CfgSingle[CfgS::WholeFile]},
-        {58, CfgSingle[CfgS::Filter]},
-        {59, CfgInt[CfgI::CsvSeparator]},
-        {61, CfgInt[CfgI::CsvScans]},
-        {69, CfgWinRect[0]},
-        {76, CfgWinRect[7]},
-        {85, CfgWinRect[16]},
-        {96, CfgWinRect[27]},
-        {97, CfgWinRect[28]},
-        {104, CfgWinRect[35]},
+        {0, CfgColor[CfgC::LowAlarm]},        {3, CfgColor[CfgC::HighWarning]},
+        {4, CfgColor[CfgC::LabValueBoxes]},   {14, CfgColor[CfgC::Normal]},
+        {15, CfgSingle[CfgS::LowAlarm]},      {19, CfgSingle[CfgS::Reference]},
+        {24, CfgSingle[CfgS::Options]},       {32, CfgSingle[CfgS::RangeStyle]},
+        {33, CfgSingle[CfgS::ScanStyle]},     {34, CfgInt[CfgI::RangeChartKind]},
+        {41, CfgInt[CfgI::DataSeparation]},   {42, CfgSingle[CfgS::Kept40]},
+        {43, CfgInt[CfgI::ColumnLabels]},     {49, CfgInt[CfgI::GridEditing]},
+        {50, CfgSingle[CfgS::LabOptions]},    {51, CfgInt[CfgI::LabStorage]},
+        {55, CfgInt[CfgI::LabTrace]},         {56, CfgSingle[CfgS::AlarmEnables]},
+        {57, CfgSingle[CfgS::WholeFile]},     {58, CfgSingle[CfgS::Filter]},
+        {59, CfgInt[CfgI::CsvSeparator]},     {61, CfgInt[CfgI::CsvScans]},
+        {69, CfgWinRect[CfgR::ToolsLeft]},    {76, CfgWinRect[CfgR::GridHeight]},
+        {85, CfgWinRect[CfgR::LabLeft]},      {96, CfgWinRect[CfgR::TerminalHeight]},
+        {97, CfgWinRect[CfgR::GridPaneLeft]}, {104, CfgWinRect[CfgR::GraphPaneHeight]},
     };
     for (auto [field, value] : numbers) EXPECT_EQ(value, 1000 + field) << "field " << field;
     const std::pair<int, QString> texts[] = {{20, CfgText[CfgT::Kept10]},
@@ -168,9 +154,9 @@ TEST_F(ConfigTest, HandWrittenFileFillsTheElementsOfTheFieldTable) {
     EXPECT_EQ(CfgLangList[0], 5);
     EXPECT_EQ(CfgLangList[9], 14);
     // The link and language variables follow their elements.
-    EXPECT_EQ(DualComm::Transport, 1);
+    EXPECT_EQ(DualComm::Transport, LinkType::Serial);
     EXPECT_EQ(DualComm::ComPort, 2);
-    EXPECT_TRUE(DualComm::TermPcFormat == false); // CfgInt(2) = 3: paper format
+    EXPECT_TRUE(DualComm::TermPcFormat == false); // CfgI::ReceiverFormat = 3: paper format
     EXPECT_EQ(LanguageManager::CurLanguage, 4);
 }
 
@@ -180,9 +166,9 @@ TEST_F(ConfigTest, FixedRectanglesLiveWindowsAndUnstorableTexts) {
     CfgText[CfgT::DataFolder] = "new|folder"; // would shift every later field
     CfgText[CfgT::ReportFolder] = "line\r\nbreak";
     CfgText[CfgT::CsvFolder] = "  padded  ";
-    ToolsWinState = 1;
+    ToolsWinState = WinState::RolledUp;
     SetLiveRectSource(0, [] { return QRectF(10.4, 20.6, 3000.5, 405.0); });
-    GridWinState = 0;
+    GridWinState = WinState::NotLoaded;
     SetLiveRectSource(4, [] { return QRectF(1, 2, 3, 4); }); // not loaded: stored values are written
     ASSERT_TRUE(SaveConfig());
     SetLiveRectSource(0, {});
@@ -221,9 +207,9 @@ TEST_F(ConfigTest, FieldsAfterTheKnownOnesAreIgnored) {
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
     EXPECT_EQ(CfgColor[CfgC::LowAlarm], 1000);
     EXPECT_EQ(CfgText[CfgT::PictureFolder], "t68");
-    EXPECT_EQ(CfgWinRect[35], 1104);
+    EXPECT_EQ(CfgWinRect[CfgR::GraphPaneHeight], 1104);
     EXPECT_EQ(CfgLangList[9], 14);
-    EXPECT_EQ(DualComm::Transport, 1);
+    EXPECT_EQ(DualComm::Transport, LinkType::Serial);
 }
 
 // A file that did not read is the user's: the exit leaves it as it is while nothing changed, and
@@ -308,7 +294,7 @@ TEST_F(ConfigTest, MissingFileStartsSilentlyAndCreatesNothing) {
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(QFile::exists(ConfigPath()));
-    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
     EXPECT_EQ(CfgLangList[0], 0);
     ASSERT_TRUE(SaveConfig());
     EXPECT_EQ(fileBytes().count('|'), FieldCount);
@@ -399,7 +385,7 @@ TEST_F(ConfigTest, DefaultSettingsFileOfTheProgram) {
     for (const auto& [element, color] : colors) EXPECT_EQ(CfgColor[element], color) << element;
     EXPECT_EQ(CfgLangList[0], 0);
     for (int k = 1; k <= 9; ++k) EXPECT_EQ(CfgLangList[k], 255) << k;
-    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
     EXPECT_EQ(CfgInt[CfgI::StepIndex], 3);
     EXPECT_EQ(CfgInt[CfgI::ConnectOptions] & 1, 1);
     EXPECT_TRUE(CfgText[FirmwareAddressText].isEmpty());

@@ -254,10 +254,12 @@ TEST(EnglishTexts, MarkersFilledWithValues) {
     };
     for (const Case& c : cases) {
         LanguageManager::LangText[Txt::FindCellPicture] = QString::fromLatin1(c.text);
-        EXPECT_EQ(LanguageManager::TextWith(964, {"B", "7", "run %2"}), QString::fromLatin1(c.filled))
+        EXPECT_EQ(LanguageManager::TextWith(Txt::FindCellPicture, {"B", "7", "run %2"}),
+                  QString::fromLatin1(c.filled))
             << c.text;
     }
-    EXPECT_EQ(LanguageManager::TextWith(1001, {"B"}), QString());
+    EXPECT_EQ(LanguageManager::TextWith(static_cast<int>(LanguageManager::LangText.size()), {"B"}),
+              QString());
 }
 
 TEST(EnglishTexts, EveryTextNameNamesAText) {

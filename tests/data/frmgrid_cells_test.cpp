@@ -152,7 +152,7 @@ TEST_F(GridCellsTest, SelectionFillsTheBoxesAndAnEmptyCellChangesNothing) {
     EXPECT_EQ(boxes(), QStringLiteral("10|10|10|0|0| 1"));
     click(3, 2); // past line 2's last value
     EXPECT_EQ(boxes(), QStringLiteral("10|10|10|0|0| 1")) << "an empty cell changes nothing";
-    EXPECT_EQ(ToolsWinState, 0) << "the panel is not loaded for it";
+    EXPECT_EQ(ToolsWinState, WinState::NotLoaded) << "the panel is not loaded for it";
 }
 
 TEST_F(GridCellsTest, TheOpenPanelShowsTheStatisticsHistogramAndZones) {
@@ -226,7 +226,7 @@ TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures
         EXPECT_EQ(panel(), QLatin1String(c.shown)) << c.name;
         EXPECT_EQ(grid->txtStats[5]->text(), QStringLiteral(" 2")) << c.name << ": the boxes follow";
     }
-    ToolsWinState = 2;
+    ToolsWinState = WinState::Open;
 }
 
 TEST_F(GridCellsTest, DoubleClicks) {

@@ -37,7 +37,7 @@ TEST_F(GraphColours, ZoneRuleFirstZoneThatHoldsWins) {
         uint8_t marks;
         float highAlarm, lowAlarm;
         float value;
-        int32_t chart, table; // normal CfgColor(20) on the chart, CfgColor(13) in the side table
+        int32_t chart, table; // CfgC::Normal on the chart, CfgC::GridBackground in the side table
     } cases[] = {
         {"above high alarm", 0xF, 90, 10, 95, HighAlarm, HighAlarm},
         {"at high alarm", 0xF, 90, 10, 90, HighAlarm, HighAlarm},

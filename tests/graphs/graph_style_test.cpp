@@ -14,7 +14,7 @@ using namespace GraphShared;
 struct DefaultCase {
     const char* name;
     std::optional<int32_t> instrument; // the linked instrument's graph word; none: no link
-    std::array<int16_t, 7> settings;   // CfgInt(10..16)
+    std::array<int16_t, 7> settings;   // CfgI::RangeChartKind .. PlotDirection
     int32_t expected;
 };
 
@@ -69,11 +69,11 @@ TEST(GraphDefaultStyle, AnUnlinkedInstrumentsWordIsNotRead) {
 struct ChecksCase {
     const char* name;
     bool scan;
-    int32_t savedLook; // CfgSingle(30) or (31)
+    int32_t savedLook; // CfgS::RangeStyle or ScanStyle
     int32_t word;
     int32_t style;
     const char* checked; // the type check marks set: L line, B bars, A area, S stair area; X, Y flips
-    int16_t typeSetting; // CfgInt(10) or (11) afterwards
+    int16_t typeSetting; // CfgI::RangeChartKind or ScanChartKind afterwards
 };
 
 std::string Checked(uint8_t slot) {

@@ -3,6 +3,7 @@
 #include "../link/CommandTestSupport.h"
 #include "SimPty.h"
 #include "TestSupport.h"
+#include "core/LinkState.h"
 #include "data/GridShared.h"
 #include "instrument/ConsoleDumps.h"
 #include "instrument/Form1.h"
@@ -261,19 +262,19 @@ TEST_P(ConsoleSim, DeveloperConnectTestKeepsAnInstrumentLinkedOnAnotherLink) {
     frmDebug* debug = Forms::get<frmDebug>();
     debug->Timer1->stop();
     DualComm::Connected = true;
-    DualComm::Transport = 2;
+    DualComm::Transport = LinkType::Bluetooth;
     debug->Command1->click();
-    EXPECT_EQ(DualComm::Transport, 2);
+    EXPECT_EQ(DualComm::Transport, LinkType::Bluetooth);
     EXPECT_EQ(debug->Label4->text(), QStringLiteral("True"));
     DualComm::Connected = false;
     debug->Command1->click();
-    EXPECT_EQ(DualComm::Transport, 0) << "found and opened over USB";
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb) << "found and opened over USB";
     EXPECT_TRUE(MyUSB_Lib::DeviceDetected);
     DualComm::Connected = false;
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     path.detach();
     debug->Command1->click();
-    EXPECT_EQ(DualComm::Transport, 1) << "nothing found: the link type stays";
+    EXPECT_EQ(DualComm::Transport, LinkType::Serial) << "nothing found: the link type stays";
     EXPECT_EQ(debug->Label4->text(), QStringLiteral("False"));
 }
 

@@ -2,6 +2,7 @@
 // parameter editors' modes, the live value, and the two heights.
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "instrument/LabFace.h"
@@ -79,10 +80,10 @@ TEST(LabFace, IndicatorWordsSwitchThePanelElements) {
 class LabModeTest : public ::testing::Test {
 protected:
     frmLabMode* open(double savedHeight) {
-        ConfigManager::CfgWinRect[16] = 150;
-        ConfigManager::CfgWinRect[17] = 150;
-        ConfigManager::CfgWinRect[18] = 11300;
-        ConfigManager::CfgWinRect[19] = savedHeight;
+        ConfigManager::CfgWinRect[CfgR::LabLeft] = 150;
+        ConfigManager::CfgWinRect[CfgR::LabTop] = 150;
+        ConfigManager::CfgWinRect[CfgR::LabWidth] = 11300;
+        ConfigManager::CfgWinRect[CfgR::LabHeight] = savedHeight;
         return Forms::get<frmLabMode>();
     }
     static double height(frmLabMode* lab) { return lab->rectTwips().height(); }
@@ -162,22 +163,22 @@ TEST_F(LabModeTest, ParameterEditorsFollowTheirMode) {
 
 TEST_F(LabModeTest, HeightsAfterACompactAndAnExpandedLoad) {
     frmLabMode* lab = open(frmLabMode::CompactHeight);
-    EXPECT_EQ(LabWinState, 1);
+    EXPECT_EQ(LabWinState, WinState::Compact);
     QTest::mouseClick(lab->imgMinMax, Qt::LeftButton);
     EXPECT_NEAR(height(lab), frmLabMode::ExpandedHeight, 15);
-    EXPECT_EQ(LabWinState, 2);
+    EXPECT_EQ(LabWinState, WinState::Open);
     QTest::mouseClick(lab->imgMinMax, Qt::LeftButton);
     EXPECT_NEAR(height(lab), frmLabMode::CompactHeight, 15);
-    EXPECT_EQ(LabWinState, 1);
+    EXPECT_EQ(LabWinState, WinState::Compact);
     QTest::mouseClick(lab->lblPar[2], Qt::LeftButton);
     EXPECT_NEAR(height(lab), frmLabMode::ExpandedHeight, 15);
-    EXPECT_EQ(LabWinState, 2);
+    EXPECT_EQ(LabWinState, WinState::Open);
     lab->unload();
-    EXPECT_EQ(LabWinState, 0);
+    EXPECT_EQ(LabWinState, WinState::NotLoaded);
 
     // Saved expanded: the load starts compact in state, so the first click keeps the height.
     lab = open(frmLabMode::ExpandedHeight);
-    EXPECT_EQ(LabWinState, 1);
+    EXPECT_EQ(LabWinState, WinState::Compact);
     EXPECT_NEAR(height(lab), frmLabMode::ExpandedHeight, 15);
     QTest::mouseClick(lab->imgMinMax, Qt::LeftButton);
     EXPECT_NEAR(height(lab), frmLabMode::ExpandedHeight, 15);
@@ -185,9 +186,9 @@ TEST_F(LabModeTest, HeightsAfterACompactAndAnExpandedLoad) {
     EXPECT_NEAR(height(lab), frmLabMode::CompactHeight, 15);
     // The exit button closes it; the keys do nothing.
     QTest::mouseClick(lab->xcmdLabKey[0], Qt::LeftButton);
-    EXPECT_EQ(LabWinState, 1);
+    EXPECT_EQ(LabWinState, WinState::Compact);
     QTest::mouseClick(lab->xcmdLabExit, Qt::LeftButton);
-    EXPECT_EQ(LabWinState, 0);
+    EXPECT_EQ(LabWinState, WinState::NotLoaded);
     EXPECT_FALSE(lab->TimerReadMeas->isActive());
 }
 

@@ -1,6 +1,7 @@
 // The text receiver's reception on a port of the tests: the first-byte rule and the rate switch,
 // the end of a reception, the link's busy flag, the port handed back at close, the window's size.
 #include "ReceiverFixture.h"
+#include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/WindowStates.h"
@@ -150,7 +151,7 @@ TEST_F(ReceiverTest, ClosedDuringAReceptionClosesAfterItWithTheTextTaken) {
     ASSERT_TRUE(w) << "the window outlives the reception";
     EXPECT_EQ(w->ScreenText(), Text(Printout()));
     QTRY_VERIFY_WITH_TIMEOUT(!w, 5000);
-    EXPECT_EQ(TermWinState, 0);
+    EXPECT_EQ(TermWinState, WinState::NotLoaded);
 }
 
 TEST_F(ReceiverTest, ASilenceOfASecondEndsAReception) {
@@ -283,7 +284,7 @@ TEST_F(ReceiverTest, AReceptionIsBoundedAndTheUserTold) {
 }
 
 TEST_F(ReceiverTest, OverBluetoothEveryBurstReplacesTheTextAndNothingIsPolled) {
-    DualComm::Transport = 2;
+    DualComm::Transport = LinkType::Bluetooth;
     auto main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     emit Notices::get().printedTextReceived("first\r\n");
     frmTextTerminal* w = Forms::find<frmTextTerminal>();
@@ -304,9 +305,9 @@ TEST_F(ReceiverTest, CloseImageLooksPressedAndClosesOnRelease) {
     const QImage normal = w->imgClose->pixmap().toImage();
     QTest::mousePress(w->imgClose, Qt::LeftButton);
     EXPECT_NE(w->imgClose->pixmap().toImage(), normal);
-    EXPECT_EQ(TermWinState, 2);
+    EXPECT_EQ(TermWinState, WinState::Open);
     QTest::mouseRelease(w->imgClose, Qt::LeftButton);
-    EXPECT_EQ(TermWinState, 0);
+    EXPECT_EQ(TermWinState, WinState::NotLoaded);
     EXPECT_EQ(Forms::find<frmTextTerminal>(), nullptr);
 }
 

@@ -44,18 +44,18 @@ protected:
 };
 
 TEST_F(InstrumentWindowsTest, LabModeOpensCompactOnItsSavedRectangleAndKeepsItLive) {
-    ConfigManager::CfgWinRect[16] = 300;
-    ConfigManager::CfgWinRect[17] = 600;
-    ConfigManager::CfgWinRect[18] = 6000;
-    ConfigManager::CfgWinRect[19] = 2820;
+    ConfigManager::CfgWinRect[CfgR::LabLeft] = 300;
+    ConfigManager::CfgWinRect[CfgR::LabTop] = 600;
+    ConfigManager::CfgWinRect[CfgR::LabWidth] = 6000;
+    ConfigManager::CfgWinRect[CfgR::LabHeight] = 2820;
     frmLabMode* lab = Forms::get<frmLabMode>();
-    EXPECT_EQ(LabWinState, 1);
+    EXPECT_EQ(LabWinState, WinState::Compact);
     EXPECT_EQ(lab->rectTwips(), QRectF(300, 600, 6000, 2820));
     lab->moveTwips(1500, 750);
     EXPECT_EQ(written(16), QRectF(1500, 750, 6000, 2820));
     lab->unload();
-    EXPECT_EQ(LabWinState, 0);
-    ConfigManager::CfgWinRect[16] = 45;
+    EXPECT_EQ(LabWinState, WinState::NotLoaded);
+    ConfigManager::CfgWinRect[CfgR::LabLeft] = 45;
     EXPECT_EQ(written(16).left(), 45) << "a closed window's stored rectangle is written as it stands";
 }
 
@@ -72,12 +72,12 @@ TEST_F(InstrumentWindowsTest, LabModeRepaintTakesTheConfiguredColours) {
 }
 
 TEST_F(InstrumentWindowsTest, TextReceiverKeepsItsRectangleLiveWhileOpen) {
-    ConfigManager::CfgWinRect[24] = 150;
-    ConfigManager::CfgWinRect[25] = 150;
-    ConfigManager::CfgWinRect[26] = 4500;
-    ConfigManager::CfgWinRect[27] = 3000;
+    ConfigManager::CfgWinRect[CfgR::TerminalLeft] = 150;
+    ConfigManager::CfgWinRect[CfgR::TerminalTop] = 150;
+    ConfigManager::CfgWinRect[CfgR::TerminalWidth] = 4500;
+    ConfigManager::CfgWinRect[CfgR::TerminalHeight] = 3000;
     frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
-    EXPECT_EQ(TermWinState, 2);
+    EXPECT_EQ(TermWinState, WinState::Open);
     receiver->moveTwips(900, 300);
     EXPECT_EQ(written(24), QRectF(900, 300, 4500, 3000));
 }

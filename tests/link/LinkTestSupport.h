@@ -78,7 +78,7 @@ public:
         opened = link.open(&error);
         EXPECT_TRUE(opened) << qPrintable(error);
         qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
-        DualComm::Transport = 1;
+        DualComm::Transport = LinkType::Serial;
         DualComm::ComPort = Port;
     }
     ~SerialSim() {
@@ -99,7 +99,7 @@ class UsbSim {
 public:
     UsbSim() : backend(std::make_shared<SimHidBackend>(instrument)) {
         MyUSB_Lib::SetBackend(backend);
-        DualComm::Transport = 0;
+        DualComm::Transport = LinkType::Usb;
     }
     ~UsbSim() { MyUSB_Lib::SetBackend(nullptr); }
     UsbSim(const UsbSim&) = delete;

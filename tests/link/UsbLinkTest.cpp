@@ -2,6 +2,7 @@
 #include "LinkTestSupport.h"
 #include "NoticeLog.h"
 #include "TestSupport.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "platform/BusyCursor.h"
 
@@ -134,7 +135,7 @@ TEST_F(UsbLinkTest, ReadErrorTextShowsCursorsAndBothReports) {
 TEST_F(UsbLinkTest, CloseDeviceOnSerialLinksDoesNothing) {
     ASSERT_TRUE(MyUSB_Lib::FindDevice());
     QSignalSpy paused(&Notices::get(), &Notices::autoConnectPaused);
-    Transport = 1;
+    Transport = LinkType::Serial;
     MyUSB_Lib::CloseDevice();
     EXPECT_EQ(paused.count(), 0);
     EXPECT_TRUE(MyUSB_Lib::DeviceDetected);

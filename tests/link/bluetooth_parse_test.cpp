@@ -231,7 +231,7 @@ TEST_F(BluetoothParse, NumbersInTheTwoWordForm) {
     // -5 is sent in the logger's own form, so it decodes to -5.
     EXPECT_EQ(words(0, 4), (std::vector<int32_t>{1, 5, 0x3FFF, 0xFFFA}));
     EXPECT_EQ(DevScript::DeviceDir[0].Size, 4);
-    DualComm::Transport = 2;
+    DualComm::Transport = LinkType::Bluetooth;
     GridShared::ResetDataModel();
     ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
     int values = 0;
@@ -243,7 +243,7 @@ TEST_F(BluetoothParse, NumbersInTheTwoWordForm) {
     }
     EXPECT_EQ(values, 2);
     GridShared::ResetDataModel();
-    DualComm::Transport = 0;
+    DualComm::Transport = LinkType::Usb;
 }
 
 TEST_F(BluetoothParse, TablesAreNeverWrittenPastTheirEnds) {

@@ -3,6 +3,7 @@
 #include "CommandTestSupport.h"
 #include "SimBluetooth.h"
 #include "SimScript.h"
+#include "core/LinkState.h"
 #include "core/MessageRequest.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
@@ -114,7 +115,7 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
     ASSERT_TRUE(blue.open(&error)) << qPrintable(error);
     qputenv("TARNOVISTA_COM9", blue.path().toLocal8Bit());
     DualComm::BluePort = 9;
-    DualComm::Transport = 2;
+    DualComm::Transport = LinkType::Bluetooth;
     ASSERT_TRUE(Bluetooth::OpenPort("38400,n,8,1"));
     blue.push(*transfer);
     ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));

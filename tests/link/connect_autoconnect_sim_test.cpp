@@ -3,6 +3,7 @@
 // connect icon disconnects it.
 #include "../mainwindow/mainwindow_fixture.h"
 #include "ConnectTestSupport.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Platform.h"
@@ -38,7 +39,7 @@ TEST(ConnectAutoTest, UsbInstrumentConnectsOnItsOwnWhenItAppears) {
     {
         MDIMain window(services);
         window.Load();
-        DualComm::Transport = 0;
+        DualComm::Transport = LinkType::Usb;
         ConfigManager::CfgInt[CfgI::ConnectOptions] |= 1; // USB auto-connect on
         DualComm::AutoConnectArmed = true;
 

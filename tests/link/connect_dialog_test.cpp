@@ -1,6 +1,7 @@
 // The connect dialog as a window: its texts by link, its percentage, the Close button, the
 // Bluetooth progress steps and its unloading at the end of a sequence.
 #include "ConnectTestSupport.h"
+#include "core/LinkState.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -55,7 +56,7 @@ TEST_F(ConnectDialogTest, PlacedRightOfTheCentre) {
 }
 
 TEST_F(ConnectDialogTest, BluetoothStepsWrapAfterFull) {
-    DualComm::Transport = 2;
+    DualComm::Transport = LinkType::Bluetooth;
     frmConnect::Open();
     frmConnect* dialog = Forms::find<frmConnect>();
     ASSERT_NE(dialog, nullptr);
@@ -71,7 +72,7 @@ TEST_F(ConnectDialogTest, BluetoothStepsWrapAfterFull) {
 
 // A click on Close during the first steps cancels; the dialog shows it and unloads itself.
 TEST_F(ConnectDialogTest, CloseClickCancelsAndTheDialogUnloads) {
-    DualComm::Transport = 0;
+    DualComm::Transport = LinkType::Usb;
     frmConnect::Open();
     QPointer<frmConnect> dialog = Forms::find<frmConnect>();
     ASSERT_FALSE(dialog.isNull());
@@ -91,7 +92,7 @@ TEST_F(ConnectDialogTest, CloseClickCancelsAndTheDialogUnloads) {
 
 // No instrument: the Failed display with the bar full, Close disabled, then the dialog unloads.
 TEST_F(ConnectDialogTest, NoInstrumentEndsInTheFailedDisplay) {
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     DualComm::ComPort = 0; // nothing answers the handshake
     frmConnect::Open();
     frmConnect* dialog = Forms::find<frmConnect>();

@@ -1,6 +1,7 @@
 // The connect sequence end to end with the simulator, over the USB stand-in and the pseudo-terminal.
 #include "ConnectTestSupport.h"
 #include "core/DevVarTags.h"
+#include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "graphs/frmGrid.h"
 
@@ -348,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ConnectSequenceTest, ::testing::Values(Path::Usb
 TEST(ConnectBluetoothTest, DoesNotDriveTheSerialPort) {
     ResetProgramState();
     LinkTest::SerialSim sim;
-    DualComm::Transport = 2;
+    DualComm::Transport = LinkType::Bluetooth;
     DualComm::BluePort = 3;
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);

@@ -2,6 +2,7 @@
 // (or from the words a Bluetooth transfer left), and only while the link is idle.
 #include "ConnectTestSupport.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "graphs/frmGrid.h"
 #include "link/Bluetooth.h"
@@ -43,7 +44,7 @@ protected:
 
     // The files a Bluetooth transfer listed, with their words held.
     static void holdBluetoothFiles() {
-        DualComm::Transport = 2;
+        DualComm::Transport = LinkType::Bluetooth;
         const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
         std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
         DevScript::DeviceDir[0].Name = QStringLiteral("BT");
@@ -108,7 +109,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
             << "a second try downloads nothing more";
 
         EXPECT_EQ(Workspace::get().slot(freeSlot).FileInfo.InUse, row.downloads);
-        const bool fromInstrument = row.downloads && DualComm::Transport != 2;
+        const bool fromInstrument = row.downloads && DualComm::Transport != LinkType::Bluetooth;
         EXPECT_EQ(sent(SimCommands::CmdReadMemory), fromInstrument);
         if (!row.downloads) {
             EXPECT_TRUE(instrument->requests().empty());

@@ -4,6 +4,7 @@
 #include "SimScript.h"
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
@@ -228,7 +229,7 @@ TEST_P(LoggerDownloadUsbTest, RefusedDownloadsTouchNothing) {
 }
 
 TEST_P(LoggerDownloadUsbTest, BluetoothFilesComeFromTheWordBuffer) {
-    DualComm::Transport = 2;
+    DualComm::Transport = LinkType::Bluetooth;
     instrument->clearRequests();
     const std::vector<int32_t> words{0xFFC0, 4, 5, 0xFFC0, 6};
     std::copy(words.begin(), words.end(), Bluetooth::BlueWords.begin() + 100);

@@ -4,6 +4,7 @@
 #include "SimPty.h"
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
 #include "link/Bluetooth.h"
@@ -86,7 +87,7 @@ TEST_F(SerialGuardTest, FloodOnAnIdleLineStaysWithinTheBound) {
         ASSERT_TRUE(OpenRawPty(master, slave, path, &error)) << qPrintable(error);
         qputenv("TARNOVISTA_COM7", path.toLocal8Bit());
         ComPort = BluePort = 7;
-        Transport = 1;
+        Transport = LinkType::Serial;
         ASSERT_TRUE(line.open());
         ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
 

@@ -1,6 +1,7 @@
 // Tried as a new user would: the simulated instrument on a pseudo-terminal as serial port 1; the
 // settings dialog chooses RS-232 on port 1, and the connect icon links the instrument.
 #include "ConnectTestSupport.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "graphs/frmGrid.h"
@@ -34,7 +35,7 @@ TEST_P(SettingsLinkTest, ChoosingRs232PortOneInTheDialogThenConnecting) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     qputenv("TARNOVISTA_COM1", path.serial->path().toLocal8Bit());
     // A first start: USB, no serial port.
-    DualComm::Transport = 0;
+    DualComm::Transport = LinkType::Usb;
     DualComm::ComPort = 0;
     LanguageManager::LangText[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
     LanguageManager::LangText[Txt::Instrument] = QStringLiteral("Instrument");

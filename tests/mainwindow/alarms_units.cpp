@@ -224,11 +224,11 @@ TEST_F(UnitSelectorTest, ChoosingAUnitConvertsThresholdsAndReferenceButNotASwitc
     choose(2);
     EXPECT_EQ(UnitManager::CurUnit, 1);
     const auto& cfg = ConfigManager::CfgSingle;
-    EXPECT_FLOAT_EQ(cfg[0], -99999.0f);
-    EXPECT_FLOAT_EQ(cfg[1], 212.0f);
-    EXPECT_FLOAT_EQ(cfg[2], 32.0f);
-    EXPECT_FLOAT_EQ(cfg[3], 122.0f);
-    EXPECT_FLOAT_EQ(cfg[4], 68.0f);
+    EXPECT_FLOAT_EQ(cfg[CfgS::LowAlarm], -99999.0f);
+    EXPECT_FLOAT_EQ(cfg[CfgS::HighAlarm], 212.0f);
+    EXPECT_FLOAT_EQ(cfg[CfgS::LowWarning], 32.0f);
+    EXPECT_FLOAT_EQ(cfg[CfgS::HighWarning], 122.0f);
+    EXPECT_FLOAT_EQ(cfg[CfgS::Reference], 68.0f);
     EXPECT_EQ(text(0), QStringLiteral("----- "));
     EXPECT_EQ(text(1), QStringLiteral("212"));
     EXPECT_EQ(text(2), QStringLiteral("32"));
@@ -236,8 +236,8 @@ TEST_F(UnitSelectorTest, ChoosingAUnitConvertsThresholdsAndReferenceButNotASwitc
     EXPECT_FALSE(ShowsColour(*window->scmbUnit, Qt::red));
 
     choose(1);
-    EXPECT_FLOAT_EQ(cfg[1], 100.0f);
-    EXPECT_FLOAT_EQ(cfg[0], -99999.0f);
+    EXPECT_FLOAT_EQ(cfg[CfgS::HighAlarm], 100.0f);
+    EXPECT_FLOAT_EQ(cfg[CfgS::LowAlarm], -99999.0f);
 }
 
 TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {

@@ -34,7 +34,7 @@ protected:
         blue.close();
         qunsetenv("TARNOVISTA_COM9");
         DualComm::BluePort = 0;
-        DualComm::Transport = 0;
+        DualComm::Transport = LinkType::Usb;
         DevScript::Reset();
         DevScript::ResetDlogTable();
         StartedMainWindow::TearDown();
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(blue.open(&error)) << qPrintable(error);
         qputenv("TARNOVISTA_COM9", blue.path().toLocal8Bit());
         DualComm::BluePort = 9;
-        DualComm::Transport = 2;
+        DualComm::Transport = LinkType::Bluetooth;
         ASSERT_TRUE(Bluetooth::OpenPort("38400,n,8,1"));
         blue.push(*transfer);
         ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));

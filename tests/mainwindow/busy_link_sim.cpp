@@ -4,6 +4,7 @@
 #include "../link/LinkTestSupport.h"
 #include "NoticeLog.h"
 #include "SimBluetooth.h"
+#include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "link/ConnectSequence.h"
@@ -57,7 +58,7 @@ protected:
         StartedMainWindow::SetUp();
         ConfigManager::CfgInt[CfgI::ConnectOptions] = 1; // auto-connect on
         MyUSB_Lib::SetBackend(backend);
-        DualComm::Transport = 0;
+        DualComm::Transport = LinkType::Usb;
         ASSERT_TRUE(MyUSB_Lib::FindDevice());
         DualComm::Connected = true;
         // One file in the instrument's logger, listed by the tools panel.

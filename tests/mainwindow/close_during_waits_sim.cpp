@@ -6,6 +6,7 @@
 #include "core/ConfigManager.h"
 #include "core/DevVarTags.h"
 #include "core/SettingNames.h"
+#include "core/WindowStates.h"
 #include "core/frmError.h"
 #include "data/DataFile.h"
 #include "graphs/frmGrid.h"
@@ -342,7 +343,7 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     EXPECT_TRUE(closedInsideWait);
     EXPECT_EQ(ReportShared::RptPageCount, 1) << "the answer deleted the page";
     QTRY_VERIFY_WITH_TIMEOUT(!report, 5000);
-    EXPECT_EQ(RptWinState, 0);
+    EXPECT_EQ(RptWinState, WinState::NotLoaded);
 }
 
 } // namespace

@@ -411,7 +411,7 @@ TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
               (std::vector<int32_t>{1500, 600, 7500, 3000}));
 
     // A graph size below its least is not taken.
-    rect[34] = 6000;
+    rect[CfgR::GraphPaneWidth] = 6000;
     grid->picGraph[0]->resize(50, 50);
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpOpenOrg->trigger();
     EXPECT_EQ(grid->picGraph[0]->size(), QSize(50, 50));

@@ -39,10 +39,10 @@ protected:
         unit.InUse = true;
         DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
         auto& rect = ConfigManager::CfgWinRect;
-        rect[4] = 0;
-        rect[5] = 0;
-        rect[6] = 15000;
-        rect[7] = 10000;
+        rect[CfgR::GridLeft] = 0;
+        rect[CfgR::GridTop] = 0;
+        rect[CfgR::GridWidth] = 15000;
+        rect[CfgR::GridHeight] = 10000;
         // Four data lines of five readings; line 1 ends with a scan of five points.
         std::vector<CellRec> stream;
         for (int line = 1; line <= 4; ++line) {

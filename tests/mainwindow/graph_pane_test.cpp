@@ -2,6 +2,7 @@
 // pane, the mixed-units refusal, a scan graph from a double click, and the pane's edge zones, drags
 // and pull back, none of which draws the graph again.
 #include "NoticeLog.h"
+#include "core/SettingNames.h"
 #include "data/GridStats.h"
 #include "data/GridStreams.h"
 #include "graph_pane_fixture.h"
@@ -267,15 +268,15 @@ TEST_F(GraphPaneTest, ALayoutRestoredGivesAPaneWiderThanSixteenBitTwips) {
     select(3, 2, 5, 4);
     rightClickAndNewTrace(4, 3);
     auto& rect = ConfigManager::CfgWinRect;
-    rect[32] = 150;
-    rect[33] = 300;
-    rect[34] = 40000; // wider than a 16-bit size of twips reaches
-    rect[35] = 6000;
+    rect[CfgR::GraphPaneLeft] = 150;
+    rect[CfgR::GraphPaneTop] = 300;
+    rect[CfgR::GraphPaneWidth] = 40000; // wider than a 16-bit size of twips reaches
+    rect[CfgR::GraphPaneHeight] = 6000;
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpOpenOrg_Click();
     EXPECT_EQ(pane->geometry(), QRect(10, 20, Twips::toPx(40000), Twips::toPx(6000)));
     EXPECT_EQ(grid->TChartMain[0]->width(), Twips::toPx(40000 - 80));
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSaveOrg_Click();
-    EXPECT_EQ(rect[34], 40005); // whole pixels
+    EXPECT_EQ(rect[CfgR::GraphPaneWidth], 40005); // whole pixels
 }
 
 TEST_F(GraphPaneTest, NoMovesWhileTheWindowIsMaximised) {

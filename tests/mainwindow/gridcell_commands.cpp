@@ -208,7 +208,7 @@ TEST_F(GridCellCommandsTest, ToReportWithOneCellOpensTheTemplateAndPastesNothing
     grid->imgTools_Click(1);
     frmReport* report = Forms::find<frmReport>();
     ASSERT_NE(report, nullptr);
-    EXPECT_EQ(RptWinState, 2);
+    EXPECT_EQ(RptWinState, WinState::Open);
     const ReportShared::RptObject& first = ReportShared::RptObjs[1][ReportShared::KindGrid];
     EXPECT_TRUE(first.Used) << "the template's grid";
     EXPECT_EQ(first.SrcTab, 100) << "has no source";

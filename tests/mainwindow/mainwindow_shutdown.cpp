@@ -1,5 +1,6 @@
 // The main window's shut-down: configuration first, the report editor may refuse, then the text
 // receiver, the closing command and the USB device.
+#include "core/WindowStates.h"
 #include "instrument/frmTextTerminal.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow_fixture.h"
@@ -43,8 +44,8 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
     ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
     ReportShared::RptSaved = false;
     Forms::get<frmTextTerminal>();
-    ASSERT_EQ(RptWinState, 2);
-    ASSERT_EQ(TermWinState, 2);
+    ASSERT_EQ(RptWinState, WinState::Open);
+    ASSERT_EQ(TermWinState, WinState::Open);
     MessageUser user({1}); // the close button of the question: keep the editor
     window->mnuFileExit->trigger();
     ASSERT_EQ(user.seen.size(), 1u);
@@ -55,7 +56,7 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
     EXPECT_TRUE(configWritten());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Forms::find<frmReport>());
-    EXPECT_EQ(TermWinState, 2);
+    EXPECT_EQ(TermWinState, WinState::Open);
     EXPECT_TRUE(calls.empty()) << "no closing command, the USB device stays open";
 }
 
@@ -68,10 +69,10 @@ TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
     MessageUser user({2}); // the extra button: close the editor
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(configWritten());
-    EXPECT_EQ(RptWinState, 0);
+    EXPECT_EQ(RptWinState, WinState::NotLoaded);
     EXPECT_EQ(ReportShared::RptCloseCancel, 0);
     EXPECT_FALSE(Forms::find<frmReport>());
-    EXPECT_EQ(TermWinState, 0);
+    EXPECT_EQ(TermWinState, WinState::NotLoaded);
     EXPECT_EQ(calls,
               (std::vector<QString>{QStringLiteral("end 800 (receiver 0)"), QStringLiteral("close usb")}));
 }

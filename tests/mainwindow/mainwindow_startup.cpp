@@ -1,5 +1,6 @@
 // The main window's start-up: the state it leaves, the alarm boxes, the Bluetooth and RS-232 link
 // openings and the dialog after a failed RS-232 opening.
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "mainwindow/MDIMain.h"
@@ -77,7 +78,7 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     EXPECT_EQ(window->windowTitle(), QStringLiteral("  Klv Tarnovista"));
     EXPECT_FALSE(window->windowIcon().pixmap(64).isNull()) << "the program's icon";
     EXPECT_TRUE(window->isMaximized());
-    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
     EXPECT_EQ(DualComm::BluePort, 0);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(window->txtAlarm[k]->text(), QStringLiteral("----- ")) << k;
@@ -226,7 +227,7 @@ TEST_F(MainStartupTest, Rs232FailureExtraButtonRunsOnUsbAndKeepsTheConfiguration
     EXPECT_EQ(ask.closeCaption, QStringLiteral("T497"));
     EXPECT_TRUE(ask.extraVisible && ask.closeVisible);
     EXPECT_EQ(tried, std::vector<int16_t>{5});
-    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
     EXPECT_EQ(DualComm::ComPort, 0);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 1);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 5);
@@ -241,7 +242,7 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonScansAndStoresTheFirstPortThatOpe
     MessageUser user({1});
     start(services({3, 4}));
     EXPECT_EQ(tried, (std::vector<int16_t>{6, 1, 2, 3}));
-    EXPECT_EQ(DualComm::Transport, 1);
+    EXPECT_EQ(DualComm::Transport, LinkType::Serial);
     EXPECT_EQ(DualComm::ComPort, 3);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 1);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 3);
@@ -268,7 +269,7 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonWithNoWorkingPortSwitchesToUsb) {
     MessageUser user({1});
     start(services());
     EXPECT_EQ(tried, (std::vector<int16_t>{2, 1, 2, 3, 4}));
-    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
     EXPECT_EQ(DualComm::ComPort, 0);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 0);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 0);
@@ -294,7 +295,7 @@ TEST_F(MainStartupTest, TimersKeepRunningWhileTheFailureDialogWaits) {
     ticking.start(5);
     start(services());
     EXPECT_GE(ticks, 10);
-    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
 }
 
 } // namespace

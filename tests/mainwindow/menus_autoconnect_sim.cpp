@@ -1,6 +1,7 @@
 // The main window's timers: the USB auto-connect against the simulator's USB stand-in, its arming
 // and the moments it must stay still; the Bluetooth timers' bodies and switching.
 #include "SimHidBackend.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "link/MyUSB_Lib.h"
 #include "link/frmConnect.h"
@@ -114,7 +115,7 @@ TEST_F(StartedMainWindow, BluetoothTimersCallPollAndProgress) {
     EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("blue poll")});
     // The progress tick steps the connect dialog's bar (without a dialog it does nothing).
     window->tmrBlueMsg_Timer();
-    DualComm::Transport = 2;
+    DualComm::Transport = LinkType::Bluetooth;
     frmConnect::Open();
     frmConnect* dialog = Forms::find<frmConnect>();
     ASSERT_NE(dialog, nullptr);

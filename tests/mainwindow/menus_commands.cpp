@@ -1,6 +1,7 @@
 // The main window's menu and tool-bar commands: their guards and notices, the windows they open and
 // the tools panel's group they choose.
 #include "core/SettingNames.h"
+#include "core/WindowStates.h"
 #include "graphs/frmGrid.h"
 #include "instrument/frmDevInfo.h"
 #include "instrument/frmLabMode.h"
@@ -66,7 +67,7 @@ TEST_F(MenuCommandsTest, LabModeCommandFromMenuAndIconInEveryLinkState) {
             if (c.notice == 0) {
                 EXPECT_TRUE(notices.empty());
                 ASSERT_TRUE(lab);
-                EXPECT_EQ(LabWinState, 1);
+                EXPECT_EQ(LabWinState, WinState::Compact);
                 // Right edge 180 twips inside the main window's.
                 EXPECT_NEAR(lab->rectTwips().right(), window->widthTwips() - 180, 30);
                 lab->unload();
@@ -97,7 +98,7 @@ TEST_F(MenuCommandsTest, TextReceiverOpensOnRs232AndBluetoothOnly) {
         if (c.notice == 0) {
             ASSERT_TRUE(receiver);
             EXPECT_TRUE(notices.empty());
-            EXPECT_EQ(TermWinState, 2);
+            EXPECT_EQ(TermWinState, WinState::Open);
             // Over Bluetooth the receive-format options are hidden.
             EXPECT_EQ(receiver->aoptRecvPC->isVisibleTo(receiver), c.transport == 1);
             receiver->unload();
@@ -129,7 +130,7 @@ TEST_F(MenuCommandsTest, SaveIconWithoutDataWindowWithEmptySlotAndWithAFile) {
     EXPECT_EQ(notices[0].text, QStringLiteral("T503"));
 
     Forms::get<frmGrid>(Workspace::get());
-    ASSERT_EQ(GridWinState, 2);
+    ASSERT_EQ(GridWinState, WinState::Open);
     window->imgMainTools_Click(2);
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_TRUE(calls.empty()) << "an empty slot saves nothing";
@@ -156,7 +157,7 @@ TEST_F(MenuCommandsTest, ToolsGroupCommandsOnAClosedAndAnOpenPanel) {
     window->mnuToolsFilter->trigger();
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
-    EXPECT_EQ(ToolsWinState, 2);
+    EXPECT_EQ(ToolsWinState, WinState::Open);
     EXPECT_EQ(ToolsShared::ToolGroup, 2);
     EXPECT_EQ(tools->shownGroup(), 2);
     EXPECT_EQ(tools->currentPage(), pageOf(2, 1)) << "a closed panel opens on the group's remembered tab";
@@ -193,13 +194,13 @@ TEST_F(MenuCommandsTest, PlugInEntryReturnsAfterALanguageChangeAndOpensThePanel)
     ASSERT_TRUE(window->mnuToolsPlugIn->isVisible());
     window->mnuToolsPlugIn->trigger();
     EXPECT_EQ(ToolsShared::ToolGroup, 4);
-    EXPECT_EQ(ToolsWinState, 2);
+    EXPECT_EQ(ToolsWinState, WinState::Open);
 }
 
 TEST_F(MenuCommandsTest, ReportIconOpensTheEditorAndMovesAnOpenPanelToItsReportGroup) {
     window->imgMainTools_Click(4);
-    EXPECT_EQ(RptWinState, 2);
-    EXPECT_EQ(ToolsWinState, 0) << "a closed tools panel stays closed";
+    EXPECT_EQ(RptWinState, WinState::Open);
+    EXPECT_EQ(ToolsWinState, WinState::NotLoaded) << "a closed tools panel stays closed";
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
 
     ToolsShared::ToolGroup = 2;

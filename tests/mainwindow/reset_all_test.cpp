@@ -2,6 +2,7 @@
 #include "core/DevTables.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
+#include "core/WindowStates.h"
 #include "core/frmError.h"
 #include "link/ConnectSequence.h"
 #include "link/DevScript.h"
@@ -36,9 +37,9 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
              ConfigManager::SetLiveRectSource(0, [] { return QRectF(10, 20, 30, 40); });
          },
          [] {
-             ToolsWinState = 1; // an open tools panel would hand in its rectangle
+             ToolsWinState = WinState::RolledUp; // an open tools panel would hand in its rectangle
              const bool noSource = ToolsPanelLeft() == QStringLiteral("0");
-             ToolsWinState = 0;
+             ToolsWinState = WinState::NotLoaded;
              return ConfigManager::CfgInt[CfgI::Language] == 0 && noSource;
          }},
         {"texts", [] { LanguageManager::LangText[Txt::MenuConnectInstrument] = "x"; },
@@ -53,7 +54,8 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
              General::ShowMessage({2, "second", "waits", {}, {}, false, {}, 0});
          },
          [] { return frmError::QueuedCount() == 0; }},
-        {"window states", [] { GridWinState = 2; }, [] { return GridWinState == 0; }},
+        {"window states", [] { GridWinState = WinState::Open; },
+         [] { return GridWinState == WinState::NotLoaded; }},
         {"link", [] { DualComm::TxIndex = 9; }, [] { return DualComm::TxIndex == 0; }},
         // Large tables are cleared without touching pages nothing wrote: a value at either end of
         // one, and a record with only one field set, must still go.

@@ -1,6 +1,8 @@
 // The program settings dialog driven as a user drives it: what load shows, what OK stores, what
 // Cancel leaves, the Bluetooth box and its up-down, the link it opens, the colours and languages.
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
+#include "data/FileSlot.h"
 #include "graphs/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
@@ -104,7 +106,7 @@ protected:
 // Every element the dialog shows, set to a value of its own.
 void StoredSettings() {
     for (int k = 0; k < 8; ++k) CfgColor[ConfigSoftRules::ColorElements[k]] = 0x010101 * (k + 1);
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     DualComm::ComPort = 3;
     DualComm::BluePort = 12;
     CfgInt[CfgI::StepIndex] = 5;
@@ -193,16 +195,16 @@ TEST_F(SettingsDialogTest, LoadShowsEveryStoredSetting) {
 }
 
 TEST_F(SettingsDialogTest, PortAboveFiveShowsUsbAndOkTakesIt) {
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     DualComm::ComPort = 7;
     frmConfigSoft* d = open();
     EXPECT_TRUE(d->aoptCom[0]->isChecked());
     EXPECT_FALSE(d->aoptCom[1]->isEnabled());
-    EXPECT_EQ(DualComm::Transport, 1) << "nothing changes before OK";
+    EXPECT_EQ(DualComm::Transport, LinkType::Serial) << "nothing changes before OK";
     click(d->aoptCom[2]);
     EXPECT_TRUE(d->aoptCom[0]->isChecked()) << "only USB can be chosen";
     click(d->xcmdOk);
-    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
     EXPECT_EQ(CfgInt[CfgI::LinkType], 0);
 }
 
@@ -282,11 +284,12 @@ TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
     EXPECT_EQ(CfgText, texts);
     EXPECT_EQ(blueTried, std::vector<int16_t>{9});
     EXPECT_EQ(languageLoads, 0);
-    for (uint8_t slot = 0; slot <= 4; ++slot) EXPECT_TRUE(Workspace::get().slot(slot).FileInfo.NeedsRefresh);
+    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot)
+        EXPECT_TRUE(Workspace::get().slot(slot).FileInfo.NeedsRefresh);
 }
 
 TEST_F(SettingsDialogTest, CancelAfterEveryControlLeavesTheSettingsAsTheyWere) {
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     DualComm::ComPort = 2;
     DualComm::BluePort = 5;
     CfgInt[CfgI::BluetoothPort] = 5;
@@ -366,7 +369,7 @@ TEST_F(SettingsDialogTest, BluetoothBoxKeepsTwoCharactersAndTheUpDownWraps) {
 }
 
 TEST_F(SettingsDialogTest, FailingBluetoothPortFallsBackToUsbAndKeepsThePort) {
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     DualComm::BluePort = 6;
     CfgInt[CfgI::LinkType] = 1;
     CfgInt[CfgI::BluetoothPort] = 6;
@@ -380,7 +383,7 @@ TEST_F(SettingsDialogTest, FailingBluetoothPortFallsBackToUsbAndKeepsThePort) {
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("L0:969"));
     EXPECT_EQ(boxes.shown[0].style & 0xF0, int(MessageBox::Exclamation));
     EXPECT_EQ(blueTried, std::vector<int16_t>{8});
-    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
     EXPECT_EQ(CfgInt[CfgI::LinkType], 0);
     EXPECT_EQ(DualComm::BluePort, 6);
     EXPECT_EQ(CfgInt[CfgI::BluetoothPort], 6);
@@ -402,7 +405,7 @@ TEST_F(SettingsDialogTest, MissingSerialPortMakesOkTryPortsOneToFour) {
         {{2}, {2}, "", "", 1, 2},
     };
     for (const Case& c : cases) {
-        DualComm::Transport = 0;
+        DualComm::Transport = LinkType::Usb;
         CfgInt[CfgI::LinkType] = 0;
         CfgInt[CfgI::SerialPort] = 0;
         workingPorts = c.working;
@@ -452,7 +455,7 @@ TEST_F(SettingsDialogTest, UsbClosesTheSerialAndBluetoothPorts) {
     PortScope blueDevice(9);
     DualComm::ComPort = 8;
     DualComm::BluePort = 9;
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     ASSERT_TRUE(DualComm::OpenSerialPort(QStringLiteral("38400,n,8,1")));
     ASSERT_TRUE(Bluetooth::OpenPort(QStringLiteral("38400,n,8,1")));
     EXPECT_TRUE(window->tmrBlue->isActive());
@@ -463,14 +466,14 @@ TEST_F(SettingsDialogTest, UsbClosesTheSerialAndBluetoothPorts) {
     EXPECT_FALSE(Bluetooth::MSComm2().PortOpen());
     EXPECT_FALSE(window->tmrBlue->isActive());
     EXPECT_EQ(CfgInt[CfgI::LinkType], 0);
-    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
 }
 
 // Once the settings move the link away from Bluetooth, the status bar says its port is closed
 // instead of listening on.
 TEST_F(SettingsDialogTest, LinkAwayFromBluetoothShowsItsPortClosed) {
     for (const int option : {0, 1}) {
-        DualComm::Transport = 2;
+        DualComm::Transport = LinkType::Bluetooth;
         DualComm::ComPort = 2;
         DualComm::BluePort = 9;
         DualComm::BlueState = 1;
@@ -489,7 +492,7 @@ TEST_F(SettingsDialogTest, LinkAwayFromBluetoothShowsItsPortClosed) {
 // An open text receiver follows the link the settings change to: its receive formats (two rates of
 // the RS-232 port) show only over RS-232.
 TEST_F(SettingsDialogTest, AnOpenTextReceiverFollowsTheLink) {
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     DualComm::ComPort = 2;
     DualComm::BluePort = 9;
     frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
@@ -714,7 +717,7 @@ TEST(SettingsFileAtStartUp, EmptyFileGivesTheBoxOnce) {
     window->Load();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error: Get Config"));
-    EXPECT_EQ(DualComm::Transport, 0);
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main window's status panels: the link, the instrument (linked, greeted over Bluetooth, from a
 // data file, none) and the Bluetooth reception state.
+#include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "link/DevScript.h"
 #include "link/MainStatus.h"
@@ -85,7 +86,7 @@ TEST_F(StatusBarTest, EveryPanelShowsItsWholeText) {
     LanguageManager::LangText[Txt::Serial] = QStringLiteral("RS-232");
     LanguageManager::LangText[Txt::Instrument] = QStringLiteral("Instrument");
     LanguageManager::LangText[Txt::BluetoothListening] = QStringLiteral("Bluetooth: listening");
-    DualComm::Transport = 1;
+    DualComm::Transport = LinkType::Serial;
     DualComm::ComPort = 3;
     DualComm::Connected = true;
     DualComm::BlueState = 1;

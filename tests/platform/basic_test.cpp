@@ -54,6 +54,28 @@ TEST(Basic, NumberTextsFollowTheLocaleAndReadBack) {
     EXPECT_FALSE(Basic::LocaleTextToNumber(""));
 }
 
+// The leading number of a typed or stored text, and the blanks around a text: only spaces count.
+TEST(Basic, LeadingNumbersAndBlanks) {
+    const std::pair<const char*, double> numbers[] = {
+        {"  -12.5.3x", -12.5},
+        {"x12", 0},
+        {"+7 cm", 7},
+        {".5", 0.5},
+        {"5.", 5},
+        {"-.", 0},
+        {"", 0},
+        {"1e5", 1},
+        {"\t3", 0},
+        {"12,5", 12},
+    };
+    for (const auto& [text, value] : numbers) {
+        EXPECT_DOUBLE_EQ(Basic::LeadingNumber(QString::fromLatin1(text)), value) << text;
+    }
+    EXPECT_EQ(Basic::TrimBlanks(QStringLiteral("  a b \t ")), QStringLiteral("a b \t"));
+    EXPECT_EQ(Basic::TrimBlanks(QStringLiteral("\u00A0x ")), QStringLiteral("\u00A0x"));
+    EXPECT_EQ(Basic::TrimBlanks(QStringLiteral("   ")), QString());
+}
+
 TEST(CodePage, EveryByteReadsBackUnchanged) {
     for (int b = 0; b < 256; ++b) {
         bool ok = false;

@@ -2,6 +2,7 @@
 // close question, the resize rule, the page set-up and the file commands with every answer.
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
+#include "core/WindowStates.h"
 #include "data/Workspace.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
@@ -46,7 +47,7 @@ TEST_F(ReportEditorTest, LoadStartsAnEmptyA4PageAndCaptionsEditorAndMenus) {
     RptPageGrid = 300;
     RptMarginLeft = 2;
     frmReport* editor = open();
-    EXPECT_EQ(RptWinState, 2);
+    EXPECT_EQ(RptWinState, WinState::Open);
     EXPECT_FALSE(RptObjs[3][5].Used);
     EXPECT_FALSE(RptObjs[0][40].Used);
     EXPECT_TRUE(CopySource.Used) << "the copy and its values survive the load";
@@ -187,7 +188,7 @@ TEST_F(ReportEditorTest, CloseAsksOnlyOverUnsavedContent) {
     RptSaved = false;
     EXPECT_TRUE(open()->unload()) << "an empty report closes without a question";
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(RptWinState, 0);
+    EXPECT_EQ(RptWinState, WinState::NotLoaded);
     EXPECT_EQ(RptCloseCancel, 0);
 
     frmReport* editor = open();
@@ -202,14 +203,14 @@ TEST_F(ReportEditorTest, CloseAsksOnlyOverUnsavedContent) {
     EXPECT_EQ(asked[0].closeCaption, QStringLiteral("T52"));
     EXPECT_EQ(RptCloseCancel, 1);
     EXPECT_TRUE(Forms::find<frmReport>());
-    EXPECT_EQ(RptWinState, 2);
+    EXPECT_EQ(RptWinState, WinState::Open);
     EXPECT_TRUE(main->QueryUnload()) << "the program's exit is cancelled as well";
     EXPECT_EQ(asked.size(), 2u);
 
     answers = {2};
     editor->imgClose_Click();
     EXPECT_FALSE(Forms::find<frmReport>());
-    EXPECT_EQ(RptWinState, 0);
+    EXPECT_EQ(RptWinState, WinState::NotLoaded);
     EXPECT_EQ(RptCloseCancel, 0);
     EXPECT_TRUE(RptObjs[1][KindBox].Used) << "the report stays in memory until the next load";
 }
@@ -456,7 +457,7 @@ TEST_F(PageSetupTest, WithTheEditorClosedValuesAreStoredAndNothingOpens) {
     tools->udMargin[3]->stepBy(1);
     EXPECT_FLOAT_EQ(RptMarginBottom, 0.8f);
     EXPECT_FALSE(Forms::find<frmReport>());
-    EXPECT_EQ(RptWinState, 0);
+    EXPECT_EQ(RptWinState, WinState::NotLoaded);
     EXPECT_FALSE(tools->picPageUnit->isVisible());
 
     // The editor opens on the page set-up chosen, and the panel shows it.

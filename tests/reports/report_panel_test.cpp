@@ -570,7 +570,7 @@ TEST_F(ReportPanelTest, PageChangesAndDeletionsReloadThePage) {
     RptObject& first = create(0);
     first.Name = QStringLiteral("on page 1");
     editor->xcmdPageAdd_Click();
-    // Page 2 holds no text 0: the page shows no object and takes no edit.
+    // Page 2 holds no first text object: the page shows no object and takes no edit.
     EXPECT_FALSE(tools->txtObjName->isEnabled());
     EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("T88"));
     EXPECT_FALSE(tools->txtString->isEnabled());

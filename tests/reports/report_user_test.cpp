@@ -3,6 +3,7 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/SettingNames.h"
+#include "core/WindowStates.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/Label.h"
@@ -74,7 +75,7 @@ TEST_F(ReportUserTest, BuildsTwoPagesWithTheMouseAndClosesOverThem) {
     answers = {2};
     QTest::mouseClick(editor->imgClose, Qt::LeftButton);
     EXPECT_FALSE(Forms::find<frmReport>());
-    EXPECT_EQ(RptWinState, 0);
+    EXPECT_EQ(RptWinState, WinState::NotLoaded);
 }
 
 // Where a user sees what appears: the editor opened for the first time stands beside the tools
@@ -94,10 +95,10 @@ TEST_F(ReportUserTest, TheEditorAndANewObjectAppearWhereTheyAreSeen) {
     editor->imgClose_Click();
     ASSERT_FALSE(Forms::find<frmReport>());
 
-    ConfigManager::CfgWinRect[20] = 300;
-    ConfigManager::CfgWinRect[21] = 450;
-    ConfigManager::CfgWinRect[22] = 9600;
-    ConfigManager::CfgWinRect[23] = 9300;
+    ConfigManager::CfgWinRect[CfgR::ReportLeft] = 300;
+    ConfigManager::CfgWinRect[CfgR::ReportTop] = 450;
+    ConfigManager::CfgWinRect[CfgR::ReportWidth] = 9600;
+    ConfigManager::CfgWinRect[CfgR::ReportHeight] = 9300;
     editor = open();
     EXPECT_NEAR(editor->rectTwips().left(), 300, 15);
     EXPECT_NEAR(editor->rectTwips().top(), 450, 15);

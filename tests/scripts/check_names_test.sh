@@ -32,6 +32,9 @@ inline constexpr int Normal = 20;
 namespace CfgT {
 inline constexpr int DataFolder = 0;
 } // namespace CfgT
+namespace CfgR {
+inline constexpr int ToolsWidth = 2;
+} // namespace CfgR
 // A literal in the header is the name's own number: CfgInt[43].
 EOF
     cat >src/core/TextNumbers.h <<'EOF'
@@ -61,7 +64,7 @@ EOF
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 
-// The comment mark (CfgInt[43]) and "LangText[50]" in a comment or a text are no indexes.
+// A mark named in a comment or in a text is no index.
 int Mark(bool column, int k) {
     const char* note = "CfgInt[43] LangText[50]";
     (void)note;
@@ -110,13 +113,46 @@ cases=(
     "a text plus an offset|QString a = LangText[716 + n];|LangText 716"
     "a text number without a name|QString a = LangText[999];|LangText 999 (give it a name"
     "a colour without a name|int a = CfgColor[3];|CfgColor[3] (give it a name"
+    "a window rectangle|int a = CfgWinRect[2];|CfgWinRect[2] (use CfgR::ToolsWidth)"
+    "a setting under another name|void f() { auto& r = ConfigManager::CfgWinRect; r[2] = 1; }|r[2] (CfgWinRect) (use CfgR::ToolsWidth)"
+    "a text with values|QString a = LanguageManager::TextWith(467, {x});|TextWith() 467 (use Txt::ConnectFailed)"
+    "a table of texts|constexpr int tips[2] = {50, 0};|text table 50 (use Txt::Close)"
+    "a routine giving a text|int NameText(int k) { if (k) return 467; return 0; }|returned text 467 (use Txt::ConnectFailed)"
+    "a device cell in the program|int a = DevVar[2][17].Type;|DevVar[2][17] (use DataTag::ScanLabel)"
+    "the link type compared|bool a = DualComm::Transport == 2;|Transport == 2 (use LinkType::Bluetooth)"
+    "the link type set|void f() { Transport = 1; }|Transport = 1 (use LinkType::Serial)"
+    "the link type asserted|void f() { EXPECT_EQ(DualComm::Transport, 0); }|EXPECT_EQ(DualComm::Transport, 0) (use LinkType::Usb)"
+    "a window state|bool a = GridWinState != 0;|GridWinState != 0 (use WinState::NotLoaded)"
+    "a window state asserted|void f() { ASSERT_EQ(RptWinState, 2); }|ASSERT_EQ(RptWinState, 2) (use WinState::Open)"
+    "the slot count|bool a = ws.CurGridSlot >= 5;|ws.CurGridSlot >= 5 (use GridShared::SlotCount)"
+    "the slot count as a last slot|void f() { for (int slot = 0; slot <= 4; ++slot) {} }|slot <= 4 (compare with GridShared::SlotCount)"
+    "a capability bit|bool a = DevCommands::Enables & 0x200;|Enables & 0x200 (use DevCommands::EnableTwoWords)"
+    "a setting numbered in a comment|int a; // the mark CfgInt(43)|\"CfgInt(4"
+    "a text numbered in a comment|/* shows text 467 */ int a;|\"text 467\" in a comment"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r name code text <<<"$c"
     named_tree
-    printf '#include "core/ConfigManager.h"\n\n%s\n' "$code" >tests/data/planted.cpp
-    expect "$name" "$check" 1 "tests/data/planted.cpp:3: literal index $text"
+    folder=tests/data
+    # Device cells count in the program only: the tests' made-up scripts have cells of their own.
+    case "$code" in *DevVar*) folder=src/data ;; esac
+    printf '#include "core/ConfigManager.h"\n\n%s\n' "$code" >"$folder/planted.cpp"
+    expect "$name" "$check" 1 "$folder/planted.cpp:3: literal index $text"
 done
+
+# What stays allowed: a device cell of a test's own script, a number of another kind compared with a
+# slot, numbers in strings and comments of other kinds, a text table's "no text".
+named_tree
+cat >tests/data/allowed.cpp <<'EOF'
+// Five slots; the fourth text box.
+int A(int slot, int v) {
+    const char* note = "GridWinState == 2, Transport == 1, text 467";
+    (void)note;
+    static constexpr int captions[2] = {Txt::Close, 0};
+    return DevVar[4][12].Type + (slot >= 4) + (v.l.slot >= 5) + captions[1] + (Enables | 0x200);
+}
+EOF
+expect "what is not a literal index passes" "$check" 0
 
 # The renamer names what has a name and leaves the rest, listed, with its value.
 named_tree

@@ -3,6 +3,7 @@
 // transfer's files without a link, a long file's download, and the clock.
 #include "../link/ConnectTestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "graphs/frmGrid.h"
@@ -232,7 +233,7 @@ TEST_P(FileListSimTest, ALongFileSendsThePanelBackAndHoldsOffASecondOpen) {
 TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHeldOff) {
     ASSERT_NO_FATAL_FAILURE(start(Fixture(1)));
     showWindows();
-    DualComm::Transport = 2;
+    DualComm::Transport = LinkType::Bluetooth;
     const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
     std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
     DevScript::DeviceDir[0].Name = QStringLiteral("BT");
@@ -290,7 +291,7 @@ TEST_P(FileListSimTest, PicturesOfTheToolGroups) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     folder.copyData(QStringLiteral("Tarnovista.cfg"));
     ConfigManager::LoadConfig();
-    DualComm::Transport = 0;
+    DualComm::Transport = LinkType::Usb;
     LanguageManager::CurLanguage = 0;
     LanguageManager::LoadLanguageFile();
     frmTools* tools = connectTo(Fixture(3));

@@ -90,8 +90,6 @@ TEST(FirmwareReaderTest, HeaderFieldsAreTrimmedAndPresetToZero) {
     EXPECT_EQ(f.header[FieldModel], QStringLiteral("TV-105"));
     EXPECT_EQ(f.header[FieldMajor2], QStringLiteral("0"));
     EXPECT_EQ(VersionText(f.header[FieldMajor], f.header[FieldMinor]), QStringLiteral("1.01.007"));
-    EXPECT_DOUBLE_EQ(LeadingNumber(QStringLiteral("  -12.5.3x")), -12.5);
-    EXPECT_DOUBLE_EQ(LeadingNumber(QStringLiteral("x12")), 0.0);
 }
 
 struct DamagedCase {

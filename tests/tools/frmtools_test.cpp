@@ -109,7 +109,7 @@ TEST_F(ToolsPanelTest, GroupsRememberTheirTabsAcrossSwitchesAndAReopening) {
     QTest::mouseClick(tools->imgTools[3], Qt::LeftButton);
     clickTab(tools, 1);
     QTest::mouseClick(tools->imgClose, Qt::LeftButton);
-    EXPECT_EQ(ToolsWinState, 0);
+    EXPECT_EQ(ToolsWinState, WinState::NotLoaded);
     EXPECT_FALSE(Forms::find<frmTools>());
     ToolsShared::ToolGroup = 0;
     main->mnuToolsDataAnalisis_Click();
@@ -127,7 +127,7 @@ TEST_F(ToolsPanelTest, RollsUpDragsOnlyWithTheLeftButtonAloneAndRestoresAtTheTop
     EXPECT_EQ(tools->imgResize->pixmap().toImage(), ImageLists::ToolsFrameImage(6).toImage())
         << "roll up, pressed";
     QTest::mouseRelease(tools->imgResize, Qt::LeftButton);
-    EXPECT_EQ(ToolsWinState, 1);
+    EXPECT_EQ(ToolsWinState, WinState::RolledUp);
     EXPECT_EQ(tools->rectTwips().height(), 1650);
     EXPECT_EQ(tools->imgResize->pixmap().toImage(), ImageLists::ToolsFrameImage(3).toImage()) << "unroll";
 
@@ -141,7 +141,7 @@ TEST_F(ToolsPanelTest, RollsUpDragsOnlyWithTheLeftButtonAloneAndRestoresAtTheTop
     EXPECT_EQ(tools->rectTwips().topLeft(), QPointF(1200, 750));
 
     QTest::mouseClick(tools->imgResize, Qt::LeftButton);
-    EXPECT_EQ(ToolsWinState, 2);
+    EXPECT_EQ(ToolsWinState, WinState::Open);
     EXPECT_EQ(tools->rectTwips().topLeft(), QPointF(0, 0));
     EXPECT_EQ(tools->rectTwips().height(), 9255);
 
@@ -157,13 +157,13 @@ TEST_F(ToolsPanelTest, ARolledUpPanelIsSavedRolledUpAndReopensOpenAtItsPlace) {
     QTest::mouseClick(tools->imgResize, Qt::LeftButton);
     tools->moveTwips(600, 150);
     ConfigManager::ApplyConfigBytes(ConfigManager::ConfigBytes());
-    EXPECT_EQ(ConfigManager::CfgWinRect[0], 600);
-    EXPECT_EQ(ConfigManager::CfgWinRect[1], 150);
-    EXPECT_EQ(ConfigManager::CfgWinRect[3], 1650);
+    EXPECT_EQ(ConfigManager::CfgWinRect[CfgR::ToolsLeft], 600);
+    EXPECT_EQ(ConfigManager::CfgWinRect[CfgR::ToolsTop], 150);
+    EXPECT_EQ(ConfigManager::CfgWinRect[CfgR::ToolsHeight], 1650);
     QTest::mouseClick(tools->imgClose, Qt::LeftButton);
     tools = open();
     EXPECT_EQ(tools->rectTwips(), QRectF(600, 150, 4005, 9255)) << "4000 twips in whole pixels";
-    EXPECT_EQ(ToolsWinState, 2);
+    EXPECT_EQ(ToolsWinState, WinState::Open);
 }
 
 // Each row arranges the shared state, opens the panel and checks what the start-up gave it.
@@ -177,13 +177,13 @@ TEST_F(ToolsPanelTest, StartUpTable) {
     const Row rows[] = {
         {"place and sizes",
          [] {
-             ConfigManager::CfgWinRect[0] = 1500;
-             ConfigManager::CfgWinRect[1] = 300;
-             ConfigManager::CfgWinRect[2] = 7777;
+             ConfigManager::CfgWinRect[CfgR::ToolsLeft] = 1500;
+             ConfigManager::CfgWinRect[CfgR::ToolsTop] = 300;
+             ConfigManager::CfgWinRect[CfgR::ToolsWidth] = 7777;
          },
          [](frmTools& t) {
              EXPECT_EQ(t.rectTwips(), QRectF(1500, 300, 4005, 9255));
-             EXPECT_EQ(ConfigManager::CfgWinRect[2], 4000);
+             EXPECT_EQ(ConfigManager::CfgWinRect[CfgR::ToolsWidth], 4000);
              EXPECT_NEAR(twips(t.atabTools).width(), 3880, 15);
              EXPECT_NEAR(twips(t.atabTools).top(), 1180, 15);
              EXPECT_NEAR(twips(t.picMyToolbar).top(), 330, 15);
@@ -282,9 +282,9 @@ TEST_F(ToolsPanelTest, StartUpTable) {
              ASSERT_EQ(t.lstFiles->topLevelItemCount(), 1);
              EXPECT_EQ(t.lstFiles->topLevelItem(0)->text(0), QStringLiteral("T208"));
          }},
-        {"report editor open meanwhile", [] { RptWinState = 2; },
+        {"report editor open meanwhile", [] { RptWinState = WinState::Open; },
          [](frmTools& t) {
-             EXPECT_EQ(RptWinState, 2);
+             EXPECT_EQ(RptWinState, WinState::Open);
              EXPECT_EQ(t.scmbFontSize->count(), 9);
              EXPECT_EQ(t.scmbFontSize->currentText(), QStringLiteral("9"));
              EXPECT_FALSE(t.txtObjName->isEnabled());
@@ -306,13 +306,13 @@ TEST_F(ToolsPanelTest, StartUpTable) {
         ConfigManager::Reset();
         ToolsShared::Reset();
         GridShared::ResetStats();
-        RptWinState = 0;
+        RptWinState = WinState::NotLoaded;
         row.arrange();
         const auto singles = ConfigManager::CfgSingle;
         const auto colors = ConfigManager::CfgColor;
         const auto ints = ConfigManager::CfgInt;
         frmTools* tools = open();
-        EXPECT_EQ(ToolsWinState, 2);
+        EXPECT_EQ(ToolsWinState, WinState::Open);
         row.check(*tools);
         // No change handler wrote anything back while the start-up set the controls.
         EXPECT_EQ(ConfigManager::CfgSingle, singles);
