@@ -102,21 +102,38 @@ TEST_F(SerialClockTest, LineDroppedUnderTheRequestEndsTheLink) {
     EXPECT_FALSE(port.PortOpen());
 }
 
+class BluetoothClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DualComm::SetClock(&clock);
+        Bluetooth::SetPort(&port);
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            messages.push_back(r);
+            return uint8_t{1};
+        });
+        DualComm::BluePort = 8;
+        ASSERT_TRUE(Bluetooth::OpenPort("38400,n,8,1"));
+        DualComm::BlueState = 1;
+    }
+    void TearDown() override {
+        General::SetMessagePresenter({});
+        Bluetooth::Reset();
+        Bluetooth::SetPort(nullptr);
+        DualComm::SetClock(nullptr);
+        DualComm::BluePort = 0;
+        DualComm::BlueState = 0;
+        DevScript::Reset();
+        DevScript::ResetDlogTable();
+    }
+
+    SerialPlay::Clock clock;
+    SerialPlay::Port port{clock};
+    std::vector<General::MessageRequest> messages;
+};
+
 // A device that never falls silent is cut at the reception's time bound on the link's clock, and the
 // user is told.
-TEST(BluetoothClockTest, EndlessSenderIsCutAtTheTimeBound) {
-    SerialPlay::Clock clock;
-    SerialPlay::Port port(clock);
-    DualComm::SetClock(&clock);
-    Bluetooth::SetPort(&port);
-    std::vector<General::MessageRequest> messages;
-    General::SetMessagePresenter([&](const General::MessageRequest& r) {
-        messages.push_back(r);
-        return uint8_t{1};
-    });
-    DualComm::BluePort = 8;
-    ASSERT_TRUE(Bluetooth::OpenPort("38400,n,8,1"));
-    DualComm::BlueState = 1;
+TEST_F(BluetoothClockTest, EndlessSenderIsCutAtTheTimeBound) {
     // A byte every 100 ms for longer than the bound.
     const int count = Bluetooth::MaxBurstMs / 100 + 500;
     for (int i = 0; i < count; ++i) port.Arrive('A', i * 100);
@@ -125,17 +142,8 @@ TEST(BluetoothClockTest, EndlessSenderIsCutAtTheTimeBound) {
 
     EXPECT_GE(clock.NowMs() - start, Bluetooth::MaxBurstMs);
     EXPECT_LT(Bluetooth::BlueText.size(), count - 400);
-    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(Bluetooth::Receiving());
-
-    General::SetMessagePresenter({});
-    Bluetooth::Reset();
-    Bluetooth::SetPort(nullptr);
-    DualComm::SetClock(nullptr);
-    DualComm::BluePort = 0;
-    DualComm::BlueState = 0;
-    DevScript::Reset();
-    DevScript::ResetDlogTable();
 }
 
 } // namespace
