@@ -74,13 +74,11 @@ public:
     }
     int InBufferCount() override {
         if (!open_) return 0;
+        // Bytes arrive in order, so those in by now are the front ones.
         const int64_t now = clock_.NowMs();
-        int n = 0;
-        for (const Byte& b : incoming_) {
-            if (b.at > now) break;
-            ++n;
-        }
-        return n;
+        const auto end = std::partition_point(incoming_.begin(), incoming_.end(),
+                                              [now](const Byte& b) { return b.at <= now; });
+        return static_cast<int>(end - incoming_.begin());
     }
     QByteArray Input() override {
         const int waiting = InBufferCount();
