@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzPty::Terminal& terminal = FuzzPty::Open(Port);
     static const bool ready = [] {
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
-        GridShared::ResetDataModel();
+        GridShared::ResetDataModel(Workspace::get());
         return true;
     }();
     (void)ready;

@@ -1,7 +1,6 @@
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
 
-#include "core/AlarmLimits.h"
 #include "core/BoundedRead.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
@@ -358,7 +357,7 @@ void LoadConfig() {
     const BoundedRead::FileBytes file = BoundedRead::ReadFile(ConfigPath(), MaxFileBytes);
     if (file.status == BoundedRead::Status::Missing) {
         // First start: the file comes with the first exit. No alarm limit is set yet.
-        AlarmLimits::SetNoLimits();
+        for (int k = 0; k < 4; ++k) CfgSingle[static_cast<size_t>(k)] = AlarmLimitNotSet(k);
         return;
     }
     QString error;

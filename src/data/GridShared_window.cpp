@@ -25,8 +25,8 @@ void ResetGridWindowState() {
     GridWinHeight = 0;
 }
 
-void Reset() {
-    ResetDataModel();
+void Reset(Workspace& ws) {
+    ResetDataModel(ws);
     ResetGridWindowState();
 }
 

@@ -206,13 +206,14 @@ std::array<double, HistogramBins + 1> NormalCurve(const std::array<int32_t, Hist
     return curve;
 }
 
-void ResetStats() {
+void ResetStats(Workspace& ws) {
     for (int slot = 0; slot < SlotCount; ++slot) {
-        Workspace::get().slot(slot).SelStats.fill(QString());
-        Workspace::get().slot(slot).SelFigures = StatFigures{};
-        Workspace::get().slot(slot).Histogram.fill(0);
-        Workspace::get().slot(slot).AlarmStats.fill(QString());
-        Workspace::get().slot(slot).AlarmStatsNum.fill(0.0f);
+        FileSlot& fs = ws.slot(slot);
+        fs.SelStats.fill(QString());
+        fs.SelFigures = StatFigures{};
+        fs.Histogram.fill(0);
+        fs.AlarmStats.fill(QString());
+        fs.AlarmStatsNum.fill(0.0f);
     }
     SelUnit = 0;
     MixedUnits = false;

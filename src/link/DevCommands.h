@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace DevCommands {
 
@@ -98,6 +99,10 @@ CommandStatus ReadRam(int32_t addr, uint8_t count);
 // A read stopped by progress ends the instrument's reply with the closing request, so the link is
 // ready for the next command; what came stays in FromDev.
 CommandStatus ReadEeprom(int32_t addr, int32_t len, const ReadProgress& progress = {});
+// ReadEeprom that hands the bytes read over in bytes (len of them when the read succeeded, none
+// when it failed or was stopped).
+CommandStatus ReadEeprom(int32_t addr, int32_t len, std::vector<uint8_t>& bytes,
+                         const ReadProgress& progress = {});
 // Reads the instrument's clock. The two-digit year reads 00..29 as 2000..2029, 30..99 as 1930..1999.
 // A failed exchange gives an invalid date.
 QDateTime ReadClock(CommandStatus* status = nullptr);

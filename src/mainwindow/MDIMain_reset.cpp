@@ -45,8 +45,8 @@ void ResetAll() {
     frmError::Reset();
     WindowStates::Reset();
     // What the windows share.
-    GridShared::Reset();
-    GridShared::ResetStats();
+    GridShared::Reset(Workspace::get());
+    GridShared::ResetStats(Workspace::get());
     ShownStatistics::get().Reset();
     GridShared::ResetFilter();
     ToolsShared::Reset();

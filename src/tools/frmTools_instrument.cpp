@@ -196,7 +196,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
     if (bluetooth) emit Notices::get().autoConnectHeld(true);
     downloading_ = true;
     const uint8_t slot = OpenInFreeSlot(ws_, [entry](FileSlot& free) {
-        return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), static_cast<uint8_t>(free.Index));
+        return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), free).Filled;
     });
     downloading_ = false;
     if (bluetooth) emit Notices::get().autoConnectHeld(false);

@@ -152,7 +152,7 @@ TEST_P(DataFileRoundTrip, DownloadSavedAndOpenedIsTheDownload) {
     entry.RowLabelFirst = 3;
     entry.RowLabelStep = 2;
     entry.Start = static_cast<int32_t>(built.starts[0]);
-    DevScript::StoreDlogFile(file, 0, entry);
+    DevScript::StoreDlogFile(file, Workspace::get().slot(0), entry);
 
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1.tvd").ok);
     const FileResult read = ReadDataFile(Workspace::get().slot(1), dir.path(), "run1.tvd");

@@ -48,9 +48,9 @@ namespace {
 class GridCellsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ResetGridWindowState();
-        ResetStats();
+        ResetStats(Workspace::get());
         ConfigManager::Reset();
         DualComm::Reset();
         DevCommands::ResetDeviceInfo();
@@ -83,8 +83,8 @@ protected:
     void TearDown() override {
         main.reset();
         UnitManager::Reset();
-        ResetDataModel();
-        ResetStats();
+        ResetDataModel(Workspace::get());
+        ResetStats(Workspace::get());
     }
 
     // The centre of a grid cell, in the grid's own coordinates, with the view at its top-left.
@@ -184,7 +184,7 @@ TEST_F(GridCellsTest, TheOpenPanelShowsTheStatisticsHistogramAndZones) {
     EXPECT_EQ(tools->MSChartErrors->data(1, 4), 25.0);
 
     // Struck cells only: the histogram keeps its (zero) counts and its axis runs from 0 to 0.
-    ResetStats();
+    ResetStats(Workspace::get());
     click(1, 3);
     EXPECT_EQ(tools->lblStatData[0]->text(), UnitManager::NoValueText);
     EXPECT_EQ(histogram->valueAxisMinimum(), 0.0);

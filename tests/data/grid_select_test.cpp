@@ -37,7 +37,7 @@ std::vector<std::pair<int, int>> places(const std::vector<CellRec>& stream) {
 class GridSelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ResetGridWindowState();
         ResetFilter();
         ConfigManager::Reset();
@@ -51,7 +51,7 @@ protected:
     void TearDown() override {
         UnitManager::Reset();
         DevCommands::OneUnit = 0;
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ResetFilter();
     }
     // Fills slot 0 and lays its grid out as the data window would (rotated: data lines as rows).

@@ -22,9 +22,9 @@ const QString Mixed = QStringLiteral("Mixed units");
 class GridStatsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ResetGridWindowState();
-        ResetStats();
+        ResetStats(Workspace::get());
         ConfigManager::Reset();
         UnitManager::Reset();
         DualComm::Connected = false;
@@ -44,8 +44,8 @@ protected:
         DualComm::Connected = false;
         DevCommands::OneUnit = 0;
         UnitManager::Reset();
-        ResetDataModel();
-        ResetStats();
+        ResetDataModel(Workspace::get());
+        ResetStats(Workspace::get());
     }
     // Limits low alarm 0, high alarm 50, low warning 8, high warning 40, all enabled.
     static void zones(int32_t enables = 0xF000) {
@@ -238,7 +238,7 @@ TEST_F(GridStatsTest, AScanCellAlone) {
     EXPECT_EQ(stats(), (std::array<QString, 6>{"10", "40", "25", "30", "11.2", " 4"}));
     EXPECT_EQ(Workspace::get().CurCell.Flags, ItemScan);
 
-    ResetStats();
+    ResetStats(Workspace::get());
     Workspace::get().CurRow = 1;
     EXPECT_FALSE(ComputeScanStats(Workspace::get().slot(0), StatValues));
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], QString()) << "nothing computed for a value cell";

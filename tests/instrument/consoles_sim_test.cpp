@@ -81,7 +81,7 @@ TEST(ConsoleDumps, FileSlotRowsOfEightThenScansAndRowStarts) {
     std::fill_n(Workspace::get().slot(0).Scans.begin() + 16, 16, 0.0f);
     Workspace::get().slot(0).Scans[17] = 2.5f;
     Workspace::get().slot(4).RowStart[30] = 19;
-    const QStringList dump = lines(ConsoleDumps::SlotDump(0));
+    const QStringList dump = lines(ConsoleDumps::SlotDump(Workspace::get(), 0));
     EXPECT_EQ(dump[0], QStringLiteral(" 19"));
     EXPECT_EQ(dump[1], QStringLiteral("1 - 2 - 3 - 4 - 5 - 6 - 7 - 8 - "));
     EXPECT_EQ(dump[2], QStringLiteral("9 - 10 - 11 - 12 - 13 - 14 - 15 - 16 - "));
@@ -94,7 +94,8 @@ TEST(ConsoleDumps, FileSlotRowsOfEightThenScansAndRowStarts) {
     EXPECT_EQ(dump[69], QStringLiteral("0 0 0 0 19 "));
     EXPECT_EQ(dump.size(), 71);
     Workspace::get().slot(0).Cells.clear();
-    EXPECT_EQ(ConsoleDumps::SlotDump(0), QString()) << "a slot without data shows an empty dump";
+    EXPECT_EQ(ConsoleDumps::SlotDump(Workspace::get(), 0), QString())
+        << "a slot without data shows an empty dump";
 }
 
 TEST(ConsoleDumps, KeysUnitsScriptAndArguments) {
@@ -135,7 +136,7 @@ class ConsoleSim : public CommandTest::CommandSimTest {
 protected:
     void SetUp() override {
         CommandTest::CommandSimTest::SetUp();
-        console = Forms::get<Form1>();
+        console = Forms::get<Form1>(Workspace::get());
         instrument->clearRequests();
     }
     void click(const char* name) { console->button(QString::fromLatin1(name))->click(); }

@@ -146,7 +146,7 @@ TEST_F(HiddenWindows, PicturesOfTheFiveWindows) {
     debug->Timer1->stop();
     picture(debug, "developer-window.png");
     debug->unload();
-    Form1* console = Forms::get<Form1>();
+    Form1* console = Forms::get<Form1>(Workspace::get());
     console->ShowDebug();
     picture(console, "service-console.png");
 }

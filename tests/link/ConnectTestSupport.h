@@ -66,7 +66,7 @@ inline void ResetProgramState() {
     CommandTest::ResetCommands();
     DevScript::Reset();
     DevScript::ResetDlogTable();
-    GridShared::ResetDataModel();
+    GridShared::ResetDataModel(Workspace::get());
     GridShared::ResetGridWindowState();
     ToolsShared::Reset();
     ConnectSequence::Reset();
@@ -155,5 +155,22 @@ protected:
 };
 
 using ConnectSimTest = ConnectSimFixture<Path>;
+
+// The connect dialog alone, its texts numbered.
+class ConnectDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        for (int n : {50, 460, 461, 462, 467, 468, 520})
+            LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        // No main window here, so no other window answers the notices: the dialog's own behaviour only.
+    }
+    void TearDown() override {
+        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->unload();
+        ResetProgramState();
+        LanguageManager::Reset();
+    }
+    TestSupport::MessageBoxRecorder boxes;
+};
 
 } // namespace ConnectTest

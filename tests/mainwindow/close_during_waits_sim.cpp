@@ -124,7 +124,7 @@ public:
     // passed through is free again and the entry not taken).
     void saveLoggerFile(int16_t entry, const QString& name) {
         FileSlot& spare = Workspace::get().slot(4);
-        ASSERT_TRUE(DevScript::DownloadDlogFile(entry, 4));
+        ASSERT_TRUE(DevScript::DownloadDlogFile(entry, spare));
         ASSERT_TRUE(GridShared::WriteDataFile(spare, dir.path(), name).ok);
         GridShared::FreeSlot(spare);
         DevScript::DeviceDir[static_cast<size_t>(entry)].Downloaded = false;
@@ -204,7 +204,7 @@ const Case Cases[] = {
          [](CloseDuringWaitTest& t) { EXPECT_TRUE(t.handlerResult) << "the download ended in its slot"; },
      .atRequest = 2},
     {.name = "ServiceConsoleReadClock",
-     .prepare = [](CloseDuringWaitTest&) -> QWidget* { return Forms::get<Form1>(); },
+     .prepare = [](CloseDuringWaitTest&) -> QWidget* { return Forms::get<Form1>(Workspace::get()); },
      .close = [](CloseDuringWaitTest&) { Forms::find<Form1>()->unload(); },
      .run =
          [](CloseDuringWaitTest&) { Forms::find<Form1>()->button(QStringLiteral("cmd_ReadClock"))->click(); },

@@ -43,7 +43,7 @@ class ReportButtonSimTest : public CommandTest::CommandSimTest {
 protected:
     void SetUp() override {
         CommandTest::CommandSimTest::SetUp();
-        GridShared::ResetDataModel();
+        GridShared::ResetDataModel(Workspace::get());
         DevScript::ResetDlogTable();
         for (auto& unit : UnitManager::Units) {
             unit.Threshold = 1'000'000'000;
@@ -67,9 +67,8 @@ protected:
         InstallScript(*commands, EncodeScript(SimScriptDescription{}));
         ASSERT_TRUE(DevCommands::GetDeviceInfo(true).ok());
         ASSERT_TRUE(DevScript::ReadDlogTable());
-        slot = GridShared::OpenInFreeSlot(Workspace::get(), [](FileSlot& s) {
-            return DevScript::DownloadDlogFile(0, static_cast<uint8_t>(s.Index));
-        });
+        slot = GridShared::OpenInFreeSlot(
+            Workspace::get(), [](FileSlot& s) { return DevScript::DownloadDlogFile(0, s).Filled; });
         ASSERT_EQ(slot, 0);
         grid = Forms::find<frmGrid>();
         ASSERT_NE(grid, nullptr);
@@ -81,7 +80,7 @@ protected:
         main.reset();
         General::SetMessagePresenter({});
         DevScript::ResetDlogTable();
-        GridShared::ResetDataModel();
+        GridShared::ResetDataModel(Workspace::get());
         CommandTest::CommandSimTest::TearDown();
     }
 

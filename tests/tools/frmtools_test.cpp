@@ -305,7 +305,7 @@ TEST_F(ToolsPanelTest, StartUpTable) {
         SCOPED_TRACE(row.name);
         ConfigManager::Reset();
         ToolsShared::Reset();
-        GridShared::ResetStats();
+        GridShared::ResetStats(Workspace::get());
         RptWinState = 0;
         row.arrange();
         const auto singles = ConfigManager::CfgSingle;
