@@ -217,10 +217,10 @@ int applyField(const Field& field, const QString& text) {
 }
 
 void setSharedVariables() {
-    DualComm::ComPort = CfgInt[CfgI::SerialPort];
+    LinkState::ComPort = CfgInt[CfgI::SerialPort];
     LanguageManager::CurLanguage = CfgInt[CfgI::Language];
-    DualComm::Transport = CfgInt[CfgI::LinkType];
-    DualComm::TermPcFormat = CfgInt[CfgI::ReceiverFormat] == 1;
+    LinkState::Transport = CfgInt[CfgI::LinkType];
+    LinkState::TermPcFormat = CfgInt[CfgI::ReceiverFormat] == 1;
 }
 
 bool storableText(const QString& text) {

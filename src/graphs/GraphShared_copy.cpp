@@ -80,7 +80,7 @@ void FileTexts(ReportShared::RptObject& r, const FileSlot& fs, bool withCaption)
     const GridShared::FileInfoRec& file = fs.FileInfo;
     r.SourceName = file.Name;
     r.SourceDate = file.DateText;
-    if (withCaption) r.Caption = file.Name + QStringLiteral(" - ") + DevScript::ScanLabel();
+    if (withCaption) r.Caption = file.Name + QStringLiteral(" - ") + DevTables::ScanLabel();
 }
 } // namespace
 

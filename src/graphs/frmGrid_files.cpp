@@ -28,7 +28,7 @@ void frmGrid::SaveDataFile(Workspace& ws) {
     if (slot >= SlotCount || !ws.slot(slot).FileInfo.InUse) return;
     const auto& t = LanguageManager::LangText;
     const QString name = ws.slot(slot).FileInfo.Name.trimmed();
-    const QString deviceExtension = DevScript::FileExtension();
+    const QString deviceExtension = DevTables::FileExtension();
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Save;
     ask.title = t[Txt::GridSave] + QLatin1Char(' ') + name;

@@ -164,7 +164,7 @@ void frmTextTerminal::Load() {
     for (int i = 0; i < 4; ++i)
         imgTools[i]->setPixmap(
             ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
-    LanguageManager::ApplyTerminalTexts(*this);
+    InstrumentTexts::ApplyTerminalTexts(*this);
     if (DualComm::Transport == 1) SetScreenText(QString());
     if (DualComm::Transport == 1 || DualComm::Transport == 2) ShowLinkType();
     SavedRects::KeepLive(*this, RectElement);

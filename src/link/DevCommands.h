@@ -14,6 +14,38 @@
 
 namespace DevCommands {
 
+// The identity block as last decoded: kept in core (LinkState), which the layers below the link
+// read.
+using LinkState::AppBegin;
+using LinkState::AppFlags;
+using LinkState::AppSize;
+using LinkState::BattLevel;
+using LinkState::BootLoaderFlags;
+using LinkState::DevInfoBad;
+using LinkState::Display;
+using LinkState::DlogBegin;
+using LinkState::DlogLast;
+using LinkState::DlogSize;
+using LinkState::DlogTable;
+using LinkState::DlogTableSize;
+using LinkState::Enables;
+using LinkState::HardCfg;
+using LinkState::How;
+using LinkState::KeysX;
+using LinkState::KeysY;
+using LinkState::Lang;
+using LinkState::ModelCode;
+using LinkState::OneUnit;
+using LinkState::ScriptSize;
+using LinkState::Sets1;
+using LinkState::Sets2;
+using LinkState::Sets3;
+using LinkState::Sets4;
+using LinkState::TwoUnit;
+using LinkState::VersionAux;
+using LinkState::VersionBuild;
+using LinkState::What;
+
 // ---- Identity block: the fields are declared in core/LinkState.h ----
 
 // Capability bits of Enables.

@@ -25,6 +25,11 @@
 
 namespace DevScript {
 
+// The directory: kept in core (LoggerDirectory), which the data model reads.
+using LoggerDirectory::DeviceDir;
+using LoggerDirectory::DeviceFileCount;
+using LoggerDirectory::DirCount;
+
 constexpr int DlogEntrySize = 32;       // bytes of one directory entry
 constexpr int32_t NoStart = 0xFFFFFF;   // Start of a cleared directory entry
 constexpr int32_t LongFileBytes = 5000; // above this the progress shows from the start

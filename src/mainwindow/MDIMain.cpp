@@ -245,7 +245,7 @@ void MDIMain::Load() {
     ConfigManager::LoadConfig();
     if (services_.loadLanguage) services_.loadLanguage();
     if (services_.loadUnits) services_.loadUnits();
-    LanguageManager::ApplyMainTexts(*this);
+    MainTexts::ApplyMainTexts(*this);
     // The separator of the status bar's model text, the title, and the window shown maximised.
     MainStatus::ModelNameSep = QStringLiteral("-");
     setWindowTitle(QStringLiteral("  Klv Tarnovista"));

@@ -174,7 +174,7 @@ void MDIMain::OpenDataFile() {
     }
 }
 
-void MDIMain::openToolsGroup(uint8_t group) {
+void MDIMain::openToolsGroup(ToolsShared::ToolGroupId group) {
     ToolsShared::ToolGroup = group;
     // A closed panel opens on this group and its remembered tab; an open one keeps what it shows,
     // and the user is told how to reach the group asked for.
@@ -186,19 +186,19 @@ void MDIMain::openToolsGroup(uint8_t group) {
 }
 
 void MDIMain::mnuToolsDev_Click() {
-    openToolsGroup(0);
+    openToolsGroup(ToolsShared::GroupInstrument);
 }
 void MDIMain::mnuToolsReport_Click() {
-    openToolsGroup(1);
+    openToolsGroup(ToolsShared::GroupReports);
 }
 void MDIMain::mnuToolsFilter_Click() {
-    openToolsGroup(2);
+    openToolsGroup(ToolsShared::GroupAlarms);
 }
 void MDIMain::mnuToolsDataAnalisis_Click() {
-    openToolsGroup(3);
+    openToolsGroup(ToolsShared::GroupAnalysis);
 }
 void MDIMain::mnuToolsPlugIn_Click() {
-    openToolsGroup(4);
+    openToolsGroup(ToolsShared::GroupPlugIns);
 }
 
 void MDIMain::mnuWinLab_Click() {
@@ -297,8 +297,8 @@ void MDIMain::imgMainTools_Click(int index) {
             openWindow<frmReport>();
         }
         if (ToolsWinState != 0) {
-            ToolGroup = 1;
-            ToolGroupTab[1] = 0;
+            ToolGroup = GroupReports;
+            ToolGroupTab[GroupReports] = TabObject;
             Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         }
         break;
@@ -306,8 +306,8 @@ void MDIMain::imgMainTools_Click(int index) {
         mnuWinLab_Click();
         break;
     case 6:
-        ToolGroup = 0;
-        ToolGroupTab[0] = 2;
+        ToolGroup = GroupInstrument;
+        ToolGroupTab[GroupInstrument] = TabFirmware;
         if (ToolsWinState != 0)
             Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         else

@@ -89,8 +89,9 @@ void MDIMain::takeOverInstrument() {
     DoFusion();
     // The tools panel shows the instrument's file list, or its configuration when the logger holds
     // no file.
-    ToolsShared::ToolGroup = 0;
-    ToolsShared::ToolGroupTab[0] = DevScript::DeviceFileCount > 0 ? 0 : 1;
+    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
+    ToolsShared::ToolGroupTab[ToolsShared::GroupInstrument] =
+        DevScript::DeviceFileCount > 0 ? ToolsShared::TabFileList : ToolsShared::TabConfiguration;
     if (ToolsWinState != 0) {
         if (frmTools* tools = Forms::find<frmTools>()) {
             tools->LoadTabContainer(ToolsShared::ToolGroup,
@@ -105,8 +106,8 @@ void MDIMain::takeOverInstrument() {
 
 void MDIMain::takeOverBootLoader() {
     // The instrument waits for its firmware: the tools panel opens on the upgrade tab.
-    ToolsShared::ToolGroup = 0;
-    ToolsShared::ToolGroupTab[0] = 2;
+    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
+    ToolsShared::ToolGroupTab[ToolsShared::GroupInstrument] = ToolsShared::TabFirmware;
     Forms::get<frmTools>(Workspace::get())->ShowBootLoader();
 }
 
@@ -132,9 +133,10 @@ void MDIMain::newReportFromData(bool graph, bool cells) {
     const QPointer<frmReport> report(Forms::get<frmReport>(Workspace::get()));
     ReportShared::RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
     if (ToolsWinState != 0) {
-        ToolsShared::ToolGroup = 1;
-        ToolsShared::ToolGroupTab[1] = 0;
-        Forms::get<frmTools>(Workspace::get())->LoadTabContainer(1, 0);
+        ToolsShared::ToolGroup = ToolsShared::GroupReports;
+        ToolsShared::ToolGroupTab[ToolsShared::GroupReports] = ToolsShared::TabObject;
+        Forms::get<frmTools>(Workspace::get())
+            ->LoadTabContainer(ToolsShared::GroupReports, ToolsShared::TabObject);
     }
     // The read may have asked the user: the editor may be gone.
     if (!report) return;

@@ -188,7 +188,7 @@ void frmReport::Load() {
     if (!(rects[RectElement + 2] > 0 && rects[RectElement + 3] > 0))
         setRectTwips(QRectF(rects[0] + ToolsPanelWidth, rects[1], DesignWidth, DesignHeight));
     SavedRects::KeepLive(*this, RectElement);
-    LanguageManager::ApplyReportTexts();
+    ReportTexts::ApplyReportTexts();
     for (int k = 0; k < 14; ++k) {
         imgTools[k]->setFrameShape(QFrame::NoFrame);
         imgTools[k]->setPixmap(

@@ -12,11 +12,11 @@
 #include <QPushButton>
 #include <utility>
 
-namespace LanguageManager {
+namespace ReportTexts {
 
 namespace {
 void ApplyEditorTexts(frmReport& w) {
-    const auto& t = LangText;
+    const auto& t = LanguageManager::LangText;
     w.lblFormTitle->setText(ReportShared::WindowTitle());
     const std::pair<QWidget*, int> tips[] = {
         {w.xcmdPageNext, 375}, {w.xcmdPagePrev, 376}, {w.xcmdPageFirst, 377}, {w.xcmdPageLast, 378},
@@ -30,7 +30,7 @@ void ApplyEditorTexts(frmReport& w) {
 }
 
 void ApplyMenuTexts(frmReport& w) {
-    const auto& t = LangText;
+    const auto& t = LanguageManager::LangText;
     // Texts from a language file are plain words: "&" is shown, not taken as a shortcut mark.
     auto plain = [](QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); };
     const std::pair<QAction*, int> entries[] = {
@@ -57,4 +57,4 @@ void ApplyReportTexts() {
     }
 }
 
-} // namespace LanguageManager
+} // namespace ReportTexts

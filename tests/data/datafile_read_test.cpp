@@ -3,6 +3,7 @@
 #include "DataFileTestSupport.h"
 #include "SimFixture.h"
 #include "TestSupport.h"
+#include "core/LinkState.h"
 #include "core/DevVarTags.h"
 #include "core/LanguageManager.h"
 #include "link/DlogTable.h"
@@ -130,7 +131,7 @@ TEST_P(DataFileRoundTrip, DownloadSavedAndOpenedIsTheDownload) {
     ASSERT_TRUE(fixture) << qPrintable(error);
     const SimLogger::Built built = SimLogger::build(fixture->logger, fixture->enables);
     ASSERT_TRUE(built.error.isEmpty()) << qPrintable(built.error);
-    DevCommands::Enables = fixture->enables;
+    LinkState::Enables = fixture->enables;
     for (int u = 0; u < 16; ++u) {
         auto& unit = UnitManager::Units[u];
         unit.InUse = true;
@@ -393,7 +394,7 @@ TEST_F(DataFileReadTest, TagsInAnyCaseAndTokensBetweenSections) {
     EXPECT_EQ(FileDevInfo[3].toInt(), 4711);
     EXPECT_EQ(FileDevInfo[7].toInt(), 0x0105);
     EXPECT_EQ(FileDevInfo[9].toInt(), 0x0400);
-    EXPECT_TRUE(DualComm::FileDevLoaded);
+    EXPECT_TRUE(LinkState::FileDevLoaded);
 }
 
 TEST_F(DataFileReadTest, RecordsAreTakenAsTheFileGivesThem) {
@@ -438,7 +439,7 @@ TEST_F(DataFileReadTest, SectionsMissingOrShortLeaveTheTablesBeforeThem) {
 TEST_F(DataFileReadTest, TheFilesTablesReplaceTheInstrumentsAlsoWhileLinked) {
     const QString good = SavedSmallSlot();
     ChangeSharedTables();
-    DualComm::Connected = true;
+    LinkState::Connected = true;
     ASSERT_TRUE(Read(good).ok);
     EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
     EXPECT_EQ(DevScript::ParamName0[0], "Batch");

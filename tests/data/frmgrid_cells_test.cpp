@@ -121,7 +121,7 @@ protected:
         return texts.join('|');
     }
     frmTools* openPanel(uint8_t group, int16_t tab) {
-        ToolsShared::ToolGroup = group;
+        ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
         ToolsShared::ToolGroupTab[group] = tab;
         return Forms::get<frmTools>(Workspace::get());
     }
@@ -216,7 +216,9 @@ TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures
     };
     for (const auto& c : cases) {
         ConfigManager::SetCfgBits(CfgS::WholeFile, c.wholeFile);
-        ToolsShared::ToolGroupTab[3] = c.tab;
+        // The user picks the tab on the panel.
+        ToolsShared::ToolGroupTab[ToolsShared::GroupAnalysis] = c.tab;
+        tools->LoadTabContainer(ToolsShared::GroupAnalysis, c.tab);
         ToolsWinState = c.state;
         Workspace::get().slot(0).AlarmStats[0] = QStringLiteral("7");
         mark();

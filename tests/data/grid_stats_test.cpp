@@ -27,8 +27,8 @@ protected:
         ResetStats(Workspace::get());
         ConfigManager::Reset();
         UnitManager::Reset();
-        DualComm::Connected = false;
-        DevCommands::OneUnit = 0;
+        LinkState::Connected = false;
+        LinkState::OneUnit = 0;
         MixedUnitsText = Mixed;
         for (int u = 0; u < 3; ++u) {
             UnitManager::UnitDef& unit = UnitManager::Units[u];
@@ -41,8 +41,8 @@ protected:
         }
     }
     void TearDown() override {
-        DualComm::Connected = false;
-        DevCommands::OneUnit = 0;
+        LinkState::Connected = false;
+        LinkState::OneUnit = 0;
         UnitManager::Reset();
         ResetDataModel(Workspace::get());
         ResetStats(Workspace::get());
@@ -121,8 +121,8 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
 
     // One unit, not the instrument's: mixed only while linked and the display unit converts.
     Fill(0, {RS(), V(1, 0, 1), V(3, 0, 1)});
-    DevCommands::OneUnit = 2;
-    DualComm::Connected = true;
+    LinkState::OneUnit = 2;
+    LinkState::Connected = true;
     UnitManager::CurUnit = 2;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(MixedUnits) << "the display unit takes part in no conversion";
@@ -131,11 +131,11 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_TRUE(MixedUnits);
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], Mixed);
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(MixedUnits) << "no instrument linked";
-    DualComm::Connected = true;
-    DevCommands::OneUnit = 1;
+    LinkState::Connected = true;
+    LinkState::OneUnit = 1;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(MixedUnits);
     EXPECT_EQ(SelUnit, 1);

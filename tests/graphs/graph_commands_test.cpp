@@ -262,7 +262,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         ConfigManager::SetCfgBits(CfgS::RangeStyle, Saved30);
         ConfigManager::SetCfgBits(CfgS::ScanStyle, Saved31);
         CfgInt[CfgI::RangeChartKind] = 0;
-        DualComm::Connected = false;
+        LinkState::Connected = false;
         if (c.isScan)
             scan({5, 50, 95});
         else

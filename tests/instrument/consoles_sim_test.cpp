@@ -48,11 +48,11 @@ TEST(ConsoleDumps, BufferDumpShowsHexRowsThenCharacterRows) {
 }
 
 TEST(ConsoleDumps, IdentityBlockFieldByField) {
-    DevCommands::ScriptSize = 300;
-    DevCommands::VersionBuild = 0x0105;
-    DevCommands::Enables = 0x0C00;
-    DevCommands::HardCfg = 0x80;
-    DevCommands::Lang = 2;
+    LinkState::ScriptSize = 300;
+    LinkState::VersionBuild = 0x0105;
+    LinkState::Enables = 0x0C00;
+    LinkState::HardCfg = 0x80;
+    LinkState::Lang = 2;
     MyUSB_Lib::HidCaps.OutputReportByteLength = 65;
     const QStringList dump = lines(ConsoleDumps::IdentityBlock());
     const char* labels[] = {
@@ -261,20 +261,20 @@ TEST_P(ConsoleSim, DeveloperWindowSendsTheTypedTextEachTime) {
 TEST_P(ConsoleSim, DeveloperConnectTestKeepsAnInstrumentLinkedOnAnotherLink) {
     frmDebug* debug = Forms::get<frmDebug>();
     debug->Timer1->stop();
-    DualComm::Connected = true;
-    DualComm::Transport = 2;
+    LinkState::Connected = true;
+    LinkState::Transport = 2;
     debug->Command1->click();
-    EXPECT_EQ(DualComm::Transport, 2);
+    EXPECT_EQ(LinkState::Transport, 2);
     EXPECT_EQ(debug->Label4->text(), QStringLiteral("True"));
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     debug->Command1->click();
-    EXPECT_EQ(DualComm::Transport, 0) << "found and opened over USB";
+    EXPECT_EQ(LinkState::Transport, 0) << "found and opened over USB";
     EXPECT_TRUE(MyUSB_Lib::DeviceDetected);
-    DualComm::Connected = false;
-    DualComm::Transport = 1;
+    LinkState::Connected = false;
+    LinkState::Transport = 1;
     path.detach();
     debug->Command1->click();
-    EXPECT_EQ(DualComm::Transport, 1) << "nothing found: the link type stays";
+    EXPECT_EQ(LinkState::Transport, 1) << "nothing found: the link type stays";
     EXPECT_EQ(debug->Label4->text(), QStringLiteral("False"));
 }
 

@@ -1,6 +1,7 @@
 // The text receiver's reception on a port of the tests: the first-byte rule and the rate switch,
 // the end of a reception, the link's busy flag, the port handed back at close, the window's size.
 #include "ReceiverFixture.h"
+#include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/WindowStates.h"
@@ -238,12 +239,12 @@ TEST_F(ReceiverTest, FormatOptionsStoreTheFormatAndReopenThePort) {
     frmTextTerminal* w = open(true);
     QTest::mouseClick(w->aoptRecvPaper, Qt::LeftButton);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 0);
-    EXPECT_FALSE(DualComm::TermPcFormat);
+    EXPECT_FALSE(LinkState::TermPcFormat);
     EXPECT_FALSE(w->aoptRecvPC->isChecked());
     EXPECT_EQ(port.opened.back(), "9600,n,8,1");
     QTest::mouseClick(w->aoptRecvPC, Qt::LeftButton);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 1);
-    EXPECT_TRUE(DualComm::TermPcFormat);
+    EXPECT_TRUE(LinkState::TermPcFormat);
     EXPECT_EQ(port.opened.back(), "38400,n,8,1");
 }
 
@@ -283,7 +284,7 @@ TEST_F(ReceiverTest, AReceptionIsBoundedAndTheUserTold) {
 }
 
 TEST_F(ReceiverTest, OverBluetoothEveryBurstReplacesTheTextAndNothingIsPolled) {
-    DualComm::Transport = 2;
+    LinkState::Transport = 2;
     auto main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     emit Notices::get().printedTextReceived("first\r\n");
     frmTextTerminal* w = Forms::find<frmTextTerminal>();

@@ -4,6 +4,7 @@
 #include "../link/LinkTestSupport.h"
 #include "NoticeLog.h"
 #include "SimBluetooth.h"
+#include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "link/ConnectSequence.h"
@@ -57,9 +58,9 @@ protected:
         StartedMainWindow::SetUp();
         ConfigManager::CfgInt[CfgI::ConnectOptions] = 1; // auto-connect on
         MyUSB_Lib::SetBackend(backend);
-        DualComm::Transport = 0;
+        LinkState::Transport = 0;
         ASSERT_TRUE(MyUSB_Lib::FindDevice());
-        DualComm::Connected = true;
+        LinkState::Connected = true;
         // One file in the instrument's logger, listed by the tools panel.
         GridShared::FileInfoRec& entry = DevScript::DeviceDir[0];
         entry.InUse = true;
@@ -128,7 +129,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              SteppingDisplay display;
              display.inWait = inside;
              ConnectSequence::DoConnect(display);
-             DualComm::Connected = true;
+             LinkState::Connected = true;
          }},
         {"command between its packets",
          [](const Inside& inside) {
@@ -147,7 +148,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              SimBluetoothLink link;
              ASSERT_TRUE(link.open());
              qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
-             DualComm::BluePort = 8;
+             LinkState::BluePort = 8;
              ASSERT_TRUE(Bluetooth::OpenPort(QStringLiteral("38400,n,8,1")));
              QObject scope;
              QObject::connect(&Notices::get(), &Notices::receptionRunning, &scope, [&](bool on) {
@@ -160,7 +161,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              Bluetooth::Reset();
              link.close();
              qunsetenv("TARNOVISTA_COM8");
-             DualComm::BluePort = 0;
+             LinkState::BluePort = 0;
          }},
     };
     for (const Row& row : rows) {

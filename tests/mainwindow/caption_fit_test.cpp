@@ -1,7 +1,7 @@
 // Every caption of every window the program opens without an instrument, measured against its
 // control with the program's own texts, at a 9, 12 and 16 point desktop font: no text is cut.
-#include "data/GridTexts.h"
 #include "graph_pane_fixture.h"
+#include "graphs/GridTexts.h"
 #include "graphs/frmGrid.h"
 #include "graphs/frmGridImage.h"
 #include "instrument/frmTextTerminal.h"
@@ -118,8 +118,8 @@ protected:
         folder.copyData(QStringLiteral("Lang_00.lng"));
         LanguageManager::CurLanguage = 0;
         LanguageManager::LoadLanguageFile();
-        LanguageManager::ApplyMainTexts();
-        LanguageManager::ApplyGridTexts();
+        MainTexts::ApplyMainTexts();
+        GridTexts::ApplyGridTexts();
     }
     void stop() {
         GraphPaneTest::TearDown();
@@ -150,7 +150,7 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         const int tabCount[4] = {3, 2, 3, 2};
         for (uint8_t group = 0; group < 4; ++group) {
             for (int16_t tab = 0; tab < tabCount[group]; ++tab) {
-                ToolsShared::ToolGroup = group;
+                ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
                 ToolsShared::ToolGroupTab[group] = tab;
                 tools->LoadTabContainer(group, tab);
                 clipped << ClippedIn(tools, QStringLiteral("tools %1.%2").arg(group).arg(tab));

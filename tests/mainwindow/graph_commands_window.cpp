@@ -154,9 +154,9 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
     EXPECT_TRUE(chart()->toolTip().isEmpty());
     EXPECT_EQ(popups.back(), Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp);
     EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled());
-    DualComm::Connected = true;
+    LinkState::Connected = true;
     grid->TChartMain_MouseDown(0, 2);
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled())
         << "while an instrument is linked";
 }

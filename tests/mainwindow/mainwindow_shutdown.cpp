@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurationIsWritten) {
-    DualComm::Connected = true;
+    LinkState::Connected = true;
     Forms::get<frmReport>(Workspace::get());
     ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
     ReportShared::RptSaved = false;
@@ -60,7 +60,7 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
 }
 
 TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
-    DualComm::Connected = true;
+    LinkState::Connected = true;
     Forms::get<frmReport>(Workspace::get());
     ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
     ReportShared::RptSaved = false;
@@ -77,8 +77,8 @@ TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
 }
 
 TEST_F(MainShutdownTest, InstrumentInBootLoaderGetsNoClosingCommand) {
-    DualComm::Connected = true;
-    DevCommands::BootLoaderFlags = 0x80;
+    LinkState::Connected = true;
+    LinkState::BootLoaderFlags = 0x80;
     EXPECT_FALSE(window->QueryUnload());
     EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("close usb")});
 }

@@ -1,6 +1,7 @@
 // The main window's timers: the USB auto-connect against the simulator's USB stand-in, its arming
 // and the moments it must stay still; the Bluetooth timers' bodies and switching.
 #include "SimHidBackend.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "link/MyUSB_Lib.h"
 #include "link/frmConnect.h"
@@ -27,7 +28,7 @@ protected:
         // An attempt opens the USB link and then fails, as a connection that breaks off does.
         onConnect = [] {
             DualComm::OpenLink();
-            DualComm::Connected = false;
+            LinkState::Connected = false;
         };
     }
     void TearDown() override {
@@ -75,14 +76,14 @@ TEST_F(AutoConnectTest, TickStartsNothingWhileSwitchedOffLinkedConnectingOrBusy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ConfigManager::CfgInt[CfgI::ConnectOptions] = c.settings;
-        DualComm::Connected = c.connected;
+        LinkState::Connected = c.connected;
         DualComm::Connecting = c.connecting;
         DualComm::LinkBusy = c.busy;
         window->trmAutoConnectUSB_Timer();
         EXPECT_EQ(attempts(), 0);
         EXPECT_TRUE(DualComm::AutoConnectArmed);
     }
-    DualComm::Connected = DualComm::Connecting = DualComm::LinkBusy = false;
+    LinkState::Connected = DualComm::Connecting = DualComm::LinkBusy = false;
     EXPECT_EQ(backend->findCount(), 1) << "only the linked tick looked for the instrument";
 }
 
@@ -114,7 +115,7 @@ TEST_F(StartedMainWindow, BluetoothTimersCallPollAndProgress) {
     EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("blue poll")});
     // The progress tick steps the connect dialog's bar (without a dialog it does nothing).
     window->tmrBlueMsg_Timer();
-    DualComm::Transport = 2;
+    LinkState::Transport = 2;
     frmConnect::Open();
     frmConnect* dialog = Forms::find<frmConnect>();
     ASSERT_NE(dialog, nullptr);

@@ -1,4 +1,5 @@
 // One call puts every module back to its start state, whatever a run left in it.
+#include "core/LinkState.h"
 #include "core/DevTables.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
@@ -94,7 +95,7 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] { return Bluetooth::MSComm2().Settings == SerialPortControl().Settings; }},
         {"connect sequence", [] { ConnectSequence::LastFailure = ConnectSequence::Failure::NoLink; },
          [] { return ConnectSequence::LastFailure == ConnectSequence::Failure::None; }},
-        {"identity", [] { DevCommands::ModelCode = 0x105; }, [] { return DevCommands::ModelCode == 0; }},
+        {"identity", [] { LinkState::ModelCode = 0x105; }, [] { return LinkState::ModelCode == 0; }},
         {"commands", [] { DevCommands::WriteEnabled = true; }, [] { return !DevCommands::WriteEnabled; }},
         {"script", [] { DevScript::LevelNames[1] = "x"; }, [] { return DevScript::LevelNames[1].isEmpty(); }},
         {"logger directory", [] { DevScript::DeviceFileCount = 4; },
@@ -104,7 +105,8 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
         {"data window", [] { GridShared::OpenGridCount = 2; }, [] { return GridShared::OpenGridCount == 0; }},
         {"graphs", [] { Workspace::get().slot(1).GraphInfo.Present = true; },
          [] { return !Workspace::get().slot(1).GraphInfo.Present; }},
-        {"tools panel", [] { ToolsShared::ToolGroup = 3; }, [] { return ToolsShared::ToolGroup == 0; }},
+        {"tools panel", [] { ToolsShared::ToolGroup = ToolsShared::GroupAnalysis; },
+         [] { return ToolsShared::ToolGroup == 0; }},
         {"reports", [] { ReportShared::RptCloseCancel = 1; },
          [] { return ReportShared::RptCloseCancel == 0; }},
         {"status bar", [] { MainStatus::ModelNameSep = "-"; },

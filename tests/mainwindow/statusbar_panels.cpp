@@ -1,5 +1,6 @@
 // The main window's status panels: the link, the instrument (linked, greeted over Bluetooth, from a
 // data file, none) and the Bluetooth reception state.
+#include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "link/DevScript.h"
 #include "link/MainStatus.h"
@@ -38,27 +39,27 @@ protected:
 };
 
 TEST_F(StatusBarTest, LinkPanelNamesTheTransportAndItsPort) {
-    DualComm::ComPort = 3;
-    DualComm::BluePort = 12;
+    LinkState::ComPort = 3;
+    LinkState::BluePort = 12;
     const std::pair<int16_t, QString> cases[] = {{0, QStringLiteral("T36")},
                                                  {1, QStringLiteral("T37 (Com 3)")},
                                                  {2, QStringLiteral("T930 (Com 12)")},
                                                  {7, QStringLiteral("T930 (Com 12)")}}; // unknown: unchanged
     for (const auto& [transport, text] : cases) {
-        DualComm::Transport = transport;
+        LinkState::Transport = transport;
         EXPECT_EQ(panel(0), text) << transport;
     }
 }
 
 TEST_F(StatusBarTest, InstrumentPanelByLinkGreetingDataFileOrNothing) {
     EXPECT_EQ(panel(1), QStringLiteral("T38"));
-    DualComm::FileDevLoaded = true;
+    LinkState::FileDevLoaded = true;
     describe(true);
     EXPECT_EQ(panel(1), QStringLiteral("T0: TVA 200-Pro"));
     Bluetooth::BlueFlags = 0x8000; // a transfer's greeting, no link
     EXPECT_EQ(panel(1), QStringLiteral("T39: TVA 200-Pro"));
     Bluetooth::BlueFlags = 0;
-    DualComm::Connected = true;
+    LinkState::Connected = true;
     EXPECT_EQ(panel(1), QStringLiteral("T39: TVA 200-Pro"));
     describe(false);
     EXPECT_EQ(panel(1), QStringLiteral("T39: T40")) << "a linked instrument that described no model";
@@ -85,9 +86,9 @@ TEST_F(StatusBarTest, EveryPanelShowsItsWholeText) {
     LanguageManager::LangText[Txt::Serial] = QStringLiteral("RS-232");
     LanguageManager::LangText[Txt::Instrument] = QStringLiteral("Instrument");
     LanguageManager::LangText[Txt::BluetoothListening] = QStringLiteral("Bluetooth: listening");
-    DualComm::Transport = 1;
-    DualComm::ComPort = 3;
-    DualComm::Connected = true;
+    LinkState::Transport = 1;
+    LinkState::ComPort = 3;
+    LinkState::Connected = true;
     DualComm::BlueState = 1;
     describe(true);
     DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value =

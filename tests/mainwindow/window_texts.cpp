@@ -2,7 +2,7 @@
 // language's text, once; twice gives the same state; an unset text number writes an empty text.
 #include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
-#include "data/GridTexts.h"
+#include "graphs/GridTexts.h"
 #include "graphs/frmGrid.h"
 #include "graphs/frmGrid_graphpane.h"
 #include "instrument/InstrumentTexts.h"
@@ -76,13 +76,13 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
          [](MDIMain& m) {
              return std::vector<QObject*>{m.menuBar(), m.picMyMenu};
          },
-         [] { LanguageManager::ApplyMainTexts(); }, 35},
+         [] { MainTexts::ApplyMainTexts(); }, 35},
         {"settings dialog",
          [](MDIMain& m) {
              m.mnuConfigSoft->trigger();
              return std::vector<QObject*>{Forms::find<frmConfigSoft>()};
          },
-         [] { LanguageManager::ApplyConfigSoftTexts(*Forms::find<frmConfigSoft>()); }, 60},
+         [] { MainTexts::ApplyConfigSoftTexts(*Forms::find<frmConfigSoft>()); }, 60},
         {"data window",
          [](MDIMain&) {
              frmGrid* g = Forms::get<frmGrid>(Workspace::get());
@@ -94,17 +94,17 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
                                           p->mnuGraphPopUpType,
                                           p->mnuGraphGridPopUp};
          },
-         [] { LanguageManager::ApplyGridTexts(); }, 19 + 35},
+         [] { GridTexts::ApplyGridTexts(); }, 19 + 35},
         {"tools panel",
          [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTools>(Workspace::get())}; },
-         [] { LanguageManager::ApplyToolsTexts(); }, 8 + 6 + 3 + 6 + 8 + 10},
+         [] { ToolsTexts::ApplyToolsTexts(); }, 8 + 6 + 3 + 6 + 8 + 10},
         {"report editor",
          [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmReport>(Workspace::get())}; },
-         [] { LanguageManager::ApplyReportTexts(); }, 2},
+         [] { ReportTexts::ApplyReportTexts(); }, 2},
         {"text receiver", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>()}; },
-         [] { LanguageManager::ApplyTerminalTexts(); }, 5},
+         [] { InstrumentTexts::ApplyTerminalTexts(); }, 5},
         {"instrument information", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmDevInfo>()}; },
-         [] { LanguageManager::ApplyDevInfoTexts(); }, 1},
+         [] { InstrumentTexts::ApplyDevInfoTexts(); }, 1},
     };
     for (const Routine& r : routines) {
         SCOPED_TRACE(r.name);
@@ -137,7 +137,7 @@ TEST_F(WindowTextsTest, TextsStayPlain) {
     frmConfigSoft* d = Forms::find<frmConfigSoft>();
     EXPECT_EQ(d->lblAlarmColorTitle[0]->textFormat(), Qt::PlainText);
     EXPECT_EQ(d->lblAlarmColorTitle[0]->text(), QStringLiteral("<b>Low</b> & high"));
-    LanguageManager::ApplyMainTexts();
+    MainTexts::ApplyMainTexts();
     EXPECT_EQ(WindowTexts::Caption(window->mnuConfigSoft), QStringLiteral("Settings & more"));
 }
 

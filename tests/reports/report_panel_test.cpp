@@ -301,7 +301,7 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
 TEST_F(ReportPanelTest, ALanguageChangeWhileALineIsLoaded) {
     RptObject& line = create(1);
     const QString name = line.Name;
-    LanguageManager::ApplyToolsTexts();
+    ToolsTexts::ApplyToolsTexts();
     ASSERT_EQ(tools->scmbObjBackColor->count(), 4);
     EXPECT_EQ(tools->scmbObjBackColor->itemText(2), QStringLiteral("T267"));
     EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("T88"));
@@ -323,7 +323,7 @@ TEST_F(ReportPanelTest, ALanguageChangeRewritesTheInformationBlocks) {
     ASSERT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), LanguageManager::LangText[Txt::PropPage] + "  1");
     RptSaved = true;
     LanguageManager::LangText[Txt::PropPage] = QStringLiteral("Seite");
-    LanguageManager::ApplyReportTexts();
+    ReportTexts::ApplyReportTexts();
     EXPECT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), QStringLiteral("Seite  1"));
     EXPECT_EQ(block.Caption, QStringLiteral("Seite  1"));
     EXPECT_TRUE(RptSaved);
@@ -683,8 +683,8 @@ TEST_F(ReportPanelTest, BottomLabelsCheckTurnsTheGraphsLabelsUpright) {
 TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::LoadLanguageFile();
-    LanguageManager::ApplyToolsTexts();
-    LanguageManager::ApplyReportTexts();
+    ToolsTexts::ApplyToolsTexts();
+    ReportTexts::ApplyReportTexts();
     // A click on a check box's square.
     const auto tickBox = [](QCheckBox* box) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));

@@ -2,6 +2,7 @@
 // The tools panel's alarm, filter, reference and analysis pages beside a data window with two files,
 // driven as the user drives them: typing and Tab, clicks, the colour dialog answered by the test.
 #include "../mainwindow/menus_fixture.h"
+#include "core/LinkState.h"
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
@@ -50,7 +51,7 @@ protected:
         unit.Max = 1000;
         unit.ConvId = 254;
         unit.InUse = true;
-        DevCommands::OneUnit = 0;
+        LinkState::OneUnit = 0;
         UnitManager::CurUnit = 0;
         // Limits 10, 90, 20, 80, all on; a zone colour each, cells coloured in their background.
         CfgSingle[CfgS::LowAlarm] = 10;
@@ -97,7 +98,7 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         grid = Forms::get<frmGrid>(Workspace::get());
-        ToolsShared::ToolGroup = group;
+        ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
         ToolsShared::ToolGroupTab[group] = tab;
         tools = Forms::get<frmTools>(Workspace::get());
         window->activateWindow();

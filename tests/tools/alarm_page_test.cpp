@@ -327,7 +327,7 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 20;
     DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Value =
         int32_t(250);       // 25.0 in the instrument's unit
-    DevCommands::Sets4 = 0; // differential mode
+    LinkState::Sets4 = 0; // differential mode
     grid->ShowGridData(Workspace::get().slot(0), false);
     const QString before = shown(0, 1, 1);
     // As after a connection: the instrument's buttons stay enabled when the link drops.
@@ -343,7 +343,7 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     EXPECT_EQ(shown(0, 1, 1), before);
     EXPECT_EQ(Workspace::get().slot(0).GridDiffRef, 0.0f);
 
-    DevCommands::Sets4 = 0x80;
+    LinkState::Sets4 = 0x80;
     QTest::mouseClick(tools->xcmdGetDevMeasMode, Qt::LeftButton);
     EXPECT_TRUE(tools->aoptMeasMode[0]->isChecked());
 

@@ -2,6 +2,7 @@
 // downloads, the guards that keep a download from starting, where the file shows, a Bluetooth
 // transfer's files without a link, a long file's download, and the clock.
 #include "../link/ConnectTestSupport.h"
+#include "core/LinkState.h"
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
@@ -190,7 +191,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     for (int s : borrowed) Workspace::get().slot(s).FileInfo = GridShared::FileInfoRec();
 
     // The link dropped: the panel lists no file of the lost instrument, and nothing opens.
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     emit Notices::get().instrumentLost();
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0),
@@ -232,7 +233,7 @@ TEST_P(FileListSimTest, ALongFileSendsThePanelBackAndHoldsOffASecondOpen) {
 TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHeldOff) {
     ASSERT_NO_FATAL_FAILURE(start(Fixture(1)));
     showWindows();
-    DualComm::Transport = 2;
+    LinkState::Transport = 2;
     const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
     std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
     DevScript::DeviceDir[0].Name = QStringLiteral("BT");
@@ -266,7 +267,7 @@ TEST_P(FileListSimTest, TheClockTakesTheComputersTimeOnlyOverALinkToAnInstrument
 
     SimCommands::Clock old;
     commands->setClock(old);
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     instrument->clearRequests();
     QTest::mouseClick(tools->xcmdSetClock, Qt::LeftButton);
     EXPECT_FALSE(sent(SimCommands::CmdWriteClock));
@@ -290,7 +291,7 @@ TEST_P(FileListSimTest, PicturesOfTheToolGroups) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     folder.copyData(QStringLiteral("Tarnovista.cfg"));
     ConfigManager::LoadConfig();
-    DualComm::Transport = 0;
+    LinkState::Transport = 0;
     LanguageManager::CurLanguage = 0;
     LanguageManager::LoadLanguageFile();
     frmTools* tools = connectTo(Fixture(3));

@@ -36,7 +36,7 @@ protected:
         DevCommands::UpgradeAllowed = true;
         DualComm::Connected = true;
         ConfigManager::CfgText[CfgT::DataFolder] = folder.path();
-        ToolsShared::ToolGroup = 0;
+        ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
         ToolsShared::ToolGroupTab[0] = 2;
         tools = Forms::get<frmTools>(Workspace::get());
         user = std::make_unique<User>();
@@ -96,7 +96,7 @@ TEST_F(UpgradePageTest, TheFileColumnFitsTheChosenFilesTexts) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::CurLanguage = 0;
     LanguageManager::LoadLanguageFile();
-    LanguageManager::ApplyToolsTexts(*tools);
+    ToolsTexts::ApplyToolsTexts(*tools);
     choose(Header(Fields("TV-105-PRO", 3, 10, 0, 0, 63)) + Block(0, {1, 2, 3}));
     QTableWidget& table = *tools->MSHGridUpg;
     for (int column = 1; column <= 2; ++column)
@@ -255,7 +255,7 @@ TEST(UpgradePageWithoutInstrument, TellsReadablyAndOffersTheWebPage) {
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     DualComm::Connected = false;
-    ToolsShared::ToolGroup = 0;
+    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
     ToolsShared::ToolGroupTab[0] = 2;
     frmTools* tools = Forms::get<frmTools>(Workspace::get());
     User user;

@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(ToolsPanelTest, GroupsRememberTheirTabsAcrossSwitchesAndAReopening) {
-    ToolsShared::ToolGroup = 2;
+    ToolsShared::ToolGroup = ToolsShared::GroupAlarms;
     frmTools* tools = open();
     EXPECT_EQ(tools->lblFormTitle->text(), QStringLiteral("T11"));
     ASSERT_EQ(tools->atabTools->count(), 3);
@@ -111,7 +111,7 @@ TEST_F(ToolsPanelTest, GroupsRememberTheirTabsAcrossSwitchesAndAReopening) {
     QTest::mouseClick(tools->imgClose, Qt::LeftButton);
     EXPECT_EQ(ToolsWinState, 0);
     EXPECT_FALSE(Forms::find<frmTools>());
-    ToolsShared::ToolGroup = 0;
+    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
     main->mnuToolsDataAnalisis_Click();
     tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
@@ -247,7 +247,7 @@ TEST_F(ToolsPanelTest, StartUpTable) {
          }},
         {"analysis group without a file",
          [] {
-             ToolsShared::ToolGroup = 3;
+             ToolsShared::ToolGroup = ToolsShared::GroupAnalysis;
              StatFigures& last = Workspace::get().slot(0).SelFigures;
              last.kind = StatFigures::Kind::Values;
              last.values = {1, 2, 3, 4, 5};
@@ -265,7 +265,7 @@ TEST_F(ToolsPanelTest, StartUpTable) {
          }},
         {"upgrade tab, no instrument",
          [] {
-             ToolsShared::ToolGroup = 0;
+             ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
              ToolsShared::ToolGroupTab[0] = 2;
              ToolsShared::UpgVerdict = 100;
          },
