@@ -61,7 +61,7 @@ QIcon ProgramIcon() {
         QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {{64, 64}, {256, 256}}; }
         bool isNull() override { return false; }
         QIconEngine* clone() const override { return new Engine; }
-        QString key() const override { return QStringLiteral("ProgramIcon"); }
+        QString key() const override { return QStringLiteral("program-icon"); }
 
     private:
         QIcon& icon() {
