@@ -3,9 +3,9 @@
 #include "DataFileTestSupport.h"
 #include "SimFixture.h"
 #include "TestSupport.h"
-#include "core/LinkState.h"
 #include "core/DevVarTags.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "link/DlogTable.h"
 #include "platform/CodePage.h"
 

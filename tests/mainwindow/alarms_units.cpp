@@ -1,7 +1,7 @@
 // The main window's alarm boxes and unit selector: what leaving a box stores and where its text
 // goes, and how a change of the display unit converts thresholds, reference and shown statistics.
-#include "core/LinkState.h"
 #include "core/AlarmLimits.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/GridStats.h"

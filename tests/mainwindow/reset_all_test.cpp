@@ -1,6 +1,6 @@
 // One call puts every module back to its start state, whatever a run left in it.
-#include "core/LinkState.h"
 #include "core/DevTables.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/frmError.h"

@@ -2,9 +2,9 @@
 // The tools panel's alarm, filter, reference and analysis pages beside a data window with two files,
 // driven as the user drives them: typing and Tab, clicks, the colour dialog answered by the test.
 #include "../mainwindow/menus_fixture.h"
-#include "core/LinkState.h"
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"

@@ -326,7 +326,7 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     UnitManager::CurUnit = 1;
     DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 20;
     DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Value =
-        int32_t(250);       // 25.0 in the instrument's unit
+        int32_t(250);     // 25.0 in the instrument's unit
     LinkState::Sets4 = 0; // differential mode
     grid->ShowGridData(Workspace::get().slot(0), false);
     const QString before = shown(0, 1, 1);

@@ -2,8 +2,8 @@
 // downloads, the guards that keep a download from starting, where the file shows, a Bluetooth
 // transfer's files without a link, a long file's download, and the clock.
 #include "../link/ConnectTestSupport.h"
-#include "core/LinkState.h"
 #include "core/ConfigManager.h"
+#include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "graphs/frmGrid.h"
