@@ -251,6 +251,27 @@ void frmGrid::PlaceFirstGraph(FileSlot& fs) {
     place(pane, at);
 }
 
+void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
+    if (slot >= 5 || GridWinState != 2 || !ws_.slot(slot).GraphInfo.Present) return;
+    PictureBox* graph = picGraph[slot];
+    const PictureBox* gridPane = picGrid[slot];
+    const auto rect = [](const QWidget* w) {
+        return GraphPaneLayout::Rect{twips(w->x()), twips(w->y()), twips(w->width()), twips(w->height())};
+    };
+    const GraphPaneLayout::Size box{twips(picGridMain->width()), twips(picGridMain->height())};
+    const GraphPaneLayout::Rect before = rect(graph);
+    const GraphPaneLayout::Panes p =
+        GraphPaneLayout::KeptWhole(before, rect(gridPane), box, ws_.slot(slot).FileInfo.ExtraMode != 0);
+    if (p.graph.width != before.width || p.graph.height != before.height)
+        ResizeGraph(slot, p.graph.width, p.graph.height);
+    graph->move(Twips::toPx(p.graph.left), Twips::toPx(p.graph.top));
+    const int32_t gridHeight = newTrace ? box.height - p.graph.height : p.gridHeight;
+    if (gridHeight >= 0)
+        ResizeGrid(slot, static_cast<int16_t>(twips(gridPane->width())), static_cast<int16_t>(gridHeight));
+    // The graph pane stands in front of the grid pane it may overlap.
+    graph->raise();
+}
+
 void frmGrid::ShowGraph(FileSlot& fs) {
     if (fs.Index >= 5) return;
     lblGraphTitle[fs.Index]->setText(fs.GraphInfo.Title);
