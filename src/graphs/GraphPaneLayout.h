@@ -62,7 +62,8 @@ struct Panes {
     Rect graph;
     int32_t gridHeight = -1;
 };
-Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown);
+// On a new trace the pane starts again only when it leaves the grid less than GridRoom.
+Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool newTrace = false);
 
 // Where a slot's first graph opens: over the lower half of the container at its full width, but never
 // smaller than the smallest pane that is laid out; a pane taller than half the container stands on

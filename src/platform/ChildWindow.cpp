@@ -124,6 +124,15 @@ bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Resize || !sub_) return false;
     if (watched == sub_) {
         if (fitting_) return false;
+        // A window of a fixed width (or height) keeps it, whatever size its frame is given.
+        if (minimumWidth() == maximumWidth() && sub_->width() < minimumWidth())
+            sub_->resize(minimumWidth(), sub_->height());
+        // (wider only by a scroll bar beside it)
+        const int bar = sub_->height() < minimumHeight()
+                            ? sub_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub_)
+                            : 0;
+        if (minimumWidth() == maximumWidth() && sub_->width() > maximumWidth() + bar)
+            sub_->resize(maximumWidth() + bar, sub_->height());
         wanted_ = sub_->size();
         const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
         // Only a size that passes the area is taken back (later: not inside this resize).
@@ -179,9 +188,12 @@ QRectF ChildWindow::rectTwips() const {
 }
 
 void ChildWindow::setRectTwips(const QRectF& rect) {
-    const QSizeF size = RuledSize(rect.size());
-    outer()->setGeometry(Twips::toPx(rect.x()), Twips::toPx(rect.y()), Twips::toPx(size.width()),
-                         Twips::toPx(size.height()));
+    // Never smaller or larger than the window can be.
+    const QSizeF ruled = RuledSize(rect.size());
+    const QSize size = QSize(Twips::toPx(ruled.width()), Twips::toPx(ruled.height()))
+                           .expandedTo(minimumSize())
+                           .boundedTo(maximumSize());
+    outer()->setGeometry(Twips::toPx(rect.x()), Twips::toPx(rect.y()), size.width(), size.height());
 }
 
 void ChildWindow::moveTwips(double left, double top) {

@@ -77,6 +77,7 @@ frmTools::frmTools(Workspace& ws) : ws_(ws) {
     buildPages();
     placeTwips(this, 0, 0, PanelWidth, OpenHeight);
     setContentSizeTwips(PanelWidth, OpenHeight);
+    setMaximumWidth(Twips::toPx(PanelWidth));
 }
 
 frmTools::~frmTools() {

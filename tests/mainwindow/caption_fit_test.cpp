@@ -1,6 +1,8 @@
 // Every caption of every window the program opens without an instrument, measured against its
 // control with the program's own texts, at a 9, 12 and 16 point desktop font: no text is cut.
+#include "core/TextNumbers.h"
 #include "data/GridTexts.h"
+#include "data/ShownStatistics.h"
 #include "graph_pane_fixture.h"
 #include "graphs/frmGrid.h"
 #include "graphs/frmGridImage.h"
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -82,6 +85,12 @@ QString Clipped(const QWidget* w) {
         }
         return {};
     }
+    if (const auto* box = qobject_cast<const QLineEdit*>(w)) {
+        // A box that only shows a figure or a text shows it whole.
+        if (!box->isReadOnly() || box->text().isEmpty()) return {};
+        const int need = fm.horizontalAdvance(box->text()) + 6;
+        return need > box->width() ? describe(box->text(), need, box->width()) : QString();
+    }
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
         const QString text = button->text();
         if (text.isEmpty()) return {};
@@ -120,6 +129,7 @@ protected:
         LanguageManager::LoadLanguageFile();
         LanguageManager::ApplyMainTexts();
         LanguageManager::ApplyGridTexts();
+        GridShared::MixedUnitsText = LanguageManager::LangText[Txt::GridMixedUnits];
     }
     void stop() {
         GraphPaneTest::TearDown();
@@ -146,6 +156,11 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         select(1, 1, 4, 5);
         rightClickAndNewTrace(2, 2);
         clipped << ClippedIn(grid, QStringLiteral("data window"));
+        // A selection that mixes units shows the mixed-units text in every statistics box.
+        StatFigures mixed;
+        mixed.kind = StatFigures::Kind::Mixed;
+        ShownStatistics::get().setSelection(mixed);
+        clipped << ClippedIn(grid->picMyToolbar, QStringLiteral("statistics of mixed units"));
         frmTools* tools = Forms::get<frmTools>(Workspace::get());
         const int tabCount[4] = {3, 2, 3, 2};
         for (uint8_t group = 0; group < 4; ++group) {

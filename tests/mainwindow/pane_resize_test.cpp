@@ -4,9 +4,10 @@
 // hides the other.
 #include "graph_pane_fixture.h"
 #include "graphs/GraphPaneLayout.h"
+#include "platform/ChartView.h"
 #include "platform/Twips.h"
 
-#include <QTest>
+#include <QPlainTextEdit>
 
 using namespace MainWindowTest;
 
