@@ -66,6 +66,7 @@ ChildWindow::~ChildWindow() {
 
 void ChildWindow::open() {
     Forms::detail::remember(typeid(*this), this);
+    bool fresh = false;
     if (!sub_ && !parentWidget()) {
         if (ownWindow_) {
             setWindowFlags(Qt::Window);
@@ -74,8 +75,9 @@ void ChildWindow::open() {
             const QSize before = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
             sub_ = frame->addChild(this);
             if (keptInFront_) sub_->setWindowFlags(sub_->windowFlags() | Qt::WindowStaysOnTopHint);
-            sub_->resize(before);
-            wanted_ = sub_->size();
+            // A window that has no size yet takes the one its load gives it.
+            if (before.isValid() && !before.isEmpty()) sub_->resize(before);
+            fresh = true;
             auto* watch = new FrameWatch(this);
             sub_->installEventFilter(watch);
             frame->mdiArea()->viewport()->installEventFilter(watch);
@@ -87,24 +89,51 @@ void ChildWindow::open() {
     Load();
     outer()->show();
     show();
+    // The size the window was given while it loaded is the one it asks for.
+    if (fresh) wanted_ = sub_->size();
     fitIntoFrame();
     bringToFront();
     // A dialog opens with the keyboard in it, so Enter and Escape answer it at once.
     if (defaultButton_ || cancelButton_) focusFirstControl();
 }
 
+QSize ChildWindow::leastSize() const {
+    QSize least = minimumSize();
+    if (layout() && !rolledUp_) least = least.expandedTo(minimumSizeHint());
+    // Folded, the window is its bar only.
+    if (rolledUp_) least.setHeight(0);
+    return least;
+}
+
+void ChildWindow::keepLeastSize() {
+    if (!sub_) return;
+    // The sub-window is never made smaller than the window's controls need, unless the main window's
+    // area is smaller still (then the window scrolls in it).
+    QSize least = leastSize();
+    const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
+    if (area && area->isVisible() && area->width() > 0 && area->height() > 0)
+        least = least.boundedTo(area->size());
+    least = least.boundedTo(sub_->maximumSize());
+    if (sub_->minimumSize() != least) sub_->setMinimumSize(least);
+}
+
 void ChildWindow::fitIntoFrame() {
     if (!sub_ || !sub_->mdiArea() || sub_->isMaximized() || sub_->isMinimized()) return;
     const QWidget* area = sub_->mdiArea()->viewport();
     if (!area->isVisible() || area->width() < 1 || area->height() < 1) return;
+    {
+        const bool before = fitting_;
+        fitting_ = true;
+        keepLeastSize();
+        fitting_ = before;
+    }
     if (!wanted_.isValid()) wanted_ = sub_->size();
     QSize size = wanted_.boundedTo(area->size());
     // A window that scrolls one way is widened (or heightened) by the scroll bar, where there is room,
     // so it does not scroll the other way too.
     {
         const int bar = sub_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub_);
-        const QSize least =
-            layout() && !rolledUp_ ? minimumSize().expandedTo(minimumSizeHint()) : minimumSize();
+        const QSize least = leastSize();
         if (size.height() < least.height() && !rolledUp_ && size.width() <= least.width())
             size.setWidth(std::min(least.width() + bar, area->width()));
         if (size.width() < least.width() && size.height() <= least.height())
@@ -204,8 +233,11 @@ void ChildWindow::setFixedSizeTwips(double width, double height) {
     const QSize size(Twips::toPx(width), Twips::toPx(height));
     setFixedSize(size);
     if (sub_) {
-        // The sub-window is never larger than the window; smaller it scrolls it.
+        // The sub-window is never larger than the window; smaller (in a smaller main window) it
+        // scrolls it.
+        sub_->setMinimumSize(0, 0);
         sub_->setMaximumSize(size);
+        keepLeastSize();
         sub_->resize(size);
         fitIntoFrame();
     }

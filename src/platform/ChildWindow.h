@@ -62,6 +62,9 @@ public:
     // not fit) and not past its edges. Runs by itself when the window opens, changes size or the
     // area changes size; the size asked for comes back when the area grows again.
     void fitIntoFrame();
+    // The least size of the window's sub-window: what its controls need (its bar only when rolled
+    // up), no more than the main window's area.
+    void keepLeastSize();
     // Places a control by twips inside this window (or inside parent, which is a child of it).
     static void placeTwips(QWidget* control, double left, double top, double width, double height);
 
@@ -114,6 +117,7 @@ protected:
 private:
     void paintBar();
     bool frameEvent(QObject* watched, QEvent* event);
+    QSize leastSize() const;
     friend class FrameWatch;
 
     QMdiSubWindow* sub_ = nullptr;

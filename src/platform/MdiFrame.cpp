@@ -61,6 +61,7 @@ private:
     void place() {
         if (!child_ || placing_) return;
         placing_ = true;
+        child_->keepLeastSize();
         QSize least = child_->minimumSize();
         if (child_->layout()) least = least.expandedTo(child_->minimumSizeHint());
         const bool folded = child_->isRolledUp();
