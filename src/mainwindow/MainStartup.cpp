@@ -22,9 +22,12 @@ const QString PortSettings = QStringLiteral("38400,n,8,1");
 AlarmBoxLayout AlarmBox(int k, int captionTwips) {
     constexpr int designedPitch = 1380, designedLabel = 1125, captionMargin = 60;
     const int label = std::max(designedLabel, captionTwips + captionMargin);
-    const int pitch = designedPitch + (label - designedLabel);
+    const int grown = label - designedLabel;
+    const int pitch = designedPitch + grown;
     AlarmBoxLayout box;
-    box.text = QRect(9900 + pitch * k, AlarmTextTop, 975, AlarmTextHeight);
+    // The first box moves right by as much as its caption grew, so the captions start where they
+    // were designed to, clear of the unit selector.
+    box.text = QRect(9900 + grown + pitch * k, AlarmTextTop, 975, AlarmTextHeight);
     const int left = box.text.left() - 120;
     const int width = box.text.width() + 150;
     // Right-aligned over its box: a wider caption grows to the left.

@@ -19,7 +19,8 @@ struct AlarmBoxLayout {
     QRect mark;  // lblColorAlarm
 };
 // A caption wider than the designed 1125 twips (captionTwips, the widest of the four captions) widens
-// every caption leftwards and moves the boxes apart, so each caption shows whole beside the last box.
+// every caption leftwards and moves the boxes right and apart, so each caption shows whole beside the
+// last box and the first caption still starts at its designed left.
 AlarmBoxLayout AlarmBox(int k, int captionTwips = 0);
 
 // Box k is editable when its bit of the enable set is on (&H8000 box 0 ... &H1000 box 3).

@@ -245,6 +245,8 @@ void ChildWindow::setFixedSizeTwips(double width, double height) {
 
 void ChildWindow::setContentSizeTwips(double width, double height) {
     setMinimumSize(Twips::toPx(width), Twips::toPx(height));
+    // At once, so that a size set next may be smaller than the one before.
+    keepLeastSize();
 }
 
 void ChildWindow::placeTwips(QWidget* control, double left, double top, double width, double height) {
