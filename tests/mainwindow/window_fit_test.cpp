@@ -8,6 +8,7 @@
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmConfigSoft.h"
 #include "platform/Twips.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
@@ -99,7 +100,7 @@ TEST_F(WindowFitTest, EveryWindowOpensInsideTheMainWindowAndEveryControlCanBeRea
             wrong << outside(d);
             d->xcmdCancel_Click();
         }
-        frmTools* tools = Forms::get<frmTools>(Workspace::get());
+        frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         wrong << outside(tools);
         // The panel is taller than the area at a large font: it scrolls to its lowest control.
         if (tools->outer()->height() < tools->height()) {
@@ -111,7 +112,7 @@ TEST_F(WindowFitTest, EveryWindowOpensInsideTheMainWindowAndEveryControlCanBeRea
         }
         tools->unload();
         for (ChildWindow* w :
-             std::initializer_list<ChildWindow*>{Forms::get<frmReport>(Workspace::get()),
+             std::initializer_list<ChildWindow*>{Forms::get<frmReport>(Workspace::get(), Report::get()),
                                                  Forms::get<frmTextTerminal>(), Forms::get<frmAbout>()}) {
             wrong << outside(w);
             w->unload();
