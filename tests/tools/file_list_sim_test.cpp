@@ -189,12 +189,14 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_EQ(told, std::vector<QString>{QStringLiteral("Five files are open.")});
     for (int s : borrowed) Workspace::get().slot(s).FileInfo = GridShared::FileInfoRec();
 
-    // The link dropped: the panel lists no file of the lost instrument, and nothing opens.
+    // The link dropped: the panel lists no file of the lost instrument, says that no instrument is
+    // linked (not that the instrument holds no file), and nothing opens.
+    LanguageManager::LangText[Txt::ToolsNoInstrumentFile] = QStringLiteral("The instrument holds no file");
+    LanguageManager::LangText[Txt::NoInstrumentConnected] = QStringLiteral("No instrument connected");
     DualComm::Connected = false;
     emit Notices::get().instrumentLost();
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
-    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0),
-              LanguageManager::LangText[Txt::ToolsNoInstrumentFile]);
+    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), QStringLiteral("No instrument connected"));
     tools->xcmdOpen_Click();
     EXPECT_TRUE(instrument->requests().empty());
     EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
