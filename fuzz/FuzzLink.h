@@ -1,8 +1,10 @@
 #pragma once
 // The instrument's side of the USB link for the fuzz targets: every reply comes from the fuzz
 // input. Each reply takes one control byte and then 64 report bytes; the control byte decides what
-// the read gives (a whole report, a report of one byte, or a failed read). A read past the end of
-// the input fails. Time-outs are left out: they close the device with a pause of seconds.
+// the read gives (a whole report, a report of one byte, a failed read or a time-out). A read past
+// the end of the input fails. The link's waits run on a clock that moves on only as far as the
+// program waits, so the pauses between packets and after a closed device cost nothing.
+#include "FuzzSerial.h"
 #include "core/MessageRequest.h"
 #include "link/DualComm.h"
 #include "link/MyUSB_Lib.h"
@@ -41,6 +43,7 @@ public:
         at_ += n;
         if (control == 0xFF) return -1;
         if (control == 0xFE) return 1;
+        if (control == 0xFD) return 0;
         return 65;
     }
     void close() override {}
@@ -57,6 +60,8 @@ inline ScriptedHid& Attach() {
     static const auto backend = [] {
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
         MessageBox::SetHandler([](const MessageBox::Request&) { return MessageBox::OK; });
+        static FuzzSerial::Clock clock;
+        DualComm::SetClock(&clock);
         auto hid = std::make_shared<ScriptedHid>();
         MyUSB_Lib::SetBackend(hid);
         return hid;

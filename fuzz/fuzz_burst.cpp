@@ -1,8 +1,9 @@
-// Feeds arbitrary bursts to the Bluetooth reception over a pseudo-terminal: the poll takes the
-// first byte, receives the burst and hands it to the transfer parser or to the text receiver.
+// Feeds arbitrary bursts to the Bluetooth reception, in process on a clock that moves on only as far
+// as the program waits: the poll takes the first byte, receives the burst and hands it to the
+// transfer parser or to the text receiver.
 // Input: one byte for the burst's byte bound (in 16 bytes), then the bytes the instrument pushes.
 // The time bound is short, so every burst ends by it.
-#include "FuzzPty.h"
+#include "FuzzSerial.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
 #include "data/GridShared.h"
@@ -12,24 +13,25 @@
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "platform/CodePage.h"
-#include "platform/SerialPortControl.h"
 
 #include <QByteArray>
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <unistd.h>
 
 namespace {
 constexpr int Port = 8;
-constexpr size_t MaxPush = 2048; // stays inside the terminal's buffer
+constexpr size_t MaxPush = 4096;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzPty::Terminal& terminal = FuzzPty::Open(Port);
+    static FuzzSerial::Clock clock;
+    static FuzzSerial::Port port(clock);
     static const bool ready = [] {
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
         GridShared::ResetDataModel();
+        DualComm::SetClock(&clock);
+        Bluetooth::SetPort(&port);
         return true;
     }();
     (void)ready;
@@ -44,9 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bluetooth::MSComm2().DiscardInput();
     DualComm::BlueState = 1;
     Bluetooth::SetReceptionLimits(maxBytes, 40);
-    if (::write(terminal.master, data + 1, pushed) != static_cast<ssize_t>(pushed)) return 0;
-    // The poll's first wait is short: the bytes are there before it.
-    Bluetooth::MSComm2().WaitForInput(1000, false);
+    for (size_t i = 0; i < pushed; ++i) port.Arrive(data[1 + i]);
 
     QString printed;
     QObject context;
@@ -70,7 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     Bluetooth::MSComm2().SetPortOpen(false);
-    FuzzPty::Drain(terminal);
     DualComm::BluePort = 0;
     DualComm::BlueState = 0;
     return 0;

@@ -14,7 +14,6 @@
 #include "platform/SerialPortControl.h"
 #include "platform/ZeroMemory.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 
 namespace Bluetooth {
@@ -45,18 +44,19 @@ QByteArray ReceiveBurst(bool& cut) {
     SerialPortControl& port = MSComm2();
     QByteArray bytes;
     cut = false;
-    QElapsedTimer clock;
-    clock.start();
+    DualComm::Clock& clock = DualComm::LinkClock();
+    const int64_t start = clock.NowMs();
     const int keep = port.InputLen;
     port.InputLen = 0;
     for (;;) {
         DoEvents();
         if (!port.PortOpen()) break;
-        if (clock.elapsed() >= BurstMsLimit) {
+        const int64_t elapsed = clock.NowMs() - start;
+        if (elapsed >= BurstMsLimit) {
             cut = true;
             break;
         }
-        const qint64 left = std::min<qint64>(SilenceMs, BurstMsLimit - clock.elapsed());
+        const qint64 left = std::min<qint64>(SilenceMs, BurstMsLimit - elapsed);
         if (!port.WaitForInput(static_cast<int>(std::max<qint64>(left, 1)), true)) {
             if (left >= SilenceMs || !port.PortOpen()) break; // the silence that ends the burst
             continue;                                         // the time bound is reached above
@@ -88,22 +88,38 @@ QString TrimBlanks(const QString& text) {
 
 } // namespace
 
+namespace {
+
+SerialPortControl* InstalledPort = nullptr;
+
+void Watch(SerialPortControl& port) {
+    // A vanished device closed the port: nothing listens any more until the port is opened
+    // again.
+    port.OnDeviceGone = [] {
+        DualComm::BlueState = 0;
+        DualComm::BlueLost = true;
+        Notices& notices = Notices::get();
+        emit notices.bluetoothPolling(false);
+        emit notices.statusChanged();
+    };
+}
+
+} // namespace
+
 SerialPortControl& MSComm2() {
+    if (InstalledPort) return *InstalledPort;
     static SerialPortControl port;
     static const bool watched = [] {
-        // A vanished device closed the port: nothing listens any more until the port is opened
-        // again.
-        port.OnDeviceGone = [] {
-            DualComm::BlueState = 0;
-            DualComm::BlueLost = true;
-            Notices& notices = Notices::get();
-            emit notices.bluetoothPolling(false);
-            emit notices.statusChanged();
-        };
+        Watch(port);
         return true;
     }();
     Q_UNUSED(watched);
     return port;
+}
+
+void SetPort(SerialPortControl* port) {
+    InstalledPort = port;
+    if (port) Watch(*port);
 }
 
 bool OpenPort(const QString& settings) {

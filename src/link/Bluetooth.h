@@ -51,6 +51,9 @@ extern std::array<QString, DevConfigRows> DevConfigTagCaption;
 
 // The Bluetooth port control of the main window.
 SerialPortControl& MSComm2();
+// Installs the port of a test or fuzz target in the place of MSComm2 (null: the program's own
+// again); it stays through Reset.
+void SetPort(SerialPortControl* port);
 
 // Opens the Bluetooth port BluePort with the settings and switches the poll on: true when open (or
 // when BluePort is 0 and nothing was opened), false when opening failed.

@@ -50,6 +50,38 @@ bool EchoStalled = false;
 // Bytes dropped by the port's bound were told (once for each opening of the port).
 bool DroppedTold = false;
 
+// The system's monotonic clock, waits sleeping in the event loop.
+class SystemClock : public Clock {
+public:
+    SystemClock() { started_.start(); }
+    int64_t NowMs() override { return started_.elapsed(); }
+    void Delay(int32_t ms) override {
+        // A monotonic clock with nanoseconds: it never wraps, and the wait ends close to its time.
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 target = static_cast<qint64>(ms) * 1000000;
+        for (;;) {
+            DoEvents();
+            const qint64 left = target - clock.nsecsElapsed();
+            if (left <= 0) return;
+            if (left > 2000000) {
+                // Sleep in the event loop until about a millisecond before the end...
+                WaitPumping(static_cast<int>(left / 1000000) - 1);
+            } else {
+                // ...and finish in short sleeps, handling events between them.
+                QThread::usleep(static_cast<unsigned long>(std::min<qint64>(left / 1000 + 1, 250)));
+            }
+        }
+    }
+
+private:
+    QElapsedTimer started_;
+};
+
+SystemClock RealClock;
+Clock* InstalledClock = nullptr;
+SerialPortControl* InstalledPort = nullptr;
+
 class BusyScope {
 public:
     BusyScope() { LinkBusy = true; }
@@ -58,7 +90,6 @@ public:
     BusyScope& operator=(const BusyScope&) = delete;
 };
 
-// Whether count bytes from index stay inside a packet buffer.
 // How long each reply byte and the answer to the wake-up are awaited.
 constexpr int ReplyByteWaitMs = 20;
 constexpr int AnswerWaitMs = 100;
@@ -66,6 +97,7 @@ constexpr int AnswerWaitMs = 100;
 // of a silent instrument cost anyway.
 constexpr int SilenceMs = PacketSize * ReplyByteWaitMs;
 
+// Whether count bytes from index stay inside a packet buffer.
 bool FitsBuffer(int32_t index, int count) {
     return index >= 0 && index <= BufferSize - count;
 }
@@ -183,6 +215,7 @@ PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t
     const bool echoed = DrainEchoes(SilenceMs) && !EchoGarbled;
     bool missing = !echoed;
     const bool toFromDev = RxLeft != 0;
+    uint8_t* const reply = toFromDev ? FromDev.data() + RxIndex : MyUSB_Lib::InReport.data();
     for (int k = 0; k < PacketSize; ++k) {
         uint8_t b = 0;
         if (echoed) {
@@ -208,6 +241,8 @@ PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t
         GarbledTold = false;
         return PacketStatus::Done;
     }
+    // A reply cut short is not taken in part: the bytes that came are shifted by those that did not.
+    std::fill(reply, reply + PacketSize, 0);
     return MSComm1().PortOpen() ? PacketStatus::TimedOut : PacketStatus::PortClosed;
 }
 
@@ -277,22 +312,15 @@ uint8_t ReadByte(int16_t timeoutMs) {
 }
 
 void Delay(int32_t ms) {
-    // A monotonic clock with nanoseconds: it never wraps, and the wait ends close to its time.
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 target = static_cast<qint64>(ms) * 1000000;
-    for (;;) {
-        DoEvents();
-        const qint64 left = target - clock.nsecsElapsed();
-        if (left <= 0) return;
-        if (left > 2000000) {
-            // Sleep in the event loop until about a millisecond before the end...
-            WaitPumping(static_cast<int>(left / 1000000) - 1);
-        } else {
-            // ...and finish in short sleeps, handling events between them.
-            QThread::usleep(static_cast<unsigned long>(std::min<qint64>(left / 1000 + 1, 250)));
-        }
-    }
+    LinkClock().Delay(ms);
+}
+
+Clock& LinkClock() {
+    return InstalledClock ? *InstalledClock : RealClock;
+}
+
+void SetClock(Clock* clock) {
+    InstalledClock = clock;
 }
 
 bool OpenSerialPort(const QString& settings) {
@@ -339,25 +367,40 @@ bool OpenLink() {
     return linked;
 }
 
+namespace {
+
+// What the link does when its port's device vanishes or chatters while nothing reads it.
+void Watch(SerialPortControl& port) {
+    // A vanished device closed the port: the instrument is no longer linked, exchanges end as on
+    // a closed port, and the next connection opens the port afresh.
+    port.OnDeviceGone = [] {
+        Connected = false;
+        emit Notices::get().instrumentLost();
+    };
+    // A device that chatters on the line while nothing reads it: what is beyond the bound is
+    // dropped, and the user hears of it once.
+    port.OnBytesDropped = [](qint64) {
+        if (DroppedTold) return;
+        DroppedTold = true;
+        General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::SerialLink],
+                            LanguageManager::LangText[Txt::SerialBytesDropped]);
+    };
+}
+
+} // namespace
+
+void SetPort(SerialPortControl* port) {
+    InstalledPort = port;
+    if (port) Watch(*port);
+}
+
 SerialPortControl& MSComm1() {
+    if (InstalledPort) return *InstalledPort;
     static SerialPortControl control;
     static const bool closesWithApplication = [] {
         // The port object must go while the application still exists.
         qAddPostRoutine([] { control.SetPortOpen(false); });
-        // A vanished device closed the port: the instrument is no longer linked, exchanges end as on
-        // a closed port, and the next connection opens the port afresh.
-        control.OnDeviceGone = [] {
-            Connected = false;
-            emit Notices::get().instrumentLost();
-        };
-        // A device that chatters on the line while nothing reads it: what is beyond the bound is
-        // dropped, and the user hears of it once.
-        control.OnBytesDropped = [](qint64) {
-            if (DroppedTold) return;
-            DroppedTold = true;
-            General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::SerialLink],
-                                LanguageManager::LangText[Txt::SerialBytesDropped]);
-        };
+        Watch(control);
         return true;
     }();
     Q_UNUSED(closesWithApplication);

@@ -70,8 +70,26 @@ bool OpenSerialPort(const QString& settings);
 // True when the link to the instrument is open.
 bool OpenLink();
 
-// The RS-232 port control of the link (shared with the text receiver).
+// The RS-232 port control of the link (shared with the text receiver): the program's own, or the
+// one a test or fuzz target installed (null: the program's own again). An installed port stays
+// through Reset.
 SerialPortControl& MSComm1();
+void SetPort(SerialPortControl* port);
+
+// The clock the link's waits run on (Delay, the Bluetooth reception's bounds): the real one, or one
+// a test or fuzz target installed that moves on only as far as it is waited on (null: the real one
+// again). An installed clock stays through Reset.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // Milliseconds on a clock that never goes back.
+    virtual int64_t NowMs() = 0;
+    // Waits at least ms milliseconds while window events are handled (at least once, also for
+    // ms <= 0).
+    virtual void Delay(int32_t ms) = 0;
+};
+Clock& LinkClock();
+void SetClock(Clock* clock);
 
 // How long the echo of a sent byte is awaited.
 constexpr int EchoWaitMs = 20;

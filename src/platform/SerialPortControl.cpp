@@ -88,7 +88,7 @@ bool HandleReady(QSerialPort& port) {
 SerialPortControl::SerialPortControl() : guard_(std::make_unique<QObject>()) {}
 
 SerialPortControl::~SerialPortControl() {
-    SetPortOpen(false);
+    SerialPortControl::SetPortOpen(false);
 }
 
 QString SerialPortControl::PortPath(int n) {

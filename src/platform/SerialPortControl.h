@@ -2,6 +2,8 @@
 // The serial-port control: a port chosen by number, opened with a settings text such as
 // "38400,n,8,1", read and written as raw bytes (binary mode).
 // Port n is the path in the environment variable TARNOVISTA_COM<n> when set, else /dev/ttyS<n-1>.
+// The opening, the waits and the byte traffic are virtual: a port of the tests or fuzz targets
+// that plays the device in process, on a clock of its own, takes the control's place.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -14,7 +16,7 @@ class QSerialPort;
 class SerialPortControl {
 public:
     SerialPortControl();
-    ~SerialPortControl();
+    virtual ~SerialPortControl();
     SerialPortControl(const SerialPortControl&) = delete;
     SerialPortControl& operator=(const SerialPortControl&) = delete;
 
@@ -40,23 +42,23 @@ public:
     // Runs, with the number of bytes dropped, each time the bound above drops bytes. Kept by Reset.
     std::function<void(qint64)> OnBytesDropped;
 
-    bool PortOpen() const;
+    virtual bool PortOpen() const;
     // Opens or closes the port. False when that failed; LastError() then says why.
-    bool SetPortOpen(bool open);
+    virtual bool SetPortOpen(bool open);
     QString LastError() const { return lastError_; }
 
     // Bytes waiting to be read. Looks at the device itself, without handling window events.
-    int InBufferCount();
+    virtual int InBufferCount();
     // Takes InputLen waiting bytes (all when 0); empty when none is waiting or the port is closed.
-    QByteArray Input();
+    virtual QByteArray Input();
     // Sends the bytes now. False when the port is closed or the bytes could not be written. A device
     // that vanished closes the port (see OnDeviceGone): every later call sees a closed port.
-    bool Output(const QByteArray& bytes);
+    virtual bool Output(const QByteArray& bytes);
     // Waits at most ms for a byte to arrive; with pumpEvents window events are handled meanwhile,
     // otherwise the thread blocks. True when a byte is waiting.
-    bool WaitForInput(int ms, bool pumpEvents);
+    virtual bool WaitForInput(int ms, bool pumpEvents);
     // Throws away every byte waiting.
-    void DiscardInput();
+    virtual void DiscardInput();
 
     // How ReadByte ended: with a byte, without one in time, or on a port closed before or during
     // the wait.
@@ -67,7 +69,7 @@ public:
     };
     // Takes one byte, waiting for it at most timeoutMs while window events are handled (at least
     // once, also when a byte is already waiting).
-    ByteRead ReadByte(int timeoutMs);
+    virtual ByteRead ReadByte(int timeoutMs);
     // Closes the port and puts the properties back to their start values.
     void Reset();
 
