@@ -5,7 +5,6 @@
 // lost.
 #include "../link/ConnectTestSupport.h"
 #include "CaptionFit.h"
-#include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
@@ -28,12 +27,7 @@ protected:
     void SetUp() override {
         font.emplace(GetParam());
         ConnectSimFixture<double>::SetUp();
-        folder.copyData(QStringLiteral("Lang_00.lng"));
-        folder.copyData(QStringLiteral("Tarnovista.cfg"));
-        ConfigManager::LoadConfig();
-        DualComm::Transport = 0;
-        LanguageManager::CurLanguage = 0;
-        LanguageManager::LoadLanguageFile();
+        UseProgramSettingsAndTexts(folder);
     }
     void TearDown() override {
         for (ChildWindow* w :

@@ -2,7 +2,6 @@
 // downloads, the guards that keep a download from starting, where the file shows, a Bluetooth
 // transfer's files without a link, a long file's download, and the clock.
 #include "../link/ConnectTestSupport.h"
-#include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "graphs/frmGrid.h"
@@ -289,12 +288,7 @@ TEST_P(FileListSimTest, AnInstrumentWithoutAClockGetsNoTime) {
 // by side; the pictures in docs/ are these (written there when TARNOVISTA_DOCS_DIR names the folder).
 TEST_P(FileListSimTest, PicturesOfTheToolGroups) {
     TestSupport::ProgramFolderScope folder;
-    folder.copyData(QStringLiteral("Lang_00.lng"));
-    folder.copyData(QStringLiteral("Tarnovista.cfg"));
-    ConfigManager::LoadConfig();
-    DualComm::Transport = 0;
-    LanguageManager::CurLanguage = 0;
-    LanguageManager::LoadLanguageFile();
+    UseProgramSettingsAndTexts(folder);
     frmTools* tools = connectTo(Fixture(3));
     ASSERT_TRUE(tools);
     EXPECT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[Txt::MenuInstrument]);
