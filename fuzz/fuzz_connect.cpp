@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     DevCommands::Reset();
     ConnectSequence::Reset();
-    DevScript::Reset();
+    // The sequence clears the script and the tables itself; the file count is what it is checked by.
     DevScript::ResetDlogTable();
     DualComm::Connected = false;
     DualComm::TxIndex = DualComm::RxIndex = DualComm::TxLeft = DualComm::RxLeft = 0;

@@ -52,6 +52,7 @@ public:
         if (!open_) return;
         open_ = false;
         incoming_.clear();
+        in_ = 0;
         if (OnDeviceGone) OnDeviceGone();
     }
     // Lets the clock run until everything the device sent has arrived.
@@ -64,6 +65,7 @@ public:
     bool PortOpen() const override { return open_; }
     bool SetPortOpen(bool open) override {
         incoming_.clear();
+        in_ = 0;
         if (!open) {
             open_ = false;
             return true;
@@ -74,13 +76,10 @@ public:
     }
     int InBufferCount() override {
         if (!open_) return 0;
+        // Bytes arrive in order and the clock never goes back: the count only grows until read.
         const int64_t now = clock_.NowMs();
-        int n = 0;
-        for (const Byte& b : incoming_) {
-            if (b.at > now) break;
-            ++n;
-        }
-        return n;
+        while (in_ < incoming_.size() && incoming_[in_].at <= now) ++in_;
+        return static_cast<int>(in_);
     }
     QByteArray Input() override {
         const int waiting = InBufferCount();
@@ -89,6 +88,7 @@ public:
         for (int i = 0; i < n; ++i) {
             bytes += static_cast<char>(incoming_.front().value);
             incoming_.pop_front();
+            --in_;
         }
         if (NullDiscard) bytes.replace(QByteArray(1, '\0'), QByteArray());
         return bytes;
@@ -113,7 +113,8 @@ public:
         return false;
     }
     void DiscardInput() override {
-        for (int n = InBufferCount(); n > 0; --n) incoming_.pop_front();
+        incoming_.erase(incoming_.begin(), incoming_.begin() + InBufferCount());
+        in_ = 0;
     }
     ByteRead ReadByte(int timeoutMs) override {
         if (!open_) return {ReadStatus::Closed, 0};
@@ -135,6 +136,7 @@ private:
     Clock& clock_;
     bool open_ = false;
     std::deque<Byte> incoming_;
+    size_t in_ = 0; // the front bytes of incoming_ known to be in
 };
 
 } // namespace SerialPlay
