@@ -3,6 +3,7 @@
 #include "CaptionFit.h"
 #include "core/frmError.h"
 #include "data/GridTexts.h"
+#include "data/Workspace.h"
 #include "graph_pane_fixture.h"
 #include "graphs/frmGrid.h"
 #include "graphs/frmGridImage.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmConfigSoft.h"
 #include "platform/Twips.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -66,7 +68,7 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         select(1, 1, 4, 5);
         rightClickAndNewTrace(2, 2);
         clipped << ClippedIn(grid, QStringLiteral("data window"));
-        frmTools* tools = Forms::get<frmTools>(Workspace::get());
+        frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         const int tabCount[4] = {3, 2, 3, 2};
         for (uint8_t group = 0; group < 4; ++group) {
             for (int16_t tab = 0; tab < tabCount[group]; ++tab) {
@@ -85,7 +87,7 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         }
         tools->unload();
         for (ChildWindow* w :
-             std::initializer_list<ChildWindow*>{Forms::get<frmReport>(Workspace::get()),
+             std::initializer_list<ChildWindow*>{Forms::get<frmReport>(Workspace::get(), Report::get()),
                                                  Forms::get<frmTextTerminal>(), Forms::get<frmAbout>()}) {
             clipped << ClippedIn(w, QString::fromLatin1(w->metaObject()->className()));
             w->unload();

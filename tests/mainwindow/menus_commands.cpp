@@ -1,6 +1,7 @@
 // The main window's menu and tool-bar commands: their guards and notices, the windows they open and
 // the tools panel's group they choose.
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "instrument/frmDevInfo.h"
 #include "instrument/frmLabMode.h"
@@ -12,6 +13,7 @@
 #include "platform/Basic.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
@@ -203,7 +205,7 @@ TEST_F(MenuCommandsTest, ReportIconOpensTheEditorAndMovesAnOpenPanelToItsReportG
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
 
     ToolsShared::ToolGroup = 2;
-    Forms::get<frmTools>(Workspace::get());
+    Forms::get<frmTools>(Workspace::get(), Report::get());
     ToolsShared::ToolGroupTab[1] = 1;
     window->imgMainTools_Click(4);
     frmTools* tools = Forms::find<frmTools>();

@@ -4,9 +4,11 @@
 #include "../link/ConnectTestSupport.h"
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -240,7 +242,7 @@ TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHe
     DevScript::DeviceDir[0].InUse = true;
     DevScript::DeviceDir[0].Size = 5;
     DevScript::DeviceFileCount = 1;
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     tools->LoadFileList();
     main->trmAutoConnectUSB->start();
     std::vector<bool> timerOn;
