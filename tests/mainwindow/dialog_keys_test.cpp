@@ -2,11 +2,12 @@
 // and questions and in the program's dialogs Enter takes the default button (or the push button
 // that has the focus) and Escape the close or cancel button.
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "link/frmConnect.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmConfigSoft.h"
 #include "menus_fixture.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 
 #include <QAction>
@@ -167,9 +168,9 @@ TEST_F(DialogKeysTest, EnterOnTheFocusedCancelButtonCancels) {
 
 // The questions that lose work when agreed to, answered with Enter as they show: nothing is lost.
 TEST_F(DialogKeysTest, EnterAnswersADestructiveQuestionWithItsSafeButton) {
-    frmReport* editor = Forms::get<frmReport>(Workspace::get());
+    frmReport* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
     editor->xcmdPageAdd_Click();
-    ASSERT_EQ(ReportShared::RptPageCount, 2);
+    ASSERT_EQ(Report::get().RptPageCount, 2);
     // Enter where the keyboard is once the question shows; a question without the keyboard is
     // closed instead, so the wait ends either way.
     QTimer::singleShot(0, [] {
@@ -182,7 +183,7 @@ TEST_F(DialogKeysTest, EnterAnswersADestructiveQuestionWithItsSafeButton) {
     });
     editor->xcmdPageDel_Click();
     EXPECT_EQ(General::ErrorResult, 1) << "answered with the close button";
-    EXPECT_EQ(ReportShared::RptPageCount, 2) << "the page stays";
+    EXPECT_EQ(Report::get().RptPageCount, 2) << "the page stays";
 }
 
 } // namespace

@@ -6,10 +6,11 @@
 #include "../link/ConnectTestSupport.h"
 #include "CaptionFit.h"
 #include "core/Notices.h"
+#include "data/Workspace.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
 #include "instrument/frmDevInfo.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 
 #include <QAction>
@@ -93,20 +94,21 @@ TEST_P(CaptionFitSimTest, TheInstrumentsPagesAndWindows) {
 TEST_P(CaptionFitSimTest, TheObjectPageOfEveryReportObject) {
     frmTools* tools = connect();
     ASSERT_TRUE(tools);
-    frmReport* editor = Forms::get<frmReport>(Workspace::get());
-    using namespace ReportShared;
+    Report& report = Report::get();
+    frmReport* editor = Forms::get<frmReport>(Workspace::get(), report);
     // Every kind of object (the tool icons: text, two lines, box, grid, graph, information block,
     // image) in colours of the user's own, then every mode of the information block.
     for (int16_t icon = 0; icon <= 7; ++icon) {
         editor->imgTools_Click(icon);
-        RptObject& r = RptObjs[RptCurPage][RptSelKind + RptSelIndex];
+        ReportShared::RptObject& r =
+            report.RptObjs[editor->RptCurPage][editor->RptSelKind + editor->RptSelIndex];
         r.ForeColor = 0xC00000;
         r.BackColor = 0x123456;
-        tools->LoadRptTool(RptSelKind, RptSelIndex);
+        tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
         clipped << ClippedIn(tools, QStringLiteral("object of tool %1").arg(icon));
     }
     editor->imgTools_Click(6);
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     for (int mode = 1; mode <= tools->scmbInfoType->count(); ++mode) {
         tools->scmbInfoType->setCurrentIndex(mode - 1);
         emit tools->scmbInfoType->activated(mode - 1);
