@@ -32,7 +32,7 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::instrumentLost, this, &MDIMain::UpdateStatusBar);
     // The files of a lost instrument cannot be downloaded: the panel shows no instrument.
     connect(notices, &Notices::instrumentLost, this, [] {
-        if (frmTools* tools = Forms::find<frmTools>()) tools->UndoFusion();
+        if (frmTools* tools = Forms::find<frmTools>()) tools->InstrumentLost();
     });
     connect(notices, &Notices::autoConnectPaused, this, &MDIMain::pauseAutoConnect);
     connect(notices, &Notices::autoConnectHeld, this, [this](bool held) {

@@ -241,6 +241,8 @@ bool frmReport::askToGoOn(int title, int text) {
     ask.extraCaption = t[Txt::Ok];
     ask.closeCaption = t[Txt::Cancel];
     ask.wait = true;
+    // Each of these questions (discard, delete a page, start anew) loses work when agreed to.
+    ask.destructive = true;
     return General::ShowMessage(ask) == 2;
 }
 

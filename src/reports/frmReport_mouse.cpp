@@ -240,6 +240,7 @@ void frmReport::MSHGridRpt_DblClick(int16_t Index) {
         ask.extraCaption = t[Txt::Ok];
         ask.closeCaption = t[Txt::Cancel];
         ask.wait = true;
+        ask.destructive = true; // agreeing drops readings
         const bool agreed = General::ShowMessage(ask) == 2;
         if (!agreed || !self || Record(*this, KindGrid, Index) != r || !r->Used || r->Kind != KindGrid)
             return;

@@ -69,6 +69,9 @@ public:
     // Takes the linked instrument into the panel; UndoFusion clears it again.
     void DoFusion();
     void UndoFusion();
+    // The link to the instrument is lost: the panel shows no instrument, and its file list says so
+    // rather than that the instrument holds no file.
+    void InstrumentLost();
     // Recolours the panel from the configured colours.
     void Repaint();
     // Alarm-zone distribution and statistics of the whole current file (nothing while the data window
@@ -381,6 +384,11 @@ private:
     // The advice in its colour (BGR); black, which the dark page would swallow, is drawn in the
     // page's own text colour.
     void showAdvice(int text, int32_t color);
+    // The file list holds a single line of text, across both its columns, instead of files.
+    void showFileListLine(int text);
+    // The name column wider than designed for a longer name, as far as the dates leave room; the
+    // column heads follow.
+    void fitFileColumns();
     // The upgrade page for the linked instrument: its identity and the file buttons when it can take
     // new firmware, dashes and the refusal otherwise.
     void showUpgradeSection(bool capable);

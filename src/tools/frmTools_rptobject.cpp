@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <vector>
 
 using namespace ReportShared;
 using PropertyPanel::BackList;
@@ -40,6 +41,12 @@ namespace {
 constexpr double Row = 255;
 constexpr double ListHeight = 300;
 constexpr double Circle = 255;
+// The captions' column ends where the values' column starts.
+constexpr double ValueLeft = 1800;
+// The ticks' box across the page.
+constexpr double InfoDataWidth = 3375;
+// The right edge of the page's controls.
+constexpr double RightEdge = 3615;
 
 void place(QWidget* control, double left, double top, double width, double height) {
     ChildWindow::placeTwips(control, left, top, width, height);
@@ -138,16 +145,19 @@ void frmTools::buildObjectPage(QWidget* p) {
         lneObjectSep[k]->setColor(Colors::FromBgr(0xC0C0C0));
         place(lneObjectSep[k], 0, separators[k], 3735, 15);
     }
-    static constexpr double labelAt[6][2] = {{-120, 260}, {0, 650},  {0, 1370},
-                                             {0, 1730},   {0, 5320}, {120, 5880}};
+    // The captions left of their values; the information list's caption stands above it, the list
+    // taking the page's width for its longer entries.
+    static constexpr double labelAt[6][3] = {{-120, 260, ValueLeft},     {60, 650, ValueLeft - 60},
+                                             {60, 1370, ValueLeft - 60}, {60, 1730, ValueLeft - 60},
+                                             {60, 5090, 3435},           {120, 5880, 3375}};
     for (int k = 0; k < 6; ++k) {
         lblObjectProp[k] = new QLabel(p);
         lblObjectProp[k]->setTextFormat(Qt::PlainText);
-        place(lblObjectProp[k], labelAt[k][0], labelAt[k][1], k == 5 ? 3375 : 1680, Row);
+        place(lblObjectProp[k], labelAt[k][0], labelAt[k][1], labelAt[k][2], Row);
     }
     lblObjectProp[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtObjName = new QLineEdit(p);
-    place(txtObjName, 1680, 240, 1815, 285);
+    place(txtObjName, ValueLeft, 240, 3675 - ValueLeft, 285);
     const auto list = [p](double left, double top, double width) {
         auto* c = new QComboBox(p);
         place(c, left, top, width, ListHeight);
@@ -155,14 +165,14 @@ void frmTools::buildObjectPage(QWidget* p) {
     };
     const auto circle = [p](double top) {
         auto* s = new Shape(p);
-        place(s, 3240, top, Circle, Circle);
+        place(s, 3420, top, Circle, Circle);
         return s;
     };
-    scmbObjGroup = list(1680, 600, 1455);
+    scmbObjGroup = list(ValueLeft, 600, 1560);
     shpGroup = circle(630);
-    scmbObjForeColor = list(1680, 1320, 1455);
+    scmbObjForeColor = list(ValueLeft, 1320, 1560);
     shpForeColor = circle(1350);
-    scmbObjBackColor = list(1680, 1680, 1455);
+    scmbObjBackColor = list(ValueLeft, 1680, 1560);
     shpBackColor = circle(1710);
     txtString = new QPlainTextEdit(p);
     txtString->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -181,10 +191,10 @@ void frmTools::buildObjectPage(QWidget* p) {
     place(achkInfoStacked, 2280, 4200, 1335, Row);
     achkInfoTitle = new QCheckBox(p);
     place(achkInfoTitle, 240, 4560, 2895, Row);
-    scmbInfoType = list(1680, 5280, 1815);
+    scmbInfoType = list(120, 5370, RightEdge - 120);
     scmbInfoType->setMaxVisibleItems(9);
     picInfoData = new QWidget(p);
-    place(picInfoData, 120, 6120, 3375, 1215);
+    place(picInfoData, 120, 6120, InfoDataWidth, 1335);
     for (int k = 0; k < 6; ++k) {
         achkInfoData[k] = new QCheckBox(picInfoData);
         connect(achkInfoData[k], &QCheckBox::clicked, this, [this, k] { achkInfoData_Click(k); });
@@ -294,6 +304,9 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     achkBorder->setText(t[Txt::PropBorder]);
     achkInfoTitle->setText(t[v.title != 0 ? v.title : Txt::PropItemTitles]);
     achkInfoStacked->setText(t[v.stacked != 0 ? v.stacked : Txt::PropStacked]);
+    // The right tick of the border's row as wide as its caption, its right edge kept on the page.
+    const double stackedWidth = std::max(1335.0, Twips::fromPx(achkInfoStacked->sizeHint().width()));
+    place(achkInfoStacked, std::min(2280.0, RightEdge - stackedWidth), 4200, stackedWidth, Row);
     showOn(txtInitPage, false);
     // 5. The page to the front, unless the statistics are.
     using ToolsShared::ToolGroup;
@@ -314,6 +327,7 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     }
     for (size_t k = 0; k < 6; ++k)
         if (v.checks[k] > 0) achkInfoData[k]->setText(t[v.checks[k]]);
+    placeInfoChecks();
     switch (kind) {
     case KindText:
         fillList(scmbInfoType, PropertyPanel::AlignmentTexts(), r.Mode);
@@ -372,17 +386,31 @@ void frmTools::ShowRptGroup(int16_t SelObject, int16_t SelIndex) {
 
 void frmTools::placeInfoChecks() {
     // Two ticks a row, 1575 wide from 120 and 1800; a caption longer than that widens its tick and
-    // moves the right one along.
-    for (int row = 0; row < 3; ++row) {
-        QCheckBox* left = achkInfoData[row * 2];
-        QCheckBox* right = achkInfoData[row * 2 + 1];
-        const double leftWidth = std::max(1575.0, Twips::fromPx(left->sizeHint().width()));
-        const double rightLeft = std::max(1800.0, 120 + leftWidth + 60);
-        const double rightWidth = std::max(1575.0, Twips::fromPx(right->sizeHint().width()));
-        const double top = 120 + 360 * row;
-        place(left, 120, top, leftWidth, Row);
-        place(right, rightLeft, top, rightWidth, Row);
+    // moves the right one along. A pair of shown ticks too wide for the box takes a row each, the
+    // rows then closer together.
+    const auto widthOf = [](QCheckBox* box) {
+        return std::max(1575.0, Twips::fromPx(box->sizeHint().width()));
+    };
+    struct Placed {
+        QCheckBox* box;
+        double left;
+    };
+    std::vector<std::vector<Placed>> rows;
+    for (int pair = 0; pair < 3; ++pair) {
+        QCheckBox* left = achkInfoData[pair * 2];
+        QCheckBox* right = achkInfoData[pair * 2 + 1];
+        const double rightLeft = std::max(1800.0, 120 + widthOf(left) + 60);
+        if (left->isHidden() || right->isHidden() || rightLeft + widthOf(right) <= InfoDataWidth) {
+            rows.push_back({{left, 120}, {right, rightLeft}});
+        } else {
+            rows.push_back({{left, 120}});
+            rows.push_back({{right, 120}});
+        }
     }
+    const double pitch = rows.size() > 3 ? 300 : 360;
+    for (size_t row = 0; row < rows.size(); ++row)
+        for (const Placed& p : rows[row])
+            place(p.box, p.left, 120 + pitch * static_cast<double>(row), widthOf(p.box), Row);
 }
 
 void frmTools::ShowRptInfoChecks(int32_t SelectedItemIndex) {

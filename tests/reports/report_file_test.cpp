@@ -400,6 +400,54 @@ TEST_F(ReportFileTest, ReaderCases) {
     }
 }
 
+// Each value range the reader keeps, alone: a value just beyond it refuses the whole file, naming the
+// record (the report stays as it was), and the value at its edge is read. The layout-only cases meet
+// no data record, so the object's own bound is all that refuses them.
+TEST_F(ReportFileTest, EachValueRangeRefusesTheFileJustBeyondItsEdge) {
+    const QByteArray graph = ObjectRecord(1, 51, 50, {{35, "1"}});
+    const QByteArray info = ObjectRecord(1, 70, 70);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool layoutOnly;
+        const char* error; // nullptr: read
+    };
+    const Case cases[] = {
+        {"byte 255", Layout(ObjectRecord(1, 0, 0, {{16, "255"}})), true, nullptr},
+        {"byte -1", Layout(ObjectRecord(1, 0, 0, {{16, "-1"}})), true, "2 (OBJS)"},
+        {"16 bits 32767", Layout(ObjectRecord(1, 0, 0, {{20, "32767"}})), true, nullptr},
+        {"16 bits -32769", Layout(ObjectRecord(1, 0, 0, {{20, "-32769"}})), true, "2 (OBJS)"},
+        {"32 bits 2147483647", Layout(ObjectRecord(1, 0, 0, {{27, "2147483647"}})), true, nullptr},
+        {"32 bits 2147483648", Layout(ObjectRecord(1, 0, 0, {{27, "2147483648"}})), true, "2 (OBJS)"},
+        {"32 bits -2147483649", Layout(ObjectRecord(1, 0, 0, {{36, "-2147483649"}})), true, "2 (OBJS)"},
+        {"grid of 120 rows", Layout(ObjectRecord(1, 40, 40, {{12, "1"}, {13, "120"}, {14, "1"}, {15, "50"}})),
+         true, nullptr},
+        {"grid of 121 rows", Layout(ObjectRecord(1, 40, 40, {{12, "1"}, {13, "121"}, {14, "1"}, {15, "1"}})),
+         true, "2 (OBJS)"},
+        {"grid of 51 columns", Layout(ObjectRecord(1, 40, 40, {{12, "1"}, {13, "1"}, {14, "1"}, {15, "51"}})),
+         true, "2 (OBJS)"},
+        {"graph of 1001 points", Layout(ObjectRecord(1, 50, 50, {{35, "1000"}})), true, nullptr},
+        {"graph of 1002 points", Layout(ObjectRecord(1, 50, 50, {{35, "1001"}})), true, "2 (OBJS)"},
+        {"data of page 51", Layout(info) + "INFO#" + DataRecord(51, 0, 93), false, "3 (INFO)"},
+        {"data of graph 4", Layout(graph) + "INFO#\r\nGRID#\r\nGRPH#" + DataRecord(1, 4, 4), false,
+         "3 (GRPH)"},
+        {"data of block -1", Layout(info) + "INFO#" + DataRecord(1, -1, 93), false, "3 (INFO)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Report::get().RptObjs[1][5].Used = true; // the report before the read
+        const QByteArray before = ReportFile::Compose(Report::get(), false);
+        QString error;
+        const bool read = ReportFile::Read(Report::get(), B(c.bytes), c.layoutOnly, path(""), &error);
+        EXPECT_EQ(read, c.error == nullptr);
+        if (c.error) {
+            EXPECT_EQ(error, QString::fromLatin1(c.error));
+            EXPECT_EQ(ReportFile::Compose(Report::get(), false), before);
+        }
+    }
+}
+
 // Every byte but the two separators stands in a text, control bytes vanish, wherever in the text the
 // byte stands (the reader looks at several bytes at once).
 TEST_F(ReportFileTest, EveryByteOfATextReadsBackWhereverItStands) {

@@ -1,6 +1,5 @@
 // The data window's grid as a user works it: the statistics of a selection in the boxes and the
 // tools panel, double clicks, the right button's cell menu, and the in-place cell editor.
-#include "GridStreams.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -12,6 +11,7 @@
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
+#include "data/GridStreams.h"
 #include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
