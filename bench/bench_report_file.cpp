@@ -108,8 +108,8 @@ BENCHMARK(BM_ReadLargestReport)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 PrintSources Sources() {
     PrintSources sources;
     sources.infoText = [](int16_t page, int16_t index) {
-        ReportContent::InfoInputs in = ReportContent::CurrentInfoInputs();
-        in.page = page;
+        const ReportContent::InfoInputs in =
+            ReportContent::CurrentInfoInputs(page, Report::get().RptPageCount);
         return ReportContent::ComposeInfo(Report::get(), Workspace::get(),
                                           Report::get().RptObjs[page][KindInfo + index], index, in);
     };
