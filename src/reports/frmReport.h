@@ -153,7 +153,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    QSizeF RuledSize(QSizeF asked) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
