@@ -1,7 +1,7 @@
 #pragma once
 // A reader over bytes that came from the instrument. Every byte is taken through it: the position is
-// checked before each byte, and a read past the end gives nothing and marks the reader as overrun,
-// so a short or damaged input can never be read out of bounds.
+// checked before each byte, and a read past the end gives nothing, so a short or damaged input can
+// never be read out of bounds: each caller tells a missing value by the empty result.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -16,8 +16,6 @@ public:
     size_t size() const { return bytes_.size(); }
     size_t left() const { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
     bool atEnd() const { return pos_ >= bytes_.size(); }
-    // A read asked for more than there was.
-    bool overrun() const { return overrun_; }
 
     // The byte at index, without moving; nothing past the end.
     std::optional<uint8_t> at(size_t index) const {
@@ -26,10 +24,7 @@ public:
     }
 
     std::optional<uint8_t> u8() {
-        if (pos_ >= bytes_.size()) {
-            overrun_ = true;
-            return std::nullopt;
-        }
+        if (pos_ >= bytes_.size()) return std::nullopt;
         return bytes_[pos_++];
     }
     // Big-endian numbers of 2, 3 and 4 bytes.
@@ -41,7 +36,6 @@ public:
     bool skip(size_t count) {
         if (count > left()) {
             pos_ = bytes_.size();
-            overrun_ = true;
             return false;
         }
         pos_ += count;
@@ -61,5 +55,4 @@ private:
 
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
-    bool overrun_ = false;
 };

@@ -34,7 +34,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -340,10 +340,13 @@ bool MDIMain::QueryUnload() {
     if (!QuitSignals::Closing() &&
         !frmGrid::ConfirmCloseFiles(Workspace::get(), frmGrid::OpenFileSlots(Workspace::get())))
         return true;
+    // The report editor keeps the program open when the user keeps it open over unsaved content.
     if (RptWinState == 2) {
-        if (frmReport* report = Forms::find<frmReport>()) report->unload();
+        if (const QPointer<frmReport> report = Forms::find<frmReport>()) {
+            report->unload();
+            if (report && report->RptCloseCancel != 0) return true;
+        }
     }
-    if (ReportShared::RptCloseCancel != 0) return true;
     if (TermWinState == 2) {
         if (frmTextTerminal* terminal = Forms::find<frmTextTerminal>()) terminal->unload();
     }

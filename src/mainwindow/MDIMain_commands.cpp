@@ -27,6 +27,7 @@
 #include "platform/Forms.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -45,7 +46,9 @@ namespace {
 // Opens a window: loads and shows it when it is closed, brings it to the front when it is open.
 template <class T> T* openWindow() {
     T* window = nullptr;
-    if constexpr (std::is_constructible_v<T, Workspace&>)
+    if constexpr (std::is_constructible_v<T, Workspace&, Report&>)
+        window = Forms::get<T>(Workspace::get(), Report::get());
+    else if constexpr (std::is_constructible_v<T, Workspace&>)
         window = Forms::get<T>(Workspace::get());
     else
         window = Forms::get<T>();
@@ -299,7 +302,8 @@ void MDIMain::imgMainTools_Click(int index) {
         if (ToolsWinState != 0) {
             ToolGroup = GroupReports;
             ToolGroupTab[GroupReports] = TabObject;
-            Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+            Forms::get<frmTools>(Workspace::get(), Report::get())
+                ->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         }
         break;
     case 5:
@@ -309,7 +313,8 @@ void MDIMain::imgMainTools_Click(int index) {
         ToolGroup = GroupInstrument;
         ToolGroupTab[GroupInstrument] = TabFirmware;
         if (ToolsWinState != 0)
-            Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+            Forms::get<frmTools>(Workspace::get(), Report::get())
+                ->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         else
             openWindow<frmTools>();
         break;

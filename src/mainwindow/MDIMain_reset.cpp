@@ -22,9 +22,7 @@
 #include "link/MainStatus.h"
 #include "link/MyUSB_Lib.h"
 #include "link/TextReception.h"
-#include "reports/ReportEdit.h"
-#include "reports/ReportFile.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "tools/ToolsShared.h"
 
 void ResetAll() {
@@ -50,8 +48,6 @@ void ResetAll() {
     ShownStatistics::get().Reset();
     GridShared::ResetFilter();
     ToolsShared::Reset();
-    ReportShared::Reset();
-    ReportFile::Reset();
-    ReportEdit::Reset();
+    Report::get().Reset();
     MainStatus::Reset();
 }

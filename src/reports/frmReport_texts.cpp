@@ -1,7 +1,7 @@
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
 #include "platform/Forms.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "reports/ReportTexts.h"
 #include "reports/frmReport.h"
 
@@ -17,7 +17,7 @@ namespace ReportTexts {
 namespace {
 void ApplyEditorTexts(frmReport& w) {
     const auto& t = LanguageManager::LangText;
-    w.lblFormTitle->setText(ReportShared::WindowTitle());
+    w.lblFormTitle->setText(w.rpt_.WindowTitle());
     const std::pair<QWidget*, int> tips[] = {
         {w.xcmdPageNext, 375}, {w.xcmdPagePrev, 376}, {w.xcmdPageFirst, 377}, {w.xcmdPageLast, 378},
         {w.xcmdPageDel, 379},  {w.xcmdPageAdd, 380},  {w.lblPages, 381},      {w.imgClose, 50}};

@@ -73,7 +73,7 @@ void setBackColor(QWidget* w, const QColor& color) {
 }
 } // namespace
 
-frmTools::frmTools(Workspace& ws) : ws_(ws) {
+frmTools::frmTools(Workspace& ws, Report& report) : ws_(ws), report_(report) {
     buildFrame();
     buildPages();
     placeTwips(this, 0, 0, PanelWidth, OpenHeight);

@@ -293,6 +293,23 @@ TEST_F(DataFileReadTest, DamagedFilesAreRefusedAndChangeNothing) {
     EXPECT_EQ(Workspace::get().slot(1).CommentCount, 1);
 }
 
+// A record's unit picks an entry of the file's unit table of 16: the last entry loads, one beyond the
+// table is refused, naming the unit, and leaves the slot free.
+TEST_F(DataFileReadTest, ARecordsUnitBeyondTheUnitTableIsRefused) {
+    const QString good = SavedSmallSlot();
+    ASSERT_EQ(good.count(" 12.5| 3|"), 1);
+    const FileResult last = Read(QString(good).replace(" 12.5| 3|", " 12.5| 15|"), "last.wxx");
+    ASSERT_TRUE(last.ok) << qPrintable(last.failure);
+    EXPECT_EQ(Workspace::get().slot(1).Cells[2].Unit, 15);
+    FreeSlot(Workspace::get().slot(1));
+    Workspace::get().slot(1).FileInfo = FileInfoRec();
+
+    const FileResult beyond = Read(QString(good).replace(" 12.5| 3|", " 12.5| 16|"));
+    EXPECT_FALSE(beyond.ok);
+    EXPECT_TRUE(beyond.failure.contains("A record's unit 16 is out of range.")) << qPrintable(beyond.failure);
+    ExpectSlotFree(1);
+}
+
 // A value is the number its token starts with (blanks before it, anything after it left aside); a
 // whole number is the whole token, blanks around it, a fraction rounded half to even.
 TEST_F(DataFileReadTest, NumbersAreReadFromTheirTokens) {

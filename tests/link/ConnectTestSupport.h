@@ -5,6 +5,7 @@
 #include "NoticeLog.h"
 #include "SimScript.h"
 #include "TestSupport.h"
+#include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
@@ -74,6 +75,16 @@ inline void ResetProgramState() {
     WindowStates::Reset();
     DualComm::Reset();
     MyUSB_Lib::Reset();
+}
+
+// The program's own settings and texts (English) from the program folder, the link over USB.
+inline void UseProgramSettingsAndTexts(const TestSupport::ProgramFolderScope& folder) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    folder.copyData(QStringLiteral("Tarnovista.cfg"));
+    ConfigManager::LoadConfig();
+    DualComm::Transport = 0;
+    LanguageManager::CurLanguage = 0;
+    LanguageManager::LoadLanguageFile();
 }
 
 // The simulator playing the fixture text (instrument, self-description and logger), attached on the

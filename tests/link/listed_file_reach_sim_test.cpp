@@ -3,8 +3,10 @@
 #include "ConnectTestSupport.h"
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "link/Bluetooth.h"
+#include "reports/Report.h"
 
 #include <QTreeWidget>
 #include <algorithm>
@@ -51,7 +53,7 @@ protected:
         DevScript::DeviceDir[0].Start = 0;
         DevScript::DeviceDir[0].Size = 5;
         DevScript::DeviceFileCount = 1;
-        Forms::get<frmTools>(Workspace::get())->LoadFileList();
+        Forms::get<frmTools>(Workspace::get(), Report::get())->LoadFileList();
     }
 };
 

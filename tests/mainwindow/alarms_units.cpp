@@ -6,10 +6,12 @@
 #include "core/TextNumbers.h"
 #include "data/GridStats.h"
 #include "data/ShownStatistics.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "mainwindow/MainAlarms.h"
 #include "menus_fixture.h"
 #include "platform/FlexGrid.h"
+#include "reports/Report.h"
 #include "tools/frmTools.h"
 
 #include <QApplication>
@@ -186,7 +188,8 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     ASSERT_TRUE(tools) << "an edit opens the tools panel";
     EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("25"));
     type(1, QStringLiteral("26"));
-    EXPECT_EQ(Forms::get<frmTools>(Workspace::get())->txtAlarm[1]->text(), QStringLiteral("26"))
+    EXPECT_EQ(Forms::get<frmTools>(Workspace::get(), Report::get())->txtAlarm[1]->text(),
+              QStringLiteral("26"))
         << "an open panel follows";
 }
 
@@ -250,7 +253,7 @@ TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {
 TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     ToolsShared::ToolGroup = ToolsShared::GroupAnalysis;
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     // Figures in degrees Celsius, as a selection gave them.
     StatFigures figures;
     figures.kind = StatFigures::Kind::Values;

@@ -7,11 +7,13 @@
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "link/ConnectSequence.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
 #include "mainwindow/ResetAll.h"
 #include "menus_fixture.h"
+#include "reports/Report.h"
 #include "tools/frmTools.h"
 
 #include <QTimer>
@@ -68,7 +70,7 @@ protected:
         entry.Start = 0;
         entry.Size = 64;
         DevScript::DeviceFileCount = 1;
-        tools = Forms::get<frmTools>(Workspace::get());
+        tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     }
     void TearDown() override {

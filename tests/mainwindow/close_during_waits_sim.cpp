@@ -8,12 +8,14 @@
 #include "core/SettingNames.h"
 #include "core/frmError.h"
 #include "data/DataFile.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "instrument/Form1.h"
 #include "instrument/frmDebug.h"
 #include "link/LinkBusy.h"
 #include "platform/Basic.h"
 #include "platform/Platform.h"
+#include "reports/Report.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
@@ -323,9 +325,9 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     main = std::make_unique<MDIMain>(MDIMain::Services{});
     main->show();
     frmError::InstallPresenter();
-    QPointer<frmReport> report = Forms::get<frmReport>(Workspace::get());
+    QPointer<frmReport> report = Forms::get<frmReport>(Workspace::get(), Report::get());
     report->xcmdPageAdd_Click();
-    ASSERT_EQ(ReportShared::RptPageCount, 2);
+    ASSERT_EQ(Report::get().RptPageCount, 2);
     bool closedInsideWait = false;
     // The user closes the editor while the question is on screen, then answers it with yes.
     QTimer user;
@@ -340,7 +342,7 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     user.start(5);
     report->xcmdPageDel_Click();
     EXPECT_TRUE(closedInsideWait);
-    EXPECT_EQ(ReportShared::RptPageCount, 1) << "the answer deleted the page";
+    EXPECT_EQ(Report::get().RptPageCount, 1) << "the answer deleted the page";
     QTRY_VERIFY_WITH_TIMEOUT(!report, 5000);
     EXPECT_EQ(RptWinState, 0);
 }

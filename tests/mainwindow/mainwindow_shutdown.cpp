@@ -1,12 +1,15 @@
 // The main window's shut-down: configuration first, the report editor may refuse, then the text
 // receiver, the closing command and the USB device.
+#include "data/Workspace.h"
 #include "instrument/frmTextTerminal.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow_fixture.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QPointer>
 #include <memory>
 
 using namespace MainWindowTest;
@@ -39,9 +42,9 @@ protected:
 
 TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurationIsWritten) {
     LinkState::Connected = true;
-    Forms::get<frmReport>(Workspace::get());
-    ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
-    ReportShared::RptSaved = false;
+    frmReport* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
+    Report::get().RptObjs[1][0].Used = true; // an object the report was not saved with
+    Report::get().RptSaved = false;
     Forms::get<frmTextTerminal>();
     ASSERT_EQ(RptWinState, 2);
     ASSERT_EQ(TermWinState, 2);
@@ -51,7 +54,7 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
     EXPECT_EQ(user.seen[0].title, QStringLiteral("T920"));
     EXPECT_EQ(user.seen[0].text, QStringLiteral("T507"));
     EXPECT_EQ(user.seen[0].extraCaption, QStringLiteral("T53"));
-    EXPECT_EQ(ReportShared::RptCloseCancel, 1);
+    EXPECT_EQ(editor->RptCloseCancel, 1);
     EXPECT_TRUE(configWritten());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Forms::find<frmReport>());
@@ -61,15 +64,15 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
 
 TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
     LinkState::Connected = true;
-    Forms::get<frmReport>(Workspace::get());
-    ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
-    ReportShared::RptSaved = false;
+    const QPointer<frmReport> editor = Forms::get<frmReport>(Workspace::get(), Report::get());
+    Report::get().RptObjs[1][0].Used = true; // an object the report was not saved with
+    Report::get().RptSaved = false;
     Forms::get<frmTextTerminal>();
     MessageUser user({2}); // the extra button: close the editor
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(configWritten());
     EXPECT_EQ(RptWinState, 0);
-    EXPECT_EQ(ReportShared::RptCloseCancel, 0);
+    EXPECT_EQ(editor ? editor->RptCloseCancel : 0, 0) << "an editor that is gone closed";
     EXPECT_FALSE(Forms::find<frmReport>());
     EXPECT_EQ(TermWinState, 0);
     EXPECT_EQ(calls,

@@ -2,6 +2,7 @@
 // the tools panel's group they choose.
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "instrument/frmDevInfo.h"
 #include "instrument/frmLabMode.h"
@@ -13,6 +14,7 @@
 #include "platform/Basic.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
@@ -204,7 +206,7 @@ TEST_F(MenuCommandsTest, ReportIconOpensTheEditorAndMovesAnOpenPanelToItsReportG
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
 
     ToolsShared::ToolGroup = ToolsShared::GroupAlarms;
-    Forms::get<frmTools>(Workspace::get());
+    Forms::get<frmTools>(Workspace::get(), Report::get());
     ToolsShared::ToolGroupTab[1] = 1;
     window->imgMainTools_Click(4);
     frmTools* tools = Forms::find<frmTools>();

@@ -4,12 +4,14 @@
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/frmError.h"
+#include "data/Workspace.h"
 #include "link/ConnectSequence.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow_fixture.h"
 #include "platform/SerialPortControl.h"
+#include "reports/Report.h"
 #include "reports/ReportEdit.h"
 
 #include <functional>
@@ -83,10 +85,10 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          }},
         {"report clipboard",
          [] {
-             ReportEdit::Clip.info[0][0] = 1;
-             ReportEdit::Clip.points[1][1000] = 2;
+             Report::get().Clip.info[0][0] = 1;
+             Report::get().Clip.points[1][1000] = 2;
          },
-         [] { return ReportEdit::Clip.info[0][0] == 0 && ReportEdit::Clip.points[1][1000] == 0; }},
+         [] { return Report::get().Clip.info[0][0] == 0 && Report::get().Clip.points[1][1000] == 0; }},
         {"RS-232 port control", [] { DualComm::MSComm1().InputLen = 5; },
          [] { return DualComm::MSComm1().InputLen == 0; }},
         {"USB", [] { MyUSB_Lib::OutReport[3] = 1; }, [] { return MyUSB_Lib::OutReport[3] == 0; }},
@@ -107,8 +109,7 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] { return !Workspace::get().slot(1).GraphInfo.Present; }},
         {"tools panel", [] { ToolsShared::ToolGroup = ToolsShared::GroupAnalysis; },
          [] { return ToolsShared::ToolGroup == 0; }},
-        {"reports", [] { ReportShared::RptCloseCancel = 1; },
-         [] { return ReportShared::RptCloseCancel == 0; }},
+        {"reports", [] { Report::get().RptSaved = false; }, [] { return Report::get().RptSaved; }},
         {"status bar", [] { MainStatus::ModelNameSep = "-"; },
          [] { return MainStatus::ModelNameSep.isEmpty(); }},
     };

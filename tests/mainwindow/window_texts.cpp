@@ -2,6 +2,7 @@
 // language's text, once; twice gives the same state; an unset text number writes an empty text.
 #include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
+#include "data/Workspace.h"
 #include "graphs/GridTexts.h"
 #include "graphs/frmGrid.h"
 #include "graphs/frmGrid_graphpane.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/frmConfigSoft.h"
 #include "menus_fixture.h"
 #include "platform/PictureBox.h"
+#include "reports/Report.h"
 #include "reports/ReportTexts.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsTexts.h"
@@ -96,10 +98,14 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
          },
          [] { GridTexts::ApplyGridTexts(); }, 19 + 35},
         {"tools panel",
-         [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTools>(Workspace::get())}; },
+         [](MDIMain&) {
+             return std::vector<QObject*>{Forms::get<frmTools>(Workspace::get(), Report::get())};
+         },
          [] { ToolsTexts::ApplyToolsTexts(); }, 8 + 6 + 3 + 6 + 8 + 10},
         {"report editor",
-         [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmReport>(Workspace::get())}; },
+         [](MDIMain&) {
+             return std::vector<QObject*>{Forms::get<frmReport>(Workspace::get(), Report::get())};
+         },
          [] { ReportTexts::ApplyReportTexts(); }, 2},
         {"text receiver", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>()}; },
          [] { InstrumentTexts::ApplyTerminalTexts(); }, 5},
@@ -148,7 +154,7 @@ TEST_F(WindowTextsTest, StatisticsTitlesOnTheirRows) {
     LanguageManager::CurLanguage = 0;
     LanguageManager::LoadLanguageFile();
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     EXPECT_EQ(grid->lblStats[0]->text(), QStringLiteral("Minimum"));
     EXPECT_EQ(grid->lblStats[1]->text(), QStringLiteral("Maximum"));
     EXPECT_EQ(tools->lblStatTitle[0]->text(), QStringLiteral("Minimum"));

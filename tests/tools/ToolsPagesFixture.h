@@ -10,6 +10,7 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/GridStreams.h"
+#include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
 #include "platform/Basic.h"
@@ -17,6 +18,7 @@
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
@@ -100,7 +102,7 @@ protected:
         grid = Forms::get<frmGrid>(Workspace::get());
         ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
         ToolsShared::ToolGroupTab[group] = tab;
-        tools = Forms::get<frmTools>(Workspace::get());
+        tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
     }

@@ -6,9 +6,11 @@
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -384,7 +386,7 @@ TEST_F(AlarmPage, LimitsEnablesColoursFilterAndAreaWordsComeBackAfterARestart) {
     for (int k = 0; k <= 7; ++k) EXPECT_FLOAT_EQ(CfgSingle[k], singles[k]) << k;
     for (int k : {0, 1, 2, 3, 20}) EXPECT_EQ(CfgColor[k], colors[k]) << k;
 
-    tools = Forms::get<frmTools>(Workspace::get());
+    tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     EXPECT_EQ(tools->txtAlarm[0]->text(), QStringLiteral("15"));
     EXPECT_FALSE(tools->achkAlarm[2]->isChecked());
     EXPECT_FALSE(tools->txtAlarm[2]->isEnabled());

@@ -163,7 +163,7 @@ TEST_P(DownloadProgressTest, UnpluggedPartWayTheLinkEndsTheListEmptiesAndTheUser
     EXPECT_FALSE(path.backend->isOpen());
     EXPECT_EQ(main->lblPanel[1]->text(), T(38));
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
-    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), T(208));
+    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), T(38)) << "no instrument, not an empty logger";
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     settle();
     EXPECT_EQ(title(), T(518) + QStringLiteral(" (LONG)"));

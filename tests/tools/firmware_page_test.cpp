@@ -10,6 +10,7 @@
 #include "link/DevScript.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
+#include "reports/Report.h"
 #include "tools/FirmwareFile.h"
 #include "tools/ToolsTexts.h"
 
@@ -38,7 +39,7 @@ protected:
         ConfigManager::CfgText[CfgT::DataFolder] = folder.path();
         ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
         ToolsShared::ToolGroupTab[0] = 2;
-        tools = Forms::get<frmTools>(Workspace::get());
+        tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         user = std::make_unique<User>();
     }
     void TearDown() override {
@@ -257,7 +258,7 @@ TEST(UpgradePageWithoutInstrument, TellsReadablyAndOffersTheWebPage) {
     DualComm::Connected = false;
     ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
     ToolsShared::ToolGroupTab[0] = 2;
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     User user;
     ASSERT_TRUE(tools->lblUpgHelp->isVisible());
     EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText[Txt::ToolsLinkToUpgrade]);

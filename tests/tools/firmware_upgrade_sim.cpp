@@ -6,9 +6,11 @@
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "link/FirmwareUpgrade.h"
 #include "link/LinkBusy.h"
 #include "platform/Platform.h"
+#include "reports/Report.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -50,7 +52,7 @@ protected:
             progress.push_back(level);
             marks.push_back(commands->memory(Mark, 1)[0]);
             timerOn.push_back(main->trmAutoConnectUSB->isActive());
-            statuses.push_back(Forms::get<frmTools>(Workspace::get())->lblUpgStatus->text());
+            statuses.push_back(Forms::get<frmTools>(Workspace::get(), Report::get())->lblUpgStatus->text());
         });
     }
     void TearDown() override {
@@ -72,7 +74,7 @@ protected:
         ConnectTest::RecordingDisplay display;
         ASSERT_EQ(ConnectSequence::DoConnect(display), expected);
         ConfigManager::CfgInt[CfgI::ConnectOptions] |= 1; // the USB auto-connect on
-        tools = Forms::get<frmTools>(Workspace::get());
+        tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
         ToolsShared::ToolGroupTab[0] = 2;
         tools->LoadTabContainer(0, 2);

@@ -11,6 +11,7 @@
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
+#include "data/Workspace.h"
 #include "instrument/frmDebug.h"
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
@@ -21,6 +22,7 @@
 #include "platform/PictureBox.h"
 #include "platform/StatChart.h"
 #include "platform/Twips.h"
+#include "reports/Report.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
@@ -59,7 +61,7 @@ protected:
         main.reset();
     }
 
-    frmTools* open() { return Forms::get<frmTools>(Workspace::get()); }
+    frmTools* open() { return Forms::get<frmTools>(Workspace::get(), Report::get()); }
     static int page(int group, int tab) { return *ToolsShared::PageFor(group, tab); }
     static void clickTab(frmTools* tools, int tab) {
         QTest::mouseClick(tools->atabTools, Qt::LeftButton, {}, tools->atabTools->tabRect(tab).center());

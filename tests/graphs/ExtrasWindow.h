@@ -2,11 +2,11 @@
 // The main window with the data window open on a slot filled from a stream, for the tests of the
 // cell-extras strip and the cell-picture window: clicks on keys and panels, the current cell and the
 // look of a grid cell.
-#include "GridStreams.h"
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "data/GridShared.h"
+#include "data/GridStreams.h"
 #include "graphs/frmGrid.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/FlexGrid.h"

@@ -1,6 +1,5 @@
 // The data window's grid as a user works it: the statistics of a selection in the boxes and the
 // tools panel, double clicks, the right button's cell menu, and the in-place cell editor.
-#include "GridStreams.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -12,6 +11,8 @@
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
+#include "data/GridStreams.h"
+#include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
 #include "link/DevCommands.h"
@@ -23,6 +24,7 @@
 #include "platform/PictureBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/StatChart.h"
+#include "reports/Report.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
@@ -123,7 +125,7 @@ protected:
     frmTools* openPanel(uint8_t group, int16_t tab) {
         ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
         ToolsShared::ToolGroupTab[group] = tab;
-        return Forms::get<frmTools>(Workspace::get());
+        return Forms::get<frmTools>(Workspace::get(), Report::get());
     }
     QLineEdit* editor() const { return grid->txtEditCell[0]; }
     // Opens the cell editor, types and presses Enter.

@@ -1,5 +1,4 @@
 // What the data window's grid shows for a file slot, and the data window's tabs and current cell.
-#include "GridStreams.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -7,6 +6,7 @@
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/GridStreams.h"
 #include "data/GridView.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
