@@ -3,6 +3,7 @@
 // a page's 58 object slots in use (10 texts, 5 each of horizontal lines, vertical lines, boxes and
 // images, 4 grids, 4 graphs, 20 information blocks), every grid showing 101 x 31 cells with headers,
 // every graph 1,001 points with its mean and alarm lines, every block a text of its mode.
+#include "reports/Report.h"
 #include "reports/ReportShared.h"
 
 #include <QImage>
@@ -20,19 +21,20 @@ inline void Fill(RptObject& r, int16_t page, int16_t index) {
         r.Flags |= FlagGridHeaders;
         for (int row = 1; row <= 101; ++row)
             for (int col = 1; col <= 31; ++col)
-                RptGridData[page][index][row][col] = row % 7 == 0 ? ScanCellBase + row : row * 0.25f + col;
+                Report::get().RptGridData[page][index][row][col] =
+                    row % 7 == 0 ? ScanCellBase + row : row * 0.25f + col;
     } else if (r.Kind == KindGraph) {
         r.Mode = static_cast<uint8_t>(index + 1);
         r.PointLast = 1000;
         r.GraphFlags = 0x20 | 0x40 | 0x100;
         r.AxisMax = 300;
         r.AxisMin = -10;
-        RptInfoStats[page][index][2] = 120;
-        RptInfoVals[page][index][0] = 20;
-        RptInfoVals[page][index][1] = 250;
+        Report::get().RptInfoStats[page][index][2] = 120;
+        Report::get().RptInfoVals[page][index][0] = 20;
+        Report::get().RptInfoVals[page][index][1] = 250;
         for (int k = 0; k <= 1000; ++k) {
-            RptGraphData[page][index][0][k] = static_cast<float>((k * 37) % 290);
-            RptGraphData[page][index][1][k] = static_cast<float>(k);
+            Report::get().RptGraphData[page][index][0][k] = static_cast<float>((k * 37) % 290);
+            Report::get().RptGraphData[page][index][1][k] = static_cast<float>(k);
         }
     } else if (r.Kind == KindInfo) {
         r.Mode = static_cast<uint8_t>(index % 9 + 1);
@@ -46,7 +48,7 @@ inline void Fill(RptObject& r, int16_t page, int16_t index) {
 inline void FillPage(int16_t page, const QImage& picture) {
     for (int16_t kind : Kinds)
         for (int16_t index = 0; index <= LastIndex(kind); ++index) {
-            RptObject& r = RptObjs[page][kind + index];
+            RptObject& r = Report::get().RptObjs[page][kind + index];
             SetCreationDefaults(r, kind, index, picture);
             r.Left = static_cast<int16_t>(15 + 90 * index);
             r.Top = static_cast<int16_t>(15 + 900 * (kind / 10));

@@ -17,7 +17,7 @@ constexpr int Lines = 257;
 constexpr int Readings = 32000;
 
 inline void FillLargestStream() {
-    ResetDataModel();
+    ResetDataModel(Workspace::get());
     std::vector<CellRec>& cells = Workspace::get().slot(0).Cells;
     cells.clear();
     int32_t longest = 0;

@@ -10,6 +10,7 @@
 #include "data/Workspace.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
@@ -21,9 +22,9 @@ namespace {
 frmReport* FullPage() {
     ResetAll();
     for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-    frmReport* editor = Forms::get<frmReport>(Workspace::get());
+    frmReport* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
     FullReport::FillPage(1, frmReport::BuiltInPicture());
-    ReportShared::RptGroupColor = true;
+    Report::get().RptGroupColor = true;
     return editor;
 }
 

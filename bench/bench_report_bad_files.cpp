@@ -11,6 +11,7 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "mainwindow/ResetAll.h"
+#include "reports/Report.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 
@@ -44,7 +45,7 @@ void BM_RefuseHundredMegabyteFile(benchmark::State& state) {
     if (!file.open(QIODevice::WriteOnly) || !file.resize(100 * 1024 * 1024)) state.SkipWithError("no file");
     file.close();
     for (auto _ : state)
-        if (RptLoadFile(path, false)) state.SkipWithError("a 100 MB file was read");
+        if (Report::get().RptLoadFile(path, false)) state.SkipWithError("a 100 MB file was read");
     PeakMemory(state);
 }
 BENCHMARK(BM_RefuseHundredMegabyteFile)->Unit(benchmark::kMillisecond);
@@ -54,12 +55,12 @@ void BM_ReadLargestOneTextReport(benchmark::State& state) {
     Start();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("text.rpd"));
-    SetCreationDefaults(RptObjs[1][KindText], KindText, 0, QImage());
-    const qsizetype room = ReportFile::MaxFileBytes - ReportFile::Compose(false).size();
-    RptObjs[1][KindText].Caption = QString(room, QLatin1Char('x'));
-    if (!RptSaveFile(path, false)) state.SkipWithError("the report could not be written");
+    SetCreationDefaults(Report::get().RptObjs[1][KindText], KindText, 0, QImage());
+    const qsizetype room = ReportFile::MaxFileBytes - ReportFile::Compose(Report::get(), false).size();
+    Report::get().RptObjs[1][KindText].Caption = QString(room, QLatin1Char('x'));
+    if (!Report::get().RptSaveFile(path, false)) state.SkipWithError("the report could not be written");
     for (auto _ : state)
-        if (!RptLoadFile(path, false)) state.SkipWithError("the report could not be read");
+        if (!Report::get().RptLoadFile(path, false)) state.SkipWithError("the report could not be read");
     PeakMemory(state);
 }
 BENCHMARK(BM_ReadLargestOneTextReport)->Unit(benchmark::kMillisecond);
@@ -70,13 +71,13 @@ void BM_ReadLargestFileOfNoTags(benchmark::State& state) {
     Start();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("notags.rpd"));
-    QByteArray bytes = ReportFile::Compose(false);
+    QByteArray bytes = ReportFile::Compose(Report::get(), false);
     bytes.reserve(ReportFile::MaxFileBytes);
     while (bytes.size() + 2 <= ReportFile::MaxFileBytes) bytes.append("x\xFB", 2);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) state.SkipWithError("no file");
     file.close();
-    for (auto _ : state) benchmark::DoNotOptimize(RptLoadFile(path, false));
+    for (auto _ : state) benchmark::DoNotOptimize(Report::get().RptLoadFile(path, false));
     PeakMemory(state);
 }
 BENCHMARK(BM_ReadLargestFileOfNoTags)->Unit(benchmark::kMillisecond);
@@ -94,15 +95,15 @@ void ReadManyPictures(benchmark::State& state, int objects, int files) {
     for (int n = 0; n < objects; ++n) {
         const int page = 1 + n / 5;
         const int index = n % 5;
-        RptObject& r = RptObjs[page][KindImage + index];
+        RptObject& r = Report::get().RptObjs[page][KindImage + index];
         SetCreationDefaults(r, KindImage, static_cast<int16_t>(index), QImage());
         r.Caption = QStringLiteral("p%1.png").arg(n % files);
-        RptPageCount = static_cast<int16_t>(page);
+        Report::get().RptPageCount = static_cast<int16_t>(page);
     }
     const QString path = dir.filePath(QStringLiteral("pictures.rpt"));
-    if (!RptSaveFile(path, true)) state.SkipWithError("the report could not be written");
+    if (!Report::get().RptSaveFile(path, true)) state.SkipWithError("the report could not be written");
     for (auto _ : state)
-        if (!RptLoadFile(path, true)) state.SkipWithError("the report could not be read");
+        if (!Report::get().RptLoadFile(path, true)) state.SkipWithError("the report could not be read");
     PeakMemory(state);
 }
 

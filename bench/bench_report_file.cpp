@@ -12,9 +12,11 @@
 #include "FullReport.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
+#include "data/Workspace.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/Files.h"
 #include "platform/Printer.h"
+#include "reports/Report.h"
 #include "reports/ReportContent.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportShared.h"
@@ -40,7 +42,7 @@ void FillLargestReport() {
     for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
     const QImage picture = ImageLists::ReportPicture();
     for (int16_t page = 1; page <= MaxPage; ++page) FullReport::FillPage(page, picture);
-    RptPageCount = MaxPage;
+    Report::get().RptPageCount = MaxPage;
 }
 
 double Median(std::vector<double> v) {
@@ -66,13 +68,13 @@ void BM_WriteLargestReport(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("largest.rpd"));
     const QString copy = dir.filePath(QStringLiteral("copy.rpd"));
-    if (!RptSaveFile(path, false)) state.SkipWithError("the report could not be written");
+    if (!Report::get().RptSaveFile(path, false)) state.SkipWithError("the report could not be written");
     const QByteArray bytes = BytesOf(path);
     std::vector<double> program, raw;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        if (!RptSaveFile(path, false)) state.SkipWithError("the report could not be written");
+        if (!Report::get().RptSaveFile(path, false)) state.SkipWithError("the report could not be written");
         program.push_back(clock.nsecsElapsed() / 1e6);
         clock.start();
         if (!Files::WriteFileAtomically(copy, bytes)) state.SkipWithError("the bytes could not be written");
@@ -87,12 +89,12 @@ void BM_ReadLargestReport(benchmark::State& state) {
     FillLargestReport();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("largest.rpd"));
-    if (!RptSaveFile(path, false)) state.SkipWithError("the report could not be written");
+    if (!Report::get().RptSaveFile(path, false)) state.SkipWithError("the report could not be written");
     std::vector<double> program, raw;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        if (!RptLoadFile(path, false)) state.SkipWithError("the report could not be read");
+        if (!Report::get().RptLoadFile(path, false)) state.SkipWithError("the report could not be read");
         program.push_back(clock.nsecsElapsed() / 1e6);
         clock.start();
         benchmark::DoNotOptimize(BytesOf(path).size());
@@ -106,13 +108,14 @@ BENCHMARK(BM_ReadLargestReport)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 PrintSources Sources() {
     PrintSources sources;
     sources.infoText = [](int16_t page, int16_t index) {
-        ReportContent::InfoInputs in = ReportContent::CurrentInfoInputs();
-        in.page = page;
-        return ReportContent::ComposeInfo(RptObjs[page][KindInfo + index], index, in);
+        const ReportContent::InfoInputs in =
+            ReportContent::CurrentInfoInputs(page, Report::get().RptPageCount);
+        return ReportContent::ComposeInfo(Report::get(), Workspace::get(),
+                                          Report::get().RptObjs[page][KindInfo + index], index, in);
     };
     const ReportContent::ChartAlarms alarms = ReportContent::ReadChartAlarms(true, true);
     sources.graphImage = [alarms](int16_t page, int16_t index, QSize pixels) {
-        return ReportContent::PrintedGraph(page, index, pixels, alarms, false);
+        return ReportContent::PrintedGraph(Report::get(), page, index, pixels, alarms, false);
     };
     return sources;
 }
@@ -122,9 +125,9 @@ bool PrintToPdf(const QString& path, int16_t first, int16_t last, const PrintSou
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    ::Printer::SetUp(printer, RptPageFormat);
+    ::Printer::SetUp(printer, Report::get().RptPageFormat);
     ::Printer device(printer);
-    return device.begin() && RptPrintPages(device, first, last, 1, sources) && device.end();
+    return device.begin() && RptPrintPages(Report::get(), device, first, last, 1, sources) && device.end();
 }
 
 void BM_PrintFullestPageToPdf(benchmark::State& state) {
@@ -189,7 +192,7 @@ bool Replay(const Recording& recording, const QString& path) {
     QPrinter writer(QPrinter::HighResolution);
     writer.setOutputFormat(QPrinter::PdfFormat);
     writer.setOutputFileName(path);
-    ::Printer::SetUp(writer, RptPageFormat);
+    ::Printer::SetUp(writer, Report::get().RptPageFormat);
     const int resolution = writer.resolution();
     QPainter painter;
     if (!painter.begin(&writer)) return false;
@@ -229,12 +232,12 @@ void BM_PrintLargestReportToPdf(benchmark::State& state) {
     const QString copy = dir.filePath(QStringLiteral("replay.pdf"));
     // The marks printing makes, and the page it makes them on.
     Recording recording;
-    RptPrintPages(recording, 1, RptPageCount, 1, sources);
+    RptPrintPages(Report::get(), recording, 1, Report::get().RptPageCount, 1, sources);
     std::vector<double> program, reference;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        if (!PrintToPdf(path, 1, RptPageCount, sources))
+        if (!PrintToPdf(path, 1, Report::get().RptPageCount, sources))
             state.SkipWithError("the report could not be printed");
         program.push_back(clock.nsecsElapsed() / 1e6);
         clock.start();

@@ -50,7 +50,7 @@ const char* Attempt(std::vector<float>& expected, qint64& downloadMs) {
     clock.start();
     if (largest < 0) {
         failed = "directory (no file)";
-    } else if (!DevScript::DownloadDlogFile(static_cast<int16_t>(largest), 0)) {
+    } else if (!DevScript::DownloadDlogFile(static_cast<int16_t>(largest), Workspace::get().slot(0))) {
         failed = "download";
     } else {
         downloadMs = clock.elapsed();

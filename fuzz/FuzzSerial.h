@@ -83,4 +83,15 @@ private:
     bool awake_ = false;
 };
 
+// The one played clock and port of a fuzz target's process.
+inline Clock& TheClock() {
+    static Clock clock;
+    return clock;
+}
+
+inline Port& ThePort() {
+    static Port port(TheClock());
+    return port;
+}
+
 } // namespace FuzzSerial

@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
-        GridShared::ResetDataModel();
+        GridShared::ResetDataModel(Workspace::get());
         return true;
     }();
     (void)ready;
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto& e = DevScript::DeviceDir[k];
         if (!e.InUse) continue;
         if (e.Start < 0 || e.Start > Bluetooth::BlueWordCount) __builtin_trap();
-        DevScript::DownloadDlogFile(k, 0);
+        DevScript::DownloadDlogFile(k, Workspace::get().slot(0));
         GridShared::FreeSlot(Workspace::get().slot(0));
     }
     DualComm::Transport = LinkType::Usb;

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzSerial::Port port(clock);
     static const bool ready = [] {
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
-        GridShared::ResetDataModel();
+        GridShared::ResetDataModel(Workspace::get());
         DualComm::SetClock(&clock);
         Bluetooth::SetPort(&port);
         return true;

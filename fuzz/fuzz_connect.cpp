@@ -41,15 +41,8 @@ struct Heard {
     int status = 0;
 };
 
-FuzzSerial::Clock& TheClock() {
-    static FuzzSerial::Clock clock;
-    return clock;
-}
-
-FuzzSerial::Port& ThePort() {
-    static FuzzSerial::Port port(TheClock());
-    return port;
-}
+using FuzzSerial::TheClock;
+using FuzzSerial::ThePort;
 
 ConnectSequence::Outcome Run(Dialog& dialog, Heard& heard) {
     heard = {};

@@ -12,7 +12,7 @@ using namespace GridShared;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         return true;
     }();
     (void)ready;

@@ -16,7 +16,7 @@ using namespace GridShared;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         for (int u = 0; u < 16; ++u) {
             auto& unit = UnitManager::Units[u];
             unit.Decimals = static_cast<uint8_t>(u % 5);
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!file.Scans.empty() && file.Scans.back() != ScanEnd) __builtin_trap();
 
     GridShared::FileInfoRec entry;
-    DevScript::StoreDlogFile(file, 0, entry);
+    DevScript::StoreDlogFile(file, Workspace::get().slot(0), entry);
     if (Workspace::get().slot(0).FileInfo.Size != file.Count + 4) __builtin_trap();
     FreeSlot(Workspace::get().slot(0));
     return 0;

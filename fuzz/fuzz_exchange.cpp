@@ -26,15 +26,8 @@ constexpr int Packets = 4;
 // A pause this short keeps the reply well inside the link's wait for each byte.
 constexpr int InTimeMs = 10;
 
-FuzzSerial::Clock& TheClock() {
-    static FuzzSerial::Clock clock;
-    return clock;
-}
-
-FuzzSerial::Port& ThePort() {
-    static FuzzSerial::Port port(TheClock());
-    return port;
-}
+using FuzzSerial::TheClock;
+using FuzzSerial::ThePort;
 
 // What the instrument did in one exchange.
 struct Played {

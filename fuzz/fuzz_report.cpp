@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the report file reader, both variants (the first byte chooses). A read
 // that succeeds is printed on a surface that draws nothing, and what it gave writes out again.
 #include "mainwindow/ResetAll.h"
+#include "reports/Report.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportShared.h"
@@ -35,11 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetAll();
     const bool layoutOnly = data[0] & 1;
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    if (!ReportFile::Read(bytes, layoutOnly, QStringLiteral("/nonexistent"))) return 0;
+    if (!ReportFile::Read(Report::get(), bytes, layoutOnly, QStringLiteral("/nonexistent"))) return 0;
     NullTarget target;
     ReportShared::PrintSources sources;
-    ReportShared::RptPrintPages(target, 1, ReportShared::RptPageCount, 1, sources);
-    if (!ReportFile::Read(ReportFile::Compose(false), false, QStringLiteral("/nonexistent")))
+    ReportShared::RptPrintPages(Report::get(), target, 1, Report::get().RptPageCount, 1, sources);
+    if (!ReportFile::Read(Report::get(), ReportFile::Compose(Report::get(), false), false,
+                          QStringLiteral("/nonexistent")))
         __builtin_trap();
     return 0;
 }

@@ -6,6 +6,7 @@
 // page (line breaks, tabs, the separators 250 and 251, the escape byte) come back exactly.
 #include "mainwindow/ResetAll.h"
 #include "platform/CodePage.h"
+#include "reports/Report.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 
@@ -41,7 +42,7 @@ void Build(const uint8_t* data, size_t size) {
         const int page = 1 + head[0] % MaxPage;
         const int16_t kind = Kinds[head[1] % Kinds.size()];
         const int slot = kind + head[2] % (LastIndex(kind) + 1);
-        RptObject& r = RptObjs[page][slot];
+        RptObject& r = Report::get().RptObjs[page][slot];
         r.Used = true;
         r.Kind = kind;
         // A read image always has a picture (its own or the built-in one), which its picture number says.
@@ -68,10 +69,12 @@ void Build(const uint8_t* data, size_t size) {
         take(&value, sizeof value);
         if (!std::isfinite(value)) value = 0;
         const int index = slot - kind;
-        if (kind == KindGrid) RptGridData[page][index][1 + head[3] % 120][1 + head[2] % 50] = value;
-        if (kind == KindGraph) RptGraphData[page][index][head[3] % 2][head[0] % 1001] = value;
-        if (kind == KindInfo) RptInfoStats[page][index][head[3] % 31] = value;
-        RptPageCount = std::max<int16_t>(RptPageCount, static_cast<int16_t>(page));
+        if (kind == KindGrid)
+            Report::get().RptGridData[page][index][1 + head[3] % 120][1 + head[2] % 50] = value;
+        if (kind == KindGraph) Report::get().RptGraphData[page][index][head[3] % 2][head[0] % 1001] = value;
+        if (kind == KindInfo) Report::get().RptInfoStats[page][index][head[3] % 31] = value;
+        Report::get().RptPageCount =
+            std::max<int16_t>(Report::get().RptPageCount, static_cast<int16_t>(page));
     }
 }
 
@@ -91,22 +94,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool layoutOnly = data[0] & 1;
     if (data[0] & 2) {
         const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-        if (!ReportFile::Read(bytes, layoutOnly, Nowhere)) return 0;
+        if (!ReportFile::Read(Report::get(), bytes, layoutOnly, Nowhere)) return 0;
     } else {
         Build(data + 1, size - 1);
     }
     // Both variants of what is in memory read back; the same variant writes the same bytes again.
-    if (!ReportFile::Readable(ReportFile::Compose(!layoutOnly), !layoutOnly)) __builtin_trap();
+    if (!ReportFile::Readable(Report::get(), ReportFile::Compose(Report::get(), !layoutOnly), !layoutOnly))
+        __builtin_trap();
     // Every text of the code page is written without loss, and reads back as it was.
     QString lost;
-    const QByteArray first = ReportFile::Compose(layoutOnly, &lost);
+    const QByteArray first = ReportFile::Compose(Report::get(), layoutOnly, &lost);
     if (!lost.isEmpty()) __builtin_trap();
     // Every text of every object in use, in page and slot order.
     const auto objectTexts = [] {
         std::vector<QString> texts;
         for (int p = 1; p <= MaxPage; ++p)
             for (int s = 0; s <= MaxSlot; ++s) {
-                const RptObject& r = RptObjs[p][s];
+                const RptObject& r = Report::get().RptObjs[p][s];
                 if (r.Used)
                     texts.insert(texts.end(),
                                  {r.Caption, r.SourceName, r.SourceDate, r.UserText, r.Name, r.FontName});
@@ -114,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return texts;
     };
     const std::vector<QString> texts = objectTexts();
-    if (!ReportFile::Read(first, layoutOnly, Nowhere)) __builtin_trap();
+    if (!ReportFile::Read(Report::get(), first, layoutOnly, Nowhere)) __builtin_trap();
     if (objectTexts() != texts) __builtin_trap();
-    if (ReportFile::Compose(layoutOnly) != first) __builtin_trap();
+    if (ReportFile::Compose(Report::get(), layoutOnly) != first) __builtin_trap();
     return 0;
 }

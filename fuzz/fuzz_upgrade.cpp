@@ -21,15 +21,8 @@ namespace {
 
 constexpr int Port = 4;
 
-FuzzSerial::Clock& TheClock() {
-    static FuzzSerial::Clock clock;
-    return clock;
-}
-
-FuzzSerial::Port& ThePort() {
-    static FuzzSerial::Port port(TheClock());
-    return port;
-}
+using FuzzSerial::TheClock;
+using FuzzSerial::ThePort;
 
 } // namespace
 

@@ -103,7 +103,3 @@ void AlarmLimits::announceAll() {
 void AlarmLimits::announceEnables() {
     emit enablesChanged();
 }
-
-void AlarmLimits::SetNoLimits() {
-    for (int k = 0; k < 4; ++k) ConfigManager::CfgSingle[static_cast<size_t>(k)] = NotSet(k);
-}

@@ -3,6 +3,7 @@
 // in the display unit), the limits' enables (CfgSingle 7) and the zone marks that follow them.
 // Values live in the configuration, so they are saved and read as they always were; every change
 // made through the model is announced by a signal, and the windows only show and edit the values.
+#include "core/ConfigManager.h"
 #include "core/UnitManager.h"
 
 #include <QObject>
@@ -17,11 +18,12 @@ public:
 
     static constexpr int LowAlarm = 0, HighAlarm = 1, LowWarning = 2, HighWarning = 3, Reference = 4;
     static constexpr int Count = 5;
-    static constexpr float NoLimit = 99999.0f;
+    static constexpr float NoLimit = ConfigManager::NoAlarmLimit;
 
     // The value of a limit that is not set: -99999 for the low limits (0 and 2), 99999 for the high
     // ones and the reference (1, 3 and 4).
-    static constexpr float NotSet(int k) { return (k == LowAlarm || k == LowWarning) ? -NoLimit : NoLimit; }
+    static constexpr float NotSet(int k) { return ConfigManager::AlarmLimitNotSet(k); }
+    static_assert(LowAlarm == 0 && LowWarning == 2, "the configuration keeps the low limits at 0 and 2");
     // The enable bit of limit k (0..3) in the enable word CfgSingle[CfgS::AlarmEnables].
     static constexpr int32_t EnableBit(int k) { return 0x8000 >> k; }
 
@@ -58,8 +60,6 @@ public:
     void announceAll();
     // The same for the enables alone.
     void announceEnables();
-    // Limits 0..3 not set (a first start, before any settings file exists).
-    static void SetNoLimits();
 
 signals:
     // Limit k (0..4) holds a new value.

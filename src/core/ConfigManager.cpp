@@ -1,7 +1,6 @@
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
 
-#include "core/AlarmLimits.h"
 #include "core/BoundedRead.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
@@ -218,10 +217,10 @@ int applyField(const Field& field, const QString& text) {
 }
 
 void setSharedVariables() {
-    DualComm::ComPort = CfgInt[CfgI::SerialPort];
+    LinkState::ComPort = CfgInt[CfgI::SerialPort];
     LanguageManager::CurLanguage = CfgInt[CfgI::Language];
-    DualComm::Transport = CfgInt[CfgI::LinkType];
-    DualComm::TermPcFormat = CfgInt[CfgI::ReceiverFormat] == 1;
+    LinkState::Transport = CfgInt[CfgI::LinkType];
+    LinkState::TermPcFormat = CfgInt[CfgI::ReceiverFormat] == 1;
 }
 
 bool storableText(const QString& text) {
@@ -350,7 +349,7 @@ void LoadConfig() {
     const BoundedRead::FileBytes file = BoundedRead::ReadFile(ConfigPath(), MaxFileBytes);
     if (file.status == BoundedRead::Status::Missing) {
         // First start: the file comes with the first exit. No alarm limit is set yet.
-        AlarmLimits::SetNoLimits();
+        for (int k = 0; k < 4; ++k) CfgSingle[static_cast<size_t>(k)] = AlarmLimitNotSet(k);
         return;
     }
     QString error;

@@ -16,6 +16,12 @@ extern std::array<QString, 31> CfgText;
 constexpr int FirmwareAddressText = 20;
 extern std::array<int16_t, 81> CfgInt;
 extern std::array<float, 81> CfgSingle;
+// The value an alarm limit (CfgSingle 0..3) holds while it is not set: -99999 for the low limits
+// (0 and 2), 99999 for the high ones and the reference (1, 3 and 4).
+constexpr float NoAlarmLimit = 99999.0f;
+constexpr float AlarmLimitNotSet(int k) {
+    return (k == 0 || k == 2) ? -NoAlarmLimit : NoAlarmLimit;
+}
 extern std::array<int32_t, 31> CfgColor;   // blue-green-red
 extern std::array<int32_t, 51> CfgWinRect; // twips, groups of Left, Top, Width, Height
 extern std::array<uint8_t, 51> CfgLangList;

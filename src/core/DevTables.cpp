@@ -1,6 +1,6 @@
 #include "core/DevTables.h"
 
-namespace DevScript {
+namespace DevTables {
 
 std::array<std::array<DevVarRec, Tags>, Groups> DevVar;
 std::array<ScriptVar, 16> LiveVars;
@@ -48,4 +48,4 @@ QString FileExtension() {
     return NameText(DevVar[DevGroup::Data][DataTag::FileExtension].Value);
 }
 
-} // namespace DevScript
+} // namespace DevTables

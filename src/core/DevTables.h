@@ -12,7 +12,7 @@
 #include <optional>
 #include <variant>
 
-namespace DevScript {
+namespace DevTables {
 
 // The value of a device variable: nothing, an 8-bit number, a 32-bit signed number, a date-time or a
 // text.
@@ -78,4 +78,4 @@ extern std::array<QString, 16> ParamName2;                    // names of the pa
 extern std::array<std::array<QString, 16>, 8> ParamValueName; // (parameter, argument value)
 extern std::array<LabKey, 16> LabKeys;
 extern std::array<ScriptVar, 16> LabPars;
-} // namespace DevScript
+} // namespace DevTables

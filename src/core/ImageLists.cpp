@@ -1,5 +1,6 @@
 #include "core/ImageLists.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <array>
@@ -40,13 +41,41 @@ QPixmap MessageImage(int n) {
 }
 
 QIcon ProgramIcon() {
-    static const bool ready = (initIconResources(), true);
-    (void)ready;
-    // Read when a window first shows it; a small and a large picture, each scaled from the nearer.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/tarnovista-64.png"), QSize(64, 64));
-    icon.addFile(QStringLiteral(":/icons/tarnovista-256.png"), QSize(256, 256));
-    return icon;
+    // Read when something first asks for a picture of it (the desktop for the window's frame, the
+    // task bar): a small and a large picture, each scaled from the nearer. Until then the icon holds
+    // only the names of its files, not 300 KB of pixels a start without a frame never shows.
+    class Engine : public QIconEngine {
+    public:
+        QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+            return icon().actualSize(size, mode, state);
+        }
+        QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+            return icon().pixmap(size, mode, state);
+        }
+        QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+            return icon().pixmap(size, scale, mode, state);
+        }
+        void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+            icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+        }
+        QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {{64, 64}, {256, 256}}; }
+        bool isNull() override { return false; }
+        QIconEngine* clone() const override { return new Engine; }
+        QString key() const override { return QStringLiteral("program-icon"); }
+
+    private:
+        QIcon& icon() {
+            if (icon_.isNull()) {
+                static const bool ready = (initIconResources(), true);
+                (void)ready;
+                icon_.addFile(QStringLiteral(":/icons/tarnovista-64.png"), QSize(64, 64));
+                icon_.addFile(QStringLiteral(":/icons/tarnovista-256.png"), QSize(256, 256));
+            }
+            return icon_;
+        }
+        QIcon icon_;
+    };
+    return QIcon(new Engine);
 }
 
 QPixmap ToolImage(int n) {

@@ -1,6 +1,6 @@
 #include "core/LinkState.h"
 
-namespace DualComm {
+namespace LinkState {
 
 int16_t Transport = LinkType::Usb;
 int16_t ComPort = 0;
@@ -8,10 +8,6 @@ int16_t BluePort = 0;
 bool TermPcFormat = false;
 bool Connected = false;
 bool FileDevLoaded = false;
-
-} // namespace DualComm
-
-namespace DevCommands {
 
 int32_t ScriptSize = 0;
 int32_t ModelCode = 0;
@@ -43,4 +39,4 @@ uint8_t KeysX = 0;
 uint8_t KeysY = 0;
 bool DevInfoBad = false;
 
-} // namespace DevCommands
+} // namespace LinkState

@@ -1,10 +1,11 @@
 #pragma once
-// The link the user chose and the identity of the instrument on it. The configuration, the texts and
-// the units read these without depending on the link itself; the link (DualComm, DevCommands) fills
-// them. Only plain values, so this header includes nothing of the program.
+// The link the user chose and the identity of the instrument on it (namespace LinkState). The
+// configuration, the texts, the units, the data files and the graphs read these without depending on
+// the link; the link fills them and names them as its own (DualComm, DevCommands). Only plain
+// values, so this header includes nothing of the program.
 #include <cstdint>
 
-// The link types DualComm::Transport takes (the number the settings file stores).
+// The link types LinkState::Transport takes (the number the settings file stores).
 namespace LinkType {
 enum Value : int16_t {
     Usb = 0,
@@ -13,7 +14,9 @@ enum Value : int16_t {
 };
 } // namespace LinkType
 
-namespace DualComm {
+namespace LinkState {
+
+// The link.
 
 extern int16_t Transport;  // a LinkType; anything but Usb uses the serial path
 extern int16_t ComPort;    // RS-232 port number, 0 none
@@ -21,10 +24,6 @@ extern int16_t BluePort;   // Bluetooth serial port number, 0 none
 extern bool TermPcFormat;  // text receiver in the PC format (38400 baud), else paper format (9600)
 extern bool Connected;     // an instrument is linked
 extern bool FileDevLoaded; // a data file has been read (its instrument is known)
-
-} // namespace DualComm
-
-namespace DevCommands {
 
 // The identity block (the 64-byte reply of GetDeviceInfo and the first reply of ReadScript), as
 // last decoded.
@@ -66,4 +65,4 @@ extern uint8_t KeysY;
 // alone.
 extern bool DevInfoBad;
 
-} // namespace DevCommands
+} // namespace LinkState

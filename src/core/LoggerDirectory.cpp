@@ -1,8 +1,8 @@
 #include "core/LoggerDirectory.h"
 
-namespace DevScript {
+namespace LoggerDirectory {
 
-std::array<GridShared::FileInfoRec, DirCount> DeviceDir;
+std::array<FileInfoRec, DirCount> DeviceDir;
 int16_t DeviceFileCount = 0;
 
-} // namespace DevScript
+} // namespace LoggerDirectory

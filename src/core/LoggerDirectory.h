@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-namespace GridShared {
+namespace LoggerDirectory {
 
 struct FileInfoRec {
     QString Name;
@@ -31,14 +31,10 @@ struct FileInfoRec {
     bool FromDisk = false;
 };
 
-} // namespace GridShared
-
-namespace DevScript {
-
 constexpr int DirCount = 101; // DeviceDir 0..100
 
 // The logger directory: entry i for directory entry i; DeviceFileCount counts the valid ones.
-extern std::array<GridShared::FileInfoRec, DirCount> DeviceDir;
+extern std::array<FileInfoRec, DirCount> DeviceDir;
 extern int16_t DeviceFileCount;
 
-} // namespace DevScript
+} // namespace LoggerDirectory

@@ -49,6 +49,9 @@ struct MessageRequest {
     // when the code closes it. A notice that offers to stop the work it reports on listens here.
     std::function<void(uint8_t)> onButton{};
     MessageId id = 0; // given by ShowMessage
+    // A question whose extra buttons lose or overwrite something (discard, delete, start an
+    // upgrade): Enter and the first focus take the close button, so a key pressed in haste does no harm.
+    bool destructive = false;
 };
 
 // Fills the fields from the request, numbers it and shows it. With wait, returns the answer (1, 2 or 3);

@@ -47,7 +47,7 @@ double Pow10(int n) {
 
 // The instrument sends signed values: the range of a raw value is -Max..Max.
 bool SignedValues() {
-    return DevCommands::Enables & DevCommands::EnableSigned;
+    return LinkState::Enables & LinkState::EnableSigned;
 }
 
 float ToSingle(double v) {

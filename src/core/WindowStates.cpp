@@ -10,13 +10,8 @@ int32_t CfgDlgLeft = 0;
 int32_t CfgDlgTop = 0;
 std::array<int16_t, 3> CfgDlgTab{};
 
-uint8_t ToolsShared::ToolGroup = 0;
-std::array<int16_t, 9> ToolsShared::ToolGroupTab{};
-
 void WindowStates::Reset() {
     ToolsWinState = GridWinState = LabWinState = RptWinState = TermWinState = WinState::NotLoaded;
     CfgDlgLeft = CfgDlgTop = 0;
     CfgDlgTab.fill(0);
-    ToolsShared::ToolGroup = 0;
-    ToolsShared::ToolGroupTab.fill(0);
 }

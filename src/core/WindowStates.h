@@ -24,14 +24,6 @@ extern int32_t CfgDlgLeft;
 extern int32_t CfgDlgTop;
 extern std::array<int16_t, 3> CfgDlgTab;
 
-namespace ToolsShared {
-// The tools panel's group shown: 0 instrument, 1 reports, 2 alarms and filters, 3 data analysis,
-// 4 plug-ins.
-extern uint8_t ToolGroup;
-// The remembered tab of each group.
-extern std::array<int16_t, 9> ToolGroupTab;
-} // namespace ToolsShared
-
 namespace WindowStates {
 // Every window not loaded, the settings dialogs at their first place and tab.
 void Reset();

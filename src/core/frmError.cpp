@@ -64,6 +64,8 @@ void showNow(const Pending& pending) {
     if (!pending.request.extraCaption.isEmpty()) window->xcmdExtraKey->setText(pending.request.extraCaption);
     if (!pending.request.secondCaption.isEmpty())
         window->xcmdExtraKey2->setText(pending.request.secondCaption);
+    window->fitButtons();
+    window->chooseDefault(pending.request.destructive);
 }
 
 void showNextLater() {
@@ -205,13 +207,30 @@ void frmError::Load() {
     xcmdClose->setVisible(MessageWindowRules::ShowsCloseButton(kind));
     lblErrorTitle->setText(General::ErrorTitle);
     lblErrorMsg->setText(General::ErrorMsg);
-    // Enter takes the first button from the left, Escape the close button; the first button has the
-    // focus, so a question is answered from the keyboard as soon as it shows.
-    QPushButton* first = nullptr;
+    fitButtons();
+    chooseDefault(false);
+}
+
+void frmError::chooseDefault(bool safe) {
+    // The default button has the focus, so a question is answered from the keyboard as soon as it
+    // shows.
+    QPushButton* chosen = nullptr;
     for (QPushButton* button : {xcmdExtraKey2, xcmdExtraKey, xcmdClose})
-        if (!first && !button->isHidden()) first = button;
-    setDialogButtons(first, xcmdClose->isHidden() ? nullptr : xcmdClose);
-    if (first) first->setFocus(Qt::OtherFocusReason);
+        if (!chosen && !button->isHidden()) chosen = button;
+    if (safe && !xcmdClose->isHidden()) chosen = xcmdClose;
+    setDialogButtons(chosen, xcmdClose->isHidden() ? nullptr : xcmdClose);
+    if (chosen) chosen->setFocus(Qt::OtherFocusReason);
+}
+
+void frmError::fitButtons() {
+    constexpr double RightEdge = 7785, Top = 1620, Width = 1500, Height = 450, Gap = 120;
+    double right = RightEdge;
+    for (QPushButton* button : {xcmdClose, xcmdExtraKey, xcmdExtraKey2}) {
+        button->ensurePolished();
+        const double width = std::max(Width, Twips::fromPx(button->sizeHint().width()));
+        placeTwips(button, right - width, Top, width, Height);
+        right -= width + Gap;
+    }
 }
 
 void frmError::Unload() {

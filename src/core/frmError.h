@@ -43,6 +43,13 @@ public:
     // The request this window shows (0 none).
     uint64_t requestId_ = 0;
 
+    // The buttons from the right edge leftwards (close, extra, second extra), each at least its
+    // designed width and as wide as its caption needs.
+    void fitButtons();
+    // Enter and the first focus: the first button from the left, or with `safe` the close button
+    // (when shown); Escape takes the close button.
+    void chooseDefault(bool safe);
+
 private:
     void answer(uint8_t result);
     int iconImage_ = 1;

@@ -72,7 +72,7 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
     }
     if (CfgInt[CfgI::CsvScans] == 1) {
         text += CrLf;
-        const QString label = DevScript::ScanLabel();
+        const QString label = DevTables::ScanLabel();
         int n = 0;
         for (const CellRec& r : fs.Cells) {
             if (r.Flags != ItemScan) continue;

@@ -145,31 +145,31 @@ private:
 };
 
 // A device value written as a number: " 0" for one that is not a number.
-int32_t DeviceNumber(const DevScript::DevValue& value) {
-    return DevScript::ValueNumber(value).value_or(0);
+int32_t DeviceNumber(const DevTables::DevValue& value) {
+    return DevTables::ValueNumber(value).value_or(0);
 }
 
 // The serial number as the whole-number text a reader takes back; " 0" for any other text.
-QString SerialText(const DevScript::DevValue& value) {
-    const QString text = DevScript::ValueText(value).trimmed();
+QString SerialText(const DevTables::DevValue& value) {
+    const QString text = DevTables::ValueText(value).trimmed();
     bool ok = false;
     text.toInt(&ok);
     return ok ? QString::number(text.toInt()) : PlainNumberText(int32_t{0});
 }
 
 void AddDevice(TokenWriter& out) {
-    const auto& dv = DevScript::DevVar;
+    const auto& dv = DevTables::DevVar;
     out.add(QStringLiteral("!_Device_!"));
-    out.text(DevScript::ValueText(dv[0][16].Value));
-    out.text(DevScript::ValueText(dv[0][17].Value));
-    out.text(DevScript::ValueText(dv[0][18].Value));
+    out.text(DevTables::ValueText(dv[0][16].Value));
+    out.text(DevTables::ValueText(dv[0][17].Value));
+    out.text(DevTables::ValueText(dv[0][18].Value));
     out.add(SerialText(dv[0][22].Value));
-    out.text(DevScript::ValueText(dv[2][16].Value));
+    out.text(DevTables::ValueText(dv[2][16].Value));
     out.plain(DeviceNumber(dv[2][18].Value));
     out.plain(DeviceNumber(dv[2][19].Value));
-    out.plain(DevCommands::ModelCode);
-    out.plain(DevCommands::VersionBuild);
-    out.plain(DevCommands::Enables);
+    out.plain(LinkState::ModelCode);
+    out.plain(LinkState::VersionBuild);
+    out.plain(LinkState::Enables);
     out.fillers(DeviceFillers);
 }
 
@@ -177,7 +177,7 @@ void AddGlobal(TokenWriter& out, const FileSlot& fs) {
     const FileInfoRec& info = fs.FileInfo;
     out.add(QStringLiteral("!_Global_!"));
     out.plain(static_cast<int32_t>(fs.Cells.size() - 1));
-    out.text(DevScript::ScanLabel());
+    out.text(DevTables::ScanLabel());
     out.text(info.Name);
     out.whole(info.RowLabelFirst);
     out.whole(info.RowLabelStep);
@@ -200,9 +200,9 @@ void AddUnitsAndLabels(TokenWriter& out) {
     for (const auto& unit : UnitManager::Units) out.unit(unit);
     out.add(QStringLiteral("!_GridLabels_!"));
     for (int k = 0; k < 16; ++k) {
-        out.text(DevScript::ParamName0[k]);
-        out.text(DevScript::ParamName1[k]);
-        out.text(DevScript::ParamName2[k]);
+        out.text(DevTables::ParamName0[k]);
+        out.text(DevTables::ParamName1[k]);
+        out.text(DevTables::ParamName2[k]);
         out.unit(UnitManager::ParamUnits[k]);
     }
 }

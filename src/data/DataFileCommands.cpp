@@ -28,10 +28,10 @@ QString OpenFilter() {
 }
 
 bool OfLinkedInstrument(const QString& path) {
-    if (!DualComm::Connected) return false;
+    if (!LinkState::Connected) return false;
     const std::optional<QString> model = GridShared::DataFileModel(path);
     return model &&
-           *model == DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value);
+           *model == DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value);
 }
 
 QString OfferedExtension(const QString& deviceExtension) {
@@ -68,7 +68,7 @@ QString TitleOf(const QString& path) {
 
 void TakeOverFileInstrument() {
     const auto& info = GridShared::FileDevInfo;
-    auto& dv = DevScript::DevVar;
+    auto& dv = DevTables::DevVar;
     dv[0][16].Value = info[0].toString();
     dv[0][17].Value = info[1].toString();
     dv[0][18].Value = info[2].toString();
@@ -76,20 +76,20 @@ void TakeOverFileInstrument() {
     dv[2][16].Value = info[4].toString();
     dv[2][18].Value = static_cast<int32_t>(info[5].toInt());
     dv[2][19].Value = static_cast<int32_t>(info[6].toInt());
-    DevCommands::ModelCode = info[7].toInt();
-    DevCommands::VersionBuild = info[8].toInt();
+    LinkState::ModelCode = info[7].toInt();
+    LinkState::VersionBuild = info[8].toInt();
 }
 
 void TakeOverFileUnit(FileSlot& fs, const std::optional<UnitManager::UnitDef>& shownBefore) {
     const std::optional<uint8_t> unit = GridShared::RecordsUnit(fs);
     if (!unit) return;
-    DevCommands::OneUnit = *unit;
+    LinkState::OneUnit = *unit;
     UnitManager::CurUnit = *unit;
     if (shownBefore) AlarmLimits::get().convertUnit(*shownBefore, UnitManager::Units[*unit]);
 }
 
 bool LinkedModelDiffers() {
-    return DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value) !=
+    return DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value) !=
            GridShared::FileDevInfo[0].toString();
 }
 

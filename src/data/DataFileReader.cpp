@@ -180,9 +180,9 @@ struct Scratch {
     QString scanLabel;
     UnitManager::UnitTable units = UnitManager::Units;
     UnitManager::UnitTable paramUnits = UnitManager::ParamUnits;
-    std::array<QString, 16> names0 = DevScript::ParamName0;
-    std::array<QString, 16> names1 = DevScript::ParamName1;
-    std::array<QString, 16> names2 = DevScript::ParamName2;
+    std::array<QString, 16> names0 = DevTables::ParamName0;
+    std::array<QString, 16> names1 = DevTables::ParamName1;
+    std::array<QString, 16> names2 = DevTables::ParamName2;
 };
 
 // A token as a message quotes it: its start only, for a token may run over the whole file.
@@ -511,13 +511,13 @@ void TakeOver(FileSlot& fs, Scratch& s) {
     fs.ImageCount = s.imageCount;
     fs.FileInfo = s.info;
     FileDevInfo = s.devInfo;
-    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = s.scanLabel;
+    DevTables::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = s.scanLabel;
     UnitManager::Units = s.units;
     UnitManager::ParamUnits = s.paramUnits;
-    DevScript::ParamName0 = s.names0;
-    DevScript::ParamName1 = s.names1;
-    DevScript::ParamName2 = s.names2;
-    DualComm::FileDevLoaded = true;
+    DevTables::ParamName0 = s.names0;
+    DevTables::ParamName1 = s.names1;
+    DevTables::ParamName2 = s.names2;
+    LinkState::FileDevLoaded = true;
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 class Workspace;
 
 namespace GridShared {
+// The header record of a file, kept in core with the logger directory that lists files by it.
+using LoggerDirectory::FileInfoRec;
 
 constexpr int SlotCount = 5;
 constexpr uint8_t NoSlot = 255;

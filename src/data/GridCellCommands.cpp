@@ -3,7 +3,7 @@
 #include "core/ConfigManager.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
-#include "data/ReportCopy.h"
+#include "data/Workspace.h"
 #include "platform/Basic.h"
 
 namespace GridCellCommands {
@@ -14,6 +14,7 @@ bool MultiCell(int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
 
 void FillGridCopySource(FileSlot& fs, int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
     using namespace ReportShared;
+    RptObject& CopySource = fs.workspace().reportCopy.CopySource;
     CopySource.Used = true;
     CopySource.Kind = KindGrid;
     CopySource.RowFrom = static_cast<int16_t>(row);
@@ -33,10 +34,10 @@ float StatNumber(const QString& text) {
 
 void StageSelection(FileSlot& fs) {
     using namespace ReportShared;
-    for (size_t k = 0; k <= 4; ++k) RptInfoVals[0][0][k] = ConfigManager::CfgSingle[k];
+    for (size_t k = 0; k <= 4; ++k) fs.workspace().reportCopy.InfoVals[k] = ConfigManager::CfgSingle[k];
     if (fs.Index >= GridShared::SlotCount) return;
-    for (size_t k = 0; k <= 5; ++k) RptInfoStats[0][0][k] = StatNumber(fs.SelStats[k]);
-    for (size_t k = 0; k <= 15; ++k) RptInfoAlarms[0][0][k] = fs.AlarmStatsNum[k];
+    for (size_t k = 0; k <= 5; ++k) fs.workspace().reportCopy.InfoStats[k] = StatNumber(fs.SelStats[k]);
+    for (size_t k = 0; k <= 15; ++k) fs.workspace().reportCopy.InfoAlarms[k] = fs.AlarmStatsNum[k];
 }
 
 } // namespace GridCellCommands

@@ -21,8 +21,8 @@ void FreeSlot(FileSlot& fs) {
     if (ws.ChartClickSlot == fs.Index) ws.ChartClickPoint = -1;
 }
 
-void ResetDataModel() {
-    Workspace::get().reset();
+void ResetDataModel(Workspace& ws) {
+    ws.reset();
     for (auto& row : CellHistory) row.fill(QString());
     HistoryPairs.fill(HistoryPair());
 }

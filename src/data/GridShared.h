@@ -25,7 +25,7 @@ uint8_t FindFreeSlot(Workspace& ws);
 // file and a failed load both end here.
 void FreeSlot(FileSlot& fs);
 // Every slot free, FileInfo 0..5 not in use and not waiting for a refresh, the working cell cleared.
-void ResetDataModel();
+void ResetDataModel(Workspace& ws);
 
 // The kind bit of a record (its Flags without the user marks).
 inline int32_t KindOf(const CellRec& cell) {
@@ -129,7 +129,7 @@ bool IsGridRotated();
 void ResetGridWindowState();
 
 // The start state of the whole module: ResetDataModel and ResetGridWindowState.
-void Reset();
+void Reset(Workspace& ws);
 // Opens a file into the first free slot: load(slot) fills the slot and says whether it succeeded.
 // A load that fails leaves the slot free and empty and nothing else changed; one that succeeds
 // counts the file as open in the data window and gives the notice fileSlotFilled, on which the data

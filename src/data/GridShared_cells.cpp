@@ -162,7 +162,7 @@ QString FormatIndexName(int32_t n, bool isColumn) {
     const int16_t setting = ConfigManager::CfgInt[isColumn ? CfgI::ColumnLabels : CfgI::RowLabels];
     return IndexName(
         n, LabelsInLetters(
-               setting, DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value)));
+               setting, DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value)));
 }
 
 QString PlainNumberText(float v) {

@@ -12,7 +12,7 @@ std::array<uint8_t, 6> TabSlot{};
 int16_t GridWinHeight = 0;
 
 bool IsGridRotated() {
-    const auto bits = DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value);
+    const auto bits = DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value);
     return bits && (*bits & 0x2000) != 0;
 }
 
@@ -25,8 +25,8 @@ void ResetGridWindowState() {
     GridWinHeight = 0;
 }
 
-void Reset() {
-    ResetDataModel();
+void Reset(Workspace& ws) {
+    ResetDataModel(ws);
     ResetGridWindowState();
 }
 

@@ -142,7 +142,7 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
     const auto& units = UnitManager::Units;
     const uint8_t shown = UnitManager::CurUnit;
     // While an instrument is linked and the display unit converts, only the instrument's unit counts.
-    const bool oneUnitOnly = DualComm::Connected && shown < units.size() && units[shown].ConvId < 254;
+    const bool oneUnitOnly = LinkState::Connected && shown < units.size() && units[shown].ConvId < 254;
     std::optional<uint8_t> reference;
     Tally t;
     samples.clear();
@@ -155,7 +155,7 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
             SelUnit = rec.Unit;
             limits = CurrentZoneLimits(rec.Unit);
         }
-        if (rec.Unit != *reference || (oneUnitOnly && rec.Unit != DevCommands::OneUnit)) {
+        if (rec.Unit != *reference || (oneUnitOnly && rec.Unit != LinkState::OneUnit)) {
             MixedUnits = true;
             SelUnit = MixedUnit;
             continue;
@@ -206,13 +206,14 @@ std::array<double, HistogramBins + 1> NormalCurve(const std::array<int32_t, Hist
     return curve;
 }
 
-void ResetStats() {
+void ResetStats(Workspace& ws) {
     for (int slot = 0; slot < SlotCount; ++slot) {
-        Workspace::get().slot(slot).SelStats.fill(QString());
-        Workspace::get().slot(slot).SelFigures = StatFigures{};
-        Workspace::get().slot(slot).Histogram.fill(0);
-        Workspace::get().slot(slot).AlarmStats.fill(QString());
-        Workspace::get().slot(slot).AlarmStatsNum.fill(0.0f);
+        FileSlot& fs = ws.slot(slot);
+        fs.SelStats.fill(QString());
+        fs.SelFigures = StatFigures{};
+        fs.Histogram.fill(0);
+        fs.AlarmStats.fill(QString());
+        fs.AlarmStatsNum.fill(0.0f);
     }
     SelUnit = 0;
     MixedUnits = false;

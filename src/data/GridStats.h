@@ -58,6 +58,6 @@ std::array<double, HistogramBins + 1> NormalCurve(const std::array<int32_t, Hist
                                                   double mu, double sigma);
 
 // The result tables emptied, SelUnit 0 and MixedUnits false.
-void ResetStats();
+void ResetStats(Workspace& ws);
 
 } // namespace GridShared

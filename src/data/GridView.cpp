@@ -135,7 +135,7 @@ Settings CurrentSettings(FileSlot& fs) {
     Settings s;
     // Only readings in the instrument's unit are coloured by zone: they meet the limits in it.
     const AlarmLimits& limits = AlarmLimits::get();
-    const uint8_t unit = DevCommands::OneUnit;
+    const uint8_t unit = LinkState::OneUnit;
     s.low = limits.valueIn(AlarmLimits::LowAlarm, unit);
     s.high = limits.valueIn(AlarmLimits::HighAlarm, unit);
     s.lowWarn = limits.valueIn(AlarmLimits::LowWarning, unit);
@@ -149,10 +149,10 @@ Settings CurrentSettings(FileSlot& fs) {
     s.zoneOnText = CfgInt[CfgI::OutOfRangeMark];
     s.columnLetters = CfgInt[CfgI::ColumnLabels];
     s.rowLetters = CfgInt[CfgI::RowLabels];
-    s.instrumentUnit = DevCommands::OneUnit;
+    s.instrumentUnit = LinkState::OneUnit;
     s.diffRef = fs.GridDiffRef;
-    s.scanLabel = DevScript::ScanLabel();
-    s.gridBits = DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value);
+    s.scanLabel = DevTables::ScanLabel();
+    s.gridBits = DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value);
     s.rotated = IsGridRotated();
     return s;
 }

@@ -1,9 +1,9 @@
 #pragma once
-// What a copy leaves for the report editor: the report's object record, the copy source (the record a
-// copy of a grid selection, a side-table selection or a graph fills) and the report's value tables,
-// whose page 0 is the copy staging area. They lie below the data window, the graphs and the report
-// (ReportShared, which holds the pages and everything else of the report), so the copies write them
-// without knowing the report. Plain data, reset with the report (ReportShared::Reset).
+// What a copy leaves for the report editor: the report's object record and value table types, and the
+// copy (the record a copy of a grid selection, a side-table selection or a graph fills, with its
+// values). They lie below the data window, the graphs and the report (reports/Report.h), so the
+// copies write them without knowing the report; the workspace holds the copy, which the data window
+// fills and the report editor pastes from.
 #include <QImage>
 #include <QString>
 #include <array>
@@ -82,22 +82,30 @@ struct RptObject {
     float AxisMin = 0;
 };
 
-// What the last copy of a grid selection, a graph-table selection or a graph took (Used: data are
-// there to paste).
-extern RptObject CopySource;
-// The values behind the objects, first index the page (0 the staging area).
+// The value tables of a report, first index the page (1..50; 0 is never used, so indexes read as
+// written).
 using InfoArray = std::array<std::array<std::array<float, 31>, 21>, MaxPage + 1>;
-extern InfoArray RptInfoVals;   // items 0..4: alarm and warning thresholds, reference
-extern InfoArray RptInfoStats;  // items 0..5: minimum, maximum, mean, range, std. dev., count
-extern InfoArray RptInfoAlarms; // items 0..6 zone counts, 10..15 zone percentages
 // Grid cells, row 1 = RowFrom, column 1 = ColFrom: 0 empty, NoValueCell a struck-out cell,
 // ScanCellBase + n scan n, anything else the reading.
 using GridArray = std::array<std::array<std::array<std::array<float, 51>, 121>, 6>, MaxPage + 1>;
-extern GridArray RptGridData;
 constexpr float NoValueCell = 1100000.0f;
 constexpr float ScanCellBase = 1000000.0f;
 // Graph points: [page][graph][0][i] the value (0 a gap), [page][graph][1][i] the label code.
 using GraphArray = std::array<std::array<std::array<std::array<float, 1001>, 2>, 6>, MaxPage + 1>;
-extern GraphArray RptGraphData;
+
+// What the last copy of a grid selection, a graph-table selection, a graph or a report object left
+// for a paste into the report: the copy source (Used: data are there to paste) and the values that
+// go with it, laid out as one object's row of the report's value tables.
+struct ReportCopy {
+    RptObject CopySource;
+    std::array<float, 31> InfoVals{};   // items 0..4: alarm and warning thresholds, reference
+    std::array<float, 31> InfoStats{};  // items 0..5: minimum, maximum, mean, range, std. dev., count
+    std::array<float, 31> InfoAlarms{}; // items 0..6 zone counts, 10..15 zone percentages
+    std::array<std::array<float, 51>, 121> GridCells{};
+    std::array<std::array<float, 1001>, 2> GraphPoints{};
+
+    // Nothing copied.
+    void Reset() { *this = ReportCopy(); }
+};
 
 } // namespace ReportShared

@@ -68,4 +68,5 @@ void ShownStatistics::convertTo(const UnitManager::UnitDef& to) {
 void ShownStatistics::Reset() {
     selection_ = {};
     panel_ = {};
+    zonesWanted_ = false;
 }

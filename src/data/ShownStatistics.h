@@ -49,6 +49,10 @@ public:
     void setPanel(const StatFigures& figures);
     // Both sets in another display unit.
     void convertTo(const UnitManager::UnitDef& to);
+    // Whether the tools panel shows the alarm zones of the selection (its analysis group's zone
+    // page): the data window then counts the zones with each selection's figures.
+    bool zonesWanted() const { return zonesWanted_; }
+    void setZonesWanted(bool on) { zonesWanted_ = on; }
     // Nothing shown (start-up, tests).
     void Reset();
 
@@ -60,4 +64,5 @@ private:
     ShownStatistics() = default;
     StatFigures selection_;
     StatFigures panel_;
+    bool zonesWanted_ = false;
 };

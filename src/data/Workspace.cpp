@@ -22,6 +22,7 @@ FileSlot& Workspace::slot(int n) {
 }
 
 void Workspace::reset() {
+    reportCopy.Reset();
     for (FileSlot& s : slots_) s.reset();
     spare_.reset();
     CurGridSlot = 0;

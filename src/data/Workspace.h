@@ -3,6 +3,7 @@
 // current cell, and the notices about slots (a slot filled, its graph drawn or recoloured), which
 // the windows that show the slots connect to.
 #include "data/FileSlot.h"
+#include "data/ReportCopy.h"
 
 #include <QObject>
 #include <array>
@@ -20,7 +21,7 @@ public:
     // The slot of the data window's current tab.
     FileSlot& current() { return slot(CurGridSlot); }
 
-    // Every slot free and the current slot and cell back to their start.
+    // Every slot free, the current slot and cell back to their start, nothing copied.
     void reset();
 
     uint8_t CurGridSlot = 0; // the slot of the data window's current tab
@@ -33,6 +34,8 @@ public:
     // point last clicked with the left button in ChartClickSlot's graph, -1 for none.
     int32_t ChartClickX = 0, ChartClickY = 0, ChartClickPoint = -1;
     uint8_t ChartClickSlot = 0;
+    // What the last copy of cells, a graph or a report object left for a paste into the report.
+    ReportShared::ReportCopy reportCopy;
 
 signals:
     // A file was loaded into a free slot and counts as open: the data window shows it.

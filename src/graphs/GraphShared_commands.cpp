@@ -128,9 +128,9 @@ void ChooseGraphType(FileSlot& fs, int32_t kindBit) {
 }
 
 void LookByInstrument(FileSlot& fs) {
-    if (fs.Index >= GridShared::SlotCount || !DualComm::Connected) return;
+    if (fs.Index >= SlotCount || !LinkState::Connected) return;
     ShowGraphMenuChecks(
-        fs, DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value).value_or(0));
+        fs, DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GraphBits].Value).value_or(0));
     DrawGraph(fs, GridShared::IsGridRotated(), false);
 }
 

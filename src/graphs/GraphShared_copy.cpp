@@ -5,7 +5,7 @@
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
-#include "data/ReportCopy.h"
+#include "data/Workspace.h"
 #include "graphs/GraphCopyCodes.h"
 #include "graphs/GraphShared.h"
 #include "platform/Basic.h"
@@ -80,7 +80,7 @@ void FileTexts(ReportShared::RptObject& r, const FileSlot& fs, bool withCaption)
     const GridShared::FileInfoRec& file = fs.FileInfo;
     r.SourceName = file.Name;
     r.SourceDate = file.DateText;
-    if (withCaption) r.Caption = file.Name + QStringLiteral(" - ") + DevScript::ScanLabel();
+    if (withCaption) r.Caption = file.Name + QStringLiteral(" - ") + DevTables::ScanLabel();
 }
 } // namespace
 
@@ -90,7 +90,7 @@ int32_t CopyGraph(FileSlot& fs) {
     const GraphInfoRec& g = fs.GraphInfo;
     const Chart& chart = fs.Chart;
     const ChartSeries* main = chart.seriesCount() > 0 ? &chart.series[0] : nullptr;
-    RptObject& r = CopySource;
+    RptObject& r = fs.workspace().reportCopy.CopySource;
     r.Used = true;
     r.GraphFlags = 0;
     r.Kind = KindGraph;
@@ -110,7 +110,7 @@ int32_t CopyGraph(FileSlot& fs) {
     r.BottomAxisB = static_cast<int16_t>(chart.bottomAxis.labelAngle);
 
     // Nothing of an earlier copy stays behind the points of this one.
-    auto& staged = RptGraphData[0][0];
+    auto& staged = fs.workspace().reportCopy.GraphPoints;
     std::memset(&staged, 0, sizeof staged);
     const int32_t n = main ? main->count() : 0;
     const int32_t kept = std::min(n, StagedPoints);
@@ -146,7 +146,7 @@ void CopyGraphGrid(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t fromCol
     if (fs.Index >= GridShared::SlotCount) return;
     Order(fromRow, toRow);
     Order(fromCol, toCol);
-    RptObject& r = CopySource;
+    RptObject& r = fs.workspace().reportCopy.CopySource;
     r.Used = true;
     r.Kind = KindGrid;
     r.RowFrom = static_cast<int16_t>(fromRow);
@@ -156,14 +156,14 @@ void CopyGraphGrid(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t fromCol
     r.SrcTab = fs.Index;
     FileTexts(r, fs, true);
     r.Flags |= FlagFromGraph;
-    for (size_t k = 0; k <= 4; ++k) RptInfoVals[0][0][k] = ConfigManager::CfgSingle[k];
+    for (size_t k = 0; k <= 4; ++k) fs.workspace().reportCopy.InfoVals[k] = ConfigManager::CfgSingle[k];
     ComputeGraphGridStats(fs, fromRow, toRow);
 }
 
 void ComputeGraphGridStats(FileSlot& fs, int32_t fromRow, int32_t toRow) {
     using namespace ReportShared;
-    auto& stats = RptInfoStats[0][0];
-    auto& alarms = RptInfoAlarms[0][0];
+    auto& stats = fs.workspace().reportCopy.InfoStats;
+    auto& alarms = fs.workspace().reportCopy.InfoAlarms;
     stats.fill(0);
     alarms.fill(0);
     if (fs.Index >= GridShared::SlotCount) return;

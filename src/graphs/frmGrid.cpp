@@ -10,10 +10,10 @@
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
-#include "data/GridTexts.h"
 #include "data/PaneLayout.h"
 #include "data/ShownStatistics.h"
 #include "graphs/GraphShared.h"
+#include "graphs/GridTexts.h"
 #include "graphs/frmGrid_graphpane.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
@@ -312,7 +312,7 @@ void frmGrid::Load() {
     ResizeGrid(cur, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
     showSlotPanes(ws_.slot(cur), true);
     GridWinHeight = static_cast<int16_t>(rectTwips().height());
-    LanguageManager::ApplyGridTexts(*this);
+    GridTexts::ApplyGridTexts(*this);
 
     strip_ = GridTabs::AtLoad(ws_);
     for (int t = 0; t < static_cast<int>(strip_.captions.size()) && OpenGridCount > 0; ++t)
@@ -611,7 +611,7 @@ void frmGrid::UpdateStatusBar() {
     const QString shown = file ? MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol) : QString();
     if (!shown.trimmed().isEmpty()) FetchCellInfo(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow, false);
     const std::array<QString, 5> texts = GridView::StatusTexts(
-        shown, coords, ws_.CurCell, DevScript::ScanLabel(), UnitManager::Units, LanguageManager::LangText);
+        shown, coords, ws_.CurCell, DevTables::ScanLabel(), UnitManager::Units, LanguageManager::LangText);
     for (int k = 0; k < 5; ++k) lblPanel[k]->setText(texts[k]);
 }
 

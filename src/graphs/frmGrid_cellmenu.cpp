@@ -129,7 +129,7 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     // left it.
     if (!g.Present) window->PlaceFirstGraph(ws_.slot(slot));
     const QString cellText = grid->TextMatrix(ws_.CurRow, ws_.CurCol);
-    const QString scanLabel = DevScript::ScanLabel();
+    const QString scanLabel = DevTables::ScanLabel();
     if (row == rowSel && col == colSel && ShowsScan(cellText, scanLabel)) {
         g.IsScan = true;
         g.Title = ScanTitle(cellText, ws_.CurCol, ws_.CurRow);

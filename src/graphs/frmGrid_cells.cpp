@@ -57,9 +57,7 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
     const bool panelOpen = ToolsWinState == WinState::Open && OpenGridCount > 0;
     uint8_t what = StatValues;
-    if (panelOpen && ToolsShared::ToolGroup == 3 && ToolsShared::ToolGroupTab[3] == 1 &&
-        !(wholeFile & 0x2000))
-        what |= StatZones;
+    if (panelOpen && ShownStatistics::get().zonesWanted() && !(wholeFile & 0x2000)) what |= StatZones;
     const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
     if (row != rowSel || col != colSel || !ComputeScanStats(ws_.slot(slot), what))
         ComputeSelectionStats(ws_.slot(slot), row, col, rowSel, colSel, what, IsGridRotated());

@@ -28,7 +28,7 @@ void frmGrid::SaveDataFile(Workspace& ws) {
     if (slot >= GridShared::SlotCount || !ws.slot(slot).FileInfo.InUse) return;
     const auto& t = LanguageManager::LangText;
     const QString name = ws.slot(slot).FileInfo.Name.trimmed();
-    const QString deviceExtension = DevScript::FileExtension();
+    const QString deviceExtension = DevTables::FileExtension();
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Save;
     ask.title = t[Txt::GridSave] + QLatin1Char(' ') + name;
@@ -63,6 +63,7 @@ void frmGrid::SaveDataFile(Workspace& ws) {
             question.extraCaption = t[Txt::SaveWithout];
             question.closeCaption = t[Txt::Cancel];
             question.wait = true;
+            question.destructive = true; // agreeing saves the file without its pictures
             const FileInfoRec asked = ws.slot(slot).FileInfo;
             if (General::ShowMessage(question) != 2) return; // Cancel: the file and its pictures stay
             // The question waited: the file may be closed, or another one in its slot.

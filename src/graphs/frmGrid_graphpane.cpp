@@ -56,7 +56,7 @@ void GraphPane::buildMenus() {
 }
 
 void GraphPane::ShowGraphMenu() {
-    mnuGraphPopUpByDev->setEnabled(DualComm::Connected);
+    mnuGraphPopUpByDev->setEnabled(LinkState::Connected);
     ShowGraphChecks();
     PopupMenu::Show(mnuGraphPopUp);
 }

@@ -2,7 +2,7 @@
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
-#include "data/GridTexts.h"
+#include "graphs/GridTexts.h"
 #include "graphs/frmGrid.h"
 #include "graphs/frmGrid_graphpane.h"
 #include "platform/Forms.h"
@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
-namespace LanguageManager {
+namespace GridTexts {
 
 namespace {
 
@@ -104,4 +104,4 @@ void ApplyGridTexts() {
     if (frmGrid* window = Forms::find<frmGrid>()) ApplyGridTexts(*window);
 }
 
-} // namespace LanguageManager
+} // namespace GridTexts

@@ -201,8 +201,8 @@ QString UnitsDump() {
     return out;
 }
 
-QString SlotDump(int slot) {
-    const std::vector<GridShared::CellRec>& cells = Workspace::get().slot(static_cast<size_t>(slot)).Cells;
+QString SlotDump(Workspace& ws, int slot) {
+    const std::vector<GridShared::CellRec>& cells = ws.slot(slot).Cells;
     if (cells.empty()) return QString();
     const int n = static_cast<int>(cells.size()) - 1;
     QString out = Str(n) + Eol;
@@ -219,15 +219,13 @@ QString SlotDump(int slot) {
     out += Eol + QStringLiteral("Scans") + Eol;
     for (int i = 0; i < 32; ++i) {
         for (int j = 0; j < 16; ++j)
-            out += number(Workspace::get().slot(0).Scans[static_cast<size_t>(16 * i + j)]) + QLatin1Char(' ');
+            out += number(ws.slot(0).Scans[static_cast<size_t>(16 * i + j)]) + QLatin1Char(' ');
         out += Eol;
     }
     out += Eol + QStringLiteral("Batchs") + Eol;
     for (int k = 0; k <= 30; ++k) {
         for (int s = 0; s < 5; ++s)
-            out += QString::number(
-                       Workspace::get().slot(static_cast<size_t>(s)).RowStart[static_cast<size_t>(k)]) +
-                   QLatin1Char(' ');
+            out += QString::number(ws.slot(s).RowStart[static_cast<size_t>(k)]) + QLatin1Char(' ');
         out += Eol;
     }
     return out;

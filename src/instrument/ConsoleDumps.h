@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+class Workspace;
+
 namespace ConsoleDumps {
 
 // The character of a code-page byte from 32 on, "_" below.
@@ -35,7 +37,7 @@ QString ArgTagsDump();
 QString DlogDump();
 QString UnitsDump();
 // The cells (up to 512), scan points and row starts of a file slot; empty for a slot without cells.
-QString SlotDump(int slot);
+QString SlotDump(Workspace& ws, int slot);
 
 // The date word and the time word of the packed date-time, in hex, joined by ":".
 QString PackedWords(const QDate& date, const QTime& time);

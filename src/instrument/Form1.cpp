@@ -43,7 +43,7 @@ template <class T> T readLocale(const QString& text) {
 }
 } // namespace
 
-Form1::Form1() {
+Form1::Form1(Workspace& ws) : ws_(ws) {
     buildStandardChrome(QStringLiteral("Form1"));
     auto* grid = new QGridLayout(body());
     grid->addWidget(new QLabel(QStringLiteral("Addr")), 0, 0);
@@ -364,7 +364,7 @@ void Form1::cmd_SeeUnitOne_Click() {
 }
 
 void Form1::cmd_SeeF0_Click() {
-    Text1->setPlainText(ConsoleDumps::SlotDump(0));
+    Text1->setPlainText(ConsoleDumps::SlotDump(ws_, 0));
 }
 
 void Form1::cmd_Compress_Click() {

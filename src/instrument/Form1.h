@@ -14,10 +14,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
+class Workspace;
+
 class Form1 : public ChildWindow {
     Q_OBJECT
 public:
-    Form1();
+    explicit Form1(Workspace& ws);
     void Load() override;
 
     void ShowDebug();
@@ -47,6 +49,7 @@ public:
     QPlainTextEdit* Text1;
 
 private:
+    Workspace& ws_; // the console dumps its slots
     void addButton(const QString& name, const QString& caption, void (Form1::*handler)());
     // The number in a box as the type the command takes; nothing (named in the status line) when
     // it does not fit.

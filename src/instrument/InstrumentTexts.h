@@ -3,7 +3,7 @@
 class frmDevInfo;
 class frmTextTerminal;
 
-namespace LanguageManager {
+namespace InstrumentTexts {
 
 // The text receiver's title, receive-format options, format panel and tool tips.
 void ApplyTerminalTexts(frmTextTerminal& window);
@@ -15,4 +15,4 @@ void ApplyDevInfoTexts(frmDevInfo& window);
 // The same on the open instrument information window (nothing when it is not loaded).
 void ApplyDevInfoTexts();
 
-} // namespace LanguageManager
+} // namespace InstrumentTexts

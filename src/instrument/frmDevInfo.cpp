@@ -112,7 +112,7 @@ void frmDevInfo::Load() {
     if (const MdiFrame* frame = MdiFrame::instance())
         moveTwips(frame->widthTwips() - FormWidth, (frame->heightTwips() - FormHeight) / 2 - 1000);
 
-    LanguageManager::ApplyDevInfoTexts(*this);
+    InstrumentTexts::ApplyDevInfoTexts(*this);
     const auto values = DevInfoRows::Values(MainStatus::ModelNameSep);
     for (int i = 0; i < DevInfoRows::RowCount; ++i) lblDevInfo[i]->setText(values[i]);
     chkAutoInfo->setChecked(ConfigManager::CfgBits(CfgS::Options) & DevInfoRows::AutoInfoBit);

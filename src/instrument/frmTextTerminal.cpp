@@ -164,7 +164,7 @@ void frmTextTerminal::Load() {
     for (int i = 0; i < 4; ++i)
         imgTools[i]->setPixmap(
             ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
-    LanguageManager::ApplyTerminalTexts(*this);
+    InstrumentTexts::ApplyTerminalTexts(*this);
     if (DualComm::Transport == LinkType::Serial) SetScreenText(QString());
     if (DualComm::Transport == LinkType::Serial || DualComm::Transport == LinkType::Bluetooth) ShowLinkType();
     SavedRects::KeepLive(*this, RectElement);

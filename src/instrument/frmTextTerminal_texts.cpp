@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace LanguageManager {
+namespace InstrumentTexts {
 
 void ApplyTerminalTexts(frmTextTerminal& w) {
     using WindowTexts::Property::Caption;
@@ -68,4 +68,4 @@ void ApplyDevInfoTexts() {
     if (frmDevInfo* window = Forms::find<frmDevInfo>()) ApplyDevInfoTexts(*window);
 }
 
-} // namespace LanguageManager
+} // namespace InstrumentTexts

@@ -337,6 +337,17 @@ CommandStatus ReadEeprom(int32_t addr, int32_t len, const ReadProgress& progress
     return LongRead(length, progress);
 }
 
+CommandStatus ReadEeprom(int32_t addr, int32_t len, std::vector<uint8_t>& bytes,
+                         const ReadProgress& progress) {
+    bytes.clear();
+    const CommandStatus status = ReadEeprom(addr, len, progress);
+    if (status.ok()) {
+        const auto n = static_cast<size_t>(std::clamp(len & 0xFFFFFF, 0, DualComm::BufferSize));
+        bytes.assign(DualComm::FromDev.begin(), DualComm::FromDev.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    return status;
+}
+
 QDateTime ReadClock(CommandStatus* status) {
     const Exclusive exclusive;
     CommandStatus result = exclusive.refused() ? Failed(PacketStatus::Busy) : SelfContained(CmdReadClock);

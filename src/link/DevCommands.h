@@ -10,8 +10,46 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace DevCommands {
+
+// The identity block as last decoded: kept in core (LinkState), which the layers below the link
+// read.
+using LinkState::AppBegin;
+using LinkState::AppFlags;
+using LinkState::AppSize;
+using LinkState::BattLevel;
+using LinkState::BootLoaderFlags;
+using LinkState::DevInfoBad;
+using LinkState::Display;
+using LinkState::DlogBegin;
+using LinkState::DlogLast;
+using LinkState::DlogSize;
+using LinkState::DlogTable;
+using LinkState::DlogTableSize;
+using LinkState::EnableDecimalsTag;
+using LinkState::EnableLabMode;
+using LinkState::Enables;
+using LinkState::EnableSigned;
+using LinkState::EnableTwoWords;
+using LinkState::EnableUpgrade;
+using LinkState::HardCfg;
+using LinkState::How;
+using LinkState::KeysX;
+using LinkState::KeysY;
+using LinkState::Lang;
+using LinkState::ModelCode;
+using LinkState::OneUnit;
+using LinkState::ScriptSize;
+using LinkState::Sets1;
+using LinkState::Sets2;
+using LinkState::Sets3;
+using LinkState::Sets4;
+using LinkState::TwoUnit;
+using LinkState::VersionAux;
+using LinkState::VersionBuild;
+using LinkState::What;
 
 // ---- Identity block: the fields and the capability bits of Enables are declared in core/LinkState.h ----
 
@@ -91,6 +129,10 @@ CommandStatus ReadRam(int32_t addr, uint8_t count);
 // A read stopped by progress ends the instrument's reply with the closing request, so the link is
 // ready for the next command; what came stays in FromDev.
 CommandStatus ReadEeprom(int32_t addr, int32_t len, const ReadProgress& progress = {});
+// ReadEeprom that hands the bytes read over in bytes (len of them when the read succeeded, none
+// when it failed or was stopped).
+CommandStatus ReadEeprom(int32_t addr, int32_t len, std::vector<uint8_t>& bytes,
+                         const ReadProgress& progress = {});
 // Reads the instrument's clock. The two-digit year reads 00..29 as 2000..2029, 30..99 as 1930..1999.
 // A failed exchange gives an invalid date.
 QDateTime ReadClock(CommandStatus* status = nullptr);

@@ -23,6 +23,9 @@
 
 namespace DevScript {
 
+// The self-description's values: kept in core (DevTables), which the layers below the link read.
+using namespace DevTables;
+
 // The unit lists the script fills live in UnitManager: LiveVarUnits, Units, Units2, LiveVar2Units,
 // ParamUnits and LabParUnits.
 

@@ -53,11 +53,6 @@ uint32_t Be(std::span<const uint8_t> bytes, int32_t at, int n) {
     return v;
 }
 
-// Reads len bytes of the logger at addr into FromDev from index 0; false when the read failed.
-bool ReadLogger(int32_t addr, int32_t len) {
-    return DevCommands::ReadEeprom(addr, len).ok();
-}
-
 void TellFailure(const QString& title, const QString& text) {
     General::ShowNotice(General::MessageKind::Error, title, text);
 }
@@ -159,14 +154,6 @@ std::optional<DlogEntry> DecodeDlogEntry(std::span<const uint8_t> table, int32_t
 }
 
 void ClearDlogTable() {
-    using namespace GridShared;
-    for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
-        if (Workspace::get().slot(slot).FileInfo.InUse) continue;
-        Workspace::get().slot(slot).ScanCount = 0;
-        Workspace::get().slot(slot).CommentCount = 0;
-        Workspace::get().slot(slot).ImageCount = 0;
-        Workspace::get().slot(slot).RowStart.fill(0);
-    }
     const QString defaultDate = DateTimeText(QDateTime(QDate(2009, 1, 1), QTime(12, 0)));
     EndGiven.fill(false);
     for (FileInfoRec& e : DeviceDir) {
@@ -223,13 +210,13 @@ void FillDlogTable(std::span<const uint8_t> table) {
 bool ReadDlogTable() {
     ClearDlogTable();
     const int32_t length = std::min<int32_t>(DevCommands::DlogTable, DualComm::BufferSize);
-    if (length > 0 && !ReadLogger(DevCommands::DlogBegin, length)) {
+    std::vector<uint8_t> table;
+    if (length > 0 && !DevCommands::ReadEeprom(DevCommands::DlogBegin, length, table).ok()) {
         const auto& t = LanguageManager::LangText;
         TellFailure(t[TextInstrumentFiles], t[TextDirReadFailed] + "\r\n" + t[TextConnectAgain]);
         return false;
     }
-    FillDlogTable(
-        std::span<const uint8_t>(DualComm::FromDev.data(), static_cast<size_t>(std::max(length, 0))));
+    FillDlogTable(table);
     return true;
 }
 
@@ -387,23 +374,22 @@ DlogDecoded DecodeDlogWords(const DlogWordReader& words) {
     return out;
 }
 
-void StoreDlogFile(const DlogDecoded& file, uint8_t slot, const FileInfoRec& entry) {
+void StoreDlogFile(const DlogDecoded& file, FileSlot& fs, const FileInfoRec& entry) {
     using namespace GridShared;
-    if (slot >= GridShared::SlotCount) return;
-    Workspace::get().slot(slot).Cells = file.Cells;
-    Workspace::get().slot(slot).RowStart.fill(0);
-    std::copy_n(file.RowStart.begin(), std::min<size_t>(file.RowStart.size(), MaxLines),
-                Workspace::get().slot(slot).RowStart.begin());
-    std::fill(Workspace::get().slot(slot).RowParam.begin(),
-              Workspace::get().slot(slot).RowParam.begin() + MaxLines, NoRowParam);
-    std::copy_n(file.RowParam.begin(), std::min<size_t>(file.RowParam.size(), MaxLines),
-                Workspace::get().slot(slot).RowParam.begin());
-    Workspace::get().slot(slot).Scans.fill(-1.0f);
-    const size_t points = std::min<size_t>(file.Scans.size(), Workspace::get().slot(slot).Scans.size());
-    std::copy_n(file.Scans.begin(), points, Workspace::get().slot(slot).Scans.begin());
-    Workspace::get().slot(slot).ScanCount = static_cast<int32_t>(points);
+    fs.Cells = file.Cells;
+    fs.RowStart.fill(0);
+    std::copy_n(file.RowStart.begin(), std::min<size_t>(file.RowStart.size(), MaxLines), fs.RowStart.begin());
+    std::fill(fs.RowParam.begin(), fs.RowParam.begin() + MaxLines, NoRowParam);
+    std::copy_n(file.RowParam.begin(), std::min<size_t>(file.RowParam.size(), MaxLines), fs.RowParam.begin());
+    fs.Scans.fill(-1.0f);
+    const size_t points = std::min<size_t>(file.Scans.size(), fs.Scans.size());
+    std::copy_n(file.Scans.begin(), points, fs.Scans.begin());
+    fs.ScanCount = static_cast<int32_t>(points);
+    // A downloaded file has no comments or pictures: their tables start empty.
+    fs.CommentCount = 0;
+    fs.ImageCount = 0;
 
-    FileInfoRec& info = Workspace::get().slot(slot).FileInfo;
+    FileInfoRec& info = fs.FileInfo;
     info.InUse = true;
     info.Name = entry.Name.trimmed();
     info.RowLabelFirst = entry.RowLabelFirst;
@@ -420,11 +406,11 @@ void StoreDlogFile(const DlogDecoded& file, uint8_t slot, const FileInfoRec& ent
     info.FromDisk = false;
 }
 
-bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
+DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
     using namespace GridShared;
-    if (slot >= GridShared::SlotCount || fileIndex < 0 || fileIndex >= DirCount) return false;
+    if (fileIndex < 0 || fileIndex >= DirCount) return {};
     // A slot that holds a file is never written over.
-    if (Workspace::get().slot(slot).FileInfo.InUse) return false;
+    if (fs.FileInfo.InUse) return {};
     FileInfoRec& e = DeviceDir[fileIndex];
     UnitManager::DlogDecimals = 0;
     UnitManager::DlogMaxDecimals = 0;
@@ -453,24 +439,22 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
             General::ShowMessage(ask);
             e.Size = std::abs(DevCommands::DlogSize - (e.Start & 0xFFFF));
         }
-        if (e.Size == 0 || e.Size == 0xFFFF) return false;
+        if (e.Size == 0 || e.Size == 0xFFFF) return {};
         // The file is read into the receive buffer; what lies beyond it is left out.
         const int32_t length = std::min<int32_t>(e.Size, DualComm::BufferSize);
         cut = e.Size > length;
         bool read = false;
         bool stopped = false;
+        std::vector<uint8_t> bytes;
         // The entry may be cleared while the link waits (the instrument lost): its name is kept.
         const QString name = e.Name;
         {
             DownloadProgress progress(length, e.Size > LongFileBytes);
-            read = DevCommands::ReadEeprom(e.Start, length, [&progress](int32_t done, int32_t) {
+            read = DevCommands::ReadEeprom(e.Start, length, bytes, [&progress](int32_t done, int32_t) {
                        return progress.step(done);
                    }).ok();
             stopped = progress.stopped();
-            if (read) {
-                file = DecodeDlogWords(
-                    DlogWordReader::FromBytes(std::span<const uint8_t>(DualComm::FromDev.data(), length)));
-            }
+            if (read) file = DecodeDlogWords(DlogWordReader::FromBytes(bytes));
         }
         if (!read) {
             const QString title = LanguageManager::LangText[Txt::Downloading] + " (" + name + ")";
@@ -483,7 +467,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
                 TellFailure(title, LanguageManager::LangText[TextFileReadFailed] + "\r\n" +
                                        LanguageManager::LangText[TextNoFileOpened]);
             }
-            return false;
+            return {};
         }
         if (EndGiven[fileIndex] && !cut && file.Closed && 2 * file.Count != e.Size) {
             // The stream closes before or after the end its entry gives: what came over the link
@@ -491,7 +475,7 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
             TellFailure(LanguageManager::LangText[Txt::Downloading] + " (" + name + ")",
                         LanguageManager::LangText[Txt::FileDisagreesWithList] + "\r\n" +
                             LanguageManager::LangText[TextNoFileOpened]);
-            return false;
+            return {};
         }
         if (file.Closed) {
             // The file ended within what was read: nothing of it lay beyond.
@@ -500,15 +484,22 @@ bool DownloadDlogFile(int16_t fileIndex, uint8_t slot) {
         }
     }
     // The wait let other commands run: a slot that was filled meanwhile keeps its file.
-    if (Workspace::get().slot(slot).FileInfo.InUse) return false;
-    StoreDlogFile(file, slot, e);
+    if (fs.FileInfo.InUse) return {};
+    StoreDlogFile(file, fs, e);
     e.Downloaded = true;
     if (cut || file.Dropped) {
         General::ShowNotice(General::MessageKind::Notice,
                             LanguageManager::LangText[Txt::Downloading] + " (" + e.Name + ")",
                             LanguageManager::LangText[TextDropped]);
     }
-    return true;
+    DlogDownload done;
+    done.Filled = true;
+    done.Count = file.Count;
+    done.LineCount = file.LineCount;
+    done.MaxLineLen = file.MaxLineLen;
+    done.Closed = file.Closed;
+    done.LeftOut = cut || file.Dropped;
+    return done;
 }
 
 bool ListedFilesReachable() {

@@ -12,6 +12,7 @@
 // download never leaves a half-filled slot.
 #include "core/LoggerDirectory.h"
 #include "core/TextNumbers.h"
+#include "data/FileSlot.h"
 #include "data/GridShared.h"
 
 #include <QDateTime>
@@ -23,6 +24,11 @@
 #include <vector>
 
 namespace DevScript {
+
+// The directory: kept in core (LoggerDirectory), which the data model reads.
+using LoggerDirectory::DeviceDir;
+using LoggerDirectory::DeviceFileCount;
+using LoggerDirectory::DirCount;
 
 constexpr int DlogEntrySize = 32;       // bytes of one directory entry
 constexpr int32_t NoStart = 0xFFFFFF;   // Start of a cleared directory entry
@@ -61,7 +67,7 @@ std::optional<DlogEntry> DecodeDlogEntry(std::span<const uint8_t> table, int32_t
 // unless it is midnight.
 QString DateTimeText(const QDateTime& when);
 
-// Empties DeviceDir and resets the counters of the slots that hold no file.
+// Empties DeviceDir (the file slots are not touched).
 void ClearDlogTable();
 // Fills DeviceDir from the bytes of the directory table, as the instrument's identity block
 // describes the logger (DlogBegin, DlogLast, DlogSize); table is what was read, DlogTable bytes.
@@ -106,12 +112,24 @@ struct DlogDecoded {
 DlogDecoded DecodeDlogWords(const DlogWordReader& words);
 
 // Puts a decoded file into a free slot, with its header taken from the directory entry.
-void StoreDlogFile(const DlogDecoded& file, uint8_t slot, const GridShared::FileInfoRec& entry);
+void StoreDlogFile(const DlogDecoded& file, FileSlot& fs, const GridShared::FileInfoRec& entry);
 
-// Downloads DeviceDir(fileIndex) into the free slot: reads the file's words from the logger (or
-// takes them from BlueWords over Bluetooth), decodes them and fills the slot. Gives true when the
-// slot was filled; a refused, empty or failed download leaves the slot free.
-bool DownloadDlogFile(int16_t fileIndex, uint8_t slot);
+// What a download decoded into its slot; false when the slot was not filled.
+struct DlogDownload {
+    bool Filled = false;
+    int32_t Count = 0; // words decoded (with the closing parameter)
+    int16_t LineCount = 0;
+    int16_t MaxLineLen = 0;
+    bool Closed = false;  // the stream ended with the closing parameter
+    bool LeftOut = false; // part of the file lay beyond what was read or what the slot holds
+    explicit operator bool() const { return Filled; }
+};
+
+// Downloads DeviceDir(fileIndex) into fs, a free slot the caller reserved: reads the file's words
+// from the logger (or takes them from BlueWords over Bluetooth), decodes them and fills fs, and no
+// other slot. A refused, empty or failed download leaves fs free, as does one whose slot was
+// filled by another command while the link waited.
+DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs);
 
 // Whether a listed file may be downloaded now: the link is idle, and an instrument is linked or the
 // list came with a Bluetooth transfer (whose words are held). A list left by an instrument that was

@@ -12,6 +12,15 @@ class SerialPortControl;
 
 namespace DualComm {
 
+// The link chosen and whether an instrument is on it: kept in core (LinkState), which the layers
+// below the link read.
+using LinkState::BluePort;
+using LinkState::ComPort;
+using LinkState::Connected;
+using LinkState::FileDevLoaded;
+using LinkState::TermPcFormat;
+using LinkState::Transport;
+
 constexpr int BufferSize = 65536;
 constexpr int PacketSize = 64;
 // The most bytes the RS-232 port keeps waiting: far more than an exchange or the text receiver

@@ -48,6 +48,7 @@ bool Confirm() {
     question.extraCaption = Text(TextStartButton);
     question.closeCaption = Text(TextCancelButton);
     question.wait = true;
+    question.destructive = true;
     return General::ShowMessage(question) == 2;
 }
 

@@ -34,7 +34,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -245,7 +245,7 @@ void MDIMain::Load() {
     ConfigManager::LoadConfig();
     if (services_.loadLanguage) services_.loadLanguage();
     if (services_.loadUnits) services_.loadUnits();
-    LanguageManager::ApplyMainTexts(*this);
+    MainTexts::ApplyMainTexts(*this);
     // The separator of the status bar's model text, the title, and the window shown maximised.
     MainStatus::ModelNameSep = QStringLiteral("-");
     setWindowTitle(QStringLiteral("  Klv Tarnovista"));
@@ -343,10 +343,13 @@ bool MDIMain::QueryUnload() {
     if (!QuitSignals::Closing() &&
         !frmGrid::ConfirmCloseFiles(Workspace::get(), frmGrid::OpenFileSlots(Workspace::get())))
         return true;
+    // The report editor keeps the program open when the user keeps it open over unsaved content.
     if (RptWinState == WinState::Open) {
-        if (frmReport* report = Forms::find<frmReport>()) report->unload();
+        if (const QPointer<frmReport> report = Forms::find<frmReport>()) {
+            report->unload();
+            if (report && report->RptCloseCancel != 0) return true;
+        }
     }
-    if (ReportShared::RptCloseCancel != 0) return true;
     if (TermWinState == WinState::Open) {
         if (frmTextTerminal* terminal = Forms::find<frmTextTerminal>()) terminal->unload();
     }

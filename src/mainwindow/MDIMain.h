@@ -18,6 +18,9 @@ class QTimer;
 class Line;
 class PictureBox;
 class Shape;
+namespace ToolsShared {
+enum ToolGroupId : uint8_t;
+}
 
 class MDIMain : public MdiFrame {
     Q_OBJECT
@@ -144,7 +147,7 @@ private:
     // Places the status panels and their separators for the texts they show.
     void layoutStatusBar();
     void connectCommands();
-    void openToolsGroup(uint8_t group);
+    void openToolsGroup(ToolsShared::ToolGroupId group);
     void notice(const QString& title, int text);
     void pauseAutoConnect(int32_t ms);
 

@@ -27,6 +27,7 @@
 #include "platform/Forms.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -45,7 +46,9 @@ namespace {
 // Opens a window: loads and shows it when it is closed, brings it to the front when it is open.
 template <class T> T* openWindow() {
     T* window = nullptr;
-    if constexpr (std::is_constructible_v<T, Workspace&>)
+    if constexpr (std::is_constructible_v<T, Workspace&, Report&>)
+        window = Forms::get<T>(Workspace::get(), Report::get());
+    else if constexpr (std::is_constructible_v<T, Workspace&>)
         window = Forms::get<T>(Workspace::get());
     else
         window = Forms::get<T>();
@@ -174,7 +177,7 @@ void MDIMain::OpenDataFile() {
     }
 }
 
-void MDIMain::openToolsGroup(uint8_t group) {
+void MDIMain::openToolsGroup(ToolsShared::ToolGroupId group) {
     ToolsShared::ToolGroup = group;
     // A closed panel opens on this group and its remembered tab; an open one keeps what it shows,
     // and the user is told how to reach the group asked for.
@@ -186,19 +189,19 @@ void MDIMain::openToolsGroup(uint8_t group) {
 }
 
 void MDIMain::mnuToolsDev_Click() {
-    openToolsGroup(0);
+    openToolsGroup(ToolsShared::GroupInstrument);
 }
 void MDIMain::mnuToolsReport_Click() {
-    openToolsGroup(1);
+    openToolsGroup(ToolsShared::GroupReports);
 }
 void MDIMain::mnuToolsFilter_Click() {
-    openToolsGroup(2);
+    openToolsGroup(ToolsShared::GroupAlarms);
 }
 void MDIMain::mnuToolsDataAnalisis_Click() {
-    openToolsGroup(3);
+    openToolsGroup(ToolsShared::GroupAnalysis);
 }
 void MDIMain::mnuToolsPlugIn_Click() {
-    openToolsGroup(4);
+    openToolsGroup(ToolsShared::GroupPlugIns);
 }
 
 void MDIMain::mnuWinLab_Click() {
@@ -297,19 +300,21 @@ void MDIMain::imgMainTools_Click(int index) {
             openWindow<frmReport>();
         }
         if (ToolsWinState != WinState::NotLoaded) {
-            ToolGroup = 1;
-            ToolGroupTab[1] = 0;
-            Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+            ToolGroup = GroupReports;
+            ToolGroupTab[GroupReports] = TabObject;
+            Forms::get<frmTools>(Workspace::get(), Report::get())
+                ->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         }
         break;
     case 5:
         mnuWinLab_Click();
         break;
     case 6:
-        ToolGroup = 0;
-        ToolGroupTab[0] = 2;
+        ToolGroup = GroupInstrument;
+        ToolGroupTab[GroupInstrument] = TabFirmware;
         if (ToolsWinState != WinState::NotLoaded)
-            Forms::get<frmTools>(Workspace::get())->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+            Forms::get<frmTools>(Workspace::get(), Report::get())
+                ->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         else
             openWindow<frmTools>();
         break;

@@ -14,7 +14,7 @@
 #include "platform/Basic.h"
 #include "platform/Forms.h"
 #include "platform/Platform.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -32,7 +32,7 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::instrumentLost, this, &MDIMain::UpdateStatusBar);
     // The files of a lost instrument cannot be downloaded: the panel shows no instrument.
     connect(notices, &Notices::instrumentLost, this, [] {
-        if (frmTools* tools = Forms::find<frmTools>()) tools->UndoFusion();
+        if (frmTools* tools = Forms::find<frmTools>()) tools->InstrumentLost();
     });
     connect(notices, &Notices::autoConnectPaused, this, &MDIMain::pauseAutoConnect);
     connect(notices, &Notices::autoConnectHeld, this, [this](bool held) {
@@ -46,9 +46,9 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::instrumentTakenOver, this, &MDIMain::takeOverInstrument);
     connect(notices, &Notices::bootLoaderTakenOver, this, &MDIMain::takeOverBootLoader);
     connect(notices, &Notices::upgradeStatusCleared, this,
-            [] { Forms::get<frmTools>(Workspace::get())->ClearUpgradeStatus(); });
+            [] { Forms::get<frmTools>(Workspace::get(), Report::get())->ClearUpgradeStatus(); });
     connect(notices, &Notices::upgradeFileCleared, this,
-            [] { Forms::get<frmTools>(Workspace::get())->txtUpgFile->clear(); });
+            [] { Forms::get<frmTools>(Workspace::get(), Report::get())->txtUpgFile->clear(); });
     connect(notices, &Notices::bluetoothPolling, this, [this](bool on) {
         if (on) {
             tmrBlue->start();
@@ -74,14 +74,14 @@ void MDIMain::connectNotices() {
     });
     // A report object picked in the editor opens the panel on its properties.
     connect(notices, &Notices::reportObjectPicked, this, [](int kind, int index) {
-        Forms::get<frmTools>(Workspace::get())
+        Forms::get<frmTools>(Workspace::get(), Report::get())
             ->LoadRptTool(static_cast<int16_t>(kind), static_cast<int16_t>(index));
     });
     connect(notices, &Notices::reportFromDataAsked, this, &MDIMain::newReportFromData);
     // Converted units load a closed panel for the analyses of the whole file.
     connect(notices, &Notices::fileAnalysesAsked, this, [](bool errors, bool statistics) {
-        if (errors) Forms::get<frmTools>(Workspace::get())->ErrApplied_All();
-        if (statistics) Forms::get<frmTools>(Workspace::get())->StatApplied_All();
+        if (errors) Forms::get<frmTools>(Workspace::get(), Report::get())->ErrApplied_All();
+        if (statistics) Forms::get<frmTools>(Workspace::get(), Report::get())->StatApplied_All();
     });
 }
 
@@ -89,8 +89,9 @@ void MDIMain::takeOverInstrument() {
     DoFusion();
     // The tools panel shows the instrument's file list, or its configuration when the logger holds
     // no file.
-    ToolsShared::ToolGroup = 0;
-    ToolsShared::ToolGroupTab[0] = DevScript::DeviceFileCount > 0 ? 0 : 1;
+    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
+    ToolsShared::ToolGroupTab[ToolsShared::GroupInstrument] =
+        DevScript::DeviceFileCount > 0 ? ToolsShared::TabFileList : ToolsShared::TabConfiguration;
     if (ToolsWinState != WinState::NotLoaded) {
         if (frmTools* tools = Forms::find<frmTools>()) {
             tools->LoadTabContainer(ToolsShared::ToolGroup,
@@ -100,14 +101,14 @@ void MDIMain::takeOverInstrument() {
         }
     }
     // A closed panel takes the instrument over while it loads.
-    Forms::get<frmTools>(Workspace::get());
+    Forms::get<frmTools>(Workspace::get(), Report::get());
 }
 
 void MDIMain::takeOverBootLoader() {
     // The instrument waits for its firmware: the tools panel opens on the upgrade tab.
-    ToolsShared::ToolGroup = 0;
-    ToolsShared::ToolGroupTab[0] = 2;
-    Forms::get<frmTools>(Workspace::get())->ShowBootLoader();
+    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
+    ToolsShared::ToolGroupTab[ToolsShared::GroupInstrument] = ToolsShared::TabFirmware;
+    Forms::get<frmTools>(Workspace::get(), Report::get())->ShowBootLoader();
 }
 
 void MDIMain::showReception(bool running) {
@@ -123,41 +124,42 @@ void MDIMain::showReception(bool running) {
 
 void MDIMain::showThresholds() {
     // The transfer wrote the limits into the settings: the panel opens and every box shows them.
-    Forms::get<frmTools>(Workspace::get())->ShowThresholds();
+    Forms::get<frmTools>(Workspace::get(), Report::get())->ShowThresholds();
     AlarmLimits::get().announceAll();
 }
 
 void MDIMain::newReportFromData(bool graph, bool cells) {
     // A new report from the standard template, with the panel on its report page when it is open.
-    const QPointer<frmReport> report(Forms::get<frmReport>(Workspace::get()));
-    ReportShared::RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
+    const QPointer<frmReport> report(Forms::get<frmReport>(Workspace::get(), Report::get()));
+    Report::get().RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
     if (ToolsWinState != WinState::NotLoaded) {
-        ToolsShared::ToolGroup = 1;
-        ToolsShared::ToolGroupTab[1] = 0;
-        Forms::get<frmTools>(Workspace::get())->LoadTabContainer(1, 0);
+        ToolsShared::ToolGroup = ToolsShared::GroupReports;
+        ToolsShared::ToolGroupTab[ToolsShared::GroupReports] = ToolsShared::TabObject;
+        Forms::get<frmTools>(Workspace::get(), Report::get())
+            ->LoadTabContainer(ToolsShared::GroupReports, ToolsShared::TabObject);
     }
     // The read may have asked the user: the editor may be gone.
     if (!report) return;
     using namespace ReportShared;
     if (graph) {
-        RptSelKind = KindGraph;
-        RptSelIndex = 0;
+        report->RptSelKind = KindGraph;
+        report->RptSelIndex = 0;
         report->mnuReportPopUpPasteData_Click();
         if (!report) return;
-        RptSelKind = KindGrid;
-        RptSelIndex = 0;
+        report->RptSelKind = KindGrid;
+        report->RptSelIndex = 0;
     } else if (cells) {
-        RptSelKind = KindGrid;
-        RptSelIndex = 0;
+        report->RptSelKind = KindGrid;
+        report->RptSelIndex = 0;
         report->mnuReportPopUpPasteData_Click();
         if (!report) return;
     } else {
         return;
     }
-    report->UpdateObject(RptSelKind, RptSelIndex);
+    report->UpdateObject(report->RptSelKind, report->RptSelIndex);
 }
 
 void MDIMain::takeTransfer() {
     DoFusion();
-    Forms::get<frmTools>(Workspace::get())->ShowTransfer();
+    Forms::get<frmTools>(Workspace::get(), Report::get())->ShowTransfer();
 }

@@ -22,9 +22,7 @@
 #include "link/MainStatus.h"
 #include "link/MyUSB_Lib.h"
 #include "link/TextReception.h"
-#include "reports/ReportEdit.h"
-#include "reports/ReportFile.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "tools/ToolsShared.h"
 
 void ResetAll() {
@@ -45,13 +43,11 @@ void ResetAll() {
     frmError::Reset();
     WindowStates::Reset();
     // What the windows share.
-    GridShared::Reset();
-    GridShared::ResetStats();
+    GridShared::Reset(Workspace::get());
+    GridShared::ResetStats(Workspace::get());
     ShownStatistics::get().Reset();
     GridShared::ResetFilter();
     ToolsShared::Reset();
-    ReportShared::Reset();
-    ReportFile::Reset();
-    ReportEdit::Reset();
+    Report::get().Reset();
     MainStatus::Reset();
 }

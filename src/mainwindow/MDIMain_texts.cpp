@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 
-namespace LanguageManager {
+namespace MainTexts {
 
 void ApplyMainTexts(MDIMain& w) {
     using WindowTexts::Property::Caption;
@@ -58,4 +58,4 @@ void ApplyMainTexts() {
     if (MDIMain* window = MDIMain::instance()) ApplyMainTexts(*window);
 }
 
-} // namespace LanguageManager
+} // namespace MainTexts

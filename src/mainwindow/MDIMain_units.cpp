@@ -15,6 +15,7 @@
 #include "mainwindow/MainAlarms.h"
 #include "platform/Basic.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 #include "tools/frmTools.h"
 
 #include <QComboBox>
@@ -56,7 +57,7 @@ void MDIMain::txtAlarm_LostFocus(int k) {
     limits.set(k, edit.value);
     txtAlarm[k]->setText(edit.shown);
     // The tools panel shows the same limit: an edit here opens it.
-    Forms::get<frmTools>(Workspace::get());
+    Forms::get<frmTools>(Workspace::get(), Report::get());
     frmTools::ZoneRefresh(Workspace::get());
 }
 
@@ -87,7 +88,7 @@ void MDIMain::scmbUnit_Click(int entry) {
     // The statistics shown follow, as numbers: the boxes and labels show them again.
     ShownStatistics::get().convertTo(*chosen);
     if (ToolsWinState == WinState::Open) {
-        frmTools* tools = Forms::get<frmTools>(Workspace::get());
+        frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         if (GridShared::OpenGridCount != 0)
             if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
         const int32_t whole = ConfigManager::CfgBits(CfgS::WholeFile);

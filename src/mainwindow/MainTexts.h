@@ -3,7 +3,7 @@
 class MDIMain;
 class frmConfigSoft;
 
-namespace LanguageManager {
+namespace MainTexts {
 
 // Menu captions, tool-bar tool tips and the captions of the unit selector and the alarm boxes; shows
 // and enables the entries and icons that the current program offers.
@@ -14,4 +14,4 @@ void ApplyMainTexts();
 // Tool tips, title, captions and button texts of the program settings dialog.
 void ApplyConfigSoftTexts(frmConfigSoft& window);
 
-} // namespace LanguageManager
+} // namespace MainTexts

@@ -59,11 +59,16 @@ void frmAbout::Load() {
     placeTwips(imgAbout, 0, 0, WindowWidth, pictureHeight);
     imgAbout->setPixmap(ImageLists::AboutImage(imgAbout->size()));
     lblCaption->setText(LanguageManager::LangText[Txt::AboutName]);
-    // The caption as wide as its text, its right edge where the designed one ends.
+    // The caption as wide and tall as its text, below the program's name that the picture draws in its
+    // upper half, starting where the name starts unless it would reach past the designed right edge.
     lblCaption->ensurePolished();
-    const double captionWidth =
-        std::max(2000.0, Twips::fromPx(lblCaption->fontMetrics().horizontalAdvance(lblCaption->text()) + 4));
-    placeTwips(lblCaption, 7200 - captionWidth, 650, captionWidth, 300);
+    const QFontMetrics metrics = lblCaption->fontMetrics();
+    const double captionWidth = Twips::fromPx(metrics.horizontalAdvance(lblCaption->text()) + 4);
+    const double captionHeight = std::max(300.0, Twips::fromPx(metrics.height() + 2));
+    const double nameLeft = WindowWidth * 250.0 / 495.0;
+    const double captionTop = pictureHeight * 0.55;
+    placeTwips(lblCaption, std::max(0.0, std::min(nameLeft, 7200 - captionWidth)), captionTop, captionWidth,
+               captionHeight);
     lblCaption->raise();
     lblInfo->setText(InfoText());
     xcmdClose->setText(LanguageManager::LangText[Txt::Close]);

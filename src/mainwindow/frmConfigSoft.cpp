@@ -7,8 +7,8 @@
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
-#include "data/GridTexts.h"
 #include "graphs/GraphShared.h"
+#include "graphs/GridTexts.h"
 #include "graphs/frmGrid.h"
 #include "instrument/InstrumentTexts.h"
 #include "instrument/frmConfigDev.h"
@@ -289,7 +289,7 @@ void frmConfigSoft::Load() {
     const auto& t = LanguageManager::LangText;
     // The shared frame at the shared position; the texts; the last tab shown.
     placeFrame(1);
-    LanguageManager::ApplyConfigSoftTexts(*this);
+    MainTexts::ApplyConfigSoftTexts(*this);
     showTab(CfgDlgTab[0]);
     // Lists.
     scmbCom->clear();
@@ -496,15 +496,15 @@ void frmConfigSoft::storeLanguage() {
     CfgInt[CfgI::Language] = LanguageManager::CurLanguage;
     const MDIMain::Services services = mainServices();
     if (services.loadLanguage) services.loadLanguage();
-    LanguageManager::ApplyMainTexts();
+    MainTexts::ApplyMainTexts();
     if (GridWinState != WinState::NotLoaded) {
-        LanguageManager::ApplyGridTexts();
+        GridTexts::ApplyGridTexts();
         // The status row is written in the language of the moment: it is written again.
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->UpdateStatusBar();
     }
-    if (ToolsWinState != WinState::NotLoaded) LanguageManager::ApplyToolsTexts();
-    if (RptWinState != WinState::NotLoaded) LanguageManager::ApplyReportTexts();
-    if (TermWinState != WinState::NotLoaded) LanguageManager::ApplyTerminalTexts();
+    if (ToolsWinState != WinState::NotLoaded) ToolsTexts::ApplyToolsTexts();
+    if (RptWinState != WinState::NotLoaded) ReportTexts::ApplyReportTexts();
+    if (TermWinState != WinState::NotLoaded) InstrumentTexts::ApplyTerminalTexts();
 }
 
 void frmConfigSoft::openLink() {

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-namespace LanguageManager {
+namespace MainTexts {
 
 void ApplyConfigSoftTexts(frmConfigSoft& w) {
     using WindowTexts::Property::Caption;
@@ -81,8 +81,8 @@ void ApplyConfigSoftTexts(frmConfigSoft& w) {
     });
     // The tabs' captions.
     for (int k = 0; k < 4; ++k)
-        w.atabConfig->setTabText(
-            k, QString(LangText[Txt::SetColours + k]).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        w.atabConfig->setTabText(k, QString(LanguageManager::LangText[Txt::SetColours + k])
+                                        .replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 
-} // namespace LanguageManager
+} // namespace MainTexts

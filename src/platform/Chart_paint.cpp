@@ -71,6 +71,8 @@ public:
         }
         current_.push_back({column, colour, std::min(y0, y1), std::max(y0, y1)});
     }
+    // A gap: the parts on either side of it never join into one span, even in one column.
+    void breakLine() { flush(); }
     std::vector<Span>& finish() {
         flush();
         return spans_;
@@ -272,7 +274,10 @@ Strokes CollectStrokes(const SeriesView& v) {
             started = true;
             prev = p;
         },
-        [&] { started = false; });
+        [&] {
+            started = false;
+            spans.breakLine();
+        });
     out.spans = std::move(spans.finish());
     return out;
 }

@@ -1,23 +1,22 @@
 #include "reports/PageSetup.h"
 
 #include "platform/Basic.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 
 #include <algorithm>
 
 namespace PageSetup {
 
-float& Margin(int i) {
-    using namespace ReportShared;
+float& Margin(Report& rpt, int i) {
     switch (i) {
     case 0:
-        return RptMarginLeft;
+        return rpt.RptMarginLeft;
     case 1:
-        return RptMarginRight;
+        return rpt.RptMarginRight;
     case 2:
-        return RptMarginTop;
+        return rpt.RptMarginTop;
     default:
-        return RptMarginBottom;
+        return rpt.RptMarginBottom;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+class Report;
+
 namespace PageSetup {
 
 // Margins lie within 0..4 cm, typed, left or stepped alike.
@@ -13,8 +15,8 @@ constexpr double MarginMin = 0;
 constexpr double MarginMax = 4;
 constexpr int MaxBoxLength = 4; // longer texts are cut to their first four characters
 
-// Margin i: 0 left, 1 right, 2 top, 3 bottom.
-float& Margin(int i);
+// Margin i of the report: 0 left, 1 right, 2 top, 3 bottom.
+float& Margin(Report& rpt, int i);
 
 // The number a margin box holds: a comma or a point is its decimal sign, whatever the locale (a
 // margin has no thousands to group). Nothing when the text is no number.

@@ -3,7 +3,7 @@
 // of a page, without a widget: the texts of a block, the cells of a grid and the chart of a graph. The
 // editor shows them on screen; printing composes the same for each page it prints.
 #include "platform/Chart.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -22,13 +22,14 @@ struct InfoInputs {
     QDateTime now;         // the clock of time and date blocks
     QLocale locale;        // separators, designators and weekday names
 };
-// The current page and page count, the present time and the user's locale.
-InfoInputs CurrentInfoInputs();
+// The page and page count given, the present time and the user's locale.
+InfoInputs CurrentInfoInputs(int16_t page, int16_t pageCount);
 
 // The text of information block `index` (0..20) with record r on page in.page: page numbers, time and
 // date, copied values, statistics, alarm zones, the source, the comments of the source cells (read
-// from the data model, so it loads cells into GridShared::CurCell) or a settings history.
-QString ComposeInfo(const ReportShared::RptObject& r, int16_t index, const InfoInputs& in);
+// from the workspace's data, so it loads cells into its current cell) or a settings history.
+QString ComposeInfo(const Report& rpt, Workspace& ws, const ReportShared::RptObject& r, int16_t index,
+                    const InfoInputs& in);
 
 // The cells of a report grid: rows x cols texts row by row; with headers row 0 and column 0 hold the
 // labels and the column labels are centred.
@@ -43,8 +44,8 @@ struct GridCells {
 // rows and 31 columns, and the limited end is written back into r. Nothing for a grid without a
 // source (SrcTab 5 or more) or an index above 3: such a grid keeps its cells. A range that ends
 // before it starts gives no cells.
-std::optional<GridCells> ComposeGrid(ReportShared::RptObject& r, int16_t page, int16_t index,
-                                     const QLocale& locale = QLocale());
+std::optional<GridCells> ComposeGrid(const Report& rpt, ReportShared::RptObject& r, int16_t page,
+                                     int16_t index, const QLocale& locale = QLocale());
 
 // The alarm thresholds and point colours (blue-green-red) a report graph is coloured with: a zone
 // whose box is not checked colours its points in the normal colour.
@@ -70,10 +71,12 @@ Chart InitialReportChart();
 double ScreenAxisPoints(int16_t fontSize);
 // The chart of graph `index` (0..3) with record r on page `page`, its axis labels in `axisPoints`
 // points; groupColor draws a grouped graph's panel in its group's colour.
-ReportChartModel BuildReportChart(const ReportShared::RptObject& r, int16_t page, int16_t index,
-                                  double axisPoints, const ChartAlarms& alarms, bool groupColor);
+ReportChartModel BuildReportChart(const Report& rpt, const ReportShared::RptObject& r, int16_t page,
+                                  int16_t index, double axisPoints, const ChartAlarms& alarms,
+                                  bool groupColor);
 // The picture a printed graph shows: the chart of graph `index` of page `page` with its axis labels at
 // twice the record's font size, painted at `pixels`. The editor's own charts are not touched.
-QImage PrintedGraph(int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms, bool groupColor);
+QImage PrintedGraph(Report& rpt, int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms,
+                    bool groupColor);
 
 } // namespace ReportContent

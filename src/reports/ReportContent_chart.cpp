@@ -79,8 +79,8 @@ double ScreenAxisPoints(int16_t fontSize) {
     return Basic::RoundHalfEven(fontSize / 2.0);
 }
 
-ReportChartModel BuildReportChart(const RptObject& r, int16_t page, int16_t index, double axisPoints,
-                                  const ChartAlarms& alarms, bool groupColor) {
+ReportChartModel BuildReportChart(const Report& rpt, const RptObject& r, int16_t page, int16_t index,
+                                  double axisPoints, const ChartAlarms& alarms, bool groupColor) {
     ReportChartModel m;
     m.chart = InitialReportChart();
     Chart& c = m.chart;
@@ -122,11 +122,11 @@ ReportChartModel BuildReportChart(const RptObject& r, int16_t page, int16_t inde
         s.points.reserve(n + 1);
         for (int k = 0; k <= n; ++k) s.add(value, QString(), Qt::black);
     };
-    if (f & GraphMeanLine) fillLine(1, RptInfoStats[page][index][2]);
+    if (f & GraphMeanLine) fillLine(1, rpt.RptInfoStats[page][index][2]);
     c.series[1].active = (f & GraphMeanLine) != 0;
     if (f & GraphAlarmLines) {
-        fillLine(2, RptInfoVals[page][index][0]);
-        fillLine(3, RptInfoVals[page][index][1]);
+        fillLine(2, rpt.RptInfoVals[page][index][0]);
+        fillLine(3, rpt.RptInfoVals[page][index][1]);
     }
     c.series[2].active = c.series[3].active = (f & GraphAlarmLines) != 0;
 
@@ -149,8 +149,8 @@ ReportChartModel BuildReportChart(const RptObject& r, int16_t page, int16_t inde
     const QColor high = Colors::FromBgr(alarms.highColor);
     const QColor low = Colors::FromBgr(alarms.lowColor);
     const QColor normal = Colors::FromBgr(alarms.normalColor);
-    const auto& values = RptGraphData[page][index][0];
-    const auto& labels = RptGraphData[page][index][1];
+    const auto& values = rpt.RptGraphData[page][index][0];
+    const auto& labels = rpt.RptGraphData[page][index][1];
     main.points.reserve(n + 1);
     // One locale for all the labels.
     QLocale plain;
@@ -166,12 +166,13 @@ ReportChartModel BuildReportChart(const RptObject& r, int16_t page, int16_t inde
     return m;
 }
 
-QImage PrintedGraph(int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms, bool groupColor) {
+QImage PrintedGraph(Report& rpt, int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms,
+                    bool groupColor) {
     QImage picture(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     picture.fill(Qt::white);
     if (page < 0 || page > MaxPage || index < 0 || index > LastIndex(KindGraph)) return picture;
-    const RptObject& r = RptObjs[page][KindGraph + index];
-    const Chart chart = BuildReportChart(r, page, index, 2.0 * r.FontSize, alarms, groupColor).chart;
+    const RptObject& r = rpt.RptObjs[page][KindGraph + index];
+    const Chart chart = BuildReportChart(rpt, r, page, index, 2.0 * r.FontSize, alarms, groupColor).chart;
     QPainter painter(&picture);
     chart.paint(painter, QRectF(picture.rect()));
     return picture;

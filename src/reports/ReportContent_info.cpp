@@ -53,6 +53,8 @@ constexpr InfoItem PercentItems[] = {{0, 10, 195}, {1, 11, 196}, {2, 13, 198}, {
 
 // The composition of one block: the text, its separator and the separator last appended.
 struct Composer {
+    const Report& rpt;
+    Workspace& ws;
     const RptObject& r;
     const InfoInputs& in;
     bool titles;
@@ -143,19 +145,18 @@ void Composer::comments() {
     // A range of graph points names no cells of the data grid; a slot that no longer holds the
     // block's file would name the cells of another file.
     if (r.Flags & FlagFromGraph) return;
-    if (r.SrcTab >= SlotCount || !Workspace::get().slot(r.SrcTab).FileInfo.InUse ||
-        Workspace::get().slot(r.SrcTab).FileInfo.Name != r.SourceName)
-        return;
+    FileSlot& fs = ws.slot(r.SrcTab);
+    if (r.SrcTab >= SlotCount || !fs.FileInfo.InUse || fs.FileInfo.Name != r.SourceName) return;
     // Cells beyond the file's lines and positions hold no comment, so the walk stops at them.
-    const int lastRow = std::min<int>(r.RowTo, Workspace::get().slot(r.SrcTab).FileInfo.MaxLineLen);
-    const int lastCol = std::min<int>(r.ColTo, Workspace::get().slot(r.SrcTab).FileInfo.LineCount);
+    const int lastRow = std::min<int>(r.RowTo, fs.FileInfo.MaxLineLen);
+    const int lastCol = std::min<int>(r.ColTo, fs.FileInfo.LineCount);
     int counter = 1;
     for (int i = r.RowFrom; i <= lastRow; ++i)
         for (int j = r.ColFrom; j <= lastCol; ++j) {
-            LocateCell(Workspace::get().slot(r.SrcTab), j, i, false);
-            const int16_t idx = Workspace::get().CurCell.CommentIdx;
+            LocateCell(fs, j, i, false);
+            const int16_t idx = ws.CurCell.CommentIdx;
             if (idx < 0 || idx > MaxComments) continue;
-            QString comment = Workspace::get().slot(r.SrcTab).Comments[idx];
+            QString comment = fs.Comments[idx];
             if (comment.isEmpty()) continue;
             if (comment.startsWith(QLatin1Char('-'))) {
                 if (has(0)) continue;
@@ -174,7 +175,7 @@ void Composer::comments() {
 }
 
 void Composer::history() {
-    text = RptHistoryFile + QStringLiteral("\r\n");
+    text = rpt.RptHistoryFile + QStringLiteral("\r\n");
     bool any = false;
     for (int k = 0; k <= 16; ++k) {
         if (k >= 8 || !has(k)) continue;
@@ -188,14 +189,17 @@ void Composer::history() {
 
 } // namespace
 
-InfoInputs CurrentInfoInputs() {
-    return {RptCurPage, RptPageCount, QDateTime::currentDateTime(), QLocale()};
+InfoInputs CurrentInfoInputs(int16_t page, int16_t pageCount) {
+    return {page, pageCount, QDateTime::currentDateTime(), QLocale()};
 }
 
-QString ComposeInfo(const RptObject& r, int16_t index, const InfoInputs& in) {
+QString ComposeInfo(const Report& rpt, Workspace& ws, const RptObject& r, int16_t index,
+                    const InfoInputs& in) {
     if (!r.Used) return QString();
     if (index < 0 || index > 20 || in.page < 0 || in.page > MaxPage) return QString();
-    Composer c{r,
+    Composer c{rpt,
+               ws,
+               r,
                in,
                (r.Flags & FlagInfoTitles) != 0,
                (r.Flags & FlagInfoStacked) ? QStringLiteral("\r\n") : QStringLiteral(" - "),
@@ -213,16 +217,17 @@ QString ComposeInfo(const RptObject& r, int16_t index, const InfoInputs& in) {
         c.timeAndDate();
         break;
     case 3:
-        c.values(RptInfoVals, index, std::begin(ValueItems), std::end(ValueItems), QString());
+        c.values(rpt.RptInfoVals, index, std::begin(ValueItems), std::end(ValueItems), QString());
         break;
     case 4:
-        c.values(RptInfoStats, index, std::begin(StatItems), std::end(StatItems), QString());
+        c.values(rpt.RptInfoStats, index, std::begin(StatItems), std::end(StatItems), QString());
         break;
     case 5:
-        c.values(RptInfoAlarms, index, std::begin(CountItems), std::end(CountItems), QString());
+        c.values(rpt.RptInfoAlarms, index, std::begin(CountItems), std::end(CountItems), QString());
         break;
     case 6:
-        c.values(RptInfoAlarms, index, std::begin(PercentItems), std::end(PercentItems), QStringLiteral("%"));
+        c.values(rpt.RptInfoAlarms, index, std::begin(PercentItems), std::end(PercentItems),
+                 QStringLiteral("%"));
         break;
     case 7:
         c.source();
@@ -241,7 +246,8 @@ QString ComposeInfo(const RptObject& r, int16_t index, const InfoInputs& in) {
     return c.text;
 }
 
-std::optional<GridCells> ComposeGrid(RptObject& r, int16_t page, int16_t index, const QLocale& locale) {
+std::optional<GridCells> ComposeGrid(const Report& rpt, RptObject& r, int16_t page, int16_t index,
+                                     const QLocale& locale) {
     if (r.SrcTab >= 5 || index < 0 || index > 3 || page < 0 || page > MaxPage) return std::nullopt;
     if (r.RowTo - r.RowFrom > 100) r.RowTo = static_cast<int16_t>(r.RowFrom + 100);
     if (r.ColTo - r.ColFrom > 30) r.ColTo = static_cast<int16_t>(r.ColFrom + 30);
@@ -265,7 +271,7 @@ std::optional<GridCells> ComposeGrid(RptObject& r, int16_t page, int16_t index, 
             cell(0, k + 1) = GridShared::FormatIndexName(fromOne ? k + 1 : r.ColFrom + k, true);
     }
     const QString scan = ScanLabel() + QStringLiteral(": ");
-    const auto& values = RptGridData[page][index];
+    const auto& values = rpt.RptGridData[page][index];
     for (int row = 1; row <= nr; ++row)
         for (int col = 1; col <= nc; ++col) {
             const float v = values[row][col];

@@ -12,8 +12,6 @@ using namespace ReportShared;
 
 namespace ReportEdit {
 
-ClipValues Clip;
-
 namespace {
 constexpr double EdgeZone = 100;
 constexpr double LineEnd = 150;
@@ -28,10 +26,10 @@ int32_t SnapSize(int32_t v, int32_t grid) {
     return snapped == 0 ? grid : snapped;
 }
 
-void CopyInfoRow(int16_t fromPage, int16_t fromIndex, int16_t toPage, int16_t toIndex) {
-    RptInfoVals[toPage][toIndex] = RptInfoVals[fromPage][fromIndex];
-    RptInfoStats[toPage][toIndex] = RptInfoStats[fromPage][fromIndex];
-    RptInfoAlarms[toPage][toIndex] = RptInfoAlarms[fromPage][fromIndex];
+void CopyInfoRow(Report& rpt, int16_t fromPage, int16_t fromIndex, int16_t toPage, int16_t toIndex) {
+    rpt.RptInfoVals[toPage][toIndex] = rpt.RptInfoVals[fromPage][fromIndex];
+    rpt.RptInfoStats[toPage][toIndex] = rpt.RptInfoStats[fromPage][fromIndex];
+    rpt.RptInfoAlarms[toPage][toIndex] = rpt.RptInfoAlarms[fromPage][fromIndex];
 }
 
 bool CarriesInfo(int16_t kind) {
@@ -135,35 +133,38 @@ int16_t PerPage(int16_t kind) {
     return IsKind(kind) ? static_cast<int16_t>(LastIndex(kind) + 1) : 0;
 }
 
-void CopyObject(int16_t page, int16_t kind, int16_t index) {
+void CopyObject(Report& rpt, ReportCopy& copy, int16_t page, int16_t kind, int16_t index) {
     if (page < 1 || page > MaxPage || !IsKind(kind) || index < 0 || index > LastIndex(kind)) return;
-    const RptObject& o = RptObjs[page][kind + index];
-    RptPasteCount = 1;
-    ReportObjectClipboard = o;
+    const RptObject& o = rpt.RptObjs[page][kind + index];
+    rpt.RptPasteCount = 1;
+    rpt.ReportObjectClipboard = o;
     // Plain numbers, all zero: a clipboard never filled keeps its pages untouched.
     static_assert(std::is_trivially_copyable_v<ClipValues>);
-    ZeroMemory::Clear(&Clip, sizeof Clip);
+    ZeroMemory::Clear(&rpt.Clip, sizeof rpt.Clip);
     if (CarriesInfo(o.Kind)) {
-        CopyInfoRow(page, index, 0, 0);
-        Clip.info = {RptInfoVals[page][index], RptInfoStats[page][index], RptInfoAlarms[page][index]};
+        copy.InfoVals = rpt.RptInfoVals[page][index];
+        copy.InfoStats = rpt.RptInfoStats[page][index];
+        copy.InfoAlarms = rpt.RptInfoAlarms[page][index];
+        rpt.Clip.info = {rpt.RptInfoVals[page][index], rpt.RptInfoStats[page][index],
+                         rpt.RptInfoAlarms[page][index]};
     }
-    if (o.Kind == KindGraph && index <= 5) Clip.points = RptGraphData[page][index];
+    if (o.Kind == KindGraph && index <= 5) rpt.Clip.points = rpt.RptGraphData[page][index];
     if (o.Kind == KindGrid) {
         for (int r = 1; r <= CellRows(o); ++r)
             for (int c = 1; c <= CellCols(o); ++c) {
-                RptGridData[0][0][r][c] = RptGridData[page][index][r][c];
-                Clip.cells[r][c] = RptGridData[page][index][r][c];
+                copy.GridCells[r][c] = rpt.RptGridData[page][index][r][c];
+                rpt.Clip.cells[r][c] = rpt.RptGridData[page][index][r][c];
             }
     }
 }
 
-int16_t DuplicateObject(int16_t page, int16_t kind, int16_t index) {
+int16_t DuplicateObject(Report& rpt, int16_t page, int16_t kind, int16_t index) {
     if (page < 1 || page > MaxPage || !IsKind(kind) || index < 0 || index > LastIndex(kind)) return -1;
-    const int16_t n = ReportShared::RptGetFreeObject(page, kind);
+    const int16_t n = rpt.RptGetFreeObject(page, kind);
     if (n >= PerPage(kind)) return -1;
-    const RptObject& o = RptObjs[page][kind + index];
+    const RptObject& o = rpt.RptObjs[page][kind + index];
     const int16_t k = o.Kind;
-    RptObject& copy = RptObjs[page][k + n];
+    RptObject& copy = rpt.RptObjs[page][k + n];
     copy = o;
     copy.Left = 15;
     copy.Top = 15;
@@ -171,50 +172,51 @@ int16_t DuplicateObject(int16_t page, int16_t kind, int16_t index) {
     if (k == KindGrid)
         for (int r = 1; r <= CellRows(o); ++r)
             for (int c = 1; c <= CellCols(o); ++c)
-                RptGridData[page][n][r][c] = RptGridData[page][index][r][c];
-    if (CarriesInfo(k)) CopyInfoRow(page, index, page, n);
-    if (k == KindGraph) RptGraphData[page][n] = RptGraphData[page][index];
+                rpt.RptGridData[page][n][r][c] = rpt.RptGridData[page][index][r][c];
+    if (CarriesInfo(k)) CopyInfoRow(rpt, page, index, page, n);
+    if (k == KindGraph) rpt.RptGraphData[page][n] = rpt.RptGraphData[page][index];
     return n;
 }
 
-Pasted PasteObject(int16_t page) {
-    const RptObject& c = ReportObjectClipboard;
+Pasted PasteObject(Report& rpt, int16_t page) {
+    const RptObject& c = rpt.ReportObjectClipboard;
     if (!c.Used || page < 1 || page > MaxPage || !IsKind(c.Kind)) return {};
     const int16_t k = c.Kind;
-    const int16_t n = ReportShared::RptGetFreeObject(page, k);
+    const int16_t n = rpt.RptGetFreeObject(page, k);
     if (n >= PerPage(k)) return {};
-    RptObject& r = RptObjs[page][k + n];
+    RptObject& r = rpt.RptObjs[page][k + n];
     r = c;
     // Places in 32 bits, stored within the 16-bit fields: many pastes walk off the page, not around.
-    const int32_t offset = static_cast<int32_t>(RptPasteCount) * 60;
+    const int32_t offset = static_cast<int32_t>(rpt.RptPasteCount) * 60;
     r.Left = To16(offset + c.Left);
     r.Top = To16(offset + c.Top);
-    if (RptPasteCount < 32767) ++RptPasteCount;
+    if (rpt.RptPasteCount < 32767) ++rpt.RptPasteCount;
     r.Name = CopyName(c.Name, n);
     if (k == KindGrid)
         for (int row = 1; row <= CellRows(c); ++row)
             for (int col = 1; col <= CellCols(c); ++col)
-                RptGridData[page][n][row][col] = Clip.cells[row][col];
+                rpt.RptGridData[page][n][row][col] = rpt.Clip.cells[row][col];
     if (CarriesInfo(k)) {
-        RptInfoVals[page][n] = Clip.info[0];
-        RptInfoStats[page][n] = Clip.info[1];
-        RptInfoAlarms[page][n] = Clip.info[2];
+        rpt.RptInfoVals[page][n] = rpt.Clip.info[0];
+        rpt.RptInfoStats[page][n] = rpt.Clip.info[1];
+        rpt.RptInfoAlarms[page][n] = rpt.Clip.info[2];
     }
-    if (k == KindGraph) RptGraphData[page][n] = Clip.points;
+    if (k == KindGraph) rpt.RptGraphData[page][n] = rpt.Clip.points;
     return {k, n};
 }
 
-bool ToggleKeep(int16_t page, int16_t kind, int16_t index) {
+bool ToggleKeep(Report& rpt, int16_t page, int16_t kind, int16_t index) {
     if (page < 1 || page > MaxPage || !IsKind(kind) || index < 0 || index > LastIndex(kind)) return false;
-    RptObject& r = RptObjs[page][kind + index];
+    RptObject& r = rpt.RptObjs[page][kind + index];
     r.Flags ^= FlagKeep;
     return (r.Flags & FlagKeep) != 0;
 }
 
-std::vector<Target> PasteTargets(int16_t page, int16_t kind, int16_t index) {
+std::vector<Target> PasteTargets(Report& rpt, const ReportCopy& copy, int16_t page, int16_t kind,
+                                 int16_t index) {
     std::vector<Target> out;
     if (page < 1 || page > MaxPage || !IsKind(kind) || index < 0 || index > LastIndex(kind)) return out;
-    const uint8_t g = RptObjs[page][kind + index].Group;
+    const uint8_t g = rpt.RptObjs[page][kind + index].Group;
     if (g == 0) {
         out.push_back({page, kind, index});
         return out;
@@ -223,19 +225,20 @@ std::vector<Target> PasteTargets(int16_t page, int16_t kind, int16_t index) {
         for (int16_t i = 0; i <= 19; ++i) {
             auto member = [&](int16_t k) {
                 if (i > LastIndex(k)) return false;
-                const RptObject& r = RptObjs[p][k + i];
+                const RptObject& r = rpt.RptObjs[p][k + i];
                 return r.Used && r.Group == g;
             };
             if (member(KindGrid)) out.push_back({p, KindGrid, i});
             if (member(KindInfo)) out.push_back({p, KindInfo, i});
-            if (CopySource.Kind == KindGraph && member(KindGraph)) out.push_back({p, KindGraph, i});
+            if (copy.CopySource.Kind == KindGraph && member(KindGraph)) out.push_back({p, KindGraph, i});
         }
     return out;
 }
 
-void PasteTarget(const Target& t, CellReader cell, void* context, bool gridFilled) {
-    const RptObject& s = CopySource;
-    RptObject& r = RptObjs[t.page][t.kind + t.index];
+void PasteTarget(Report& rpt, const ReportCopy& copy, const Target& t, CellReader cell, void* context,
+                 bool gridFilled) {
+    const RptObject& s = copy.CopySource;
+    RptObject& r = rpt.RptObjs[t.page][t.kind + t.index];
     if (t.kind == KindGraph && s.Kind != KindGraph) return;
     const bool pageNumber = t.kind == KindInfo && r.Mode == 1;
     if (!pageNumber) r.RowFrom = s.RowFrom; // a page-number block keeps its start page
@@ -247,13 +250,17 @@ void PasteTarget(const Target& t, CellReader cell, void* context, bool gridFille
     r.SourceName = s.SourceName;
     r.SourceDate = s.SourceDate;
     if (t.kind != KindGraph) r.Flags = (r.Flags & ~FlagFromGraph) | (s.Flags & FlagFromGraph);
-    if (t.kind == KindInfo || t.kind == KindGraph) CopyInfoRow(0, 0, t.page, t.index);
+    if (t.kind == KindInfo || t.kind == KindGraph) {
+        rpt.RptInfoVals[t.page][t.index] = copy.InfoVals;
+        rpt.RptInfoStats[t.page][t.index] = copy.InfoStats;
+        rpt.RptInfoAlarms[t.page][t.index] = copy.InfoAlarms;
+    }
     if (t.kind == KindGrid) {
         if (r.RowTo - r.RowFrom > 100) r.RowTo = static_cast<int16_t>(r.RowFrom + 100);
         if (r.ColTo - r.ColFrom > 30) r.ColTo = static_cast<int16_t>(r.ColFrom + 30);
         if (!gridFilled) return;
         const bool graphTable = (s.Flags & FlagFromGraph) != 0;
-        auto& out = RptGridData[t.page][t.index];
+        auto& out = rpt.RptGridData[t.page][t.index];
         for (int32_t row = r.RowFrom; row <= r.RowTo; ++row)
             for (int32_t col = r.ColFrom; col <= r.ColTo; ++col) {
                 const int32_t rr = row - r.RowFrom + 1, cc = col - r.ColFrom + 1;
@@ -278,14 +285,10 @@ void PasteTarget(const Target& t, CellReader cell, void* context, bool gridFille
         r.AxisMin = s.AxisMin;
         const int last = std::clamp<int>(s.PointLast, -1, 1000);
         for (int k = 0; k <= last; ++k) {
-            RptGraphData[t.page][t.index][0][k] = RptGraphData[0][0][0][k];
-            RptGraphData[t.page][t.index][1][k] = RptGraphData[0][0][1][k];
+            rpt.RptGraphData[t.page][t.index][0][k] = copy.GraphPoints[0][k];
+            rpt.RptGraphData[t.page][t.index][1][k] = copy.GraphPoints[1][k];
         }
     }
-}
-
-void Reset() {
-    Clip = ClipValues();
 }
 
 } // namespace ReportEdit

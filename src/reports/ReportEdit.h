@@ -3,7 +3,7 @@
 // the hover zones of an object, the size and place a drag gives, the texts of a grid read back as
 // values, the re-flow of a grid into eight columns, and the object copy, duplicate and paste on
 // the report's records.
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 
 #include <QString>
 #include <QStringList>
@@ -64,17 +64,17 @@ Reflow ReflowTexts(const QStringList& texts, const QString& scanLabel);
 
 // Object commands on the records of a page (1..50). Copy keeps the object, its information row,
 // cells and points for later pastes and stages its values as a data copy would.
-void CopyObject(int16_t page, int16_t kind, int16_t index);
+void CopyObject(Report& rpt, ReportShared::ReportCopy& copy, int16_t page, int16_t kind, int16_t index);
 // The index of the copy on the page, -1 when the page holds no free place for the kind.
-int16_t DuplicateObject(int16_t page, int16_t kind, int16_t index);
+int16_t DuplicateObject(Report& rpt, int16_t page, int16_t kind, int16_t index);
 // The kind and index of the pasted object, or kind -1 when nothing was copied or the page is full.
 struct Pasted {
     int16_t kind = -1;
     int16_t index = -1;
 };
-Pasted PasteObject(int16_t page);
+Pasted PasteObject(Report& rpt, int16_t page);
 // Toggles the keep-on-next-pages mark of an object; gives the new state.
-bool ToggleKeep(int16_t page, int16_t kind, int16_t index);
+bool ToggleKeep(Report& rpt, int16_t page, int16_t kind, int16_t index);
 
 // The number of objects a kind may have per page; 0 for a code that is no kind.
 int16_t PerPage(int16_t kind);
@@ -86,22 +86,14 @@ struct Target {
     int16_t kind;
     int16_t index;
 };
-std::vector<Target> PasteTargets(int16_t page, int16_t kind, int16_t index);
+std::vector<Target> PasteTargets(Report& rpt, const ReportShared::ReportCopy& copy, int16_t page,
+                                 int16_t kind, int16_t index);
 
 // Fills one target from the copy source and the staging. cell(slot, row, col, fromGraphTable, value)
 // reads a cell of the data window and is false when there is no such cell; gridFilled false leaves a
 // grid's cells alone (the slot holds no file any more).
 using CellReader = bool (*)(void* context, uint8_t slot, int row, int col, bool graphTable, float& value);
-void PasteTarget(const Target& t, CellReader cell, void* context, bool gridFilled);
-
-// The values the copy-object command keeps with the object clipboard.
-struct ClipValues {
-    std::array<std::array<float, 31>, 3> info{};
-    std::array<std::array<float, 51>, 121> cells{};
-    std::array<std::array<float, 1001>, 2> points{};
-};
-extern ClipValues Clip;
-
-void Reset();
+void PasteTarget(Report& rpt, const ReportShared::ReportCopy& copy, const Target& t, CellReader cell,
+                 void* context, bool gridFilled);
 
 } // namespace ReportEdit

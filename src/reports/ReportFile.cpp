@@ -11,7 +11,7 @@
 #include "platform/Files.h"
 #include "platform/NumberChars.h"
 #include "platform/Pictures.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -39,11 +39,6 @@ using namespace ReportShared;
 namespace ReportFile {
 
 namespace {
-
-// Pictures a save may copy: chosen by the user in this run, or read with the last report (by the
-// name the report gives them).
-QSet<QString> ChosenPictures;
-QHash<QString, QString> ReadPictures;
 
 constexpr int GlobFields = 15;
 constexpr int ObjsFields = 37;
@@ -207,27 +202,27 @@ GridShape ShapeOf(const RptObject& r) {
     return {std::max(0, r.RowTo - r.RowFrom + 1), std::max(0, r.ColTo - r.ColFrom + 1)};
 }
 
-void WriteData(Writer& w, int kind) {
+void WriteData(Writer& w, Report& rpt, int kind) {
     w.tag(kind == KindInfo ? "INFO" : kind == KindGrid ? "GRID" : "GRPH");
     for (int p = 1; p <= MaxPage; ++p)
         for (int i = 0; i <= LastIndex(static_cast<int16_t>(kind)); ++i) {
-            const RptObject& r = RptObjs[p][kind + i];
+            const RptObject& r = rpt.RptObjs[p][kind + i];
             if (!r.Used || r.Kind != kind) continue;
             w.page(p);
             w.number(i);
             if (kind == KindInfo) {
-                for (const InfoArray* a : {&RptInfoVals, &RptInfoStats, &RptInfoAlarms})
+                for (const InfoArray* a : {&rpt.RptInfoVals, &rpt.RptInfoStats, &rpt.RptInfoAlarms})
                     for (float v : (*a)[p][i]) w.decimal(v);
             } else if (kind == KindGrid) {
                 // A range larger than the values held writes what is held; the reader refuses it.
                 const GridShape s = ShapeOf(r);
                 for (int row = 1; row <= std::min(s.rows, GridRows); ++row)
                     for (int col = 1; col <= std::min(s.cols, GridCols); ++col)
-                        w.decimal(RptGridData[p][i][row][col]);
+                        w.decimal(rpt.RptGridData[p][i][row][col]);
             } else {
                 for (int k = 0; k <= std::min<int>(r.PointLast, GraphPoints - 1); ++k) {
-                    w.decimal(RptGraphData[p][i][0][k]);
-                    w.decimal(RptGraphData[p][i][1][k]);
+                    w.decimal(rpt.RptGraphData[p][i][0][k]);
+                    w.decimal(rpt.RptGraphData[p][i][1][k]);
                 }
             }
             w.endRecord();
@@ -766,7 +761,7 @@ QImage PictureOf(const QString& caption, PictureLoad& load) {
 // A graph read with its values takes the value axis from what it draws (its points, and its mean
 // and alarm lines when shown) with the graph pane's room around them, so that its lowest bar keeps
 // a height as in the pane it was copied from.
-void SetAxisRange(RptObject& r, int page, int index) {
+void SetAxisRange(Report& rpt, RptObject& r, int page, int index) {
     bool any = false;
     float lo = 0;
     float hi = 0;
@@ -776,11 +771,11 @@ void SetAxisRange(RptObject& r, int page, int index) {
         any = true;
     };
     for (int k = 0; k <= r.PointLast; ++k)
-        if (RptGraphData[page][index][0][k] != 0) take(RptGraphData[page][index][0][k]);
-    if (r.GraphFlags & 0x20) take(RptInfoStats[page][index][2]);
+        if (rpt.RptGraphData[page][index][0][k] != 0) take(rpt.RptGraphData[page][index][0][k]);
+    if (r.GraphFlags & 0x20) take(rpt.RptInfoStats[page][index][2]);
     if (r.GraphFlags & 0x40) {
-        take(RptInfoVals[page][index][0]);
-        take(RptInfoVals[page][index][1]);
+        take(rpt.RptInfoVals[page][index][0]);
+        take(rpt.RptInfoVals[page][index][1]);
     }
     if (!any) {
         r.AxisMax = r.AxisMin = 0;
@@ -791,52 +786,51 @@ void SetAxisRange(RptObject& r, int page, int index) {
     r.AxisMin = static_cast<float>(axis.min);
 }
 
-void Apply(Parsed& in, const QString& folder, QStringList* tooLarge) {
+void Apply(Report& rpt, Parsed& in, const QString& folder, QStringList* tooLarge) {
     PictureLoad load;
     load.folder = folder;
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = 0; s <= MaxSlot; ++s) {
             RptObject& r = (*in.objs)[p][s];
             if (r.Used && r.Kind == KindImage) r.Picture = PictureOf(r.Caption, load);
-            RptObjs[p][s] = std::move(r);
+            rpt.RptObjs[p][s] = std::move(r);
         }
-    ReadPictures = load.read;
+    rpt.ReadPictures = load.read;
     if (tooLarge) *tooLarge = load.tooLarge;
     if (in.glob) {
         const Glob& g = *in.glob;
-        RptPageFormat = g.format;
+        rpt.RptPageFormat = g.format;
         // The page size follows the format, whatever sizes the file gives.
-        RptPageWidth = PageFormatOf(g.format)->width;
-        RptPageHeight = PageFormatOf(g.format)->height;
-        RptMarginTop = g.top;
-        RptMarginBottom = g.bottom;
-        RptMarginLeft = g.left;
-        RptMarginRight = g.right;
-        RptPageGrid = g.grid;
-        RptGlobFlag = g.flag;
+        rpt.RptPageWidth = PageFormatOf(g.format)->width;
+        rpt.RptPageHeight = PageFormatOf(g.format)->height;
+        rpt.RptMarginTop = g.top;
+        rpt.RptMarginBottom = g.bottom;
+        rpt.RptMarginLeft = g.left;
+        rpt.RptMarginRight = g.right;
+        rpt.RptPageGrid = g.grid;
+        rpt.RptGlobFlag = g.flag;
     }
     for (const auto& [key, info] : in.infos)
         for (int k = 0; k < InfoItems; ++k) {
-            RptInfoVals[info.page][info.index][k] = info.values[k];
-            RptInfoStats[info.page][info.index][k] = info.values[InfoItems + k];
-            RptInfoAlarms[info.page][info.index][k] = info.values[2 * InfoItems + k];
+            rpt.RptInfoVals[info.page][info.index][k] = info.values[k];
+            rpt.RptInfoStats[info.page][info.index][k] = info.values[InfoItems + k];
+            rpt.RptInfoAlarms[info.page][info.index][k] = info.values[2 * InfoItems + k];
         }
     for (const auto& [key, grid] : in.grids) {
-        const GridShape s = ShapeOf(RptObjs[grid.page][KindGrid + grid.index]);
+        const GridShape s = ShapeOf(rpt.RptObjs[grid.page][KindGrid + grid.index]);
         for (int row = 0; row < s.rows; ++row)
             for (int col = 0; col < s.cols; ++col)
-                RptGridData[grid.page][grid.index][row + 1][col + 1] =
+                rpt.RptGridData[grid.page][grid.index][row + 1][col + 1] =
                     grid.values[size_t(row) * s.cols + col];
     }
     for (const auto& [key, graph] : in.graphs)
         for (size_t k = 0; k < graph.values.size() / 2; ++k) {
-            RptGraphData[graph.page][graph.index][0][k] = graph.values[2 * k];
-            RptGraphData[graph.page][graph.index][1][k] = graph.values[2 * k + 1];
+            rpt.RptGraphData[graph.page][graph.index][0][k] = graph.values[2 * k];
+            rpt.RptGraphData[graph.page][graph.index][1][k] = graph.values[2 * k + 1];
         }
     for (const auto& [key, graph] : in.graphs)
-        SetAxisRange(RptObjs[graph.page][KindGraph + graph.index], graph.page, graph.index);
-    RptPageCount = in.pageCount;
-    RptCurPage = 1;
+        SetAxisRange(rpt, rpt.RptObjs[graph.page][KindGraph + graph.index], graph.page, graph.index);
+    rpt.RptPageCount = in.pageCount;
 }
 
 void Tell(const QString& text) {
@@ -855,11 +849,11 @@ bool SamePath(const QString& a, const QString& b) {
 namespace {
 // About the bytes Compose writes, so that the buffer is taken once: a record per object and a
 // number field per value (most numbers are short).
-qsizetype ComposedSizeEstimate(bool layoutOnly) {
+qsizetype ComposedSizeEstimate(Report& rpt, bool layoutOnly) {
     qsizetype bytes = 4096;
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = 0; s <= MaxSlot; ++s) {
-            const RptObject& r = RptObjs[p][s];
+            const RptObject& r = rpt.RptObjs[p][s];
             if (!r.Used) continue;
             bytes += 256 + 2 * (r.Caption.size() + r.UserText.size());
             if (layoutOnly) continue;
@@ -900,24 +894,25 @@ QString FieldText(QByteArrayView bytes) {
     return out;
 }
 
-QByteArray Compose(bool layoutOnly, QString* lost) {
-    Writer w(ComposedSizeEstimate(layoutOnly));
+QByteArray Compose(Report& rpt, bool layoutOnly, QString* lost) {
+    Writer w(ComposedSizeEstimate(rpt, layoutOnly));
     w.tag("GLOB");
-    w.number(RptPageFormat);
-    w.number(RptPageWidth);
-    w.number(RptPageHeight);
-    for (float margin : {RptMarginTop, RptMarginBottom, RptMarginLeft, RptMarginRight}) w.decimal(margin);
-    w.number(RptPageGrid);
+    w.number(rpt.RptPageFormat);
+    w.number(rpt.RptPageWidth);
+    w.number(rpt.RptPageHeight);
+    for (float margin : {rpt.RptMarginTop, rpt.RptMarginBottom, rpt.RptMarginLeft, rpt.RptMarginRight})
+        w.decimal(margin);
+    w.number(rpt.RptPageGrid);
     w.text(QStringLiteral("Unit"));
-    w.number(RptGlobFlag ? 1 : 0);
+    w.number(rpt.RptGlobFlag ? 1 : 0);
     for (int k = 0; k < 5; ++k) w.text(QStringLiteral("0000"));
     w.endRecord();
     w.tag("OBJS");
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = 0; s <= MaxSlot; ++s)
-            if (RptObjs[p][s].Used) WriteObject(w, p, s, RptObjs[p][s]);
+            if (rpt.RptObjs[p][s].Used) WriteObject(w, p, s, rpt.RptObjs[p][s]);
     if (!layoutOnly)
-        for (int kind : {KindInfo, KindGrid, KindGraph}) WriteData(w, kind);
+        for (int kind : {KindInfo, KindGrid, KindGraph}) WriteData(w, rpt, kind);
     if (lost) *lost = w.lost;
     return std::move(w).bytes();
 }
@@ -925,12 +920,13 @@ QByteArray Compose(bool layoutOnly, QString* lost) {
 namespace {
 // The report in the bytes, taken apart without touching the report in memory; nothing when the bytes
 // are damaged, and then error names the first bad record.
-std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* error, bool keep = true) {
+std::optional<Parsed> Parse(Report& rpt, const QByteArray& bytes, bool layoutOnly, QString* error,
+                            bool keep = true) {
     Parsed parsed;
     parsed.keep = keep;
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = 0; s <= MaxSlot; ++s) {
-            (*parsed.objs)[p][s] = RptObjs[p][s];
+            (*parsed.objs)[p][s] = rpt.RptObjs[p][s];
             (*parsed.objs)[p][s].Used = false;
         }
     Record rec{"GLOB", {}, {}, 1};
@@ -965,20 +961,20 @@ std::optional<Parsed> Parse(const QByteArray& bytes, bool layoutOnly, QString* e
 }
 } // namespace
 
-bool Read(const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error,
+bool Read(Report& rpt, const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error,
           QStringList* tooLarge) {
-    std::optional<Parsed> parsed = Parse(bytes, layoutOnly, error);
+    std::optional<Parsed> parsed = Parse(rpt, bytes, layoutOnly, error);
     if (!parsed) return false;
-    Apply(*parsed, folder, tooLarge);
+    Apply(rpt, *parsed, folder, tooLarge);
     return true;
 }
 
-bool Readable(const QByteArray& bytes, bool layoutOnly, QString* error) {
-    return bytes.size() <= MaxFileBytes && Parse(bytes, layoutOnly, error, false).has_value();
+bool Readable(Report& rpt, const QByteArray& bytes, bool layoutOnly, QString* error) {
+    return bytes.size() <= MaxFileBytes && Parse(rpt, bytes, layoutOnly, error, false).has_value();
 }
 
-void AllowPicture(const QString& path) {
-    ChosenPictures.insert(path);
+void AllowPicture(Report& rpt, const QString& path) {
+    rpt.ChosenPictures.insert(path);
 }
 
 bool IsBareName(const QString& name) {
@@ -989,19 +985,19 @@ bool IsBareName(const QString& name) {
     return true;
 }
 
-QList<PictureCopy> PictureCopies(const QString& folder, const QString& reportFile) {
+QList<PictureCopy> PictureCopies(Report& rpt, const QString& folder, const QString& reportFile) {
     QList<PictureCopy> copies;
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = KindImage; s <= KindImage + LastIndex(KindImage); ++s) {
-            const RptObject& r = RptObjs[p][s];
+            const RptObject& r = rpt.RptObjs[p][s];
             if (!r.Used || r.Kind != KindImage || r.UserText.size() <= 1) continue;
             QString source;
             QString name;
-            if (ChosenPictures.contains(r.UserText)) {
+            if (rpt.ChosenPictures.contains(r.UserText)) {
                 source = r.UserText;
                 name = Files::LastPathPart(r.UserText);
-            } else if (ReadPictures.contains(r.Caption)) {
-                source = ReadPictures.value(r.Caption);
+            } else if (rpt.ReadPictures.contains(r.Caption)) {
+                source = rpt.ReadPictures.value(r.Caption);
                 name = r.Caption;
             }
             if (source.isEmpty() || !IsBareName(name)) continue;
@@ -1023,13 +1019,13 @@ void MarkPastedPicture(RptObject& r) {
     r.UserText.clear();
 }
 
-QStringList WritePastedPictures(const QString& folder) {
+QStringList WritePastedPictures(Report& rpt, const QString& folder) {
     QStringList failed;
     const QDir dir(folder);
     int next = 1;
     for (int p = 1; p <= MaxPage; ++p)
         for (int s = KindImage; s <= KindImage + LastIndex(KindImage); ++s) {
-            RptObject& r = RptObjs[p][s];
+            RptObject& r = rpt.RptObjs[p][s];
             if (!r.Used || r.Kind != KindImage || r.Mode != PictureFileMode || !r.UserText.isEmpty() ||
                 r.Picture.isNull())
                 continue;
@@ -1046,33 +1042,26 @@ QStringList WritePastedPictures(const QString& folder) {
             }
             r.Caption = name;
             r.UserText = dir.filePath(name);
-            ChosenPictures.insert(r.UserText); // a save into another folder copies it there
+            rpt.ChosenPictures.insert(r.UserText); // a save into another folder copies it there
         }
     return failed;
 }
 
-void Reset() {
-    ChosenPictures.clear();
-    ReadPictures.clear();
-}
-
 } // namespace ReportFile
 
-namespace ReportShared {
-
-bool RptSaveFile(const QString& path, bool layoutOnly) {
+bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
     const auto& t = LanguageManager::LangText;
     QString lost;
     // Pasted pictures get their files first, so that the report names them.
-    QStringList failed = ReportFile::WritePastedPictures(QFileInfo(path).absolutePath());
-    const QByteArray bytes = ReportFile::Compose(layoutOnly, &lost);
+    QStringList failed = ReportFile::WritePastedPictures(*this, QFileInfo(path).absolutePath());
+    const QByteArray bytes = ReportFile::Compose(*this, layoutOnly, &lost);
     // Nothing is written that a read would refuse.
     QString error;
     if (bytes.size() > ReportFile::MaxFileBytes) {
         ReportFile::Tell(t[Txt::ReportTooLargeToSave]);
         return false;
     }
-    if (!ReportFile::Readable(bytes, layoutOnly, &error)) {
+    if (!ReportFile::Readable(*this, bytes, layoutOnly, &error)) {
         ReportFile::Tell(t[Txt::ReportNotSavedWhole] + QLatin1Char(' ') + error);
         return false;
     }
@@ -1088,7 +1077,7 @@ bool RptSaveFile(const QString& path, bool layoutOnly) {
     if (!lost.isEmpty()) ReportFile::Tell(t[Txt::ReportBadCharacters] + QLatin1Char(' ') + lost);
     // The pictures follow the report file, which is in place whatever becomes of them.
     for (const ReportFile::PictureCopy& copy :
-         ReportFile::PictureCopies(QFileInfo(path).absolutePath(), path)) {
+         ReportFile::PictureCopies(*this, QFileInfo(path).absolutePath(), path)) {
         QFile source;
         if (Files::OpenPlainFile(source, copy.source) != Files::ReadOpen::Opened ||
             !Files::WriteFileAtomically(copy.target, source.readAll()))
@@ -1100,7 +1089,7 @@ bool RptSaveFile(const QString& path, bool layoutOnly) {
     return true;
 }
 
-bool RptLoadFile(const QString& path, bool layoutOnly) {
+bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
     const auto& t = LanguageManager::LangText;
     const QFileInfo info(path);
     QFile file;
@@ -1120,7 +1109,7 @@ bool RptLoadFile(const QString& path, bool layoutOnly) {
     }
     QString error;
     QStringList tooLarge;
-    if (!ReportFile::Read(bytes, layoutOnly, info.absolutePath(), &error, &tooLarge)) {
+    if (!ReportFile::Read(*this, bytes, layoutOnly, info.absolutePath(), &error, &tooLarge)) {
         ReportFile::Tell(t[Txt::ReportDamaged] + QLatin1Char(' ') + error);
         return false;
     }
@@ -1131,5 +1120,3 @@ bool RptLoadFile(const QString& path, bool layoutOnly) {
                          tooLarge.join(QStringLiteral("\r\n")));
     return true;
 }
-
-} // namespace ReportShared

@@ -2,9 +2,9 @@
 // The report file: single-byte text in which byte 250 ends a field and byte 251 ends a record or a
 // tag. "GLOB" holds the page set-up, "OBJS" one record per object, and the variant with data adds
 // "INFO", "GRID" and "GRPH" with the values behind information blocks, grids and graphs, one line
-// each. ReportShared::RptSaveFile and RptLoadFile are the program's two doors to it; the functions
+// each. Report::RptSaveFile and RptLoadFile are the program's two doors to it; the functions
 // here compose and take apart the bytes, so tests and the fuzzer need no file.
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 
 #include <QByteArray>
 #include <QString>
@@ -32,9 +32,9 @@ constexpr char EscapeCode(uint8_t b) {
 // A field's text from its bytes, escapes undone; an escape byte before any other byte stays.
 QString FieldText(QByteArrayView bytes);
 
-// The bytes of the report in memory. lost (when given) gets the characters of its texts that the
+// The bytes of a report. lost (when given) gets the characters of its texts that the
 // code page has no byte for, each once: they were written as "?".
-QByteArray Compose(bool layoutOnly, QString* lost = nullptr);
+QByteArray Compose(Report& rpt, bool layoutOnly, QString* lost = nullptr);
 
 // No report file is larger: 50 full pages with every value in its longest form, and room for the
 // texts. A larger file is refused before it is read, and a report that would not fit is not saved.
@@ -44,30 +44,27 @@ constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
 // and error names the first bad record. Pictures are loaded only by a bare name from folder, each
 // file once and all within one picture's memory bound; tooLarge gets the names of those that did not
 // fit (they show the built-in picture).
-bool Read(const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error = nullptr,
-          QStringList* tooLarge = nullptr);
+bool Read(Report& rpt, const QByteArray& bytes, bool layoutOnly, const QString& folder,
+          QString* error = nullptr, QStringList* tooLarge = nullptr);
 // Whether a read would take the bytes (error: the first bad record); the report stays as it is.
-bool Readable(const QByteArray& bytes, bool layoutOnly, QString* error = nullptr);
+bool Readable(Report& rpt, const QByteArray& bytes, bool layoutOnly, QString* error = nullptr);
 
 // A picture the user chose in this run: a save copies it beside the report.
-void AllowPicture(const QString& path);
+void AllowPicture(Report& rpt, const QString& path);
 // The pictures a save copies into folder: (source, destination) pairs, each destination a bare
 // name inside the folder that is not the report file itself.
 struct PictureCopy {
     QString source;
     QString target;
 };
-QList<PictureCopy> PictureCopies(const QString& folder, const QString& reportFile);
+QList<PictureCopy> PictureCopies(Report& rpt, const QString& folder, const QString& reportFile);
 // Marks an image as holding a picture pasted from the clipboard, which has no file yet.
 void MarkPastedPicture(ReportShared::RptObject& r);
 // Writes every pasted picture as a new BMP file of its own name into folder and names it in its
 // object (picture file, its name and full path); gives the objects whose picture could not be written.
-QStringList WritePastedPictures(const QString& folder);
+QStringList WritePastedPictures(Report& rpt, const QString& folder);
 // A file name that may stand alone in a folder: no separator of either kind, no "..", no control
 // character, not empty.
 bool IsBareName(const QString& name);
-
-// Forgets the chosen pictures.
-void Reset();
 
 } // namespace ReportFile

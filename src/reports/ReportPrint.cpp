@@ -2,7 +2,7 @@
 
 #include "data/GridShared.h"
 #include "platform/Basic.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 
 #include <QFontMetricsF>
 #include <QStringList>
@@ -63,7 +63,7 @@ QString CellText(float v, const QString& scanLabel) {
     return InvariantText(v);
 }
 
-void PrintGrid(PrintTarget& t, const QRect& f, const RptObject& r, int page, int index,
+void PrintGrid(Report& rpt, PrintTarget& t, const QRect& f, const RptObject& r, int page, int index,
                const QString& scanLabel) {
     PrintFont font;
     font.name = r.FontName;
@@ -117,7 +117,7 @@ void PrintGrid(PrintTarget& t, const QRect& f, const RptObject& r, int page, int
                 const int dr = row - r.RowFrom + 1;
                 const int dc = col - r.ColFrom + 1;
                 const bool held = dr >= 0 && dr <= 120 && dc >= 0 && dc <= 50;
-                const float v = held ? RptGridData[page][index][dr][dc] : 0;
+                const float v = held ? rpt.RptGridData[page][index][dr][dc] : 0;
                 xc = X + (col - c0 + h) * cw;
                 t.text(QPointF(xc + inset, y + lift), CellText(v, scanLabel), Black);
             }
@@ -134,19 +134,19 @@ void PrintGrid(PrintTarget& t, const QRect& f, const RptObject& r, int page, int
 // The pictures of a page's graphs (four at most), drawn ahead of the page.
 using PageGraphs = std::array<QImage, 4>;
 
-PageGraphs DrawGraphs(int16_t page, const PrintSources& sources) {
+PageGraphs DrawGraphs(Report& rpt, int16_t page, const PrintSources& sources) {
     PageGraphs graphs;
     if (page < 1 || page > MaxPage) return graphs;
     for (int16_t index = 0; index <= LastIndex(KindGraph) && index < int16_t(graphs.size()); ++index) {
-        const RptObject& r = RptObjs[page][KindGraph + index];
+        const RptObject& r = rpt.RptObjs[page][KindGraph + index];
         if (r.Used)
             graphs[static_cast<size_t>(index)] = sources.graphImage(page, index, GraphPixels(PrintFrame(r)));
     }
     return graphs;
 }
 
-void PrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, const PrintSources& sources,
-                 const PageGraphs* drawn);
+void PrintObject(Report& rpt, PrintTarget& t, int16_t page, int16_t kind, int16_t index,
+                 const PrintSources& sources, const PageGraphs* drawn);
 
 } // namespace
 
@@ -208,17 +208,18 @@ QSize GraphPixels(const QRect& frame) {
                  static_cast<int>(Basic::RoundHalfEven(frame.height() / 7.0)));
 }
 
-void RptPrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, const PrintSources& sources) {
-    PrintObject(t, page, kind, index, sources, nullptr);
+void RptPrintObject(Report& rpt, PrintTarget& t, int16_t page, int16_t kind, int16_t index,
+                    const PrintSources& sources) {
+    PrintObject(rpt, t, page, kind, index, sources, nullptr);
 }
 
 namespace {
 
 // One object; a graph takes its picture from `drawn` when the page's pictures were drawn ahead.
-void PrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, const PrintSources& sources,
-                 const PageGraphs* drawn) {
+void PrintObject(Report& rpt, PrintTarget& t, int16_t page, int16_t kind, int16_t index,
+                 const PrintSources& sources, const PageGraphs* drawn) {
     if (page < 1 || page > MaxPage || !IsKind(kind) || index < 0 || index > LastIndex(kind)) return;
-    const RptObject& r = RptObjs[page][kind + index];
+    const RptObject& r = rpt.RptObjs[page][kind + index];
     const QRect f = PrintFrame(r);
     if (!r.Used) return;
     const int x = f.x(), y = f.y(), w = f.width(), h = f.height();
@@ -259,7 +260,7 @@ void PrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, cons
         break;
     }
     case KindGrid:
-        PrintGrid(t, f, r, page, index, sources.scanLabel);
+        PrintGrid(rpt, t, f, r, page, index, sources.scanLabel);
         break;
     case KindGraph: {
         QImage picture;
@@ -278,8 +279,8 @@ void PrintObject(PrintTarget& t, int16_t page, int16_t kind, int16_t index, cons
 
 } // namespace
 
-bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, const PrintSources& sources,
-                   bool collated) {
+bool RptPrintPages(Report& rpt, PrintTarget& t, int16_t first, int16_t last, int16_t copies,
+                   const PrintSources& sources, bool collated) {
     // Collated, each copy is the whole range; else each page comes its copies at once.
     std::vector<int16_t> pages;
     if (collated) {
@@ -291,8 +292,9 @@ bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, 
     }
     // The pictures of the next page's graphs are drawn on a second thread while a page goes out: they
     // read only the page's records and values, which printing leaves alone. A page waits for its own.
-    const auto drawAhead = [&sources](int16_t page) {
-        return std::async(std::launch::async, [page, &sources] { return DrawGraphs(page, sources); });
+    const auto drawAhead = [&rpt, &sources](int16_t page) {
+        return std::async(std::launch::async,
+                          [page, &rpt, &sources] { return DrawGraphs(rpt, page, sources); });
     };
     std::future<PageGraphs> next;
     if (sources.graphImage && !pages.empty()) next = drawAhead(pages.front());
@@ -303,7 +305,7 @@ bool RptPrintPages(PrintTarget& t, int16_t first, int16_t last, int16_t copies, 
         if (sources.graphImage && k + 1 < pages.size()) next = drawAhead(pages[k + 1]);
         for (int16_t kind : Kinds)
             for (int16_t index = 0; index <= LastIndex(kind); ++index)
-                PrintObject(t, pages[k], kind, index, sources, sources.graphImage ? &graphs : nullptr);
+                PrintObject(rpt, t, pages[k], kind, index, sources, sources.graphImage ? &graphs : nullptr);
     }
     return true;
 }

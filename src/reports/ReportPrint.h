@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+class Report;
+
 namespace ReportShared {
 
 struct RptObject;
@@ -28,10 +30,10 @@ struct PrintSources {
 // below 1.9, so 15 gives 28), in 32 bits.
 QRect PrintFrame(const RptObject& r);
 
-// The pages first..last, copies times over, in one document: a page break between pages, none
+// The pages first..last of the report, copies times over, in one document: a page break between pages, none
 // after the last. Collated, each copy is the whole range in page order (1, 2, 3, 1, 2, 3); else
 // each page is printed its copies at once (1, 1, 2, 2, 3, 3). False when the device refused a page.
-bool RptPrintPages(PrintTarget& target, int16_t first, int16_t last, int16_t copies,
+bool RptPrintPages(Report& rpt, PrintTarget& target, int16_t first, int16_t last, int16_t copies,
                    const PrintSources& sources, bool collated = true);
 
 // The pages a print dialog's answer names: the current page, a range (within the report's pages,
@@ -44,7 +46,7 @@ enum class PagesChosen { All, Current, Range };
 PrintRange PrintedPages(PagesChosen chosen, int from, int to, int16_t current, int16_t count);
 
 // One object of one page on the current printer page.
-void RptPrintObject(PrintTarget& target, int16_t page, int16_t kind, int16_t index,
+void RptPrintObject(Report& rpt, PrintTarget& target, int16_t page, int16_t kind, int16_t index,
                     const PrintSources& sources);
 
 // The lines a text object prints: control characters dropped, a carriage return ends a line.

@@ -3,10 +3,8 @@
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
-#include "data/GridShared.h"
 #include "platform/Basic.h"
 #include "platform/NumberChars.h"
-#include "platform/ZeroMemory.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -14,31 +12,6 @@
 #include <cstring>
 
 namespace ReportShared {
-
-PageTable RptObjs;
-RptObject ReportObjectClipboard;
-int16_t RptPasteCount = 0;
-
-int16_t RptCurPage = 1;
-int16_t RptPageCount = 1;
-bool RptSaved = true;
-QString RptFolder;
-QString RptFileTitle;
-int16_t RptPageFormat = 0;
-int16_t RptPageWidth = 210;
-int16_t RptPageHeight = 297;
-float RptMarginTop = 0.7f;
-float RptMarginBottom = 0.7f;
-float RptMarginLeft = 0.7f;
-float RptMarginRight = 0.7f;
-bool RptGlobFlag = false;
-bool RptGroupColor = false;
-int16_t RptPageGrid = 100;
-bool RptPageSetupChosen = false;
-int16_t RptSelKind = 0;
-int16_t RptSelIndex = 0;
-int16_t RptCloseCancel = 0;
-QString RptHistoryFile;
 
 int16_t LastIndex(int16_t kind) {
     switch (kind) {
@@ -65,28 +38,8 @@ bool IsKind(int16_t kind) {
     return false;
 }
 
-int16_t RptGetFreeObject(int16_t page, int16_t kind) {
-    for (int16_t index = 0; index <= LastIndex(kind); ++index)
-        if (!RptObjs[page][kind + index].Used) return index;
-    return 100;
-}
-
-bool HasContent() {
-    if (RptPageCount > 1) return true;
-    if (!RptObjs.made()) return false;
-    for (const RptObject& r : RptObjs[1])
-        if (r.Used) return true;
-    return false;
-}
-
-void ClearPages(int first, int last) {
-    for (int p = first; p <= last; ++p)
-        for (RptObject& r : RptObjs[p]) r.Used = false;
-}
-
 namespace {
 // The name text of each kind.
-// images 333, information blocks 332.
 int NameText(int16_t kind) {
     switch (kind) {
     case KindText:
@@ -188,53 +141,6 @@ void SetCreationDefaults(RptObject& r, int16_t kind, int16_t index, const QImage
     }
 }
 
-void DeleteCurrentPage() {
-    const int16_t page = RptCurPage;
-    if (RptPageCount < 2 || page < 1 || page > RptPageCount) return;
-    ClearPages(page, page);
-    // The later pages move down one place with the values their objects show.
-    for (int p = page; p < RptPageCount; ++p) {
-        RptObjs[p] = RptObjs[p + 1];
-        RptInfoVals[p] = RptInfoVals[p + 1];
-        RptInfoStats[p] = RptInfoStats[p + 1];
-        RptInfoAlarms[p] = RptInfoAlarms[p + 1];
-        RptGridData[p] = RptGridData[p + 1];
-        RptGraphData[p] = RptGraphData[p + 1];
-    }
-    const int last = RptPageCount;
-    ClearPages(last, last);
-    std::memset(&RptInfoVals[last], 0, sizeof RptInfoVals[last]);
-    std::memset(&RptInfoStats[last], 0, sizeof RptInfoStats[last]);
-    std::memset(&RptInfoAlarms[last], 0, sizeof RptInfoAlarms[last]);
-    std::memset(&RptGridData[last], 0, sizeof RptGridData[last]);
-    std::memset(&RptGraphData[last], 0, sizeof RptGraphData[last]);
-    --RptPageCount;
-    if (RptCurPage != 1) --RptCurPage;
-    RptCurPage = std::min(RptCurPage, RptPageCount);
-}
-
-std::array<bool, MaxSlot + 1> CopyKeptObjects(int16_t seedPage) {
-    std::array<bool, MaxSlot + 1> copied{};
-    for (int16_t kind : Kinds)
-        for (int16_t index = 0; index <= LastIndex(kind); ++index) {
-            const RptObject& seed = RptObjs[seedPage][kind + index];
-            if (seed.Used && (seed.Flags & FlagKeep)) {
-                RptObjs[RptPageCount][kind + index] = seed;
-                copied[kind + index] = true;
-            }
-        }
-    return copied;
-}
-
-QString WindowTitle() {
-    const QString& name = LanguageManager::LangText[Txt::ReportEditor];
-    return RptFileTitle.isEmpty() ? name : name + QStringLiteral(" : ") + RptFileTitle;
-}
-
-QString PageCounterText() {
-    return QStringLiteral("%1/%2").arg(RptCurPage).arg(RptPageCount);
-}
-
 int32_t GroupColor(int group) {
     static constexpr int32_t colors[10] = {0,        0x8383F5, 0xF98B42, 0x16F597, 0x85CBFE,
                                            0xE3E90C, 0xF885BB, 0x28F7EC, 0xFB99F9, 0xBBBAAE};
@@ -268,14 +174,6 @@ std::optional<QSizeF> PageSizeTwips(int16_t format) {
     const auto f = PageFormatOf(format);
     if (!f) return std::nullopt;
     return QSizeF(PageHeightTwips / f->ratio, PageHeightTwips);
-}
-
-QRectF MarginFrame(double pageHeightTwips) {
-    // The scale is kept in single precision.
-    const double s = static_cast<float>(pageHeightTwips / RptPageHeight);
-    return QRectF(RptMarginLeft * 10 * s, RptMarginTop * 10 * s,
-                  s * (RptPageWidth - (RptMarginRight + RptMarginLeft) * 10),
-                  s * (RptPageHeight - (RptMarginBottom + RptMarginTop) * 10));
 }
 
 QSizeF ResizedEditor(QSizeF twips) {
@@ -350,52 +248,6 @@ QString BoxLineBreaks(const QString& text) {
 
 void RptClearGrids() {
     emit Notices::get().reportGridsCleared();
-}
-
-void BuildCellHistory(Workspace& ws) {
-    using namespace GridShared;
-    const int16_t keptRow = ws.CurRow;
-    const int16_t keptCol = ws.CurCol;
-    ws.CurRow = 1;
-    ws.CurCol = 1;
-    const bool fileShown = OpenGridCount > 0 && ws.CurGridSlot < GridShared::SlotCount;
-    // Without a file shown, the history of a file closed since is not offered.
-    if (!fileShown) HistoryPairs.fill(HistoryPair());
-    emit Notices::get().cellHistoryAsked();
-    RptHistoryFile = fileShown ? ws.slot(ws.CurGridSlot).FileInfo.Name : QString();
-    ws.CurRow = keptRow;
-    ws.CurCol = keptCol;
-}
-
-void Reset() {
-    RptObjs.clear();
-    CopySource = RptObject{};
-    ReportObjectClipboard = RptObject{};
-    RptPasteCount = 0;
-    // The value arrays are megabytes: zeroed in place, never through a temporary, and their memory
-    // given back, so the start (and a report never filled) holds none of it.
-    for (void* values : {static_cast<void*>(&RptInfoVals), static_cast<void*>(&RptInfoStats),
-                         static_cast<void*>(&RptInfoAlarms)})
-        ZeroMemory::Clear(values, sizeof(InfoArray));
-    ZeroMemory::Clear(&RptGridData, sizeof RptGridData);
-    ZeroMemory::Clear(&RptGraphData, sizeof RptGraphData);
-    RptCurPage = 1;
-    RptPageCount = 1;
-    RptSaved = true;
-    RptFolder.clear();
-    RptFileTitle.clear();
-    RptPageFormat = 0;
-    RptPageWidth = 210;
-    RptPageHeight = 297;
-    RptMarginTop = RptMarginBottom = RptMarginLeft = RptMarginRight = 0.7f;
-    RptGlobFlag = false;
-    RptGroupColor = false;
-    RptPageGrid = 100;
-    RptPageSetupChosen = false;
-    RptSelKind = 0;
-    RptSelIndex = 0;
-    RptCloseCancel = 0;
-    RptHistoryFile.clear();
 }
 
 } // namespace ReportShared

@@ -19,7 +19,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "reports/ReportTexts.h"
 
 #include <QCheckBox>
@@ -44,7 +44,7 @@ void place(QWidget* control, double left, double top, double width, double heigh
 }
 } // namespace
 
-frmReport::frmReport(Workspace& ws) : ws_(ws) {
+frmReport::frmReport(Workspace& ws, Report& report) : ws_(ws), rpt_(report) {
     buildDarkTitle(0x89C6FD);
     place(lblFormTitle, 120, 60, 6495, 255);
     imgClose = new QLabel(this);
@@ -64,6 +64,7 @@ frmReport::frmReport(Workspace& ws) : ws_(ws) {
     connect(&Notices::get(), &Notices::reportLoaded, this, [this] {
         // A report read: page 1 of its pages, the page in its format and margins, and the page
         // set-up showing what was read (its boxes filled without their edit handlers).
+        RptCurPage = 1;
         showPages();
         DrawPage();
         DrawMargin();
@@ -177,11 +178,11 @@ void frmReport::buildPage() {
 }
 
 void frmReport::Load() {
-    RptSaved = true;
+    rpt_.RptSaved = true;
     RptWinState = WinState::Open;
     // A fresh editor holds an untitled report: a save asks for its name, whatever was open before.
-    RptFileTitle.clear();
-    RptFolder.clear();
+    rpt_.RptFileTitle.clear();
+    rpt_.RptFolder.clear();
     SavedRects::Restore(*this, RectElement, DesignWidth, DesignHeight);
     // Without a place of its own kept, the editor opens right of the tools panel (at the panel's
     // corner, 4000 twips wide), where it does not hide the property page.
@@ -190,7 +191,7 @@ void frmReport::Load() {
         setRectTwips(QRectF(rects[CfgR::ToolsLeft] + ToolsPanelWidth, rects[CfgR::ToolsTop], DesignWidth,
                             DesignHeight));
     SavedRects::KeepLive(*this, RectElement);
-    LanguageManager::ApplyReportTexts();
+    ReportTexts::ApplyReportTexts();
     for (int k = 0; k < 14; ++k) {
         imgTools[k]->setFrameShape(QFrame::NoFrame);
         imgTools[k]->setPixmap(
@@ -211,24 +212,24 @@ void frmReport::Load() {
         MSHGridRpt[k]->SetBackColorSel(0xFFFFFF);
         TChartRpt[k]->setGeometry(0, 0, picGraphRpt[k]->width(), picGraphRpt[k]->height());
     }
-    ClearPages(0, MaxPage);
+    rpt_.ClearPages(0, MaxPage);
     // A page set-up the user chose while the editor was closed is the new report's; otherwise the
     // report starts on A4 with margins of 0.7 cm and a snap step of 100 twips.
-    if (!RptPageSetupChosen) {
-        RptMarginTop = RptMarginBottom = RptMarginLeft = RptMarginRight = 0.7f;
-        RptPageFormat = 0;
-        RptPageGrid = 100;
+    if (!rpt_.RptPageSetupChosen) {
+        rpt_.RptMarginTop = rpt_.RptMarginBottom = rpt_.RptMarginLeft = rpt_.RptMarginRight = 0.7f;
+        rpt_.RptPageFormat = 0;
+        rpt_.RptPageGrid = 100;
     }
-    RptPageSetupChosen = false;
+    rpt_.RptPageSetupChosen = false;
     DrawPage();
     DrawMargin();
     RptCurPage = 1;
-    RptPageCount = 1;
+    rpt_.RptPageCount = 1;
     showPages();
     // An open page set-up shows what the editor starts with.
     emit Notices::get().reportPageSetupChanged();
     // The cell history that an information block in history mode shows.
-    BuildCellHistory(ws_);
+    rpt_.BuildCellHistory(ws_);
 }
 
 bool frmReport::askToGoOn(int title, int text) {
@@ -240,6 +241,8 @@ bool frmReport::askToGoOn(int title, int text) {
     ask.extraCaption = t[Txt::Ok];
     ask.closeCaption = t[Txt::Cancel];
     ask.wait = true;
+    // Each of these questions (discard, delete a page, start anew) loses work when agreed to.
+    ask.destructive = true;
     return General::ShowMessage(ask) == 2;
 }
 
@@ -249,7 +252,7 @@ bool frmReport::askDiscard() const {
 
 bool frmReport::QueryUnload() {
     if (RptWinState != WinState::Open) return false;
-    if (HasContent() && !RptSaved) {
+    if (rpt_.HasContent() && !rpt_.RptSaved) {
         RptCloseCancel = 1;
         if (!askDiscard()) return true;
     }
@@ -261,8 +264,8 @@ bool frmReport::QueryUnload() {
 void frmReport::Unload() {
     RptWinState = WinState::NotLoaded;
     // The closed report's name goes with it.
-    RptFileTitle.clear();
-    RptFolder.clear();
+    rpt_.RptFileTitle.clear();
+    rpt_.RptFolder.clear();
     SavedRects::Forget(RectElement);
 }
 
@@ -271,7 +274,7 @@ void frmReport::imgClose_Click() {
 }
 
 bool frmReport::SaveWarning() {
-    if (!HasContent() || RptSaved) return true;
+    if (!rpt_.HasContent() || rpt_.RptSaved) return true;
     return askDiscard();
 }
 
@@ -314,79 +317,79 @@ bool frmReport::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmReport::showPages() {
-    lblPages->setText(PageCounterText());
+    lblPages->setText(rpt_.PageCounterText(RptCurPage));
     // The property page shows the selected slot of the page now shown.
     emit Notices::get().reportSelectionChanged();
 }
 
 void frmReport::achkGroupColor_Click() {
-    RptGroupColor = achkGroupColor->isChecked();
+    rpt_.RptGroupColor = achkGroupColor->isChecked();
     RptRefreshPage(false);
 }
 
 void frmReport::xcmdPageAdd_Click() {
-    if (RptPageCount >= MaxPage) return;
-    ++RptPageCount;
-    RptCurPage = RptPageCount;
-    RptSaved = false;
-    RptCreatePage(static_cast<int16_t>(RptPageCount - 1));
+    if (rpt_.RptPageCount >= MaxPage) return;
+    ++rpt_.RptPageCount;
+    RptCurPage = rpt_.RptPageCount;
+    rpt_.RptSaved = false;
+    RptCreatePage(static_cast<int16_t>(rpt_.RptPageCount - 1));
     showPages();
 }
 
 void frmReport::xcmdPageDel_Click() {
-    if (RptPageCount < 2) return;
+    if (rpt_.RptPageCount < 2) return;
     if (!askToGoOn(Txt::ReportDeletePage, Txt::ReportDeletePageQuestion)) return;
-    DeleteCurrentPage();
-    RptSaved = false;
+    RptCurPage = rpt_.DeletePage(RptCurPage);
+    rpt_.RptSaved = false;
     showPages();
     RptRefreshPage(false);
 }
 
 namespace {
 // Moves the current page to `page` when that is another page; false when nothing changed.
-bool GoTo(int16_t page) {
-    if (page < 1 || page > RptPageCount || page == RptCurPage) return false;
-    RptCurPage = page;
+bool GoTo(frmReport& w, int16_t page) {
+    if (page < 1 || page > w.rpt_.RptPageCount || page == w.RptCurPage) return false;
+    w.RptCurPage = page;
     return true;
 }
 } // namespace
 
 void frmReport::xcmdPageFirst_Click() {
-    if (GoTo(1)) {
+    if (GoTo(*this, 1)) {
         showPages();
         RptRefreshPage(false);
     }
 }
 
 void frmReport::xcmdPageLast_Click() {
-    if (GoTo(RptPageCount)) {
+    if (GoTo(*this, rpt_.RptPageCount)) {
         showPages();
         RptRefreshPage(false);
     }
 }
 
 void frmReport::xcmdPageNext_Click() {
-    if (GoTo(static_cast<int16_t>(RptCurPage + 1))) {
+    if (GoTo(*this, static_cast<int16_t>(RptCurPage + 1))) {
         showPages();
         RptRefreshPage(false);
     }
 }
 
 void frmReport::xcmdPagePrev_Click() {
-    if (GoTo(static_cast<int16_t>(RptCurPage - 1))) {
+    if (GoTo(*this, static_cast<int16_t>(RptCurPage - 1))) {
         showPages();
         RptRefreshPage(false);
     }
 }
 
 void frmReport::DrawPage() {
-    const auto format = PageFormatOf(RptPageFormat);
+    const auto format = PageFormatOf(rpt_.RptPageFormat);
     if (!format) return;
-    const QSizeF size = *PageSizeTwips(RptPageFormat);
+    const QSizeF size = *PageSizeTwips(rpt_.RptPageFormat);
     place(picPage, 2160, 480, size.width(), size.height());
     place(shpShadow, 2280, 600, size.width(), size.height());
-    RptPageWidth = format->width;
-    RptPageHeight = format->height;
+    rpt_.RptPageWidth = format->width;
+    rpt_.RptPageHeight = format->height;
 }
 
 void frmReport::DrawMargin() {
@@ -394,18 +397,10 @@ void frmReport::DrawMargin() {
     // page, at least a line.
     const double pageHeight = Twips::fromPx(picPage->height());
     const QRectF page(0, 0, Twips::fromPx(picPage->width()), pageHeight);
-    QRectF frame = MarginFrame(pageHeight).normalized() & page;
+    QRectF frame = rpt_.MarginFrame(pageHeight).normalized() & page;
     if (frame.isEmpty())
         frame =
             QRectF(frame.topLeft(), QSizeF(std::max(frame.width(), 15.0), std::max(frame.height(), 15.0)));
     place(shpMargin, frame.left(), frame.top(), frame.width(), frame.height());
     RptRefreshPage(false);
-}
-
-int32_t frmReport::GetGroupColor(uint8_t MyGroup) {
-    return GroupColor(MyGroup);
-}
-
-int16_t frmReport::RptGetFreeObject(int16_t SelOpenPage, int16_t SelObject) {
-    return ReportShared::RptGetFreeObject(SelOpenPage, SelObject);
 }

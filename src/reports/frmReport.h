@@ -3,7 +3,8 @@
 // a control, a left panel with the tool bar (eight kinds of object, new, template, open, print, save,
 // save as), the page counter and page buttons and the colour-by-group switch, and a close icon.
 //
-// The records are the report's (ReportShared); UpdateObject is the one road from a record to its
+// The records are the report's (Report, which the editor is given); the page shown, the selected object
+// and the answer to the last close are the editor's own. UpdateObject is the one road from a record to its
 // control, and every change to a record the editor makes ends with it.
 #include "platform/ChildWindow.h"
 
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstdint>
 
+class Report;
 class Workspace;
 
 class ChartView;
@@ -30,9 +32,17 @@ class Shape;
 class frmReport : public ChildWindow {
     Q_OBJECT
 public:
-    explicit frmReport(Workspace& ws);
+    frmReport(Workspace& ws, Report& report);
     // The open files this window shows and works on.
     Workspace& ws_;
+    // The report this window edits.
+    Report& rpt_;
+    int16_t RptCurPage = 1; // page shown, 1..the report's page count
+    // The selected object: slot RptSelKind + RptSelIndex of the current page.
+    int16_t RptSelKind = 0;
+    int16_t RptSelIndex = 0;
+    // 1 when the user refused to close the editor, 0 when it closed.
+    int16_t RptCloseCancel = 0;
     ~frmReport() override;
 
     void Load() override;
@@ -54,8 +64,6 @@ public:
     void DrawPage();
     // The margin frame from the margins; then the page is drawn again.
     void DrawMargin();
-    static int32_t GetGroupColor(uint8_t MyGroup);
-    static int16_t RptGetFreeObject(int16_t SelOpenPage, int16_t SelObject);
     // Asks whether unsaved content may be dropped; false when the user keeps it.
     bool SaveWarning();
 

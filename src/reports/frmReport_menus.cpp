@@ -1,10 +1,11 @@
 // The report editor's object menu and page menu: z-order, delete, the keep-on-next-pages mark, copy,
 // duplicate and paste of objects, and paste data.
 #include "core/Notices.h"
+#include "data/Workspace.h"
 #include "platform/Forms.h"
 #include "platform/PopupMenu.h"
+#include "reports/Report.h"
 #include "reports/ReportEdit.h"
-#include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
 #include <QAction>
@@ -51,42 +52,42 @@ void frmReport::mnuReportPopUpBack_Click() {
 
 void frmReport::mnuReportPopUpDel_Click() {
     if (!IsKind(RptSelKind) || RptSelIndex < 0 || RptSelIndex > LastIndex(RptSelKind)) return;
-    const bool was = RptObjs[RptCurPage][RptSelKind + RptSelIndex].Used;
+    const bool was = rpt_.RptObjs[RptCurPage][RptSelKind + RptSelIndex].Used;
     RptDelObject(RptSelKind, RptSelIndex);
-    if (was) RptSaved = false;
+    if (was) rpt_.RptSaved = false;
     // The property page no longer shows the deleted object.
     emit Notices::get().reportSelectionChanged();
 }
 
 void frmReport::mnuReportPopUpInNext_Click() {
     if (!IsKind(RptSelKind) || RptSelIndex < 0 || RptSelIndex > LastIndex(RptSelKind)) return;
-    mnuReportPopUpInNext->setChecked(ReportEdit::ToggleKeep(RptCurPage, RptSelKind, RptSelIndex));
-    RptSaved = false;
+    mnuReportPopUpInNext->setChecked(ReportEdit::ToggleKeep(rpt_, RptCurPage, RptSelKind, RptSelIndex));
+    rpt_.RptSaved = false;
 }
 
 void frmReport::mnuReportPopUpCopy_Click() {
-    ReportEdit::CopyObject(RptCurPage, RptSelKind, RptSelIndex);
+    ReportEdit::CopyObject(rpt_, ws_.reportCopy, RptCurPage, RptSelKind, RptSelIndex);
 }
 
 namespace {
 // A new object stands selected, drawn and shown in the tools panel.
 void ShowNew(frmReport& report, int16_t kind, int16_t index) {
-    RptSaved = false;
-    RptSelKind = kind;
+    report.rpt_.RptSaved = false;
+    report.RptSelKind = kind;
     report.UpdateObject(kind, index);
     if (kind != KindBox) report.RptMoveZ(kind, index, true);
-    RptSelIndex = index;
-    emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
+    report.RptSelIndex = index;
+    emit Notices::get().reportObjectPicked(report.RptSelKind, report.RptSelIndex);
 }
 } // namespace
 
 void frmReport::mnuReportPopUpDup_Click() {
-    const int16_t n = ReportEdit::DuplicateObject(RptCurPage, RptSelKind, RptSelIndex);
-    if (n >= 0) ShowNew(*this, RptObjs[RptCurPage][RptSelKind + n].Kind, n);
+    const int16_t n = ReportEdit::DuplicateObject(rpt_, RptCurPage, RptSelKind, RptSelIndex);
+    if (n >= 0) ShowNew(*this, rpt_.RptObjs[RptCurPage][RptSelKind + n].Kind, n);
 }
 
 void frmReport::mnuReportPopUpPaste_Click() {
-    const ReportEdit::Pasted pasted = ReportEdit::PasteObject(RptCurPage);
+    const ReportEdit::Pasted pasted = ReportEdit::PasteObject(rpt_, RptCurPage);
     if (pasted.kind >= 0) ShowNew(*this, pasted.kind, pasted.index);
 }
 

@@ -13,8 +13,8 @@
 #include "platform/Platform.h"
 #include "platform/PopupMenu.h"
 #include "platform/Twips.h"
+#include "reports/Report.h"
 #include "reports/ReportEdit.h"
-#include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
 #include <QAction>
@@ -42,10 +42,10 @@ int ShiftOf(Qt::KeyboardModifiers m) {
     return s;
 }
 
-RptObject* Record(int16_t kind, int16_t index) {
-    if (!IsKind(kind) || index < 0 || index > LastIndex(kind) || RptCurPage < 1 || RptCurPage > MaxPage)
-        return nullptr;
-    return &RptObjs[RptCurPage][kind + index];
+RptObject* Record(frmReport& w, int16_t kind, int16_t index) {
+    const int16_t page = w.RptCurPage;
+    if (!IsKind(kind) || index < 0 || index > LastIndex(kind) || page < 1 || page > MaxPage) return nullptr;
+    return &w.rpt_.RptObjs[page][kind + index];
 }
 
 QString ScanLabel() {
@@ -123,7 +123,7 @@ void frmReport::Object_MouseDown(int16_t kind, int16_t Index, int Button, int Sh
 }
 
 void frmReport::RptClickObject(int Button, float X, float Y) {
-    RptObject* r = Record(RptSelKind, RptSelIndex);
+    RptObject* r = Record(*this, RptSelKind, RptSelIndex);
     if (!r) return;
     if (Button == 1) {
         r->GrabX = ReportEdit::To16(X);
@@ -148,7 +148,7 @@ void frmReport::RptClickObject(int Button, float X, float Y) {
 
 void frmReport::Object_MouseMove(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y) {
     (void)Shift;
-    RptObject* r = Record(kind, Index);
+    RptObject* r = Record(*this, kind, Index);
     QWidget* control = ObjectControl(kind, Index);
     if (!r || !control) return;
     if (Button == 0) {
@@ -163,7 +163,7 @@ void frmReport::Object_MouseMove(int16_t kind, int16_t Index, int Button, int Sh
     if (Button != 1) return;
     const QRect before = control->geometry();
     const ReportEdit::DragBox box = ReportEdit::Dragged(kind, *r, Twips::fromPx(control->x()),
-                                                        Twips::fromPx(control->y()), X, Y, RptPageGrid);
+                                                        Twips::fromPx(control->y()), X, Y, rpt_.RptPageGrid);
     const int w = Twips::toPx(ReportEdit::To16(box.width));
     const int h = Twips::toPx(ReportEdit::To16(box.height));
     uint8_t mode = r->DragMode;
@@ -192,7 +192,7 @@ void frmReport::Object_MouseMove(int16_t kind, int16_t Index, int Button, int Sh
         break;
     }
     if (kind == KindGraph) TChartRpt[Index]->setGeometry(0, 0, control->width(), control->height());
-    if (control->geometry() != before) RptSaved = false;
+    if (control->geometry() != before) rpt_.RptSaved = false;
 }
 
 void frmReport::Object_MouseUp(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y) {
@@ -200,7 +200,7 @@ void frmReport::Object_MouseUp(int16_t kind, int16_t Index, int Button, int Shif
     (void)Shift;
     (void)X;
     (void)Y;
-    RptObject* r = Record(kind, Index);
+    RptObject* r = Record(*this, kind, Index);
     QWidget* control = ObjectControl(kind, Index);
     if (!r || !control) return;
     r->Width = ReportEdit::To16(Twips::fromPx(control->width()));
@@ -216,7 +216,7 @@ void frmReport::picPage_MouseDown(int Button, int Shift, float X, float Y) {
 }
 
 void frmReport::MSHGridRpt_DblClick(int16_t Index) {
-    RptObject* r = Record(KindGrid, Index);
+    RptObject* r = Record(*this, KindGrid, Index);
     if (!r) return;
     const FlexGrid* grid = MSHGridRpt[Index];
     // The data begin in row and column 1 behind the labels of a grid with headers, else in row and
@@ -241,15 +241,17 @@ void frmReport::MSHGridRpt_DblClick(int16_t Index) {
         ask.extraCaption = t[Txt::Ok];
         ask.closeCaption = t[Txt::Cancel];
         ask.wait = true;
+        ask.destructive = true; // agreeing drops readings
         const bool agreed = General::ShowMessage(ask) == 2;
-        if (!agreed || !self || Record(KindGrid, Index) != r || !r->Used || r->Kind != KindGrid) return;
+        if (!agreed || !self || Record(*this, KindGrid, Index) != r || !r->Used || r->Kind != KindGrid)
+            return;
     }
-    RptSaved = false;
+    rpt_.RptSaved = false;
     r->RowFrom = 1;
     r->RowTo = flow.rowTo;
     r->ColFrom = 1;
     r->ColTo = ReportEdit::ReflowColumns;
-    auto& cells = RptGridData[RptCurPage][Index];
+    auto& cells = rpt_.RptGridData[RptCurPage][Index];
     for (int c = 0; c < ReportEdit::ReflowColumns; ++c)
         for (int row = 0; row < flow.rowTo; ++row)
             cells[row + 1][c + 1] = flow.values[static_cast<size_t>(c) * flow.rowTo + row];

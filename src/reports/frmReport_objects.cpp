@@ -8,8 +8,8 @@
 #include "platform/Label.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
+#include "reports/Report.h"
 #include "reports/ReportContent.h"
-#include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
 #include <QCheckBox>
@@ -39,8 +39,8 @@ QFont LabelFont(const RptObject& r, double points) {
     return font;
 }
 
-int32_t TextColor(const RptObject& r) {
-    return RptGroupColor ? GroupColor(r.Group) : r.ForeColor;
+int32_t TextColor(const Report& rpt, const RptObject& r) {
+    return rpt.RptGroupColor ? GroupColor(r.Group) : r.ForeColor;
 }
 
 int Border(const RptObject& r) {
@@ -87,7 +87,7 @@ void frmReport::RptCreatePage(int16_t SeedPage) {
             control->setEnabled(false);
             control->hide();
         }
-    const auto copied = CopyKeptObjects(SeedPage);
+    const auto copied = rpt_.CopyKeptObjects(SeedPage);
     for (int16_t kind : Kinds)
         for (int16_t index = 0; index <= LastIndex(kind); ++index)
             if (copied[kind + index]) UpdateObject(kind, index);
@@ -107,7 +107,7 @@ void frmReport::RptMoveZ(int16_t SelObject, int16_t SelIndex, bool ToFront) {
 void frmReport::RptDelObject(int16_t SelObject, int16_t SelIndex) {
     QWidget* control = ObjectControl(SelObject, SelIndex);
     if (!control) return;
-    RptObjs[RptCurPage][SelObject + SelIndex].Used = false;
+    rpt_.RptObjs[RptCurPage][SelObject + SelIndex].Used = false;
     control->setEnabled(false);
     control->hide();
 }
@@ -121,9 +121,9 @@ void frmReport::emptyGrid(int index) {
 
 void frmReport::UpdateGridData(int16_t index) {
     if (index < 0 || index > 3) return;
-    RptObject& r = RptObjs[RptCurPage][KindGrid + index];
+    RptObject& r = rpt_.RptObjs[RptCurPage][KindGrid + index];
     FlexGrid* grid = MSHGridRpt[index];
-    if (const auto cells = ReportContent::ComposeGrid(r, RptCurPage, index)) {
+    if (const auto cells = ReportContent::ComposeGrid(rpt_, r, RptCurPage, index)) {
         // A range that ends before it starts leaves one empty cell.
         grid->Clear();
         grid->SetRows(std::max(cells->rows, 1));
@@ -164,21 +164,21 @@ void frmReport::UpdateGridData(int16_t index) {
 
 QString frmReport::UpdateInfo(int16_t index) {
     if (index < 0 || index > LastIndex(KindInfo)) return QString();
-    return ReportContent::ComposeInfo(RptObjs[RptCurPage][KindInfo + index], index,
-                                      ReportContent::CurrentInfoInputs());
+    return ReportContent::ComposeInfo(rpt_, ws_, rpt_.RptObjs[RptCurPage][KindInfo + index], index,
+                                      ReportContent::CurrentInfoInputs(RptCurPage, rpt_.RptPageCount));
 }
 
 void frmReport::RetextInfoBlocks() {
-    const bool saved = RptSaved;
+    const bool saved = rpt_.RptSaved;
     for (int16_t index = 0; index <= LastIndex(KindInfo); ++index)
-        if (RptObjs[RptCurPage][KindInfo + index].Used) UpdateObject(KindInfo, index);
-    RptSaved = saved;
+        if (rpt_.RptObjs[RptCurPage][KindInfo + index].Used) UpdateObject(KindInfo, index);
+    rpt_.RptSaved = saved;
 }
 
 void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
     // Drawing is looking: the commands that change a record mark the report changed themselves.
     if (!IsKind(SelObject)) return;
-    RptObject& r = RptObjs[RptCurPage][SelObject + SelIndex];
+    RptObject& r = rpt_.RptObjs[RptCurPage][SelObject + SelIndex];
     QWidget* control = ObjectControl(SelObject, SelIndex);
     if (!control) return;
     if (!r.Used) {
@@ -190,7 +190,7 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
     case KindText: {
         Label* l = lblTextRpt[SelIndex];
         place(l, r.Left, r.Top, r.Width, r.Height);
-        l->SetForeColor(TextColor(r));
+        l->SetForeColor(TextColor(rpt_, r));
         l->SetOpaque(r.BackColor != -1);
         if (r.BackColor != -1) l->SetBackColor(r.BackColor);
         l->setFont(LabelFont(r, r.FontSize / 2.0 + 1));
@@ -230,7 +230,7 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
     case KindGrid: {
         FlexGrid* grid = MSHGridRpt[SelIndex];
         place(grid, r.Left, r.Top, r.Width, r.Height);
-        if (RptGroupColor && r.Group != 0) {
+        if (rpt_.RptGroupColor && r.Group != 0) {
             grid->SetForeColor(GroupColor(r.Group));
         } else {
             grid->SetForeColor(r.ForeColor);
@@ -251,9 +251,9 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
         const AlarmLimits& limits = AlarmLimits::get();
         const auto alarms = ReportContent::ReadChartAlarms(limits.enabled(AlarmLimits::LowAlarm),
                                                            limits.enabled(AlarmLimits::HighAlarm));
-        view->chart() = ReportContent::BuildReportChart(r, RptCurPage, SelIndex,
+        view->chart() = ReportContent::BuildReportChart(rpt_, r, RptCurPage, SelIndex,
                                                         ReportContent::ScreenAxisPoints(r.FontSize), alarms,
-                                                        RptGroupColor)
+                                                        rpt_.RptGroupColor)
                             .chart;
         view->update();
         frame->setToolTip(ToolTipOf(r));
@@ -273,7 +273,7 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
         place(l, r.Left, r.Top, r.Width, r.Height);
         l->SetOpaque(r.BackColor != -1);
         if (r.BackColor != -1) l->SetBackColor(r.BackColor);
-        l->SetForeColor(TextColor(r));
+        l->SetForeColor(TextColor(rpt_, r));
         l->setFont(LabelFont(r, r.FontSize / 2.0));
         l->setToolTip(ToolTipOf(r));
         l->SetBorderStyle(Border(r));

@@ -10,9 +10,9 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Label.h"
+#include "reports/Report.h"
 #include "reports/ReportEdit.h"
 #include "reports/ReportFile.h"
-#include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
 #include <QPixmap>
@@ -56,7 +56,7 @@ void frmReport::RptPaste(bool ToGroup) {
     const int16_t kind = RptSelKind, index = RptSelIndex;
     if (!IsKind(kind) || index < 0 || index > LastIndex(kind) || RptCurPage < 1 || RptCurPage > MaxPage)
         return;
-    RptObject& s = RptObjs[RptCurPage][kind + index];
+    RptObject& s = rpt_.RptObjs[RptCurPage][kind + index];
     if (kind == KindImage) {
         // Nothing on the clipboard leaves the picture as it was.
         const QImage picture = Clipboard::GetPicture();
@@ -64,7 +64,7 @@ void frmReport::RptPaste(bool ToGroup) {
         imgRpt[index]->setPixmap(QPixmap::fromImage(picture));
         s.Picture = picture;
         ReportFile::MarkPastedPicture(s);
-        RptSaved = false;
+        rpt_.RptSaved = false;
         return;
     }
     if (kind == KindText) {
@@ -72,30 +72,31 @@ void frmReport::RptPaste(bool ToGroup) {
         if (text.isEmpty()) return;
         lblTextRpt[index]->setText(text);
         s.Caption = text;
-        RptSaved = false;
+        rpt_.RptSaved = false;
         return;
     }
     if (kind != KindGrid && kind != KindGraph && kind != KindInfo) return;
-    if (!CopySource.Used) return;
+    const ReportCopy& copy = ws_.reportCopy;
+    if (!copy.CopySource.Used) return;
     CellSource source{Forms::find<frmGrid>(), DevScript::ScanLabel()};
-    const uint8_t slot = CopySource.SrcTab;
+    const uint8_t slot = copy.CopySource.SrcTab;
     const bool gridFilled = source.grid && slot < GridShared::SlotCount && ws_.slot(slot).FileInfo.InUse;
-    for (const ReportEdit::Target& t : ReportEdit::PasteTargets(RptCurPage, kind, index)) {
-        ReportEdit::PasteTarget(t, ReadCell, &source, gridFilled);
-        RptSaved = false;
+    for (const ReportEdit::Target& t : ReportEdit::PasteTargets(rpt_, copy, RptCurPage, kind, index)) {
+        ReportEdit::PasteTarget(rpt_, copy, t, ReadCell, &source, gridFilled);
+        rpt_.RptSaved = false;
         if (t.page != RptCurPage) continue;
         if (t.kind == KindGrid) {
             UpdateGridData(t.index);
         } else if (t.kind == KindInfo) {
-            RptObjs[t.page][KindInfo + t.index].Caption = UpdateInfo(t.index);
-            lblInfoRpt[t.index]->setText(RptObjs[t.page][KindInfo + t.index].Caption);
-        } else if (t.kind == KindGraph && CopySource.Kind == KindGraph) {
+            rpt_.RptObjs[t.page][KindInfo + t.index].Caption = UpdateInfo(t.index);
+            lblInfoRpt[t.index]->setText(rpt_.RptObjs[t.page][KindInfo + t.index].Caption);
+        } else if (t.kind == KindGraph && copy.CopySource.Kind == KindGraph) {
             UpdateObject(KindGraph, t.index);
         }
     }
     // A graph draws only the points a graph copy left, never copied cells: the graph chosen stays
     // as it was, and the user is told what it takes.
-    if (kind == KindGraph && CopySource.Kind != KindGraph) {
+    if (kind == KindGraph && copy.CopySource.Kind != KindGraph) {
         General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[TextPasteData],
                             LanguageManager::LangText[TextGraphTakesGraphData]);
     }

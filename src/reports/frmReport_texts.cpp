@@ -1,7 +1,7 @@
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
 #include "platform/Forms.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "reports/ReportTexts.h"
 #include "reports/frmReport.h"
 
@@ -12,12 +12,12 @@
 #include <QPushButton>
 #include <utility>
 
-namespace LanguageManager {
+namespace ReportTexts {
 
 namespace {
 void ApplyEditorTexts(frmReport& w) {
-    const auto& t = LangText;
-    w.lblFormTitle->setText(ReportShared::WindowTitle());
+    const auto& t = LanguageManager::LangText;
+    w.lblFormTitle->setText(w.rpt_.WindowTitle());
     const std::pair<QWidget*, int> tips[] = {
         {w.xcmdPageNext, 375}, {w.xcmdPagePrev, 376}, {w.xcmdPageFirst, 377}, {w.xcmdPageLast, 378},
         {w.xcmdPageDel, 379},  {w.xcmdPageAdd, 380},  {w.lblPages, 381},      {w.imgClose, 50}};
@@ -42,7 +42,7 @@ void ApplyEditorTexts(frmReport& w) {
 }
 
 void ApplyMenuTexts(frmReport& w) {
-    const auto& t = LangText;
+    const auto& t = LanguageManager::LangText;
     // Texts from a language file are plain words: "&" is shown, not taken as a shortcut mark.
     auto plain = [](QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); };
     const std::pair<QAction*, int> entries[] = {
@@ -69,4 +69,4 @@ void ApplyReportTexts() {
     }
 }
 
-} // namespace LanguageManager
+} // namespace ReportTexts

@@ -14,9 +14,9 @@
 #include "platform/Forms.h"
 #include "platform/Platform.h"
 #include "platform/Printer.h"
+#include "reports/Report.h"
 #include "reports/ReportContent.h"
 #include "reports/ReportPrint.h"
-#include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
 #include <QCheckBox>
@@ -96,12 +96,12 @@ void frmReport::imgTools_Click(int16_t Index) {
 }
 
 void frmReport::createObject(int16_t kind) {
-    const int16_t index = RptGetFreeObject(RptCurPage, kind);
+    const int16_t index = rpt_.RptGetFreeObject(RptCurPage, kind);
     if (index > LastIndex(kind)) return; // the page is full for this kind
     RptSelKind = kind;
-    SetCreationDefaults(RptObjs[RptCurPage][kind + index], kind, index, BuiltInPicture());
+    SetCreationDefaults(rpt_.RptObjs[RptCurPage][kind + index], kind, index, BuiltInPicture());
     if (kind == KindGrid) emptyGrid(index);
-    RptSaved = false;
+    rpt_.RptSaved = false;
     UpdateObject(kind, index);
     // A new object stands at the page's top left corner: in front of what lies there, so that it is
     // seen (a box always goes behind).
@@ -111,29 +111,29 @@ void frmReport::createObject(int16_t kind) {
 }
 
 void frmReport::setTitle() {
-    lblFormTitle->setText(WindowTitle());
+    lblFormTitle->setText(rpt_.WindowTitle());
 }
 
 void frmReport::newReport() {
     if (!SaveWarning()) return;
-    if (HasContent() && !askToGoOn(Txt::PleaseConfirm, Txt::ReportNewQuestion)) return;
-    RptFileTitle.clear();
+    if (rpt_.HasContent() && !askToGoOn(Txt::PleaseConfirm, Txt::ReportNewQuestion)) return;
+    rpt_.RptFileTitle.clear();
     setTitle();
     RptClearGrids();
-    RptPageCount = 1;
+    rpt_.RptPageCount = 1;
     RptCurPage = 1;
-    ClearPages(0, MaxPage);
+    rpt_.ClearPages(0, MaxPage);
     showPages();
     RptCreatePage(1);
-    RptSaved = true;
+    rpt_.RptSaved = true;
 }
 
 void frmReport::openTemplate() {
     if (!SaveWarning()) return;
-    if (!RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true)) return;
-    RptFileTitle.clear();
+    if (!rpt_.RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true)) return;
+    rpt_.RptFileTitle.clear();
     setTitle();
-    RptSaved = true;
+    rpt_.RptSaved = true;
 }
 
 void frmReport::openReport() {
@@ -142,17 +142,17 @@ void frmReport::openReport() {
     if (!answer.accepted) return;
     const auto file = Choose(answer.fileName);
     if (!file || (file->ext != QLatin1String("RPD") && file->ext != QLatin1String("RPT"))) return;
-    if (!RptLoadFile(file->folder + file->title, file->ext == QLatin1String("RPT"))) return;
+    if (!rpt_.RptLoadFile(file->folder + file->title, file->ext == QLatin1String("RPT"))) return;
     ConfigManager::CfgText[CfgT::ReportFolder] = file->folder;
-    RptFileTitle = file->title;
-    RptFolder = file->folder;
+    rpt_.RptFileTitle = file->title;
+    rpt_.RptFolder = file->folder;
     setTitle();
-    RptSaved = true;
+    rpt_.RptSaved = true;
 }
 
 void frmReport::saveReport(bool askName) {
-    QString path = RptFolder + RptFileTitle;
-    if (askName || RptFileTitle.size() < 5) {
+    QString path = rpt_.RptFolder + rpt_.RptFileTitle;
+    if (askName || rpt_.RptFileTitle.size() < 5) {
         const CommonDialog::Result answer = CommonDialog::Show(FileDialog(CommonDialog::Kind::Save));
         if (!answer.accepted) return;
         path = answer.fileName;
@@ -165,9 +165,10 @@ void frmReport::saveReport(bool askName) {
         return;
     }
     ConfigManager::CfgText[CfgT::ReportFolder] = file->folder;
-    RptFileTitle = file->title;
-    RptFolder = file->folder;
-    RptSaveFile(RptFolder + RptFileTitle, file->ext == QLatin1String("RPT")); // tells why it failed
+    rpt_.RptFileTitle = file->title;
+    rpt_.RptFolder = file->folder;
+    rpt_.RptSaveFile(rpt_.RptFolder + rpt_.RptFileTitle,
+                     file->ext == QLatin1String("RPT")); // tells why it failed
     setTitle();
 }
 
@@ -178,9 +179,9 @@ void frmReport::PrintReport() {
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Printer;
     request.printer = &printer;
-    request.pages = RptPageCount;
+    request.pages = rpt_.RptPageCount;
     if (!CommonDialog::Show(request).accepted) return; // cancelled: nothing printed, nothing said
-    ::Printer::SetUp(printer, RptPageFormat);
+    ::Printer::SetUp(printer, rpt_.RptPageFormat);
     // The pages and the order of the copies the dialog's answer names. The current page also
     // answers a selection.
     PagesChosen chosen = PagesChosen::All;
@@ -189,7 +190,7 @@ void frmReport::PrintReport() {
     else if (printer.printRange() == QPrinter::PageRange)
         chosen = PagesChosen::Range;
     const PrintRange pages =
-        PrintedPages(chosen, printer.fromPage(), printer.toPage(), RptCurPage, RptPageCount);
+        PrintedPages(chosen, printer.fromPage(), printer.toPage(), RptCurPage, rpt_.RptPageCount);
     const bool collated = printer.collateCopies();
     // Copies are printed here, in one document.
     const auto copies = static_cast<int16_t>(std::clamp(printer.copyCount(), 1, 999));
@@ -199,20 +200,21 @@ void frmReport::PrintReport() {
     if (printed) {
         PrintSources sources;
         sources.scanLabel = GridView::CurrentSettings(ws_.slot(ws_.CurGridSlot)).scanLabel;
-        sources.infoText = [](int16_t page, int16_t index) {
+        sources.infoText = [this](int16_t page, int16_t index) {
             // The block's text composed for the printed page, now.
-            ReportContent::InfoInputs in = ReportContent::CurrentInfoInputs();
-            in.page = page;
-            return ReportContent::ComposeInfo(RptObjs[page][KindInfo + index], index, in);
+            const ReportContent::InfoInputs in = ReportContent::CurrentInfoInputs(page, rpt_.RptPageCount);
+            return ReportContent::ComposeInfo(rpt_, ws_, rpt_.RptObjs[page][KindInfo + index], index, in);
         };
         // Graphs print their own page's chart with the alarm colours of now.
         const AlarmLimits& limits = AlarmLimits::get();
         const auto alarms = ReportContent::ReadChartAlarms(limits.enabled(AlarmLimits::LowAlarm),
                                                            limits.enabled(AlarmLimits::HighAlarm));
-        sources.graphImage = [alarms](int16_t page, int16_t index, QSize pixels) {
-            return ReportContent::PrintedGraph(page, index, pixels, alarms, RptGroupColor);
+        Report& report = rpt_;
+        const bool groupColor = rpt_.RptGroupColor;
+        sources.graphImage = [alarms, &report, groupColor](int16_t page, int16_t index, QSize pixels) {
+            return ReportContent::PrintedGraph(report, page, index, pixels, alarms, groupColor);
         };
-        printed = RptPrintPages(device, pages.first, pages.last, copies, sources, collated);
+        printed = RptPrintPages(rpt_, device, pages.first, pages.last, copies, sources, collated);
         if (printed)
             printed = device.end();
         else

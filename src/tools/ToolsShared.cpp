@@ -13,6 +13,8 @@ std::array<QString, 16> UpgHeader;
 bool UpgNewFormat = false;
 std::unique_ptr<FirmwareFile::Firmware> UpgFirmware;
 int16_t DeviceFileSel = 0;
+ToolGroupId ToolGroup = GroupInstrument;
+std::array<int16_t, 9> ToolGroupTab{};
 
 namespace {
 // Page number (0..10) of each group's tabs, -1 where the group has no such tab.
@@ -56,7 +58,7 @@ int TabCaptionText(int group, int tab) {
 }
 
 void Reset() {
-    ToolGroup = 0;
+    ToolGroup = GroupInstrument;
     ToolGroupTab.fill(0);
     NormMu = 0.0f;
     NormSigma = 1.0f;

@@ -16,8 +16,15 @@ struct Firmware;
 
 namespace ToolsShared {
 
-// The group shown (ToolGroup) and the remembered tab of each group (ToolGroupTab) are with the
-// windows' states (core/WindowStates.h): the data window reads which page is shown.
+// The panel's groups, in the order of their icons.
+enum ToolGroupId : uint8_t { GroupInstrument, GroupReports, GroupAlarms, GroupAnalysis, GroupPlugIns };
+// The tabs of the groups, in the order of their tab strips.
+enum InstrumentTab : int16_t { TabFileList, TabConfiguration, TabFirmware };
+enum ReportsTab : int16_t { TabObject, TabPageSetup };
+enum AnalysisTab : int16_t { TabStatistics, TabZones };
+// The group shown and the remembered tab of each group.
+extern ToolGroupId ToolGroup;
+extern std::array<int16_t, 9> ToolGroupTab;
 // Mean and sigma of the drawn normal curve, in histogram bins.
 extern float NormMu;
 extern float NormSigma;

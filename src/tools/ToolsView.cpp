@@ -2,8 +2,8 @@
 
 #include "core/DevVarTags.h"
 #include "core/LanguageManager.h"
-#include "core/LinkState.h"
 #include "core/TextNumbers.h"
+#include "link/DevCommands.h"
 
 #include <algorithm>
 #include <cmath>

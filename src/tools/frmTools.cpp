@@ -12,6 +12,7 @@
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/ShownStatistics.h"
 #include "instrument/frmDebug.h"
 #include "link/frmConnect.h"
 #include "platform/Colors.h"
@@ -72,7 +73,7 @@ void setBackColor(QWidget* w, const QColor& color) {
 }
 } // namespace
 
-frmTools::frmTools(Workspace& ws) : ws_(ws) {
+frmTools::frmTools(Workspace& ws, Report& report) : ws_(ws), report_(report) {
     buildFrame();
     buildPages();
     placeTwips(this, 0, 0, PanelWidth, OpenHeight);
@@ -217,6 +218,8 @@ void frmTools::LoadTabContainer(uint8_t group, int16_t tab) {
         const QSignalBlocker quiet(atabTools);
         atabTools->setCurrentIndex(active);
     }
+    ShownStatistics::get().setZonesWanted(ToolsShared::ToolGroup == ToolsShared::GroupAnalysis &&
+                                          active == ToolsShared::TabZones);
 }
 
 void frmTools::atabTools_Click() {
@@ -227,7 +230,7 @@ void frmTools::atabTools_Click() {
 
 void frmTools::imgTools_Click(int index) {
     if (index < 0 || index > 4) return;
-    ToolsShared::ToolGroup = static_cast<uint8_t>(index);
+    ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(index);
     LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 
 struct FileSlot;
+class Report;
 class Workspace;
 
 class Line;
@@ -41,9 +42,18 @@ class UpDown;
 class frmTools : public ChildWindow {
     Q_OBJECT
 public:
-    explicit frmTools(Workspace& ws);
+    frmTools(Workspace& ws, Report& report);
     // The open files this window shows and works on.
     Workspace& ws_;
+    // The report whose page set-up and objects the report group's pages show and edit.
+    Report& report_;
+    // The report object the object page works on: kind, index and page (frmTools_rptobject.cpp).
+    struct RptSelection {
+        int16_t kind = 0;
+        int16_t index = 0;
+        int16_t page = 1;
+    };
+    RptSelection rptSelection_;
     ~frmTools() override;
 
     void Load() override;
@@ -59,6 +69,9 @@ public:
     // Takes the linked instrument into the panel; UndoFusion clears it again.
     void DoFusion();
     void UndoFusion();
+    // The link to the instrument is lost: the panel shows no instrument, and its file list says so
+    // rather than that the instrument holds no file.
+    void InstrumentLost();
     // Recolours the panel from the configured colours.
     void Repaint();
     // Alarm-zone distribution and statistics of the whole current file (nothing while the data window
@@ -147,8 +160,9 @@ public:
     void txtInitPage_Change();
 
     // Report group, page set-up (picTab3(1)). The format handler also serves the report editor and
-    // works without a loaded panel; the editor's page is drawn again only while the editor is open.
-    static void aoptPageFormat_Click(int16_t Index);
+    // works on the report it is given without a loaded panel; the editor's page is drawn again only while the
+    // editor is open.
+    static void aoptPageFormat_Click(Report& rpt, int16_t Index);
     void txtMargin_Change(int index);
     void txtMargin_LostFocus(int index);
     void udMargin_DownClick(int index);
@@ -370,6 +384,11 @@ private:
     // The advice in its colour (BGR); black, which the dark page would swallow, is drawn in the
     // page's own text colour.
     void showAdvice(int text, int32_t color);
+    // The file list holds a single line of text, across both its columns, instead of files.
+    void showFileListLine(int text);
+    // The name column wider than designed for a longer name, as far as the dates leave room; the
+    // column heads follow.
+    void fitFileColumns();
     // The upgrade page for the linked instrument: its identity and the file buttons when it can take
     // new firmware, dashes and the refusal otherwise.
     void showUpgradeSection(bool capable);

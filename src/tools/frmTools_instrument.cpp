@@ -16,11 +16,14 @@
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
 #include "platform/Basic.h"
+#include "platform/ChildWindow.h"
+#include "platform/Twips.h"
 #include "tools/ToolsShared.h"
 #include "tools/ToolsView.h"
 #include "tools/frmTools.h"
 
 #include <QDateTime>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -28,9 +31,11 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 constexpr int TextNoFiles = Txt::ToolsNoInstrumentFile;
+constexpr int TextNoInstrumentLinked = Txt::NoInstrumentConnected;
 constexpr int TextNoInstrument = Txt::ToolsLinkToUpgrade;
 // Why a listed file does not open.
 constexpr int TextInstrumentFiles = Txt::ToolsInstrumentFiles;
@@ -84,8 +89,7 @@ void frmTools::DoFusion() {
 
 void frmTools::UndoFusion() {
     for (QLabel* value : lblDevConfig) value->setText(ToolsView::NoRowText);
-    lstFiles->clear();
-    (new QTreeWidgetItem(lstFiles))->setText(0, LanguageManager::LangText[TextNoFiles]);
+    showFileListLine(TextNoFiles);
     for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdBeginUpg})
         w->setEnabled(false);
     // The maker's page offers the files with or without an instrument.
@@ -100,13 +104,26 @@ void frmTools::UndoFusion() {
     for (QWidget* w : instrumentButtons(*this)) w->setEnabled(false);
 }
 
-void frmTools::LoadFileList() {
+void frmTools::InstrumentLost() {
+    UndoFusion();
+    showFileListLine(TextNoInstrumentLinked);
+}
+
+void frmTools::showFileListLine(int text) {
     lstFiles->clear();
+    auto* item = new QTreeWidgetItem(lstFiles);
+    item->setText(0, LanguageManager::LangText[text]);
+    item->setFirstColumnSpanned(true);
+    fitFileColumns();
+}
+
+void frmTools::LoadFileList() {
     if (DevScript::DeviceFileCount == 0) {
         lstFiles->setEnabled(false);
-        (new QTreeWidgetItem(lstFiles))->setText(0, LanguageManager::LangText[TextNoFiles]);
+        showFileListLine(TextNoFiles);
         return;
     }
+    lstFiles->clear();
     lstFiles->setEnabled(true);
     for (const ToolsView::ListedFile& file : ToolsView::ListedFiles(DevScript::DeviceDir)) {
         auto* item = new QTreeWidgetItem(lstFiles);
@@ -115,6 +132,26 @@ void frmTools::LoadFileList() {
         item->setText(1, file.date);
         item->setTextAlignment(1, Qt::AlignCenter);
     }
+    fitFileColumns();
+}
+
+void frmTools::fitFileColumns() {
+    constexpr double NameWidth = 1335, DateWidth = 2175, Left = 60;
+    const QFontMetrics metrics = lstFiles->fontMetrics();
+    int names = 0, dates = 0;
+    for (int k = 0; k < lstFiles->topLevelItemCount(); ++k) {
+        const QTreeWidgetItem* item = lstFiles->topLevelItem(k);
+        if (item->isFirstColumnSpanned()) continue;
+        names = std::max(names, metrics.horizontalAdvance(item->text(0)) + 12);
+        dates = std::max(dates, metrics.horizontalAdvance(item->text(1)) + 12);
+    }
+    const int nameColumn = Twips::toPx(NameWidth - 30), dateColumn = Twips::toPx(DateWidth);
+    const int grow = std::clamp(names - nameColumn, 0, std::max(0, dateColumn - dates));
+    lstFiles->header()->resizeSection(0, nameColumn + grow);
+    lstFiles->header()->resizeSection(1, dateColumn - grow);
+    const double growTwips = Twips::fromPx(grow);
+    ChildWindow::placeTwips(lblFileLstHead[0], Left, 420, NameWidth + growTwips, 255);
+    ChildWindow::placeTwips(lblFileLstHead[1], Left + NameWidth + growTwips, 420, DateWidth - growTwips, 255);
 }
 
 void frmTools::ShowTransfer() {
@@ -196,7 +233,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
     if (bluetooth) emit Notices::get().autoConnectHeld(true);
     downloading_ = true;
     const uint8_t slot = OpenInFreeSlot(ws_, [entry](FileSlot& free) {
-        return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), static_cast<uint8_t>(free.Index));
+        return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), free).Filled;
     });
     downloading_ = false;
     if (bluetooth) emit Notices::get().autoConnectHeld(false);

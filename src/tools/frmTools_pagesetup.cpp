@@ -7,7 +7,7 @@
 #include "platform/Shape.h"
 #include "platform/UpDown.h"
 #include "reports/PageSetup.h"
-#include "reports/ReportShared.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
@@ -41,17 +41,17 @@ private:
 
 // A margin or the snap step set from the page set-up; a new value is a change of the report.
 // Chosen while the editor is closed, it is kept for the editor's next load.
-void Changed() {
-    RptSaved = false;
-    if (RptWinState == WinState::NotLoaded) RptPageSetupChosen = true;
+void Changed(Report& rpt) {
+    rpt.RptSaved = false;
+    if (RptWinState == WinState::NotLoaded) rpt.RptPageSetupChosen = true;
 }
-void SetMargin(int index, float value) {
-    if (PageSetup::Margin(index) != value) Changed();
-    PageSetup::Margin(index) = value;
+void SetMargin(Report& rpt, int index, float value) {
+    if (PageSetup::Margin(rpt, index) != value) Changed(rpt);
+    PageSetup::Margin(rpt, index) = value;
 }
-void SetPageGrid(int16_t grid) {
-    if (RptPageGrid != grid) Changed();
-    RptPageGrid = grid;
+void SetPageGrid(Report& rpt, int16_t grid) {
+    if (rpt.RptPageGrid != grid) Changed(rpt);
+    rpt.RptPageGrid = grid;
 }
 
 // The editor's margin frame, drawn again only while the editor is open.
@@ -79,7 +79,8 @@ void frmTools::buildPageSetup(QWidget* page) {
     for (int k = 0; k < 3; ++k) {
         aoptPageFormat[k] = new QRadioButton(page);
         place(aoptPageFormat[k], 480, 600 + 360 * k, 3000, 315);
-        connect(aoptPageFormat[k], &QRadioButton::clicked, this, [k] { aoptPageFormat_Click(int16_t(k)); });
+        connect(aoptPageFormat[k], &QRadioButton::clicked, this,
+                [this, k] { aoptPageFormat_Click(report_, int16_t(k)); });
     }
     aoptPageFormat[0]->setChecked(true);
     static constexpr double boxAt[4][2] = {{120, 3240}, {2520, 3240}, {1320, 2280}, {1320, 4320}};
@@ -133,9 +134,9 @@ void frmTools::buildPageSetup(QWidget* page) {
     ShowPageSetup();
 }
 
-void frmTools::aoptPageFormat_Click(int16_t Index) {
-    if (RptPageFormat != Index) Changed();
-    RptPageFormat = Index;
+void frmTools::aoptPageFormat_Click(Report& rpt, int16_t Index) {
+    if (rpt.RptPageFormat != Index) Changed(rpt);
+    rpt.RptPageFormat = Index;
     if (frmTools* tools = Forms::find<frmTools>())
         if (Index >= 0 && Index <= 2 && !tools->aoptPageFormat[Index]->isChecked()) {
             const QSignalBlocker quiet(tools->aoptPageFormat[Index]);
@@ -157,14 +158,14 @@ void frmTools::txtMargin_Change(int index) {
     if (entry.verdict == PageSetup::Typed::Ignored) return;
     SetTextColor(box, entry.verdict == PageSetup::Typed::Refused);
     if (entry.verdict == PageSetup::Typed::Refused) return;
-    SetMargin(index, entry.value);
+    SetMargin(report_, index, entry.value);
     RedrawMargin();
 }
 
 void frmTools::txtMargin_LostFocus(int index) {
     const auto fix = PageSetup::MarginLeft(txtMargin[index]->text());
     if (!fix) return;
-    SetMargin(index, fix->value);
+    SetMargin(report_, index, fix->value);
     txtMargin[index]->setText(fix->text);
     SetTextColor(txtMargin[index], false);
     RedrawMargin();
@@ -172,17 +173,17 @@ void frmTools::txtMargin_LostFocus(int index) {
 
 void frmTools::udMargin_DownClick(int index) {
     const PageSetup::MarginFix step =
-        PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(index), false);
+        PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(report_, index), false);
     txtMargin[index]->setText(step.text);
-    SetMargin(index, step.value);
+    SetMargin(report_, index, step.value);
     RedrawMargin();
 }
 
 void frmTools::udMargin_UpClick(int index) {
     const PageSetup::MarginFix step =
-        PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(index), true);
+        PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(report_, index), true);
     txtMargin[index]->setText(step.text);
-    SetMargin(index, step.value);
+    SetMargin(report_, index, step.value);
     RedrawMargin();
 }
 
@@ -193,32 +194,33 @@ void frmTools::txtPageGrid_Change() {
     }
     const auto grid = PageSetup::PageGridTyped(txtPageGrid->text());
     SetTextColor(txtPageGrid, !grid);
-    if (grid) SetPageGrid(*grid);
+    if (grid) SetPageGrid(report_, *grid);
 }
 
 void frmTools::udPageGrid_DownClick() {
-    SetPageGrid(PageSetup::PageGridArrow(RptPageGrid, false));
-    txtPageGrid->setText(QString::number(RptPageGrid));
+    SetPageGrid(report_, PageSetup::PageGridArrow(report_.RptPageGrid, false));
+    txtPageGrid->setText(QString::number(report_.RptPageGrid));
 }
 
 void frmTools::udPageGrid_UpClick() {
-    SetPageGrid(PageSetup::PageGridArrow(RptPageGrid, true));
-    txtPageGrid->setText(QString::number(RptPageGrid));
+    SetPageGrid(report_, PageSetup::PageGridArrow(report_.RptPageGrid, true));
+    txtPageGrid->setText(QString::number(report_.RptPageGrid));
 }
 
 void frmTools::ShowPageSetup() {
-    if (RptPageFormat >= 0 && RptPageFormat <= 2) {
-        const QSignalBlocker quiet(aoptPageFormat[RptPageFormat]);
-        aoptPageFormat[RptPageFormat]->setChecked(true);
+    if (report_.RptPageFormat >= 0 && report_.RptPageFormat <= 2) {
+        const QSignalBlocker quiet(aoptPageFormat[report_.RptPageFormat]);
+        aoptPageFormat[report_.RptPageFormat]->setChecked(true);
     }
     for (int i = 0; i < 4; ++i) {
         const QSignalBlocker quiet(txtMargin[i]);
-        txtMargin[i]->setText(LocaleText(PageSetup::Margin(i)));
+        txtMargin[i]->setText(LocaleText(PageSetup::Margin(report_, i)));
         // A value read from a file beyond what the boxes take is shown red, as a typed one.
-        SetTextColor(txtMargin[i], PageSetup::MarginTyped(LocaleText(PageSetup::Margin(i))).verdict !=
-                                       PageSetup::Typed::Accepted);
+        SetTextColor(txtMargin[i],
+                     PageSetup::MarginTyped(LocaleText(PageSetup::Margin(report_, i))).verdict !=
+                         PageSetup::Typed::Accepted);
     }
     const QSignalBlocker quiet(txtPageGrid);
-    txtPageGrid->setText(QString::number(RptPageGrid));
-    SetTextColor(txtPageGrid, !PageSetup::PageGridTyped(QString::number(RptPageGrid)));
+    txtPageGrid->setText(QString::number(report_.RptPageGrid));
+    SetTextColor(txtPageGrid, !PageSetup::PageGridTyped(QString::number(report_.RptPageGrid)));
 }

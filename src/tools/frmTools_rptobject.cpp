@@ -17,9 +17,9 @@
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "reports/PropertyPanel.h"
+#include "reports/Report.h"
 #include "reports/ReportContent.h"
 #include "reports/ReportFile.h"
-#include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <vector>
 
 using namespace ReportShared;
 using PropertyPanel::BackList;
@@ -40,6 +41,12 @@ namespace {
 constexpr double Row = 255;
 constexpr double ListHeight = 300;
 constexpr double Circle = 255;
+// The captions' column ends where the values' column starts.
+constexpr double ValueLeft = 1800;
+// The ticks' box across the page.
+constexpr double InfoDataWidth = 3375;
+// The right edge of the page's controls.
+constexpr double RightEdge = 3615;
 
 void place(QWidget* control, double left, double top, double width, double height) {
     ChildWindow::placeTwips(control, left, top, width, height);
@@ -79,11 +86,20 @@ void fill(Shape* circle, int32_t color) {
     circle->setFillColor(Colors::FromBgr(color));
 }
 
+// The object the object page works on: the editor's selected object on the page it shows while the
+// editor is open (the panel follows it), else the one the panel last followed.
+frmTools::RptSelection Sel(frmTools& w) {
+    if (const frmReport* editor = Forms::find<frmReport>())
+        w.rptSelection_ = {editor->RptSelKind, editor->RptSelIndex, editor->RptCurPage};
+    return w.rptSelection_;
+}
+
 // The selected object's record on the current page; null when the selection names no slot.
-RptObject* Selected() {
-    if (!IsKind(RptSelKind) || RptSelIndex < 0 || RptSelIndex > LastIndex(RptSelKind)) return nullptr;
-    if (RptCurPage < 0 || RptCurPage > MaxPage) return nullptr;
-    return &RptObjs[RptCurPage][RptSelKind + RptSelIndex];
+RptObject* Selected(frmTools& w) {
+    const frmTools::RptSelection sel = Sel(w);
+    if (!IsKind(sel.kind) || sel.index < 0 || sel.index > LastIndex(sel.kind)) return nullptr;
+    if (sel.page < 0 || sel.page > MaxPage) return nullptr;
+    return &w.report_.RptObjs[sel.page][sel.kind + sel.index];
 }
 
 bool IsLine(int16_t kind) {
@@ -92,16 +108,19 @@ bool IsLine(int16_t kind) {
 
 // The selected object drawn again from its record while the editor is open; the report counts as
 // changed either way.
-void Refresh() {
-    RptSaved = false;
-    if (frmReport* editor = Forms::find<frmReport>()) editor->UpdateObject(RptSelKind, RptSelIndex);
+void Refresh(Report& rpt) {
+    rpt.RptSaved = false;
+    if (frmReport* editor = Forms::find<frmReport>())
+        editor->UpdateObject(editor->RptSelKind, editor->RptSelIndex);
 }
 
 // An information block's text after an edit of its user text or page offset, on the page at once.
-void RecomposeInfo(RptObject& r) {
-    r.Caption = ReportContent::ComposeInfo(r, RptSelIndex, ReportContent::CurrentInfoInputs());
+void RecomposeInfo(frmTools& w, RptObject& r) {
+    const frmTools::RptSelection sel = Sel(w);
+    r.Caption = ReportContent::ComposeInfo(
+        w.report_, w.ws_, r, sel.index, ReportContent::CurrentInfoInputs(sel.page, w.report_.RptPageCount));
     if (RptWinState == WinState::NotLoaded) return;
-    if (frmReport* editor = Forms::find<frmReport>()) editor->lblInfoRpt[RptSelIndex]->setText(r.Caption);
+    if (frmReport* editor = Forms::find<frmReport>()) editor->lblInfoRpt[sel.index]->setText(r.Caption);
 }
 
 std::optional<int32_t> AskColor(int32_t current) {
@@ -126,16 +145,19 @@ void frmTools::buildObjectPage(QWidget* p) {
         lneObjectSep[k]->setColor(Colors::FromBgr(0xC0C0C0));
         place(lneObjectSep[k], 0, separators[k], 3735, 15);
     }
-    static constexpr double labelAt[6][2] = {{-120, 260}, {0, 650},  {0, 1370},
-                                             {0, 1730},   {0, 5320}, {120, 5880}};
+    // The captions left of their values; the information list's caption stands above it, the list
+    // taking the page's width for its longer entries.
+    static constexpr double labelAt[6][3] = {{-120, 260, ValueLeft},     {60, 650, ValueLeft - 60},
+                                             {60, 1370, ValueLeft - 60}, {60, 1730, ValueLeft - 60},
+                                             {60, 5090, 3435},           {120, 5880, 3375}};
     for (int k = 0; k < 6; ++k) {
         lblObjectProp[k] = new QLabel(p);
         lblObjectProp[k]->setTextFormat(Qt::PlainText);
-        place(lblObjectProp[k], labelAt[k][0], labelAt[k][1], k == 5 ? 3375 : 1680, Row);
+        place(lblObjectProp[k], labelAt[k][0], labelAt[k][1], labelAt[k][2], Row);
     }
     lblObjectProp[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtObjName = new QLineEdit(p);
-    place(txtObjName, 1680, 240, 1815, 285);
+    place(txtObjName, ValueLeft, 240, 3675 - ValueLeft, 285);
     const auto list = [p](double left, double top, double width) {
         auto* c = new QComboBox(p);
         place(c, left, top, width, ListHeight);
@@ -143,14 +165,14 @@ void frmTools::buildObjectPage(QWidget* p) {
     };
     const auto circle = [p](double top) {
         auto* s = new Shape(p);
-        place(s, 3240, top, Circle, Circle);
+        place(s, 3420, top, Circle, Circle);
         return s;
     };
-    scmbObjGroup = list(1680, 600, 1455);
+    scmbObjGroup = list(ValueLeft, 600, 1560);
     shpGroup = circle(630);
-    scmbObjForeColor = list(1680, 1320, 1455);
+    scmbObjForeColor = list(ValueLeft, 1320, 1560);
     shpForeColor = circle(1350);
-    scmbObjBackColor = list(1680, 1680, 1455);
+    scmbObjBackColor = list(ValueLeft, 1680, 1560);
     shpBackColor = circle(1710);
     txtString = new QPlainTextEdit(p);
     txtString->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -169,10 +191,10 @@ void frmTools::buildObjectPage(QWidget* p) {
     place(achkInfoStacked, 2280, 4200, 1335, Row);
     achkInfoTitle = new QCheckBox(p);
     place(achkInfoTitle, 240, 4560, 2895, Row);
-    scmbInfoType = list(1680, 5280, 1815);
+    scmbInfoType = list(120, 5370, RightEdge - 120);
     scmbInfoType->setMaxVisibleItems(9);
     picInfoData = new QWidget(p);
-    place(picInfoData, 120, 6120, 3375, 1215);
+    place(picInfoData, 120, 6120, InfoDataWidth, 1335);
     for (int k = 0; k < 6; ++k) {
         achkInfoData[k] = new QCheckBox(picInfoData);
         connect(achkInfoData[k], &QCheckBox::clicked, this, [this, k] { achkInfoData_Click(k); });
@@ -208,9 +230,9 @@ void frmTools::LoadRptTool(int16_t SelObject, int16_t SelIndex) {
 }
 
 void frmTools::ReloadRptTool() {
-    const RptObject* r = Selected();
+    const RptObject* r = Selected(*this);
     if (r && r->Used)
-        loadRptObject(RptSelKind, RptSelIndex, false);
+        loadRptObject(Sel(*this).kind, Sel(*this).index, false);
     else
         showNoRptObject();
 }
@@ -262,7 +284,7 @@ void frmTools::showNoRptObject() {
 
 void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     if (!IsKind(kind) || index < 0 || index > LastIndex(kind)) return;
-    RptObject& r = RptObjs[RptCurPage][kind + index];
+    RptObject& r = report_.RptObjs[Sel(*this).page][kind + index];
     const auto& t = LanguageManager::LangText;
     const PropertyPanel::KindView v = PropertyPanel::ViewOf(kind);
     // 1. and 2. The name (its handler finds the same name and changes nothing) and the keep mark.
@@ -282,14 +304,18 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     achkBorder->setText(t[Txt::PropBorder]);
     achkInfoTitle->setText(t[v.title != 0 ? v.title : Txt::PropItemTitles]);
     achkInfoStacked->setText(t[v.stacked != 0 ? v.stacked : Txt::PropStacked]);
+    // The right tick of the border's row as wide as its caption, its right edge kept on the page.
+    const double stackedWidth = std::max(1335.0, Twips::fromPx(achkInfoStacked->sizeHint().width()));
+    place(achkInfoStacked, std::min(2280.0, RightEdge - stackedWidth), 4200, stackedWidth, Row);
     showOn(txtInitPage, false);
     // 5. The page to the front, unless the statistics are.
     using ToolsShared::ToolGroup;
     using ToolsShared::ToolGroupTab;
-    if (toFront && !(ToolGroup == 3 && ToolGroupTab[3] == 0)) {
-        ToolGroup = 1;
-        ToolGroupTab[1] = 0;
-        LoadTabContainer(ToolGroup, ToolGroupTab[1]);
+    if (toFront && !(ToolGroup == ToolsShared::GroupAnalysis &&
+                     ToolGroupTab[ToolsShared::GroupAnalysis] == ToolsShared::TabStatistics)) {
+        ToolGroup = ToolsShared::GroupReports;
+        ToolGroupTab[ToolsShared::GroupReports] = ToolsShared::TabObject;
+        LoadTabContainer(ToolGroup, ToolGroupTab[ToolsShared::GroupReports]);
     }
     // 6. and 7. The group, then what the kind shows and holds.
     fill(shpGroup, GroupColor(r.Group));
@@ -302,6 +328,7 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     }
     for (size_t k = 0; k < 6; ++k)
         if (v.checks[k] > 0) achkInfoData[k]->setText(t[v.checks[k]]);
+    placeInfoChecks();
     switch (kind) {
     case KindText:
         fillList(scmbInfoType, PropertyPanel::AlignmentTexts(), r.Mode);
@@ -352,7 +379,7 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
 
 void frmTools::ShowRptGroup(int16_t SelObject, int16_t SelIndex) {
     if (!IsKind(SelObject) || SelIndex < 0 || SelIndex > LastIndex(SelObject)) return;
-    const RptObject& r = RptObjs[RptCurPage][SelObject + SelIndex];
+    const RptObject& r = report_.RptObjs[Sel(*this).page][SelObject + SelIndex];
     shpGroup->setBorderColor(Qt::black);
     fill(shpGroup, GroupColor(r.Group));
     select(scmbObjGroup, r.Group + 1);
@@ -360,21 +387,35 @@ void frmTools::ShowRptGroup(int16_t SelObject, int16_t SelIndex) {
 
 void frmTools::placeInfoChecks() {
     // Two ticks a row, 1575 wide from 120 and 1800; a caption longer than that widens its tick and
-    // moves the right one along.
-    for (int row = 0; row < 3; ++row) {
-        QCheckBox* left = achkInfoData[row * 2];
-        QCheckBox* right = achkInfoData[row * 2 + 1];
-        const double leftWidth = std::max(1575.0, Twips::fromPx(left->sizeHint().width()));
-        const double rightLeft = std::max(1800.0, 120 + leftWidth + 60);
-        const double rightWidth = std::max(1575.0, Twips::fromPx(right->sizeHint().width()));
-        const double top = 120 + 360 * row;
-        place(left, 120, top, leftWidth, Row);
-        place(right, rightLeft, top, rightWidth, Row);
+    // moves the right one along. A pair of shown ticks too wide for the box takes a row each, the
+    // rows then closer together.
+    const auto widthOf = [](QCheckBox* box) {
+        return std::max(1575.0, Twips::fromPx(box->sizeHint().width()));
+    };
+    struct Placed {
+        QCheckBox* box;
+        double left;
+    };
+    std::vector<std::vector<Placed>> rows;
+    for (int pair = 0; pair < 3; ++pair) {
+        QCheckBox* left = achkInfoData[pair * 2];
+        QCheckBox* right = achkInfoData[pair * 2 + 1];
+        const double rightLeft = std::max(1800.0, 120 + widthOf(left) + 60);
+        if (left->isHidden() || right->isHidden() || rightLeft + widthOf(right) <= InfoDataWidth) {
+            rows.push_back({{left, 120}, {right, rightLeft}});
+        } else {
+            rows.push_back({{left, 120}});
+            rows.push_back({{right, 120}});
+        }
     }
+    const double pitch = rows.size() > 3 ? 300 : 360;
+    for (size_t row = 0; row < rows.size(); ++row)
+        for (const Placed& p : rows[row])
+            place(p.box, p.left, 120 + pitch * static_cast<double>(row), widthOf(p.box), Row);
 }
 
 void frmTools::ShowRptInfoChecks(int32_t SelectedItemIndex) {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (r) r->Mode = static_cast<uint8_t>(SelectedItemIndex);
     for (QCheckBox* box : achkInfoData) showOn(box, true);
     showOn(txtInitPage, false);
@@ -393,17 +434,17 @@ void frmTools::ShowRptInfoChecks(int32_t SelectedItemIndex) {
 }
 
 void frmTools::achkBorder_Click() {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r) return;
     r->Flags = PropertyPanel::WithBit(r->Flags, FlagBorder, achkBorder->isChecked());
-    Refresh();
+    Refresh(report_);
 }
 
 void frmTools::achkInfoTitle_Click() {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r) return;
     const bool on = achkInfoTitle->isChecked();
-    switch (RptSelKind) {
+    switch (Sel(*this).kind) {
     case KindInfo:
         r->Flags = PropertyPanel::WithBit(r->Flags, FlagInfoTitles, on);
         break;
@@ -420,23 +461,23 @@ void frmTools::achkInfoTitle_Click() {
     default:
         return;
     }
-    Refresh();
+    Refresh(report_);
 }
 
 void frmTools::achkInfoStacked_Click() {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r) return;
-    const int32_t bit = RptSelKind == KindGrid ? FlagCountFromOne : FlagInfoStacked;
+    const int32_t bit = Sel(*this).kind == KindGrid ? FlagCountFromOne : FlagInfoStacked;
     r->Flags = PropertyPanel::WithBit(r->Flags, bit, achkInfoStacked->isChecked());
-    Refresh();
+    Refresh(report_);
 }
 
 void frmTools::achkInfoData_Click(int Index) {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r) return;
     std::array<bool, 6> ticked{};
     for (size_t k = 0; k < 6; ++k) ticked[k] = achkInfoData[k]->isChecked();
-    switch (RptSelKind) {
+    switch (Sel(*this).kind) {
     case KindText:
         for (size_t k = 0; k < 4; ++k)
             r->Flags = PropertyPanel::WithBit(r->Flags, PropertyPanel::StyleBits[k], ticked[k]);
@@ -453,19 +494,19 @@ void frmTools::achkInfoData_Click(int Index) {
     default:
         break;
     }
-    Refresh();
+    Refresh(report_);
 }
 
 void frmTools::scmbObjGroup_Click(int entry) {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r) return;
     r->Group = static_cast<uint8_t>(entry - 1);
-    ShowRptGroup(RptSelKind, RptSelIndex);
-    Refresh();
+    ShowRptGroup(Sel(*this).kind, Sel(*this).index);
+    Refresh(report_);
 }
 
 void frmTools::scmbObjForeColor_Click(int entry) {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r) return;
     std::optional<int32_t> color = PropertyPanel::ForeColorOf(entry);
     if (!color) color = AskColor(r->ForeColor);
@@ -476,20 +517,20 @@ void frmTools::scmbObjForeColor_Click(int entry) {
     }
     r->ForeColor = *color;
     fill(shpForeColor, r->ForeColor);
-    Refresh();
+    Refresh(report_);
 }
 
 void frmTools::scmbObjBackColor_Click(int entry) {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r) return;
     // A line's list holds its thickness, whatever a language change put into it since.
-    if (IsLine(RptSelKind)) {
+    if (IsLine(Sel(*this).kind)) {
         r->FontSize = static_cast<int16_t>(entry);
         shpBackColor->hide();
-        Refresh();
+        Refresh(report_);
         return;
     }
-    const BackList list = PropertyPanel::BackListOf(RptSelKind);
+    const BackList list = PropertyPanel::BackListOf(Sel(*this).kind);
     std::optional<int32_t> color = PropertyPanel::BackColorOf(list, entry);
     if (!color) color = AskColor(r->BackColor);
     if (!color) {
@@ -498,18 +539,18 @@ void frmTools::scmbObjBackColor_Click(int entry) {
     }
     r->BackColor = *color;
     fill(shpBackColor, PropertyPanel::CircleColor(r->BackColor));
-    Refresh();
+    Refresh(report_);
 }
 
 void frmTools::scmbFont_Click(int entry) {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r) return;
     if (entry >= 1 && entry <= 4) {
         r->FontName = scmbFont->itemText(entry - 1);
-        Refresh();
+        Refresh(report_);
         return;
     }
-    const bool graph = RptSelKind == KindGraph;
+    const bool graph = Sel(*this).kind == KindGraph;
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Font;
     request.font = QFont(r->FontName);
@@ -538,27 +579,27 @@ void frmTools::scmbFont_Click(int entry) {
     r->Flags = PropertyPanel::WithBit(r->Flags, FlagItalic, chosen.font.italic());
     r->Flags = PropertyPanel::WithBit(r->Flags, FlagUnderline, chosen.font.underline());
     r->Flags = PropertyPanel::WithBit(r->Flags, FlagStrike, chosen.font.strikeOut());
-    if (RptSelKind == KindText)
+    if (Sel(*this).kind == KindText)
         for (size_t k = 0; k < 4; ++k) tick(achkInfoData[k], (r->Flags & PropertyPanel::StyleBits[k]) != 0);
-    Refresh();
+    Refresh(report_);
 }
 
 void frmTools::scmbFontSize_Click(int entry) {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r || entry < 1 || entry > scmbFontSize->count()) return;
     r->FontSize = static_cast<int16_t>(scmbFontSize->itemText(entry - 1).trimmed().toInt());
-    Refresh();
+    Refresh(report_);
 }
 
 void frmTools::scmbInfoType_Click(int entry) {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r) return;
-    switch (RptSelKind) {
+    switch (Sel(*this).kind) {
     case KindText:
         r->Mode = static_cast<uint8_t>(entry);
         break;
     case KindInfo:
-        if (entry == 9) BuildCellHistory(ws_);
+        if (entry == 9) report_.BuildCellHistory(ws_);
         ShowRptInfoChecks(entry);
         // The ticks show the block's items in its new mode, none of the last mode's ticks: a click
         // on one of them then changes that item alone.
@@ -574,11 +615,11 @@ void frmTools::scmbInfoType_Click(int entry) {
     default:
         break;
     }
-    Refresh();
+    Refresh(report_);
 }
 
 bool frmTools::choosePictureSource(int entry) {
-    RptObject& r = *Selected();
+    RptObject& r = *Selected(*this);
     const auto& t = LanguageManager::LangText;
     const auto fileLine = [this](const QString& text) {
         lblObjectProp[5]->setFrameShape(text.isEmpty() ? QFrame::NoFrame : QFrame::Box);
@@ -612,7 +653,7 @@ bool frmTools::choosePictureSource(int entry) {
         r.UserText = chosen.fileName;
         r.Picture = picture;
         // The report file copies this picture beside the report.
-        ReportFile::AllowPicture(chosen.fileName);
+        ReportFile::AllowPicture(report_, chosen.fileName);
         return true;
     }
     case 3:
@@ -627,33 +668,33 @@ bool frmTools::choosePictureSource(int entry) {
 }
 
 void frmTools::txtObjName_Change() {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r || RptWinState != WinState::Open || txtObjName->text() == r->Name) return;
     r->Name = txtObjName->text();
-    Refresh();
+    Refresh(report_);
 }
 
 void frmTools::txtString_Change() {
-    RptObject* r = Selected();
+    RptObject* r = Selected(*this);
     if (!r) return;
     // The box shows line breaks as line feeds; the report holds them as CR LF.
     const QString text = ReportLineBreaks(txtString->toPlainText());
-    if (RptSelKind == KindText) {
+    if (Sel(*this).kind == KindText) {
         if (text == r->Caption) return;
         r->Caption = text;
-        RptSaved = false;
-        if (frmReport* editor = Forms::find<frmReport>()) editor->lblTextRpt[RptSelIndex]->setText(text);
-    } else if (RptSelKind == KindInfo) {
+        report_.RptSaved = false;
+        if (frmReport* editor = Forms::find<frmReport>()) editor->lblTextRpt[Sel(*this).index]->setText(text);
+    } else if (Sel(*this).kind == KindInfo) {
         if (text == r->UserText) return;
         r->UserText = text;
-        RptSaved = false;
-        RecomposeInfo(*r);
+        report_.RptSaved = false;
+        RecomposeInfo(*this, *r);
     }
 }
 
 void frmTools::txtInitPage_Change() {
-    RptObject* r = Selected();
-    if (!r || RptSelKind != KindInfo) return;
+    RptObject* r = Selected(*this);
+    if (!r || Sel(*this).kind != KindInfo) return;
     const PropertyPanel::OffsetTyped typed = PropertyPanel::PageOffsetTyped(txtInitPage->text());
     if (typed.cut) {
         txtInitPage->setText(*typed.cut); // runs this handler on the cut text
@@ -662,6 +703,6 @@ void frmTools::txtInitPage_Change() {
     SetTextColor(txtInitPage, !typed.value);
     if (!typed.value || *typed.value == r->RowFrom) return;
     r->RowFrom = *typed.value;
-    RptSaved = false;
-    RecomposeInfo(*r);
+    report_.RptSaved = false;
+    RecomposeInfo(*this, *r);
 }

@@ -139,7 +139,7 @@ void frmTools::Load() {
     // 26. to 28.
     Repaint();
     MSHGridUpg->setEnabled(true);
-    LanguageManager::ApplyToolsTexts(*this);
+    ToolsTexts::ApplyToolsTexts(*this);
     // 29. The instrument, or none.
     if (DualComm::Connected)
         DoFusion();

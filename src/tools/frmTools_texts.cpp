@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-namespace LanguageManager {
+namespace ToolsTexts {
 
 namespace {
 
@@ -42,7 +42,7 @@ void fillList(QComboBox* list, std::initializer_list<QString> items, int selecte
 void ApplyToolsTexts(frmTools& w) {
     using WindowTexts::Property::Caption;
     using WindowTexts::Property::ToolTip;
-    const auto& t = LangText;
+    const auto& t = LanguageManager::LangText;
     WindowTexts::Apply({
         {w.imgResize, ToolTip, Txt::RollUpDown},
         {w.imgClose, ToolTip, Txt::Close},
@@ -206,4 +206,4 @@ void ApplyToolsTexts() {
     if (frmTools* window = Forms::find<frmTools>()) ApplyToolsTexts(*window);
 }
 
-} // namespace LanguageManager
+} // namespace ToolsTexts

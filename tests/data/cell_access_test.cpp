@@ -16,7 +16,7 @@ namespace {
 class CellAccessBase {
 protected:
     void reset() {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ConfigManager::Reset();
         DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
     }

@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 #include "core/DevVarTags.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "link/DlogTable.h"
 #include "platform/CodePage.h"
@@ -131,7 +132,7 @@ TEST_P(DataFileRoundTrip, DownloadSavedAndOpenedIsTheDownload) {
     ASSERT_TRUE(fixture) << qPrintable(error);
     const SimLogger::Built built = SimLogger::build(fixture->logger, fixture->enables);
     ASSERT_TRUE(built.error.isEmpty()) << qPrintable(built.error);
-    DevCommands::Enables = fixture->enables;
+    LinkState::Enables = fixture->enables;
     for (int u = 0; u < 16; ++u) {
         auto& unit = UnitManager::Units[u];
         unit.InUse = true;
@@ -153,7 +154,7 @@ TEST_P(DataFileRoundTrip, DownloadSavedAndOpenedIsTheDownload) {
     entry.RowLabelFirst = 3;
     entry.RowLabelStep = 2;
     entry.Start = static_cast<int32_t>(built.starts[0]);
-    DevScript::StoreDlogFile(file, 0, entry);
+    DevScript::StoreDlogFile(file, Workspace::get().slot(0), entry);
 
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1.tvd").ok);
     const FileResult read = ReadDataFile(Workspace::get().slot(1), dir.path(), "run1.tvd");
@@ -306,8 +307,7 @@ TEST_F(DataFileReadTest, ARecordsUnitBeyondTheUnitTableIsRefused) {
 
     const FileResult beyond = Read(QString(good).replace(" 12.5| 3|", " 12.5| 16|"));
     EXPECT_FALSE(beyond.ok);
-    EXPECT_TRUE(beyond.failure.contains(LanguageManager::TextWith(Txt::RecordUnitOutOfRange, {"16"})))
-        << qPrintable(beyond.failure);
+    EXPECT_TRUE(beyond.failure.contains("A record's unit 16 is out of range.")) << qPrintable(beyond.failure);
     ExpectSlotFree(1);
 }
 
@@ -412,7 +412,7 @@ TEST_F(DataFileReadTest, TagsInAnyCaseAndTokensBetweenSections) {
     EXPECT_EQ(FileDevInfo[3].toInt(), 4711);
     EXPECT_EQ(FileDevInfo[7].toInt(), 0x0105);
     EXPECT_EQ(FileDevInfo[9].toInt(), 0x0400);
-    EXPECT_TRUE(DualComm::FileDevLoaded);
+    EXPECT_TRUE(LinkState::FileDevLoaded);
 }
 
 TEST_F(DataFileReadTest, RecordsAreTakenAsTheFileGivesThem) {
@@ -457,7 +457,7 @@ TEST_F(DataFileReadTest, SectionsMissingOrShortLeaveTheTablesBeforeThem) {
 TEST_F(DataFileReadTest, TheFilesTablesReplaceTheInstrumentsAlsoWhileLinked) {
     const QString good = SavedSmallSlot();
     ChangeSharedTables();
-    DualComm::Connected = true;
+    LinkState::Connected = true;
     ASSERT_TRUE(Read(good).ok);
     EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
     EXPECT_EQ(DevScript::ParamName0[0], "Batch");

@@ -7,8 +7,8 @@ using namespace GridShared;
 
 class DataModelTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetDataModel(); }
-    void TearDown() override { ResetDataModel(); }
+    void SetUp() override { ResetDataModel(Workspace::get()); }
+    void TearDown() override { ResetDataModel(Workspace::get()); }
 };
 
 TEST_F(DataModelTest, FreeSlotsHoldAnEmptyStream) {

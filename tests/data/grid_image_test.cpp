@@ -63,8 +63,8 @@ struct ImageCase {
 
 class GridImageTest : public ::testing::TestWithParam<ImageCase> {
 protected:
-    void SetUp() override { ResetDataModel(); }
-    void TearDown() override { ResetDataModel(); }
+    void SetUp() override { ResetDataModel(Workspace::get()); }
+    void TearDown() override { ResetDataModel(Workspace::get()); }
     TestSupport::LocaleScope locale{QLocale(QLocale::German, QLocale::Germany)};
 };
 
@@ -229,7 +229,7 @@ TEST(GridImage, LabelsInLettersAndNumbersWithTheLinesParameter) {
 }
 
 TEST(GridImage, LabelsFollowTheSettingsAndTheLayout) {
-    ResetDataModel();
+    ResetDataModel(Workspace::get());
     Fill(0, {RS(), V(1), V(2), RS(), V(3)});
     Workspace::get().slot(0).FileInfo.RowLabelFirst = 5;
     Workspace::get().slot(0).FileInfo.RowLabelStep = 5;
@@ -256,11 +256,11 @@ TEST(GridImage, LabelsFollowTheSettingsAndTheLayout) {
     EXPECT_EQ(g.at(0, 2)->text, "2");
     EXPECT_EQ(g.at(1, 0)->text, "5");
     EXPECT_EQ(g.at(2, 0)->text, " 10   12");
-    ResetDataModel();
+    ResetDataModel(Workspace::get());
 }
 
 TEST(GridImage, CellMapRecordsTheRecordEachCellShows) {
-    ResetDataModel();
+    ResetDataModel(Workspace::get());
     Fill(0, {RS(), LP(7), V(1), V(2, MarkHidden), V(3), LP(9), RS(), M1(0xFFE2), S(4)});
     GridView::Settings s = Zones();
     const CellMap map = GridView::Build(Workspace::get().slot(0), s).map;
@@ -273,11 +273,11 @@ TEST(GridImage, CellMapRecordsTheRecordEachCellShows) {
     EXPECT_EQ(GridView::Build(Workspace::get().slot(0), s).map.AtGrid(1, 2), 8);
     // The same walk without drawing gives the same map.
     EXPECT_EQ(MapCells(Workspace::get().slot(0), false).records, map.records);
-    ResetDataModel();
+    ResetDataModel(Workspace::get());
 }
 
 TEST(GridImage, LabelsOnlyKeepsTheGridsSize) {
-    ResetDataModel();
+    ResetDataModel(Workspace::get());
     const GridView::Content g = GridView::LabelsOnly(Workspace::get().slot(0), 10, 10, Zones());
     EXPECT_EQ(g.rows, 10);
     EXPECT_EQ(g.at(0, 9)->text, "9");

@@ -37,12 +37,12 @@ std::vector<std::pair<int, int>> places(const std::vector<CellRec>& stream) {
 class GridSelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ResetGridWindowState();
         ResetFilter();
         ConfigManager::Reset();
         UnitManager::Reset();
-        DevCommands::OneUnit = 0;
+        LinkState::OneUnit = 0;
         // Unit 0 and unit 1 measure the same quantity, unit 1 ten times the larger, two decimals.
         SetUnit(0, 1, 1, 0);
         SetUnit(1, 2, 1, 1);
@@ -50,8 +50,8 @@ protected:
     }
     void TearDown() override {
         UnitManager::Reset();
-        DevCommands::OneUnit = 0;
-        ResetDataModel();
+        LinkState::OneUnit = 0;
+        ResetDataModel(Workspace::get());
         ResetFilter();
     }
     // Fills slot 0 and lays its grid out as the data window would (rotated: data lines as rows).
@@ -242,7 +242,7 @@ TEST_F(GridSelectTest, FilterHidesByZoneDateAndKind) {
         {"LastPositionBelowOne", {RS(), V(A)}, 1, 1, 0, 1, FilterAlarms, 0, "."},
     };
     // The limits below are values of the readings' unit, the one displayed.
-    UnitManager::CurUnit = DevCommands::OneUnit;
+    UnitManager::CurUnit = LinkState::OneUnit;
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
         ConfigManager::CfgSingle[CfgS::LowAlarm] = 0;

@@ -22,13 +22,13 @@ const QString Mixed = QStringLiteral("Mixed units");
 class GridStatsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ResetGridWindowState();
-        ResetStats();
+        ResetStats(Workspace::get());
         ConfigManager::Reset();
         UnitManager::Reset();
-        DualComm::Connected = false;
-        DevCommands::OneUnit = 0;
+        LinkState::Connected = false;
+        LinkState::OneUnit = 0;
         MixedUnitsText = Mixed;
         for (int u = 0; u < 3; ++u) {
             UnitManager::UnitDef& unit = UnitManager::Units[u];
@@ -41,11 +41,11 @@ protected:
         }
     }
     void TearDown() override {
-        DualComm::Connected = false;
-        DevCommands::OneUnit = 0;
+        LinkState::Connected = false;
+        LinkState::OneUnit = 0;
         UnitManager::Reset();
-        ResetDataModel();
-        ResetStats();
+        ResetDataModel(Workspace::get());
+        ResetStats(Workspace::get());
     }
     // Limits low alarm 0, high alarm 50, low warning 8, high warning 40, all enabled.
     static void zones(int32_t enables = 0xF000) {
@@ -121,8 +121,8 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
 
     // One unit, not the instrument's: mixed only while linked and the display unit converts.
     Fill(0, {RS(), V(1, 0, 1), V(3, 0, 1)});
-    DevCommands::OneUnit = 2;
-    DualComm::Connected = true;
+    LinkState::OneUnit = 2;
+    LinkState::Connected = true;
     UnitManager::CurUnit = 2;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(MixedUnits) << "the display unit takes part in no conversion";
@@ -131,11 +131,11 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_TRUE(MixedUnits);
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], Mixed);
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(MixedUnits) << "no instrument linked";
-    DualComm::Connected = true;
-    DevCommands::OneUnit = 1;
+    LinkState::Connected = true;
+    LinkState::OneUnit = 1;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(MixedUnits);
     EXPECT_EQ(SelUnit, 1);
@@ -238,7 +238,7 @@ TEST_F(GridStatsTest, AScanCellAlone) {
     EXPECT_EQ(stats(), (std::array<QString, 6>{"10", "40", "25", "30", "11.2", " 4"}));
     EXPECT_EQ(Workspace::get().CurCell.Flags, ItemScan);
 
-    ResetStats();
+    ResetStats(Workspace::get());
     Workspace::get().CurRow = 1;
     EXPECT_FALSE(ComputeScanStats(Workspace::get().slot(0), StatValues));
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], QString()) << "nothing computed for a value cell";

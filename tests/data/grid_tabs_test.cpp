@@ -18,14 +18,14 @@ namespace {
 class GridTabsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ResetGridWindowState();
         DevScript::ResetDlogTable();
         LanguageManager::LangText[Txt::GridFile] = QStringLiteral("Data");
         LanguageManager::LangText[Txt::GridNoFileOpen] = QStringLiteral("No file");
     }
     void TearDown() override {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ResetGridWindowState();
         DevScript::ResetDlogTable();
     }

@@ -8,9 +8,11 @@
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "platform/Files.h"
 #include "platform/Pictures.h"
+#include "reports/Report.h"
 #include "reports/ReportShared.h"
 #include "tools/FirmwareFile.h"
 
@@ -88,7 +90,7 @@ TEST_F(PlainFilesTest, EveryReaderRefusesAFifoAtOnce) {
         {"report file",
          [&](const QString& p) {
              told.clear();
-             return !ReportShared::RptLoadFile(p, false) && told.size() == 1;
+             return !Report::get().RptLoadFile(p, false) && told.size() == 1;
          }},
         {"settings, language and units files",
          [](const QString& p) {

@@ -12,6 +12,7 @@
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "data/GridStreams.h"
+#include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
 #include "link/DevCommands.h"
@@ -23,6 +24,7 @@
 #include "platform/PictureBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/StatChart.h"
+#include "reports/Report.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
@@ -48,9 +50,9 @@ namespace {
 class GridCellsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ResetGridWindowState();
-        ResetStats();
+        ResetStats(Workspace::get());
         ConfigManager::Reset();
         DualComm::Reset();
         DevCommands::ResetDeviceInfo();
@@ -83,8 +85,8 @@ protected:
     void TearDown() override {
         main.reset();
         UnitManager::Reset();
-        ResetDataModel();
-        ResetStats();
+        ResetDataModel(Workspace::get());
+        ResetStats(Workspace::get());
     }
 
     // The centre of a grid cell, in the grid's own coordinates, with the view at its top-left.
@@ -121,9 +123,9 @@ protected:
         return texts.join('|');
     }
     frmTools* openPanel(uint8_t group, int16_t tab) {
-        ToolsShared::ToolGroup = group;
+        ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
         ToolsShared::ToolGroupTab[group] = tab;
-        return Forms::get<frmTools>(Workspace::get());
+        return Forms::get<frmTools>(Workspace::get(), Report::get());
     }
     QLineEdit* editor() const { return grid->txtEditCell[0]; }
     // Opens the cell editor, types and presses Enter.
@@ -184,7 +186,7 @@ TEST_F(GridCellsTest, TheOpenPanelShowsTheStatisticsHistogramAndZones) {
     EXPECT_EQ(tools->MSChartErrors->data(1, 4), 25.0);
 
     // Struck cells only: the histogram keeps its (zero) counts and its axis runs from 0 to 0.
-    ResetStats();
+    ResetStats(Workspace::get());
     click(1, 3);
     EXPECT_EQ(tools->lblStatData[0]->text(), UnitManager::NoValueText);
     EXPECT_EQ(histogram->valueAxisMinimum(), 0.0);
@@ -216,7 +218,9 @@ TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures
     };
     for (const auto& c : cases) {
         ConfigManager::SetCfgBits(CfgS::WholeFile, c.wholeFile);
-        ToolsShared::ToolGroupTab[3] = c.tab;
+        // The user picks the tab on the panel.
+        ToolsShared::ToolGroupTab[ToolsShared::GroupAnalysis] = c.tab;
+        tools->LoadTabContainer(ToolsShared::GroupAnalysis, c.tab);
         ToolsWinState = c.state;
         Workspace::get().slot(0).AlarmStats[0] = QStringLiteral("7");
         mark();

@@ -57,10 +57,10 @@ const auto zones = GridStreams::Zones;
 class GridViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         ResetGridWindowState();
     }
-    void TearDown() override { ResetDataModel(); }
+    void TearDown() override { ResetDataModel(Workspace::get()); }
     const GridView::CellLook& at(const GridView::Content& g, int row, int col) {
         static const GridView::CellLook empty;
         const GridView::CellLook* c = g.at(row, col);

@@ -9,6 +9,7 @@
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "graphs/GraphCopyCodes.h"
 #include "graphs/GraphShared.h"
 #include "link/DevScript.h"
@@ -262,7 +263,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         ConfigManager::SetCfgBits(CfgS::RangeStyle, Saved30);
         ConfigManager::SetCfgBits(CfgS::ScanStyle, Saved31);
         CfgInt[CfgI::RangeChartKind] = 0;
-        DualComm::Connected = false;
+        LinkState::Connected = false;
         if (c.isScan)
             scan({5, 50, 95});
         else
@@ -398,19 +399,22 @@ TEST_F(GraphCommands, RangeCopyStagesValuesAndLabelCodesThatTheReportReadsBack) 
     Workspace::get().slot(0).GraphInfo.RowSel = 12;
     Workspace::get().slot(0).GraphInfo.Col = 2;
     Workspace::get().slot(0).GraphInfo.ColSel = 27;
-    CopySource.Caption = QStringLiteral("earlier");
+    Workspace::get().reportCopy.CopySource.Caption = QStringLiteral("earlier");
     EXPECT_EQ(CopyGraph(Workspace::get().slot(0)), 0);
     const ChartSeries& main = Workspace::get().slot(0).Chart.series[0];
-    EXPECT_EQ(CopySource.Kind, KindGraph);
-    EXPECT_TRUE(CopySource.Used);
-    EXPECT_EQ(CopySource.PointLast, main.count() - 1);
-    EXPECT_EQ(std::vector<int>({CopySource.RowFrom, CopySource.RowTo, CopySource.ColFrom, CopySource.ColTo}),
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.Kind, KindGraph);
+    EXPECT_TRUE(Workspace::get().reportCopy.CopySource.Used);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.PointLast, main.count() - 1);
+    EXPECT_EQ(std::vector<int>({Workspace::get().reportCopy.CopySource.RowFrom,
+                                Workspace::get().reportCopy.CopySource.RowTo,
+                                Workspace::get().reportCopy.CopySource.ColFrom,
+                                Workspace::get().reportCopy.CopySource.ColTo}),
               std::vector<int>({12, 12, 2, 27}));
-    EXPECT_EQ(CopySource.SourceName, QStringLiteral("FILE"));
-    EXPECT_EQ(CopySource.SourceDate, QStringLiteral("1.2.2026"));
-    EXPECT_EQ(CopySource.Flags & FlagFromGraph, 0);
-    const auto& values = RptGraphData[0][0][0];
-    const auto& codes = RptGraphData[0][0][1];
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.SourceName, QStringLiteral("FILE"));
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.SourceDate, QStringLiteral("1.2.2026"));
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.Flags & FlagFromGraph, 0);
+    const auto& values = Workspace::get().reportCopy.GraphPoints[0];
+    const auto& codes = Workspace::get().reportCopy.GraphPoints[1];
     EXPECT_EQ(codes[0], 1000066.0f); // "B"
     EXPECT_EQ(codes[1], 12.0f);      // "12"
     EXPECT_EQ(values[1], 30.0f);
@@ -438,14 +442,14 @@ TEST_F(GraphCommands, CopyRecordsTheSeriesSettingsAndLookTheDrawingApplied) {
     for (const auto& c : cases) {
         scan({5, 50}, c.style);
         EXPECT_EQ(CopyGraph(Workspace::get().slot(0)), 0);
-        EXPECT_EQ(CopySource.Mode, c.mode) << c.style;
-        EXPECT_EQ(CopySource.GraphFlags, c.flags) << c.style;
+        EXPECT_EQ(Workspace::get().reportCopy.CopySource.Mode, c.mode) << c.style;
+        EXPECT_EQ(Workspace::get().reportCopy.CopySource.GraphFlags, c.flags) << c.style;
     }
-    EXPECT_EQ(CopySource.UserText, QStringLiteral("#####"));
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.UserText, QStringLiteral("#####"));
     scan({5, 50}, StyleBit::Bars);
     CopyGraph(Workspace::get().slot(0));
-    EXPECT_EQ(CopySource.BarSetting, 2);
-    EXPECT_EQ(CopySource.BarValue, 0);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.BarSetting, 2);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.BarValue, 0);
     scan({5, 50}, StyleBit::Line);
     SwitchLook(Workspace::get().slot(0), LookOption::View3D, true);
     SwitchLook(Workspace::get().slot(0), LookOption::DivisionsVertical, true);
@@ -453,12 +457,15 @@ TEST_F(GraphCommands, CopyRecordsTheSeriesSettingsAndLookTheDrawingApplied) {
     SwitchLook(Workspace::get().slot(0), LookOption::ValueAxisInverted, true);
     SwitchLook(Workspace::get().slot(0), LookOption::LabelAxisInverted, true);
     CopyGraph(Workspace::get().slot(0));
-    EXPECT_EQ(CopySource.Items, 2);
-    EXPECT_EQ(CopySource.GraphFlags, 0x8000 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800);
-    EXPECT_EQ(CopySource.BottomAxisA, 0);
-    EXPECT_EQ(CopySource.BottomAxisB, 0);
-    EXPECT_EQ(CopySource.AxisMax, static_cast<float>(Workspace::get().slot(0).Chart.leftAxis.maximum));
-    EXPECT_EQ(CopySource.AxisMin, static_cast<float>(Workspace::get().slot(0).Chart.leftAxis.minimum));
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.Items, 2);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.GraphFlags,
+              0x8000 | 0x80 | 0x100 | 0x200 | 0x400 | 0x800);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.BottomAxisA, 0);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.BottomAxisB, 0);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.AxisMax,
+              static_cast<float>(Workspace::get().slot(0).Chart.leftAxis.maximum));
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.AxisMin,
+              static_cast<float>(Workspace::get().slot(0).Chart.leftAxis.minimum));
 }
 
 TEST_F(GraphCommands, ScanCopiesKeepNothingOfAnEarlierCopyAndAtMost1001Points) {
@@ -467,29 +474,29 @@ TEST_F(GraphCommands, ScanCopiesKeepNothingOfAnEarlierCopyAndAtMost1001Points) {
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i + 1);
     scan(values);
     EXPECT_EQ(CopyGraph(Workspace::get().slot(0)), 0);
-    EXPECT_EQ(CopySource.RowFrom, 1);
-    EXPECT_EQ(CopySource.RowTo, 100);
-    EXPECT_EQ(CopySource.ColFrom, 1);
-    EXPECT_EQ(CopySource.ColTo, 1);
-    EXPECT_EQ(CopySource.PointLast, 249);
-    EXPECT_NE(CopySource.Flags & FlagFromGraph, 0);
-    EXPECT_EQ(RptGraphData[0][0][0][249], 250.0f);
-    EXPECT_EQ(RptGraphData[0][0][1][249], 249.0f) << "a scan point's code is its index";
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.RowFrom, 1);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.RowTo, 100);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.ColFrom, 1);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.ColTo, 1);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.PointLast, 249);
+    EXPECT_NE(Workspace::get().reportCopy.CopySource.Flags & FlagFromGraph, 0);
+    EXPECT_EQ(Workspace::get().reportCopy.GraphPoints[0][249], 250.0f);
+    EXPECT_EQ(Workspace::get().reportCopy.GraphPoints[1][249], 249.0f) << "a scan point's code is its index";
 
     scan({7, 8, 9});
     CopyGraph(Workspace::get().slot(0));
-    EXPECT_EQ(CopySource.PointLast, 2);
-    EXPECT_EQ(RptGraphData[0][0][0][2], 9.0f);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.PointLast, 2);
+    EXPECT_EQ(Workspace::get().reportCopy.GraphPoints[0][2], 9.0f);
     for (size_t i = 3; i <= 1000; ++i) {
-        ASSERT_EQ(RptGraphData[0][0][0][i], 0.0f) << i;
-        ASSERT_EQ(RptGraphData[0][0][1][i], 0.0f) << i;
+        ASSERT_EQ(Workspace::get().reportCopy.GraphPoints[0][i], 0.0f) << i;
+        ASSERT_EQ(Workspace::get().reportCopy.GraphPoints[1][i], 0.0f) << i;
     }
 
     std::vector<float> many(1200, 3.0f);
     scan(many);
     EXPECT_EQ(CopyGraph(Workspace::get().slot(0)), 199);
-    EXPECT_EQ(CopySource.PointLast, 1000);
-    EXPECT_EQ(RptGraphData[0][0][1][1000], 1000.0f);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.PointLast, 1000);
+    EXPECT_EQ(Workspace::get().reportCopy.GraphPoints[1][1000], 1000.0f);
 }
 
 // The side table of a scan of these values (no value: the empty entry's text).
@@ -508,8 +515,8 @@ protected:
                           : GraphPt{0, PointEmpty, 0, static_cast<int32_t>(i)};
         DrawGraph(Workspace::get().slot(0), false, false);
     }
-    static float stat(int k) { return RptInfoStats[0][0][static_cast<size_t>(k)]; }
-    static float alarm(int k) { return RptInfoAlarms[0][0][static_cast<size_t>(k)]; }
+    static float stat(int k) { return Workspace::get().reportCopy.InfoStats[static_cast<size_t>(k)]; }
+    static float alarm(int k) { return Workspace::get().reportCopy.InfoAlarms[static_cast<size_t>(k)]; }
 };
 
 TEST_F(SideTableStats, PopulationStatisticsRoundedHalfToEven) {
@@ -544,7 +551,7 @@ TEST_F(SideTableStats, LowAlarmOnlyZoneCountsAndPercentages) {
 TEST_F(SideTableStats, RowsWithoutAValueStageZeros) {
     ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000);
     table({std::nullopt, std::nullopt});
-    RptInfoStats[0][0][0] = 77; // an earlier copy's
+    Workspace::get().reportCopy.InfoStats[0] = 77; // an earlier copy's
     ComputeGraphGridStats(Workspace::get().slot(0), 1, 2);
     for (int k = 0; k <= 5; ++k) EXPECT_EQ(stat(k), 0) << k;
     for (int k = 0; k <= 15; ++k) EXPECT_EQ(alarm(k), 0) << k;
@@ -558,15 +565,15 @@ TEST_F(SideTableStats, TableCopyOf150RowsTakesAHundredAndCountsAll) {
     table(values);
     // Made upwards: taken top to bottom.
     CopyGraphGrid(Workspace::get().slot(0), 160, 11, 1, 0);
-    EXPECT_EQ(CopySource.Kind, KindGrid);
-    EXPECT_EQ(CopySource.RowFrom, 11);
-    EXPECT_EQ(CopySource.RowTo, 110);
-    EXPECT_EQ(CopySource.ColFrom, 0);
-    EXPECT_EQ(CopySource.ColTo, 1);
-    EXPECT_EQ(CopySource.Caption, QStringLiteral("FILE - Scan"));
-    EXPECT_NE(CopySource.Flags & FlagFromGraph, 0);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.Kind, KindGrid);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.RowFrom, 11);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.RowTo, 110);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.ColFrom, 0);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.ColTo, 1);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.Caption, QStringLiteral("FILE - Scan"));
+    EXPECT_NE(Workspace::get().reportCopy.CopySource.Flags & FlagFromGraph, 0);
     EXPECT_EQ(stat(5), 150);
-    EXPECT_EQ(RptInfoVals[0][0][1], 90);
+    EXPECT_EQ(Workspace::get().reportCopy.InfoVals[1], 90);
     const QString text = GraphGridText(Workspace::get().slot(0), 160, 11, 1, 0);
     EXPECT_EQ(text.count(QStringLiteral("\r\n")), 150);
     EXPECT_TRUE(text.startsWith(QStringLiteral("10\t3\r\n")));

@@ -49,11 +49,11 @@ TEST(ConsoleDumps, BufferDumpShowsHexRowsThenCharacterRows) {
 }
 
 TEST(ConsoleDumps, IdentityBlockFieldByField) {
-    DevCommands::ScriptSize = 300;
-    DevCommands::VersionBuild = 0x0105;
-    DevCommands::Enables = 0x0C00;
-    DevCommands::HardCfg = 0x80;
-    DevCommands::Lang = 2;
+    LinkState::ScriptSize = 300;
+    LinkState::VersionBuild = 0x0105;
+    LinkState::Enables = 0x0C00;
+    LinkState::HardCfg = 0x80;
+    LinkState::Lang = 2;
     MyUSB_Lib::HidCaps.OutputReportByteLength = 65;
     const QStringList dump = lines(ConsoleDumps::IdentityBlock());
     const char* labels[] = {
@@ -82,7 +82,7 @@ TEST(ConsoleDumps, FileSlotRowsOfEightThenScansAndRowStarts) {
     std::fill_n(Workspace::get().slot(0).Scans.begin() + 16, 16, 0.0f);
     Workspace::get().slot(0).Scans[17] = 2.5f;
     Workspace::get().slot(4).RowStart[30] = 19;
-    const QStringList dump = lines(ConsoleDumps::SlotDump(0));
+    const QStringList dump = lines(ConsoleDumps::SlotDump(Workspace::get(), 0));
     EXPECT_EQ(dump[0], QStringLiteral(" 19"));
     EXPECT_EQ(dump[1], QStringLiteral("1 - 2 - 3 - 4 - 5 - 6 - 7 - 8 - "));
     EXPECT_EQ(dump[2], QStringLiteral("9 - 10 - 11 - 12 - 13 - 14 - 15 - 16 - "));
@@ -95,7 +95,8 @@ TEST(ConsoleDumps, FileSlotRowsOfEightThenScansAndRowStarts) {
     EXPECT_EQ(dump[69], QStringLiteral("0 0 0 0 19 "));
     EXPECT_EQ(dump.size(), 71);
     Workspace::get().slot(0).Cells.clear();
-    EXPECT_EQ(ConsoleDumps::SlotDump(0), QString()) << "a slot without data shows an empty dump";
+    EXPECT_EQ(ConsoleDumps::SlotDump(Workspace::get(), 0), QString())
+        << "a slot without data shows an empty dump";
 }
 
 TEST(ConsoleDumps, KeysUnitsScriptAndArguments) {
@@ -136,7 +137,7 @@ class ConsoleSim : public CommandTest::CommandSimTest {
 protected:
     void SetUp() override {
         CommandTest::CommandSimTest::SetUp();
-        console = Forms::get<Form1>();
+        console = Forms::get<Form1>(Workspace::get());
         instrument->clearRequests();
     }
     void click(const char* name) { console->button(QString::fromLatin1(name))->click(); }
@@ -261,20 +262,20 @@ TEST_P(ConsoleSim, DeveloperWindowSendsTheTypedTextEachTime) {
 TEST_P(ConsoleSim, DeveloperConnectTestKeepsAnInstrumentLinkedOnAnotherLink) {
     frmDebug* debug = Forms::get<frmDebug>();
     debug->Timer1->stop();
-    DualComm::Connected = true;
-    DualComm::Transport = LinkType::Bluetooth;
+    LinkState::Connected = true;
+    LinkState::Transport = LinkType::Bluetooth;
     debug->Command1->click();
-    EXPECT_EQ(DualComm::Transport, LinkType::Bluetooth);
+    EXPECT_EQ(LinkState::Transport, LinkType::Bluetooth);
     EXPECT_EQ(debug->Label4->text(), QStringLiteral("True"));
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     debug->Command1->click();
-    EXPECT_EQ(DualComm::Transport, LinkType::Usb) << "found and opened over USB";
+    EXPECT_EQ(LinkState::Transport, LinkType::Usb) << "found and opened over USB";
     EXPECT_TRUE(MyUSB_Lib::DeviceDetected);
-    DualComm::Connected = false;
-    DualComm::Transport = LinkType::Serial;
+    LinkState::Connected = false;
+    LinkState::Transport = LinkType::Serial;
     path.detach();
     debug->Command1->click();
-    EXPECT_EQ(DualComm::Transport, LinkType::Serial) << "nothing found: the link type stays";
+    EXPECT_EQ(LinkState::Transport, LinkType::Serial) << "nothing found: the link type stays";
     EXPECT_EQ(debug->Label4->text(), QStringLiteral("False"));
 }
 

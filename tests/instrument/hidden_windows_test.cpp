@@ -19,6 +19,7 @@
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/frmConfigSoft.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 #include "tools/frmTools.h"
 
 #include <QAction>
@@ -61,7 +62,7 @@ TEST_F(HiddenWindows, NoWayInIsOffered) {
     ASSERT_TRUE(soft);
     for (int k : {1, 2}) EXPECT_FALSE(soft->imgTools[k]->isVisible() || soft->imgTools[k]->isEnabled()) << k;
     soft->xcmdCancel->click();
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     EXPECT_FALSE(tools->Command2->isVisible() || tools->Command2->isEnabled());
     EXPECT_FALSE(anyLoaded());
     // Behind the hidden test button: the developer window, on its own.
@@ -146,7 +147,7 @@ TEST_F(HiddenWindows, PicturesOfTheFiveWindows) {
     debug->Timer1->stop();
     picture(debug, "developer-window.png");
     debug->unload();
-    Form1* console = Forms::get<Form1>();
+    Form1* console = Forms::get<Form1>(Workspace::get());
     console->ShowDebug();
     picture(console, "service-console.png");
 }

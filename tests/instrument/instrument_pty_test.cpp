@@ -1,6 +1,7 @@
 // The instrument windows end to end with the simulator on a pseudo-terminal: print-outs received
 // at both rates and exported, and the lab-mode window over a real connection.
 #include "../link/ConnectTestSupport.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "instrument/InstrumentTexts.h"
 #include "instrument/TextExport.h"
@@ -94,7 +95,7 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
         // The picture shows the program's own texts.
         folder.copyData(QStringLiteral("Lang_00.lng"));
         LanguageManager::LoadLanguageFile();
-        LanguageManager::ApplyTerminalTexts(*receiver);
+        InstrumentTexts::ApplyTerminalTexts(*receiver);
         SaveDocsPicture(*receiver, "text-receiver.png");
         for (int n = 400; n <= 417; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
     }
@@ -235,7 +236,7 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
     DevScript::LabKeys[0].Code = 0x8000;
     lab->DoFusion();
     EXPECT_FALSE(lab->xcmdLabKey[0]->isVisibleTo(lab));
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     ASSERT_EQ(ConnectSequence::DoConnect(display), ConnectSequence::Outcome::Connected);
     EXPECT_TRUE(lab->xcmdLabKey[0]->isVisibleTo(lab));
 }

@@ -19,6 +19,7 @@
 #include "mainwindow/frmConfigSoft.h"
 #include "platform/Forms.h"
 #include "platform/Shape.h"
+#include "reports/Report.h"
 #include "tools/frmTools.h"
 
 #include <QCheckBox>
@@ -300,7 +301,8 @@ TEST_F(SettingsDialogs, ThresholdSteppersStoreWhatTheBoxShowsAndTheAlarmBoxesFol
     EXPECT_EQ(d->txtUsrDevSet[1]->text(), QStringLiteral("2000"));
     EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 2000.0f) << "the box's clamped value, not 2500";
     EXPECT_EQ(main->txtAlarm[1]->text(), QStringLiteral("2000"));
-    EXPECT_EQ(Forms::get<frmTools>(Workspace::get())->txtAlarm[1]->text(), QStringLiteral("2000"));
+    EXPECT_EQ(Forms::get<frmTools>(Workspace::get(), Report::get())->txtAlarm[1]->text(),
+              QStringLiteral("2000"));
     CfgInt[CfgI::StepIndex] = 3;
     d->xcmdUsrDevDn[0]->click();
     EXPECT_EQ(CfgSingle[CfgS::LowAlarm], 499.0f);

@@ -5,6 +5,7 @@
 #include "NoticeLog.h"
 #include "SimScript.h"
 #include "TestSupport.h"
+#include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
@@ -66,7 +67,7 @@ inline void ResetProgramState() {
     CommandTest::ResetCommands();
     DevScript::Reset();
     DevScript::ResetDlogTable();
-    GridShared::ResetDataModel();
+    GridShared::ResetDataModel(Workspace::get());
     GridShared::ResetGridWindowState();
     ToolsShared::Reset();
     ConnectSequence::Reset();
@@ -74,6 +75,16 @@ inline void ResetProgramState() {
     WindowStates::Reset();
     DualComm::Reset();
     MyUSB_Lib::Reset();
+}
+
+// The program's own settings and texts (English) from the program folder, the link over USB.
+inline void UseProgramSettingsAndTexts(const TestSupport::ProgramFolderScope& folder) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    folder.copyData(QStringLiteral("Tarnovista.cfg"));
+    ConfigManager::LoadConfig();
+    DualComm::Transport = LinkType::Usb;
+    LanguageManager::CurLanguage = 0;
+    LanguageManager::LoadLanguageFile();
 }
 
 // The simulator playing the fixture text (instrument, self-description and logger), attached on the
@@ -155,5 +166,22 @@ protected:
 };
 
 using ConnectSimTest = ConnectSimFixture<Path>;
+
+// The connect dialog alone, its texts numbered.
+class ConnectDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetProgramState();
+        for (int n : {50, 460, 461, 462, 467, 468, 520})
+            LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        // No main window here, so no other window answers the notices: the dialog's own behaviour only.
+    }
+    void TearDown() override {
+        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->unload();
+        ResetProgramState();
+        LanguageManager::Reset();
+    }
+    TestSupport::MessageBoxRecorder boxes;
+};
 
 } // namespace ConnectTest

@@ -108,6 +108,29 @@ public:
     std::shared_ptr<SimHidBackend> backend;
 };
 
+// The packet exchange against a recording backend, ToDev filled with a pattern.
+class TransferPacketTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = std::make_shared<RecordingHidBackend>();
+        MyUSB_Lib::SetBackend(backend);
+        for (int i = 0; i < DualComm::BufferSize; ++i) DualComm::ToDev[i] = static_cast<uint8_t>(i * 7 + 3);
+        ASSERT_TRUE(MyUSB_Lib::FindDevice());
+    }
+    // Payload byte k of written report n (k counts from the packet's byte 0).
+    uint8_t sent(size_t n, int k) const { return backend->written.at(n)[k + 1]; }
+
+    LinkStateScope scope;
+    std::shared_ptr<RecordingHidBackend> backend;
+};
+
+// The USB path against the simulator.
+class UsbLinkTest : public ::testing::Test {
+protected:
+    LinkStateScope scope;
+    UsbSim sim;
+};
+
 // The first 64 bytes of FromDev as a packet.
 inline SimInstrument::Packet FromDevPacket(int at = 0) {
     SimInstrument::Packet p{};

@@ -6,20 +6,7 @@ using LinkTest::ReplyByte;
 
 namespace {
 
-class TransferPacketTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        backend = std::make_shared<LinkTest::RecordingHidBackend>();
-        MyUSB_Lib::SetBackend(backend);
-        for (int i = 0; i < BufferSize; ++i) ToDev[i] = static_cast<uint8_t>(i * 7 + 3);
-        ASSERT_TRUE(MyUSB_Lib::FindDevice());
-    }
-    // Payload byte k of written report n (k counts from the packet's byte 0).
-    uint8_t sent(size_t n, int k) const { return backend->written.at(n)[k + 1]; }
-
-    LinkTest::LinkStateScope scope;
-    std::shared_ptr<LinkTest::RecordingHidBackend> backend;
-};
+using LinkTest::TransferPacketTest;
 
 TEST_F(TransferPacketTest, RestartAndFullPacketThenFollowOn) {
     EXPECT_EQ(TransferPacket(0x2021, true, true, 0), PacketStatus::Done);
@@ -170,38 +157,6 @@ TEST_F(TransferPacketTest, SecondExchangeWhileOneRunsIsRefused) {
     EXPECT_EQ(LastPacketStatus, PacketStatus::Done);
     EXPECT_FALSE(LinkBusy);
     for (int i = 0; i < 64; ++i) ASSERT_EQ(FromDev[i], ReplyByte(0, i));
-}
-
-// Failed exchanges leave zeros where the reply goes, never the previous reply.
-TEST_F(TransferPacketTest, UnusableReportsAreFailuresWithZeros) {
-    ASSERT_EQ(TransferPacket(0x2010, true, true, 0), PacketStatus::Done); // a previous reply in InReport
-    struct Case {
-        const char* what;
-        std::function<void()> arrange;
-        PacketStatus expected;
-    };
-    const std::vector<Case> cases = {
-        {"input report length 1", [&] { MyUSB_Lib::HidCaps.InputReportByteLength = 1; },
-         PacketStatus::DeviceError},
-        {"report of one byte", [&] { backend->readResult = 1; }, PacketStatus::DeviceError},
-        {"output report length 1", [&] { MyUSB_Lib::HidCaps.OutputReportByteLength = 1; },
-         PacketStatus::DeviceError},
-        {"failed read", [&] { backend->readResult = -1; }, PacketStatus::DeviceError},
-        {"device not open", [&] { MyUSB_Lib::DeviceDetected = false; }, PacketStatus::PortClosed},
-    };
-    for (const Case& c : cases) {
-        for (const bool toFromDev : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (toFromDev ? " into FromDev" : " into InReport"));
-            MyUSB_Lib::FindDevice();
-            backend->readResult = 65;
-            c.arrange();
-            FromDev.fill(0xEE);
-            EXPECT_EQ(TransferPacket(0x2010, true, toFromDev, 0), c.expected);
-            for (int i = 0; i < 64; ++i) ASSERT_EQ(toFromDev ? FromDev[i] : MyUSB_Lib::InReport[i], 0) << i;
-            EXPECT_EQ(FromDev[64], 0xEE);
-        }
-    }
-    EXPECT_FALSE(MyUSB_Lib::DeviceDetected); // the failed read left the device unusable
 }
 
 } // namespace

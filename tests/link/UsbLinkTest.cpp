@@ -15,11 +15,7 @@ using namespace DualComm;
 
 namespace {
 
-class UsbLinkTest : public ::testing::Test {
-protected:
-    LinkTest::LinkStateScope scope;
-    LinkTest::UsbSim sim;
-};
+using LinkTest::UsbLinkTest;
 
 TEST_F(UsbLinkTest, IdentityRequestAndReply) {
     ASSERT_TRUE(OpenLink());
@@ -62,52 +58,6 @@ TEST_F(UsbLinkTest, OpenLinkWhileLinkedSendsNothing) {
     EXPECT_TRUE(OpenLink());
     EXPECT_EQ(sim.backend->findCount(), 0);
     EXPECT_TRUE(AutoConnectArmed);
-}
-
-TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
-    TestSupport::MessageBoxRecorder boxes;
-    NoticeLog notices;
-    TestSupport::UseEnglishTexts({972});
-    // The pause that lets the device settle shows the busy cursor, and it is gone after it.
-    int busy = 0;
-    BusyCursor::SetShownHandler([&busy] {
-        ++busy;
-        QTimer::singleShot(0, [] {
-            ASSERT_TRUE(QApplication::overrideCursor());
-            EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
-        });
-    });
-    ASSERT_TRUE(OpenLink());
-    ASSERT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
-    Connected = true;
-    sim.instrument.switches.silent = true;
-
-    // A long read: the first continuation times out, the rest find the device closed.
-    TxIndex = RxIndex = 0;
-    RxLeft = 200;
-    FromDev.fill(0xEE);
-    EXPECT_EQ(TransferPacket(0xFF01, false, false, 5), PacketStatus::TimedOut);
-    while (RxLeft > 63) EXPECT_EQ(TransferPacket(0xFF01, false, false, 5), PacketStatus::PortClosed);
-    EXPECT_EQ(TransferPacket(0xFF02, false, false, 5), PacketStatus::PortClosed);
-
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("USB Read Error!"));
-    BusyCursor::SetShownHandler({});
-    EXPECT_EQ(busy, 1);
-    EXPECT_FALSE(QApplication::overrideCursor());
-    EXPECT_EQ(boxes.shown[0].style, MessageBox::Critical);
-    EXPECT_TRUE(boxes.shown[0].text.startsWith(
-        "ToDevPtr: $3E - FromDevPtr: $0 - ToDevSize: -60 - FromDevSize: C8\r\n"))
-        << qPrintable(boxes.shown[0].text);
-    EXPECT_FALSE(Connected);
-    EXPECT_FALSE(UsbKnown);
-    EXPECT_FALSE(MyUSB_Lib::DeviceDetected);
-    EXPECT_FALSE(sim.backend->isOpen());
-    // The auto-connect pauses while the closed device settles, then the status bar shows the link
-    // gone: once each.
-    EXPECT_EQ(notices.lines, (std::vector<std::string>{"autoConnectPaused 3000", "instrumentLost"}));
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(FromDev[i], 0) << i;
-    EXPECT_EQ(FromDev[256], 0xEE);
 }
 
 TEST_F(UsbLinkTest, ReadErrorTextShowsCursorsAndBothReports) {

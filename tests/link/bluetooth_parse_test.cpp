@@ -232,8 +232,8 @@ TEST_F(BluetoothParse, NumbersInTheTwoWordForm) {
     EXPECT_EQ(words(0, 4), (std::vector<int32_t>{1, 5, 0x3FFF, 0xFFFA}));
     EXPECT_EQ(DevScript::DeviceDir[0].Size, 4);
     DualComm::Transport = LinkType::Bluetooth;
-    GridShared::ResetDataModel();
-    ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
+    GridShared::ResetDataModel(Workspace::get());
+    ASSERT_TRUE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     int values = 0;
     for (const GridShared::CellRec& r : Workspace::get().slot(0).Cells) {
         if (GridShared::IsEndRecord(r)) break;
@@ -242,7 +242,7 @@ TEST_F(BluetoothParse, NumbersInTheTwoWordForm) {
         ++values;
     }
     EXPECT_EQ(values, 2);
-    GridShared::ResetDataModel();
+    GridShared::ResetDataModel(Workspace::get());
     DualComm::Transport = LinkType::Usb;
 }
 

@@ -50,7 +50,7 @@ protected:
         DevScript::Reset();
         DevScript::ResetDlogTable();
         UnitManager::Reset();
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
             return uint8_t{1};
@@ -65,7 +65,7 @@ protected:
         DevScript::Reset();
         DevScript::ResetDlogTable();
         UnitManager::Reset();
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         CommandTest::CommandSimTest::TearDown();
     }
 
@@ -73,10 +73,10 @@ protected:
         std::vector<std::vector<Item>> files;
         for (int16_t file = 0; file < count; ++file) {
             const uint8_t slot = FindFreeSlot(Workspace::get());
-            EXPECT_TRUE(DevScript::DownloadDlogFile(file, slot));
+            EXPECT_TRUE(DevScript::DownloadDlogFile(file, Workspace::get().slot(slot)));
             files.push_back(SlotItems(slot));
         }
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         return files;
     }
 

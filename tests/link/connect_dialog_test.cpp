@@ -12,21 +12,7 @@
 
 namespace {
 
-class ConnectDialogTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ConnectTest::ResetProgramState();
-        for (int n : {50, 460, 461, 462, 467, 468, 520})
-            LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-        // No main window here, so no other window answers the notices: the dialog's own behaviour only.
-    }
-    void TearDown() override {
-        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->unload();
-        ConnectTest::ResetProgramState();
-        LanguageManager::Reset();
-    }
-    TestSupport::MessageBoxRecorder boxes;
-};
+using ConnectTest::ConnectDialogTest;
 
 TEST_F(ConnectDialogTest, LoadShowsTheLinkOfTheConfiguration) {
     struct Case {
@@ -68,47 +54,6 @@ TEST_F(ConnectDialogTest, BluetoothStepsWrapAfterFull) {
     }
     EXPECT_EQ(seen, (std::vector<int>{100, 0, 20}));
     EXPECT_EQ(dialog->lblPercent->text(), "0%"); // hidden and untouched in this mode
-}
-
-// A click on Close during the first steps cancels; the dialog shows it and unloads itself.
-TEST_F(ConnectDialogTest, CloseClickCancelsAndTheDialogUnloads) {
-    DualComm::Transport = LinkType::Usb;
-    frmConnect::Open();
-    QPointer<frmConnect> dialog = Forms::find<frmConnect>();
-    ASSERT_FALSE(dialog.isNull());
-    std::vector<QString> texts;
-    QTimer::singleShot(100, [&] {
-        QTest::mouseClick(dialog->xcmdClose, Qt::LeftButton);
-        texts.push_back(dialog->lblPercent->text());
-    });
-    QTimer::singleShot(600, [&] { texts.push_back(dialog->lblConnect->text()); });
-    EXPECT_EQ(dialog->DoConnect(), ConnectSequence::Outcome::Cancelled);
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_NE(texts[0], "0%"); // the bar had moved on
-    EXPECT_EQ(texts[1], "T468");
-    EXPECT_EQ(Forms::find<frmConnect>(), nullptr);
-    EXPECT_FALSE(DualComm::Connecting);
-}
-
-// No instrument: the Failed display with the bar full, Close disabled, then the dialog unloads.
-TEST_F(ConnectDialogTest, NoInstrumentEndsInTheFailedDisplay) {
-    DualComm::Transport = LinkType::Serial;
-    DualComm::ComPort = 0; // nothing answers the handshake
-    frmConnect::Open();
-    frmConnect* dialog = Forms::find<frmConnect>();
-    ASSERT_NE(dialog, nullptr);
-    QString text, percent;
-    bool closeEnabled = true;
-    QTimer::singleShot(1500, [&] {
-        text = dialog->lblConnect->text();
-        percent = dialog->lblPercent->text();
-        closeEnabled = dialog->xcmdClose->isEnabled();
-    });
-    EXPECT_EQ(dialog->DoConnect(), ConnectSequence::Outcome::Failed);
-    EXPECT_EQ(text, "T467");
-    EXPECT_EQ(percent, "100%");
-    EXPECT_FALSE(closeEnabled);
-    EXPECT_FALSE(DualComm::Connected);
 }
 
 } // namespace

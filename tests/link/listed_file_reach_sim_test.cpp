@@ -4,8 +4,10 @@
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/TextNumbers.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "link/Bluetooth.h"
+#include "reports/Report.h"
 
 #include <QTreeWidget>
 #include <algorithm>
@@ -52,7 +54,7 @@ protected:
         DevScript::DeviceDir[0].Start = 0;
         DevScript::DeviceDir[0].Size = 5;
         DevScript::DeviceFileCount = 1;
-        Forms::get<frmTools>(Workspace::get())->LoadFileList();
+        Forms::get<frmTools>(Workspace::get(), Report::get())->LoadFileList();
     }
 };
 

@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         UnitManager::Reset();
         DevCommands::ResetDeviceInfo();
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
     }
 
     DlogDecoded decode(const std::vector<int32_t>& words) {
@@ -83,14 +83,19 @@ TEST_F(LoggerDecodeTest, ClosedFileOfOneLineFillsItsSlot) {
     EXPECT_EQ(file.LineCount, 1);
     EXPECT_EQ(file.MaxLineLen, 3); // the closing parameter counts as an item
 
-    ResetDataModel();
+    ResetDataModel(Workspace::get());
+    // Counters left by whatever the slot held before are not the downloaded file's.
+    Workspace::get().slot(1).ScanCount = 7;
+    Workspace::get().slot(1).CommentCount = 5;
+    Workspace::get().slot(1).ImageCount = 5;
+    Workspace::get().slot(1).RowStart[3] = 9;
     GridShared::FileInfoRec entry;
     entry.Name = "  RUN 1 ";
     entry.Start = 0x10040;
     entry.DateText = "date";
     entry.RowLabelFirst = 5;
     entry.RowLabelStep = 2;
-    DevScript::StoreDlogFile(file, 1, entry);
+    DevScript::StoreDlogFile(file, Workspace::get().slot(1), entry);
     const FileInfoRec& info = Workspace::get().slot(1).FileInfo;
     EXPECT_TRUE(info.InUse);
     EXPECT_EQ(info.Size, 8);
@@ -105,6 +110,10 @@ TEST_F(LoggerDecodeTest, ClosedFileOfOneLineFillsItsSlot) {
     EXPECT_EQ(Workspace::get().slot(1).Cells.size(), 9u);
     EXPECT_EQ(Workspace::get().slot(1).RowStart[0], 0);
     EXPECT_EQ(Workspace::get().slot(1).RowParam[0], NoRowParam);
+    EXPECT_EQ(Workspace::get().slot(1).RowStart[3], 0);
+    EXPECT_EQ(Workspace::get().slot(1).ScanCount, 0);
+    EXPECT_EQ(Workspace::get().slot(1).CommentCount, 0);
+    EXPECT_EQ(Workspace::get().slot(1).ImageCount, 0);
     EXPECT_EQ(FindFreeSlot(Workspace::get()), 0);
 }
 
@@ -272,8 +281,8 @@ TEST_F(LoggerDecodeTest, LinesBeyondTheLineTableAreCutAndTold) {
     EXPECT_FLOAT_EQ(file.Cells[file.RowStart.back() + 1].Value, MaxRowStart);
     EXPECT_TRUE(IsEndRecord(file.Cells[file.Count]));
 
-    ResetDataModel();
-    DevScript::StoreDlogFile(file, 0, FileInfoRec());
+    ResetDataModel(Workspace::get());
+    DevScript::StoreDlogFile(file, Workspace::get().slot(0), FileInfoRec());
     EXPECT_EQ(Workspace::get().slot(0).RowStart[MaxRowStart], file.RowStart.back());
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.LineCount, MaxRowStart + 1);
 }
@@ -291,8 +300,8 @@ TEST_F(LoggerDecodeTest, ScanPointsBeyondTheScanTableAreDroppedNotReadAsValues) 
         file,
         {{ItemRowStart, 65472}, {ItemScan, 1, 0}, {ItemValue, 77}, {ItemValue, 88}, {Param, 0, 0xFFFF}});
 
-    ResetDataModel();
-    DevScript::StoreDlogFile(file, 2, FileInfoRec());
+    ResetDataModel(Workspace::get());
+    DevScript::StoreDlogFile(file, Workspace::get().slot(2), FileInfoRec());
     EXPECT_EQ(Workspace::get().slot(2).ScanCount, MaxScans + 1);
     EXPECT_EQ(Workspace::get().slot(2).Scans[MaxScans], ScanEnd);
 }

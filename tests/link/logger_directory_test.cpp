@@ -3,6 +3,7 @@
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
 
@@ -43,14 +44,14 @@ class LoggerDirectoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DevCommands::ResetDeviceInfo();
-        GridShared::ResetDataModel();
+        GridShared::ResetDataModel(Workspace::get());
         ResetDlogTable();
         LanguageManager::LangText[Txt::LoggedData] = "Logged data";
         LanguageManager::LangText[Txt::NoLoggedData] = "No logged data";
     }
     void TearDown() override {
         DevCommands::ResetDeviceInfo();
-        GridShared::ResetDataModel();
+        GridShared::ResetDataModel(Workspace::get());
         ResetDlogTable();
         LanguageManager::Reset();
     }
@@ -128,7 +129,7 @@ TEST_F(LoggerDirectoryTest, LoggerWithoutDirectoryKeepsOneUnnamedFile) {
     EXPECT_FALSE(DeviceDir[0].InUse);
 }
 
-TEST_F(LoggerDirectoryTest, ClearingResetsEntriesAndTheCountersOfFreeSlots) {
+TEST_F(LoggerDirectoryTest, ClearingResetsEntriesAndLeavesTheSlots) {
     Workspace::get().slot(1).FileInfo.InUse = true;
     Workspace::get().slot(1).ScanCount = 7;
     Workspace::get().slot(0).ScanCount = 7;
@@ -137,12 +138,10 @@ TEST_F(LoggerDirectoryTest, ClearingResetsEntriesAndTheCountersOfFreeSlots) {
     DeviceDir[4].InUse = true;
     DeviceDir[4].Downloaded = true;
     ClearDlogTable();
-    EXPECT_EQ(Workspace::get().slot(0).ScanCount, 0);
-    EXPECT_EQ(Workspace::get().slot(0).CommentCount, 0);
-    EXPECT_EQ(Workspace::get().slot(0).ImageCount, 0);
-    EXPECT_EQ(Workspace::get().slot(0).RowStart[3], 0);
-    EXPECT_EQ(Workspace::get().slot(1).ScanCount, 7); // holds a file
-    EXPECT_EQ(Workspace::get().slot(1).CommentCount, 1);
+    // The directory is the instrument's; the slots belong to the files open in them.
+    EXPECT_EQ(Workspace::get().slot(0).ScanCount, 7);
+    EXPECT_EQ(Workspace::get().slot(0).RowStart[3], 9);
+    EXPECT_EQ(Workspace::get().slot(1).ScanCount, 7);
     EXPECT_TRUE(DeviceDir[4].Name.isEmpty());
     EXPECT_FALSE(DeviceDir[4].InUse);
     EXPECT_FALSE(DeviceDir[4].Downloaded);

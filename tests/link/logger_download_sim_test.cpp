@@ -47,7 +47,7 @@ class LoggerDownloadTest : public CommandTest::CommandSimTest {
 protected:
     void SetUp() override {
         CommandTest::CommandSimTest::SetUp();
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         DevScript::ResetDlogTable();
         UnitManager::Reset();
         for (auto& unit : UnitManager::Units) {
@@ -70,7 +70,7 @@ protected:
         LanguageManager::Reset();
         UnitManager::Reset();
         DevScript::ResetDlogTable();
-        ResetDataModel();
+        ResetDataModel(Workspace::get());
         CommandTest::CommandSimTest::TearDown();
     }
 
@@ -106,7 +106,7 @@ TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
     for (int16_t file = 0; file < 2; ++file) {
         const uint8_t slot = FindFreeSlot(Workspace::get());
         ASSERT_EQ(slot, file);
-        ASSERT_TRUE(DevScript::DownloadDlogFile(file, slot));
+        ASSERT_TRUE(DevScript::DownloadDlogFile(file, Workspace::get().slot(slot)));
         EXPECT_EQ(SlotValues(slot), AsValues(built.readings[file])) << "file " << file;
         EXPECT_TRUE(DevScript::DeviceDir[file].Downloaded);
         EXPECT_TRUE(Workspace::get().slot(slot).FileInfo.InUse);
@@ -148,7 +148,7 @@ TEST_P(LoggerDownloadTest, FailedReadsLeaveNothingHalfFilled) {
     ASSERT_TRUE(DualComm::OpenLink()); // a USB time-out closes the device
     ASSERT_TRUE(DevScript::ReadDlogTable());
     instrument->switches.silent = true;
-    EXPECT_FALSE(DevScript::DownloadDlogFile(0, 0));
+    EXPECT_FALSE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_TRUE(IsEndRecord(Workspace::get().slot(0).Cells[0]));
     EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
@@ -161,7 +161,7 @@ TEST_P(LoggerDownloadTest, FileOfALoggerWithoutDirectoryAsksForItsSize) {
     ASSERT_TRUE(DevScript::ReadDlogTable());
     EXPECT_EQ(DevScript::DeviceFileCount, 1);
     EXPECT_EQ(DevScript::DeviceDir[0].Name, "text 47");
-    ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
+    ASSERT_TRUE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, 1);
     EXPECT_TRUE(messages[0].wait);
@@ -179,13 +179,13 @@ TEST_P(LoggerDownloadTest, FileThatDisagreesWithItsEntryIsRefused) {
     ASSERT_TRUE(DevScript::ReadDlogTable());
     LanguageManager::LangText[Txt::FileDisagreesWithList] = QStringLiteral("not the file listed");
     DevScript::DeviceDir[0].Size += 8;
-    EXPECT_FALSE(DevScript::DownloadDlogFile(0, 0));
+    EXPECT_FALSE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.startsWith("not the file listed")) << messages[0].text.toStdString();
     // A file whose entry leaves its end open closes where its stream says.
-    EXPECT_TRUE(DevScript::DownloadDlogFile(1, 0));
+    EXPECT_TRUE(DevScript::DownloadDlogFile(1, Workspace::get().slot(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LoggerDownloadTest, ::testing::Values(Path::Usb, Path::Serial),
@@ -199,7 +199,7 @@ TEST_P(LoggerDownloadUsbTest, LongFileShowsANoticeAndWhatDoesNotFitIsTold) {
     const SimLogger::Built built = connect(text);
     ASSERT_GT(built.memory[1].bytes.size(), 5000u);
     ASSERT_TRUE(DevScript::ReadDlogTable());
-    ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
+    ASSERT_TRUE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     ASSERT_EQ(messages.size(), 2u);
     // The progress notice, with its Cancel button, shows from the start; the download closes it.
     EXPECT_EQ(messages[0].kind, 7);
@@ -218,12 +218,11 @@ TEST_P(LoggerDownloadUsbTest, RefusedDownloadsTouchNothing) {
     ASSERT_TRUE(DevScript::ReadDlogTable());
     instrument->clearRequests();
     Workspace::get().slot(0).FileInfo.InUse = true; // holds a file
-    EXPECT_FALSE(DevScript::DownloadDlogFile(0, 0));
-    EXPECT_FALSE(DevScript::DownloadDlogFile(0, 5));
-    EXPECT_FALSE(DevScript::DownloadDlogFile(-1, 1));
-    EXPECT_FALSE(DevScript::DownloadDlogFile(DevScript::DirCount, 1));
+    EXPECT_FALSE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
+    EXPECT_FALSE(DevScript::DownloadDlogFile(-1, Workspace::get().slot(1)));
+    EXPECT_FALSE(DevScript::DownloadDlogFile(DevScript::DirCount, Workspace::get().slot(1)));
     DevScript::DeviceDir[1].Size = 0xFFFF;
-    EXPECT_FALSE(DevScript::DownloadDlogFile(1, 1));
+    EXPECT_FALSE(DevScript::DownloadDlogFile(1, Workspace::get().slot(1)));
     EXPECT_TRUE(instrument->requests().empty());
     EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
 }
@@ -236,7 +235,7 @@ TEST_P(LoggerDownloadUsbTest, BluetoothFilesComeFromTheWordBuffer) {
     DevScript::DeviceDir[0].Name = "BT";
     DevScript::DeviceDir[0].Start = 100;
     DevScript::DeviceDir[0].Size = 5;
-    ASSERT_TRUE(DevScript::DownloadDlogFile(0, 0));
+    ASSERT_TRUE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     EXPECT_EQ(SlotValues(0), (std::vector<float>{4, 5, 6}));
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.Size, 9);
     EXPECT_TRUE(instrument->requests().empty());
@@ -245,7 +244,7 @@ TEST_P(LoggerDownloadUsbTest, BluetoothFilesComeFromTheWordBuffer) {
     std::copy(words.begin(), words.end(), Bluetooth::BlueWords.end() - 5);
     DevScript::DeviceDir[1].Start = Bluetooth::BlueWordCount - 5;
     DevScript::DeviceDir[1].Size = 50;
-    ASSERT_TRUE(DevScript::DownloadDlogFile(1, 1));
+    ASSERT_TRUE(DevScript::DownloadDlogFile(1, Workspace::get().slot(1)));
     EXPECT_EQ(SlotValues(1), (std::vector<float>{4, 5, 6}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, 2);

@@ -1,14 +1,17 @@
 // The main window's alarm boxes and unit selector: what leaving a box stores and where its text
 // goes, and how a change of the display unit converts thresholds, reference and shown statistics.
 #include "core/AlarmLimits.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/GridStats.h"
 #include "data/ShownStatistics.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "mainwindow/MainAlarms.h"
 #include "menus_fixture.h"
 #include "platform/FlexGrid.h"
+#include "reports/Report.h"
 #include "tools/frmTools.h"
 
 #include <QApplication>
@@ -52,7 +55,7 @@ protected:
         UnitManager::Units[0] = unit("Celsius", 1, -500, 5000); // -50.0 .. 500.0
         UnitManager::Units[1] = unit("Fahrenheit", 2, -580, 9320);
         UnitManager::Units[2] = unit("Counts", 254, 0, 99999);
-        DevCommands::OneUnit = 0;
+        LinkState::OneUnit = 0;
         UnitManager::CurUnit = 0;
     }
     // The user types into box k and leaves it.
@@ -141,7 +144,7 @@ TEST_F(AlarmBoxTest, PassingThroughABoxChangesNoLimit) {
 TEST_F(AlarmBoxTest, WithoutAUsableInstrumentUnitEveryEditSwitchesOff) {
     for (const uint8_t oneUnit : {uint8_t{5}, uint8_t{200}}) { // a free entry, an index past the table
         // No instrument described: the display unit is the instrument's, neither names a unit.
-        DevCommands::OneUnit = oneUnit;
+        LinkState::OneUnit = oneUnit;
         UnitManager::CurUnit = oneUnit;
         type(1, QStringLiteral("12"));
         EXPECT_EQ(text(1), QStringLiteral("----- "));
@@ -185,7 +188,8 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     ASSERT_TRUE(tools) << "an edit opens the tools panel";
     EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("25"));
     type(1, QStringLiteral("26"));
-    EXPECT_EQ(Forms::get<frmTools>(Workspace::get())->txtAlarm[1]->text(), QStringLiteral("26"))
+    EXPECT_EQ(Forms::get<frmTools>(Workspace::get(), Report::get())->txtAlarm[1]->text(),
+              QStringLiteral("26"))
         << "an open panel follows";
 }
 
@@ -208,13 +212,13 @@ protected:
 TEST_F(UnitSelectorTest, FillingTheListSelectsTheInstrumentsUnitWithoutConverting) {
     ASSERT_EQ(window->scmbUnit->count(), 3);
     EXPECT_EQ(window->scmbUnit->itemText(1), QStringLiteral("Fahrenheit"));
-    DevCommands::OneUnit = 1;
+    LinkState::OneUnit = 1;
     window->DoFusion();
     EXPECT_EQ(window->scmbUnit->currentIndex(), 1);
     EXPECT_EQ(UnitManager::CurUnit, 0);
     EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 100.0f);
     for (const uint8_t oneUnit : {uint8_t{9}, uint8_t{5}}) { // beyond the first eight; not in the list
-        DevCommands::OneUnit = oneUnit;
+        LinkState::OneUnit = oneUnit;
         window->DoFusion();
         EXPECT_EQ(window->scmbUnit->currentIndex(), 0) << int(oneUnit);
     }
@@ -248,8 +252,8 @@ TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {
 
 TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
-    ToolsShared::ToolGroup = 3;
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    ToolsShared::ToolGroup = ToolsShared::GroupAnalysis;
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     // Figures in degrees Celsius, as a selection gave them.
     StatFigures figures;
     figures.kind = StatFigures::Kind::Values;

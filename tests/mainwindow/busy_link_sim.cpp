@@ -7,11 +7,13 @@
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "link/ConnectSequence.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"
 #include "mainwindow/ResetAll.h"
 #include "menus_fixture.h"
+#include "reports/Report.h"
 #include "tools/frmTools.h"
 
 #include <QTimer>
@@ -58,9 +60,9 @@ protected:
         StartedMainWindow::SetUp();
         ConfigManager::CfgInt[CfgI::ConnectOptions] = 1; // auto-connect on
         MyUSB_Lib::SetBackend(backend);
-        DualComm::Transport = LinkType::Usb;
+        LinkState::Transport = LinkType::Usb;
         ASSERT_TRUE(MyUSB_Lib::FindDevice());
-        DualComm::Connected = true;
+        LinkState::Connected = true;
         // One file in the instrument's logger, listed by the tools panel.
         GridShared::FileInfoRec& entry = DevScript::DeviceDir[0];
         entry.InUse = true;
@@ -68,7 +70,7 @@ protected:
         entry.Start = 0;
         entry.Size = 64;
         DevScript::DeviceFileCount = 1;
-        tools = Forms::get<frmTools>(Workspace::get());
+        tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     }
     void TearDown() override {
@@ -129,7 +131,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              SteppingDisplay display;
              display.inWait = inside;
              ConnectSequence::DoConnect(display);
-             DualComm::Connected = true;
+             LinkState::Connected = true;
          }},
         {"command between its packets",
          [](const Inside& inside) {
@@ -148,7 +150,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              SimBluetoothLink link;
              ASSERT_TRUE(link.open());
              qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
-             DualComm::BluePort = 8;
+             LinkState::BluePort = 8;
              ASSERT_TRUE(Bluetooth::OpenPort(QStringLiteral("38400,n,8,1")));
              QObject scope;
              QObject::connect(&Notices::get(), &Notices::receptionRunning, &scope, [&](bool on) {
@@ -161,7 +163,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              Bluetooth::Reset();
              link.close();
              qunsetenv("TARNOVISTA_COM8");
-             DualComm::BluePort = 0;
+             LinkState::BluePort = 0;
          }},
     };
     for (const Row& row : rows) {

@@ -9,12 +9,14 @@
 #include "core/WindowStates.h"
 #include "core/frmError.h"
 #include "data/DataFile.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "instrument/Form1.h"
 #include "instrument/frmDebug.h"
 #include "link/LinkBusy.h"
 #include "platform/Basic.h"
 #include "platform/Platform.h"
+#include "reports/Report.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
@@ -125,7 +127,7 @@ public:
     // passed through is free again and the entry not taken).
     void saveLoggerFile(int16_t entry, const QString& name) {
         FileSlot& spare = Workspace::get().slot(4);
-        ASSERT_TRUE(DevScript::DownloadDlogFile(entry, 4));
+        ASSERT_TRUE(DevScript::DownloadDlogFile(entry, spare));
         ASSERT_TRUE(GridShared::WriteDataFile(spare, dir.path(), name).ok);
         GridShared::FreeSlot(spare);
         DevScript::DeviceDir[static_cast<size_t>(entry)].Downloaded = false;
@@ -205,7 +207,7 @@ const Case Cases[] = {
          [](CloseDuringWaitTest& t) { EXPECT_TRUE(t.handlerResult) << "the download ended in its slot"; },
      .atRequest = 2},
     {.name = "ServiceConsoleReadClock",
-     .prepare = [](CloseDuringWaitTest&) -> QWidget* { return Forms::get<Form1>(); },
+     .prepare = [](CloseDuringWaitTest&) -> QWidget* { return Forms::get<Form1>(Workspace::get()); },
      .close = [](CloseDuringWaitTest&) { Forms::find<Form1>()->unload(); },
      .run =
          [](CloseDuringWaitTest&) { Forms::find<Form1>()->button(QStringLiteral("cmd_ReadClock"))->click(); },
@@ -324,9 +326,9 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     main = std::make_unique<MDIMain>(MDIMain::Services{});
     main->show();
     frmError::InstallPresenter();
-    QPointer<frmReport> report = Forms::get<frmReport>(Workspace::get());
+    QPointer<frmReport> report = Forms::get<frmReport>(Workspace::get(), Report::get());
     report->xcmdPageAdd_Click();
-    ASSERT_EQ(ReportShared::RptPageCount, 2);
+    ASSERT_EQ(Report::get().RptPageCount, 2);
     bool closedInsideWait = false;
     // The user closes the editor while the question is on screen, then answers it with yes.
     QTimer user;
@@ -341,7 +343,7 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     user.start(5);
     report->xcmdPageDel_Click();
     EXPECT_TRUE(closedInsideWait);
-    EXPECT_EQ(ReportShared::RptPageCount, 1) << "the answer deleted the page";
+    EXPECT_EQ(Report::get().RptPageCount, 1) << "the answer deleted the page";
     QTRY_VERIFY_WITH_TIMEOUT(!report, 5000);
     EXPECT_EQ(RptWinState, WinState::NotLoaded);
 }

@@ -2,15 +2,19 @@
 // and questions and in the program's dialogs Enter takes the default button (or the push button
 // that has the focus) and Escape the close or cancel button.
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "link/frmConnect.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmConfigSoft.h"
 #include "menus_fixture.h"
+#include "reports/Report.h"
+#include "reports/frmReport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 using namespace MainWindowTest;
@@ -51,9 +55,10 @@ TEST_F(DialogKeysTest, TheMessageWindowAnswersEnterAndEscape) {
         int16_t kind;
         int tabs; // presses of Tab before the key
         Qt::Key key;
-        uint8_t answer; // 0: the key does nothing, the message stays
+        uint8_t answer;           // 0: the key does nothing, the message stays
+        bool destructive = false; // the extra button loses something
     };
-    const int16_t twoButtons = Warning | ExtraButton;                        // delete page, unsaved report
+    const int16_t twoButtons = Warning | ExtraButton;                        // start with USB, units file
     const int16_t threeButtons = Question | ExtraButton | SecondExtraButton; // unsaved file
     const Case cases[] = {
         {"notice, Enter closes", Notice, 0, Qt::Key_Return, 1},
@@ -67,6 +72,11 @@ TEST_F(DialogKeysTest, TheMessageWindowAnswersEnterAndEscape) {
         {"no close button, Enter takes the extra", Success | ExtraButton | NoCloseButton, 0, Qt::Key_Return,
          2},
         {"no close button, Escape does nothing", Success | ExtraButton | NoCloseButton, 0, Qt::Key_Escape, 0},
+        {"destructive, Enter takes the close button", twoButtons, 0, Qt::Key_Return, 1, true},
+        {"destructive, the keypad's Enter as well", twoButtons, 0, Qt::Key_Enter, 1, true},
+        {"destructive, Escape takes the close button", twoButtons, 0, Qt::Key_Escape, 1, true},
+        {"destructive, the extra button reached with Tab", twoButtons, 1, Qt::Key_Return, 2, true},
+        {"destructive of three, Enter takes the close button", threeButtons, 0, Qt::Key_Return, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -74,6 +84,7 @@ TEST_F(DialogKeysTest, TheMessageWindowAnswersEnterAndEscape) {
         request.kind = c.kind;
         request.title = QStringLiteral("Title");
         request.text = QStringLiteral("Text");
+        request.destructive = c.destructive;
         const General::MessageId id = General::OpenMessage(request);
         QPointer<frmError> shown = Forms::find<frmError>();
         ASSERT_TRUE(shown);
@@ -153,6 +164,26 @@ TEST_F(DialogKeysTest, EnterOnTheFocusedCancelButtonCancels) {
     press(Qt::Key_Return);
     EXPECT_FALSE(Forms::find<frmConfigSoft>());
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::CsvTitleLine], 0);
+}
+
+// The questions that lose work when agreed to, answered with Enter as they show: nothing is lost.
+TEST_F(DialogKeysTest, EnterAnswersADestructiveQuestionWithItsSafeButton) {
+    frmReport* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
+    editor->xcmdPageAdd_Click();
+    ASSERT_EQ(Report::get().RptPageCount, 2);
+    // Enter where the keyboard is once the question shows; a question without the keyboard is
+    // closed instead, so the wait ends either way.
+    QTimer::singleShot(0, [] {
+        frmError* shown = Forms::find<frmError>();
+        if (!shown) return;
+        if (shown->isAncestorOf(QApplication::focusWidget()))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else
+            shown->unload();
+    });
+    editor->xcmdPageDel_Click();
+    EXPECT_EQ(General::ErrorResult, 1) << "answered with the close button";
+    EXPECT_EQ(Report::get().RptPageCount, 2) << "the page stays";
 }
 
 } // namespace

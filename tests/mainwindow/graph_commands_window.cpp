@@ -6,6 +6,7 @@
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "data/GridStats.h"
+#include "data/Workspace.h"
 #include "graph_pane_fixture.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
@@ -13,6 +14,7 @@
 #include "platform/ChartView.h"
 #include "platform/Clipboard.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 #include "reports/ReportShared.h"
 #include "tools/frmTools.h"
 
@@ -154,9 +156,9 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
     EXPECT_TRUE(chart()->toolTip().isEmpty());
     EXPECT_EQ(popups.back(), Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp);
     EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled());
-    DualComm::Connected = true;
+    LinkState::Connected = true;
     grid->TChartMain_MouseDown(0, 2);
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled())
         << "while an instrument is linked";
 }
@@ -225,9 +227,9 @@ TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) 
     Clipboard::SetText(QStringLiteral("earlier"));
     Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphGridPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("95\r\n40\r\n7\r\n"));
-    EXPECT_EQ(ReportShared::CopySource.Kind, ReportShared::KindGrid);
-    EXPECT_EQ(ReportShared::CopySource.Caption, QStringLiteral("FIRST - Scan"));
-    EXPECT_EQ(ReportShared::RptInfoStats[0][0][5], 3);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.Kind, ReportShared::KindGrid);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.Caption, QStringLiteral("FIRST - Scan"));
+    EXPECT_EQ(Workspace::get().reportCopy.InfoStats[5], 3);
 }
 
 TEST_F(GraphCommandsWindow, GraphCopyStagesTheSelectionStatisticsAndAMixedUnitsZero) {
@@ -235,11 +237,11 @@ TEST_F(GraphCommandsWindow, GraphCopyStagesTheSelectionStatisticsAndAMixedUnitsZ
     rightClickAndNewTrace(2, 2);
     Workspace::get().slot(0).SelStats[2] = GridShared::MixedUnitsText;
     Workspace::get().slot(0).SelStats[3] = UnitManager::NoValueText;
-    ReportShared::RptInfoStats[0][0][2] = 99;
+    Workspace::get().reportCopy.InfoStats[2] = 99;
     Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpCopy->trigger();
-    EXPECT_EQ(ReportShared::CopySource.Kind, ReportShared::KindGraph);
-    EXPECT_EQ(ReportShared::RptInfoStats[0][0][2], 0);
-    EXPECT_EQ(ReportShared::RptInfoStats[0][0][3], 0);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.Kind, ReportShared::KindGraph);
+    EXPECT_EQ(Workspace::get().reportCopy.InfoStats[2], 0);
+    EXPECT_EQ(Workspace::get().reportCopy.InfoStats[3], 0);
     EXPECT_TRUE(notices.empty());
 }
 
@@ -252,7 +254,7 @@ TEST_F(GraphCommandsWindow, AGraphOfMoreThan1001PointsIsCopiedInPartWithANotice)
     g.PointCount = 1200;
     GraphShared::DrawGraph(Workspace::get().slot(0), false, false);
     grid->imgGraphTools_Click(5);
-    EXPECT_EQ(ReportShared::CopySource.PointLast, 1000);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.PointLast, 1000);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].text, QStringLiteral("T144"));
 }
@@ -271,7 +273,8 @@ TEST_F(GraphCommandsWindow, PictureOfTheThreeDLook) {
     for (int k = 0; k < 4; ++k) CfgColor[k] = colours[k];
     CfgColor[CfgC::GraphBackground] = 0xFFE4D6;
     CfgColor[CfgC::Normal] = 0x30A030;
-    for (QCheckBox* box : Forms::get<frmTools>(Workspace::get())->achkAlarm) box->setChecked(true);
+    for (QCheckBox* box : Forms::get<frmTools>(Workspace::get(), Report::get())->achkAlarm)
+        box->setChecked(true);
     select(1, 1, 5, 4);
     rightClickAndNewTrace(2, 2);
     Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpTypeBars->trigger();

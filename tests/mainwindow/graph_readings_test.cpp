@@ -1,9 +1,11 @@
 // Graphs of the readings a user selects: a line or a row one cell thick shows every reading joined
 // and labelled, on screen and in its report copy; and a click on the mean or an alarm line, each
 // drawn through its two ends, answers for the point at the position clicked.
+#include "data/Workspace.h"
 #include "graph_pane_fixture.h"
 #include "graphs/GraphShared.h"
 #include "platform/ChartView.h"
+#include "reports/Report.h"
 #include "reports/ReportContent.h"
 
 #include <QTest>
@@ -65,9 +67,11 @@ TEST_F(GraphPaneTest, ALineOrARowOneCellThickIsDrawnJoinedAndCopiedWhole) {
 
             // The copy a report pastes holds the same readings, joined and labelled alike.
             GraphShared::CopyGraph(fs);
+            Report::get().RptGraphData[1][0] =
+                Workspace::get().reportCopy.GraphPoints; // as a paste puts them
             const Chart report =
-                ReportContent::BuildReportChart(ReportShared::CopySource, 0, 0, 8,
-                                                ReportContent::ReadChartAlarms(true, true), false)
+                ReportContent::BuildReportChart(Report::get(), Workspace::get().reportCopy.CopySource, 1, 0,
+                                                8, ReportContent::ReadChartAlarms(true, true), false)
                     .chart;
             const Drawn copied = ReadingsOf(report.series[0]);
             EXPECT_EQ(copied.values, s.values);

@@ -8,6 +8,7 @@
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
 #include "graphs/frmGrid_graphpane.h"
@@ -15,6 +16,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PopupMenu.h"
+#include "reports/Report.h"
 #include "tools/frmTools.h"
 
 #include <QAction>
@@ -64,7 +66,7 @@ TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPa
     EXPECT_EQ(Forms::find<frmTools>(), nullptr) << "a graph's colours open no window";
 
     // The panel's ticks show the same enables and change them.
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     ASSERT_TRUE(tools->achkAlarm[1]->isChecked());
     ASSERT_FALSE(tools->achkAlarm[3]->isChecked());
     tools->achkAlarm[3]->click();

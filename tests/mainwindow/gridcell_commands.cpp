@@ -11,6 +11,7 @@
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "data/GridView.h"
+#include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
 #include "mainwindow/MDIMain.h"
@@ -20,6 +21,7 @@
 #include "platform/Forms.h"
 #include "platform/PopupMenu.h"
 #include "platform/Twips.h"
+#include "reports/Report.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
@@ -41,7 +43,6 @@ namespace {
 
 TEST(GridCellStaging, StatisticsAreReadInTheUserFormAndOtherTextsGiveZero) {
     const TestSupport::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-    using ReportShared::RptInfoStats;
     Workspace::get().slot(0).SelStats = {QStringLiteral("1,5"),    QStringLiteral("Mixed units"),
                                          UnitManager::NoValueText, QStringLiteral("-2,25"),
                                          QStringLiteral("0,5"),    QStringLiteral(" 12")};
@@ -49,9 +50,11 @@ TEST(GridCellStaging, StatisticsAreReadInTheUserFormAndOtherTextsGiveZero) {
     for (int k = 0; k <= 4; ++k) ConfigManager::CfgSingle[k] = static_cast<float>(10 * k);
     GridCellCommands::StageSelection(Workspace::get().slot(0));
     const std::array<float, 6> stats = {1.5f, 0, 0, -2.25f, 0.5f, 12};
-    for (size_t k = 0; k < stats.size(); ++k) EXPECT_FLOAT_EQ(RptInfoStats[0][0][k], stats[k]) << k;
-    for (size_t k = 0; k <= 15; ++k) EXPECT_FLOAT_EQ(ReportShared::RptInfoAlarms[0][0][k], k + 0.5f) << k;
-    for (size_t k = 0; k <= 4; ++k) EXPECT_FLOAT_EQ(ReportShared::RptInfoVals[0][0][k], 10.0f * k) << k;
+    for (size_t k = 0; k < stats.size(); ++k)
+        EXPECT_FLOAT_EQ(Workspace::get().reportCopy.InfoStats[k], stats[k]) << k;
+    for (size_t k = 0; k <= 15; ++k)
+        EXPECT_FLOAT_EQ(Workspace::get().reportCopy.InfoAlarms[k], k + 0.5f) << k;
+    for (size_t k = 0; k <= 4; ++k) EXPECT_FLOAT_EQ(Workspace::get().reportCopy.InfoVals[k], 10.0f * k) << k;
 }
 
 class GridCellCommandsTest : public ::testing::Test {
@@ -168,12 +171,12 @@ TEST_F(GridCellCommandsTest, ChangeOfUnitConvertsTheSelectionAndRefreshesTheGrid
 }
 
 TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuffer) {
-    using ReportShared::CopySource;
     Workspace::get().CurRow = 1;
     Workspace::get().CurCol = 2;
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger(); // 30 struck out
     ConfigManager::CfgSingle[CfgS::HighAlarm] = 55;
-    CopySource.Flags = ReportShared::FlagFromGraph | ReportShared::FlagCountFromOne;
+    Workspace::get().reportCopy.CopySource.Flags =
+        ReportShared::FlagFromGraph | ReportShared::FlagCountFromOne;
     select(2, 3, 1, 1); // from the lower right
     rightClick(2, 3);
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
@@ -182,15 +185,18 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
                              shown(2, 2) + "\t" + shown(2, 3) + "\r\n";
     EXPECT_EQ(Clipboard::GetText(), expected);
     EXPECT_EQ((std::array<int, 4>{2, 3, 1, 1}), selection()) << "the current cell and selection stay";
-    EXPECT_TRUE(CopySource.Used);
-    EXPECT_EQ(CopySource.Kind, ReportShared::KindGrid);
-    EXPECT_EQ((std::array<int, 5>{CopySource.RowFrom, CopySource.RowTo, CopySource.ColFrom, CopySource.ColTo,
-                                  CopySource.SrcTab}),
+    EXPECT_TRUE(Workspace::get().reportCopy.CopySource.Used);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.Kind, ReportShared::KindGrid);
+    EXPECT_EQ((std::array<int, 5>{Workspace::get().reportCopy.CopySource.RowFrom,
+                                  Workspace::get().reportCopy.CopySource.RowTo,
+                                  Workspace::get().reportCopy.CopySource.ColFrom,
+                                  Workspace::get().reportCopy.CopySource.ColTo,
+                                  Workspace::get().reportCopy.CopySource.SrcTab}),
               (std::array<int, 5>{2, 1, 3, 1, 0}));
-    EXPECT_EQ(CopySource.SourceName, QStringLiteral("FIRST"));
-    EXPECT_EQ(CopySource.SourceDate, QStringLiteral("01/02/2024"));
-    EXPECT_EQ(CopySource.Flags, ReportShared::FlagCountFromOne);
-    EXPECT_FLOAT_EQ(ReportShared::RptInfoVals[0][0][1], 55);
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.SourceName, QStringLiteral("FIRST"));
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.SourceDate, QStringLiteral("01/02/2024"));
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.Flags, ReportShared::FlagCountFromOne);
+    EXPECT_FLOAT_EQ(Workspace::get().reportCopy.InfoVals[1], 55);
 
     // A block that ends on the label row fills the buffer but leaves the clipboard alone.
     Clipboard::SetText(QStringLiteral("kept"));
@@ -198,8 +204,8 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
     select(2, 1, 0, 2);
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("kept"));
-    EXPECT_EQ(CopySource.RowTo, 0);
-    EXPECT_FLOAT_EQ(ReportShared::RptInfoVals[0][0][1], 55) << "nor is anything staged";
+    EXPECT_EQ(Workspace::get().reportCopy.CopySource.RowTo, 0);
+    EXPECT_FLOAT_EQ(Workspace::get().reportCopy.InfoVals[1], 55) << "nor is anything staged";
 }
 
 TEST_F(GridCellCommandsTest, ToReportWithOneCellOpensTheTemplateAndPastesNothing) {
@@ -209,10 +215,10 @@ TEST_F(GridCellCommandsTest, ToReportWithOneCellOpensTheTemplateAndPastesNothing
     frmReport* report = Forms::find<frmReport>();
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(RptWinState, WinState::Open);
-    const ReportShared::RptObject& first = ReportShared::RptObjs[1][ReportShared::KindGrid];
+    const ReportShared::RptObject& first = Report::get().RptObjs[1][ReportShared::KindGrid];
     EXPECT_TRUE(first.Used) << "the template's grid";
     EXPECT_EQ(first.SrcTab, 100) << "has no source";
-    EXPECT_FALSE(ReportShared::CopySource.Used);
+    EXPECT_FALSE(Workspace::get().reportCopy.CopySource.Used);
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("kept"));
 }
 
@@ -220,17 +226,17 @@ TEST_F(GridCellCommandsTest, ToReportWithABlockPastesItIntoTheFirstGrid) {
     select(1, 1, 2, 3);
     grid->imgTools_Click(1);
     ASSERT_NE(Forms::find<frmReport>(), nullptr);
-    const ReportShared::RptObject& first = ReportShared::RptObjs[1][ReportShared::KindGrid];
+    const ReportShared::RptObject& first = Report::get().RptObjs[1][ReportShared::KindGrid];
     EXPECT_EQ(first.SrcTab, 0);
     EXPECT_EQ((std::array<int, 4>{first.RowFrom, first.RowTo, first.ColFrom, first.ColTo}),
               (std::array<int, 4>{1, 2, 1, 3}));
-    const auto& data = ReportShared::RptGridData[1][0];
+    const auto& data = Report::get().RptGridData[1][0];
     EXPECT_FLOAT_EQ(data[1][1], 10);
     EXPECT_FLOAT_EQ(data[2][3], 60);
     // While the report editor is open the icon does nothing.
-    ReportShared::CopySource.Used = false;
+    Workspace::get().reportCopy.CopySource.Used = false;
     grid->imgTools_Click(1);
-    EXPECT_FALSE(ReportShared::CopySource.Used);
+    EXPECT_FALSE(Workspace::get().reportCopy.CopySource.Used);
 }
 
 TEST_F(GridCellCommandsTest, ToolIconsZeroAndTwoNeedTheirSelection) {
@@ -241,7 +247,7 @@ TEST_F(GridCellCommandsTest, ToolIconsZeroAndTwoNeedTheirSelection) {
     EXPECT_TRUE(popups.empty());
     QTest::mouseClick(grid->imgTools[2], Qt::LeftButton);
     EXPECT_EQ(Clipboard::GetText(), cells->TextMatrix(1, 1) + "\r\n");
-    EXPECT_TRUE(ReportShared::CopySource.Used);
+    EXPECT_TRUE(Workspace::get().reportCopy.CopySource.Used);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // The main window's shut-down: configuration first, the report editor may refuse, then the text
 // receiver, the closing command and the USB device.
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "instrument/frmTextTerminal.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow_fixture.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 
 #include <QAction>
 #include <QFileInfo>
+#include <QPointer>
 #include <memory>
 
 using namespace MainWindowTest;
@@ -39,10 +42,10 @@ protected:
 };
 
 TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurationIsWritten) {
-    DualComm::Connected = true;
-    Forms::get<frmReport>(Workspace::get());
-    ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
-    ReportShared::RptSaved = false;
+    LinkState::Connected = true;
+    frmReport* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
+    Report::get().RptObjs[1][0].Used = true; // an object the report was not saved with
+    Report::get().RptSaved = false;
     Forms::get<frmTextTerminal>();
     ASSERT_EQ(RptWinState, WinState::Open);
     ASSERT_EQ(TermWinState, WinState::Open);
@@ -52,7 +55,7 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
     EXPECT_EQ(user.seen[0].title, QStringLiteral("T920"));
     EXPECT_EQ(user.seen[0].text, QStringLiteral("T507"));
     EXPECT_EQ(user.seen[0].extraCaption, QStringLiteral("T53"));
-    EXPECT_EQ(ReportShared::RptCloseCancel, 1);
+    EXPECT_EQ(editor->RptCloseCancel, 1);
     EXPECT_TRUE(configWritten());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Forms::find<frmReport>());
@@ -61,16 +64,16 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
 }
 
 TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
-    DualComm::Connected = true;
-    Forms::get<frmReport>(Workspace::get());
-    ReportShared::RptObjs[1][0].Used = true; // an object the report was not saved with
-    ReportShared::RptSaved = false;
+    LinkState::Connected = true;
+    const QPointer<frmReport> editor = Forms::get<frmReport>(Workspace::get(), Report::get());
+    Report::get().RptObjs[1][0].Used = true; // an object the report was not saved with
+    Report::get().RptSaved = false;
     Forms::get<frmTextTerminal>();
     MessageUser user({2}); // the extra button: close the editor
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(configWritten());
     EXPECT_EQ(RptWinState, WinState::NotLoaded);
-    EXPECT_EQ(ReportShared::RptCloseCancel, 0);
+    EXPECT_EQ(editor ? editor->RptCloseCancel : 0, 0) << "an editor that is gone closed";
     EXPECT_FALSE(Forms::find<frmReport>());
     EXPECT_EQ(TermWinState, WinState::NotLoaded);
     EXPECT_EQ(calls,
@@ -78,8 +81,8 @@ TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
 }
 
 TEST_F(MainShutdownTest, InstrumentInBootLoaderGetsNoClosingCommand) {
-    DualComm::Connected = true;
-    DevCommands::BootLoaderFlags = 0x80;
+    LinkState::Connected = true;
+    LinkState::BootLoaderFlags = 0x80;
     EXPECT_FALSE(window->QueryUnload());
     EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("close usb")});
 }

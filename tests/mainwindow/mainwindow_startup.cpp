@@ -42,13 +42,13 @@ protected:
         s.loadUnits = [] {};
         s.openSerialPort = [this, working](const QString& settings) {
             portSettings.push_back(settings);
-            tried.push_back(DualComm::ComPort);
+            tried.push_back(LinkState::ComPort);
             for (int16_t p : working)
-                if (p == DualComm::ComPort) return true;
+                if (p == LinkState::ComPort) return true;
             return false;
         };
         s.openBluePort = [this](const QString& settings) {
-            blueOpened.push_back(DualComm::BluePort);
+            blueOpened.push_back(LinkState::BluePort);
             portSettings.push_back(settings);
             return blueWorks;
         };
@@ -71,15 +71,15 @@ protected:
 
 TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresholds) {
     // Left from an earlier run of the windows.
-    ToolsShared::ToolGroup = 3;
+    ToolsShared::ToolGroup = ToolsShared::GroupAnalysis;
     Workspace::get().slot(1).FileInfo.InUse = true;
     Workspace::get().slot(0).GraphInfo.Present = true;
     start(services());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("  Klv Tarnovista"));
     EXPECT_FALSE(window->windowIcon().pixmap(64).isNull()) << "the program's icon";
     EXPECT_TRUE(window->isMaximized());
-    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
-    EXPECT_EQ(DualComm::BluePort, 0);
+    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::BluePort, 0);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(window->txtAlarm[k]->text(), QStringLiteral("----- ")) << k;
         EXPECT_FALSE(window->txtAlarm[k]->isEnabled()) << k;
@@ -146,7 +146,7 @@ TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
 
     // A language change puts the plug-ins entry back.
     LanguageManager::LangText[Txt::MenuPlugIns] = QStringLiteral("Plug-ins");
-    LanguageManager::ApplyMainTexts();
+    MainTexts::ApplyMainTexts();
     EXPECT_TRUE(window->mnuToolsPlugIn->isVisible());
     EXPECT_EQ(window->mnuToolsPlugIn->text(), QStringLiteral("Plug-ins"));
 }
@@ -227,8 +227,8 @@ TEST_F(MainStartupTest, Rs232FailureExtraButtonRunsOnUsbAndKeepsTheConfiguration
     EXPECT_EQ(ask.closeCaption, QStringLiteral("T497"));
     EXPECT_TRUE(ask.extraVisible && ask.closeVisible);
     EXPECT_EQ(tried, std::vector<int16_t>{5});
-    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
-    EXPECT_EQ(DualComm::ComPort, 0);
+    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::ComPort, 0);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 1);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 5);
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
@@ -242,8 +242,8 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonScansAndStoresTheFirstPortThatOpe
     MessageUser user({1});
     start(services({3, 4}));
     EXPECT_EQ(tried, (std::vector<int16_t>{6, 1, 2, 3}));
-    EXPECT_EQ(DualComm::Transport, LinkType::Serial);
-    EXPECT_EQ(DualComm::ComPort, 3);
+    EXPECT_EQ(LinkState::Transport, LinkType::Serial);
+    EXPECT_EQ(LinkState::ComPort, 3);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 1);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 3);
     // The notice is not waited for: start-up has finished while it shows.
@@ -269,8 +269,8 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonWithNoWorkingPortSwitchesToUsb) {
     MessageUser user({1});
     start(services());
     EXPECT_EQ(tried, (std::vector<int16_t>{2, 1, 2, 3, 4}));
-    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
-    EXPECT_EQ(DualComm::ComPort, 0);
+    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::ComPort, 0);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 0);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 0);
     frmError* notice = Forms::find<frmError>();
@@ -295,7 +295,7 @@ TEST_F(MainStartupTest, TimersKeepRunningWhileTheFailureDialogWaits) {
     ticking.start(5);
     start(services());
     EXPECT_GE(ticks, 10);
-    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
 }
 
 } // namespace

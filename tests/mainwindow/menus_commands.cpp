@@ -1,7 +1,9 @@
 // The main window's menu and tool-bar commands: their guards and notices, the windows they open and
 // the tools panel's group they choose.
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "instrument/frmDevInfo.h"
 #include "instrument/frmLabMode.h"
@@ -13,6 +15,7 @@
 #include "platform/Basic.h"
 #include "platform/Platform.h"
 #include "platform/Shell.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
@@ -56,9 +59,9 @@ TEST_F(MenuCommandsTest, LabModeCommandFromMenuAndIconInEveryLinkState) {
             SCOPED_TRACE(testing::Message()
                          << "boot " << int(c.bootFlags) << " linked " << c.connected << " icon " << fromIcon);
             notices.clear();
-            DevCommands::BootLoaderFlags = c.bootFlags;
-            DualComm::Connected = c.connected;
-            DevCommands::Enables = c.enables;
+            LinkState::BootLoaderFlags = c.bootFlags;
+            LinkState::Connected = c.connected;
+            LinkState::Enables = c.enables;
             if (fromIcon)
                 window->imgMainTools_Click(5);
             else
@@ -91,8 +94,8 @@ TEST_F(MenuCommandsTest, TextReceiverOpensOnRs232AndBluetoothOnly) {
     for (const Case c : {Case{1, false, 0}, Case{2, true, 0}, Case{0, true, 471}, Case{0, false, 470}}) {
         SCOPED_TRACE(c.transport);
         notices.clear();
-        DualComm::Transport = c.transport;
-        DualComm::Connected = c.connected;
+        LinkState::Transport = c.transport;
+        LinkState::Connected = c.connected;
         window->mnuWinTerminal->trigger();
         frmTextTerminal* receiver = Forms::find<frmTextTerminal>();
         if (c.notice == 0) {
@@ -117,7 +120,7 @@ TEST_F(MenuCommandsTest, InstrumentInformationNeedsALink) {
     EXPECT_EQ(notices[0].title, QStringLiteral("T509: T26"));
     EXPECT_EQ(notices[0].text, QStringLiteral("T512"));
     EXPECT_FALSE(Forms::find<frmDevInfo>());
-    DualComm::Connected = true;
+    LinkState::Connected = true;
     window->mnuHelpDevInfo_Click();
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_TRUE(Forms::find<frmDevInfo>());
@@ -190,7 +193,7 @@ TEST_F(MenuCommandsTest, ToolsGroupCommandsOnAClosedAndAnOpenPanel) {
 
 TEST_F(MenuCommandsTest, PlugInEntryReturnsAfterALanguageChangeAndOpensThePanel) {
     EXPECT_FALSE(window->mnuToolsPlugIn->isVisible());
-    LanguageManager::ApplyMainTexts(*window);
+    MainTexts::ApplyMainTexts(*window);
     ASSERT_TRUE(window->mnuToolsPlugIn->isVisible());
     window->mnuToolsPlugIn->trigger();
     EXPECT_EQ(ToolsShared::ToolGroup, 4);
@@ -203,8 +206,8 @@ TEST_F(MenuCommandsTest, ReportIconOpensTheEditorAndMovesAnOpenPanelToItsReportG
     EXPECT_EQ(ToolsWinState, WinState::NotLoaded) << "a closed tools panel stays closed";
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
 
-    ToolsShared::ToolGroup = 2;
-    Forms::get<frmTools>(Workspace::get());
+    ToolsShared::ToolGroup = ToolsShared::GroupAlarms;
+    Forms::get<frmTools>(Workspace::get(), Report::get());
     ToolsShared::ToolGroupTab[1] = 1;
     window->imgMainTools_Click(4);
     frmTools* tools = Forms::find<frmTools>();
@@ -220,7 +223,7 @@ TEST_F(MenuCommandsTest, UpgradeIconOpensTheUpgradePageOnAClosedOrAnOpenPanel) {
     ASSERT_TRUE(tools);
     EXPECT_EQ(tools->currentPage(), pageOf(0, 2));
 
-    ToolsShared::ToolGroup = 3;
+    ToolsShared::ToolGroup = ToolsShared::GroupAnalysis;
     tools->LoadTabContainer(3, 1);
     window->imgMainTools_Click(6);
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
@@ -288,12 +291,12 @@ TEST_F(ManualTest, ManualOfTheLanguageOrTheFirstOne) {
 
 TEST_F(ManualTest, LinkedInstrumentsLanguageWhenTheSettingsAskForIt) {
     LanguageManager::CurLanguage = 3;
-    DevCommands::Lang = 12;
-    DualComm::Connected = true;
+    LinkState::Lang = 12;
+    LinkState::Connected = true;
     window->mnuHelpOpenManual->trigger();
     ConfigManager::SetCfgBits(CfgS::Options, 0x8000);
     window->mnuHelpOpenManual->trigger();
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     window->mnuHelpOpenManual->trigger();
     EXPECT_EQ(opened,
               (std::vector<QString>{QStringLiteral("Tarnovista_01.pdf"), QStringLiteral("Tarnovista_12.pdf"),

@@ -1,15 +1,18 @@
 // One call puts every module back to its start state, whatever a run left in it.
 #include "core/DevTables.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "core/frmError.h"
+#include "data/Workspace.h"
 #include "link/ConnectSequence.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/MyUSB_Lib.h"
 #include "mainwindow_fixture.h"
 #include "platform/SerialPortControl.h"
+#include "reports/Report.h"
 #include "reports/ReportEdit.h"
 
 #include <functional>
@@ -84,10 +87,10 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          }},
         {"report clipboard",
          [] {
-             ReportEdit::Clip.info[0][0] = 1;
-             ReportEdit::Clip.points[1][1000] = 2;
+             Report::get().Clip.info[0][0] = 1;
+             Report::get().Clip.points[1][1000] = 2;
          },
-         [] { return ReportEdit::Clip.info[0][0] == 0 && ReportEdit::Clip.points[1][1000] == 0; }},
+         [] { return Report::get().Clip.info[0][0] == 0 && Report::get().Clip.points[1][1000] == 0; }},
         {"RS-232 port control", [] { DualComm::MSComm1().InputLen = 5; },
          [] { return DualComm::MSComm1().InputLen == 0; }},
         {"USB", [] { MyUSB_Lib::OutReport[3] = 1; }, [] { return MyUSB_Lib::OutReport[3] == 0; }},
@@ -96,7 +99,7 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] { return Bluetooth::MSComm2().Settings == SerialPortControl().Settings; }},
         {"connect sequence", [] { ConnectSequence::LastFailure = ConnectSequence::Failure::NoLink; },
          [] { return ConnectSequence::LastFailure == ConnectSequence::Failure::None; }},
-        {"identity", [] { DevCommands::ModelCode = 0x105; }, [] { return DevCommands::ModelCode == 0; }},
+        {"identity", [] { LinkState::ModelCode = 0x105; }, [] { return LinkState::ModelCode == 0; }},
         {"commands", [] { DevCommands::WriteEnabled = true; }, [] { return !DevCommands::WriteEnabled; }},
         {"script", [] { DevScript::LevelNames[1] = "x"; }, [] { return DevScript::LevelNames[1].isEmpty(); }},
         {"logger directory", [] { DevScript::DeviceFileCount = 4; },
@@ -106,9 +109,9 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
         {"data window", [] { GridShared::OpenGridCount = 2; }, [] { return GridShared::OpenGridCount == 0; }},
         {"graphs", [] { Workspace::get().slot(1).GraphInfo.Present = true; },
          [] { return !Workspace::get().slot(1).GraphInfo.Present; }},
-        {"tools panel", [] { ToolsShared::ToolGroup = 3; }, [] { return ToolsShared::ToolGroup == 0; }},
-        {"reports", [] { ReportShared::RptCloseCancel = 1; },
-         [] { return ReportShared::RptCloseCancel == 0; }},
+        {"tools panel", [] { ToolsShared::ToolGroup = ToolsShared::GroupAnalysis; },
+         [] { return ToolsShared::ToolGroup == 0; }},
+        {"reports", [] { Report::get().RptSaved = false; }, [] { return Report::get().RptSaved; }},
         {"status bar", [] { MainStatus::ModelNameSep = "-"; },
          [] { return MainStatus::ModelNameSep.isEmpty(); }},
     };

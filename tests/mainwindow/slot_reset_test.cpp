@@ -10,6 +10,7 @@
 #include "graphs/frmGrid_graphpane.h"
 #include "menus_fixture.h"
 #include "platform/FlexGrid.h"
+#include "reports/Report.h"
 #include "tools/frmTools.h"
 
 #include <QAction>
@@ -129,7 +130,7 @@ TEST_F(SlotResetTest, AFileOpenedIntoAFreedSlotShowsNothingOfTheFirst) {
     // Everything a user can give the file: a differential reference from the tools panel, a
     // struck-out cell, a comment, a picture, statistics of a selection, a graph with its look
     // changed and zoomed in.
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     tools->aoptMeasMode[1]->setChecked(true);
     tools->txtAlarm[4]->setText(QStringLiteral("5"));
     tools->xcmdDiffApplied_Click();

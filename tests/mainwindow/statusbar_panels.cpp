@@ -39,27 +39,27 @@ protected:
 };
 
 TEST_F(StatusBarTest, LinkPanelNamesTheTransportAndItsPort) {
-    DualComm::ComPort = 3;
-    DualComm::BluePort = 12;
+    LinkState::ComPort = 3;
+    LinkState::BluePort = 12;
     const std::pair<int16_t, QString> cases[] = {{0, QStringLiteral("T36")},
                                                  {1, QStringLiteral("T37 (Com 3)")},
                                                  {2, QStringLiteral("T930 (Com 12)")},
                                                  {7, QStringLiteral("T930 (Com 12)")}}; // unknown: unchanged
     for (const auto& [transport, text] : cases) {
-        DualComm::Transport = transport;
+        LinkState::Transport = transport;
         EXPECT_EQ(panel(0), text) << transport;
     }
 }
 
 TEST_F(StatusBarTest, InstrumentPanelByLinkGreetingDataFileOrNothing) {
     EXPECT_EQ(panel(1), QStringLiteral("T38"));
-    DualComm::FileDevLoaded = true;
+    LinkState::FileDevLoaded = true;
     describe(true);
     EXPECT_EQ(panel(1), QStringLiteral("T0: TVA 200-Pro"));
     Bluetooth::BlueFlags = 0x8000; // a transfer's greeting, no link
     EXPECT_EQ(panel(1), QStringLiteral("T39: TVA 200-Pro"));
     Bluetooth::BlueFlags = 0;
-    DualComm::Connected = true;
+    LinkState::Connected = true;
     EXPECT_EQ(panel(1), QStringLiteral("T39: TVA 200-Pro"));
     describe(false);
     EXPECT_EQ(panel(1), QStringLiteral("T39: T40")) << "a linked instrument that described no model";
@@ -86,9 +86,9 @@ TEST_F(StatusBarTest, EveryPanelShowsItsWholeText) {
     LanguageManager::LangText[Txt::Serial] = QStringLiteral("RS-232");
     LanguageManager::LangText[Txt::Instrument] = QStringLiteral("Instrument");
     LanguageManager::LangText[Txt::BluetoothListening] = QStringLiteral("Bluetooth: listening");
-    DualComm::Transport = LinkType::Serial;
-    DualComm::ComPort = 3;
-    DualComm::Connected = true;
+    LinkState::Transport = LinkType::Serial;
+    LinkState::ComPort = 3;
+    LinkState::Connected = true;
     DualComm::BlueState = 1;
     describe(true);
     DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value =

@@ -154,7 +154,7 @@ TEST_F(UnsavedFilesTest, ADownloadIsChangedUntilSavedAsADataFile) {
     FileInfoRec entry;
     entry.Name = QStringLiteral("LOG7");
     const uint8_t slot = OpenInFreeSlot(Workspace::get(), [&](FileSlot& free) {
-        DevScript::StoreDlogFile(download, static_cast<uint8_t>(free.Index), entry);
+        DevScript::StoreDlogFile(download, free, entry);
         return true;
     });
     ASSERT_EQ(slot, 0);

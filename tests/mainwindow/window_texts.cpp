@@ -2,7 +2,8 @@
 // language's text, once; twice gives the same state; an unset text number writes an empty text.
 #include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
-#include "data/GridTexts.h"
+#include "data/Workspace.h"
+#include "graphs/GridTexts.h"
 #include "graphs/frmGrid.h"
 #include "graphs/frmGrid_graphpane.h"
 #include "instrument/InstrumentTexts.h"
@@ -12,6 +13,7 @@
 #include "mainwindow/frmConfigSoft.h"
 #include "menus_fixture.h"
 #include "platform/PictureBox.h"
+#include "reports/Report.h"
 #include "reports/ReportTexts.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsTexts.h"
@@ -76,13 +78,13 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
          [](MDIMain& m) {
              return std::vector<QObject*>{m.menuBar(), m.picMyMenu};
          },
-         [] { LanguageManager::ApplyMainTexts(); }, 35},
+         [] { MainTexts::ApplyMainTexts(); }, 35},
         {"settings dialog",
          [](MDIMain& m) {
              m.mnuConfigSoft->trigger();
              return std::vector<QObject*>{Forms::find<frmConfigSoft>()};
          },
-         [] { LanguageManager::ApplyConfigSoftTexts(*Forms::find<frmConfigSoft>()); }, 60},
+         [] { MainTexts::ApplyConfigSoftTexts(*Forms::find<frmConfigSoft>()); }, 60},
         {"data window",
          [](MDIMain&) {
              frmGrid* g = Forms::get<frmGrid>(Workspace::get());
@@ -94,17 +96,21 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
                                           p->mnuGraphPopUpType,
                                           p->mnuGraphGridPopUp};
          },
-         [] { LanguageManager::ApplyGridTexts(); }, 19 + 35},
+         [] { GridTexts::ApplyGridTexts(); }, 19 + 35},
         {"tools panel",
-         [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTools>(Workspace::get())}; },
-         [] { LanguageManager::ApplyToolsTexts(); }, 8 + 6 + 3 + 6 + 8 + 10},
+         [](MDIMain&) {
+             return std::vector<QObject*>{Forms::get<frmTools>(Workspace::get(), Report::get())};
+         },
+         [] { ToolsTexts::ApplyToolsTexts(); }, 8 + 6 + 3 + 6 + 8 + 10},
         {"report editor",
-         [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmReport>(Workspace::get())}; },
-         [] { LanguageManager::ApplyReportTexts(); }, 2},
+         [](MDIMain&) {
+             return std::vector<QObject*>{Forms::get<frmReport>(Workspace::get(), Report::get())};
+         },
+         [] { ReportTexts::ApplyReportTexts(); }, 2},
         {"text receiver", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>()}; },
-         [] { LanguageManager::ApplyTerminalTexts(); }, 5},
+         [] { InstrumentTexts::ApplyTerminalTexts(); }, 5},
         {"instrument information", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmDevInfo>()}; },
-         [] { LanguageManager::ApplyDevInfoTexts(); }, 1},
+         [] { InstrumentTexts::ApplyDevInfoTexts(); }, 1},
     };
     for (const Routine& r : routines) {
         SCOPED_TRACE(r.name);
@@ -137,7 +143,7 @@ TEST_F(WindowTextsTest, TextsStayPlain) {
     frmConfigSoft* d = Forms::find<frmConfigSoft>();
     EXPECT_EQ(d->lblAlarmColorTitle[0]->textFormat(), Qt::PlainText);
     EXPECT_EQ(d->lblAlarmColorTitle[0]->text(), QStringLiteral("<b>Low</b> & high"));
-    LanguageManager::ApplyMainTexts();
+    MainTexts::ApplyMainTexts();
     EXPECT_EQ(WindowTexts::Caption(window->mnuConfigSoft), QStringLiteral("Settings & more"));
 }
 
@@ -148,7 +154,7 @@ TEST_F(WindowTextsTest, StatisticsTitlesOnTheirRows) {
     LanguageManager::CurLanguage = 0;
     LanguageManager::LoadLanguageFile();
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     EXPECT_EQ(grid->lblStats[0]->text(), QStringLiteral("Minimum"));
     EXPECT_EQ(grid->lblStats[1]->text(), QStringLiteral("Maximum"));
     EXPECT_EQ(tools->lblStatTitle[0]->text(), QStringLiteral("Minimum"));

@@ -291,6 +291,26 @@ TEST(ChartPaint, DensePointsKeepTheirColoursAndPeaks) {
     }
 }
 
+// A gap among dense points breaks the line also inside one pixel column: the runs on either side of it
+// are not joined by a stroke through the column.
+TEST(ChartPaint, DenseGapLeavesItsColumnOpen) {
+    Chart chart = OneSeries(SeriesKind::Line, {});
+    ChartSeries& s = chart.series[0];
+    for (int i = 0; i < 40000; ++i) {
+        if (i == 20000)
+            s.addNull(QString());
+        else
+            s.add(i < 20000 ? 20 : 80, QString(), Green);
+    }
+    const QImage image = chart.render(Area.size().toSize());
+    const QPointF before = At(chart, 19999);
+    const QPointF after = At(chart, 20001);
+    ASSERT_EQ(std::floor(before.x()), std::floor(after.x())) << "the gap must lie inside one column";
+    EXPECT_TRUE(Near(image, before, Green));
+    EXPECT_TRUE(Near(image, after, Green));
+    EXPECT_FALSE(Near(image, Mid(before, after), Green));
+}
+
 TEST(ChartLabels, ThinnedLabelsNeverOverlap) {
     Chart chart = OneSeries(SeriesKind::Line, {});
     for (int i = 0; i < 500; ++i) chart.series[0].add(50, QString("row %1").arg(i), Red);

@@ -9,6 +9,7 @@
 #include "core/MessageRequest.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
 #include "link/DlogTable.h"
@@ -17,6 +18,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/Label.h"
+#include "reports/Report.h"
 #include "reports/ReportEdit.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
@@ -43,7 +45,7 @@ class ReportButtonSimTest : public CommandTest::CommandSimTest {
 protected:
     void SetUp() override {
         CommandTest::CommandSimTest::SetUp();
-        GridShared::ResetDataModel();
+        GridShared::ResetDataModel(Workspace::get());
         DevScript::ResetDlogTable();
         for (auto& unit : UnitManager::Units) {
             unit.Threshold = 1'000'000'000;
@@ -67,9 +69,8 @@ protected:
         InstallScript(*commands, EncodeScript(SimScriptDescription{}));
         ASSERT_TRUE(DevCommands::GetDeviceInfo(true).ok());
         ASSERT_TRUE(DevScript::ReadDlogTable());
-        slot = GridShared::OpenInFreeSlot(Workspace::get(), [](FileSlot& s) {
-            return DevScript::DownloadDlogFile(0, static_cast<uint8_t>(s.Index));
-        });
+        slot = GridShared::OpenInFreeSlot(
+            Workspace::get(), [](FileSlot& s) { return DevScript::DownloadDlogFile(0, s).Filled; });
         ASSERT_EQ(slot, 0);
         grid = Forms::find<frmGrid>();
         ASSERT_NE(grid, nullptr);
@@ -81,7 +82,7 @@ protected:
         main.reset();
         General::SetMessagePresenter({});
         DevScript::ResetDlogTable();
-        GridShared::ResetDataModel();
+        GridShared::ResetDataModel(Workspace::get());
         CommandTest::CommandSimTest::TearDown();
     }
 
@@ -98,7 +99,7 @@ TEST_P(ReportButtonSimTest, SelectionGoesIntoTheTemplatesFirstGridAndBlocksAndSu
     grid->imgTools_Click(1);
     frmReport* editor = Forms::find<frmReport>();
     ASSERT_NE(editor, nullptr);
-    const RptObject& g = RptObjs[1][KindGrid];
+    const RptObject& g = Report::get().RptObjs[1][KindGrid];
     ASSERT_TRUE(g.Used);
     EXPECT_EQ(g.SrcTab, slot);
     EXPECT_EQ(g.RowFrom, 1);
@@ -107,49 +108,49 @@ TEST_P(ReportButtonSimTest, SelectionGoesIntoTheTemplatesFirstGridAndBlocksAndSu
         for (int c = 1; c <= 2; ++c) {
             const float shown = ReportEdit::CellTextValue(cells->TextMatrix(r, c), QString());
             EXPECT_NE(shown, 0.0f);
-            EXPECT_FLOAT_EQ(RptGridData[1][0][r][c], shown) << r << "," << c;
+            EXPECT_FLOAT_EQ(Report::get().RptGridData[1][0][r][c], shown) << r << "," << c;
         }
     EXPECT_GE(editor->MSHGridRpt[0]->Rows(), 3) << "the grid shows the rows";
     // The blocks of the grid's group show the selection's statistics.
     int blocks = 0;
     for (int16_t i = 0; i <= LastIndex(KindInfo); ++i) {
-        const RptObject& b = RptObjs[1][KindInfo + i];
+        const RptObject& b = Report::get().RptObjs[1][KindInfo + i];
         if (!b.Used || g.Group == 0 || b.Group != g.Group) continue;
         ++blocks;
-        EXPECT_EQ(RptInfoStats[1][i], RptInfoStats[0][0]);
+        EXPECT_EQ(Report::get().RptInfoStats[1][i], Workspace::get().reportCopy.InfoStats);
         EXPECT_EQ(editor->lblInfoRpt[i]->text(), b.Caption);
     }
-    EXPECT_GT(RptInfoStats[0][0][5], 0.0f) << "the selection's count is staged";
+    EXPECT_GT(Workspace::get().reportCopy.InfoStats[5], 0.0f) << "the selection's count is staged";
     EXPECT_GT(blocks, 0) << "the template holds blocks in the grid's group";
-    EXPECT_FALSE(RptSaved) << "the pasted data are a change the editor asks about";
+    EXPECT_FALSE(Report::get().RptSaved) << "the pasted data are a change the editor asks about";
 
     // Saved with its data and read again, the report is the same.
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("run.rpd"));
-    ASSERT_TRUE(RptSaveFile(file, false));
-    const Page saved = RptObjs[1];
-    const auto savedCells = RptGridData[1][0];
-    ClearPages(0, MaxPage);
-    RptGridData[1][0] = {};
-    ASSERT_TRUE(RptLoadFile(file, false));
+    ASSERT_TRUE(Report::get().RptSaveFile(file, false));
+    const Page saved = Report::get().RptObjs[1];
+    const auto savedCells = Report::get().RptGridData[1][0];
+    Report::get().ClearPages(0, MaxPage);
+    Report::get().RptGridData[1][0] = {};
+    ASSERT_TRUE(Report::get().RptLoadFile(file, false));
     for (int s = 0; s <= MaxSlot; ++s) {
-        EXPECT_EQ(RptObjs[1][s].Used, saved[s].Used) << s;
+        EXPECT_EQ(Report::get().RptObjs[1][s].Used, saved[s].Used) << s;
         if (!saved[s].Used) continue;
-        EXPECT_EQ(RptObjs[1][s].Left, saved[s].Left) << s;
-        EXPECT_EQ(RptObjs[1][s].RowTo, saved[s].RowTo) << s;
-        EXPECT_EQ(RptObjs[1][s].SrcTab, saved[s].SrcTab) << s;
+        EXPECT_EQ(Report::get().RptObjs[1][s].Left, saved[s].Left) << s;
+        EXPECT_EQ(Report::get().RptObjs[1][s].RowTo, saved[s].RowTo) << s;
+        EXPECT_EQ(Report::get().RptObjs[1][s].SrcTab, saved[s].SrcTab) << s;
         // Every text as it was, line breaks of the blocks' texts among them.
-        EXPECT_EQ(RptObjs[1][s].Caption, saved[s].Caption) << s;
-        EXPECT_EQ(RptObjs[1][s].Name, saved[s].Name) << s;
-        EXPECT_EQ(RptObjs[1][s].UserText, saved[s].UserText) << s;
-        EXPECT_EQ(RptObjs[1][s].SourceName, saved[s].SourceName) << s;
-        EXPECT_EQ(RptObjs[1][s].Flags, saved[s].Flags) << s;
+        EXPECT_EQ(Report::get().RptObjs[1][s].Caption, saved[s].Caption) << s;
+        EXPECT_EQ(Report::get().RptObjs[1][s].Name, saved[s].Name) << s;
+        EXPECT_EQ(Report::get().RptObjs[1][s].UserText, saved[s].UserText) << s;
+        EXPECT_EQ(Report::get().RptObjs[1][s].SourceName, saved[s].SourceName) << s;
+        EXPECT_EQ(Report::get().RptObjs[1][s].Flags, saved[s].Flags) << s;
     }
     for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 2; ++c) EXPECT_FLOAT_EQ(RptGridData[1][0][r][c], savedCells[r][c]);
+        for (int c = 1; c <= 2; ++c) EXPECT_FLOAT_EQ(Report::get().RptGridData[1][0][r][c], savedCells[r][c]);
     // Saved again, the file is the same byte for byte; nothing was told about either save.
     const QString again = dir.filePath(QStringLiteral("again.rpd"));
-    ASSERT_TRUE(RptSaveFile(again, false));
+    ASSERT_TRUE(Report::get().RptSaveFile(again, false));
     QFile first(file);
     QFile second(again);
     ASSERT_TRUE(first.open(QIODevice::ReadOnly) && second.open(QIODevice::ReadOnly));
@@ -164,12 +165,12 @@ TEST_P(ReportButtonSimTest, AGraphInTheSlotIsDrawnInTheTemplatesFirstGraph) {
     grid->imgTools_Click(1);
     frmReport* editor = Forms::find<frmReport>();
     ASSERT_NE(editor, nullptr);
-    const RptObject& graph = RptObjs[1][KindGraph];
+    const RptObject& graph = Report::get().RptObjs[1][KindGraph];
     ASSERT_TRUE(graph.Used);
     EXPECT_EQ(graph.SrcTab, slot);
-    EXPECT_EQ(graph.Caption, CopySource.Caption);
+    EXPECT_EQ(graph.Caption, Workspace::get().reportCopy.CopySource.Caption);
     EXPECT_TRUE(editor->picGraphRpt[0]->isVisible());
-    EXPECT_EQ(RptSelKind, KindGrid);
+    EXPECT_EQ(editor->RptSelKind, KindGrid);
 }
 
 // The button after a report was saved and closed: the template comes in untitled, so a save asks for
@@ -186,7 +187,7 @@ TEST_P(ReportButtonSimTest, TheTemplateNeverTakesTheNameOfTheReportClosedBefore)
         r.accepted = !answer.isEmpty();
         return r;
     });
-    frmReport* editor = Forms::get<frmReport>(Workspace::get());
+    frmReport* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
     editor->imgTools_Click(0);
     editor->imgTools_Click(13);
     QFile saved(old);

@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "core/SettingNames.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "graphs/GraphCopyCodes.h"
 #include "link/DevScript.h"
 #include "platform/ChartView.h"
@@ -11,6 +12,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "report_fixture.h"
+#include "reports/Report.h"
 #include "reports/ReportContent.h"
 #include "tools/frmTools.h"
 
@@ -77,35 +79,36 @@ TEST_F(ReportContentTest, InformationTextsByModeAndItem) {
         {"page title once, no trimming", Block(1, 9, Titles, "P"), none, "P - T248  3 5"},
         {"thresholds with titles, stacked, no break at the end", Block(3, 3, Titles | Stacked),
          [] {
-             RptInfoVals[3][2][0] = 1.5f;
-             RptInfoVals[3][2][1] = 20;
+             Report::get().RptInfoVals[3][2][0] = 1.5f;
+             Report::get().RptInfoVals[3][2][1] = 20;
          },
          "T32:  1.5\r\nT33:  20"},
         {"warning thresholds high before low", Block(3, 12, Titles),
          [] {
-             RptInfoVals[3][2][2] = 2;
-             RptInfoVals[3][2][3] = 8;
+             Report::get().RptInfoVals[3][2][2] = 2;
+             Report::get().RptInfoVals[3][2][3] = 8;
          },
          "T335:  8 - T334:  2"},
         {"no item: user text without its separator", Block(3, 0, 0, "Head"), none, "Head"},
         {"statistics order max, min, mean, range, sd, count", Block(4, 63),
          [] {
-             for (int k = 0; k < 6; ++k) RptInfoStats[3][2][k] = static_cast<float>(k + 1) * 10;
-             RptInfoStats[3][2][4] = 0.25f;
+             for (int k = 0; k < 6; ++k) Report::get().RptInfoStats[3][2][k] = static_cast<float>(k + 1) * 10;
+             Report::get().RptInfoStats[3][2][4] = 0.25f;
          },
          " 20 -  10 -  30 -  40 -  .25 -  60"},
         {"statistics titles follow their items", Block(4, 7, Titles), none, "T184:  0 - T185:  0 - T186:  0"},
         {"zone counts: both alarms and total", Block(5, 48, Titles),
          [] {
-             RptInfoAlarms[3][2][5] = 2;
-             RptInfoAlarms[3][2][6] = 40;
+             Report::get().RptInfoAlarms[3][2][5] = 2;
+             Report::get().RptInfoAlarms[3][2][6] = 40;
          },
          "T200:  2 - T325:  40"},
-        {"zone percentage 12.5", Block(6, 1), [] { RptInfoAlarms[3][2][10] = 12.5f; }, " 12.5%"},
+        {"zone percentage 12.5", Block(6, 1), [] { Report::get().RptInfoAlarms[3][2][10] = 12.5f; },
+         " 12.5%"},
         {"zone percentages of high and low alarm", Block(6, 12),
          [] {
-             RptInfoAlarms[3][2][13] = 1;
-             RptInfoAlarms[3][2][14] = 2;
+             Report::get().RptInfoAlarms[3][2][13] = 1;
+             Report::get().RptInfoAlarms[3][2][14] = 2;
          },
          " 1% -  2%"},
         {"weekday only", Block(2, 32), none, "Monday"},
@@ -130,17 +133,17 @@ TEST_F(ReportContentTest, InformationTextsByModeAndItem) {
                   r.RowFrom = 3, r.RowTo = 40;
               }),
          [] {
-             CopySource.RowFrom = 1;
-             CopySource.RowTo = 100;
+             Workspace::get().reportCopy.CopySource.RowFrom = 1;
+             Workspace::get().reportCopy.CopySource.RowTo = 100;
          },
          "Scan - 3,40"},
         {"comments with RowFrom 0", With(Block(8, 7, 0, "Notes"), [](RptObject& r) { r.ColFrom = 1; }), none,
          "Notes - "},
-        {"history without pairs", Block(9, 0, 0, "hidden"), [] { RptHistoryFile = "run1.wxx"; },
+        {"history without pairs", Block(9, 0, 0, "hidden"), [] { Report::get().RptHistoryFile = "run1.wxx"; },
          "run1.wxx\r\n"},
         {"history pairs with titles, empty label skipped", Block(9, 0x0F, Titles),
          [] {
-             RptHistoryFile = "run1.wxx";
+             Report::get().RptHistoryFile = "run1.wxx";
              GridShared::HistoryPairs[0] = {"Range", "20 mV"};
              GridShared::HistoryPairs[2] = {"Filter", "on"};
              GridShared::HistoryPairs[3] = {"", "lost"};
@@ -148,7 +151,7 @@ TEST_F(ReportContentTest, InformationTextsByModeAndItem) {
          "run1.wxx\r\nRange:20 mV - Filter:on"},
         {"history values stacked", Block(9, 0x05, Stacked),
          [] {
-             RptHistoryFile = "f";
+             Report::get().RptHistoryFile = "f";
              GridShared::HistoryPairs[0] = {"Range", "20 mV"};
              GridShared::HistoryPairs[2] = {"Filter", "on"};
          },
@@ -156,26 +159,27 @@ TEST_F(ReportContentTest, InformationTextsByModeAndItem) {
     };
     for (const InfoCase& c : cases) {
         SCOPED_TRACE(c.name);
-        RptInfoVals = {};
-        RptInfoStats = {};
-        RptInfoAlarms = {};
+        Report::get().RptInfoVals = {};
+        Report::get().RptInfoStats = {};
+        Report::get().RptInfoAlarms = {};
         GridShared::HistoryPairs.fill({});
         c.stage();
-        EXPECT_EQ(ComposeInfo(c.block, 2, in), c.expected);
+        EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), c.block, 2, in), c.expected);
     }
 }
 
 TEST_F(ReportContentTest, TimeAndDateFollowTheLocale) {
     in.locale = QLocale(QLocale::German, QLocale::Germany);
-    EXPECT_EQ(ComposeInfo(Block(2, 0x38), 0, in), "14.12.26   12.14.26   Montag");
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), Block(2, 0x38), 0, in),
+              "14.12.26   12.14.26   Montag");
 }
 
 TEST_F(ReportContentTest, BlocksReadTheValuesOfTheirPage) {
-    RptInfoStats[3][4][2] = 7;
-    RptInfoStats[4][4][2] = 9;
-    EXPECT_EQ(ComposeInfo(Block(4, 1), 4, in), " 7");
+    Report::get().RptInfoStats[3][4][2] = 7;
+    Report::get().RptInfoStats[4][4][2] = 9;
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), Block(4, 1), 4, in), " 7");
     in.page = 4;
-    EXPECT_EQ(ComposeInfo(Block(4, 1), 4, in), " 9");
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), Block(4, 1), 4, in), " 9");
 }
 
 // Slot 0 holds "a.wxx" with two data lines of three values; comments on some of them.
@@ -218,29 +222,32 @@ protected:
 };
 
 TEST_F(ReportCommentsTest, CommentsOfTheSourceCells) {
-    EXPECT_EQ(ComposeInfo(CommentBlock(6), 0, in),
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), CommentBlock(6), 0, in),
               "1 - (A, 1) : first - 2 - (A, 2) : hidden - 3 - (B, 2) : second - 4 - (B, 3) : dash - ");
-    EXPECT_EQ(ComposeInfo(CommentBlock(1), 0, in), "first - second - ");
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), CommentBlock(1), 0, in), "first - second - ");
     RptObject part = CommentBlock(4);
     part.ColFrom = 2, part.RowFrom = 2;
-    EXPECT_EQ(ComposeInfo(part, 0, in), "(A, 1) : second - (A, 2) : dash - ");
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), part, 0, in),
+              "(A, 1) : second - (A, 2) : dash - ");
     part.Items = 4 | 8;
-    EXPECT_EQ(ComposeInfo(part, 0, in), "(B, 2) : second - (B, 3) : dash - ");
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), part, 0, in),
+              "(B, 2) : second - (B, 3) : dash - ");
 }
 
 TEST_F(ReportCommentsTest, NoCommentsWhereTheRangeNamesNoCellsOfTheFile) {
     RptObject r = CommentBlock(0);
     r.UserText = "U";
     r.Flags = FlagFromGraph; // point numbers of a graph's table
-    EXPECT_EQ(ComposeInfo(r, 0, in), "U - ");
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), r, 0, in), "U - ");
     r.Flags = 0;
     r.SourceName = "b.wxx"; // the slot now holds another file
-    EXPECT_EQ(ComposeInfo(r, 0, in), "U - ");
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), r, 0, in), "U - ");
     r.SourceName = "a.wxx";
     r.SrcTab = 100;
-    EXPECT_EQ(ComposeInfo(r, 0, in), "U - ");
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), r, 0, in), "U - ");
     r.SrcTab = 0;
-    EXPECT_EQ(ComposeInfo(r, 0, in), "U - first - hidden - second - dash - ");
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), r, 0, in),
+              "U - first - hidden - second - dash - ");
 }
 
 RptObject GridRecord(int16_t rowFrom, int16_t rowTo, int16_t colFrom, int16_t colTo, int32_t flags = 0) {
@@ -255,7 +262,7 @@ RptObject GridRecord(int16_t rowFrom, int16_t rowTo, int16_t colFrom, int16_t co
 
 TEST_F(ReportContentTest, GridRangeIsLimitedAndWrittenBack) {
     RptObject r = GridRecord(10, 160, 2, 50);
-    const auto g = ReportContent::ComposeGrid(r, 1, 0);
+    const auto g = ReportContent::ComposeGrid(Report::get(), r, 1, 0);
     ASSERT_TRUE(g);
     EXPECT_EQ(r.RowTo, 110);
     EXPECT_EQ(r.ColTo, 32);
@@ -265,11 +272,12 @@ TEST_F(ReportContentTest, GridRangeIsLimitedAndWrittenBack) {
 
 TEST_F(ReportContentTest, GridCellTextsByValueCode) {
     RptObject r = GridRecord(1, 2, 1, 2);
-    RptGridData[1][1][1][1] = 1000005;
-    RptGridData[1][1][1][2] = 0;
-    RptGridData[1][1][2][1] = 1100000;
-    RptGridData[1][1][2][2] = 0.5f;
-    const auto g = ReportContent::ComposeGrid(r, 1, 1, QLocale(QLocale::German, QLocale::Germany));
+    Report::get().RptGridData[1][1][1][1] = 1000005;
+    Report::get().RptGridData[1][1][1][2] = 0;
+    Report::get().RptGridData[1][1][2][1] = 1100000;
+    Report::get().RptGridData[1][1][2][2] = 0.5f;
+    const auto g =
+        ReportContent::ComposeGrid(Report::get(), r, 1, 1, QLocale(QLocale::German, QLocale::Germany));
     ASSERT_TRUE(g);
     EXPECT_EQ(g->at(0, 0), "Scan:  5");
     EXPECT_EQ(g->at(0, 1), "");
@@ -294,8 +302,8 @@ TEST_F(ReportContentTest, GridHeaderLabels) {
         ConfigManager::CfgInt[CfgI::ColumnLabels] = c.colNaming;
         ConfigManager::CfgInt[CfgI::RowLabels] = c.rowNaming;
         RptObject r = GridRecord(5, 6, 27, 28, c.flags);
-        RptGridData[1][0][1][1] = 4;
-        const auto g = ReportContent::ComposeGrid(r, 1, 0);
+        Report::get().RptGridData[1][0][1][1] = 4;
+        const auto g = ReportContent::ComposeGrid(Report::get(), r, 1, 0);
         ASSERT_TRUE(g);
         ASSERT_EQ(g->rows, 3);
         ASSERT_EQ(g->cols, 3);
@@ -311,10 +319,10 @@ TEST_F(ReportContentTest, GridHeaderLabels) {
 TEST_F(ReportContentTest, GridWithoutSourceOrWithAnEmptyRange) {
     RptObject r = GridRecord(1, 150, 1, 1);
     r.SrcTab = 100;
-    EXPECT_FALSE(ReportContent::ComposeGrid(r, 1, 0));
+    EXPECT_FALSE(ReportContent::ComposeGrid(Report::get(), r, 1, 0));
     EXPECT_EQ(r.RowTo, 150); // nothing limited either
     r = GridRecord(5, 3, 1, 1, FlagGridHeaders);
-    const auto g = ReportContent::ComposeGrid(r, 1, 0);
+    const auto g = ReportContent::ComposeGrid(Report::get(), r, 1, 0);
     ASSERT_TRUE(g);
     EXPECT_EQ(g->rows, 0);
     EXPECT_EQ(g->cols, 0);
@@ -346,8 +354,8 @@ ReportContent::ChartAlarms Alarms(bool low = true, bool high = true) {
 
 ReportContent::ReportChartModel Build(const RptObject& r, int16_t page = 1, int16_t index = 0,
                                       const ReportContent::ChartAlarms& alarms = Alarms()) {
-    return ReportContent::BuildReportChart(r, page, index, ReportContent::ScreenAxisPoints(r.FontSize),
-                                           alarms, false);
+    return ReportContent::BuildReportChart(Report::get(), r, page, index,
+                                           ReportContent::ScreenAxisPoints(r.FontSize), alarms, false);
 }
 
 TEST_F(ReportContentTest, EmptyGraphRecord) {
@@ -440,7 +448,7 @@ TEST_F(ReportContentTest, LabelCodes) {
 TEST_F(ReportContentTest, PointColoursByAlarmZone) {
     RptObject r = GraphRecord(1, 3);
     const float values[] = {10, 2, 5, 0};
-    for (int k = 0; k < 4; ++k) RptGraphData[1][0][0][k] = values[k];
+    for (int k = 0; k < 4; ++k) Report::get().RptGraphData[1][0][0][k] = values[k];
     const QColor high = Colors::FromBgr(0xFF0000), low = Colors::FromBgr(0x0000FF),
                  normal = Colors::FromBgr(0x00FF00);
     const ChartSeries both = Build(r).chart.series[0];
@@ -458,9 +466,9 @@ TEST_F(ReportContentTest, PointColoursByAlarmZone) {
 }
 
 TEST_F(ReportContentTest, MeanAndAlarmLines) {
-    RptInfoStats[1][0][2] = 6;
-    RptInfoVals[1][0][0] = 2;
-    RptInfoVals[1][0][1] = 9;
+    Report::get().RptInfoStats[1][0][2] = 6;
+    Report::get().RptInfoVals[1][0][0] = 2;
+    Report::get().RptInfoVals[1][0][1] = 9;
     const Chart c = Build(GraphRecord(2, 4, 0x20 | 0x40)).chart;
     const float expected[] = {0, 6, 2, 9};
     for (int k = 1; k <= 3; ++k) {
@@ -479,12 +487,15 @@ TEST_F(ReportContentTest, PanelColourAndAxisFonts) {
     r.Group = 2;
     r.BackColor = 0x123456;
     const auto alarms = Alarms();
-    EXPECT_EQ(Colors::ToBgr(ReportContent::BuildReportChart(r, 1, 0, 6, alarms, true).chart.panelColor),
+    EXPECT_EQ(Colors::ToBgr(
+                  ReportContent::BuildReportChart(Report::get(), r, 1, 0, 6, alarms, true).chart.panelColor),
               0xF98B42);
-    EXPECT_EQ(Colors::ToBgr(ReportContent::BuildReportChart(r, 1, 0, 6, alarms, false).chart.panelColor),
+    EXPECT_EQ(Colors::ToBgr(
+                  ReportContent::BuildReportChart(Report::get(), r, 1, 0, 6, alarms, false).chart.panelColor),
               0x123456);
     r.Group = 0;
-    EXPECT_EQ(Colors::ToBgr(ReportContent::BuildReportChart(r, 1, 0, 6, alarms, true).chart.panelColor),
+    EXPECT_EQ(Colors::ToBgr(
+                  ReportContent::BuildReportChart(Report::get(), r, 1, 0, 6, alarms, true).chart.panelColor),
               0x123456);
     const std::pair<int, int> sizes[] = {{11, 6}, {9, 4}, {13, 6}};
     for (const auto& [size, points] : sizes) {
@@ -496,10 +507,10 @@ TEST_F(ReportContentTest, PanelColourAndAxisFonts) {
 }
 
 TEST_F(ReportContentTest, OneGraphIndexOnTwoPages) {
-    RptGraphData[1][2][0][0] = 4;
-    RptGraphData[1][2][1][0] = 1000065;
-    RptGraphData[2][2][0][0] = 7;
-    RptGraphData[2][2][1][0] = 1000066;
+    Report::get().RptGraphData[1][2][0][0] = 4;
+    Report::get().RptGraphData[1][2][1][0] = 1000065;
+    Report::get().RptGraphData[2][2][0][0] = 7;
+    Report::get().RptGraphData[2][2][1][0] = 1000066;
     const RptObject r = GraphRecord(1, 0);
     const ChartSeries s1 = Build(r, 1, 2).chart.series[0];
     const ChartSeries s2 = Build(r, 2, 2).chart.series[0];
@@ -512,11 +523,12 @@ TEST_F(ReportContentTest, OneGraphIndexOnTwoPages) {
 // A printed graph paints its own page's chart with axis labels at twice the record's font size.
 TEST_F(ReportContentTest, PrintedGraphOfEachPage) {
     for (int16_t page : {1, 2}) {
-        RptObject& r = RptObjs[page][KindGraph + 1];
+        RptObject& r = Report::get().RptObjs[page][KindGraph + 1];
         r = GraphRecord(1, 5);
         r.AxisMax = 30;
         r.FontSize = 9;
-        for (int k = 0; k <= 5; ++k) RptGraphData[page][1][0][k] = static_cast<float>(page * 10 + k);
+        for (int k = 0; k <= 5; ++k)
+            Report::get().RptGraphData[page][1][0][k] = static_cast<float>(page * 10 + k);
     }
     const auto alarms = Alarms();
     const QSize px(679, 271);
@@ -524,16 +536,18 @@ TEST_F(ReportContentTest, PrintedGraphOfEachPage) {
         QImage expected(px, QImage::Format_RGB32);
         expected.fill(Qt::white);
         QPainter painter(&expected);
-        ReportContent::BuildReportChart(RptObjs[page][KindGraph + 1], page, 1, axisPoints, alarms, false)
+        ReportContent::BuildReportChart(Report::get(), Report::get().RptObjs[page][KindGraph + 1], page, 1,
+                                        axisPoints, alarms, false)
             .chart.paint(painter, QRectF(expected.rect()));
         return expected;
     };
-    const QImage second = ReportContent::PrintedGraph(2, 1, px, alarms, false);
+    const QImage second = ReportContent::PrintedGraph(Report::get(), 2, 1, px, alarms, false);
     EXPECT_EQ(second.size(), px);
     EXPECT_EQ(second, painted(2, 18));
     EXPECT_NE(second, painted(2, ReportContent::ScreenAxisPoints(9)));
-    EXPECT_NE(second, ReportContent::PrintedGraph(1, 1, px, alarms, false));
-    EXPECT_EQ(ReportContent::PrintedGraph(2, 9, QSize(0, 0), alarms, false).size(), QSize(1, 1));
+    EXPECT_NE(second, ReportContent::PrintedGraph(Report::get(), 1, 1, px, alarms, false));
+    EXPECT_EQ(ReportContent::PrintedGraph(Report::get(), 2, 9, QSize(0, 0), alarms, false).size(),
+              QSize(1, 1));
 }
 
 // ---- The editor shows them ----
@@ -542,11 +556,11 @@ class ReportContentEditorTest : public ReportTest::ReportFixture {};
 
 TEST_F(ReportContentEditorTest, GridFilledLimitedAndFontsSet) {
     frmReport* editor = open();
-    RptObject& r = RptObjs[1][KindGrid + 1];
+    RptObject& r = Report::get().RptObjs[1][KindGrid + 1];
     r = GridRecord(1, 150, 1, 2, FlagGridHeaders);
     r.FontName = "Arial";
     r.FontSize = 11;
-    RptGridData[1][1][101][2] = 3.5f;
+    Report::get().RptGridData[1][1][101][2] = 3.5f;
     editor->UpdateObject(KindGrid, 1);
     const FlexGrid* grid = editor->MSHGridRpt[1];
     EXPECT_EQ(r.RowTo, 101);
@@ -566,18 +580,18 @@ TEST_F(ReportContentEditorTest, GridFilledLimitedAndFontsSet) {
 
 TEST_F(ReportContentEditorTest, BlockTextAndGraphChart) {
     frmReport* editor = open();
-    RptObject& block = RptObjs[1][KindInfo + 3];
+    RptObject& block = Report::get().RptObjs[1][KindInfo + 3];
     block.Used = true;
     block.Mode = 1;
     block.Items = 2;
     editor->UpdateObject(KindInfo, 3);
     EXPECT_EQ(block.Caption, " 1/ 1");
 
-    RptObject& graph = RptObjs[1][KindGraph + 1];
+    RptObject& graph = Report::get().RptObjs[1][KindGraph + 1];
     graph = GraphRecord(1, 2, 0x20);
     graph.Width = 3000;
     graph.Height = 2000;
-    RptGraphData[1][1][0][1] = 5;
+    Report::get().RptGraphData[1][1][0][1] = 5;
     editor->UpdateObject(KindGraph, 1);
     const Chart& c = editor->TChartRpt[1]->chart();
     ASSERT_EQ(c.seriesCount(), 4);

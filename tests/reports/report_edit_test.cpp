@@ -1,6 +1,8 @@
 // Editing report objects: hover zones, drags and snapping, the grid re-flow, the cell values of a
 // paste, and copy, duplicate and paste of objects and data.
+#include "data/Workspace.h"
 #include "report_fixture.h"
+#include "reports/Report.h"
 #include "reports/ReportEdit.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +138,7 @@ class ReportEditModel : public ::testing::Test {
 protected:
     void SetUp() override { ResetAll(); }
     RptObject& place(int16_t page, int16_t kind, int16_t index, const char* name) {
-        RptObject& r = RptObjs[page][kind + index];
+        RptObject& r = Report::get().RptObjs[page][kind + index];
         r.Used = true;
         r.Kind = kind;
         r.Name = QString::fromLatin1(name);
@@ -148,23 +150,23 @@ protected:
 
 TEST_F(ReportEditModel, PastesStepBy60AndNameTheCopies) {
     place(1, KindBox, 0, "B");
-    CopyObject(1, KindBox, 0);
+    CopyObject(Report::get(), Workspace::get().reportCopy, 1, KindBox, 0);
     for (int k = 1; k <= 3; ++k) {
-        const Pasted p = PasteObject(1);
+        const Pasted p = PasteObject(Report::get(), 1);
         ASSERT_EQ(p.kind, KindBox);
         ASSERT_EQ(p.index, k);
-        const RptObject& r = RptObjs[1][KindBox + k];
+        const RptObject& r = Report::get().RptObjs[1][KindBox + k];
         EXPECT_EQ(r.Left, 1000 + 60 * k);
         EXPECT_EQ(r.Top, 2000 + 60 * k);
         EXPECT_EQ(r.Name, QStringLiteral("B-%1").arg(k));
     }
     // Many pastes walk off the page but never wrap round to the other side.
-    RptPasteCount = 600;
-    RptObjs[1][KindBox + 4].Used = false;
-    RptObjs[1][KindBox + 1].Used = false;
-    const Pasted far = PasteObject(1);
-    EXPECT_EQ(RptObjs[1][KindBox + far.index].Left, 32767);
-    EXPECT_EQ(RptPasteCount, 601);
+    Report::get().RptPasteCount = 600;
+    Report::get().RptObjs[1][KindBox + 4].Used = false;
+    Report::get().RptObjs[1][KindBox + 1].Used = false;
+    const Pasted far = PasteObject(Report::get(), 1);
+    EXPECT_EQ(Report::get().RptObjs[1][KindBox + far.index].Left, 32767);
+    EXPECT_EQ(Report::get().RptPasteCount, 601);
 }
 
 TEST_F(ReportEditModel, DuplicateAndPasteOfAGridKeepItsCells) {
@@ -173,57 +175,57 @@ TEST_F(ReportEditModel, DuplicateAndPasteOfAGridKeepItsCells) {
     g.RowTo = 7;
     g.ColFrom = 3;
     g.ColTo = 4;
-    RptGridData[1][0][1][1] = 11;
-    RptGridData[1][0][3][2] = 32;
-    const int16_t n = DuplicateObject(1, KindGrid, 0);
+    Report::get().RptGridData[1][0][1][1] = 11;
+    Report::get().RptGridData[1][0][3][2] = 32;
+    const int16_t n = DuplicateObject(Report::get(), 1, KindGrid, 0);
     ASSERT_EQ(n, 1);
-    EXPECT_EQ(RptObjs[1][KindGrid + 1].Left, 15);
-    EXPECT_EQ(RptObjs[1][KindGrid + 1].Top, 15);
-    EXPECT_EQ(RptObjs[1][KindGrid + 1].Name, QStringLiteral("G-1"));
-    EXPECT_EQ(RptGridData[1][1][1][1], 11);
-    EXPECT_EQ(RptGridData[1][1][3][2], 32);
+    EXPECT_EQ(Report::get().RptObjs[1][KindGrid + 1].Left, 15);
+    EXPECT_EQ(Report::get().RptObjs[1][KindGrid + 1].Top, 15);
+    EXPECT_EQ(Report::get().RptObjs[1][KindGrid + 1].Name, QStringLiteral("G-1"));
+    EXPECT_EQ(Report::get().RptGridData[1][1][1][1], 11);
+    EXPECT_EQ(Report::get().RptGridData[1][1][3][2], 32);
 
-    CopyObject(1, KindGrid, 0);
-    EXPECT_EQ(RptGridData[0][0][3][2], 32); // staged as the copy of a grid does
+    CopyObject(Report::get(), Workspace::get().reportCopy, 1, KindGrid, 0);
+    EXPECT_EQ(Workspace::get().reportCopy.GridCells[3][2], 32); // staged as the copy of a grid does
     // A later data copy overwrites the staging; the object clipboard keeps the grid's own cells.
-    RptGridData[0][0][3][2] = 99;
-    RptInfoVals[0][0][0] = 99;
-    const Pasted p = PasteObject(2);
+    Workspace::get().reportCopy.GridCells[3][2] = 99;
+    Workspace::get().reportCopy.InfoVals[0] = 99;
+    const Pasted p = PasteObject(Report::get(), 2);
     ASSERT_EQ(p.kind, KindGrid);
-    EXPECT_EQ(RptGridData[2][p.index][1][1], 11);
-    EXPECT_EQ(RptGridData[2][p.index][3][2], 32);
+    EXPECT_EQ(Report::get().RptGridData[2][p.index][1][1], 11);
+    EXPECT_EQ(Report::get().RptGridData[2][p.index][3][2], 32);
 }
 
 TEST_F(ReportEditModel, GraphCopiesCarryInformationRowAndPoints) {
     place(1, KindGraph, 1, "Chart");
-    RptInfoStats[1][1][2] = 4.5f;
-    RptGraphData[1][1][0][3] = 7;
-    CopyObject(1, KindGraph, 1);
-    RptInfoStats[0][0][2] = 0; // a data copy in between
-    const Pasted p = PasteObject(1);
+    Report::get().RptInfoStats[1][1][2] = 4.5f;
+    Report::get().RptGraphData[1][1][0][3] = 7;
+    CopyObject(Report::get(), Workspace::get().reportCopy, 1, KindGraph, 1);
+    Workspace::get().reportCopy.InfoStats[2] = 0; // a data copy in between
+    const Pasted p = PasteObject(Report::get(), 1);
     ASSERT_EQ(p.kind, KindGraph);
     EXPECT_EQ(p.index, 0);
-    EXPECT_EQ(RptInfoStats[1][0][2], 4.5f);
-    EXPECT_EQ(RptGraphData[1][0][0][3], 7);
-    const int16_t d = DuplicateObject(1, KindGraph, 1);
-    EXPECT_EQ(RptGraphData[1][d][0][3], 7);
-    EXPECT_EQ(RptInfoStats[1][d][2], 4.5f);
+    EXPECT_EQ(Report::get().RptInfoStats[1][0][2], 4.5f);
+    EXPECT_EQ(Report::get().RptGraphData[1][0][0][3], 7);
+    const int16_t d = DuplicateObject(Report::get(), 1, KindGraph, 1);
+    EXPECT_EQ(Report::get().RptGraphData[1][d][0][3], 7);
+    EXPECT_EQ(Report::get().RptInfoStats[1][d][2], 4.5f);
     // An information block with the same index as a pasted graph keeps its own row only when
     // nothing of those two kinds lands there: a box paste leaves rows alone.
     place(1, KindBox, 0, "B");
-    RptInfoVals[1][1][0] = 3;
-    CopyObject(1, KindBox, 0);
-    PasteObject(1);
-    EXPECT_EQ(RptInfoVals[1][1][0], 3);
+    Report::get().RptInfoVals[1][1][0] = 3;
+    CopyObject(Report::get(), Workspace::get().reportCopy, 1, KindBox, 0);
+    PasteObject(Report::get(), 1);
+    EXPECT_EQ(Report::get().RptInfoVals[1][1][0], 3);
 }
 
 TEST_F(ReportEditModel, FullPageOrEmptyClipboardPasteNothing) {
-    EXPECT_EQ(PasteObject(1).kind, -1);
+    EXPECT_EQ(PasteObject(Report::get(), 1).kind, -1);
     for (int16_t k = 0; k < 4; ++k) place(1, KindGrid, k, "G");
-    EXPECT_EQ(DuplicateObject(1, KindGrid, 0), -1);
-    CopyObject(1, KindGrid, 0);
-    EXPECT_EQ(PasteObject(1).kind, -1);
-    EXPECT_EQ(PasteObject(2).kind, KindGrid);
+    EXPECT_EQ(DuplicateObject(Report::get(), 1, KindGrid, 0), -1);
+    CopyObject(Report::get(), Workspace::get().reportCopy, 1, KindGrid, 0);
+    EXPECT_EQ(PasteObject(Report::get(), 1).kind, -1);
+    EXPECT_EQ(PasteObject(Report::get(), 2).kind, KindGrid);
 }
 
 // A data window of 3 rows and 4 columns whose cells hold row * 10 + column.
@@ -234,14 +236,14 @@ bool FakeCell(void*, uint8_t, int row, int col, bool graphTable, float& v) {
 }
 
 TEST_F(ReportEditModel, GroupPasteReachesEveryPageAndLeavesOthers) {
-    CopySource.Used = true;
-    CopySource.Kind = KindGrid;
-    CopySource.RowFrom = 1;
-    CopySource.RowTo = 2;
-    CopySource.ColFrom = 2;
-    CopySource.ColTo = 5; // column 4 and 5 lie beyond the data window's grid
-    CopySource.Caption = QStringLiteral("copied");
-    RptInfoStats[0][0][2] = 8.5f;
+    Workspace::get().reportCopy.CopySource.Used = true;
+    Workspace::get().reportCopy.CopySource.Kind = KindGrid;
+    Workspace::get().reportCopy.CopySource.RowFrom = 1;
+    Workspace::get().reportCopy.CopySource.RowTo = 2;
+    Workspace::get().reportCopy.CopySource.ColFrom = 2;
+    Workspace::get().reportCopy.CopySource.ColTo = 5; // column 4 and 5 lie beyond the data window's grid
+    Workspace::get().reportCopy.CopySource.Caption = QStringLiteral("copied");
+    Workspace::get().reportCopy.InfoStats[2] = 8.5f;
     place(1, KindGrid, 0, "G").Group = 2;
     place(1, KindGrid, 1, "Other").Group = 3;
     RptObject& block = place(7, KindInfo, 12, "I");
@@ -252,58 +254,61 @@ TEST_F(ReportEditModel, GroupPasteReachesEveryPageAndLeavesOthers) {
     pageNumber.RowFrom = 4;
     RptObject& graph = place(3, KindGraph, 0, "C");
     graph.Group = 2;
-    const auto targets = PasteTargets(1, KindGrid, 0);
+    const auto targets = PasteTargets(Report::get(), Workspace::get().reportCopy, 1, KindGrid, 0);
     ASSERT_EQ(targets.size(), 3u); // no graph: the data came from a grid
-    for (const Target& t : targets) PasteTarget(t, FakeCell, nullptr, true);
-    EXPECT_EQ(RptGridData[1][0][1][1], 12);
-    EXPECT_EQ(RptGridData[1][0][2][2], 23);
-    EXPECT_EQ(RptGridData[1][0][1][3], 0); // beyond the source grid
-    EXPECT_EQ(RptObjs[1][KindGrid + 1].Caption, QString());
-    EXPECT_EQ(RptObjs[7][KindInfo + 12].Caption, QStringLiteral("copied"));
-    EXPECT_EQ(RptInfoStats[7][12][2], 8.5f);
-    EXPECT_EQ(RptObjs[50][KindInfo].RowFrom, 4); // the start page stays
-    EXPECT_EQ(RptObjs[50][KindInfo].RowTo, 2);
-    EXPECT_EQ(RptObjs[3][KindGraph].Caption, QString());
+    for (const Target& t : targets)
+        PasteTarget(Report::get(), Workspace::get().reportCopy, t, FakeCell, nullptr, true);
+    EXPECT_EQ(Report::get().RptGridData[1][0][1][1], 12);
+    EXPECT_EQ(Report::get().RptGridData[1][0][2][2], 23);
+    EXPECT_EQ(Report::get().RptGridData[1][0][1][3], 0); // beyond the source grid
+    EXPECT_EQ(Report::get().RptObjs[1][KindGrid + 1].Caption, QString());
+    EXPECT_EQ(Report::get().RptObjs[7][KindInfo + 12].Caption, QStringLiteral("copied"));
+    EXPECT_EQ(Report::get().RptInfoStats[7][12][2], 8.5f);
+    EXPECT_EQ(Report::get().RptObjs[50][KindInfo].RowFrom, 4); // the start page stays
+    EXPECT_EQ(Report::get().RptObjs[50][KindInfo].RowTo, 2);
+    EXPECT_EQ(Report::get().RptObjs[3][KindGraph].Caption, QString());
     // A graph in group 0 is untouched by a grid copy too.
     graph.Group = 0;
-    for (const Target& t : PasteTargets(3, KindGraph, 0)) PasteTarget(t, FakeCell, nullptr, true);
-    EXPECT_EQ(RptObjs[3][KindGraph].Caption, QString());
+    for (const Target& t : PasteTargets(Report::get(), Workspace::get().reportCopy, 3, KindGraph, 0))
+        PasteTarget(Report::get(), Workspace::get().reportCopy, t, FakeCell, nullptr, true);
+    EXPECT_EQ(Report::get().RptObjs[3][KindGraph].Caption, QString());
 }
 
 TEST_F(ReportEditModel, GridPasteLimitsAndGraphTableAndEmptySlot) {
-    CopySource.Used = true;
-    CopySource.Kind = KindGrid;
-    CopySource.RowFrom = 1;
-    CopySource.RowTo = 150;
-    CopySource.ColFrom = 1;
-    CopySource.ColTo = 40;
-    CopySource.Flags = FlagFromGraph;
+    Workspace::get().reportCopy.CopySource.Used = true;
+    Workspace::get().reportCopy.CopySource.Kind = KindGrid;
+    Workspace::get().reportCopy.CopySource.RowFrom = 1;
+    Workspace::get().reportCopy.CopySource.RowTo = 150;
+    Workspace::get().reportCopy.CopySource.ColFrom = 1;
+    Workspace::get().reportCopy.CopySource.ColTo = 40;
+    Workspace::get().reportCopy.CopySource.Flags = FlagFromGraph;
     place(1, KindGrid, 0, "G");
-    PasteTarget({1, KindGrid, 0}, FakeCell, nullptr, true);
-    const RptObject& g = RptObjs[1][KindGrid];
+    PasteTarget(Report::get(), Workspace::get().reportCopy, {1, KindGrid, 0}, FakeCell, nullptr, true);
+    const RptObject& g = Report::get().RptObjs[1][KindGrid];
     EXPECT_EQ(g.RowTo, 101);
     EXPECT_EQ(g.ColTo, 31);
     EXPECT_TRUE(g.Flags & FlagFromGraph);
-    EXPECT_EQ(RptGridData[1][0][2][3], 1023); // from the graph table
-    RptGridData[1][0][2][3] = 5;
-    PasteTarget({1, KindGrid, 0}, FakeCell, nullptr, false); // the slot holds no file any more
-    EXPECT_EQ(RptGridData[1][0][2][3], 5);
+    EXPECT_EQ(Report::get().RptGridData[1][0][2][3], 1023); // from the graph table
+    Report::get().RptGridData[1][0][2][3] = 5;
+    PasteTarget(Report::get(), Workspace::get().reportCopy, {1, KindGrid, 0}, FakeCell, nullptr,
+                false); // the slot holds no file any more
+    EXPECT_EQ(Report::get().RptGridData[1][0][2][3], 5);
 }
 
 TEST_F(ReportEditModel, GraphPasteTakesTheGraphCopy) {
-    CopySource.Used = true;
-    CopySource.Kind = KindGraph;
-    CopySource.BarSetting = 3;
-    CopySource.PointLast = 2;
-    CopySource.Mode = 4;
-    RptGraphData[0][0][0][2] = 6;
+    Workspace::get().reportCopy.CopySource.Used = true;
+    Workspace::get().reportCopy.CopySource.Kind = KindGraph;
+    Workspace::get().reportCopy.CopySource.BarSetting = 3;
+    Workspace::get().reportCopy.CopySource.PointLast = 2;
+    Workspace::get().reportCopy.CopySource.Mode = 4;
+    Workspace::get().reportCopy.GraphPoints[0][2] = 6;
     RptObject& graph = place(2, KindGraph, 1, "C");
     graph.Left = 77;
-    PasteTarget({2, KindGraph, 1}, FakeCell, nullptr, true);
+    PasteTarget(Report::get(), Workspace::get().reportCopy, {2, KindGraph, 1}, FakeCell, nullptr, true);
     EXPECT_EQ(graph.BarSetting, 3);
     EXPECT_EQ(graph.Mode, 4);
     EXPECT_EQ(graph.Left, 77);
-    EXPECT_EQ(RptGraphData[2][1][0][2], 6);
+    EXPECT_EQ(Report::get().RptGraphData[2][1][0][2], 6);
 }
 
 } // namespace

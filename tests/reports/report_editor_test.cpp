@@ -13,6 +13,7 @@
 #include "platform/Twips.h"
 #include "platform/UpDown.h"
 #include "report_fixture.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
@@ -39,57 +40,57 @@ QRectF twipsOf(const QWidget* w) {
 }
 
 TEST_F(ReportEditorTest, LoadStartsAnEmptyA4PageAndCaptionsEditorAndMenus) {
-    RptObjs[3][5].Used = true; // left from an earlier report
-    RptObjs[0][40].Used = true;
-    CopySource.Used = true;
-    RptGridData[0][0][1][1] = 7;
-    RptGroupColor = true;
-    RptPageGrid = 300;
-    RptMarginLeft = 2;
+    Report::get().RptObjs[3][5].Used = true; // left from an earlier report
+    Report::get().RptObjs[0][40].Used = true;
+    Workspace::get().reportCopy.CopySource.Used = true;
+    Workspace::get().reportCopy.GridCells[1][1] = 7;
+    Report::get().RptGroupColor = true;
+    Report::get().RptPageGrid = 300;
+    Report::get().RptMarginLeft = 2;
     frmReport* editor = open();
     EXPECT_EQ(RptWinState, WinState::Open);
-    EXPECT_FALSE(RptObjs[3][5].Used);
-    EXPECT_FALSE(RptObjs[0][40].Used);
-    EXPECT_TRUE(CopySource.Used) << "the copy and its values survive the load";
-    EXPECT_EQ(RptGridData[0][0][1][1], 7);
-    EXPECT_TRUE(RptGroupColor);
-    EXPECT_EQ(RptPageGrid, 100);
-    EXPECT_FLOAT_EQ(RptMarginLeft, 0.7f);
-    EXPECT_EQ(RptPageFormat, 0);
-    EXPECT_EQ(RptPageWidth, 210);
+    EXPECT_FALSE(Report::get().RptObjs[3][5].Used);
+    EXPECT_FALSE(Report::get().RptObjs[0][40].Used);
+    EXPECT_TRUE(Workspace::get().reportCopy.CopySource.Used) << "the copy and its values survive the load";
+    EXPECT_EQ(Workspace::get().reportCopy.GridCells[1][1], 7);
+    EXPECT_TRUE(Report::get().RptGroupColor);
+    EXPECT_EQ(Report::get().RptPageGrid, 100);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 0.7f);
+    EXPECT_EQ(Report::get().RptPageFormat, 0);
+    EXPECT_EQ(Report::get().RptPageWidth, 210);
     EXPECT_EQ(editor->lblPages->text(), QStringLiteral("1/1"));
     EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360"));
     EXPECT_EQ(editor->imgTools[9]->toolTip(), QStringLiteral("T371"));
     EXPECT_EQ(editor->imgTools[13]->toolTip(), QStringLiteral("T374"));
     EXPECT_EQ(editor->xcmdPageNext->toolTip(), QStringLiteral("T375"));
     EXPECT_EQ(editor->achkGroupColor->text(), QStringLiteral("T382"));
-    EXPECT_TRUE(RptSaved) << "drawing the page is no change";
+    EXPECT_TRUE(Report::get().RptSaved) << "drawing the page is no change";
     EXPECT_FALSE(Forms::find<frmTools>()) << "the editor opens without the tools panel";
 
     std::vector<QString> entries;
-    for (QAction* a : Forms::get<frmReport>(Workspace::get())->mnuReportPopUp->actions()) {
+    for (QAction* a : Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUp->actions()) {
         entries.push_back(a->isSeparator() ? QStringLiteral("-") : a->text());
         EXPECT_TRUE(a->isVisible());
     }
     EXPECT_EQ(entries, (std::vector<QString>{"T383", "T384", "T385", "T386", "T387", "-", "T388", "T389", "-",
                                              "T390"}));
-    EXPECT_TRUE(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpInNext->isCheckable());
-    EXPECT_EQ(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpOnPagePaste->text(),
+    EXPECT_TRUE(Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpInNext->isCheckable());
+    EXPECT_EQ(Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpOnPagePaste->text(),
               QStringLiteral("T386"));
 }
 
 TEST_F(ReportEditorTest, CreatingObjectsFillsAPageAndNoMore) {
     frmReport* editor = open();
     for (int k = 0; k < 10; ++k) editor->imgTools_Click(0);
-    EXPECT_EQ(RptSelIndex, 9);
-    EXPECT_EQ(RptSelKind, KindText);
+    EXPECT_EQ(editor->RptSelIndex, 9);
+    EXPECT_EQ(editor->RptSelKind, KindText);
     EXPECT_TRUE(Forms::find<frmTools>()) << "the property panel is at hand";
-    RptSelIndex = 3;
+    editor->RptSelIndex = 3;
     editor->imgTools_Click(0); // an eleventh text
-    EXPECT_EQ(RptSelIndex, 3) << "a full page creates nothing";
+    EXPECT_EQ(editor->RptSelIndex, 3) << "a full page creates nothing";
     editor->xcmdPageAdd_Click();
     editor->imgTools_Click(0);
-    EXPECT_TRUE(RptObjs[2][0].Used) << "another page has room";
+    EXPECT_TRUE(Report::get().RptObjs[2][0].Used) << "another page has room";
     EXPECT_TRUE(editor->lblTextRpt[0]->isVisible());
     EXPECT_FALSE(editor->lblTextRpt[1]->isVisible()) << "only the objects of the page shown";
 
@@ -98,51 +99,51 @@ TEST_F(ReportEditorTest, CreatingObjectsFillsAPageAndNoMore) {
                               KindGrid, KindGraph, KindInfo,  KindImage};
     for (int16_t icon = 1; icon < 8; ++icon) {
         editor->imgTools_Click(icon);
-        EXPECT_EQ(RptSelKind, kinds[icon]) << icon;
-        EXPECT_TRUE(RptObjs[2][kinds[icon]].Used) << icon;
+        EXPECT_EQ(editor->RptSelKind, kinds[icon]) << icon;
+        EXPECT_TRUE(Report::get().RptObjs[2][kinds[icon]].Used) << icon;
         EXPECT_TRUE(editor->ObjectControl(kinds[icon], 0)->isVisible()) << icon;
     }
     EXPECT_FALSE(editor->imgRpt[0]->pixmap().isNull()) << "the built-in picture";
-    EXPECT_EQ(RptObjs[2][KindImage].Picture, frmReport::BuiltInPicture());
+    EXPECT_EQ(Report::get().RptObjs[2][KindImage].Picture, frmReport::BuiltInPicture());
 }
 
 TEST_F(ReportEditorTest, AGraphCreatedWhereOneWasDeletedKeepsItsSettings) {
     frmReport* editor = open();
     editor->imgTools_Click(5);
-    RptObjs[1][KindGraph].Mode = 1;
-    RptObjs[1][KindGraph].PointLast = 40;
-    RptGraphData[1][0][0][3] = 2.5f;
+    Report::get().RptObjs[1][KindGraph].Mode = 1;
+    Report::get().RptObjs[1][KindGraph].PointLast = 40;
+    Report::get().RptGraphData[1][0][0][3] = 2.5f;
     editor->RptDelObject(KindGraph, 0);
     EXPECT_FALSE(editor->picGraphRpt[0]->isVisible());
     editor->imgTools_Click(5);
-    EXPECT_EQ(RptObjs[1][KindGraph].Mode, 1);
-    EXPECT_EQ(RptObjs[1][KindGraph].PointLast, 40);
-    EXPECT_EQ(RptGraphData[1][0][0][3], 2.5f);
+    EXPECT_EQ(Report::get().RptObjs[1][KindGraph].Mode, 1);
+    EXPECT_EQ(Report::get().RptObjs[1][KindGraph].PointLast, 40);
+    EXPECT_EQ(Report::get().RptGraphData[1][0][0][3], 2.5f);
 }
 
 TEST_F(ReportEditorTest, AddingAPageAppendsItWithTheKeptObjectsOfTheLastPage) {
     frmReport* editor = open();
     for (int p = 1; p <= 5; ++p) {
-        RptObjs[p][p] = RptObject{};
-        RptObjs[p][p].Used = true;
-        RptObjs[p][p].Flags = FlagKeep;
-        RptObjs[p][p].Caption = QStringLiteral("page %1").arg(p);
+        Report::get().RptObjs[p][p] = RptObject{};
+        Report::get().RptObjs[p][p].Used = true;
+        Report::get().RptObjs[p][p].Flags = FlagKeep;
+        Report::get().RptObjs[p][p].Caption = QStringLiteral("page %1").arg(p);
     }
-    RptPageCount = 5;
-    RptCurPage = 2;
+    Report::get().RptPageCount = 5;
+    editor->RptCurPage = 2;
     editor->xcmdPageAdd_Click();
-    EXPECT_EQ(RptPageCount, 6);
-    EXPECT_EQ(RptCurPage, 6);
+    EXPECT_EQ(Report::get().RptPageCount, 6);
+    EXPECT_EQ(editor->RptCurPage, 6);
     EXPECT_EQ(editor->lblPages->text(), QStringLiteral("6/6"));
-    EXPECT_TRUE(RptObjs[6][5].Used);
-    EXPECT_FALSE(RptObjs[6][2].Used);
+    EXPECT_TRUE(Report::get().RptObjs[6][5].Used);
+    EXPECT_FALSE(Report::get().RptObjs[6][2].Used);
     EXPECT_TRUE(editor->lblTextRpt[5]->isVisible());
     EXPECT_EQ(editor->lblTextRpt[5]->text(), QStringLiteral("page 5"));
 
-    RptPageCount = 50;
-    RptCurPage = 50;
+    Report::get().RptPageCount = 50;
+    editor->RptCurPage = 50;
     editor->xcmdPageAdd_Click();
-    EXPECT_EQ(RptPageCount, 50) << "no page beyond 50";
+    EXPECT_EQ(Report::get().RptPageCount, 50) << "no page beyond 50";
 }
 
 TEST_F(ReportEditorTest, DeletingAPageAsksFirst) {
@@ -152,17 +153,17 @@ TEST_F(ReportEditorTest, DeletingAPageAsksFirst) {
     for (int k = 0; k < 4; ++k) editor->xcmdPageAdd_Click();
     editor->xcmdPagePrev_Click();
     editor->xcmdPagePrev_Click();
-    ASSERT_EQ(RptCurPage, 3);
+    ASSERT_EQ(editor->RptCurPage, 3);
     answers = {1};
     editor->xcmdPageDel_Click();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, QStringLiteral("T379"));
     EXPECT_EQ(asked[0].text, QStringLiteral("T506"));
-    EXPECT_EQ(RptPageCount, 5) << "refused";
+    EXPECT_EQ(Report::get().RptPageCount, 5) << "refused";
     answers = {2};
     editor->xcmdPageDel_Click();
-    EXPECT_EQ(RptPageCount, 4);
-    EXPECT_EQ(RptCurPage, 2);
+    EXPECT_EQ(Report::get().RptPageCount, 4);
+    EXPECT_EQ(editor->RptCurPage, 2);
     EXPECT_EQ(editor->lblPages->text(), QStringLiteral("2/4"));
 }
 
@@ -178,20 +179,22 @@ TEST_F(ReportEditorTest, PageButtonsStopAtTheEnds) {
                           {&frmReport::xcmdPageLast_Click, 4}, {&frmReport::xcmdPagePrev_Click, 3}};
     for (const Step& s : steps) {
         (editor->*s.button)();
-        EXPECT_EQ(RptCurPage, s.page);
+        EXPECT_EQ(editor->RptCurPage, s.page);
         EXPECT_EQ(editor->lblPages->text(), QStringLiteral("%1/4").arg(s.page));
     }
 }
 
 TEST_F(ReportEditorTest, CloseAsksOnlyOverUnsavedContent) {
-    open();
-    RptSaved = false;
-    EXPECT_TRUE(open()->unload()) << "an empty report closes without a question";
+    // The editor's answer to the last close; an editor that is gone closed.
+    const auto closeCancel = [](const QPointer<frmReport>& e) { return e ? e->RptCloseCancel : int16_t{0}; };
+    QPointer<frmReport> first = open();
+    Report::get().RptSaved = false;
+    EXPECT_TRUE(first->unload()) << "an empty report closes without a question";
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(RptWinState, WinState::NotLoaded);
-    EXPECT_EQ(RptCloseCancel, 0);
+    EXPECT_EQ(closeCancel(first), 0);
 
-    frmReport* editor = open();
+    QPointer<frmReport> editor = open();
     editor->imgTools_Click(3);
     answers = {1};
     editor->imgClose_Click();
@@ -201,7 +204,7 @@ TEST_F(ReportEditorTest, CloseAsksOnlyOverUnsavedContent) {
     EXPECT_EQ(asked[0].text, QStringLiteral("T507"));
     EXPECT_EQ(asked[0].extraCaption, QStringLiteral("T53"));
     EXPECT_EQ(asked[0].closeCaption, QStringLiteral("T52"));
-    EXPECT_EQ(RptCloseCancel, 1);
+    EXPECT_EQ(editor->RptCloseCancel, 1);
     EXPECT_TRUE(Forms::find<frmReport>());
     EXPECT_EQ(RptWinState, WinState::Open);
     EXPECT_TRUE(main->QueryUnload()) << "the program's exit is cancelled as well";
@@ -211,8 +214,8 @@ TEST_F(ReportEditorTest, CloseAsksOnlyOverUnsavedContent) {
     editor->imgClose_Click();
     EXPECT_FALSE(Forms::find<frmReport>());
     EXPECT_EQ(RptWinState, WinState::NotLoaded);
-    EXPECT_EQ(RptCloseCancel, 0);
-    EXPECT_TRUE(RptObjs[1][KindBox].Used) << "the report stays in memory until the next load";
+    EXPECT_EQ(closeCancel(editor), 0);
+    EXPECT_TRUE(Report::get().RptObjs[1][KindBox].Used) << "the report stays in memory until the next load";
 }
 
 TEST_F(ReportEditorTest, ResizeKeepsTheEditorWithinItsLimits) {
@@ -236,21 +239,21 @@ TEST_F(ReportEditorTest, PageFormatsDrawPageShadowAndMarginFrame) {
     frmReport* editor = open();
     const double ratio[3] = {1.4142, 1.292, 1.528};
     for (int16_t format = 0; format < 3; ++format) {
-        RptMarginTop = 1;
-        RptMarginLeft = 2;
-        frmTools::aoptPageFormat_Click(format);
-        EXPECT_EQ(RptPageFormat, format);
+        Report::get().RptMarginTop = 1;
+        Report::get().RptMarginLeft = 2;
+        frmTools::aoptPageFormat_Click(Report::get(), format);
+        EXPECT_EQ(Report::get().RptPageFormat, format);
         const QRectF page = twipsOf(editor->picPage);
         EXPECT_NEAR(page.height(), 8415, 15);
         EXPECT_NEAR(page.width(), 8415 / ratio[format], 15) << format;
         EXPECT_EQ(editor->shpShadow->size(), editor->picPage->size());
-        const double s = 8415.0 / RptPageHeight;
+        const double s = 8415.0 / Report::get().RptPageHeight;
         EXPECT_NEAR(twipsOf(editor->shpMargin).top(), 10 * s, 15) << format;
         EXPECT_NEAR(twipsOf(editor->shpMargin).left(), 20 * s, 15) << format;
     }
     EXPECT_FALSE(Forms::find<frmTools>()) << "a format chosen from code opens no panel";
     const QSize before = editor->picPage->size();
-    RptPageFormat = 7;
+    Report::get().RptPageFormat = 7;
     editor->DrawPage();
     EXPECT_EQ(editor->picPage->size(), before);
 }
@@ -259,7 +262,7 @@ TEST_F(ReportEditorTest, PageFormatsDrawPageShadowAndMarginFrame) {
 TEST_F(ReportEditorTest, UpdateObjectSetsEachKindFromItsRecord) {
     frmReport* editor = open();
     for (int16_t icon = 0; icon < 8; ++icon) editor->imgTools_Click(icon);
-    RptObject& text = RptObjs[1][KindText];
+    RptObject& text = Report::get().RptObjs[1][KindText];
     text.BackColor = -1;
     text.ForeColor = 0x0000FF;
     text.Mode = 3;
@@ -279,18 +282,18 @@ TEST_F(ReportEditorTest, UpdateObjectSetsEachKindFromItsRecord) {
     editor->UpdateObject(KindText, 0);
     EXPECT_EQ(t->Alignment(), 0) << "an alignment out of range draws left";
 
-    RptObjs[1][KindLineX].FontSize = 4;
+    Report::get().RptObjs[1][KindLineX].FontSize = 4;
     editor->UpdateObject(KindLineX, 0);
     EXPECT_EQ(editor->lblLineXRpt[0]->height(), Twips::toPx(60));
     EXPECT_EQ(editor->lblLineXRpt[0]->toolTip(), QStringLiteral("T273 0"));
     EXPECT_EQ(editor->lblLineYRpt[0]->width(), Twips::toPx(30));
 
     EXPECT_FALSE(editor->lblBoxRpt[0]->Opaque()) << "a white box is transparent";
-    RptObjs[1][KindBox].BackColor = 0x00FF00;
+    Report::get().RptObjs[1][KindBox].BackColor = 0x00FF00;
     editor->UpdateObject(KindBox, 0);
     EXPECT_TRUE(editor->lblBoxRpt[0]->Opaque());
 
-    RptObject& grid = RptObjs[1][KindGrid];
+    RptObject& grid = Report::get().RptObjs[1][KindGrid];
     grid.FontSize = 9;
     editor->UpdateObject(KindGrid, 0);
     EXPECT_NEAR(editor->MSHGridRpt[0]->RowHeight(1), 96, 15) << "read back in whole pixels";
@@ -299,14 +302,14 @@ TEST_F(ReportEditorTest, UpdateObjectSetsEachKindFromItsRecord) {
     editor->UpdateObject(KindGrid, 0);
     EXPECT_EQ(editor->MSHGridRpt[0]->RowHeight(1), 0);
 
-    RptObject& block = RptObjs[1][KindInfo];
+    RptObject& block = Report::get().RptObjs[1][KindInfo];
     block.BackColor = 0xFFFFFF;
     editor->UpdateObject(KindInfo, 0);
     EXPECT_TRUE(editor->lblInfoRpt[0]->Opaque()) << "white is opaque white for a block";
     EXPECT_DOUBLE_EQ(editor->lblInfoRpt[0]->font().pointSizeF(), 5.5);
     EXPECT_EQ(editor->lblInfoRpt[0]->text(), QStringLiteral(" 1")) << "a new block numbers its page";
 
-    RptObjs[1][KindImage].Flags = FlagBold;
+    Report::get().RptObjs[1][KindImage].Flags = FlagBold;
     editor->UpdateObject(KindImage, 0);
     EXPECT_TRUE(editor->imgRpt[0]->hasScaledContents());
     EXPECT_EQ(editor->imgRpt[0]->toolTip(), QStringLiteral("T333 0"));
@@ -321,16 +324,16 @@ TEST_F(ReportEditorTest, ColourByGroupRecoloursTextsGridsGraphsAndBlocksOnly) {
     frmReport* editor = open();
     for (int16_t icon = 0; icon < 8; ++icon) editor->imgTools_Click(icon);
     editor->imgTools_Click(4); // a second grid, in group 0
-    RptObjs[1][KindGrid + 1].Group = 0;
-    RptObjs[1][KindGrid + 1].ForeColor = 0x111111;
-    RptObjs[1][KindGrid + 1].BackColor = 0x222222;
-    RptObjs[1][KindGrid].Group = 3;
-    RptObjs[1][KindGrid].BackColor = 0x333333;
-    RptObjs[1][KindText].Group = 0;
-    RptObjs[1][KindText].ForeColor = 0x0000FF;
-    RptObjs[1][KindLineX].ForeColor = 0x00FF00;
-    RptObjs[1][KindGraph].Group = 2;
-    RptGroupColor = true;
+    Report::get().RptObjs[1][KindGrid + 1].Group = 0;
+    Report::get().RptObjs[1][KindGrid + 1].ForeColor = 0x111111;
+    Report::get().RptObjs[1][KindGrid + 1].BackColor = 0x222222;
+    Report::get().RptObjs[1][KindGrid].Group = 3;
+    Report::get().RptObjs[1][KindGrid].BackColor = 0x333333;
+    Report::get().RptObjs[1][KindText].Group = 0;
+    Report::get().RptObjs[1][KindText].ForeColor = 0x0000FF;
+    Report::get().RptObjs[1][KindLineX].ForeColor = 0x00FF00;
+    Report::get().RptObjs[1][KindGraph].Group = 2;
+    Report::get().RptGroupColor = true;
     editor->RptRefreshPage(false);
     EXPECT_EQ(editor->lblTextRpt[0]->ForeColor(), 0) << "group 0 draws black";
     EXPECT_EQ(editor->lblInfoRpt[0]->ForeColor(), 0x8383F5);
@@ -340,7 +343,7 @@ TEST_F(ReportEditorTest, ColourByGroupRecoloursTextsGridsGraphsAndBlocksOnly) {
     EXPECT_EQ(editor->MSHGridRpt[1]->BackColor(), 0x222222);
     EXPECT_EQ(editor->TChartRpt[0]->chart().panelColor, Colors::FromBgr(0xF98B42));
     EXPECT_EQ(editor->lblLineXRpt[0]->BackColor(), 0x00FF00);
-    RptGroupColor = false;
+    Report::get().RptGroupColor = false;
     editor->RptRefreshPage(false);
     EXPECT_EQ(editor->lblTextRpt[0]->ForeColor(), 0x0000FF);
     EXPECT_EQ(editor->MSHGridRpt[0]->BackColor(), 0x333333);
@@ -349,14 +352,14 @@ TEST_F(ReportEditorTest, ColourByGroupRecoloursTextsGridsGraphsAndBlocksOnly) {
 TEST_F(ReportEditorTest, DrawingIsNoChange) {
     frmReport* editor = open();
     editor->imgTools_Click(0);
-    RptSaved = true;
+    Report::get().RptSaved = true;
     editor->UpdateObject(KindText, 0);
     editor->UpdateObject(KindText, 4); // a free slot
     EXPECT_FALSE(editor->lblTextRpt[4]->isVisible());
     editor->UpdateObject(33, 0); // no kind
     editor->RptRefreshPage(false);
     editor->RptRefreshPage(true);
-    EXPECT_TRUE(RptSaved);
+    EXPECT_TRUE(Report::get().RptSaved);
 }
 
 TEST_F(ReportEditorTest, BoxesGoBehindAndMoveZStacksControls) {
@@ -381,106 +384,106 @@ protected:
 
 TEST_F(PageSetupTest, MarginBoxesFrameAndStoredMarginAgree) {
     frmReport* editor = open();
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     QLineEdit* top = tools->txtMargin[2];
     const auto frameTop = [editor] { return twipsOf(editor->shpMargin).top(); };
     const double s = 8415.0 / 297;
     top->setText(QStringLiteral("3,5"));
-    EXPECT_FLOAT_EQ(RptMarginTop, 3.5f);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 3.5f);
     EXPECT_NEAR(frameTop(), 35 * s, 15);
     tools->txtMargin_LostFocus(2);
-    EXPECT_FLOAT_EQ(RptMarginTop, 3.5f) << "leaving keeps what the frame shows";
+    EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 3.5f) << "leaving keeps what the frame shows";
     EXPECT_EQ(top->text(), QStringLiteral("3,5"));
 
     top->setText(QStringLiteral("4,25"));
     EXPECT_EQ(top->palette().color(QPalette::Text), QColor(Qt::red));
-    EXPECT_FLOAT_EQ(RptMarginTop, 3.5f);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 3.5f);
     tools->txtMargin_LostFocus(2);
-    EXPECT_FLOAT_EQ(RptMarginTop, 4);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 4);
     EXPECT_EQ(top->text(), QStringLiteral("4,0"));
     EXPECT_NEAR(frameTop(), 40 * s, 15);
     EXPECT_EQ(top->palette().color(QPalette::Text), QColor(Qt::black));
 
     top->setText(QStringLiteral("abc"));
-    EXPECT_FLOAT_EQ(RptMarginTop, 4) << "no number is ignored while typing";
+    EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 4) << "no number is ignored while typing";
     tools->txtMargin_LostFocus(2);
-    EXPECT_FLOAT_EQ(RptMarginTop, 0);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 0);
     EXPECT_EQ(top->text(), QStringLiteral("0,0"));
 
     top->setText(QStringLiteral("1,23456"));
     EXPECT_EQ(top->text(), QStringLiteral("1,23")) << "cut to four characters";
-    EXPECT_FLOAT_EQ(RptMarginTop, 1.23f);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 1.23f);
 
     QLineEdit* left = tools->txtMargin[0];
     left->setText(QStringLiteral("0,05"));
     tools->udMargin[0]->stepBy(-1);
     EXPECT_EQ(left->text(), QStringLiteral("0"));
-    EXPECT_FLOAT_EQ(RptMarginLeft, 0);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 0);
     left->setText(QStringLiteral("3,95"));
     tools->udMargin[0]->stepBy(1);
     EXPECT_EQ(left->text(), QStringLiteral("4,0"));
-    EXPECT_FLOAT_EQ(RptMarginLeft, 4);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 4);
     EXPECT_NEAR(twipsOf(editor->shpMargin).left(), 40 * s, 15);
 }
 
 TEST_F(PageSetupTest, PageGridBoxAndArrows) {
     open();
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     QLineEdit* box = tools->txtPageGrid;
     box->setText(QStringLiteral("12345"));
     EXPECT_EQ(box->text(), QStringLiteral("1234"));
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::red));
-    EXPECT_EQ(RptPageGrid, 100);
+    EXPECT_EQ(Report::get().RptPageGrid, 100);
     box->setText(QStringLiteral("990"));
-    EXPECT_EQ(RptPageGrid, 990);
+    EXPECT_EQ(Report::get().RptPageGrid, 990);
     tools->udPageGrid->stepBy(1);
-    EXPECT_EQ(RptPageGrid, 1000);
+    EXPECT_EQ(Report::get().RptPageGrid, 1000);
     tools->udPageGrid->stepBy(1);
-    EXPECT_EQ(RptPageGrid, 1000);
+    EXPECT_EQ(Report::get().RptPageGrid, 1000);
     EXPECT_EQ(box->text(), QStringLiteral("1000"));
     box->setText(QStringLiteral("995"));
     tools->udPageGrid->stepBy(1);
-    EXPECT_EQ(RptPageGrid, 1000) << "the up arrow stops at 1000";
+    EXPECT_EQ(Report::get().RptPageGrid, 1000) << "the up arrow stops at 1000";
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::black));
     tools->udPageGrid->stepBy(-1);
-    EXPECT_EQ(RptPageGrid, 990);
+    EXPECT_EQ(Report::get().RptPageGrid, 990);
 }
 
 TEST_F(PageSetupTest, WithTheEditorClosedValuesAreStoredAndNothingOpens) {
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     EXPECT_TRUE(tools->aoptPageFormat[0]->isChecked());
     EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
     tools->aoptPageFormat[2]->click();
-    EXPECT_EQ(RptPageFormat, 2);
+    EXPECT_EQ(Report::get().RptPageFormat, 2);
     tools->txtMargin[1]->setText(QStringLiteral("2,5"));
-    EXPECT_FLOAT_EQ(RptMarginRight, 2.5f);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 2.5f);
     tools->udMargin[3]->stepBy(1);
-    EXPECT_FLOAT_EQ(RptMarginBottom, 0.8f);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginBottom, 0.8f);
     EXPECT_FALSE(Forms::find<frmReport>());
     EXPECT_EQ(RptWinState, WinState::NotLoaded);
     EXPECT_FALSE(tools->picPageUnit->isVisible());
 
     // The editor opens on the page set-up chosen, and the panel shows it.
     open();
-    EXPECT_EQ(RptPageFormat, 2);
-    EXPECT_EQ(RptPageHeight, 330);
+    EXPECT_EQ(Report::get().RptPageFormat, 2);
+    EXPECT_EQ(Report::get().RptPageHeight, 330);
     EXPECT_TRUE(tools->aoptPageFormat[2]->isChecked());
     EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("2,5"));
-    EXPECT_FLOAT_EQ(RptMarginRight, 2.5f);
-    EXPECT_FLOAT_EQ(RptMarginBottom, 0.8f);
-    EXPECT_TRUE(RptSaved);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 2.5f);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginBottom, 0.8f);
+    EXPECT_TRUE(Report::get().RptSaved);
     // Chosen once: closed without a new choice, the next editor starts on A4 again.
     Forms::find<frmReport>()->unload();
     open();
-    EXPECT_EQ(RptPageFormat, 0);
+    EXPECT_EQ(Report::get().RptPageFormat, 0);
     EXPECT_TRUE(tools->aoptPageFormat[0]->isChecked());
     EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
-    EXPECT_FLOAT_EQ(RptMarginRight, 0.7f);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 0.7f);
 }
 
 // A margin is typed with a comma or a point, in either locale: both are its decimal sign.
 TEST_F(ReportEditorTest, MarginBoxesTakeACommaOrAPointInEveryLocale) {
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     for (const QLocale& locale :
          {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
         TestSupport::LocaleScope scope(locale);
@@ -488,12 +491,12 @@ TEST_F(ReportEditorTest, MarginBoxesTakeACommaOrAPointInEveryLocale) {
             QLineEdit* box = tools->txtMargin[1];
             box->setText(QStringLiteral("1"));
             box->setText(QString::fromLatin1(typed));
-            EXPECT_FLOAT_EQ(RptMarginRight, 2.5f) << typed << " " << qPrintable(locale.name());
+            EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 2.5f) << typed << " " << qPrintable(locale.name());
             tools->txtMargin_LostFocus(1);
-            EXPECT_FLOAT_EQ(RptMarginRight, 2.5f) << typed << " " << qPrintable(locale.name());
+            EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 2.5f) << typed << " " << qPrintable(locale.name());
             EXPECT_EQ(box->text(), QString::fromLatin1(typed)) << "leaving keeps the text";
             tools->udMargin[1]->stepBy(1);
-            EXPECT_FLOAT_EQ(RptMarginRight, 2.6f) << typed << " " << qPrintable(locale.name());
+            EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 2.6f) << typed << " " << qPrintable(locale.name());
         }
     }
 }
@@ -501,19 +504,19 @@ TEST_F(ReportEditorTest, MarginBoxesTakeACommaOrAPointInEveryLocale) {
 // The tools panel opened after the editor read a report shows that report's page set-up, and its
 // arrows step from there.
 TEST_F(PageSetupTest, PanelOpenedAfterAReportWasReadShowsItsSetUp) {
-    RptPageFormat = 1;
-    RptMarginLeft = 1.5f;
-    RptMarginTop = 2.25f;
-    RptPageGrid = 35;
+    Report::get().RptPageFormat = 1;
+    Report::get().RptMarginLeft = 1.5f;
+    Report::get().RptMarginTop = 2.25f;
+    Report::get().RptPageGrid = 35;
     const QString file = folder.file(QStringLiteral("letter.rpd"));
-    ASSERT_TRUE(RptSaveFile(file, false));
+    ASSERT_TRUE(Report::get().RptSaveFile(file, false));
     frmReport* editor = open(); // starts on A4, 0.7 cm, 100
-    EXPECT_EQ(RptPageGrid, 100);
+    EXPECT_EQ(Report::get().RptPageGrid, 100);
     files = {file};
     editor->imgTools_Click(10);
-    ASSERT_EQ(RptPageGrid, 35);
+    ASSERT_EQ(Report::get().RptPageGrid, 35);
     ASSERT_FALSE(Forms::find<frmTools>()) << "the panel opens only now";
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     EXPECT_TRUE(tools->aoptPageFormat[1]->isChecked());
     EXPECT_FALSE(tools->aoptPageFormat[0]->isChecked());
     EXPECT_EQ(tools->txtMargin[0]->text(), QStringLiteral("1,5"));
@@ -521,13 +524,13 @@ TEST_F(PageSetupTest, PanelOpenedAfterAReportWasReadShowsItsSetUp) {
     EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
     EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("35"));
     // Showing them wrote nothing.
-    EXPECT_EQ(RptPageFormat, 1);
-    EXPECT_FLOAT_EQ(RptMarginLeft, 1.5f);
-    EXPECT_EQ(RptPageGrid, 35);
+    EXPECT_EQ(Report::get().RptPageFormat, 1);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 1.5f);
+    EXPECT_EQ(Report::get().RptPageGrid, 35);
     tools->udMargin[0]->stepBy(1);
-    EXPECT_FLOAT_EQ(RptMarginLeft, 1.6f);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 1.6f);
     tools->udPageGrid->stepBy(1);
-    EXPECT_EQ(RptPageGrid, 45);
+    EXPECT_EQ(Report::get().RptPageGrid, 45);
 }
 
 // The smallest report file: an empty report's page set-up and no object.
@@ -544,20 +547,20 @@ protected:
         frmReport* editor = open();
         editor->imgTools_Click(0);
         editor->xcmdPageAdd_Click();
-        RptFileTitle = QStringLiteral("old.rpd");
-        RptFolder = QStringLiteral("/old/");
+        Report::get().RptFileTitle = QStringLiteral("old.rpd");
+        Report::get().RptFolder = QStringLiteral("/old/");
         ConfigManager::CfgText[CfgT::ReportFolder] = QStringLiteral("/old/");
-        editor->lblFormTitle->setText(WindowTitle());
+        editor->lblFormTitle->setText(Report::get().WindowTitle());
         return editor;
     }
     void expectUnchanged(frmReport* editor) {
-        EXPECT_EQ(RptPageCount, 2);
-        EXPECT_TRUE(RptObjs[1][0].Used);
-        EXPECT_EQ(RptFileTitle, QStringLiteral("old.rpd"));
-        EXPECT_EQ(RptFolder, QStringLiteral("/old/"));
+        EXPECT_EQ(Report::get().RptPageCount, 2);
+        EXPECT_TRUE(Report::get().RptObjs[1][0].Used);
+        EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("old.rpd"));
+        EXPECT_EQ(Report::get().RptFolder, QStringLiteral("/old/"));
         EXPECT_EQ(ConfigManager::CfgText[CfgT::ReportFolder], QStringLiteral("/old/"));
         EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : old.rpd"));
-        EXPECT_FALSE(RptSaved);
+        EXPECT_FALSE(Report::get().RptSaved);
     }
 };
 
@@ -571,7 +574,7 @@ TEST_F(ReportFilesTest, NewAsksTwiceAndChangesNothingUnlessBothAgree) {
         {"unsaved kept", {1}, false}, {"new refused", {2, 1}, false}, {"both agreed", {2, 2}, true}};
     for (const Case& c : cases) {
         frmReport* editor = withContent();
-        RptGridData[1][0][1][1] = 5;
+        Report::get().RptGridData[1][0][1][1] = 5;
         editor->MSHGridRpt[0]->SetRows(7);
         answers = c.answers;
         asked.clear();
@@ -583,15 +586,15 @@ TEST_F(ReportFilesTest, NewAsksTwiceAndChangesNothingUnlessBothAgree) {
         } else {
             EXPECT_EQ(asked[1].title, QStringLiteral("T508"));
             EXPECT_EQ(asked[1].text, QStringLiteral("T505"));
-            EXPECT_EQ(RptPageCount, 1);
-            EXPECT_FALSE(RptObjs[1][0].Used);
+            EXPECT_EQ(Report::get().RptPageCount, 1);
+            EXPECT_FALSE(Report::get().RptObjs[1][0].Used);
             EXPECT_FALSE(editor->lblTextRpt[0]->isVisible());
-            EXPECT_TRUE(RptFileTitle.isEmpty());
+            EXPECT_TRUE(Report::get().RptFileTitle.isEmpty());
             EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360"));
             EXPECT_EQ(editor->lblPages->text(), QStringLiteral("1/1"));
             EXPECT_EQ(editor->MSHGridRpt[0]->Rows(), 2) << "grids emptied";
-            EXPECT_TRUE(RptSaved);
-            EXPECT_EQ(RptGridData[1][0][1][1], 5) << "values are not the report's layout";
+            EXPECT_TRUE(Report::get().RptSaved);
+            EXPECT_EQ(Report::get().RptGridData[1][0][1][1], 5) << "values are not the report's layout";
         }
         delete editor;
         ResetAll();
@@ -610,10 +613,10 @@ TEST_F(ReportFilesTest, TemplateChangesTheReportOnlyWhenItIsRead) {
     expectUnchanged(editor);
     answers = {2};
     editor->imgTools_Click(9);
-    EXPECT_TRUE(RptFileTitle.isEmpty());
+    EXPECT_TRUE(Report::get().RptFileTitle.isEmpty());
     EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360"));
-    EXPECT_TRUE(RptSaved);
-    EXPECT_EQ(RptPageCount, 1);
+    EXPECT_TRUE(Report::get().RptSaved);
+    EXPECT_EQ(Report::get().RptPageCount, 1);
     EXPECT_EQ(editor->lblPages->text(), QStringLiteral("1/1"));
 }
 
@@ -646,39 +649,39 @@ TEST_F(ReportFilesTest, OpenReadsOnlyReportEndingsAndChangesNothingOtherwise) {
     answers = {2};
     files = {rpd};
     editor->imgTools_Click(10);
-    EXPECT_EQ(RptFileTitle, QStringLiteral("Week.Rpd"));
-    EXPECT_EQ(RptFolder, folder.path() + QLatin1Char('/'));
-    EXPECT_EQ(ConfigManager::CfgText[CfgT::ReportFolder], RptFolder);
+    EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("Week.Rpd"));
+    EXPECT_EQ(Report::get().RptFolder, folder.path() + QLatin1Char('/'));
+    EXPECT_EQ(ConfigManager::CfgText[CfgT::ReportFolder], Report::get().RptFolder);
     EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : Week.Rpd"));
-    EXPECT_TRUE(RptSaved);
+    EXPECT_TRUE(Report::get().RptSaved);
 }
 
 TEST_F(ReportFilesTest, SaveNeedsAReportEndingAndTellsWhyNot) {
     frmReport* editor = withContent();
-    RptFileTitle = QStringLiteral("a.rp"); // four characters: the dialog asks
+    Report::get().RptFileTitle = QStringLiteral("a.rp"); // four characters: the dialog asks
     files = {folder.file(QStringLiteral("plain"))};
     editor->imgTools_Click(12);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, CommonDialog::Kind::Save);
-    EXPECT_EQ(RptFileTitle, QStringLiteral("a.rp")) << "nothing saved";
+    EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("a.rp")) << "nothing saved";
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().text, QStringLiteral("T395"));
 
-    RptFileTitle = QStringLiteral("b.rpd"); // five characters: no dialog
+    Report::get().RptFileTitle = QStringLiteral("b.rpd"); // five characters: no dialog
     asked.clear();
     editor->imgTools_Click(12);
     EXPECT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(RptFileTitle, QStringLiteral("b.rpd"));
+    EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("b.rpd"));
     EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : b.rpd"));
 
     files = {folder.file(QStringLiteral("c.RPT"))};
     editor->imgTools_Click(13); // save as always asks
     EXPECT_EQ(dialogs.size(), 2u);
-    EXPECT_EQ(RptFileTitle, QStringLiteral("c.RPT"));
-    EXPECT_EQ(RptFolder, folder.path() + QLatin1Char('/'));
+    EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("c.RPT"));
+    EXPECT_EQ(Report::get().RptFolder, folder.path() + QLatin1Char('/'));
     files = {QString()};
     editor->imgTools_Click(13);
-    EXPECT_EQ(RptFileTitle, QStringLiteral("c.RPT")) << "a cancelled dialog changes nothing";
+    EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("c.RPT")) << "a cancelled dialog changes nothing";
 }
 
 // A report saved and closed leaves nothing of itself to the next editor: the next report is
@@ -709,7 +712,7 @@ TEST_F(ReportFilesTest, AClosedReportIsNotWhereTheNextReportIsSaved) {
         EXPECT_EQ(dialogs.size(), 1u) << "an untitled report asks for its name";
         EXPECT_EQ(folder.read(QStringLiteral("two.rpd")), two);
         EXPECT_EQ(folder.read(QStringLiteral("r0001")), layout);
-        RptSaved = true;
+        Report::get().RptSaved = true;
         editor->imgClose_Click();
         ASSERT_FALSE(Forms::find<frmReport>());
     }
@@ -719,8 +722,8 @@ TEST_F(ReportFilesTest, AClosedReportIsNotWhereTheNextReportIsSaved) {
 // name and its page set-up as they were.
 TEST_F(ReportFilesTest, ADamagedReportIsToldAndChangesNothing) {
     frmReport* editor = withContent();
-    RptMarginLeft = 1.5f;
-    RptPageGrid = 120;
+    Report::get().RptMarginLeft = 1.5f;
+    Report::get().RptPageGrid = 120;
     QByteArray noise;
     uint32_t seed = 12345;
     for (int k = 0; k < 4096; ++k) {
@@ -733,8 +736,8 @@ TEST_F(ReportFilesTest, ADamagedReportIsToldAndChangesNothing) {
     asked.clear();
     editor->imgTools_Click(10);
     expectUnchanged(editor);
-    EXPECT_FLOAT_EQ(RptMarginLeft, 1.5f);
-    EXPECT_EQ(RptPageGrid, 120);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 1.5f);
+    EXPECT_EQ(Report::get().RptPageGrid, 120);
     EXPECT_EQ(editor->lblPages->text(), QStringLiteral("2/2"));
     ASSERT_EQ(asked.size(), 2u); // the unsaved report's question, then the damage
     EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("T398 "))) << asked[1].text.toStdString();

@@ -8,6 +8,7 @@
 #include "data/Workspace.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/CodePage.h"
+#include "reports/Report.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
 
@@ -106,15 +107,15 @@ protected:
 
     // A two-page report with every kind, and values behind its grid, graph and block.
     static void FillTwoPages() {
-        RptPageCount = 2;
-        RptMarginLeft = 1.25f;
-        RptPageGrid = 40;
-        RptGlobFlag = true;
+        Report::get().RptPageCount = 2;
+        Report::get().RptMarginLeft = 1.25f;
+        Report::get().RptPageGrid = 40;
+        Report::get().RptGlobFlag = true;
         const int16_t kinds[] = {KindText, KindLineX, KindLineY, KindBox,
                                  KindGrid, KindGraph, KindImage, KindInfo};
         for (int16_t page = 1; page <= 2; ++page)
             for (int16_t kind : kinds) {
-                RptObject& r = RptObjs[page][kind + 1];
+                RptObject& r = Report::get().RptObjs[page][kind + 1];
                 SetCreationDefaults(r, kind, 1, QImage());
                 r.Left = static_cast<int16_t>(100 * page + kind);
                 r.Caption = QStringLiteral("Seite %1 -7.5").arg(page);
@@ -131,18 +132,19 @@ protected:
                 r.ColTo = 3;
                 r.PointLast = 4;
             }
-        RptObjs[1][KindImage + 1].Caption = QStringLiteral("!");
+        Report::get().RptObjs[1][KindImage + 1].Caption = QStringLiteral("!");
         for (int k = 0; k < 31; ++k) {
-            RptInfoVals[2][1][k] = 0.5f * k;
-            RptInfoStats[2][1][k] = -1e7f * k;
-            RptInfoAlarms[2][1][k] = 1.0f / (k + 3);
+            Report::get().RptInfoVals[2][1][k] = 0.5f * k;
+            Report::get().RptInfoStats[2][1][k] = -1e7f * k;
+            Report::get().RptInfoAlarms[2][1][k] = 1.0f / (k + 3);
         }
         for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 2; ++c) RptGridData[1][1][r][c] = r == 2 ? NoValueCell : 12.5f * r + c;
-        RptGridData[1][1][1][1] = ScanCellBase + 7;
+            for (int c = 1; c <= 2; ++c)
+                Report::get().RptGridData[1][1][r][c] = r == 2 ? NoValueCell : 12.5f * r + c;
+        Report::get().RptGridData[1][1][1][1] = ScanCellBase + 7;
         for (int k = 0; k <= 4; ++k) {
-            RptGraphData[2][1][0][k] = 3.25f * k;
-            RptGraphData[2][1][1][k] = 1000000.0f + 512 * 65 + 66;
+            Report::get().RptGraphData[2][1][0][k] = 3.25f * k;
+            Report::get().RptGraphData[2][1][1][k] = 1000000.0f + 512 * 65 + 66;
         }
     }
 
@@ -151,15 +153,15 @@ protected:
 };
 
 TEST_F(ReportFileTest, EmptyReportIsExactlyTheGoldenFiles) {
-    ASSERT_TRUE(RptSaveFile(path("e.rpt"), true));
-    ASSERT_TRUE(RptSaveFile(path("e.rpd"), false));
+    ASSERT_TRUE(Report::get().RptSaveFile(path("e.rpt"), true));
+    ASSERT_TRUE(Report::get().RptSaveFile(path("e.rpd"), false));
     EXPECT_EQ(ReadAll(path("e.rpt")), Golden("empty.rpt"));
     EXPECT_EQ(ReadAll(path("e.rpd")), Golden("empty.rpd"));
 }
 
 TEST_F(ReportFileTest, TwoPagesWithEveryKindAndDataReadAndWriteAgainIdentically) {
     FillTwoPages();
-    ASSERT_TRUE(RptSaveFile(path("a.rpd"), false));
+    ASSERT_TRUE(Report::get().RptSaveFile(path("a.rpd"), false));
     const QByteArray first = ReadAll(path("a.rpd"));
     // Page numbers keep their blank; the picture number of an image too; decimals have no zero.
     const auto objs = RecordsOf(first, "OBJS");
@@ -175,17 +177,17 @@ TEST_F(ReportFileTest, TwoPagesWithEveryKindAndDataReadAndWriteAgainIdentically)
     EXPECT_EQ(first.count("\r\n"), 3);
 
     ResetAll();
-    ASSERT_TRUE(RptLoadFile(path("a.rpd"), false));
+    ASSERT_TRUE(Report::get().RptLoadFile(path("a.rpd"), false));
     EXPECT_TRUE(told.empty());
-    EXPECT_EQ(RptPageCount, 2);
-    EXPECT_EQ(RptObjs[2][KindGraph + 1].Caption, "Seite 2 -7.5");
-    EXPECT_EQ(RptObjs[1][KindText + 1].SourceName, "Messung äöü");
-    EXPECT_EQ(RptGridData[1][1][1][1], ScanCellBase + 7);
-    EXPECT_EQ(RptGridData[1][1][2][2], NoValueCell);
-    EXPECT_EQ(RptGraphData[2][1][1][3], 1000000.0f + 512 * 65 + 66);
+    EXPECT_EQ(Report::get().RptPageCount, 2);
+    EXPECT_EQ(Report::get().RptObjs[2][KindGraph + 1].Caption, "Seite 2 -7.5");
+    EXPECT_EQ(Report::get().RptObjs[1][KindText + 1].SourceName, "Messung äöü");
+    EXPECT_EQ(Report::get().RptGridData[1][1][1][1], ScanCellBase + 7);
+    EXPECT_EQ(Report::get().RptGridData[1][1][2][2], NoValueCell);
+    EXPECT_EQ(Report::get().RptGraphData[2][1][1][3], 1000000.0f + 512 * 65 + 66);
     // The image without a picture file got the built-in picture.
-    EXPECT_FALSE(RptObjs[1][KindImage + 1].Picture.isNull());
-    ASSERT_TRUE(RptSaveFile(path("b.rpd"), false));
+    EXPECT_FALSE(Report::get().RptObjs[1][KindImage + 1].Picture.isNull());
+    ASSERT_TRUE(Report::get().RptSaveFile(path("b.rpd"), false));
     QByteArray again = ReadAll(path("b.rpd"));
     // The image now has its (built-in) picture, which its picture number says.
     EXPECT_EQ(again.count(B("| 61|")), 2);
@@ -194,46 +196,46 @@ TEST_F(ReportFileTest, TwoPagesWithEveryKindAndDataReadAndWriteAgainIdentically)
 }
 
 TEST_F(ReportFileTest, LargestGridAndGraphComeBackWhole) {
-    RptObject& grid = RptObjs[1][KindGrid];
+    RptObject& grid = Report::get().RptObjs[1][KindGrid];
     SetCreationDefaults(grid, KindGrid, 0, QImage());
     grid.RowFrom = 1;
     grid.RowTo = 40;
     grid.ColFrom = 1;
     grid.ColTo = 31;
-    RptObject& graph = RptObjs[1][KindGraph];
+    RptObject& graph = Report::get().RptObjs[1][KindGraph];
     SetCreationDefaults(graph, KindGraph, 0, QImage());
     graph.PointLast = 199;
-    RptObject& big = RptObjs[2][KindGrid + 3];
+    RptObject& big = Report::get().RptObjs[2][KindGrid + 3];
     SetCreationDefaults(big, KindGrid, 3, QImage());
     big.RowFrom = 10;
     big.RowTo = 110; // 101 rows
     big.ColFrom = 5;
     big.ColTo = 35; // 31 columns
-    RptObject& long_ = RptObjs[2][KindGraph + 3];
+    RptObject& long_ = Report::get().RptObjs[2][KindGraph + 3];
     SetCreationDefaults(long_, KindGraph, 3, QImage());
     long_.PointLast = 1000;
     for (int r = 1; r <= 101; ++r)
-        for (int c = 1; c <= 31; ++c) RptGridData[2][3][r][c] = r * 100 + c + 0.5f;
-    for (int k = 0; k <= 1000; ++k) RptGraphData[2][3][0][k] = k * 0.25f - 100;
-    RptGraphData[2][3][1][1000] = 1001000;
-    const QByteArray file = ReportFile::Compose(false);
+        for (int c = 1; c <= 31; ++c) Report::get().RptGridData[2][3][r][c] = r * 100 + c + 0.5f;
+    for (int k = 0; k <= 1000; ++k) Report::get().RptGraphData[2][3][0][k] = k * 0.25f - 100;
+    Report::get().RptGraphData[2][3][1][1000] = 1001000;
+    const QByteArray file = ReportFile::Compose(Report::get(), false);
     EXPECT_EQ(RecordsOf(file, "GRID")[0].size(), 1242);
     EXPECT_EQ(RecordsOf(file, "GRPH")[0].size(), 402);
-    const auto expected = RptGridData[2][3];
-    const auto points = RptGraphData[2][3];
-    RptGridData[2][3] = {};
-    RptGraphData[2][3] = {};
-    ASSERT_TRUE(ReportFile::Read(file, false, dir.path()));
-    EXPECT_TRUE(RptGridData[2][3] == expected);
-    EXPECT_TRUE(RptGraphData[2][3] == points);
+    const auto expected = Report::get().RptGridData[2][3];
+    const auto points = Report::get().RptGraphData[2][3];
+    Report::get().RptGridData[2][3] = {};
+    Report::get().RptGraphData[2][3] = {};
+    ASSERT_TRUE(ReportFile::Read(Report::get(), file, false, dir.path()));
+    EXPECT_TRUE(Report::get().RptGridData[2][3] == expected);
+    EXPECT_TRUE(Report::get().RptGraphData[2][3] == points);
     // A graph read with its values takes its value axis from them, with a fifth more room each way.
-    EXPECT_FLOAT_EQ(RptObjs[2][KindGraph + 3].AxisMax, 180);
-    EXPECT_FLOAT_EQ(RptObjs[2][KindGraph + 3].AxisMin, -120);
+    EXPECT_FLOAT_EQ(Report::get().RptObjs[2][KindGraph + 3].AxisMax, 180);
+    EXPECT_FLOAT_EQ(Report::get().RptObjs[2][KindGraph + 3].AxisMin, -120);
 }
 
 TEST_F(ReportFileTest, MarginsAreWrittenWithAPointInEveryLocale) {
     TestSupport::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-    const QList<QByteArrayList> glob = RecordsOf(ReportFile::Compose(true), "GLOB");
+    const QList<QByteArrayList> glob = RecordsOf(ReportFile::Compose(Report::get(), true), "GLOB");
     ASSERT_EQ(glob.size(), 1);
     EXPECT_EQ(glob[0][3], ".7");
 }
@@ -256,35 +258,38 @@ TEST_F(ReportFileTest, ReaderCases) {
         {"records before any tag are the page set-up",
          "0|210|297|1|1|1|1|5000|Unit|0|0000|0000|0000|0000|0000|#OBJS#" + ObjectRecord(1, 0, 0), false, true,
          [] {
-             EXPECT_EQ(RptPageGrid, 5000);
-             EXPECT_TRUE(RptObjs[1][0].Used);
+             EXPECT_EQ(Report::get().RptPageGrid, 5000);
+             EXPECT_TRUE(Report::get().RptObjs[1][0].Used);
          }},
         {"snap step and margins beyond the page set-up's range are kept",
          Layout(ObjectRecord(1, 0, 0), "0|210|297|-1.5|9.5|0|4.25|5000|Unit|0|0000|0000|0000|0000|0000|"),
          false, true,
          [] {
-             EXPECT_EQ(RptPageGrid, 5000);
-             EXPECT_FLOAT_EQ(RptMarginTop, -1.5f);
-             EXPECT_FLOAT_EQ(RptMarginBottom, 9.5f);
-             EXPECT_FLOAT_EQ(RptMarginRight, 4.25f);
+             EXPECT_EQ(Report::get().RptPageGrid, 5000);
+             EXPECT_FLOAT_EQ(Report::get().RptMarginTop, -1.5f);
+             EXPECT_FLOAT_EQ(Report::get().RptMarginBottom, 9.5f);
+             EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 4.25f);
          }},
         {"snap step 0 and -7 kept", Layout("", "0|210|297|1|1|1|1|-7|Unit|0|0000|0000|0000|0000|0000|"),
-         false, true, [] { EXPECT_EQ(RptPageGrid, -7); }},
+         false, true, [] { EXPECT_EQ(Report::get().RptPageGrid, -7); }},
         {"escaped texts read back, an unknown escape stays",
          Layout(ObjectRecord(1, 0, 0, {{4, "a\x7fM\x7fJb\x7fIc\x7fu\x7fv\x7f?\x7fx\x7f"}})), false, true,
-         [] { EXPECT_EQ(RptObjs[1][0].Caption, QString::fromUtf8("a\r\nb\tc\u00fa\u00fb\x7f\x7fx\x7f")); }},
+         [] {
+             EXPECT_EQ(Report::get().RptObjs[1][0].Caption,
+                       QString::fromUtf8("a\r\nb\tc\u00fa\u00fb\x7f\x7fx\x7f"));
+         }},
         {"only object on page 3", Layout(ObjectRecord(3, 30, 30)), false, true,
          [] {
-             EXPECT_EQ(RptPageCount, 3);
-             EXPECT_TRUE(RptObjs[3][30].Used);
+             EXPECT_EQ(Report::get().RptPageCount, 3);
+             EXPECT_TRUE(Report::get().RptObjs[3][30].Used);
          }},
         {"glob read, controls dropped", Layout(text), false, true,
          [] {
-             EXPECT_FLOAT_EQ(RptMarginTop, 0.5f);
-             EXPECT_FLOAT_EQ(RptMarginRight, 0.8f);
-             EXPECT_EQ(RptPageGrid, 50);
-             EXPECT_TRUE(RptGlobFlag);
-             EXPECT_EQ(RptObjs[1][2].Caption, "abc");
+             EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 0.5f);
+             EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 0.8f);
+             EXPECT_EQ(Report::get().RptPageGrid, 50);
+             EXPECT_TRUE(Report::get().RptGlobFlag);
+             EXPECT_EQ(Report::get().RptObjs[1][2].Caption, "abc");
          }},
         {"format 1 takes its own size",
          Layout("", "1|"
@@ -295,26 +300,26 @@ TEST_F(ReportFileTest, ReaderCases) {
                     "0000|0000|0000|0000|0000|"),
          false, true,
          [] {
-             EXPECT_EQ(RptPageWidth, 216);
-             EXPECT_EQ(RptPageHeight, 279);
+             EXPECT_EQ(Report::get().RptPageWidth, 216);
+             EXPECT_EQ(Report::get().RptPageHeight, 279);
          }},
         {"whole numbers rounded half to even", Layout(ObjectRecord(1, 0, 0, {{18, "2.5"}, {19, " 3.5xyz"}})),
          false, true,
          [] {
-             EXPECT_EQ(RptObjs[1][0].Left, 2);
-             EXPECT_EQ(RptObjs[1][0].Top, 4);
+             EXPECT_EQ(Report::get().RptObjs[1][0].Left, 2);
+             EXPECT_EQ(Report::get().RptObjs[1][0].Top, 4);
          }},
         {"layout only stops at the data", Layout(graph) + "INFO#\r\nGRPH#" + DataRecord(1, 1, 4, 9), true,
-         true, [] { EXPECT_EQ(RptGraphData[1][1][0][0], 0); }},
+         true, [] { EXPECT_EQ(Report::get().RptGraphData[1][1][0][0], 0); }},
         {"data read in full", Layout(graph) + "INFO#\r\nGRPH#" + DataRecord(1, 1, 4, 9), false, true,
-         [] { EXPECT_EQ(RptGraphData[1][1][0][1], 9); }},
+         [] { EXPECT_EQ(Report::get().RptGraphData[1][1][0][1], 9); }},
         {"text before 251 that is no tag stays", Layout(ObjectRecord(1, 0, 0)) + "xyz#GRID#", false, true,
-         [] { EXPECT_TRUE(RptObjs[1][0].Used); }},
+         [] { EXPECT_TRUE(Report::get().RptObjs[1][0].Used); }},
         {"a tag with a control byte and more text inside is no tag in any part",
          Layout(graph) + "GRPH#" + " 1|1|5|OBJS\x01X#" + ObjectRecord(1, 30, 30), false, true,
          [] {
-             EXPECT_FALSE(RptObjs[1][30].Used);
-             EXPECT_EQ(RptGraphData[1][1][0][0], 5);
+             EXPECT_FALSE(Report::get().RptObjs[1][30].Used);
+             EXPECT_EQ(Report::get().RptGraphData[1][1][0][0], 5);
          }},
         {"page 0", Layout(ObjectRecord(0, 0, 0)), false, false, {}},
         {"page 51", Layout(ObjectRecord(51, 0, 0)), false, false, {}},
@@ -362,10 +367,10 @@ TEST_F(ReportFileTest, ReaderCases) {
         {"numbers with blanks inside, a D exponent, a cut exponent, text after",
          Layout(graph) + "GRPH#" + " 1|1|1 2.5D1|-.5e|+7.E-1x|2d|#", false, true,
          [] {
-             EXPECT_FLOAT_EQ(RptGraphData[1][1][0][0], 125);
-             EXPECT_FLOAT_EQ(RptGraphData[1][1][1][0], -0.5f);
-             EXPECT_FLOAT_EQ(RptGraphData[1][1][0][1], 0.7f);
-             EXPECT_FLOAT_EQ(RptGraphData[1][1][1][1], 2);
+             EXPECT_FLOAT_EQ(Report::get().RptGraphData[1][1][0][0], 125);
+             EXPECT_FLOAT_EQ(Report::get().RptGraphData[1][1][1][0], -0.5f);
+             EXPECT_FLOAT_EQ(Report::get().RptGraphData[1][1][0][1], 0.7f);
+             EXPECT_FLOAT_EQ(Report::get().RptGraphData[1][1][1][1], 2);
          }},
         {"value beyond a single",
          Layout(graph) + "GRPH#" + DataRecord(1, 1, 4, 1).replace("1|#", "1E+39|#"),
@@ -377,20 +382,68 @@ TEST_F(ReportFileTest, ReaderCases) {
         SCOPED_TRACE(c.name);
         SetUp();
         told.clear();
-        RptObjs[1][5].Used = true; // the report before the read
-        RptGraphData[1][1][0][0] = 0;
-        RptMarginTop = 0.9f;
-        const QByteArray before = ReportFile::Compose(false);
+        Report::get().RptObjs[1][5].Used = true; // the report before the read
+        Report::get().RptGraphData[1][1][0][0] = 0;
+        Report::get().RptMarginTop = 0.9f;
+        const QByteArray before = ReportFile::Compose(Report::get(), false);
         WriteAll(path("r.rpd"), B(c.bytes));
-        EXPECT_EQ(RptLoadFile(path("r.rpd"), c.layoutOnly), c.ok);
+        EXPECT_EQ(Report::get().RptLoadFile(path("r.rpd"), c.layoutOnly), c.ok);
         if (c.ok) {
             EXPECT_TRUE(told.empty());
-            EXPECT_FALSE(RptObjs[1][5].Used);
+            EXPECT_FALSE(Report::get().RptObjs[1][5].Used);
             if (c.check) c.check();
         } else {
-            EXPECT_EQ(ReportFile::Compose(false), before);
+            EXPECT_EQ(ReportFile::Compose(Report::get(), false), before);
             ASSERT_EQ(told.size(), 1u);
             EXPECT_TRUE(told[0].startsWith("T398 ")) << told[0].toStdString();
+        }
+    }
+}
+
+// Each value range the reader keeps, alone: a value just beyond it refuses the whole file, naming the
+// record (the report stays as it was), and the value at its edge is read. The layout-only cases meet
+// no data record, so the object's own bound is all that refuses them.
+TEST_F(ReportFileTest, EachValueRangeRefusesTheFileJustBeyondItsEdge) {
+    const QByteArray graph = ObjectRecord(1, 51, 50, {{35, "1"}});
+    const QByteArray info = ObjectRecord(1, 70, 70);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool layoutOnly;
+        const char* error; // nullptr: read
+    };
+    const Case cases[] = {
+        {"byte 255", Layout(ObjectRecord(1, 0, 0, {{16, "255"}})), true, nullptr},
+        {"byte -1", Layout(ObjectRecord(1, 0, 0, {{16, "-1"}})), true, "2 (OBJS)"},
+        {"16 bits 32767", Layout(ObjectRecord(1, 0, 0, {{20, "32767"}})), true, nullptr},
+        {"16 bits -32769", Layout(ObjectRecord(1, 0, 0, {{20, "-32769"}})), true, "2 (OBJS)"},
+        {"32 bits 2147483647", Layout(ObjectRecord(1, 0, 0, {{27, "2147483647"}})), true, nullptr},
+        {"32 bits 2147483648", Layout(ObjectRecord(1, 0, 0, {{27, "2147483648"}})), true, "2 (OBJS)"},
+        {"32 bits -2147483649", Layout(ObjectRecord(1, 0, 0, {{36, "-2147483649"}})), true, "2 (OBJS)"},
+        {"grid of 120 rows", Layout(ObjectRecord(1, 40, 40, {{12, "1"}, {13, "120"}, {14, "1"}, {15, "50"}})),
+         true, nullptr},
+        {"grid of 121 rows", Layout(ObjectRecord(1, 40, 40, {{12, "1"}, {13, "121"}, {14, "1"}, {15, "1"}})),
+         true, "2 (OBJS)"},
+        {"grid of 51 columns", Layout(ObjectRecord(1, 40, 40, {{12, "1"}, {13, "1"}, {14, "1"}, {15, "51"}})),
+         true, "2 (OBJS)"},
+        {"graph of 1001 points", Layout(ObjectRecord(1, 50, 50, {{35, "1000"}})), true, nullptr},
+        {"graph of 1002 points", Layout(ObjectRecord(1, 50, 50, {{35, "1001"}})), true, "2 (OBJS)"},
+        {"data of page 51", Layout(info) + "INFO#" + DataRecord(51, 0, 93), false, "3 (INFO)"},
+        {"data of graph 4", Layout(graph) + "INFO#\r\nGRID#\r\nGRPH#" + DataRecord(1, 4, 4), false,
+         "3 (GRPH)"},
+        {"data of block -1", Layout(info) + "INFO#" + DataRecord(1, -1, 93), false, "3 (INFO)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Report::get().RptObjs[1][5].Used = true; // the report before the read
+        const QByteArray before = ReportFile::Compose(Report::get(), false);
+        QString error;
+        const bool read = ReportFile::Read(Report::get(), B(c.bytes), c.layoutOnly, path(""), &error);
+        EXPECT_EQ(read, c.error == nullptr);
+        if (c.error) {
+            EXPECT_EQ(error, QString::fromLatin1(c.error));
+            EXPECT_EQ(ReportFile::Compose(Report::get(), false), before);
         }
     }
 }
@@ -425,10 +478,11 @@ TEST_F(ReportFileTest, EveryByteOfATextReadsBackWhereverItStands) {
         QByteArray file = pieces[0];
         for (size_t k = 0; k < count; ++k)
             file += cases[first + k].caption + pieces[static_cast<qsizetype>(k + 1)];
-        ASSERT_TRUE(ReportFile::Read(file, true, dir.path()));
+        ASSERT_TRUE(ReportFile::Read(Report::get(), file, true, dir.path()));
         for (size_t k = 0; k < count; ++k) {
             const Case& c = cases[first + k];
-            ASSERT_EQ(RptObjs[static_cast<int>(k / 10 + 1)][static_cast<int>(k % 10)].Caption, c.expected)
+            ASSERT_EQ(Report::get().RptObjs[static_cast<int>(k / 10 + 1)][static_cast<int>(k % 10)].Caption,
+                      c.expected)
                 << "bytes " << c.caption.toHex().toStdString();
         }
     }
@@ -442,8 +496,8 @@ TEST_F(ReportFileTest, TagAfterTheFieldsOfAPassedOverRecordStartsItsPart) {
         SetUp();
         const QByteArray graph = ObjectRecord(1, 51, 50, {{4, QByteArray(pad, 'x')}, {35, "1"}});
         const QByteArray file = B(Layout(graph) + "GRPH# 1|1|1|2|3|4|OBJS#") + ObjectRecord(1, 30, 30);
-        ASSERT_TRUE(ReportFile::Read(file, false, dir.path()));
-        EXPECT_TRUE(RptObjs[1][30].Used);
+        ASSERT_TRUE(ReportFile::Read(Report::get(), file, false, dir.path()));
+        EXPECT_TRUE(Report::get().RptObjs[1][30].Used);
     }
 }
 
@@ -462,7 +516,8 @@ TEST_F(ReportFileTest, ValuesReadAsTheNearestSingle) {
     QByteArray record = " 1|1|";
     for (const QByteArray& t : texts) record += t + "|";
     const QByteArray graph = ObjectRecord(1, 51, 50, {{35, QByteArray::number(texts.size() / 2 - 1)}});
-    ASSERT_TRUE(ReportFile::Read(B(Layout(graph) + "GRPH#" + record + "#"), false, dir.path()));
+    ASSERT_TRUE(
+        ReportFile::Read(Report::get(), B(Layout(graph) + "GRPH#" + record + "#"), false, dir.path()));
     for (size_t k = 0; k < texts.size(); ++k) {
         SCOPED_TRACE(texts[k].toStdString());
         const std::string c = QByteArray(texts[k])
@@ -472,7 +527,7 @@ TEST_F(ReportFileTest, ValuesReadAsTheNearestSingle) {
                                   .replace("\t", "")
                                   .toStdString();
         const float expected = static_cast<float>(std::strtod(c.c_str(), nullptr));
-        const float read = RptGraphData[1][1][k % 2][k / 2];
+        const float read = Report::get().RptGraphData[1][1][k % 2][k / 2];
         EXPECT_EQ(read, expected);
         EXPECT_EQ(std::signbit(read), std::signbit(expected));
     }
@@ -513,9 +568,9 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         SetUp();
         told.clear();
         FillTwoPages();
-        RptPageGrid = 120;
-        RptMarginTop = 1.5f;
-        const QByteArray before = ReportFile::Compose(false);
+        Report::get().RptPageGrid = 120;
+        Report::get().RptMarginTop = 1.5f;
+        const QByteArray before = ReportFile::Compose(Report::get(), false);
         const QString file = path(QStringLiteral("bad.rpd"));
         if (c.size >= 0) {
             QFile f(file);
@@ -524,9 +579,9 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         } else {
             WriteAll(file, c.bytes);
         }
-        EXPECT_FALSE(RptLoadFile(file, c.layoutOnly));
-        EXPECT_EQ(ReportFile::Compose(false), before);
-        EXPECT_EQ(RptPageCount, 2);
+        EXPECT_FALSE(Report::get().RptLoadFile(file, c.layoutOnly));
+        EXPECT_EQ(ReportFile::Compose(Report::get(), false), before);
+        EXPECT_EQ(Report::get().RptPageCount, 2);
         QFile::remove(file);
         EXPECT_EQ(told.size(), 1u);
         if (told.size() != 1) continue;
@@ -550,24 +605,24 @@ TEST_F(ReportFileTest, OddFilesAreReadKeptAndSavedBack) {
         SCOPED_TRACE(c.name);
         SetUp();
         FillTwoPages();
-        ASSERT_TRUE(RptLoadFile(odd + QLatin1String(c.name), false));
+        ASSERT_TRUE(Report::get().RptLoadFile(odd + QLatin1String(c.name), false));
         EXPECT_TRUE(told.empty());
-        EXPECT_EQ(RptPageGrid, c.grid);
-        EXPECT_FLOAT_EQ(RptMarginLeft, c.margin);
-        EXPECT_EQ(RptObjs[1][0].Used, c.text);
-        EXPECT_FALSE(RptObjs[2][1].Used) << "nothing of the report before";
+        EXPECT_EQ(Report::get().RptPageGrid, c.grid);
+        EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, c.margin);
+        EXPECT_EQ(Report::get().RptObjs[1][0].Used, c.text);
+        EXPECT_FALSE(Report::get().RptObjs[2][1].Used) << "nothing of the report before";
     }
     // Values beyond the page set-up's range are saved and read back as they are.
     SetUp();
-    RptPageGrid = 5000;
-    RptMarginTop = -2;
-    RptMarginLeft = 12.5f;
-    ASSERT_TRUE(RptSaveFile(path("odd.rpd"), false));
+    Report::get().RptPageGrid = 5000;
+    Report::get().RptMarginTop = -2;
+    Report::get().RptMarginLeft = 12.5f;
+    ASSERT_TRUE(Report::get().RptSaveFile(path("odd.rpd"), false));
     ResetAll();
-    ASSERT_TRUE(RptLoadFile(path("odd.rpd"), false));
-    EXPECT_EQ(RptPageGrid, 5000);
-    EXPECT_FLOAT_EQ(RptMarginTop, -2);
-    EXPECT_FLOAT_EQ(RptMarginLeft, 12.5f);
+    ASSERT_TRUE(Report::get().RptLoadFile(path("odd.rpd"), false));
+    EXPECT_EQ(Report::get().RptPageGrid, 5000);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginTop, -2);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 12.5f);
     EXPECT_TRUE(told.empty());
 }
 
@@ -586,16 +641,16 @@ TEST_F(ReportFileTest, NothingIsSavedThatAReadWouldRefuse) {
         ASSERT_FALSE(failing.isEmpty());
         for (bool layoutOnly : {true, false}) {
             QString error;
-            EXPECT_FALSE(ReportFile::Read(failing, layoutOnly, dir.path(), &error));
+            EXPECT_FALSE(ReportFile::Read(Report::get(), failing, layoutOnly, dir.path(), &error));
             EXPECT_EQ(error, QLatin1String(file.error));
         }
     }
-    RptObject& grid = RptObjs[1][KindGrid];
+    RptObject& grid = Report::get().RptObjs[1][KindGrid];
     SetCreationDefaults(grid, KindGrid, 0, QImage());
     grid.RowFrom = 1;
     grid.RowTo = 130;
     WriteAll(path("kept.rpd"), "old bytes");
-    EXPECT_FALSE(RptSaveFile(path("kept.rpd"), false));
+    EXPECT_FALSE(Report::get().RptSaveFile(path("kept.rpd"), false));
     EXPECT_EQ(ReadAll(path("kept.rpd")), "old bytes");
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], QStringLiteral("T842 2 (OBJS)"));
@@ -603,19 +658,19 @@ TEST_F(ReportFileTest, NothingIsSavedThatAReadWouldRefuse) {
     for (const QString& name :
          {QStringLiteral("tests/reports/golden/empty.rpd"), QStringLiteral("data/r0001")}) {
         const QByteArray bytes = ReadAll(QStringLiteral(TARNOVISTA_SOURCE_DIR "/") + name);
-        ASSERT_TRUE(ReportFile::Read(bytes, false, dir.path())) << name.toStdString();
-        const QByteArray written = ReportFile::Compose(false);
-        ASSERT_TRUE(ReportFile::Read(written, false, dir.path())) << name.toStdString();
-        EXPECT_EQ(ReportFile::Compose(false), written);
+        ASSERT_TRUE(ReportFile::Read(Report::get(), bytes, false, dir.path())) << name.toStdString();
+        const QByteArray written = ReportFile::Compose(Report::get(), false);
+        ASSERT_TRUE(ReportFile::Read(Report::get(), written, false, dir.path())) << name.toStdString();
+        EXPECT_EQ(ReportFile::Compose(Report::get(), false), written);
     }
 }
 
 TEST_F(ReportFileTest, MissingFileIsReportedAndNotCreated) {
-    RptObjs[1][3].Used = true;
+    Report::get().RptObjs[1][3].Used = true;
     for (const QString& name : {path("none.rpt"), dir.path()}) {
         told.clear();
-        EXPECT_FALSE(RptLoadFile(name, true));
-        EXPECT_TRUE(RptObjs[1][3].Used);
+        EXPECT_FALSE(Report::get().RptLoadFile(name, true));
+        EXPECT_TRUE(Report::get().RptObjs[1][3].Used);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_TRUE(told[0].startsWith("T397"));
     }
@@ -647,7 +702,7 @@ TEST_F(ReportFileTest, EveryTextComesBackExactlyAndOnlyARealLossIsTold) {
         int16_t page = 1;
         int slot = 0;
         for (const QString& t : texts) {
-            RptObject& r = RptObjs[page][slot];
+            RptObject& r = Report::get().RptObjs[page][slot];
             SetCreationDefaults(r, KindText, static_cast<int16_t>(slot), QImage());
             (where == QLatin1String("Caption") ? r.Caption : r.Name) = t;
             if (++slot == 10) {
@@ -655,16 +710,16 @@ TEST_F(ReportFileTest, EveryTextComesBackExactlyAndOnlyARealLossIsTold) {
                 ++page;
             }
         }
-        RptPageCount = page;
-        ASSERT_TRUE(RptSaveFile(path("t.rpd"), false));
+        Report::get().RptPageCount = page;
+        ASSERT_TRUE(Report::get().RptSaveFile(path("t.rpd"), false));
         EXPECT_TRUE(told.empty()) << "nothing was lost";
         const QByteArray file = ReadAll(path("t.rpd"));
         ResetAll();
-        ASSERT_TRUE(RptLoadFile(path("t.rpd"), false));
+        ASSERT_TRUE(Report::get().RptLoadFile(path("t.rpd"), false));
         page = 1;
         slot = 0;
         for (const QString& t : texts) {
-            const RptObject& r = RptObjs[page][slot];
+            const RptObject& r = Report::get().RptObjs[page][slot];
             EXPECT_EQ(where == QLatin1String("Caption") ? r.Caption : r.Name, t);
             EXPECT_EQ(r.FontSize, 11) << "nothing shifted";
             if (++slot == 10) {
@@ -672,27 +727,27 @@ TEST_F(ReportFileTest, EveryTextComesBackExactlyAndOnlyARealLossIsTold) {
                 ++page;
             }
         }
-        ASSERT_TRUE(RptSaveFile(path("t2.rpd"), false));
+        ASSERT_TRUE(Report::get().RptSaveFile(path("t2.rpd"), false));
         EXPECT_EQ(ReadAll(path("t2.rpd")), file);
     }
     // The escaped form as a reader that does not know it takes the file: the fields stay in place
     // and the line break shows as two characters each.
     SetUp();
-    SetCreationDefaults(RptObjs[1][0], KindText, 0, QImage());
-    RptObjs[1][0].Caption = QStringLiteral("First line\r\nSecond line");
-    const QList<QByteArrayList> objs = RecordsOf(ReportFile::Compose(true), "OBJS");
+    SetCreationDefaults(Report::get().RptObjs[1][0], KindText, 0, QImage());
+    Report::get().RptObjs[1][0].Caption = QStringLiteral("First line\r\nSecond line");
+    const QList<QByteArrayList> objs = RecordsOf(ReportFile::Compose(Report::get(), true), "OBJS");
     ASSERT_EQ(objs.size(), 1);
     ASSERT_EQ(objs[0].size(), 37);
     EXPECT_EQ(objs[0][3], "First line\x7fM\x7fJSecond line");
     // A real loss: told once, naming each character once.
-    RptObjs[1][0].Caption = QStringLiteral("Ω = 5 Ω, ≤ 3");
-    RptObjs[1][0].Name = QStringLiteral("Ω");
-    ASSERT_TRUE(RptSaveFile(path("o.rpt"), true));
+    Report::get().RptObjs[1][0].Caption = QStringLiteral("Ω = 5 Ω, ≤ 3");
+    Report::get().RptObjs[1][0].Name = QStringLiteral("Ω");
+    ASSERT_TRUE(Report::get().RptSaveFile(path("o.rpt"), true));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], QStringLiteral("T399 Ω≤"));
     ResetAll();
-    ASSERT_TRUE(RptLoadFile(path("o.rpt"), true));
-    EXPECT_EQ(RptObjs[1][0].Caption, "? = 5 ?, ? 3");
+    ASSERT_TRUE(Report::get().RptLoadFile(path("o.rpt"), true));
+    EXPECT_EQ(Report::get().RptObjs[1][0].Caption, "? = 5 ?, ? 3");
 }
 
 TEST_F(ReportFileTest, PicturesChosenOrReadAreCopiedOutsideOnesNever) {
@@ -705,30 +760,30 @@ TEST_F(ReportFileTest, PicturesChosenOrReadAreCopiedOutsideOnesNever) {
     QDir(dir.path()).mkdir("out");
     const QString out = path("out") + "/";
 
-    RptObject& image = RptObjs[1][KindImage];
+    RptObject& image = Report::get().RptObjs[1][KindImage];
     SetCreationDefaults(image, KindImage, 0, QImage());
     image.UserText = chosen;
     image.Caption = "logo.png";
-    RptObject& outside = RptObjs[1][KindImage + 1];
+    RptObject& outside = Report::get().RptObjs[1][KindImage + 1];
     SetCreationDefaults(outside, KindImage, 1, QImage());
     outside.UserText = source.filePath("secret.png"); // never chosen in this run
     outside.Caption = "..\\secret.png";
-    ReportFile::AllowPicture(chosen);
-    ASSERT_TRUE(RptSaveFile(out + "p.rpt", true));
+    ReportFile::AllowPicture(Report::get(), chosen);
+    ASSERT_TRUE(Report::get().RptSaveFile(out + "p.rpt", true));
     EXPECT_EQ(ReadAll(out + "logo.png"), ReadAll(chosen));
     EXPECT_FALSE(QFile::exists(out + "secret.png"));
     EXPECT_TRUE(told.empty());
 
     // Read back, the picture comes from the report's folder; a name with a path gets the built-in one.
     ResetAll();
-    ASSERT_TRUE(RptLoadFile(out + "p.rpt", true));
-    EXPECT_EQ(RptObjs[1][KindImage].Picture.size(), QSize(8, 4));
-    EXPECT_NE(RptObjs[1][KindImage + 1].Picture.size(), QSize(8, 4));
+    ASSERT_TRUE(Report::get().RptLoadFile(out + "p.rpt", true));
+    EXPECT_EQ(Report::get().RptObjs[1][KindImage].Picture.size(), QSize(8, 4));
+    EXPECT_NE(Report::get().RptObjs[1][KindImage + 1].Picture.size(), QSize(8, 4));
     // Saved elsewhere, the picture it was read with follows; saved in place, nothing copies onto itself.
     QDir(dir.path()).mkdir("next");
-    ASSERT_TRUE(RptSaveFile(path("next/p.rpt"), true));
+    ASSERT_TRUE(Report::get().RptSaveFile(path("next/p.rpt"), true));
     EXPECT_EQ(ReadAll(path("next/logo.png")), ReadAll(chosen));
-    ASSERT_TRUE(RptSaveFile(out + "p.rpt", true));
+    ASSERT_TRUE(Report::get().RptSaveFile(out + "p.rpt", true));
     EXPECT_EQ(ReadAll(out + "logo.png"), ReadAll(chosen));
     EXPECT_TRUE(told.empty());
     EXPECT_FALSE(QFile::exists(QDir(out).filePath("../secret.png")));
@@ -748,7 +803,7 @@ TEST_F(ReportFileTest, PicturesAreDecodedOnceAndWithinOneBound) {
     // A header that claims 30000 x 30000 pixels: refused before anything is decoded.
     WriteAll(path("huge.pgm"), QByteArray("P5\n30000 30000\n255\n") + QByteArray(64, 'x'));
     const auto image = [](int page, int index, const char* name) {
-        RptObject& r = RptObjs[page][KindImage + index];
+        RptObject& r = Report::get().RptObjs[page][KindImage + index];
         SetCreationDefaults(r, KindImage, static_cast<int16_t>(index), QImage());
         r.Caption = QString::fromLatin1(name);
     };
@@ -757,21 +812,21 @@ TEST_F(ReportFileTest, PicturesAreDecodedOnceAndWithinOneBound) {
     image(5, 0, "big2.png");
     image(5, 1, "big3.png");
     image(5, 2, "huge.pgm");
-    RptPageCount = 5;
-    ASSERT_TRUE(RptSaveFile(path("pictures.rpt"), true));
+    Report::get().RptPageCount = 5;
+    ASSERT_TRUE(Report::get().RptSaveFile(path("pictures.rpt"), true));
     SetUp();
     told.clear();
-    ASSERT_TRUE(RptLoadFile(path("pictures.rpt"), true));
-    const QImage& first = RptObjs[1][KindImage].Picture;
+    ASSERT_TRUE(Report::get().RptLoadFile(path("pictures.rpt"), true));
+    const QImage& first = Report::get().RptObjs[1][KindImage].Picture;
     EXPECT_EQ(first.size(), QSize(4096, 4096));
     for (int page = 1; page <= 4; ++page)
         for (int index = 0; index <= 4; ++index)
-            EXPECT_EQ(RptObjs[page][KindImage + index].Picture.constBits(), first.constBits())
+            EXPECT_EQ(Report::get().RptObjs[page][KindImage + index].Picture.constBits(), first.constBits())
                 << "decoded once";
-    EXPECT_EQ(RptObjs[5][KindImage].Picture.size(), QSize(4096, 4096));
+    EXPECT_EQ(Report::get().RptObjs[5][KindImage].Picture.size(), QSize(4096, 4096));
     const QSize builtIn = ImageLists::ReportPicture().size();
-    EXPECT_EQ(RptObjs[5][KindImage + 1].Picture.size(), builtIn);
-    EXPECT_EQ(RptObjs[5][KindImage + 2].Picture.size(), builtIn);
+    EXPECT_EQ(Report::get().RptObjs[5][KindImage + 1].Picture.size(), builtIn);
+    EXPECT_EQ(Report::get().RptObjs[5][KindImage + 2].Picture.size(), builtIn);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], QStringLiteral("T843\r\nbig3.png\r\nhuge.pgm"));
 }
@@ -784,10 +839,10 @@ TEST_F(ReportFileTest, PictureNamesThatCouldLeaveTheFolderAreNotBare) {
 
 TEST_F(ReportFileTest, FailedSaveLeavesTheOldFileAndTheReportUnsaved) {
     WriteAll(path("old.rpd"), "old bytes");
-    SetCreationDefaults(RptObjs[1][0], KindText, 0, QImage());
-    RptSaved = false;
-    EXPECT_FALSE(RptSaveFile(path("missing/old.rpd"), false)); // no such folder
-    EXPECT_FALSE(RptSaveFile(dir.path(), false));              // a folder, not a file
+    SetCreationDefaults(Report::get().RptObjs[1][0], KindText, 0, QImage());
+    Report::get().RptSaved = false;
+    EXPECT_FALSE(Report::get().RptSaveFile(path("missing/old.rpd"), false)); // no such folder
+    EXPECT_FALSE(Report::get().RptSaveFile(dir.path(), false));              // a folder, not a file
     // A write that fails part way, whatever the user's rights.
     struct rlimit old {};
     getrlimit(RLIMIT_FSIZE, &old);
@@ -795,12 +850,12 @@ TEST_F(ReportFileTest, FailedSaveLeavesTheOldFileAndTheReportUnsaved) {
     struct rlimit tiny = old;
     tiny.rlim_cur = 40;
     setrlimit(RLIMIT_FSIZE, &tiny);
-    const bool saved = RptSaveFile(path("old.rpd"), false);
+    const bool saved = Report::get().RptSaveFile(path("old.rpd"), false);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_FALSE(saved);
     EXPECT_EQ(ReadAll(path("old.rpd")), "old bytes");
-    EXPECT_FALSE(RptSaved);
+    EXPECT_FALSE(Report::get().RptSaved);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.rpd"});
     // Each failure names the file and the system's reason after its text.
     ASSERT_EQ(told.size(), 3u);
@@ -821,7 +876,7 @@ namespace {
 void BuildTemplate() {
     const auto place = [](int16_t kind, int16_t index, int16_t left, int16_t top, int16_t width,
                           int16_t height, const char* name) -> RptObject& {
-        RptObject& r = RptObjs[1][kind + index];
+        RptObject& r = Report::get().RptObjs[1][kind + index];
         SetCreationDefaults(r, kind, index, QImage());
         r.Left = left;
         r.Top = top;
@@ -852,14 +907,14 @@ void BuildTemplate() {
 
 TEST_F(ReportFileTest, TemplateIsTheDefaultLayoutWrittenByTheWriter) {
     BuildTemplate();
-    const QByteArray expected = ReportFile::Compose(true);
+    const QByteArray expected = ReportFile::Compose(Report::get(), true);
     const QByteArray actual = ReadAll(QStringLiteral(TARNOVISTA_SOURCE_DIR "/data/r0001"));
     EXPECT_EQ(actual, expected);
     ResetAll();
-    ASSERT_TRUE(ReportFile::Read(actual, true, dir.path()));
-    EXPECT_EQ(RptPageCount, 1);
-    EXPECT_TRUE(RptObjs[1][KindGrid].Used);
-    EXPECT_TRUE(RptObjs[1][KindGraph].Used);
+    ASSERT_TRUE(ReportFile::Read(Report::get(), actual, true, dir.path()));
+    EXPECT_EQ(Report::get().RptPageCount, 1);
+    EXPECT_TRUE(Report::get().RptObjs[1][KindGrid].Used);
+    EXPECT_TRUE(Report::get().RptObjs[1][KindGraph].Used);
 }
 
 } // namespace
@@ -881,31 +936,31 @@ class ReportFileEditorTest : public ReportTest::ReportFixture {};
 TEST_F(ReportFileEditorTest, SaveAsThenOpenRunEndToEndAndFillThePageSetUp) {
     TestSupport::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
     frmReport* editor = open();
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     editor->imgTools_Click(0);
     editor->xcmdPageAdd_Click();
     editor->xcmdPageAdd_Click();
     editor->imgTools_Click(2); // a line on page 3: the report reads back with three pages
-    RptMarginLeft = 0.7f;
-    RptMarginTop = 1.5f;
-    RptPageGrid = 35;
+    Report::get().RptMarginLeft = 0.7f;
+    Report::get().RptMarginTop = 1.5f;
+    Report::get().RptPageGrid = 35;
     const QString file = folder.file(QStringLiteral("week.rpd"));
     files = {file};
     editor->imgTools_Click(13);
-    EXPECT_TRUE(RptSaved);
+    EXPECT_TRUE(Report::get().RptSaved);
     EXPECT_TRUE(QFile(file).open(QIODevice::ReadOnly));
     const QByteArray bytes = ReadAll(file);
     EXPECT_TRUE(bytes.contains(B("|.7|"))) << "a point whatever the locale";
     // Changed in the tools panel, then read back: the boxes show what was read, in the locale's form.
     tools->txtMargin[0]->setText(QStringLiteral("3"));
-    RptMarginTop = 2;
+    Report::get().RptMarginTop = 2;
     files = {file};
     answers = {2};
     editor->imgTools_Click(10);
     EXPECT_EQ(tools->txtMargin[0]->text(), QStringLiteral("0,7"));
     EXPECT_EQ(tools->txtMargin[2]->text(), QStringLiteral("1,5"));
     EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("35"));
-    EXPECT_FLOAT_EQ(RptMarginLeft, 0.7f);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 0.7f);
     EXPECT_EQ(editor->lblPages->text(), QStringLiteral("1/3"));
     EXPECT_TRUE(editor->lblTextRpt[0]->isVisible());
     // Saved again unchanged, the file is the same byte for byte.
@@ -924,31 +979,31 @@ namespace {
 TEST_F(ReportFileEditorTest, TemplateWithLineBreaksSavesAndOpensAsItWas) {
     QFile::copy(QStringLiteral(TARNOVISTA_SOURCE_DIR "/data/r0001"), folder.file(QStringLiteral("r0001")));
     frmReport* editor = open();
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     editor->imgTools_Click(9);
-    ASSERT_TRUE(RptObjs[1][KindGrid].Used);
+    ASSERT_TRUE(Report::get().RptObjs[1][KindGrid].Used);
     editor->imgTools_Click(0);
-    const int16_t text = RptSelIndex;
+    const int16_t text = editor->RptSelIndex;
     tools->txtString->setPlainText(QStringLiteral("First line\nSecond line\twith a tab, ú and û"));
-    RptObject& block = RptObjs[1][KindInfo + 1];
+    RptObject& block = Report::get().RptObjs[1][KindInfo + 1];
     ASSERT_TRUE(block.Used);
     block.Flags |= FlagInfoStacked | FlagInfoTitles;
     block.Mode = 4;
     block.Items = 0x3F;
     editor->UpdateObject(KindInfo, 1);
     ASSERT_TRUE(block.Caption.contains(QStringLiteral("\r\n")));
-    const Page before = RptObjs[1];
+    const Page before = Report::get().RptObjs[1];
     const QString file = folder.file(QStringLiteral("lines.rpd"));
     files = {file};
     editor->imgTools_Click(13);
-    ASSERT_TRUE(RptSaved);
+    ASSERT_TRUE(Report::get().RptSaved);
     EXPECT_TRUE(asked.empty()) << "nothing to tell";
     const QByteArray bytes = ReadAll(file);
-    ClearPages(1, MaxPage);
+    Report::get().ClearPages(1, MaxPage);
     files = {file};
     editor->imgTools_Click(10);
     for (int s = 0; s <= MaxSlot; ++s) {
-        const RptObject& a = RptObjs[1][s];
+        const RptObject& a = Report::get().RptObjs[1][s];
         const RptObject& b = before[s];
         EXPECT_EQ(a.Used, b.Used) << s;
         if (!b.Used) continue;
@@ -961,7 +1016,7 @@ TEST_F(ReportFileEditorTest, TemplateWithLineBreaksSavesAndOpensAsItWas) {
     }
     EXPECT_EQ(editor->lblTextRpt[text]->text(),
               QStringLiteral("First line\r\nSecond line\twith a tab, ú and û"));
-    EXPECT_TRUE(RptSaved);
+    EXPECT_TRUE(Report::get().RptSaved);
     editor->imgTools_Click(12);
     EXPECT_EQ(ReadAll(file), bytes);
     EXPECT_TRUE(asked.empty());
@@ -975,8 +1030,8 @@ TEST_F(ReportFileEditorTest, TemplateWithLineBreaksSavesAndOpensAsItWas) {
     files = {file};
     editor->imgTools_Click(10);
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(RptPageGrid, 5000);
-    EXPECT_FLOAT_EQ(RptMarginTop, -1);
+    EXPECT_EQ(Report::get().RptPageGrid, 5000);
+    EXPECT_FLOAT_EQ(Report::get().RptMarginTop, -1);
     EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("5000"));
     EXPECT_EQ(tools->txtPageGrid->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
     EXPECT_EQ(tools->txtMargin[2]->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));

@@ -11,6 +11,7 @@
 #include "mainwindow/ResetAll.h"
 #include "platform/CommonDialog.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
@@ -58,7 +59,7 @@ protected:
         CommonDialog::SetHandler({});
     }
 
-    frmReport* open() { return Forms::get<frmReport>(Workspace::get()); }
+    frmReport* open() { return Forms::get<frmReport>(Workspace::get(), Report::get()); }
 
     TestSupport::ProgramFolderScope folder;
     std::unique_ptr<MDIMain> main;

@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "mainwindow/ResetAll.h"
 #include "reports/PageSetup.h"
+#include "reports/Report.h"
 #include "reports/ReportShared.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,9 @@ TEST_F(ReportModelTest, FreeObjectIsTheFirstFreeIndexOfTheKindOr100) {
     };
     for (const Case& c : cases) {
         ResetAll();
-        for (int i : c.used) RptObjs[3][c.kind + i].Used = true;
-        RptObjs[2][c.kind].Used = true; // another page does not count
-        EXPECT_EQ(RptGetFreeObject(3, c.kind), c.expected) << c.name;
+        for (int i : c.used) Report::get().RptObjs[3][c.kind + i].Used = true;
+        Report::get().RptObjs[2][c.kind].Used = true; // another page does not count
+        EXPECT_EQ(Report::get().RptGetFreeObject(3, c.kind), c.expected) << c.name;
     }
 }
 
@@ -117,27 +118,27 @@ TEST_F(ReportModelTest, CreationDefaultsByKind) {
 }
 
 TEST_F(ReportModelTest, ContentIsASecondPageOrAnObjectOnPageOne) {
-    EXPECT_FALSE(HasContent());
-    RptObjs[2][0].Used = true; // beyond the page count: not part of the report
-    EXPECT_FALSE(HasContent());
-    RptPageCount = 2;
-    EXPECT_TRUE(HasContent()) << "two empty pages";
-    RptPageCount = 1;
-    RptObjs[1][77].Used = true;
-    EXPECT_TRUE(HasContent());
-    RptObjs[1][77].Used = false; // its only object deleted
-    EXPECT_FALSE(HasContent());
+    EXPECT_FALSE(Report::get().HasContent());
+    Report::get().RptObjs[2][0].Used = true; // beyond the page count: not part of the report
+    EXPECT_FALSE(Report::get().HasContent());
+    Report::get().RptPageCount = 2;
+    EXPECT_TRUE(Report::get().HasContent()) << "two empty pages";
+    Report::get().RptPageCount = 1;
+    Report::get().RptObjs[1][77].Used = true;
+    EXPECT_TRUE(Report::get().HasContent());
+    Report::get().RptObjs[1][77].Used = false; // its only object deleted
+    EXPECT_FALSE(Report::get().HasContent());
 }
 
 // Marks each page's records and values with the page's own number.
 void MarkPages(int count) {
-    RptPageCount = static_cast<int16_t>(count);
+    Report::get().RptPageCount = static_cast<int16_t>(count);
     for (int p = 1; p <= count; ++p) {
-        RptObjs[p][40].Used = true;
-        RptObjs[p][40].Name = QString::number(p);
-        RptGridData[p][0][1][1] = static_cast<float>(p);
-        RptGraphData[p][2][0][7] = static_cast<float>(p);
-        RptInfoStats[p][5][2] = static_cast<float>(p);
+        Report::get().RptObjs[p][40].Used = true;
+        Report::get().RptObjs[p][40].Name = QString::number(p);
+        Report::get().RptGridData[p][0][1][1] = static_cast<float>(p);
+        Report::get().RptGraphData[p][2][0][7] = static_cast<float>(p);
+        Report::get().RptInfoStats[p][5][2] = static_cast<float>(p);
     }
 }
 
@@ -156,46 +157,45 @@ TEST_F(ReportModelTest, DeletingAPageMovesTheLaterPagesWithTheirValues) {
     for (const Case& c : cases) {
         ResetAll();
         MarkPages(c.count);
-        RptCurPage = static_cast<int16_t>(c.current);
-        DeleteCurrentPage();
-        EXPECT_EQ(RptPageCount, c.count - 1) << c.name;
-        EXPECT_EQ(RptCurPage, c.shownAfter) << c.name;
+        const int16_t shown = Report::get().DeletePage(static_cast<int16_t>(c.current));
+        EXPECT_EQ(Report::get().RptPageCount, c.count - 1) << c.name;
+        EXPECT_EQ(shown, c.shownAfter) << c.name;
         for (int p = 1; p < c.count; ++p) {
             const int was = p < c.current ? p : p + 1;
-            EXPECT_EQ(RptObjs[p][40].Name, QString::number(was)) << c.name << " page " << p;
-            EXPECT_EQ(RptGridData[p][0][1][1], was) << c.name << " page " << p;
-            EXPECT_EQ(RptGraphData[p][2][0][7], was) << c.name << " page " << p;
-            EXPECT_EQ(RptInfoStats[p][5][2], was) << c.name << " page " << p;
+            EXPECT_EQ(Report::get().RptObjs[p][40].Name, QString::number(was)) << c.name << " page " << p;
+            EXPECT_EQ(Report::get().RptGridData[p][0][1][1], was) << c.name << " page " << p;
+            EXPECT_EQ(Report::get().RptGraphData[p][2][0][7], was) << c.name << " page " << p;
+            EXPECT_EQ(Report::get().RptInfoStats[p][5][2], was) << c.name << " page " << p;
         }
-        EXPECT_FALSE(RptObjs[c.count][40].Used) << c.name << ": the freed last page";
-        EXPECT_EQ(RptGridData[c.count][0][1][1], 0) << c.name;
+        EXPECT_FALSE(Report::get().RptObjs[c.count][40].Used) << c.name << ": the freed last page";
+        EXPECT_EQ(Report::get().RptGridData[c.count][0][1][1], 0) << c.name;
     }
 }
 
 TEST_F(ReportModelTest, TheOnlyPageIsNeverDeleted) {
     MarkPages(1);
-    DeleteCurrentPage();
-    EXPECT_EQ(RptPageCount, 1);
-    EXPECT_TRUE(RptObjs[1][40].Used);
+    EXPECT_EQ(Report::get().DeletePage(1), 1);
+    EXPECT_EQ(Report::get().RptPageCount, 1);
+    EXPECT_TRUE(Report::get().RptObjs[1][40].Used);
 }
 
 TEST_F(ReportModelTest, ANewPageTakesTheKeptObjectsOfTheSeedPageOnly) {
-    RptPageCount = 6;
-    RptObjs[5][3] = RptObject{};
-    RptObjs[5][3].Used = true;
-    RptObjs[5][3].Flags = FlagKeep;
-    RptObjs[5][3].Caption = QStringLiteral("kept");
-    RptObjs[5][4].Used = true;       // not kept
-    RptObjs[5][75].Flags = FlagKeep; // kept but free
-    RptObjs[2][5].Used = true;
-    RptObjs[2][5].Flags = FlagKeep; // on another page
-    RptGridData[6][0][1][1] = 42;
-    const auto copied = CopyKeptObjects(5);
+    Report::get().RptPageCount = 6;
+    Report::get().RptObjs[5][3] = RptObject{};
+    Report::get().RptObjs[5][3].Used = true;
+    Report::get().RptObjs[5][3].Flags = FlagKeep;
+    Report::get().RptObjs[5][3].Caption = QStringLiteral("kept");
+    Report::get().RptObjs[5][4].Used = true;       // not kept
+    Report::get().RptObjs[5][75].Flags = FlagKeep; // kept but free
+    Report::get().RptObjs[2][5].Used = true;
+    Report::get().RptObjs[2][5].Flags = FlagKeep; // on another page
+    Report::get().RptGridData[6][0][1][1] = 42;
+    const auto copied = Report::get().CopyKeptObjects(5);
     EXPECT_TRUE(copied[3]);
     EXPECT_FALSE(copied[4] || copied[75] || copied[5]);
-    EXPECT_EQ(RptObjs[6][3].Caption, QStringLiteral("kept"));
-    EXPECT_FALSE(RptObjs[6][5].Used);
-    EXPECT_EQ(RptGridData[6][0][1][1], 42) << "values of the new page are not touched";
+    EXPECT_EQ(Report::get().RptObjs[6][3].Caption, QStringLiteral("kept"));
+    EXPECT_FALSE(Report::get().RptObjs[6][5].Used);
+    EXPECT_EQ(Report::get().RptGridData[6][0][1][1], 42) << "values of the new page are not touched";
 }
 
 TEST_F(ReportModelTest, GroupColoursAndToolTips) {
@@ -227,14 +227,14 @@ TEST_F(ReportModelTest, PageAndMarginFrameForTheThreeFormats) {
         EXPECT_EQ(f->height, c.height);
         EXPECT_NEAR(PageSizeTwips(c.format)->width(), c.pageWidth, 1e-6);
         EXPECT_EQ(PageSizeTwips(c.format)->height(), 8415);
-        RptPageWidth = c.width;
-        RptPageHeight = c.height;
-        RptMarginLeft = 1;
-        RptMarginTop = 2;
-        RptMarginRight = 0.5f;
-        RptMarginBottom = 0;
+        Report::get().RptPageWidth = c.width;
+        Report::get().RptPageHeight = c.height;
+        Report::get().RptMarginLeft = 1;
+        Report::get().RptMarginTop = 2;
+        Report::get().RptMarginRight = 0.5f;
+        Report::get().RptMarginBottom = 0;
         const double s = 8415.0 / c.height;
-        const QRectF frame = MarginFrame(8415);
+        const QRectF frame = Report::get().MarginFrame(8415);
         EXPECT_NEAR(frame.left(), 10 * s, 1e-3) << c.format;
         EXPECT_NEAR(frame.top(), 20 * s, 1e-3) << c.format;
         EXPECT_NEAR(frame.width(), s * (c.width - 15), 1e-3) << c.format;
@@ -277,12 +277,11 @@ TEST_F(ReportModelTest, NumberTexts) {
 }
 
 TEST_F(ReportModelTest, PageTitleAndCounter) {
-    RptCurPage = 3;
-    RptPageCount = 7;
-    EXPECT_EQ(PageCounterText(), QStringLiteral("3/7"));
-    EXPECT_EQ(WindowTitle(), QStringLiteral("T360"));
-    RptFileTitle = QStringLiteral("a.rpd");
-    EXPECT_EQ(WindowTitle(), QStringLiteral("T360 : a.rpd"));
+    Report::get().RptPageCount = 7;
+    EXPECT_EQ(Report::get().PageCounterText(3), QStringLiteral("3/7"));
+    EXPECT_EQ(Report::get().WindowTitle(), QStringLiteral("T360"));
+    Report::get().RptFileTitle = QStringLiteral("a.rpd");
+    EXPECT_EQ(Report::get().WindowTitle(), QStringLiteral("T360 : a.rpd"));
 }
 
 // The page set-up's rules, in the user's decimal comma.

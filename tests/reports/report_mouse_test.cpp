@@ -11,6 +11,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/Twips.h"
 #include "report_fixture.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
@@ -63,7 +64,9 @@ protected:
         send(w, QEvent::MouseButtonPress, at, button, button);
         send(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
     }
-    RptObject& rec(int16_t kind, int16_t index) { return RptObjs[RptCurPage][kind + index]; }
+    RptObject& rec(int16_t kind, int16_t index) {
+        return Report::get().RptObjs[editor->RptCurPage][kind + index];
+    }
 
     frmReport* editor = nullptr;
     std::vector<QMenu*> popped;
@@ -80,15 +83,15 @@ TEST_F(ReportMouseTest, DragMovesAndResizesEveryKindAndMarksTheReportUnsaved) {
         editor->imgTools_Click(static_cast<int16_t>(c.icon));
         QWidget* control = editor->ObjectControl(c.kind, 0);
         ASSERT_TRUE(control->isVisible()) << c.kind;
-        RptSaved = true;
+        Report::get().RptSaved = true;
         // Move: grabbed in the middle, dragged 20 pixels right and down; the place snaps to the grid.
         const QPoint mid(control->width() / 2, control->height() / 2);
         const int16_t left = rec(c.kind, 0).Left;
         drag(control, mid, QPoint(20, 20));
-        EXPECT_EQ(RptSelKind, c.kind);
+        EXPECT_EQ(editor->RptSelKind, c.kind);
         EXPECT_GT(rec(c.kind, 0).Left, left) << c.kind;
         EXPECT_EQ(rec(c.kind, 0).Left, Twips::fromPx(control->x())) << c.kind;
-        EXPECT_FALSE(RptSaved) << c.kind;
+        EXPECT_FALSE(Report::get().RptSaved) << c.kind;
         // Resize by the corner: the record takes the size at the release.
         const QSize before = control->size();
         drag(control, QPoint(control->width() - 2, control->height() - 2), QPoint(30, 30));
@@ -119,9 +122,9 @@ TEST_F(ReportMouseTest, PressesByButtonAndTheMenusTheyOpen) {
     RptObject& text = rec(KindText, 0);
     text.GrabX = 7;
     // The middle button only selects.
-    RptSelKind = KindBox;
+    editor->RptSelKind = KindBox;
     press(editor->lblTextRpt[0], Qt::MiddleButton, QPoint(10, 10));
-    EXPECT_EQ(RptSelKind, KindText);
+    EXPECT_EQ(editor->RptSelKind, KindText);
     EXPECT_EQ(text.GrabX, 7);
     EXPECT_TRUE(popped.empty());
     // The right button selects, keeps the grab point and opens the object menu.
@@ -138,30 +141,33 @@ TEST_F(ReportMouseTest, PressesByButtonAndTheMenusTheyOpen) {
         popped.clear();
         rec(c.kind, 0).Flags |= FlagKeep;
         press(c.control, Qt::RightButton, QPoint(10, 10));
-        EXPECT_EQ(RptSelKind, c.kind);
+        EXPECT_EQ(editor->RptSelKind, c.kind);
         ASSERT_EQ(popped.size(), 1u);
-        EXPECT_EQ(popped[0], Forms::get<frmReport>(Workspace::get())->mnuReportPopUp);
-        EXPECT_EQ(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->text(),
+        EXPECT_EQ(popped[0], Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUp);
+        EXPECT_EQ(Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPasteData->text(),
                   QString::fromLatin1(c.caption));
-        EXPECT_EQ(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->isEnabled(), c.enabled);
-        EXPECT_TRUE(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpInNext->isChecked());
+        EXPECT_EQ(
+            Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPasteData->isEnabled(),
+            c.enabled);
+        EXPECT_TRUE(
+            Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpInNext->isChecked());
     }
     EXPECT_EQ(text.GrabX, 7);
     // The free page: its own menu, and the selection stays.
     popped.clear();
     press(editor->picPage, Qt::RightButton, QPoint(1, editor->picPage->height() - 2));
     ASSERT_EQ(popped.size(), 1u);
-    EXPECT_EQ(popped[0], Forms::get<frmReport>(Workspace::get())->mnuReportPopUpOnPage);
-    EXPECT_EQ(RptSelKind, KindImage);
+    EXPECT_EQ(popped[0], Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpOnPage);
+    EXPECT_EQ(editor->RptSelKind, KindImage);
 }
 
 TEST_F(ReportMouseTest, ChartPressesGoToTheGraphObject) {
     editor->imgTools_Click(5);
-    RptSelKind = KindText;
+    editor->RptSelKind = KindText;
     press(editor->TChartRpt[0], Qt::RightButton, QPoint(5, 5));
-    EXPECT_EQ(RptSelKind, KindGraph);
+    EXPECT_EQ(editor->RptSelKind, KindGraph);
     ASSERT_EQ(popped.size(), 1u);
-    EXPECT_EQ(popped[0], Forms::get<frmReport>(Workspace::get())->mnuReportPopUp);
+    EXPECT_EQ(popped[0], Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUp);
 }
 
 TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
@@ -173,8 +179,8 @@ TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
     g.ColFrom = 1;
     g.ColTo = 1;
     g.SrcTab = 0;
-    for (int r = 1; r <= 13; ++r) RptGridData[1][0][r][1] = static_cast<float>(r);
-    RptGridData[1][0][5][1] = NoValueCell;
+    for (int r = 1; r <= 13; ++r) Report::get().RptGridData[1][0][r][1] = static_cast<float>(r);
+    Report::get().RptGridData[1][0][5][1] = NoValueCell;
     editor->UpdateObject(KindGrid, 0);
     FlexGrid* grid = editor->MSHGridRpt[0];
     ASSERT_EQ(grid->TextMatrix(13, 1).trimmed(), QStringLiteral("13"));
@@ -184,13 +190,13 @@ TEST_F(ReportMouseTest, DoubleClickReflowsTheGridIntoEightColumns) {
     send(cells, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(g.RowTo, 2);
     EXPECT_EQ(g.ColTo, 8);
-    EXPECT_EQ(RptGridData[1][0][2][1], 2.0f);
-    EXPECT_EQ(RptGridData[1][0][1][3], NoValueCell); // the fifth reading, read back from "----"
-    EXPECT_EQ(RptGridData[1][0][1][7], 13.0f);
-    EXPECT_EQ(RptGridData[1][0][2][7], 0.0f);
+    EXPECT_EQ(Report::get().RptGridData[1][0][2][1], 2.0f);
+    EXPECT_EQ(Report::get().RptGridData[1][0][1][3], NoValueCell); // the fifth reading, read back from "----"
+    EXPECT_EQ(Report::get().RptGridData[1][0][1][7], 13.0f);
+    EXPECT_EQ(Report::get().RptGridData[1][0][2][7], 0.0f);
     EXPECT_TRUE(asked.empty());
 
-    EXPECT_FALSE(RptSaved) << "a re-flow is a change";
+    EXPECT_FALSE(Report::get().RptSaved) << "a re-flow is a change";
 }
 
 // Every change to what the file holds marks the report changed; looking never does: turning pages,
@@ -202,10 +208,10 @@ TEST_F(ReportMouseTest, ChangesMarkTheReportAndLookingDoesNot) {
     editor->xcmdPageAdd_Click();
     editor->xcmdPageFirst_Click();
     Clipboard::SetText(QStringLiteral("pasted"));
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
-    const auto select = [](int16_t kind, int16_t index) {
-        RptSelKind = kind;
-        RptSelIndex = index;
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
+    const auto select = [this](int16_t kind, int16_t index) {
+        editor->RptSelKind = kind;
+        editor->RptSelIndex = index;
     };
     struct Step {
         const char* name;
@@ -274,12 +280,12 @@ TEST_F(ReportMouseTest, ChangesMarkTheReportAndLookingDoesNot) {
         {"snap step", [&] { tools->txtPageGrid->setText(QStringLiteral("50")); }, true},
     };
     for (const Step& s : steps) {
-        RptSaved = true;
+        Report::get().RptSaved = true;
         s.act();
-        EXPECT_EQ(!RptSaved, s.changes) << s.name;
+        EXPECT_EQ(!Report::get().RptSaved, s.changes) << s.name;
     }
     // A saved report looked at closes without a question.
-    RptSaved = true;
+    Report::get().RptSaved = true;
     editor->xcmdPageFirst_Click();
     asked.clear();
     editor->imgClose_Click();
@@ -299,14 +305,14 @@ TEST_F(ReportMouseTest, ReflowThatDropsReadingsAsksFirst) {
     g.RowTo = 101;
     g.ColTo = 31;
     for (int r = 1; r <= 101; ++r)
-        for (int c = 1; c <= 31; ++c) RptGridData[1][0][r][c] = static_cast<float>(c);
+        for (int c = 1; c <= 31; ++c) Report::get().RptGridData[1][0][r][c] = static_cast<float>(c);
     editor->UpdateObject(KindGrid, 0);
-    const auto before = RptGridData[1][0];
+    const auto before = Report::get().RptGridData[1][0];
     LanguageManager::LangText[Txt::ReportReflowQuestion] = QStringLiteral("T359 %1");
     QWidget* cells = editor->MSHGridRpt[0]->viewport();
     for (uint8_t answer : {uint8_t{1}, uint8_t{2}}) {
         SCOPED_TRACE(answer);
-        RptSaved = true;
+        Report::get().RptSaved = true;
         asked.clear();
         General::SetMessagePresenter([this, answer](const General::MessageRequest& r) {
             asked.push_back(r);
@@ -322,13 +328,13 @@ TEST_F(ReportMouseTest, ReflowThatDropsReadingsAsksFirst) {
         if (answer == 1) {
             EXPECT_EQ(g.RowTo, 101);
             EXPECT_EQ(g.ColTo, 31);
-            EXPECT_TRUE(RptGridData[1][0] == before);
-            EXPECT_TRUE(RptSaved);
+            EXPECT_TRUE(Report::get().RptGridData[1][0] == before);
+            EXPECT_TRUE(Report::get().RptSaved);
         } else {
             EXPECT_EQ(g.RowTo, 101);
             EXPECT_EQ(g.ColTo, 8);
-            EXPECT_EQ(RptGridData[1][0][101][8], 8.0f) << "the 808th reading is kept";
-            EXPECT_FALSE(RptSaved);
+            EXPECT_EQ(Report::get().RptGridData[1][0][101][8], 8.0f) << "the 808th reading is kept";
+            EXPECT_FALSE(Report::get().RptSaved);
         }
     }
 }
@@ -343,7 +349,7 @@ TEST_F(ReportMouseTest, DoubleClickWithoutHeadersKeepsEveryReading) {
     g.RowFrom = g.ColFrom = 1;
     g.RowTo = g.ColTo = 3;
     for (int r = 1; r <= 3; ++r)
-        for (int c = 1; c <= 3; ++c) RptGridData[1][0][r][c] = static_cast<float>(10 * r + c);
+        for (int c = 1; c <= 3; ++c) Report::get().RptGridData[1][0][r][c] = static_cast<float>(10 * r + c);
     editor->UpdateObject(KindGrid, 0);
     ASSERT_EQ(editor->MSHGridRpt[0]->TextMatrix(0, 0).trimmed(), QStringLiteral("11"));
     for (QEvent::Type type :
@@ -356,7 +362,7 @@ TEST_F(ReportMouseTest, DoubleClickWithoutHeadersKeepsEveryReading) {
     const float expected[2][8] = {{11, 31, 22, 13, 33, 0, 0, 0}, {21, 12, 32, 23, 0, 0, 0, 0}};
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 8; ++c)
-            EXPECT_EQ(RptGridData[1][0][r + 1][c + 1], expected[r][c]) << r << "," << c;
+            EXPECT_EQ(Report::get().RptGridData[1][0][r + 1][c + 1], expected[r][c]) << r << "," << c;
     EXPECT_TRUE(asked.empty());
 }
 
@@ -364,64 +370,64 @@ TEST_F(ReportMouseTest, MenuCommandsCopyPasteDuplicateDeleteKeep) {
     editor->imgTools_Click(3);
     RptObject& box = rec(KindBox, 0);
     press(editor->lblBoxRpt[0], Qt::RightButton);
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpCopy->trigger();
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpOnPagePaste->trigger();
-    EXPECT_EQ(RptSelIndex, 1);
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpCopy->trigger();
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpOnPagePaste->trigger();
+    EXPECT_EQ(editor->RptSelIndex, 1);
     EXPECT_EQ(rec(KindBox, 1).Left, box.Left + 60);
     EXPECT_TRUE(editor->lblBoxRpt[1]->isVisible());
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpDup->trigger();
-    EXPECT_EQ(RptSelIndex, 2);
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpDup->trigger();
+    EXPECT_EQ(editor->RptSelIndex, 2);
     EXPECT_EQ(rec(KindBox, 2).Left, 15);
     // Paste object while a text is selected still pastes the copied box.
     editor->imgTools_Click(0);
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPaste->trigger();
-    EXPECT_EQ(RptSelKind, KindBox);
-    EXPECT_EQ(RptSelIndex, 3);
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPaste->trigger();
+    EXPECT_EQ(editor->RptSelKind, KindBox);
+    EXPECT_EQ(editor->RptSelIndex, 3);
 
-    RptSaved = true;
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpInNext->trigger();
+    Report::get().RptSaved = true;
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpInNext->trigger();
     EXPECT_TRUE(rec(KindBox, 3).Flags & FlagKeep);
-    EXPECT_FALSE(RptSaved);
-    RptSaved = true;
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpDel->trigger();
+    EXPECT_FALSE(Report::get().RptSaved);
+    Report::get().RptSaved = true;
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpDel->trigger();
     EXPECT_FALSE(rec(KindBox, 3).Used);
-    EXPECT_FALSE(RptSaved);
+    EXPECT_FALSE(Report::get().RptSaved);
 }
 
 TEST_F(ReportMouseTest, PasteDataOnTextAndImageFromTheClipboard) {
     editor->imgTools_Click(0);
     editor->imgTools_Click(7);
-    RptSelKind = KindText;
-    RptSelIndex = 0;
+    editor->RptSelKind = KindText;
+    editor->RptSelIndex = 0;
     const QString before = rec(KindText, 0).Caption;
     Clipboard::Clear();
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindText, 0).Caption, before); // nothing on the clipboard: left as it was
     Clipboard::SetText(QStringLiteral("1\t2\n3\t4"));
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindText, 0).Caption, QStringLiteral("1\t2\r\n3\t4")); // the report's line break
 
-    RptSelKind = KindImage;
+    editor->RptSelKind = KindImage;
     const QImage kept = rec(KindImage, 0).Picture;
     Clipboard::Clear();
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindImage, 0).Picture, kept);
     QImage red(4, 3, QImage::Format_RGB32);
     red.fill(Qt::red);
     Clipboard::SetPicture(red);
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData->trigger();
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(rec(KindImage, 0).Picture.size(), QSize(4, 3));
 
     // The save keeps the pasted picture as a file of its own beside the report.
     QTemporaryDir dir;
     QFile(dir.filePath(QStringLiteral("Pasted1.bmp"))).open(QIODevice::WriteOnly); // a name taken
     const QString file = dir.filePath(QStringLiteral("pictures.rpd"));
-    ASSERT_TRUE(RptSaveFile(file, false));
+    ASSERT_TRUE(Report::get().RptSaveFile(file, false));
     EXPECT_EQ(rec(KindImage, 0).Mode, 2);
     EXPECT_EQ(rec(KindImage, 0).Caption, QStringLiteral("Pasted2.bmp"));
     EXPECT_EQ(QFileInfo(rec(KindImage, 0).UserText), QFileInfo(dir.filePath(QStringLiteral("Pasted2.bmp"))));
-    ClearPages(0, MaxPage);
-    ASSERT_TRUE(RptLoadFile(file, false));
+    Report::get().ClearPages(0, MaxPage);
+    ASSERT_TRUE(Report::get().RptLoadFile(file, false));
     EXPECT_EQ(rec(KindImage, 0).Picture.size(), QSize(4, 3));
     EXPECT_EQ(rec(KindImage, 0).Picture.pixelColor(1, 1), QColor(Qt::red));
 }

@@ -6,6 +6,7 @@
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/ChartView.h"
@@ -16,6 +17,7 @@
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "report_fixture.h"
+#include "reports/Report.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportTexts.h"
@@ -46,13 +48,13 @@ protected:
     void SetUp() override {
         ReportFixture::SetUp();
         editor = open();
-        tools = Forms::get<frmTools>(Workspace::get());
+        tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     }
     // A new object of the kind of tool icon `icon` (0 text, 1 and 2 lines, 3 box, 4 grid, 5 graph,
     // 6 information block, 7 image), selected and loaded into the page.
     RptObject& create(int icon) {
         editor->imgTools_Click(static_cast<int16_t>(icon));
-        return RptObjs[RptCurPage][RptSelKind + RptSelIndex];
+        return Report::get().RptObjs[editor->RptCurPage][editor->RptSelKind + editor->RptSelIndex];
     }
     // The user's choice of entry `entry` (from 1) of a list.
     static void choose(QComboBox* list, int entry) {
@@ -105,12 +107,13 @@ TEST_F(ReportPanelTest, EachKindShowsItsControlsCaptionsAndValues) {
         r.UserText = QStringLiteral("user");
         r.Mode = 2;
         r.Items = 0x21;
-        tools->LoadRptTool(RptSelKind, RptSelIndex);
+        tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
         const auto& on = c.on;
         SCOPED_TRACE(c.icon);
         EXPECT_TRUE(shown(tools->txtObjName));
         EXPECT_EQ(tools->txtObjName->text(), r.Name);
-        EXPECT_TRUE(Forms::get<frmReport>(Workspace::get())->mnuReportPopUpInNext->isChecked());
+        EXPECT_TRUE(
+            Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpInNext->isChecked());
         EXPECT_EQ(shown(tools->scmbObjGroup), on[0]);
         EXPECT_EQ(shown(tools->shpGroup), on[0]);
         EXPECT_EQ(shown(tools->scmbObjForeColor), on[1]);
@@ -216,7 +219,7 @@ TEST_F(ReportPanelTest, TheStatisticsTabStaysInFront) {
     EXPECT_EQ(ToolsShared::ToolGroup, 3);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(3, 0));
     tools->imgTools_Click(2);
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     EXPECT_EQ(ToolsShared::ToolGroup, 1);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(1, 0));
 }
@@ -224,7 +227,7 @@ TEST_F(ReportPanelTest, TheStatisticsTabStaysInFront) {
 TEST_F(ReportPanelTest, TransparentBackgroundAndPageNumberBlock) {
     RptObject& text = create(0);
     text.BackColor = -1;
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     EXPECT_EQ(tools->scmbObjBackColor->currentIndex(), 0);
     EXPECT_EQ(tools->scmbObjBackColor->currentText(), QStringLiteral("T268"));
     EXPECT_EQ(tools->shpBackColor->fillColor(), QColor(Qt::white));
@@ -233,7 +236,7 @@ TEST_F(ReportPanelTest, TransparentBackgroundAndPageNumberBlock) {
     block.Mode = 1;
     block.Items = 0x0A; // checks 1 and 3
     block.RowFrom = 12;
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     for (int k = 0; k < 5; ++k) EXPECT_TRUE(shown(tools->achkInfoData[k])) << k;
     EXPECT_TRUE(tools->achkInfoData[5]->isHidden());
     EXPECT_TRUE(shown(tools->txtInitPage));
@@ -256,9 +259,9 @@ TEST_F(ReportPanelTest, TransparentBackgroundAndPageNumberBlock) {
 TEST_F(ReportPanelTest, AModeOfNoEntryKeepsTheChecksAsTheyWere) {
     RptObject& block = create(6);
     block.Mode = 2;
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     block.Mode = 12; // from a damaged file
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     EXPECT_EQ(tools->scmbInfoType->currentIndex(), -1);
     for (int k = 0; k < 6; ++k) {
         EXPECT_TRUE(shown(tools->achkInfoData[k])) << k;
@@ -274,7 +277,7 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     choose(tools->scmbInfoType, 9);
     EXPECT_EQ(block.Mode, 9);
     for (QCheckBox* box : tools->achkInfoData) EXPECT_TRUE(box->isHidden());
-    EXPECT_TRUE(RptHistoryFile.isEmpty());
+    EXPECT_TRUE(Report::get().RptHistoryFile.isEmpty());
 
     // A file shown: the history of its first cell, whatever cell is current.
     using namespace GridStreams;
@@ -291,17 +294,17 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     choose(tools->scmbInfoType, 9);
     EXPECT_EQ(Workspace::get().CurRow, 2);
     EXPECT_EQ(Workspace::get().CurCol, 2);
-    EXPECT_EQ(RptHistoryFile, QStringLiteral("LINE3"));
+    EXPECT_EQ(Report::get().RptHistoryFile, QStringLiteral("LINE3"));
     ASSERT_FALSE(GridShared::HistoryPairs[0].Label.isEmpty());
     EXPECT_TRUE(shown(tools->achkInfoData[0]));
     EXPECT_EQ(tools->achkInfoData[0]->text(), GridShared::HistoryPairs[0].Label);
-    EXPECT_TRUE(editor->lblInfoRpt[RptSelIndex]->text().startsWith(QStringLiteral("LINE3\r\n")));
+    EXPECT_TRUE(editor->lblInfoRpt[editor->RptSelIndex]->text().startsWith(QStringLiteral("LINE3\r\n")));
 }
 
 TEST_F(ReportPanelTest, ALanguageChangeWhileALineIsLoaded) {
     RptObject& line = create(1);
     const QString name = line.Name;
-    LanguageManager::ApplyToolsTexts();
+    ToolsTexts::ApplyToolsTexts();
     ASSERT_EQ(tools->scmbObjBackColor->count(), 4);
     EXPECT_EQ(tools->scmbObjBackColor->itemText(2), QStringLiteral("T267"));
     EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("T88"));
@@ -319,14 +322,15 @@ TEST_F(ReportPanelTest, ALanguageChangeRewritesTheInformationBlocks) {
     block.Mode = 1;
     block.Items = 1;
     block.Flags = FlagInfoTitles;
-    editor->UpdateObject(KindInfo, RptSelIndex);
-    ASSERT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), LanguageManager::LangText[Txt::PropPage] + "  1");
-    RptSaved = true;
+    editor->UpdateObject(KindInfo, editor->RptSelIndex);
+    ASSERT_EQ(editor->lblInfoRpt[editor->RptSelIndex]->text(),
+              LanguageManager::LangText[Txt::PropPage] + "  1");
+    Report::get().RptSaved = true;
     LanguageManager::LangText[Txt::PropPage] = QStringLiteral("Seite");
-    LanguageManager::ApplyReportTexts();
-    EXPECT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), QStringLiteral("Seite  1"));
+    ReportTexts::ApplyReportTexts();
+    EXPECT_EQ(editor->lblInfoRpt[editor->RptSelIndex]->text(), QStringLiteral("Seite  1"));
     EXPECT_EQ(block.Caption, QStringLiteral("Seite  1"));
-    EXPECT_TRUE(RptSaved);
+    EXPECT_TRUE(Report::get().RptSaved);
 }
 
 TEST_F(ReportPanelTest, PictureSourcesAndTheirDialog) {
@@ -370,8 +374,8 @@ TEST_F(ReportPanelTest, PictureSourcesAndTheirDialog) {
     EXPECT_EQ(tools->lblObjectProp[5]->frameShape(), QFrame::Box);
     EXPECT_EQ(editor->imgRpt[0]->pixmap().size(), QSize(8, 6));
     const QString elsewhere = QDir(folder.path()).filePath(QStringLiteral("out"));
-    const auto copies =
-        ReportFile::PictureCopies(elsewhere, QDir(elsewhere).filePath(QStringLiteral("a.rpt")));
+    const auto copies = ReportFile::PictureCopies(Report::get(), elsewhere,
+                                                  QDir(elsewhere).filePath(QStringLiteral("a.rpt")));
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(copies[0].source, good);
     // No picture, then the built-in one: both leave an empty line without border.
@@ -389,18 +393,18 @@ TEST_F(ReportPanelTest, ItemChecksRewriteAllItems) {
     RptObject& block = create(6);
     block.Mode = 4;
     block.Items = 0xC1; // bits 6 and 7 from an old file
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     tools->achkInfoData[1]->click();
     EXPECT_EQ(block.Items, 0x03);
     // Graph and text checks set their own bits and keep the others.
     RptObject& graph = create(5);
     graph.GraphFlags = 0x10000;
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     tools->achkInfoData[4]->click();
     EXPECT_EQ(graph.GraphFlags, 0x10000 | 0x200);
     RptObject& text = create(0);
     text.Flags = FlagKeep;
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     tools->achkInfoData[2]->click();
     EXPECT_EQ(text.Flags, FlagKeep | FlagUnderline);
     EXPECT_TRUE(editor->lblTextRpt[0]->font().underline());
@@ -410,13 +414,14 @@ TEST_F(ReportPanelTest, PageOffsetBox) {
     RptObject& block = create(6);
     block.Mode = 1;
     block.Items = 1;
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
-    RptSaved = true;
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    Report::get().RptSaved = true;
     tools->txtInitPage->setText(QStringLiteral("12345"));
     EXPECT_EQ(tools->txtInitPage->text(), QStringLiteral("1234")) << "the fifth character cut";
     EXPECT_EQ(block.RowFrom, 1234);
-    EXPECT_FALSE(RptSaved) << "typing counts as a change";
-    EXPECT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), QStringLiteral(" 1235")) << "on the page at once";
+    EXPECT_FALSE(Report::get().RptSaved) << "typing counts as a change";
+    EXPECT_EQ(editor->lblInfoRpt[editor->RptSelIndex]->text(), QStringLiteral(" 1235"))
+        << "on the page at once";
     tools->txtInitPage->setText(QStringLiteral("9e99"));
     EXPECT_EQ(block.RowFrom, 1234) << "too large: kept";
     EXPECT_EQ(tools->txtInitPage->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
@@ -464,10 +469,10 @@ TEST_F(ReportPanelTest, FontDialog) {
 
     // Cancelled: nothing changes, nothing redrawn.
     answerDialogs({});
-    RptSaved = true;
+    Report::get().RptSaved = true;
     choose(tools->scmbFont, 5);
     EXPECT_EQ(graph.FontSize, 12);
-    EXPECT_TRUE(RptSaved);
+    EXPECT_TRUE(Report::get().RptSaved);
     choose(tools->scmbFont, 2);
     EXPECT_EQ(graph.FontName, QStringLiteral("Verdana"));
     choose(tools->scmbFontSize, 4);
@@ -477,9 +482,9 @@ TEST_F(ReportPanelTest, FontDialog) {
 TEST_F(ReportPanelTest, ColourDialog) {
     RptObject& box = create(3);
     box.BackColor = 0x102030;
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     answerDialogs({});
-    RptSaved = true;
+    Report::get().RptSaved = true;
     choose(tools->scmbObjBackColor, 2);
     EXPECT_EQ(box.BackColor, 0xFFFFFF);
     choose(tools->scmbObjBackColor, 4);
@@ -508,21 +513,21 @@ TEST_F(ReportPanelTest, EditsWithTheEditorClosedAndBeforeAnyLoad) {
     editor->imgClose_Click();
     ASSERT_FALSE(Forms::find<frmReport>());
     tools->unload();
-    tools = Forms::get<frmTools>(Workspace::get());
-    ASSERT_EQ(RptSelKind, 0);
-    ASSERT_EQ(RptSelIndex, 0);
+    tools = Forms::get<frmTools>(Workspace::get(), Report::get());
+    ASSERT_EQ(tools->rptSelection_.kind, 0);
+    ASSERT_EQ(tools->rptSelection_.index, 0);
     choose(tools->scmbObjGroup, 4);
-    EXPECT_EQ(RptObjs[RptCurPage][KindText].Group, 3);
+    EXPECT_EQ(Report::get().RptObjs[tools->rptSelection_.page][KindText].Group, 3);
     EXPECT_EQ(tools->shpGroup->fillColor(), Colors::FromBgr(GroupColor(3)));
     EXPECT_FALSE(Forms::find<frmReport>()) << "nothing opened";
     // A name typed with the editor closed changes nothing.
-    RptObjs[RptCurPage][KindText].Name = QStringLiteral("title");
+    Report::get().RptObjs[tools->rptSelection_.page][KindText].Name = QStringLiteral("title");
     tools->txtObjName->setEnabled(true);
     tools->txtObjName->setText(QStringLiteral("renamed"));
-    EXPECT_EQ(RptObjs[RptCurPage][KindText].Name, QStringLiteral("title"));
+    EXPECT_EQ(Report::get().RptObjs[tools->rptSelection_.page][KindText].Name, QStringLiteral("title"));
     // Other edits write the record and open nothing.
     choose(tools->scmbObjForeColor, 2);
-    EXPECT_EQ(RptObjs[RptCurPage][KindText].ForeColor, 0xFFFFFF);
+    EXPECT_EQ(Report::get().RptObjs[tools->rptSelection_.page][KindText].ForeColor, 0xFFFFFF);
     EXPECT_FALSE(Forms::find<frmReport>());
 }
 
@@ -577,45 +582,45 @@ TEST_F(ReportPanelTest, PageChangesAndDeletionsReloadThePage) {
     EXPECT_FALSE(tools->scmbObjGroup->isEnabled());
     RptObject& second = create(0);
     second.Name = QStringLiteral("on page 2");
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     editor->xcmdPageFirst_Click();
     EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("on page 1"));
     EXPECT_TRUE(tools->txtString->isEnabled());
     tools->txtString->setPlainText(QStringLiteral("typed"));
     EXPECT_EQ(first.Caption, QStringLiteral("typed"));
     EXPECT_NE(second.Caption, QStringLiteral("typed"));
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpDel->trigger();
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpDel->trigger();
     EXPECT_FALSE(tools->txtObjName->isEnabled());
     EXPECT_FALSE(tools->txtString->isEnabled());
 }
 
 TEST_F(ReportPanelTest, TypedTextsShowAtOnceAndCountAsChanges) {
     RptObject& text = create(0);
-    RptSaved = true;
+    Report::get().RptSaved = true;
     tools->txtString->setPlainText(QStringLiteral("Line 3"));
     EXPECT_EQ(text.Caption, QStringLiteral("Line 3"));
     EXPECT_EQ(editor->lblTextRpt[0]->text(), QStringLiteral("Line 3"));
-    EXPECT_FALSE(RptSaved);
+    EXPECT_FALSE(Report::get().RptSaved);
     RptObject& block = create(6);
     block.Mode = 7;
     block.Items = 1;
     block.SourceName = QStringLiteral("a.wxx");
     block.Flags = 0;
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
-    RptSaved = true;
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    Report::get().RptSaved = true;
     tools->txtString->setPlainText(QStringLiteral("Source"));
     EXPECT_EQ(block.UserText, QStringLiteral("Source"));
-    EXPECT_EQ(editor->lblInfoRpt[RptSelIndex]->text(), QStringLiteral("Source - a.wxx"));
-    EXPECT_EQ(block.Caption, editor->lblInfoRpt[RptSelIndex]->text());
-    EXPECT_FALSE(RptSaved);
+    EXPECT_EQ(editor->lblInfoRpt[editor->RptSelIndex]->text(), QStringLiteral("Source - a.wxx"));
+    EXPECT_EQ(block.Caption, editor->lblInfoRpt[editor->RptSelIndex]->text());
+    EXPECT_FALSE(Report::get().RptSaved);
     // Loading an object writes nothing back.
-    RptSaved = true;
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
-    EXPECT_TRUE(RptSaved);
+    Report::get().RptSaved = true;
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    EXPECT_TRUE(Report::get().RptSaved);
     // A name typed while the editor is open names the object.
     tools->txtObjName->setText(QStringLiteral("source"));
     EXPECT_EQ(block.Name, QStringLiteral("source"));
-    EXPECT_TRUE(editor->lblInfoRpt[RptSelIndex]->toolTip().startsWith(QStringLiteral("source")));
+    EXPECT_TRUE(editor->lblInfoRpt[editor->RptSelIndex]->toolTip().startsWith(QStringLiteral("source")));
 }
 
 // Line breaks are held as CR LF whatever the box gives: a text typed in two lines prints two lines,
@@ -624,22 +629,22 @@ TEST_F(ReportPanelTest, TypedTextsShowAtOnceAndCountAsChanges) {
 TEST_F(ReportPanelTest, LineBreaksAreHeldAsTheReportPrintsThem) {
     RptObject& pasted = create(0);
     pasted.Caption = QStringLiteral("12\t34\r\n56\t78");
-    RptSaved = true;
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    Report::get().RptSaved = true;
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     EXPECT_EQ(pasted.Caption, QStringLiteral("12\t34\r\n56\t78"));
-    EXPECT_TRUE(RptSaved) << "selecting a text is no change";
+    EXPECT_TRUE(Report::get().RptSaved) << "selecting a text is no change";
     EXPECT_EQ(TextLines(pasted.Caption), QStringList({"1234", "5678"}));
 
     tools->txtString->setPlainText(QStringLiteral("first\nsecond"));
     EXPECT_EQ(pasted.Caption, QStringLiteral("first\r\nsecond"));
     EXPECT_EQ(TextLines(pasted.Caption), QStringList({"first", "second"}));
-    EXPECT_FALSE(RptSaved);
+    EXPECT_FALSE(Report::get().RptSaved);
 
     // A source block (mode 7) whose user text stands before the file's name.
     RptObject& block = create(6);
     block.Mode = 7, block.Items = 1, block.Flags = 0;
     block.SourceName = QStringLiteral("a.wxx");
-    tools->LoadRptTool(RptSelKind, RptSelIndex);
+    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     tools->txtString->setPlainText(QStringLiteral("Plant 4\nLine 2"));
     EXPECT_EQ(block.UserText, QStringLiteral("Plant 4\r\nLine 2"));
     EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("Plant 4\nLine 2"));
@@ -659,8 +664,8 @@ TEST_F(ReportPanelTest, BottomLabelsCheckTurnsTheGraphsLabelsUpright) {
     graph.PointLast = 11;
     graph.AxisMax = 100;
     for (int k = 0; k <= 11; ++k) {
-        RptGraphData[1][0][0][k] = 10.0f + k;
-        RptGraphData[1][0][1][k] = 1000000.0f + 512 * 'L' + 'X'; // "LX"
+        Report::get().RptGraphData[1][0][0][k] = 10.0f + k;
+        Report::get().RptGraphData[1][0][1][k] = 1000000.0f + 512 * 'L' + 'X'; // "LX"
     }
     editor->UpdateObject(KindGraph, 0);
     const Chart& chart = editor->TChartRpt[0]->chart();
@@ -683,8 +688,8 @@ TEST_F(ReportPanelTest, BottomLabelsCheckTurnsTheGraphsLabelsUpright) {
 TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::LoadLanguageFile();
-    LanguageManager::ApplyToolsTexts();
-    LanguageManager::ApplyReportTexts();
+    ToolsTexts::ApplyToolsTexts();
+    ReportTexts::ApplyReportTexts();
     // A click on a check box's square.
     const auto tickBox = [](QCheckBox* box) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
@@ -698,14 +703,14 @@ TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     };
     QTest::mouseClick(editor->imgTools[0], Qt::LeftButton); // a text
     QTest::mouseClick(editor->imgTools[6], Qt::LeftButton); // an information block
-    RptObject& text = RptObjs[1][KindText];
-    RptObject& block = RptObjs[1][KindInfo];
+    RptObject& text = Report::get().RptObjs[1][KindText];
+    RptObject& block = Report::get().RptObjs[1][KindInfo];
     block.Left = 400, block.Top = 1200, block.Width = 3000, block.Height = 900;
     editor->UpdateObject(KindInfo, 0);
 
     // The text picked with the mouse: its page, then its words typed, its style ticked.
     QTest::mouseClick(editor->lblTextRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(RptSelKind, KindText);
+    EXPECT_EQ(editor->RptSelKind, KindText);
     EXPECT_EQ(tools->txtObjName->text(), text.Name);
     EXPECT_TRUE(shown(tools->txtString));
     tools->txtString->clear();
@@ -751,14 +756,14 @@ TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
 
     // The block picked: statistics with titles, on separate lines.
     QTest::mouseClick(editor->lblInfoRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(RptSelKind, KindInfo);
+    EXPECT_EQ(editor->RptSelKind, KindInfo);
     EXPECT_EQ(tools->scmbInfoType->count(), 9);
     pick(tools->scmbInfoType, 4);
     EXPECT_EQ(block.Mode, 4);
     EXPECT_EQ(tools->achkInfoData[1]->text(), QStringLiteral("Maximum"));
-    RptInfoStats[1][0][0] = 21.75f;
-    RptInfoStats[1][0][1] = 33.25f;
-    RptInfoStats[1][0][2] = 27.5f;
+    Report::get().RptInfoStats[1][0][0] = 21.75f;
+    Report::get().RptInfoStats[1][0][1] = 33.25f;
+    Report::get().RptInfoStats[1][0][2] = 27.5f;
     for (int k : {1, 2}) tickBox(tools->achkInfoData[k]);
     tickBox(tools->achkInfoTitle);
     tickBox(tools->achkInfoStacked);
@@ -778,9 +783,9 @@ TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
 
     // A picture picked: the file dialog cancelled, then a file chosen.
     QTest::mouseClick(editor->imgTools[7], Qt::LeftButton);
-    RptObject& image = RptObjs[1][KindImage];
+    RptObject& image = Report::get().RptObjs[1][KindImage];
     QTest::mouseClick(editor->imgRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(RptSelKind, KindImage);
+    EXPECT_EQ(editor->RptSelKind, KindImage);
     const QString logo = QDir(folder.path()).filePath(QStringLiteral("logo.png"));
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::blue);

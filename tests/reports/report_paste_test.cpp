@@ -2,11 +2,13 @@
 // empty cell and a reading each give their own value.
 #include "../data/GridStreams.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "report_fixture.h"
+#include "reports/Report.h"
 #include "reports/frmReport.h"
 
 #include <QAction>
@@ -30,14 +32,14 @@ TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
     FlexGrid* cells = grid->MSHGridMain[0];
     SelectBlock(cells, 1, 1, 3, 2);
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
-    ASSERT_TRUE(CopySource.Used);
+    ASSERT_TRUE(Workspace::get().reportCopy.CopySource.Used);
 
     frmReport* editor = open();
     editor->imgTools_Click(4); // a grid
-    RptSelKind = KindGrid;
-    RptSelIndex = 0;
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData_Click();
-    const auto& v = RptGridData[1][0];
+    editor->RptSelKind = KindGrid;
+    editor->RptSelIndex = 0;
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPasteData_Click();
+    const auto& v = Report::get().RptGridData[1][0];
     // Each line is a column of the data grid.
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 2; ++c) {
@@ -72,27 +74,27 @@ TEST_F(ReportPasteTest, CellsPastedIntoAGraphAreToldNotDrawn) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     SelectBlock(grid->MSHGridMain[0], 1, 1, 2, 2);
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
-    ASSERT_TRUE(CopySource.Used);
-    ASSERT_NE(CopySource.Kind, KindGraph);
+    ASSERT_TRUE(Workspace::get().reportCopy.CopySource.Used);
+    ASSERT_NE(Workspace::get().reportCopy.CopySource.Kind, KindGraph);
 
     frmReport* editor = open();
     editor->imgTools_Click(5); // a graph
-    RptSelKind = KindGraph;
-    RptSelIndex = 0;
-    const auto before = RptGraphData[1][0];
+    editor->RptSelKind = KindGraph;
+    editor->RptSelIndex = 0;
+    const auto before = Report::get().RptGraphData[1][0];
     asked.clear();
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData_Click();
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPasteData_Click();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, QStringLiteral("T387"));
     EXPECT_EQ(asked[0].text, QStringLiteral("T979"));
-    EXPECT_TRUE(RptGraphData[1][0] == before) << "no points taken from the cells";
+    EXPECT_TRUE(Report::get().RptGraphData[1][0] == before) << "no points taken from the cells";
 
     // A grid takes the same cells quietly.
     asked.clear();
     editor->imgTools_Click(4);
-    RptSelKind = KindGrid;
-    RptSelIndex = 0;
-    Forms::get<frmReport>(Workspace::get())->mnuReportPopUpPasteData_Click();
+    editor->RptSelKind = KindGrid;
+    editor->RptSelIndex = 0;
+    Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPasteData_Click();
     EXPECT_TRUE(asked.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "mainwindow/ResetAll.h"
 #include "report_fixture.h"
+#include "reports/Report.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportShared.h"
 
@@ -70,7 +71,7 @@ protected:
         for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
     }
     RptObject& make(int16_t page, int16_t kind, int16_t index = 0) {
-        RptObject& r = RptObjs[page][kind + index];
+        RptObject& r = Report::get().RptObjs[page][kind + index];
         SetCreationDefaults(r, kind, index, QImage());
         return r;
     }
@@ -79,17 +80,17 @@ protected:
 };
 
 TEST_F(ReportPrintTest, PagesAndCopiesPrintInOrderWithoutATrailingPage) {
-    RptPageCount = 3;
+    Report::get().RptPageCount = 3;
     for (int16_t p = 1; p <= 3; ++p) make(p, KindText).Caption = QStringLiteral("P%1").arg(p);
-    ASSERT_TRUE(RptPrintPages(rec, 3, 3, 2, none));
+    ASSERT_TRUE(RptPrintPages(Report::get(), rec, 3, 3, 2, none));
     EXPECT_EQ(rec.texts(), QStringList({"P3", "P3"}));
     EXPECT_EQ(rec.only("page").size(), 1u);
     Recorder all;
-    ASSERT_TRUE(RptPrintPages(all, 1, 3, 2, none));
+    ASSERT_TRUE(RptPrintPages(Report::get(), all, 1, 3, 2, none));
     EXPECT_EQ(all.texts(), QStringList({"P1", "P2", "P3", "P1", "P2", "P3"}));
     EXPECT_EQ(all.only("page").size(), 5u);
     Recorder uncollated;
-    ASSERT_TRUE(RptPrintPages(uncollated, 2, 3, 2, none, false));
+    ASSERT_TRUE(RptPrintPages(Report::get(), uncollated, 2, 3, 2, none, false));
     EXPECT_EQ(uncollated.texts(), QStringList({"P2", "P2", "P3", "P3"}));
     EXPECT_EQ(uncollated.only("page").size(), 3u);
 }
@@ -138,7 +139,7 @@ TEST_F(ReportPrintTest, TextsPrintTheirLinesBackgroundBorderInThatOrder) {
     t.ForeColor = 0x0000FF;
     t.BackColor = 0xC0C0C0;
     t.Flags = FlagBorder | FlagBold;
-    RptPrintObject(rec, 1, KindText, 0, none);
+    RptPrintObject(Report::get(), rec, 1, KindText, 0, none);
     ASSERT_EQ(rec.calls.size(), 1u + 1 + 4 + 3);
     EXPECT_EQ(rec.calls[0].what, "font");
     EXPECT_TRUE(rec.calls[0].filled); // bold
@@ -154,17 +155,17 @@ TEST_F(ReportPrintTest, TextsPrintTheirLinesBackgroundBorderInThatOrder) {
     for (int32_t back : {0xFFFFFF, -1}) {
         Recorder plain;
         t.BackColor = back;
-        RptPrintObject(plain, 1, KindText, 0, none);
+        RptPrintObject(Report::get(), plain, 1, KindText, 0, none);
         EXPECT_TRUE(plain.only("rect").empty()) << back;
     }
     Recorder free;
     t.Used = false;
-    RptPrintObject(free, 1, KindText, 0, none);
+    RptPrintObject(Report::get(), free, 1, KindText, 0, none);
     EXPECT_TRUE(free.calls.empty());
 }
 
 TEST_F(ReportPrintTest, BlocksPrintTheTextComposedForThePrintedPage) {
-    RptPageCount = 2;
+    Report::get().RptPageCount = 2;
     RptObject& b = make(2, KindInfo, 3);
     b.FontSize = 8;
     b.Caption = QStringLiteral("stale");
@@ -174,7 +175,7 @@ TEST_F(ReportPrintTest, BlocksPrintTheTextComposedForThePrintedPage) {
         pages.push_back(page * 100 + index);
         return QStringLiteral("Min: 1\r\nMax: 2\r\nMean: 1.5");
     };
-    RptPrintObject(rec, 2, KindInfo, 3, sources);
+    RptPrintObject(Report::get(), rec, 2, KindInfo, 3, sources);
     EXPECT_EQ(pages, std::vector<int>{203});
     EXPECT_EQ(rec.texts(), QStringList({"Min: 1", "Max: 2", "Mean: 1.5"}));
     EXPECT_EQ(rec.only("text")[2].at.top() - rec.only("text")[0].at.top(), 2 * 25 * 8);
@@ -187,10 +188,10 @@ TEST_F(ReportPrintTest, LinesAreBlackWithTwiceTheirThicknessAndBoxesFillUnlessWh
     l.FontSize = 3;
     l.ForeColor = 0x0000FF;
     RptObject& box = make(1, KindBox);
-    RptPrintObject(rec, 1, KindLineX, 0, none);
-    RptPrintObject(rec, 1, KindBox, 0, none);
+    RptPrintObject(Report::get(), rec, 1, KindLineX, 0, none);
+    RptPrintObject(Report::get(), rec, 1, KindBox, 0, none);
     box.BackColor = 0x00FF00;
-    RptPrintObject(rec, 1, KindBox, 0, none);
+    RptPrintObject(Report::get(), rec, 1, KindBox, 0, none);
     ASSERT_EQ(rec.calls.size(), 3u);
     EXPECT_EQ(rec.calls[0].width, 6);
     EXPECT_EQ(rec.calls[0].color, 0);
@@ -208,12 +209,12 @@ TEST_F(ReportPrintTest, PicturesFitTheirFrameOnlyWhenLarger) {
     im.Flags = FlagBorder;
     im.Width = 2000;
     im.Height = 1000;
-    RptPrintObject(rec, 1, KindImage, 0, none);
+    RptPrintObject(Report::get(), rec, 1, KindImage, 0, none);
     EXPECT_EQ(rec.calls[0].what, "line"); // the border first, under the picture
     EXPECT_EQ(rec.only("image")[0].at, QRectF(28, 28, 2911, 1455));
     im.Height = 700; // 1330 twips high: smaller than the picture
     Recorder fitted;
-    RptPrintObject(fitted, 1, KindImage, 0, none);
+    RptPrintObject(Report::get(), fitted, 1, KindImage, 0, none);
     EXPECT_EQ(fitted.only("image")[0].at, QRectF(28, 28, 3800, 1330));
 }
 
@@ -231,7 +232,7 @@ TEST_F(ReportPrintTest, GridsAreCutToTheirFrameAndRuled) {
     g.ColTo = 3;
     g.Left = 0;
     g.Top = 0; // frame 3800 x 1900
-    RptPrintObject(rec, 1, KindGrid, 0, none);
+    RptPrintObject(Report::get(), rec, 1, KindGrid, 0, none);
     // Rows 1..7: a rule on top of each, then the bottom one; columns kept.
     std::vector<Call> across;
     for (const Call& c : rec.only("line"))
@@ -244,7 +245,7 @@ TEST_F(ReportPrintTest, GridsAreCutToTheirFrameAndRuled) {
     g.RowFrom = 5;
     g.RowTo = 34;
     Recorder headed;
-    RptPrintObject(headed, 1, KindGrid, 0, none);
+    RptPrintObject(Report::get(), headed, 1, KindGrid, 0, none);
     const QStringList t = headed.texts();
     // Header row: blanks, then the column labels; then rows labelled 1.. to the cut (6 data rows).
     EXPECT_EQ(t[0], "       ");
@@ -266,11 +267,11 @@ TEST_F(ReportPrintTest, GridRulesPassClearOfTheTexts) {
         g.Width = g.Height = 6000;
         g.Flags |= FlagGridHeaders;
         const float values[] = {-3.125f, 21.75f, 1100000, 1000007, 0.25f, -40, 8, 9, 1234.5f};
-        for (int k = 0; k < 9; ++k) RptGridData[1][0][k / 3 + 1][k % 3 + 1] = values[k];
+        for (int k = 0; k < 9; ++k) Report::get().RptGridData[1][0][k / 3 + 1][k % 3 + 1] = values[k];
         Recorder grid;
         PrintSources sources;
         sources.scanLabel = QStringLiteral("Scan");
-        RptPrintObject(grid, 1, KindGrid, 0, sources);
+        RptPrintObject(Report::get(), grid, 1, KindGrid, 0, sources);
         PrintFont font;
         font.name = g.FontName;
         font.size = size;
@@ -305,26 +306,25 @@ TEST_F(ReportPrintTest, GridValuesPrintAsInvariantTexts) {
     g.ColTo = 7;
     g.Width = 9000;
     const float values[] = {12.5f, -3, 0.25f, 0, 1000007, 1100000, 2000000};
-    for (int c = 0; c < 7; ++c) RptGridData[1][0][1][c + 1] = values[c];
+    for (int c = 0; c < 7; ++c) Report::get().RptGridData[1][0][1][c + 1] = values[c];
     PrintSources sources;
     sources.scanLabel = QStringLiteral("Scan");
-    RptPrintObject(rec, 1, KindGrid, 0, sources);
+    RptPrintObject(Report::get(), rec, 1, KindGrid, 0, sources);
     EXPECT_EQ(rec.texts(), QStringList({" 12.5", "-3", " .25", "       ", " Scan:7", " -----", " -----"}));
 }
 
 TEST_F(ReportPrintTest, GraphsPrintTheirPagesPictureStretchedWithTheBorderOver) {
-    RptPageCount = 2;
+    Report::get().RptPageCount = 2;
     RptObject& g = make(2, KindGraph, 1);
     g.Width = 2500;
     g.Height = 1000;
-    RptCurPage = 1;
     std::vector<std::pair<int, QSize>> asked;
     PrintSources sources;
     sources.graphImage = [&](int16_t page, int16_t index, QSize px) {
         asked.push_back({page * 10 + index, px});
         return QImage(px, QImage::Format_RGB32);
     };
-    RptPrintObject(rec, 2, KindGraph, 1, sources);
+    RptPrintObject(Report::get(), rec, 2, KindGraph, 1, sources);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].first, 21);
     EXPECT_EQ(asked[0].second, QSize(679, 271));
@@ -336,7 +336,7 @@ TEST_F(ReportPrintTest, GraphsPrintTheirPagesPictureStretchedWithTheBorderOver) 
 // The pictures of graphs are drawn ahead of their page: every copy of every page still shows its own
 // page's graphs, each in its place among the page's objects.
 TEST_F(ReportPrintTest, EveryPageOfEveryCopyShowsItsOwnGraphs) {
-    RptPageCount = 3;
+    Report::get().RptPageCount = 3;
     for (int16_t page = 1; page <= 3; ++page) {
         make(page, KindText).Caption = QStringLiteral("P%1").arg(page);
         if (page != 2) make(page, KindGraph, 0), make(page, KindGraph, 3);
@@ -347,7 +347,7 @@ TEST_F(ReportPrintTest, EveryPageOfEveryCopyShowsItsOwnGraphs) {
         picture.fill(qRgb(0, page, index));
         return picture;
     };
-    ASSERT_TRUE(RptPrintPages(rec, 1, 3, 2, sources));
+    ASSERT_TRUE(RptPrintPages(Report::get(), rec, 1, 3, 2, sources));
     QStringList seen;
     for (const Call& c : rec.calls)
         if (c.what == "text" || c.what == "page")

@@ -6,6 +6,7 @@
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 #include "report_fixture.h"
+#include "reports/Report.h"
 
 #include <QAbstractItemModel>
 #include <QBrush>
@@ -35,29 +36,29 @@ TEST_F(ReportReopenTest, GraphsAndGridsShowAfterSaveAndOpenWhatTheyShowedBefore)
     editor->imgTools_Click(4); // grid 1: without
     editor->imgTools_Click(5); // a graph
     for (int16_t g = 0; g < 2; ++g) {
-        RptObject& grid = RptObjs[1][KindGrid + g];
+        RptObject& grid = Report::get().RptObjs[1][KindGrid + g];
         grid.SrcTab = 0;
         grid.RowFrom = 1, grid.RowTo = 3, grid.ColFrom = 1, grid.ColTo = 4;
         grid.Width = 3000;
         if (g == 0) grid.Flags |= FlagGridHeaders;
         for (int r = 1; r <= 3; ++r)
-            for (int c = 1; c <= 4; ++c) RptGridData[1][g][r][c] = 10.0f * r + c;
+            for (int c = 1; c <= 4; ++c) Report::get().RptGridData[1][g][r][c] = 10.0f * r + c;
     }
-    RptObject& graph = RptObjs[1][KindGraph];
+    RptObject& graph = Report::get().RptObjs[1][KindGraph];
     graph.Mode = 1; // bars
     graph.GraphFlags = 0x10000;
     graph.PointLast = 3;
     const float readings[4] = {812, 820, 845, 830};
     for (int k = 0; k <= 3; ++k) {
-        RptGraphData[1][0][0][k] = readings[k];
-        RptGraphData[1][0][1][k] = static_cast<float>(k + 1);
+        Report::get().RptGraphData[1][0][0][k] = readings[k];
+        Report::get().RptGraphData[1][0][1][k] = static_cast<float>(k + 1);
     }
     graph.AxisMin = 650; // as the graph pane's copy gives it
     graph.AxisMax = 1014;
     editor->RptRefreshPage(false);
 
     editor = saveAndReopen(editor);
-    ASSERT_EQ(RptObjs[1][KindGraph].PointLast, 3);
+    ASSERT_EQ(Report::get().RptObjs[1][KindGraph].PointLast, 3);
 
     // The lowest bar has a height: the value axis starts below the lowest reading and ends above the
     // highest, on screen and in print (both draw from the record).
@@ -77,7 +78,7 @@ TEST_F(ReportReopenTest, GraphsAndGridsShowAfterSaveAndOpenWhatTheyShowedBefore)
             EXPECT_EQ(grid->ColWidth(c), grid->ColWidth(0)) << g << " column " << c;
             width += grid->ColWidth(c);
         }
-        EXPECT_LE(width, RptObjs[1][KindGrid + g].Width) << g;
+        EXPECT_LE(width, Report::get().RptObjs[1][KindGrid + g].Width) << g;
     }
     // Without headers the first row and column are painted as values.
     const FlexGrid* plain = editor->MSHGridRpt[1];

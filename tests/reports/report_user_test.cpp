@@ -4,11 +4,13 @@
 #include "core/LanguageManager.h"
 #include "core/SettingNames.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/Label.h"
 #include "platform/Twips.h"
 #include "report_fixture.h"
+#include "reports/Report.h"
 #include "tools/frmTools.h"
 
 #include <QCheckBox>
@@ -43,9 +45,9 @@ TEST_F(ReportUserTest, BuildsTwoPagesWithTheMouseAndClosesOverThem) {
     // A press released outside the icon does nothing.
     QTest::mousePress(editor->imgTools[5], Qt::LeftButton);
     QTest::mouseRelease(editor->imgTools[5], Qt::LeftButton, {}, QPoint(-5, -5));
-    EXPECT_FALSE(RptObjs[1][KindGraph].Used);
+    EXPECT_FALSE(Report::get().RptObjs[1][KindGraph].Used);
 
-    RptObjs[1][KindText].Flags |= FlagKeep; // kept on the next pages
+    Report::get().RptObjs[1][KindText].Flags |= FlagKeep; // kept on the next pages
     QTest::mouseClick(editor->xcmdPageAdd, Qt::LeftButton);
     EXPECT_EQ(editor->lblPages->text(), QStringLiteral("2/2"));
     EXPECT_FALSE(editor->lblTextRpt[0]->isHidden()) << "the kept text";
@@ -55,10 +57,10 @@ TEST_F(ReportUserTest, BuildsTwoPagesWithTheMouseAndClosesOverThem) {
     EXPECT_FALSE(editor->MSHGridRpt[0]->isHidden());
 
     editor->achkGroupColor->click();
-    EXPECT_TRUE(RptGroupColor);
+    EXPECT_TRUE(Report::get().RptGroupColor);
     EXPECT_EQ(editor->lblTextRpt[0]->ForeColor(), 0x8383F5) << "group A";
     editor->achkGroupColor->click();
-    EXPECT_FALSE(RptGroupColor);
+    EXPECT_FALSE(Report::get().RptGroupColor);
 
     QTest::mouseClick(editor->xcmdPageNext, Qt::LeftButton);
     answers = {2};
@@ -82,7 +84,7 @@ TEST_F(ReportUserTest, BuildsTwoPagesWithTheMouseAndClosesOverThem) {
 // panel, not over its property page (a place kept from an earlier run stands); a new object at the
 // page's top left corner stands in front of a block already there.
 TEST_F(ReportUserTest, TheEditorAndANewObjectAppearWhereTheyAreSeen) {
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     frmReport* editor = open();
     EXPECT_FALSE(editor->rectTwips().intersects(tools->rectTwips()))
         << "editor " << editor->rectTwips().left() << ", panel " << tools->rectTwips().right();
@@ -132,27 +134,27 @@ TEST_F(ReportUserTest, EditorWithAnObjectOfEveryKind) {
                             {KindInfo + 0, 3750, 950, 1700, 255},   {KindInfo + 1, 3750, 1250, 1700, 500},
                             {KindInfo + 2, 3750, 1800, 1700, 500},  {KindInfo + 3, 400, 6400, 4000, 255}};
     for (const Place& p : places) {
-        RptObject& r = RptObjs[1][p.slot];
+        RptObject& r = Report::get().RptObjs[1][p.slot];
         r.Left = p.left, r.Top = p.top, r.Width = p.width, r.Height = p.height;
     }
-    RptObjs[1][KindText].Caption = QStringLiteral("Coating thickness, line 3");
-    RptObjs[1][KindText].Flags = FlagBold;
-    RptObjs[1][KindBox].BackColor = 0xF0E6DC;
+    Report::get().RptObjs[1][KindText].Caption = QStringLiteral("Coating thickness, line 3");
+    Report::get().RptObjs[1][KindText].Flags = FlagBold;
+    Report::get().RptObjs[1][KindBox].BackColor = 0xF0E6DC;
 
-    RptObject& grid = RptObjs[1][KindGrid];
+    RptObject& grid = Report::get().RptObjs[1][KindGrid];
     grid.SrcTab = 0;
     grid.RowFrom = 1, grid.RowTo = 8, grid.ColFrom = 1, grid.ColTo = 5;
     grid.Flags |= FlagGridHeaders;
     for (int row = 1; row <= 8; ++row)
         for (int col = 1; col <= 5; ++col)
-            RptGridData[1][0][row][col] =
+            Report::get().RptGridData[1][0][row][col] =
                 row == 4 && col == 2 ? NoValueCell : 20.0f + row * 1.5f + col * 0.25f;
 
     const uint8_t modes[4] = {1, 2, 4, 5};
     const int32_t looks[4] = {0x10000 | 0x8 | 0x100, 0x8000 | 0x20 | 0x100, 0x4000 | 0x2000 | 0x8 | 0x40,
                               0x100};
     for (int16_t g = 0; g < 4; ++g) {
-        RptObject& r = RptObjs[1][KindGraph + g];
+        RptObject& r = Report::get().RptObjs[1][KindGraph + g];
         r.Mode = modes[g];
         r.GraphFlags = looks[g];
         r.Items = 2;
@@ -160,28 +162,28 @@ TEST_F(ReportUserTest, EditorWithAnObjectOfEveryKind) {
         r.AxisMax = 60;
         r.AxisMin = 0;
         r.UserText = QStringLiteral("#####");
-        RptInfoStats[1][g][2] = 28;
-        RptInfoVals[1][g][0] = 15;
-        RptInfoVals[1][g][1] = 40;
+        Report::get().RptInfoStats[1][g][2] = 28;
+        Report::get().RptInfoVals[1][g][0] = 15;
+        Report::get().RptInfoVals[1][g][1] = 40;
         for (int k = 0; k <= 19; ++k) {
-            RptGraphData[1][g][0][k] = k == 12 ? 0 : 25 + 20 * std::sin(k * 0.45f + g);
-            RptGraphData[1][g][1][k] = static_cast<float>(k + 1);
+            Report::get().RptGraphData[1][g][0][k] = k == 12 ? 0 : 25 + 20 * std::sin(k * 0.45f + g);
+            Report::get().RptGraphData[1][g][1][k] = static_cast<float>(k + 1);
         }
     }
 
     const uint8_t blockModes[4] = {1, 3, 4, 7};
     const uint8_t blockItems[4] = {2, 3, 7, 1};
     for (int16_t b = 0; b < 4; ++b) {
-        RptObject& r = RptObjs[1][KindInfo + b];
+        RptObject& r = Report::get().RptObjs[1][KindInfo + b];
         r.Mode = blockModes[b];
         r.Items = blockItems[b];
         r.Flags |= FlagInfoTitles | (b == 1 || b == 2 ? FlagInfoStacked : 0);
         r.SourceName = QStringLiteral("line3.wxx");
-        RptInfoVals[1][b][0] = 15;
-        RptInfoVals[1][b][1] = 40;
-        RptInfoStats[1][b][0] = 21.75f;
-        RptInfoStats[1][b][1] = 33.25f;
-        RptInfoStats[1][b][2] = 27.5f;
+        Report::get().RptInfoVals[1][b][0] = 15;
+        Report::get().RptInfoVals[1][b][1] = 40;
+        Report::get().RptInfoStats[1][b][0] = 21.75f;
+        Report::get().RptInfoStats[1][b][1] = 33.25f;
+        Report::get().RptInfoStats[1][b][2] = 27.5f;
     }
     editor->RptRefreshPage(false);
     for (int16_t kind : Kinds) EXPECT_FALSE(editor->ObjectControl(kind, 0)->isHidden()) << kind;
@@ -197,7 +199,7 @@ TEST_F(ReportUserTest, EditorWithAnObjectOfEveryKind) {
         // into a picture, is docs/report-print.png).
         editor->xcmdPageAdd_Click();
         editor->imgTools_Click(0);
-        RptObjs[2][KindText].Caption = QStringLiteral("Page two");
+        Report::get().RptObjs[2][KindText].Caption = QStringLiteral("Page two");
         editor->RptRefreshPage(false);
         CommonDialog::SetHandler([&docs](const CommonDialog::Request& r) {
             CommonDialog::Result result;

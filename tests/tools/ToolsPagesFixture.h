@@ -4,11 +4,13 @@
 #include "../mainwindow/menus_fixture.h"
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/GridStreams.h"
+#include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "graphs/frmGrid.h"
 #include "platform/Basic.h"
@@ -16,6 +18,7 @@
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
@@ -50,7 +53,7 @@ protected:
         unit.Max = 1000;
         unit.ConvId = 254;
         unit.InUse = true;
-        DevCommands::OneUnit = 0;
+        LinkState::OneUnit = 0;
         UnitManager::CurUnit = 0;
         // Limits 10, 90, 20, 80, all on; a zone colour each, cells coloured in their background.
         CfgSingle[CfgS::LowAlarm] = 10;
@@ -97,9 +100,9 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         grid = Forms::get<frmGrid>(Workspace::get());
-        ToolsShared::ToolGroup = group;
+        ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
         ToolsShared::ToolGroupTab[group] = tab;
-        tools = Forms::get<frmTools>(Workspace::get());
+        tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         window->activateWindow();
         QApplication::setActiveWindow(window.get());
     }

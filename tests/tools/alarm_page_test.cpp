@@ -6,9 +6,11 @@
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -326,8 +328,8 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     UnitManager::CurUnit = 1;
     DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 20;
     DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Value =
-        int32_t(250);       // 25.0 in the instrument's unit
-    DevCommands::Sets4 = 0; // differential mode
+        int32_t(250);     // 25.0 in the instrument's unit
+    LinkState::Sets4 = 0; // differential mode
     grid->ShowGridData(Workspace::get().slot(0), false);
     const QString before = shown(0, 1, 1);
     // As after a connection: the instrument's buttons stay enabled when the link drops.
@@ -343,7 +345,7 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     EXPECT_EQ(shown(0, 1, 1), before);
     EXPECT_EQ(Workspace::get().slot(0).GridDiffRef, 0.0f);
 
-    DevCommands::Sets4 = 0x80;
+    LinkState::Sets4 = 0x80;
     QTest::mouseClick(tools->xcmdGetDevMeasMode, Qt::LeftButton);
     EXPECT_TRUE(tools->aoptMeasMode[0]->isChecked());
 
@@ -384,7 +386,7 @@ TEST_F(AlarmPage, LimitsEnablesColoursFilterAndAreaWordsComeBackAfterARestart) {
     for (int k = 0; k <= 7; ++k) EXPECT_FLOAT_EQ(CfgSingle[k], singles[k]) << k;
     for (int k : {0, 1, 2, 3, 20}) EXPECT_EQ(CfgColor[k], colors[k]) << k;
 
-    tools = Forms::get<frmTools>(Workspace::get());
+    tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     EXPECT_EQ(tools->txtAlarm[0]->text(), QStringLiteral("15"));
     EXPECT_FALSE(tools->achkAlarm[2]->isChecked());
     EXPECT_FALSE(tools->txtAlarm[2]->isEnabled());

@@ -239,7 +239,7 @@ TEST_F(AnalysisPage, PicturesOfTheAlarmFilterAndAnalysisPages) {
     }
     ASSERT_NO_FATAL_FAILURE(show(file));
     GridShared::MixedUnitsText = LanguageManager::LangText[Txt::GridMixedUnits];
-    LanguageManager::ApplyToolsTexts(*tools);
+    ToolsTexts::ApplyToolsTexts(*tools);
     tools->LoadTabs();
     ASSERT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[Txt::MenuDataAnalysis]);
     clickBox(tools->aoptStatApplied[0]);

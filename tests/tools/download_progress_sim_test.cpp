@@ -2,6 +2,7 @@
 // notice of the user's on screen when a long download starts, an instrument that answers slowly and
 // the Cancel button, and an instrument unplugged part-way.
 #include "../link/ConnectTestSupport.h"
+#include "core/LinkState.h"
 #include "core/frmError.h"
 #include "graphs/frmGrid.h"
 #include "link/LinkBusy.h"
@@ -121,7 +122,7 @@ TEST_P(DownloadProgressTest, ASlowInstrumentShowsProgressAndCancelStopsBetweenPa
     EXPECT_EQ(words.back(), SimInstrument::CmdLast);
     EXPECT_EQ(count(SimInstrument::CmdLast), 1);
     EXPECT_LT(count(SimInstrument::CmdContinue), packets - 5);
-    EXPECT_TRUE(DualComm::Connected);
+    EXPECT_TRUE(LinkState::Connected);
     EXPECT_FALSE(LinkBusy::Busy());
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
@@ -158,11 +159,11 @@ TEST_P(DownloadProgressTest, UnpluggedPartWayTheLinkEndsTheListEmptiesAndTheUser
     EXPECT_EQ(tools->OpenListedFile(0), GridShared::NoSlot);
     EXPECT_FALSE(watch.isActive());
 
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Connected);
     EXPECT_FALSE(path.backend->isOpen());
     EXPECT_EQ(main->lblPanel[1]->text(), T(38));
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
-    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), T(208));
+    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), T(38)) << "no instrument, not an empty logger";
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     settle();
     EXPECT_EQ(title(), T(518) + QStringLiteral(" (LONG)"));

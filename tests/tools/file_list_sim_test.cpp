@@ -2,13 +2,14 @@
 // downloads, the guards that keep a download from starting, where the file shows, a Bluetooth
 // transfer's files without a link, a long file's download, and the clock.
 #include "../link/ConnectTestSupport.h"
-#include "core/ConfigManager.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -190,12 +191,14 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_EQ(told, std::vector<QString>{QStringLiteral("Five files are open.")});
     for (int s : borrowed) Workspace::get().slot(s).FileInfo = GridShared::FileInfoRec();
 
-    // The link dropped: the panel lists no file of the lost instrument, and nothing opens.
-    DualComm::Connected = false;
+    // The link dropped: the panel lists no file of the lost instrument, says that no instrument is
+    // linked (not that the instrument holds no file), and nothing opens.
+    LanguageManager::LangText[Txt::ToolsNoInstrumentFile] = QStringLiteral("The instrument holds no file");
+    LanguageManager::LangText[Txt::NoInstrumentConnected] = QStringLiteral("No instrument connected");
+    LinkState::Connected = false;
     emit Notices::get().instrumentLost();
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
-    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0),
-              LanguageManager::LangText[Txt::ToolsNoInstrumentFile]);
+    EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), QStringLiteral("No instrument connected"));
     tools->xcmdOpen_Click();
     EXPECT_TRUE(instrument->requests().empty());
     EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
@@ -233,14 +236,14 @@ TEST_P(FileListSimTest, ALongFileSendsThePanelBackAndHoldsOffASecondOpen) {
 TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHeldOff) {
     ASSERT_NO_FATAL_FAILURE(start(Fixture(1)));
     showWindows();
-    DualComm::Transport = LinkType::Bluetooth;
+    LinkState::Transport = LinkType::Bluetooth;
     const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
     std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
     DevScript::DeviceDir[0].Name = QStringLiteral("BT");
     DevScript::DeviceDir[0].InUse = true;
     DevScript::DeviceDir[0].Size = 5;
     DevScript::DeviceFileCount = 1;
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     tools->LoadFileList();
     main->trmAutoConnectUSB->start();
     std::vector<bool> timerOn;
@@ -267,7 +270,7 @@ TEST_P(FileListSimTest, TheClockTakesTheComputersTimeOnlyOverALinkToAnInstrument
 
     SimCommands::Clock old;
     commands->setClock(old);
-    DualComm::Connected = false;
+    LinkState::Connected = false;
     instrument->clearRequests();
     QTest::mouseClick(tools->xcmdSetClock, Qt::LeftButton);
     EXPECT_FALSE(sent(SimCommands::CmdWriteClock));
@@ -288,12 +291,7 @@ TEST_P(FileListSimTest, AnInstrumentWithoutAClockGetsNoTime) {
 // by side; the pictures in docs/ are these (written there when TARNOVISTA_DOCS_DIR names the folder).
 TEST_P(FileListSimTest, PicturesOfTheToolGroups) {
     TestSupport::ProgramFolderScope folder;
-    folder.copyData(QStringLiteral("Lang_00.lng"));
-    folder.copyData(QStringLiteral("Tarnovista.cfg"));
-    ConfigManager::LoadConfig();
-    DualComm::Transport = LinkType::Usb;
-    LanguageManager::CurLanguage = 0;
-    LanguageManager::LoadLanguageFile();
+    UseProgramSettingsAndTexts(folder);
     frmTools* tools = connectTo(Fixture(3));
     ASSERT_TRUE(tools);
     EXPECT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[Txt::MenuInstrument]);

@@ -10,6 +10,7 @@
 #include "link/DevScript.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
+#include "reports/Report.h"
 #include "tools/FirmwareFile.h"
 #include "tools/ToolsTexts.h"
 
@@ -36,9 +37,9 @@ protected:
         DevCommands::UpgradeAllowed = true;
         DualComm::Connected = true;
         ConfigManager::CfgText[CfgT::DataFolder] = folder.path();
-        ToolsShared::ToolGroup = 0;
+        ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
         ToolsShared::ToolGroupTab[0] = 2;
-        tools = Forms::get<frmTools>(Workspace::get());
+        tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         user = std::make_unique<User>();
     }
     void TearDown() override {
@@ -96,7 +97,7 @@ TEST_F(UpgradePageTest, TheFileColumnFitsTheChosenFilesTexts) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::CurLanguage = 0;
     LanguageManager::LoadLanguageFile();
-    LanguageManager::ApplyToolsTexts(*tools);
+    ToolsTexts::ApplyToolsTexts(*tools);
     choose(Header(Fields("TV-105-PRO", 3, 10, 0, 0, 63)) + Block(0, {1, 2, 3}));
     QTableWidget& table = *tools->MSHGridUpg;
     for (int column = 1; column <= 2; ++column)
@@ -255,9 +256,9 @@ TEST(UpgradePageWithoutInstrument, TellsReadablyAndOffersTheWebPage) {
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     DualComm::Connected = false;
-    ToolsShared::ToolGroup = 0;
+    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
     ToolsShared::ToolGroupTab[0] = 2;
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     User user;
     ASSERT_TRUE(tools->lblUpgHelp->isVisible());
     EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText[Txt::ToolsLinkToUpgrade]);

@@ -3,11 +3,14 @@
 // the mark, the finish, the link given up and taken over again, and the faults on the way.
 #include "../link/ConnectTestSupport.h"
 #include "UpgradeTestSupport.h"
+#include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "link/FirmwareUpgrade.h"
 #include "link/LinkBusy.h"
 #include "platform/Platform.h"
+#include "reports/Report.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -49,7 +52,7 @@ protected:
             progress.push_back(level);
             marks.push_back(commands->memory(Mark, 1)[0]);
             timerOn.push_back(main->trmAutoConnectUSB->isActive());
-            statuses.push_back(Forms::get<frmTools>(Workspace::get())->lblUpgStatus->text());
+            statuses.push_back(Forms::get<frmTools>(Workspace::get(), Report::get())->lblUpgStatus->text());
         });
     }
     void TearDown() override {
@@ -71,8 +74,8 @@ protected:
         ConnectTest::RecordingDisplay display;
         ASSERT_EQ(ConnectSequence::DoConnect(display), expected);
         ConfigManager::CfgInt[CfgI::ConnectOptions] |= 1; // the USB auto-connect on
-        tools = Forms::get<frmTools>(Workspace::get());
-        ToolsShared::ToolGroup = 0;
+        tools = Forms::get<frmTools>(Workspace::get(), Report::get());
+        ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
         ToolsShared::ToolGroupTab[0] = 2;
         tools->LoadTabContainer(0, 2);
     }
@@ -167,7 +170,7 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
 
     // The link is given up; the panel keeps the instrument's values; the status bar has no link.
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Connected);
     EXPECT_EQ(main->lblPanel[0]->text(), unlinkedPanel);
     EXPECT_FALSE(main->lblPanel[1]->text().contains("TV-105"));
     EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 1), QStringLiteral("TV-105")) << "the instrument's model text";
@@ -203,7 +206,7 @@ TEST_P(UpgradeSimTest, TwoImageNewFileWithHeaderBlock) {
     const auto headerAt = std::find(words.begin(), words.end(), SimCommands::CmdWriteHeader);
     const auto blockAt = std::find(words.begin(), words.end(), SimCommands::CmdBlockWrite);
     EXPECT_LT(headerAt, blockAt);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Connected);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, UpgradeSimTest, ::testing::Values(Path::Usb, Path::Serial),
@@ -237,11 +240,11 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
 
     // The restarted instrument (out of its boot loader: the mark is clear) is taken over again.
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Connected);
     EXPECT_EQ(instrument->bootLoader(), 0);
-    ASSERT_TRUE(WaitFor([] { return DualComm::Connected && !LinkBusy::Busy(); }, 15000));
+    ASSERT_TRUE(WaitFor([] { return LinkState::Connected && !LinkBusy::Busy(); }, 15000));
     WaitPumping(50);
-    EXPECT_EQ(DevCommands::BootLoaderFlags, 0);
+    EXPECT_EQ(LinkState::BootLoaderFlags, 0);
     EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
 }
 
@@ -255,7 +258,7 @@ TEST_P(UpgradeUsbTest, ADeclinedQuestionOrADamagedFileSendsNothing) {
     EXPECT_EQ(user->messages.size(), 1u) << "the question only";
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
     EXPECT_TRUE(main->trmAutoConnectUSB->isActive());
-    EXPECT_TRUE(DualComm::Connected);
+    EXPECT_TRUE(LinkState::Connected);
 
     choose(Header(Fields("TV-105", 3, 0, 1, 0, 63)) + "\r\n0102%00\r\n#");
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
@@ -307,7 +310,7 @@ TEST_P(UpgradeUsbTest, FaultsMidUpgradeEndInTheFailureMessage) {
         // The next instrument, as if another were plugged in.
         main->trmAutoConnectUSB->stop();
         path.detach();
-        DualComm::Connected = false;
+        LinkState::Connected = false;
         ConfigManager::CfgInt[CfgI::ConnectOptions] &= ~1;
     }
 }
@@ -322,7 +325,7 @@ TEST_P(UpgradeUsbTest, AnUpgradeCutByUnpluggingEndsTheLinkAndTheNextConnectsSayW
     upgrade();
     QObject::disconnect(&Notices::get(), &Notices::upgradeProgress, &watcher, nullptr);
     EXPECT_TRUE(failed());
-    EXPECT_FALSE(DualComm::Connected) << "the link ended with the cable";
+    EXPECT_FALSE(LinkState::Connected) << "the link ended with the cable";
     EXPECT_EQ(main->lblPanel[1]->text(), QStringLiteral("T38"));
     ASSERT_EQ(memory(Mark, 1)[0], 128) << "the instrument restarts in its boot loader";
     ConfigManager::CfgInt[CfgI::ConnectOptions] &= ~1; // the connects below are the user's
@@ -344,7 +347,7 @@ TEST_P(UpgradeUsbTest, AnUpgradeCutByUnpluggingEndsTheLinkAndTheNextConnectsSayW
     commands->restart();
     ConnectTest::RecordingDisplay again;
     EXPECT_EQ(ConnectSequence::DoConnect(again), ConnectSequence::Outcome::BootLoader);
-    EXPECT_TRUE(DualComm::Connected);
+    EXPECT_TRUE(LinkState::Connected);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
 }
 

@@ -11,6 +11,7 @@
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
+#include "data/Workspace.h"
 #include "instrument/frmDebug.h"
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
@@ -21,6 +22,7 @@
 #include "platform/PictureBox.h"
 #include "platform/StatChart.h"
 #include "platform/Twips.h"
+#include "reports/Report.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
@@ -59,7 +61,7 @@ protected:
         main.reset();
     }
 
-    frmTools* open() { return Forms::get<frmTools>(Workspace::get()); }
+    frmTools* open() { return Forms::get<frmTools>(Workspace::get(), Report::get()); }
     static int page(int group, int tab) { return *ToolsShared::PageFor(group, tab); }
     static void clickTab(frmTools* tools, int tab) {
         QTest::mouseClick(tools->atabTools, Qt::LeftButton, {}, tools->atabTools->tabRect(tab).center());
@@ -87,7 +89,7 @@ protected:
 };
 
 TEST_F(ToolsPanelTest, GroupsRememberTheirTabsAcrossSwitchesAndAReopening) {
-    ToolsShared::ToolGroup = 2;
+    ToolsShared::ToolGroup = ToolsShared::GroupAlarms;
     frmTools* tools = open();
     EXPECT_EQ(tools->lblFormTitle->text(), QStringLiteral("T11"));
     ASSERT_EQ(tools->atabTools->count(), 3);
@@ -111,7 +113,7 @@ TEST_F(ToolsPanelTest, GroupsRememberTheirTabsAcrossSwitchesAndAReopening) {
     QTest::mouseClick(tools->imgClose, Qt::LeftButton);
     EXPECT_EQ(ToolsWinState, WinState::NotLoaded);
     EXPECT_FALSE(Forms::find<frmTools>());
-    ToolsShared::ToolGroup = 0;
+    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
     main->mnuToolsDataAnalisis_Click();
     tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
@@ -247,7 +249,7 @@ TEST_F(ToolsPanelTest, StartUpTable) {
          }},
         {"analysis group without a file",
          [] {
-             ToolsShared::ToolGroup = 3;
+             ToolsShared::ToolGroup = ToolsShared::GroupAnalysis;
              StatFigures& last = Workspace::get().slot(0).SelFigures;
              last.kind = StatFigures::Kind::Values;
              last.values = {1, 2, 3, 4, 5};
@@ -265,7 +267,7 @@ TEST_F(ToolsPanelTest, StartUpTable) {
          }},
         {"upgrade tab, no instrument",
          [] {
-             ToolsShared::ToolGroup = 0;
+             ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
              ToolsShared::ToolGroupTab[0] = 2;
              ToolsShared::UpgVerdict = 100;
          },
@@ -305,7 +307,7 @@ TEST_F(ToolsPanelTest, StartUpTable) {
         SCOPED_TRACE(row.name);
         ConfigManager::Reset();
         ToolsShared::Reset();
-        GridShared::ResetStats();
+        GridShared::ResetStats(Workspace::get());
         RptWinState = WinState::NotLoaded;
         row.arrange();
         const auto singles = ConfigManager::CfgSingle;

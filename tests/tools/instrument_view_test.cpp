@@ -3,12 +3,14 @@
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "data/Workspace.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Forms.h"
+#include "reports/Report.h"
 #include "tools/ToolsShared.h"
 #include "tools/ToolsView.h"
 #include "tools/frmTools.h"
@@ -204,7 +206,7 @@ protected:
 };
 
 TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButtonsThatTalkToIt) {
-    frmTools* tools = Forms::get<frmTools>(Workspace::get());
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     std::vector<QWidget*> buttons = {
         tools->xcmdRestoreConfig,  tools->xcmdSaveConfig,   tools->xcmdEditConfig,   tools->xcmdOpen,
         tools->xcmdRename,         tools->xcmdDelete,       tools->xcmdGetDevDiff,   tools->xcmdSendDevDiff,

@@ -3,7 +3,7 @@
 // the data window opens.
 class frmGrid;
 
-namespace LanguageManager {
+namespace GridTexts {
 
 // Tool tips, statistics captions and key tool tips of the data window, which it also enables and
 // shows; the captions of the file-tab, grid-cell, graph and graph-table pop-up menus, with the
@@ -12,4 +12,4 @@ void ApplyGridTexts(frmGrid& window);
 // The same on the open data window (nothing when it is not loaded).
 void ApplyGridTexts();
 
-} // namespace LanguageManager
+} // namespace GridTexts
