@@ -251,6 +251,45 @@ void frmGrid::PlaceFirstGraph(FileSlot& fs) {
     place(pane, at);
 }
 
+void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
+    if (slot >= 5 || GridWinState != 2 || !ws_.slot(slot).GraphInfo.Present) return;
+    PictureBox* graph = picGraph[slot];
+    const PictureBox* gridPane = picGrid[slot];
+    const auto rect = [](const QWidget* w) {
+        return GraphPaneLayout::Rect{twips(w->x()), twips(w->y()), twips(w->width()), twips(w->height())};
+    };
+    const GraphPaneLayout::Size box{twips(picGridMain->width()), twips(picGridMain->height())};
+    if (newTrace && box.height - twips(graph->height()) >= GraphPaneLayout::GridRoom) {
+        // The pane stays where the user left it; the grid pane takes the height it leaves.
+        ResizeGrid(slot, static_cast<int16_t>(twips(gridPane->width())),
+                   static_cast<int16_t>(box.height - twips(graph->height())));
+        graph->raise();
+        return;
+    }
+    if (!newTrace && QRect(QPoint(), picGridMain->size()).contains(graph->geometry())) {
+        // A pane inside the container stays; the grid pane above it ends where it begins.
+        const QRect g = graph->geometry(), r = gridPane->geometry();
+        const bool sideBySide = r.left() > g.right() || g.left() > r.right();
+        if (!sideBySide && r.top() < g.top() && r.bottom() >= g.top())
+            ResizeGrid(slot, static_cast<int16_t>(twips(r.width())),
+                       static_cast<int16_t>(twips(g.top() - r.top())));
+        graph->raise();
+        return;
+    }
+    const GraphPaneLayout::Rect before = rect(graph);
+    const GraphPaneLayout::Panes p = GraphPaneLayout::KeptWhole(
+        before, rect(gridPane), box, ws_.slot(slot).FileInfo.ExtraMode != 0, newTrace);
+    if (Twips::toPx(p.graph.width) != graph->width() || Twips::toPx(p.graph.height) != graph->height())
+        ResizeGraph(slot, p.graph.width, p.graph.height);
+    if (Twips::toPx(p.graph.left) != graph->x() || Twips::toPx(p.graph.top) != graph->y())
+        graph->move(Twips::toPx(p.graph.left), Twips::toPx(p.graph.top));
+    const int32_t gridHeight = newTrace ? box.height - p.graph.height : p.gridHeight;
+    if (gridHeight >= 0)
+        ResizeGrid(slot, static_cast<int16_t>(twips(gridPane->width())), static_cast<int16_t>(gridHeight));
+    // The graph pane stands in front of the grid pane it may overlap.
+    graph->raise();
+}
+
 void frmGrid::ShowGraph(FileSlot& fs) {
     if (fs.Index >= 5) return;
     lblGraphTitle[fs.Index]->setText(fs.GraphInfo.Title);
