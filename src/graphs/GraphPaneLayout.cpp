@@ -35,10 +35,17 @@ Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState
     return p;
 }
 
+int32_t LeastFittedHeight(Size container, bool extrasShown) {
+    const int32_t reserve = extrasShown ? ExtrasReserve : BottomReserve;
+    return std::clamp(container.height - reserve - GridRoom, LeastHeight, SmallestHeight);
+}
+
 Rect Fitted(Rect pane, Size container, bool extrasShown) {
     const int32_t reserve = extrasShown ? ExtrasReserve : BottomReserve;
     pane.width = std::min(pane.width, std::max(container.width, SmallestWidth));
-    pane.height = std::min(pane.height, std::max(container.height, SmallestHeight));
+    // A pane made smaller for a low container grows back as the container does.
+    const int32_t least = LeastFittedHeight(container, extrasShown);
+    pane.height = std::clamp(pane.height, least, std::max(container.height, least));
     pane.left = std::clamp(pane.left, 0, std::max(container.width - pane.width, 0));
     const int32_t bottom = pane.height <= container.height - reserve ? reserve : 0;
     pane.top = std::clamp(pane.top, 0, std::max(container.height - pane.height - bottom, 0));
@@ -53,8 +60,13 @@ Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool ne
     const auto covered = [&] {
         return !sideBySide() && grid.top < p.graph.top + p.graph.height && grid.top + GridRoom > p.graph.top;
     };
-    if (newTrace ? container.height - p.graph.height < GridRoom : covered())
-        p.graph = Fitted(FirstPlacement(container), container, extrasShown);
+    if (newTrace ? container.height - p.graph.height < GridRoom : covered()) {
+        // Over the lower half again; in a low container no taller than leaves the grid its room.
+        Rect first = FirstPlacement(container);
+        first.height = std::min(first.height, LeastFittedHeight(container, extrasShown));
+        first.top = container.height;
+        p.graph = Fitted(first, container, extrasShown);
+    }
     if (!sideBySide() && grid.top < p.graph.top && grid.top + grid.height > p.graph.top)
         p.gridHeight = p.graph.top - grid.top;
     return p;

@@ -256,6 +256,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Set while the panes are kept whole: ResizeGraph then lays out a pane of any size, also one
+    // lower than a drag may make.
+    bool fittingAnySize_ = false;
+
     void buildPopupMenus();
     void applyStrip();
     void buildExtras();

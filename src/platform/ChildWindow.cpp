@@ -61,6 +61,9 @@ private:
 ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent) {}
 
 ChildWindow::~ChildWindow() {
+    // The frame's holder watches this window's events; from here on this is no longer a window it
+    // may place or ask, so it stops watching before the widget underneath is torn down.
+    if (QWidget* holder = parentWidget()) removeEventFilter(holder);
     Forms::detail::forget(this);
 }
 
