@@ -141,6 +141,10 @@ struct FileSlot {
     // percentages of 0..5 with two decimals.
     std::array<QString, 11> SelStats;
     StatFigures SelFigures; // the same figures as numbers in their unit
+    // The unit of the first value counted by the last block computed (MixedUnit, 255, when it mixed
+    // units) and whether it mixed units.
+    uint8_t SelUnit = 0;
+    bool MixedUnits = false;
     std::array<int32_t, GridShared::HistogramBins + 1> Histogram{};
     std::array<QString, 21> AlarmStats;
     std::array<float, 21> AlarmStatsNum{};

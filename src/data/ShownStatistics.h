@@ -49,7 +49,10 @@ public:
     void setPanel(const StatFigures& figures);
     // Both sets in another display unit.
     void convertTo(const UnitManager::UnitDef& to);
-    // Nothing shown (start-up, tests).
+    // What a statistic shows when the values mix units (a text of the language table).
+    const QString& mixedUnitsText() const { return mixedUnitsText_; }
+    void setMixedUnitsText(const QString& text) { mixedUnitsText_ = text; }
+    // Nothing shown and no mixed-units text (start-up, tests).
     void Reset();
 
 signals:
@@ -60,4 +63,5 @@ private:
     ShownStatistics() = default;
     StatFigures selection_;
     StatFigures panel_;
+    QString mixedUnitsText_;
 };

@@ -46,7 +46,6 @@ void ResetAll() {
     GridShared::Reset();
     GridShared::ResetStats();
     ShownStatistics::get().Reset();
-    GridShared::ResetFilter();
     ToolsShared::Reset();
     Report::get().Reset();
     MainStatus::Reset();

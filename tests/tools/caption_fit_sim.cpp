@@ -50,7 +50,7 @@ protected:
         main->resize(1400, 1000);
         main->show();
         RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(display), ConnectSequence::Outcome::Connected);
+        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
         return Forms::find<frmTools>();
     }
     void pages(frmTools* tools, uint8_t group, const QString& where) {
