@@ -135,8 +135,8 @@ struct FileSlot {
     uint8_t PaneEdgeMode = 0;
 
     // The statistics of the last block or scan computed: SelStats 0 minimum, 1 maximum, 2 mean,
-    // 3 range, 4 standard deviation, 5 count (" 12"), each a number's text, NoValueText or
-    // MixedUnitsText; Histogram bins 1..12 (entry 0 unused); the alarm-zone entries 0 normal,
+    // 3 range, 4 standard deviation, 5 count (" 12"), each a number's text, NoValueText or the
+    // mixed-units text; Histogram bins 1..12 (entry 0 unused); the alarm-zone entries 0 normal,
     // 1 warning, 2 normal + warning, 3 high alarm, 4 low alarm, 5 high + low, 6 total, and 10..15 the
     // percentages of 0..5 with two decimals.
     std::array<QString, 11> SelStats;

@@ -36,6 +36,8 @@
 #include <QSignalBlocker>
 #include <QSizeGrip>
 #include <QTabBar>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int RectElement = 4; // CfgWinRect(4..7)
@@ -110,6 +112,20 @@ QPixmap toolImage(int k) {
     return pixmap;
 }
 
+// A figure box shows its whole text: a text longer than the box (the mixed-units text in a box
+// sized for numbers) is shown in a smaller font.
+void ShowWhole(QLineEdit* box) {
+    if (!box->property("designPoints").isValid()) box->setProperty("designPoints", box->font().pointSizeF());
+    QFont font = box->font();
+    font.setPointSizeF(box->property("designPoints").toDouble());
+    const int room = box->width() - 8;
+    const int need = QFontMetrics(font).horizontalAdvance(box->text());
+    if (need > room && room > 0)
+        font.setPointSizeF(std::max(5.0, std::floor(2.0 * font.pointSizeF() * room / need) / 2));
+    box->setFont(font);
+    box->setCursorPosition(0);
+}
+
 } // namespace
 
 PaneLayout::Size frmGrid::twipsOf(const QWidget* w) {
@@ -124,6 +140,8 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setMouseTracking(true);
+    // Smaller than its least size the window scrolls inside its frame.
+    setContentSizeTwips(PaneLayout::MinWindowWidth, PaneLayout::MinWindowHeight);
 
     buildPopupMenus();
     graphPane = new GraphPane(*this);
@@ -166,7 +184,10 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     // The boxes show the selection's figures of the shown statistics, in the unit they are in.
     connect(&ShownStatistics::get(), &ShownStatistics::selectionChanged, this, [this] {
         const std::array<QString, 6> texts = ShownStatistics::get().selection().texts();
-        for (size_t k = 0; k < texts.size(); ++k) txtStats[k]->setText(texts[k]);
+        for (size_t k = 0; k < texts.size(); ++k) {
+            txtStats[k]->setText(texts[k]);
+            ShowWhole(txtStats[k]);
+        }
     });
     connect(picMyToolbar, &PictureBox::resized, this, &frmGrid::paintToolbar);
 
@@ -419,7 +440,10 @@ void frmGrid::resizeEvent(QResizeEvent* event) {
     paintToolbar();
     followContainer(before);
     UpdateExtraInfo();
-    for (uint8_t slot = 0; slot < 5; ++slot) AdjustGridSize(slot);
+    for (uint8_t slot = 0; slot < 5; ++slot) {
+        AdjustGridSize(slot);
+        keepPanesWhole(slot);
+    }
     if (GridWinState == 2) unrolledHeight_ = static_cast<int16_t>(now.height);
 }
 

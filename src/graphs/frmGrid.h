@@ -85,6 +85,10 @@ public:
     // A slot's first graph: its pane over the lower half of the container at full width, the window
     // first made large enough (within the main window) for that half to hold a laid-out pane.
     void PlaceFirstGraph(FileSlot& fs);
+    // Keeps a slot's graph pane whole inside the container and the grid pane showing above it, after
+    // the container changed size or the cell-extras strip came or went; on a new trace the grid pane
+    // takes the height the graph pane leaves.
+    void keepPanesWhole(uint8_t slot, bool newTrace = false);
     // What a new graph puts on its pane's strip: the seven tool pictures with their tips, icons 0..4
     // shown and enabled, and the strip's gradient.
     void SetGraphTools(FileSlot& fs);
@@ -254,6 +258,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Set while the panes are kept whole: ResizeGraph then lays out a pane of any size, also one
+    // lower than a drag may make.
+    bool fittingAnySize_ = false;
+
     void buildPopupMenus();
     void applyStrip();
     void buildExtras();

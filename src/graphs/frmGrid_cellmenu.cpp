@@ -52,10 +52,6 @@ private:
     bool hadFocus_ = false;
 };
 
-int32_t twips(int px) {
-    return static_cast<int32_t>(Twips::fromPx(px));
-}
-
 // The commands act on the current slot's grid.
 bool slotShown(const Workspace& ws) {
     return ws.CurGridSlot < GridShared::SlotCount;
@@ -122,8 +118,6 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     const GridHidden hidden(grid);
     const int32_t row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
     const bool rotated = IsGridRotated();
-    QWidget* box = window->picGridMain;
-    PictureBox* pane = window->picGraph[slot];
     GraphInfoRec& g = ws_.slot(slot).GraphInfo;
     // A pane shows first over the lower half of the container; later graphs keep it where the user
     // left it.
@@ -151,9 +145,9 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     BuildGraphPoints(ws_.slot(slot), row, col, rowSel, colSel, rotated, false, ws_.slot(slot).SelUnit);
     window->SetGraphTools(ws_.slot(slot));
     DrawGraph(ws_.slot(slot), rotated, false);
-    // The grid pane takes the height the graph pane leaves.
-    window->ResizeGrid(slot, static_cast<int16_t>(twips(window->picGrid[slot]->width())),
-                       static_cast<int16_t>(twips(box->height()) - twips(pane->height())));
+    // The grid pane takes the height the graph pane leaves; a graph pane that would leave it too
+    // little starts again over the lower half.
+    window->keepPanesWhole(slot, true);
 }
 
 void frmGrid::mnuGridCellPopUpGraphCont_Click() {

@@ -169,6 +169,7 @@ void frmGrid::UpdateExtraInfo() {
     setPressed(imgGridKeys[3], mode == 1);
     AdjustGridSize(slot);
     AdjustGraphSize(slot);
+    keepPanesWhole(slot);
     SetExtraInfoText(ws_.slot(slot).FileInfo.ExtraText);
 }
 

@@ -133,6 +133,8 @@ void frmTools::ShowZones(FileSlot& fs) {
     for (int row = 1; row <= 7; ++row) setTableText(MSHGridErrors, row, 1, fs.AlarmStats[row - 1]);
     for (int row = 1; row <= 6; ++row) setTableText(MSHGridErrors, row, 2, fs.AlarmStats[9 + row].trimmed());
     setTableText(MSHGridErrors, 7, 2, QStringLiteral("100"));
+    // Percentages and the mixed-units text need wider columns than the counts.
+    FitTableColumns();
     for (int k = 1; k <= 6; ++k) MSChartErrors->setData(1, k, fs.AlarmStatsNum[9 + k]);
     MSChartErrors->update();
 }

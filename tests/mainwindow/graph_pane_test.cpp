@@ -219,7 +219,9 @@ TEST_F(GraphPaneTest, EdgeZonesAndThePointerOverThePaneAndItsTitle) {
 TEST_F(GraphPaneTest, DragsResizeAndMoveThePaneWithoutDrawingTheGraphAgain) {
     select(3, 2, 5, 4);
     rightClickAndNewTrace(4, 3);
-    pane->setGeometry(10, 20, box->width() / 2, box->height() / 2);
+    // Wide enough that the narrower drags below stay above the smallest laid-out pane, in a data
+    // window kept inside the main window's area.
+    pane->setGeometry(10, 20, std::max(box->width() / 2, Twips::toPx(8000)), box->height() / 2);
     NoticeLog log;
     const GraphShared::GraphPt* points = Workspace::get().slot(0).GraphPts.data();
 

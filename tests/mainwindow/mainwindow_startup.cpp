@@ -10,6 +10,7 @@
 #include "platform/Shape.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -171,6 +172,40 @@ TEST(MainStartupLayout, AlarmBoxesSitSideBySideWithTheirFramesAndMarks) {
         EXPECT_TRUE(MainStartup::AlarmBoxEnabled(0xF000, k));
         EXPECT_FALSE(MainStartup::AlarmBoxEnabled(0x0FFF, k));
     }
+}
+
+// A caption wider than designed (a longer text, a larger font) gets room of its own: every caption
+// shows whole, starts no further left than designed (the unit selector's caption ends there), and no
+// caption or frame reaches into the next box.
+TEST(MainStartupLayout, WiderCaptionsMoveTheBoxesApartAndKeepClearOfTheUnitSelector) {
+    for (const int caption : {0, 1065, 1500, 2600}) {
+        SCOPED_TRACE(caption);
+        for (int k = 0; k < 4; ++k) {
+            const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k, caption);
+            EXPECT_GE(box.label.width(), caption);
+            EXPECT_GE(box.label.left(), 12540 - 2 * 1380) << "clear of the unit selector";
+            EXPECT_EQ(box.label.left() + box.label.width(), box.frame.left() + box.frame.width())
+                << "over its own box";
+            EXPECT_EQ(box.text.width(), 975);
+            if (k == 0) continue;
+            const MainStartup::AlarmBoxLayout before = MainStartup::AlarmBox(k - 1, caption);
+            EXPECT_LE(before.frame.left() + before.frame.width(), box.label.left());
+        }
+    }
+}
+
+// A language whose warning caption is longer than the box it sits over: after the texts change the
+// caption shows whole and overlaps neither its neighbour nor the unit selector's caption.
+TEST_F(MainStartupTest, ALongerAlarmCaptionShowsWholeAfterTheTextsChange) {
+    start(services());
+    LanguageManager::LangText[Txt::HighWarning] = QStringLiteral("Upper warning threshold");
+    LanguageManager::ApplyMainTexts(*window);
+    QLabel* caption = window->lblAlarm[3];
+    ASSERT_EQ(caption->text(), QStringLiteral("Upper warning threshold"));
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+    EXPECT_FALSE(caption->geometry().intersects(window->lblAlarm[2]->geometry()));
+    EXPECT_FALSE(window->lblAlarm[0]->geometry().intersects(window->lblUnit->geometry()));
+    EXPECT_GE(window->txtAlarm[3]->geometry().left(), caption->geometry().left());
 }
 
 TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {
