@@ -6,6 +6,7 @@
 #include "FuzzLink.h"
 #include "FuzzSerial.h"
 #include "core/Notices.h"
+#include "data/Workspace.h"
 #include "link/ConnectSequence.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
