@@ -170,6 +170,7 @@ TEST_F(InstrumentPtyTest, PrintoutsThatAlternateRatesAllArrive) {
 
 TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
     main = std::make_unique<MDIMain>(MDIMain::Services{});
+    main->resize(1200, 900); // room for the whole lab-mode window
     // The main window's message window takes the messages; the test records them instead.
     General::SetMessagePresenter([this](const General::MessageRequest& r) {
         messages.push_back(r);

@@ -550,6 +550,24 @@ TEST_F(ReportContentTest, PrintedGraphOfEachPage) {
               QSize(1, 1));
 }
 
+// Painted over a picture that shows another page's graph, a graph leaves nothing of it.
+TEST_F(ReportContentTest, PrintedGraphPaintedOverAnotherIsTheSame) {
+    for (int16_t page : {1, 2}) {
+        RptObject& r = Report::get().RptObjs[page][KindGraph + 1];
+        r = GraphRecord(1, 5);
+        r.AxisMax = 30 * page;
+        for (int k = 0; k <= 5; ++k)
+            Report::get().RptGraphData[page][1][0][k] = static_cast<float>(page * 10 + k);
+    }
+    const auto alarms = Alarms();
+    const QSize px(679, 271);
+    QImage picture = ReportContent::PrintedGraph(Report::get(), 2, 1, px, alarms, false);
+    ReportContent::PaintPrintedGraph(Report::get(), 1, 1, alarms, false, picture);
+    EXPECT_EQ(picture, ReportContent::PrintedGraph(Report::get(), 1, 1, px, alarms, false));
+    ReportContent::PaintPrintedGraph(Report::get(), 2, 9, alarms, false, picture);
+    EXPECT_EQ(picture.pixel(px.width() / 2, px.height() / 2), qRgb(255, 255, 255));
+}
+
 // ---- The editor shows them ----
 
 class ReportContentEditorTest : public ReportTest::ReportFixture {};
