@@ -332,14 +332,14 @@ void frmGrid::Load() {
     const PaneLayout::Size box = twipsOf(picGridMain);
     ResizeGrid(cur, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
     showSlotPanes(ws_.slot(cur), true);
-    GridWinHeight = static_cast<int16_t>(rectTwips().height());
+    unrolledHeight_ = static_cast<int16_t>(rectTwips().height());
     GridTexts::ApplyGridTexts(*this);
 
     strip_ = GridTabs::AtLoad(ws_);
-    for (int t = 0; t < static_cast<int>(strip_.captions.size()) && OpenGridCount > 0; ++t)
-        picGrid[TabSlot[t]]->move(0, 0);
+    for (int t = 0; t < static_cast<int>(strip_.captions.size()) && ws_.OpenGridCount > 0; ++t)
+        picGrid[ws_.TabSlot[t]]->move(0, 0);
     applyStrip();
-    const bool noFile = OpenGridCount == 0 || !ws_.slot(cur).FileInfo.InUse;
+    const bool noFile = ws_.OpenGridCount == 0 || !ws_.slot(cur).FileInfo.InUse;
     if (noFile)
         showEmptyGrid();
     else
@@ -444,7 +444,7 @@ void frmGrid::resizeEvent(QResizeEvent* event) {
         AdjustGridSize(slot);
         keepPanesWhole(slot);
     }
-    if (GridWinState == 2) GridShared::GridWinHeight = static_cast<int16_t>(now.height);
+    if (GridWinState == 2) unrolledHeight_ = static_cast<int16_t>(now.height);
 }
 
 void frmGrid::followContainer(PaneLayout::Size before) {
@@ -586,17 +586,17 @@ void frmGrid::RedrawCell(int row, int col) {
 
 void frmGrid::RepaintGrid() {
     using namespace GridShared;
-    if (OpenGridCount <= 0) return;
+    if (ws_.OpenGridCount <= 0) return;
     const int tab = atabGrids->currentIndex();
-    if (tab >= 0 && tab < static_cast<int>(TabSlot.size())) ws_.CurGridSlot = TabSlot[tab];
+    if (tab >= 0 && tab < static_cast<int>(ws_.TabSlot.size())) ws_.CurGridSlot = ws_.TabSlot[tab];
     ShowGridData(ws_.slot(ws_.CurGridSlot), false);
 }
 
 void frmGrid::RefreshGridTab(bool doRefreshTab) {
     using namespace GridShared;
     if (!doRefreshTab) RepaintGrid();
-    if (OpenGridCount <= 0 || ws_.CurGridSlot >= 5) return;
-    GridTabs::Retitle(strip_);
+    if (ws_.OpenGridCount <= 0 || ws_.CurGridSlot >= 5) return;
+    GridTabs::Retitle(ws_, strip_);
     setTitle(strip_.title);
     const FileInfoRec& info = ws_.slot(ws_.CurGridSlot).FileInfo;
     FlexGrid* grid = MSHGridMain[ws_.CurGridSlot];
@@ -624,7 +624,7 @@ void frmGrid::UpdateStatusBar() {
     using namespace GridShared;
     if (ws_.CurGridSlot >= 5) return;
     // Without a file the row tells of an empty cell, and nothing is kept for a freed slot.
-    const bool file = OpenGridCount > 0;
+    const bool file = ws_.OpenGridCount > 0;
     if (file) {
         ws_.slot(ws_.CurGridSlot).FileInfo.ViewRow = ws_.CurRow;
         ws_.slot(ws_.CurGridSlot).FileInfo.ViewCol = ws_.CurCol;
@@ -667,7 +667,7 @@ void frmGrid::AddGridTab(FileSlot& fs) {
 void frmGrid::ShowSelectionStats() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (OpenGridCount > 0 && slot < 5 && selectionHasFigures()) {
+    if (ws_.OpenGridCount > 0 && slot < 5 && selectionHasFigures()) {
         MSHGridMain_SelChange(slot);
         return;
     }
@@ -698,7 +698,7 @@ void frmGrid::RemoveGridTab() {
             grid->SetCols(2);
         }
         showSlotPanes(ws_.slot(removal.slot), false);
-        if (OpenGridCount > 0) {
+        if (ws_.OpenGridCount > 0) {
             RefreshGridTab(true);
         } else {
             showEmptyGrid();
@@ -729,18 +729,19 @@ void frmGrid::AdjustGridSize(uint8_t index) {
 
 void frmGrid::ShowOpenedSlot(FileSlot& fs) {
     using namespace GridShared;
+    Workspace& ws = fs.workspace();
     frmGrid* grid = Forms::find<frmGrid>();
-    if (grid && OpenGridCount > 1) {
+    if (grid && ws.OpenGridCount > 1) {
         grid->AddGridTab(fs);
         return;
     }
     // The first file, or a closed window: the new file becomes the current one.
-    fs.workspace().CurGridSlot = fs.Index;
-    TabSlot[0] = fs.Index;
+    ws.CurGridSlot = fs.Index;
+    ws.TabSlot[0] = fs.Index;
     if (grid) {
         grid->AddGridTab(fs);
     } else {
-        Forms::get<frmGrid>(fs.workspace());
+        Forms::get<frmGrid>(ws);
     }
 }
 
@@ -748,8 +749,9 @@ void frmGrid::ShowOpenFile(FileSlot& fs) {
     using namespace GridShared;
     frmGrid* grid = Forms::find<frmGrid>();
     if (!grid || !fs.FileInfo.InUse) return;
-    for (int tab = 0; tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab) {
-        if (TabSlot[tab] != fs.Index) continue;
+    const Workspace& ws = fs.workspace();
+    for (int tab = 0; tab < ws.OpenGridCount && tab < static_cast<int>(ws.TabSlot.size()); ++tab) {
+        if (ws.TabSlot[tab] != fs.Index) continue;
         // The tab's own change does what a click on it does.
         if (grid->atabGrids->currentIndex() != tab) grid->atabGrids->setCurrentIndex(tab);
         grid->bringToFront();
@@ -775,7 +777,7 @@ void frmGrid::imgResize_Click() {
     QWidget* w = outer();
     const int frame = w->height() - height();
     if (GridWinState == 2) {
-        GridWinHeight = static_cast<int16_t>(rectTwips().height());
+        unrolledHeight_ = static_cast<int16_t>(rectTwips().height());
         // The state changes first: the resize that follows must not take the folded height as the
         // one to restore.
         GridWinState = 1;
@@ -783,7 +785,7 @@ void frmGrid::imgResize_Click() {
         setResizePicture(3);
     } else if (GridWinState == 1) {
         GridWinState = 2;
-        w->resize(w->width(), frame + Twips::toPx(GridWinHeight));
+        w->resize(w->width(), frame + Twips::toPx(unrolledHeight_));
         setResizePicture(2);
     }
 }
@@ -796,7 +798,7 @@ QString frmGrid::TextMatrix(uint8_t slot, int row, int col) const {
 void frmGrid::tabChanged(int index) {
     using namespace GridShared;
     if (loading_) return;
-    if (OpenGridCount > 0) {
+    if (ws_.OpenGridCount > 0) {
         uint8_t old = ws_.CurGridSlot;
         const bool switched = GridTabs::Select(ws_, strip_, index, old);
         if (switched) {
@@ -827,12 +829,12 @@ void frmGrid::tabChanged(int index) {
 
 void frmGrid::tabMouseDown(int button, QPoint pos) {
     using namespace GridShared;
-    if (OpenGridCount <= 0 || button != 2) return;
+    if (ws_.OpenGridCount <= 0 || button != 2) return;
     const int t = atabGrids->tabAt(pos);
     // A point past the last tab names no tab: the current tab stays.
     // The file under the pointer becomes the shown one, as a left click makes it: its grid, title,
     // status row, statistics and graph together, so that the menu's commands act on what is shown.
-    if (t >= 0 && t < OpenGridCount && t != atabGrids->currentIndex()) atabGrids->setCurrentIndex(t);
+    if (t >= 0 && t < ws_.OpenGridCount && t != atabGrids->currentIndex()) atabGrids->setCurrentIndex(t);
     PopupMenu::Show(mnuGridFilePopUp);
 }
 

@@ -159,7 +159,7 @@ public:
     void txtEditCell_KeyPress(uint8_t index, int16_t& keyAscii);
     void txtEditCell_LostFocus(uint8_t index);
     // The cell-extras strip below the grid, for the current cell: its settings history (built into
-    // GridShared::HistoryPairs; withText also shows it in the strip, else the strip stays as it is),
+    // the workspace's HistoryPairs; withText also shows it in the strip, else the strip stays as it is),
     // its comment, and the comment commands on the strip's text.
     void ShowHistory(bool withText);
     void ShowComment();
@@ -215,6 +215,8 @@ public:
     // The text of a cell of a slot's grid (row 0 and column 0 are the labels).
     QString TextMatrix(uint8_t slot, int row, int col) const;
     const GridTabs::Strip& strip() const { return strip_; }
+    // The window's height to restore when it is unrolled, in twips.
+    int16_t unrolledHeight() const { return unrolledHeight_; }
 
     PictureBox* picMyToolbar;
     std::array<QLabel*, 5> imgTools{};
@@ -297,4 +299,5 @@ private:
     int graphDrag_ = -1;         // the slot whose graph pane a drag over its chart or side table resizes
     int16_t mouseX_ = 0;         // the pointer over the grid at its last move, twips
     int16_t mouseY_ = 0;
+    int16_t unrolledHeight_ = 0;
 };

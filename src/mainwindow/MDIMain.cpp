@@ -79,7 +79,7 @@ MDIMain::Services MDIMain::DefaultServices() {
     s.findDevice = MyUSB_Lib::FindDevice;
     s.openConnectDialog = frmConnect::Open;
     s.doConnect = [] {
-        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect();
+        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect(Workspace::get());
     };
     s.pollBluetooth = Bluetooth::PollReception;
     s.openDataFile = [] {
@@ -241,8 +241,8 @@ void MDIMain::Load() {
     // Every module starts from its start state: the tools panel on its first group and tabs, free
     // file slots, no graph. No data file has told its instrument or locked an extension yet.
     ResetAll();
-    GridShared::FileDevInfo[9] = QVariant::fromValue<int16_t>(0);
-    GridShared::OpenFileExt = QStringLiteral("*");
+    Workspace::get().FileDevInfo[9] = QVariant::fromValue<int16_t>(0);
+    Workspace::get().OpenFileExt = QStringLiteral("*");
     // Each loader reports its own failures and start-up goes on.
     ConfigManager::LoadConfig();
     if (services_.loadLanguage) services_.loadLanguage();
@@ -313,7 +313,7 @@ void MDIMain::Load() {
     // The RS-232 question above waits with the window open to the user, so these start values come
     // after it: the texts of missing values and mixed units, free file slots, the normal curve.
     UnitManager::NoValueText = QStringLiteral("----- ");
-    GridShared::MixedUnitsText = t[Txt::GridMixedUnits];
+    ShownStatistics::get().setMixedUnitsText(t[Txt::GridMixedUnits]);
     for (uint8_t slot = 0; slot <= 4; ++slot) GridShared::FreeSlot(Workspace::get().slot(slot));
     ToolsShared::NormSigma = 1.0f;
     ToolsShared::NormMu = 0.0f;

@@ -44,7 +44,7 @@ void setTableText(QTableWidget* table, int row, int col, const QString& text) {
 // The data window's grid of the current slot while it shows a file, else null.
 FlexGrid* currentGrid(const Workspace& ws) {
     using namespace GridShared;
-    if (GridWinState == 0 || OpenGridCount == 0 || ws.CurGridSlot >= SlotCount) return nullptr;
+    if (GridWinState == 0 || ws.OpenGridCount == 0 || ws.CurGridSlot >= SlotCount) return nullptr;
     frmGrid* grid = Forms::find<frmGrid>();
     return grid ? grid->MSHGridMain[ws.CurGridSlot] : nullptr;
 }

@@ -72,7 +72,7 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         rightClickAndNewTrace(2, 2);
         clipped << ClippedIn(grid, QStringLiteral("data window"));
         // A selection that mixes units shows the mixed-units text whole in every statistics box.
-        GridShared::MixedUnitsText = LanguageManager::LangText[Txt::GridMixedUnits];
+        ShownStatistics::get().setMixedUnitsText(LanguageManager::LangText[Txt::GridMixedUnits]);
         StatFigures mixed;
         mixed.kind = StatFigures::Kind::Mixed;
         ShownStatistics::get().setSelection(mixed);

@@ -156,7 +156,7 @@ TEST_F(GraphPaneTest, MixedUnitsShowOnlyTheMessage) {
     const QString title = Workspace::get().slot(0).GraphInfo.Title;
     const int32_t points = Workspace::get().slot(0).GraphInfo.PointCount;
     select(1, 1, 3, 3);
-    MixedUnits = true;
+    Workspace::get().slot(0).MixedUnits = true;
     NoticeLog log;
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->trigger();
     ASSERT_EQ(notices.size(), 1u);
@@ -297,7 +297,7 @@ TEST_F(GraphPaneTest, ATabSwitchShowsTheChartWithoutDrawingItAgainUnlessTheSlotN
     rightClickAndNewTrace(4, 3);
     Fill(1, {RS(), V(1), V(2)});
     Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
-    ++OpenGridCount;
+    ++Workspace::get().OpenGridCount;
     grid->AddGridTab(Workspace::get().slot(1));
     NoticeLog log;
     grid->atabGrids->setCurrentIndex(0);

@@ -99,12 +99,12 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     EXPECT_FALSE(DualComm::UsbKnown);
     EXPECT_EQ(DualComm::BlueState, 0);
     EXPECT_EQ(Bluetooth::BlueFlags, 0);
-    EXPECT_EQ(GridShared::OpenFileExt, QStringLiteral("*"));
-    EXPECT_EQ(GridShared::MixedUnitsText, QStringLiteral("T89"));
+    EXPECT_EQ(Workspace::get().OpenFileExt, QStringLiteral("*"));
+    EXPECT_EQ(ShownStatistics::get().mixedUnitsText(), QStringLiteral("T89"));
     EXPECT_EQ(UnitManager::NoValueText, QStringLiteral("----- "));
     EXPECT_EQ(MainStatus::ModelNameSep, QStringLiteral("-"));
     EXPECT_EQ(ToolsShared::NormSigma, 1.0f);
-    EXPECT_EQ(GridShared::FileDevInfo[9].toInt(), 0);
+    EXPECT_EQ(Workspace::get().FileDevInfo[9].toInt(), 0);
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
     EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
     EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);

@@ -144,16 +144,16 @@ TEST_F(ReportContentTest, InformationTextsByModeAndItem) {
         {"history pairs with titles, empty label skipped", Block(9, 0x0F, Titles),
          [] {
              Report::get().RptHistoryFile = "run1.wxx";
-             GridShared::HistoryPairs[0] = {"Range", "20 mV"};
-             GridShared::HistoryPairs[2] = {"Filter", "on"};
-             GridShared::HistoryPairs[3] = {"", "lost"};
+             Workspace::get().HistoryPairs[0] = {"Range", "20 mV"};
+             Workspace::get().HistoryPairs[2] = {"Filter", "on"};
+             Workspace::get().HistoryPairs[3] = {"", "lost"};
          },
          "run1.wxx\r\nRange:20 mV - Filter:on"},
         {"history values stacked", Block(9, 0x05, Stacked),
          [] {
              Report::get().RptHistoryFile = "f";
-             GridShared::HistoryPairs[0] = {"Range", "20 mV"};
-             GridShared::HistoryPairs[2] = {"Filter", "on"};
+             Workspace::get().HistoryPairs[0] = {"Range", "20 mV"};
+             Workspace::get().HistoryPairs[2] = {"Filter", "on"};
          },
          "f\r\n20 mV\r\non"},
     };
@@ -162,7 +162,7 @@ TEST_F(ReportContentTest, InformationTextsByModeAndItem) {
         Report::get().RptInfoVals = {};
         Report::get().RptInfoStats = {};
         Report::get().RptInfoAlarms = {};
-        GridShared::HistoryPairs.fill({});
+        Workspace::get().HistoryPairs.fill({});
         c.stage();
         EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), c.block, 2, in), c.expected);
     }
