@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <variant>
 #include <vector>
 
@@ -43,6 +44,13 @@ void FillLargestReport() {
     const QImage picture = ImageLists::ReportPicture();
     for (int16_t page = 1; page <= MaxPage; ++page) FullReport::FillPage(page, picture);
     Report::get().RptPageCount = MaxPage;
+}
+
+// The processor time of the whole process so far (every thread), in milliseconds.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double Median(std::vector<double> v) {
@@ -114,8 +122,8 @@ PrintSources Sources() {
                                           Report::get().RptObjs[page][KindInfo + index], index, in);
     };
     const ReportContent::ChartAlarms alarms = ReportContent::ReadChartAlarms(true, true);
-    sources.graphImage = [alarms](int16_t page, int16_t index, QSize pixels) {
-        return ReportContent::PrintedGraph(Report::get(), page, index, pixels, alarms, false);
+    sources.paintGraph = [alarms](int16_t page, int16_t index, QImage& picture) {
+        ReportContent::PaintPrintedGraph(Report::get(), page, index, alarms, false, picture);
     };
     return sources;
 }
@@ -233,19 +241,26 @@ void BM_PrintLargestReportToPdf(benchmark::State& state) {
     // The marks printing makes, and the page it makes them on.
     Recording recording;
     RptPrintPages(Report::get(), recording, 1, Report::get().RptPageCount, 1, sources);
-    std::vector<double> program, reference;
+    std::vector<double> program, reference, programCpu, referenceCpu;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
+        double cpu = ProcessCpuMs();
         if (!PrintToPdf(path, 1, Report::get().RptPageCount, sources))
             state.SkipWithError("the report could not be printed");
         program.push_back(clock.nsecsElapsed() / 1e6);
+        programCpu.push_back(ProcessCpuMs() - cpu);
         clock.start();
+        cpu = ProcessCpuMs();
         if (!Replay(recording, copy)) state.SkipWithError("the replay failed");
         reference.push_back(clock.nsecsElapsed() / 1e6);
+        referenceCpu.push_back(ProcessCpuMs() - cpu);
     }
     state.counters["print_ms"] = Median(program);
     state.counters["reference_ms"] = Median(reference);
+    // Processor time, all threads: what the second core hides when it is free.
+    state.counters["print_cpu_ms"] = Median(programCpu);
+    state.counters["reference_cpu_ms"] = Median(referenceCpu);
     state.counters["ratio"] = Median(program) / Median(reference);
     state.counters["ratio_goal"] = 1.5;
     state.counters["pdf_bytes"] = static_cast<double>(QFileInfo(path).size());

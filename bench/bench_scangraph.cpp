@@ -8,7 +8,8 @@
 // pixels many times over (40 points a column), so this is the floor of the picture the graph gives.
 // Counters: graph_ms and reference_ms the medians, ratio the first over the second, added_MiB the
 // heap the shown graph holds; points_ms, chart_ms and paint_ms the medians of its parts (the point
-// table; the chart, side table and window's controls; the show and first paint).
+// table; the chart, side table and window's controls; the show and first paint); graph_pages and
+// reference_pages the pages of memory each touched for the first time (each costs tens of µs here).
 #include "LargestStream.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -28,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -90,6 +92,14 @@ void DrawMinMaxColumns(QImage& image, const float* values, int count) {
     }
 }
 
+// The pages of memory the process has touched for the first time so far (minor faults): on this
+// machine each costs tens of microseconds, so they tell much of a time.
+double FirstTouches() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
 double HeapMiB() {
     return static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
@@ -150,7 +160,7 @@ void BM_ScanGraph(benchmark::State& state) {
     for (int k = 0; k <= MaxScans && Workspace::get().slot(0).Scans[k] != ScanEnd; ++k)
         scan.push_back(Workspace::get().slot(0).Scans[k]);
 
-    std::vector<double> graph, reference, added, points, chart, paint;
+    std::vector<double> graph, reference, added, points, chart, paint, graphTouches, referenceTouches;
     for (auto _ : state) {
         Workspace::get().slot(0).GraphInfo = GraphShared::GraphInfoRec();
         Workspace::get().slot(0).GraphPts = {};
@@ -159,6 +169,7 @@ void BM_ScanGraph(benchmark::State& state) {
         window->MSHGraphGrid[0]->SetRows(1);
         malloc_trim(0);
         const double heapBefore = HeapMiB();
+        double touches = FirstTouches();
         QElapsedTimer clock;
         clock.start();
         Parts parts;
@@ -170,13 +181,16 @@ void BM_ScanGraph(benchmark::State& state) {
         points.push_back(parts.points);
         chart.push_back(parts.chart);
         paint.push_back(paintClock.nsecsElapsed() / 1e6);
+        graphTouches.push_back(FirstTouches() - touches);
         added.push_back(HeapMiB() - heapBefore);
         benchmark::DoNotOptimize(shown.cacheKey());
 
+        touches = FirstTouches();
         clock.start();
         QImage image(PaneSize, QImage::Format_RGB32);
         DrawMinMaxColumns(image, scan.data(), static_cast<int>(scan.size()));
         reference.push_back(clock.nsecsElapsed() / 1e6);
+        referenceTouches.push_back(FirstTouches() - touches);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["graph_ms"] = Median(graph);
@@ -187,6 +201,8 @@ void BM_ScanGraph(benchmark::State& state) {
     state.counters["points_ms"] = Median(points);
     state.counters["chart_ms"] = Median(chart);
     state.counters["paint_ms"] = Median(paint);
+    state.counters["graph_pages"] = Median(graphTouches);
+    state.counters["reference_pages"] = Median(referenceTouches);
 }
 BENCHMARK(BM_ScanGraph)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 

@@ -38,7 +38,8 @@ std::vector<float> Readings(uint8_t slot) {
 // One attempt; the failing step, or nothing.
 const char* Attempt(std::vector<float>& expected, qint64& downloadMs) {
     QuietDisplay display;
-    if (ConnectSequence::DoConnect(display) != ConnectSequence::Outcome::Connected) return "connect";
+    if (ConnectSequence::DoConnect(Workspace::get(), display) != ConnectSequence::Outcome::Connected)
+        return "connect";
     int largest = -1;
     for (int i = 0; i < static_cast<int>(DevScript::DeviceDir.size()); ++i) {
         const GridShared::FileInfoRec& e = DevScript::DeviceDir[static_cast<size_t>(i)];
@@ -58,7 +59,8 @@ const char* Attempt(std::vector<float>& expected, qint64& downloadMs) {
         if (expected.empty()) expected = got;
         if (got.empty() || got != expected) failed = "readings differ";
     }
-    if (ConnectSequence::DoConnect(display) != ConnectSequence::Outcome::Disconnected && !failed)
+    if (ConnectSequence::DoConnect(Workspace::get(), display) != ConnectSequence::Outcome::Disconnected &&
+        !failed)
         failed = "disconnect";
     return failed;
 }

@@ -6,6 +6,7 @@
 #include "FuzzLink.h"
 #include "FuzzSerial.h"
 #include "core/Notices.h"
+#include "data/Workspace.h"
 #include "link/ConnectSequence.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
@@ -51,7 +52,7 @@ ConnectSequence::Outcome Run(Dialog& dialog, Heard& heard) {
     QObject::connect(&notices, &Notices::instrumentTakenOver, &context, [&heard] { ++heard.takenOver; });
     QObject::connect(&notices, &Notices::bootLoaderTakenOver, &context, [&heard] { ++heard.bootLoader; });
     QObject::connect(&notices, &Notices::statusChanged, &context, [&heard] { ++heard.status; });
-    const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(dialog);
+    const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(Workspace::get(), dialog);
     // Every sequence that ran ends with the status told, and leaves the link free.
     if (heard.status < 1 || ConnectSequence::SequenceRunning() || DualComm::Connecting || LinkBusy::Busy())
         __builtin_trap();

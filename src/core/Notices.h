@@ -66,7 +66,7 @@ signals:
     // A report was read into the tables: the editor shows its first page.
     void reportLoaded();
     // The report asks the data window for the settings history of its current cell
-    // (GridShared::HistoryPairs); nothing changes while no data window shows a file.
+    // (the workspace's HistoryPairs); nothing changes while no data window shows a file.
     void cellHistoryAsked();
 
     // The report editor shows another page or lost its selected object: an open tools panel shows

@@ -3,6 +3,7 @@
 #include "platform/Basic.h"
 #include "platform/Colors.h"
 #include "platform/PlainLook.h"
+#include "platform/Twips.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -96,6 +97,11 @@ void DrawGradient(QPaintDevice& surface, int32_t width, int32_t height, int32_t 
     QPainter painter(&surface);
     if (!painter.isActive()) return;
     const QRect bounds(0, 0, surface.width(), surface.height());
+    // The routine counts 15 twips to a pixel; at a larger desktop font a twip is more pixels, so the
+    // gradient still covers the whole surface.
+    const double scale = Twips::Scale();
+    width = static_cast<int32_t>(std::lround(width * scale));
+    height = static_cast<int32_t>(std::lround(height * scale));
     forEachStrip(width, height, colourFrom, colourTo, direction, [&](const GradientStrip& strip) {
         // The strips only move away from the origin: once one starts past the surface, so do the rest.
         if (strip.rect.left() >= bounds.width() || strip.rect.top() >= bounds.height()) return false;

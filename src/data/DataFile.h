@@ -78,8 +78,8 @@ QString OpenFailure(Files::ReadOpen outcome, const QFile& file);
 constexpr qint64 MaxDataFileBytes = 256 * 1024 * 1024;
 
 // Reads folder/fileName into slot, which must be free. On success the slot holds the file (in
-// use, from disk), the shared unit tables, parameter names, scan label and FileDevInfo are the
-// file's and FileDevLoaded is set; on failure nothing has changed.
+// use, from disk), the shared unit tables, parameter names, scan label and the workspace's
+// FileDevInfo are the file's and FileDevLoaded is set; on failure nothing has changed.
 FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& fileName);
 // The same over the bytes of a file; imagesFolder is where its pictures lie, name its slot name.
 FileResult ReadDataBytes(FileSlot& fs, const QByteArray& bytes, const QString& imagesFolder,

@@ -66,8 +66,8 @@ QString TitleOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-void TakeOverFileInstrument() {
-    const auto& info = GridShared::FileDevInfo;
+void TakeOverFileInstrument(const Workspace& ws) {
+    const auto& info = ws.FileDevInfo;
     auto& dv = DevTables::DevVar;
     dv[0][16].Value = info[0].toString();
     dv[0][17].Value = info[1].toString();
@@ -88,9 +88,9 @@ void TakeOverFileUnit(FileSlot& fs, const std::optional<UnitManager::UnitDef>& s
     if (shownBefore) AlarmLimits::get().convertUnit(*shownBefore, UnitManager::Units[*unit]);
 }
 
-bool LinkedModelDiffers() {
+bool LinkedModelDiffers(const Workspace& ws) {
     return DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value) !=
-           GridShared::FileDevInfo[0].toString();
+           ws.FileDevInfo[0].toString();
 }
 
 General::MessageRequest RefusalMessage() {

@@ -8,6 +8,7 @@
 #include <optional>
 
 struct FileSlot;
+class Workspace;
 
 namespace DataFileCommands {
 
@@ -35,15 +36,16 @@ bool IsCsvTitle(const QString& title);
 QString FolderOf(const QString& path);
 QString TitleOf(const QString& path);
 
-// The file's instrument description becomes the program's (no instrument is linked).
-void TakeOverFileInstrument();
+// The instrument description of the workspace's last data file read becomes the program's (no
+// instrument is linked).
+void TakeOverFileInstrument(const Workspace& ws);
 // The unit the readings of the file in slot were taken in becomes the instrument's and the
 // display's unit (no instrument is linked), when they all carry one; otherwise both stay. The limits
 // were kept in `shownBefore`, the display unit before the file was read (none: no unit known): they
 // follow into the new display unit.
 void TakeOverFileUnit(FileSlot& fs, const std::optional<UnitManager::UnitDef>& shownBefore);
-// A linked instrument whose model is not the file's.
-bool LinkedModelDiffers();
+// A linked instrument whose model is not that of the workspace's last data file read.
+bool LinkedModelDiffers(const Workspace& ws);
 
 // Kind 5 under Txt::OtherInstrumentTitle: Txt::OtherInstrumentFile and Txt::OtherInstrumentAdvice.
 General::MessageRequest RefusalMessage();

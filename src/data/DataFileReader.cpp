@@ -176,7 +176,7 @@ struct Scratch {
     FileInfoRec info;
     bool globalRead = false;
     bool gridRead = false;
-    std::array<QVariant, 21> devInfo = FileDevInfo;
+    std::array<QVariant, 21> devInfo; // the workspace's description, where the file gives none
     QString scanLabel;
     UnitManager::UnitTable units = UnitManager::Units;
     UnitManager::UnitTable paramUnits = UnitManager::ParamUnits;
@@ -510,7 +510,7 @@ void TakeOver(FileSlot& fs, Scratch& s) {
     fs.ImagePaths = s.images;
     fs.ImageCount = s.imageCount;
     fs.FileInfo = s.info;
-    FileDevInfo = s.devInfo;
+    fs.workspace().FileDevInfo = s.devInfo;
     DevTables::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = s.scanLabel;
     UnitManager::Units = s.units;
     UnitManager::ParamUnits = s.paramUnits;
@@ -527,6 +527,7 @@ FileResult ReadDataBytes(FileSlot& fs, const QByteArray& bytes, const QString& i
     if (fs.Index >= GridShared::SlotCount)
         return FileResult::Failed(LanguageManager::LangText[Txt::NoSuchSlot]);
     Scratch s;
+    s.devInfo = fs.workspace().FileDevInfo;
     s.rowParam.fill(NoRowParam);
     s.info.Name = name;
     Reader reader(bytes, imagesFolder);

@@ -137,12 +137,16 @@ struct FileSlot {
     uint8_t PaneEdgeMode = 0;
 
     // The statistics of the last block or scan computed: SelStats 0 minimum, 1 maximum, 2 mean,
-    // 3 range, 4 standard deviation, 5 count (" 12"), each a number's text, NoValueText or
-    // MixedUnitsText; Histogram bins 1..12 (entry 0 unused); the alarm-zone entries 0 normal,
+    // 3 range, 4 standard deviation, 5 count (" 12"), each a number's text, NoValueText or the
+    // mixed-units text; Histogram bins 1..12 (entry 0 unused); the alarm-zone entries 0 normal,
     // 1 warning, 2 normal + warning, 3 high alarm, 4 low alarm, 5 high + low, 6 total, and 10..15 the
     // percentages of 0..5 with two decimals.
     std::array<QString, 11> SelStats;
     StatFigures SelFigures; // the same figures as numbers in their unit
+    // The unit of the first value counted by the last block computed (MixedUnit, 255, when it mixed
+    // units) and whether it mixed units.
+    uint8_t SelUnit = 0;
+    bool MixedUnits = false;
     std::array<int32_t, GridShared::HistogramBins + 1> Histogram{};
     std::array<QString, 21> AlarmStats;
     std::array<float, 21> AlarmStatsNum{};

@@ -21,15 +21,17 @@ namespace GridShared {
 // markers, scans, empty and hidden cells never change; nothing happens when pos2 or line2 is below 1.
 void ConvertSelectionUnits(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2);
 
-// The date window of the filter, kept by the filter tab: it runs from FilterDateFrom + FilterTimeFrom
-// to FilterDateTo + FilterTimeTo.
-extern QDate FilterDateFrom;
-extern QDate FilterDateTo;
-extern QTime FilterTimeFrom;
-extern QTime FilterTimeTo;
 // The date a cell has before the first date or time record of its line: day 0 of the calendar the
 // instrument's dates are counted against.
 QDateTime ZeroDate();
+// The date window of the filter, kept by the tools panel's filter tab from its pickers: it runs from
+// DateFrom + TimeFrom to DateTo + TimeTo. It starts with every end at ZeroDate.
+struct FilterWindow {
+    QDate DateFrom = ZeroDate().date();
+    QDate DateTo = ZeroDate().date();
+    QTime TimeFrom = QTime(0, 0);
+    QTime TimeTo = QTime(0, 0);
+};
 
 // Filter choices (filterFlags).
 constexpr int32_t FilterAlarms = 0x8000;   // hide alarm values
@@ -49,7 +51,7 @@ constexpr int32_t FilterOutside = 0x200; // hide cells dated strictly before or 
 // rule never shows a cell. A cell in another unit than the instrument's OneUnit is
 // never hidden; hidden cells are not in the selection and stay hidden. Only the marks change.
 void ApplyFilter(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2, int32_t filterFlags,
-                 int32_t dateFlags);
+                 int32_t dateFlags, const FilterWindow& window);
 // Sets (hidden) or clears the hidden mark of record `index` of the slot; an index outside the stream
 // changes nothing.
 void SetCellHidden(FileSlot& fs, int32_t index, bool hidden);
@@ -60,8 +62,5 @@ void SetCellHidden(FileSlot& fs, int32_t index, bool hidden);
 // cell whose record is struck out. Label cells take part only where the block includes them.
 QString SelectionClipboardText(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, int32_t col2,
                                const std::function<QString(int32_t row, int32_t col)>& shownText);
-
-// The filter window at its start: every end at ZeroDate.
-void ResetFilter();
 
 } // namespace GridShared

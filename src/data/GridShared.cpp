@@ -23,8 +23,6 @@ void FreeSlot(FileSlot& fs) {
 
 void ResetDataModel(Workspace& ws) {
     ws.reset();
-    for (auto& row : CellHistory) row.fill(QString());
-    HistoryPairs.fill(HistoryPair());
 }
 
 } // namespace GridShared

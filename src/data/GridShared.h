@@ -4,7 +4,6 @@
 #include "data/Workspace.h"
 
 #include <QString>
-#include <QVariant>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -81,21 +80,10 @@ const CellMap& CellMapOf(FileSlot& fs);
 // Cells, or NoCell (-1) where the grid shows no record there (a label, an empty cell, an empty slot):
 // then a read leaves CurCell all zero (Flags 0: no cell) and a write changes nothing.
 int32_t LocateCell(FileSlot& fs, int32_t line, int32_t pos, bool writeBack);
-// Reads the cell as LocateCell does; withHistory also rebuilds CellHistory from the cell's own data
-// line: the markers and parameters met between its row start and the cell, each with the number of
-// value records passed before it (the last occurrence wins).
+// Reads the cell as LocateCell does; withHistory also rebuilds the workspace's CellHistory from the
+// cell's own data line: the markers and parameters met between its row start and the cell, each with
+// the number of value records passed before it (the last occurrence wins).
 void FetchCellInfo(FileSlot& fs, int32_t line, int32_t pos, bool withHistory);
-// Row 0 group-0 markers (column: number - 3), 1 group-1 markers, 2 parameter arguments and 3 their
-// counts (column: tag And 15); empty where nothing was met.
-extern std::array<std::array<QString, 17>, 4> CellHistory;
-// The measurement settings in effect at one cell as label and value texts, 0..16; an empty label is
-// no entry. Report blocks of the settings history show them.
-struct HistoryPair {
-    QString Label;
-    QString Value;
-    bool operator==(const HistoryPair&) const = default;
-};
-extern std::array<HistoryPair, 17> HistoryPairs;
 // The records of a block of grid cells between two corners given in any order (the grid's Row, Col,
 // RowSel, ColSel), in grid order row by row; cells that show no record are left out.
 std::vector<int32_t> BlockCells(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, int32_t col2);
@@ -113,22 +101,10 @@ QString FormatIndexName(int32_t n, bool isColumn);
 // the same single), else E+nn / E-nn.
 QString PlainNumberText(float v);
 
-// Shared state of the data window and of data files read from disk (GridShared_window.cpp).
-extern int16_t OpenGridCount; // files open in the data window
-extern QString OpenFileExt;   // data-file extension locked by the first open file; "*" while none is
-// The instrument description of the last data file read: 0 model, 1 level code, 2 variant text,
-// 3 serial number, 4 data-file extension, 5 graph-style bits, 6 grid bits, 7 model code,
-// 8 firmware version, 9 capability bits, up to 20.
-extern std::array<QVariant, 21> FileDevInfo;
-extern QString MixedUnitsText;         // what a statistic shows when the selection mixes units
-extern std::array<uint8_t, 6> TabSlot; // the slot shown by each tab of the data window
-// The data window's height to restore when it is unrolled, in twips.
-extern int16_t GridWinHeight;
 // Data lines shown as grid rows: the instrument's grid bits ask for it.
 bool IsGridRotated();
-void ResetGridWindowState();
 
-// The start state of the whole module: ResetDataModel and ResetGridWindowState.
+// The start state of the whole module: ResetDataModel and the workspace's tabs reset.
 void Reset(Workspace& ws);
 // Opens a file into the first free slot: load(slot) fills the slot and says whether it succeeded.
 // A load that fails leaves the slot free and empty and nothing else changed; one that succeeds

@@ -11,9 +11,6 @@
 
 namespace GridShared {
 
-std::array<std::array<QString, 17>, 4> CellHistory;
-std::array<HistoryPair, 17> HistoryPairs;
-
 int32_t CellMap::Find(int32_t line, int32_t pos) const {
     if (line < 1 || pos < 1 || line >= static_cast<int32_t>(records.size())) return NoCell;
     const std::vector<int32_t>& positions = records[line];
@@ -72,6 +69,7 @@ int32_t codeOf(float value) {
 }
 
 void recordHistory(FileSlot& fs, int32_t from, int32_t to) {
+    auto& history = fs.workspace().CellHistory;
     int32_t count = 0;
     for (int32_t i = from; i < to; ++i) {
         const CellRec& rec = fs.Cells[i];
@@ -83,15 +81,15 @@ void recordHistory(FileSlot& fs, int32_t from, int32_t to) {
         case ItemMarker0: {
             // Group-0 markers are numbered from code 3; a lower code names no marker.
             const int32_t column = (codeOf(rec.Value) & 15) - 3;
-            if (column >= 0) CellHistory[0][column] = passed;
+            if (column >= 0) history[0][column] = passed;
             break;
         }
         case ItemMarker1:
-            CellHistory[1][codeOf(rec.Value) & 15] = passed;
+            history[1][codeOf(rec.Value) & 15] = passed;
             break;
         case ItemParam:
-            CellHistory[2][rec.Extra & 15] = PlainNumberText(rec.Value);
-            CellHistory[3][rec.Extra & 15] = passed;
+            history[2][rec.Extra & 15] = PlainNumberText(rec.Value);
+            history[3][rec.Extra & 15] = passed;
             break;
         default:
             break;
@@ -118,7 +116,7 @@ int32_t LocateCell(FileSlot& fs, int32_t line, int32_t pos, bool writeBack) {
 void FetchCellInfo(FileSlot& fs, int32_t line, int32_t pos, bool withHistory) {
     const int32_t index = LocateCell(fs, line, pos, false);
     if (!withHistory) return;
-    for (auto& row : CellHistory) row.fill(QString());
+    for (auto& row : fs.workspace().CellHistory) row.fill(QString());
     if (index == NoCell) return;
     const CellMap& map = CellMapOf(fs);
     const int32_t dataLine = map.LineOfGrid(line, pos);

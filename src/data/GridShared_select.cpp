@@ -10,11 +10,6 @@
 
 namespace GridShared {
 
-QDate FilterDateFrom;
-QDate FilterDateTo;
-QTime FilterTimeFrom;
-QTime FilterTimeTo;
-
 namespace {
 // The instrument's dates start at 1 January 2000 (date word 2176: day 1, month 1, year 0) at 00:00.
 constexpr int32_t FirstDateWord = 2176;
@@ -75,7 +70,7 @@ void SetCellHidden(FileSlot& fs, int32_t index, bool hidden) {
 }
 
 void ApplyFilter(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2, int32_t filterFlags,
-                 int32_t dateFlags) {
+                 int32_t dateFlags, const FilterWindow& window) {
     if (fs.Index >= SlotCount || pos2 < 1 || line2 < 1) return;
     std::vector<int32_t> chosen = BlockCells(fs, pos1, line1, pos2, line2);
     if (chosen.empty()) return;
@@ -87,8 +82,8 @@ void ApplyFilter(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_
 
     // Only readings in the instrument's unit are filtered by zone: they meet the limits in it.
     const ZoneLimits limits = CurrentZoneLimits(LinkState::OneUnit);
-    const QDateTime from = windowEnd(FilterDateFrom, FilterTimeFrom);
-    const QDateTime to = windowEnd(FilterDateTo, FilterTimeTo);
+    const QDateTime from = windowEnd(window.DateFrom, window.TimeFrom);
+    const QDateTime to = windowEnd(window.DateTo, window.TimeTo);
     const uint8_t instrumentUnit = LinkState::OneUnit;
     // Carried from line to line; the cell date starts again at every line.
     int32_t dateWord = FirstDateWord;
@@ -158,11 +153,6 @@ QString SelectionClipboardText(FileSlot& fs, int32_t row1, int32_t col1, int32_t
         text += QStringLiteral("\r\n");
     }
     return text;
-}
-
-void ResetFilter() {
-    FilterDateFrom = FilterDateTo = ZeroDate().date();
-    FilterTimeFrom = FilterTimeTo = QTime(0, 0);
 }
 
 } // namespace GridShared

@@ -4,30 +4,14 @@
 
 namespace GridShared {
 
-int16_t OpenGridCount = 0;
-QString OpenFileExt;
-std::array<QVariant, 21> FileDevInfo;
-QString MixedUnitsText;
-std::array<uint8_t, 6> TabSlot{};
-int16_t GridWinHeight = 0;
-
 bool IsGridRotated() {
     const auto bits = DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value);
     return bits && (*bits & 0x2000) != 0;
 }
 
-void ResetGridWindowState() {
-    OpenGridCount = 0;
-    OpenFileExt.clear();
-    FileDevInfo.fill(QVariant());
-    MixedUnitsText.clear();
-    TabSlot.fill(0);
-    GridWinHeight = 0;
-}
-
 void Reset(Workspace& ws) {
     ResetDataModel(ws);
-    ResetGridWindowState();
+    ws.resetTabs();
 }
 
 uint8_t OpenInFreeSlot(Workspace& ws, const std::function<bool(FileSlot&)>& load) {
@@ -44,7 +28,7 @@ uint8_t OpenInFreeSlot(Workspace& ws, const std::function<bool(FileSlot&)>& load
         return NoSlot;
     }
     fs.FileChanged = !fs.FileInfo.FromDisk;
-    ++OpenGridCount;
+    ++ws.OpenGridCount;
     emit ws.fileSlotFilled(slot);
     return slot;
 }

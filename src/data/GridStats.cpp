@@ -13,9 +13,6 @@
 
 namespace GridShared {
 
-uint8_t SelUnit = 0;
-bool MixedUnits = false;
-
 namespace {
 
 // The samples of the computation in progress. Its capacity is kept between computations, so a
@@ -71,7 +68,8 @@ void finishValues(FileSlot& fs, const Tally& t, const UnitManager::UnitDef& unit
     figures.unit = unit;
     if (mixed || t.n == 0) {
         for (int k = 0; k <= 5; ++k)
-            out[static_cast<size_t>(k)] = mixed ? MixedUnitsText : UnitManager::NoValueText;
+            out[static_cast<size_t>(k)] =
+                mixed ? ShownStatistics::get().mixedUnitsText() : UnitManager::NoValueText;
         figures.kind = mixed ? StatFigures::Kind::Mixed : StatFigures::Kind::NoValue;
         return;
     }
@@ -94,7 +92,7 @@ void finishZones(FileSlot& fs, const Tally& t, bool mixed) {
     std::array<float, 21>& num = fs.AlarmStatsNum;
     std::fill(num.begin(), num.begin() + 16, 0.0f);
     if (mixed || total == 0) {
-        const QString& none = mixed ? MixedUnitsText : UnitManager::NoValueText;
+        const QString& none = mixed ? ShownStatistics::get().mixedUnitsText() : UnitManager::NoValueText;
         for (int k = 0; k <= 15; ++k)
             if (k <= 6 || k >= 10) text[static_cast<size_t>(k)] = none;
         return;
@@ -137,7 +135,7 @@ int ZoneEntry(float v, const ZoneLimits& z) {
 void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2,
                            uint8_t what, bool /*swapAxes: the cell map already holds the grid's layout*/) {
     if (fs.Index >= SlotCount) return;
-    MixedUnits = false;
+    fs.MixedUnits = false;
     ZoneLimits limits; // in the unit of the block's readings, once the first is met
     const auto& units = UnitManager::Units;
     const uint8_t shown = UnitManager::CurUnit;
@@ -152,19 +150,19 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
         if (KindOf(rec) != ItemValue || (rec.Flags & (MarkStruck | MarkHidden))) continue;
         if (!reference) {
             reference = rec.Unit;
-            SelUnit = rec.Unit;
+            fs.SelUnit = rec.Unit;
             limits = CurrentZoneLimits(rec.Unit);
         }
         if (rec.Unit != *reference || (oneUnitOnly && rec.Unit != LinkState::OneUnit)) {
-            MixedUnits = true;
-            SelUnit = MixedUnit;
+            fs.MixedUnits = true;
+            fs.SelUnit = MixedUnit;
             continue;
         }
         count(t, rec.Value, what, limits);
     }
     const UnitManager::UnitDef none;
     const UnitManager::UnitDef& unit = reference && *reference < units.size() ? units[*reference] : none;
-    finish(fs, t, what, unit, MixedUnits);
+    finish(fs, t, what, unit, fs.MixedUnits);
 }
 
 bool ComputeScanStats(FileSlot& fs, uint8_t what) {
@@ -214,9 +212,9 @@ void ResetStats(Workspace& ws) {
         fs.Histogram.fill(0);
         fs.AlarmStats.fill(QString());
         fs.AlarmStatsNum.fill(0.0f);
+        fs.SelUnit = 0;
+        fs.MixedUnits = false;
     }
-    SelUnit = 0;
-    MixedUnits = false;
 }
 
 } // namespace GridShared

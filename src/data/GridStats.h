@@ -21,9 +21,7 @@ namespace GridShared {
 constexpr uint8_t StatValues = 1; // SelStats and Histogram
 constexpr uint8_t StatZones = 2;  // AlarmStats and AlarmStatsNum
 
-// The unit of the first value counted by the last block computation; 255 when it mixed units.
-extern uint8_t SelUnit;
-extern bool MixedUnits;
+// The slot's SelUnit after a block that mixed units.
 constexpr uint8_t MixedUnit = 255;
 
 // The alarm thresholds and their enable bits, as the statistics compare them.
@@ -40,7 +38,8 @@ ZoneLimits CurrentZoneLimits(uint8_t unit);
 int ZoneEntry(float v, const ZoneLimits& limits);
 
 // Statistics of the block between grid cells (pos1, line1) and (pos2, line2), the grid's Row, Col,
-// RowSel and ColSel in any order. The cell map holds the layout the grid shows, so swapAxes (the
+// RowSel and ColSel in any order, kept in the slot with the unit of its first value (SelUnit) and
+// whether it mixed units (MixedUnits). The cell map holds the layout the grid shows, so swapAxes (the
 // grid's rotation) needs no exchange here. Samples in another unit than the first one (or, while an
 // instrument is linked and the display unit converts, in another unit than the instrument's) make
 // the block mixed: the texts say so and nothing is counted of them. CurCell is left as it was.
@@ -57,7 +56,7 @@ int32_t HistogramAxisMax(const std::array<int32_t, HistogramBins + 1>& bins);
 std::array<double, HistogramBins + 1> NormalCurve(const std::array<int32_t, HistogramBins + 1>& bins,
                                                   double mu, double sigma);
 
-// The result tables emptied, SelUnit 0 and MixedUnits false.
+// The result tables of every slot emptied, its SelUnit 0 and MixedUnits false.
 void ResetStats(Workspace& ws);
 
 } // namespace GridShared

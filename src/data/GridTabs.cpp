@@ -28,12 +28,12 @@ QString NoFileText() {
 Strip AtLoad(Workspace& ws) {
     Strip strip;
     int n = 0;
-    const int last = std::min<int>(OpenGridCount, SlotCount - 1);
+    const int last = std::min<int>(ws.OpenGridCount, SlotCount - 1);
     for (int slot = 0; slot <= last; ++slot) {
         if (!ws.slot(slot).FileInfo.InUse) continue;
         if (n > 0) strip.captions.emplace_back();
         strip.captions[n] = Caption(ws.slot(static_cast<uint8_t>(slot)));
-        TabSlot[n] = static_cast<uint8_t>(slot);
+        ws.TabSlot[n] = static_cast<uint8_t>(slot);
         ++n;
     }
     if (n == 0) {
@@ -42,7 +42,7 @@ Strip AtLoad(Workspace& ws) {
         return strip;
     }
     for (int t = 0; t < n; ++t)
-        if (TabSlot[t] == ws.CurGridSlot) strip.current = t;
+        if (ws.TabSlot[t] == ws.CurGridSlot) strip.current = t;
     strip.title = TitleFor(strip.captions[strip.current]);
     return strip;
 }
@@ -50,11 +50,11 @@ Strip AtLoad(Workspace& ws) {
 bool Add(Strip& strip, FileSlot& fs, uint8_t& oldSlot) {
     Workspace& ws = fs.workspace();
     const int slot = fs.Index;
-    const int a = OpenGridCount - 1;
+    const int a = ws.OpenGridCount - 1;
     if (a > 4 || a < 0 || slot >= SlotCount) return false;
     oldSlot = ws.CurGridSlot;
     ws.CurGridSlot = static_cast<uint8_t>(slot);
-    TabSlot[a] = static_cast<uint8_t>(slot);
+    ws.TabSlot[a] = static_cast<uint8_t>(slot);
     // Tab 0 always exists and takes the first file.
     if (a > 0)
         strip.captions.insert(strip.captions.begin() + std::min<int>(a, int(strip.captions.size())),
@@ -68,17 +68,17 @@ bool Add(Strip& strip, FileSlot& fs, uint8_t& oldSlot) {
 
 bool Select(Workspace& ws, Strip& strip, int tab, uint8_t& oldSlot) {
     oldSlot = ws.CurGridSlot;
-    if (OpenGridCount <= 0 || tab < 0 || tab >= int(strip.captions.size()) || tab >= OpenGridCount)
+    if (ws.OpenGridCount <= 0 || tab < 0 || tab >= int(strip.captions.size()) || tab >= ws.OpenGridCount)
         return false;
     strip.current = tab;
-    if (TabSlot[tab] == ws.CurGridSlot) return false;
-    ws.CurGridSlot = TabSlot[tab];
+    if (ws.TabSlot[tab] == ws.CurGridSlot) return false;
+    ws.CurGridSlot = ws.TabSlot[tab];
     strip.title = TitleFor(strip.captions[tab]);
     return true;
 }
 
-void Retitle(Strip& strip) {
-    if (OpenGridCount <= 0) return;
+void Retitle(const Workspace& ws, Strip& strip) {
+    if (ws.OpenGridCount <= 0) return;
     if (strip.current >= 0 && strip.current < int(strip.captions.size()))
         strip.title = TitleFor(strip.captions[strip.current]);
 }
@@ -105,32 +105,32 @@ void ReleaseSlot(FileSlot& fs) {
 Removal Remove(Workspace& ws, Strip& strip) {
     Removal result;
     const int t = std::clamp(strip.current, 0, int(strip.captions.size()) - 1);
-    const uint8_t s = TabSlot[t];
+    const uint8_t s = ws.TabSlot[t];
     if (s >= SlotCount || !ws.slot(s).FileInfo.InUse) return result;
     result.freed = true;
     result.slot = s;
     result.hadGraph = ws.slot(s).GraphInfo.Present;
-    --OpenGridCount;
+    --ws.OpenGridCount;
     ReleaseSlot(ws.slot(s));
     if (strip.captions.size() > 1) strip.captions.erase(strip.captions.begin() + t);
     strip.current = 0;
-    if (OpenGridCount > 0) {
-        for (int j = t; j <= 4; ++j) TabSlot[j] = TabSlot[j + 1];
-        ws.CurGridSlot = TabSlot[0];
-        Retitle(strip);
+    if (ws.OpenGridCount > 0) {
+        for (int j = t; j <= 4; ++j) ws.TabSlot[j] = ws.TabSlot[j + 1];
+        ws.CurGridSlot = ws.TabSlot[0];
+        Retitle(ws, strip);
     } else {
-        OpenGridCount = 0;
+        ws.OpenGridCount = 0;
         strip.captions.assign(1, NoFileText());
         strip.title = NoFileText();
-        OpenFileExt = QStringLiteral("*");
+        ws.OpenFileExt = QStringLiteral("*");
     }
     return result;
 }
 
 std::vector<uint8_t> CloseAll(Workspace& ws) {
     std::vector<uint8_t> freed;
-    OpenGridCount = 0;
-    OpenFileExt = QStringLiteral("*");
+    ws.OpenGridCount = 0;
+    ws.OpenFileExt = QStringLiteral("*");
     for (uint8_t slot = 0; slot < SlotCount; ++slot) {
         if (!ws.slot(slot).FileInfo.InUse) continue;
         ReleaseSlot(ws.slot(slot));

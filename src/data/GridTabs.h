@@ -1,6 +1,6 @@
 #pragma once
 // The data window's tab bookkeeping, apart from its widgets: which slot each tab shows
-// (GridShared::TabSlot), the tab captions, the current tab and the window title, and what adding,
+// (the workspace's TabSlot), the tab captions, the current tab and the window title, and what adding,
 // switching, removing and closing do to the slots, the logger directory and the graph records.
 // The window mirrors the Strip into its tab bar and shows and hides the panes.
 #include <QString>
@@ -39,7 +39,7 @@ bool Add(Strip& strip, FileSlot& fs, uint8_t& oldSlot);
 bool Select(Workspace& ws, Strip& strip, int tab, uint8_t& oldSlot);
 
 // The title of a refresh: the current tab's caption.
-void Retitle(Strip& strip);
+void Retitle(const Workspace& ws, Strip& strip);
 
 struct Removal {
     bool freed = false;    // the current tab held a file, which is closed now

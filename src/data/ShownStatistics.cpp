@@ -12,7 +12,7 @@ std::array<QString, 6> StatFigures::texts() const {
         out.fill(UnitManager::NoValueText);
         break;
     case Kind::Mixed:
-        out.fill(GridShared::MixedUnitsText);
+        out.fill(ShownStatistics::get().mixedUnitsText());
         break;
     case Kind::Values:
         for (size_t k = 0; k < values.size(); ++k)
@@ -69,4 +69,5 @@ void ShownStatistics::Reset() {
     selection_ = {};
     panel_ = {};
     zonesWanted_ = false;
+    mixedUnitsText_.clear();
 }

@@ -53,7 +53,10 @@ public:
     // page): the data window then counts the zones with each selection's figures.
     bool zonesWanted() const { return zonesWanted_; }
     void setZonesWanted(bool on) { zonesWanted_ = on; }
-    // Nothing shown (start-up, tests).
+    // What a statistic shows when the values mix units (a text of the language table).
+    const QString& mixedUnitsText() const { return mixedUnitsText_; }
+    void setMixedUnitsText(const QString& text) { mixedUnitsText_ = text; }
+    // Nothing shown and no mixed-units text (start-up, tests).
     void Reset();
 
 signals:
@@ -65,4 +68,5 @@ private:
     StatFigures selection_;
     StatFigures panel_;
     bool zonesWanted_ = false;
+    QString mixedUnitsText_;
 };

@@ -29,7 +29,16 @@ void Workspace::reset() {
     CurRow = 0;
     CurCol = 0;
     CurCell = GridShared::CellRec();
+    for (auto& row : CellHistory) row.fill(QString());
+    HistoryPairs.fill(GridShared::HistoryPair());
     ChartClickX = ChartClickY = 0;
     ChartClickPoint = -1;
     ChartClickSlot = 0;
+}
+
+void Workspace::resetTabs() {
+    OpenGridCount = 0;
+    TabSlot.fill(0);
+    OpenFileExt.clear();
+    FileDevInfo.fill(QVariant());
 }

@@ -6,8 +6,20 @@
 #include "data/ReportCopy.h"
 
 #include <QObject>
+#include <QString>
+#include <QVariant>
 #include <array>
 #include <cstdint>
+
+namespace GridShared {
+// The measurement settings in effect at one cell as label and value texts, 0..16; an empty label is
+// no entry. Report blocks of the settings history show them.
+struct HistoryPair {
+    QString Label;
+    QString Value;
+    bool operator==(const HistoryPair&) const = default;
+};
+} // namespace GridShared
 
 class Workspace : public QObject {
     Q_OBJECT
@@ -21,8 +33,11 @@ public:
     // The slot of the data window's current tab.
     FileSlot& current() { return slot(CurGridSlot); }
 
-    // Every slot free, the current slot and cell back to their start, nothing copied.
+    // Every slot free, the current slot and cell back to their start, no cell history, nothing
+    // copied.
     void reset();
+    // No file open in the data window, no extension locked, no data file's instrument description.
+    void resetTabs();
 
     uint8_t CurGridSlot = 0; // the slot of the data window's current tab
     // The data window's current cell (grid column, grid row) and the working copy of its record
@@ -30,6 +45,22 @@ public:
     int16_t CurRow = 0;
     int16_t CurCol = 0;
     GridShared::CellRec CurCell;
+    // The settings history of the working cell (FetchCellInfo): row 0 group-0 markers (column:
+    // number - 3), 1 group-1 markers, 2 parameter arguments and 3 their counts (column: tag And 15),
+    // each empty where nothing was met; and the same as label and value texts (the data window's
+    // history command), which report blocks of the settings history show.
+    std::array<std::array<QString, 17>, 4> CellHistory;
+    std::array<GridShared::HistoryPair, 17> HistoryPairs;
+    // The data window's tabs: the files open in it and the slot each tab shows.
+    int16_t OpenGridCount = 0;
+    std::array<uint8_t, 6> TabSlot{};
+    // The data-file extension locked by the first open file or the linked instrument; "*" while none
+    // is.
+    QString OpenFileExt;
+    // The instrument description of the last data file read: 0 model, 1 level code, 2 variant text,
+    // 3 serial number, 4 data-file extension, 5 graph-style bits, 6 grid bits, 7 model code,
+    // 8 firmware version, 9 capability bits, up to 20.
+    std::array<QVariant, 21> FileDevInfo;
     // The chart's mouse: the pointer at the last click on a chart point (pixels, any button) and the
     // point last clicked with the left button in ChartClickSlot's graph, -1 for none.
     int32_t ChartClickX = 0, ChartClickY = 0, ChartClickPoint = -1;

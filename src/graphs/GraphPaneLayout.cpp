@@ -35,6 +35,43 @@ Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState
     return p;
 }
 
+int32_t LeastFittedHeight(Size container, bool extrasShown) {
+    const int32_t reserve = extrasShown ? ExtrasReserve : BottomReserve;
+    return std::clamp(container.height - reserve - GridRoom, LeastHeight, SmallestHeight);
+}
+
+Rect Fitted(Rect pane, Size container, bool extrasShown) {
+    const int32_t reserve = extrasShown ? ExtrasReserve : BottomReserve;
+    pane.width = std::min(pane.width, std::max(container.width, SmallestWidth));
+    // A pane made smaller for a low container grows back as the container does.
+    const int32_t least = LeastFittedHeight(container, extrasShown);
+    pane.height = std::clamp(pane.height, least, std::max(container.height, least));
+    pane.left = std::clamp(pane.left, 0, std::max(container.width - pane.width, 0));
+    const int32_t bottom = pane.height <= container.height - reserve ? reserve : 0;
+    pane.top = std::clamp(pane.top, 0, std::max(container.height - pane.height - bottom, 0));
+    return pane;
+}
+
+Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool newTrace) {
+    Panes p{Fitted(graph, container, extrasShown), -1};
+    const auto sideBySide = [&] {
+        return grid.left >= p.graph.left + p.graph.width || p.graph.left >= grid.left + grid.width;
+    };
+    const auto covered = [&] {
+        return !sideBySide() && grid.top < p.graph.top + p.graph.height && grid.top + GridRoom > p.graph.top;
+    };
+    if (newTrace ? container.height - p.graph.height < GridRoom : covered()) {
+        // Over the lower half again; in a low container no taller than leaves the grid its room.
+        Rect first = FirstPlacement(container);
+        first.height = std::min(first.height, LeastFittedHeight(container, extrasShown));
+        first.top = container.height;
+        p.graph = Fitted(first, container, extrasShown);
+    }
+    if (!sideBySide() && grid.top < p.graph.top && grid.top + grid.height > p.graph.top)
+        p.gridHeight = p.graph.top - grid.top;
+    return p;
+}
+
 Rect FirstPlacement(Size container) {
     const int32_t width = std::max(container.width, SmallestWidth);
     const int32_t height = std::max(container.height / 2, SmallestHeight);

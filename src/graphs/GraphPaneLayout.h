@@ -47,6 +47,31 @@ struct Placement {
 // changes.
 Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState);
 
+// The least height of grid a graph pane leaves showing above it.
+constexpr int32_t GridRoom = 1200;
+// The lowest pane the fit below makes: its tool strip and a chart under it.
+constexpr int32_t LeastHeight = 1200;
+// The height below which the fit does not make a pane: the smallest laid-out pane, or in a container
+// too low for that and GridRoom of grid above it (a large desktop font on a small screen), what the
+// grid leaves, but never less than LeastHeight.
+int32_t LeastFittedHeight(Size container, bool extrasShown);
+
+// A graph pane kept whole inside its container less the bottom reserve: made smaller where it passes
+// the container (never below LeastFittedHeight), grown back to that height when it is lower, and moved
+// inside.
+Rect Fitted(Rect pane, Size container, bool extrasShown);
+// The panes of a slot after its container changed size, the cell-extras strip came or went, or a new
+// trace was made: the graph pane fitted whole into the container; where it would cover the grid pane
+// but for less than GridRoom at its top, it starts again over the container's lower half. gridHeight
+// is the grid pane's new height, so that it ends where the graph pane begins, or -1 when the grid
+// pane keeps its own.
+struct Panes {
+    Rect graph;
+    int32_t gridHeight = -1;
+};
+// On a new trace the pane starts again only when it leaves the grid less than GridRoom.
+Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool newTrace = false);
+
 // Where a slot's first graph opens: over the lower half of the container at its full width, but never
 // smaller than the smallest pane that is laid out; a pane taller than half the container stands on
 // its bottom edge.

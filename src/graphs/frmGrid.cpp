@@ -36,6 +36,8 @@
 #include <QSignalBlocker>
 #include <QSizeGrip>
 #include <QTabBar>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int RectElement = CfgR::GridLeft; // and the three after it
@@ -110,6 +112,20 @@ QPixmap toolImage(int k) {
     return pixmap;
 }
 
+// A figure box shows its whole text: a text longer than the box (the mixed-units text in a box
+// sized for numbers) is shown in a smaller font.
+void ShowWhole(QLineEdit* box) {
+    if (!box->property("designPoints").isValid()) box->setProperty("designPoints", box->font().pointSizeF());
+    QFont font = box->font();
+    font.setPointSizeF(box->property("designPoints").toDouble());
+    const int room = box->width() - 8;
+    const int need = QFontMetrics(font).horizontalAdvance(box->text());
+    if (need > room && room > 0)
+        font.setPointSizeF(std::max(5.0, std::floor(2.0 * font.pointSizeF() * room / need) / 2));
+    box->setFont(font);
+    box->setCursorPosition(0);
+}
+
 } // namespace
 
 PaneLayout::Size frmGrid::twipsOf(const QWidget* w) {
@@ -124,6 +140,8 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setMouseTracking(true);
+    // Smaller than its least size the window scrolls inside its frame.
+    setContentSizeTwips(PaneLayout::MinWindowWidth, PaneLayout::MinWindowHeight);
 
     buildPopupMenus();
     graphPane = new GraphPane(*this);
@@ -166,7 +184,10 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     // The boxes show the selection's figures of the shown statistics, in the unit they are in.
     connect(&ShownStatistics::get(), &ShownStatistics::selectionChanged, this, [this] {
         const std::array<QString, 6> texts = ShownStatistics::get().selection().texts();
-        for (size_t k = 0; k < texts.size(); ++k) txtStats[k]->setText(texts[k]);
+        for (size_t k = 0; k < texts.size(); ++k) {
+            txtStats[k]->setText(texts[k]);
+            ShowWhole(txtStats[k]);
+        }
     });
     connect(picMyToolbar, &PictureBox::resized, this, &frmGrid::paintToolbar);
 
@@ -311,14 +332,14 @@ void frmGrid::Load() {
     const PaneLayout::Size box = twipsOf(picGridMain);
     ResizeGrid(cur, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
     showSlotPanes(ws_.slot(cur), true);
-    GridWinHeight = static_cast<int16_t>(rectTwips().height());
+    unrolledHeight_ = static_cast<int16_t>(rectTwips().height());
     GridTexts::ApplyGridTexts(*this);
 
     strip_ = GridTabs::AtLoad(ws_);
-    for (int t = 0; t < static_cast<int>(strip_.captions.size()) && OpenGridCount > 0; ++t)
-        picGrid[TabSlot[t]]->move(0, 0);
+    for (int t = 0; t < static_cast<int>(strip_.captions.size()) && ws_.OpenGridCount > 0; ++t)
+        picGrid[ws_.TabSlot[t]]->move(0, 0);
     applyStrip();
-    const bool noFile = OpenGridCount == 0 || !ws_.slot(cur).FileInfo.InUse;
+    const bool noFile = ws_.OpenGridCount == 0 || !ws_.slot(cur).FileInfo.InUse;
     if (noFile)
         showEmptyGrid();
     else
@@ -419,8 +440,11 @@ void frmGrid::resizeEvent(QResizeEvent* event) {
     paintToolbar();
     followContainer(before);
     UpdateExtraInfo();
-    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot) AdjustGridSize(slot);
-    if (GridWinState == WinState::Open) GridShared::GridWinHeight = static_cast<int16_t>(now.height);
+    for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot) {
+        AdjustGridSize(slot);
+        keepPanesWhole(slot);
+    }
+    if (GridWinState == WinState::Open) unrolledHeight_ = static_cast<int16_t>(now.height);
 }
 
 void frmGrid::followContainer(PaneLayout::Size before) {
@@ -562,17 +586,17 @@ void frmGrid::RedrawCell(int row, int col) {
 
 void frmGrid::RepaintGrid() {
     using namespace GridShared;
-    if (OpenGridCount <= 0) return;
+    if (ws_.OpenGridCount <= 0) return;
     const int tab = atabGrids->currentIndex();
-    if (tab >= 0 && tab < static_cast<int>(TabSlot.size())) ws_.CurGridSlot = TabSlot[tab];
+    if (tab >= 0 && tab < static_cast<int>(ws_.TabSlot.size())) ws_.CurGridSlot = ws_.TabSlot[tab];
     ShowGridData(ws_.slot(ws_.CurGridSlot), false);
 }
 
 void frmGrid::RefreshGridTab(bool doRefreshTab) {
     using namespace GridShared;
     if (!doRefreshTab) RepaintGrid();
-    if (OpenGridCount <= 0 || ws_.CurGridSlot >= GridShared::SlotCount) return;
-    GridTabs::Retitle(strip_);
+    if (ws_.OpenGridCount <= 0 || ws_.CurGridSlot >= GridShared::SlotCount) return;
+    GridTabs::Retitle(ws_, strip_);
     setTitle(strip_.title);
     const FileInfoRec& info = ws_.slot(ws_.CurGridSlot).FileInfo;
     FlexGrid* grid = MSHGridMain[ws_.CurGridSlot];
@@ -601,7 +625,7 @@ void frmGrid::UpdateStatusBar() {
     using namespace GridShared;
     if (ws_.CurGridSlot >= GridShared::SlotCount) return;
     // Without a file the row tells of an empty cell, and nothing is kept for a freed slot.
-    const bool file = OpenGridCount > 0;
+    const bool file = ws_.OpenGridCount > 0;
     if (file) {
         ws_.slot(ws_.CurGridSlot).FileInfo.ViewRow = ws_.CurRow;
         ws_.slot(ws_.CurGridSlot).FileInfo.ViewCol = ws_.CurCol;
@@ -644,7 +668,7 @@ void frmGrid::AddGridTab(FileSlot& fs) {
 void frmGrid::ShowSelectionStats() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    if (OpenGridCount > 0 && slot < GridShared::SlotCount && selectionHasFigures()) {
+    if (ws_.OpenGridCount > 0 && slot < GridShared::SlotCount && selectionHasFigures()) {
         MSHGridMain_SelChange(slot);
         return;
     }
@@ -675,7 +699,7 @@ void frmGrid::RemoveGridTab() {
             grid->SetCols(2);
         }
         showSlotPanes(ws_.slot(removal.slot), false);
-        if (OpenGridCount > 0) {
+        if (ws_.OpenGridCount > 0) {
             RefreshGridTab(true);
         } else {
             showEmptyGrid();
@@ -706,18 +730,19 @@ void frmGrid::AdjustGridSize(uint8_t index) {
 
 void frmGrid::ShowOpenedSlot(FileSlot& fs) {
     using namespace GridShared;
+    Workspace& ws = fs.workspace();
     frmGrid* grid = Forms::find<frmGrid>();
-    if (grid && OpenGridCount > 1) {
+    if (grid && ws.OpenGridCount > 1) {
         grid->AddGridTab(fs);
         return;
     }
     // The first file, or a closed window: the new file becomes the current one.
-    fs.workspace().CurGridSlot = fs.Index;
-    TabSlot[0] = fs.Index;
+    ws.CurGridSlot = fs.Index;
+    ws.TabSlot[0] = fs.Index;
     if (grid) {
         grid->AddGridTab(fs);
     } else {
-        Forms::get<frmGrid>(fs.workspace());
+        Forms::get<frmGrid>(ws);
     }
 }
 
@@ -725,8 +750,9 @@ void frmGrid::ShowOpenFile(FileSlot& fs) {
     using namespace GridShared;
     frmGrid* grid = Forms::find<frmGrid>();
     if (!grid || !fs.FileInfo.InUse) return;
-    for (int tab = 0; tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab) {
-        if (TabSlot[tab] != fs.Index) continue;
+    const Workspace& ws = fs.workspace();
+    for (int tab = 0; tab < ws.OpenGridCount && tab < static_cast<int>(ws.TabSlot.size()); ++tab) {
+        if (ws.TabSlot[tab] != fs.Index) continue;
         // The tab's own change does what a click on it does.
         if (grid->atabGrids->currentIndex() != tab) grid->atabGrids->setCurrentIndex(tab);
         grid->bringToFront();
@@ -752,7 +778,7 @@ void frmGrid::imgResize_Click() {
     QWidget* w = outer();
     const int frame = w->height() - height();
     if (GridWinState == WinState::Open) {
-        GridWinHeight = static_cast<int16_t>(rectTwips().height());
+        unrolledHeight_ = static_cast<int16_t>(rectTwips().height());
         // The state changes first: the resize that follows must not take the folded height as the
         // one to restore.
         GridWinState = WinState::RolledUp;
@@ -760,7 +786,7 @@ void frmGrid::imgResize_Click() {
         setResizePicture(3);
     } else if (GridWinState == WinState::RolledUp) {
         GridWinState = WinState::Open;
-        w->resize(w->width(), frame + Twips::toPx(GridWinHeight));
+        w->resize(w->width(), frame + Twips::toPx(unrolledHeight_));
         setResizePicture(2);
     }
 }
@@ -773,7 +799,7 @@ QString frmGrid::TextMatrix(uint8_t slot, int row, int col) const {
 void frmGrid::tabChanged(int index) {
     using namespace GridShared;
     if (loading_) return;
-    if (OpenGridCount > 0) {
+    if (ws_.OpenGridCount > 0) {
         uint8_t old = ws_.CurGridSlot;
         const bool switched = GridTabs::Select(ws_, strip_, index, old);
         if (switched) {
@@ -804,12 +830,12 @@ void frmGrid::tabChanged(int index) {
 
 void frmGrid::tabMouseDown(int button, QPoint pos) {
     using namespace GridShared;
-    if (OpenGridCount <= 0 || button != 2) return;
+    if (ws_.OpenGridCount <= 0 || button != 2) return;
     const int t = atabGrids->tabAt(pos);
     // A point past the last tab names no tab: the current tab stays.
     // The file under the pointer becomes the shown one, as a left click makes it: its grid, title,
     // status row, statistics and graph together, so that the menu's commands act on what is shown.
-    if (t >= 0 && t < OpenGridCount && t != atabGrids->currentIndex()) atabGrids->setCurrentIndex(t);
+    if (t >= 0 && t < ws_.OpenGridCount && t != atabGrids->currentIndex()) atabGrids->setCurrentIndex(t);
     PopupMenu::Show(mnuGridFilePopUp);
 }
 

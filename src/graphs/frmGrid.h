@@ -85,6 +85,10 @@ public:
     // A slot's first graph: its pane over the lower half of the container at full width, the window
     // first made large enough (within the main window) for that half to hold a laid-out pane.
     void PlaceFirstGraph(FileSlot& fs);
+    // Keeps a slot's graph pane whole inside the container and the grid pane showing above it, after
+    // the container changed size or the cell-extras strip came or went; on a new trace the grid pane
+    // takes the height the graph pane leaves.
+    void keepPanesWhole(uint8_t slot, bool newTrace = false);
     // What a new graph puts on its pane's strip: the seven tool pictures with their tips, icons 0..4
     // shown and enabled, and the strip's gradient.
     void SetGraphTools(FileSlot& fs);
@@ -155,7 +159,7 @@ public:
     void txtEditCell_KeyPress(uint8_t index, int16_t& keyAscii);
     void txtEditCell_LostFocus(uint8_t index);
     // The cell-extras strip below the grid, for the current cell: its settings history (built into
-    // GridShared::HistoryPairs; withText also shows it in the strip, else the strip stays as it is),
+    // the workspace's HistoryPairs; withText also shows it in the strip, else the strip stays as it is),
     // its comment, and the comment commands on the strip's text.
     void ShowHistory(bool withText);
     void ShowComment();
@@ -211,6 +215,8 @@ public:
     // The text of a cell of a slot's grid (row 0 and column 0 are the labels).
     QString TextMatrix(uint8_t slot, int row, int col) const;
     const GridTabs::Strip& strip() const { return strip_; }
+    // The window's height to restore when it is unrolled, in twips.
+    int16_t unrolledHeight() const { return unrolledHeight_; }
 
     PictureBox* picMyToolbar;
     std::array<QLabel*, 5> imgTools{};
@@ -252,6 +258,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Set while the panes are kept whole: ResizeGraph then lays out a pane of any size, also one
+    // lower than a drag may make.
+    bool fittingAnySize_ = false;
+
     void buildPopupMenus();
     void applyStrip();
     void buildExtras();
@@ -289,4 +299,5 @@ private:
     int graphDrag_ = -1;         // the slot whose graph pane a drag over its chart or side table resizes
     int16_t mouseX_ = 0;         // the pointer over the grid at its last move, twips
     int16_t mouseY_ = 0;
+    int16_t unrolledHeight_ = 0;
 };

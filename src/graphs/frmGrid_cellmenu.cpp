@@ -52,10 +52,6 @@ private:
     bool hadFocus_ = false;
 };
 
-int32_t twips(int px) {
-    return static_cast<int32_t>(Twips::fromPx(px));
-}
-
 // The commands act on the current slot's grid.
 bool slotShown(const Workspace& ws) {
     return ws.CurGridSlot < GridShared::SlotCount;
@@ -107,7 +103,7 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     frmGrid* window = this;
     if (slot >= GraphShared::SlotCount) return;
     const auto& text = LanguageManager::LangText;
-    if (MixedUnits) {
+    if (ws_.slot(slot).MixedUnits) {
         General::MessageRequest question;
         question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
         question.title = text[Txt::PleaseConfirm];
@@ -122,8 +118,6 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     const GridHidden hidden(grid);
     const int32_t row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
     const bool rotated = IsGridRotated();
-    QWidget* box = window->picGridMain;
-    PictureBox* pane = window->picGraph[slot];
     GraphInfoRec& g = ws_.slot(slot).GraphInfo;
     // A pane shows first over the lower half of the container; later graphs keep it where the user
     // left it.
@@ -148,12 +142,12 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
         mnuGridCellPopUpGraphCont->setEnabled(true);
     }
     g.ZoomSteps = 0;
-    BuildGraphPoints(ws_.slot(slot), row, col, rowSel, colSel, rotated, false, SelUnit);
+    BuildGraphPoints(ws_.slot(slot), row, col, rowSel, colSel, rotated, false, ws_.slot(slot).SelUnit);
     window->SetGraphTools(ws_.slot(slot));
     DrawGraph(ws_.slot(slot), rotated, false);
-    // The grid pane takes the height the graph pane leaves.
-    window->ResizeGrid(slot, static_cast<int16_t>(twips(window->picGrid[slot]->width())),
-                       static_cast<int16_t>(twips(box->height()) - twips(pane->height())));
+    // The grid pane takes the height the graph pane leaves; a graph pane that would leave it too
+    // little starts again over the lower half.
+    window->keepPanesWhole(slot, true);
 }
 
 void frmGrid::mnuGridCellPopUpGraphCont_Click() {
@@ -164,7 +158,7 @@ void frmGrid::mnuGridCellPopUpGraphCont_Click() {
     if (slot >= GraphShared::SlotCount || ws_.slot(slot).GraphInfo.IsScan) return;
     const FlexGrid* grid = window->MSHGridMain[slot];
     const int32_t row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
-    BuildGraphPoints(ws_.slot(slot), row, col, rowSel, colSel, IsGridRotated(), true, SelUnit);
+    BuildGraphPoints(ws_.slot(slot), row, col, rowSel, colSel, IsGridRotated(), true, ws_.slot(slot).SelUnit);
     ws_.slot(slot).GraphInfo.Title += QStringLiteral(" + ") + RangeText(row, col, rowSel, colSel);
     DrawGraph(ws_.slot(slot), IsGridRotated(), false);
 }
@@ -221,7 +215,7 @@ void frmGrid::mnuGridCellPopUpUnit_Click() {
     const FlexGrid* cells = grid->MSHGridMain[ws_.CurGridSlot];
     ConvertSelectionUnits(ws_.slot(ws_.CurGridSlot), cells->Row(), cells->Col(), cells->RowSel(),
                           cells->ColSel());
-    if (OpenGridCount > 0) grid->RefreshGridTab(false);
+    if (ws_.OpenGridCount > 0) grid->RefreshGridTab(false);
     // The whole-file analyses of the tools panel, which they load when it is closed.
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
     emit Notices::get().fileAnalysesAsked(!(wholeFile & 0x2000), !(wholeFile & 0x4000));

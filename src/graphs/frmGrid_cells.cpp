@@ -55,7 +55,7 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
     if (!selectionHasFigures()) return;
 
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
-    const bool panelOpen = ToolsWinState == WinState::Open && OpenGridCount > 0;
+    const bool panelOpen = ToolsWinState == WinState::Open && ws_.OpenGridCount > 0;
     uint8_t what = StatValues;
     if (panelOpen && ShownStatistics::get().zonesWanted() && !(wholeFile & 0x2000)) what |= StatZones;
     const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
@@ -198,7 +198,7 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
     LocateCell(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
     closeEditor();
     grid->setFocus(Qt::OtherFocusReason);
-    if (OpenGridCount != 0) {
+    if (ws_.OpenGridCount != 0) {
         RefreshGridTab(false);
         ws_.slot(slot).FileInfo.NeedsRefresh = false;
         // The edited value counts in the statistics at once.

@@ -169,6 +169,7 @@ void frmGrid::UpdateExtraInfo() {
     setPressed(imgGridKeys[3], mode == 1);
     AdjustGridSize(slot);
     AdjustGraphSize(slot);
+    keepPanesWhole(slot);
     SetExtraInfoText(ws_.slot(slot).FileInfo.ExtraText);
 }
 
@@ -309,12 +310,12 @@ void frmGrid::ShowHistory(bool withText) {
     if (slot >= GridShared::SlotCount) return;
     const bool transposed = IsGridRotated();
     if (!currentCellHasText()) return;
-    HistoryPairs.fill(HistoryPair());
+    ws_.HistoryPairs.fill(HistoryPair());
     FetchCellInfo(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
     const CellExtras::History history =
-        CellExtras::BuildHistory(CellHistory, CellExtras::CurrentNames(),
+        CellExtras::BuildHistory(ws_.CellHistory, CellExtras::CurrentNames(),
                                  [transposed](int32_t n) { return FormatIndexName(n, transposed); });
-    HistoryPairs = history.pairs;
+    ws_.HistoryPairs = history.pairs;
     // The report editor and the tools panel ask for the pairs alone: the strip, which may hold a
     // comment being typed, stays as it is.
     if (!withText) return;

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 
@@ -192,19 +193,19 @@ void frmGrid::SetGraphTools(FileSlot& fs) {
 
 void frmGrid::ResizeGraph(uint8_t index, int32_t width, int32_t height) {
     if (index >= 5) return;
-    const std::optional<GraphPaneLayout::Parts> parts =
-        GraphPaneLayout::Layout(width, height, ws_.slot(index).GraphInfo.IsScan);
-    if (!parts) return;
+    const bool scan = ws_.slot(index).GraphInfo.IsScan;
+    if (!fittingAnySize_ && !GraphPaneLayout::Layout(width, height, scan)) return;
+    const GraphPaneLayout::Parts parts = GraphPaneLayout::PartsFor(width, height, scan);
     picGraph[index]->resize(Twips::toPx(width), Twips::toPx(height));
     PictureBox* strip = picGraphTools[index];
-    strip->resize(Twips::toPx(parts->stripWidth), strip->height());
-    place(lblGraphTitle[index], parts->title);
+    strip->resize(Twips::toPx(parts.stripWidth), strip->height());
+    place(lblGraphTitle[index], parts.title);
     paintGraphStrip(ws_.slot(index));
-    for (int k = 0; k < GraphPaneLayout::IconCount; ++k) place(imgGraphTools[index * 7 + k], parts->icons[k]);
-    place(TChartMain[index], parts->chart);
-    place(MSHGraphGrid[index], parts->table);
-    MSHGraphGrid[index]->setEnabled(parts->tableShown);
-    MSHGraphGrid[index]->setVisible(parts->tableShown);
+    for (int k = 0; k < GraphPaneLayout::IconCount; ++k) place(imgGraphTools[index * 7 + k], parts.icons[k]);
+    place(TChartMain[index], parts.chart);
+    place(MSHGraphGrid[index], parts.table);
+    MSHGraphGrid[index]->setEnabled(parts.tableShown);
+    MSHGraphGrid[index]->setVisible(parts.tableShown);
 }
 
 void frmGrid::AdjustGraphSize(uint8_t index) {
@@ -252,6 +253,58 @@ void frmGrid::PlaceFirstGraph(FileSlot& fs) {
     pane->setEnabled(true);
     pane->setVisible(true);
     place(pane, at);
+}
+
+void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
+    if (slot >= GridShared::SlotCount || GridWinState != WinState::Open || !ws_.slot(slot).GraphInfo.Present)
+        return;
+    PictureBox* graph = picGraph[slot];
+    const PictureBox* gridPane = picGrid[slot];
+    const auto rect = [](const QWidget* w) {
+        return GraphPaneLayout::Rect{twips(w->x()), twips(w->y()), twips(w->width()), twips(w->height())};
+    };
+    const GraphPaneLayout::Size box{twips(picGridMain->width()), twips(picGridMain->height())};
+    if (newTrace && box.height - twips(graph->height()) >= GraphPaneLayout::GridRoom) {
+        // The pane stays where the user left it; the grid pane takes the height it leaves.
+        ResizeGrid(slot, static_cast<int16_t>(twips(gridPane->width())),
+                   static_cast<int16_t>(box.height - twips(graph->height())));
+        graph->raise();
+        return;
+    }
+    const bool extras = ws_.slot(slot).FileInfo.ExtraMode != 0;
+    const int32_t least = GraphPaneLayout::LeastFittedHeight(box, extras);
+    const QRect g = graph->geometry(), r = gridPane->geometry();
+    const bool sideBySide = r.left() > g.right() || g.left() > r.right();
+    // A pane the fit made lower than it is laid out grows back as the container does; a pane taller
+    // than the fit makes it that leaves the grid less than its room above (a strip came under it in a
+    // low container) is fitted again.
+    const bool lowered = twips(g.height()) + Twips::fromPx(1) < least;
+    const bool crowding = !sideBySide && twips(g.top() - r.top()) < GraphPaneLayout::GridRoom &&
+                          twips(g.height()) > least + Twips::fromPx(1);
+    if (!newTrace && !lowered && !crowding && QRect(QPoint(), picGridMain->size()).contains(g)) {
+        // A pane inside the container stays; the grid pane above it ends where it begins.
+        if (!sideBySide && r.top() < g.top() && r.bottom() >= g.top())
+            ResizeGrid(slot, static_cast<int16_t>(twips(r.width())),
+                       static_cast<int16_t>(twips(g.top() - r.top())));
+        graph->raise();
+        return;
+    }
+    const GraphPaneLayout::Rect before = rect(graph);
+    const GraphPaneLayout::Panes p =
+        GraphPaneLayout::KeptWhole(before, rect(gridPane), box, extras, newTrace);
+    // Laid out whatever its size: a pane lowered by the fit below what a drag allows still shows its
+    // strip and chart whole.
+    if (Twips::toPx(p.graph.width) != graph->width() || Twips::toPx(p.graph.height) != graph->height()) {
+        const QScopedValueRollback<bool> anySize(fittingAnySize_, true);
+        ResizeGraph(slot, p.graph.width, p.graph.height);
+    }
+    if (Twips::toPx(p.graph.left) != graph->x() || Twips::toPx(p.graph.top) != graph->y())
+        graph->move(Twips::toPx(p.graph.left), Twips::toPx(p.graph.top));
+    const int32_t gridHeight = newTrace ? box.height - p.graph.height : p.gridHeight;
+    if (gridHeight >= 0)
+        ResizeGrid(slot, static_cast<int16_t>(twips(gridPane->width())), static_cast<int16_t>(gridHeight));
+    // The graph pane stands in front of the grid pane it may overlap.
+    graph->raise();
 }
 
 void frmGrid::ShowGraph(FileSlot& fs) {

@@ -21,13 +21,14 @@ bool askingFiles = false;
 // and the save command acts on it.
 void showFile(FileSlot& fs) {
     using namespace GridShared;
+    Workspace& ws = fs.workspace();
     frmGrid* grid = Forms::find<frmGrid>();
-    for (int tab = 0; grid && tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab) {
-        if (TabSlot[tab] != fs.Index) continue;
+    for (int tab = 0; grid && tab < ws.OpenGridCount && tab < static_cast<int>(ws.TabSlot.size()); ++tab) {
+        if (ws.TabSlot[tab] != fs.Index) continue;
         grid->atabGrids->setCurrentIndex(tab);
         return;
     }
-    fs.workspace().CurGridSlot = fs.Index;
+    ws.CurGridSlot = fs.Index;
 }
 
 uint8_t ask(FileSlot& fs) {
@@ -49,8 +50,9 @@ uint8_t ask(FileSlot& fs) {
 std::vector<uint8_t> frmGrid::OpenFileSlots(Workspace& ws) {
     using namespace GridShared;
     std::vector<uint8_t> open;
-    for (int tab = 0; tab < OpenGridCount && tab < static_cast<int>(TabSlot.size()); ++tab)
-        if (TabSlot[tab] < SlotCount && ws.slot(TabSlot[tab]).FileInfo.InUse) open.push_back(TabSlot[tab]);
+    for (int tab = 0; tab < ws.OpenGridCount && tab < static_cast<int>(ws.TabSlot.size()); ++tab)
+        if (ws.TabSlot[tab] < SlotCount && ws.slot(ws.TabSlot[tab]).FileInfo.InUse)
+            open.push_back(ws.TabSlot[tab]);
     // A file without a tab (the data window closed under it) is asked about as well.
     for (uint8_t slot = 0; slot < SlotCount; ++slot)
         if (ws.slot(slot).FileInfo.InUse && std::find(open.begin(), open.end(), slot) == open.end())

@@ -105,7 +105,7 @@ Outcome BootLoaderBranch(Display& display) {
     return Outcome::BootLoader;
 }
 
-Outcome NormalBranch(Display& display) {
+Outcome NormalBranch(Workspace& ws, Display& display) {
     display.ShowStatus(TextReading);
     DualComm::Delay(75);
     DevScript::ClearScript();
@@ -133,12 +133,12 @@ Outcome NormalBranch(Display& display) {
     DualComm::Delay(500);
     if (!LinkUp()) return Failed(display, Failure::LinkLost, true);
 
-    GridShared::OpenFileExt = DevScript::FileExtension().trimmed().toUpper();
+    ws.OpenFileExt = DevScript::FileExtension().trimmed().toUpper();
     emit Notices::get().instrumentTakenOver();
     return Outcome::Connected;
 }
 
-Outcome Connect(Display& display) {
+Outcome Connect(Workspace& ws, Display& display) {
     display.ShowStatus(TextLooking);
     emit Notices::get().upgradeStatusCleared();
     for (int v = 0; v <= 19; ++v) {
@@ -160,7 +160,7 @@ Outcome Connect(Display& display) {
     if (DevCommands::DevInfoBad) return Failed(display, Failure::BadCheckWord, false);
     if (DevCommands::ScriptSize < MinScriptSize) return Failed(display, Failure::ShortScript, false);
 
-    return DevCommands::BootLoaderFlags & 0x80 ? BootLoaderBranch(display) : NormalBranch(display);
+    return DevCommands::BootLoaderFlags & 0x80 ? BootLoaderBranch(display) : NormalBranch(ws, display);
 }
 
 } // namespace
@@ -197,7 +197,7 @@ bool SequenceRunning() {
     return Running;
 }
 
-Outcome DoConnect(Display& display) {
+Outcome DoConnect(Workspace& ws, Display& display) {
     if (LinkBusy::Busy()) return Outcome::Cancelled;
     Running = true;
     LastFailure = Failure::None;
@@ -206,7 +206,7 @@ Outcome DoConnect(Display& display) {
         outcome = Disconnect(display);
     } else {
         DualComm::Connecting = true;
-        outcome = Connect(display);
+        outcome = Connect(ws, display);
     }
     DualComm::Connecting = false;
     Running = false;

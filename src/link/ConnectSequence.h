@@ -15,6 +15,8 @@
 #include <QtGlobal>
 #include <cstdint>
 
+class Workspace;
+
 namespace ConnectSequence {
 
 // Texts of the dialog (numbers of the language table).
@@ -95,8 +97,9 @@ public:
 // upgradeStatusCleared and ends, when it takes an instrument over, with instrumentTakenOver or
 // bootLoaderTakenOver; every sequence that ran ends with statusChanged. Connecting is set while it
 // connects; a call while the link is busy (a sequence runs, from an event handled during one of its waits, or
-// a command, an exchange or a Bluetooth reception) does nothing and gives Cancelled.
-Outcome DoConnect(Display& display);
+// a command, an exchange or a Bluetooth reception) does nothing and gives Cancelled. An instrument
+// taken over locks the data-file extension of the workspace to its own.
+Outcome DoConnect(Workspace& ws, Display& display);
 // A connect or disconnect sequence runs.
 bool SequenceRunning();
 

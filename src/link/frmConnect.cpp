@@ -162,11 +162,11 @@ void frmConnect::Open() {
     DoEvents();
 }
 
-ConnectSequence::Outcome frmConnect::DoConnect() {
+ConnectSequence::Outcome frmConnect::DoConnect(Workspace& ws) {
     // A start while the link is busy (a second start while a sequence runs among them) leaves the
     // dialog to what runs.
     if (LinkBusy::Busy()) return ConnectSequence::Outcome::Cancelled;
-    const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(*this);
+    const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(ws, *this);
     // The sequence has ended and nothing of the dialog is used after it: it goes at once, also when
     // the connect ran inside another handler's wait.
     unloadAtOnce();

@@ -26,7 +26,7 @@ public:
     void Load() override;
 
     // The connect or disconnect sequence; unloads the dialog at its end.
-    ConnectSequence::Outcome DoConnect();
+    ConnectSequence::Outcome DoConnect(Workspace& ws);
     // One step of the bar during a Bluetooth reception: +20 up to 100, then back to 0.
     void DoBlue();
     // The model-variant text from the instrument's level code.

@@ -48,6 +48,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int ToolStripHeight = 920;
@@ -77,7 +79,7 @@ MDIMain::Services MDIMain::DefaultServices() {
     s.findDevice = MyUSB_Lib::FindDevice;
     s.openConnectDialog = frmConnect::Open;
     s.doConnect = [] {
-        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect();
+        if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect(Workspace::get());
     };
     s.pollBluetooth = Bluetooth::PollReception;
     s.openDataFile = [] {
@@ -219,17 +221,17 @@ void MDIMain::buildStatusBar() {
 
 void MDIMain::paintToolStrip() {
     picMyMenu->clear();
-    VisualEffects::DrawGradient(picMyMenu->surface(), widthTwips(),
-                                static_cast<int32_t>(Twips::fromPx(picMyMenu->height())), 0x635B49, 0x000000,
-                                1);
+    VisualEffects::DrawGradient(
+        picMyMenu->surface(), std::max(widthTwips(), static_cast<int>(Twips::fromPx(picMyMenu->width()))),
+        static_cast<int32_t>(Twips::fromPx(picMyMenu->height())), 0x635B49, 0x000000, 1);
     picMyMenu->update();
 }
 
 void MDIMain::paintStatusBar() {
     picMySbar->clear();
-    VisualEffects::DrawGradient(picMySbar->surface(), widthTwips(),
-                                static_cast<int32_t>(Twips::fromPx(picMySbar->height())), 0x1A2123, 0x635B49,
-                                1);
+    VisualEffects::DrawGradient(
+        picMySbar->surface(), std::max(widthTwips(), static_cast<int>(Twips::fromPx(picMySbar->width()))),
+        static_cast<int32_t>(Twips::fromPx(picMySbar->height())), 0x1A2123, 0x635B49, 1);
     picMySbar->update();
 }
 
@@ -239,8 +241,8 @@ void MDIMain::Load() {
     // Every module starts from its start state: the tools panel on its first group and tabs, free
     // file slots, no graph. No data file has told its instrument or locked an extension yet.
     ResetAll();
-    GridShared::FileDevInfo[9] = QVariant::fromValue<int16_t>(0);
-    GridShared::OpenFileExt = QStringLiteral("*");
+    Workspace::get().FileDevInfo[9] = QVariant::fromValue<int16_t>(0);
+    Workspace::get().OpenFileExt = QStringLiteral("*");
     // Each loader reports its own failures and start-up goes on.
     ConfigManager::LoadConfig();
     if (services_.loadLanguage) services_.loadLanguage();
@@ -264,17 +266,13 @@ void MDIMain::Load() {
     ChildWindow::placeTwips(scmbUnit, 7200, 480, 2295, 285);
     // The four alarm boxes with their captions, frames and colour marks.
     for (int k = 0; k < 4; ++k) {
-        const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k);
-        place(txtAlarm[k], box.text);
         PlainLook::SetFilledBox(txtAlarm[k], Colors::FromBgr(0x1A2123), Qt::white, QColor(0xC0, 0xC0, 0xC0));
-        place(lblAlarm[k], box.label);
         PlainLook::SetTextColour(lblAlarm[k], Colors::FromBgr(LightFrame));
-        place(shpAlarm[k], box.frame);
         shpAlarm[k]->setBorderColor(Qt::white);
-        place(lblColorAlarm[k], box.mark);
         lblColorAlarm[k]->setFillColor(Colors::FromBgr(ConfigManager::CfgColor[k]));
         lblColorAlarm[k]->raise();
     }
+    layoutAlarmBoxes();
     // The frames take their light colour.
     Repaint();
     // The thresholds in the user's number format; only the boxes the settings enable can be edited.
@@ -317,7 +315,7 @@ void MDIMain::Load() {
     // The RS-232 question above waits with the window open to the user, so these start values come
     // after it: the texts of missing values and mixed units, free file slots, the normal curve.
     UnitManager::NoValueText = QStringLiteral("----- ");
-    GridShared::MixedUnitsText = t[Txt::GridMixedUnits];
+    ShownStatistics::get().setMixedUnitsText(t[Txt::GridMixedUnits]);
     for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot)
         GridShared::FreeSlot(Workspace::get().slot(slot));
     ToolsShared::NormSigma = 1.0f;
@@ -406,15 +404,42 @@ void MDIMain::UpdateStatusBar() {
     layoutStatusBar();
 }
 
+void MDIMain::resizeEvent(QResizeEvent* event) {
+    MdiFrame::resizeEvent(event);
+    layoutStatusBar();
+}
+
+void MDIMain::layoutAlarmBoxes() {
+    // Room for the widest caption in the font it is shown in.
+    int caption = 0;
+    for (const QLabel* label : lblAlarm)
+        caption = std::max(caption, static_cast<int>(std::ceil(Twips::fromPx(
+                                        label->fontMetrics().horizontalAdvance(label->text())))));
+    int right = 0;
+    for (int k = 0; k < 4; ++k) {
+        const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k, caption);
+        place(txtAlarm[k], box.text);
+        place(lblAlarm[k], box.label);
+        place(shpAlarm[k], box.frame);
+        place(lblColorAlarm[k], box.mark);
+        right = std::max(right, box.frame.right());
+    }
+    // A main window narrower than the strip scrolls it sideways.
+    picMyMenu->setMinimumWidth(Twips::toPx(right + 150));
+}
+
 void MDIMain::layoutStatusBar() {
     // Each panel as wide as its text needs in the font it is shown in.
     std::array<int, 5> textWidth{};
     for (int k = 0; k < 5; ++k)
         textWidth[k] = static_cast<int>(
             Twips::fromPx(lblPanel[k]->fontMetrics().horizontalAdvance(lblPanel[k]->text())));
-    const MainStartup::StatusBarLayout layout = MainStartup::StatusPanels(textWidth);
+    const int room = isVisible() ? widthTwips() : 5 * 2450;
+    const MainStartup::StatusBarLayout layout = MainStartup::StatusPanels(textWidth, room);
     for (int k = 0; k < 5; ++k) {
         place(lblPanel[k], layout.panel[k]);
         ChildWindow::placeTwips(lnePanel[k], layout.separatorX[k], 0, 15, 300);
     }
+    // Texts longer than the bar scroll it sideways.
+    picMySbar->setMinimumWidth(Twips::toPx(layout.separatorX[4]));
 }

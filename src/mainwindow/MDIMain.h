@@ -132,8 +132,12 @@ public:
     QTimer* tmrBlue;
     QTimer* tmrBlueMsg;
 
+    // Places the alarm boxes for their captions' widths (after the texts change too).
+    void layoutAlarmBoxes();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Ends every question of the message window as its close button; none is asked after it.
     void EndQuestions();
     bool eventFilter(QObject* watched, QEvent* event) override;

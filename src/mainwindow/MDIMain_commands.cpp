@@ -123,6 +123,7 @@ void MDIMain::mnuFileDataOpen_Click() {
 void MDIMain::OpenDataFile() {
     using namespace GridShared;
     using namespace DataFileCommands;
+    Workspace& ws = Workspace::get();
     const auto& t = LanguageManager::LangText;
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Open;
@@ -134,14 +135,14 @@ void MDIMain::OpenDataFile() {
     if (!chosen.accepted || title.isEmpty()) return;
 
     const QString extension = OpenExtension(title);
-    if (!ExtensionAllowed(extension, OpenFileExt) && !OfLinkedInstrument(chosen.fileName)) {
+    if (!ExtensionAllowed(extension, ws.OpenFileExt) && !OfLinkedInstrument(chosen.fileName)) {
         General::ShowMessage(RefusalMessage());
         return;
     }
     const QString folder = FolderOf(chosen.fileName);
     ConfigManager::CfgText[CfgT::DataFolder] = folder;
     // Five files open: the sixth is not opened, and the user is told why.
-    if (FindFreeSlot(Workspace::get()) == NoSlot) {
+    if (FindFreeSlot(ws) == NoSlot) {
         General::ShowNotice(General::MessageKind::Refused, t[Txt::OpenDataFileTitle], t[Txt::FiveFilesOpen]);
         return;
     }
@@ -150,14 +151,14 @@ void MDIMain::OpenDataFile() {
     const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit);
     const std::optional<UnitManager::UnitDef> shownBefore =
         shown ? std::optional<UnitManager::UnitDef>(*shown) : std::nullopt;
-    const uint8_t slot = OpenInFreeSlot(Workspace::get(), [&](FileSlot& free) {
+    const uint8_t slot = OpenInFreeSlot(ws, [&](FileSlot& free) {
         // A large file takes seconds to read, a file that is no data file as long.
         const BusyCursor busy;
         read = ReadDataFile(free, folder, title);
         // Without a linked instrument the file's description and its readings' own unit are the
         // instrument's, before the grid shows the file: in its layout, coloured by that unit.
         if (read.ok && !DualComm::Connected) {
-            TakeOverFileInstrument();
+            TakeOverFileInstrument(ws);
             TakeOverFileUnit(free, shownBefore);
         }
         return read.ok;
@@ -167,11 +168,11 @@ void MDIMain::OpenDataFile() {
         return;
     }
     // The first file locks the extension; a file let in as the linked instrument's leaves the lock.
-    if (ExtensionAllowed(extension, OpenFileExt)) OpenFileExt = extension;
+    if (ExtensionAllowed(extension, ws.OpenFileExt)) ws.OpenFileExt = extension;
     if (!DualComm::Connected) {
         UpdateStatusBar();
         DoFusion();
-    } else if (LinkedModelDiffers()) {
+    } else if (LinkedModelDiffers(ws)) {
         // The file stays open.
         General::ShowMessage(RefusalMessage());
     }

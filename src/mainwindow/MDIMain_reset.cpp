@@ -46,7 +46,6 @@ void ResetAll() {
     GridShared::Reset(Workspace::get());
     GridShared::ResetStats(Workspace::get());
     ShownStatistics::get().Reset();
-    GridShared::ResetFilter();
     ToolsShared::Reset();
     Report::get().Reset();
     MainStatus::Reset();

@@ -52,6 +52,7 @@ void ApplyMainTexts(MDIMain& w) {
     });
     WindowTexts::EnableAndShow(
         {w.imgMainTools[4], w.imgMainTools[5], w.imgMainTools[6], w.mnuToolsDataAnalisis, w.mnuToolsPlugIn});
+    w.layoutAlarmBoxes();
 }
 
 void ApplyMainTexts() {

@@ -89,7 +89,7 @@ void MDIMain::scmbUnit_Click(int entry) {
     ShownStatistics::get().convertTo(*chosen);
     if (ToolsWinState == WinState::Open) {
         frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
-        if (GridShared::OpenGridCount != 0)
+        if (Workspace::get().OpenGridCount != 0)
             if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
         const int32_t whole = ConfigManager::CfgBits(CfgS::WholeFile);
         if (!(whole & 0x2000)) tools->ErrApplied_All();

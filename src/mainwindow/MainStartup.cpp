@@ -19,12 +19,19 @@ constexpr int MarkSize = 90;
 const QString PortSettings = QStringLiteral("38400,n,8,1");
 } // namespace
 
-AlarmBoxLayout AlarmBox(int k) {
+AlarmBoxLayout AlarmBox(int k, int captionTwips) {
+    constexpr int designedPitch = 1380, designedLabel = 1125, captionMargin = 60;
+    const int label = std::max(designedLabel, captionTwips + captionMargin);
+    const int grown = label - designedLabel;
+    const int pitch = designedPitch + grown;
     AlarmBoxLayout box;
-    box.text = QRect(9900 + 1380 * k, AlarmTextTop, 975, AlarmTextHeight);
+    // The first box moves right by as much as its caption grew, so the captions start where they
+    // were designed to, clear of the unit selector.
+    box.text = QRect(9900 + grown + pitch * k, AlarmTextTop, 975, AlarmTextHeight);
     const int left = box.text.left() - 120;
     const int width = box.text.width() + 150;
-    box.label = QRect(left, AlarmLabelTop, width, AlarmLabelHeight);
+    // Right-aligned over its box: a wider caption grows to the left.
+    box.label = QRect(left + width - label, AlarmLabelTop, label, AlarmLabelHeight);
     box.frame = QRect(left, box.text.top() - 20, width, box.text.height() + 30);
     // The mark sits in the gap between the frame and the text box, centred on the text.
     box.mark =
@@ -36,10 +43,10 @@ bool AlarmBoxEnabled(int32_t enableBits, int k) {
     return k >= 0 && k <= 3 && (enableBits & (0x8000 >> k)) != 0;
 }
 
-StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth) {
-    constexpr int designedWidth = 2400;
+StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth, int room) {
     constexpr int gap = 50; // holds the separator
     constexpr int textMargin = 120;
+    const int designedWidth = std::clamp(room / 5 - gap, 0, 2400);
     StatusBarLayout layout;
     int left = 0;
     for (int k = 0; k < 5; ++k) {

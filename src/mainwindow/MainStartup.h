@@ -18,7 +18,10 @@ struct AlarmBoxLayout {
     QRect frame; // shpAlarm
     QRect mark;  // lblColorAlarm
 };
-AlarmBoxLayout AlarmBox(int k);
+// A caption wider than the designed 1125 twips (captionTwips, the widest of the four captions) widens
+// every caption leftwards and moves the boxes right and apart, so each caption shows whole beside the
+// last box and the first caption still starts at its designed left.
+AlarmBoxLayout AlarmBox(int k, int captionTwips = 0);
 
 // Box k is editable when its bit of the enable set is on (&H8000 box 0 ... &H1000 box 3).
 bool AlarmBoxEnabled(int32_t enableBits, int k);
@@ -30,7 +33,9 @@ struct StatusBarLayout {
     std::array<QRect, 5> panel;
     std::array<int, 5> separatorX{};
 };
-StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth);
+// In a bar narrower than the five designed panels (room, in twips) the panels share it, each still as
+// wide as its text.
+StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth, int room = 5 * 2450);
 
 // Opens the RS-232 port DualComm::ComPort with the settings: true when open.
 using PortOpener = std::function<bool(const QString& settings)>;

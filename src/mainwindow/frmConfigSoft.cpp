@@ -616,7 +616,7 @@ void frmConfigSoft::xcmdOk_Click() {
         Workspace::get().slot(slot).FileInfo.NeedsRefresh = true;
         Workspace::get().slot(slot).GraphInfo.NeedsRedraw = true;
     }
-    if (GridShared::OpenGridCount > 0) {
+    if (Workspace::get().OpenGridCount > 0) {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);
         const uint8_t current = Workspace::get().CurGridSlot;
         Workspace::get().slot(current).FileInfo.NeedsRefresh = false;

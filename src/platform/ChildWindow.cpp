@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -44,21 +46,44 @@ QPixmap barIcon(bool close) {
 }
 } // namespace
 
+// Tells a child window when its sub-window or the main window's area changes size.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(ChildWindow* window) : QObject(window), window_(window) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override { return window_->frameEvent(watched, event); }
+
+private:
+    ChildWindow* window_;
+};
+
 ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent) {}
 
 ChildWindow::~ChildWindow() {
+    // The frame's holder watches this window's events; from here on this is no longer a window it
+    // may place or ask, so it stops watching before the widget underneath is torn down.
+    if (QWidget* holder = parentWidget()) removeEventFilter(holder);
     Forms::detail::forget(this);
 }
 
 void ChildWindow::open() {
     Forms::detail::remember(typeid(*this), this);
+    bool fresh = false;
     if (!sub_ && !parentWidget()) {
         if (ownWindow_) {
             setWindowFlags(Qt::Window);
             setAttribute(Qt::WA_DeleteOnClose);
         } else if (MdiFrame* frame = MdiFrame::instance()) {
+            const QSize before = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
             sub_ = frame->addChild(this);
             if (keptInFront_) sub_->setWindowFlags(sub_->windowFlags() | Qt::WindowStaysOnTopHint);
+            // A window that has no size yet takes the one its load gives it.
+            if (before.isValid() && !before.isEmpty()) sub_->resize(before);
+            fresh = true;
+            auto* watch = new FrameWatch(this);
+            sub_->installEventFilter(watch);
+            frame->mdiArea()->viewport()->installEventFilter(watch);
         } else {
             setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
             setAttribute(Qt::WA_DeleteOnClose);
@@ -67,9 +92,93 @@ void ChildWindow::open() {
     Load();
     outer()->show();
     show();
+    // The size the window was given while it loaded is the one it asks for.
+    if (fresh) wanted_ = sub_->size();
+    fitIntoFrame();
     bringToFront();
     // A dialog opens with the keyboard in it, so Enter and Escape answer it at once.
     if (defaultButton_ || cancelButton_) focusFirstControl();
+}
+
+QSize ChildWindow::leastSize() const {
+    QSize least = minimumSize();
+    if (layout() && !rolledUp_) least = least.expandedTo(minimumSizeHint());
+    // Folded, the window is its bar only.
+    if (rolledUp_) least.setHeight(0);
+    return least;
+}
+
+void ChildWindow::keepLeastSize() {
+    if (!sub_) return;
+    // The sub-window is never made smaller than the window's controls need, unless the main window's
+    // area is smaller still (then the window scrolls in it).
+    QSize least = leastSize();
+    const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
+    if (area && area->isVisible() && area->width() > 0 && area->height() > 0)
+        least = least.boundedTo(area->size());
+    least = least.boundedTo(sub_->maximumSize());
+    if (sub_->minimumSize() != least) sub_->setMinimumSize(least);
+}
+
+void ChildWindow::fitIntoFrame() {
+    if (!sub_ || !sub_->mdiArea() || sub_->isMaximized() || sub_->isMinimized()) return;
+    const QWidget* area = sub_->mdiArea()->viewport();
+    if (!area->isVisible() || area->width() < 1 || area->height() < 1) return;
+    {
+        const bool before = fitting_;
+        fitting_ = true;
+        keepLeastSize();
+        fitting_ = before;
+    }
+    if (!wanted_.isValid()) wanted_ = sub_->size();
+    QSize size = wanted_.boundedTo(area->size());
+    // A window that scrolls one way is widened (or heightened) by the scroll bar, where there is room,
+    // so it does not scroll the other way too.
+    {
+        const int bar = sub_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub_);
+        const QSize least = leastSize();
+        if (size.height() < least.height() && !rolledUp_ && size.width() <= least.width())
+            size.setWidth(std::min(least.width() + bar, area->width()));
+        if (size.width() < least.width() && size.height() <= least.height())
+            size.setHeight(std::min(least.height() + bar, area->height()));
+    }
+    QRect r(sub_->pos(), size);
+    r.moveLeft(std::clamp(r.left(), 0, area->width() - r.width()));
+    r.moveTop(std::clamp(r.top(), 0, area->height() - r.height()));
+    if (r == sub_->geometry()) return;
+    const bool before = fitting_;
+    fitting_ = true;
+    sub_->setGeometry(r);
+    fitting_ = before;
+}
+
+bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Resize || !sub_) return false;
+    if (watched == sub_) {
+        if (fitting_) return false;
+        // A window of a fixed width (or height) keeps it, whatever size its frame is given.
+        if (minimumWidth() == maximumWidth() && sub_->width() < minimumWidth())
+            sub_->resize(minimumWidth(), sub_->height());
+        // (wider only by a scroll bar beside it)
+        const int bar = sub_->height() < minimumHeight()
+                            ? sub_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub_)
+                            : 0;
+        if (minimumWidth() == maximumWidth() && sub_->width() > maximumWidth() + bar)
+            sub_->resize(maximumWidth() + bar, sub_->height());
+        wanted_ = sub_->size();
+        const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
+        // Only a size that passes the area is taken back (later: not inside this resize).
+        if (area && !QRect(QPoint(), area->size()).contains(sub_->geometry()))
+            QMetaObject::invokeMethod(
+                this,
+                [self = QPointer<ChildWindow>(this)] {
+                    if (self) self->fitIntoFrame();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+    fitIntoFrame();
+    return false;
 }
 
 void ChildWindow::setOwnWindow(const QString& caption) {
@@ -111,8 +220,12 @@ QRectF ChildWindow::rectTwips() const {
 }
 
 void ChildWindow::setRectTwips(const QRectF& rect) {
-    outer()->setGeometry(Twips::toPx(rect.x()), Twips::toPx(rect.y()), Twips::toPx(rect.width()),
-                         Twips::toPx(rect.height()));
+    // Never smaller or larger than the window can be.
+    const QSizeF ruled = RuledSize(rect.size());
+    const QSize size = QSize(Twips::toPx(ruled.width()), Twips::toPx(ruled.height()))
+                           .expandedTo(minimumSize())
+                           .boundedTo(maximumSize());
+    outer()->setGeometry(Twips::toPx(rect.x()), Twips::toPx(rect.y()), size.width(), size.height());
 }
 
 void ChildWindow::moveTwips(double left, double top) {
@@ -122,7 +235,21 @@ void ChildWindow::moveTwips(double left, double top) {
 void ChildWindow::setFixedSizeTwips(double width, double height) {
     const QSize size(Twips::toPx(width), Twips::toPx(height));
     setFixedSize(size);
-    if (sub_) sub_->setFixedSize(size);
+    if (sub_) {
+        // The sub-window is never larger than the window; smaller (in a smaller main window) it
+        // scrolls it.
+        sub_->setMinimumSize(0, 0);
+        sub_->setMaximumSize(size);
+        keepLeastSize();
+        sub_->resize(size);
+        fitIntoFrame();
+    }
+}
+
+void ChildWindow::setContentSizeTwips(double width, double height) {
+    setMinimumSize(Twips::toPx(width), Twips::toPx(height));
+    // At once, so that a size set next may be smaller than the one before.
+    keepLeastSize();
 }
 
 void ChildWindow::placeTwips(QWidget* control, double left, double top, double width, double height) {
@@ -206,6 +333,8 @@ void ChildWindow::setRolledUp(bool rolledUp) {
     if (rolledUp == rolledUp_) return;
     rolledUp_ = rolledUp;
     QWidget* w = outer();
+    // Folded, the window shows its bar only, without a scroll bar beside it.
+    QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
     if (rolledUp) {
         unfoldedHeight_ = w->height();
         const int barHeight = picToolBar ? picToolBar->height() : BarHeightPx;

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRectF>
+#include <QSize>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -46,11 +47,24 @@ public:
     QWidget* outer() const;
     QMdiSubWindow* subWindow() const { return sub_; }
 
+    // The size a window takes when it is asked for one (its own resize rule); the asked size here.
+    virtual QSizeF RuledSize(QSizeF asked) const { return asked; }
+
     QRectF rectTwips() const;
     void setRectTwips(const QRectF& rect);
     void moveTwips(double left, double top);
     // Fixed size in twips (the window cannot be resized by the user).
     void setFixedSizeTwips(double width, double height);
+    // The least size in twips the window's controls need; where the main window's area is smaller,
+    // the window scrolls.
+    void setContentSizeTwips(double width, double height);
+    // Keeps the window inside the main window's area: no larger than the area (it scrolls what does
+    // not fit) and not past its edges. Runs by itself when the window opens, changes size or the
+    // area changes size; the size asked for comes back when the area grows again.
+    void fitIntoFrame();
+    // The least size of the window's sub-window: what its controls need (its bar only when rolled
+    // up), no more than the main window's area.
+    void keepLeastSize();
     // Places a control by twips inside this window (or inside parent, which is a child of it).
     static void placeTwips(QWidget* control, double left, double top, double width, double height);
 
@@ -100,6 +114,9 @@ protected:
 
 private:
     void paintBar();
+    bool frameEvent(QObject* watched, QEvent* event);
+    QSize leastSize() const;
+    friend class FrameWatch;
 
     QMdiSubWindow* sub_ = nullptr;
     QWidget* body_ = nullptr;
@@ -116,4 +133,6 @@ private:
     bool keptInFront_ = false;
     bool closingAtOnce_ = false;
     int unfoldedHeight_ = 0;
+    QSize wanted_;         // the sub-window's size as last asked for by the code or the user
+    bool fitting_ = false; // the size being set is the fitted one
 };

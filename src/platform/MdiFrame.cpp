@@ -3,16 +3,133 @@
 #include "platform/ChildWindow.h"
 #include "platform/Twips.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 QPointer<MdiFrame>& current() {
     static QPointer<MdiFrame> frame;
     return frame;
 }
+// The holder of a child window in its sub-window: the window fills it, and where the holder is
+// smaller than the least size the window's controls need, the window scrolls under two scroll bars.
+// A close of the sub-window is the child window's own close, which may refuse.
+class ChildHolder : public QWidget {
+public:
+    explicit ChildHolder(ChildWindow* child)
+        : child_(child), across_(new QScrollBar(Qt::Horizontal, this)),
+          down_(new QScrollBar(Qt::Vertical, this)) {
+        child->setParent(this);
+        across_->hide();
+        down_->hide();
+        across_->setFocusPolicy(Qt::NoFocus);
+        down_->setFocusPolicy(Qt::NoFocus);
+        connect(across_, &QScrollBar::valueChanged, this, [this] { place(); });
+        connect(down_, &QScrollBar::valueChanged, this, [this] { place(); });
+        child->installEventFilter(this);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) place();
+        return QWidget::event(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A window that sets its own least size (or is rolled up) is placed again.
+        if (watched == child_ && event->type() == QEvent::LayoutRequest) place();
+        return QWidget::eventFilter(watched, event);
+    }
+    void wheelEvent(QWheelEvent* event) override {
+        if (down_->isVisible())
+            QCoreApplication::sendEvent(down_, event);
+        else if (across_->isVisible())
+            QCoreApplication::sendEvent(across_, event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (child_ && !child_->close()) event->ignore();
+    }
+
+private:
+    void place() {
+        if (!child_ || placing_) return;
+        placing_ = true;
+        child_->keepLeastSize();
+        QSize least = child_->minimumSize();
+        if (child_->layout()) least = least.expandedTo(child_->minimumSizeHint());
+        const bool folded = child_->isRolledUp();
+        const int barWidth = down_->sizeHint().width(), barHeight = across_->sizeHint().height();
+        const QSize room = size();
+        bool down = !folded && least.height() > room.height();
+        const bool across = least.width() > room.width() - (down ? barWidth : 0);
+        if (across && !folded) down = least.height() > room.height() - barHeight;
+        const QSize view(room.width() - (down ? barWidth : 0), room.height() - (across ? barHeight : 0));
+        const QSize shown = view.expandedTo(least).boundedTo(child_->maximumSize());
+        across_->setRange(0, std::max(shown.width() - view.width(), 0));
+        across_->setPageStep(std::max(view.width(), 1));
+        across_->setGeometry(0, room.height() - barHeight, view.width(), barHeight);
+        across_->setVisible(across);
+        down_->setRange(0, std::max(shown.height() - view.height(), 0));
+        down_->setPageStep(std::max(view.height(), 1));
+        down_->setGeometry(room.width() - barWidth, 0, barWidth, view.height());
+        down_->setVisible(down);
+        child_->setGeometry(-across_->value(), -down_->value(), shown.width(), shown.height());
+        across_->raise();
+        down_->raise();
+        placing_ = false;
+    }
+
+    QPointer<ChildWindow> child_;
+    QScrollBar* across_;
+    QScrollBar* down_;
+    bool placing_ = false;
+};
+
+// The holder of a bar above or below the child windows' area: a bar narrower than its least width
+// (its controls at a large desktop font in a small main window) scrolls sideways, its scroll bar
+// below it, so every control stays reachable.
+class BarHolder : public QScrollArea {
+public:
+    explicit BarHolder(QWidget* bar) {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setWidget(bar);
+        bar->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QScrollArea::resizeEvent(event);
+        fit();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            fit();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    void fit() {
+        const QWidget* bar = widget();
+        if (!bar) return;
+        const bool scrolls = bar->minimumWidth() > width();
+        const int height = bar->minimumHeight() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0);
+        if (height != this->height() || minimumHeight() != height) setFixedHeight(height);
+    }
+};
 } // namespace
 
 MdiFrame::MdiFrame(QWidget* parent) : QMainWindow(parent), area_(new QMdiArea) {
@@ -41,8 +158,8 @@ void MdiFrame::setTopBar(QWidget* bar) {
         layout->removeWidget(top_);
         top_->deleteLater();
     }
-    top_ = bar;
-    layout->insertWidget(0, bar);
+    top_ = new BarHolder(bar);
+    layout->insertWidget(0, top_);
 }
 
 void MdiFrame::setBottomBar(QWidget* bar) {
@@ -51,13 +168,15 @@ void MdiFrame::setBottomBar(QWidget* bar) {
         layout->removeWidget(bottom_);
         bottom_->deleteLater();
     }
-    bottom_ = bar;
-    layout->addWidget(bar);
+    bottom_ = new BarHolder(bar);
+    layout->addWidget(bottom_);
 }
 
 QMdiSubWindow* MdiFrame::addChild(ChildWindow* child) {
     auto* sub = new QMdiSubWindow;
-    sub->setWidget(child);
+    // The window scrolls inside its sub-window where the main window's area is smaller than what it
+    // shows (a large desktop font on a small screen); otherwise it fills it.
+    sub->setWidget(new ChildHolder(child));
     sub->setWindowFlags(Qt::FramelessWindowHint | Qt::SubWindow);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     area_->addSubWindow(sub);

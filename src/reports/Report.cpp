@@ -117,9 +117,9 @@ void Report::BuildCellHistory(Workspace& ws) {
     const int16_t keptCol = ws.CurCol;
     ws.CurRow = 1;
     ws.CurCol = 1;
-    const bool fileShown = OpenGridCount > 0 && ws.CurGridSlot < SlotCount;
+    const bool fileShown = ws.OpenGridCount > 0 && ws.CurGridSlot < SlotCount;
     // Without a file shown, the history of a file closed since is not offered.
-    if (!fileShown) HistoryPairs.fill(HistoryPair());
+    if (!fileShown) ws.HistoryPairs.fill(HistoryPair());
     emit Notices::get().cellHistoryAsked();
     RptHistoryFile = fileShown ? ws.slot(ws.CurGridSlot).FileInfo.Name : QString();
     ws.CurRow = keptRow;

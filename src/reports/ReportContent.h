@@ -78,5 +78,8 @@ ReportChartModel BuildReportChart(const Report& rpt, const ReportShared::RptObje
 // twice the record's font size, painted at `pixels`. The editor's own charts are not touched.
 QImage PrintedGraph(Report& rpt, int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms,
                     bool groupColor);
+// The same picture painted into `picture`, at its size, whatever it held before.
+void PaintPrintedGraph(Report& rpt, int16_t page, int16_t index, const ChartAlarms& alarms, bool groupColor,
+                       QImage& picture);
 
 } // namespace ReportContent

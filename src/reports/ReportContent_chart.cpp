@@ -169,13 +169,18 @@ ReportChartModel BuildReportChart(const Report& rpt, const RptObject& r, int16_t
 QImage PrintedGraph(Report& rpt, int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms,
                     bool groupColor) {
     QImage picture(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    PaintPrintedGraph(rpt, page, index, alarms, groupColor, picture);
+    return picture;
+}
+
+void PaintPrintedGraph(Report& rpt, int16_t page, int16_t index, const ChartAlarms& alarms, bool groupColor,
+                       QImage& picture) {
     picture.fill(Qt::white);
-    if (page < 0 || page > MaxPage || index < 0 || index > LastIndex(KindGraph)) return picture;
+    if (page < 0 || page > MaxPage || index < 0 || index > LastIndex(KindGraph)) return;
     const RptObject& r = rpt.RptObjs[page][KindGraph + index];
     const Chart chart = BuildReportChart(rpt, r, page, index, 2.0 * r.FontSize, alarms, groupColor).chart;
     QPainter painter(&picture);
     chart.paint(painter, QRectF(picture.rect()));
-    return picture;
 }
 
 } // namespace ReportContent

@@ -179,7 +179,7 @@ void Composer::history() {
     bool any = false;
     for (int k = 0; k <= 16; ++k) {
         if (k >= 8 || !has(k)) continue;
-        const GridShared::HistoryPair& pair = GridShared::HistoryPairs[k];
+        const GridShared::HistoryPair& pair = ws.HistoryPairs[k];
         if (pair.Label.isEmpty()) continue;
         text += (titles ? pair.Label + QLatin1Char(':') + pair.Value : pair.Value) + sep;
         any = true;

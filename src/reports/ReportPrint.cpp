@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <future>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace ReportShared {
@@ -131,19 +135,119 @@ void PrintGrid(Report& rpt, PrintTarget& t, const QRect& f, const RptObject& r, 
     t.line(QPointF(X, Y), QPointF(X, yl + rh), Black, 1);
 }
 
+bool HasGraphs(const PrintSources& sources) {
+    return sources.paintGraph || sources.graphImage;
+}
+
+// The picture of a graph at `pixels`: painted into `spare` where it fits (the size, the format, held
+// nowhere else), else into a new one.
+QImage GraphPicture(const PrintSources& sources, int16_t page, int16_t index, QSize pixels, QImage spare) {
+    if (!sources.paintGraph) return sources.graphImage ? sources.graphImage(page, index, pixels) : QImage();
+    const QSize size = pixels.expandedTo(QSize(1, 1));
+    if (spare.size() != size || spare.format() != QImage::Format_RGB32 || !spare.isDetached())
+        spare = QImage(size, QImage::Format_RGB32);
+    sources.paintGraph(page, index, spare);
+    return spare;
+}
+
 // The pictures of a page's graphs (four at most), drawn ahead of the page.
 using PageGraphs = std::array<QImage, 4>;
 
-PageGraphs DrawGraphs(Report& rpt, int16_t page, const PrintSources& sources) {
-    PageGraphs graphs;
-    if (page < 1 || page > MaxPage) return graphs;
-    for (int16_t index = 0; index <= LastIndex(KindGraph) && index < int16_t(graphs.size()); ++index) {
-        const RptObject& r = rpt.RptObjs[page][KindGraph + index];
-        if (r.Used)
-            graphs[static_cast<size_t>(index)] = sources.graphImage(page, index, GraphPixels(PrintFrame(r)));
+// Draws the pictures of the printed pages in their order on one thread of its own, for the whole
+// job, so that the fonts its charts set up stay set up from page to page (a thread starts with none).
+// It draws a page only once the page before has been taken, so at most two pages' pictures are held;
+// a printed page's pictures come back to be painted over.
+class GraphDrawer {
+public:
+    GraphDrawer(Report& rpt, const PrintSources& sources, std::vector<int16_t> pages)
+        : worker_([this, &rpt, &sources, pages = std::move(pages)] { run(rpt, sources, pages); }) {}
+    GraphDrawer(const GraphDrawer&) = delete;
+    GraphDrawer& operator=(const GraphDrawer&) = delete;
+    ~GraphDrawer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
     }
-    return graphs;
-}
+
+    // The next page's pictures, once drawn; what went wrong drawing them is thrown here.
+    PageGraphs take() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return ready_.has_value() || failure_; });
+        if (failure_) std::rethrow_exception(failure_);
+        PageGraphs graphs = std::move(*ready_);
+        ready_.reset();
+        lock.unlock();
+        changed_.notify_all();
+        return graphs;
+    }
+
+    // A printed page's pictures, to be painted over.
+    void giveBack(PageGraphs& graphs) {
+        const std::lock_guard lock(mutex_);
+        for (QImage& picture : graphs)
+            if (!picture.isNull() && spare_.size() < 2 * graphs.size()) spare_.push_back(std::move(picture));
+    }
+
+private:
+    void run(Report& rpt, const PrintSources& sources, const std::vector<int16_t>& pages) {
+        try {
+            for (int16_t page : pages) {
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [this] { return !ready_.has_value() || stop_; });
+                    if (stop_) return;
+                }
+                PageGraphs graphs = draw(rpt, page, sources);
+                {
+                    const std::lock_guard lock(mutex_);
+                    ready_ = std::move(graphs);
+                }
+                changed_.notify_all();
+            }
+        } catch (...) {
+            {
+                const std::lock_guard lock(mutex_);
+                failure_ = std::current_exception();
+            }
+            changed_.notify_all();
+        }
+    }
+
+    PageGraphs draw(Report& rpt, int16_t page, const PrintSources& sources) {
+        PageGraphs graphs;
+        if (page < 1 || page > MaxPage) return graphs;
+        for (int16_t index = 0; index <= LastIndex(KindGraph) && index < int16_t(graphs.size()); ++index) {
+            const RptObject& r = rpt.RptObjs[page][KindGraph + index];
+            if (!r.Used) continue;
+            const QSize pixels = GraphPixels(PrintFrame(r));
+            graphs[static_cast<size_t>(index)] = GraphPicture(sources, page, index, pixels, spare(pixels));
+        }
+        return graphs;
+    }
+
+    // A returned picture of the size, if there is one.
+    QImage spare(QSize pixels) {
+        const std::lock_guard lock(mutex_);
+        const QSize size = pixels.expandedTo(QSize(1, 1));
+        const auto fits = std::find_if(spare_.begin(), spare_.end(),
+                                       [size](const QImage& picture) { return picture.size() == size; });
+        if (fits == spare_.end()) return {};
+        QImage picture = std::move(*fits);
+        spare_.erase(fits);
+        return picture;
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::optional<PageGraphs> ready_;
+    std::vector<QImage> spare_;
+    std::exception_ptr failure_;
+    bool stop_ = false;
+    std::thread worker_; // last: started once the rest is in place
+};
 
 void PrintObject(Report& rpt, PrintTarget& t, int16_t page, int16_t kind, int16_t index,
                  const PrintSources& sources, const PageGraphs* drawn);
@@ -266,8 +370,8 @@ void PrintObject(Report& rpt, PrintTarget& t, int16_t page, int16_t kind, int16_
         QImage picture;
         if (drawn && index < int16_t(drawn->size()))
             picture = (*drawn)[static_cast<size_t>(index)];
-        else if (sources.graphImage)
-            picture = sources.graphImage(page, index, GraphPixels(f));
+        else
+            picture = GraphPicture(sources, page, index, GraphPixels(f), QImage());
         if (!picture.isNull()) t.image(f, picture);
         if (r.Flags & FlagBorder) Border(t, f);
         break;
@@ -290,22 +394,19 @@ bool RptPrintPages(Report& rpt, PrintTarget& t, int16_t first, int16_t last, int
         for (int16_t page = first; page <= last; ++page)
             for (int copy = 1; copy <= copies; ++copy) pages.push_back(page);
     }
-    // The pictures of the next page's graphs are drawn on a second thread while a page goes out: they
-    // read only the page's records and values, which printing leaves alone. A page waits for its own.
-    const auto drawAhead = [&rpt, &sources](int16_t page) {
-        return std::async(std::launch::async,
-                          [page, &rpt, &sources] { return DrawGraphs(rpt, page, sources); });
-    };
-    std::future<PageGraphs> next;
-    if (sources.graphImage && !pages.empty()) next = drawAhead(pages.front());
+    // The pictures of each page's graphs are drawn on a second thread while the page before goes out:
+    // they read only the page's records and values, which printing leaves alone. A page waits for its
+    // own.
+    std::optional<GraphDrawer> drawer;
+    if (HasGraphs(sources) && !pages.empty()) drawer.emplace(rpt, sources, pages);
     for (size_t k = 0; k < pages.size(); ++k) {
         if (k > 0 && !t.newPage()) return false;
         PageGraphs graphs;
-        if (next.valid()) graphs = next.get();
-        if (sources.graphImage && k + 1 < pages.size()) next = drawAhead(pages[k + 1]);
+        if (drawer) graphs = drawer->take();
         for (int16_t kind : Kinds)
             for (int16_t index = 0; index <= LastIndex(kind); ++index)
-                PrintObject(rpt, t, pages[k], kind, index, sources, sources.graphImage ? &graphs : nullptr);
+                PrintObject(rpt, t, pages[k], kind, index, sources, drawer ? &graphs : nullptr);
+        if (drawer) drawer->giveBack(graphs);
     }
     return true;
 }

@@ -23,6 +23,10 @@ struct RptObject;
 struct PrintSources {
     std::function<QString(int16_t page, int16_t index)> infoText;
     std::function<QImage(int16_t page, int16_t index, QSize pixels)> graphImage;
+    // Or, in its place, the picture of a graph painted into `picture`, given at the size in pixels
+    // (at least 1 x 1) and holding whatever it held before: printing then reuses its pictures from
+    // graph to graph, and a long report asks no fresh memory for each.
+    std::function<void(int16_t page, int16_t index, QImage& picture)> paintGraph;
     QString scanLabel; // the instrument's label of scan cells
 };
 

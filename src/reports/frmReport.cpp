@@ -57,6 +57,8 @@ frmReport::frmReport(Workspace& ws, Report& report) : ws_(ws), rpt_(report) {
     buildPage();
     installObjectMouse();
     resize(Twips::toPx(DesignWidth), Twips::toPx(DesignHeight));
+    // The least size the editor's resize rule leaves it.
+    setContentSizeTwips(8650, 9200);
 
     connect(&Notices::get(), &Notices::reportGridsCleared, this, [this] {
         for (int k = 0; k < 4; ++k) emptyGrid(k);
@@ -278,12 +280,17 @@ bool frmReport::SaveWarning() {
     return askDiscard();
 }
 
+QSizeF frmReport::RuledSize(QSizeF asked) const {
+    return ResizedEditor(asked);
+}
+
 void frmReport::resizeEvent(QResizeEvent* event) {
     ChildWindow::resizeEvent(event);
     const QRectF now = rectTwips();
-    const QSizeF size = ResizedEditor(now.size());
+    // The editor's own size (its frame may be smaller and scroll it on a small screen).
+    const QSizeF size = ResizedEditor(QSizeF(Twips::fromPx(width()), Twips::fromPx(height())));
     // Sizes are whole pixels: the rule has its way once the pixels agree.
-    if (QSize(Twips::toPx(size.width()), Twips::toPx(size.height())) != outer()->size())
+    if (QSize(Twips::toPx(size.width()), Twips::toPx(size.height())) != this->size())
         setRectTwips(QRectF(now.topLeft(), size));
     place(ShpBack, 1920, 360, size.width() - 1900, size.height() - 320);
     place(imgClose, size.width() - 520, 0, 375, 375);

@@ -153,6 +153,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    QSizeF RuledSize(QSizeF asked) const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

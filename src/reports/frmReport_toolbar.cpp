@@ -211,8 +211,8 @@ void frmReport::PrintReport() {
                                                            limits.enabled(AlarmLimits::HighAlarm));
         Report& report = rpt_;
         const bool groupColor = rpt_.RptGroupColor;
-        sources.graphImage = [alarms, &report, groupColor](int16_t page, int16_t index, QSize pixels) {
-            return ReportContent::PrintedGraph(report, page, index, pixels, alarms, groupColor);
+        sources.paintGraph = [alarms, &report, groupColor](int16_t page, int16_t index, QImage& picture) {
+            ReportContent::PaintPrintedGraph(report, page, index, alarms, groupColor, picture);
         };
         printed = RptPrintPages(rpt_, device, pages.first, pages.last, copies, sources, collated);
         if (printed)

@@ -77,6 +77,8 @@ frmTools::frmTools(Workspace& ws, Report& report) : ws_(ws), report_(report) {
     buildFrame();
     buildPages();
     placeTwips(this, 0, 0, PanelWidth, OpenHeight);
+    setContentSizeTwips(PanelWidth, OpenHeight);
+    setMaximumWidth(Twips::toPx(PanelWidth));
 }
 
 frmTools::~frmTools() {
@@ -238,11 +240,13 @@ void frmTools::imgResize_Click() {
     if (ToolsWinState == WinState::Open) {
         imgResize->setPixmap(framePicture(Unroll));
         const QRectF r = rectTwips();
+        setContentSizeTwips(PanelWidth, RolledHeight);
         setRectTwips(QRectF(r.left(), r.top(), PanelWidth, RolledHeight));
         ToolsWinState = WinState::RolledUp;
     } else if (ToolsWinState == WinState::RolledUp) {
         imgResize->setPixmap(framePicture(RollUp));
         // An unrolled panel always comes back at the top left of the main window's area.
+        setContentSizeTwips(PanelWidth, OpenHeight);
         setRectTwips(QRectF(0, 0, PanelWidth, OpenHeight));
         ToolsWinState = WinState::Open;
     }
@@ -315,7 +319,7 @@ void frmTools::resizeEvent(QResizeEvent* event) {
     ChildWindow::resizeEvent(event);
     // The panel is always 4000 twips wide, whatever width anybody sets.
     const int width = Twips::toPx(PanelWidth);
-    if (outer()->width() != width) outer()->resize(width, outer()->height());
+    if (this->width() != width) outer()->resize(outer()->width() - this->width() + width, outer()->height());
     atabTools->resize(atabTools->width(), height());
 }
 

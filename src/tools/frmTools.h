@@ -7,6 +7,7 @@
 // frmTools_startup.cpp, the instrument's pages (file list, configuration view and clock) in
 // frmTools_instrument.cpp, the upgrade page's buttons in frmTools_upgrade.cpp and the report group's
 // object page and page set-up in frmTools_rptobject.cpp and frmTools_pagesetup.cpp.
+#include "data/GridSelect.h"
 #include "platform/ChildWindow.h"
 #include "tools/ToolsLimits.h"
 
@@ -177,6 +178,8 @@ public:
     int currentPage() const { return frontPage_; }
     // The group whose title and tabs the panel shows.
     uint8_t shownGroup() const { return shownGroup_; }
+    // The date window of the filter, as the filter tab's pickers set it.
+    const GridShared::FilterWindow& filterWindow() const { return filterWindow_; }
 
     // Frame.
     PictureBox* picMyToolbar = nullptr;
@@ -410,6 +413,7 @@ private:
     void drawDistribution(bool counts);
 
     uint8_t shownGroup_ = 0;
+    GridShared::FilterWindow filterWindow_;
     int frontPage_ = -1;
     // The grab point of a drag (in the pressed control's coordinates) and whether the title holds it.
     QPointF grab_;

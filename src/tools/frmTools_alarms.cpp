@@ -135,7 +135,7 @@ void frmTools::ZoneRefresh(Workspace& ws) {
         ws.slot(s).FileInfo.NeedsRefresh = true;
         ws.slot(s).GraphInfo.NeedsRedraw = true;
     }
-    if (OpenGridCount == 0) return;
+    if (ws.OpenGridCount == 0) return;
     const uint8_t slot = ws.CurGridSlot;
     if (frmGrid* grid = Forms::find<frmGrid>()) {
         grid->RefreshGridTab(false);
@@ -252,7 +252,7 @@ void frmTools::xcmdDiffApplied_Click() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
-    if (!grid || OpenGridCount == 0 || slot >= SlotCount) return;
+    if (!grid || ws_.OpenGridCount == 0 || slot >= SlotCount) return;
     // A reference that is no number applies as 0.
     ws_.slot(slot).GridDiffRef =
         aoptMeasMode[0]->isChecked()

@@ -44,7 +44,7 @@ void setTableText(QTableWidget* table, int row, int col, const QString& text) {
 // The data window's grid of the current slot while it shows a file, else null.
 FlexGrid* currentGrid(const Workspace& ws) {
     using namespace GridShared;
-    if (GridWinState == WinState::NotLoaded || OpenGridCount == 0 || ws.CurGridSlot >= GridShared::SlotCount)
+    if (GridWinState == WinState::NotLoaded || ws.OpenGridCount == 0 || ws.CurGridSlot >= SlotCount)
         return nullptr;
     frmGrid* grid = Forms::find<frmGrid>();
     return grid ? grid->MSHGridMain[ws.CurGridSlot] : nullptr;
@@ -133,6 +133,8 @@ void frmTools::ShowZones(FileSlot& fs) {
     for (int row = 1; row <= 7; ++row) setTableText(MSHGridErrors, row, 1, fs.AlarmStats[row - 1]);
     for (int row = 1; row <= 6; ++row) setTableText(MSHGridErrors, row, 2, fs.AlarmStats[9 + row].trimmed());
     setTableText(MSHGridErrors, 7, 2, QStringLiteral("100"));
+    // Percentages and the mixed-units text need wider columns than the counts.
+    FitTableColumns();
     for (int k = 1; k <= 6; ++k) MSChartErrors->setData(1, k, fs.AlarmStatsNum[9 + k]);
     MSChartErrors->update();
 }

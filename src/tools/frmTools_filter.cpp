@@ -65,8 +65,8 @@ void frmTools::achkDelDate_Click(int i) {
     }
     SetCfgBit(FilterWord, DateBits[i], achkDelDate[i]->isChecked());
     const bool datesOnly = (ConfigManager::CfgBits(FilterWord) & DatesOnly) != 0;
-    GridShared::FilterTimeFrom = ToolsView::FilterTime(datesOnly, false, DTPickTimeFrom->time());
-    GridShared::FilterTimeTo = ToolsView::FilterTime(datesOnly, true, DTPickTimeTo->time());
+    filterWindow_.TimeFrom = ToolsView::FilterTime(datesOnly, false, DTPickTimeFrom->time());
+    filterWindow_.TimeTo = ToolsView::FilterTime(datesOnly, true, DTPickTimeTo->time());
 }
 
 void frmTools::aoptFilterApplied_Click(int i) {
@@ -74,21 +74,21 @@ void frmTools::aoptFilterApplied_Click(int i) {
 }
 
 void frmTools::DTPickDateFrom_Change() {
-    GridShared::FilterDateFrom = DTPickDateFrom->date();
+    filterWindow_.DateFrom = DTPickDateFrom->date();
 }
 
 void frmTools::DTPickDateTo_Change() {
-    GridShared::FilterDateTo = DTPickDateTo->date();
+    filterWindow_.DateTo = DTPickDateTo->date();
 }
 
 void frmTools::DTPickTimeFrom_Change() {
     if (ConfigManager::CfgBits(FilterWord) & DatesOnly) return;
-    GridShared::FilterTimeFrom = ToolsView::FilterTime(false, false, DTPickTimeFrom->time());
+    filterWindow_.TimeFrom = ToolsView::FilterTime(false, false, DTPickTimeFrom->time());
 }
 
 void frmTools::DTPickTimeTo_Change() {
     if (ConfigManager::CfgBits(FilterWord) & DatesOnly) return;
-    GridShared::FilterTimeTo = ToolsView::FilterTime(false, true, DTPickTimeTo->time());
+    filterWindow_.TimeTo = ToolsView::FilterTime(false, true, DTPickTimeTo->time());
 }
 
 void frmTools::xcmdDoFilter_Click() {
@@ -96,21 +96,22 @@ void frmTools::xcmdDoFilter_Click() {
     const int32_t filter = ConfigManager::CfgBits(FilterWord);
     const uint8_t slot = ws_.CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
-    if (filter <= 0 || GridWinState == WinState::NotLoaded || !grid || OpenGridCount == 0 ||
-        slot >= GridShared::SlotCount)
+    if (filter <= 0 || GridWinState == WinState::NotLoaded || !grid || ws_.OpenGridCount == 0 ||
+        slot >= SlotCount)
         return;
     FlexGrid* g = grid->MSHGridMain[slot];
     const int32_t area = ConfigManager::CfgBits(AreaWord);
     if (area & WholeFileFilter)
-        ApplyFilter(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), filter, filter);
+        ApplyFilter(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), filter, filter, filterWindow_);
     else
-        ApplyFilter(ws_.slot(slot), g->Row(), g->Col(), g->RowSel(), g->ColSel(), filter, filter);
+        ApplyFilter(ws_.slot(slot), g->Row(), g->Col(), g->RowSel(), g->ColSel(), filter, filter,
+                    filterWindow_);
     grid->RefreshGridTab(false);
     // The result tables follow the cells left, over the whole grid; nothing is shown here.
     uint8_t what = 0;
     if (!(area & WholeFileStats)) what |= StatValues;
     if (!(area & WholeFileZones)) what |= StatZones;
-    if (what != 0 && OpenGridCount > 0)
+    if (what != 0 && ws_.OpenGridCount > 0)
         ComputeSelectionStats(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), what, IsGridRotated());
 }
 

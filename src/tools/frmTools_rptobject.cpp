@@ -420,7 +420,7 @@ void frmTools::ShowRptInfoChecks(int32_t SelectedItemIndex) {
     for (QCheckBox* box : achkInfoData) showOn(box, true);
     showOn(txtInitPage, false);
     std::array<QString, 6> history;
-    for (size_t k = 0; k < 6; ++k) history[k] = GridShared::HistoryPairs[k].Label;
+    for (size_t k = 0; k < 6; ++k) history[k] = ws_.HistoryPairs[k].Label;
     const PropertyPanel::InfoChecks c =
         PropertyPanel::ChecksForMode(SelectedItemIndex, r ? r->Flags : 0, history);
     if (!c.known) return;

@@ -148,8 +148,8 @@ void frmTools::Load() {
     // 30.
     LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
     // 31. The filter dates; the times stay as step 23 set them.
-    GridShared::FilterDateFrom = DTPickDateFrom->date();
-    GridShared::FilterDateTo = DTPickDateTo->date();
+    filterWindow_.DateFrom = DTPickDateFrom->date();
+    filterWindow_.DateTo = DTPickDateTo->date();
     // 32. The report group's controls, with the report editor taken as closed meanwhile.
     const uint8_t reportState = RptWinState;
     RptWinState = WinState::NotLoaded;
@@ -172,7 +172,7 @@ void frmTools::Load() {
     txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma));
     // The whole-file analysis of the tab loading above met the curve's boxes still empty: its curve
     // again.
-    if (shownGroup_ == 3 && GridWinState != WinState::NotLoaded && GridShared::OpenGridCount != 0)
+    if (shownGroup_ == 3 && GridWinState != WinState::NotLoaded && ws_.OpenGridCount != 0)
         StatDraw_NormalDistrib();
     SavedRects::KeepLive(*this, RectElement);
 }
@@ -254,8 +254,8 @@ void frmTools::startGroupControls() {
     setPair(aoptStatApplied, (area & 0x4000) != 0);
     // 23. The filter's times of day.
     const bool datesOnly = (filter & 0x100) != 0;
-    GridShared::FilterTimeTo = ToolsView::FilterTime(datesOnly, true, DTPickTimeTo->time());
-    GridShared::FilterTimeFrom = ToolsView::FilterTime(datesOnly, false, DTPickTimeFrom->time());
+    filterWindow_.TimeTo = ToolsView::FilterTime(datesOnly, true, DTPickTimeTo->time());
+    filterWindow_.TimeFrom = ToolsView::FilterTime(datesOnly, false, DTPickTimeFrom->time());
 }
 
 void frmTools::startReportControls() {

@@ -98,7 +98,7 @@ struct SharedState {
     UnitManager::UnitTable units = UnitManager::Units;
     UnitManager::UnitTable paramUnits = UnitManager::ParamUnits;
     std::array<QString, 16> names0 = DevScript::ParamName0;
-    std::array<QVariant, 21> devInfo = FileDevInfo;
+    std::array<QVariant, 21> devInfo = Workspace::get().FileDevInfo;
     QString scanLabel = DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
     bool devLoaded = DualComm::FileDevLoaded;
 

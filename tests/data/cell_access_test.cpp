@@ -112,28 +112,28 @@ TEST_F(CellAccessTest, HistoryOfTheCellsOwnLine) {
     Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), false);
     FetchCellInfo(Workspace::get().slot(0), 1, 4, true);
     EXPECT_EQ(Workspace::get().CurCell.Value, 4);
-    EXPECT_EQ(CellHistory[0][2], "0") << "marker &HFFC5 before any value";
-    EXPECT_EQ(CellHistory[2][14], " 12.5");
-    EXPECT_EQ(CellHistory[3][14], "3") << "after the third value";
-    EXPECT_EQ(CellHistory[2][3], " 2");
-    EXPECT_EQ(CellHistory[1][4], "3") << "the last occurrence wins";
-    EXPECT_TRUE(CellHistory[0][3].isEmpty()) << "the next line's marker is not this cell's";
+    EXPECT_EQ(Workspace::get().CellHistory[0][2], "0") << "marker &HFFC5 before any value";
+    EXPECT_EQ(Workspace::get().CellHistory[2][14], " 12.5");
+    EXPECT_EQ(Workspace::get().CellHistory[3][14], "3") << "after the third value";
+    EXPECT_EQ(Workspace::get().CellHistory[2][3], " 2");
+    EXPECT_EQ(Workspace::get().CellHistory[1][4], "3") << "the last occurrence wins";
+    EXPECT_TRUE(Workspace::get().CellHistory[0][3].isEmpty()) << "the next line's marker is not this cell's";
     int filled = 0;
-    for (const auto& row : CellHistory)
+    for (const auto& row : Workspace::get().CellHistory)
         for (const QString& text : row) filled += !text.isEmpty();
     EXPECT_EQ(filled, 6) << "a group-0 code below 3 names no marker";
 
     // A cell before the items: only what came before it.
     FetchCellInfo(Workspace::get().slot(0), 1, 2, true);
-    EXPECT_EQ(CellHistory[0][2], "0");
-    EXPECT_TRUE(CellHistory[2][14].isEmpty());
+    EXPECT_EQ(Workspace::get().CellHistory[0][2], "0");
+    EXPECT_TRUE(Workspace::get().CellHistory[2][14].isEmpty());
     // The second line, and no cell at all.
     FetchCellInfo(Workspace::get().slot(0), 2, 1, true);
-    EXPECT_EQ(CellHistory[0][3], "0");
-    EXPECT_TRUE(CellHistory[0][2].isEmpty());
+    EXPECT_EQ(Workspace::get().CellHistory[0][3], "0");
+    EXPECT_TRUE(Workspace::get().CellHistory[0][2].isEmpty());
     FetchCellInfo(Workspace::get().slot(0), 3, 1, true);
     EXPECT_EQ(Workspace::get().CurCell.Flags, 0);
-    EXPECT_TRUE(CellHistory[0][3].isEmpty());
+    EXPECT_TRUE(Workspace::get().CellHistory[0][3].isEmpty());
 }
 
 TEST_F(CellAccessTest, HistoryInTheRotatedGridFollowsTheDataLine) {
@@ -141,7 +141,7 @@ TEST_F(CellAccessTest, HistoryInTheRotatedGridFollowsTheDataLine) {
     Workspace::get().slot(0).CellMap = MapCells(Workspace::get().slot(0), true);
     FetchCellInfo(Workspace::get().slot(0), 2, 2, true); // grid column 2, grid row 2: line 2, position 2
     EXPECT_EQ(Workspace::get().CurCell.Value, 3);
-    EXPECT_EQ(CellHistory[1][7], "0");
+    EXPECT_EQ(Workspace::get().CellHistory[1][7], "0");
 }
 
 TEST_F(CellAccessTest, BlockCornersInAnyOrderAndRotation) {

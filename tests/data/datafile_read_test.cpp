@@ -44,7 +44,7 @@ protected:
         UnitManager::ParamUnits[2].Symbol = QStringLiteral("before");
         DevScript::ParamName0[0] = QStringLiteral("before");
         DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("before");
-        FileDevInfo[0] = QStringLiteral("before");
+        Workspace::get().FileDevInfo[0] = QStringLiteral("before");
     }
     void ExpectSlotFree(uint8_t slot) {
         EXPECT_FALSE(Workspace::get().slot(slot).FileInfo.InUse);
@@ -408,10 +408,10 @@ TEST_F(DataFileReadTest, TagsInAnyCaseAndTokensBetweenSections) {
     ExpectSameSlot(0, 1);
     EXPECT_EQ(Workspace::get().slot(1).FileInfo.Name, "my");
     EXPECT_EQ(Workspace::get().slot(1).ImagePaths[1], path("my_Images/p.png"));
-    EXPECT_EQ(FileDevInfo[0].toString(), "TV-105");
-    EXPECT_EQ(FileDevInfo[3].toInt(), 4711);
-    EXPECT_EQ(FileDevInfo[7].toInt(), 0x0105);
-    EXPECT_EQ(FileDevInfo[9].toInt(), 0x0400);
+    EXPECT_EQ(Workspace::get().FileDevInfo[0].toString(), "TV-105");
+    EXPECT_EQ(Workspace::get().FileDevInfo[3].toInt(), 4711);
+    EXPECT_EQ(Workspace::get().FileDevInfo[7].toInt(), 0x0105);
+    EXPECT_EQ(Workspace::get().FileDevInfo[9].toInt(), 0x0400);
     EXPECT_TRUE(LinkState::FileDevLoaded);
 }
 
@@ -447,7 +447,7 @@ TEST_F(DataFileReadTest, SectionsMissingOrShortLeaveTheTablesBeforeThem) {
     text.replace(good.mid(units, labels - units), "!_Units_!|1| 1| 9999| 0| 65000|µm|Micrometre| 3| 0|");
     const FileResult read = Read(text);
     ASSERT_TRUE(read.ok) << qPrintable(read.failure);
-    EXPECT_EQ(FileDevInfo[0].toString(), "before") << "no Device section";
+    EXPECT_EQ(Workspace::get().FileDevInfo[0].toString(), "before") << "no Device section";
     EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
     EXPECT_EQ(UnitManager::Units[1].Name, "kept");
     EXPECT_EQ(DevScript::ParamName0[0], "Batch");
@@ -462,7 +462,7 @@ TEST_F(DataFileReadTest, TheFilesTablesReplaceTheInstrumentsAlsoWhileLinked) {
     EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
     EXPECT_EQ(DevScript::ParamName0[0], "Batch");
     EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), "Scan");
-    EXPECT_EQ(FileDevInfo[0].toString(), "TV-105");
+    EXPECT_EQ(Workspace::get().FileDevInfo[0].toString(), "TV-105");
 }
 
 TEST_F(DataFileReadTest, ScanTablesAtTheirLimitAndScansInAnyOrder) {

@@ -57,7 +57,7 @@ TEST_F(DataModelTest, ClosedSlotStartsItsTablesAgain) {
 }
 
 TEST_F(DataModelTest, OpenInFreeSlotKeepsOnlyWhatLoaded) {
-    ResetGridWindowState();
+    Workspace::get().resetTabs();
     NoticeLog notices;
     Workspace::get().slot(0).FileInfo.InUse = true;
 
@@ -75,7 +75,7 @@ TEST_F(DataModelTest, OpenInFreeSlotKeepsOnlyWhatLoaded) {
     ASSERT_EQ(Workspace::get().slot(1).Cells.size(), static_cast<size_t>(FreeCellCount));
     EXPECT_TRUE(IsEndRecord(Workspace::get().slot(1).Cells[0]));
     EXPECT_EQ(Workspace::get().slot(1).Scans[0], -1.0f);
-    EXPECT_EQ(OpenGridCount, 0);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 0);
     EXPECT_TRUE(notices.lines.empty());
 
     // One that succeeds fills the first free slot, counts as open and tells the data window.
@@ -88,7 +88,7 @@ TEST_F(DataModelTest, OpenInFreeSlotKeepsOnlyWhatLoaded) {
                              }),
               1);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(OpenGridCount, 1);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 1);
     EXPECT_EQ(notices.lines, std::vector<std::string>{"fileSlotFilled 1"});
 
     // No free slot: the load is not tried.
@@ -96,6 +96,6 @@ TEST_F(DataModelTest, OpenInFreeSlotKeepsOnlyWhatLoaded) {
     bool tried = false;
     EXPECT_EQ(OpenInFreeSlot(Workspace::get(), [&](FileSlot&) { return tried = true; }), NoSlot);
     EXPECT_FALSE(tried);
-    EXPECT_EQ(OpenGridCount, 1);
-    ResetGridWindowState();
+    EXPECT_EQ(Workspace::get().OpenGridCount, 1);
+    Workspace::get().resetTabs();
 }

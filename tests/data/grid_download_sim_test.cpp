@@ -38,7 +38,7 @@ TEST_P(GridDownloadTest, DownloadedFileShowsItsReadingsInOrderInBothLayouts) {
             start(QString::fromLatin1(Fixture) + "script.grid_bits = " + layout.gridBits + "\n"));
         useRealWindows();
         RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
         frmTools* tools = Forms::find<frmTools>();
         ASSERT_TRUE(tools);
         QTreeWidgetItem* first = tools->lstFiles->topLevelItem(0);
@@ -73,11 +73,11 @@ TEST_P(GridDownloadTest, DownloadedFileShowsItsReadingsInOrderInBothLayouts) {
         EXPECT_EQ(GridShared::KindOf(Workspace::get().CurCell), GridShared::ItemScan);
         GridShared::FetchCellInfo(Workspace::get().slot(slot), 2, 2, true); // line 2, position 2 either way
         EXPECT_EQ(Workspace::get().CurCell.Value, 655.0f);
-        EXPECT_EQ(GridShared::CellHistory[0][2], "0") << "the marker before the line's first value";
-        EXPECT_EQ(GridShared::CellHistory[2][14], " 25");
-        EXPECT_EQ(GridShared::CellHistory[3][14], "0");
-        EXPECT_EQ(GridShared::CellHistory[2][3], " 2");
-        EXPECT_EQ(GridShared::CellHistory[3][3], "1");
+        EXPECT_EQ(Workspace::get().CellHistory[0][2], "0") << "the marker before the line's first value";
+        EXPECT_EQ(Workspace::get().CellHistory[2][14], " 25");
+        EXPECT_EQ(Workspace::get().CellHistory[3][14], "0");
+        EXPECT_EQ(Workspace::get().CellHistory[2][3], " 2");
+        EXPECT_EQ(Workspace::get().CellHistory[3][3], "1");
 
         grid->unload();
         main.reset();

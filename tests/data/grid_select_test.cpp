@@ -38,8 +38,7 @@ class GridSelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetDataModel(Workspace::get());
-        ResetGridWindowState();
-        ResetFilter();
+        Workspace::get().resetTabs();
         ConfigManager::Reset();
         UnitManager::Reset();
         LinkState::OneUnit = 0;
@@ -52,7 +51,6 @@ protected:
         UnitManager::Reset();
         LinkState::OneUnit = 0;
         ResetDataModel(Workspace::get());
-        ResetFilter();
     }
     // Fills slot 0 and lays its grid out as the data window would (rotated: data lines as rows).
     static void fill(const std::vector<CellRec>& stream, bool rotated = false) {
@@ -250,12 +248,14 @@ TEST_F(GridSelectTest, FilterHidesByZoneDateAndKind) {
         ConfigManager::CfgSingle[CfgS::LowWarning] = 8;
         ConfigManager::CfgSingle[CfgS::HighWarning] = 40;
         ConfigManager::SetCfgBits(CfgS::AlarmEnables, c.enables);
-        FilterDateFrom = QDate(2024, 3, 10);
-        FilterTimeFrom = QTime(8, 0);
-        FilterDateTo = QDate(2024, 3, 12);
-        FilterTimeTo = QTime(18, 0);
+        FilterWindow window;
+        window.DateFrom = QDate(2024, 3, 10);
+        window.TimeFrom = QTime(8, 0);
+        window.DateTo = QDate(2024, 3, 12);
+        window.TimeTo = QTime(18, 0);
         fill(c.stream, c.rotated);
-        ApplyFilter(Workspace::get().slot(0), c.row1, c.col1, c.row2, c.col2, c.filterFlags, c.dateFlags);
+        ApplyFilter(Workspace::get().slot(0), c.row1, c.col1, c.row2, c.col2, c.filterFlags, c.dateFlags,
+                    window);
         QString got;
         for (size_t i = 0; i < c.stream.size(); ++i) {
             const int32_t kind = KindOf(c.stream[i]);

@@ -23,13 +23,13 @@ class GridStatsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetDataModel(Workspace::get());
-        ResetGridWindowState();
+        Workspace::get().resetTabs();
         ResetStats(Workspace::get());
         ConfigManager::Reset();
         UnitManager::Reset();
         LinkState::Connected = false;
         LinkState::OneUnit = 0;
-        MixedUnitsText = Mixed;
+        ShownStatistics::get().setMixedUnitsText(Mixed);
         for (int u = 0; u < 3; ++u) {
             UnitManager::UnitDef& unit = UnitManager::Units[u];
             unit.Decimals = 1;
@@ -96,7 +96,7 @@ TEST_F(GridStatsTest, BlocksWithoutASampleShowNoValueAndKeepTheHistogram) {
         EXPECT_EQ(Workspace::get().slot(0).AlarmStats[0], None) << c.name;
         EXPECT_EQ(Workspace::get().slot(0).AlarmStats[15], None) << c.name;
         EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[0], 0.0f) << c.name;
-        EXPECT_FALSE(MixedUnits) << c.name;
+        EXPECT_FALSE(Workspace::get().slot(0).MixedUnits) << c.name;
     }
 }
 
@@ -104,7 +104,7 @@ TEST_F(GridStatsTest, OneSample) {
     Fill(0, {RS(), V(12.5f)});
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 1, 1, StatValues, false);
     EXPECT_EQ(stats(), (std::array<QString, 6>{"12.5", "12.5", "12.5", "0", "0", " 1"}));
-    EXPECT_EQ(SelUnit, 0);
+    EXPECT_EQ(Workspace::get().slot(0).SelUnit, 0);
     EXPECT_EQ(Workspace::get().slot(0).AlarmStats[0], QString()) << "zones were not asked for";
 }
 
@@ -112,8 +112,8 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
     zones();
     Fill(0, {RS(), V(1, 0, 1), V(2, 0, 2), V(3, 0, 1)});
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 3, 1, Both, false);
-    EXPECT_TRUE(MixedUnits);
-    EXPECT_EQ(SelUnit, MixedUnit);
+    EXPECT_TRUE(Workspace::get().slot(0).MixedUnits);
+    EXPECT_EQ(Workspace::get().slot(0).SelUnit, MixedUnit);
     EXPECT_EQ(stats(), (std::array<QString, 6>{Mixed, Mixed, Mixed, Mixed, Mixed, Mixed}));
     EXPECT_EQ(Workspace::get().slot(0).AlarmStats[6], Mixed);
     EXPECT_EQ(Workspace::get().slot(0).AlarmStats[12], Mixed);
@@ -125,21 +125,37 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
     LinkState::Connected = true;
     UnitManager::CurUnit = 2;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
-    EXPECT_FALSE(MixedUnits) << "the display unit takes part in no conversion";
+    EXPECT_FALSE(Workspace::get().slot(0).MixedUnits) << "the display unit takes part in no conversion";
     EXPECT_EQ(Workspace::get().slot(0).SelStats[5], " 2");
     UnitManager::Units[2].ConvId = 3;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
-    EXPECT_TRUE(MixedUnits);
+    EXPECT_TRUE(Workspace::get().slot(0).MixedUnits);
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], Mixed);
     LinkState::Connected = false;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
-    EXPECT_FALSE(MixedUnits) << "no instrument linked";
+    EXPECT_FALSE(Workspace::get().slot(0).MixedUnits) << "no instrument linked";
     LinkState::Connected = true;
     LinkState::OneUnit = 1;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
-    EXPECT_FALSE(MixedUnits);
-    EXPECT_EQ(SelUnit, 1);
+    EXPECT_FALSE(Workspace::get().slot(0).MixedUnits);
+    EXPECT_EQ(Workspace::get().slot(0).SelUnit, 1);
     EXPECT_EQ(Workspace::get().slot(0).SelStats[5], " 2");
+}
+
+TEST_F(GridStatsTest, ABlocksUnitStaysWithItsFileAndGoesWithIt) {
+    FileSlot& first = Workspace::get().slot(0);
+    FileSlot& second = Workspace::get().slot(1);
+    Fill(0, {RS(), V(1, 0, 1), V(2, 0, 2)});
+    Fill(1, {RS(), V(1, 0, 1), V(2, 0, 1)});
+    ComputeSelectionStats(first, 1, 1, 2, 1, StatValues, false);
+    ComputeSelectionStats(second, 1, 1, 2, 1, StatValues, false);
+    EXPECT_TRUE(first.MixedUnits);
+    EXPECT_EQ(first.SelUnit, MixedUnit);
+    EXPECT_FALSE(second.MixedUnits) << "another file's block";
+    EXPECT_EQ(second.SelUnit, 1);
+    FreeSlot(first);
+    EXPECT_FALSE(first.MixedUnits) << "a closed file leaves nothing in its slot";
+    EXPECT_EQ(first.SelUnit, 0);
 }
 
 TEST_F(GridStatsTest, HistogramBins) {

@@ -19,14 +19,14 @@ class GridTabsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetDataModel(Workspace::get());
-        ResetGridWindowState();
+        Workspace::get().resetTabs();
         DevScript::ResetDlogTable();
         LanguageManager::LangText[Txt::GridFile] = QStringLiteral("Data");
         LanguageManager::LangText[Txt::GridNoFileOpen] = QStringLiteral("No file");
     }
     void TearDown() override {
         ResetDataModel(Workspace::get());
-        ResetGridWindowState();
+        Workspace::get().resetTabs();
         DevScript::ResetDlogTable();
     }
     // A file arrives as the open command and the download leave it: in the lowest free slot,
@@ -37,7 +37,7 @@ protected:
         Workspace::get().slot(slot).FileInfo.InUse = true;
         Workspace::get().slot(slot).FileInfo.FromDisk = fromDisk;
         Workspace::get().slot(slot).FileInfo.Start = start;
-        ++OpenGridCount;
+        ++Workspace::get().OpenGridCount;
         uint8_t old = 0;
         EXPECT_TRUE(GridTabs::Add(strip, Workspace::get().slot(slot), old));
         return slot;
@@ -48,7 +48,9 @@ protected:
         return all;
     }
     std::vector<int> tabSlots() const {
-        return std::vector<int>(TabSlot.begin(), TabSlot.begin() + std::max<int>(OpenGridCount, 1));
+        return std::vector<int>(Workspace::get().TabSlot.begin(),
+                                Workspace::get().TabSlot.begin() +
+                                    std::max<int>(Workspace::get().OpenGridCount, 1));
     }
     GridTabs::Strip strip;
 };
@@ -102,8 +104,8 @@ TEST_F(GridTabsTest, ClosingTheLastTabLeavesTabZeroForNoFile) {
     EXPECT_FALSE(Workspace::get().slot(slot).GraphInfo.Present);
     EXPECT_EQ(captions(), "No file");
     EXPECT_EQ(strip.title, QStringLiteral("No file"));
-    EXPECT_EQ(OpenGridCount, 0);
-    EXPECT_EQ(OpenFileExt, QStringLiteral("*"));
+    EXPECT_EQ(Workspace::get().OpenGridCount, 0);
+    EXPECT_EQ(Workspace::get().OpenFileExt, QStringLiteral("*"));
     EXPECT_EQ(FindFreeSlot(Workspace::get()), 0);
     EXPECT_EQ(Workspace::get().slot(slot).Cells.size(), static_cast<size_t>(FreeCellCount))
         << "the slot is back to its free state";
@@ -117,7 +119,7 @@ TEST_F(GridTabsTest, AFileFromDiskIsCaptionedInBracketsAndTitledWithout) {
     open("DISK", true);
     EXPECT_EQ(captions(), "[DISK]");
     EXPECT_EQ(strip.title, QStringLiteral("DISK: Data")) << "a new tab titles with the bare name";
-    GridTabs::Retitle(strip);
+    GridTabs::Retitle(Workspace::get(), strip);
     EXPECT_EQ(strip.title, QStringLiteral("[DISK]: Data")) << "a refresh titles with the caption";
 }
 
@@ -126,9 +128,9 @@ TEST_F(GridTabsTest, NoSlotOrASixthTabChangesNothing) {
     const std::string before = captions();
     uint8_t old = 0;
     EXPECT_FALSE(GridTabs::Add(strip, Workspace::get().slot(NoSlot), old));
-    ++OpenGridCount; // a caller that counted a sixth file
+    ++Workspace::get().OpenGridCount; // a caller that counted a sixth file
     EXPECT_FALSE(GridTabs::Add(strip, Workspace::get().slot(0), old));
-    --OpenGridCount;
+    --Workspace::get().OpenGridCount;
     EXPECT_EQ(captions(), before);
     EXPECT_EQ(Workspace::get().CurGridSlot, 4);
 }
@@ -159,8 +161,8 @@ TEST_F(GridTabsTest, ClosingTheWindowReleasesDownloadsAndTheirGraphs) {
     EXPECT_TRUE(DeviceDir[7].Downloaded) << "closing a copy from disk keeps the download's entry";
     EXPECT_FALSE(Workspace::get().slot(a).GraphInfo.Present);
     EXPECT_FALSE(Workspace::get().slot(b).GraphInfo.Present);
-    EXPECT_EQ(OpenGridCount, 0);
-    EXPECT_EQ(OpenFileExt, QStringLiteral("*"));
+    EXPECT_EQ(Workspace::get().OpenGridCount, 0);
+    EXPECT_EQ(Workspace::get().OpenFileExt, QStringLiteral("*"));
     for (int slot = 0; slot < SlotCount; ++slot)
         EXPECT_FALSE(Workspace::get().slot(slot).FileInfo.InUse) << slot;
     EXPECT_EQ(FindFreeSlot(Workspace::get()), 0);

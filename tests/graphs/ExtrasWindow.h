@@ -38,7 +38,7 @@ protected:
         main->show();
         GridStreams::Fill(0, stream);
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
-        OpenGridCount = 1;
+        Workspace::get().OpenGridCount = 1;
         Workspace::get().CurGridSlot = 0;
         grid = Forms::get<frmGrid>(Workspace::get());
         cells = grid->MSHGridMain[0];

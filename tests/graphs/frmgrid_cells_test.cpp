@@ -51,7 +51,7 @@ class GridCellsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetDataModel(Workspace::get());
-        ResetGridWindowState();
+        Workspace::get().resetTabs();
         ResetStats(Workspace::get());
         ConfigManager::Reset();
         DualComm::Reset();
@@ -75,7 +75,7 @@ protected:
         for (int i = 0; i < 3; ++i) Workspace::get().slot(0).Scans[i] = static_cast<float>(2 * (i + 1));
         Workspace::get().slot(0).Scans[3] = ScanEnd;
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
-        OpenGridCount = 1;
+        Workspace::get().OpenGridCount = 1;
         Workspace::get().CurGridSlot = 0;
         grid = Forms::get<frmGrid>(Workspace::get());
         cells = grid->MSHGridMain[0];
@@ -447,7 +447,7 @@ TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
     EXPECT_EQ(shown(), "10|10|10|0|0| 1") << "the first file's current cell";
     EXPECT_TRUE(panel().contains(QStringLiteral(" = 10"))) << panel().toStdString();
     grid->RemoveGridTab();
-    ASSERT_EQ(OpenGridCount, 0);
+    ASSERT_EQ(Workspace::get().OpenGridCount, 0);
     const QString none = UnitManager::NoValueText;
     EXPECT_EQ(shown(), QStringList(6, none).join('|').toStdString());
     EXPECT_FALSE(panel().contains(QStringLiteral(" = 10"))) << panel().toStdString();

@@ -61,8 +61,8 @@ TEST_F(ExtrasStripTest, TheStripOpensByPanelAndClosesByItsKey) {
 TEST_F(ExtrasStripTest, EachFileKeepsItsOwnStrip) {
     Fill(1, {RS(), V(60)});
     Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
-    ++OpenGridCount;
-    TabSlot[1] = 1;
+    ++Workspace::get().OpenGridCount;
+    Workspace::get().TabSlot[1] = 1;
     grid->AddGridTab(Workspace::get().slot(1));
     ASSERT_EQ(Workspace::get().CurGridSlot, 1);
     go(1, 1);
@@ -91,11 +91,11 @@ TEST_F(ExtrasStripTest, InHistoryModeTheArrowKeysRefreshTheStrip) {
     EXPECT_EQ(Workspace::get().CurRow, 2);
     EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)  -  Speed: Fast  (T90 1)"));
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraText, strip());
-    EXPECT_EQ(GridShared::HistoryPairs[1], (GridShared::HistoryPair{"Speed", "Fast"}));
+    EXPECT_EQ(Workspace::get().HistoryPairs[1], (GridShared::HistoryPair{"Speed", "Fast"}));
     QTest::keyClick(cells, Qt::Key_Right);
     EXPECT_EQ(strip(), QStringLiteral("T86")) << "line 2's first cell has no history";
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraText, QStringLiteral("T86"));
-    EXPECT_TRUE(GridShared::HistoryPairs[0].Label.isEmpty());
+    EXPECT_TRUE(Workspace::get().HistoryPairs[0].Label.isEmpty());
     QTest::keyClick(cells, Qt::Key_Down);
     QTest::keyClick(cells, Qt::Key_Down);
     EXPECT_TRUE(cells->TextMatrix(Workspace::get().CurRow, Workspace::get().CurCol).isEmpty())
@@ -126,7 +126,7 @@ TEST_F(ExtrasStripTest, ShowHistoryForThePairsLeavesACommentBeingTyped) {
     grid->txtExtraInfo->setPlainText(QStringLiteral("half typed"));
     grid->ShowHistory(false);
     EXPECT_EQ(strip(), QStringLiteral("half typed"));
-    EXPECT_EQ(GridShared::HistoryPairs[0], (GridShared::HistoryPair{"$$1", "Start"}));
+    EXPECT_EQ(Workspace::get().HistoryPairs[0], (GridShared::HistoryPair{"$$1", "Start"}));
 }
 
 TEST_F(ExtrasStripTest, CommentMarksBySettingAndWhatTheirRemovalLeaves) {
@@ -205,7 +205,7 @@ TEST_F(ExtrasStripTest, ACommentTypedStoredSavedAndOpenedAgainShowsOnTheSameCell
     ASSERT_TRUE(QFile::exists(file));
     main->mnuFileDataOpen->trigger();
     ASSERT_EQ(dialogs.requests.size(), 2u);
-    ASSERT_EQ(OpenGridCount, 2);
+    ASSERT_EQ(Workspace::get().OpenGridCount, 2);
     ASSERT_EQ(Workspace::get().CurGridSlot, 1);
     go(1, 2);
     panel(2);

@@ -58,7 +58,7 @@ class GridViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetDataModel(Workspace::get());
-        ResetGridWindowState();
+        Workspace::get().resetTabs();
     }
     void TearDown() override { ResetDataModel(Workspace::get()); }
     const GridView::CellLook& at(const GridView::Content& g, int row, int col) {
@@ -155,7 +155,7 @@ protected:
         fill(2, {RowStartItem, Rec(ItemValue, 7), RowStartItem, Rec(ItemValue, 8)}, 2, 1);
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         Workspace::get().slot(2).FileInfo.Name = QStringLiteral("THIRD");
-        OpenGridCount = 2;
+        Workspace::get().OpenGridCount = 2;
         Workspace::get().CurGridSlot = 2;
     }
     void TearDown() override {
@@ -217,11 +217,11 @@ TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     fill(4, {RowStartItem, Rec(ItemValue, 3)}, 1, 1);
     Workspace::get().slot(4).FileInfo.Name = QStringLiteral("FIFTH");
-    ++OpenGridCount;
+    ++Workspace::get().OpenGridCount;
     grid->AddGridTab(Workspace::get().slot(4));
     EXPECT_EQ(grid->atabGrids->count(), 3);
     EXPECT_EQ(Workspace::get().CurGridSlot, 4);
-    EXPECT_EQ(TabSlot[2], 4);
+    EXPECT_EQ(Workspace::get().TabSlot[2], 4);
     EXPECT_EQ(grid->TextMatrix(4, 1, 1), QStringLiteral("3"));
     grid->AddGridTab(Workspace::get().slot(NoSlot));
     EXPECT_EQ(grid->atabGrids->count(), 3);
@@ -229,11 +229,11 @@ TEST_F(DataWindowTest, AddedTabBecomesCurrent) {
 
 TEST_F(DataWindowTest, RepaintWithNoFileLeavesTheCurrentSlot) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
-    OpenGridCount = 0;
+    Workspace::get().OpenGridCount = 0;
     Workspace::get().CurGridSlot = 3;
     grid->RepaintGrid();
     EXPECT_EQ(Workspace::get().CurGridSlot, 3);
-    OpenGridCount = 2;
+    Workspace::get().OpenGridCount = 2;
     Workspace::get().CurGridSlot = 2;
 }
 
@@ -326,14 +326,14 @@ protected:
         fill(1, {RowStartItem, Rec(ItemValue, 7)}, 1, 1);
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
-        OpenGridCount = 2;
+        Workspace::get().OpenGridCount = 2;
         Workspace::get().CurGridSlot = 1;
     }
     std::vector<QMenu*> popups;
 };
 
 TEST_F(DataWindowFrameTest, LoadedWithNoFileShowsAnEmptyLabelledGrid) {
-    OpenGridCount = 0;
+    Workspace::get().OpenGridCount = 0;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     EXPECT_EQ(grid->atabGrids->count(), 1);
     EXPECT_EQ(grid->atabGrids->tabText(0), QStringLiteral("No file"));
@@ -411,7 +411,7 @@ TEST_F(DataWindowFrameTest, TheLowerRightCornerSizesTheWindowButNotBelowItsMinim
     EXPECT_NEAR(grid->rectTwips().width(), 8000 + 150 * 15, 30);
     EXPECT_NEAR(grid->rectTwips().height(), 4200 + 200 * 15, 30);
     EXPECT_EQ(grid->outer()->pos(), before) << "sizing is not moving";
-    EXPECT_NEAR(GridWinHeight, 4200 + 200 * 15, 30);
+    EXPECT_NEAR(grid->unrolledHeight(), 4200 + 200 * 15, 30);
 
     drag(QPoint(-2000, -2000));
     EXPECT_NEAR(grid->rectTwips().width(), 4000, 15);

@@ -116,6 +116,8 @@ class DevInfoWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        // As large as on a common desktop: the window stands where its geometry puts it.
+        main->resize(1200, 900);
         main->show();
         MainStatus::ModelNameSep = QStringLiteral("-");
         describeInstrument();

@@ -171,6 +171,7 @@ TEST_F(InstrumentPtyTest, PrintoutsThatAlternateRatesAllArrive) {
 
 TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
     main = std::make_unique<MDIMain>(MDIMain::Services{});
+    main->resize(1200, 900); // room for the whole lab-mode window
     // The main window's message window takes the messages; the test records them instead.
     General::SetMessagePresenter([this](const General::MessageRequest& r) {
         messages.push_back(r);
@@ -194,7 +195,7 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
         SCOPED_TRACE(c.refusal);
         ASSERT_NO_FATAL_FAILURE(start(QString::fromLatin1(c.fixture)));
         RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(display), c.outcome);
+        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), c.outcome);
         messages.clear();
         main->mnuWinLab->trigger();
         ASSERT_EQ(messages.size(), 1u);
@@ -206,7 +207,7 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
     ASSERT_NO_FATAL_FAILURE(start(QStringLiteral(
         "model = 0x0105\nenables = 0x400\nscript.labkey = Zero, 0x0C00\nscript.labkey = Hold, 0x8000\n")));
     RecordingDisplay display;
-    ASSERT_EQ(ConnectSequence::DoConnect(display), ConnectSequence::Outcome::Connected);
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
     if (!qEnvironmentVariableIsEmpty("TARNOVISTA_DOCS_DIR")) {
         // The picture shows the program's own texts, which the window takes when it is made.
         folder.copyData(QStringLiteral("Lang_00.lng"));
@@ -236,8 +237,8 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
     DevScript::LabKeys[0].Code = 0x8000;
     lab->DoFusion();
     EXPECT_FALSE(lab->xcmdLabKey[0]->isVisibleTo(lab));
-    LinkState::Connected = false;
-    ASSERT_EQ(ConnectSequence::DoConnect(display), ConnectSequence::Outcome::Connected);
+    DualComm::Connected = false;
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
     EXPECT_TRUE(lab->xcmdLabKey[0]->isVisibleTo(lab));
 }
 

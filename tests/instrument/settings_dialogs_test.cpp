@@ -178,6 +178,8 @@ class SettingsDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        // As large as on a common desktop: the dialogs stand where their geometry puts them.
+        main->resize(1200, 900);
         main->show();
         CfgDlgLeft = 600;
         CfgDlgTop = 300;

@@ -28,6 +28,8 @@ protected:
         DualComm::Reset();
         WindowStates::Reset();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        // As large as on a common desktop: every window stands where its geometry puts it.
+        main->resize(1200, 900);
         main->show();
     }
     void TearDown() override { main.reset(); }

@@ -68,7 +68,7 @@ inline void ResetProgramState() {
     DevScript::Reset();
     DevScript::ResetDlogTable();
     GridShared::ResetDataModel(Workspace::get());
-    GridShared::ResetGridWindowState();
+    Workspace::get().resetTabs();
     ToolsShared::Reset();
     ConnectSequence::Reset();
     if (frmTools* tools = Forms::find<frmTools>()) tools->unload();

@@ -22,7 +22,7 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     useRealWindows();
     RecordingDisplay display;
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
 
     EXPECT_TRUE(DualComm::Connected);
     EXPECT_FALSE(DualComm::Connecting);
@@ -35,7 +35,7 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
               "TV-105");
     EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value), "Pro");
     EXPECT_TRUE(UnitManager::Units[0].InUse);
-    EXPECT_EQ(GridShared::OpenFileExt, "TVD");
+    EXPECT_EQ(Workspace::get().OpenFileExt, "TVD");
     EXPECT_EQ(DevScript::DeviceFileCount, 2);
     // Once each, in this order: the windows take the instrument over before the status bar names it.
     EXPECT_EQ(notices.lines,
@@ -57,25 +57,25 @@ TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     useRealWindows();
     RecordingDisplay display;
-    ASSERT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_NE(tools, nullptr);
 
     EXPECT_EQ(tools->OpenListedFile(0), 0);
     frmGrid* grid = Forms::find<frmGrid>();
     ASSERT_NE(grid, nullptr);
-    EXPECT_EQ(GridShared::OpenGridCount, 1);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 1);
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, "RUN-1");
     EXPECT_EQ(grid->atabGrids->count(), 1);
     // The same entry is not downloaded twice; the next one gets the next slot and its own tab.
     EXPECT_EQ(tools->OpenListedFile(0), GridShared::NoSlot);
     EXPECT_EQ(tools->OpenListedFile(1), 1);
-    EXPECT_EQ(GridShared::OpenGridCount, 2);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 2);
     EXPECT_EQ(grid->atabGrids->count(), 2);
     EXPECT_EQ(Workspace::get().CurGridSlot, 1);
     // A double click on a file already open brings its tab to the front.
     TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
-    EXPECT_EQ(GridShared::OpenGridCount, 2) << "nothing downloaded again";
+    EXPECT_EQ(Workspace::get().OpenGridCount, 2) << "nothing downloaded again";
     EXPECT_EQ(grid->atabGrids->count(), 2);
     EXPECT_EQ(grid->atabGrids->currentIndex(), 0);
     EXPECT_EQ(Workspace::get().CurGridSlot, 0);
@@ -87,7 +87,7 @@ TEST_P(ConnectSequenceTest, EmptyLoggerOpensTheConfiguration) {
     ASSERT_NO_FATAL_FAILURE(start("model = 0x0105\n"));
     useRealWindows();
     RecordingDisplay display;
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
     EXPECT_EQ(ToolsShared::ToolGroupTab[0], 1);
     ASSERT_NE(Forms::find<frmTools>(), nullptr);
@@ -98,7 +98,7 @@ TEST_P(ConnectSequenceTest, BadCheckWordFailsAndTakesNothingOver) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
     RecordingDisplay display;
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
     EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::BadCheckWord);
     EXPECT_EQ(display.statuses.back(), 467);
     EXPECT_EQ(display.bars.back(), 100);
@@ -114,7 +114,7 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     ASSERT_NO_FATAL_FAILURE(start("model = 0x0105\nbootloader = 0x80\nversion = 0x0203\n"));
     useRealWindows();
     RecordingDisplay display;
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::BootLoader);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::BootLoader);
     EXPECT_EQ(notices.lines,
               (std::vector<std::string>{"upgradeStatusCleared", "bootLoaderTakenOver", "statusChanged"}));
     EXPECT_TRUE(DualComm::Connected);
@@ -141,7 +141,7 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
 
     // Its disconnect sends no closing command, yet closes the device.
     RecordingDisplay disconnecting;
-    EXPECT_EQ(ConnectSequence::DoConnect(disconnecting), Outcome::Disconnected);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), disconnecting), Outcome::Disconnected);
     EXPECT_EQ(commands->endSessionValue(), -1);
     EXPECT_FALSE(DualComm::Connected);
     if (path.backend) {
@@ -153,7 +153,7 @@ TEST_P(ConnectSequenceTest, ShortScriptFails) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     commands->setScript(std::vector<uint8_t>(49, 0));
     RecordingDisplay display;
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
     EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ShortScript);
     // The user is told why, under the failure text.
     EXPECT_EQ(display.statuses.back(), 467);
@@ -198,7 +198,7 @@ TEST_P(ConnectSequenceTest, IrregularScriptsTakeTheInstrumentOver) {
         }
         InstallScript(*commands, image);
         RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected)
+        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected)
             << "failure " << static_cast<int>(ConnectSequence::LastFailure);
         EXPECT_TRUE(display.reasons.empty());
         EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
@@ -218,7 +218,7 @@ TEST_P(ConnectSequenceTest, CloseDuringTheFirstStepsCancels) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay display;
     display.closeAt = 5;
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Cancelled);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Cancelled);
     EXPECT_EQ(display.statuses, (std::vector<int>{462, 468}));
     EXPECT_TRUE(display.closeEnabled);
     EXPECT_FALSE(DualComm::Connected);
@@ -244,7 +244,7 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
     display.onBar = [&](int bar) {
         if (bar == 40) watch.start();
     };
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
     EXPECT_EQ(display.statuses.back(), 467);
     EXPECT_FALSE(DualComm::Connected);
     EXPECT_EQ(notices.count("instrumentTakenOver"), 0);
@@ -261,7 +261,7 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
 TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay connecting;
-    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected)
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), connecting), Outcome::Connected)
         << "failure " << static_cast<int>(ConnectSequence::LastFailure);
     notices.clear();
     RecordingDisplay display;
@@ -269,9 +269,9 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     std::optional<Outcome> nested;
     display.onBar = [&](int bar) {
         RecordingDisplay other;
-        if (bar == 10) nested = ConnectSequence::DoConnect(other);
+        if (bar == 10) nested = ConnectSequence::DoConnect(Workspace::get(), other);
     };
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Disconnected);
     EXPECT_EQ(nested, Outcome::Cancelled);
     EXPECT_EQ(display.statuses, std::vector<int>{469});
     EXPECT_EQ(commands->endSessionValue(), 800);
@@ -292,7 +292,7 @@ TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     useRealWindows();
     RecordingDisplay connecting;
-    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected);
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), connecting), Outcome::Connected);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_NE(tools, nullptr);
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
@@ -309,10 +309,10 @@ TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing
             clicked = true;
         });
     };
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Disconnected);
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(sent(SimCommands::CmdReadMemory));
-    EXPECT_EQ(GridShared::OpenGridCount, 0);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 0);
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.InUse, 0);
     EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, 0);
     EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
@@ -321,11 +321,11 @@ TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing
 TEST_P(ConnectSequenceTest, CloseBeforeSixtyPercentDisconnectsWithoutTheClosingCommand) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay connecting;
-    ASSERT_EQ(ConnectSequence::DoConnect(connecting), Outcome::Connected)
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), connecting), Outcome::Connected)
         << "failure " << static_cast<int>(ConnectSequence::LastFailure);
     RecordingDisplay display;
     display.closeAt = 30;
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Disconnected);
     EXPECT_EQ(commands->endSessionValue(), -1);
     EXPECT_FALSE(DualComm::Connected);
 }
@@ -337,7 +337,7 @@ TEST_P(ConnectSequenceTest, EarlierBootLoaderFlagIsNotReused) {
     DevCommands::BootLoaderFlags = 0x80;
     DevCommands::ScriptSize = 0;
     RecordingDisplay display;
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
     EXPECT_EQ(DevCommands::BootLoaderFlags & 0x80, 0);
 }
 
@@ -352,7 +352,7 @@ TEST(ConnectBluetoothTest, DoesNotDriveTheSerialPort) {
     DualComm::Transport = LinkType::Bluetooth;
     DualComm::BluePort = 3;
     RecordingDisplay display;
-    EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
     EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::Bluetooth);
     EXPECT_FALSE(DualComm::MSComm1().PortOpen());
     EXPECT_FALSE(sim.link.inSession());

@@ -115,7 +115,7 @@ TEST_F(ConnectDialogTest, CloseClickCancelsAndTheDialogUnloads) {
         texts.push_back(dialog->lblPercent->text());
     });
     QTimer::singleShot(600, [&] { texts.push_back(dialog->lblConnect->text()); });
-    EXPECT_EQ(dialog->DoConnect(), ConnectSequence::Outcome::Cancelled);
+    EXPECT_EQ(dialog->DoConnect(Workspace::get()), ConnectSequence::Outcome::Cancelled);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_NE(texts[0], "0%"); // the bar had moved on
     EXPECT_EQ(texts[1], "T468");
@@ -137,7 +137,7 @@ TEST_F(ConnectDialogTest, NoInstrumentEndsInTheFailedDisplay) {
         percent = dialog->lblPercent->text();
         closeEnabled = dialog->xcmdClose->isEnabled();
     });
-    EXPECT_EQ(dialog->DoConnect(), ConnectSequence::Outcome::Failed);
+    EXPECT_EQ(dialog->DoConnect(Workspace::get()), ConnectSequence::Outcome::Failed);
     EXPECT_EQ(text, "T467");
     EXPECT_EQ(percent, "100%");
     EXPECT_FALSE(closeEnabled);

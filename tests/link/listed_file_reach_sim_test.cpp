@@ -40,7 +40,7 @@ protected:
 
     frmTools* connect() {
         RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
         return Forms::find<frmTools>();
     }
 
@@ -77,14 +77,14 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
          [] {
              DualComm::LinkBusy = false;
              RecordingDisplay display;
-             EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Disconnected);
+             EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Disconnected);
          },
          1, false, true},
         {"refused (bad check word)",
          [&] {
              commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
              RecordingDisplay display;
-             EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Failed);
+             EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
              // The refused instrument's files are not offered.
              EXPECT_EQ(tools->lstFiles->topLevelItemCount(), 0);
              EXPECT_EQ(DevScript::DeviceFileCount, 0);
@@ -102,7 +102,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
         instrument->clearRequests();
         messages.clear();
         LanguageManager::LangText[Txt::LabNoInstrument] = QStringLiteral("No instrument.");
-        const uint8_t freeSlot = GridShared::OpenGridCount;
+        const uint8_t freeSlot = Workspace::get().OpenGridCount;
         // A list that lost its files holds one item saying so: the user double-clicks that.
         QTreeWidgetItem* item = tools->lstFiles->topLevelItem(row.entry);
         if (!item) item = tools->lstFiles->topLevelItem(0);
@@ -121,7 +121,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
         });
         EXPECT_EQ(toldNoLink > 0, row.tellsNoLink);
     }
-    EXPECT_EQ(GridShared::OpenGridCount, 2);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ListedFileReachTest, ::testing::Values(Path::Serial), CommandTest::PathName);

@@ -84,7 +84,7 @@ TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectL
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].title.contains(QStringLiteral("RUN-1")));
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
-    EXPECT_EQ(GridShared::OpenGridCount, 0);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 0);
     EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
     EXPECT_FALSE(DualComm::Connected);
     EXPECT_FALSE(DualComm::MSComm1().PortOpen());

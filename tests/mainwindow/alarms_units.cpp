@@ -167,7 +167,7 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     Workspace::get().slot(0).FileInfo.InUse = true;
     Workspace::get().slot(0).FileInfo.LineCount = 1;
     Workspace::get().slot(0).FileInfo.MaxLineLen = 1;
-    OpenGridCount = 1;
+    Workspace::get().OpenGridCount = 1;
     ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x4000);
     ConfigManager::CfgSingle[CfgS::HighAlarm] = 99999.0f;
     ConfigManager::CfgColor[CfgC::HighAlarm] = 0x0000FF;
@@ -284,7 +284,7 @@ TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
 }
 
 TEST_F(UnitSelectorTest, MixedUnitsAndNoValueStatisticsStayAsTheyAre) {
-    GridShared::MixedUnitsText = QStringLiteral("Mixed units");
+    ShownStatistics::get().setMixedUnitsText(QStringLiteral("Mixed units"));
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     for (const auto kind : {StatFigures::Kind::Mixed, StatFigures::Kind::NoValue}) {
         StatFigures figures;
@@ -294,8 +294,9 @@ TEST_F(UnitSelectorTest, MixedUnitsAndNoValueStatisticsStayAsTheyAre) {
         choose(2);
         choose(1);
         EXPECT_EQ(grid->txtStats[0]->text(), before);
-        EXPECT_EQ(grid->txtStats[0]->text(),
-                  kind == StatFigures::Kind::Mixed ? GridShared::MixedUnitsText : UnitManager::NoValueText);
+        EXPECT_EQ(grid->txtStats[0]->text(), kind == StatFigures::Kind::Mixed
+                                                 ? ShownStatistics::get().mixedUnitsText()
+                                                 : UnitManager::NoValueText);
     }
 }
 
@@ -338,7 +339,7 @@ TEST_F(UnitSelectorTest, ZonesAndNewStatisticsCompareInOneUnitWhateverUnitIsDisp
     fs.FileInfo.InUse = true;
     fs.FileInfo.LineCount = 1;
     fs.FileInfo.MaxLineLen = 5;
-    OpenGridCount = 1;
+    Workspace::get().OpenGridCount = 1;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     grid->RefreshGridTab(false);
 

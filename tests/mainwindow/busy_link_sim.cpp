@@ -96,12 +96,12 @@ protected:
 
         const size_t packets = backend->written.size();
         TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
-        s.fileList = backend->written.size() != packets || GridShared::OpenGridCount != 0;
+        s.fileList = backend->written.size() != packets || Workspace::get().OpenGridCount != 0;
 
         if (withDialog) {
             const bool ownDialog = Forms::find<frmConnect>() == nullptr;
             NoticeLog notices;
-            Forms::get<frmConnect>()->DoConnect();
+            Forms::get<frmConnect>()->DoConnect(Workspace::get());
             s.connectDialog = notices.count("statusChanged") > 0;
             if (frmConnect* dialog = Forms::find<frmConnect>(); dialog && ownDialog) dialog->unload();
         }
@@ -130,8 +130,8 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
          [](const Inside& inside) {
              SteppingDisplay display;
              display.inWait = inside;
-             ConnectSequence::DoConnect(display);
-             LinkState::Connected = true;
+             ConnectSequence::DoConnect(Workspace::get(), display);
+             DualComm::Connected = true;
          }},
         {"command between its packets",
          [](const Inside& inside) {

@@ -1,7 +1,9 @@
 // Every caption of every window the program opens without an instrument, measured against its
 // control with the program's own texts, at a 9, 12 and 16 point desktop font: no text is cut.
 #include "CaptionFit.h"
+#include "core/TextNumbers.h"
 #include "core/frmError.h"
+#include "data/ShownStatistics.h"
 #include "data/Workspace.h"
 #include "graph_pane_fixture.h"
 #include "graphs/GridTexts.h"
@@ -19,6 +21,7 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -68,6 +71,14 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         select(1, 1, 4, 5);
         rightClickAndNewTrace(2, 2);
         clipped << ClippedIn(grid, QStringLiteral("data window"));
+        // A selection that mixes units shows the mixed-units text whole in every statistics box.
+        ShownStatistics::get().setMixedUnitsText(LanguageManager::LangText[Txt::GridMixedUnits]);
+        StatFigures mixed;
+        mixed.kind = StatFigures::Kind::Mixed;
+        ShownStatistics::get().setSelection(mixed);
+        for (const QLineEdit* box : grid->txtStats)
+            if (box->fontMetrics().horizontalAdvance(box->text()) + 6 > box->width())
+                clipped << QStringLiteral("statistics box \"%1\" is cut").arg(box->text());
         frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         const int tabCount[4] = {3, 2, 3, 2};
         for (uint8_t group = 0; group < 4; ++group) {

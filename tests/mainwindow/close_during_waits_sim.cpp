@@ -90,7 +90,7 @@ public:
         });
         if (!connect) return;
         RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
         ASSERT_TRUE(Forms::find<frmTools>());
         main->scmbUnit_Click(2); // millimetres shown: the instrument holds micrometres
         ASSERT_EQ(UnitManager::CurUnit, 1);
@@ -253,7 +253,7 @@ const Case Cases[] = {
              for (const GridShared::CellRec& r : Workspace::get().slot(read).Cells)
                  if (GridShared::KindOf(r) == GridShared::ItemValue) values.push_back(r.Value);
              EXPECT_EQ(values.size(), 3u) << "the disk file's readings (21 22 7), not the download's";
-             EXPECT_EQ(GridShared::OpenGridCount, 2);
+             EXPECT_EQ(Workspace::get().OpenGridCount, 2);
              ASSERT_TRUE(Forms::find<frmGrid>());
              const auto tabs = frmGrid::OpenFileSlots(Workspace::get());
              EXPECT_EQ(tabs,
@@ -269,7 +269,7 @@ const Case Cases[] = {
      .run =
          [](CloseDuringWaitTest& t) {
              RecordingDisplay display;
-             t.handlerResult = ConnectSequence::DoConnect(display) == Outcome::Connected;
+             t.handlerResult = ConnectSequence::DoConnect(Workspace::get(), display) == Outcome::Connected;
          },
      .check = [](CloseDuringWaitTest& t) { EXPECT_TRUE(t.handlerResult) << "the sequence ran to its end"; },
      .atRequest = 3},

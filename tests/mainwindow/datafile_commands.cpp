@@ -103,10 +103,10 @@ TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
     EXPECT_EQ(requests[0].kind, CommonDialog::Kind::Open);
     EXPECT_EQ(requests[0].title, "T41");
     EXPECT_EQ(requests[0].filter, "T42T43");
-    EXPECT_EQ(OpenGridCount, 1);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 1);
     EXPECT_TRUE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, "first");
-    EXPECT_EQ(OpenFileExt, "TVD");
+    EXPECT_EQ(Workspace::get().OpenFileExt, "TVD");
     EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], dir.path() + "/");
     EXPECT_TRUE(Forms::find<frmGrid>()) << "the data window shows the file";
     EXPECT_EQ(DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
@@ -120,7 +120,7 @@ TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
 
     ConfigManager::CfgSingle[CfgS::LowAlarm] = 12.5f;
     Open("second.tvd");
-    EXPECT_EQ(OpenGridCount, 2);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 2);
     ASSERT_EQ(window->scmbUnit->count(), 1) << "one entry per unit of the second file";
     EXPECT_EQ(window->scmbUnit->itemText(0), "Millimetre");
     EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 12.5f) << "refilling the selector converts nothing";
@@ -131,8 +131,8 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkTakesTheUnitItsReadingsCarry) 
     MakeFile("mm.tvd", "TV-105", {"Micrometre", "Millimetre"}, 1);
     MakeFile("mixed.tvd", "TV-105", {"Micrometre", "Millimetre", "Mil", "Inch"});
     Open("mm.tvd");
-    ASSERT_EQ(OpenGridCount, 1);
-    EXPECT_EQ(LinkState::OneUnit, 1);
+    ASSERT_EQ(Workspace::get().OpenGridCount, 1);
+    EXPECT_EQ(DevCommands::OneUnit, 1);
     EXPECT_EQ(UnitManager::CurUnit, 1);
     EXPECT_EQ(window->scmbUnit->currentText(), "Millimetre");
     // Its readings are the instrument's unit: none shows the red of a foreign unit.
@@ -151,8 +151,8 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkTakesTheUnitItsReadingsCarry) 
 
     // Readings of several units name no unit: the one taken before stays.
     Open("mixed.tvd");
-    ASSERT_EQ(OpenGridCount, 2);
-    EXPECT_EQ(LinkState::OneUnit, 1);
+    ASSERT_EQ(Workspace::get().OpenGridCount, 2);
+    EXPECT_EQ(DevCommands::OneUnit, 1);
     EXPECT_EQ(UnitManager::CurUnit, 1);
 }
 
@@ -183,7 +183,7 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkShowsItsLayoutAndKeepsTheLimit
     ConfigManager::CfgInt[CfgI::OutOfRangeMark] = 0;
 
     Open("rotated.tvd");
-    ASSERT_EQ(OpenGridCount, 1);
+    ASSERT_EQ(Workspace::get().OpenGridCount, 1);
     FlexGrid* cells = Forms::find<frmGrid>()->MSHGridMain[Workspace::get().CurGridSlot];
     EXPECT_EQ(cells->Rows(), 2) << "its one data line is a grid row at once";
     ASSERT_EQ(UnitManager::CurUnit, 1);
@@ -214,24 +214,24 @@ TEST_F(DataFileCommandsTest, TheExtensionLocksAndAFailedReadKeepsIt) {
     EXPECT_EQ(notices[0].kind, General::MessageKind::Error);
     EXPECT_EQ(notices[0].title, "T41");
     EXPECT_TRUE(notices[0].text.contains("RUN"));
-    EXPECT_EQ(OpenFileExt, "*") << "a failed read sets no extension";
-    EXPECT_EQ(OpenGridCount, 0);
+    EXPECT_EQ(Workspace::get().OpenFileExt, "*") << "a failed read sets no extension";
+    EXPECT_EQ(Workspace::get().OpenGridCount, 0);
 
     Open("a.b.wxx");
-    EXPECT_EQ(OpenFileExt, "B.WXX");
+    EXPECT_EQ(Workspace::get().OpenFileExt, "B.WXX");
     Open("c.wxx");
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[1].kind, General::MessageKind::Refused);
     EXPECT_EQ(notices[1].title, "T490");
     EXPECT_EQ(notices[1].text, "T491\r\nT492");
-    EXPECT_EQ(OpenGridCount, 1);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 1);
 
     Open("bad.b.wxx");
     ASSERT_EQ(notices.size(), 3u);
     EXPECT_EQ(notices[2].kind, General::MessageKind::Error);
     EXPECT_TRUE(notices[2].text.contains("bad.b.wxx")) << qPrintable(notices[2].text);
-    EXPECT_EQ(OpenFileExt, "B.WXX");
-    EXPECT_EQ(OpenGridCount, 1);
+    EXPECT_EQ(Workspace::get().OpenFileExt, "B.WXX");
+    EXPECT_EQ(Workspace::get().OpenGridCount, 1);
     EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
     ASSERT_TRUE(Forms::find<frmGrid>());
     EXPECT_EQ(Forms::find<frmGrid>()->atabGrids->count(), 1) << "no tab for a failed read";
@@ -240,13 +240,13 @@ TEST_F(DataFileCommandsTest, TheExtensionLocksAndAFailedReadKeepsIt) {
 TEST_F(DataFileCommandsTest, ASixthFileIsNotOpened) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     for (int k = 0; k < 5; ++k) Open("run.wxx");
-    EXPECT_EQ(OpenGridCount, 5);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 5);
     EXPECT_TRUE(notices.empty());
     std::vector<QString> shown;
     BusyCursor::SetShownHandler([&shown] { shown.push_back(QStringLiteral("busy")); });
     Open("run.wxx");
     BusyCursor::SetShownHandler({});
-    EXPECT_EQ(OpenGridCount, 5);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 5);
     EXPECT_EQ(FindFreeSlot(Workspace::get()), NoSlot);
     ASSERT_EQ(notices.size(), 1u) << "the sixth file is refused aloud";
     EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
@@ -283,7 +283,7 @@ TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
     UnitManager::Units[0].Name = QStringLiteral("Linked unit");
     UnitManager::Units[0].InUse = true;
     Open("run.wxx");
-    EXPECT_EQ(OpenGridCount, 1);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 1);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
     EXPECT_EQ(DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value), "TV-200")
@@ -292,7 +292,7 @@ TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
 
     DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
     Open("run.wxx");
-    EXPECT_EQ(OpenGridCount, 2);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 2);
     EXPECT_EQ(notices.size(), 1u) << "the linked model is the file's";
 }
 
@@ -366,26 +366,26 @@ TEST_F(DataFileCommandsTest, ASavedFileOfTheLinkedInstrumentOpensBesideItsOtherF
     MakeFile("older.wxx", "TV-105", {"Micrometre"}); // saved under the fallback extension
     MakeFile("other.wxx", "TV-200", {"Micrometre"});
     // Linked as a connection leaves it: the instrument's extension locks the data window.
-    LinkState::Connected = true;
-    DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
-    DevTables::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
-    OpenFileExt = QStringLiteral("TVD");
+    DualComm::Connected = true;
+    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
+    DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
+    Workspace::get().OpenFileExt = QStringLiteral("TVD");
     Open("run.tvd");
-    ASSERT_EQ(OpenGridCount, 1);
+    ASSERT_EQ(Workspace::get().OpenGridCount, 1);
 
     answers.push_back(path("copy"));
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
     EXPECT_TRUE(QFileInfo::exists(path("copy.tvd"))) << "saved with the extension the dialog offered";
     EXPECT_FALSE(QFileInfo::exists(path("copy.wxx")));
     Open("copy.tvd");
-    EXPECT_EQ(OpenGridCount, 2);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 2);
     Open("older.wxx");
-    EXPECT_EQ(OpenGridCount, 3) << "the program's own file of the linked instrument";
-    EXPECT_EQ(OpenFileExt, "TVD");
+    EXPECT_EQ(Workspace::get().OpenGridCount, 3) << "the program's own file of the linked instrument";
+    EXPECT_EQ(Workspace::get().OpenFileExt, "TVD");
     EXPECT_TRUE(notices.empty());
 
     Open("other.wxx");
-    EXPECT_EQ(OpenGridCount, 3) << "another instrument's file is refused";
+    EXPECT_EQ(Workspace::get().OpenGridCount, 3) << "another instrument's file is refused";
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
 }
@@ -417,9 +417,9 @@ TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
     EXPECT_EQ(grid->picGraph[0]->size(), QSize(50, 50));
 
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose->trigger();
-    EXPECT_EQ(OpenGridCount, 0);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 0);
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
-    EXPECT_EQ(OpenFileExt, "*");
+    EXPECT_EQ(Workspace::get().OpenFileExt, "*");
 }
 
 } // namespace

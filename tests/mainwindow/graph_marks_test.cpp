@@ -37,7 +37,7 @@ protected:
     }
     void showTab(int tab) {
         grid->atabGrids->setCurrentIndex(tab);
-        ASSERT_EQ(Workspace::get().CurGridSlot, TabSlot[static_cast<size_t>(tab)]);
+        ASSERT_EQ(Workspace::get().CurGridSlot, Workspace::get().TabSlot[static_cast<size_t>(tab)]);
     }
     // The type marked in the graph menu: L line, B bars, A area, S stair area.
     std::string typeShown() const {

@@ -55,7 +55,7 @@ protected:
         for (int i = 0; i < 5; ++i) Workspace::get().slot(0).Scans[i] = scan[i];
         Workspace::get().slot(0).Scans[5] = ScanEnd;
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
-        OpenGridCount = 1;
+        Workspace::get().OpenGridCount = 1;
         Workspace::get().CurGridSlot = 0;
         window->resize(1400, 1000);
         window->show();

@@ -157,7 +157,7 @@ TEST_F(GraphPaneTest, MixedUnitsShowOnlyTheMessage) {
     const QString title = Workspace::get().slot(0).GraphInfo.Title;
     const int32_t points = Workspace::get().slot(0).GraphInfo.PointCount;
     select(1, 1, 3, 3);
-    MixedUnits = true;
+    Workspace::get().slot(0).MixedUnits = true;
     NoticeLog log;
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->trigger();
     ASSERT_EQ(notices.size(), 1u);
@@ -220,7 +220,9 @@ TEST_F(GraphPaneTest, EdgeZonesAndThePointerOverThePaneAndItsTitle) {
 TEST_F(GraphPaneTest, DragsResizeAndMoveThePaneWithoutDrawingTheGraphAgain) {
     select(3, 2, 5, 4);
     rightClickAndNewTrace(4, 3);
-    pane->setGeometry(10, 20, box->width() / 2, box->height() / 2);
+    // Wide enough that the narrower drags below stay above the smallest laid-out pane, in a data
+    // window kept inside the main window's area.
+    pane->setGeometry(10, 20, std::max(box->width() / 2, Twips::toPx(8000)), box->height() / 2);
     NoticeLog log;
     const GraphShared::GraphPt* points = Workspace::get().slot(0).GraphPts.data();
 
@@ -296,7 +298,7 @@ TEST_F(GraphPaneTest, ATabSwitchShowsTheChartWithoutDrawingItAgainUnlessTheSlotN
     rightClickAndNewTrace(4, 3);
     Fill(1, {RS(), V(1), V(2)});
     Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
-    ++OpenGridCount;
+    ++Workspace::get().OpenGridCount;
     grid->AddGridTab(Workspace::get().slot(1));
     NoticeLog log;
     grid->atabGrids->setCurrentIndex(0);

@@ -77,7 +77,7 @@ protected:
         Fill(0, {RS(), V(10, MarkComment), V(20), RS(), V(30), V(40), RS(), V(50), V(60)});
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         Workspace::get().slot(0).FileInfo.DateText = QStringLiteral("01/02/2024");
-        OpenGridCount = 1;
+        Workspace::get().OpenGridCount = 1;
         Workspace::get().CurGridSlot = 0;
         grid = Forms::get<frmGrid>(Workspace::get());
         cells = grid->MSHGridMain[0];

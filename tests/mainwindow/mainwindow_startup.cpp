@@ -11,6 +11,7 @@
 #include "platform/Shape.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -98,12 +99,12 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     EXPECT_FALSE(DualComm::UsbKnown);
     EXPECT_EQ(DualComm::BlueState, 0);
     EXPECT_EQ(Bluetooth::BlueFlags, 0);
-    EXPECT_EQ(GridShared::OpenFileExt, QStringLiteral("*"));
-    EXPECT_EQ(GridShared::MixedUnitsText, QStringLiteral("T89"));
+    EXPECT_EQ(Workspace::get().OpenFileExt, QStringLiteral("*"));
+    EXPECT_EQ(ShownStatistics::get().mixedUnitsText(), QStringLiteral("T89"));
     EXPECT_EQ(UnitManager::NoValueText, QStringLiteral("----- "));
     EXPECT_EQ(MainStatus::ModelNameSep, QStringLiteral("-"));
     EXPECT_EQ(ToolsShared::NormSigma, 1.0f);
-    EXPECT_EQ(GridShared::FileDevInfo[9].toInt(), 0);
+    EXPECT_EQ(Workspace::get().FileDevInfo[9].toInt(), 0);
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
     EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
     EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
@@ -172,6 +173,40 @@ TEST(MainStartupLayout, AlarmBoxesSitSideBySideWithTheirFramesAndMarks) {
         EXPECT_TRUE(MainStartup::AlarmBoxEnabled(0xF000, k));
         EXPECT_FALSE(MainStartup::AlarmBoxEnabled(0x0FFF, k));
     }
+}
+
+// A caption wider than designed (a longer text, a larger font) gets room of its own: every caption
+// shows whole, starts no further left than designed (the unit selector's caption ends there), and no
+// caption or frame reaches into the next box.
+TEST(MainStartupLayout, WiderCaptionsMoveTheBoxesApartAndKeepClearOfTheUnitSelector) {
+    for (const int caption : {0, 1065, 1500, 2600}) {
+        SCOPED_TRACE(caption);
+        for (int k = 0; k < 4; ++k) {
+            const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k, caption);
+            EXPECT_GE(box.label.width(), caption);
+            EXPECT_GE(box.label.left(), 12540 - 2 * 1380) << "clear of the unit selector";
+            EXPECT_EQ(box.label.left() + box.label.width(), box.frame.left() + box.frame.width())
+                << "over its own box";
+            EXPECT_EQ(box.text.width(), 975);
+            if (k == 0) continue;
+            const MainStartup::AlarmBoxLayout before = MainStartup::AlarmBox(k - 1, caption);
+            EXPECT_LE(before.frame.left() + before.frame.width(), box.label.left());
+        }
+    }
+}
+
+// A language whose warning caption is longer than the box it sits over: after the texts change the
+// caption shows whole and overlaps neither its neighbour nor the unit selector's caption.
+TEST_F(MainStartupTest, ALongerAlarmCaptionShowsWholeAfterTheTextsChange) {
+    start(services());
+    LanguageManager::LangText[Txt::HighWarning] = QStringLiteral("Upper warning threshold");
+    MainTexts::ApplyMainTexts(*window);
+    QLabel* caption = window->lblAlarm[3];
+    ASSERT_EQ(caption->text(), QStringLiteral("Upper warning threshold"));
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+    EXPECT_FALSE(caption->geometry().intersects(window->lblAlarm[2]->geometry()));
+    EXPECT_FALSE(window->lblAlarm[0]->geometry().intersects(window->lblUnit->geometry()));
+    EXPECT_GE(window->txtAlarm[3]->geometry().left(), caption->geometry().left());
 }
 
 TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {

@@ -122,9 +122,9 @@ TEST_F(UnsavedFilesTest, EveryChangeOfAFileMarksItAndLookingDoesNot) {
          },
          true},
         {"filter hiding a scan",
-         [](frmGrid*) { ApplyFilter(Workspace::get().slot(0), 1, 1, 4, 1, FilterScans, 0); }, true},
-        {"filter hiding nothing", [](frmGrid*) { ApplyFilter(Workspace::get().slot(0), 1, 1, 4, 1, 0, 0); },
-         false},
+         [](frmGrid*) { ApplyFilter(Workspace::get().slot(0), 1, 1, 4, 1, FilterScans, 0, {}); }, true},
+        {"filter hiding nothing",
+         [](frmGrid*) { ApplyFilter(Workspace::get().slot(0), 1, 1, 4, 1, 0, 0, {}); }, false},
         {"cell read with its history", [](frmGrid*) { FetchCellInfo(Workspace::get().slot(0), 1, 2, true); },
          false},
         {"typed text that is no number", [](frmGrid* grid) { TypeIntoCell(grid, QStringLiteral("abc")); },
@@ -219,7 +219,7 @@ TEST_P(UnsavedAnswerTest, TheQuestionAndWhatItsAnswerDoes) {
     }
     EXPECT_EQ(QFileInfo::exists(path("kept.wxx")), c.written);
     if (!c.closes) {
-        EXPECT_EQ(OpenGridCount, 1);
+        EXPECT_EQ(Workspace::get().OpenGridCount, 1);
         EXPECT_TRUE(Workspace::get().slot(0).FileChanged);
     }
 }
@@ -247,7 +247,7 @@ TEST_F(UnsavedFilesTest, EachChangedFileIsAskedInTurnAndCancelKeepsThemAll) {
     window->mnuFileExit->trigger();
     EXPECT_EQ(questionTitles(), QStringList({"T920 (run)", "T920 (third)"}));
     EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(OpenGridCount, 3) << "a file discarded before the cancel stays open";
+    EXPECT_EQ(Workspace::get().OpenGridCount, 3) << "a file discarded before the cancel stays open";
     EXPECT_TRUE(Workspace::get().slot(0).FileChanged);
     EXPECT_EQ(Workspace::get().CurGridSlot, 2) << "the file asked about is shown";
 
@@ -261,7 +261,7 @@ TEST_F(UnsavedFilesTest, EachChangedFileIsAskedInTurnAndCancelKeepsThemAll) {
 TEST_F(UnsavedFilesTest, AFileUnchangedSinceReadOrSavedClosesWithoutAQuestion) {
     ASSERT_EQ(Open("run.wxx"), 0);
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose->trigger();
-    EXPECT_EQ(OpenGridCount, 0);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 0);
 
     ASSERT_EQ(Open("run.wxx"), 0);
     StrikeOut();

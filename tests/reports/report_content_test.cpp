@@ -144,16 +144,16 @@ TEST_F(ReportContentTest, InformationTextsByModeAndItem) {
         {"history pairs with titles, empty label skipped", Block(9, 0x0F, Titles),
          [] {
              Report::get().RptHistoryFile = "run1.wxx";
-             GridShared::HistoryPairs[0] = {"Range", "20 mV"};
-             GridShared::HistoryPairs[2] = {"Filter", "on"};
-             GridShared::HistoryPairs[3] = {"", "lost"};
+             Workspace::get().HistoryPairs[0] = {"Range", "20 mV"};
+             Workspace::get().HistoryPairs[2] = {"Filter", "on"};
+             Workspace::get().HistoryPairs[3] = {"", "lost"};
          },
          "run1.wxx\r\nRange:20 mV - Filter:on"},
         {"history values stacked", Block(9, 0x05, Stacked),
          [] {
              Report::get().RptHistoryFile = "f";
-             GridShared::HistoryPairs[0] = {"Range", "20 mV"};
-             GridShared::HistoryPairs[2] = {"Filter", "on"};
+             Workspace::get().HistoryPairs[0] = {"Range", "20 mV"};
+             Workspace::get().HistoryPairs[2] = {"Filter", "on"};
          },
          "f\r\n20 mV\r\non"},
     };
@@ -162,7 +162,7 @@ TEST_F(ReportContentTest, InformationTextsByModeAndItem) {
         Report::get().RptInfoVals = {};
         Report::get().RptInfoStats = {};
         Report::get().RptInfoAlarms = {};
-        GridShared::HistoryPairs.fill({});
+        Workspace::get().HistoryPairs.fill({});
         c.stage();
         EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), c.block, 2, in), c.expected);
     }
@@ -548,6 +548,24 @@ TEST_F(ReportContentTest, PrintedGraphOfEachPage) {
     EXPECT_NE(second, ReportContent::PrintedGraph(Report::get(), 1, 1, px, alarms, false));
     EXPECT_EQ(ReportContent::PrintedGraph(Report::get(), 2, 9, QSize(0, 0), alarms, false).size(),
               QSize(1, 1));
+}
+
+// Painted over a picture that shows another page's graph, a graph leaves nothing of it.
+TEST_F(ReportContentTest, PrintedGraphPaintedOverAnotherIsTheSame) {
+    for (int16_t page : {1, 2}) {
+        RptObject& r = Report::get().RptObjs[page][KindGraph + 1];
+        r = GraphRecord(1, 5);
+        r.AxisMax = 30 * page;
+        for (int k = 0; k <= 5; ++k)
+            Report::get().RptGraphData[page][1][0][k] = static_cast<float>(page * 10 + k);
+    }
+    const auto alarms = Alarms();
+    const QSize px(679, 271);
+    QImage picture = ReportContent::PrintedGraph(Report::get(), 2, 1, px, alarms, false);
+    ReportContent::PaintPrintedGraph(Report::get(), 1, 1, alarms, false, picture);
+    EXPECT_EQ(picture, ReportContent::PrintedGraph(Report::get(), 1, 1, px, alarms, false));
+    ReportContent::PaintPrintedGraph(Report::get(), 2, 9, alarms, false, picture);
+    EXPECT_EQ(picture.pixel(px.width() / 2, px.height() / 2), qRgb(255, 255, 255));
 }
 
 // ---- The editor shows them ----

@@ -28,6 +28,8 @@ protected:
         ResetAll();
         for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        // As large as on a common desktop: the editor and the panel stand where their geometry puts them.
+        main->resize(1200, 900);
         main->show(); // the editor is a child window of it, shown as the user sees it
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             asked.push_back(r);

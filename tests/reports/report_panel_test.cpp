@@ -273,7 +273,7 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     RptObject& block = create(6);
     // No file in the data window: no item to offer (not even those of a file closed since), no
     // file named.
-    GridShared::HistoryPairs[0] = {QStringLiteral("Range"), QStringLiteral("20 mV")};
+    Workspace::get().HistoryPairs[0] = {QStringLiteral("Range"), QStringLiteral("20 mV")};
     choose(tools->scmbInfoType, 9);
     EXPECT_EQ(block.Mode, 9);
     for (QCheckBox* box : tools->achkInfoData) EXPECT_TRUE(box->isHidden());
@@ -285,7 +285,7 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     DevScript::ParamName0[0] = QStringLiteral("Start");
     Fill(0, {RS(), M0(3), V(10), V(20), RS(), V(30)});
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral("LINE3");
-    GridShared::OpenGridCount = 1;
+    Workspace::get().OpenGridCount = 1;
     Workspace::get().CurGridSlot = 0;
     Forms::get<frmGrid>(Workspace::get());
     Workspace::get().CurRow = 2;
@@ -295,9 +295,9 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     EXPECT_EQ(Workspace::get().CurRow, 2);
     EXPECT_EQ(Workspace::get().CurCol, 2);
     EXPECT_EQ(Report::get().RptHistoryFile, QStringLiteral("LINE3"));
-    ASSERT_FALSE(GridShared::HistoryPairs[0].Label.isEmpty());
+    ASSERT_FALSE(Workspace::get().HistoryPairs[0].Label.isEmpty());
     EXPECT_TRUE(shown(tools->achkInfoData[0]));
-    EXPECT_EQ(tools->achkInfoData[0]->text(), GridShared::HistoryPairs[0].Label);
+    EXPECT_EQ(tools->achkInfoData[0]->text(), Workspace::get().HistoryPairs[0].Label);
     EXPECT_TRUE(editor->lblInfoRpt[editor->RptSelIndex]->text().startsWith(QStringLiteral("LINE3\r\n")));
 }
 

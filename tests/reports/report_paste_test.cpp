@@ -26,7 +26,7 @@ TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
     // Line 1: 10, a struck-out 20, scan 12; line 2: 30 and empty cells below it.
     Fill(0, {RS(), V(10), V(20, GridShared::MarkStruck), S(12), RS(), V(30)});
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
-    GridShared::OpenGridCount = 1;
+    Workspace::get().OpenGridCount = 1;
     Workspace::get().CurGridSlot = 0;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     FlexGrid* cells = grid->MSHGridMain[0];
@@ -69,7 +69,7 @@ TEST_F(ReportPasteTest, CellsPastedIntoAGraphAreToldNotDrawn) {
     SetUnit(0, 1, 1, 0);
     Fill(0, {RS(), V(10), V(20), RS(), V(30)});
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
-    GridShared::OpenGridCount = 1;
+    Workspace::get().OpenGridCount = 1;
     Workspace::get().CurGridSlot = 0;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     SelectBlock(grid->MSHGridMain[0], 1, 1, 2, 2);

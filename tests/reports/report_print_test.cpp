@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace ReportShared;
 
@@ -355,6 +356,43 @@ TEST_F(ReportPrintTest, EveryPageOfEveryCopyShowsItsOwnGraphs) {
         else if (c.what == "image")
             seen << QStringLiteral("G%1.%2").arg((c.color >> 8) & 0xFF).arg(c.color & 0xFF);
     EXPECT_EQ(seen.join(' '), "P1 G1.0 G1.3 | P2 | P3 G3.0 G3.3 | P1 G1.0 G1.3 | P2 | P3 G3.0 G3.3");
+}
+
+// Painted in place, a graph's picture is painted over from page to page: two pages' pictures serve a
+// report of any length, every page still shows its own graphs, and each picture reaches the printer
+// under a key of its own (a PDF writer keeps the pictures it has stored by their keys).
+TEST_F(ReportPrintTest, GraphsPaintedInPlaceReuseTwoPagesOfPictures) {
+    // Keeps of each picture its key and first pixel only, as a PDF writer keeps no picture.
+    struct Keys : Recorder {
+        QStringList seen;
+        std::vector<qint64> keys;
+        void text(QPointF, const QString& t, int32_t) override { seen << t; }
+        void image(const QRectF&, const QImage& picture) override {
+            keys.push_back(picture.cacheKey());
+            const QRgb first = picture.pixel(0, 0);
+            seen << QStringLiteral("G%1.%2").arg(qGreen(first)).arg(qBlue(first));
+        }
+        bool newPage() override {
+            seen << QStringLiteral("|");
+            return true;
+        }
+    } printed;
+    Report::get().RptPageCount = 6;
+    for (int16_t page = 1; page <= 6; ++page) {
+        make(page, KindText).Caption = QStringLiteral("P%1").arg(page);
+        make(page, KindGraph, 0), make(page, KindGraph, 2);
+    }
+    std::set<const uchar*> buffers; // touched by the drawing thread only, read once printing is done
+    PrintSources sources;
+    sources.paintGraph = [&buffers](int16_t page, int16_t index, QImage& picture) {
+        buffers.insert(picture.constBits());
+        picture.fill(qRgb(0, page, index));
+    };
+    ASSERT_TRUE(RptPrintPages(Report::get(), printed, 1, 6, 1, sources));
+    EXPECT_EQ(printed.seen.join(' '), "P1 G1.0 G1.2 | P2 G2.0 G2.2 | P3 G3.0 G3.2 | P4 G4.0 G4.2 | "
+                                      "P5 G5.0 G5.2 | P6 G6.0 G6.2");
+    EXPECT_LE(buffers.size(), 4u);
+    EXPECT_EQ(std::set<qint64>(printed.keys.begin(), printed.keys.end()).size(), printed.keys.size());
 }
 
 class ReportPrintCommandTest : public ReportTest::ReportFixture {};

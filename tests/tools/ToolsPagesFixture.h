@@ -92,9 +92,9 @@ protected:
         Fill(1, second);
         Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
-        OpenGridCount = 2;
-        TabSlot[0] = 0;
-        TabSlot[1] = 1;
+        Workspace::get().OpenGridCount = 2;
+        Workspace::get().TabSlot[0] = 0;
+        Workspace::get().TabSlot[1] = 1;
         Workspace::get().CurGridSlot = 0;
         window->resize(1400, 1000);
         window->show();

@@ -40,7 +40,7 @@ protected:
             return uint8_t{0};
         });
         RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
         // The user shows millimetres.
         main->scmbUnit_Click(2);
         EXPECT_EQ(UnitManager::CurUnit, 1);

@@ -50,7 +50,7 @@ protected:
         main->resize(1400, 1000);
         main->show();
         RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(display), ConnectSequence::Outcome::Connected);
+        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
         return Forms::find<frmTools>();
     }
     void pages(frmTools* tools, ToolsShared::ToolGroupId group, const QString& where) {

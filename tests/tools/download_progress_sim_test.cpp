@@ -50,7 +50,7 @@ protected:
         useRealWindows();
         main->show();
         RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
         return Forms::find<frmTools>();
     }
 
@@ -126,7 +126,7 @@ TEST_P(DownloadProgressTest, ASlowInstrumentShowsProgressAndCancelStopsBetweenPa
     EXPECT_FALSE(LinkBusy::Busy());
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
-    EXPECT_EQ(GridShared::OpenGridCount, 0);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 0);
     EXPECT_FALSE(Forms::find<frmGrid>());
     // The user is told that nothing was opened.
     settle();
@@ -175,7 +175,7 @@ TEST_P(DownloadProgressTest, UnpluggedPartWayTheLinkEndsTheListEmptiesAndTheUser
     // Plugged in again, it is linked and its file comes.
     instrument->switches.unplugged = false;
     RecordingDisplay display;
-    ASSERT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
     EXPECT_EQ(tools->OpenListedFile(0), 0);
 }
 

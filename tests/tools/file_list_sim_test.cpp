@@ -65,7 +65,7 @@ protected:
         if (HasFatalFailure()) return nullptr;
         showWindows();
         RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(display), Outcome::Connected);
+        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
         return Forms::find<frmTools>();
     }
     void doubleClick(frmTools* tools, int item) {
@@ -109,7 +109,7 @@ TEST_P(FileListSimTest, OpenAndEnterActOnTheItemTheKeysHighlighted) {
     QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Enter);
     EXPECT_EQ(slotNamed(QStringLiteral("F0")), 2);
-    EXPECT_EQ(GridShared::OpenGridCount, 3);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 3);
 }
 
 TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) {
@@ -129,21 +129,21 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     doubleClick(tools, 2);
     EXPECT_EQ(ToolsShared::DeviceFileSel, 2);
     EXPECT_EQ(slotNamed(QStringLiteral("F5")), 0);
-    EXPECT_EQ(GridShared::OpenGridCount, 1);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 1);
     EXPECT_TRUE(Forms::find<frmGrid>());
     EXPECT_EQ(Workspace::get().CurGridSlot, 0);
 
     // Open again while its file is open: nothing is read.
     doubleClick(tools, 2);
     EXPECT_TRUE(instrument->requests().empty());
-    EXPECT_EQ(GridShared::OpenGridCount, 1);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 1);
 
     // The open button is the double click: a second file in a new tab.
     clickOpen(tools, 0);
     EXPECT_EQ(slotNamed(QStringLiteral("F0")), 1);
-    EXPECT_EQ(GridShared::OpenGridCount, 2);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 2);
     EXPECT_EQ(Workspace::get().CurGridSlot, 1);
-    EXPECT_EQ(GridShared::TabSlot[1], 1);
+    EXPECT_EQ(Workspace::get().TabSlot[1], 1);
     const auto viaButton = Workspace::get().slot(1).Cells;
     // Its tab closed, the same file comes again by a double click, with the same cells.
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose_Click();
@@ -160,10 +160,10 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
 
     // A download that stores nothing (a size the logger never records) is not counted and gets no tab.
     DevScript::DeviceDir[2].Size = 0xFFFF;
-    const uint8_t open = GridShared::OpenGridCount;
+    const uint8_t open = Workspace::get().OpenGridCount;
     const int tabs = Forms::find<frmGrid>()->atabGrids->count();
     doubleClick(tools, 1);
-    EXPECT_EQ(GridShared::OpenGridCount, open);
+    EXPECT_EQ(Workspace::get().OpenGridCount, open);
     EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
     EXPECT_EQ(Forms::find<frmGrid>()->atabGrids->count(), tabs);
     // An item whose entry is no longer valid, or a remembered position beyond the list, opens nothing.
@@ -226,7 +226,7 @@ TEST_P(FileListSimTest, ALongFileSendsThePanelBackAndHoldsOffASecondOpen) {
     EXPECT_TRUE(panelAtTheBack);
     EXPECT_EQ(second, GridShared::NoSlot);
     EXPECT_EQ(slotNamed(QStringLiteral("LONG")), 0);
-    EXPECT_EQ(GridShared::OpenGridCount, 1);
+    EXPECT_EQ(Workspace::get().OpenGridCount, 1);
     // Once it is in, the other file opens.
     onMessage = nullptr;
     doubleClick(tools, 0);

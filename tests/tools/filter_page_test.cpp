@@ -52,7 +52,7 @@ protected:
 TEST_F(FilterPage, InsideAndOutsideExcludeEachOtherAndDatesOnlyTakesWholeDays) {
     tools->DTPickTimeFrom->setTime(QTime(10, 15, 20));
     tools->DTPickTimeTo->setTime(QTime(11, 0, 0));
-    EXPECT_EQ(GridShared::FilterTimeFrom, QTime(10, 15, 20));
+    EXPECT_EQ(tools->filterWindow().TimeFrom, QTime(10, 15, 20));
     click(tools->achkDelDate[0]);
     EXPECT_EQ(CfgBits(CfgS::Filter), 0x400);
     click(tools->achkDelDate[1]);
@@ -67,18 +67,18 @@ TEST_F(FilterPage, InsideAndOutsideExcludeEachOtherAndDatesOnlyTakesWholeDays) {
     click(tools->achkDelDate[2]);
     click(tools->achkDelDate[1]);
     EXPECT_EQ(CfgBits(CfgS::Filter), 0x300) << "dates only goes with either";
-    EXPECT_EQ(GridShared::FilterTimeFrom, QTime(0, 0, 0));
-    EXPECT_EQ(GridShared::FilterTimeTo, QTime(23, 59, 59));
+    EXPECT_EQ(tools->filterWindow().TimeFrom, QTime(0, 0, 0));
+    EXPECT_EQ(tools->filterWindow().TimeTo, QTime(23, 59, 59));
     tools->DTPickTimeTo->setTime(QTime(12, 30, 0));
-    EXPECT_EQ(GridShared::FilterTimeTo, QTime(23, 59, 59)) << "the pickers' times are ignored";
+    EXPECT_EQ(tools->filterWindow().TimeTo, QTime(23, 59, 59)) << "the pickers' times are ignored";
     tools->DTPickDateFrom->setDate(QDate(2024, 3, 1));
     tools->DTPickDateTo->setDate(QDate(2024, 3, 2));
-    EXPECT_EQ(GridShared::FilterDateFrom, QDate(2024, 3, 1));
-    EXPECT_EQ(GridShared::FilterDateTo, QDate(2024, 3, 2));
+    EXPECT_EQ(tools->filterWindow().DateFrom, QDate(2024, 3, 1));
+    EXPECT_EQ(tools->filterWindow().DateTo, QDate(2024, 3, 2));
 
     click(tools->achkDelDate[2]);
-    EXPECT_EQ(GridShared::FilterTimeFrom, QTime(10, 15, 20));
-    EXPECT_EQ(GridShared::FilterTimeTo, QTime(12, 30, 0));
+    EXPECT_EQ(tools->filterWindow().TimeFrom, QTime(10, 15, 20));
+    EXPECT_EQ(tools->filterWindow().TimeTo, QTime(12, 30, 0));
     EXPECT_EQ(CfgBits(CfgS::Filter), 0x200);
 }
 

@@ -72,7 +72,7 @@ protected:
         main->UpdateStatusBar();
         unlinkedPanel = main->lblPanel[0]->text();
         ConnectTest::RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(display), expected);
+        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), expected);
         ConfigManager::CfgInt[CfgI::ConnectOptions] |= 1; // the USB auto-connect on
         tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
@@ -335,7 +335,7 @@ TEST_P(UpgradeUsbTest, AnUpgradeCutByUnpluggingEndsTheLinkAndTheNextConnectsSayW
     instrument->switches.silent = true;
     user->messages.clear();
     ConnectTest::RecordingDisplay silent;
-    EXPECT_EQ(ConnectSequence::DoConnect(silent), ConnectSequence::Outcome::Failed);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), silent), ConnectSequence::Outcome::Failed);
     ASSERT_FALSE(user->messages.empty());
     EXPECT_EQ(user->messages.back().kind, General::MessageKind::Error);
     EXPECT_EQ(user->messages.back().title, QStringLiteral("T467"));
@@ -346,8 +346,8 @@ TEST_P(UpgradeUsbTest, AnUpgradeCutByUnpluggingEndsTheLinkAndTheNextConnectsSayW
     instrument->switches.silent = false;
     commands->restart();
     ConnectTest::RecordingDisplay again;
-    EXPECT_EQ(ConnectSequence::DoConnect(again), ConnectSequence::Outcome::BootLoader);
-    EXPECT_TRUE(LinkState::Connected);
+    EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), again), ConnectSequence::Outcome::BootLoader);
+    EXPECT_TRUE(DualComm::Connected);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
 }
 

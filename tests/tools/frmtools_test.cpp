@@ -224,10 +224,10 @@ TEST_F(ToolsPanelTest, StartUpTable) {
              ConfigManager::SetCfgBits(CfgS::WholeFile, 0x4000);
          },
          [today](frmTools& t) {
-             EXPECT_EQ(GridShared::FilterTimeFrom, QTime(0, 0, 0));
-             EXPECT_EQ(GridShared::FilterTimeTo, QTime(23, 59, 59));
-             EXPECT_EQ(GridShared::FilterDateFrom, today);
-             EXPECT_EQ(GridShared::FilterDateTo, today);
+             EXPECT_EQ(t.filterWindow().TimeFrom, QTime(0, 0, 0));
+             EXPECT_EQ(t.filterWindow().TimeTo, QTime(23, 59, 59));
+             EXPECT_EQ(t.filterWindow().DateFrom, today);
+             EXPECT_EQ(t.filterWindow().DateTo, today);
              const bool cells[5] = {true, false, false, true, false};
              for (int k = 0; k < 5; ++k) EXPECT_EQ(t.achkDelCell[k]->isChecked(), cells[k]) << k;
              EXPECT_FALSE(t.achkDelDate[0]->isChecked());
@@ -241,10 +241,10 @@ TEST_F(ToolsPanelTest, StartUpTable) {
         {"times of day", [] {},
          [today](frmTools& t) {
              const QTime now = QTime::currentTime();
-             EXPECT_LE(std::abs(GridShared::FilterTimeFrom.secsTo(now)), 2);
-             EXPECT_LE(std::abs(GridShared::FilterTimeTo.secsTo(now)), 2);
-             EXPECT_EQ(GridShared::FilterTimeFrom.msec(), 0);
-             EXPECT_EQ(GridShared::FilterDateFrom, today);
+             EXPECT_LE(std::abs(t.filterWindow().TimeFrom.secsTo(now)), 2);
+             EXPECT_LE(std::abs(t.filterWindow().TimeTo.secsTo(now)), 2);
+             EXPECT_EQ(t.filterWindow().TimeFrom.msec(), 0);
+             EXPECT_EQ(t.filterWindow().DateFrom, today);
              EXPECT_EQ(t.DTPickDateTo->date(), today);
          }},
         {"analysis group without a file",

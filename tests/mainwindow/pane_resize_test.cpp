@@ -1,0 +1,134 @@
+// The graph and grid panes of the data window through what a user does to the window around them:
+// shrinking it to its least size and growing it back, a new graph afterwards, and the history or
+// comment strip opened under an open graph. Both panes stay whole inside the container and neither
+// hides the other.
+#include "graph_pane_fixture.h"
+#include "graphs/GraphPaneLayout.h"
+#include "platform/ChartView.h"
+#include "platform/Twips.h"
+
+#include <QPlainTextEdit>
+
+using namespace MainWindowTest;
+
+namespace {
+
+class PaneResizeTest : public GraphPaneTest {
+protected:
+    // The default desktop in a roomy main window, and a large desktop font on a small screen, where
+    // the data window's container is too low for the smallest laid-out graph pane and a grid above it.
+    struct Desktop {
+        double points;
+        QSize screen;
+    };
+    static constexpr Desktop desktops[] = {{9, {1400, 1000}}, {16, {1366, 768}}};
+    void SetUp() override {}
+    void TearDown() override {}
+    void start(const Desktop& d) {
+        QFont font = desktop;
+        font.setPointSizeF(d.points);
+        QApplication::setFont(font);
+        Twips::SetFontPoints(d.points);
+        GraphPaneTest::SetUp();
+        window->resize(d.screen);
+        QApplication::processEvents();
+    }
+    void stop() {
+        GraphPaneTest::TearDown();
+        QApplication::setFont(desktop);
+        Twips::SetFontPoints(desktop.pointSizeF());
+    }
+    const QFont desktop = QApplication::font();
+
+    // What is wrong with the panes of slot 0, or nothing: the graph pane lies inside the container,
+    // stands in front of the grid pane, and leaves the grid pane showing rows above it.
+    QStringList panesBroken() const {
+        QStringList wrong;
+        const QRect container = box->rect();
+        const QRect graph = pane->geometry();
+        const QRect gridPane = grid->picGrid[0]->geometry();
+        if (!container.contains(graph))
+            wrong << QStringLiteral("graph pane (%1,%2 %3x%4) passes the container (%5x%6)")
+                         .arg(graph.x())
+                         .arg(graph.y())
+                         .arg(graph.width())
+                         .arg(graph.height())
+                         .arg(container.width())
+                         .arg(container.height());
+        const QRect chart = grid->TChartMain[0]->geometry();
+        if (!pane->rect().contains(chart)) wrong << QStringLiteral("the chart passes its pane");
+        for (int k = 0; k < GraphPaneLayout::IconCount; ++k)
+            if (!pane->rect().contains(grid->imgGraphTools[k]->geometry()))
+                wrong << QStringLiteral("graph icon %1 is cut off").arg(k);
+        const int gridShown = std::min(gridPane.bottom(), graph.top()) - gridPane.top();
+        // (unless the container is so low that the graph pane is as low as it is made)
+        if (gridShown < Twips::toPx(GraphPaneLayout::GridRoom) - 2 &&
+            graph.height() > Twips::toPx(GraphPaneLayout::LeastHeight) + 2)
+            wrong << QStringLiteral("the grid pane shows %1 px above the graph").arg(gridShown);
+        const QList<QObject*> order = box->children();
+        if (order.indexOf(pane) < order.indexOf(grid->picGrid[0]))
+            wrong << QStringLiteral("the graph pane is behind the grid pane");
+        return wrong;
+    }
+    void shrinkGrowAndGraph() {
+        select(1, 1, 4, 5);
+        rightClickAndNewTrace(2, 2);
+        ASSERT_TRUE(pane->isVisible());
+        EXPECT_TRUE(panesBroken().isEmpty()) << panesBroken().join(QLatin1Char('\n')).toStdString();
+
+        QWidget* frame = grid->outer();
+        const QSize roomy = frame->size();
+        frame->resize(10, 10); // the window stops at its least size
+        QApplication::processEvents();
+        frame->resize(roomy);
+        QApplication::processEvents();
+        EXPECT_TRUE(panesBroken().isEmpty()) << "grown back\n"
+                                             << panesBroken().join(QLatin1Char('\n')).toStdString();
+
+        select(1, 1, 4, 5);
+        rightClickAndNewTrace(2, 2);
+        EXPECT_TRUE(panesBroken().isEmpty()) << "a new graph\n"
+                                             << panesBroken().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(cells->isVisible());
+        EXPECT_GT(grid->picGrid[0]->height(), Twips::toPx(GraphPaneLayout::GridRoom) - 2);
+    }
+    void stripUnderAGraph() {
+        for (const int panel : {0, 2}) {
+            SCOPED_TRACE(panel);
+            select(1, 1, 4, 5);
+            rightClickAndNewTrace(2, 2);
+            const int titleBefore = grid->lblGraphTitle[0]->mapTo(box, QPoint()).y();
+            QLabel* key = grid->lblPanel[panel];
+            QTest::mouseClick(key, Qt::LeftButton, {}, key->rect().center());
+            ASSERT_NE(Workspace::get().slot(0).FileInfo.ExtraMode, 0);
+            EXPECT_TRUE(panesBroken().isEmpty()) << panesBroken().join(QLatin1Char('\n')).toStdString();
+            const QRect strip = grid->txtExtraInfo->geometry();
+            EXPECT_LE(pane->geometry().bottom(), strip.top()) << "the graph stands above the strip";
+            EXPECT_LE(grid->lblGraphTitle[0]->mapTo(box, QPoint()).y(), titleBefore);
+            Workspace::get().slot(0).FileInfo.ExtraMode = 0;
+            grid->UpdateExtraInfo();
+        }
+    }
+};
+
+TEST_F(PaneResizeTest, ShrinkingAndGrowingTheWindowThenANewGraphKeepBothPanesWhole) {
+    for (const Desktop& d : desktops) {
+        SCOPED_TRACE(d.points);
+        ASSERT_NO_FATAL_FAILURE(start(d));
+        shrinkGrowAndGraph();
+        stop();
+    }
+}
+
+// The history strip (status panel 0) and the comment strip (panel 2), opened by a click with a graph
+// open, take the container's bottom: the graph pane stays whole and in front, the grid above it.
+TEST_F(PaneResizeTest, TheHistoryOrCommentStripUnderAnOpenGraphKeepsItsTitleAndIconsInView) {
+    for (const Desktop& d : desktops) {
+        SCOPED_TRACE(d.points);
+        ASSERT_NO_FATAL_FAILURE(start(d));
+        stripUnderAGraph();
+        stop();
+    }
+}
+
+} // namespace
