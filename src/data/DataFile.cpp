@@ -160,13 +160,13 @@ QString SerialText(const DevTables::DevValue& value) {
 void AddDevice(TokenWriter& out) {
     const auto& dv = DevTables::DevVar;
     out.add(QStringLiteral("!_Device_!"));
-    out.text(DevTables::ValueText(dv[0][16].Value));
-    out.text(DevTables::ValueText(dv[0][17].Value));
-    out.text(DevTables::ValueText(dv[0][18].Value));
-    out.add(SerialText(dv[0][22].Value));
-    out.text(DevTables::ValueText(dv[2][16].Value));
-    out.plain(DeviceNumber(dv[2][18].Value));
-    out.plain(DeviceNumber(dv[2][19].Value));
+    out.text(DevTables::ValueText(dv[DevGroup::Identity][IdentityTag::Model].Value));
+    out.text(DevTables::ValueText(dv[DevGroup::Identity][IdentityTag::Level].Value));
+    out.text(DevTables::ValueText(dv[DevGroup::Identity][IdentityTag::Variant].Value));
+    out.add(SerialText(dv[DevGroup::Identity][IdentityTag::SerialNumber].Value));
+    out.text(DevTables::ValueText(dv[DevGroup::Data][DataTag::FileExtension].Value));
+    out.plain(DeviceNumber(dv[DevGroup::Data][DataTag::GraphBits].Value));
+    out.plain(DeviceNumber(dv[DevGroup::Data][DataTag::GridBits].Value));
     out.plain(LinkState::ModelCode);
     out.plain(LinkState::VersionBuild);
     out.plain(LinkState::Enables);

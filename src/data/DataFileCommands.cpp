@@ -69,13 +69,13 @@ QString TitleOf(const QString& path) {
 void TakeOverFileInstrument(const Workspace& ws) {
     const auto& info = ws.FileDevInfo;
     auto& dv = DevTables::DevVar;
-    dv[0][16].Value = info[0].toString();
-    dv[0][17].Value = info[1].toString();
-    dv[0][18].Value = info[2].toString();
-    dv[0][22].Value = static_cast<int32_t>(info[3].toInt());
-    dv[2][16].Value = info[4].toString();
-    dv[2][18].Value = static_cast<int32_t>(info[5].toInt());
-    dv[2][19].Value = static_cast<int32_t>(info[6].toInt());
+    dv[DevGroup::Identity][IdentityTag::Model].Value = info[0].toString();
+    dv[DevGroup::Identity][IdentityTag::Level].Value = info[1].toString();
+    dv[DevGroup::Identity][IdentityTag::Variant].Value = info[2].toString();
+    dv[DevGroup::Identity][IdentityTag::SerialNumber].Value = static_cast<int32_t>(info[3].toInt());
+    dv[DevGroup::Data][DataTag::FileExtension].Value = info[4].toString();
+    dv[DevGroup::Data][DataTag::GraphBits].Value = static_cast<int32_t>(info[5].toInt());
+    dv[DevGroup::Data][DataTag::GridBits].Value = static_cast<int32_t>(info[6].toInt());
     LinkState::ModelCode = info[7].toInt();
     LinkState::VersionBuild = info[8].toInt();
 }

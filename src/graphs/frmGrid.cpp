@@ -712,7 +712,7 @@ void frmGrid::RemoveGridTab() {
 }
 
 void frmGrid::ResizeGrid(uint8_t index, int16_t width, int16_t height) {
-    if (index >= 5) return;
+    if (index >= GridShared::SlotCount) return;
     const PaneLayout::Size pane = PaneLayout::Resized({width, height});
     const PaneLayout::Size grid = PaneLayout::GridFor(pane);
     picGrid[index]->resize(Twips::toPx(pane.width), Twips::toPx(pane.height));
@@ -720,7 +720,7 @@ void frmGrid::ResizeGrid(uint8_t index, int16_t width, int16_t height) {
 }
 
 void frmGrid::AdjustGridSize(uint8_t index) {
-    if (index >= 5) return;
+    if (index >= GridShared::SlotCount) return;
     const PaneLayout::Size pane = twipsOf(picGrid[index]);
     const PaneLayout::Size fitted = PaneLayout::Adjusted(
         pane, twipsOf(picGridMain), ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState);

@@ -101,7 +101,7 @@ void frmGrid::MSHGridMain_DblClick(uint8_t) {
 
 void frmGrid::MSHGridMain_MouseDown(uint8_t index, int button, int, float x, float y) {
     using namespace GridShared;
-    if (index >= 5) return;
+    if (index >= GridShared::SlotCount) return;
     FlexGrid* grid = MSHGridMain[index];
     if (button == 1) {
         ws_.CurCol = static_cast<int16_t>(grid->Col());

@@ -192,7 +192,7 @@ void frmGrid::SetGraphTools(FileSlot& fs) {
 }
 
 void frmGrid::ResizeGraph(uint8_t index, int32_t width, int32_t height) {
-    if (index >= 5) return;
+    if (index >= GridShared::SlotCount) return;
     const bool scan = ws_.slot(index).GraphInfo.IsScan;
     if (!fittingAnySize_ && !GraphPaneLayout::Layout(width, height, scan)) return;
     const GraphPaneLayout::Parts parts = GraphPaneLayout::PartsFor(width, height, scan);
@@ -209,7 +209,7 @@ void frmGrid::ResizeGraph(uint8_t index, int32_t width, int32_t height) {
 }
 
 void frmGrid::AdjustGraphSize(uint8_t index) {
-    if (index >= 5) return;
+    if (index >= GridShared::SlotCount) return;
     PictureBox* pane = picGraph[index];
     const GraphPaneLayout::Rect at{twips(pane->x()), twips(pane->y()), twips(pane->width()),
                                    twips(pane->height())};
@@ -327,7 +327,7 @@ void frmGrid::picGraph_MouseDown(uint8_t, int, int, float x, float y) {
 
 void frmGrid::lblGraphTitle_MouseDown(uint8_t index, int button, int shift, float x, float y) {
     picGraph_MouseDown(index, button, shift, x, y);
-    if (index < 5) picGraph[index]->raise();
+    if (index < GridShared::SlotCount) picGraph[index]->raise();
 }
 
 namespace {
