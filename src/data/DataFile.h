@@ -95,7 +95,8 @@ std::optional<uint8_t> RecordsUnit(FileSlot& fs);
 std::optional<QString> DataFileModel(const QString& path);
 
 // Writes the texts of slot's grid as CSV to path, with the separator, title line and scan lines
-// the settings ask for (CfgInt 60, 61, 62), in the system's encoding: the file is for other programs.
+// the settings ask for (`CfgI::CsvSeparator`, `CsvTitleLine`, `CsvScans`), in the system's encoding: the file
+// is for other programs.
 FileResult ExportCsv(FileSlot& fs, const QString& path);
 
 } // namespace GridShared

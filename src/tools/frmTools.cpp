@@ -231,7 +231,7 @@ void frmTools::atabTools_Click() {
 }
 
 void frmTools::imgTools_Click(int index) {
-    if (index < 0 || index > 4) return;
+    if (index < 0 || index > ToolsShared::GroupPlugIns) return;
     ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(index);
     LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
 }
