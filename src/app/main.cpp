@@ -1,5 +1,6 @@
 #include "mainwindow/MDIMain.h"
 #include "platform/PlainLook.h"
+#include "platform/Platform.h"
 #include "platform/QuitSignals.h"
 #include "platform/Twips.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tarnovista"));
     PlainLook::InstallApplicationStyle();
     Twips::SetFontPoints(QApplication::font().pointSizeF());
+    OneFillThreadUntilFirstPaint();
     MDIMain window;
     // The desktop ending its session (SIGTERM) or Ctrl+C (SIGINT) closes the program as its close
     // command does, from the start: a question of the start-up may be waiting for its answer then.

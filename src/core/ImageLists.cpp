@@ -1,8 +1,8 @@
 #include "core/ImageLists.h"
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <array>
 #include <cstdint>
 
@@ -20,15 +20,21 @@ extern const std::uint32_t Pixels[8][Width * Height];
 } // namespace ToolPictures
 
 namespace {
+// A drawing stretched over a transparent picture of the size. Qt's picture reader draws it through
+// its SVG plug-in, which brings the SVG library only when the first drawing is asked for: the
+// start-up shows none (the tool-bar pictures were drawn when the program was built).
 QPixmap render(const QString& name, const QSize& size) {
     static const bool ready = (initIconResources(), true);
     (void)ready;
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/icons/") + name);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
+    QImageReader reader(QStringLiteral(":/icons/") + name, "svg");
+    reader.setScaledSize(size);
+    QImage drawing = reader.read();
+    if (drawing.size() != size) {
+        // An unreadable drawing gives a transparent picture, as an empty drawing does.
+        drawing = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        drawing.fill(Qt::transparent);
+    }
+    return QPixmap::fromImage(std::move(drawing));
 }
 } // namespace
 

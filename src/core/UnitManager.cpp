@@ -8,6 +8,7 @@
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
+#include "platform/ZeroMemory.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -415,7 +416,8 @@ void Reset() {
         table->fill(UnitDef());
     }
     CurUnit = 0;
-    UnitConvTable = ConvTable{};
+    // Zeroed without writing its pages: a units file fills only a few of them.
+    ZeroMemory::Clear(UnitConvTable.data(), sizeof UnitConvTable);
     UnitConvOff = 0;
     DlogDecimals = 0;
     DlogMaxDecimals = 0;

@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -95,4 +96,36 @@ bool DeferWhileWaiting(QObject* owner, std::function<void()> action) {
         std::any_of(actions.begin(), actions.end(), [owner](const Deferred& d) { return d.owner == owner; });
     if (!kept) actions.push_back({owner, std::move(action)});
     return true;
+}
+
+void OneFillThreadUntilFirstPaint() {
+    class FirstPaint : public QObject {
+    public:
+        explicit FirstPaint(int threads) : threads_(threads) {}
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            // Once the paint pass that this paint belongs to is over, from the event loop.
+            if (event->type() == QEvent::Paint && !restoring_) {
+                restoring_ = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        QThreadPool::globalInstance()->setMaxThreadCount(threads_);
+                        deleteLater();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        int threads_;
+        bool restoring_ = false;
+    };
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    auto* watch = new FirstPaint(pool->maxThreadCount());
+    watch->setParent(app);
+    app->installEventFilter(watch);
+    pool->setMaxThreadCount(1);
 }

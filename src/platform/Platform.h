@@ -40,3 +40,9 @@ bool InsideWait();
 // the action runs once the outermost wait has ended and control is back in the event loop that ran
 // the handler, provided owner still lives; one action an owner. False when no wait runs: act now.
 bool DeferWhileWaiting(QObject* owner, std::function<void()> action);
+
+// Qt spreads a long fill over the shared thread pool, up to a thread a core: a wide scroll bar's
+// painting alone starts them all. The first paint of the program needs none of them, so until it
+// is over the pool keeps to one thread; then it gets its size back (it starts threads as later
+// fills ask for them). Called once the application object exists.
+void OneFillThreadUntilFirstPaint();

@@ -163,6 +163,7 @@ constexpr Allowed AllowedLiterals[] = {
     {"link/MyUSB_Lib.cpp", " - FromDevSize: "},
     {"link/MyUSB_Lib.cpp", "Cmd: "},
     {"link/MyUSB_Lib.cpp", "MsgCode: "},
+    {"platform/HidApiBackend.cpp", "libhidapi-hidraw.so.0"}, // the library loaded at the first search
 };
 
 // Whole files whose words are no text for the user: the language loader runs before any text is
