@@ -251,11 +251,24 @@ Content Build(FileSlot& fs, const Settings& s, bool labelsOnly) {
 Texts::Texts(FileSlot& fs, const Settings& settings) : fs_(fs), settings_(settings), point_(localePoint()) {
     if (fs.Index >= SlotCount) return;
     std::tie(rows_, cols_) = gridSize(fs, settings_);
-    map_ = MapCells(fs, settings_.rotated);
+    // One entry a cell, row by row as an export writes them: fewer bytes than the export writes for
+    // the cell (an empty one is two blanks in quotes and a separator).
+    records_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), NoCell);
+    WalkGrid(fs, [&](int32_t index, int32_t line, int32_t pos, int32_t kind) {
+        if (kind == ItemRowStart) return;
+        const int row = settings_.rotated ? line : pos;
+        const int col = settings_.rotated ? pos : line;
+        // A cell met twice shows the later record, as in Build.
+        if (row < rows_ && col < cols_)
+            records_[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)] =
+                index;
+    });
 }
 
 void Texts::append(QString& out, int row, int col) const {
-    const int32_t index = map_.AtGrid(col, row);
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+    const int32_t index =
+        records_[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)];
     if (index >= 0 && index < static_cast<int32_t>(fs_.Cells.size()))
         appendText(out, fs_.Cells[static_cast<size_t>(index)], settings_, point_);
 }

@@ -96,7 +96,7 @@ private:
     QChar point_;
     int rows_ = 1;
     int cols_ = 1;
-    GridShared::CellMap map_; // the record each cell shows, laid out as Build's
+    std::vector<int32_t> records_; // the record each cell shows, row by row; NoCell for none
 };
 
 // The labels alone of a grid of rows x cols showing slot (its size kept): numbered from 1 both ways.
