@@ -1,8 +1,15 @@
 // Time of writing and reading the largest report, 50 pages as full as a page gets, with its data
-// (".rpd"), each beside the raw time of its bytes in the same run (an atomic write of the same bytes,
-// a read of the file's bytes), alternating, so a busy machine slows both alike: goals under 10x the
-// raw time and under 150 ms. And printing it to a PDF file, on a 2-core machine (make bench runs it
-// pinned to two cores): its fullest page (under 1 s), and all 50 pages (at most 1.5x the reference).
+// (".rpd"), each beside a reference timed in the same run, alternating, so a busy machine slows both
+// alike. Writing: beside the raw time of its bytes (an atomic write of the same bytes): goals under
+// 10x that and under 150 ms. Reading: under 150 ms, and at most 2.5x the least any reader of the
+// format must do with the file: read its bytes, cut them into fields at the field and record ends
+// (250, 251), and convert every field that holds a number (a digit, a sign or a point past leading
+// blanks and line breaks) with the standard library's conversion, the values summed so that none
+// is skipped. That is the floor of a parse: the program's read does all of it and more (checks
+// each field, keeps the values, builds the report's objects and pictures), whereas a read of the
+// bytes alone (raw_ms, shown beside) leaves out the conversion that is most of the work.
+// And printing it to a PDF file, on a 2-core machine (make bench runs it pinned to two cores): its
+// fullest page (under 1 s), and all 50 pages (at most 1.5x the reference).
 // The reference for the 50 pages is the least any program must do to put the same marks into a PDF:
 // Qt's PDF writer with the page size, resolution and grey scale of the printout (a QPrinter writing
 // PDF: QPdfWriter's engine, which alone cannot print in grey; grey changes how every picture is
@@ -30,6 +37,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <charconv>
+#include <cstdint>
 #include <ctime>
 #include <variant>
 #include <vector>
@@ -93,22 +102,55 @@ void BM_WriteLargestReport(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteLargestReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
+// The reference read: the file's bytes, and every number in them converted (see the top).
+double ConvertEveryNumber(const QString& path, int* numbers) {
+    const QByteArray bytes = BytesOf(path);
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    double sum = 0;
+    *numbers = 0;
+    while (p < end) {
+        const char* field = p;
+        while (p < end && static_cast<uint8_t>(*p) != 250 && static_cast<uint8_t>(*p) != 251) ++p;
+        while (field < p && (static_cast<uint8_t>(*field) <= ' ')) ++field;
+        if (field < p &&
+            ((*field >= '0' && *field <= '9') || *field == '-' || *field == '+' || *field == '.')) {
+            double v = 0;
+            std::from_chars(field + (*field == '+' ? 1 : 0), p, v);
+            sum += v;
+            ++*numbers;
+        }
+        ++p;
+    }
+    return sum;
+}
+
 void BM_ReadLargestReport(benchmark::State& state) {
     FillLargestReport();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("largest.rpd"));
     if (!Report::get().RptSaveFile(path, false)) state.SkipWithError("the report could not be written");
-    std::vector<double> program, raw;
+    std::vector<double> program, reference, raw;
+    int numbers = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         if (!Report::get().RptLoadFile(path, false)) state.SkipWithError("the report could not be read");
         program.push_back(clock.nsecsElapsed() / 1e6);
         clock.start();
+        benchmark::DoNotOptimize(ConvertEveryNumber(path, &numbers));
+        reference.push_back(clock.nsecsElapsed() / 1e6);
+        clock.start();
         benchmark::DoNotOptimize(BytesOf(path).size());
         raw.push_back(clock.nsecsElapsed() / 1e6);
     }
-    Report(state, program, raw, "read_ms");
+    state.counters["bytes"] = static_cast<double>(QFileInfo(path).size());
+    state.counters["numbers"] = numbers;
+    state.counters["read_ms"] = Median(program);
+    state.counters["convert_ms"] = Median(reference);
+    state.counters["raw_ms"] = Median(raw);
+    state.counters["ratio"] = Median(program) / Median(reference);
+    state.counters["ratio_goal"] = 2.5;
 }
 BENCHMARK(BM_ReadLargestReport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 

@@ -61,9 +61,22 @@ struct GraphMenuChecksRec {
     bool Mean = false;
     bool NoSplit = false; // set by every drawing from the graph's style word
 };
-// The side table of a scan graph: two columns (point number, value), row 0 the titles. It holds
-// each row's value, its texts are made when asked for (when the grid paints a row, a copy or a print
-// reads it): a table of 40,001 rows holds no 80,000 texts.
+// The alarm zones as a drawing or a recolouring takes them, once at its start.
+struct ZoneRule {
+    float lowAlarm = 0, highAlarm = 0, lowWarning = 0, highWarning = 0; // the limits, in the graph's unit
+    // The colour of each zone: its own (CfgC::LowAlarm .. HighWarning) where the tools panel marks it, else
+    // the chart's normal colour CfgC::Normal. In the order low alarm, high alarm, low warning, high warning.
+    std::array<int32_t, 4> colour{};
+};
+// The zone of a value as an index of ZoneRule::colour, the first that holds (high alarm, low alarm,
+// high warning, low warning; the limits belong to their zones); -1 for the normal zone.
+int ZoneOf(const ZoneRule& rule, float v);
+// The colour of a value: its zone's colour, else `normal`.
+int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal);
+
+// The side table of a scan graph: two columns (point number, value), row 0 the titles. It keeps no
+// rows: row r (1 .. Rows() - 1) is read from entry r - 1 of the slot's point table when asked for
+// (when the grid paints a row, a copy or a print reads it), so a scan of 40,000 points is kept once.
 struct GraphGridCell {
     QString text;
     std::optional<int32_t> back; // blue-green-red; none: the grid's own background
@@ -73,21 +86,16 @@ struct GraphGridRec {
     static constexpr float FontSize = 9;                     // points, every row but the titles
     static constexpr int NumberAlignment = 4;                // centred, column 0 and the first title
     static constexpr int ValueAlignment = 1;                 // left and vertically centred
-    // What the value column of a row shows: nothing, its value (in the user's number format, 7
-    // digits) or the no-value text.
-    enum class Shows : uint8_t { Nothing, Value, NoValue };
-    struct Row {
-        float value = 0;
-        Shows shows = Shows::Nothing;
-        std::optional<int32_t> back; // of the value cell
-    };
     std::array<QString, 2> titles;
     QString noValue;
-    // rows[r] for the rows 1.. (rows[0], the titles' row, is unused); as many as the table has.
-    std::vector<Row> rows;
-    int32_t Rows() const { return static_cast<int32_t>(rows.size()); }
-    // Cell (row, col) as the grid shows it: row 0 the titles, column 0 the entry number (row - 1).
-    GraphGridCell Cell(int32_t row, int32_t col) const;
+    int32_t rows = 0; // the titles' row and one a point; 0: no table
+    ZoneRule rule;    // the zone colours of the values
+    int32_t back = 0; // the background of a value in the normal zone and of the no-value text
+    int32_t Rows() const { return rows; }
+    // Cell (row, col) as the grid shows it, from the point table: row 0 the titles, column 0 the
+    // entry number (row - 1); column 1 a value in the user's number format (7 digits) on its zone
+    // colour, the no-value text for an empty entry, nothing for an entry of another kind.
+    GraphGridCell Cell(const std::vector<GraphPt>& points, int32_t row, int32_t col) const;
 };
 
 } // namespace GraphShared

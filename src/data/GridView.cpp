@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace GridView {
 
@@ -19,21 +21,30 @@ using namespace GridShared;
 
 constexpr int MaxGridLines = 32767;
 
-// A value in the locale's form: the shortest text that reads back as the same single value, with
-// the locale's decimal separator; in plain digits from 0.0001 up to 10^7, else with an exponent.
-// (The walk writes tens of thousands of these: one locale look-up a fill, not one a value.)
-QString valueText(float v, QChar point) {
-    if (!std::isfinite(v)) return Basic::LocaleNumberText(v);
+// A value in the locale's form, appended to out: the shortest text that reads back as the same
+// single value, with the locale's decimal separator; in plain digits from 0.0001 up to 10^7, else
+// with an exponent. (The walk writes tens of thousands of these: one locale look-up a fill, not one
+// a value.)
+void appendValueText(QString& out, float v, QChar point) {
+    if (!std::isfinite(v)) {
+        out += Basic::LocaleNumberText(v);
+        return;
+    }
     char buffer[64];
     const float size = std::fabs(v);
     const bool plain = size == 0.0f || (size >= 1e-4f && size < 1e7f);
     const auto [end, error] = plain
                                   ? std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed)
                                   : std::to_chars(buffer, buffer + sizeof buffer, v);
-    if (error != std::errc()) return Basic::LocaleNumberText(v);
-    QString text = QString::fromLatin1(buffer, static_cast<qsizetype>(end - buffer));
-    if (point != QLatin1Char('.')) text.replace(QLatin1Char('.'), point);
-    return text;
+    if (error != std::errc()) {
+        out += Basic::LocaleNumberText(v);
+        return;
+    }
+    const qsizetype start = out.size();
+    const qsizetype length = static_cast<qsizetype>(end - buffer);
+    out.resize(start + length);
+    QChar* to = out.data() + start;
+    for (qsizetype i = 0; i < length; ++i) to[i] = buffer[i] == '.' ? point : QLatin1Char(buffer[i]);
 }
 
 QChar localePoint() {
@@ -76,19 +87,33 @@ void colourValue(CellLook& cell, const CellRec& rec, const Settings& s) {
         cell.fore = s.zoneColor[*zone];
 }
 
-// One cell's look; point is the locale's decimal separator, looked up once by the caller.
-CellLook lookWith(const CellRec& rec, const Settings& s, QChar point) {
-    CellLook c;
+// The text of a cell showing rec, appended to out: a value relative to the reference, a scan by its
+// label and number, or the line parameter shown in line 1; nothing for any other record. The one
+// source of the data cells' texts, for the grid and for an export.
+void appendText(QString& out, const CellRec& rec, const Settings& s, QChar point) {
     const int32_t kind = KindOf(rec);
     if (kind == ItemParam) {
-        if (rec.Extra == TagLineParam) c.text = valueText(rec.Value - s.diffRef, point);
-        return c;
+        if (rec.Extra == TagLineParam) appendValueText(out, rec.Value - s.diffRef, point);
+    } else if (kind == ItemScan) {
+        out += s.scanLabel;
+        out += QLatin1String(": ");
+        out += Basic::InvariantNumberText(rec.Value);
+    } else if (kind == ItemValue) {
+        appendValueText(out, rec.Value - s.diffRef, point);
     }
+}
+
+// One cell's look; point is the locale's decimal separator, looked up once by the caller; scratch
+// holds the text while it is made, so the look's own text is allocated once at its size.
+CellLook lookWith(const CellRec& rec, const Settings& s, QChar point, QString& scratch) {
+    CellLook c;
+    scratch.truncate(0);
+    appendText(scratch, rec, s, point);
+    if (!scratch.isEmpty()) c.text = QString(scratch.constData(), scratch.size());
+    const int32_t kind = KindOf(rec);
     if (kind == ItemScan) {
-        c.text = s.scanLabel + QStringLiteral(": ") + Basic::InvariantNumberText(rec.Value);
         c.centred = true;
     } else if (kind == ItemValue) {
-        c.text = valueText(rec.Value - s.diffRef, point);
         colourValue(c, rec, s);
     } else {
         return c;
@@ -109,6 +134,15 @@ CellLook labelLook(const QString& text) {
     c.bold = true;
     c.centred = true;
     return c;
+}
+
+// The grid's size, the label row and column included: one column a data line and one row a
+// position, or the transpose.
+std::pair<int, int> gridSize(const FileSlot& fs, const Settings& s) {
+    // The counts come from the file or the instrument: a negative count gives no line.
+    const int lines = std::clamp<int>(fs.FileInfo.LineCount, 0, MaxGridLines);
+    const int positions = std::clamp<int>(fs.FileInfo.MaxLineLen, 0, MaxGridLines);
+    return {(s.rotated ? lines : positions) + 1, (s.rotated ? positions : lines) + 1};
 }
 
 CellLook& cellOf(Content& grid, int row, int col) {
@@ -158,7 +192,8 @@ Settings CurrentSettings(FileSlot& fs) {
 }
 
 CellLook Look(const CellRec& rec, const Settings& s) {
-    return lookWith(rec, s, localePoint());
+    QString scratch;
+    return lookWith(rec, s, localePoint(), scratch);
 }
 
 std::vector<QString> Labels(bool letters, int32_t begin, int32_t step, int32_t count,
@@ -188,31 +223,54 @@ Content Build(FileSlot& fs, const Settings& s, bool labelsOnly) {
     Content grid;
     if (fs.Index >= SlotCount) return grid;
     const FileInfoRec& info = fs.FileInfo;
-    // The counts come from the file or the instrument: a negative count gives no line.
-    const int lines = std::clamp<int>(info.LineCount, 0, MaxGridLines);
-    const int positions = std::clamp<int>(info.MaxLineLen, 0, MaxGridLines);
-    grid.cols = (s.rotated ? positions : lines) + 1;
-    grid.rows = (s.rotated ? lines : positions) + 1;
+    std::tie(grid.rows, grid.cols) = gridSize(fs, s);
     grid.columns.resize(grid.cols);
 
     if (!labelsOnly) {
         CellMap& map = grid.map;
         map.built = true;
         map.rotated = s.rotated;
-        map.records.reserve(lines + 1);
+        map.records.reserve(s.rotated ? grid.rows : grid.cols);
         const std::vector<CellRec>& cells = fs.Cells;
         const QChar point = localePoint();
+        QString scratch;
         WalkGrid(fs, [&](int32_t index, int32_t line, int32_t pos, int32_t kind) {
             if (kind == ItemRowStart) {
                 map.StartLine(line, index);
                 return;
             }
-            cellOf(grid, s.rotated ? line : pos, s.rotated ? pos : line) = lookWith(cells[index], s, point);
+            cellOf(grid, s.rotated ? line : pos, s.rotated ? pos : line) =
+                lookWith(cells[index], s, point, scratch);
             map.Place(line, pos, index);
         });
     }
     writeLabels(grid, fs, s, info.RowLabelFirst, info.RowLabelStep);
     return grid;
+}
+
+Texts::Texts(FileSlot& fs, const Settings& settings) : fs_(fs), settings_(settings), point_(localePoint()) {
+    if (fs.Index >= SlotCount) return;
+    std::tie(rows_, cols_) = gridSize(fs, settings_);
+    // One entry a cell, row by row as an export writes them: fewer bytes than the export writes for
+    // the cell (an empty one is two blanks in quotes and a separator).
+    records_.assign(static_cast<size_t>(rows_) * static_cast<size_t>(cols_), NoCell);
+    WalkGrid(fs, [&](int32_t index, int32_t line, int32_t pos, int32_t kind) {
+        if (kind == ItemRowStart) return;
+        const int row = settings_.rotated ? line : pos;
+        const int col = settings_.rotated ? pos : line;
+        // A cell met twice shows the later record, as in Build.
+        if (row < rows_ && col < cols_)
+            records_[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)] =
+                index;
+    });
+}
+
+void Texts::append(QString& out, int row, int col) const {
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+    const int32_t index =
+        records_[static_cast<size_t>(row) * static_cast<size_t>(cols_) + static_cast<size_t>(col)];
+    if (index >= 0 && index < static_cast<int32_t>(fs_.Cells.size()))
+        appendText(out, fs_.Cells[static_cast<size_t>(index)], settings_, point_);
 }
 
 Content LabelsOnly(FileSlot& fs, int rows, int cols, const Settings& s) {

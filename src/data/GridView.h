@@ -6,7 +6,8 @@
 //
 // Build gives the whole image of a slot (texts, looks and the cell map, which records the record
 // each cell shows); Look gives one cell's look from its record, for the fill and for commands that
-// redraw one cell after changing a mark. A CSV export reads the texts of Build's result.
+// redraw one cell after changing a mark. Texts gives the data cells' texts alone, as Build gives
+// them, for a CSV export.
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "platform/LazyArray.h"
@@ -78,6 +79,25 @@ struct Content {
 
 // The grid of slot's data stream; labelsOnly leaves the data cells empty and the map unbuilt.
 Content Build(FileSlot& fs, const Settings& settings, bool labelsOnly = false);
+
+// The texts of the data cells of Build's grid (rows and columns from 1) without looks or labels:
+// what a CSV export writes, made as Build makes them and appended to the caller's text.
+class Texts {
+public:
+    Texts(FileSlot& fs, const Settings& settings);
+    int rows() const { return rows_; } // as Build's, the label row included
+    int cols() const { return cols_; } // as Build's, the label column included
+    // The text of the cell at row, col appended to out; nothing where no record is shown.
+    void append(QString& out, int row, int col) const;
+
+private:
+    const FileSlot& fs_;
+    Settings settings_;
+    QChar point_;
+    int rows_ = 1;
+    int cols_ = 1;
+    std::vector<int32_t> records_; // the record each cell shows, row by row; NoCell for none
+};
 
 // The labels alone of a grid of rows x cols showing slot (its size kept): numbered from 1 both ways.
 Content LabelsOnly(FileSlot& fs, int rows, int cols, const Settings& settings);

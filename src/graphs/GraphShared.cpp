@@ -135,14 +135,6 @@ ZoneRule GraphZoneRule(const FileSlot& fs) {
     return CurrentZoneRule(fs.Index < GridShared::SlotCount && !g.IsScan ? g.Unit : UnitManager::CurUnit);
 }
 
-int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal) {
-    if (v >= rule.highAlarm) return rule.colour[1];
-    if (v <= rule.lowAlarm) return rule.colour[0];
-    if (v >= rule.highWarning) return rule.colour[3];
-    if (v <= rule.lowWarning) return rule.colour[2];
-    return normal;
-}
-
 int32_t DrawnPointColour(FileSlot& fs, int32_t entry, const ZoneRule& rule) {
     if (fs.Index >= GridShared::SlotCount) return 0;
     const std::vector<GraphPt>& points = fs.GraphPts;
@@ -158,23 +150,57 @@ int32_t DrawnPointColour(FileSlot& fs, int32_t entry, const ZoneRule& rule) {
     return colourOf(entry);
 }
 
-void FillGraphGrid(GraphGridRec& grid, const std::vector<GraphPt>& points, int32_t pointCount,
-                   const ZoneRule& rule, int32_t gridBack, const QString& noValue,
-                   const std::array<QString, 2>& titles) {
-    // The rows keep values, not texts: the grid formats what it shows. Rows of other kinds keep
-    // what they showed.
-    grid.rows.resize(static_cast<size_t>(std::max(pointCount, 0)) + 1);
+namespace {
+class ScanPoints final : public ChartPointSource {
+public:
+    ScanPoints(const std::vector<GraphPt>& table, int32_t values, bool closes, const ZoneRule& rule,
+               int32_t normal, bool byAlarm)
+        : table_(table), values_(values), closes_(closes), rule_(rule), byAlarm_(byAlarm),
+          normal_(Colors::FromBgr(normal)) {
+        for (size_t z = 0; z < zones_.size(); ++z) zones_[z] = Colors::FromBgr(rule.colour[z]);
+    }
+    int count() const override { return values_ + (closes_ ? 1 : 0); }
+    ChartPoint point(int index) const override {
+        ChartPoint p;
+        p.entry = index;
+        // The table stays as the drawing found it while the chart shows it; a shorter one gives gaps.
+        if (index < 0 || static_cast<size_t>(index) >= table_.size()) {
+            p.gap = true;
+            return p;
+        }
+        const float v = table_[static_cast<size_t>(index)].Value;
+        p.value = static_cast<double>(v);
+        p.numbered = index < values_;
+        const int zone = byAlarm_ ? ZoneOf(rule_, v) : -1;
+        p.color = zone < 0 ? normal_ : zones_[static_cast<size_t>(zone)];
+        return p;
+    }
+
+private:
+    const std::vector<GraphPt>& table_;
+    int32_t values_;
+    bool closes_;
+    ZoneRule rule_;
+    bool byAlarm_;
+    PointColour normal_;
+    std::array<PointColour, 4> zones_;
+};
+} // namespace
+
+std::shared_ptr<const ChartPointSource> ScanPointSource(FileSlot& fs, int32_t values, bool closes,
+                                                        const ZoneRule& rule) {
+    return std::make_shared<ScanPoints>(fs.GraphPts, std::max(values, 0), closes, rule,
+                                        ConfigManager::CfgColor[CfgC::Normal],
+                                        (fs.GraphInfo.Style & StyleBit::ColorByAlarm) != 0);
+}
+
+void FillGraphGrid(GraphGridRec& grid, int32_t pointCount, const ZoneRule& rule, int32_t gridBack,
+                   const QString& noValue, const std::array<QString, 2>& titles) {
+    grid.rows = std::max(pointCount, 0) + 1;
     grid.titles = titles;
     grid.noValue = noValue;
-    const int32_t last = std::min(pointCount, static_cast<int32_t>(points.size()));
-    for (int32_t r = 1; r <= last; ++r) {
-        const GraphPt& p = points[static_cast<size_t>(r - 1)];
-        GraphGridRec::Row& row = grid.rows[static_cast<size_t>(r)];
-        if (p.Kind == PointValue)
-            row = {p.Value, GraphGridRec::Shows::Value, ZoneColour(rule, p.Value, gridBack)};
-        else if (p.Kind == PointEmpty)
-            row = {0, GraphGridRec::Shows::NoValue, gridBack};
-    }
+    grid.rule = rule;
+    grid.back = gridBack;
 }
 
 void RecolorGraph(FileSlot& fs) {
@@ -182,7 +208,12 @@ void RecolorGraph(FileSlot& fs) {
     const ZoneRule rule = GraphZoneRule(fs);
     const GraphInfoRec& g = fs.GraphInfo;
     Chart& chart = fs.Chart;
-    if (chart.seriesCount() > 0) {
+    if (chart.seriesCount() > 0 && chart.series[0].source) {
+        // A scan's points are read from the table: a new source colours them by the new rule.
+        ChartSeries& main = chart.series[0];
+        const bool closes = main.count() > 0 && !main.point(main.count() - 1).numbered;
+        main.source = ScanPointSource(fs, main.count() - (closes ? 1 : 0), closes, rule);
+    } else if (chart.seriesCount() > 0) {
         // Each point by the entry it shows; gaps have no colour, and points that show no entry of the
         // table stay as they are.
         const int32_t last = std::min<int32_t>(g.PointCount, static_cast<int32_t>(fs.GraphPts.size()) - 1);
@@ -193,9 +224,8 @@ void RecolorGraph(FileSlot& fs) {
     }
     if (g.IsScan) {
         const auto& text = LanguageManager::LangText;
-        FillGraphGrid(fs.GraphGrid, fs.GraphPts, g.PointCount, rule,
-                      ConfigManager::CfgColor[CfgC::GridBackground], UnitManager::NoValueText,
-                      {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
+        FillGraphGrid(fs.GraphGrid, g.PointCount, rule, ConfigManager::CfgColor[CfgC::GridBackground],
+                      UnitManager::NoValueText, {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
     }
     chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[CfgC::GraphBackground]);
     emit fs.workspace().graphRecoloured(fs.Index);

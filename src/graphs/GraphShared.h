@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -57,13 +58,6 @@ constexpr int32_t ScanValueInverted = 0x20;
 constexpr int32_t ScanLabelInverted = 0x40;
 } // namespace DefaultBit
 
-// The alarm zones as a drawing or a recolouring takes them, once at its start.
-struct ZoneRule {
-    float lowAlarm = 0, highAlarm = 0, lowWarning = 0, highWarning = 0; // the limits, in the graph's unit
-    // The colour of each zone: its own (CfgC::LowAlarm .. HighWarning) where the tools panel marks it, else
-    // the chart's normal colour CfgC::Normal. In the order low alarm, high alarm, low warning, high warning.
-    std::array<int32_t, 4> colour{};
-};
 // The rule from the settings and the zone marks of the tools panel (bit k: check box k checked),
 // with the limits as values of unit `unit` (an index of the unit table: a graph's values are of its
 // unit, the limits are kept in the display unit).
@@ -76,21 +70,23 @@ ZoneRule CurrentZoneRule();
 // The rule for the graph of a slot: a range graph's values are of its unit; a scan's points carry
 // no unit of their own and meet the limits as they are kept.
 ZoneRule GraphZoneRule(const FileSlot& fs);
-// The colour of a value: the first zone that holds (high alarm, low alarm, high warning, low warning;
-// the limits belong to their zones), else `normal`.
-int32_t ZoneColour(const ZoneRule& rule, float v, int32_t normal);
-
 // The colour the drawing gives the point showing `entry` of the slot's table: the entry's zone
 // colour when the graph is coloured by alarm, else the normal colour; a plain trace header (the drop
 // to 0 between traces) takes the colour of the entry before it.
 int32_t DrawnPointColour(FileSlot& fs, int32_t entry, const ZoneRule& rule);
 
-// The side table of a scan graph from its point table: row r (1..PointCount) shows entry r - 1,
-// numbered r - 1 as the chart labels it; a value on its zone colour (gridBack for the normal zone),
-// an empty entry noValue on gridBack; entries of other kinds leave their row as it was.
-void FillGraphGrid(GraphGridRec& grid, const std::vector<GraphPt>& points, int32_t pointCount,
-                   const ZoneRule& rule, int32_t gridBack, const QString& noValue,
-                   const std::array<QString, 2>& titles);
+// The chart points of a scan graph read from the slot's point table where they lie: point k shows
+// entry k (a value, numbered k) for k below `values`; with `closes` the area's closing point, entry
+// `values`, follows. Each is coloured as DrawnPointColour colours its entry under `rule`, as the
+// settings are now. The slot keeps the table: a new drawing of its graph makes a new source.
+std::shared_ptr<const ChartPointSource> ScanPointSource(FileSlot& fs, int32_t values, bool closes,
+                                                        const ZoneRule& rule);
+
+// The side table of a scan graph of `pointCount` points: rows 1..pointCount show entries 0..pointCount - 1
+// of the slot's point table, numbered as the chart numbers them, each value on its zone colour under
+// `rule` (gridBack for the normal zone).
+void FillGraphGrid(GraphGridRec& grid, int32_t pointCount, const ZoneRule& rule, int32_t gridBack,
+                   const QString& noValue, const std::array<QString, 2>& titles);
 
 // The default word from the settings CfgI::RangeChartKind .. PlotDirection and the linked instrument's
 // preferences.

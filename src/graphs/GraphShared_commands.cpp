@@ -164,7 +164,7 @@ std::optional<int32_t> EntryOfPoint(FileSlot& fs, int32_t point) {
     if (fs.Index >= GridShared::SlotCount || fs.Chart.seriesCount() == 0) return std::nullopt;
     const ChartSeries& main = fs.Chart.series[0];
     if (point < 0 || point >= main.count()) return std::nullopt;
-    const ChartPoint& p = main.points[static_cast<size_t>(point)];
+    const ChartPoint p = main.point(point);
     // The closing point of an area is the only one without a label.
     if (p.gap || (!p.numbered && !p.labelled)) return std::nullopt;
     const std::vector<GraphPt>& table = fs.GraphPts;
@@ -178,7 +178,7 @@ std::optional<int32_t> PointOfEntry(FileSlot& fs, int32_t entry) {
     if (fs.Index >= GridShared::SlotCount || fs.Chart.seriesCount() == 0) return std::nullopt;
     const ChartSeries& main = fs.Chart.series[0];
     for (int32_t i = 0; i < main.count(); ++i)
-        if (main.points[static_cast<size_t>(i)].entry == entry && EntryOfPoint(fs, i) == entry) return i;
+        if (main.point(i).entry == entry && EntryOfPoint(fs, i) == entry) return i;
     return std::nullopt;
 }
 
@@ -200,7 +200,7 @@ QString PointTip(FileSlot& fs, int32_t point, bool rotated) {
     if (!entry) return {};
     const GraphInfoRec& g = fs.GraphInfo;
     const GraphPt& pt = fs.GraphPts[static_cast<size_t>(*entry)];
-    const double v = fs.Chart.series[0].points[static_cast<size_t>(point)].value;
+    const double v = fs.Chart.series[0].point(point).value;
     const int decimals = g.Unit < UnitManager::Units.size() ? UnitManager::Units[g.Unit].Decimals : 0;
     const QString value = Basic::LocaleNumberText(static_cast<float>(Basic::Round(v, decimals)));
     if (g.IsScan) return QLatin1Char('(') + QString::number(pt.Col) + QStringLiteral(") : ") + value;

@@ -116,7 +116,7 @@ int32_t CopyGraph(FileSlot& fs) {
     const int32_t kept = std::min(n, StagedPoints);
     r.PointLast = static_cast<int16_t>(kept - 1);
     for (int32_t i = 0; i < kept; ++i) {
-        const ChartPoint& p = main->points[static_cast<size_t>(i)];
+        const ChartPoint p = main->point(i);
         staged[0][static_cast<size_t>(i)] = p.gap ? 0.0f : static_cast<float>(p.value);
         const QString label = main->labelOf(i);
         staged[1][static_cast<size_t>(i)] =
@@ -179,7 +179,7 @@ void ComputeGraphGridStats(FileSlot& fs, int32_t fromRow, int32_t toRow) {
     float sum = 0;
     float minimum = 0, maximum = 0;
     for (int32_t row = std::max(fromRow, 1); row <= std::min(toRow, table.Rows() - 1); ++row) {
-        const QString text = table.Cell(row, 1).text;
+        const QString text = table.Cell(fs.GraphPts, row, 1).text;
         if (text == UnitManager::NoValueText) continue;
         const std::optional<double> read = Basic::LocaleTextToNumber(text);
         if (!read) continue;
@@ -229,7 +229,7 @@ QString GraphGridText(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t from
     for (int32_t row = std::max(fromRow, 0); row <= std::min(toRow, table.Rows() - 1); ++row) {
         QString line;
         for (int32_t col = std::max(fromCol, 0); col <= std::min(toCol, 1); ++col) {
-            const QString cell = table.Cell(row, col).text;
+            const QString cell = table.Cell(fs.GraphPts, row, col).text;
             line += (cell.isEmpty() ? QStringLiteral("   ") : cell) + QLatin1Char('\t');
         }
         if (line.isEmpty()) continue;

@@ -85,7 +85,8 @@ std::optional<QString> ValueFormatFor(int decimals) {
 
 std::optional<ChartRange> ValueAxisRange(const ChartSeries& main) {
     std::optional<ChartRange> r;
-    for (const ChartPoint& p : main.points) {
+    for (int i = 0; i < main.count(); ++i) {
+        const ChartPoint p = main.point(i);
         if (p.gap || !std::isfinite(p.value)) continue;
         if (!r) r = ChartRange{p.value, p.value};
         r->min = std::min(r->min, p.value);
@@ -145,10 +146,19 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
     double sum = 0;
     int32_t count = 0, running = 0;
     const int32_t last = std::min<int32_t>(g.PointCount, static_cast<int32_t>(points.size()) - 1);
+    // A scan's table is values up to its closing entry: the chart reads them where they lie.
+    const bool allValues = g.IsScan && (last < 0 || points[static_cast<size_t>(last)].Kind != PointValue) &&
+                           std::all_of(points.begin(), points.begin() + std::max(last, 0),
+                                       [](const GraphPt& e) { return e.Kind == PointValue; });
+    if (allValues) {
+        for (int32_t k = 0; k < last; ++k) sum += points[static_cast<size_t>(k)].Value;
+        count = std::max(last, 0);
+        main.source = ScanPointSource(fs, count, split && last >= 0, s.rule);
+    }
     // At most a point an entry and the closing one: room for them all at once.
-    main.points.reserve(static_cast<size_t>(std::max(last, -1)) + 2);
+    if (!allValues) main.points.reserve(static_cast<size_t>(std::max(last, -1)) + 2);
     const auto colour = [&](int32_t k) { return Colors::FromBgr(DrawnPointColour(fs, k, s.rule)); };
-    for (int32_t k = 0; k <= last; ++k) {
+    for (int32_t k = 0; !allValues && k <= last; ++k) {
         const GraphPt& e = points[static_cast<size_t>(k)];
         if (e.Kind == PointHeader) {
             if (noSplit) continue;
@@ -179,7 +189,8 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
         }
     }
     // An area closes with the last entry, the empty one of value 0.
-    if (split && last >= 0) main.add(points[static_cast<size_t>(last)].Value, QString(), colour(last), last);
+    if (split && last >= 0 && !allValues)
+        main.add(points[static_cast<size_t>(last)].Value, QString(), colour(last), last);
 
     if (const std::optional<ChartRange> range = ValueAxisRange(main)) {
         c.leftAxis.automatic = false;
@@ -215,9 +226,8 @@ void DrawGraph(FileSlot& fs, bool, bool) {
     const GraphInfoRec& g = fs.GraphInfo;
     if (g.IsScan) {
         const auto& text = LanguageManager::LangText;
-        FillGraphGrid(fs.GraphGrid, fs.GraphPts, g.PointCount, s.rule,
-                      ConfigManager::CfgColor[CfgC::GridBackground], UnitManager::NoValueText,
-                      {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
+        FillGraphGrid(fs.GraphGrid, g.PointCount, s.rule, ConfigManager::CfgColor[CfgC::GridBackground],
+                      UnitManager::NoValueText, {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
     }
     LookChecks(s.look, fs.GraphMenuChecks);
     fs.GraphMenuChecks.NoSplit = g.Style & StyleBit::NoBatchSplit;

@@ -268,15 +268,15 @@ void frmGrid::ShowGraphGrid(FileSlot& fs) {
     grid->SetRows(std::max(table.Rows(), 1));
     for (int c = 0; c < 2; ++c) grid->SetColWidth(c, Table::ColWidth[c]);
     if (table.Rows() > 0) {
-        for (int c = 0; c < 2; ++c) grid->SetTextMatrix(0, c, table.Cell(0, c).text);
+        for (int c = 0; c < 2; ++c) grid->SetTextMatrix(0, c, table.Cell(fs.GraphPts, 0, c).text);
         grid->SetRow(0);
         grid->SetCol(0);
         grid->SetCellAlignment(Table::NumberAlignment);
     }
     // The rows are read from the slot's table as they show (the slot lives as long as the workspace
     // this window works on).
-    grid->SetCellSource(1, [&table](int r, int c, FlexGrid::CellFormat& format) {
-        const GraphShared::GraphGridCell cell = table.Cell(r, c);
+    grid->SetCellSource(1, [&table, &points = fs.GraphPts](int r, int c, FlexGrid::CellFormat& format) {
+        const GraphShared::GraphGridCell cell = table.Cell(points, r, c);
         format.set = FlexGrid::CellFormat::Bold | FlexGrid::CellFormat::Size | FlexGrid::CellFormat::Align;
         format.size = Table::FontSize;
         format.alignment = static_cast<uint8_t>(c == 0 ? Table::NumberAlignment : Table::ValueAlignment);

@@ -39,7 +39,7 @@ int ChartSeries::addLabelled(ChartPoint p, const QString& label) {
 
 QString ChartSeries::labelOf(int index) const {
     if (index < 0 || index >= count()) return {};
-    const ChartPoint& p = points[static_cast<size_t>(index)];
+    const ChartPoint p = point(index);
     if (p.numbered) return QString::number(p.entry);
     if (!p.labelled) return {};
     const auto at = std::lower_bound(labels.begin(), labels.end(), index,
@@ -49,12 +49,12 @@ QString ChartSeries::labelOf(int index) const {
 
 QColor ChartSeries::pointColor(int index) const {
     if (index < 0 || index >= count()) return color;
-    const PointColour& c = points[static_cast<size_t>(index)].color;
+    const PointColour c = point(index).color;
     return c.isValid() ? QColor(c) : color;
 }
 
 void ChartSeries::setPointColor(int index, const QColor& c) {
-    if (index < 0 || index >= count()) return;
+    if (source || index < 0 || index >= count()) return;
     points[static_cast<size_t>(index)].color = c;
 }
 
@@ -85,7 +85,8 @@ ChartRange DataValueRange(const Chart& chart) {
     for (const ChartSeries& s : chart.series) {
         if (!s.active) continue;
         bool any = false;
-        for (const ChartPoint& p : s.points) {
+        for (int i = 0; i < s.count(); ++i) {
+            const ChartPoint p = s.point(i);
             if (!ChartDetail::HasValue(p)) continue;
             lo = std::min(lo, p.value);
             hi = std::max(hi, p.value);
@@ -259,8 +260,7 @@ void MakeLegend(const Chart& chart, Layout& l) {
             if (!s.active) continue;
             // One entry a point; a long series is cut where the legend is full, below.
             for (int i = 0; i < s.count() && i < 1000; ++i) {
-                const ChartPoint& p = s.points[static_cast<size_t>(i)];
-                if (HasValue(p)) l.legend.push_back({s.pointColor(i), s.labelOf(i)});
+                if (HasValue(s.point(i))) l.legend.push_back({s.pointColor(i), s.labelOf(i)});
             }
             break;
         }
@@ -462,8 +462,8 @@ std::optional<int> spannedPosition(const ChartSeries& series, const Layout& l, Q
     const double j = std::round(l.position(at.x()));
     if (j < 0 || j > last || !InView(l, j)) return std::nullopt;
     const int a = std::min(static_cast<int>(j / step), series.count() - 2);
-    const ChartPoint& p0 = series.points[static_cast<size_t>(a)];
-    const ChartPoint& p1 = series.points[static_cast<size_t>(a) + 1];
+    const ChartPoint p0 = series.point(a);
+    const ChartPoint p1 = series.point(a + 1);
     if (!ChartDetail::HasValue(p0) || !ChartDetail::HasValue(p1)) return std::nullopt;
     const double v = p0.value + (p1.value - p0.value) * (j / step - a);
     if (std::hypot(at.x() - l.x(j), at.y() - l.y(v)) > HitTolerance) return std::nullopt;
@@ -475,13 +475,12 @@ std::optional<int> spannedPosition(const ChartSeries& series, const Layout& l, Q
 std::optional<QPointF> Chart::pointPosition(const QRectF& rect, int seriesIndex, int index) const {
     if (seriesIndex < 0 || seriesIndex >= seriesCount()) return std::nullopt;
     const ChartSeries& s = series[static_cast<size_t>(seriesIndex)];
-    if (!s.active || index < 0 || index >= s.count() ||
-        !ChartDetail::HasValue(s.points[static_cast<size_t>(index)]))
+    if (!s.active || index < 0 || index >= s.count() || !ChartDetail::HasValue(s.point(index)))
         return std::nullopt;
     const Layout l = ChartDetail::MakeLayout(*this, rect);
     const double position = index * s.spacing;
     if (!l.valuesValid || !InView(l, position)) return std::nullopt;
-    const double v = s.points[static_cast<size_t>(index)].value;
+    const double v = s.point(index).value;
     const QPointF p(l.x(position) + l.barOffset(seriesIndex), l.y(v));
     if (p.y() < l.front.top() - 0.5 || p.y() > l.front.bottom() + 0.5) return std::nullopt;
     return p + SlabShift(l, seriesIndex);
@@ -511,7 +510,7 @@ ChartHit Chart::hitTest(const QRectF& rect, const QPointF& pos) const {
         ChartHit best;
         double bestDistance = std::numeric_limits<double>::infinity();
         for (int i = from; i <= to; ++i) {
-            const ChartPoint& p = series.points[static_cast<size_t>(i)];
+            const ChartPoint p = series.point(i);
             if (!ChartDetail::HasValue(p) || !InView(l, i * step)) continue;
             const double px = l.x(i * step);
             const double py = l.y(p.value);

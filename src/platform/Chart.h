@@ -18,6 +18,7 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,6 +61,18 @@ struct ChartPoint {
     bool labelled = false; // has a label text of its own in the series' label list
 };
 
+// The points of a series kept in a table the chart does not own, made when asked for: a scan's 40,000
+// points are drawn from where they lie instead of from a copy. Its points have no label texts of
+// their own (a numbered point is labelled with its entry's number). The owner of the table keeps it
+// alive and unchanged while the series shows it.
+class ChartPointSource {
+public:
+    virtual ~ChartPointSource() = default;
+    virtual int count() const = 0;
+    // A point in 0..count() - 1.
+    virtual ChartPoint point(int index) const = 0;
+};
+
 struct ChartSeries {
     SeriesKind kind = SeriesKind::Line;
     QString name;
@@ -81,9 +94,11 @@ struct ChartSeries {
     // A level read against the value axis (a mean or alarm line): in the three-dimensional look it
     // lies flat on the front plane, over the other series, and takes no slab of the depth.
     bool onFront = false;
+    // A series shows either its own points or those of a source (points and labels then stay empty).
     std::vector<ChartPoint> points;
     // The label texts of the labelled points, by point index in rising order.
     std::vector<std::pair<int, QString>> labels;
+    std::shared_ptr<const ChartPointSource> source;
 
     // Each returns the index of the new point.
     int add(double value, const QString& label, const QColor& color, int32_t entry = -1);
@@ -92,13 +107,18 @@ struct ChartSeries {
     int addNumbered(double value, const QColor& color, int32_t entry);
     // The label of a point: its own, or its entry's number; empty for a point the series lacks.
     QString labelOf(int index) const;
-    int count() const { return static_cast<int>(points.size()); }
+    int count() const { return source ? source->count() : static_cast<int>(points.size()); }
+    // A point in 0..count() - 1.
+    ChartPoint point(int index) const {
+        return source ? source->point(index) : points[static_cast<size_t>(index)];
+    }
     void clear() {
         points.clear();
         labels.clear();
+        source.reset();
     }
-    // The colour a point is drawn in. Setting the colour of a point the series does not have does
-    // nothing.
+    // The colour a point is drawn in. Setting the colour of a point the series does not have, or of a
+    // point of a source (whose points take their colours from it), does nothing.
     QColor pointColor(int index) const;
     void setPointColor(int index, const QColor& color);
 

@@ -213,11 +213,8 @@ public:
 
     double x(int i) const { return std::clamp(ax_ + bx_ * i, lo_.x(), hi_.x()); }
     double y(double v) const { return std::clamp(ay_ + by_ * v, lo_.y(), hi_.y()); }
-    QRgb colour(int i) const {
-        const PointColour& c = s.points[static_cast<size_t>(i)].color;
-        return c.isValid() ? c.rgb() : seriesRgb_;
-    }
-    const ChartPoint& point(int i) const { return s.points[static_cast<size_t>(i)]; }
+    QRgb colour(const ChartPoint& p) const { return p.color.isValid() ? p.color.rgb() : seriesRgb_; }
+    ChartPoint point(int i) const { return s.point(i); }
     double base() const { return y(l.base(s)); }
     bool stairs() const { return s.kind == SeriesKind::Area && s.stairs; }
 
@@ -231,14 +228,14 @@ private:
 // the corners of the steps (each value holds from its point to the next one, in its own colour).
 template <typename Add, typename Break> void ForEachVertex(const SeriesView& v, Add add, Break breakLine) {
     for (int i = v.from; i <= v.to; ++i) {
-        const ChartPoint& p = v.point(i);
+        const ChartPoint p = v.point(i);
         if (!ChartDetail::HasValue(p)) {
             breakLine();
             continue;
         }
         const QPointF at(v.x(i), v.y(p.value));
-        add(at, v.colour(i));
-        if (v.stairs() && i + 1 < v.s.count()) add(QPointF(v.x(i + 1), at.y()), v.colour(i));
+        add(at, v.colour(p));
+        if (v.stairs() && i + 1 < v.s.count()) add(QPointF(v.x(i + 1), at.y()), v.colour(p));
     }
     breakLine();
 }
@@ -385,13 +382,13 @@ void PaintArea(QPainter& painter, const SeriesView& v) {
     bool started = false;
     QPointF prev;
     for (int i = v.from; i <= v.to; ++i) {
-        const ChartPoint& p = v.point(i);
+        const ChartPoint p = v.point(i);
         if (!ChartDetail::HasValue(p)) {
             started = false;
             continue;
         }
         const QPointF at(v.x(i), v.y(p.value));
-        const QRgb c = v.colour(i);
+        const QRgb c = v.colour(p);
         if (v.stairs()) {
             if (i + 1 < v.s.count()) {
                 const double x1 = v.x(i + 1);
@@ -434,8 +431,8 @@ void PaintArea(QPainter& painter, const SeriesView& v) {
     if (v.s.areaLinesVisible && v.l.slot >= 4) {
         QVector<QLineF> lines;
         for (int i = v.from; i <= v.to; ++i) {
-            if (ChartDetail::HasValue(v.point(i)))
-                lines.push_back(QLineF(v.x(i), base, v.x(i), v.y(v.point(i).value)));
+            const ChartPoint p = v.point(i);
+            if (ChartDetail::HasValue(p)) lines.push_back(QLineF(v.x(i), base, v.x(i), v.y(p.value)));
         }
         painter.setPen(QPen(Qt::black, 1));
         painter.drawLines(lines);
@@ -452,14 +449,14 @@ void PaintBars(QPainter& painter, const SeriesView& v) {
     ByColour<QVector<QRectF>> fronts;
     ColumnSpans narrow;
     for (int i = v.from; i <= v.to; ++i) {
-        const ChartPoint& p = v.point(i);
+        const ChartPoint p = v.point(i);
         if (!ChartDetail::HasValue(p)) continue;
         const double x = v.x(i);
         const double y = v.y(p.value);
         if (half * 2 < 1) {
-            narrow.add(x, y, base, v.colour(i));
+            narrow.add(x, y, base, v.colour(p));
         } else {
-            fronts[v.colour(i)].push_back(
+            fronts[v.colour(p)].push_back(
                 QRectF(QPointF(x - half, std::min(y, base)), QPointF(x + half, std::max(y, base))));
         }
     }

@@ -67,8 +67,27 @@ bool CanEncode(const QString& text) {
 }
 
 QByteArray ToSystemEncoding(const QString& text) {
+    QByteArray out;
+    AppendInSystemEncoding(out, text);
+    return out;
+}
+
+void AppendInSystemEncoding(QByteArray& out, QStringView text) {
+    const qsizetype start = out.size();
+    // Every system encoding gives an ASCII character its own byte: an all-ASCII text (an export of
+    // numbers, most often) is copied byte for byte, far quicker than through the encoder.
+    char16_t any = 0;
+    for (QChar ch : text) any |= ch.unicode();
+    if (any < 0x80) {
+        out.resize(start + text.size());
+        char* to = out.data() + start;
+        for (QChar ch : text) *to++ = static_cast<char>(ch.unicode());
+        return;
+    }
     QStringEncoder encoder(QStringConverter::System);
-    return encoder.encode(text);
+    out.resize(start + encoder.requiredSpace(text.size()));
+    const char* end = encoder.appendToBuffer(out.data() + start, text);
+    out.truncate(end - out.constData());
 }
 
 } // namespace CodePage

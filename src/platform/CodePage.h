@@ -22,5 +22,8 @@ bool CanEncode(const QString& text);
 // The text in the system's own encoding (its locale's), for files that other programs of the
 // system read: exports, not the program's own files.
 QByteArray ToSystemEncoding(const QString& text);
+// The same appended to out. A long text may be given in pieces that each end with an ASCII
+// character (a line break): their bytes are those of the whole.
+void AppendInSystemEncoding(QByteArray& out, QStringView text);
 
 } // namespace CodePage

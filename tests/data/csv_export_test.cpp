@@ -4,6 +4,7 @@
 #include "core/ConfigManager.h"
 #include "core/DevVarTags.h"
 #include "core/SettingNames.h"
+#include "data/GridView.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -100,6 +101,59 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
         const QString path = dir.filePath("out.csv");
         ASSERT_TRUE(ExportCsv(Workspace::get().slot(0), path).ok) << c.name;
         EXPECT_EQ(TestSupport::SystemText(ReadBytes(path)).toStdString(), std::string(c.expected)) << c.name;
+    }
+}
+
+// Every field of the grid's part is the text the grid shows in that cell (two blanks in quotes for
+// an empty one), whichever way the grid is laid out: line parameters in line 1 (one of them
+// followed by a reading of the same cell, which shows the reading), hidden readings, scans, marks,
+// a reading in another unit and the differential reference, under a decimal comma.
+TEST(CsvExportTest, EveryFieldIsTheGridsText) {
+    TestSupport::LocaleScope locale(QLocale(QLocale::German, QLocale::Germany));
+    FreeSlot(Workspace::get().slot(0));
+    DevTables::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+    std::vector<CellRec>& cells = Workspace::get().slot(0).Cells;
+    cells.clear();
+    for (int line = 0; line < 5; ++line) {
+        cells.push_back(Rec(RowStartValue, ItemRowStart));
+        if (line == 0) cells.push_back(Rec(7.25f, ItemParam, TagLineParam));
+        for (int p = 0; p < 3 + 2 * line; ++p) {
+            const int n = line * 10 + p;
+            int32_t flags = ItemValue;
+            if (n % 4 == 1) flags |= MarkStruck | MarkComment;
+            if (n % 7 == 3) flags |= MarkHidden;
+            if (n % 9 == 5) flags = ItemScan;
+            cells.push_back(Rec(static_cast<float>(n) * -1.125f + 0.1f, flags, 0, n % 11 == 2 ? 3 : 0));
+            if (line == 0 && p == 1) cells.push_back(Rec(99.5f, ItemParam, TagLineParam));
+        }
+    }
+    cells.push_back(Rec(EndValue, ItemEmpty));
+    Workspace::get().slot(0).GridDiffRef = 0.5f;
+    Workspace::get().slot(0).FileInfo.InUse = true;
+    Workspace::get().slot(0).FileInfo.LineCount = 5;
+    Workspace::get().slot(0).FileInfo.MaxLineLen = 12;
+    ConfigManager::CfgInt[CfgI::CsvSeparator] = 1;
+    ConfigManager::CfgInt[CfgI::CsvTitleLine] = 0;
+    ConfigManager::CfgInt[CfgI::CsvScans] = 0;
+    QTemporaryDir dir;
+    for (const int32_t bits : {0, 0x2000}) {
+        DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value = bits;
+        const GridView::Content grid =
+            GridView::Build(Workspace::get().slot(0), GridView::CurrentSettings(Workspace::get().slot(0)));
+        const QString path = dir.filePath("out.csv");
+        ASSERT_TRUE(ExportCsv(Workspace::get().slot(0), path).ok);
+        const QStringList lines = TestSupport::SystemText(ReadBytes(path)).split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), grid.rows + 1) << bits; // the rows, an empty line and the end
+        for (int row = 1; row < grid.rows; ++row) {
+            const QStringList fields = lines[row - 1].split(QLatin1Char(';'));
+            ASSERT_EQ(fields.size(), grid.cols - 1) << bits << " row " << row;
+            for (int col = 1; col < grid.cols; ++col) {
+                const GridView::CellLook* cell = grid.at(row, col);
+                const QString text = cell && !cell->text.isEmpty() ? cell->text : QStringLiteral("\"  \"");
+                EXPECT_EQ(fields[col - 1].toStdString(), text.toStdString())
+                    << bits << " row " << row << " col " << col;
+            }
+        }
     }
 }
 

@@ -60,13 +60,13 @@ TEST_F(GraphColours, ZoneRuleFirstZoneThatHoldsWins) {
 }
 
 // The rows of a side table as "number|value|background" ("-" where the grid's own background stays).
-std::vector<std::string> Rows(const GraphGridRec& grid) {
+std::vector<std::string> Rows(const GraphGridRec& grid, const std::vector<GraphPt>& points) {
     std::vector<std::string> rows;
     for (int32_t r = 0; r < grid.Rows(); ++r) {
-        const GraphGridCell v = grid.Cell(r, 1);
-        rows.push_back(
-            (grid.Cell(r, 0).text + '|' + v.text + '|' + (v.back ? QString::number(*v.back, 16) : "-"))
-                .toStdString());
+        const GraphGridCell v = grid.Cell(points, r, 1);
+        rows.push_back((grid.Cell(points, r, 0).text + '|' + v.text + '|' +
+                        (v.back ? QString::number(*v.back, 16) : "-"))
+                           .toStdString());
     }
     return rows;
 }
@@ -84,17 +84,17 @@ void MakeScan(uint8_t slot, const std::vector<float>& values, int32_t style) {
 TEST_F(GraphColours, ScanSideTableListsEveryPointAsTheChartNumbersIt) {
     MakeScan(1, {95, 50, 15, 85}, StyleBit::Line);
     RecolorGraph(Workspace::get().slot(1));
-    EXPECT_EQ(Rows(Workspace::get().slot(1).GraphGrid),
+    EXPECT_EQ(Rows(Workspace::get().slot(1).GraphGrid, Workspace::get().slot(1).GraphPts),
               (std::vector<std::string>{"No.|Value|-", "0|95|2", "1|50|131313", "2|15|3", "3|85|4"}));
 }
 
-TEST_F(GraphColours, SideTableShowsNoValueForAnEmptyEntryAndLeavesOtherKinds) {
+TEST_F(GraphColours, SideTableShowsNoValueForAnEmptyEntryAndNothingForOtherKinds) {
+    // Rows past the point table (a table that shrank under its side table) show nothing.
     GraphGridRec grid;
-    const std::vector<GraphPt> before = {{1, PointValue, 0, 0}, {95, PointValue, 0, 1}, {}, {}};
-    FillGraphGrid(grid, before, 2, MakeZoneRule(0xF), GridBack, QStringLiteral("----- "), {"x", "y"});
     const std::vector<GraphPt> points = {{15.5f, PointValue, 0, 0}, {7, PointHeader, 1, 1}, {}, {}};
-    FillGraphGrid(grid, points, 3, MakeZoneRule(0xF), GridBack, QStringLiteral("----- "), {"a", "b"});
-    EXPECT_EQ(Rows(grid), (std::vector<std::string>{"a|b|-", "0|15.5|3", "1|95|2", "2|----- |131313"}));
+    FillGraphGrid(grid, 5, MakeZoneRule(0xF), GridBack, QStringLiteral("----- "), {"a", "b"});
+    EXPECT_EQ(Rows(grid, points), (std::vector<std::string>{"a|b|-", "0|15.5|3", "1||-", "2|----- |131313",
+                                                            "3|----- |131313", "4||-"}));
 }
 
 // A chart as the drawing makes it of an area graph with batch split and bracketed parameters, points
@@ -127,7 +127,10 @@ void MakeRangeGraph(uint8_t slot, int32_t style) {
 
 std::vector<int32_t> Colours(const ChartSeries& series) {
     std::vector<int32_t> out;
-    for (const ChartPoint& p : series.points) out.push_back(p.color.isValid() ? Colors::ToBgr(p.color) : -1);
+    for (int i = 0; i < series.count(); ++i) {
+        const ChartPoint p = series.point(i);
+        out.push_back(p.color.isValid() ? Colors::ToBgr(p.color) : -1);
+    }
     return out;
 }
 
@@ -178,7 +181,7 @@ TEST_F(GraphColours, WithoutColourByAlarmEveryPointIsNormalWhileTheSideTableKeep
 
     MakeScan(4, {95, 50}, StyleBit::Line);
     RecolorGraph(Workspace::get().slot(4));
-    EXPECT_EQ(Rows(Workspace::get().slot(4).GraphGrid),
+    EXPECT_EQ(Rows(Workspace::get().slot(4).GraphGrid, Workspace::get().slot(4).GraphPts),
               (std::vector<std::string>{"No.|Value|-", "0|95|2", "1|50|131313"}));
 }
 

@@ -202,7 +202,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
          Saved30,
          Saved31,
          0,
-         [](const Chart& c) { return c.series[0].points[0].gap; },
+         [](const Chart& c) { return c.series[0].point(0).gap; },
          1},
         {"bars",
          false,
@@ -293,7 +293,7 @@ TEST_F(GraphCommands, TypeMarksAreExclusiveAndColourByAlarmRecolours) {
     ToggleLook(Workspace::get().slot(0), LookOption::ColorByAlarm);
     EXPECT_TRUE(Workspace::get().slot(0).GraphMenuChecks.ColorAlarm);
     // The reading 5 lies below the low alarm 10: its point takes the low-alarm colour.
-    EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].points[static_cast<size_t>(pointOf(1))].color,
+    EXPECT_EQ(Workspace::get().slot(0).Chart.series[0].point(pointOf(1)).color,
               Colors::FromBgr(ZoneSettings::LowAlarm));
 }
 
@@ -583,7 +583,8 @@ TEST_F(SideTableStats, ClipboardTextMarksEmptyCells) {
     LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
     LanguageManager::LangText[Txt::GraphValue] = QString();
     table({1.5f, 2});
-    Workspace::get().slot(0).GraphGrid.rows[1].shows = GraphGridRec::Shows::Nothing;
+    // An entry of another kind shows nothing in its row.
+    Workspace::get().slot(0).GraphPts[0].Kind = PointHeader;
     EXPECT_EQ(GraphGridText(Workspace::get().slot(0), 0, 2, 0, 1),
               QStringLiteral("No.\t   \r\n0\t   \r\n1\t2\r\n"));
     EXPECT_EQ(GraphGridText(Workspace::get().slot(0), 2, 2, 1, 1), QStringLiteral("2\r\n"));

@@ -72,7 +72,7 @@ void MakeRange(uint8_t slot, int32_t style, GraphPt headerB = {66000, PointHeade
 std::vector<std::string> Main(const Chart& chart) {
     std::vector<std::string> out;
     for (int i = 0; i < chart.series[0].count(); ++i) {
-        const ChartPoint& p = chart.series[0].points[static_cast<size_t>(i)];
+        const ChartPoint p = chart.series[0].point(i);
         std::string s = chart.series[0].labelOf(i).toStdString() + '=';
         if (p.gap) {
             out.push_back(s + "gap");
@@ -292,7 +292,9 @@ TEST_F(GraphDrawing, ValueAxisFromThePlottedValues) {
         EXPECT_FALSE(axis.automatic) << c.name;
         EXPECT_DOUBLE_EQ(axis.minimum, c.min) << c.name;
         EXPECT_DOUBLE_EQ(axis.maximum, c.max) << c.name;
-        for (const ChartPoint& p : Workspace::get().slot(0).Chart.series[0].points) {
+        const ChartSeries& main = Workspace::get().slot(0).Chart.series[0];
+        for (int i = 0; i < main.count(); ++i) {
+            const ChartPoint p = main.point(i);
             EXPECT_GE(p.value, axis.minimum) << c.name;
             EXPECT_LE(p.value, axis.maximum) << c.name;
         }
@@ -376,12 +378,18 @@ TEST_F(GraphDrawing, ScanSideTableAndTheNoticeAndNothingWithoutAGraph) {
     NoticeLog log;
     DrawGraph(Workspace::get().slot(0), false, false);
     EXPECT_EQ(log.count("graphDrawn 0"), 1);
+    // The chart reads the scan's points from the point table: it keeps no copy of them.
+    EXPECT_TRUE(Workspace::get().slot(0).Chart.series[0].points.empty());
+    EXPECT_EQ(Main(Workspace::get().slot(0).Chart), (std::vector<std::string>{"0=95@N", "1=50@N"}));
     ASSERT_EQ(Workspace::get().slot(0).GraphGrid.Rows(), 3);
-    EXPECT_EQ(Workspace::get().slot(0).GraphGrid.Cell(1, 1).text, QStringLiteral("95"));
-    EXPECT_EQ(Workspace::get().slot(0).GraphGrid.Cell(1, 1).back, HighAlarm);
+    EXPECT_EQ(Workspace::get().slot(0).GraphGrid.Cell(Workspace::get().slot(0).GraphPts, 1, 1).text,
+              QStringLiteral("95"));
+    EXPECT_EQ(Workspace::get().slot(0).GraphGrid.Cell(Workspace::get().slot(0).GraphPts, 1, 1).back,
+              HighAlarm);
 
     Workspace::get().slot(0).GraphInfo.Present = false;
-    Workspace::get().slot(0).GraphPts[0].Value = 5;
+    // A drawing now would colour 95 as a high alarm.
+    Workspace::get().slot(0).GraphInfo.Style |= StyleBit::ColorByAlarm;
     log.clear();
     DrawGraph(Workspace::get().slot(0), false, false);
     EXPECT_EQ(Main(Workspace::get().slot(0).Chart)[0], "0=95@N");
@@ -416,8 +424,11 @@ TEST_F(GraphDrawing, ARecolouringAfterAThresholdChangeGivesWhatAFreshDrawingGive
         DrawGraph(Workspace::get().slot(0), false, false);
         EXPECT_EQ(recoloured, Main(Workspace::get().slot(0).Chart)) << c.name;
         ASSERT_EQ(table.Rows(), Workspace::get().slot(0).GraphGrid.Rows()) << c.name;
+        const std::vector<GraphPt>& points = Workspace::get().slot(0).GraphPts;
         for (int32_t r = 0; r < table.Rows(); ++r)
-            EXPECT_EQ(table.Cell(r, 1).back, Workspace::get().slot(0).GraphGrid.Cell(r, 1).back) << c.name;
+            EXPECT_EQ(table.Cell(points, r, 1).back,
+                      Workspace::get().slot(0).GraphGrid.Cell(points, r, 1).back)
+                << c.name;
     }
 }
 

@@ -28,7 +28,7 @@ Drawn ReadingsOf(const ChartSeries& main) {
     Drawn d;
     bool afterGap = false;
     for (int i = 0; i < main.count(); ++i) {
-        const ChartPoint& p = main.points[static_cast<size_t>(i)];
+        const ChartPoint p = main.point(i);
         if (p.gap) {
             afterGap = true;
             continue;

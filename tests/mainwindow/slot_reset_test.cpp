@@ -70,7 +70,7 @@ std::string Dump(const FileSlot& s) {
         << g.ZoomSteps << ' ' << g.Style << ' ' << int(g.SrcSlot) << ' ' << g.Row << ' ' << g.RowSel << ' '
         << g.Col << ' ' << g.ColSel << " points " << s.GraphPts.size();
     out << "\nchart " << s.Chart.seriesCount() << ' ' << s.Chart.view3D << s.Chart.zoomed();
-    for (const ChartSeries& series : s.Chart.series) out << ' ' << series.points.size();
+    for (const ChartSeries& series : s.Chart.series) out << ' ' << series.count();
     const GraphShared::GraphMenuChecksRec& m = s.GraphMenuChecks;
     out << "\nmarks " << m.TypeLine << m.TypeBars << m.TypeArea << m.TypeStairArea << m.FlipX << m.FlipY
         << m.View3D << m.Alarms << m.ColorAlarm << m.DivisionHor << m.DivisionVer << m.Mean << m.NoSplit;
@@ -178,7 +178,7 @@ TEST_F(SlotResetTest, ResetPutsBackWhatANewSlotHolds) {
     s.GraphPts.resize(3);
     s.Chart.series.resize(2);
     s.GraphMenuChecks.View3D = true;
-    s.GraphGrid.rows.resize(4);
+    s.GraphGrid.rows = 4;
     s.PaneEdgeMode = 2;
     s.GraphDragMode = 3;
     s.CellMap.built = true;

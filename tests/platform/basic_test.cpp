@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 
+#include <QStringEncoder>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,29 @@ TEST(CodePage, EveryByteReadsBackUnchanged) {
     EXPECT_EQ(CodePage::ToChar(0x9F), QChar(0x0178));
     EXPECT_EQ(CodePage::FromUnicode(QString::fromUtf8("a€µ\u4e2d")), QByteArray("a\x80\xb5?"));
     EXPECT_FALSE(CodePage::CanEncode(QString::fromUtf8("\u4e2d")));
+}
+
+// The system's encoding of a text, whole or given a line at a time, is the encoder's for the whole:
+// an all-ASCII text byte for byte, others (a pair of surrogates, a lone one) through the encoder.
+TEST(CodePage, SystemEncodingInLinesIsTheWholes) {
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("1.5;3;\"  \"\r\n2;4;Scan: 1\r\n\r\n"),
+        QStringLiteral("\"K\u00FChlraum - 2026\"\r\n1,5;3\r\n\"T \u00B0C-1: \";\U0001F600\r\n"),
+        QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b\r\nc\r\n"),
+    };
+    for (const QString& text : texts) {
+        QStringEncoder encoder(QStringConverter::System);
+        const QByteArray expected = encoder.encode(text);
+        EXPECT_EQ(CodePage::ToSystemEncoding(text), expected) << text.toStdString();
+        QByteArray lines = "x";
+        for (qsizetype from = 0; from < text.size();) {
+            const qsizetype end = text.indexOf(QLatin1Char('\n'), from) + 1;
+            CodePage::AppendInSystemEncoding(lines, QStringView(text).mid(from, end - from));
+            from = end;
+        }
+        EXPECT_EQ(lines, "x" + expected) << text.toStdString();
+    }
 }
 
 TEST(Platform, WaitPumpingKeepsTimersRunning) {
