@@ -7,7 +7,8 @@
 //   of the same bytes (goal: at most 3x). The export replaces its file safely as a save does (a new
 //   file flushed to the disk, then put in the old one's place), so the least any program must do for
 //   it is that write of the bytes it gives; plain_write_ms shows a write that neither replaces safely
-//   nor flushes, for the disk's share.
+//   nor flushes, for the disk's share (flushed afterwards, untimed, so that the program's next flush
+//   does not carry its bytes too).
 // Counters: *_ms the median of each, ratio the program's over the reference's.
 #include "LargestStream.h"
 #include "core/ConfigManager.h"
@@ -28,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +132,8 @@ void AgainstWrite(benchmark::State& state, const QString& path, const std::funct
             state.SkipWithError("the bytes could not be written");
         plainFile.close();
         plain.push_back(clock.nsecsElapsed() / 1e6);
+        // Its bytes put on the disk outside the timing, so that the next flush does not take them.
+        if (plainFile.open(QIODevice::ReadOnly)) ::fsync(plainFile.handle());
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
     state.counters["plain_write_ms"] = Median(plain);
