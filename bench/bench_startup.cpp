@@ -2,8 +2,9 @@
 // busy machine slows both alike. Each start is a process of its own.
 // - The program's own binary (tarnovista) to its first paint, and its peak memory (goals: at most
 //   1.1x the time and 1.1x the memory), against startup_reference: plain Qt building a main window
-//   of the same size with the same menu bar, labels and status texts: what any Qt program showing the
-//   same must load, build and draw, text and fonts included, so the difference is the program's own.
+//   of the same size with the same menu bar, labels and status texts in the same fonts: what any Qt
+//   program showing the same must load, build and draw, text and fonts included, so the difference is
+//   the program's own.
 //   A hook loaded into both (first_paint_hook) ends each after its first paint, and gives the
 //   program's window's description to the reference.
 // - The peak memory of the program holding the largest data file with the graph of its 40,001-point

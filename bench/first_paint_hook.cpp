@@ -5,7 +5,8 @@
 // With STARTUP_DESCRIBE naming a file, it first writes there what that window shows, for the
 // reference window to build the same: its size, its menus with their entries, and the texts of its
 // labels and fields (the status panels among them), one a line:
-//   size W H | menu DEPTH TEXT | entry DEPTH TEXT | separator DEPTH | label X Y W H TEXT
+//   size W H | menu DEPTH TEXT | entry DEPTH TEXT | separator DEPTH | label X Y W H FONT TEXT
+// (FONT: the label's font as QFont::toString gives it, percent-encoded).
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QTextStream>
 #include <QTimer>
+#include <QUrl>
 #include <cstdio>
 #include <unistd.h>
 
@@ -45,8 +47,8 @@ void Describe(QWidget* window, const QString& path) {
     const auto label = [&](QWidget* w, const QString& text) {
         if (!w->isVisibleTo(window) || text.isEmpty() || text.contains(QLatin1Char('\n'))) return;
         const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-        out << "label " << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height() << ' ' << text
-            << '\n';
+        out << "label " << r.x() << ' ' << r.y() << ' ' << r.width() << ' ' << r.height() << ' '
+            << QString::fromLatin1(QUrl::toPercentEncoding(w->font().toString())) << ' ' << text << '\n';
     };
     for (QLabel* w : window->findChildren<QLabel*>()) label(w, w->text());
     for (QLineEdit* w : window->findChildren<QLineEdit*>()) label(w, w->text());

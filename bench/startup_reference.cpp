@@ -2,8 +2,9 @@
 // its start, so the program's figure over it is the cost of the program's own work. It links Qt's
 // widgets and nothing of the program, and builds a main window of the program's size with the same
 // menu bar (every menu and entry, with their texts), and a label for each text the program's window
-// shows (tool strip, alarm fields, status panels), at the same places, from the description the
-// program's window gave of itself (first_paint_hook). Text is drawn, so the font set-up is in both.
+// shows (tool strip, alarm fields, status panels), at the same places and in the same fonts, from the
+// description the program's window gave of itself (first_paint_hook). Text is drawn in the fonts the
+// program draws it in, so the font set-up and the faces loaded are in both.
 //   startup_reference DESCRIPTION            that window
 //   startup_reference DESCRIPTION CONTENT    the same window holding a data file's texts in a table
 //                                            and a scan's points as a polyline; CONTENT is the plain
@@ -13,6 +14,7 @@
 // a good plotter draws it. The same hook (LD_PRELOAD) ends it after its first paint.
 #include <QApplication>
 #include <QFile>
+#include <QFont>
 #include <QLabel>
 #include <QList>
 #include <QMainWindow>
@@ -20,6 +22,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTableWidget>
+#include <QUrl>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -63,7 +66,10 @@ bool Build(QMainWindow& window, const QString& path) {
             continue;
         }
         if (kind == QLatin1String("label")) {
-            auto* label = new QLabel(line.section(QLatin1Char(' '), 5), &window);
+            auto* label = new QLabel(line.section(QLatin1Char(' '), 6), &window);
+            QFont font;
+            if (font.fromString(QUrl::fromPercentEncoding(line.section(QLatin1Char(' '), 5, 5).toLatin1())))
+                label->setFont(font);
             label->setGeometry(
                 line.section(QLatin1Char(' '), 1, 1).toInt(), line.section(QLatin1Char(' '), 2, 2).toInt(),
                 line.section(QLatin1Char(' '), 3, 3).toInt(), line.section(QLatin1Char(' '), 4, 4).toInt());
