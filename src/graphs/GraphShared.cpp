@@ -187,7 +187,7 @@ private:
 };
 } // namespace
 
-std::shared_ptr<const ChartPointSource> ScanPointSource(FileSlot& fs, int32_t values, bool closes,
+std::shared_ptr<const ChartPointSource> ScanPointSource(const FileSlot& fs, int32_t values, bool closes,
                                                         const ZoneRule& rule) {
     return std::make_shared<ScanPoints>(fs.GraphPts, std::max(values, 0), closes, rule,
                                         ConfigManager::CfgColor[CfgC::Normal],

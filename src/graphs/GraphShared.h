@@ -79,7 +79,7 @@ int32_t DrawnPointColour(FileSlot& fs, int32_t entry, const ZoneRule& rule);
 // entry k (a value, numbered k) for k below `values`; with `closes` the area's closing point, entry
 // `values`, follows. Each is coloured as DrawnPointColour colours its entry under `rule`, as the
 // settings are now. The slot keeps the table: a new drawing of its graph makes a new source.
-std::shared_ptr<const ChartPointSource> ScanPointSource(FileSlot& fs, int32_t values, bool closes,
+std::shared_ptr<const ChartPointSource> ScanPointSource(const FileSlot& fs, int32_t values, bool closes,
                                                         const ZoneRule& rule);
 
 // The side table of a scan graph of `pointCount` points: rows 1..pointCount show entries 0..pointCount - 1

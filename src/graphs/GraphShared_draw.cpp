@@ -144,7 +144,7 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
     }
 
     double sum = 0;
-    int32_t count = 0, running = 0;
+    int32_t count = 0;
     const int32_t last = std::min<int32_t>(g.PointCount, static_cast<int32_t>(points.size()) - 1);
     // A scan's table is values up to its closing entry: the chart reads them where they lie.
     const bool allValues = g.IsScan && (last < 0 || points[static_cast<size_t>(last)].Kind != PointValue) &&
@@ -154,43 +154,47 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
         for (int32_t k = 0; k < last; ++k) sum += points[static_cast<size_t>(k)].Value;
         count = std::max(last, 0);
         main.source = ScanPointSource(fs, count, split && last >= 0, s.rule);
-    }
-    // At most a point an entry and the closing one: room for them all at once.
-    if (!allValues) main.points.reserve(static_cast<size_t>(std::max(last, -1)) + 2);
-    const auto colour = [&](int32_t k) { return Colors::FromBgr(DrawnPointColour(fs, k, s.rule)); };
-    for (int32_t k = 0; !allValues && k <= last; ++k) {
-        const GraphPt& e = points[static_cast<size_t>(k)];
-        if (e.Kind == PointHeader) {
-            if (noSplit) continue;
-            const QString label = GridShared::FormatIndexName(e.Row, true);
-            // Between traces an area drops to 0 in the colour of the trace it ends.
-            if (split && k > 0)
-                main.add(0, label, colour(k), k);
-            else
-                main.addNull(label, k);
-            ++running;
-        } else if (e.Kind == PointHeaderParam) {
-            if (split && k > 0) main.add(e.Value, GridShared::FormatIndexName(e.Col, false), colour(k), k);
-            if (style & StyleBit::ParamMarks)
-                main.addNull(
-                    QLatin1Char('[') + GridShared::PlainNumberText(e.Value).trimmed() + QLatin1Char(']'), k);
-            ++running;
-        } else if (e.Kind == PointValue) {
-            sum += e.Value;
-            ++count;
-            ++running;
-            if (g.IsScan) {
-                main.addNumbered(e.Value, colour(k), k);
-                continue;
+    } else {
+        int32_t running = 0;
+        // At most a point an entry and the closing one: room for them all at once.
+        main.points.reserve(static_cast<size_t>(std::max(last, -1)) + 2);
+        const auto colour = [&](int32_t k) { return Colors::FromBgr(DrawnPointColour(fs, k, s.rule)); };
+        for (int32_t k = 0; k <= last; ++k) {
+            const GraphPt& e = points[static_cast<size_t>(k)];
+            if (e.Kind == PointHeader) {
+                if (noSplit) continue;
+                const QString label = GridShared::FormatIndexName(e.Row, true);
+                // Between traces an area drops to 0 in the colour of the trace it ends.
+                if (split && k > 0)
+                    main.add(0, label, colour(k), k);
+                else
+                    main.addNull(label, k);
+                ++running;
+            } else if (e.Kind == PointHeaderParam) {
+                if (split && k > 0)
+                    main.add(e.Value, GridShared::FormatIndexName(e.Col, false), colour(k), k);
+                if (style & StyleBit::ParamMarks)
+                    main.addNull(QLatin1Char('[') + GridShared::PlainNumberText(e.Value).trimmed() +
+                                     QLatin1Char(']'),
+                                 k);
+                ++running;
+            } else if (e.Kind == PointValue) {
+                sum += e.Value;
+                ++count;
+                ++running;
+                if (g.IsScan) {
+                    main.addNumbered(e.Value, colour(k), k);
+                    continue;
+                }
+                const QString label =
+                    noSplit ? QString::number(running) : GridShared::FormatIndexName(e.Col, false);
+                main.add(e.Value, label, colour(k), k);
             }
-            const QString label =
-                noSplit ? QString::number(running) : GridShared::FormatIndexName(e.Col, false);
-            main.add(e.Value, label, colour(k), k);
         }
+        // An area closes with the last entry, the empty one of value 0.
+        if (split && last >= 0)
+            main.add(points[static_cast<size_t>(last)].Value, QString(), colour(last), last);
     }
-    // An area closes with the last entry, the empty one of value 0.
-    if (split && last >= 0 && !allValues)
-        main.add(points[static_cast<size_t>(last)].Value, QString(), colour(last), last);
 
     if (const std::optional<ChartRange> range = ValueAxisRange(main)) {
         c.leftAxis.automatic = false;
