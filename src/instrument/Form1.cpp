@@ -6,6 +6,7 @@
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
+#include "link/MyUSB_Lib.h"
 #include "platform/CodePage.h"
 #include "platform/Twips.h"
 
@@ -151,6 +152,10 @@ void Form1::ShowDebug() {
     Text1->setPlainText(ConsoleDumps::IdentityBlock());
 }
 
+void Form1::DumpToDev() {
+    Text1->setPlainText(ConsoleDumps::BufferDump(DualComm::ToDev.data(), 33));
+}
+
 void Form1::DumpFromDev() {
     Text1->setPlainText(ConsoleDumps::BufferDump(DualComm::FromDev.data(), 65));
 }
@@ -168,6 +173,10 @@ bool Form1::LoadData() {
 
 QString Form1::MyChr(uint8_t MyValue) {
     return ConsoleDumps::MyChr(MyValue);
+}
+
+void Form1::ShowUsbToDev() {
+    Text1->setPlainText(ConsoleDumps::HexBytes(MyUSB_Lib::OutReport.data(), 16));
 }
 
 void Form1::ShowUsbFromDev() {

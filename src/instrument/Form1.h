@@ -23,10 +23,12 @@ public:
     void Load() override;
 
     void ShowDebug();
+    void DumpToDev();
     void DumpFromDev();
     // ToDev(0..15) = the data boxes; false (naming the box) when one does not hold a byte.
     bool LoadData();
     static QString MyChr(uint8_t MyValue);
+    void ShowUsbToDev();
     void ShowUsbFromDev();
     void LoadBufferToDev();
     void ClearBufferToDev();

@@ -237,6 +237,31 @@ TEST_P(ConsoleSim, ReadsAndTheIdentityShowInTheBox) {
     EXPECT_EQ(commands->endSessionValue(), 500);
 }
 
+// The two views of what goes out: the send buffer's first 528 bytes, and the last request's first
+// 16 bytes; each replaces what the box showed.
+TEST_P(ConsoleSim, TheSendBufferAndTheLastRequestShowInTheBox) {
+    click("cmdLoadToSto");
+    console->Text1->setPlainText(QStringLiteral("earlier output"));
+    console->DumpToDev();
+    const QStringList dump = lines(console->Text1->toPlainText());
+    ASSERT_EQ(dump.size(), 33 + 1 + 33 + 1);
+    const auto characters = [](int row) {
+        QString out;
+        for (int k = 0; k < 16; ++k) out += ConsoleDumps::MyChr(DualComm::ToDev[16 * row + k]);
+        return out;
+    };
+    EXPECT_EQ(dump[0], QStringLiteral("00: ") + ConsoleDumps::HexBytes(DualComm::ToDev.data(), 16));
+    EXPECT_EQ(dump[32], QStringLiteral("20: ") + ConsoleDumps::HexBytes(DualComm::ToDev.data() + 512, 16));
+    EXPECT_EQ(dump[34], QStringLiteral("00: ") + characters(0));
+    EXPECT_EQ(dump[66], QStringLiteral("20: ") + characters(32));
+    EXPECT_EQ(characters(0), ConsoleDumps::TestText().left(16)) << "the test text was loaded";
+    click("Command3");
+    console->ShowUsbToDev();
+    const QString shown = console->Text1->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("20 11 01 F4 "))) << qPrintable(shown);
+    EXPECT_EQ(shown.size(), 16 * 3) << "16 bytes, each as two digits and a blank";
+}
+
 TEST_P(ConsoleSim, DeveloperWindowSendsTheTypedTextEachTime) {
     frmDebug* debug = Forms::get<frmDebug>();
     EXPECT_TRUE(debug->isWindow());
