@@ -349,14 +349,14 @@ TEST_F(DataWindowFrameTest, RightClickOnAnotherTabSwitchesThePaneAndOpensTheFile
     openTwo();
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     ASSERT_EQ(grid->atabGrids->currentIndex(), 1);
-    const QString title = grid->lblFormTitle->text();
+    EXPECT_EQ(grid->lblFormTitle->text(), QStringLiteral("SECOND: Data"));
     QTest::mouseClick(grid->atabGrids, Qt::RightButton, {}, grid->atabGrids->tabRect(0).center());
     EXPECT_EQ(Workspace::get().CurGridSlot, 0);
     EXPECT_EQ(grid->atabGrids->currentIndex(), 0);
     EXPECT_TRUE(grid->picGrid[0]->isVisible());
     EXPECT_FALSE(grid->picGrid[1]->isVisible());
     ASSERT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUp});
-    EXPECT_NE(grid->lblFormTitle->text(), title) << "the title names the file shown";
+    EXPECT_EQ(grid->lblFormTitle->text(), QStringLiteral("FIRST: Data")) << "the title names the file shown";
 
     // Past the last tab: no tab is named, the menu still opens for the current file.
     const QPoint past(grid->atabGrids->tabRect(1).right() + 20, grid->atabGrids->tabRect(1).center().y());
