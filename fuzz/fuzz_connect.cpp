@@ -124,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     ThePort().Sent = nullptr;
+    // What this input wrote is of no use to the next: kept, it would grow for the whole run.
+    ThePort().written.clear();
     DualComm::MSComm1().SetPortOpen(false);
     DualComm::Connected = false;
     DualComm::Transport = LinkType::Usb;
