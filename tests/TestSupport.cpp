@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 #include "FifoTrap.h"
 #include "core/LanguageManager.h"
+#include "link/Bluetooth.h"
+#include "link/DualComm.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 
@@ -178,6 +180,25 @@ QString SystemText(const QByteArray& bytes, bool* valid) {
     const QString text = decoder.decode(bytes);
     if (valid) *valid = !decoder.hasError();
     return text;
+}
+
+namespace {
+constexpr int BluetoothTestPort = 9;
+const char* const BluetoothTestPortVariable = "TARNOVISTA_COM9";
+} // namespace
+
+bool OpenBluetoothPort(const QString& path) {
+    qputenv(BluetoothTestPortVariable, path.toLocal8Bit());
+    DualComm::BluePort = BluetoothTestPort;
+    DualComm::Transport = LinkType::Bluetooth;
+    return Bluetooth::OpenPort(QStringLiteral("38400,n,8,1"));
+}
+
+void CloseBluetoothPort() {
+    Bluetooth::Reset();
+    qunsetenv(BluetoothTestPortVariable);
+    DualComm::BluePort = 0;
+    DualComm::Transport = LinkType::Usb;
 }
 
 } // namespace TestSupport

@@ -3,6 +3,7 @@
 #include "CommandTestSupport.h"
 #include "SimBluetooth.h"
 #include "SimScript.h"
+#include "TestSupport.h"
 #include "core/LinkState.h"
 #include "core/MessageRequest.h"
 #include "core/UnitManager.h"
@@ -58,10 +59,8 @@ protected:
     }
     void TearDown() override {
         General::SetMessagePresenter({});
-        Bluetooth::Reset();
+        TestSupport::CloseBluetoothPort();
         blue.close();
-        qunsetenv("TARNOVISTA_COM9");
-        DualComm::BluePort = 0;
         DevScript::Reset();
         DevScript::ResetDlogTable();
         UnitManager::Reset();
@@ -113,10 +112,7 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
     // Over Bluetooth: the tables of the connection are gone before the transfer fills them again.
     DevCommands::Enables = 0;
     ASSERT_TRUE(blue.open(&error)) << qPrintable(error);
-    qputenv("TARNOVISTA_COM9", blue.path().toLocal8Bit());
-    DualComm::BluePort = 9;
-    DualComm::Transport = LinkType::Bluetooth;
-    ASSERT_TRUE(Bluetooth::OpenPort("38400,n,8,1"));
+    ASSERT_TRUE(TestSupport::OpenBluetoothPort(blue.path()));
     blue.push(*transfer);
     ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));
     Bluetooth::PollReception();

@@ -4,6 +4,7 @@
 #include "SimBluetooth.h"
 #include "SimFixture.h"
 #include "SimScript.h"
+#include "TestSupport.h"
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
 #include "data/GraphRecord.h"
@@ -30,11 +31,8 @@ protected:
     void TearDown() override {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
         if (frmTools* tools = Forms::find<frmTools>()) tools->unload();
-        Bluetooth::Reset();
+        TestSupport::CloseBluetoothPort();
         blue.close();
-        qunsetenv("TARNOVISTA_COM9");
-        DualComm::BluePort = 0;
-        DualComm::Transport = LinkType::Usb;
         DevScript::Reset();
         DevScript::ResetDlogTable();
         StartedMainWindow::TearDown();
@@ -54,10 +52,7 @@ protected:
         ASSERT_TRUE(transfer) << qPrintable(error);
 
         ASSERT_TRUE(blue.open(&error)) << qPrintable(error);
-        qputenv("TARNOVISTA_COM9", blue.path().toLocal8Bit());
-        DualComm::BluePort = 9;
-        DualComm::Transport = LinkType::Bluetooth;
-        ASSERT_TRUE(Bluetooth::OpenPort("38400,n,8,1"));
+        ASSERT_TRUE(TestSupport::OpenBluetoothPort(blue.path()));
         blue.push(*transfer);
         ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));
         Bluetooth::PollReception();
