@@ -4,7 +4,11 @@
 // changed byte, bytes after a pause, the line dropped) and the clock moves on only as far as the
 // program waits, so a wait of seconds costs nothing and every time-out falls the same way each run.
 // Installed with DualComm::SetClock and DualComm::SetPort or Bluetooth::SetPort.
+// It keeps to what the real port does: its waits handle window events (so anything may run inside
+// them, the port's closing included), it keeps at most InBufferLimit bytes waiting, and opening an
+// open port leaves it as it is.
 #include "link/DualComm.h"
+#include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
 
 #include <QByteArray>
@@ -16,11 +20,15 @@
 
 namespace SerialPlay {
 
-// The clock of the link's waits: it moves on only when the program waits.
+// The clock of the link's waits: it moves on only when the program waits. A wait handles window
+// events once, as the link's own waits do.
 class Clock : public DualComm::Clock {
 public:
     int64_t NowMs() override { return now_; }
-    void Delay(int32_t ms) override { now_ += std::max(ms, 0); }
+    void Delay(int32_t ms) override {
+        DoEvents();
+        now_ += std::max(ms, 0);
+    }
     void Advance(int64_t ms) { now_ += std::max<int64_t>(ms, 0); }
 
 private:
@@ -64,6 +72,8 @@ public:
 
     bool PortOpen() const override { return open_; }
     bool SetPortOpen(bool open) override {
+        // An open port opened again stays as it is, with what waits in it.
+        if (open && open_) return true;
         incoming_.clear();
         in_ = 0;
         if (!open) {
@@ -78,7 +88,9 @@ public:
         if (!open_) return 0;
         // Bytes arrive in order and the clock never goes back: the count only grows until read.
         const int64_t now = clock_.NowMs();
+        const size_t before = in_;
         while (in_ < incoming_.size() && incoming_[in_].at <= now) ++in_;
+        if (in_ > before) takeIn();
         return static_cast<int>(in_);
     }
     QByteArray Input() override {
@@ -101,10 +113,16 @@ public:
         }
         return open_;
     }
-    bool WaitForInput(int ms, bool) override {
+    bool WaitForInput(int ms, bool pumpEvents) override {
         if (!open_) return false;
         if (InBufferCount() > 0) return true;
         if (ms <= 0) return false;
+        if (pumpEvents) {
+            // Anything may run meanwhile: bytes may come, the port may close.
+            DoEvents();
+            if (!open_) return false;
+            if (InBufferCount() > 0) return true;
+        }
         if (!incoming_.empty() && incoming_.front().at <= clock_.NowMs() + ms) {
             clock_.Advance(incoming_.front().at - clock_.NowMs());
             return true;
@@ -118,6 +136,9 @@ public:
     }
     ByteRead ReadByte(int timeoutMs) override {
         if (!open_) return {ReadStatus::Closed, 0};
+        // Events are handled once also when a byte is waiting; they may have closed the port.
+        DoEvents();
+        if (!open_) return {ReadStatus::Closed, 0};
         if (!WaitForInput(std::max(timeoutMs, 0), true))
             return {open_ ? ReadStatus::TimedOut : ReadStatus::Closed, 0};
         const int keep = InputLen;
@@ -129,6 +150,18 @@ public:
     }
 
 private:
+    // New bytes came in: beyond the bound the oldest waiting ones are dropped, then the reader hears
+    // of them, in the real port's order.
+    void takeIn() {
+        if (InBufferLimit > 0 && static_cast<qint64>(in_) > InBufferLimit) {
+            const qint64 excess = static_cast<qint64>(in_) - InBufferLimit;
+            incoming_.erase(incoming_.begin(), incoming_.begin() + excess);
+            in_ -= static_cast<size_t>(excess);
+            if (OnBytesDropped) OnBytesDropped(excess);
+        }
+        if (OnBytesArrived) OnBytesArrived();
+    }
+
     struct Byte {
         int64_t at = 0;
         uint8_t value = 0;
