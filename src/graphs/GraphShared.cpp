@@ -160,6 +160,9 @@ public:
         for (size_t z = 0; z < zones_.size(); ++z) zones_[z] = Colors::FromBgr(rule.colour[z]);
     }
     int count() const override { return values_ + (closes_ ? 1 : 0); }
+    // The numbered points and whether the closing point follows them, as the drawing chose them.
+    int32_t values() const { return values_; }
+    bool closes() const { return closes_; }
     ChartPoint point(int index) const override {
         ChartPoint p;
         p.entry = index;
@@ -209,10 +212,11 @@ void RecolorGraph(FileSlot& fs) {
     const GraphInfoRec& g = fs.GraphInfo;
     Chart& chart = fs.Chart;
     if (chart.seriesCount() > 0 && chart.series[0].source) {
-        // A scan's points are read from the table: a new source colours them by the new rule.
+        // A scan's points are read from the table: a new source colours them by the new rule and
+        // keeps the points the drawing chose.
         ChartSeries& main = chart.series[0];
-        const bool closes = main.count() > 0 && !main.point(main.count() - 1).numbered;
-        main.source = ScanPointSource(fs, main.count() - (closes ? 1 : 0), closes, rule);
+        if (const auto* scan = dynamic_cast<const ScanPoints*>(main.source.get()))
+            main.source = ScanPointSource(fs, scan->values(), scan->closes(), rule);
     } else if (chart.seriesCount() > 0) {
         // Each point by the entry it shows; gaps have no colour, and points that show no entry of the
         // table stay as they are.

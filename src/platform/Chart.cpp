@@ -24,6 +24,7 @@ int ChartSeries::addNull(const QString& label, int32_t entry) {
 }
 
 int ChartSeries::addNumbered(double value, const QColor& color, int32_t entry) {
+    if (source) return -1;
     ChartPoint p{value, color, entry};
     p.numbered = true;
     points.push_back(p);
@@ -31,6 +32,7 @@ int ChartSeries::addNumbered(double value, const QColor& color, int32_t entry) {
 }
 
 int ChartSeries::addLabelled(ChartPoint p, const QString& label) {
+    if (source) return -1;
     p.labelled = !label.isEmpty();
     if (p.labelled) labels.emplace_back(count(), label);
     points.push_back(p);

@@ -100,7 +100,8 @@ struct ChartSeries {
     std::vector<std::pair<int, QString>> labels;
     std::shared_ptr<const ChartPointSource> source;
 
-    // Each returns the index of the new point.
+    // Each returns the index of the new point. A series that shows a source takes no points of its
+    // own: it refuses them and returns -1.
     int add(double value, const QString& label, const QColor& color, int32_t entry = -1);
     int addNull(const QString& label, int32_t entry = -1);
     // A point labelled with its entry's number.

@@ -432,4 +432,19 @@ TEST_F(GraphDrawing, ARecolouringAfterAThresholdChangeGivesWhatAFreshDrawingGive
     }
 }
 
+// A recolouring keeps the points the drawing chose for a scan, whatever the table holds meanwhile:
+// a table that shrank under the chart (its last points read as gaps) does not turn the last value
+// into a closing point.
+TEST_F(GraphDrawing, RecolouringAScanKeepsItsValuesAndItsClosingPoint) {
+    for (const int32_t style : {StyleBit::Line, StyleBit::Area}) {
+        MakeScan(0, {95, 50, 15}, style);
+        DrawGraph(Workspace::get().slot(0), false, false);
+        const std::vector<std::string> drawn = Main(Workspace::get().slot(0).Chart);
+        Workspace::get().slot(0).GraphPts.resize(2);
+        RecolorGraph(Workspace::get().slot(0));
+        MakeScan(0, {95, 50, 15}, style);
+        EXPECT_EQ(Main(Workspace::get().slot(0).Chart), drawn) << style;
+    }
+}
+
 } // namespace

@@ -217,6 +217,29 @@ TEST(ChartSeries, LabelsAndColoursStayWithTheirPoints) {
     EXPECT_EQ(s.labelOf(1), QString("C"));
 }
 
+// A series that shows a source shows only the source's points: points added to it are refused
+// instead of piling up unseen, and a cleared series takes points again.
+TEST(ChartSeries, ASeriesWithASourceRefusesPointsOfItsOwn) {
+    class Three final : public ChartPointSource {
+    public:
+        int count() const override { return 3; }
+        ChartPoint point(int index) const override { return ChartPoint{index * 10.0, Red, index}; }
+    };
+    ChartSeries s;
+    s.source = std::make_shared<Three>();
+    EXPECT_EQ(s.add(1, "A", Red), -1);
+    EXPECT_EQ(s.addNull("gap"), -1);
+    EXPECT_EQ(s.addNumbered(2, Red, 7), -1);
+    EXPECT_TRUE(s.points.empty());
+    EXPECT_TRUE(s.labels.empty());
+    EXPECT_EQ(s.count(), 3);
+    EXPECT_EQ(s.point(2).value, 20);
+
+    s.clear();
+    EXPECT_EQ(s.add(1, "A", Red), 0);
+    EXPECT_EQ(s.count(), 1);
+}
+
 TEST(ChartPaint, ThreeDimensionalLookHasWallsAndDepth) {
     Chart chart = OneSeries(SeriesKind::Bar, {60, 40});
     chart.backWall.color = QColor(250, 240, 200);
