@@ -37,12 +37,13 @@ void fillList(QComboBox* list, std::initializer_list<QString> items, int selecte
     list->setCurrentIndex(selected - 1);
 }
 
-} // namespace
+using WindowTexts::Property::Caption;
+using WindowTexts::Property::ToolTip;
 
-void ApplyToolsTexts(frmTools& w) {
-    using WindowTexts::Property::Caption;
-    using WindowTexts::Property::ToolTip;
-    const auto& t = LanguageManager::LangText;
+// Each tool group's texts: a table of its controls and the numbers of their texts, and the few
+// texts that fill a table's headers or a list.
+
+void ApplyFrameTexts(frmTools& w) {
     WindowTexts::Apply({
         {w.imgResize, ToolTip, Txt::RollUpDown},
         {w.imgClose, ToolTip, Txt::Close},
@@ -51,6 +52,11 @@ void ApplyToolsTexts(frmTools& w) {
         {w.imgTools[2], ToolTip, Txt::MenuFilter},
         {w.imgTools[3], ToolTip, Txt::MenuDataAnalysis},
         {w.imgTools[4], ToolTip, Txt::MenuPlugIns},
+    });
+}
+
+void ApplyInstrumentTexts(frmTools& w) {
+    WindowTexts::Apply({
         // Instrument configuration.
         {w.lblConfig[0], Caption, Txt::ToolsInstrumentConfiguration},
         {w.lblConfig[1], Caption, Txt::ToolsClockFurtherSettings},
@@ -73,21 +79,30 @@ void ApplyToolsTexts(frmTools& w) {
         {w.xcmdRename, Caption, Txt::ToolsRename},
         {w.xcmdDelete, Caption, Txt::ToolsDelete},
     });
-    // Firmware upgrade: the row titles of the identity table, then its two column titles.
+}
+
+void ApplyFirmwareTexts(frmTools& w) {
+    const auto& t = LanguageManager::LangText;
+    // The row titles of the identity table, then its two column titles.
     for (int row = 1; row <= 4; ++row) headerCell(w.MSHGridUpg, row, 0, t[Txt::ToolsFirmwareFile + row]);
     headerCell(w.MSHGridUpg, 0, 1, t[Txt::ToolsInstrument]);
     headerCell(w.MSHGridUpg, 0, 2, t[Txt::ToolsFirmwareFile]);
     // The upgrade's advice label is not written here: it holds the advice or verdict of the moment
     // (Txt::ToolsUpgradeNotNewer is the verdict "no newer version"), which a language change must not
-    // replace. Row 0 of the statistics is the minimum and row 1 the maximum: Txt::ToolsMinimum is the
-    // minimum's title, 184 the maximum's.
+    // replace.
     WindowTexts::Apply({
         {w.lblUpgrade[0], Caption, Txt::ToolsFirmwareUpgrade},
         {w.lblUpgrade[1], Caption, Txt::ToolsUpgradeProgress},
         {w.xcmdUpgLocal, Caption, Txt::ToolsChooseFirmwareFile},
         {w.xcmdUpgNet, Caption, Txt::ToolsGetFirmwareFileFrom},
         {w.xcmdBeginUpg, Caption, Txt::ToolsStartUpgrade},
-        // Data analysis.
+    });
+}
+
+void ApplyAnalysisTexts(frmTools& w) {
+    // Row 0 of the statistics is the minimum and row 1 the maximum: Txt::ToolsMinimum is the
+    // minimum's title, 184 the maximum's.
+    WindowTexts::Apply({
         {w.lblGeneralStats, Caption, Txt::ToolsGeneralStatistics},
         {w.lblNormDistrib, Caption, Txt::ToolsNormalDistribution},
         {w.lblMu, Caption, Txt::MicroSign},
@@ -106,12 +121,15 @@ void ApplyToolsTexts(frmTools& w) {
         {w.aoptErrApplied[1], Caption, Txt::ToolsStatsSelection},
     });
     // The alarm-zone table: the zone of each row, then the count and share columns.
+    const auto& t = LanguageManager::LangText;
     for (int row = 1; row <= 7; ++row)
         headerCell(w.MSHGridErrors, row, 0, t[Txt::ToolsValueDistribution + row]);
     headerCell(w.MSHGridErrors, 0, 1, t[Txt::ToolsZoneCount]);
     headerCell(w.MSHGridErrors, 0, 2, QStringLiteral("%"));
+}
+
+void ApplyFilterTexts(frmTools& w) {
     WindowTexts::Apply({
-        // Filter.
         {w.lblDelCell, Caption, Txt::ToolsHideCells},
         {w.lblTimeFilter, Caption, Txt::ToolsTimeFilter},
         {w.lblApplyFilter, Caption, Txt::ToolsApplyFilter},
@@ -129,6 +147,11 @@ void ApplyToolsTexts(frmTools& w) {
         {w.aoptFilterApplied[1], Caption, Txt::ToolsFilterSelection},
         {w.xcmdUndoFilter, Caption, Txt::ToolsUndoFilter},
         {w.xcmdDoFilter, Caption, Txt::ToolsApply},
+    });
+}
+
+void ApplyLimitTexts(frmTools& w) {
+    WindowTexts::Apply({
         // Alarm limits.
         {w.lblAlarmFrame[0], Caption, Txt::ToolsAlarmLimits},
         {w.lblAlarmFrame[1], Caption, Txt::ToolsWarningLimits},
@@ -148,12 +171,18 @@ void ApplyToolsTexts(frmTools& w) {
         {w.xcmdSendDevDiff, Caption, Txt::ToolsSendInstrument},
         {w.xcmdGetDevMeasMode, Caption, Txt::ToolsReadFromInstrument},
         {w.xcmdDiffApplied, Caption, Txt::ToolsApply},
-        // Report object properties.
+    });
+}
+
+// The report object's properties: its titles and the choices of its lists.
+void ApplyObjectTexts(frmTools& w) {
+    WindowTexts::Apply({
         {w.lblObjectProp[0], Caption, Txt::PropName},
         {w.lblObjectProp[1], Caption, Txt::PropGroup},
         {w.lblObjectProp[2], Caption, Txt::PropTextColour},
         {w.lblObjectProp[3], Caption, Txt::PropBackgroundColour},
     });
+    const auto& t = LanguageManager::LangText;
     QStringList groups;
     for (char letter = 'A'; letter <= 'I'; ++letter)
         groups << t[Txt::PropColourByGroup] + QLatin1Char(' ') + QLatin1Char(letter);
@@ -185,7 +214,9 @@ void ApplyToolsTexts(frmTools& w) {
         const QSignalBlocker quiet(w.txtObjName);
         w.txtObjName->setText(t[Txt::GridNone]);
     }
-    // Page set-up of the reports.
+}
+
+void ApplyPageTexts(frmTools& w) {
     WindowTexts::Apply({
         {w.lblPageConfig[0], Caption, Txt::PropPageSetUp},
         {w.lblPageConfig[1], Caption, Txt::PropMargins},
@@ -198,6 +229,19 @@ void ApplyToolsTexts(frmTools& w) {
         {w.aoptRptUnit[0], Caption, Txt::PropMillimetres},
         {w.aoptRptUnit[1], Caption, Txt::PropInches},
     });
+}
+
+} // namespace
+
+void ApplyToolsTexts(frmTools& w) {
+    ApplyFrameTexts(w);
+    ApplyInstrumentTexts(w);
+    ApplyFirmwareTexts(w);
+    ApplyAnalysisTexts(w);
+    ApplyFilterTexts(w);
+    ApplyLimitTexts(w);
+    ApplyObjectTexts(w);
+    ApplyPageTexts(w);
     w.FitTableColumns();
     w.ShowGroupTexts();
 }
