@@ -43,8 +43,10 @@ constexpr double ListHeight = 300;
 constexpr double Circle = 255;
 // The captions' column ends where the values' column starts.
 constexpr double ValueLeft = 1800;
-// The ticks' box across the page.
+// The ticks' box across the page, standing on the page's foot.
 constexpr double InfoDataWidth = 3375;
+constexpr double InfoDataHeight = 1335;
+constexpr double InfoDataBottom = 6120 + InfoDataHeight;
 // The right edge of the page's controls.
 constexpr double RightEdge = 3615;
 
@@ -204,7 +206,7 @@ void frmTools::buildObjectPage(QWidget* p) {
     scmbInfoType = list(120, 5370, RightEdge - 120);
     scmbInfoType->setMaxVisibleItems(9);
     picInfoData = new QWidget(p);
-    place(picInfoData, 120, 6120, InfoDataWidth, 1335);
+    place(picInfoData, 120, InfoDataBottom - InfoDataHeight, InfoDataWidth, InfoDataHeight);
     for (int k = 0; k < 6; ++k) {
         achkInfoData[k] = new QCheckBox(picInfoData);
         connect(achkInfoData[k], &QCheckBox::clicked, this, [this, k] { achkInfoData_Click(k); });
@@ -434,6 +436,12 @@ void frmTools::placeInfoChecks() {
     for (size_t row = 0; row < rows.size(); ++row)
         for (const Placed& p : rows[row])
             place(p.box, p.left, 120 + pitch * static_cast<double>(row), widthOf(p.box), Row);
+    // More rows than the box holds: it grows upward (into the room of the list a graph does not
+    // show), its heading above it, so that every tick stays on the page.
+    const double height =
+        std::max(InfoDataHeight, 120 + pitch * static_cast<double>(rows.size() - 1) + Row + 60);
+    place(picInfoData, 120, InfoDataBottom - height, InfoDataWidth, height);
+    place(lblObjectProp[5], 120, InfoDataBottom - height - 240, 3375, Row);
 }
 
 void frmTools::ShowRptInfoChecks(int32_t SelectedItemIndex) {

@@ -4,6 +4,7 @@
 // a pasted text shows in the page's text box; a language change loads the named object again; the
 // report button's blocks count the alarm zones whatever the panel showed.
 #include "../data/GridStreams.h"
+#include "CaptionFit.h"
 #include "core/AlarmLimits.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
@@ -15,6 +16,7 @@
 #include "platform/Label.h"
 #include "platform/PopupMenu.h"
 #include "report_fixture.h"
+#include "reports/PropertyPanel.h"
 #include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
@@ -27,7 +29,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <functional>
+#include <optional>
 
 using namespace ReportShared;
 using namespace GridStreams;
@@ -274,5 +278,51 @@ TEST_F(ReportPanelPathsTest, TheColourByGroupBoxShowsWhatIsInForce) {
     e->achkGroupColor->click();
     EXPECT_FALSE(Report::get().RptGroupColor);
 }
+
+} // namespace
+
+namespace {
+
+// The graph's six checks (Bottom labels among them) at a 9 and a 12 point desktop font: each shown
+// and reached by a click on its centre, and the click changes its bit.
+class GraphChecksAtFontSizes : public ReportTest::ReportFixture,
+                               public ::testing::WithParamInterface<double> {
+protected:
+    void SetUp() override {
+        font.emplace(GetParam());
+        ReportFixture::SetUp();
+    }
+    void TearDown() override {
+        ReportFixture::TearDown();
+        font.reset();
+    }
+    std::optional<CaptionFit::FontScope> font;
+};
+
+TEST_P(GraphChecksAtFontSizes, EveryCheckIsReachable) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::LoadLanguageFile();
+    ToolsTexts::ApplyToolsTexts();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
+    frmReport* e = open();
+    e->imgTools_Click(5);
+    RptObject& graph = Report::get().RptObjs[1][KindGraph];
+    QWidget* top = tools->window();
+    for (int k = 0; k < 6; ++k) {
+        QCheckBox* box = tools->achkInfoData[k];
+        SCOPED_TRACE(box->text().toStdString());
+        ASSERT_FALSE(box->isHidden());
+        const QPoint centre = box->mapTo(top, box->rect().center());
+        ASSERT_EQ(top->childAt(centre), box) << "a click on its centre reaches it";
+        const int32_t before = graph.GraphFlags;
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        EXPECT_EQ(graph.GraphFlags ^ before, PropertyPanel::GraphCheckBits[static_cast<size_t>(k)]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, GraphChecksAtFontSizes, ::testing::Values(9.0, 12.0),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return std::to_string(static_cast<int>(info.param)) + "pt";
+                         });
 
 } // namespace
