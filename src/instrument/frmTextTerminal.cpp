@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -209,6 +210,9 @@ void frmTextTerminal::Unload() {
 void frmTextTerminal::SetScreenText(const QString& text) {
     screenText_ = text;
     txtScreen->setPlainText(Shown(text));
+    // The view follows the newest print-out, at the end of the text.
+    txtScreen->moveCursor(QTextCursor::End);
+    txtScreen->verticalScrollBar()->setValue(txtScreen->verticalScrollBar()->maximum());
 }
 
 void frmTextTerminal::markFormat(bool pcFormat) {
@@ -303,7 +307,8 @@ bool frmTextTerminal::SaveText() {
     const std::optional<QString> path =
         askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName);
     if (!path) return true;
-    if (!Files::WriteFileAtomically(*path, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
+    if (!Files::WriteFileAtomically(TextExport::WithTextEnding(*path), TextExport::TextFileBytes(text)))
+        Tell(Txt::ReceiverWriteFailed);
     return true;
 }
 
