@@ -81,8 +81,9 @@ void AlarmLimits::set(int k, float v) {
     ConfigManager::CfgSingle[static_cast<size_t>(k)] = v;
     Origin& origin = origins_[static_cast<size_t>(k)];
     origin = {};
-    if (const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit))
-        origin = {true, v, *shown, v};
+    // Without a display unit in use the number has no unit to be converted from later.
+    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit);
+    if (shown && shown->InUse) origin = {true, v, *shown, v};
     emit limitChanged(k);
 }
 
