@@ -62,8 +62,8 @@ void PrintTo(const Screen& s, std::ostream* os) {
 
 // Faults the walk finds that are not mended yet (each a part of the fault's text).
 const char* const StillOpen[] = {
-    "debug console: QPushButton",       // the debug console does not scroll on a small screen
-    "the chart is",                     // the graph's plot area at a large font
+    "debug console: QPushButton", // the debug console does not scroll on a small screen
+    "the chart is",               // the graph's plot area at a large font
 };
 
 class ClickReachTest : public ConnectSimFixture<Screen> {
