@@ -385,7 +385,7 @@ inline constexpr int ReportWriteFailed = 396; // The report could not be written
 inline constexpr int ReportReadFailed = 397; // The report file could not be read. The report stays as it was.
 inline constexpr int ReportDamaged = 398; // The report file is damaged and was not read; the report stays...
 inline constexpr int ReportBadCharacters =
-    399; // These characters have no place in the report file's code page...
+    399; // These characters have no place in the report file's code page: saved, each becomes "?"...
 
 // Text receiver.
 inline constexpr int ReceiverTitle = 400;           // Text receiver
@@ -628,6 +628,9 @@ inline constexpr int ConnectWhyLinkLost = 891;    // The link to the instrument 
 inline constexpr int SettingsFileTitle = 900;  // Settings file
 inline constexpr int SettingsFileUnread = 901; // The settings file could not be read when the program star...
 inline constexpr int SettingsFileNotKept = 902; // The old settings file could not be kept, so the changed...
+
+// Report file.
+inline constexpr int ReportFileEmpty = 917; // the file is empty: it holds no report
 
 // Unsaved changes.
 inline constexpr int UnsavedTitle = 920;    // File not saved

@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
@@ -234,6 +235,13 @@ void frmTextTerminal::SetScreenText(const QString& text) {
         tellDropped();
     }
     txtScreen->setPlainText(Shown(screenText_));
+    showNewest();
+}
+
+void frmTextTerminal::showNewest() {
+    // The view follows the newest print-out, at the end of the text.
+    txtScreen->moveCursor(QTextCursor::End);
+    txtScreen->verticalScrollBar()->setValue(txtScreen->verticalScrollBar()->maximum());
 }
 
 void frmTextTerminal::appendReceived(const QString& received) {
@@ -245,6 +253,7 @@ void frmTextTerminal::appendReceived(const QString& received) {
     screenText_ += piece;
     ++textChanges_;
     if (screenText_.size() > KeptChars) dropOldest();
+    showNewest();
 }
 
 void frmTextTerminal::dropOldest() {
@@ -375,7 +384,8 @@ bool frmTextTerminal::SaveText() {
     const std::optional<QString> path =
         askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName);
     if (!path) return true;
-    if (!Files::WriteFileAtomically(*path, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
+    if (!Files::WriteFileAtomically(TextExport::WithTextEnding(*path), TextExport::TextFileBytes(text)))
+        Tell(Txt::ReceiverWriteFailed);
     return true;
 }
 

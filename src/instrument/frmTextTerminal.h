@@ -79,6 +79,7 @@ private:
     void appendReceived(const QString& received);
     void dropOldest();
     void tellDropped();
+    void showNewest();
 
     QString screenText_;
     uint64_t textChanges_ = 0; // counts the changes of the text: a clear inside a reception shows

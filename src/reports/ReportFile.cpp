@@ -1057,9 +1057,22 @@ QStringList WritePastedPictures(Report& rpt, const QString& folder) {
 bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
     const auto& t = LanguageManager::LangText;
     QString lost;
+    // Characters the file's code page lacks would be saved as "?": asked before anything is
+    // written, once, naming them; a cancel leaves the report unsaved and the files as they were.
+    ReportFile::Compose(*this, layoutOnly, &lost);
+    if (!lost.isEmpty()) {
+        General::MessageRequest ask;
+        ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
+        ask.title = t[Txt::ReportEditor];
+        ask.text = t[Txt::ReportBadCharacters] + QLatin1Char(' ') + lost;
+        ask.extraCaption = t[Txt::Ok];
+        ask.closeCaption = t[Txt::Cancel];
+        ask.wait = true;
+        if (General::ShowMessage(ask) != 2) return false;
+    }
     // Pasted pictures get their files first, so that the report names them.
     QStringList failed = ReportFile::WritePastedPictures(*this, QFileInfo(path).absolutePath());
-    const QByteArray bytes = ReportFile::Compose(*this, layoutOnly, &lost);
+    const QByteArray bytes = ReportFile::Compose(*this, layoutOnly, nullptr);
     // Nothing is written that a read would refuse.
     QString error;
     if (bytes.size() > ReportFile::MaxFileBytes) {
@@ -1078,8 +1091,6 @@ bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
         return false;
     }
     RptSaved = true;
-    // Told once, naming the characters.
-    if (!lost.isEmpty()) ReportFile::Tell(t[Txt::ReportBadCharacters] + QLatin1Char(' ') + lost);
     // The pictures follow the report file, which is in place whatever becomes of them.
     for (const ReportFile::PictureCopy& copy :
          ReportFile::PictureCopies(*this, QFileInfo(path).absolutePath(), path)) {
@@ -1113,6 +1124,12 @@ bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
     if (size > ReportFile::MaxFileBytes || bytes.size() > ReportFile::MaxFileBytes) {
         ReportFile::Tell(t[Txt::ReportFileTooLarge] + QStringLiteral("\r\n") + path + QStringLiteral(": ") +
                          BoundedRead::TooLargeText(ReportFile::MaxFileBytes));
+        return false;
+    }
+    // An empty file holds no record to be bad: it is told as what it is.
+    if (bytes.isEmpty()) {
+        ReportFile::Tell(t[Txt::ReportReadFailed] + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
+                         t[Txt::ReportFileEmpty]);
         return false;
     }
     QString error;

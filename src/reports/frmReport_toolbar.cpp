@@ -180,7 +180,13 @@ void frmReport::PrintReport() {
     request.kind = CommonDialog::Kind::Printer;
     request.printer = &printer;
     request.pages = rpt_.RptPageCount;
+    // The file printed into last in this run is offered again (a printer chosen last offers itself).
+    if (!rpt_.RptPrintFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(rpt_.RptPrintFile);
+    }
     if (!CommonDialog::Show(request).accepted) return; // cancelled: nothing printed, nothing said
+    rpt_.RptPrintFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     ::Printer::SetUp(printer, rpt_.RptPageFormat);
     // The pages and the order of the copies the dialog's answer names. The current page also
     // answers a selection.
