@@ -128,8 +128,9 @@ TEST_F(DamagedInputTest, EachIsRefusedOrReplacedWithAReason) {
                     {"9 Subscript out of range"}});
     rows.push_back({"unknown link type 99",
                     [](DamagedInputTest& f) {
-                        ConfigManager::CfgInt[CfgI::LinkType] = 99;
-                        LinkState::Transport = 99;
+                        constexpr int16_t UnknownLink = 99;
+                        ConfigManager::CfgInt[CfgI::LinkType] = UnknownLink;
+                        LinkState::Transport = UnknownLink;
                         MainStartup::UnknownLinkFallBack([&f](const General::MessageRequest& r) {
                             f.told.push_back(r.text);
                             return uint8_t{1};
