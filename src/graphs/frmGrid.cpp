@@ -575,13 +575,14 @@ void frmGrid::RedrawCell(int row, int col) {
     FlexGrid* grid = MSHGridMain[slot];
     const QSignalBlocker quiet(grid);
     const int keepRow = grid->Row(), keepCol = grid->Col(), keepRowSel = grid->RowSel(),
-              keepColSel = grid->ColSel();
+              keepColSel = grid->ColSel(), keepMarkRow = grid->MarkRow(), keepMarkCol = grid->MarkCol();
     applyLook(grid, row, col,
               GridView::Look(ws_.slot(slot).Cells[index], GridView::CurrentSettings(ws_.slot(slot))), true);
     grid->SetRow(keepRow);
     grid->SetCol(keepCol);
     grid->SetRowSel(keepRowSel);
     grid->SetColSel(keepColSel);
+    grid->MakeCurrent(keepMarkRow, keepMarkCol);
 }
 
 void frmGrid::RepaintGrid() {
@@ -819,8 +820,8 @@ void frmGrid::tabChanged(int index) {
         if (switched && ws_.CurGridSlot < GridShared::SlotCount) {
             // So do the current cell, the status row and the statistics of the selection: the grid of
             // each file keeps its own.
-            ws_.CurRow = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->Row());
-            ws_.CurCol = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->Col());
+            ws_.CurRow = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->MarkRow());
+            ws_.CurCol = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->MarkCol());
             UpdateStatusBar();
             ShowSelectionStats();
         }

@@ -164,11 +164,13 @@ void frmReport::saveReport(bool askName) {
         Tell(Txt::ReportBadExtension);
         return;
     }
-    ConfigManager::CfgText[CfgT::ReportFolder] = file->folder;
-    rpt_.RptFileTitle = file->title;
-    rpt_.RptFolder = file->folder;
-    rpt_.RptSaveFile(rpt_.RptFolder + rpt_.RptFileTitle,
-                     file->ext == QLatin1String("RPT")); // tells why it failed
+    // The report takes the new name only once a file of that name was written: a save that failed
+    // or was cancelled leaves the report named after the file it came from.
+    if (rpt_.RptSaveFile(file->folder + file->title, file->ext == QLatin1String("RPT"))) {
+        ConfigManager::CfgText[CfgT::ReportFolder] = file->folder;
+        rpt_.RptFileTitle = file->title;
+        rpt_.RptFolder = file->folder;
+    } // else it told why
     setTitle();
 }
 

@@ -400,6 +400,9 @@ private:
     // The upgrade page for the linked instrument: its identity and the file buttons when it can take
     // new firmware, dashes and the refusal otherwise.
     void showUpgradeSection(bool capable);
+    // The clock button: enabled when the instrument keeps a clock; over Bluetooth its tip tells why
+    // the clock cannot be set.
+    void showClockButton(bool enabled);
     void setFrontPage(int number);
     // Moves the window by the pointer's offset from the grab point, while only the left button is
     // held and the window is not maximised.

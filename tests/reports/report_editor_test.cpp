@@ -708,6 +708,17 @@ TEST_F(ReportFilesTest, SaveNeedsAReportEndingAndTellsWhyNot) {
     EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("c.RPT")) << "a cancelled dialog changes nothing";
 }
 
+// A save as that fails keeps the report's name, its folder and the report folder: the report is
+// still named after the file it came from, which the next save writes.
+TEST_F(ReportFilesTest, AFailedSaveAsKeepsTheReportsName) {
+    frmReport* editor = withContent();
+    files = {folder.file(QStringLiteral("missing/new.rpd"))}; // a folder that does not exist
+    editor->imgTools_Click(13);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_FALSE(asked.empty()) << "the failure is told";
+    expectUnchanged(editor);
+}
+
 // A report saved and closed leaves nothing of itself to the next editor: the next report is
 // untitled, so a save asks for its name and never writes over the closed report, the template
 // included.
