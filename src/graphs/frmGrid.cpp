@@ -649,6 +649,7 @@ void frmGrid::AddGridTab(FileSlot& fs) {
     picGrid[fs.Index]->setBackColor(bgr(PaneBack));
     picGrid[fs.Index]->move(0, 0);
     const PaneLayout::Size box = twipsOf(picGridMain);
+    gridLowered_[fs.Index] = false;
     ResizeGrid(fs.Index, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
     showSlotPanes(fs, true);
     ShowGridData(fs, false);
@@ -726,6 +727,7 @@ void frmGrid::AdjustGridSize(uint8_t index) {
     const PaneLayout::Size fitted = PaneLayout::Adjusted(
         pane, twipsOf(picGridMain), ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState);
     if (fitted == pane) return;
+    if (fitted.height < pane.height) gridLowered_[index] = true;
     ResizeGrid(index, static_cast<int16_t>(fitted.width), static_cast<int16_t>(fitted.height));
 }
 
@@ -864,6 +866,7 @@ void frmGrid::paneMouse(FileSlot& fs, QEvent* event) {
             fs.PaneHoverWidth = static_cast<int16_t>(size.width);
             fs.PaneHoverHeight = static_cast<int16_t>(size.height);
         } else if (mouse->buttons() == Qt::LeftButton) {
+            gridLowered_[fs.Index] = false;
             const int dx = static_cast<int>(std::lround(x)) - fs.PaneHoverX;
             const int dy = static_cast<int>(std::lround(y)) - fs.PaneHoverY;
             switch (fs.PaneEdgeMode) {
@@ -892,6 +895,7 @@ void frmGrid::paneMouse(FileSlot& fs, QEvent* event) {
         AdjustGridSize(fs.Index);
         break;
     case QEvent::MouseButtonDblClick: {
+        gridLowered_[fs.Index] = false;
         const PaneLayout::Size size = PaneLayout::Enlarged(twipsOf(picGridMain), fs.FileInfo.ExtraMode != 0);
         ResizeGrid(fs.Index, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
         break;

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -302,12 +303,15 @@ void ChildWindow::buildStandardChrome(const QString& title) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     picToolBar = new PictureBox;
-    picToolBar->setFixedHeight(BarHeightPx);
     auto* barLayout = new QHBoxLayout(picToolBar);
     barLayout->setContentsMargins(6, 0, 2, 0);
     lblFormTitle = new QLabel(title);
     lblFormTitle->setTextFormat(Qt::PlainText);
     lblFormTitle->setStyleSheet(QStringLiteral("color:#FDC689;font-weight:bold;background:transparent"));
+    // The bar grows with a larger desktop font, so its bold title shows its letters whole.
+    QFont bold = lblFormTitle->font();
+    bold.setBold(true);
+    picToolBar->setFixedHeight(std::max(BarHeightPx, QFontMetrics(bold).height() + 2));
     imgResize = new QLabel;
     imgResize->setPixmap(barIcon(false));
     imgClose = new QLabel;

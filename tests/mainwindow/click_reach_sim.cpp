@@ -62,11 +62,8 @@ void PrintTo(const Screen& s, std::ostream* os) {
 
 // Faults the walk finds that are not mended yet (each a part of the fault's text).
 const char* const StillOpen[] = {
-    "the tool strip scrolls",           // the strip's boxes need a second row at 16 points
-    "console: QLabel",                  // the consoles' titles are cut at their feet
-    "debug console: QPushButton",       // the debug console does not scroll on a small screen
-    "FlexGrid  \"\" cannot be clicked", // a pane left over the grid after shrink and restore
-    "the chart is",                     // the graph's plot area at a large font
+    "debug console: QPushButton", // the debug console does not scroll on a small screen
+    "the chart is",               // the graph's plot area at a large font
 };
 
 class ClickReachTest : public ConnectSimFixture<Screen> {
