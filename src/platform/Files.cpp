@@ -119,7 +119,10 @@ bool OpenSavingFile(const QFileInfo& target, QFile& file) {
             file.close();
             continue;
         }
-        if (!QFileInfo::exists(name)) return false; // the folder's failure, not a taken name
+        // A name another save took may be gone again the moment after (that save put its file in
+        // place), so a vanished name is no sign of the folder's failure: only a missing folder
+        // ends the attempts early; any other failure ends them after the last attempt.
+        if (!QFileInfo(target.absolutePath()).isDir()) return false;
     }
     return false;
 }
