@@ -259,7 +259,7 @@ void frmTextTerminal::TimerForRecv_Timer() {
         portFailed = !opened;
         if (self) self->markFormat(pcFormat);
     };
-    events.started = [self, &before, &t] {
+    events.started = [self, &before] {
         if (!self) return;
         self->lblPanel[0]->setText(t[Txt::ReceiverReceiving]);
         DoEvents();
