@@ -165,12 +165,13 @@ private:
         return b;
     }
 
-    // Places bytes in bank (0..3) of non-volatile memory; the first 256 bytes of a bank stay free so no
-    // offset is 0.
+    // Places bytes in the description's bank (0..3 from the image's first bank) of non-volatile memory;
+    // the first 256 bytes of a bank stay free so no offset is 0.
     uint32_t far(int bank, const QByteArray& bytes) {
         uint32_t& next = next_[static_cast<size_t>(bank)];
         const uint32_t at = next;
-        for (int i = 0; i < bytes.size(); ++i) img_.far.at(at + i) = static_cast<uint8_t>(bytes[i]);
+        for (int i = 0; i < bytes.size(); ++i)
+            img_.far.at(at - SimScriptImage::FarBase + i) = static_cast<uint8_t>(bytes[i]);
         next += static_cast<uint32_t>(bytes.size());
         return at;
     }
@@ -407,7 +408,8 @@ private:
 
     const Desc& d_;
     SimScriptImage img_;
-    std::array<uint32_t, 4> next_ = {0x00100, 0x10100, 0x20100, 0x30100};
+    std::array<uint32_t, 4> next_ = {SimScriptImage::FarBase + 0x00100, SimScriptImage::FarBase + 0x10100,
+                                     SimScriptImage::FarBase + 0x20100, SimScriptImage::FarBase + 0x30100};
 };
 
 } // namespace
@@ -523,5 +525,5 @@ SimScriptImage EncodeScript(const SimScriptDescription& description) {
 void InstallScript(SimCommands& commands, const SimScriptImage& image) {
     commands.setScript(image.script);
     commands.setRam(0, image.ram);
-    commands.setMemory(0, image.far);
+    commands.setMemory(SimScriptImage::FarBase, image.far);
 }

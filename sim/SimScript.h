@@ -114,10 +114,13 @@ private:
 
 // The script and the memory images of an instrument.
 struct SimScriptImage {
-    static constexpr uint32_t FarSize = 0x40000; // non-volatile memory: banks 0..3
+    // The description's part of non-volatile memory: banks 12..15, above every bank a firmware image
+    // can address (0..8) and above the logger, so an upgrade leaves the description whole.
+    static constexpr uint32_t FarBase = 0xC0000;
+    static constexpr uint32_t FarSize = 0x40000;
     std::vector<uint8_t> script;
     std::vector<uint8_t> ram;
-    std::vector<uint8_t> far;
+    std::vector<uint8_t> far; // from FarBase on
 };
 
 // Writes the description as the instrument holds it.

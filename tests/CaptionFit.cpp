@@ -5,19 +5,28 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
+#include <optional>
 
 namespace CaptionFit {
 
@@ -179,6 +188,226 @@ FontScope::FontScope(double points) : desktop_(QApplication::font()) {
 FontScope::~FontScope() {
     QApplication::setFont(desktop_);
     Twips::SetFontPoints(desktop_.pointSizeF());
+}
+
+} // namespace CaptionFit
+
+namespace CaptionFit {
+
+namespace {
+
+QString nameOf(const QWidget* w) {
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text);
+}
+
+// A control the walk clicks; the inner parts of lists, tab strips and scrolling panes are not.
+bool isControl(const QWidget* w) {
+    for (const QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(up) || qobject_cast<const QComboBox*>(up) ||
+            qobject_cast<const QTabBar*>(up) || qobject_cast<const QAbstractSpinBox*>(up))
+            return false;
+    if (qobject_cast<const QAbstractScrollArea*>(w->parentWidget()) && !qobject_cast<const QScrollBar*>(w) &&
+        w != static_cast<const QAbstractScrollArea*>(w->parentWidget())->viewport())
+        return false;
+    if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTabBar*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w);
+}
+
+// Moves the scroll bars of every frame around `control` so that `part` of it is in view.
+void scrollIntoView(QWidget* control, QRect part) {
+    for (QWidget* up = control->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        QWidget* view = nullptr;
+        QScrollBar* across = nullptr;
+        QScrollBar* down = nullptr;
+        QRect room;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget());
+            area && area->viewport() == up && !qobject_cast<QAbstractItemView*>(area)) {
+            view = up;
+            across = area->horizontalScrollBar();
+            down = area->verticalScrollBar();
+            room = up->rect();
+        } else {
+            // A frame that scrolls its window under scroll bars of its own.
+            for (QScrollBar* bar : up->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (!bar->isVisible()) continue;
+                (bar->orientation() == Qt::Horizontal ? across : down) = bar;
+            }
+            if (!across && !down) continue;
+            view = up;
+            room = up->rect();
+            if (across) room.setBottom(across->geometry().top() - 1);
+            if (down) room.setRight(down->geometry().left() - 1);
+        }
+        const QRect at(control->mapTo(view, part.topLeft()), part.size());
+        const auto shift = [](QScrollBar* bar, int from, int to, int roomFrom, int roomTo) {
+            if (!bar || !bar->isVisible()) return;
+            if (from < roomFrom)
+                bar->setValue(bar->value() - (roomFrom - from));
+            else if (to > roomTo)
+                bar->setValue(bar->value() + std::min(to - roomTo, from - roomFrom));
+        };
+        shift(across, at.left(), at.right(), room.left(), room.right());
+        shift(down, at.top(), at.bottom(), room.top(), room.bottom());
+    }
+    QApplication::processEvents();
+}
+
+struct Clicker {
+    QRect screen;
+    QStringList faults;
+    QSet<QString> seen;
+    QSet<const QWidget*> done;
+    int clicks = 0;
+    QString where;
+
+    void fault(const QString& text) {
+        if (!seen.contains(text)) faults << where + QStringLiteral(": ") + text;
+        seen.insert(text);
+    }
+
+    // The control under the centre of `part` on the screen, or a fault.
+    QWidget* hit(QWidget* control, QRect part, const QString& name) {
+        scrollIntoView(control, part);
+        const QPoint centre = control->mapToGlobal(part.center());
+        QWidget* top = control->window();
+        if (!screen.contains(centre)) {
+            fault(QStringLiteral("%1 lies off the screen (%2,%3)").arg(name).arg(centre.x()).arg(centre.y()));
+            return nullptr;
+        }
+        QWidget* under = top->childAt(top->mapFromGlobal(centre));
+        if (!under || (under != control && !control->isAncestorOf(under))) {
+            fault(QStringLiteral("%1 cannot be clicked: %2 is under its centre")
+                      .arg(name, under ? nameOf(under) : QStringLiteral("nothing")));
+            return nullptr;
+        }
+        return under;
+    }
+
+    static void press(QWidget* under, QPoint at) { QTest::mousePress(under, Qt::LeftButton, {}, at); }
+    static void release(QWidget* under, QPoint at) { QTest::mouseRelease(under, Qt::LeftButton, {}, at); }
+
+    // The part of a button that takes a click: a check box or option its mark and caption.
+    static QRect clickRect(QAbstractButton* b) {
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        option.icon = b->icon();
+        option.iconSize = b->iconSize();
+        if (qobject_cast<QCheckBox*>(b))
+            return b->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, b);
+        if (qobject_cast<QRadioButton*>(b))
+            return b->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, b);
+        return b->rect();
+    }
+
+    void button(QAbstractButton* b) {
+        const QString name = nameOf(b);
+        const QRect part = clickRect(b);
+        QWidget* under = hit(b, part, name);
+        if (!under) return;
+        const QPoint at = under->mapFrom(b, part.center());
+        const bool checked = b->isChecked();
+        {
+            const QSignalBlocker quiet(b);
+            press(under, at);
+            const bool down = b->isDown();
+            release(under, at);
+            if (!down) fault(name + QStringLiteral(" does not answer a click"));
+            if (b->isCheckable()) b->setChecked(checked);
+        }
+        ++clicks;
+    }
+
+    void list(QWidget* control) {
+        const QString name = nameOf(control);
+        auto* view = qobject_cast<QAbstractItemView*>(control);
+        QWidget* target = view ? view->viewport() : control;
+        QWidget* under = hit(target, target->rect(), name);
+        if (!under) return;
+        const QPoint at = under->mapFrom(target, target->rect().center());
+        struct Seen : QObject {
+            bool pressed = false;
+            bool eventFilter(QObject*, QEvent* e) override {
+                pressed = pressed || e->type() == QEvent::MouseButtonPress;
+                return false;
+            }
+        } seenPress;
+        target->installEventFilter(&seenPress);
+        {
+            const QSignalBlocker quiet(control);
+            std::optional<QSignalBlocker> quietSelection;
+            if (view && view->selectionModel()) quietSelection.emplace(view->selectionModel());
+            press(under, at);
+            if (auto* box = qobject_cast<QComboBox*>(control)) {
+                if (!box->view()->isVisible()) fault(name + QStringLiteral(" does not open"));
+                box->hidePopup();
+            } else {
+                release(under, at);
+            }
+        }
+        target->removeEventFilter(&seenPress);
+        if (!seenPress.pressed) fault(name + QStringLiteral(" does not answer a click"));
+        ++clicks;
+    }
+
+    void tabs(QTabBar* bar, QWidget* root) {
+        for (int k = 0; k < bar->count(); ++k) {
+            if (!bar->isTabEnabled(k) || !bar->isTabVisible(k)) continue;
+            const QString name = QStringLiteral("tab \"%1\" of %2").arg(bar->tabText(k), nameOf(bar));
+            QWidget* under = hit(bar, bar->tabRect(k), name);
+            if (!under) continue;
+            const QPoint at = under->mapFrom(bar, bar->tabRect(k).center());
+            press(under, at);
+            release(under, at);
+            ++clicks;
+            if (bar->currentIndex() != k) {
+                fault(name + QStringLiteral(" does not answer a click"));
+                continue;
+            }
+            QApplication::processEvents();
+            walk(root);
+        }
+    }
+
+    void walk(QWidget* root) {
+        for (const QString& cut : ClippedIn(root, QString())) fault(cut.mid(2));
+        for (;;) {
+            QWidget* next = nullptr;
+            QList<QWidget*> all = root->findChildren<QWidget*>();
+            for (QWidget* w : all) {
+                if (done.contains(w) || !w->isVisible() || !w->isEnabled() || !isControl(w)) continue;
+                if (w->width() <= 0 || w->height() <= 0) continue;
+                next = w;
+                break;
+            }
+            if (!next) return;
+            done.insert(next);
+            const QPointer<QWidget> alive(next);
+            if (auto* bar = qobject_cast<QTabBar*>(next))
+                tabs(bar, root);
+            else if (auto* b = qobject_cast<QAbstractButton*>(next))
+                button(b);
+            else
+                list(next);
+            if (!alive) continue;
+        }
+    }
+};
+
+} // namespace
+
+QStringList Walk::over(QWidget* root, const QString& where) {
+    Clicker clicker;
+    clicker.screen = screen_;
+    clicker.where = where;
+    QApplication::processEvents();
+    clicker.walk(root);
+    clicks_ += clicker.clicks;
+    return clicker.faults;
 }
 
 } // namespace CaptionFit

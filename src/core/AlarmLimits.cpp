@@ -63,18 +63,32 @@ bool AlarmLimits::crosses(int k, float v) const {
 
 void AlarmLimits::convertUnit(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to) {
     const bool same = from.ConvId == to.ConvId && from.Exponent == to.Exponent;
-    if (from.InUse && to.InUse && !same)
-        for (int k = 0; k < Count; ++k)
-            if (isSet(k))
-                ConfigManager::CfgSingle[static_cast<size_t>(k)] =
-                    UnitManager::ConvertValue(from, to, value(k));
+    if (from.InUse && to.InUse && !same) {
+        for (int k = 0; k < Count; ++k) {
+            if (!isSet(k)) continue;
+            Origin& origin = origins_[static_cast<size_t>(k)];
+            // Converting a converted value rounds twice: the number as set or read is converted.
+            if (!origin.valid || origin.shown != value(k)) origin = {true, value(k), from, 0};
+            origin.shown = UnitManager::ConvertValue(origin.unit, to, origin.value);
+            ConfigManager::CfgSingle[static_cast<size_t>(k)] = origin.shown;
+        }
+    }
     announceAll();
 }
 
 void AlarmLimits::set(int k, float v) {
     if (!inRange(k)) return;
     ConfigManager::CfgSingle[static_cast<size_t>(k)] = v;
+    Origin& origin = origins_[static_cast<size_t>(k)];
+    origin = {};
+    // Without a display unit in use the number has no unit to be converted from later.
+    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit);
+    if (shown && shown->InUse) origin = {true, v, *shown, v};
     emit limitChanged(k);
+}
+
+void AlarmLimits::Reset() {
+    origins_ = {};
 }
 
 bool AlarmLimits::enabled(int k) const {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <cstdint>
 
 class AlarmLimits : public QObject {
@@ -44,11 +45,13 @@ public:
     bool crosses(int k, float v) const;
 
     // The limits and the reference, kept in unit `from`, become values of unit `to` (a change of the
-    // display unit made by the program, not by the selector); limits not set keep their markers.
-    // Every limit is announced.
+    // display unit); limits not set keep their markers. A limit is converted from the number it was
+    // set or read as, in the unit it had then, so switching units and back gives that number again;
+    // only a value written by other means since is taken as a value of `from`. Every limit is
+    // announced.
     void convertUnit(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to);
 
-    // Stores limit k and announces it (also when the value stays).
+    // Stores limit k, as a value of the display unit, and announces it (also when the value stays).
     void set(int k, float v);
     bool enabled(int k) const;
     void setEnabled(int k, bool on);
@@ -61,6 +64,9 @@ public:
     // The same for the enables alone.
     void announceEnables();
 
+    // Forgets the numbers the limits were set or read as (start-up, tests).
+    void Reset();
+
 signals:
     // Limit k (0..4) holds a new value.
     void limitChanged(int k);
@@ -69,4 +75,13 @@ signals:
 
 private:
     AlarmLimits() = default;
+    // A limit as it was set or read: the number, its unit, and the value it gave in the display unit
+    // at the last conversion (while the configuration still holds that value, the origin stands).
+    struct Origin {
+        bool valid = false;
+        float value = 0;
+        UnitManager::UnitDef unit;
+        float shown = 0;
+    };
+    std::array<Origin, Count> origins_{};
 };

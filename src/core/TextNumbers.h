@@ -385,7 +385,7 @@ inline constexpr int ReportWriteFailed = 396; // The report could not be written
 inline constexpr int ReportReadFailed = 397; // The report file could not be read. The report stays as it was.
 inline constexpr int ReportDamaged = 398; // The report file is damaged and was not read; the report stays...
 inline constexpr int ReportBadCharacters =
-    399; // These characters have no place in the report file's code page...
+    399; // These characters have no place in the report file's code page: saved, each becomes "?"...
 
 // Text receiver.
 inline constexpr int ReceiverTitle = 400;           // Text receiver
@@ -629,6 +629,9 @@ inline constexpr int SettingsFileTitle = 900;  // Settings file
 inline constexpr int SettingsFileUnread = 901; // The settings file could not be read when the program star...
 inline constexpr int SettingsFileNotKept = 902; // The old settings file could not be kept, so the changed...
 
+// Report file.
+inline constexpr int ReportFileEmpty = 917; // the file is empty: it holds no report
+
 // Unsaved changes.
 inline constexpr int UnsavedTitle = 920;    // File not saved
 inline constexpr int UnsavedChanges = 921;  // This file holds changes that are not saved.
@@ -701,10 +704,13 @@ inline constexpr int GraphTakesGraphData =
 inline constexpr int NoManualFound = 980;     // No manual was found in the program folder.
 inline constexpr int ManualCannotOpen = 981;  // The manual could not be opened: no program to show it was ...
 inline constexpr int NoFirmwareAddress = 982; // No web address for firmware files is set, or it is not an ...
-inline constexpr int SettingsNotWritten = 984; // The settings could not be written to %1: %2
-inline constexpr int BackupNamesTaken = 985;   // %1.bak to %1.bak99 are all taken
-inline constexpr int NotPlainFile = 990;       // it is not a plain file but a folder, a pipe or a device
-inline constexpr int NoSuchFile = 991;         // there is no such file
+inline constexpr int SettingsNotWritten = 984;   // The settings could not be written to %1: %2
+inline constexpr int BackupNamesTaken = 985;     // %1.bak to %1.bak99 are all taken
+inline constexpr int ReceiverOlderDropped = 986; // Older text was dropped: the window keeps the newest %1...
+inline constexpr int UnknownLinkType = 987;      // The settings name a link the program does not know (%1)...
+inline constexpr int ReportPageSizeBad = 988;    // The page size the report gives (%1 x %2 mm) is no size...
+inline constexpr int NotPlainFile = 990;         // it is not a plain file but a folder, a pipe or a device
+inline constexpr int NoSuchFile = 991;           // there is no such file
 inline constexpr int FileLargerThan = 992;     // it holds more than %1 bytes, more than any file of its kind
 inline constexpr int SerialBytesDropped = 993; // The instrument sent more than the program takes while it...
 inline constexpr int SerialLink = 994;         // Serial link

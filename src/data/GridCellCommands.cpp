@@ -40,4 +40,24 @@ void StageSelection(FileSlot& fs) {
     for (size_t k = 0; k <= 15; ++k) fs.workspace().reportCopy.InfoAlarms[k] = fs.AlarmStatsNum[k];
 }
 
+void StageGridSelection(FileSlot& fs, int32_t row, int32_t col, int32_t rowSel, int32_t colSel) {
+    using namespace GridShared;
+    StageSelection(fs);
+    if (fs.Index >= SlotCount) return;
+    // Counted in the slot's tables as a selection counts them, then those put back as they were.
+    const auto texts = fs.AlarmStats;
+    const auto numbers = fs.AlarmStatsNum;
+    const uint8_t unit = fs.SelUnit;
+    const bool mixed = fs.MixedUnits;
+    const CellRec cell = fs.workspace().CurCell;
+    if (row != rowSel || col != colSel || !ComputeScanStats(fs, StatZones))
+        ComputeSelectionStats(fs, row, col, rowSel, colSel, StatZones, IsGridRotated());
+    for (size_t k = 0; k <= 15; ++k) fs.workspace().reportCopy.InfoAlarms[k] = fs.AlarmStatsNum[k];
+    fs.AlarmStats = texts;
+    fs.AlarmStatsNum = numbers;
+    fs.SelUnit = unit;
+    fs.MixedUnits = mixed;
+    fs.workspace().CurCell = cell;
+}
+
 } // namespace GridCellCommands

@@ -21,5 +21,9 @@ float StatNumber(const QString& text);
 // The staging of the last copy (page 0, block 0): the alarm thresholds and reference, the slot's
 // selection statistics and its alarm-zone counts and percentages.
 void StageSelection(FileSlot& fs);
+// The staging of a copy of the grid block (Row, Col) to (RowSel, ColSel): as StageSelection, with the
+// block's alarm-zone counts and percentages counted for the copy, whether or not the tools panel
+// asked for them at the selection. The slot's own zone figures (what the panel shows) stay.
+void StageGridSelection(FileSlot& fs, int32_t row, int32_t col, int32_t rowSel, int32_t colSel);
 
 } // namespace GridCellCommands

@@ -51,23 +51,30 @@ ShownStatistics& ShownStatistics::get() {
 }
 
 void ShownStatistics::setSelection(const StatFigures& figures) {
+    selectionComputed_ = figures;
     selection_ = figures.shownIn(UnitManager::UnitAt(UnitManager::CurUnit));
     emit selectionChanged();
 }
 
 void ShownStatistics::setPanel(const StatFigures& figures) {
+    panelComputed_ = figures;
     panel_ = figures.shownIn(UnitManager::UnitAt(UnitManager::CurUnit));
     emit panelChanged();
 }
 
 void ShownStatistics::convertTo(const UnitManager::UnitDef& to) {
-    setSelection(selection_.convertedTo(to));
-    setPanel(panel_.convertedTo(to));
+    // Figures converted before would be rounded twice: the computed ones are converted.
+    selection_ = selectionComputed_.shownIn(&to);
+    emit selectionChanged();
+    panel_ = panelComputed_.shownIn(&to);
+    emit panelChanged();
 }
 
 void ShownStatistics::Reset() {
     selection_ = {};
     panel_ = {};
+    selectionComputed_ = {};
+    panelComputed_ = {};
     zonesWanted_ = false;
     mixedUnitsText_.clear();
 }

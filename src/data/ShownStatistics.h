@@ -47,7 +47,8 @@ public:
     // statistic shown.
     void setSelection(const StatFigures& figures);
     void setPanel(const StatFigures& figures);
-    // Both sets in another display unit.
+    // Both sets in another display unit, converted from the figures as computed: switching units
+    // and back shows the same figures again.
     void convertTo(const UnitManager::UnitDef& to);
     // Whether the tools panel shows the alarm zones of the selection (its analysis group's zone
     // page): the data window then counts the zones with each selection's figures.
@@ -67,6 +68,8 @@ private:
     ShownStatistics() = default;
     StatFigures selection_;
     StatFigures panel_;
+    StatFigures selectionComputed_; // as computed, in their own unit
+    StatFigures panelComputed_;
     bool zonesWanted_ = false;
     QString mixedUnitsText_;
 };

@@ -177,6 +177,10 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
                     main.addNull(QLatin1Char('[') + GridShared::PlainNumberText(e.Value).trimmed() +
                                      QLatin1Char(']'),
                                  k);
+                else if (!split && !noSplit)
+                    // A trace starts here like after a plain header: a gap with the trace's name, so
+                    // that two traces never run into one line.
+                    main.addNull(GridShared::FormatIndexName(e.Row, true), k);
                 ++running;
             } else if (e.Kind == PointValue) {
                 sum += e.Value;

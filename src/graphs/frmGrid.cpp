@@ -575,13 +575,14 @@ void frmGrid::RedrawCell(int row, int col) {
     FlexGrid* grid = MSHGridMain[slot];
     const QSignalBlocker quiet(grid);
     const int keepRow = grid->Row(), keepCol = grid->Col(), keepRowSel = grid->RowSel(),
-              keepColSel = grid->ColSel();
+              keepColSel = grid->ColSel(), keepMarkRow = grid->MarkRow(), keepMarkCol = grid->MarkCol();
     applyLook(grid, row, col,
               GridView::Look(ws_.slot(slot).Cells[index], GridView::CurrentSettings(ws_.slot(slot))), true);
     grid->SetRow(keepRow);
     grid->SetCol(keepCol);
     grid->SetRowSel(keepRowSel);
     grid->SetColSel(keepColSel);
+    grid->MakeCurrent(keepMarkRow, keepMarkCol);
 }
 
 void frmGrid::RepaintGrid() {
@@ -648,6 +649,7 @@ void frmGrid::AddGridTab(FileSlot& fs) {
     picGrid[fs.Index]->setBackColor(bgr(PaneBack));
     picGrid[fs.Index]->move(0, 0);
     const PaneLayout::Size box = twipsOf(picGridMain);
+    gridLowered_[fs.Index] = false;
     ResizeGrid(fs.Index, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
     showSlotPanes(fs, true);
     ShowGridData(fs, false);
@@ -725,6 +727,7 @@ void frmGrid::AdjustGridSize(uint8_t index) {
     const PaneLayout::Size fitted = PaneLayout::Adjusted(
         pane, twipsOf(picGridMain), ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState);
     if (fitted == pane) return;
+    if (fitted.height < pane.height) gridLowered_[index] = true;
     ResizeGrid(index, static_cast<int16_t>(fitted.width), static_cast<int16_t>(fitted.height));
 }
 
@@ -819,8 +822,8 @@ void frmGrid::tabChanged(int index) {
         if (switched && ws_.CurGridSlot < GridShared::SlotCount) {
             // So do the current cell, the status row and the statistics of the selection: the grid of
             // each file keeps its own.
-            ws_.CurRow = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->Row());
-            ws_.CurCol = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->Col());
+            ws_.CurRow = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->MarkRow());
+            ws_.CurCol = static_cast<int16_t>(MSHGridMain[ws_.CurGridSlot]->MarkCol());
             UpdateStatusBar();
             ShowSelectionStats();
         }
@@ -863,6 +866,7 @@ void frmGrid::paneMouse(FileSlot& fs, QEvent* event) {
             fs.PaneHoverWidth = static_cast<int16_t>(size.width);
             fs.PaneHoverHeight = static_cast<int16_t>(size.height);
         } else if (mouse->buttons() == Qt::LeftButton) {
+            gridLowered_[fs.Index] = false;
             const int dx = static_cast<int>(std::lround(x)) - fs.PaneHoverX;
             const int dy = static_cast<int>(std::lround(y)) - fs.PaneHoverY;
             switch (fs.PaneEdgeMode) {
@@ -891,6 +895,7 @@ void frmGrid::paneMouse(FileSlot& fs, QEvent* event) {
         AdjustGridSize(fs.Index);
         break;
     case QEvent::MouseButtonDblClick: {
+        gridLowered_[fs.Index] = false;
         const PaneLayout::Size size = PaneLayout::Enlarged(twipsOf(picGridMain), fs.FileInfo.ExtraMode != 0);
         ResizeGrid(fs.Index, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height));
         break;

@@ -265,6 +265,9 @@ private:
     // Set while the panes are kept whole: ResizeGraph then lays out a pane of any size, also one
     // lower than a drag may make.
     bool fittingAnySize_ = false;
+    // A grid pane the fit made lower, so that it ended where its graph pane begins: it grows back to
+    // the graph pane's top as the container grows, until the user sizes it again.
+    std::array<bool, GridShared::SlotCount> gridLowered_{};
 
     void buildPopupMenus();
     void applyStrip();

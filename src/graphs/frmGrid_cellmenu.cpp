@@ -231,7 +231,7 @@ void frmGrid::mnuGridCellPopUpCopy_Click() {
     GridCellCommands::FillGridCopySource(ws_.slot(slot), row, col, rowSel, colSel);
     // A block that ends on the label row or column leaves the staging and the clipboard as they were.
     if (rowSel <= 0 || colSel <= 0) return;
-    GridCellCommands::StageSelection(ws_.slot(slot));
+    GridCellCommands::StageGridSelection(ws_.slot(slot), row, col, rowSel, colSel);
     const QString text =
         SelectionClipboardText(ws_.slot(slot), row, col, rowSel, colSel,
                                [cells](int32_t r, int32_t c) { return cells->TextMatrix(r, c); });

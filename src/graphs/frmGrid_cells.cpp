@@ -31,8 +31,9 @@ void frmGrid::MSHGridMain_EnterCell(uint8_t index) {
     using namespace GridShared;
     if (index != ws_.CurGridSlot) return;
     FlexGrid* grid = MSHGridMain[index];
-    ws_.CurCol = static_cast<int16_t>(grid->Col());
-    ws_.CurRow = static_cast<int16_t>(grid->Row());
+    // The marked cell is the one the status row names and the cell commands act on.
+    ws_.CurCol = static_cast<int16_t>(grid->MarkCol());
+    ws_.CurRow = static_cast<int16_t>(grid->MarkRow());
     ws_.slot(index).FileInfo.ViewLeftCol = static_cast<int16_t>(grid->LeftCol());
     ws_.slot(index).FileInfo.ViewTopRow = static_cast<int16_t>(grid->TopRow());
     UpdateStatusBar();
@@ -104,8 +105,8 @@ void frmGrid::MSHGridMain_MouseDown(uint8_t index, int button, int, float x, flo
     if (index >= GridShared::SlotCount) return;
     FlexGrid* grid = MSHGridMain[index];
     if (button == 1) {
-        ws_.CurCol = static_cast<int16_t>(grid->Col());
-        ws_.CurRow = static_cast<int16_t>(grid->Row());
+        ws_.CurCol = static_cast<int16_t>(grid->MarkCol());
+        ws_.CurRow = static_cast<int16_t>(grid->MarkRow());
         picGrid[index]->raise();
         return;
     }
@@ -113,19 +114,20 @@ void frmGrid::MSHGridMain_MouseDown(uint8_t index, int button, int, float x, flo
     // The cell under the pointer, by the grid's own hit test (columns may be wider than nominal).
     grid = MSHGridMain[ws_.CurGridSlot];
     const FlexGrid::HitCell hit = grid->CellAt(QPoint(Twips::toPx(x), Twips::toPx(y)));
-    if (hit.valid()) {
-        ws_.CurCol = static_cast<int16_t>(hit.col);
-        ws_.CurRow = static_cast<int16_t>(hit.row);
-        if (hit.col >= 1 && hit.row >= 1 && !grid->TextMatrix(hit.row, hit.col).trimmed().isEmpty()) {
-            mnuGridCellPopUp_Click();
-            PopupMenu::Show(mnuGridCellPopUp);
-        }
-    } else {
-        ws_.CurCol = 1;
-        ws_.CurRow = 1;
+    // Only a cell of the data becomes current; a click on a label or past the last cell leaves the
+    // current cell as it is, so the status row always names the cell the commands act on.
+    if (!hit.valid() || hit.row < 1 || hit.col < 1) return;
+    // The clicked cell becomes current at once: a cell of the selection keeps the block for the
+    // block commands, any other becomes the selection. Entering it brings the status row, the
+    // focus mark and the extras strip to it.
+    grid->setFocus(Qt::MouseFocusReason);
+    grid->MakeCurrent(hit.row, hit.col);
+    ws_.CurCol = static_cast<int16_t>(hit.col);
+    ws_.CurRow = static_cast<int16_t>(hit.row);
+    if (!grid->TextMatrix(hit.row, hit.col).trimmed().isEmpty()) {
+        mnuGridCellPopUp_Click();
+        PopupMenu::Show(mnuGridCellPopUp);
     }
-    if (ws_.CurCol <= 0) ws_.CurCol = 1;
-    if (ws_.CurRow <= 0) ws_.CurRow = 1;
 }
 
 void frmGrid::MSHGridMain_MouseMove(uint8_t, int, int, float x, float y) {

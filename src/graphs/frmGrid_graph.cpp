@@ -282,10 +282,13 @@ void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
     const bool crowding = !sideBySide && twips(g.top() - r.top()) < GraphPaneLayout::GridRoom &&
                           twips(g.height()) > least + Twips::fromPx(1);
     if (!newTrace && !lowered && !crowding && QRect(QPoint(), picGridMain->size()).contains(g)) {
-        // A pane inside the container stays; the grid pane above it ends where it begins.
-        if (!sideBySide && r.top() < g.top() && r.bottom() >= g.top())
+        // A pane inside the container stays; the grid pane above it ends where it begins (and one
+        // the fit lowered grows back to it).
+        if (!sideBySide && r.top() < g.top() && (r.bottom() >= g.top() || gridLowered_[slot])) {
             ResizeGrid(slot, static_cast<int16_t>(twips(r.width())),
                        static_cast<int16_t>(twips(g.top() - r.top())));
+            gridLowered_[slot] = true;
+        }
         graph->raise();
         return;
     }
@@ -300,9 +303,14 @@ void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
     }
     if (Twips::toPx(p.graph.left) != graph->x() || Twips::toPx(p.graph.top) != graph->y())
         graph->move(Twips::toPx(p.graph.left), Twips::toPx(p.graph.top));
-    const int32_t gridHeight = newTrace ? box.height - p.graph.height : p.gridHeight;
-    if (gridHeight >= 0)
+    int32_t gridHeight = newTrace ? box.height - p.graph.height : p.gridHeight;
+    // A grid pane the fit lowered grows back to the graph pane's top.
+    if (gridHeight < 0 && gridLowered_[slot] && !sideBySide && r.top() < graph->y())
+        gridHeight = p.graph.top - twips(r.top());
+    if (gridHeight >= 0) {
         ResizeGrid(slot, static_cast<int16_t>(twips(gridPane->width())), static_cast<int16_t>(gridHeight));
+        gridLowered_[slot] = true;
+    }
     // The graph pane stands in front of the grid pane it may overlap.
     graph->raise();
 }

@@ -92,6 +92,9 @@ QWidget* SettingsDialog::addPage(const QString& caption) {
 }
 
 void SettingsDialog::placeFrame(int imagesShown) {
+    // Its controls keep their places: where the main window's area is smaller the dialog scrolls
+    // (OK and Cancel among what it scrolls to).
+    setFixedSizeTwips(DialogWidth, DialogHeight);
     setRectTwips(QRectF(CfgDlgLeft, CfgDlgTop, DialogWidth, DialogHeight));
     placeTwips(lblFormTitle, 900 + 720 * (imagesShown - 1), 60, 9000 - 720 * (imagesShown - 1), 680);
     placeTwips(atabConfig, 20, 1200, 10880, 5775);

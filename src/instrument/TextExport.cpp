@@ -4,6 +4,7 @@
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -43,6 +44,10 @@ QString ProposedFileName(const QString& defaultName, const QString& fallback) {
     name = Basic::TrimBlanks(General::SafeFileName(name));
     while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
     return name.isEmpty() ? fallback : name;
+}
+
+QString WithTextEnding(const QString& path) {
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".txt") : path;
 }
 
 QByteArray TextFileBytes(const QString& text) {

@@ -38,6 +38,9 @@ NameLine FindNameLine(const QString& text, const QString& fallback);
 // control characters, no leading dots); the fallback when nothing is left of it.
 QString ProposedFileName(const QString& defaultName, const QString& fallback);
 
+// The path a text is saved to: as chosen, with ".txt" added to a file name that has no ending.
+QString WithTextEnding(const QString& path);
+
 // The bytes of the text file: the text and a line break, in the system's encoding.
 QByteArray TextFileBytes(const QString& text);
 

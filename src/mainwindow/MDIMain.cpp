@@ -53,6 +53,8 @@
 
 namespace {
 constexpr int ToolStripHeight = 920;
+// The unit selector's left edge as drawn, just after the tool icons at the usual font.
+constexpr int UnitLeft = 7200;
 constexpr int StatusBarHeight = 285;
 constexpr int32_t LightFrame = 0xE3F5FF;
 const QString PortSettings = QStringLiteral("38400,n,8,1");
@@ -247,6 +249,10 @@ void MDIMain::Load() {
     ConfigManager::LoadConfig();
     if (services_.loadLanguage) services_.loadLanguage();
     if (services_.loadUnits) services_.loadUnits();
+    MainStartup::UnknownLinkFallBack();
+    // What the loaders fell back to is the program's doing, not the user's: a settings file that
+    // did not read stays as it is at the exit unless the user changes a setting after this.
+    ConfigManager::TakeStartUpSettings();
     MainTexts::ApplyMainTexts(*this);
     // The separator of the status bar's model text, the title, and the window shown maximised.
     MainStatus::ModelNameSep = QStringLiteral("-");
@@ -262,8 +268,6 @@ void MDIMain::Load() {
     // The unit selector: a light caption over a white-on-black box.
     PlainLook::SetTextColour(lblUnit, Colors::FromBgr(LightFrame));
     scmbUnit->setColours(Qt::white, Qt::black, Qt::white);
-    ChildWindow::placeTwips(lblUnit, 7200, 240, 2295, 240);
-    ChildWindow::placeTwips(scmbUnit, 7200, 480, 2295, 285);
     // The four alarm boxes with their captions, frames and colour marks.
     for (int k = 0; k < 4; ++k) {
         PlainLook::SetFilledBox(txtAlarm[k], Colors::FromBgr(0x1A2123), Qt::white, QColor(0xC0, 0xC0, 0xC0));
@@ -410,6 +414,16 @@ void MDIMain::resizeEvent(QResizeEvent* event) {
 }
 
 void MDIMain::layoutAlarmBoxes() {
+    // The tool icons keep their size at a larger desktop font while the twips grow: the unit
+    // selector and the alarm boxes move left by the room that opens after the icons, so the
+    // strip's boxes are seen on a screen as wide as the strip was drawn for.
+    const int iconsRight = imgMainTools[6]->geometry().right() + 1 + 4; // and the gap between icons
+    const int shift = std::max(0, UnitLeft - static_cast<int>(std::ceil(Twips::fromPx(iconsRight))));
+    const auto placeShifted = [shift](QWidget* control, const QRect& twips) {
+        place(control, twips.translated(-shift, 0));
+    };
+    placeShifted(lblUnit, QRect(UnitLeft, 240, 2295, 240));
+    placeShifted(scmbUnit, QRect(UnitLeft, 480, 2295, 285));
     // Room for the widest caption in the font it is shown in.
     int caption = 0;
     for (const QLabel* label : lblAlarm)
@@ -418,11 +432,11 @@ void MDIMain::layoutAlarmBoxes() {
     int right = 0;
     for (int k = 0; k < 4; ++k) {
         const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k, caption);
-        place(txtAlarm[k], box.text);
-        place(lblAlarm[k], box.label);
-        place(shpAlarm[k], box.frame);
-        place(lblColorAlarm[k], box.mark);
-        right = std::max(right, box.frame.right());
+        placeShifted(txtAlarm[k], box.text);
+        placeShifted(lblAlarm[k], box.label);
+        placeShifted(shpAlarm[k], box.frame);
+        placeShifted(lblColorAlarm[k], box.mark);
+        right = std::max(right, box.frame.right() - shift);
     }
     // A main window narrower than the strip scrolls it sideways.
     picMyMenu->setMinimumWidth(Twips::toPx(right + 150));

@@ -141,16 +141,14 @@ void MDIMain::newReportFromData(bool graph, bool cells) {
     // The read may have asked the user: the editor may be gone.
     if (!report) return;
     using namespace ReportShared;
+    // Each selection is shown on the property page, which then edits the object it names.
     if (graph) {
-        report->RptSelKind = KindGraph;
-        report->RptSelIndex = 0;
+        report->SelectObject(KindGraph, 0);
         report->mnuReportPopUpPasteData_Click();
         if (!report) return;
-        report->RptSelKind = KindGrid;
-        report->RptSelIndex = 0;
+        report->SelectObject(KindGrid, 0);
     } else if (cells) {
-        report->RptSelKind = KindGrid;
-        report->RptSelIndex = 0;
+        report->SelectObject(KindGrid, 0);
         report->mnuReportPopUpPasteData_Click();
         if (!report) return;
     } else {

@@ -2,6 +2,7 @@
 // The list lives with the main window's start-up, which runs it first; the message window keeps its
 // queue as window state, so the list includes it.
 
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
@@ -37,6 +38,7 @@ void ResetAll() {
     TextReception::Reset();
     // The base: settings, texts, units, the message window's fields and queue, window states.
     ConfigManager::Reset();
+    AlarmLimits::get().Reset();
     LanguageManager::Reset();
     UnitManager::Reset();
     General::Reset();

@@ -80,9 +80,11 @@ void MDIMain::scmbUnit_Click(int entry) {
     // Red marks a unit that takes part in no conversion.
     scmbUnit->setColours(chosen->ConvId > 253 ? Qt::red : Qt::white, Qt::black, Qt::white);
     // A display unit the instrument gave out of the table's range has nothing to convert from.
-    if (old) MainAlarms::ConvertThresholds(*old, *chosen);
     // Every box that shows a limit (here and on an open tools panel) follows.
-    AlarmLimits::get().announceAll();
+    if (old)
+        AlarmLimits::get().convertUnit(*old, *chosen);
+    else
+        AlarmLimits::get().announceAll();
     if (!old) return;
 
     // The statistics shown follow, as numbers: the boxes and labels show them again.

@@ -251,28 +251,33 @@ LineReducer ReduceLine(const SeriesView& v) {
 struct Strokes {
     std::vector<Span> spans;
     ByColour<QVector<QLineF>> segments;
+    ByColour<QVector<QPointF>> dots; // points alone between two gaps
 };
 
 Strokes CollectStrokes(const SeriesView& v) {
     Strokes out;
     ColumnSpans spans;
-    bool started = false;
+    int run = 0; // vertices since the last gap
     QPointF prev;
+    QRgb prevColour = 0;
     ForEachVertex(
         v,
         [&](QPointF p, QRgb c) {
-            if (started) {
+            if (run > 0) {
                 if (std::abs(p.x() - prev.x()) < 1) {
                     spans.add(p.x(), prev.y(), p.y(), c);
                 } else {
                     out.segments[c].push_back(QLineF(prev, p));
                 }
             }
-            started = true;
+            ++run;
             prev = p;
+            prevColour = c;
         },
         [&] {
-            started = false;
+            // A point alone between two gaps has no segment: it shows as a dot.
+            if (run == 1) out.dots[prevColour].push_back(prev);
+            run = 0;
             spans.breakLine();
         });
     out.spans = std::move(spans.finish());
@@ -309,6 +314,13 @@ void DrawStrokes(QPainter& painter, Strokes& strokes, int width) {
         painter.setPen(pen);
         painter.drawLines(batch);
     }
+    // A dot twice the line's width, so a lone reading stands out like the ends of a segment would.
+    const double side = 2.0 * std::max(width, 2);
+    ByColour<QVector<QRectF>> squares;
+    for (const auto& [rgb, points] : strokes.dots.all())
+        for (const QPointF& p : points)
+            squares[rgb].push_back(QRectF(p.x() - side / 2, p.y() - side / 2, side, side));
+    DrawRects(painter, squares);
 }
 
 // A line in runs of one colour, so that a dashed pattern runs on along each run.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,9 +62,16 @@ private:
 ChildWindow::ChildWindow(QWidget* parent) : QWidget(parent) {}
 
 ChildWindow::~ChildWindow() {
+    tornDown_ = true;
     // The frame's holder watches this window's events; from here on this is no longer a window it
     // may place or ask, so it stops watching before the widget underneath is torn down.
     if (QWidget* holder = parentWidget()) removeEventFilter(holder);
+    // Nor does the frame tell it of its sizes any more: its controls are torn down next.
+    if (watch_) {
+        for (QWidget* watched : {watchedSub_.data(), watchedArea_.data()})
+            if (watched) watched->removeEventFilter(watch_);
+        delete watch_;
+    }
     Forms::detail::forget(this);
 }
 
@@ -81,9 +89,11 @@ void ChildWindow::open() {
             // A window that has no size yet takes the one its load gives it.
             if (before.isValid() && !before.isEmpty()) sub_->resize(before);
             fresh = true;
-            auto* watch = new FrameWatch(this);
-            sub_->installEventFilter(watch);
-            frame->mdiArea()->viewport()->installEventFilter(watch);
+            watch_ = new FrameWatch(this);
+            watchedSub_ = sub_;
+            watchedArea_ = frame->mdiArea()->viewport();
+            sub_->installEventFilter(watch_);
+            watchedArea_->installEventFilter(watch_);
         } else {
             setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
             setAttribute(Qt::WA_DeleteOnClose);
@@ -293,12 +303,15 @@ void ChildWindow::buildStandardChrome(const QString& title) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     picToolBar = new PictureBox;
-    picToolBar->setFixedHeight(BarHeightPx);
     auto* barLayout = new QHBoxLayout(picToolBar);
     barLayout->setContentsMargins(6, 0, 2, 0);
     lblFormTitle = new QLabel(title);
     lblFormTitle->setTextFormat(Qt::PlainText);
     lblFormTitle->setStyleSheet(QStringLiteral("color:#FDC689;font-weight:bold;background:transparent"));
+    // The bar grows with a larger desktop font, so its bold title shows its letters whole.
+    QFont bold = lblFormTitle->font();
+    bold.setBold(true);
+    picToolBar->setFixedHeight(std::max(BarHeightPx, QFontMetrics(bold).height() + 2));
     imgResize = new QLabel;
     imgResize->setPixmap(barIcon(false));
     imgClose = new QLabel;

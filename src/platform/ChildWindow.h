@@ -87,6 +87,8 @@ public:
     QWidget* body() const { return body_; }
 
     bool isRolledUp() const { return rolledUp_; }
+    // The window is being destroyed: nothing may place, size or ask it any more.
+    bool isTornDown() const { return tornDown_; }
 
     // The keys of a dialog: Enter clicks the push button that has the focus, else the default
     // button; Escape clicks the cancel button. A control that uses the key itself (a text box of
@@ -119,6 +121,10 @@ private:
     friend class FrameWatch;
 
     QMdiSubWindow* sub_ = nullptr;
+    // Tells this window of its sub-window's and the frame's area's sizes (both watched by it).
+    QPointer<QObject> watch_;
+    QPointer<QWidget> watchedSub_;
+    QPointer<QWidget> watchedArea_;
     QWidget* body_ = nullptr;
     // Only these widgets drag the window: a subclass's filter on its other controls falls through
     // to this one, and a press there must stay the control's own.
@@ -132,6 +138,7 @@ private:
     bool closesInsideWaits_ = false;
     bool keptInFront_ = false;
     bool closingAtOnce_ = false;
+    bool tornDown_ = false;
     int unfoldedHeight_ = 0;
     QSize wanted_;         // the sub-window's size as last asked for by the code or the user
     bool fitting_ = false; // the size being set is the fitted one

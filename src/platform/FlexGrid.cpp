@@ -125,7 +125,7 @@ public:
         QStyleOptionViewItem plain(option);
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
         QStyledItemDelegate::paint(painter, plain, index);
-        const bool current = index.row() == grid_->row_ && index.column() == grid_->col_;
+        const bool current = index.row() == grid_->markRow_ && index.column() == grid_->markCol_;
         if (!current || !grid_->hasFocus()) return;
         painter->save();
         QPen pen(index.data(Qt::ForegroundRole).value<QBrush>().color(), 1, Qt::DotLine);
@@ -362,6 +362,21 @@ void FlexGrid::SetColSel(int col) {
     if (col >= 0 && col < cols_) moveTo(row_, col_, rowSel_, col);
 }
 
+void FlexGrid::MakeCurrent(int row, int col) {
+    if (row < FixedRows || col < FixedCols || row >= rows_ || col >= cols_) return;
+    const bool inBlock = row >= std::min(row_, rowSel_) && row <= std::max(row_, rowSel_) &&
+                         col >= std::min(col_, colSel_) && col <= std::max(col_, colSel_);
+    if (!inBlock) {
+        moveTo(row, col, row, col);
+        return;
+    }
+    if (row == markRow_ && col == markCol_) return;
+    markRow_ = row;
+    markCol_ = col;
+    repaintCells();
+    emit EnterCell();
+}
+
 QString FlexGrid::TextMatrix(int row, int col) const {
     if (!inside(row, col)) return {};
     const TextColumn& column = texts_[static_cast<size_t>(col)];
@@ -521,9 +536,9 @@ Qt::Alignment FlexGrid::cellAlignment(int row, int col) const {
 }
 
 bool FlexGrid::isSelected(int row, int col) const {
-    // One cell selected shows only the focus mark; in a block every cell but the current one is lit.
+    // One cell selected shows only the focus mark; in a block every cell but the marked one is lit.
     if (row < FixedRows || col < FixedCols) return false;
-    if (row == row_ && col == col_) return false;
+    if (row == markRow_ && col == markCol_) return false;
     return row >= std::min(row_, rowSel_) && row <= std::max(row_, rowSel_) &&
            col >= std::min(col_, colSel_) && col <= std::max(col_, colSel_);
 }
@@ -719,13 +734,15 @@ FlexGrid::HitCell FlexGrid::CellAt(QPoint pos) const {
 }
 
 void FlexGrid::moveTo(int row, int col, int rowSel, int colSel) {
-    const bool entered = row != row_ || col != col_;
-    const bool changed = entered || rowSel != rowSel_ || colSel != colSel_;
+    const bool entered = row != markRow_ || col != markCol_;
+    const bool changed = entered || row != row_ || col != col_ || rowSel != rowSel_ || colSel != colSel_;
     if (!changed) return;
     row_ = row;
     col_ = col;
     rowSel_ = rowSel;
     colSel_ = colSel;
+    markRow_ = row;
+    markCol_ = col;
     repaintCells();
     if (entered) emit EnterCell();
     emit SelChange();
@@ -907,8 +924,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
     }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const bool whole = event->modifiers() & Qt::ControlModifier;
-    int row = std::clamp(extend ? rowSel_ : row_, FixedRows, rows_ - 1);
-    int col = std::clamp(extend ? colSel_ : col_, FixedCols, cols_ - 1);
+    int row = std::clamp(extend ? rowSel_ : markRow_, FixedRows, rows_ - 1);
+    int col = std::clamp(extend ? colSel_ : markCol_, FixedCols, cols_ - 1);
     const int lastInView = rowAt(viewport()->height() - 1);
     const int page = std::max(1, (lastInView < 0 ? rows_ - 1 : lastInView) - rowAt(0));
     switch (event->key()) {

@@ -23,10 +23,14 @@
 //   that column down to the last row, on the fixed column that row; dragging along adds more.
 // - Other buttons change neither the current cell nor the selection. A double click tells DblClick;
 //   the press of its first click has already chosen the cell.
-// - A block shows its cells in the selection colours, all but the current cell, which like a single
+// - The marked cell is the one the user works on: the current cell, or another cell of the block
+//   made so by MakeCurrent (the block stays). Every other move of the current cell or the selection
+//   brings the mark back to the current cell; EnterCell tells whenever the marked cell changes.
+// - A block shows its cells in the selection colours, all but the marked cell, which like a single
 //   selected cell shows only a dotted mark while the grid has the focus.
-// - Arrow keys, Page Up/Down and Home/End (with Ctrl: first/last cell) move the current cell and
-//   collapse the selection onto it; with Shift they move the far corner. The view follows.
+// - Arrow keys, Page Up/Down and Home/End (with Ctrl: first/last cell) move the current cell from
+//   the marked one and collapse the selection onto it; with Shift they move the far corner. The
+//   view follows.
 // - Setting Row or Col from code collapses the selection onto the new current cell; set RowSel and
 //   ColSel afterwards to select a block. Code never scrolls the view except through TopRow and LeftCol.
 // - Buttons in mouse events: 1 left, 2 right, 4 middle (a move passes the buttons held, 0 for none);
@@ -108,6 +112,12 @@ public:
     void SetRowSel(int row);
     int ColSel() const { return colSel_; }
     void SetColSel(int col);
+    // The marked cell (see above).
+    int MarkRow() const { return markRow_; }
+    int MarkCol() const { return markCol_; }
+    // Makes a scrolling cell the one the user works on: a cell of the selection takes the mark and
+    // the selection stays; any other cell becomes the current cell and the whole selection.
+    void MakeCurrent(int row, int col);
 
     // Texts of any cell, and of the current cell.
     QString TextMatrix(int row, int col) const;
@@ -227,8 +237,8 @@ private:
     QFont cellFont(int row, int col) const;
     Qt::Alignment cellAlignment(int row, int col) const;
 
-    // Puts the current cell and the selection's far corner where asked and tells EnterCell and
-    // SelChange for what changed.
+    // Puts the current cell and the selection's far corner where asked, the mark on the current
+    // cell, and tells EnterCell and SelChange for what changed.
     void moveTo(int row, int col, int rowSel, int colSel);
     // Scrolls a cell into view (Scroll tells when the view moved).
     void reveal(int row, int col);
@@ -253,6 +263,7 @@ private:
 
     int rows_ = 2, cols_ = 2;
     int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+    int markRow_ = 1, markCol_ = 1;
     std::vector<TextColumn> texts_;
     QHash<quint64, CellFormat> formats_;
     CellSource source_;

@@ -48,18 +48,21 @@ protected:
         return QWidget::eventFilter(watched, event);
     }
     void wheelEvent(QWheelEvent* event) override {
+        // Without a scroll bar the wheel is not this frame's: it goes on to the windows around it.
         if (down_->isVisible())
             QCoreApplication::sendEvent(down_, event);
         else if (across_->isVisible())
             QCoreApplication::sendEvent(across_, event);
+        else
+            event->ignore();
     }
     void closeEvent(QCloseEvent* event) override {
-        if (child_ && !child_->close()) event->ignore();
+        if (child_ && !child_->isTornDown() && !child_->close()) event->ignore();
     }
 
 private:
     void place() {
-        if (!child_ || placing_) return;
+        if (!child_ || child_->isTornDown() || placing_) return;
         placing_ = true;
         child_->keepLeastSize();
         QSize least = child_->minimumSize();

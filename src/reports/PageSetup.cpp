@@ -77,4 +77,27 @@ int16_t PageGridArrow(int16_t grid, bool up) {
     return grid > 10 ? static_cast<int16_t>(grid - 10) : grid;
 }
 
+QRectF FrameWithin(const QRectF& frame, const QRectF& page) {
+    QRectF within = frame.normalized() & page;
+    if (within.isEmpty()) {
+        const QPointF corner(std::clamp(frame.normalized().left(), page.left(), page.right()),
+                             std::clamp(frame.normalized().top(), page.top(), page.bottom()));
+        within = QRectF(corner, QSizeF(std::max(within.width(), 15.0), std::max(within.height(), 15.0)));
+    }
+    return within;
+}
+
+QRectF MarginFrameIn(const Report& rpt, const QRectF& page) {
+    const auto format = ReportShared::PageFormatOf(rpt.RptPageFormat);
+    const double width = format ? format->width : rpt.RptPageWidth;
+    const double height = format ? format->height : rpt.RptPageHeight;
+    if (width <= 0 || height <= 0) return page;
+    // Margins are centimetres, the page millimetres.
+    const double sx = page.width() / width, sy = page.height() / height;
+    const QRectF frame(page.left() + rpt.RptMarginLeft * 10 * sx, page.top() + rpt.RptMarginTop * 10 * sy,
+                       page.width() - (rpt.RptMarginLeft + rpt.RptMarginRight) * 10 * sx,
+                       page.height() - (rpt.RptMarginTop + rpt.RptMarginBottom) * 10 * sy);
+    return FrameWithin(frame, page);
+}
+
 } // namespace PageSetup

@@ -2,6 +2,7 @@
 // The rules of the page set-up: the page format, the four margins (centimetres, typed in the
 // user's number form) and the snap step of the report editor. The tools panel's page reads its
 // boxes, asks these rules and shows the answer.
+#include <QRectF>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -47,6 +48,13 @@ MarginFix MarginArrow(const QString& text, float stored, bool up);
 std::optional<int16_t> PageGridTyped(const QString& text);
 // One step of the page-grid arrows: 10 twips, not below 10 and not above 1000.
 int16_t PageGridArrow(int16_t grid, bool up);
+
+// A margin frame as a page drawing shows it: within the page (margins kept from a report file may lie
+// beyond the page set-up's range, negative ones too), and at least 15 twips each way.
+QRectF FrameWithin(const QRectF& frame, const QRectF& page);
+// The report's margin frame in a drawing of its page at `page` (twips), the page's width and height
+// scaled each their own way.
+QRectF MarginFrameIn(const Report& rpt, const QRectF& page);
 
 // The text a box holds after the cut to four characters.
 QString CutToBox(const QString& text);

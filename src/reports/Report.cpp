@@ -151,6 +151,7 @@ void Report::Reset() {
     RptPageGrid = 100;
     RptPageSetupChosen = false;
     RptHistoryFile.clear();
+    RptPrintFile.clear();
     ChosenPictures.clear();
     ReadPictures.clear();
 }

@@ -80,6 +80,8 @@ public:
     // The page set-up was chosen while the editor was closed: the editor's next load keeps it.
     bool RptPageSetupChosen = false;
     QString RptHistoryFile; // data file whose cell history a block in history mode shows
+    // The file the print dialog last printed into in this run; the dialog offers it again.
+    QString RptPrintFile;
 
     // Pictures a save may copy: chosen by the user in this run, or read with the last report (by the
     // name the report gives them).

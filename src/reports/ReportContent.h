@@ -74,8 +74,12 @@ double ScreenAxisPoints(int16_t fontSize);
 ReportChartModel BuildReportChart(const Report& rpt, const ReportShared::RptObject& r, int16_t page,
                                   int16_t index, double axisPoints, const ChartAlarms& alarms,
                                   bool groupColor);
+// A chart made ready for the grey of the printer: every trace, point and label no lighter than
+// the ink of ReportShared::PrintInk on its light ground (the plot's wall, the panel).
+void InkForPrint(Chart& chart);
 // The picture a printed graph shows: the chart of graph `index` of page `page` with its axis labels at
-// twice the record's font size, painted at `pixels`. The editor's own charts are not touched.
+// twice the record's font size, in the printer's ink (InkForPrint), painted at `pixels`. The
+// editor's own charts are not touched.
 QImage PrintedGraph(Report& rpt, int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms,
                     bool groupColor);
 // The same picture painted into `picture`, at its size, whatever it held before.

@@ -166,6 +166,22 @@ ReportChartModel BuildReportChart(const Report& rpt, const RptObject& r, int16_t
     return m;
 }
 
+void InkForPrint(Chart& c) {
+    // The traces stand on the plot's wall, the labels on the panel.
+    const int32_t plot = Colors::ToBgr(c.backWall.visible ? c.backWall.color : c.panelColor);
+    const int32_t panel = Colors::ToBgr(c.panelColor);
+    const auto ink = [](const QColor& color, int32_t ground) {
+        return Colors::FromBgr(PrintInk(Colors::ToBgr(color), ground));
+    };
+    for (ChartSeries& s : c.series) {
+        s.color = ink(s.color, plot);
+        for (ChartPoint& p : s.points)
+            if (p.color.isValid()) p.color = ink(p.color, plot);
+    }
+    for (ChartAxis* axis : {&c.leftAxis, &c.bottomAxis}) axis->labelColor = ink(axis->labelColor, panel);
+    c.frameColor = ink(c.frameColor, panel);
+}
+
 QImage PrintedGraph(Report& rpt, int16_t page, int16_t index, QSize pixels, const ChartAlarms& alarms,
                     bool groupColor) {
     QImage picture(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -178,7 +194,8 @@ void PaintPrintedGraph(Report& rpt, int16_t page, int16_t index, const ChartAlar
     picture.fill(Qt::white);
     if (page < 0 || page > MaxPage || index < 0 || index > LastIndex(KindGraph)) return;
     const RptObject& r = rpt.RptObjs[page][KindGraph + index];
-    const Chart chart = BuildReportChart(rpt, r, page, index, 2.0 * r.FontSize, alarms, groupColor).chart;
+    Chart chart = BuildReportChart(rpt, r, page, index, 2.0 * r.FontSize, alarms, groupColor).chart;
+    InkForPrint(chart);
     QPainter painter(&picture);
     chart.paint(painter, QRectF(picture.rect()));
 }

@@ -28,9 +28,11 @@ QString Whole(int n) {
 }
 
 // The separator character a locale's short date or time format puts between its fields.
+// The first sign between a format's fields; a blank separates words (as in "d MMM yyyy"), not
+// numbers, so a format with no other sign gives the fallback.
 QChar FieldSeparator(const QString& format, QChar fallback) {
     for (const QChar c : format)
-        if (!c.isLetter() && c != QLatin1Char('\'')) return c;
+        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\'')) return c;
     return fallback;
 }
 

@@ -1,5 +1,6 @@
 #include "reports/ReportFile.h"
 
+#include "core/BoundedRead.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
@@ -962,9 +963,13 @@ std::optional<Parsed> Parse(Report& rpt, const QByteArray& bytes, bool layoutOnl
 } // namespace
 
 bool Read(Report& rpt, const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error,
-          QStringList* tooLarge) {
+          QStringList* tooLarge, QString* note) {
     std::optional<Parsed> parsed = Parse(rpt, bytes, layoutOnly, error);
     if (!parsed) return false;
+    // A page without width or height is damage the format's own size mends; the user hears of it.
+    if (note && parsed->glob && (parsed->glob->width <= 0 || parsed->glob->height <= 0))
+        *note = LanguageManager::TextWith(Txt::ReportPageSizeBad, {QString::number(parsed->glob->width),
+                                                                   QString::number(parsed->glob->height)});
     Apply(rpt, *parsed, folder, tooLarge);
     return true;
 }
@@ -1052,9 +1057,22 @@ QStringList WritePastedPictures(Report& rpt, const QString& folder) {
 bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
     const auto& t = LanguageManager::LangText;
     QString lost;
+    // Characters the file's code page lacks would be saved as "?": asked before anything is
+    // written, once, naming them; a cancel leaves the report unsaved and the files as they were.
+    ReportFile::Compose(*this, layoutOnly, &lost);
+    if (!lost.isEmpty()) {
+        General::MessageRequest ask;
+        ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
+        ask.title = t[Txt::ReportEditor];
+        ask.text = t[Txt::ReportBadCharacters] + QLatin1Char(' ') + lost;
+        ask.extraCaption = t[Txt::Ok];
+        ask.closeCaption = t[Txt::Cancel];
+        ask.wait = true;
+        if (General::ShowMessage(ask) != 2) return false;
+    }
     // Pasted pictures get their files first, so that the report names them.
     QStringList failed = ReportFile::WritePastedPictures(*this, QFileInfo(path).absolutePath());
-    const QByteArray bytes = ReportFile::Compose(*this, layoutOnly, &lost);
+    const QByteArray bytes = ReportFile::Compose(*this, layoutOnly, nullptr);
     // Nothing is written that a read would refuse.
     QString error;
     if (bytes.size() > ReportFile::MaxFileBytes) {
@@ -1073,8 +1091,6 @@ bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
         return false;
     }
     RptSaved = true;
-    // Told once, naming the characters.
-    if (!lost.isEmpty()) ReportFile::Tell(t[Txt::ReportBadCharacters] + QLatin1Char(' ') + lost);
     // The pictures follow the report file, which is in place whatever becomes of them.
     for (const ReportFile::PictureCopy& copy :
          ReportFile::PictureCopies(*this, QFileInfo(path).absolutePath(), path)) {
@@ -1094,8 +1110,10 @@ bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
     const QFileInfo info(path);
     QFile file;
     // Reading never creates a file: a missing one is reported like an unreadable one.
-    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened) {
-        ReportFile::Tell(t[Txt::ReportReadFailed] + QStringLiteral("\r\n") + path);
+    const Files::ReadOpen opened = Files::OpenPlainFile(file, path);
+    if (opened != Files::ReadOpen::Opened) {
+        ReportFile::Tell(t[Txt::ReportReadFailed] + QStringLiteral("\r\n") + path + QStringLiteral(": ") +
+                         BoundedRead::OpenFailureText(opened, file));
         return false;
     }
     // A file larger than any report is refused before it is read. The buffer is taken at the file's
@@ -1104,16 +1122,25 @@ bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
     QByteArray bytes = size > ReportFile::MaxFileBytes ? QByteArray() : file.read(size + 1);
     if (bytes.size() > size) bytes += file.read(ReportFile::MaxFileBytes + 1 - bytes.size());
     if (size > ReportFile::MaxFileBytes || bytes.size() > ReportFile::MaxFileBytes) {
-        ReportFile::Tell(t[Txt::ReportFileTooLarge] + QStringLiteral("\r\n") + path);
+        ReportFile::Tell(t[Txt::ReportFileTooLarge] + QStringLiteral("\r\n") + path + QStringLiteral(": ") +
+                         BoundedRead::TooLargeText(ReportFile::MaxFileBytes));
+        return false;
+    }
+    // An empty file holds no record to be bad: it is told as what it is.
+    if (bytes.isEmpty()) {
+        ReportFile::Tell(t[Txt::ReportReadFailed] + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
+                         t[Txt::ReportFileEmpty]);
         return false;
     }
     QString error;
     QStringList tooLarge;
-    if (!ReportFile::Read(*this, bytes, layoutOnly, info.absolutePath(), &error, &tooLarge)) {
+    QString note;
+    if (!ReportFile::Read(*this, bytes, layoutOnly, info.absolutePath(), &error, &tooLarge, &note)) {
         ReportFile::Tell(t[Txt::ReportDamaged] + QLatin1Char(' ') + error);
         return false;
     }
     emit Notices::get().reportLoaded();
+    if (!note.isEmpty()) ReportFile::Tell(note);
     // Told once for the whole report: the pictures show as the built-in one.
     if (!tooLarge.isEmpty())
         ReportFile::Tell(t[Txt::ReportPicturesTooLarge] + QStringLiteral("\r\n") +

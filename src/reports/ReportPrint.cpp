@@ -53,10 +53,12 @@ void SetFont(PrintTarget& t, const RptObject& r) {
     t.setFont(font);
 }
 
-void Lines(PrintTarget& t, const QRect& f, const QStringList& lines, const RptObject& r) {
+// The lines of a text or a block, in its colour made dark enough for the ground it prints on (its
+// own background, or the page).
+void Lines(PrintTarget& t, const QRect& f, const QStringList& lines, const RptObject& r, int32_t ground) {
     const int pitch = 25 * r.FontSize;
-    for (int k = 0; k < lines.size(); ++k)
-        t.text(QPointF(f.x() + 30, f.y() + 30 + k * pitch), lines[k], r.ForeColor);
+    const int32_t ink = PrintInk(r.ForeColor, ground);
+    for (int k = 0; k < lines.size(); ++k) t.text(QPointF(f.x() + 30, f.y() + 30 + k * pitch), lines[k], ink);
 }
 
 QString CellText(float v, const QString& scanLabel) {
@@ -332,16 +334,16 @@ void PrintObject(Report& rpt, PrintTarget& t, int16_t page, int16_t kind, int16_
         SetFont(t, r);
         if (r.BackColor != White && r.BackColor != -1) t.rect(f, r.ForeColor, r.BackColor);
         if (r.Flags & FlagBorder) Border(t, f);
-        Lines(t, f, TextLines(r.Caption), r);
+        Lines(t, f, TextLines(r.Caption), r, r.BackColor == -1 ? White : r.BackColor);
         break;
     case KindInfo: {
         SetFont(t, r);
         if (r.Flags & FlagBorder) Border(t, f);
         const QString text = sources.infoText ? sources.infoText(page, index) : r.Caption;
         if (!text.contains(QLatin1Char('\r')))
-            t.text(QPointF(x + 30, y + 30), text, r.ForeColor);
+            t.text(QPointF(x + 30, y + 30), text, PrintInk(r.ForeColor, White));
         else
-            Lines(t, f, InfoLines(text), r);
+            Lines(t, f, InfoLines(text), r, White);
         break;
     }
     case KindLineX:

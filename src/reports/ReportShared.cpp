@@ -4,8 +4,10 @@
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "platform/Basic.h"
+#include "platform/Colors.h"
 #include "platform/NumberChars.h"
 
+#include <QColor>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -248,6 +250,19 @@ QString BoxLineBreaks(const QString& text) {
 
 void RptClearGrids() {
     emit Notices::get().reportGridsCleared();
+}
+
+int PrintGrey(int32_t bgr) {
+    return qGray(Colors::FromBgr(bgr).rgb());
+}
+
+int32_t PrintInk(int32_t bgr, int32_t behind) {
+    const int grey = PrintGrey(bgr);
+    if (grey <= PrintInkGrey || PrintGrey(behind) < 128) return bgr;
+    // Each part scaled alike keeps the hue; the grey falls in proportion.
+    const QColor c = Colors::FromBgr(bgr);
+    const auto part = [grey](int v) { return v * PrintInkGrey / grey; };
+    return Colors::ToBgr(QColor(part(c.red()), part(c.green()), part(c.blue())));
 }
 
 } // namespace ReportShared

@@ -86,6 +86,16 @@ QString LocaleText(float v, const QLocale& locale);
 QString ReportLineBreaks(const QString& text);
 QString BoxLineBreaks(const QString& text);
 
+// Printing is in shades of grey. Ink on light ground prints no lighter than this grey (0 black, 255
+// white), so a pale colour that reads on screen still stands out of the page (at least 4.5 : 1
+// against white).
+constexpr int PrintInkGrey = 118;
+// The grey a colour prints in (the printer's weighting of red, green and blue).
+int PrintGrey(int32_t bgr);
+// The colour ink of colour `bgr` prints in before ground `behind`: on light ground, a colour lighter
+// than PrintInkGrey darkened to it with its hue kept; on dark ground, as it is.
+int32_t PrintInk(int32_t bgr, int32_t behind = 0xFFFFFF);
+
 // Empties the editor's four report grids (contents and layout); records and values stay.
 void RptClearGrids();
 

@@ -17,8 +17,10 @@
 #include "platform/Forms.h"
 #include "platform/Label.h"
 #include "platform/PictureBox.h"
+#include "platform/QuitSignals.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
+#include "reports/PageSetup.h"
 #include "reports/Report.h"
 #include "reports/ReportTexts.h"
 
@@ -227,6 +229,8 @@ void frmReport::Load() {
     DrawMargin();
     RptCurPage = 1;
     rpt_.RptPageCount = 1;
+    // Colouring by group stays in force from the editor's last opening: the box shows it.
+    achkGroupColor->setChecked(rpt_.RptGroupColor);
     showPages();
     // An open page set-up shows what the editor starts with.
     emit Notices::get().reportPageSetupChanged();
@@ -254,7 +258,8 @@ bool frmReport::askDiscard() const {
 
 bool frmReport::QueryUnload() {
     if (RptWinState != WinState::Open) return false;
-    if (rpt_.HasContent() && !rpt_.RptSaved) {
+    // A close that a signal asked for (the session ending) asks nobody: the user may be gone.
+    if (rpt_.HasContent() && !rpt_.RptSaved && !QuitSignals::Closing()) {
         RptCloseCancel = 1;
         if (!askDiscard()) return true;
     }
@@ -404,10 +409,7 @@ void frmReport::DrawMargin() {
     // page, at least a line.
     const double pageHeight = Twips::fromPx(picPage->height());
     const QRectF page(0, 0, Twips::fromPx(picPage->width()), pageHeight);
-    QRectF frame = rpt_.MarginFrame(pageHeight).normalized() & page;
-    if (frame.isEmpty())
-        frame =
-            QRectF(frame.topLeft(), QSizeF(std::max(frame.width(), 15.0), std::max(frame.height(), 15.0)));
+    const QRectF frame = PageSetup::FrameWithin(rpt_.MarginFrame(pageHeight), page);
     place(shpMargin, frame.left(), frame.top(), frame.width(), frame.height());
     RptRefreshPage(false);
 }

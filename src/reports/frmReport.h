@@ -94,6 +94,8 @@ public:
     void Object_MouseDown(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y);
     void Object_MouseMove(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y);
     void Object_MouseUp(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y);
+    // Selects object `index` of kind `kind` on the page shown; an open property page names it.
+    void SelectObject(int16_t kind, int16_t index);
     // A press on the selected object: the grab point and the property panel on the left button, the
     // object menu on the right one.
     void RptClickObject(int Button, float X, float Y);

@@ -98,4 +98,6 @@ void frmReport::mnuReportPopUpOnPagePaste_Click() {
 void frmReport::mnuReportPopUpPasteData_Click() {
     RptPaste(true);
     UpdateObject(RptSelKind, RptSelIndex);
+    // The property page shows what the paste put into the object (a pasted text in its text box).
+    emit Notices::get().reportSelectionChanged();
 }

@@ -113,13 +113,16 @@ bool frmReport::objectMouseEvent(QObject* watched, QEvent* event) {
 
 void frmReport::Object_MouseDown(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y) {
     (void)Shift;
-    const bool other = RptSelKind != kind || RptSelIndex != Index;
-    RptSelKind = kind;
-    RptSelIndex = Index;
     // The property page always names the object its edits change: a press with any button that
     // selects another object shows that object there.
-    if (other) emit Notices::get().reportSelectionChanged();
+    if (RptSelKind != kind || RptSelIndex != Index) SelectObject(kind, Index);
     RptClickObject(Button, X, Y);
+}
+
+void frmReport::SelectObject(int16_t kind, int16_t index) {
+    RptSelKind = kind;
+    RptSelIndex = index;
+    emit Notices::get().reportSelectionChanged();
 }
 
 void frmReport::RptClickObject(int Button, float X, float Y) {

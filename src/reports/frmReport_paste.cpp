@@ -78,6 +78,13 @@ void frmReport::RptPaste(bool ToGroup) {
     if (kind != KindGrid && kind != KindGraph && kind != KindInfo) return;
     const ReportCopy& copy = ws_.reportCopy;
     if (!copy.CopySource.Used) return;
+    // A graph draws only the points of a graph copy, never copied cells: asked to take cells, it
+    // and every object of its group stay as they were, and the user is told what it takes.
+    if (kind == KindGraph && copy.CopySource.Kind != KindGraph) {
+        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[TextPasteData],
+                            LanguageManager::LangText[TextGraphTakesGraphData]);
+        return;
+    }
     CellSource source{Forms::find<frmGrid>(), DevScript::ScanLabel()};
     const uint8_t slot = copy.CopySource.SrcTab;
     const bool gridFilled = source.grid && slot < GridShared::SlotCount && ws_.slot(slot).FileInfo.InUse;
@@ -93,11 +100,5 @@ void frmReport::RptPaste(bool ToGroup) {
         } else if (t.kind == KindGraph && copy.CopySource.Kind == KindGraph) {
             UpdateObject(KindGraph, t.index);
         }
-    }
-    // A graph draws only the points a graph copy left, never copied cells: the graph chosen stays
-    // as it was, and the user is told what it takes.
-    if (kind == KindGraph && copy.CopySource.Kind != KindGraph) {
-        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[TextPasteData],
-                            LanguageManager::LangText[TextGraphTakesGraphData]);
     }
 }

@@ -164,11 +164,13 @@ void frmReport::saveReport(bool askName) {
         Tell(Txt::ReportBadExtension);
         return;
     }
-    ConfigManager::CfgText[CfgT::ReportFolder] = file->folder;
-    rpt_.RptFileTitle = file->title;
-    rpt_.RptFolder = file->folder;
-    rpt_.RptSaveFile(rpt_.RptFolder + rpt_.RptFileTitle,
-                     file->ext == QLatin1String("RPT")); // tells why it failed
+    // The report takes the new name only once a file of that name was written: a save that failed
+    // or was cancelled leaves the report named after the file it came from.
+    if (rpt_.RptSaveFile(file->folder + file->title, file->ext == QLatin1String("RPT"))) {
+        ConfigManager::CfgText[CfgT::ReportFolder] = file->folder;
+        rpt_.RptFileTitle = file->title;
+        rpt_.RptFolder = file->folder;
+    } // else it told why
     setTitle();
 }
 
@@ -180,7 +182,13 @@ void frmReport::PrintReport() {
     request.kind = CommonDialog::Kind::Printer;
     request.printer = &printer;
     request.pages = rpt_.RptPageCount;
+    // The file printed into last in this run is offered again (a printer chosen last offers itself).
+    if (!rpt_.RptPrintFile.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(rpt_.RptPrintFile);
+    }
     if (!CommonDialog::Show(request).accepted) return; // cancelled: nothing printed, nothing said
+    rpt_.RptPrintFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     ::Printer::SetUp(printer, rpt_.RptPageFormat);
     // The pages and the order of the copies the dialog's answer names. The current page also
     // answers a selection.

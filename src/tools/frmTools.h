@@ -144,6 +144,9 @@ public:
     // The upgrade and alarm-zone tables' columns widened to their texts (after a language change).
     void FitTableColumns();
     void ReloadRptTool();
+    // After a change of language: the object the page names loaded again, its captions and lists in
+    // the new language; nothing when the page names no object.
+    void RetextRptTool();
     // The object page's edit handlers: each writes into the selected object's record (entries of the
     // lists counted from 1) and redraws the object while the editor is open.
     void achkBorder_Click();
@@ -173,6 +176,8 @@ public:
     void udPageGrid_UpClick();
     // The format, margin boxes and page-grid box from the stored page set-up.
     void ShowPageSetup();
+    // The small page of the page set-up with the report's margin frame, the page's size scaled.
+    void DrawSmallPage();
 
     // The page in front (0..10 as ToolsShared::PageFor numbers them), -1 before any.
     int currentPage() const { return frontPage_; }
@@ -395,6 +400,9 @@ private:
     // The upgrade page for the linked instrument: its identity and the file buttons when it can take
     // new firmware, dashes and the refusal otherwise.
     void showUpgradeSection(bool capable);
+    // The clock button: enabled when the instrument keeps a clock; over Bluetooth its tip tells why
+    // the clock cannot be set.
+    void showClockButton(bool enabled);
     void setFrontPage(int number);
     // Moves the window by the pointer's offset from the grab point, while only the left button is
     // held and the window is not maximised.
@@ -427,6 +435,8 @@ private:
     void showNoRptObject();
     void showObjectControls(int16_t kind, bool enabled);
     bool choosePictureSource(int entry);
+    // The page shows an object (rptSelection_), not the no-object text.
+    bool rptNamed_ = false;
     // A typed box's text red while the box holds a value that is refused, black otherwise.
     static void SetTextColor(QLineEdit* box, bool red);
 };

@@ -76,7 +76,7 @@ void frmTools::DoFusion() {
             lblDevConfigTag[row]->setText(view.captions[static_cast<size_t>(row)]);
     }
     // 7. The clock.
-    xcmdSetClock->setEnabled(DevCommands::ClockSupported);
+    showClockButton(DevCommands::ClockSupported);
     // 8. The file list; it stays enabled even without a file.
     LoadFileList();
     lstFiles->setEnabled(true);
@@ -100,8 +100,16 @@ void frmTools::UndoFusion() {
     ToolsShared::UpgVerdict = 0;
     for (int row = 1; row <= 4; ++row)
         for (int column = 1; column <= 2; ++column) setCell(MSHGridUpg, row, column, QStringLiteral("-----"));
-    xcmdSetClock->setEnabled(false);
+    showClockButton(false);
     for (QWidget* w : instrumentButtons(*this)) w->setEnabled(false);
+}
+
+void frmTools::showClockButton(bool enabled) {
+    xcmdSetClock->setEnabled(enabled);
+    // A disabled button says nothing by itself: over Bluetooth its tip gives the reason.
+    xcmdSetClock->setToolTip(DualComm::Transport == LinkType::Bluetooth
+                                 ? LanguageManager::LangText[Txt::ConnectWhyBluetooth]
+                                 : QString());
 }
 
 void frmTools::InstrumentLost() {

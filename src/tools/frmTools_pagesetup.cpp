@@ -54,10 +54,14 @@ void SetPageGrid(Report& rpt, int16_t grid) {
     rpt.RptPageGrid = grid;
 }
 
-// The editor's margin frame, drawn again only while the editor is open.
-void RedrawMargin() {
+// The small page's margin frame, and the editor's while the editor is open.
+void RedrawMargin(frmTools& w) {
+    w.DrawSmallPage();
     if (frmReport* editor = Forms::find<frmReport>()) editor->DrawMargin();
 }
+
+// The small page of the drawing, in twips of the page set-up.
+const QRectF SmallPage(1200, 2760, 1155, 1395);
 } // namespace
 
 void frmTools::SetTextColor(QLineEdit* box, bool red) {
@@ -101,10 +105,10 @@ void frmTools::buildPageSetup(QWidget* page) {
     shpPage[0]->setBorderVisible(false);
     place(shpPage[0], 1260, 2820, 1155, 1395);
     shpPage[1]->setFillColor(Qt::white);
-    place(shpPage[1], 1200, 2760, 1155, 1395);
-    shpPage[2]->setBorderColor(Colors::FromBgr(0xC0C0C0));
+    place(shpPage[1], SmallPage.left(), SmallPage.top(), SmallPage.width(), SmallPage.height());
+    shpPage[2]->setBorderColor(Colors::FromBgr(0x808080));
     shpPage[2]->setBorderStyle(Qt::DotLine);
-    place(shpPage[2], 1320, 2880, 915, 1155);
+    DrawSmallPage();
     txtPageGrid = new QLineEdit(QStringLiteral("100"), page);
     place(txtPageGrid, 2280, 5520, 975, 315);
     udPageGrid = new UpDown(page);
@@ -142,6 +146,7 @@ void frmTools::aoptPageFormat_Click(Report& rpt, int16_t Index) {
             const QSignalBlocker quiet(tools->aoptPageFormat[Index]);
             tools->aoptPageFormat[Index]->setChecked(true);
         }
+    if (frmTools* tools = Forms::find<frmTools>()) tools->DrawSmallPage();
     if (frmReport* editor = Forms::find<frmReport>()) {
         editor->DrawPage();
         editor->DrawMargin();
@@ -159,7 +164,7 @@ void frmTools::txtMargin_Change(int index) {
     SetTextColor(box, entry.verdict == PageSetup::Typed::Refused);
     if (entry.verdict == PageSetup::Typed::Refused) return;
     SetMargin(report_, index, entry.value);
-    RedrawMargin();
+    RedrawMargin(*this);
 }
 
 void frmTools::txtMargin_LostFocus(int index) {
@@ -168,7 +173,7 @@ void frmTools::txtMargin_LostFocus(int index) {
     SetMargin(report_, index, fix->value);
     txtMargin[index]->setText(fix->text);
     SetTextColor(txtMargin[index], false);
-    RedrawMargin();
+    RedrawMargin(*this);
 }
 
 void frmTools::udMargin_DownClick(int index) {
@@ -176,7 +181,7 @@ void frmTools::udMargin_DownClick(int index) {
         PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(report_, index), false);
     txtMargin[index]->setText(step.text);
     SetMargin(report_, index, step.value);
-    RedrawMargin();
+    RedrawMargin(*this);
 }
 
 void frmTools::udMargin_UpClick(int index) {
@@ -184,7 +189,7 @@ void frmTools::udMargin_UpClick(int index) {
         PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(report_, index), true);
     txtMargin[index]->setText(step.text);
     SetMargin(report_, index, step.value);
-    RedrawMargin();
+    RedrawMargin(*this);
 }
 
 void frmTools::txtPageGrid_Change() {
@@ -207,7 +212,13 @@ void frmTools::udPageGrid_UpClick() {
     txtPageGrid->setText(QString::number(report_.RptPageGrid));
 }
 
+void frmTools::DrawSmallPage() {
+    const QRectF frame = PageSetup::MarginFrameIn(report_, SmallPage);
+    place(shpPage[2], frame.left(), frame.top(), frame.width(), frame.height());
+}
+
 void frmTools::ShowPageSetup() {
+    DrawSmallPage();
     if (report_.RptPageFormat >= 0 && report_.RptPageFormat <= 2) {
         const QSignalBlocker quiet(aoptPageFormat[report_.RptPageFormat]);
         aoptPageFormat[report_.RptPageFormat]->setChecked(true);

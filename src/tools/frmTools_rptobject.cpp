@@ -43,8 +43,10 @@ constexpr double ListHeight = 300;
 constexpr double Circle = 255;
 // The captions' column ends where the values' column starts.
 constexpr double ValueLeft = 1800;
-// The ticks' box across the page.
+// The ticks' box across the page, standing on the page's foot.
 constexpr double InfoDataWidth = 3375;
+constexpr double InfoDataHeight = 1335;
+constexpr double InfoDataBottom = 6120 + InfoDataHeight;
 // The right edge of the page's controls.
 constexpr double RightEdge = 3615;
 
@@ -86,12 +88,23 @@ void fill(Shape* circle, int32_t color) {
     circle->setFillColor(Colors::FromBgr(color));
 }
 
-// The object the object page works on: the editor's selected object on the page it shows while the
-// editor is open (the panel follows it), else the one the panel last followed.
-frmTools::RptSelection Sel(frmTools& w) {
-    if (const frmReport* editor = Forms::find<frmReport>())
-        w.rptSelection_ = {editor->RptSelKind, editor->RptSelIndex, editor->RptCurPage};
+// The object the object page works on: the one it names, whichever path loaded it. The editor's
+// selection reaches the page only through a load, so an edit never goes to an object the page does
+// not show.
+frmTools::RptSelection Sel(const frmTools& w) {
     return w.rptSelection_;
+}
+
+// The page the editor shows, or the page the panel last followed while the editor is closed.
+int16_t EditorPage(const frmTools& w) {
+    if (const frmReport* editor = Forms::find<frmReport>()) return editor->RptCurPage;
+    return w.rptSelection_.page;
+}
+
+// The editor while it shows the page of the object the panel names: its controls show that object.
+frmReport* EditorShowing(const frmTools& w) {
+    frmReport* editor = Forms::find<frmReport>();
+    return editor && editor->RptCurPage == w.rptSelection_.page ? editor : nullptr;
 }
 
 // The selected object's record on the current page; null when the selection names no slot.
@@ -106,12 +119,11 @@ bool IsLine(int16_t kind) {
     return kind == KindLineX || kind == KindLineY;
 }
 
-// The selected object drawn again from its record while the editor is open; the report counts as
-// changed either way.
-void Refresh(Report& rpt) {
-    rpt.RptSaved = false;
-    if (frmReport* editor = Forms::find<frmReport>())
-        editor->UpdateObject(editor->RptSelKind, editor->RptSelIndex);
+// The object the panel names drawn again from its record while the editor shows it; the report
+// counts as changed either way.
+void Refresh(frmTools& w) {
+    w.report_.RptSaved = false;
+    if (frmReport* editor = EditorShowing(w)) editor->UpdateObject(Sel(w).kind, Sel(w).index);
 }
 
 // An information block's text after an edit of its user text or page offset, on the page at once.
@@ -120,7 +132,7 @@ void RecomposeInfo(frmTools& w, RptObject& r) {
     r.Caption = ReportContent::ComposeInfo(
         w.report_, w.ws_, r, sel.index, ReportContent::CurrentInfoInputs(sel.page, w.report_.RptPageCount));
     if (RptWinState == WinState::NotLoaded) return;
-    if (frmReport* editor = Forms::find<frmReport>()) editor->lblInfoRpt[sel.index]->setText(r.Caption);
+    if (frmReport* editor = EditorShowing(w)) editor->lblInfoRpt[sel.index]->setText(r.Caption);
 }
 
 std::optional<int32_t> AskColor(int32_t current) {
@@ -194,7 +206,7 @@ void frmTools::buildObjectPage(QWidget* p) {
     scmbInfoType = list(120, 5370, RightEdge - 120);
     scmbInfoType->setMaxVisibleItems(9);
     picInfoData = new QWidget(p);
-    place(picInfoData, 120, 6120, InfoDataWidth, 1335);
+    place(picInfoData, 120, InfoDataBottom - InfoDataHeight, InfoDataWidth, InfoDataHeight);
     for (int k = 0; k < 6; ++k) {
         achkInfoData[k] = new QCheckBox(picInfoData);
         connect(achkInfoData[k], &QCheckBox::clicked, this, [this, k] { achkInfoData_Click(k); });
@@ -230,11 +242,19 @@ void frmTools::LoadRptTool(int16_t SelObject, int16_t SelIndex) {
 }
 
 void frmTools::ReloadRptTool() {
+    // The editor's selection on the page it shows; with the editor closed, the object last named.
+    if (const frmReport* editor = Forms::find<frmReport>())
+        rptSelection_ = {editor->RptSelKind, editor->RptSelIndex, editor->RptCurPage};
     const RptObject* r = Selected(*this);
     if (r && r->Used)
         loadRptObject(Sel(*this).kind, Sel(*this).index, false);
     else
         showNoRptObject();
+}
+
+void frmTools::RetextRptTool() {
+    const RptObject* r = Selected(*this);
+    if (rptNamed_ && r && r->Used) loadRptObject(Sel(*this).kind, Sel(*this).index, false);
 }
 
 void frmTools::showObjectControls(int16_t kind, bool enabled) {
@@ -268,6 +288,7 @@ void frmTools::showObjectControls(int16_t kind, bool enabled) {
 }
 
 void frmTools::showNoRptObject() {
+    rptNamed_ = false;
     showObjectControls(-1, false);
     {
         const QSignalBlocker quiet(txtObjName);
@@ -284,6 +305,9 @@ void frmTools::showNoRptObject() {
 
 void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     if (!IsKind(kind) || index < 0 || index > LastIndex(kind)) return;
+    // From here on the page names this object, and its edits change it.
+    rptSelection_ = {kind, index, EditorPage(*this)};
+    rptNamed_ = true;
     RptObject& r = report_.RptObjs[Sel(*this).page][kind + index];
     const auto& t = LanguageManager::LangText;
     const PropertyPanel::KindView v = PropertyPanel::ViewOf(kind);
@@ -412,6 +436,12 @@ void frmTools::placeInfoChecks() {
     for (size_t row = 0; row < rows.size(); ++row)
         for (const Placed& p : rows[row])
             place(p.box, p.left, 120 + pitch * static_cast<double>(row), widthOf(p.box), Row);
+    // More rows than the box holds: it grows upward (into the room of the list a graph does not
+    // show), its heading above it, so that every tick stays on the page.
+    const double height =
+        std::max(InfoDataHeight, 120 + pitch * static_cast<double>(rows.size() - 1) + Row + 60);
+    place(picInfoData, 120, InfoDataBottom - height, InfoDataWidth, height);
+    place(lblObjectProp[5], 120, InfoDataBottom - height - 240, 3375, Row);
 }
 
 void frmTools::ShowRptInfoChecks(int32_t SelectedItemIndex) {
@@ -437,7 +467,7 @@ void frmTools::achkBorder_Click() {
     RptObject* r = Selected(*this);
     if (!r) return;
     r->Flags = PropertyPanel::WithBit(r->Flags, FlagBorder, achkBorder->isChecked());
-    Refresh(report_);
+    Refresh(*this);
 }
 
 void frmTools::achkInfoTitle_Click() {
@@ -461,7 +491,7 @@ void frmTools::achkInfoTitle_Click() {
     default:
         return;
     }
-    Refresh(report_);
+    Refresh(*this);
 }
 
 void frmTools::achkInfoStacked_Click() {
@@ -469,7 +499,7 @@ void frmTools::achkInfoStacked_Click() {
     if (!r) return;
     const int32_t bit = Sel(*this).kind == KindGrid ? FlagCountFromOne : FlagInfoStacked;
     r->Flags = PropertyPanel::WithBit(r->Flags, bit, achkInfoStacked->isChecked());
-    Refresh(report_);
+    Refresh(*this);
 }
 
 void frmTools::achkInfoData_Click(int Index) {
@@ -494,7 +524,7 @@ void frmTools::achkInfoData_Click(int Index) {
     default:
         break;
     }
-    Refresh(report_);
+    Refresh(*this);
 }
 
 void frmTools::scmbObjGroup_Click(int entry) {
@@ -502,7 +532,7 @@ void frmTools::scmbObjGroup_Click(int entry) {
     if (!r) return;
     r->Group = static_cast<uint8_t>(entry - 1);
     ShowRptGroup(Sel(*this).kind, Sel(*this).index);
-    Refresh(report_);
+    Refresh(*this);
 }
 
 void frmTools::scmbObjForeColor_Click(int entry) {
@@ -517,7 +547,7 @@ void frmTools::scmbObjForeColor_Click(int entry) {
     }
     r->ForeColor = *color;
     fill(shpForeColor, r->ForeColor);
-    Refresh(report_);
+    Refresh(*this);
 }
 
 void frmTools::scmbObjBackColor_Click(int entry) {
@@ -527,7 +557,7 @@ void frmTools::scmbObjBackColor_Click(int entry) {
     if (IsLine(Sel(*this).kind)) {
         r->FontSize = static_cast<int16_t>(entry);
         shpBackColor->hide();
-        Refresh(report_);
+        Refresh(*this);
         return;
     }
     const BackList list = PropertyPanel::BackListOf(Sel(*this).kind);
@@ -539,7 +569,7 @@ void frmTools::scmbObjBackColor_Click(int entry) {
     }
     r->BackColor = *color;
     fill(shpBackColor, PropertyPanel::CircleColor(r->BackColor));
-    Refresh(report_);
+    Refresh(*this);
 }
 
 void frmTools::scmbFont_Click(int entry) {
@@ -547,7 +577,7 @@ void frmTools::scmbFont_Click(int entry) {
     if (!r) return;
     if (entry >= 1 && entry <= 4) {
         r->FontName = scmbFont->itemText(entry - 1);
-        Refresh(report_);
+        Refresh(*this);
         return;
     }
     const bool graph = Sel(*this).kind == KindGraph;
@@ -581,14 +611,14 @@ void frmTools::scmbFont_Click(int entry) {
     r->Flags = PropertyPanel::WithBit(r->Flags, FlagStrike, chosen.font.strikeOut());
     if (Sel(*this).kind == KindText)
         for (size_t k = 0; k < 4; ++k) tick(achkInfoData[k], (r->Flags & PropertyPanel::StyleBits[k]) != 0);
-    Refresh(report_);
+    Refresh(*this);
 }
 
 void frmTools::scmbFontSize_Click(int entry) {
     RptObject* r = Selected(*this);
     if (!r || entry < 1 || entry > scmbFontSize->count()) return;
     r->FontSize = static_cast<int16_t>(scmbFontSize->itemText(entry - 1).trimmed().toInt());
-    Refresh(report_);
+    Refresh(*this);
 }
 
 void frmTools::scmbInfoType_Click(int entry) {
@@ -615,7 +645,7 @@ void frmTools::scmbInfoType_Click(int entry) {
     default:
         break;
     }
-    Refresh(report_);
+    Refresh(*this);
 }
 
 bool frmTools::choosePictureSource(int entry) {
@@ -671,7 +701,7 @@ void frmTools::txtObjName_Change() {
     RptObject* r = Selected(*this);
     if (!r || RptWinState != WinState::Open || txtObjName->text() == r->Name) return;
     r->Name = txtObjName->text();
-    Refresh(report_);
+    Refresh(*this);
 }
 
 void frmTools::txtString_Change() {
@@ -683,7 +713,7 @@ void frmTools::txtString_Change() {
         if (text == r->Caption) return;
         r->Caption = text;
         report_.RptSaved = false;
-        if (frmReport* editor = Forms::find<frmReport>()) editor->lblTextRpt[Sel(*this).index]->setText(text);
+        if (frmReport* editor = EditorShowing(*this)) editor->lblTextRpt[Sel(*this).index]->setText(text);
     } else if (Sel(*this).kind == KindInfo) {
         if (text == r->UserText) return;
         r->UserText = text;

@@ -200,6 +200,8 @@ void ApplyToolsTexts(frmTools& w) {
     });
     w.FitTableColumns();
     w.ShowGroupTexts();
+    // The object page names its object again, with the lists and captions of its kind.
+    w.RetextRptTool();
 }
 
 void ApplyToolsTexts() {

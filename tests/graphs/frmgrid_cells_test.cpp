@@ -269,7 +269,7 @@ TEST_F(GridCellsTest, TheRightButtonNamesTheCellUnderThePointer) {
     EXPECT_EQ(Workspace::get().CurCol, 2);
     EXPECT_EQ(Workspace::get().CurRow, 2);
     EXPECT_EQ(popups, std::vector<QMenu*>{Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUp});
-    EXPECT_EQ(cells->Row(), 1) << "the grid's own current cell stays";
+    EXPECT_EQ(cells->Row(), 2) << "the grid's own current cell follows";
     click(3, 2, Qt::RightButton);
     EXPECT_EQ(Workspace::get().CurCol, 2);
     EXPECT_EQ(Workspace::get().CurRow, 3) << "an empty cell still becomes current";
@@ -277,8 +277,10 @@ TEST_F(GridCellsTest, TheRightButtonNamesTheCellUnderThePointer) {
     const QPoint past(cells->viewport()->geometry().right() - 40, centre(1, 1).y());
     QTest::mouseClick(cells->viewport(), Qt::RightButton, {}, cells->viewport()->mapFrom(cells, past));
     EXPECT_EQ(popups.size(), 1u) << "past the last column";
-    EXPECT_EQ(Workspace::get().CurCol, 1);
-    EXPECT_EQ(Workspace::get().CurRow, 1);
+    EXPECT_EQ(Workspace::get().CurCol, 2) << "the current cell stays where the status row names it";
+    EXPECT_EQ(Workspace::get().CurRow, 3);
+    EXPECT_EQ(cells->MarkRow(), 3);
+    EXPECT_EQ(cells->MarkCol(), 2);
 }
 
 TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {

@@ -6,9 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -95,6 +98,30 @@ TEST_F(ReceiverFilesTest, SaveWritesTheTextAndALineBreakAndKeepsTheFolder) {
     EXPECT_TRUE(valid);
     EXPECT_TRUE(text.contains(QChar(0xB0)));
     EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], folder.path() + "/out/");
+}
+
+// A name typed without an ending is saved as a text file; a name with one is kept as typed.
+TEST_F(ReceiverFilesTest, SaveAddsTheTextEndingToANameWithoutOne) {
+    window->SetScreenText(Printed(120));
+    for (const char* typed : {"plain", "notes.log", "archive.txt"}) {
+        SCOPED_TRACE(typed);
+        chosen = folder.path() + "/out/" + typed;
+        EXPECT_FALSE(pressedAfterClick(1));
+        const QString written = QFileInfo(chosen).suffix().isEmpty() ? chosen + ".txt" : chosen;
+        EXPECT_TRUE(QFile::exists(written)) << written.toStdString();
+        EXPECT_FALSE(written != chosen && QFile::exists(chosen)) << "no file without the ending";
+    }
+}
+
+// The view follows the newest print-out: after a long text the last line is in sight.
+TEST_F(ReceiverFilesTest, TheViewShowsTheNewestPrintOut) {
+    window->resize(600, 300);
+    QString text;
+    for (int line = 1; line <= 200; ++line) text += QStringLiteral("line %1\r\n").arg(line);
+    window->SetScreenText(text);
+    QScrollBar* bar = window->txtScreen->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "more lines than the view shows";
+    EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 TEST_F(ReceiverFilesTest, CancelledDialogWritesNothing) {

@@ -1,5 +1,6 @@
 // The main window's alarm boxes and unit selector: what leaving a box stores and where its text
 // goes, and how a change of the display unit converts thresholds, reference and shown statistics.
+#include "SimScript.h"
 #include "core/AlarmLimits.h"
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
@@ -8,6 +9,8 @@
 #include "data/ShownStatistics.h"
 #include "data/Workspace.h"
 #include "graphs/frmGrid.h"
+#include "link/DevScript.h"
+#include "link/ScriptTestSupport.h"
 #include "mainwindow/MainAlarms.h"
 #include "menus_fixture.h"
 #include "platform/FlexGrid.h"
@@ -16,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
@@ -370,6 +374,92 @@ TEST_F(UnitSelectorTest, ADisplayUnitOutsideTheTableConvertsNothing) {
     choose(2);
     EXPECT_EQ(UnitManager::CurUnit, 1);
     EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 100.0f);
+}
+
+// The demo instrument's units as the program reads them from its self-description.
+void UseDemoInstrumentsUnits() {
+    QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/demo.fixture"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString error;
+    const auto description = SimScriptDescription::parse(QString::fromUtf8(file.readAll()), &error);
+    ASSERT_TRUE(description) << qPrintable(error);
+    const SimScriptImage image = EncodeScript(*description);
+    ScriptTest::ImageMemory memory;
+    memory.ram = image.ram;
+    memory.far.assign(SimScriptImage::FarBase, 0xFF);
+    memory.far.insert(memory.far.end(), image.far.begin(), image.far.end());
+    DevScript::ClearScript();
+    ASSERT_EQ(DevScript::ParseScriptBytes(image.script, memory), DevScript::ParseResult::Complete);
+}
+
+TEST_F(UnitSelectorTest, LimitsAndStatisticsComeBackAsTheyWereFromEveryUnitRoundTrip) {
+    using namespace GridShared;
+    ASSERT_NO_FATAL_FAILURE(UseDemoInstrumentsUnits());
+    window->DoFusion();
+    const int units = window->scmbUnit->count();
+    ASSERT_EQ(units, 6) << "micrometre, millimetre, mil, inch, degrees Celsius and Fahrenheit";
+    choose(1);
+    ASSERT_EQ(UnitManager::CurUnit, 0);
+    // The demo's limits typed in micrometres, and its first file's readings in the data window.
+    // The high limits first: a low limit above its high one is refused.
+    for (const auto& [k, typed] :
+         {std::pair{1, "950"}, std::pair{3, "900"}, std::pair{0, "650"}, std::pair{2, "700"}})
+        type(k, QString::fromLatin1(typed));
+    ASSERT_EQ(text(0), QStringLiteral("650"));
+    ASSERT_EQ(text(2), QStringLiteral("700"));
+    const float readings[] = {812, 798, 905, 821, 790, 640, 655, 662, 681};
+    FileSlot& fs = Workspace::get().slot(0);
+    CellRec start;
+    start.Flags = ItemRowStart;
+    start.Value = RowStartValue;
+    fs.Cells.assign(std::size(readings) + 2, CellRec());
+    fs.Cells[0] = start;
+    for (size_t i = 0; i < std::size(readings); ++i) {
+        fs.Cells[i + 1].Flags = ItemValue;
+        fs.Cells[i + 1].Value = readings[i];
+        fs.Cells[i + 1].Unit = 0;
+    }
+    fs.Cells.back().Flags = ItemEmpty;
+    fs.Cells.back().Value = EndValue;
+    fs.RowStart[0] = 0;
+    fs.FileInfo.InUse = true;
+    fs.FileInfo.LineCount = 1;
+    fs.FileInfo.MaxLineLen = static_cast<int16_t>(std::size(readings));
+    Workspace::get().OpenGridCount = 1;
+    frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
+    grid->RefreshGridTab(false);
+    FlexGrid* cells = grid->MSHGridMain[0];
+    // The whole line, whichever way the instrument lays the grid out.
+    const int last = static_cast<int>(std::size(readings));
+    cells->SetRow(1);
+    cells->SetCol(1);
+    cells->SetRowSel(IsGridRotated() ? 1 : last);
+    cells->SetColSel(IsGridRotated() ? last : 1);
+    ASSERT_EQ(grid->txtStats[0]->text(), QStringLiteral("640"));
+
+    // What the user reads: the four boxes and the five figures; and the limits kept.
+    const auto shown = [&] {
+        QStringList texts;
+        for (int k = 0; k < 4; ++k) texts << text(k);
+        for (int i = 0; i < 5; ++i) texts << grid->txtStats[i]->text();
+        for (int k = 0; k < 4; ++k) texts << QString::number(ConfigManager::CfgSingle[k], 'g', 9);
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    const std::string first = shown();
+    for (int a = 1; a <= units; ++a) {
+        for (int b = 1; b <= units; ++b) {
+            if (a == b) continue;
+            SCOPED_TRACE(window->scmbUnit->itemText(a - 1).toStdString() + " to " +
+                         window->scmbUnit->itemText(b - 1).toStdString() + " and back");
+            choose(a);
+            const std::string before = shown();
+            choose(b);
+            choose(a);
+            EXPECT_EQ(shown(), before);
+        }
+    }
+    choose(1);
+    EXPECT_EQ(shown(), first) << "the numbers the user typed, and the figures of the readings";
 }
 
 } // namespace

@@ -4,21 +4,26 @@
 #include "SimBluetooth.h"
 #include "SimFixture.h"
 #include "SimScript.h"
+#include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/GraphRecord.h"
+#include "data/GridShared.h"
 #include "graphs/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "menus_fixture.h"
+#include "platform/Chart.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/SerialPortControl.h"
 #include "tools/frmTools.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -108,10 +113,52 @@ TEST_F(BluetoothFilesTest, AnAbsentScanLabelAndExtensionNeverShowAsTheNoValueMar
     EXPECT_FALSE(dialogs.requests[0].filter.contains(QStringLiteral("999999999")));
 }
 
+// A block of the received file drawn as a line, a trace for each position: every trace stands apart,
+// after a gap with its name, and reading 790, alone at position 5, is drawn.
+TEST_F(BluetoothFilesTest, ABlockDrawnAsALineKeepsItsTracesApartAndDrawsALoneReading) {
+    ASSERT_NO_FATAL_FAILURE(receiveTransfer());
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools);
+    TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
+    frmGrid* grid = Forms::find<frmGrid>();
+    ASSERT_TRUE(grid);
+    const uint8_t slot = Workspace::get().CurGridSlot;
+    FileSlot& fs = Workspace::get().slot(slot);
+    ASSERT_EQ(fs.FileInfo.Name, "PANEL-A");
+    ConfigManager::CfgInt[CfgI::RangeChartKind] = 1; // a line
+    ConfigManager::CfgInt[CfgI::PlotDirection] = 2;  // a trace for each position
+    FlexGrid* cells = grid->MSHGridMain[slot];
+    const bool rotated = GridShared::IsGridRotated();
+    cells->SetRow(1);
+    cells->SetCol(1);
+    cells->SetRowSel(rotated ? 3 : 5); // lines 1 to 3, positions 1 to 5
+    cells->SetColSel(rotated ? 5 : 3);
+    grid->mnuGridCellPopUpGraph_Click();
+    ASSERT_TRUE(fs.GraphInfo.Present);
+
+    const ChartSeries& main = fs.Chart.series[0];
+    QString shown;
+    for (int i = 0; i < main.count(); ++i)
+        shown += main.point(i).gap ? QStringLiteral("|") : QStringLiteral(" %1").arg(main.point(i).value);
+    EXPECT_EQ(shown, QStringLiteral("| 812 640 955| 798 655 948| 905 662 930| 821 681 897| 790"));
+
+    const QRectF area(0, 0, 600, 400);
+    const QImage drawn = fs.Chart.render(area.size().toSize());
+    const int lone = main.count() - 1;
+    const std::optional<QPointF> at = fs.Chart.pointPosition(area, 0, lone);
+    ASSERT_TRUE(at);
+    const ChartPoint point = main.point(lone);
+    EXPECT_EQ(drawn.pixelColor(at->toPoint()),
+              point.color.isValid() ? QColor(point.color) : QColor(main.color));
+}
+
 TEST_F(BluetoothFilesTest, SettingTheClockOverBluetoothSaysTheLinkCannot) {
     ASSERT_NO_FATAL_FAILURE(receiveTransfer());
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
+    // The button the user sees says why it cannot be used, or tells when it is pressed.
+    if (!tools->xcmdSetClock->isEnabled())
+        EXPECT_EQ(tools->xcmdSetClock->toolTip(), LanguageManager::LangText[Txt::ConnectWhyBluetooth]);
     notices.clear();
     tools->xcmdSetClock_Click();
     ASSERT_EQ(notices.size(), 1u) << "the user is told why the clock stays";

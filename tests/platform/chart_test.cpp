@@ -186,6 +186,23 @@ TEST(ChartPaint, GapBreaksTheLineAndKeepsItsLabel) {
     EXPECT_FALSE(Near(broken, Mid(At(chart, 0), At(chart, 3)), Green));
 }
 
+// A reading alone between two gaps has no segment to show it: a line draws it as a dot, in depth too.
+TEST(ChartPaint, ALonePointBetweenGapsShowsAsADot) {
+    for (const SeriesKind kind : {SeriesKind::Line, SeriesKind::FastLine}) {
+        for (const bool deep : {false, true}) {
+            Chart chart = OneSeries(kind, {50, 50});
+            ChartSeries& s = chart.series[0];
+            s.addNull("gap");
+            s.add(30, "alone", Red);
+            s.addNull("gap");
+            s.add(70, "5", Green);
+            chart.view3D = deep;
+            const QImage image = chart.render(Area.size().toSize());
+            EXPECT_TRUE(Near(image, At(chart, 3), Red)) << (deep ? "3-D " : "") << static_cast<int>(kind);
+        }
+    }
+}
+
 // Label texts and colours are kept apart from the points: each stays with its own point, also after
 // unlabelled points, and a cleared series keeps none of them for the points added next.
 TEST(ChartSeries, LabelsAndColoursStayWithTheirPoints) {

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSignalSpy>
 #include <QTest>
 #include <array>
 #include <functional>
@@ -348,6 +349,38 @@ TEST_F(FlexGridTest, CodeSelectsAnchorFirstAndMovingTheCellCollapsesTheSelection
     EXPECT_EQ(SelectionOf(g), (Selection{2, 3, 2, 3}));
     g.SetRow(0);
     EXPECT_EQ(g.Row(), 0);
+}
+
+// A cell made current inside the selection takes the mark and keeps the block; outside it becomes the
+// selection. The mark tells EnterCell, is the cell not lit in the block, and the arrow keys start from it;
+// any other move brings it back to the current cell.
+TEST_F(FlexGridTest, MakeCurrentMarksACellOfTheBlockOrSelectsAnother) {
+    g.SetRow(2);
+    g.SetCol(2);
+    g.SetRowSel(4);
+    g.SetColSel(3);
+    QSignalSpy entered(&g, &FlexGrid::EnterCell), changed(&g, &FlexGrid::SelChange);
+    g.MakeCurrent(3, 3);
+    EXPECT_EQ(SelectionOf(g), (Selection{2, 2, 4, 3}));
+    EXPECT_EQ(g.MarkRow(), 3);
+    EXPECT_EQ(g.MarkCol(), 3);
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(changed.count(), 0);
+    g.MakeCurrent(3, 3);
+    EXPECT_EQ(entered.count(), 1) << "no change, no event";
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(SelectionOf(g), (Selection{4, 3, 4, 3})) << "from the marked cell";
+    EXPECT_EQ(g.MarkRow(), 4);
+
+    g.SetRowSel(5); // a block again, marked at its anchor
+    g.MakeCurrent(1, 1);
+    EXPECT_EQ(SelectionOf(g), (Selection{1, 1, 1, 1}));
+    EXPECT_EQ(g.MarkRow(), 1);
+    EXPECT_EQ(g.MarkCol(), 1);
+    g.MakeCurrent(0, 1);
+    g.MakeCurrent(1, 20);
+    EXPECT_EQ(SelectionOf(g), (Selection{1, 1, 1, 1})) << "fixed or missing cells are refused";
 }
 
 // Each user or code action from the current cell (2, 2): the events in order and the selection after.

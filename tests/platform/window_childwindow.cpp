@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -166,6 +168,53 @@ TEST_F(ChildWindowTest, ToolBarGetsItsGradient) {
     QTest::qWait(10);
     const QImage& bar = w->picToolBar->surface();
     EXPECT_GT(bar.pixelColor(2, 0).lightness(), bar.pixelColor(2, bar.height() - 1).lightness());
+}
+
+// A window of a fixed width whose control, as it is torn down, narrows the window's frame.
+class frmTornDown : public ChildWindow {
+public:
+    struct Control : QWidget {
+        using QWidget::QWidget;
+        ~Control() override {
+            if (!frame) return;
+            frame->setMinimumSize(1, 1);
+            frame->resize(60, 40);
+            *widthSeen = frame->width();
+        }
+        QPointer<QWidget> frame;
+        int* widthSeen = nullptr;
+    };
+    frmTornDown() : control(new Control(this)) {}
+    void Load() override { setFixedSizeTwips(4500, 3000); }
+    Control* control;
+};
+
+// Once a window is being destroyed its frame no longer tells it of sizes: nothing of the window
+// runs (here: its fixed width put back) while its controls are torn down.
+TEST_F(ChildWindowTest, ItsFrameStopsWatchingAWindowBeingDestroyed) {
+    frmTornDown* w = Forms::get<frmTornDown>();
+    const QPointer<QMdiSubWindow> sub = w->subWindow();
+    ASSERT_TRUE(sub);
+    ASSERT_EQ(sub->width(), 300);
+    int widthSeen = -1;
+    w->control->frame = sub.data();
+    w->control->widthSeen = &widthSeen;
+    delete w;
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(widthSeen, 60) << "the frame put a destroyed window's width back";
+    delete sub.data();
+}
+
+// The frame of a window that needs no scroll bar leaves the wheel to the windows around it.
+TEST_F(ChildWindowTest, AFrameWithoutScrollBarsPassesTheWheelOn) {
+    frmSample* w = Forms::get<frmSample>();
+    QWidget* holder = w->parentWidget();
+    ASSERT_TRUE(holder);
+    QWheelEvent wheel(QPointF(5, 5), holder->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(holder, &wheel);
+    // Not taken: the application hands a wheel the frame leaves on to the windows around it.
+    EXPECT_FALSE(wheel.isAccepted());
 }
 
 TEST(PictureBox, KeepsItsDrawingWhenResized) {

@@ -172,6 +172,11 @@ TEST_F(ReportContentTest, TimeAndDateFollowTheLocale) {
     in.locale = QLocale(QLocale::German, QLocale::Germany);
     EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), Block(2, 0x38), 0, in),
               "14.12.26   12.14.26   Montag");
+    // A short form whose fields stand apart by blanks ("d MMM yyyy") gives numbers no separator of
+    // its own: the date reads with slashes.
+    in.locale = QLocale::c();
+    ASSERT_FALSE(in.locale.dateFormat(QLocale::ShortFormat).contains(QLatin1Char('/')));
+    EXPECT_EQ(ComposeInfo(Report::get(), Workspace::get(), Block(2, 0x18), 0, in), "14/12/26   12/14/26");
 }
 
 TEST_F(ReportContentTest, BlocksReadTheValuesOfTheirPage) {

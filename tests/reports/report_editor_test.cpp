@@ -1,6 +1,7 @@
 // The report editor opened offscreen: its load, the objects drawn from their records, pages, the
 // close question, the resize rule, the page set-up and the file commands with every answer.
 #include "core/ConfigManager.h"
+#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/WindowStates.h"
 #include "data/Workspace.h"
@@ -13,6 +14,7 @@
 #include "platform/Twips.h"
 #include "platform/UpDown.h"
 #include "report_fixture.h"
+#include "reports/PageSetup.h"
 #include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
@@ -426,6 +428,28 @@ TEST_F(PageSetupTest, MarginBoxesFrameAndStoredMarginAgree) {
     EXPECT_NEAR(twipsOf(editor->shpMargin).left(), 40 * s, 15);
 }
 
+// The page set-up's small page shows the margins, in proportion to the page; margins read from a
+// file beyond the page's edge draw no frame past it, there or in the editor.
+TEST_F(PageSetupTest, TheSmallPageAndTheEditorShowTheMarginsWithinThePage) {
+    frmReport* editor = open();
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
+    const QRectF small = twipsOf(tools->shpPage[1]);
+    const auto frame = [tools] { return twipsOf(tools->shpPage[2]); };
+    tools->txtMargin[0]->setText(QStringLiteral("0"));
+    const double edge = frame().left();
+    tools->txtMargin[0]->setText(QStringLiteral("4"));
+    EXPECT_NEAR(frame().left() - edge, 40 * small.width() / 210, 15) << "4 cm of 21 cm";
+    tools->txtMargin[2]->setText(QStringLiteral("2"));
+    EXPECT_NEAR(frame().top() - small.top(), 20 * small.height() / 297, 15);
+    // Margins a report file brought, beyond the page on every side.
+    for (int i = 0; i < 4; ++i) PageSetup::Margin(Report::get(), i) = -3;
+    emit Notices::get().reportPageSetupChanged();
+    editor->DrawMargin();
+    const QRectF page(QPointF(0, 0), twipsOf(editor->picPage).size());
+    EXPECT_TRUE(page.adjusted(-15, -15, 15, 15).contains(twipsOf(editor->shpMargin)));
+    EXPECT_TRUE(small.adjusted(-15, -15, 15, 15).contains(frame()));
+}
+
 TEST_F(PageSetupTest, PageGridBoxAndArrows) {
     open();
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
@@ -682,6 +706,17 @@ TEST_F(ReportFilesTest, SaveNeedsAReportEndingAndTellsWhyNot) {
     files = {QString()};
     editor->imgTools_Click(13);
     EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("c.RPT")) << "a cancelled dialog changes nothing";
+}
+
+// A save as that fails keeps the report's name, its folder and the report folder: the report is
+// still named after the file it came from, which the next save writes.
+TEST_F(ReportFilesTest, AFailedSaveAsKeepsTheReportsName) {
+    frmReport* editor = withContent();
+    files = {folder.file(QStringLiteral("missing/new.rpd"))}; // a folder that does not exist
+    editor->imgTools_Click(13);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_FALSE(asked.empty()) << "the failure is told";
+    expectUnchanged(editor);
 }
 
 // A report saved and closed leaves nothing of itself to the next editor: the next report is

@@ -99,9 +99,10 @@ protected:
         for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             told.push_back(r.text);
-            return uint8_t{0};
+            return r.wait ? answer : uint8_t{0};
         });
     }
+    uint8_t answer = 1; // to a question: 1 the close button (cancel), 2 the extra button
     void TearDown() override { General::SetMessagePresenter({}); }
     QString path(const QString& name) const { return dir.filePath(name); }
 
@@ -395,7 +396,9 @@ TEST_F(ReportFileTest, ReaderCases) {
         } else {
             EXPECT_EQ(ReportFile::Compose(Report::get(), false), before);
             ASSERT_EQ(told.size(), 1u);
-            EXPECT_TRUE(told[0].startsWith("T398 ")) << told[0].toStdString();
+            // An empty file is told to be empty, not damaged.
+            const bool empty = B(c.bytes).isEmpty();
+            EXPECT_TRUE(told[0].startsWith(empty ? "T397" : "T398 ")) << told[0].toStdString();
         }
     }
 }
@@ -553,7 +556,7 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         B(Layout(ObjectRecord(1, 0, 0)) + "GRPH# 1|0|") + QByteArray(7000, char(250)) + char(251);
     const Case cases[] = {
         {"random bytes", fixture("noise.rpd"), -1, false, "T398 1 (GLOB)"},
-        {"empty", "", 0, false, "T398 1 (GLOB)"},
+        {"empty", "", 0, false, "T397"}, // said to be empty, below
         {"cut inside a record", fixture("cut_short.rpt"), -1, true, "T398 3 (OBJS)"},
         {"grid beyond its values", fixture("grid_beyond_values.rpt"), -1, true, "T398 3 (OBJS)"},
         {"graph beyond its points", fixture("graph_beyond_points.rpt"), -1, true, "T398 2 (OBJS)"},
@@ -586,6 +589,7 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         EXPECT_EQ(told.size(), 1u);
         if (told.size() != 1) continue;
         EXPECT_TRUE(told[0].startsWith(QLatin1String(c.message))) << told[0].toStdString();
+        if (c.size == 0) EXPECT_TRUE(told[0].endsWith(QLatin1String("T917"))) << "the file is empty";
     }
 }
 
@@ -599,14 +603,16 @@ TEST_F(ReportFileTest, OddFilesAreReadKeptAndSavedBack) {
         int16_t grid;
         float margin;
         bool text;
+        bool sizeless; // its page has no width or height: it takes its format's, and the user hears of it
     };
-    const Case cases[] = {{"no_tags.rpd", 0, 0, false}, {"page_grid_zero.rpd", 0, 0.7f, true}};
+    const Case cases[] = {{"no_tags.rpd", 0, 0, false, true}, {"page_grid_zero.rpd", 0, 0.7f, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        told.clear();
         FillTwoPages();
         ASSERT_TRUE(Report::get().RptLoadFile(odd + QLatin1String(c.name), false));
-        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(told.size(), c.sizeless ? 1u : 0u);
         EXPECT_EQ(Report::get().RptPageGrid, c.grid);
         EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, c.margin);
         EXPECT_EQ(Report::get().RptObjs[1][0].Used, c.text);
@@ -614,6 +620,7 @@ TEST_F(ReportFileTest, OddFilesAreReadKeptAndSavedBack) {
     }
     // Values beyond the page set-up's range are saved and read back as they are.
     SetUp();
+    told.clear();
     Report::get().RptPageGrid = 5000;
     Report::get().RptMarginTop = -2;
     Report::get().RptMarginLeft = 12.5f;
@@ -739,12 +746,20 @@ TEST_F(ReportFileTest, EveryTextComesBackExactlyAndOnlyARealLossIsTold) {
     ASSERT_EQ(objs.size(), 1);
     ASSERT_EQ(objs[0].size(), 37);
     EXPECT_EQ(objs[0][3], "First line\x7fM\x7fJSecond line");
-    // A real loss: told once, naming each character once.
+    // A real loss: asked before anything is written, once, naming each character once. A cancel
+    // writes nothing and leaves the report unsaved.
     Report::get().RptObjs[1][0].Caption = QStringLiteral("Ω = 5 Ω, ≤ 3");
     Report::get().RptObjs[1][0].Name = QStringLiteral("Ω");
-    ASSERT_TRUE(Report::get().RptSaveFile(path("o.rpt"), true));
+    Report::get().RptSaved = false;
+    EXPECT_FALSE(Report::get().RptSaveFile(path("o.rpt"), true));
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], QStringLiteral("T399 Ω≤"));
+    EXPECT_FALSE(QFile::exists(path("o.rpt")));
+    EXPECT_FALSE(Report::get().RptSaved);
+    answer = 2; // OK
+    ASSERT_TRUE(Report::get().RptSaveFile(path("o.rpt"), true));
+    ASSERT_EQ(told.size(), 2u) << "asked, not told again after the save";
+    EXPECT_TRUE(Report::get().RptSaved);
     ResetAll();
     ASSERT_TRUE(Report::get().RptLoadFile(path("o.rpt"), true));
     EXPECT_EQ(Report::get().RptObjs[1][0].Caption, "? = 5 ?, ? 3");

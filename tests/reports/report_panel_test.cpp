@@ -305,9 +305,10 @@ TEST_F(ReportPanelTest, ALanguageChangeWhileALineIsLoaded) {
     RptObject& line = create(1);
     const QString name = line.Name;
     ToolsTexts::ApplyToolsTexts();
-    ASSERT_EQ(tools->scmbObjBackColor->count(), 4);
-    EXPECT_EQ(tools->scmbObjBackColor->itemText(2), QStringLiteral("T267"));
-    EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("T88"));
+    // The page names the line again, with its thickness list.
+    ASSERT_EQ(tools->scmbObjBackColor->count(), 7);
+    EXPECT_EQ(tools->scmbObjBackColor->itemText(2), QStringLiteral("3"));
+    EXPECT_EQ(tools->txtObjName->text(), name);
     EXPECT_EQ(line.Name, name) << "the no-object text leaves the name";
     choose(tools->scmbObjBackColor, 3);
     EXPECT_EQ(line.FontSize, 3);

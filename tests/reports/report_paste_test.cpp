@@ -63,8 +63,8 @@ TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
         EXPECT_NE(std::find(seen.begin(), seen.end(), code), seen.end()) << code;
 }
 
-// Cells copied from the data grid fill no graph: the graph stays as it was and the user is told
-// what a graph takes, where the paste used to do nothing at all.
+// Cells copied from the data grid fill no graph: the graph and every object of its group stay as
+// they were, and the user is told what a graph takes.
 TEST_F(ReportPasteTest, CellsPastedIntoAGraphAreToldNotDrawn) {
     SetUnit(0, 1, 1, 0);
     Fill(0, {RS(), V(10), V(20), RS(), V(30)});
@@ -78,16 +78,26 @@ TEST_F(ReportPasteTest, CellsPastedIntoAGraphAreToldNotDrawn) {
     ASSERT_NE(Workspace::get().reportCopy.CopySource.Kind, KindGraph);
 
     frmReport* editor = open();
+    // A grid and a block in the graph's group (every new object starts in group 1).
+    editor->imgTools_Click(4);
+    editor->imgTools_Click(6);
     editor->imgTools_Click(5); // a graph
     editor->RptSelKind = KindGraph;
     editor->RptSelIndex = 0;
     const auto before = Report::get().RptGraphData[1][0];
+    const Page objects = Report::get().RptObjs[1];
+    const auto cells = Report::get().RptGridData[1][0];
     asked.clear();
     Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpPasteData_Click();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].title, QStringLiteral("T387"));
     EXPECT_EQ(asked[0].text, QStringLiteral("T979"));
     EXPECT_TRUE(Report::get().RptGraphData[1][0] == before) << "no points taken from the cells";
+    // Told that nothing was taken, nothing of the group was: the grid and the block are as they were.
+    EXPECT_TRUE(Report::get().RptGridData[1][0] == cells);
+    EXPECT_EQ(Report::get().RptObjs[1][KindGrid].SrcTab, objects[KindGrid].SrcTab);
+    EXPECT_EQ(Report::get().RptObjs[1][KindGrid].RowTo, objects[KindGrid].RowTo);
+    EXPECT_EQ(Report::get().RptObjs[1][KindInfo].SourceName, objects[KindInfo].SourceName);
 
     // A grid takes the same cells quietly.
     asked.clear();

@@ -1,17 +1,25 @@
 // Printing of report pages on a surface that records every call: page and copy order, frames,
 // texts and blocks, backgrounds, pens, pictures, grids and graphs; and the print command to PDF.
 #include "TestSupport.h"
+#include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/SettingNames.h"
 #include "mainwindow/ResetAll.h"
+#include "platform/Colors.h"
 #include "report_fixture.h"
 #include "reports/Report.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportShared.h"
 
+#include <QColor>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -395,6 +403,44 @@ TEST_F(ReportPrintTest, GraphsPaintedInPlaceReuseTwoPagesOfPictures) {
     EXPECT_EQ(std::set<qint64>(printed.keys.begin(), printed.keys.end()).size(), printed.keys.size());
 }
 
+// Texts and blocks print in their colour made dark enough for the page: a pale text on the paper
+// darkens (its hue kept), a dark one stays, and a light text on its own dark ground stays light.
+TEST_F(ReportPrintTest, TextsPrintDarkEnoughForTheirGround) {
+    struct Case {
+        const char* name;
+        int16_t kind;
+        int32_t fore, back;
+        bool darkened;
+    };
+    const Case cases[] = {
+        {"pale text on the paper", KindText, 0xC0FFC0, -1, true},
+        {"pale text on white", KindText, 0xC0C0C0, 0xFFFFFF, true},
+        {"dark text", KindText, 0x404040, -1, false},
+        {"white text on black", KindText, 0xFFFFFF, 0x000000, false},
+        {"pale block", KindInfo, 0xE0E0E0, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder out;
+        RptObject& r = make(1, c.kind);
+        r.Caption = QStringLiteral("words");
+        r.ForeColor = c.fore;
+        r.BackColor = c.back;
+        RptPrintObject(Report::get(), out, 1, c.kind, 0, none);
+        const std::vector<Call> texts = out.only("text");
+        ASSERT_EQ(texts.size(), 1u);
+        if (c.darkened) {
+            EXPECT_LE(PrintGrey(texts[0].color), PrintInkGrey);
+            EXPECT_GE(PrintGrey(texts[0].color), PrintInkGrey - 2) << "no darker than it must";
+            const QColor printed = Colors::FromBgr(texts[0].color), asked = Colors::FromBgr(c.fore);
+            EXPECT_EQ(printed.hsvHue(), asked.hsvHue());
+        } else {
+            EXPECT_EQ(texts[0].color, c.fore);
+        }
+        r.Used = false;
+    }
+}
+
 class ReportPrintCommandTest : public ReportTest::ReportFixture {};
 
 TEST_F(ReportPrintCommandTest, TwoPagesPrintToPdfAndACancelPrintsNothing) {
@@ -485,6 +531,107 @@ TEST_F(ReportPrintCommandTest, TheDialogsRangeAndCopiesArePrinted) {
         QFile::remove(pdf);
     }
     EXPECT_TRUE(asked.empty());
+}
+
+// The pictures of a PDF file: each image stream's grey bytes with its width and height (the writer
+// compresses them with zlib, which qUncompress reads after a four-byte size).
+struct PdfImage {
+    int width = 0, height = 0;
+    QByteArray grey;
+};
+std::vector<PdfImage> PdfImages(const QByteArray& pdf) {
+    std::vector<PdfImage> images;
+    static const QRegularExpression head(QStringLiteral(
+        "/Subtype /Image\\s*/Width (\\d+)\\s*/Height (\\d+)[^>]*/ColorSpace /DeviceGray[^>]*/FlateDecode"));
+    qsizetype at = 0;
+    const QString text = QString::fromLatin1(pdf);
+    for (QRegularExpressionMatch m = head.match(text, at); m.hasMatch(); m = head.match(text, at)) {
+        PdfImage image{m.captured(1).toInt(), m.captured(2).toInt(), {}};
+        const qsizetype start = pdf.indexOf("stream", m.capturedEnd()) + 6;
+        const qsizetype begin = pdf.at(start) == '\r' ? start + 2 : start + 1;
+        const qsizetype end = pdf.indexOf("endstream", begin);
+        QByteArray packed;
+        const auto size = static_cast<quint32>(image.width * image.height);
+        for (int shift = 24; shift >= 0; shift -= 8) packed.append(static_cast<char>((size >> shift) & 0xFF));
+        packed.append(pdf.mid(begin, end - begin));
+        image.grey = qUncompress(packed);
+        images.push_back(image);
+        at = end;
+    }
+    return images;
+}
+
+// The contrast of a grey against white paper (relative luminances, 1 : 1 to 21 : 1).
+double ContrastToWhite(int grey) {
+    const double c = grey / 255.0;
+    const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    return 1.05 / (linear + 0.05);
+}
+
+// A graph in the pale colour of normal readings prints in grey dark enough to read on the page: its
+// area, which fills the plot, is the most common grey of the printed picture after the paper's.
+TEST_F(ReportPrintCommandTest, ThePalestTracePrintsDarkEnoughToRead) {
+    ConfigManager::CfgColor[CfgC::Normal] = 0x90EE90; // pale green
+    ConfigManager::CfgSingle[CfgS::HighAlarm] = 99999;
+    ConfigManager::CfgSingle[CfgS::LowAlarm] = -99999;
+    frmReport* editor = open();
+    editor->imgTools_Click(5);
+    RptObject& g = Report::get().RptObjs[1][KindGraph];
+    g.Mode = 3; // an area
+    g.PointLast = 11;
+    g.AxisMin = 0;
+    g.AxisMax = 100;
+    g.BackColor = 0xFFFFFF;
+    for (int k = 0; k <= 11; ++k) Report::get().RptGraphData[1][0][0][k] = 100;
+    ASSERT_GT(PrintGrey(0x90EE90), 190) << "a colour that prints pale as it stands";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("graph.pdf");
+    CommonDialog::SetHandler([&](const CommonDialog::Request& r) {
+        CommonDialog::Result result;
+        r.printer->setOutputFormat(QPrinter::PdfFormat);
+        r.printer->setOutputFileName(pdf);
+        result.accepted = true;
+        return result;
+    });
+    editor->PrintReport();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<PdfImage> images = PdfImages(file.readAll());
+    ASSERT_EQ(images.size(), 1u) << "the graph's picture, in grey";
+    const PdfImage& picture = images[0];
+    ASSERT_EQ(picture.grey.size(), picture.width * picture.height);
+    std::array<int, 256> count{};
+    for (const char byte : picture.grey) ++count[static_cast<uint8_t>(byte)];
+    count[255] = 0; // the paper
+    const int trace = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+    EXPECT_LE(trace, PrintInkGrey);
+    EXPECT_GE(ContrastToWhite(trace), 4.5) << "grey " << trace;
+}
+
+// The print dialog offers again the file printed into last, for as long as the program runs.
+TEST_F(ReportPrintCommandTest, TheDialogKeepsTheLastOutputFile) {
+    frmReport* editor = open();
+    editor->imgTools_Click(0);
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath("chosen.pdf");
+    std::vector<QString> offered;
+    CommonDialog::SetHandler([&](const CommonDialog::Request& r) {
+        offered.push_back(r.printer->outputFileName());
+        CommonDialog::Result result;
+        r.printer->setOutputFormat(QPrinter::PdfFormat);
+        r.printer->setOutputFileName(chosen);
+        result.accepted = true;
+        return result;
+    });
+    editor->PrintReport();
+    answers.push_back(2); // drop the unsaved text
+    editor->imgClose_Click();
+    ASSERT_FALSE(Forms::find<frmReport>());
+    editor = open();
+    editor->PrintReport();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[1], chosen);
+    EXPECT_TRUE(QFile::exists(chosen));
 }
 
 } // namespace

@@ -14,7 +14,8 @@ namespace {
 DevScript::ParseResult ParseImage(const SimScriptImage& image) {
     ScriptTest::ImageMemory mem;
     mem.ram = image.ram;
-    mem.far = image.far;
+    mem.far.assign(SimScriptImage::FarBase, 0xFF);
+    mem.far.insert(mem.far.end(), image.far.begin(), image.far.end());
     DevScript::ClearScript();
     return DevScript::ParseScriptBytes(image.script, mem);
 }

@@ -3,16 +3,19 @@
 // the mark, the finish, the link given up and taken over again, and the faults on the way.
 #include "../link/ConnectTestSupport.h"
 #include "UpgradeTestSupport.h"
+#include "core/DevTables.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "data/Workspace.h"
+#include "link/DevScript.h"
 #include "link/FirmwareUpgrade.h"
 #include "link/LinkBusy.h"
 #include "platform/Platform.h"
 #include "reports/Report.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 namespace {
@@ -246,6 +249,37 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     WaitPumping(50);
     EXPECT_EQ(LinkState::BootLoaderFlags, 0);
     EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
+}
+
+// The demo as a user tries it: its firmware file written into its instrument. The instrument comes
+// back with the same description of itself: the same model and unit names, nothing of the image.
+TEST_P(UpgradeUsbTest, TheDemosUpgradeKeepsTheInstrumentsDescription) {
+    const auto read = [](const char* name) {
+        QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/") + QLatin1String(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return file.readAll();
+    };
+    ASSERT_NO_FATAL_FAILURE(connect(QString::fromUtf8(read("demo.fixture"))));
+    const auto description = [] {
+        QStringList texts{
+            DevTables::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value)};
+        for (const UnitManager::UnitDef& u : UnitManager::Units)
+            if (u.InUse) texts << u.Name + QLatin1Char('/') + u.Symbol;
+        for (const UnitManager::UnitDef& u : UnitManager::ParamUnits)
+            if (u.InUse) texts << u.Name + QLatin1Char('/') + u.Symbol;
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    const std::string before = description();
+    ASSERT_NE(before.find("Millimetre/mm"), std::string::npos) << before;
+
+    choose(read("demo-firmware.fw"));
+    ASSERT_GE(ToolsShared::UpgVerdict, 10);
+    upgrade();
+    ASSERT_TRUE(succeeded());
+    // The restarted instrument is taken over again, as the auto-connect finds it.
+    ASSERT_TRUE(WaitFor([] { return LinkState::Connected && !LinkBusy::Busy(); }, 15000));
+    WaitPumping(50);
+    EXPECT_EQ(description(), before);
 }
 
 TEST_P(UpgradeUsbTest, ADeclinedQuestionOrADamagedFileSendsNothing) {
