@@ -5,6 +5,7 @@ CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD_TYPE ?= RelWithDebInfo
+FUZZ_DIR ?= $(BUILD_DIR)-fuzz
 
 .PHONY: all deps build run demo test fuzz bench clean format
 
@@ -48,14 +49,15 @@ bench: deps
 	cmake --build $(BUILD_DIR)-bench -j $(JOBS)
 	@scripts/run-benches $(BUILD_DIR)-bench
 
+# The fuzz targets alone, in a clang build of their own (FUZZ_DIR); CI builds them in its test build.
 fuzz: deps
 	@scripts/install-deps --fuzz
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_DIR)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DTARNOVISTA_FUZZ=ON
-	cmake --build $(BUILD_DIR)-fuzz -j $(JOBS)
-	@scripts/run-fuzz $(BUILD_DIR)-fuzz $(FUZZ_SECONDS)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD_TYPE) -DTARNOVISTA_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	@scripts/run-fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(BUILD_DIR)-fuzz
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-bench $(FUZZ_DIR)

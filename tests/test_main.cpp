@@ -4,9 +4,15 @@
 #include "platform/PopupMenu.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +67,28 @@ void SelectKind() {
     GTEST_FLAG_SET(filter, filter);
 }
 
+// Every test program runs in a program folder of its own, made afresh from the source tree's data/
+// (the default settings included) and the manuals the build wrote, and works in it: nothing a test
+// saves reaches the build's program folder, which `make run` uses, and none of a user's settings
+// reach the tests. The folder goes when the program ends.
+std::unique_ptr<QTemporaryDir> OwnProgramFolder() {
+    auto folder =
+        std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/tarnovista-tests-XXXXXX"));
+    if (!folder->isValid()) {
+        std::fprintf(stderr, "No program folder for the tests: %s\n", qPrintable(folder->errorString()));
+        std::exit(1);
+    }
+    const QDir data(TestSupport::SourceDataDir());
+    for (const QString& name : data.entryList(QDir::Files))
+        QFile::copy(data.filePath(name), folder->filePath(name));
+    const QDir built(QCoreApplication::applicationDirPath());
+    for (const QString& name : built.entryList({QStringLiteral("Tarnovista_??.pdf")}, QDir::Files))
+        QFile::copy(built.filePath(name), folder->filePath(name));
+    qputenv("TARNOVISTA_HOME", QFile::encodeName(folder->path()));
+    QDir::setCurrent(folder->path());
+    return folder;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +97,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     SelectKind();
     QApplication app(argc, argv);
+    const std::unique_ptr<QTemporaryDir> folder = OwnProgramFolder();
     ::testing::UnitTest::GetInstance()->listeners().Append(new StartState);
     return RUN_ALL_TESTS();
 }

@@ -218,13 +218,14 @@ public:
     // The window's height to restore when it is unrolled, in twips.
     int16_t unrolledHeight() const { return unrolledHeight_; }
 
-    PictureBox* picMyToolbar;
+    // Null until the constructor makes them: the event filter runs while it does.
+    PictureBox* picMyToolbar = nullptr;
     std::array<QLabel*, 5> imgTools{};
     std::array<QLineEdit*, 6> txtStats{};
     std::array<Shape*, 6> shpStats{};
     std::array<QLabel*, 6> lblStats{};
-    QTabBar* atabGrids;
-    QWidget* picGridMain;
+    QTabBar* atabGrids = nullptr;
+    QWidget* picGridMain = nullptr;
     std::array<PictureBox*, 5> picGrid{};
     std::array<FlexGrid*, 5> MSHGridMain{};
     std::array<QLineEdit*, 5> txtEditCell{};
@@ -236,20 +237,23 @@ public:
     // The graph pane's chart (it shows the slot's chart held by GraphShared) and scan side table.
     std::array<ChartView*, 5> TChartMain{};
     std::array<FlexGrid*, 5> MSHGraphGrid{};
-    QPlainTextEdit* txtExtraInfo;
+    QPlainTextEdit* txtExtraInfo = nullptr;
     std::array<QLabel*, 6> imgGridKeys{};
-    PictureBox* picMySbar;
+    PictureBox* picMySbar = nullptr;
     std::array<QLabel*, 5> lblPanel{};
     std::array<Line*, 5> lnePanel{};
     // The hidden pop-up menus: the file tab and the grid cell; the graph pane's own are graphPane's.
-    QMenu* mnuGridFilePopUp;
-    QAction *mnuGridFilePopUpSave, *mnuGridFilePopUpSaveOrg, *mnuGridFilePopUpOpenOrg, *mnuGridFilePopUpClose,
-        *mnuGridFilePopUpReport;
-    QMenu* mnuGridCellPopUp;
-    QAction *mnuGridCellPopUpGraph, *mnuGridCellPopUpGraphCont, *mnuGridCellPopUpUnit, *mnuGridCellPopUpDel,
-        *mnuGridCellPopUpHistory, *mnuGridCellPopUpAddText, *mnuGridCellPopUpAddImage, *mnuGridCellPopUpCopy;
+    QMenu* mnuGridFilePopUp = nullptr;
+    QAction *mnuGridFilePopUpSave = nullptr, *mnuGridFilePopUpSaveOrg = nullptr,
+            *mnuGridFilePopUpOpenOrg = nullptr, *mnuGridFilePopUpClose = nullptr,
+            *mnuGridFilePopUpReport = nullptr;
+    QMenu* mnuGridCellPopUp = nullptr;
+    QAction *mnuGridCellPopUpGraph = nullptr, *mnuGridCellPopUpGraphCont = nullptr,
+            *mnuGridCellPopUpUnit = nullptr, *mnuGridCellPopUpDel = nullptr,
+            *mnuGridCellPopUpHistory = nullptr, *mnuGridCellPopUpAddText = nullptr,
+            *mnuGridCellPopUpAddImage = nullptr, *mnuGridCellPopUpCopy = nullptr;
     // The graph panes' pop-up menus and commands.
-    GraphPane* graphPane;
+    GraphPane* graphPane = nullptr;
     // The lower right corner sizes the window (never below its minimum).
     QSizeGrip* sizeGrip = nullptr;
 

@@ -331,7 +331,7 @@ void frmTextTerminal::TimerForRecv_Timer() {
         if (self) self->markFormat(pcFormat);
     };
     uint64_t changes = 0;
-    events.started = [self, &before, &changes, &t] {
+    events.started = [self, &before, &changes] {
         if (!self) return;
         self->lblPanel[0]->setText(t[Txt::ReceiverReceiving]);
         DoEvents();

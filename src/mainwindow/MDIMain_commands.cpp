@@ -261,14 +261,19 @@ void MDIMain::mnuHelpDevInfo_Click() {
 void MDIMain::mnuHelpOpenManual_Click() {
     const QString folder = ProgramFolder();
     const QString manual = MainCommands::ManualFileName(MainCommands::ManualLanguage(), folder);
-    // No manual in the folder, or no viewer the desktop could start: the user is told.
+    // No manual in the folder, or a desktop that does not confirm the opening (no viewer it could
+    // start, or its opener reports that no program takes the file): the user is told, with the path.
     if (manual.isEmpty()) {
         notice(caption(mnuHelpOpenManual), Txt::NoManualFound);
-    } else if (!Shell::Open(manual, folder)) {
-        General::ShowNotice(General::MessageKind::Notice, caption(mnuHelpOpenManual),
-                            LanguageManager::LangText[Txt::ManualCannotOpen] + QStringLiteral("\r\n") +
-                                QDir(folder).filePath(manual));
+        return;
     }
+    const QString title = caption(mnuHelpOpenManual);
+    const QString path = QDir(folder).filePath(manual);
+    auto tell = [title, path] {
+        General::ShowNotice(General::MessageKind::Notice, title,
+                            LanguageManager::LangText[Txt::ManualCannotOpen] + QStringLiteral("\r\n") + path);
+    };
+    if (!Shell::Open(manual, folder, tell)) tell();
 }
 
 void MDIMain::imgMainTools_Click(int index) {

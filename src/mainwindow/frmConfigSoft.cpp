@@ -414,7 +414,7 @@ void frmConfigSoft::xcmdChgLang_Click() {
     request.initDir = CfgText[CfgT::DataFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;
-    const auto tell = [&t](int text) {
+    const auto tell = [](int text) {
         General::MessageRequest message;
         message.kind = General::MessageKind::Notice;
         message.title = t[TextAddLanguageTitle];

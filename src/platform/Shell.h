@@ -5,8 +5,11 @@
 
 namespace Shell {
 
-// Opens file (a name inside folder) with its associated program; false when the desktop refused.
-bool Open(const QString& file, const QString& folder);
+// Opens file (a name inside folder) with its associated program; false when the desktop refused at
+// once. The desktop's opener (xdg-open) answers later: when it ends with a failure ("no method
+// available": no program takes the file) or cannot be started, failed is called then, from the
+// event loop.
+bool Open(const QString& file, const QString& folder, std::function<void()> failed = {});
 
 // Replaces the opening (tests record it); an empty handler puts back the desktop's.
 using OpenHandler = std::function<bool(const QString& file, const QString& folder)>;

@@ -219,7 +219,10 @@ TEST(EnglishTexts, NoTextForTheUserIsWrittenInTheSources) {
     static const QRegularExpression skipped(
         R"re(^\s*#\s*include|static_assert|\bq(?:Debug|Info|Warning|Critical)\b|fprintf|std::c(?:err|out))re");
     int files = 0;
-    for (const auto& [name, code] : Sources()) {
+    for (const auto& source : Sources()) {
+        // Named copies: lambdas take no structured binding in every compiler CI builds with.
+        const QString& name = source.first;
+        const QString& code = source.second;
         ++files;
         if (std::find_if(std::begin(AllowedFiles), std::end(AllowedFiles),
                          [&](const char* f) { return name == QLatin1String(f); }) != std::end(AllowedFiles))

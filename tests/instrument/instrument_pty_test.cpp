@@ -226,8 +226,10 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
     // Two seconds open: the live-value timer never asks the instrument.
     const size_t before = instrument->requests().size();
     WaitPumping(2000);
-    for (size_t i = before; i < instrument->requests().size(); ++i) {
-        const auto& r = instrument->requests()[i];
+    // A copy of the requests: each call makes a new one.
+    const auto requests = instrument->requests();
+    for (size_t i = before; i < requests.size(); ++i) {
+        const auto& r = requests[i];
         EXPECT_NE((r[0] << 8) | r[1], 0x2113);
     }
     EXPECT_EQ(lab->lblMeasureOne->text(), "999.99");

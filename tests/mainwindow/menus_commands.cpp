@@ -25,9 +25,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace MainWindowTest;
@@ -329,6 +331,57 @@ TEST_F(ManualTest, FallsBackToTheShippedManualAndTellsWhenNoneOpens) {
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[1].text, QStringLiteral("T980"));
     EXPECT_EQ(MainCommands::ManualFileName(3, shipped.path()), QString());
+}
+
+// The desktop's opener starts and answers later: an opener that reports a failure ("no method
+// available": a file opener but no PDF viewer) is told as a refusal is, with the manual's path; one
+// that confirms is not. The opener is a fake xdg-open put first on the search path.
+TEST_F(ManualTest, TellsWhenTheDesktopsOpenerDoesNotConfirm) {
+    Shell::SetHandler({});
+    folder.write(QStringLiteral("Tarnovista_00.pdf"), "%PDF");
+    LanguageManager::CurLanguage = 0;
+    const QString manual = folder.file(QStringLiteral("Tarnovista_00.pdf"));
+    QTemporaryDir bin;
+    const struct PathScope {
+        QByteArray previous = qgetenv("PATH");
+        ~PathScope() { qputenv("PATH", previous); }
+    } path;
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path.previous);
+    const struct {
+        int exitCode;
+        bool told;
+    } cases[] = {{3, true}, {0, false}, {4, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exitCode);
+        notices.clear();
+        QFile::remove(bin.filePath(QStringLiteral("asked")));
+        const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+        QFile::remove(opener);
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n"
+                           "[ %2 -eq 0 ] || echo \"xdg-open: no method available for opening '$1'\" >&2\n"
+                           "exit %2\n")
+                .arg(bin.filePath(QStringLiteral("asked")))
+                .arg(c.exitCode)
+                .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        window->mnuHelpOpenManual->trigger();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }, 30000));
+        QFile asked(bin.filePath(QStringLiteral("asked")));
+        ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromLocal8Bit(asked.readAll()), manual);
+        if (c.told) {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].text, QStringLiteral("T981\r\n") + manual);
+        } else {
+            EXPECT_TRUE(notices.empty());
+        }
+    }
 }
 
 // The manual the build writes into the program folder: a PDF of several pages whose text names every

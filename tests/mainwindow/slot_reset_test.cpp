@@ -90,7 +90,7 @@ protected:
     void SetUp() override {
         StartedMainWindow::SetUp();
         ASSERT_TRUE(dir.isValid());
-        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+        General::SetMessagePresenter([](const General::MessageRequest& r) {
             return r.wait ? uint8_t{2} : uint8_t{0}; // the unsaved file is dropped
         });
     }

@@ -269,7 +269,7 @@ TEST_F(ReportModelTest, NumberTexts) {
                           {3.1415927f, " 3.141593", "3,141593"},
                           {1e7f, " 1E+07", "1E+07"},
                           {0, " 0", "0"}};
-    const TestSupport::LocaleScope german(QLocale(QLocale::German));
+    const TestSupport::LocaleScope german{QLocale(QLocale::German)};
     for (const Case& c : cases) {
         EXPECT_EQ(InvariantText(c.v), QString::fromLatin1(c.invariant)) << c.v;
         EXPECT_EQ(LocaleText(c.v), QString::fromLatin1(c.german)) << c.v;
@@ -286,7 +286,7 @@ TEST_F(ReportModelTest, PageTitleAndCounter) {
 
 // The page set-up's rules, in the user's decimal comma.
 TEST_F(ReportModelTest, MarginBoxRules) {
-    const TestSupport::LocaleScope german(QLocale(QLocale::German));
+    const TestSupport::LocaleScope german{QLocale(QLocale::German)};
     using PageSetup::Typed;
     struct Typing {
         const char* text;

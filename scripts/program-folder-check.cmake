@@ -1,0 +1,33 @@
+# Records the files of a program folder and later finds them byte for byte the same:
+#   cmake -DDIR=<folder> -DRECORD=<file> -DMODE=save -P program-folder-check.cmake
+#   cmake -DDIR=<folder> -DRECORD=<file> -DMODE=compare -P program-folder-check.cmake
+# The tests run around it: they run in program folders of their own, and the folder `make run` uses
+# (its settings file above all) must come out of `make test` as it went in.
+if(NOT DIR OR NOT RECORD OR NOT MODE)
+  message(FATAL_ERROR "program-folder-check.cmake needs -DDIR=<folder> -DRECORD=<file> -DMODE=save|compare")
+endif()
+get_filename_component(DIR "${DIR}" ABSOLUTE)
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${DIR}" "${DIR}/*")
+list(SORT files)
+set(lines "")
+foreach(name IN LISTS files)
+  file(MD5 "${DIR}/${name}" sum)
+  string(APPEND lines "${sum}  ${name}\n")
+endforeach()
+if(MODE STREQUAL "save")
+  file(WRITE "${RECORD}" "${lines}")
+elseif(MODE STREQUAL "compare")
+  if(NOT EXISTS "${RECORD}")
+    message(FATAL_ERROR "No record of ${DIR} at ${RECORD}")
+  endif()
+  file(READ "${RECORD}" before)
+  if(NOT before STREQUAL lines)
+    file(WRITE "${RECORD}.after" "${lines}")
+    execute_process(COMMAND diff "${RECORD}" "${RECORD}.after")
+    message(FATAL_ERROR "The tests changed the program folder ${DIR} (lines with < before, > after)")
+  endif()
+  list(LENGTH files count)
+  message(STATUS "${DIR}: all ${count} files as they were")
+else()
+  message(FATAL_ERROR "MODE is save or compare, not ${MODE}")
+endif()
