@@ -14,6 +14,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitized = true;
+#else
+constexpr bool AddressSanitized = false;
+#endif
+#else
+constexpr bool AddressSanitized = false;
+#endif
+
 // The resident memory of the process in KiB.
 qint64 ResidentKiB() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -92,7 +104,9 @@ TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
     EXPECT_EQ(drops, 1);
     // 25 receptions of 8 KiB passed through a window of 24 KiB: the memory does not follow them.
     EXPECT_GT(receptions * ReceptionBytes, 8 * KeptChars);
-    if (before > 0 && after > 0) {
+    // Under the address sanitizer freed memory is held back in its quarantine (256 MiB), so the
+    // resident size says nothing of what the program keeps; the bounds of the text above hold there.
+    if (before > 0 && after > 0 && !AddressSanitized) {
         EXPECT_LT(after - before, 64 * 1024) << "KiB grown during the flood";
     }
 }
