@@ -1,5 +1,7 @@
 #include "core/BoundedRead.h"
 
+#include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "platform/Files.h"
 
 #include <QFile>
@@ -22,6 +24,23 @@ FileBytes ReadFile(const QString& path, qint64 maxBytes) {
     QByteArray bytes = file.read(maxBytes + 1);
     if (bytes.size() > maxBytes) return {Status::TooLarge, {}};
     return {Status::Read, std::move(bytes)};
+}
+
+QString OpenFailureText(Files::ReadOpen outcome, const QFile& file) {
+    switch (outcome) {
+    case Files::ReadOpen::Missing:
+        return LanguageManager::LangText[Txt::NoSuchFile];
+    case Files::ReadOpen::NotPlain:
+        return LanguageManager::LangText[Txt::NotPlainFile];
+    case Files::ReadOpen::Opened:
+    case Files::ReadOpen::Refused:
+        break;
+    }
+    return file.errorString();
+}
+
+QString TooLargeText(qint64 maxBytes) {
+    return LanguageManager::TextWith(Txt::FileLargerThan, {QString::number(maxBytes)});
 }
 
 QString Excerpt(const QString& text, int maxChars) {

@@ -5,6 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/Files.h"
+
+class QFile;
+
 namespace BoundedRead {
 
 enum class Status {
@@ -21,6 +25,12 @@ struct FileBytes {
 
 // Reads the whole file, read-only, when it holds at most maxBytes bytes.
 FileBytes ReadFile(const QString& path, qint64 maxBytes);
+
+// Why a file was not opened for reading, in the user's words: no such file, not a plain file (a
+// folder, a pipe, a device), or the system's reason. For a reader's message after its file name.
+QString OpenFailureText(Files::ReadOpen outcome, const QFile& file);
+// Why a file larger than a reader takes was refused: it holds more than maxBytes bytes.
+QString TooLargeText(qint64 maxBytes);
 
 // At most maxChars characters of outside text, on one line (control characters become blanks),
 // with "..." where it was cut: a message box shows a few words of it, never a whole file.

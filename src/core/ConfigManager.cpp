@@ -119,7 +119,13 @@ uint8_t windowState(int firstElement) {
     }
 }
 
-enum ErrorCode { Overflow = 6, FileTooLarge = 7, TypeMismatch = 13, FileAccess = 75 };
+enum ErrorCode {
+    Overflow = 6,
+    FileTooLarge = 7,
+    SubscriptOutOfRange = 9,
+    TypeMismatch = 13,
+    FileAccess = 75
+};
 
 QString descriptionOf(int code) {
     switch (code) {
@@ -127,6 +133,8 @@ QString descriptionOf(int code) {
         return QStringLiteral("Overflow");
     case FileTooLarge:
         return QStringLiteral("File too large (more than %1 bytes)").arg(MaxFileBytes);
+    case SubscriptOutOfRange:
+        return QStringLiteral("Subscript out of range (more than %1 fields)").arg(MaxFields);
     case TypeMismatch:
         return QStringLiteral("Type mismatch");
     default:
@@ -307,6 +315,9 @@ void SetCfgBits(int element, int32_t bits) {
 }
 
 LoadReport ApplyConfigBytes(const QByteArray& bytes) {
+    // A file of more fields than any version of it holds is no settings file: nothing of it is taken.
+    if (bytes.count('|') > MaxFields)
+        return {false, -1, SubscriptOutOfRange, descriptionOf(SubscriptOutOfRange)};
     QStringList texts;
     QString current;
     for (char b : bytes) {
@@ -365,8 +376,8 @@ void LoadConfig() {
         error = QStringLiteral("%1 %2").arg(report.errorCode).arg(report.description);
         if (report.firstBadField >= 0) error += QStringLiteral(" (field %1)").arg(report.firstBadField);
     }
-    // An empty file holds nothing to keep.
-    loadFailed = file.status != BoundedRead::Status::Read || !file.bytes.isEmpty();
+    // The file is the user's, an empty one too: it stays as it is while no setting changes.
+    loadFailed = true;
     settingsAfterLoad = lineBytes(false);
     showGetConfigError(error);
 }
@@ -401,6 +412,10 @@ bool SaveConfig() {
                          t[Txt::SettingsFileTitle]);
     }
     return true;
+}
+
+void TakeStartUpSettings() {
+    if (loadFailed) settingsAfterLoad = lineBytes(false);
 }
 
 void SetLiveRectSource(int firstElement, std::function<QRectF()> source) {

@@ -32,6 +32,8 @@ constexpr int FieldCount = 116;
 // later version) are ignored; a file of an earlier version, without the last fields, leaves their
 // texts empty.
 constexpr qint64 MaxFileBytes = 256 * 1024;
+// Later versions add fields up to this many; a file of more is refused whole.
+constexpr int MaxFields = 201;
 
 // The bit sets kept in CfgSingle: the float rounded to a 32-bit integer, and back.
 int32_t CfgBits(int element);
@@ -41,7 +43,7 @@ void SetCfgBits(int element, int32_t bits);
 struct LoadReport {
     bool ok = true;
     int firstBadField = -1; // -1: the whole file was refused (too many fields, unreadable)
-    int errorCode = 0;      // 13 type mismatch, 6 overflow, 7 file too large, 75 file access
+    int errorCode = 0; // 13 type mismatch, 6 overflow, 7 file too large, 9 too many fields, 75 file access
     QString description;
 };
 
@@ -62,6 +64,9 @@ void LoadConfig();
 // told (the name is taken with a number, .bak2 ..., when .bak is). False when nothing could be
 // written.
 bool SaveConfig();
+// The settings as the start-up leaves them (the fall-backs of the loaders taken) count as those of
+// the file that did not read: only a change after this is the user's.
+void TakeStartUpSettings();
 
 // Open windows hand their live rectangle (twips) to the writer. firstElement is the CfgWinRect
 // element of the window's Left: 0 tools panel, 4 data window, 16 lab mode, 20 report editor,

@@ -1,6 +1,7 @@
 // The native data file's writer and the number and text forms of its tokens.
 #include "data/DataFile.h"
 
+#include "core/BoundedRead.h"
 #include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
@@ -348,7 +349,8 @@ public:
             const Files::ReadOpen opened = Files::OpenPlainFile(source, c.source);
             if (opened != Files::ReadOpen::Opened)
                 return FileResult::Failed(LanguageManager::TextWith(
-                    Txt::PictureNotRead, {QDir::toNativeSeparators(c.source), OpenFailure(opened, source)}));
+                    Txt::PictureNotRead,
+                    {QDir::toNativeSeparators(c.source), BoundedRead::OpenFailureText(opened, source)}));
             const QByteArray bytes = source.readAll();
             QFile staged;
             if (!OpenStagingFile(dir_, staged))

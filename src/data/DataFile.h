@@ -69,9 +69,6 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
 // file, or refused), each path once: a save with them fails, one that leaves them out goes through.
 QStringList UnreadablePictures(const FileSlot& fs, const QString& folder, const QString& fileName);
 
-// Why a file could not be opened for reading, in the user's language.
-QString OpenFailure(Files::ReadOpen outcome, const QFile& file);
-
 // The largest data file the reader takes: a file of a million records (the most a read takes),
 // each at its longest, with every comment, picture and scan point, stays far below it. A larger
 // file is refused before any of it is read.

@@ -1,5 +1,6 @@
 // The native data file's reader: tokens, number conversions, and the sections read into a
 // scratch copy that becomes the slot and the shared tables at the end tag.
+#include "core/BoundedRead.h"
 #include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
@@ -156,6 +157,28 @@ std::optional<int32_t> WholeNumber(std::string_view token) {
     return Basic::CLng(ParseDouble(token.data(), token.data() + token.size()));
 }
 
+// A token that writes a value no reading can have ("nan", "inf", "-inf", in any case): refused
+// like a number too large, where the number rule would read it as 0.
+char32_t CharAt(const QString& text, qsizetype i) {
+    return i < text.size() ? char32_t{text.at(i).unicode()} : char32_t{0};
+}
+char32_t CharAt(std::string_view text, qsizetype i) {
+    return static_cast<size_t>(i) < text.size() ? char32_t{static_cast<uint8_t>(text[static_cast<size_t>(i)])}
+                                                : char32_t{0};
+}
+
+template <class Text> bool NamesNonFinite(const Text& token) {
+    qsizetype k = 0;
+    const auto at = [&token](qsizetype i) {
+        const char32_t c = CharAt(token, i);
+        return c >= U'A' && c <= U'Z' ? c + 32 : c;
+    };
+    while (at(k) == U' ') ++k;
+    if (at(k) == U'+' || at(k) == U'-') ++k;
+    return (at(k) == U'n' && at(k + 1) == U'a' && at(k + 2) == U'n') ||
+           (at(k) == U'i' && at(k + 1) == U'n' && at(k + 2) == U'f');
+}
+
 template <class T> std::optional<T> Rounded(double v) {
     const double r = Basic::RoundHalfEven(v);
     if (!std::isfinite(r) || r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max())
@@ -290,7 +313,8 @@ private:
     }
     float single(const Token& t) {
         const double v = t.isPlain ? LeadingNumber(t.plain) : LeadingNumber(t.text);
-        if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+        const bool named = t.isPlain ? NamesNonFinite(t.plain) : NamesNonFinite(t.text);
+        if (named || !(std::fabs(v) <= std::numeric_limits<float>::max())) {
             fail(LanguageManager::TextWith(Txt::SectionValueOutOfRange, {section_, Quoted(t.asText())}));
             return 0;
         }
@@ -548,19 +572,6 @@ std::optional<uint8_t> RecordsUnit(FileSlot& fs) {
     return unit;
 }
 
-QString OpenFailure(Files::ReadOpen outcome, const QFile& file) {
-    switch (outcome) {
-    case Files::ReadOpen::Missing:
-        return LanguageManager::LangText[Txt::NoSuchFile];
-    case Files::ReadOpen::NotPlain:
-        return LanguageManager::LangText[Txt::NotPlainFile];
-    case Files::ReadOpen::Opened:
-    case Files::ReadOpen::Refused:
-        break;
-    }
-    return file.errorString();
-}
-
 std::optional<QString> DataFileModel(const QString& path) {
     // The Device section comes first in every file the program writes; a look at the file's start
     // is enough, however large the file.
@@ -589,10 +600,8 @@ FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& file
     if (dot < 0) return failed(LanguageManager::LangText[Txt::NameWithoutExtension]);
     QFile file;
     const Files::ReadOpen opened = Files::OpenPlainFile(file, path);
-    if (opened != Files::ReadOpen::Opened) return failed(OpenFailure(opened, file));
-    const auto tooLarge = [&] {
-        return failed(LanguageManager::TextWith(Txt::FileLargerThan, {QString::number(MaxDataFileBytes)}));
-    };
+    if (opened != Files::ReadOpen::Opened) return failed(BoundedRead::OpenFailureText(opened, file));
+    const auto tooLarge = [&] { return failed(BoundedRead::TooLargeText(MaxDataFileBytes)); };
     if (file.size() > MaxDataFileBytes) return tooLarge();
     // One byte more than allowed tells a file that grew since its size was asked.
     const QByteArray bytes = file.read(MaxDataFileBytes + 1);

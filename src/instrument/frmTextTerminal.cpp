@@ -34,6 +34,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
 
@@ -82,10 +83,25 @@ bool EndsLine(QChar c) {
 
 // A reception starts on a line of its own: one whose first byte was lost to a change of rate, or
 // that follows a reception cut in the middle of a line, gets a line break before it.
-QString JoinReception(const QString& before, const QString& received) {
+QString BreakBefore(const QString& before, const QString& received) {
     if (before.isEmpty() || received.isEmpty() || EndsLine(before.back()) || EndsLine(received.front()))
-        return before + received;
-    return before + QStringLiteral("\r\n") + received;
+        return QString();
+    return QStringLiteral("\r\n");
+}
+
+QString JoinReception(const QString& before, const QString& received) {
+    return before + BreakBefore(before, received) + received;
+}
+
+qsizetype KeptChars = frmTextTerminal::KeptCharsDefault;
+
+// A line end split between two receptions ("\r" at the end of one, "\n" at the start of the next)
+// shows as one line end, as it does in the whole text.
+QString ShownAfter(const QString& before, const QString& piece) {
+    QString shown = Shown(piece);
+    if (!before.isEmpty() && before.back() == QLatin1Char('\r') && piece.startsWith(QLatin1Char('\n')))
+        shown.remove(0, 1);
+    return shown;
 }
 
 void Tell(int text) {
@@ -207,12 +223,63 @@ void frmTextTerminal::Unload() {
     SavedRects::Forget(RectElement);
 }
 
+void frmTextTerminal::SetKeptChars(qsizetype chars) {
+    KeptChars = chars > 0 ? chars : KeptCharsDefault;
+}
+
 void frmTextTerminal::SetScreenText(const QString& text) {
+    ++textChanges_;
     screenText_ = text;
-    txtScreen->setPlainText(Shown(text));
+    if (screenText_.size() > KeptChars) {
+        screenText_ = screenText_.right(KeptChars);
+        tellDropped();
+    }
+    txtScreen->setPlainText(Shown(screenText_));
+    showNewest();
+}
+
+void frmTextTerminal::showNewest() {
     // The view follows the newest print-out, at the end of the text.
     txtScreen->moveCursor(QTextCursor::End);
     txtScreen->verticalScrollBar()->setValue(txtScreen->verticalScrollBar()->maximum());
+}
+
+void frmTextTerminal::appendReceived(const QString& received) {
+    if (received.isEmpty()) return;
+    const QString piece = BreakBefore(screenText_, received) + received;
+    QTextCursor end(txtScreen->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(ShownAfter(screenText_, piece));
+    screenText_ += piece;
+    ++textChanges_;
+    if (screenText_.size() > KeptChars) dropOldest();
+    showNewest();
+}
+
+void frmTextTerminal::dropOldest() {
+    // Down to three quarters of the bound, from a line's start where one lies near: the text is cut
+    // once in a while, not at every reception.
+    qsizetype cut = screenText_.size() - KeptChars * 3 / 4;
+    const qsizetype lineEnd = screenText_.indexOf(QLatin1Char('\n'), cut);
+    if (lineEnd >= 0 && lineEnd - cut < KeptChars / 4) cut = lineEnd + 1;
+    // A line end is not split: the box shows "\r\n" as one.
+    if (screenText_.at(cut - 1) == QLatin1Char('\r') && cut < screenText_.size() &&
+        screenText_.at(cut) == QLatin1Char('\n'))
+        ++cut;
+    const qsizetype shownCut = Shown(screenText_.left(cut)).size();
+    screenText_.remove(0, cut);
+    QTextCursor start(txtScreen->document());
+    start.setPosition(0);
+    start.setPosition(static_cast<int>(shownCut), QTextCursor::KeepAnchor);
+    start.removeSelectedText();
+    tellDropped();
+}
+
+void frmTextTerminal::tellDropped() {
+    if (droppedTold_) return;
+    droppedTold_ = true;
+    General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[Txt::ReceiverTitle],
+                        LanguageManager::TextWith(Txt::ReceiverOlderDropped, {QString::number(KeptChars)}));
 }
 
 void frmTextTerminal::markFormat(bool pcFormat) {
@@ -263,17 +330,27 @@ void frmTextTerminal::TimerForRecv_Timer() {
         portFailed = !opened;
         if (self) self->markFormat(pcFormat);
     };
-    events.started = [self, &before, &t] {
+    uint64_t changes = 0;
+    events.started = [self, &before, &changes, &t] {
         if (!self) return;
         self->lblPanel[0]->setText(t[Txt::ReceiverReceiving]);
         DoEvents();
-        if (self) before = self->screenText_;
+        if (!self) return;
+        before = self->screenText_;
+        changes = self->textChanges_;
     };
     const TextReception::Outcome outcome =
         TextReception::Receive(ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1, events);
-    // The window may have been closed while the reception handled events.
-    if (!self || !outcome.received) return;
-    SetScreenText(JoinReception(before, CodePage::ToUnicode(outcome.bytes)));
+    // The window may have been closed while the reception handled events; a reception the
+    // program's end cancelled is not shown.
+    if (!self || !outcome.received || outcome.cancelled) return;
+    const QString received = CodePage::ToUnicode(outcome.bytes);
+    // The text shown when the reception began gets the reception; only what came is added to the
+    // window, so a reception costs the same however much is shown already.
+    if (textChanges_ == changes)
+        appendReceived(received);
+    else
+        SetScreenText(JoinReception(before, received));
     showPortState(portFailed);
     for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) {
         option->setEnabled(false);

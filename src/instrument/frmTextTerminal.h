@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class QLabel;
@@ -32,6 +33,11 @@ public:
     QString ScreenText() const { return screenText_; }
     // Replaces the whole text (a Bluetooth burst, or a reception's end).
     void SetScreenText(const QString& text);
+    // The most text the window keeps: far more than a day of print-outs, so only an endless stream
+    // reaches it; the oldest text then goes, and the user is told once.
+    static constexpr qsizetype KeptCharsDefault = 4 * 1024 * 1024;
+    // For tests: another bound (0: the default).
+    static void SetKeptChars(qsizetype chars);
 
     // Save as a text file, export as a table, print: false when the text is too short for it
     // (nothing happened), true otherwise, also after a cancel or a failure (which the user is told).
@@ -69,6 +75,14 @@ private:
     std::optional<QString> askFile(int title, int filter, const QString& defaultName);
     void paintToolbar();
 
+    // Adds a reception at the end of the text and of the box, the oldest text going past the bound.
+    void appendReceived(const QString& received);
+    void dropOldest();
+    void tellDropped();
+    void showNewest();
+
     QString screenText_;
-    bool loaded_ = false; // between Load and Unload
+    uint64_t textChanges_ = 0; // counts the changes of the text: a clear inside a reception shows
+    bool droppedTold_ = false; // the user was told that older text went
+    bool loaded_ = false;      // between Load and Unload
 };

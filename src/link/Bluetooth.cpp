@@ -12,6 +12,7 @@
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
+#include "platform/QuitSignals.h"
 #include "platform/SerialPortControl.h"
 #include "platform/ZeroMemory.h"
 
@@ -51,7 +52,7 @@ QByteArray ReceiveBurst(bool& cut) {
     port.InputLen = 0;
     for (;;) {
         DoEvents();
-        if (!port.PortOpen()) break;
+        if (!port.PortOpen() || QuitSignals::CancelWaits()) break;
         const int64_t elapsed = clock.NowMs() - start;
         if (elapsed >= BurstMsLimit) {
             cut = true;
@@ -161,11 +162,19 @@ void PollReception() {
     BlueFlags = 0;
     bool cut = false;
     BlueText = CodePage::ToUnicode(ReceiveBurst(cut));
+    // The program asked to end during the burst takes nothing half-received.
+    const bool cancelled = QuitSignals::CancelWaits();
+    if (cancelled) {
+        BlueText.clear();
+        cut = false;
+    }
 
     BluePos = 1;
     QString first;
     while (first.isEmpty() && BluePos < BlueText.size()) first = NextToken(QStringLiteral(" "));
-    if (first.compare(QLatin1String(Greeting), Qt::CaseInsensitive) == 0) {
+    if (cancelled) {
+        // Nothing to take or show.
+    } else if (first.compare(QLatin1String(Greeting), Qt::CaseInsensitive) == 0) {
         BlueFlags |= 0x8000;
         emit notices.fileListCleared();
         DevScript::ClearScript();

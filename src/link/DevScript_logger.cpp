@@ -469,9 +469,10 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
             }
             return {};
         }
-        if (EndGiven[fileIndex] && !cut && file.Closed && 2 * file.Count != e.Size) {
-            // The stream closes before or after the end its entry gives: what came over the link
-            // is not the file the list names, and opening it would show a wrong file.
+        if (EndGiven[fileIndex] && !cut && !file.Closed && !file.Dropped) {
+            // The stream runs to the end its entry gives without its closing word: what came over
+            // the link is not the file the list names, and opening it would show a wrong file. A
+            // stream that closes earlier is whole: a directory may give a file more room than it fills.
             TellFailure(LanguageManager::LangText[Txt::Downloading] + " (" + name + ")",
                         LanguageManager::LangText[Txt::FileDisagreesWithList] + "\r\n" +
                             LanguageManager::LangText[TextNoFileOpened]);

@@ -7,6 +7,7 @@
 #include "link/LinkConstants.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/Platform.h"
+#include "platform/QuitSignals.h"
 #include "platform/SerialPortControl.h"
 #include "platform/ZeroMemory.h"
 
@@ -63,7 +64,7 @@ public:
         for (;;) {
             DoEvents();
             const qint64 left = target - clock.nsecsElapsed();
-            if (left <= 0) return;
+            if (left <= 0 || QuitSignals::CancelWaits()) return;
             if (left > 2000000) {
                 // Sleep in the event loop until about a millisecond before the end...
                 WaitPumping(static_cast<int>(left / 1000000) - 1);
@@ -250,6 +251,11 @@ PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t
 
 PacketStatus TransferPacket(int32_t cmd, bool restart, bool fullPacket, int16_t waitMs) {
     if (LinkBusy) return PacketStatus::Busy;
+    // The program is asked to end: the command that waits gives up here, as its Cancel would.
+    if (QuitSignals::CancelWaits()) {
+        LastPacketStatus = PacketStatus::Stopped;
+        return LastPacketStatus;
+    }
     const int payloadStart = cmd != 0 ? 2 : 0;
     const int32_t txIndex = restart ? 0 : TxIndex;
     const int32_t rxIndex = restart ? 0 : RxIndex;
@@ -312,6 +318,8 @@ uint8_t ReadByte(int16_t timeoutMs) {
 }
 
 void Delay(int32_t ms) {
+    // A pause of a sequence serves nobody once the program is asked to end.
+    if (QuitSignals::CancelWaits()) return;
     LinkClock().Delay(ms);
 }
 
@@ -340,7 +348,7 @@ bool OpenSerialPort(const QString& settings) {
 
 bool OpenLink() {
     if (Connected) return true;
-    if (LinkBusy) return false;
+    if (LinkBusy || QuitSignals::CancelWaits()) return false;
     if (Transport == LinkType::Usb) {
         const bool found = MyUSB_Lib::FindDevice();
         AutoConnectArmed = false;

@@ -51,6 +51,7 @@ enum class PacketStatus {
     BufferFull,  // the request or reply would pass the end of ToDev or FromDev: nothing was sent
     Busy,        // another exchange is running: nothing was sent
     Garbled,     // serial: an echo came back other than the byte sent, so the reply is not taken
+    Stopped,     // the program is asked to end: nothing was sent
 };
 
 // True while a packet exchange, the wake-up handshake or a reception of printed text runs (one of

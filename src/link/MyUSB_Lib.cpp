@@ -10,6 +10,7 @@
 #include "platform/BusyCursor.h"
 #include "platform/HidApiBackend.h"
 #include "platform/MessageBox.h"
+#include "platform/QuitSignals.h"
 
 namespace MyUSB_Lib {
 
@@ -123,9 +124,12 @@ void CloseDevice() {
     DeviceDetected = false;
     DeviceAttributes = {};
     DevicePath.clear();
+    DualComm::UsbKnown = false;
+    // A program asked to end by a signal has no later search to keep away, and must go within its
+    // grace period.
+    if (QuitSignals::Requested()) return;
     // Keep the auto-connect from searching again while the device settles.
     emit Notices::get().autoConnectPaused(ClosePauseMs);
-    DualComm::UsbKnown = false;
     // Seconds without a sign of life otherwise (a disconnect, the program's end).
     const BusyCursor busy;
     DualComm::Delay(ClosePauseMs);

@@ -50,7 +50,7 @@ enum class ReportStatus {
 // closed (see CloseDevice), the notice instrumentLost given and the user told.
 ReportStatus ReadReport(int32_t timeoutMs);
 // Closes the instrument (USB only) and keeps the auto-connect away for three seconds: the notice
-// autoConnectPaused, then a wait of that long.
+// autoConnectPaused, then a wait of that long (none once a signal asked the program to end).
 void CloseDevice();
 
 // The HID access in use; the real one (hidapi) unless another was installed.

@@ -3,6 +3,7 @@
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
 #include "platform/Platform.h"
+#include "platform/QuitSignals.h"
 #include "platform/SerialPortControl.h"
 
 #include <QElapsedTimer>
@@ -140,7 +141,12 @@ Outcome Receive(bool savedPcFormat, const Events& events) {
     if (events.started) events.started();
     if (first) outcome.bytes.append(static_cast<char>(*first));
     const int64_t start = port.NowMs();
-    while (!CancelAsked) {
+    for (;;) {
+        // The window closes, or the program is asked to end: what came is not kept.
+        if (CancelAsked || QuitSignals::CancelWaits()) {
+            outcome.cancelled = true;
+            break;
+        }
         if (outcome.bytes.size() >= BytesLimit || port.NowMs() - start >= MsLimit) {
             outcome.cut = true;
             break;
@@ -149,6 +155,7 @@ Outcome Receive(bool savedPcFormat, const Events& events) {
         if (!b) break;
         outcome.bytes.append(static_cast<char>(*b));
     }
+    if (outcome.cancelled) outcome.bytes.clear();
     if (outcome.cut) {
         // What waits belongs to the part cut off; a sender that goes on starts a new reception.
         port.Drop(port.Waiting());

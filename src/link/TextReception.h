@@ -71,14 +71,15 @@ struct Events {
 };
 
 struct Outcome {
-    bool received = false; // a reception ran
-    QByteArray bytes;      // what it received
-    bool cut = false;      // a bound ended it: the rest was not received
+    bool received = false;  // a reception ran
+    QByteArray bytes;       // what it received
+    bool cut = false;       // a bound ended it: the rest was not received
+    bool cancelled = false; // Cancel or the program's end stopped it: nothing of it is kept
 };
 
 // One poll: nothing while the link is busy or no byte waits; otherwise one whole reception.
 Outcome Receive(bool savedPcFormat, const Events& events = {});
-// Ends a running reception at its next byte (the window closes).
+// Ends a running reception at its next byte (the window closes); a quit signal does the same.
 void Cancel();
 // The window closes: a running reception ends, and a port the receiver left at another rate is
 // opened at the link's "38400,n,8,1" again.

@@ -249,6 +249,10 @@ void MDIMain::Load() {
     ConfigManager::LoadConfig();
     if (services_.loadLanguage) services_.loadLanguage();
     if (services_.loadUnits) services_.loadUnits();
+    MainStartup::UnknownLinkFallBack();
+    // What the loaders fell back to is the program's doing, not the user's: a settings file that
+    // did not read stays as it is at the exit unless the user changes a setting after this.
+    ConfigManager::TakeStartUpSettings();
     MainTexts::ApplyMainTexts(*this);
     // The separator of the status bar's model text, the title, and the window shown maximised.
     MainStatus::ModelNameSep = QStringLiteral("-");

@@ -98,4 +98,20 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     CfgInt[CfgI::LinkType] = DualComm::Transport;
 }
 
+bool UnknownLinkFallBack(const Messenger& show) {
+    using namespace ConfigManager;
+    const int16_t named = CfgInt[CfgI::LinkType];
+    if (named == LinkType::Usb || named == LinkType::Serial || named == LinkType::Bluetooth) return false;
+    CfgInt[CfgI::LinkType] = LinkType::Usb;
+    DualComm::Transport = LinkType::Usb;
+    const auto& t = LanguageManager::LangText;
+    General::MessageRequest notice;
+    notice.kind = General::MessageKind::Notice;
+    notice.closeCaption = t[Txt::Ok];
+    notice.title = t[Txt::SettingsFileTitle];
+    notice.text = LanguageManager::TextWith(Txt::UnknownLinkType, {QString::number(named)});
+    show(notice);
+    return true;
+}
+
 } // namespace MainStartup

@@ -46,4 +46,8 @@ using Messenger = std::function<uint8_t(const General::MessageRequest&)>;
 // ComPort and the configuration accordingly.
 void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show = General::ShowMessage);
 
+// A link type the settings name that the program does not know (a damaged or foreign file): the
+// USB link, in the settings too, and the user is told. False when the link was known.
+bool UnknownLinkFallBack(const Messenger& show = General::ShowMessage);
+
 } // namespace MainStartup

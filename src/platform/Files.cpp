@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -48,13 +50,44 @@ namespace {
 
 // A save is written under ".<name>.saving-" and six letters or digits beside its file, and put in
 // place by a rename only when complete. A save cut off by the end of the program leaves such a
-// file behind; the next save of the same file knows it by that name and removes it.
+// file behind; the next save of the same file knows it by that name and removes it. Another
+// program (a second instance on the same folder) may be writing such a file at that moment: a save
+// holds a lock on its file until it is in place, and only a file nobody holds a lock on is removed.
+// The lock goes with the process that held it, so a save that was cut off leaves none.
 const QString SavingInfix = QStringLiteral(".saving-");
 constexpr int SavingLetters = 6;
 
 QString SavingPrefix(const QFileInfo& target) {
     return QLatin1Char('.') + target.fileName() + SavingInfix;
 }
+
+#ifdef Q_OS_UNIX
+// Removes a leftover unless a running save holds it.
+void RemoveUnheld(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(name.constData());
+    ::close(fd);
+}
+
+// Takes the lock that keeps other saves from removing the file; false when the file was removed
+// before it was taken (it is then no longer the file the name gives).
+bool HoldSavingFile(QFile& file) {
+    const int fd = file.handle();
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+#else
+void RemoveUnheld(const QString& path) {
+    QFile::remove(path);
+}
+
+bool HoldSavingFile(QFile&) {
+    return true;
+}
+#endif
 
 void RemoveSavingLeftovers(const QFileInfo& target) {
     const QString prefix = SavingPrefix(target);
@@ -67,7 +100,7 @@ void RemoveSavingLeftovers(const QFileInfo& target) {
         bool letters = true;
         for (qsizetype i = prefix.size(); i < name.size(); ++i)
             letters = letters && name.at(i).unicode() < 128 && name.at(i).isLetterOrNumber();
-        if (letters) QFile::remove(files.filePath());
+        if (letters) RemoveUnheld(files.filePath());
     }
 }
 
@@ -80,7 +113,12 @@ bool OpenSavingFile(const QFileInfo& target, QFile& file) {
         for (int k = 0; k < SavingLetters; ++k)
             name += letters.at(QRandomGenerator::global()->bounded(static_cast<int>(letters.size())));
         file.setFileName(name);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return true;
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            if (HoldSavingFile(file)) return true;
+            // Another save took it for a leftover in the moment between its making and the lock.
+            file.close();
+            continue;
+        }
         if (!QFileInfo::exists(name)) return false; // the folder's failure, not a taken name
     }
     return false;
@@ -117,6 +155,11 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevi
     if (target.exists()) file.setPermissions(QFile(target.absoluteFilePath()).permissions());
 #ifdef Q_OS_UNIX
     if (::fsync(file.handle()) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    // The lock stays held through the rename: a second handle of the same opening keeps it once
+    // the file is closed.
+    const int held = ::dup(file.handle());
+    if (held < 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    const auto release = qScopeGuard([held] { ::close(held); });
 #endif
     file.close();
     if (file.error() != QFileDevice::NoError) return fail(file.errorString());

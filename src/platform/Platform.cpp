@@ -21,6 +21,12 @@ struct Deferred {
     std::function<void()> action;
 };
 
+// The loops of the timed waits now running, innermost last.
+std::vector<QEventLoop*>& timedWaits() {
+    static std::vector<QEventLoop*> loops;
+    return loops;
+}
+
 std::vector<Deferred>& deferred() {
     static std::vector<Deferred> actions;
     return actions;
@@ -71,8 +77,22 @@ void WaitPumping(int ms) {
     }
     const WaitScope wait;
     QEventLoop loop;
+    const EndableWait endable(loop);
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+EndableWait::EndableWait(QEventLoop& loop) : loop_(&loop) {
+    timedWaits().push_back(loop_);
+}
+
+EndableWait::~EndableWait() {
+    auto& loops = timedWaits();
+    loops.erase(std::remove(loops.begin(), loops.end(), loop_), loops.end());
+}
+
+void EndTimedWaits() {
+    for (QEventLoop* loop : timedWaits()) loop->quit();
 }
 
 WaitScope::WaitScope() {

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class QEventLoop;
 class QObject;
 
 // The program folder: TARNOVISTA_HOME when set, else the folder of the executable. No trailing "/".
@@ -34,6 +35,23 @@ public:
 
 // True while a handler is inside a nested event loop (a WaitScope lives).
 bool InsideWait();
+
+// Ends at once every timed wait running in WaitPumping or in a port's wait for input (they return
+// as if their time had passed): the program is asked to end, and each waiting handler then sees
+// QuitSignals::CancelWaits() and gives up as its Cancel would.
+void EndTimedWaits();
+
+// Registers a nested event loop of a timed wait with EndTimedWaits for as long as it lives.
+class EndableWait {
+public:
+    explicit EndableWait(QEventLoop& loop);
+    ~EndableWait();
+    EndableWait(const EndableWait&) = delete;
+    EndableWait& operator=(const EndableWait&) = delete;
+
+private:
+    QEventLoop* loop_;
+};
 
 // A window closed inside a wait would be destroyed under the handler that waits. When a wait runs,
 // this keeps action (closing owner, or the owner's own close command) for later and returns true:

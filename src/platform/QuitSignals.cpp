@@ -1,5 +1,7 @@
 #include "platform/QuitSignals.h"
 
+#include "platform/Platform.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -16,6 +18,10 @@ bool QuitSignals::Closing() {
 
 bool QuitSignals::Requested() {
     return requested;
+}
+
+bool QuitSignals::CancelWaits() {
+    return requested && !closing;
 }
 
 void QuitSignals::EndDialogs() {
@@ -79,6 +85,8 @@ void onRequest() {
     restorePrevious();
     requested = true;
     QuitSignals::EndDialogs();
+    // A timed wait in progress ends now rather than when its time has passed.
+    EndTimedWaits();
     if (target)
         QuitSignals::CloseAsSignal(target);
     else

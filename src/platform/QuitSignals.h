@@ -26,6 +26,11 @@ public:
     // True once a signal has asked the program to end: a platform box or dialog asked for after it
     // answers as its cancel at once, as the user who would answer may be gone.
     static bool Requested();
+    // True once a signal has asked the program to end, except while its close runs: every wait in
+    // progress then gives up as its Cancel would (an exchange or a pause of the link, a reception,
+    // a connection), so the handler returns and the close that waits for it follows at once. The
+    // close itself still ends the instrument's session.
+    static bool CancelWaits();
     // Ends every dialog and box on screen as its cancel does (a file dialog and the question it
     // asks over itself included), so no wait for an answer outlives the signal.
     static void EndDialogs();

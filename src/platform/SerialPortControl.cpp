@@ -1,5 +1,7 @@
 #include "platform/SerialPortControl.h"
 
+#include "platform/QuitSignals.h"
+
 #include "platform/Platform.h"
 
 #include <QCoreApplication>
@@ -215,6 +217,7 @@ bool SerialPortControl::WaitForInput(int ms, bool pumpEvents) {
     if (InBufferCount() > 0) return true;
     const WaitScope wait;
     QEventLoop loop;
+    const EndableWait endable(loop);
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
@@ -248,7 +251,7 @@ SerialPortControl::ByteRead SerialPortControl::ReadByte(int timeoutMs) {
         if (!PortOpen()) return {ReadStatus::Closed, 0};
         if (InBufferCount() > 0) break;
         const qint64 left = timeoutMs - clock.elapsed();
-        if (left <= 0) break;
+        if (left <= 0 || QuitSignals::CancelWaits()) break;
         WaitForInput(static_cast<int>(left), true);
     }
     // The device may have vanished during the last wait.

@@ -1,5 +1,6 @@
 #include "reports/ReportFile.h"
 
+#include "core/BoundedRead.h"
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
@@ -962,9 +963,13 @@ std::optional<Parsed> Parse(Report& rpt, const QByteArray& bytes, bool layoutOnl
 } // namespace
 
 bool Read(Report& rpt, const QByteArray& bytes, bool layoutOnly, const QString& folder, QString* error,
-          QStringList* tooLarge) {
+          QStringList* tooLarge, QString* note) {
     std::optional<Parsed> parsed = Parse(rpt, bytes, layoutOnly, error);
     if (!parsed) return false;
+    // A page without width or height is damage the format's own size mends; the user hears of it.
+    if (note && parsed->glob && (parsed->glob->width <= 0 || parsed->glob->height <= 0))
+        *note = LanguageManager::TextWith(Txt::ReportPageSizeBad, {QString::number(parsed->glob->width),
+                                                                   QString::number(parsed->glob->height)});
     Apply(rpt, *parsed, folder, tooLarge);
     return true;
 }
@@ -1105,8 +1110,10 @@ bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
     const QFileInfo info(path);
     QFile file;
     // Reading never creates a file: a missing one is reported like an unreadable one.
-    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened) {
-        ReportFile::Tell(t[Txt::ReportReadFailed] + QStringLiteral("\r\n") + path);
+    const Files::ReadOpen opened = Files::OpenPlainFile(file, path);
+    if (opened != Files::ReadOpen::Opened) {
+        ReportFile::Tell(t[Txt::ReportReadFailed] + QStringLiteral("\r\n") + path + QStringLiteral(": ") +
+                         BoundedRead::OpenFailureText(opened, file));
         return false;
     }
     // A file larger than any report is refused before it is read. The buffer is taken at the file's
@@ -1115,7 +1122,8 @@ bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
     QByteArray bytes = size > ReportFile::MaxFileBytes ? QByteArray() : file.read(size + 1);
     if (bytes.size() > size) bytes += file.read(ReportFile::MaxFileBytes + 1 - bytes.size());
     if (size > ReportFile::MaxFileBytes || bytes.size() > ReportFile::MaxFileBytes) {
-        ReportFile::Tell(t[Txt::ReportFileTooLarge] + QStringLiteral("\r\n") + path);
+        ReportFile::Tell(t[Txt::ReportFileTooLarge] + QStringLiteral("\r\n") + path + QStringLiteral(": ") +
+                         BoundedRead::TooLargeText(ReportFile::MaxFileBytes));
         return false;
     }
     // An empty file holds no record to be bad: it is told as what it is.
@@ -1126,11 +1134,13 @@ bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
     }
     QString error;
     QStringList tooLarge;
-    if (!ReportFile::Read(*this, bytes, layoutOnly, info.absolutePath(), &error, &tooLarge)) {
+    QString note;
+    if (!ReportFile::Read(*this, bytes, layoutOnly, info.absolutePath(), &error, &tooLarge, &note)) {
         ReportFile::Tell(t[Txt::ReportDamaged] + QLatin1Char(' ') + error);
         return false;
     }
     emit Notices::get().reportLoaded();
+    if (!note.isEmpty()) ReportFile::Tell(note);
     // Told once for the whole report: the pictures show as the built-in one.
     if (!tooLarge.isEmpty())
         ReportFile::Tell(t[Txt::ReportPicturesTooLarge] + QStringLiteral("\r\n") +

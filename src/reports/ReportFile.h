@@ -43,9 +43,10 @@ constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
 // Reads the bytes of a report file into the report, all or nothing: on any damage nothing changes
 // and error names the first bad record. Pictures are loaded only by a bare name from folder, each
 // file once and all within one picture's memory bound; tooLarge gets the names of those that did not
-// fit (they show the built-in picture).
+// fit (they show the built-in picture); note gets what the user is told of damage the read mended
+// (a page without size takes its format's).
 bool Read(Report& rpt, const QByteArray& bytes, bool layoutOnly, const QString& folder,
-          QString* error = nullptr, QStringList* tooLarge = nullptr);
+          QString* error = nullptr, QStringList* tooLarge = nullptr, QString* note = nullptr);
 // Whether a read would take the bytes (error: the first bad record); the report stays as it is.
 bool Readable(Report& rpt, const QByteArray& bytes, bool layoutOnly, QString* error = nullptr);
 

@@ -17,6 +17,7 @@
 #include "platform/Forms.h"
 #include "platform/Label.h"
 #include "platform/PictureBox.h"
+#include "platform/QuitSignals.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "reports/PageSetup.h"
@@ -257,7 +258,8 @@ bool frmReport::askDiscard() const {
 
 bool frmReport::QueryUnload() {
     if (RptWinState != WinState::Open) return false;
-    if (rpt_.HasContent() && !rpt_.RptSaved) {
+    // A close that a signal asked for (the session ending) asks nobody: the user may be gone.
+    if (rpt_.HasContent() && !rpt_.RptSaved && !QuitSignals::Closing()) {
         RptCloseCancel = 1;
         if (!askDiscard()) return true;
     }

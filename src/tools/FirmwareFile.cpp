@@ -1,5 +1,7 @@
 #include "tools/FirmwareFile.h"
 
+#include "core/BoundedRead.h"
+
 #include "core/General.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
@@ -194,17 +196,21 @@ ReadResult Read(const QByteArray& bytes) {
 ReadResult ReadFile(const QString& path) {
     ReadResult result;
     QFile file;
-    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened) {
+    const Files::ReadOpen opened = Files::OpenPlainFile(file, path);
+    if (opened != Files::ReadOpen::Opened) {
         result.damage = Damage::Unreadable;
+        result.reason = BoundedRead::OpenFailureText(opened, file);
         return result;
     }
     const QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError) {
         result.damage = Damage::Unreadable;
+        result.reason = file.errorString();
         return result;
     }
     if (bytes.size() > MaxFileSize) {
         result.damage = Damage::TooLarge;
+        result.reason = BoundedRead::TooLargeText(MaxFileSize);
         return result;
     }
     return Read(bytes);

@@ -70,6 +70,7 @@ struct Firmware {
 struct ReadResult {
     Damage damage = Damage::None;
     Firmware firmware; // only meaningful without damage
+    QString reason;    // why an unreadable or too large file was refused, in the user's words
     bool ok() const { return damage == Damage::None; }
 };
 

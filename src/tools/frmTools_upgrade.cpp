@@ -110,7 +110,11 @@ void frmTools::xcmdUpgLocal_Click() {
         for (int row = 1; row <= 4; ++row) MSHGridUpg->setItem(row, 2, nullptr);
         FitTableColumns();
         showUpgradeAdvice(FirmwareFile::AdviceFor(0).text, FirmwareFile::AdviceFor(0).color, false);
-        General::ShowNotice(General::MessageKind::Error, t[Txt::UpgradeFailedTitle], t[Txt::UpgradeBadFile]);
+        // A file refused before its contents were read says why, as the data files do.
+        General::ShowNotice(General::MessageKind::Error, t[Txt::UpgradeFailedTitle],
+                            read.reason.isEmpty()
+                                ? t[Txt::UpgradeBadFile]
+                                : t[Txt::UpgradeBadFile] + QStringLiteral("\r\n") + read.reason);
         return;
     }
     using namespace FirmwareFile;

@@ -197,11 +197,11 @@ TEST_F(ConfigTest, ControlBytesAreIgnoredAnywhere) {
 }
 
 // A file of a later version (or one with anything after the known fields) still gives every field
-// the program knows, however many fields follow.
+// the program knows, up to 201 fields in all; a file of more is no settings file and is refused whole.
 TEST_F(ConfigTest, FieldsAfterTheKnownOnesAreIgnored) {
     QByteArray bytes = numberedFile();
     bytes.chop(2);
-    for (int i = 0; i < 300; ++i) bytes += i % 3 ? "7|" : "not a number|";
+    for (int i = FieldCount; i < MaxFields; ++i) bytes += i % 3 ? "7|" : "not a number|";
     writeFile(bytes + "trailing\r\n");
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
@@ -210,6 +210,14 @@ TEST_F(ConfigTest, FieldsAfterTheKnownOnesAreIgnored) {
     EXPECT_EQ(CfgWinRect[CfgR::GraphPaneHeight], 1104);
     EXPECT_EQ(CfgLangList[9], 14);
     EXPECT_EQ(DualComm::Transport, LinkType::Serial);
+
+    resetAll();
+    writeFile(bytes + "7|trailing\r\n");
+    LoadConfig();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("9 ")) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(CfgColor[CfgC::LowAlarm], 0) << "nothing of it taken";
+    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
 }
 
 // A file that did not read is the user's: the exit leaves it as it is while nothing changed, and
@@ -349,9 +357,9 @@ TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
         EXPECT_TRUE(boxes.shown[0].text.startsWith("13 ")) << boxes.shown[0].text.toStdString();
         EXPECT_EQ(CfgColor[CfgC::LowAlarm], 0);
         EXPECT_EQ(fileBytes(), bytes) << "the reader leaves the file as it was";
-        // An empty file holds nothing to keep: the exit writes the settings into it; any other stays.
+        // The file is the user's, an empty one too: the exit leaves it while nothing changed.
         ASSERT_TRUE(SaveConfig());
-        EXPECT_EQ(fileBytes(), bytes.isEmpty() ? ConfigBytes() : bytes);
+        EXPECT_EQ(fileBytes(), bytes);
     }
 }
 

@@ -146,6 +146,7 @@ constexpr Allowed AllowedLiterals[] = {
     {"core/MessageRequest.cpp", "The language file holds no text for this message."},
     {"core/ConfigManager.cpp", "Overflow"},
     {"core/ConfigManager.cpp", "File too large (more than %1 bytes)"},
+    {"core/ConfigManager.cpp", "Subscript out of range (more than %1 fields)"},
     {"core/ConfigManager.cpp", "Type mismatch"},
     {"core/ConfigManager.cpp", "Path/File access error"},
     {"graphs/GraphShared_draw.cpp", "Grph_"},

@@ -172,20 +172,46 @@ TEST_P(LoggerDownloadTest, FileOfALoggerWithoutDirectoryAsksForItsSize) {
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.LineCount, 2);
 }
 
-// A file whose stream closes before the end its directory entry gives is not the file listed (a
-// reply garbled on its way, a directory out of step): it is refused with a message, not opened.
-TEST_P(LoggerDownloadTest, FileThatDisagreesWithItsEntryIsRefused) {
-    connect(TwoFiles);
+// A directory may give a file more room than its stream fills: the stream ends at its closing
+// word and the entry's size becomes what it filled. A stream that reaches the entry's end without
+// its closing word is not the file listed (a reply garbled on its way, a directory out of step):
+// it is refused with a message, not opened.
+TEST_P(LoggerDownloadTest, StreamIsTakenUpToItsClosingWord) {
+    struct Row {
+        const char* name;
+        int32_t entrySize; // the size the directory gives; the stream closes after 8 bytes
+        bool opened;
+    };
+    const Row rows[] = {
+        {"entry as long as the stream", 8, true},
+        {"entry of 16 bytes, stream closes after 8", 16, true},
+        {"entry ends before the closing word", 6, false},
+    };
+    connect("file = SHORT\nline = 100 200\nfile = NEXT\nline = 1 2 3\n");
     ASSERT_TRUE(DevScript::ReadDlogTable());
+    ASSERT_EQ(DevScript::DeviceDir[0].Size, 8);
     LanguageManager::LangText[Txt::FileDisagreesWithList] = QStringLiteral("not the file listed");
-    DevScript::DeviceDir[0].Size += 8;
-    EXPECT_FALSE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
-    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
-    EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith("not the file listed")) << messages[0].text.toStdString();
-    // A file whose entry leaves its end open closes where its stream says.
-    EXPECT_TRUE(DevScript::DownloadDlogFile(1, Workspace::get().slot(0)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        messages.clear();
+        DevScript::DeviceDir[0].Size = row.entrySize;
+        DevScript::DeviceDir[0].Downloaded = false;
+        FileSlot& fs = Workspace::get().slot(0);
+        EXPECT_EQ(DevScript::DownloadDlogFile(0, fs).Filled, row.opened);
+        EXPECT_EQ(fs.FileInfo.InUse, row.opened);
+        EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, row.opened);
+        if (row.opened) {
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(SlotValues(0), (std::vector<float>{100, 200}));
+            EXPECT_EQ(fs.FileInfo.LineCount, 1);
+            EXPECT_EQ(fs.FileInfo.MaxLineLen, 3);
+            EXPECT_EQ(DevScript::DeviceDir[0].Size, 8);
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].text.startsWith("not the file listed")) << messages[0].text.toStdString();
+        }
+        FreeSlot(fs);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LoggerDownloadTest, ::testing::Values(Path::Usb, Path::Serial),

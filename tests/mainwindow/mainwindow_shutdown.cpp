@@ -94,27 +94,47 @@ TEST_F(MainShutdownTest, WithoutInstrumentNothingIsSent) {
 }
 
 // A settings file that did not read at start-up is the user's: the program ran on what it could
-// read, nothing was changed, and the exit leaves the file as it was.
+// read and on the fall-backs of its loaders (those are no change by the user), and the exit leaves
+// the file as it was: a damaged field (the first, or the language's, which the language loader
+// then falls back from), an empty file, a file of too many fields.
 TEST(MainShutdown, SettingsFileThatDidNotReadOutlivesTheExit) {
-    ResetModules();
-    TestSupport::ProgramFolderScope folder;
-    TestSupport::MessageBoxRecorder boxes;
-    folder.copyData(QStringLiteral("Tarnovista.cfg"));
-    QList<QByteArray> fields = folder.read(QStringLiteral("Tarnovista.cfg")).split('|');
-    fields[0] = "red";
-    const QByteArray damaged = fields.join('|');
-    folder.write(QStringLiteral("Tarnovista.cfg"), damaged);
-    MDIMain::Services s = MDIMain::DefaultServices();
-    s.loadLanguage = NumberTexts;
-    s.loadUnits = [] {};
-    auto window = std::make_unique<MDIMain>(std::move(s));
-    window->Load();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error: Get Config"));
-    EXPECT_EQ(ConfigManager::CfgLangList[9], 255) << "the fields after the bad one are read";
-    EXPECT_TRUE(window->close());
-    EXPECT_EQ(folder.read(QStringLiteral("Tarnovista.cfg")), damaged);
-    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Tarnovista.cfg.bak"))));
+    struct Row {
+        const char* name;
+        std::function<QByteArray(QList<QByteArray>)> damage;
+    };
+    const Row rows[] = {
+        {"first field",
+         [](QList<QByteArray> fields) {
+             fields[0] = "red";
+             return fields.join('|');
+         }},
+        {"language field",
+         [](QList<QByteArray> fields) {
+             fields[28] = "p";
+             return fields.join('|');
+         }},
+        {"empty file", [](const QList<QByteArray>&) { return QByteArray(); }},
+        {"202 fields",
+         [](const QList<QByteArray>& fields) { return fields.join('|') + QByteArray(202, '|'); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetModules();
+        TestSupport::ProgramFolderScope folder;
+        TestSupport::MessageBoxRecorder boxes;
+        for (const char* name : {"Tarnovista.cfg", "Lang_00.lng", "basics.uni"})
+            folder.copyData(QString::fromLatin1(name));
+        const QByteArray damaged = row.damage(folder.read(QStringLiteral("Tarnovista.cfg")).split('|'));
+        folder.write(QStringLiteral("Tarnovista.cfg"), damaged);
+        auto window = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        window->Load();
+        ASSERT_GE(boxes.shown.size(), 1u);
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error: Get Config"));
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(folder.read(QStringLiteral("Tarnovista.cfg")), damaged);
+        EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Tarnovista.cfg.bak"))));
+        window.reset();
+    }
 }
 
 } // namespace

@@ -52,6 +52,59 @@ TEST(FilesSaveTest, SaveKilledHalfWayLeavesNothingAfterTheNextSave) {
     EXPECT_EQ(kept.readAll(), "new");
 }
 
+// A second writer on the same folder (another instance of the program) saves the same name while
+// the first is writing: each save removes the leftovers of saves that were cut off, never the file
+// a running save is writing, so neither fails because of the other.
+TEST(FilesSaveTest, TwoWritersOfOneNameNeverSpoilEachOthersSave) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Tarnovista.cfg"));
+    // One save inside the other's write: the moment the inner one clears leftovers, the outer one's
+    // file is half-written beside it.
+    bool inner = false;
+    QString error;
+    EXPECT_TRUE(Files::WriteFileAtomically(
+        path,
+        [&](QFileDevice& file) {
+            inner = Files::WriteFileAtomically(path, QByteArray("inner"));
+            return Files::WriteAll(file, QByteArray("outer"));
+        },
+        &error))
+        << qPrintable(error);
+    EXPECT_TRUE(inner);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "outer");
+    saved.close();
+
+    // Two processes saving the same name again and again at the same time.
+    constexpr int Saves = 300;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failed = 0;
+        for (int k = 0; k < Saves; ++k)
+            failed += Files::WriteFileAtomically(path, QByteArray(512, 'c')) ? 0 : 1;
+        ::_exit(failed > 0 ? 1 : 0);
+    }
+    int failed = 0;
+    for (int k = 0; k < Saves; ++k) {
+        if (!Files::WriteFileAtomically(path, QByteArray(512, 'p'), &error)) {
+            ++failed;
+            ADD_FAILURE() << qPrintable(error);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a save of the other writer failed";
+    EXPECT_EQ(failed, 0);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray last = saved.readAll();
+    EXPECT_TRUE(last == QByteArray(512, 'c') || last == QByteArray(512, 'p')) << "a whole save";
+    EXPECT_EQ(Entries(dir.path()), QStringList{"Tarnovista.cfg"});
+}
+
 TEST(FilesSaveTest, KeepsModeAndLinkAndSaysWhyItFailed) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

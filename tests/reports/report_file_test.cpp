@@ -603,14 +603,16 @@ TEST_F(ReportFileTest, OddFilesAreReadKeptAndSavedBack) {
         int16_t grid;
         float margin;
         bool text;
+        bool sizeless; // its page has no width or height: it takes its format's, and the user hears of it
     };
-    const Case cases[] = {{"no_tags.rpd", 0, 0, false}, {"page_grid_zero.rpd", 0, 0.7f, true}};
+    const Case cases[] = {{"no_tags.rpd", 0, 0, false, true}, {"page_grid_zero.rpd", 0, 0.7f, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        told.clear();
         FillTwoPages();
         ASSERT_TRUE(Report::get().RptLoadFile(odd + QLatin1String(c.name), false));
-        EXPECT_TRUE(told.empty());
+        EXPECT_EQ(told.size(), c.sizeless ? 1u : 0u);
         EXPECT_EQ(Report::get().RptPageGrid, c.grid);
         EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, c.margin);
         EXPECT_EQ(Report::get().RptObjs[1][0].Used, c.text);
@@ -618,6 +620,7 @@ TEST_F(ReportFileTest, OddFilesAreReadKeptAndSavedBack) {
     }
     // Values beyond the page set-up's range are saved and read back as they are.
     SetUp();
+    told.clear();
     Report::get().RptPageGrid = 5000;
     Report::get().RptMarginTop = -2;
     Report::get().RptMarginLeft = 12.5f;

@@ -166,7 +166,7 @@ TEST_F(UpgradePageTest, ADamagedOrUnreadableFileIsRefusedWithAMessage) {
     user->file = folder.file("vanished.fw");
     Click(tools->xcmdUpgLocal);
     ASSERT_EQ(user->messages.size(), 1u);
-    EXPECT_EQ(user->messages[0].text, QStringLiteral("T475"));
+    EXPECT_EQ(user->messages[0].text, QStringLiteral("T475\r\nT991")) << "with the reason";
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
 }
 

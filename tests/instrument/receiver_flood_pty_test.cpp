@@ -1,0 +1,100 @@
+// The text receiver open on a pseudo-terminal whose instrument never stops printing: the window
+// keeps a bounded text (the newest receptions), says once that older text went, and the program's
+// memory stays bounded however long the flood lasts.
+#include "ReceiverFixture.h"
+#include "SimBluetooth.h"
+#include "core/LinkState.h"
+#include "link/TextReception.h"
+#include "platform/Platform.h"
+#include "platform/SerialPortControl.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+namespace {
+
+// The resident memory of the process in KiB.
+qint64 ResidentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+class ReceiverFloodTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int n = 400; n <= 417; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        LanguageManager::LangText[Txt::ReceiverOlderDropped] = QStringLiteral("older text went, %1 kept");
+        QString error;
+        ASSERT_TRUE(printer.open(&error)) << qPrintable(error);
+        qputenv("TARNOVISTA_COM7", printer.path().toLocal8Bit());
+        DualComm::ComPort = 7;
+        DualComm::Transport = LinkType::Serial;
+        ConfigManager::CfgInt[CfgI::ReceiverFormat] = 1;
+        General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            told.push_back(r.text);
+            return uint8_t{0};
+        });
+        // Small bounds, so a flood of a few seconds passes them many times.
+        frmTextTerminal::SetKeptChars(KeptChars);
+        TextReception::SetLimits(ReceptionBytes, TextReception::MaxMs);
+    }
+    void TearDown() override {
+        printer.stopPushing();
+        if (frmTextTerminal* w = Forms::find<frmTextTerminal>()) w->unload();
+        DualComm::MSComm1().SetPortOpen(false);
+        printer.close();
+        qunsetenv("TARNOVISTA_COM7");
+        frmTextTerminal::SetKeptChars(0);
+        TextReception::Reset();
+        General::SetMessagePresenter({});
+    }
+
+    static constexpr qsizetype KeptChars = 24 * 1024;
+    static constexpr int32_t ReceptionBytes = 8 * 1024;
+    SimBluetoothLink printer; // a pseudo-terminal that pushes what it is given
+    std::vector<QString> told;
+    TestSupport::ProgramFolderScope folder;
+};
+
+TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
+    frmTextTerminal* w = Forms::get<frmTextTerminal>();
+    ASSERT_TRUE(DualComm::MSComm1().PortOpen());
+    // A print-out line after line, without a pause.
+    printer.pushEndless(QByteArray("\r\n  RUN0042  1 23.5 C  Temp 21.5 C  Range 0 100"));
+    // A first reception and the text it leaves, then the flood: its memory is measured from there.
+    ASSERT_TRUE(DualComm::MSComm1().WaitForInput(5000, true));
+    w->TimerForRecv_Timer();
+    const qint64 before = ResidentKiB();
+    int receptions = 0;
+    // Twenty-five receptions, each cut at its bound: eight times the text the window keeps.
+    while (receptions < 25) {
+        ASSERT_TRUE(DualComm::MSComm1().WaitForInput(5000, true)) << "the flood goes on";
+        w->TimerForRecv_Timer();
+        ++receptions;
+        ASSERT_LE(w->ScreenText().size(), KeptChars);
+        ASSERT_LE(w->txtScreen->document()->characterCount(), KeptChars + 1);
+    }
+    const qint64 after = ResidentKiB();
+    // The box shows the text that is kept, with its line ends as the box shows them.
+    QString shown = w->ScreenText();
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    EXPECT_EQ(w->txtScreen->toPlainText(), shown);
+    EXPECT_TRUE(w->ScreenText().endsWith(QStringLiteral("Range 0 100")) ||
+                w->ScreenText().contains(QStringLiteral("RUN0042")));
+    // Told once that older text went, whatever the number of drops.
+    const auto drops = std::count_if(told.begin(), told.end(), [](const QString& m) {
+        return m.startsWith(QStringLiteral("older text went"));
+    });
+    EXPECT_EQ(drops, 1);
+    // 25 receptions of 8 KiB passed through a window of 24 KiB: the memory does not follow them.
+    EXPECT_GT(receptions * ReceptionBytes, 8 * KeptChars);
+    if (before > 0 && after > 0) {
+        EXPECT_LT(after - before, 64 * 1024) << "KiB grown during the flood";
+    }
+}
+
+} // namespace
