@@ -203,6 +203,13 @@ QString nameOf(const QWidget* w) {
         .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text);
 }
 
+// A picture the windows draw as a key: a label showing an image and no text, its tip telling what
+// it does, which answers a press through its window's watch over it.
+bool isPicture(const QWidget* w) {
+    const auto* label = qobject_cast<const QLabel*>(w);
+    return label && !label->pixmap().isNull() && label->text().isEmpty() && !label->toolTip().isEmpty();
+}
+
 // A control the walk clicks; the inner parts of lists, tab strips and scrolling panes are not.
 bool isControl(const QWidget* w) {
     for (const QWidget* up = w->parentWidget(); up; up = up->parentWidget())
@@ -213,7 +220,7 @@ bool isControl(const QWidget* w) {
         w != static_cast<const QAbstractScrollArea*>(w->parentWidget())->viewport())
         return false;
     if (w->testAttribute(Qt::WA_TransparentForMouseEvents)) return false;
-    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTabBar*>(w) ||
+    return isPicture(w) || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTabBar*>(w) ||
            qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w);
 }
 
@@ -331,13 +338,22 @@ struct Clicker {
         const QPoint at = under->mapFrom(target, target->rect().center());
         struct Seen : QObject {
             bool pressed = false;
+            // A picture's press and release are held back from its window, which acts on either.
+            bool holdBack = false;
             bool eventFilter(QObject*, QEvent* e) override {
-                pressed = pressed || e->type() == QEvent::MouseButtonPress;
-                return false;
+                const QEvent::Type type = e->type();
+                pressed = pressed || type == QEvent::MouseButtonPress;
+                return holdBack && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                                    type == QEvent::MouseButtonDblClick);
             }
         } seenPress;
+        seenPress.holdBack = isPicture(control);
+        // (the filter installed last sees the events first)
         target->installEventFilter(&seenPress);
-        {
+        if (seenPress.holdBack) {
+            press(under, at);
+            release(under, at);
+        } else {
             const QSignalBlocker quiet(control);
             std::optional<QSignalBlocker> quietSelection;
             if (view && view->selectionModel()) quietSelection.emplace(view->selectionModel());
@@ -392,7 +408,7 @@ struct Clicker {
             else if (auto* b = qobject_cast<QAbstractButton*>(next))
                 button(b);
             else
-                list(next);
+                list(next); // (also a picture)
             if (!alive) continue;
         }
     }

@@ -39,14 +39,15 @@ inline constexpr double Sizes[] = {9.0, 12.0, 16.0};
 
 namespace CaptionFit {
 
-// A user's walk over a window: every shown push button, check box, option, tab, list and drop-down
-// list under `root`, each scrolled into view as its frames allow (the scroll bars of the window's
-// frame, the main window's area and scrolling panes), found under its centre on the screen (the
-// control itself, not one over it or a cut edge), and clicked with a synthesized mouse event that
-// it answers. Every tab is clicked and the controls of its page walked in turn, and every caption
-// shown meanwhile is measured. A button's click is held back from its handlers (its signals are
-// blocked and a check mark is put back), so the walk starts no transfer and opens no question; a
-// tab's click is real. Returns what could not be reached or is cut, each named after `where`.
+// A user's walk over a window: every shown push button, check box, option, tab, list, drop-down
+// list and picture key (a picture with a tip, which its window watches for clicks) under `root`, each
+// scrolled into view as its frames allow (the scroll bars of the window's frame, the main window's area and
+// scrolling panes), found under its centre on the screen (the control itself, not one over it or a cut edge),
+// and clicked with a synthesized mouse event that it answers. Every tab is clicked and the controls of its
+// page walked in turn, and every caption shown meanwhile is measured. A button's click is held back from its
+// handlers (its signals are blocked and a check mark is put back, a picture's press and release are held back
+// from its window), so the walk starts no transfer and opens no question; a tab's click is real. Returns what
+// could not be reached or is cut, each named after `where`.
 class Walk {
 public:
     // The screen the windows are on, in global coordinates.

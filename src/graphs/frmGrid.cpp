@@ -174,12 +174,18 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
         placeTwips(lblStats[k], left - 100, 90, 1095, 255);
         shpStats[k] = new Shape(picMyToolbar);
         shpStats[k]->setBorderColor(Qt::white);
-        placeTwips(shpStats[k], left - 15, 400 - 20, 975 + 30, 255 + 30);
         txtStats[k] = new QLineEdit(picMyToolbar);
         txtStats[k]->setReadOnly(true);
         txtStats[k]->setFrame(false);
         txtStats[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         placeTwips(txtStats[k], left, 400, 975, 255);
+        // The box is as high as a line of its font needs, and its white edge shows a pixel clear of
+        // it on every side.
+        QRect box = txtStats[k]->geometry();
+        box.setHeight(std::max(box.height(), txtStats[k]->fontMetrics().height() + 2));
+        txtStats[k]->setGeometry(box);
+        const int edge = std::max(Twips::toPx(15), 2);
+        shpStats[k]->setGeometry(box.adjusted(-edge, -edge, edge, edge));
     }
     // The boxes show the selection's figures of the shown statistics, in the unit they are in.
     connect(&ShownStatistics::get(), &ShownStatistics::selectionChanged, this, [this] {
@@ -638,6 +644,8 @@ void frmGrid::UpdateStatusBar() {
     const std::array<QString, 5> texts = GridView::StatusTexts(
         shown, coords, ws_.CurCell, DevTables::ScanLabel(), UnitManager::Units, LanguageManager::LangText);
     for (int k = 0; k < 5; ++k) lblPanel[k]->setText(texts[k]);
+    // The extras strip speaks of the same cell as the row.
+    if (file && stripCell_[ws_.CurGridSlot] != QPoint(ws_.CurCol, ws_.CurRow)) stripFollowsCurrentCell();
 }
 
 void frmGrid::AddGridTab(FileSlot& fs) {
@@ -650,6 +658,7 @@ void frmGrid::AddGridTab(FileSlot& fs) {
     picGrid[fs.Index]->move(0, 0);
     const PaneLayout::Size box = twipsOf(picGridMain);
     gridLowered_[fs.Index] = false;
+    stripCell_[fs.Index] = QPoint();
     ResizeGrid(fs.Index, static_cast<int16_t>(box.width), static_cast<int16_t>(box.height));
     showSlotPanes(fs, true);
     ShowGridData(fs, false);

@@ -11,6 +11,7 @@
 #include "data/PaneLayout.h"
 #include "platform/ChildWindow.h"
 
+#include <QPoint>
 #include <QPointF>
 #include <array>
 #include <cstdint>
@@ -268,12 +269,18 @@ private:
     // A grid pane the fit made lower, so that it ended where its graph pane begins: it grows back to
     // the graph pane's top as the container grows, until the user sizes it again.
     std::array<bool, GridShared::SlotCount> gridLowered_{};
+    // The cell (column, row) whose comment or history each slot's extras strip shows; (0, 0) while
+    // it shows a text kept with the file, made for a cell not known here.
+    std::array<QPoint, GridShared::SlotCount> stripCell_{};
 
     void buildPopupMenus();
     void applyStrip();
     void buildExtras();
     bool extrasEvent(QObject* watched, QEvent* event);
     bool currentCellHasText() const;
+    // The extras strip, when open, shows the comment or history of the current cell (the cell the
+    // status row names); the text it shows is kept with the file.
+    void stripFollowsCurrentCell();
     // The grid's selection is a block, or a single cell that shows something: it has figures.
     bool selectionHasFigures() const;
     // A widget's size in twips.

@@ -37,14 +37,7 @@ void frmGrid::MSHGridMain_EnterCell(uint8_t index) {
     ws_.slot(index).FileInfo.ViewLeftCol = static_cast<int16_t>(grid->LeftCol());
     ws_.slot(index).FileInfo.ViewTopRow = static_cast<int16_t>(grid->TopRow());
     UpdateStatusBar();
-    const uint8_t mode = ws_.slot(index).FileInfo.ExtraMode;
-    if (mode & 1)
-        ShowHistory(true);
-    else if (mode & 2)
-        ShowComment();
-    else
-        return;
-    ws_.slot(index).FileInfo.ExtraText = ExtraInfoText();
+    stripFollowsCurrentCell();
 }
 
 void frmGrid::MSHGridMain_SelChange(uint8_t) {

@@ -132,6 +132,19 @@ bool frmGrid::currentCellHasText() const {
     return !MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol).trimmed().isEmpty();
 }
 
+void frmGrid::stripFollowsCurrentCell() {
+    const uint8_t slot = ws_.CurGridSlot;
+    if (slot >= GridShared::SlotCount) return;
+    const uint8_t mode = ws_.slot(slot).FileInfo.ExtraMode;
+    if (mode & 1)
+        ShowHistory(true);
+    else if (mode & 2)
+        ShowComment();
+    else
+        return;
+    ws_.slot(slot).FileInfo.ExtraText = ExtraInfoText();
+}
+
 void frmGrid::UpdateExtraInfo() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
@@ -256,6 +269,7 @@ void frmGrid::ShowComment() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
+    stripCell_[slot] = QPoint(ws_.CurCol, ws_.CurRow);
     if (!currentCellHasText()) {
         SetExtraInfoText(LanguageManager::LangText[Txt::GridNoCellData]);
         return;
@@ -319,6 +333,7 @@ void frmGrid::ShowHistory(bool withText) {
     // The report editor and the tools panel ask for the pairs alone: the strip, which may hold a
     // comment being typed, stays as it is.
     if (!withText) return;
+    stripCell_[slot] = QPoint(ws_.CurCol, ws_.CurRow);
     SetExtraInfoText(history.items == 0 ? LanguageManager::LangText[Txt::GridCellHasNoHistory]
                                         : history.text);
 }

@@ -12,12 +12,16 @@
 
 #include <QDateTime>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 constexpr int32_t RawCommand = 0x2020;
@@ -26,6 +30,7 @@ constexpr int16_t RawWaitMs = 5;
 constexpr int MonitorKeeps = 30; // characters Text1 holds before the monitor empties it
 const QString BluePortSettings = QStringLiteral("9600,n,8,1");
 constexpr int16_t BluePortNumber = 9;
+constexpr int FrameEdge = 8; // the most a window's frame adds on each side
 } // namespace
 
 frmDebug::frmDebug() {
@@ -67,6 +72,21 @@ frmDebug::frmDebug() {
     Timer1->setInterval(20);
     connect(Timer1, &QTimer::timeout, this, &frmDebug::Timer1_Timer);
     resize(Twips::toPx(9600), Twips::toPx(7200));
+    fitScreen();
+}
+
+void frmDebug::fitScreen() {
+    // At a large desktop font the console's drawn size is taller than a small screen: it opens no
+    // larger than the screen's free area, its frame included, and inside it, so that its lower
+    // buttons can be clicked; its text boxes give up the room.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect room = screen->availableGeometry();
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QSize frame(2 * FrameEdge, title + 2 * FrameEdge);
+    resize(size().boundedTo(room.size() - frame).expandedTo(minimumSizeHint()));
+    move(room.topLeft() + QPoint((room.width() - width() - frame.width()) / 2,
+                                 std::max((room.height() - height() - frame.height()) / 2, 0)));
 }
 
 void frmDebug::Load() {

@@ -43,6 +43,8 @@ public:
     QTimer* Timer1;
 
 private:
+    // Sizes and places the console inside the screen's free area.
+    void fitScreen();
     // Puts Text1's characters into ToDev from byte 2 on and readies a 64-byte exchange.
     void stageText();
 

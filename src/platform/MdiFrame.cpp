@@ -12,8 +12,12 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
+// A row of a window's controls: a box or button and the gap under it, in twips.
+constexpr double ControlRow = 480;
+
 QPointer<MdiFrame>& current() {
     static QPointer<MdiFrame> frame;
     return frame;
@@ -49,12 +53,19 @@ protected:
     }
     void wheelEvent(QWheelEvent* event) override {
         // Without a scroll bar the wheel is not this frame's: it goes on to the windows around it.
-        if (down_->isVisible())
-            QCoreApplication::sendEvent(down_, event);
-        else if (across_->isVisible())
-            QCoreApplication::sendEvent(across_, event);
-        else
+        QScrollBar* bar = down_->isVisible() ? down_ : across_->isVisible() ? across_ : nullptr;
+        if (!bar) {
             event->ignore();
+            return;
+        }
+        // A notch of the wheel moves the window by one row of its controls, as an arrow of the bar
+        // does; a finer wheel adds up to notches.
+        const QPoint turn = event->angleDelta();
+        wheelRest_ += turn.y() != 0 ? turn.y() : turn.x();
+        const int notches = wheelRest_ / QWheelEvent::DefaultDeltasPerStep;
+        wheelRest_ -= notches * QWheelEvent::DefaultDeltasPerStep;
+        bar->setValue(bar->value() - notches * bar->singleStep());
+        event->accept();
     }
     void closeEvent(QCloseEvent* event) override {
         if (child_ && !child_->isTornDown() && !child_->close()) event->ignore();
@@ -76,6 +87,10 @@ private:
         const QSize view(room.width() - (down ? barWidth : 0), room.height() - (across ? barHeight : 0));
         const QSize shown = view.expandedTo(least).boundedTo(child_->maximumSize());
         across_->setRange(0, std::max(shown.width() - view.width(), 0));
+        // The arrows move the window by a row of its controls, never more than half the view.
+        const int row = Twips::toPx(ControlRow);
+        across_->setSingleStep(std::clamp(row, 1, std::max(view.width() / 2, 1)));
+        down_->setSingleStep(std::clamp(row, 1, std::max(view.height() / 2, 1)));
         across_->setPageStep(std::max(view.width(), 1));
         across_->setGeometry(0, room.height() - barHeight, view.width(), barHeight);
         across_->setVisible(across);
@@ -93,6 +108,7 @@ private:
     QScrollBar* across_;
     QScrollBar* down_;
     bool placing_ = false;
+    int wheelRest_ = 0;
 };
 
 // The holder of a bar above or below the child windows' area: a bar narrower than its least width

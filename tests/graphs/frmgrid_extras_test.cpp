@@ -7,6 +7,7 @@
 #include "data/CellExtras.h"
 #include "graphs/frmGrid.h"
 #include "link/DevScript.h"
+#include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
 
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace GridShared;
 using namespace GridStreams;
@@ -213,6 +215,50 @@ TEST_F(ExtrasStripTest, ACommentTypedStoredSavedAndOpenedAgainShowsOnTheSameCell
     EXPECT_TRUE(look(1, 2).bold) << "the opened file marks the cell";
     FlexGrid* opened = grid->MSHGridMain[1];
     EXPECT_EQ(opened->TextMatrix(1, 2), cells->TextMatrix(1, 2));
+}
+
+// Every path to a new current cell brings the strip to it: the strip speaks of the cell the status
+// row names.
+TEST_F(ExtrasStripTest, TheStripFollowsTheCellTheStatusRowNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("run.wxx"));
+    TestSupport::FileDialogAnswers dialogs;
+    dialogs.answers = {file, file};
+    go(1, 1);
+    panel(2);
+    key(0);
+    grid->txtExtraInfo->setPlainText(QStringLiteral("Rust at the weld"));
+    key(1);
+    // The file is saved with the strip open on a cell without a comment.
+    go(2, 1);
+    EXPECT_EQ(strip(), QStringLiteral("T77"));
+    const struct {
+        const char* path;
+        std::function<void()> reach;
+    } paths[] = {
+        {"opening the saved file (its view starts at the commented cell)",
+         [&] {
+             Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
+             main->mnuFileDataOpen->trigger();
+             ASSERT_EQ(Workspace::get().CurGridSlot, 1);
+         }},
+        {"the arrow keys",
+         [&] {
+             FlexGrid* shown = grid->MSHGridMain[Workspace::get().CurGridSlot];
+             go(2, 1);
+             shown->setFocus();
+             QTest::keyClick(shown, Qt::Key_Up);
+         }},
+    };
+    for (const auto& p : paths) {
+        p.reach();
+        ASSERT_EQ(Workspace::get().CurRow, 1) << p.path;
+        ASSERT_EQ(Workspace::get().CurCol, 1) << p.path;
+        EXPECT_EQ(grid->lblPanel[2]->text(), QStringLiteral("T78")) << p.path << ": the row says Comment";
+        EXPECT_EQ(strip(), QStringLiteral("Rust at the weld")) << p.path;
+        EXPECT_EQ(Workspace::get().slot(Workspace::get().CurGridSlot).FileInfo.ExtraText, strip()) << p.path;
+    }
 }
 
 } // namespace

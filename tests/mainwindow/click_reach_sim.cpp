@@ -27,11 +27,13 @@
 #include "platform/FlexGrid.h"
 #include "platform/PictureBox.h"
 #include "platform/PopupMenu.h"
+#include "platform/Shape.h"
 #include "reports/Report.h"
 #include "reports/frmReport.h"
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -62,8 +64,7 @@ void PrintTo(const Screen& s, std::ostream* os) {
 
 // Faults the walk finds that are not mended yet (each a part of the fault's text).
 const char* const StillOpen[] = {
-    "debug console: QPushButton", // the debug console does not scroll on a small screen
-    "the chart is",               // the graph's plot area at a large font
+    "the chart is", // the graph's plot area at a large font
 };
 
 class ClickReachTest : public ConnectSimFixture<Screen> {
@@ -165,6 +166,23 @@ protected:
                           .arg(body->width());
     }
 
+    // The statistics boxes of the data window's header show their text whole, inside their white
+    // edge, and the edge whole inside the header.
+    void checkStatisticsBoxes() {
+        for (size_t k = 0; k < grid->txtStats.size(); ++k) {
+            const QLineEdit* box = grid->txtStats[k];
+            const QRect edge = grid->shpStats[k]->geometry();
+            if (box->height() < box->fontMetrics().height())
+                faults << QStringLiteral("statistics box %1 is %2 px high for a %3 px line")
+                              .arg(k)
+                              .arg(box->height())
+                              .arg(box->fontMetrics().height());
+            if (!edge.adjusted(1, 1, -1, -1).contains(box->geometry()) ||
+                !grid->picMyToolbar->rect().contains(edge))
+                faults << QStringLiteral("statistics box %1 covers its edge or is cut").arg(k);
+        }
+    }
+
     std::optional<CaptionFit::FontScope> font;
     TestSupport::ProgramFolderScope folder;
     std::vector<QMenu*> popups;
@@ -186,6 +204,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
 
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window")));
     checkGraphPane(QStringLiteral("data window"));
+    checkStatisticsBoxes();
     frmTools* tools = Forms::find<frmTools>();
     for (uint8_t group = 0; group < 4; ++group) {
         ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);

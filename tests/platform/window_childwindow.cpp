@@ -10,9 +10,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -215,6 +218,46 @@ TEST_F(ChildWindowTest, AFrameWithoutScrollBarsPassesTheWheelOn) {
     QApplication::sendEvent(holder, &wheel);
     // Not taken: the application hands a wheel the frame leaves on to the windows around it.
     EXPECT_FALSE(wheel.isAccepted());
+}
+
+// A window taller than its frame scrolls by rows of its controls, by the wheel as by the arrows.
+TEST_F(ChildWindowTest, AFrameScrollsByRowsOfControls) {
+    frmSample* w = Forms::get<frmSample>();
+    w->setContentSizeTwips(4500, 30000);
+    QApplication::processEvents();
+    QWidget* holder = w->parentWidget();
+    QScrollBar* down = nullptr;
+    for (QScrollBar* bar : holder->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == Qt::Vertical && bar->isVisible()) down = bar;
+    ASSERT_TRUE(down);
+    const auto turn = [holder](int delta) {
+        QWheelEvent wheel(QPointF(5, 5), holder->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(holder, &wheel);
+    };
+    const struct {
+        const char* path;
+        std::function<void()> act;
+    } paths[] = {
+        {"a notch of the wheel", [&] { turn(-120); }},
+        {"two half notches of a fine wheel",
+         [&] {
+             turn(-60);
+             turn(-60);
+         }},
+        {"a click on the bar's lower arrow",
+         [&] { QTest::mouseClick(down, Qt::LeftButton, {}, QPoint(down->width() / 2, down->height() - 3)); }},
+    };
+    // A row: a push button's height, with or without the gap to the next.
+    const int row = QPushButton(QStringLiteral("OK")).sizeHint().height();
+    for (const auto& p : paths) {
+        down->setValue(0);
+        p.act();
+        EXPECT_GE(down->value(), row) << p.path;
+        EXPECT_LE(down->value(), 3 * row) << p.path;
+    }
+    turn(120);
+    EXPECT_EQ(down->value(), 0) << "the wheel turned back scrolls back";
 }
 
 TEST(PictureBox, KeepsItsDrawingWhenResized) {
