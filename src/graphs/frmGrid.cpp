@@ -50,10 +50,21 @@ QColor bgr(int32_t c) {
     return Colors::FromBgr(c);
 }
 
+// Above a 12 point desktop font the frame over the panes (the title row, the tool icons, the
+// statistics and the tab strip) grows only as far as its text needs, so that a small screen keeps
+// its height for the grid and the graph.
+constexpr double FrameScaleCap = 12.0 / Twips::DesignPoints;
+bool compactFrame() {
+    return Twips::Scale() > FrameScaleCap;
+}
+int framePx(double twips) {
+    return static_cast<int>(std::lround(twips * std::min(Twips::Scale(), FrameScaleCap) / Twips::PerPixel));
+}
+
 // The title-line icons: 1 close, 2 roll up, 3 roll down, 4 close pressed, 5 roll down pressed,
 // 6 roll up pressed.
 QPixmap controlImage(int n) {
-    QPixmap pixmap(Twips::toPx(IconWidth), Twips::toPx(IconWidth));
+    QPixmap pixmap(framePx(IconWidth), framePx(IconWidth));
     const bool pressed = n >= 4;
     pixmap.fill(pressed ? QColor(0x40, 0x40, 0x40) : Qt::transparent);
     QPainter painter(&pixmap);
@@ -76,7 +87,7 @@ QPixmap controlImage(int n) {
 // The tool icons: a dark button with a light drawing: 0 graph, 1 report page, 2 copy, 3 unit,
 // 4 picture.
 QPixmap toolImage(int k) {
-    const int side = Twips::toPx(680);
+    const int side = framePx(680);
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -163,7 +174,7 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
         imgTools[k] = new QLabel(picMyToolbar);
         imgTools[k]->setPixmap(toolImage(k));
         imgTools[k]->installEventFilter(this);
-        placeTwips(imgTools[k], 720 * k + 120, 60, 680, 680);
+        imgTools[k]->setGeometry(framePx(720 * k + 120), framePx(60), framePx(680), framePx(680));
     }
     for (int k = 0; k < 6; ++k) {
         const int left = 4080 + 1200 * k;
@@ -180,7 +191,14 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
         txtStats[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         placeTwips(txtStats[k], left, 400, 975, 255);
         // The box is as high as a line of its font needs, and its white edge shows a pixel clear of
-        // it on every side.
+        // it on every side; in a compact frame the caption and the box stand closer to the top.
+        if (compactFrame()) {
+            QRect caption = lblStats[k]->geometry();
+            caption.moveTop(framePx(60));
+            caption.setHeight(std::max(caption.height(), lblStats[k]->fontMetrics().height()));
+            lblStats[k]->setGeometry(caption);
+            txtStats[k]->move(txtStats[k]->x(), caption.bottom() + 1 + framePx(45));
+        }
         QRect box = txtStats[k]->geometry();
         box.setHeight(std::max(box.height(), txtStats[k]->fontMetrics().height() + 2));
         txtStats[k]->setGeometry(box);
@@ -412,15 +430,38 @@ void frmGrid::layoutFrame() {
     using namespace PaneLayout;
     const Size window = twipsOf(this);
     const int mainWidth = MdiFrame::instance() ? MdiFrame::instance()->widthTwips() : window.width;
-    placeTwips(picMyToolbar, 0, ToolbarTop, mainWidth, ToolbarHeight);
     const int closeLeft = window.width - IconWidth - 150;
-    placeTwips(imgClose, closeLeft, 0, IconWidth, 315);
-    placeTwips(imgResize, closeLeft - IconWidth, 0, IconWidth, 315);
-    placeTwips(lblFormTitle, 120, 45, std::max(closeLeft - IconWidth - 240, 0), 255);
     const Size strip = TabStripFor(window);
-    placeTwips(atabGrids, 0, TabStripTop, strip.width, strip.height);
     const Size box = ContainerFor(strip);
-    placeTwips(picGridMain, ContainerLeft, ContainerTop, box.width, box.height);
+    if (!compactFrame()) {
+        placeTwips(picMyToolbar, 0, ToolbarTop, mainWidth, ToolbarHeight);
+        placeTwips(imgClose, closeLeft, 0, IconWidth, 315);
+        placeTwips(imgResize, closeLeft - IconWidth, 0, IconWidth, 315);
+        placeTwips(lblFormTitle, 120, 45, std::max(closeLeft - IconWidth - 240, 0), 255);
+        placeTwips(atabGrids, 0, TabStripTop, strip.width, strip.height);
+        placeTwips(picGridMain, ContainerLeft, ContainerTop, box.width, box.height);
+    } else {
+        // Each row as high as what it holds; the rows below the panes keep their places.
+        const int line = lblFormTitle->fontMetrics().height() + 2;
+        const int titleHeight = std::max(framePx(ToolbarTop), line + 2);
+        imgClose->setGeometry(Twips::toPx(closeLeft), 0, framePx(IconWidth), framePx(315));
+        imgResize->setGeometry(Twips::toPx(closeLeft) - framePx(IconWidth), 0, framePx(IconWidth),
+                               framePx(315));
+        lblFormTitle->setGeometry(Twips::toPx(120), (titleHeight - line) / 2,
+                                  std::max(imgResize->x() - Twips::toPx(240), 0), line);
+        int toolbarHeight = framePx(ToolbarHeight);
+        for (const QWidget* part :
+             picMyToolbar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            toolbarHeight = std::max(toolbarHeight, part->geometry().bottom() + 1 + framePx(60));
+        picMyToolbar->setGeometry(0, titleHeight, Twips::toPx(mainWidth), toolbarHeight);
+        const int tabTop = titleHeight + toolbarHeight;
+        const int tabHeight = std::max(framePx(ContainerTop - TabStripTop), atabGrids->sizeHint().height());
+        atabGrids->setGeometry(0, tabTop, Twips::toPx(strip.width),
+                               std::max(Twips::toPx(TabStripTop + strip.height) - tabTop, tabHeight));
+        const int containerTop = tabTop + tabHeight;
+        picGridMain->setGeometry(Twips::toPx(ContainerLeft), containerTop, Twips::toPx(box.width),
+                                 std::max(Twips::toPx(ContainerTop + box.height) - containerTop, 0));
+    }
     picGridMain->raise();
     container_ = twipsOf(picGridMain);
     placeTwips(picMySbar, 0, window.height - StatusHeight, mainWidth, StatusHeight);
