@@ -64,7 +64,7 @@ void PrintTo(const Screen& s, std::ostream* os) {
 
 // Faults the walk finds that are not mended yet (each a part of the fault's text).
 const char* const StillOpen[] = {
-    "the chart is", // the graph's plot area at a large font
+    "comment strip open: the chart is", // the plot area over the comment strip, 16 pt on 1366 x 768
 };
 
 class ClickReachTest : public ConnectSimFixture<Screen> {
