@@ -1,6 +1,7 @@
 #include "graphs/GraphPaneLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace GraphPaneLayout {
 
@@ -8,14 +9,16 @@ namespace {
 constexpr int32_t BottomReserve = 30, ExtrasReserve = 710, RightReserve = 30;
 } // namespace
 
-Parts PartsFor(int32_t w, int32_t h, bool scan) {
+Parts PartsFor(int32_t w, int32_t h, bool scan, double strip) {
+    const auto share = [strip](int32_t twips) { return static_cast<int32_t>(std::lround(twips * strip)); };
     Parts p;
     p.stripWidth = w;
-    p.title = {120, 60, w - 3800, TitleHeight};
-    for (int32_t k = 0; k < IconCount; ++k) p.icons[k] = {w - 4300 + 610 * k, 60, 480, 480};
-    p.chart = {0, 620, w - (scan ? 1600 : 80), h - 700};
+    p.title = {120, share(60), w - 3800, share(TitleHeight)};
+    for (int32_t k = 0; k < IconCount; ++k) p.icons[k] = {w - 4300 + 610 * k, share(60), 480, share(480)};
+    const int32_t chartTop = share(620);
+    p.chart = {0, chartTop, w - (scan ? 1600 : 80), h - 80 - chartTop};
     p.tableShown = scan;
-    if (scan) p.table = {p.chart.width + 30, 640, 1450, h - 760};
+    if (scan) p.table = {p.chart.width + 30, chartTop + 20, 1450, h - 120 - chartTop - 20};
     return p;
 }
 
@@ -37,7 +40,8 @@ Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState
 
 int32_t LeastFittedHeight(Size container, bool extrasShown) {
     const int32_t reserve = extrasShown ? ExtrasReserve : BottomReserve;
-    return std::clamp(container.height - reserve - GridRoom, LeastHeight, SmallestHeight);
+    const int32_t chart = std::min(ChartRoomHeight, container.height - reserve - LeastGridRoom);
+    return std::clamp(container.height - reserve - GridRoom, std::max(chart, LeastHeight), SmallestHeight);
 }
 
 Rect Fitted(Rect pane, Size container, bool extrasShown) {

@@ -19,6 +19,13 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// Above a 12 point desktop font (windows this much larger than at the usual font) the strips over
+// the panes grow only as far as their text needs: the share of their design height they keep.
+constexpr double CompactScale = 12.0 / 9.0;
+inline double StripShare(double scale) {
+    return scale > CompactScale ? CompactScale / scale : 1.0;
+}
+
 // The parts of a pane of width w and height h.
 struct Parts {
     int32_t stripWidth = 0;
@@ -30,8 +37,9 @@ struct Parts {
 };
 // The parts for a pane of that size; none when it is 6000 x 2500 or smaller in either direction.
 std::optional<Parts> Layout(int32_t w, int32_t h, bool scan);
-// The parts whatever the size (the chart and side table of a pane pulled back follow its width).
-Parts PartsFor(int32_t w, int32_t h, bool scan);
+// The parts whatever the size (the chart and side table of a pane pulled back follow its width); the
+// strip's title and icons and the chart's top take `strip` of their design heights (StripShare).
+Parts PartsFor(int32_t w, int32_t h, bool scan, double strip = 1.0);
 
 struct Size {
     int32_t width = 0, height = 0;
@@ -51,9 +59,14 @@ Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState
 constexpr int32_t GridRoom = 1200;
 // The lowest pane the fit below makes: its tool strip and a chart under it.
 constexpr int32_t LeastHeight = 1200;
+// A pane whose chart shows a few lines of its text over its axis, and the least grid (its header and
+// two rows) it leaves above it when the container is too low for that and GridRoom.
+constexpr int32_t ChartRoomHeight = 1900;
+constexpr int32_t LeastGridRoom = 800;
 // The height below which the fit does not make a pane: the smallest laid-out pane, or in a container
 // too low for that and GridRoom of grid above it (a large desktop font on a small screen), what the
-// grid leaves, but never less than LeastHeight.
+// grid leaves; where that is lower than ChartRoomHeight, the grid gives up its room down to
+// LeastGridRoom first. Never less than LeastHeight.
 int32_t LeastFittedHeight(Size container, bool extrasShown);
 
 // A graph pane kept whole inside its container less the bottom reserve: made smaller where it passes

@@ -12,6 +12,7 @@
 #include "data/GridShared.h"
 #include "data/PaneLayout.h"
 #include "data/ShownStatistics.h"
+#include "graphs/GraphPaneLayout.h"
 #include "graphs/GraphShared.h"
 #include "graphs/GridTexts.h"
 #include "graphs/frmGrid_graphpane.h"
@@ -53,7 +54,7 @@ QColor bgr(int32_t c) {
 // Above a 12 point desktop font the frame over the panes (the title row, the tool icons, the
 // statistics and the tab strip) grows only as far as its text needs, so that a small screen keeps
 // its height for the grid and the graph.
-constexpr double FrameScaleCap = 12.0 / Twips::DesignPoints;
+constexpr double FrameScaleCap = GraphPaneLayout::CompactScale;
 bool compactFrame() {
     return Twips::Scale() > FrameScaleCap;
 }

@@ -153,8 +153,10 @@ void frmGrid::buildGraphPane(FileSlot& fs) {
     MSHGraphGrid[fs.Index]->viewport()->installEventFilter(this);
     MSHGraphGrid[fs.Index]->viewport()->setMouseTracking(true);
     // As designed: laid out for a pane of 9000 x 5000, so a smaller pane shows its parts clipped.
-    const GraphPaneLayout::Parts parts = GraphPaneLayout::PartsFor(9000, 5000, false);
-    place(picGraphTools[fs.Index], {0, 0, parts.stripWidth, GraphPaneLayout::StripHeight});
+    const double strip = GraphPaneLayout::StripShare(Twips::Scale());
+    const GraphPaneLayout::Parts parts = GraphPaneLayout::PartsFor(9000, 5000, false, strip);
+    place(picGraphTools[fs.Index],
+          {0, 0, parts.stripWidth, static_cast<int32_t>(std::lround(GraphPaneLayout::StripHeight * strip))});
     place(lblGraphTitle[fs.Index], parts.title);
     for (int k = 0; k < GraphPaneLayout::IconCount; ++k)
         place(imgGraphTools[fs.Index * 7 + k], parts.icons[k]);
@@ -195,7 +197,8 @@ void frmGrid::ResizeGraph(uint8_t index, int32_t width, int32_t height) {
     if (index >= GridShared::SlotCount) return;
     const bool scan = ws_.slot(index).GraphInfo.IsScan;
     if (!fittingAnySize_ && !GraphPaneLayout::Layout(width, height, scan)) return;
-    const GraphPaneLayout::Parts parts = GraphPaneLayout::PartsFor(width, height, scan);
+    const GraphPaneLayout::Parts parts =
+        GraphPaneLayout::PartsFor(width, height, scan, GraphPaneLayout::StripShare(Twips::Scale()));
     picGraph[index]->resize(Twips::toPx(width), Twips::toPx(height));
     PictureBox* strip = picGraphTools[index];
     strip->resize(Twips::toPx(parts.stripWidth), strip->height());
@@ -219,8 +222,8 @@ void frmGrid::AdjustGraphSize(uint8_t index) {
     pane->move(Twips::toPx(p.left), Twips::toPx(p.top));
     if (!p.relayout) return;
     // The chart and side table follow the pane's width; their tops and heights stay.
-    const GraphPaneLayout::Parts parts =
-        GraphPaneLayout::PartsFor(at.width, at.height, ws_.slot(index).GraphInfo.IsScan);
+    const GraphPaneLayout::Parts parts = GraphPaneLayout::PartsFor(
+        at.width, at.height, ws_.slot(index).GraphInfo.IsScan, GraphPaneLayout::StripShare(Twips::Scale()));
     ChartView* chart = TChartMain[index];
     chart->resize(Twips::toPx(parts.chart.width), chart->height());
     FlexGrid* table = MSHGraphGrid[index];

@@ -35,6 +35,34 @@ TEST(GraphPaneLayout, TitleIconsChartAndSideTable) {
     EXPECT_EQ(wide.icons[6].left, 59360);
 }
 
+TEST(GraphPaneLayout, AtALargeFontTheStripKeepsItsShareAndTheChartTakesTheRest) {
+    EXPECT_EQ(StripShare(1.0), 1.0);
+    EXPECT_EQ(StripShare(CompactScale), 1.0);
+    const double share = StripShare(16.0 / 9.0);
+    EXPECT_DOUBLE_EQ(share, 0.75);
+    const Parts p = PartsFor(9000, 5000, true, share);
+    EXPECT_EQ(p.title, (Rect{120, 45, 5200, 270}));
+    EXPECT_EQ(p.icons[0], (Rect{4700, 45, 480, 360}));
+    EXPECT_EQ(p.chart, (Rect{0, 465, 7400, 4455})); // its bottom where it was
+    EXPECT_EQ(p.table, (Rect{7430, 485, 1450, 4395}));
+}
+
+TEST(GraphPaneLayout, ALowContainerSharesItsHeightBetweenTheChartAndTheGrid) {
+    struct Case {
+        const char* what;
+        Size container;
+        bool strip;
+        int32_t least;
+    };
+    const Case cases[] = {
+        {"roomy: the smallest laid-out pane", {9000, 6000}, false, SmallestHeight},
+        {"GridRoom of grid above a chart with room", {9000, 3300}, false, 2070},
+        {"the grid gives up room down to its least", {9000, 3300}, true, 3300 - 710 - LeastGridRoom},
+        {"never lower than LeastHeight", {9000, 2000}, true, LeastHeight},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LeastFittedHeight(c.container, c.strip), c.least) << c.what;
+}
+
 TEST(GraphPaneLayout, ADroppedPaneIsPulledBackIntoTheContainer) {
     const Size box{20000, 10000};
     const struct {

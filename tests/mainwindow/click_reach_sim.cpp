@@ -62,11 +62,6 @@ void PrintTo(const Screen& s, std::ostream* os) {
     *os << s.points << " pt on " << s.size.width() << "x" << s.size.height();
 }
 
-// Faults the walk finds that are not mended yet (each a part of the fault's text).
-const char* const StillOpen[] = {
-    "comment strip open: the chart is", // the plot area over the comment strip, 16 pt on 1366 x 768
-};
-
 class ClickReachTest : public ConnectSimFixture<Screen> {
 protected:
     void SetUp() override {
@@ -276,13 +271,6 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
 
     EXPECT_GT(walker.clicks(), 100);
     faults.removeDuplicates();
-    // Faults known and not mended yet: reported, not failed on.
-    for (auto k = faults.begin(); k != faults.end();) {
-        const bool open = std::any_of(std::begin(StillOpen), std::end(StillOpen),
-                                      [&](const char* s) { return k->contains(QLatin1String(s)); });
-        if (open) std::cout << "still open: " << k->toStdString() << "\n";
-        k = open ? faults.erase(k) : k + 1;
-    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -61,9 +61,11 @@ protected:
             if (!pane->rect().contains(grid->imgGraphTools[k]->geometry()))
                 wrong << QStringLiteral("graph icon %1 is cut off").arg(k);
         const int gridShown = std::min(gridPane.bottom(), graph.top()) - gridPane.top();
-        // (unless the container is so low that the graph pane is as low as it is made)
-        if (gridShown < Twips::toPx(GraphPaneLayout::GridRoom) - 2 &&
-            graph.height() > Twips::toPx(GraphPaneLayout::LeastHeight) + 2)
+        // (unless the container is so low that the graph pane keeps only room for its chart: then
+        // the grid keeps its header and two rows)
+        if ((gridShown < Twips::toPx(GraphPaneLayout::GridRoom) - 2 &&
+             graph.height() > Twips::toPx(GraphPaneLayout::ChartRoomHeight) + 2) ||
+            gridShown < Twips::toPx(GraphPaneLayout::LeastGridRoom) - 2)
             wrong << QStringLiteral("the grid pane shows %1 px above the graph").arg(gridShown);
         const QList<QObject*> order = box->children();
         if (order.indexOf(pane) < order.indexOf(grid->picGrid[0]))
