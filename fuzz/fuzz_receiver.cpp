@@ -96,7 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TextReception::Outcome outcome = TextReception::Receive(flags & 1, events);
 
     if (DualComm::LinkBusy || TextReception::Receiving()) __builtin_trap();
-    if (outcome.received) {
+    if (outcome.cancelled) {
+        // Only the window's Cancel stops it here, and a cancelled reception keeps nothing.
+        if (!(flags & 4) || !outcome.bytes.isEmpty() || outcome.cut) __builtin_trap();
+    } else if (outcome.received) {
         // What was received is what was taken from the port, in order, less a first byte that only
         // told the other rate.
         std::vector<uint8_t> expected = port.taken;

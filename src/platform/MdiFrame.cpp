@@ -28,7 +28,7 @@ QPointer<MdiFrame>& current() {
 class ChildHolder : public QWidget {
 public:
     explicit ChildHolder(ChildWindow* child)
-        : child_(child), across_(new QScrollBar(Qt::Horizontal, this)),
+        : widget_(child), across_(new QScrollBar(Qt::Horizontal, this)),
           down_(new QScrollBar(Qt::Vertical, this)) {
         child->setParent(this);
         across_->hide();
@@ -48,7 +48,7 @@ protected:
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         // A window that sets its own least size (or is rolled up) is placed again.
-        if (watched == child_ && event->type() == QEvent::LayoutRequest) place();
+        if (watched == widget_ && event->type() == QEvent::LayoutRequest) place();
         return QWidget::eventFilter(watched, event);
     }
     void wheelEvent(QWheelEvent* event) override {
@@ -68,24 +68,33 @@ protected:
         event->accept();
     }
     void closeEvent(QCloseEvent* event) override {
-        if (child_ && !child_->isTornDown() && !child_->close()) event->ignore();
+        if (ChildWindow* child = window(); child && !child->close()) event->ignore();
     }
 
 private:
+    // The child window while it is one: once its own destructor has run, what is left of it is a
+    // plain widget being torn down (its type as the meta-object says, never a cast), and no
+    // window to place or ask.
+    ChildWindow* window() const {
+        auto* child = qobject_cast<ChildWindow*>(widget_.data());
+        return child && !child->isTornDown() ? child : nullptr;
+    }
+
     void place() {
-        if (!child_ || child_->isTornDown() || placing_) return;
+        ChildWindow* child = window();
+        if (!child || placing_) return;
         placing_ = true;
-        child_->keepLeastSize();
-        QSize least = child_->minimumSize();
-        if (child_->layout()) least = least.expandedTo(child_->minimumSizeHint());
-        const bool folded = child_->isRolledUp();
+        child->keepLeastSize();
+        QSize least = child->minimumSize();
+        if (child->layout()) least = least.expandedTo(child->minimumSizeHint());
+        const bool folded = child->isRolledUp();
         const int barWidth = down_->sizeHint().width(), barHeight = across_->sizeHint().height();
         const QSize room = size();
         bool down = !folded && least.height() > room.height();
         const bool across = least.width() > room.width() - (down ? barWidth : 0);
         if (across && !folded) down = least.height() > room.height() - barHeight;
         const QSize view(room.width() - (down ? barWidth : 0), room.height() - (across ? barHeight : 0));
-        const QSize shown = view.expandedTo(least).boundedTo(child_->maximumSize());
+        const QSize shown = view.expandedTo(least).boundedTo(child->maximumSize());
         across_->setRange(0, std::max(shown.width() - view.width(), 0));
         // The arrows move the window by a row of its controls, never more than half the view.
         const int row = Twips::toPx(ControlRow);
@@ -98,13 +107,13 @@ private:
         down_->setPageStep(std::max(view.height(), 1));
         down_->setGeometry(room.width() - barWidth, 0, barWidth, view.height());
         down_->setVisible(down);
-        child_->setGeometry(-across_->value(), -down_->value(), shown.width(), shown.height());
+        child->setGeometry(-across_->value(), -down_->value(), shown.width(), shown.height());
         across_->raise();
         down_->raise();
         placing_ = false;
     }
 
-    QPointer<ChildWindow> child_;
+    QPointer<QWidget> widget_;
     QScrollBar* across_;
     QScrollBar* down_;
     bool placing_ = false;
