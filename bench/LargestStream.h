@@ -45,14 +45,14 @@ inline void FillLargestStream() {
     Workspace::get().CurGridSlot = 0;
 
     using namespace ConfigManager;
-    CfgSingle[CfgS::LowAlarm] = 20;
-    CfgSingle[CfgS::HighAlarm] = 200;
-    CfgSingle[CfgS::LowWarning] = 40;
-    CfgSingle[CfgS::HighWarning] = 180;
+    CfgSingle()[CfgS::LowAlarm] = 20;
+    CfgSingle()[CfgS::HighAlarm] = 200;
+    CfgSingle()[CfgS::LowWarning] = 40;
+    CfgSingle()[CfgS::HighWarning] = 180;
     SetCfgBits(CfgS::AlarmEnables, 0xF000);
-    CfgColor[CfgC::Normal] = 0xC0FFC0;
-    CfgColor[CfgC::SpecialCells] = 0x80FFFF;
-    CfgInt[CfgI::CommentMark] = 2;
+    CfgColor()[CfgC::Normal] = 0xC0FFC0;
+    CfgColor()[CfgC::SpecialCells] = 0x80FFFF;
+    CfgInt()[CfgI::CommentMark] = 2;
 }
 
 // The largest stream with one scan, at the start of the first line, of 40,000 points (the other scan

@@ -156,9 +156,9 @@ void BM_ExportLargestCsv(benchmark::State& state) {
     std::vector<std::vector<QString>> texts;
     if (!WriteLargest(state, folder.path(), texts)) return;
     using ConfigManager::CfgInt;
-    CfgInt[CfgI::CsvSeparator] = 1;
-    CfgInt[CfgI::CsvTitleLine] = 1;
-    CfgInt[CfgI::CsvScans] = 1;
+    CfgInt()[CfgI::CsvSeparator] = 1;
+    CfgInt()[CfgI::CsvTitleLine] = 1;
+    CfgInt()[CfgI::CsvScans] = 1;
     const QString path = QDir(folder.path()).filePath(QStringLiteral("LARGEST.csv"));
     AgainstWrite(
         state, path, [&path] { return ExportCsv(Workspace::get().slot(0), path).ok; }, "export_ms", 3);

@@ -21,7 +21,7 @@ namespace {
 // The editor with every slot of page 1 in use.
 frmReport* FullPage() {
     ResetAll();
-    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     frmReport* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
     FullReport::FillPage(1, frmReport::BuiltInPicture());
     Report::get().RptGroupColor = true;

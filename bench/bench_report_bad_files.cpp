@@ -27,7 +27,7 @@ using namespace ReportShared;
 
 void Start() {
     ResetAll();
-    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{0}; });
 }
 

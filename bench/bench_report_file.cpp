@@ -49,7 +49,7 @@ using namespace ReportShared;
 
 void FillLargestReport() {
     ResetAll();
-    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     const QImage picture = ImageLists::ReportPicture();
     for (int16_t page = 1; page <= MaxPage; ++page) FullReport::FillPage(page, picture);
     Report::get().RptPageCount = MaxPage;

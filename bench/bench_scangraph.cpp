@@ -46,9 +46,9 @@ double Median(std::vector<double> v) {
 // The alarm zone colour of a value, as the graph colours its points by the limits.
 QRgb ZoneColour(float v) {
     using ConfigManager::CfgSingle;
-    if (v <= CfgSingle[CfgS::LowAlarm]) return qRgb(0, 0, 255);
-    if (v >= CfgSingle[CfgS::HighAlarm]) return qRgb(255, 0, 0);
-    if (v <= CfgSingle[CfgS::LowWarning] || v >= CfgSingle[CfgS::HighWarning]) return qRgb(255, 160, 0);
+    if (v <= CfgSingle()[CfgS::LowAlarm]) return qRgb(0, 0, 255);
+    if (v >= CfgSingle()[CfgS::HighAlarm]) return qRgb(255, 0, 0);
+    if (v <= CfgSingle()[CfgS::LowWarning] || v >= CfgSingle()[CfgS::HighWarning]) return qRgb(255, 160, 0);
     return qRgb(0, 160, 0);
 }
 
@@ -149,8 +149,8 @@ void BM_ScanGraph(benchmark::State& state) {
     // Alarm colours, mean and alarm lines on.
     using namespace GraphShared::StyleBit;
     ConfigManager::SetCfgBits(CfgS::ScanStyle, MeanLine | AlarmLines | ColorByAlarm);
-    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
-    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
+    LanguageManager::LangText()[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText()[Txt::GraphValue] = QStringLiteral("Value");
     auto window = std::make_unique<frmGrid>(Workspace::get());
     window->ShowGridData(Workspace::get().slot(0), false);
     PictureBox* pane = window->picGraph[0];

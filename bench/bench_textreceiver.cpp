@@ -44,7 +44,7 @@ struct Receiver {
         qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
         DualComm::Transport = LinkType::Serial;
         DualComm::ComPort = 7;
-        ConfigManager::CfgInt[CfgI::ReceiverFormat] = 1;
+        ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1;
         window = Forms::get<frmTextTerminal>();
         return DualComm::MSComm1().PortOpen();
     }

@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
         } else {
             // The demo runs on USB with the auto-connect on, whatever its configuration says.
             DualComm::Transport = 0;
-            ConfigManager::CfgInt[6] |= 1;
+            ConfigManager::CfgInt()[6] |= 1;
             DemoLook::BringWhereNoneSet();
             window.UpdateStatusBar();
             OpenFirstFile opener(&window);

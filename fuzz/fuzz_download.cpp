@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         ResetDataModel(Workspace::get());
         for (int u = 0; u < 16; ++u) {
-            auto& unit = UnitManager::Units[u];
+            auto& unit = UnitManager::Units()[u];
             unit.Decimals = static_cast<uint8_t>(u % 5);
             unit.Threshold = u % 3 == 0 ? 999 : 1'000'000'000;
             unit.Min = u % 2 == 0 ? 0 : -100000;

@@ -24,7 +24,7 @@ int32_t Word(const uint8_t* p) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 21) return 0;
     const uint8_t unitIndex = data[18];
-    UnitManager::UnitDef& unit = UnitManager::Units[unitIndex & 15];
+    UnitManager::UnitDef& unit = UnitManager::Units()[unitIndex & 15];
     unit = {};
     unit.Decimals = data[0];
     unit.Threshold = Word(data + 1);

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)quiet;
     if (size < 3) return 0;
-    LanguageManager::CurLanguage = static_cast<int16_t>(data[0] % 40);
+    LanguageManager::CurLanguage() = static_cast<int16_t>(data[0] % 40);
     const size_t length = std::min<size_t>(static_cast<size_t>(data[1] << 8 | data[2]), size - 3);
     const std::span<const uint8_t> script(data + 3, length);
     Image memory(std::span<const uint8_t>(data + 3 + length, size - 3 - length));
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 __builtin_trap();
         }
     }
-    for (const auto& u : UnitManager::Units) {
+    for (const auto& u : UnitManager::Units()) {
         if (u.Symbol.size() > DevScript::MaxTextChars || u.Name.size() > DevScript::MaxTextChars)
             __builtin_trap();
     }

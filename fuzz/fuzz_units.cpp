@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             c.k < 0 || c.k > 3 || !std::isfinite(c.value)) {
             __builtin_trap();
         }
-        UnitManager::UnitConvTable[c.from][c.to][c.k] = c.value;
+        UnitManager::UnitConvTable()[c.from][c.to][c.k] = c.value;
     }
     if (parse.ok == (parse.errorNumber != 0)) __builtin_trap();
     return 0;

@@ -164,7 +164,7 @@ void UseEnglishTexts(std::initializer_list<int> numbers) {
     const auto parse = LanguageManager::ParseLanguageBytes(file.readAll());
     for (const auto& text : parse.texts)
         if (numbers.size() == 0 || std::find(numbers.begin(), numbers.end(), text.index) != numbers.end())
-            LanguageManager::LangText[static_cast<size_t>(text.index)] = text.text;
+            LanguageManager::LangText()[static_cast<size_t>(text.index)] = text.text;
 }
 
 QPoint CellCentre(const FlexGrid& grid, int row, int col) {

@@ -17,13 +17,13 @@ bool inRange(int k) {
 } // namespace
 
 float AlarmLimits::value(int k) const {
-    return inRange(k) ? ConfigManager::CfgSingle[static_cast<size_t>(k)] : 0.0f;
+    return inRange(k) ? ConfigManager::CfgSingle()[static_cast<size_t>(k)] : 0.0f;
 }
 
 float AlarmLimits::valueIn(int k, int unit) const {
     const float v = value(k);
-    if (!isSet(k) || unit == UnitManager::CurUnit) return v;
-    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit);
+    if (!isSet(k) || unit == UnitManager::CurUnit()) return v;
+    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit());
     const UnitManager::UnitDef* to = UnitManager::UnitAt(unit);
     if (!shown || !to) return v;
     return UnitManager::ConvertValue(*shown, *to, v);
@@ -36,7 +36,7 @@ bool AlarmLimits::isSet(int k) const {
 }
 
 QString AlarmLimits::text(int k) const {
-    return isSet(k) ? Basic::LocaleNumberText(value(k)) : UnitManager::NoValueText;
+    return isSet(k) ? Basic::LocaleNumberText(value(k)) : UnitManager::NoValueText();
 }
 
 int AlarmLimits::Partner(int k) {
@@ -70,7 +70,7 @@ void AlarmLimits::convertUnit(const UnitManager::UnitDef& from, const UnitManage
             // Converting a converted value rounds twice: the number as set or read is converted.
             if (!origin.valid || origin.shown != value(k)) origin = {true, value(k), from, 0};
             origin.shown = UnitManager::ConvertValue(origin.unit, to, origin.value);
-            ConfigManager::CfgSingle[static_cast<size_t>(k)] = origin.shown;
+            ConfigManager::CfgSingle()[static_cast<size_t>(k)] = origin.shown;
         }
     }
     announceAll();
@@ -78,11 +78,11 @@ void AlarmLimits::convertUnit(const UnitManager::UnitDef& from, const UnitManage
 
 void AlarmLimits::set(int k, float v) {
     if (!inRange(k)) return;
-    ConfigManager::CfgSingle[static_cast<size_t>(k)] = v;
+    ConfigManager::CfgSingle()[static_cast<size_t>(k)] = v;
     Origin& origin = origins_[static_cast<size_t>(k)];
     origin = {};
     // Without a display unit in use the number has no unit to be converted from later.
-    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit);
+    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit());
     if (shown && shown->InUse) origin = {true, v, *shown, v};
     emit limitChanged(k);
 }

@@ -29,9 +29,9 @@ FileBytes ReadFile(const QString& path, qint64 maxBytes) {
 QString OpenFailureText(Files::ReadOpen outcome, const QFile& file) {
     switch (outcome) {
     case Files::ReadOpen::Missing:
-        return LanguageManager::LangText[Txt::NoSuchFile];
+        return LanguageManager::LangText()[Txt::NoSuchFile];
     case Files::ReadOpen::NotPlain:
-        return LanguageManager::LangText[Txt::NotPlainFile];
+        return LanguageManager::LangText()[Txt::NotPlainFile];
     case Files::ReadOpen::Opened:
     case Files::ReadOpen::Refused:
         break;

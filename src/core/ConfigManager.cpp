@@ -4,6 +4,7 @@
 #include "core/BoundedRead.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "core/ProgramSettings.h"
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "platform/Basic.h"
@@ -22,14 +23,11 @@
 
 namespace ConfigManager {
 
-std::array<QString, 31> CfgText;
-std::array<int16_t, 81> CfgInt;
-std::array<float, 81> CfgSingle;
-std::array<int32_t, 31> CfgColor;
-std::array<int32_t, 51> CfgWinRect;
-std::array<uint8_t, 51> CfgLangList;
-
 namespace {
+
+Config& cfg() {
+    return ProgramSettings::current().config;
+}
 
 enum class Kind {
     Color,        // CfgColor, integer text, read as 32-bit integer
@@ -88,32 +86,22 @@ const std::array<Field, FieldCount>& fields() {
     return table;
 }
 
-// The texts last read from the file: a text that cannot be stored is written as it was read.
-std::array<QString, 31> loadedText;
-
-// The file found at start-up did not read: it is the user's, not a file of the program's values, so
-// it is written over only when a setting changed since (settingsAfterLoad, taken without the live
-// window rectangles), and then kept beside the new one.
-bool loadFailed = false;
-QByteArray settingsAfterLoad;
-
 std::map<int, std::function<QRectF()>>& liveSources() {
-    static std::map<int, std::function<QRectF()>> sources;
-    return sources;
+    return cfg().liveSources;
 }
 
 uint8_t windowState(int firstElement) {
     switch (firstElement) {
     case 0:
-        return ToolsWinState;
+        return ToolsWinState();
     case 4:
-        return GridWinState;
+        return GridWinState();
     case 16:
-        return LabWinState;
+        return LabWinState();
     case 20:
-        return RptWinState;
+        return RptWinState();
     case 24:
-        return TermWinState;
+        return TermWinState();
     default:
         return 0;
     }
@@ -194,41 +182,41 @@ int applyField(const Field& field, const QString& text) {
     Converted c;
     switch (field.kind) {
     case Kind::Text:
-        CfgText[field.element] = text;
-        loadedText[field.element] = text;
+        CfgText()[field.element] = text;
+        cfg().loadedText[field.element] = text;
         return 0;
     case Kind::Color:
         c = readInt32(text);
-        if (!c.error) CfgColor[field.element] = static_cast<int32_t>(c.value);
+        if (!c.error) CfgColor()[field.element] = static_cast<int32_t>(c.value);
         return c.error;
     case Kind::LocaleSingle:
     case Kind::InvSingle:
         c = readSingle(text, field.kind == Kind::InvSingle ? NumberForm::Invariant : NumberForm::Locale);
-        if (!c.error) CfgSingle[field.element] = static_cast<float>(c.value);
+        if (!c.error) CfgSingle()[field.element] = static_cast<float>(c.value);
         return c.error;
     case Kind::Int:
         c = readInt16(text);
-        if (!c.error) CfgInt[field.element] = static_cast<int16_t>(c.value);
+        if (!c.error) CfgInt()[field.element] = static_cast<int16_t>(c.value);
         return c.error;
     case Kind::WinRect:
     case Kind::FixedRect:
     case Kind::StoredRect:
         c = readInt32(text);
-        if (!c.error) CfgWinRect[field.element] = static_cast<int32_t>(c.value);
+        if (!c.error) CfgWinRect()[field.element] = static_cast<int32_t>(c.value);
         return c.error;
     case Kind::LangSlot:
         c = readByte(text);
-        if (!c.error) CfgLangList[field.element] = static_cast<uint8_t>(c.value);
+        if (!c.error) CfgLangList()[field.element] = static_cast<uint8_t>(c.value);
         return c.error;
     }
     return 0;
 }
 
 void setSharedVariables() {
-    LinkState::ComPort = CfgInt[CfgI::SerialPort];
-    LanguageManager::CurLanguage = CfgInt[CfgI::Language];
-    LinkState::Transport = CfgInt[CfgI::LinkType];
-    LinkState::TermPcFormat = CfgInt[CfgI::ReceiverFormat] == 1;
+    LinkState::ComPort = CfgInt()[CfgI::SerialPort];
+    LanguageManager::CurLanguage() = CfgInt()[CfgI::Language];
+    LinkState::Transport = CfgInt()[CfgI::LinkType];
+    LinkState::TermPcFormat = CfgInt()[CfgI::ReceiverFormat] == 1;
 }
 
 bool storableText(const QString& text) {
@@ -242,21 +230,21 @@ bool storableText(const QString& text) {
 QString fieldText(const Field& field, bool live) {
     switch (field.kind) {
     case Kind::Color:
-        return QString::number(CfgColor[field.element]);
+        return QString::number(CfgColor()[field.element]);
     case Kind::LocaleSingle:
-        return Basic::LocaleNumberText(CfgSingle[field.element]);
+        return Basic::LocaleNumberText(CfgSingle()[field.element]);
     case Kind::InvSingle:
-        return Basic::InvariantNumberText(CfgSingle[field.element]);
+        return Basic::InvariantNumberText(CfgSingle()[field.element]);
     case Kind::Text: {
-        const QString& text = CfgText[field.element];
-        return Basic::TrimBlanks(storableText(text) ? text : loadedText[field.element]);
+        const QString& text = CfgText()[field.element];
+        return Basic::TrimBlanks(storableText(text) ? text : cfg().loadedText[field.element]);
     }
     case Kind::Int:
-        return QString::number(CfgInt[field.element]);
+        return QString::number(CfgInt()[field.element]);
     case Kind::FixedRect:
         return QString::number(kFixedRect[field.element - 8]);
     case Kind::StoredRect:
-        return QString::number(CfgWinRect[field.element]);
+        return QString::number(CfgWinRect()[field.element]);
     case Kind::WinRect: {
         const int group = field.element - field.element % 4;
         const auto it = liveSources().find(group);
@@ -266,10 +254,10 @@ QString fieldText(const Field& field, bool live) {
             const double v = parts[field.element - group];
             return QString::number(static_cast<qint64>(Basic::RoundHalfEven(std::isfinite(v) ? v : 0.0)));
         }
-        return QString::number(CfgWinRect[field.element]);
+        return QString::number(CfgWinRect()[field.element]);
     }
     case Kind::LangSlot:
-        return QString::number(CfgLangList[field.element]);
+        return QString::number(CfgLangList()[field.element]);
     }
     return QString();
 }
@@ -306,12 +294,12 @@ QString keepOldFile(QString* why) {
 } // namespace
 
 int32_t CfgBits(int element) {
-    const auto v = Basic::CLng(CfgSingle[element]);
+    const auto v = Basic::CLng(CfgSingle()[element]);
     return v ? *v : 0;
 }
 
 void SetCfgBits(int element, int32_t bits) {
-    CfgSingle[element] = static_cast<float>(bits);
+    CfgSingle()[element] = static_cast<float>(bits);
 }
 
 LoadReport ApplyConfigBytes(const QByteArray& bytes) {
@@ -335,8 +323,8 @@ LoadReport ApplyConfigBytes(const QByteArray& bytes) {
         const Field& field = fields()[i];
         const bool present = i < texts.size();
         if (!present && field.kind == Kind::Text) {
-            CfgText[field.element].clear();
-            loadedText[field.element].clear();
+            CfgText()[field.element].clear();
+            cfg().loadedText[field.element].clear();
         } else {
             const int error = applyField(field, present ? texts[i] : QString());
             if (error && report.ok) report = {false, i, error, descriptionOf(error)};
@@ -355,12 +343,12 @@ QString ConfigPath() {
 }
 
 void LoadConfig() {
-    loadFailed = false;
-    settingsAfterLoad.clear();
+    cfg().loadFailed = false;
+    cfg().settingsAfterLoad.clear();
     const BoundedRead::FileBytes file = BoundedRead::ReadFile(ConfigPath(), MaxFileBytes);
     if (file.status == BoundedRead::Status::Missing) {
         // First start: the file comes with the first exit. No alarm limit is set yet.
-        for (int k = 0; k < 4; ++k) CfgSingle[static_cast<size_t>(k)] = AlarmLimitNotSet(k);
+        for (int k = 0; k < 4; ++k) CfgSingle()[static_cast<size_t>(k)] = AlarmLimitNotSet(k);
         return;
     }
     QString error;
@@ -377,8 +365,8 @@ void LoadConfig() {
         if (report.firstBadField >= 0) error += QStringLiteral(" (field %1)").arg(report.firstBadField);
     }
     // The file is the user's, an empty one too: it stays as it is while no setting changes.
-    loadFailed = true;
-    settingsAfterLoad = lineBytes(false);
+    cfg().loadFailed = true;
+    cfg().settingsAfterLoad = lineBytes(false);
     showGetConfigError(error);
 }
 
@@ -386,12 +374,13 @@ bool SaveConfig() {
     QString kept;
     // A link that leads nowhere (a loop) is there too, and kept like any file that could not be read.
     const QFileInfo there(ConfigPath());
-    if (loadFailed && (there.exists() || there.isSymLink())) {
-        if (lineBytes(false) == settingsAfterLoad) return true; // nothing changed: the user's file stays
+    if (cfg().loadFailed && (there.exists() || there.isSymLink())) {
+        if (lineBytes(false) == cfg().settingsAfterLoad)
+            return true; // nothing changed: the user's file stays
         QString why;
         kept = keepOldFile(&why);
         if (kept.isEmpty()) {
-            const auto& t = LanguageManager::LangText;
+            const auto& t = LanguageManager::LangText();
             MessageBox::Show(t[Txt::SettingsFileNotKept] + QStringLiteral("\r\n") + ConfigPath() +
                                  QStringLiteral("\r\n") + why,
                              MessageBox::Critical, t[Txt::SettingsFileTitle]);
@@ -400,14 +389,14 @@ bool SaveConfig() {
     }
     QString error;
     if (!Files::WriteFileAtomically(ConfigPath(), ConfigBytes(), &error)) {
-        const auto& t = LanguageManager::LangText;
+        const auto& t = LanguageManager::LangText();
         MessageBox::Show(LanguageManager::TextWith(Txt::SettingsNotWritten, {ConfigPath(), error}),
                          MessageBox::Critical, t[Txt::SettingsFileTitle]);
         return false;
     }
-    loadFailed = false;
+    cfg().loadFailed = false;
     if (!kept.isEmpty()) {
-        const auto& t = LanguageManager::LangText;
+        const auto& t = LanguageManager::LangText();
         MessageBox::Show(t[Txt::SettingsFileUnread] + QStringLiteral("\r\n") + kept, MessageBox::Information,
                          t[Txt::SettingsFileTitle]);
     }
@@ -415,7 +404,7 @@ bool SaveConfig() {
 }
 
 void TakeStartUpSettings() {
-    if (loadFailed) settingsAfterLoad = lineBytes(false);
+    if (cfg().loadFailed) cfg().settingsAfterLoad = lineBytes(false);
 }
 
 void SetLiveRectSource(int firstElement, std::function<QRectF()> source) {
@@ -427,16 +416,26 @@ void SetLiveRectSource(int firstElement, std::function<QRectF()> source) {
 }
 
 void Reset() {
-    CfgText.fill(QString());
-    CfgInt.fill(0);
-    CfgSingle.fill(0.0f);
-    CfgColor.fill(0);
-    CfgWinRect.fill(0);
-    CfgLangList.fill(0);
-    loadedText.fill(QString());
-    liveSources().clear();
-    loadFailed = false;
-    settingsAfterLoad.clear();
+    cfg() = Config();
+}
+
+std::array<QString, 31>& CfgText() {
+    return cfg().CfgText;
+}
+std::array<int16_t, 81>& CfgInt() {
+    return cfg().CfgInt;
+}
+std::array<float, 81>& CfgSingle() {
+    return cfg().CfgSingle;
+}
+std::array<int32_t, 31>& CfgColor() {
+    return cfg().CfgColor;
+}
+std::array<int32_t, 51>& CfgWinRect() {
+    return cfg().CfgWinRect;
+}
+std::array<uint8_t, 51>& CfgLangList() {
+    return cfg().CfgLangList;
 }
 
 } // namespace ConfigManager

@@ -7,24 +7,48 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 
 namespace ConfigManager {
 
-extern std::array<QString, 31> CfgText;
+// The settings as one object: the six arrays, what the reading of the file left for its writing,
+// and the windows that hand in their live rectangles. The program's settings (ProgramSettings)
+// own one; the accessors below reach the one in effect.
+struct Config {
+    std::array<QString, 31> CfgText;
+    std::array<int16_t, 81> CfgInt{};
+    std::array<float, 81> CfgSingle{};
+    std::array<int32_t, 31> CfgColor{};   // blue-green-red
+    std::array<int32_t, 51> CfgWinRect{}; // twips, groups of Left, Top, Width, Height
+    std::array<uint8_t, 51> CfgLangList{};
+
+    // The texts last read from the file: a text that cannot be stored is written as it was read.
+    std::array<QString, 31> loadedText;
+    // The file found at start-up did not read: it is the user's, not a file of the program's values,
+    // so it is written over only when a setting changed since (settingsAfterLoad, taken without the
+    // live window rectangles), and then kept beside the new one.
+    bool loadFailed = false;
+    QByteArray settingsAfterLoad;
+    // The open windows' live rectangles by the CfgWinRect element of their Left.
+    std::map<int, std::function<QRectF()>> liveSources;
+};
+
+// The arrays of the settings in effect.
+std::array<QString, 31>& CfgText();
 // The web page that offers the instrument's firmware files (empty: none set), kept after every
 // field of the earlier files so that those still read.
 constexpr int FirmwareAddressText = 20;
-extern std::array<int16_t, 81> CfgInt;
-extern std::array<float, 81> CfgSingle;
+std::array<int16_t, 81>& CfgInt();
+std::array<float, 81>& CfgSingle();
 // The value an alarm limit (CfgSingle 0..3) holds while it is not set: -99999 for the low limits
 // (0 and 2), 99999 for the high ones and the reference (1, 3 and 4).
 constexpr float NoAlarmLimit = 99999.0f;
 constexpr float AlarmLimitNotSet(int k) {
     return (k == 0 || k == 2) ? -NoAlarmLimit : NoAlarmLimit;
 }
-extern std::array<int32_t, 31> CfgColor;   // blue-green-red
-extern std::array<int32_t, 51> CfgWinRect; // twips, groups of Left, Top, Width, Height
-extern std::array<uint8_t, 51> CfgLangList;
+std::array<int32_t, 31>& CfgColor();
+std::array<int32_t, 51>& CfgWinRect();
+std::array<uint8_t, 51>& CfgLangList();
 
 constexpr int FieldCount = 116;
 // The file holds one line of 116 short fields (numbers, a few folder paths and the web address of

@@ -32,7 +32,7 @@ uint8_t HexDigitValue(const QString& text) {
 
 uint8_t DecToBcd(uint8_t b) {
     if (b >= 100) {
-        MessageBox::Show(LanguageManager::LangText[Txt::InvalidDecToBcd], MessageBox::OKOnly);
+        MessageBox::Show(LanguageManager::LangText()[Txt::InvalidDecToBcd], MessageBox::OKOnly);
         return 0;
     }
     return static_cast<uint8_t>((b / 10) * 16 + (b % 10));
@@ -40,7 +40,7 @@ uint8_t DecToBcd(uint8_t b) {
 
 uint8_t BcdToDec(uint8_t b) {
     if (b > 0x99) {
-        MessageBox::Show(LanguageManager::LangText[Txt::InvalidBcdToDec], MessageBox::OKOnly);
+        MessageBox::Show(LanguageManager::LangText()[Txt::InvalidBcdToDec], MessageBox::OKOnly);
         return 0;
     }
     return static_cast<uint8_t>((b / 16) * 10 + (b & 15));
@@ -128,13 +128,13 @@ QString RomanNumeral(int16_t n) {
 }
 
 QString MeasureTypeText(uint8_t code) {
-    if (code >= 1 && code <= 11) return LanguageManager::LangText[Txt::MeasureTypeNames + (code - 1)];
-    return LanguageManager::LangText[Txt::Unknown];
+    if (code >= 1 && code <= 11) return LanguageManager::LangText()[Txt::MeasureTypeNames + (code - 1)];
+    return LanguageManager::LangText()[Txt::Unknown];
 }
 
 QString PhysicalPrincipleText(uint8_t code) {
-    if (code >= 1 && code <= 10) return LanguageManager::LangText[Txt::PrincipleNames + (code - 1)];
-    return LanguageManager::LangText[Txt::Unknown];
+    if (code >= 1 && code <= 10) return LanguageManager::LangText()[Txt::PrincipleNames + (code - 1)];
+    return LanguageManager::LangText()[Txt::Unknown];
 }
 
 QString FixMicroSign(const QString& text) {

@@ -4,6 +4,7 @@
 #include "core/BoundedRead.h"
 #include "core/ConfigManager.h"
 #include "core/LinkState.h"
+#include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
@@ -15,8 +16,12 @@
 
 namespace LanguageManager {
 
-std::array<QString, 1001> LangText;
-int16_t CurLanguage = 0;
+std::array<QString, 1001>& LangText() {
+    return ProgramSettings::current().texts.LangText;
+}
+int16_t& CurLanguage() {
+    return ProgramSettings::current().texts.CurLanguage;
+}
 
 namespace {
 
@@ -69,7 +74,7 @@ LanguageParse ParseLanguageBytes(const QByteArray& bytes) {
         if (byte == '\r') {
             if (!gathered.isEmpty()) {
                 const int index = base + position;
-                if (index < 0 || index >= static_cast<int>(LangText.size())) {
+                if (index < 0 || index >= static_cast<int>(LangText().size())) {
                     Fail(parse, 9,
                          QStringLiteral("Subscript out of range: text number %1 at byte %2")
                              .arg(index)
@@ -109,9 +114,9 @@ QString LanguageFileName(int language) {
 }
 
 void LoadLanguageFile() {
-    int language = CurLanguage;
+    int language = CurLanguage();
     if (LinkState::Connected && (ConfigManager::CfgBits(CfgS::Options) & 0x8000)) {
-        if (LinkState::Lang == CurLanguage) return;
+        if (LinkState::Lang == CurLanguage()) return;
         language = LinkState::Lang;
     }
     const QString folder = ProgramFolder() + QLatin1Char('/');
@@ -120,8 +125,8 @@ void LoadLanguageFile() {
     const QFileInfo chosen(path);
     if (!chosen.isFile() || chosen.size() < kMinimumFileSize) {
         path = folder + LanguageFileName(0);
-        CurLanguage = 0;
-        ConfigManager::CfgInt[CfgI::Language] = 0;
+        CurLanguage() = 0;
+        ConfigManager::CfgInt()[CfgI::Language] = 0;
     }
     const QString name = QFileInfo(path).fileName();
     const BoundedRead::FileBytes file = BoundedRead::ReadFile(path, MaxFileBytes);
@@ -147,29 +152,29 @@ void LoadLanguageFile() {
         const BoundedRead::FileBytes base = BoundedRead::ReadFile(folder + LanguageFileName(0), MaxFileBytes);
         if (base.status == BoundedRead::Status::Read) {
             for (const StoredText& stored : ParseLanguageBytes(base.bytes).texts)
-                if (!stored.text.isEmpty()) LangText[stored.index] = stored.text;
+                if (!stored.text.isEmpty()) LangText()[stored.index] = stored.text;
         }
     }
     for (const StoredText& stored : parse.texts)
-        if (!stored.text.isEmpty()) LangText[stored.index] = stored.text;
+        if (!stored.text.isEmpty()) LangText()[stored.index] = stored.text;
     if (!parse.ok) ShowLoadError(parse.errorNumber, name + QStringLiteral(": ") + parse.errorDescription);
 }
 
 int16_t FindLanguageIndex(const QString& name) {
     const QString wanted = name.toUpper();
     for (int16_t n = 0; n <= kLastLanguageLookedUp; ++n) {
-        if (LangText[kFirstLanguageName + n].toUpper() == wanted) return n;
+        if (LangText()[kFirstLanguageName + n].toUpper() == wanted) return n;
     }
     return 0;
 }
 
 QString DeviceLanguageName(uint8_t code) {
-    if (code >= 1 && code <= 6) return LangText[kFirstLanguageName - 1 + code];
-    return LangText[kNoName];
+    if (code >= 1 && code <= 6) return LangText()[kFirstLanguageName - 1 + code];
+    return LangText()[kNoName];
 }
 
 QString TextWith(int number, std::initializer_list<QString> values) {
-    const QString text = number >= 0 && number <= 1000 ? LangText[static_cast<size_t>(number)] : QString();
+    const QString text = number >= 0 && number <= 1000 ? LangText()[static_cast<size_t>(number)] : QString();
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -186,8 +191,7 @@ QString TextWith(int number, std::initializer_list<QString> values) {
 }
 
 void Reset() {
-    LangText.fill(QString());
-    CurLanguage = 0;
+    ProgramSettings::current().texts = Texts();
 }
 
 } // namespace LanguageManager

@@ -15,8 +15,14 @@
 
 namespace LanguageManager {
 
-extern std::array<QString, 1001> LangText;
-extern int16_t CurLanguage;
+// The texts of the current language and its number, as one object. The program's settings
+// (ProgramSettings) own one; the accessors below reach the one in effect.
+struct Texts {
+    std::array<QString, 1001> LangText;
+    int16_t CurLanguage = 0;
+};
+std::array<QString, 1001>& LangText();
+int16_t& CurLanguage();
 
 constexpr uint8_t BlockMarker = 0xA1;    // "¡"
 constexpr uint8_t PositionMarker = 0xBF; // "¿"

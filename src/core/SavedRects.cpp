@@ -32,7 +32,7 @@ QRectF OnScreen(const ChildWindow& window, const QRectF& rect) {
 }
 
 void Restore(ChildWindow& window, int first, double defaultWidth, double defaultHeight) {
-    const auto& r = ConfigManager::CfgWinRect;
+    const auto& r = ConfigManager::CfgWinRect();
     const bool saved = r[first + 2] > 0 && r[first + 3] > 0;
     // A rectangle saved on a larger screen, or written by hand, may lie out of sight.
     window.setRectTwips(OnScreen(window, QRectF(r[first], r[first + 1], saved ? r[first + 2] : defaultWidth,
@@ -43,7 +43,7 @@ void KeepLive(ChildWindow& window, int first) {
     // For a window that is gone the stored rectangle stands.
     QPointer<ChildWindow> live(&window);
     ConfigManager::SetLiveRectSource(first, [live, first] {
-        const auto& r = ConfigManager::CfgWinRect;
+        const auto& r = ConfigManager::CfgWinRect();
         return live ? live->rectTwips() : QRectF(r[first], r[first + 1], r[first + 2], r[first + 3]);
     });
 }

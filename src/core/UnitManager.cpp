@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/MessageRequest.h"
+#include "core/ProgramSettings.h"
 #include "core/TextNumbers.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
@@ -18,18 +19,48 @@
 
 namespace UnitManager {
 
-UnitTable Units;
-UnitTable ParamUnits;
-UnitTable Units2;
-UnitTable LiveVarUnits;
-UnitTable LiveVar2Units;
-UnitTable LabParUnits;
-uint8_t CurUnit = 0;
-ConvTable UnitConvTable{};
-uint8_t UnitConvOff = 0;
-int16_t DlogDecimals = 0;
-int16_t DlogMaxDecimals = 0;
-QString NoValueText = QStringLiteral("----- ");
+namespace {
+UnitState& state() {
+    return ProgramSettings::current().units;
+}
+} // namespace
+
+UnitTable& Units() {
+    return state().Units;
+}
+UnitTable& ParamUnits() {
+    return state().ParamUnits;
+}
+UnitTable& Units2() {
+    return state().Units2;
+}
+UnitTable& LiveVarUnits() {
+    return state().LiveVarUnits;
+}
+UnitTable& LiveVar2Units() {
+    return state().LiveVar2Units;
+}
+UnitTable& LabParUnits() {
+    return state().LabParUnits;
+}
+uint8_t& CurUnit() {
+    return state().CurUnit;
+}
+ConvTable& UnitConvTable() {
+    return state().UnitConvTable;
+}
+uint8_t& UnitConvOff() {
+    return state().UnitConvOff;
+}
+int16_t& DlogDecimals() {
+    return state().DlogDecimals;
+}
+int16_t& DlogMaxDecimals() {
+    return state().DlogMaxDecimals;
+}
+QString& NoValueText() {
+    return state().NoValueText;
+}
 
 namespace {
 
@@ -119,7 +150,7 @@ QString ShownText(const QString& text, const UnitDef& unit, bool withSymbol) {
     const float lo = LimitValue(lowest, unit);
     const float hi = LimitValue(unit.Max, unit);
     const auto number = ReadDecimal(CutToShown(text));
-    if (!number) return NoValueText;
+    if (!number) return NoValueText();
     float v = ToSingle(*number);
     if (v < lo) v = lo;
     if (v > hi) v = hi;
@@ -198,7 +229,7 @@ QString ReadFailure(BoundedRead::Status status, const QString& path) {
 void ShowUnitsMessage(int16_t kind, const QString& text, const QString& extraCaption = QString()) {
     General::MessageRequest request;
     request.kind = kind;
-    request.title = LangText[Txt::UnitsFileTitle];
+    request.title = LangText()[Txt::UnitsFileTitle];
     request.text = text;
     request.extraCaption = extraCaption;
     General::ShowMessage(request);
@@ -290,11 +321,11 @@ void LoadUnitsFile(const QString& scriptName) {
         if (file.status != BoundedRead::Status::Read || file.bytes.size() < kMinimumFileSize) {
             file.status = BoundedRead::Status::Missing;
             ShowUnitsMessage(General::MessageKind::Error | General::MessageKind::ExtraButton,
-                             LangText[Txt::UnitsFileMissingOrEmpty] + QLatin1Char('<') +
+                             LangText()[Txt::UnitsFileMissingOrEmpty] + QLatin1Char('<') +
                                  BoundedRead::Excerpt(name) + QLatin1String(">\r\n") +
-                                 LangText[Txt::UnitsFileDefaultUsed] + QLatin1String("\r\n") +
-                                 LangText[Txt::UnitsMayDiffer],
-                             LangText[Txt::Understood]);
+                                 LangText()[Txt::UnitsFileDefaultUsed] + QLatin1String("\r\n") +
+                                 LangText()[Txt::UnitsMayDiffer],
+                             LangText()[Txt::Understood]);
         }
     }
     if (file.status != BoundedRead::Status::Read) {
@@ -305,13 +336,13 @@ void LoadUnitsFile(const QString& scriptName) {
             return;
         }
         if (file.bytes.size() < kMinimumFileSize) {
-            ShowUnitsMessage(General::MessageKind::Error, LangText[Txt::UnitsFileMissing]);
+            ShowUnitsMessage(General::MessageKind::Error, LangText()[Txt::UnitsFileMissing]);
             return;
         }
     }
     const UnitsParse parse = ParseUnitsBytes(file.bytes);
-    for (const auto& c : parse.coefficients) UnitConvTable[c.from][c.to][c.k] = c.value;
-    if (parse.convOff) UnitConvOff = *parse.convOff;
+    for (const auto& c : parse.coefficients) UnitConvTable()[c.from][c.to][c.k] = c.value;
+    if (parse.convOff) UnitConvOff() = *parse.convOff;
     if (!parse.ok) {
         ShowUnitsMessage(General::MessageKind::Error, QLatin1Char('#') + QString::number(parse.errorNumber) +
                                                           QLatin1String(": ") + parse.errorDescription);
@@ -331,11 +362,11 @@ float RawToValue(int32_t& raw, const UnitDef& unit) {
 float RawToValueScriptDecimals(int32_t& raw, const UnitDef& unit) {
     if (raw > unit.Max) raw = unit.Max;
     if (raw < unit.Min) raw = unit.Min;
-    return Scaled(raw, DlogDecimals, unit.Threshold);
+    return Scaled(raw, DlogDecimals(), unit.Threshold);
 }
 
 QString RawToText(int32_t& raw, const UnitDef& unit, bool withSymbol) {
-    if (raw >= NoValueRaw || !unit.InUse) return NoValueText;
+    if (raw >= NoValueRaw || !unit.InUse) return NoValueText();
     const float v = RawToValue(raw, unit);
     return ShownText(DecimalText(v), unit, withSymbol);
 }
@@ -348,7 +379,7 @@ bool IsTypedNumber(const QString& text) {
 }
 
 QString NormalizeValueText(const QString& text, const UnitDef& unit, bool withSymbol) {
-    if (!unit.InUse) return NoValueText;
+    if (!unit.InUse) return NoValueText();
     QString s = text.trimmed();
     s.replace(QLatin1Char('.'), Basic::DecimalSeparator());
     s.replace(QLatin1Char(','), Basic::DecimalSeparator());
@@ -356,23 +387,24 @@ QString NormalizeValueText(const QString& text, const UnitDef& unit, bool withSy
 }
 
 const UnitDef* UnitAt(int index) {
-    if (index < 0 || index >= static_cast<int>(Units.size())) return nullptr;
-    return &Units[static_cast<size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(Units().size())) return nullptr;
+    return &Units()[static_cast<size_t>(index)];
 }
 
 float ConvertValue(const UnitDef& from, const UnitDef& to, float value) {
     float r = value;
     const bool noConversion = from.ConvId >= 254 || to.ConvId >= 254 ||
-                              (from.ConvId == to.ConvId && from.Exponent == to.Exponent) || UnitConvOff != 0;
+                              (from.ConvId == to.ConvId && from.Exponent == to.Exponent) ||
+                              UnitConvOff() != 0;
     if (!noConversion) {
         float v = ToSingle(value * Pow10(ExponentOf(from)));
         bool defined = true;
         if (from.ConvId != to.ConvId) {
             // An identity outside the table or a pair the units file leaves out has no conversion.
-            defined =
-                from.ConvId < ConvIds && to.ConvId < ConvIds && UnitConvTable[from.ConvId][to.ConvId][1] != 0;
+            defined = from.ConvId < ConvIds && to.ConvId < ConvIds &&
+                      UnitConvTable()[from.ConvId][to.ConvId][1] != 0;
             if (defined) {
-                const auto& kk = UnitConvTable[from.ConvId][to.ConvId];
+                const auto& kk = UnitConvTable()[from.ConvId][to.ConvId];
                 const long double x = v;
                 v = ToSingle(static_cast<double>((x * kk[0] + kk[2]) / kk[1] + kk[3]));
             }
@@ -387,7 +419,7 @@ float ConvertValue(const UnitDef& from, const UnitDef& to, float value) {
 
 float RoundForDisplay(float value, const UnitDef& unit) {
     const int d = unit.Decimals == 0 ? 1 : unit.Decimals;
-    const int a = d + DlogMaxDecimals;
+    const int a = d + DlogMaxDecimals();
     const float t = ToSingle(unit.Threshold / Pow10(unit.Decimals));
     return RoundPlaces(value, value > t ? a - 1 : a);
 }
@@ -412,16 +444,18 @@ std::optional<int32_t> ValueToRaw(float value, const UnitDef& unit) {
 }
 
 void Reset() {
-    for (UnitTable* table : {&Units, &ParamUnits, &Units2, &LiveVarUnits, &LiveVar2Units, &LabParUnits}) {
+    UnitState& u = state();
+    for (UnitTable* table :
+         {&u.Units, &u.ParamUnits, &u.Units2, &u.LiveVarUnits, &u.LiveVar2Units, &u.LabParUnits}) {
         table->fill(UnitDef());
     }
-    CurUnit = 0;
+    u.CurUnit = 0;
     // Zeroed without writing its pages: a units file fills only a few of them.
-    ZeroMemory::Clear(UnitConvTable.data(), sizeof UnitConvTable);
-    UnitConvOff = 0;
-    DlogDecimals = 0;
-    DlogMaxDecimals = 0;
-    NoValueText = QStringLiteral("----- ");
+    ZeroMemory::Clear(u.UnitConvTable.data(), sizeof u.UnitConvTable);
+    u.UnitConvOff = 0;
+    u.DlogDecimals = 0;
+    u.DlogMaxDecimals = 0;
+    u.NoValueText = QStringLiteral("----- ");
 }
 
 } // namespace UnitManager

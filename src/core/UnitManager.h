@@ -30,27 +30,45 @@ struct UnitDef {
 };
 
 using UnitTable = std::array<UnitDef, 16>;
-extern UnitTable Units;
-extern UnitTable ParamUnits;
-extern UnitTable Units2;
-extern UnitTable LiveVarUnits;
-extern UnitTable LiveVar2Units;
-extern UnitTable LabParUnits;
-
-extern uint8_t CurUnit;
-
 constexpr int ConvIds = 61;
 using ConvTable = std::array<std::array<std::array<float, 4>, ConvIds>, ConvIds>;
-extern ConvTable UnitConvTable; // (from-identity, to-identity, K0..K3)
-extern uint8_t UnitConvOff;     // non-zero: no conversion at all
-
-// The decimals tag of the download in progress and the largest one of the last download; the
-// logger decoding sets them.
-extern int16_t DlogDecimals;
-extern int16_t DlogMaxDecimals;
 
 constexpr int32_t NoValueRaw = 999999999;
-extern QString NoValueText;
+
+// The units as one object: the unit tables the instrument describes, the display unit, the
+// conversion coefficients of the units file and the decimals of the logger download. The
+// program's settings (ProgramSettings) own one; the accessors below reach the one in effect.
+struct UnitState {
+    UnitTable Units;
+    UnitTable ParamUnits;
+    UnitTable Units2;
+    UnitTable LiveVarUnits;
+    UnitTable LiveVar2Units;
+    UnitTable LabParUnits;
+    uint8_t CurUnit = 0;
+    // (from-identity, to-identity, K0..K3). No initialiser: the object is zero-initialised where it
+    // is made (static or value-initialised), and a units file fills only a few of its pages.
+    ConvTable UnitConvTable;
+    uint8_t UnitConvOff = 0; // non-zero: no conversion at all
+    // The decimals tag of the download in progress and the largest one of the last download; the
+    // logger decoding sets them.
+    int16_t DlogDecimals = 0;
+    int16_t DlogMaxDecimals = 0;
+    QString NoValueText = QStringLiteral("----- ");
+};
+
+UnitTable& Units();
+UnitTable& ParamUnits();
+UnitTable& Units2();
+UnitTable& LiveVarUnits();
+UnitTable& LiveVar2Units();
+UnitTable& LabParUnits();
+uint8_t& CurUnit();
+ConvTable& UnitConvTable();
+uint8_t& UnitConvOff();
+int16_t& DlogDecimals();
+int16_t& DlogMaxDecimals();
+QString& NoValueText();
 
 // What reading the bytes of a units file gave: the coefficients and switch settings in the order
 // they were read, and, when the reading stopped early, the error (what came before it counts).

@@ -1,17 +1,37 @@
 #include "core/WindowStates.h"
+#include "core/ProgramSettings.h"
 
-uint8_t ToolsWinState = WinState::NotLoaded;
-uint8_t GridWinState = WinState::NotLoaded;
-uint8_t LabWinState = WinState::NotLoaded;
-uint8_t RptWinState = WinState::NotLoaded;
-uint8_t TermWinState = WinState::NotLoaded;
+namespace {
+WindowStates::States& states() {
+    return ProgramSettings::current().windows;
+}
+} // namespace
 
-int32_t CfgDlgLeft = 0;
-int32_t CfgDlgTop = 0;
-std::array<int16_t, 3> CfgDlgTab{};
+uint8_t& ToolsWinState() {
+    return states().ToolsWinState;
+}
+uint8_t& GridWinState() {
+    return states().GridWinState;
+}
+uint8_t& LabWinState() {
+    return states().LabWinState;
+}
+uint8_t& RptWinState() {
+    return states().RptWinState;
+}
+uint8_t& TermWinState() {
+    return states().TermWinState;
+}
+int32_t& CfgDlgLeft() {
+    return states().CfgDlgLeft;
+}
+int32_t& CfgDlgTop() {
+    return states().CfgDlgTop;
+}
+std::array<int16_t, 3>& CfgDlgTab() {
+    return states().CfgDlgTab;
+}
 
 void WindowStates::Reset() {
-    ToolsWinState = GridWinState = LabWinState = RptWinState = TermWinState = WinState::NotLoaded;
-    CfgDlgLeft = CfgDlgTop = 0;
-    CfgDlgTab.fill(0);
+    states() = WindowStates::States();
 }

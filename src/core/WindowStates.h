@@ -12,19 +12,30 @@ enum Value : uint8_t {
 };
 } // namespace WinState
 
-extern uint8_t ToolsWinState;
-extern uint8_t GridWinState;
-extern uint8_t LabWinState;
-extern uint8_t RptWinState;
-extern uint8_t TermWinState;
-
-// Where the settings dialogs open (twips inside the main window) and the tab each shows first:
-// element 0 the program settings dialog.
-extern int32_t CfgDlgLeft;
-extern int32_t CfgDlgTop;
-extern std::array<int16_t, 3> CfgDlgTab;
-
 namespace WindowStates {
+// The windows' states and the settings dialogs' place and first tab, as one object. The program's
+// settings (ProgramSettings) own one; the accessors below reach the one in effect.
+struct States {
+    uint8_t ToolsWinState = WinState::NotLoaded;
+    uint8_t GridWinState = WinState::NotLoaded;
+    uint8_t LabWinState = WinState::NotLoaded;
+    uint8_t RptWinState = WinState::NotLoaded;
+    uint8_t TermWinState = WinState::NotLoaded;
+    // Where the settings dialogs open (twips inside the main window) and the tab each shows first:
+    // element 0 the program settings dialog.
+    int32_t CfgDlgLeft = 0;
+    int32_t CfgDlgTop = 0;
+    std::array<int16_t, 3> CfgDlgTab{};
+};
 // Every window not loaded, the settings dialogs at their first place and tab.
 void Reset();
 } // namespace WindowStates
+
+uint8_t& ToolsWinState();
+uint8_t& GridWinState();
+uint8_t& LabWinState();
+uint8_t& RptWinState();
+uint8_t& TermWinState();
+int32_t& CfgDlgLeft();
+int32_t& CfgDlgTop();
+std::array<int16_t, 3>& CfgDlgTab();

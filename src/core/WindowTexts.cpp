@@ -21,7 +21,7 @@ QString unescaped(QString text) {
 }
 
 QString text(int number) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     return number >= 0 && number < static_cast<int>(t.size()) ? t[number] : QString();
 }
 

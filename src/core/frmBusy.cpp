@@ -17,6 +17,6 @@ frmBusy::frmBusy() {
     auto* picture = new QLabel(picBusy);
     picture->setGeometry(8, 12, 111, 103);
     picture->setPixmap(ImageLists::Overlay(ImageLists::MessageImage(1), ImageLists::MessageImage(7)));
-    lblBusy = new QLabel(LanguageManager::LangText[Txt::PleaseWait], picBusy);
+    lblBusy = new QLabel(LanguageManager::LangText()[Txt::PleaseWait], picBusy);
     lblBusy->setGeometry(135, 50, 260, 30);
 }

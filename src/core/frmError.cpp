@@ -147,7 +147,7 @@ frmError::frmError() {
     xcmdClose = new QPushButton(this);
     placeTwips(xcmdClose, 6285, 1620, 1500, 450);
     // The extra button's own caption, for a caller that gives none.
-    xcmdExtraKey = new QPushButton(LanguageManager::LangText[Txt::DownloadFile], this);
+    xcmdExtraKey = new QPushButton(LanguageManager::LangText()[Txt::DownloadFile], this);
     placeTwips(xcmdExtraKey, 4665, 1620, 1500, 450);
     xcmdExtraKey2 = new QPushButton(this);
     placeTwips(xcmdExtraKey2, 3045, 1620, 1500, 450);
@@ -183,7 +183,7 @@ void frmError::Load() {
                                 0);
     picError->update();
     placeTwips(lblErrorTitle, 150, 60, 7600, 300);
-    xcmdClose->setText(LanguageManager::LangText[Txt::Close]);
+    xcmdClose->setText(LanguageManager::LangText()[Txt::Close]);
 
     QSize mainSize;
     if (MdiFrame* frame = MdiFrame::instance())

@@ -24,13 +24,13 @@ bool validIndex(int32_t index, int32_t last) {
 } // namespace
 
 HistoryNames CurrentNames() {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     HistoryNames n;
     n.marker0 = DevTables::ParamName0;
     n.marker1 = DevTables::ParamName1;
     n.param = DevTables::ParamName2;
     n.valueNames = DevTables::ParamValueName;
-    n.units = UnitManager::ParamUnits;
+    n.units = UnitManager::ParamUnits();
     n.unknownValue = t[Txt::Unknown];
     n.unnamed = t[Txt::GridUnnamed];
     n.before = t[Txt::GridAt];

@@ -73,13 +73,13 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
         return FileResult::Failed(
             LanguageManager::TextWith(Txt::NotSaved, {QDir::toNativeSeparators(path), why}));
     };
-    if (fs.Index >= GridShared::SlotCount) return failed(LanguageManager::LangText[Txt::NoSuchSlot]);
+    if (fs.Index >= GridShared::SlotCount) return failed(LanguageManager::LangText()[Txt::NoSuchSlot]);
     using ConfigManager::CfgInt;
-    const QChar sep = CfgInt[CfgI::CsvSeparator] == 2 ? QLatin1Char(',') : QLatin1Char(';');
+    const QChar sep = CfgInt()[CfgI::CsvSeparator] == 2 ? QLatin1Char(',') : QLatin1Char(';');
     const GridView::Texts grid(fs, GridView::CurrentSettings(fs));
 
     CsvLines out;
-    if (CfgInt[CfgI::CsvTitleLine] == 1) {
+    if (CfgInt()[CfgI::CsvTitleLine] == 1) {
         AppendQuoted(out.line, fs.FileInfo.Name.trimmed() + QStringLiteral(" - ") + fs.FileInfo.DateText);
         out.end();
     }
@@ -94,7 +94,7 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
         }
         out.end();
     }
-    if (CfgInt[CfgI::CsvScans] == 1) {
+    if (CfgInt()[CfgI::CsvScans] == 1) {
         out.end();
         const QString label = DevTables::ScanLabel();
         int n = 0;
@@ -103,7 +103,7 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
             ++n;
             AppendQuoted(out.line, label + QStringLiteral("-%1: ").arg(n));
             for (int32_t k = r.Extra;; ++k) {
-                if (k < 0 || k > MaxScans) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
+                if (k < 0 || k > MaxScans) return failed(LanguageManager::LangText()[Txt::ScanWithoutEnd]);
                 if (fs.Scans[k] == ScanEnd) break;
                 out.line += sep;
                 AppendField(out.line, Basic::LocaleNumberText(fs.Scans[k]), sep);

@@ -198,13 +198,13 @@ void AddGlobal(TokenWriter& out, const FileSlot& fs) {
 
 void AddUnitsAndLabels(TokenWriter& out) {
     out.add(QStringLiteral("!_Units_!"));
-    for (const auto& unit : UnitManager::Units) out.unit(unit);
+    for (const auto& unit : UnitManager::Units()) out.unit(unit);
     out.add(QStringLiteral("!_GridLabels_!"));
     for (int k = 0; k < 16; ++k) {
         out.text(DevTables::ParamName0[k]);
         out.text(DevTables::ParamName1[k]);
         out.text(DevTables::ParamName2[k]);
-        out.unit(UnitManager::ParamUnits[k]);
+        out.unit(UnitManager::ParamUnits()[k]);
     }
 }
 
@@ -492,9 +492,10 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
             LanguageManager::TextWith(Txt::NotSaved, {QDir::toNativeSeparators(path), why}));
     };
     if (fs.Index >= GridShared::SlotCount || fs.Cells.empty())
-        return failed(LanguageManager::LangText[Txt::SlotEmpty]);
+        return failed(LanguageManager::LangText()[Txt::SlotEmpty]);
 
-    if (!ForEachScanPoint(fs, [](int32_t) {})) return failed(LanguageManager::LangText[Txt::ScanWithoutEnd]);
+    if (!ForEachScanPoint(fs, [](int32_t) {}))
+        return failed(LanguageManager::LangText()[Txt::ScanWithoutEnd]);
 
     const QString imagesPath = QDir(folder).filePath(ImagesFolderName(name));
     PictureCopies pictures(imagesPath, leaveOut);
@@ -514,7 +515,7 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
             return failed(LanguageManager::TextWith(
                 Txt::ImagesFolderNotMade, {QDir::toNativeSeparators(imagesPath),
                                            folderError ? QString::fromStdString(folderError.message())
-                                                       : LanguageManager::LangText[Txt::NameInTheWay]}));
+                                                       : LanguageManager::LangText()[Txt::NameInTheWay]}));
     } else {
         RemoveStagingLeftovers(imagesPath, tokens);
     }

@@ -24,7 +24,8 @@ bool ExtensionAllowed(const QString& extension, const QString& openFileExt) {
 }
 
 QString OpenFilter() {
-    return LanguageManager::LangText[Txt::DataFilesFilter] + LanguageManager::LangText[Txt::AllFilesFilter];
+    return LanguageManager::LangText()[Txt::DataFilesFilter] +
+           LanguageManager::LangText()[Txt::AllFilesFilter];
 }
 
 bool OfLinkedInstrument(const QString& path) {
@@ -49,8 +50,9 @@ QString SavedTitle(const QString& title, const QString& deviceExtension) {
 
 QString SaveFilter(const QString& deviceExtension) {
     const QString ext = OfferedExtension(deviceExtension);
-    return LanguageManager::LangText[Txt::GridDataFile] + QStringLiteral(" ") + ext + QStringLiteral(" (*.") +
-           ext + QStringLiteral(");;") + LanguageManager::LangText[Txt::GridCsvFilter];
+    return LanguageManager::LangText()[Txt::GridDataFile] + QStringLiteral(" ") + ext +
+           QStringLiteral(" (*.") + ext + QStringLiteral(");;") +
+           LanguageManager::LangText()[Txt::GridCsvFilter];
 }
 
 bool IsCsvTitle(const QString& title) {
@@ -84,8 +86,8 @@ void TakeOverFileUnit(FileSlot& fs, const std::optional<UnitManager::UnitDef>& s
     const std::optional<uint8_t> unit = GridShared::RecordsUnit(fs);
     if (!unit) return;
     LinkState::OneUnit = *unit;
-    UnitManager::CurUnit = *unit;
-    if (shownBefore) AlarmLimits::get().convertUnit(*shownBefore, UnitManager::Units[*unit]);
+    UnitManager::CurUnit() = *unit;
+    if (shownBefore) AlarmLimits::get().convertUnit(*shownBefore, UnitManager::Units()[*unit]);
 }
 
 bool LinkedModelDiffers(const Workspace& ws) {
@@ -94,7 +96,7 @@ bool LinkedModelDiffers(const Workspace& ws) {
 }
 
 General::MessageRequest RefusalMessage() {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     General::MessageRequest message;
     message.kind = General::MessageKind::Refused;
     message.title = t[Txt::OtherInstrumentTitle];
@@ -105,7 +107,7 @@ General::MessageRequest RefusalMessage() {
 General::MessageRequest FailureMessage(int titleText, const QString& failure) {
     General::MessageRequest message;
     message.kind = General::MessageKind::Error;
-    message.title = LanguageManager::LangText[titleText];
+    message.title = LanguageManager::LangText()[titleText];
     message.text = failure;
     return message;
 }

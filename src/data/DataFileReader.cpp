@@ -201,8 +201,8 @@ struct Scratch {
     bool gridRead = false;
     std::array<QVariant, 21> devInfo; // the workspace's description, where the file gives none
     QString scanLabel;
-    UnitManager::UnitTable units = UnitManager::Units;
-    UnitManager::UnitTable paramUnits = UnitManager::ParamUnits;
+    UnitManager::UnitTable units = UnitManager::Units();
+    UnitManager::UnitTable paramUnits = UnitManager::ParamUnits();
     std::array<QString, 16> names0 = DevTables::ParamName0;
     std::array<QString, 16> names1 = DevTables::ParamName1;
     std::array<QString, 16> names2 = DevTables::ParamName2;
@@ -267,7 +267,7 @@ private:
     QString next() {
         if (failed()) return QString();
         QString t = tokens_.ReadToken();
-        if (tokens_.AtEnd()) fail(LanguageManager::LangText[Txt::FileEndsBeforeEndTag]);
+        if (tokens_.AtEnd()) fail(LanguageManager::LangText()[Txt::FileEndsBeforeEndTag]);
         return t;
     }
     // A token of the records and points, the bulk of a file: its bytes when it is printable ASCII
@@ -369,7 +369,7 @@ private:
         u.InUse = LeadingNumber(first) == 1;
         const auto decimals = whole();
         if (decimals && (*decimals < 0 || *decimals > 255))
-            fail(LanguageManager::LangText[Txt::UnitDecimalsOutOfRange]);
+            fail(LanguageManager::LangText()[Txt::UnitDecimalsOutOfRange]);
         u.Decimals = static_cast<uint8_t>(decimals.value_or(0));
         u.Threshold = whole().value_or(0);
         u.Min = whole().value_or(0);
@@ -422,7 +422,7 @@ private:
                 return {};
             }
             if (i >= s.cells.size()) {
-                fail(LanguageManager::LangText[Txt::MoreRecordsThanDeclared]);
+                fail(LanguageManager::LangText()[Txt::MoreRecordsThanDeclared]);
                 return {};
             }
             CellRec& r = s.cells[i];
@@ -502,7 +502,7 @@ private:
         for (CellRec& r : s.cells) {
             if (!(r.Flags & ItemScan)) continue;
             if (run >= s.scans.size()) {
-                fail(LanguageManager::LangText[Txt::MoreScansThanPoints]);
+                fail(LanguageManager::LangText()[Txt::MoreScansThanPoints]);
                 return false;
             }
             r.Extra = static_cast<int32_t>(run);
@@ -536,8 +536,8 @@ void TakeOver(FileSlot& fs, Scratch& s) {
     fs.FileInfo = s.info;
     fs.workspace().FileDevInfo = s.devInfo;
     DevTables::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = s.scanLabel;
-    UnitManager::Units = s.units;
-    UnitManager::ParamUnits = s.paramUnits;
+    UnitManager::Units() = s.units;
+    UnitManager::ParamUnits() = s.paramUnits;
     DevTables::ParamName0 = s.names0;
     DevTables::ParamName1 = s.names1;
     DevTables::ParamName2 = s.names2;
@@ -549,7 +549,7 @@ void TakeOver(FileSlot& fs, Scratch& s) {
 FileResult ReadDataBytes(FileSlot& fs, const QByteArray& bytes, const QString& imagesFolder,
                          const QString& name) {
     if (fs.Index >= GridShared::SlotCount)
-        return FileResult::Failed(LanguageManager::LangText[Txt::NoSuchSlot]);
+        return FileResult::Failed(LanguageManager::LangText()[Txt::NoSuchSlot]);
     Scratch s;
     s.devInfo = fs.workspace().FileDevInfo;
     s.rowParam.fill(NoRowParam);
@@ -568,7 +568,8 @@ std::optional<uint8_t> RecordsUnit(FileSlot& fs) {
         if (unit && rec.Unit != *unit) return std::nullopt;
         unit = rec.Unit;
     }
-    if (!unit || *unit >= UnitManager::Units.size() || !UnitManager::Units[*unit].InUse) return std::nullopt;
+    if (!unit || *unit >= UnitManager::Units().size() || !UnitManager::Units()[*unit].InUse)
+        return std::nullopt;
     return unit;
 }
 
@@ -597,7 +598,7 @@ FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& file
             LanguageManager::TextWith(Txt::NotOpened, {QDir::toNativeSeparators(path), why}));
     };
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
-    if (dot < 0) return failed(LanguageManager::LangText[Txt::NameWithoutExtension]);
+    if (dot < 0) return failed(LanguageManager::LangText()[Txt::NameWithoutExtension]);
     QFile file;
     const Files::ReadOpen opened = Files::OpenPlainFile(file, path);
     if (opened != Files::ReadOpen::Opened) return failed(BoundedRead::OpenFailureText(opened, file));

@@ -34,7 +34,7 @@ float StatNumber(const QString& text) {
 
 void StageSelection(FileSlot& fs) {
     using namespace ReportShared;
-    for (size_t k = 0; k <= 4; ++k) fs.workspace().reportCopy.InfoVals[k] = ConfigManager::CfgSingle[k];
+    for (size_t k = 0; k <= 4; ++k) fs.workspace().reportCopy.InfoVals[k] = ConfigManager::CfgSingle()[k];
     if (fs.Index >= GridShared::SlotCount) return;
     for (size_t k = 0; k <= 5; ++k) fs.workspace().reportCopy.InfoStats[k] = StatNumber(fs.SelStats[k]);
     for (size_t k = 0; k <= 15; ++k) fs.workspace().reportCopy.InfoAlarms[k] = fs.AlarmStatsNum[k];

@@ -157,7 +157,7 @@ bool LabelsInLetters(int16_t setting, std::optional<int32_t> gridBits) {
 }
 
 QString FormatIndexName(int32_t n, bool isColumn) {
-    const int16_t setting = ConfigManager::CfgInt[isColumn ? CfgI::ColumnLabels : CfgI::RowLabels];
+    const int16_t setting = ConfigManager::CfgInt()[isColumn ? CfgI::ColumnLabels : CfgI::RowLabels];
     return IndexName(
         n, LabelsInLetters(
                setting, DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value)));

@@ -48,8 +48,8 @@ QDateTime ZeroDate() {
 
 void ConvertSelectionUnits(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2) {
     if (fs.Index >= SlotCount || pos2 < 1 || line2 < 1) return;
-    const UnitManager::UnitTable& units = UnitManager::Units;
-    const uint8_t target = UnitManager::CurUnit;
+    const UnitManager::UnitTable& units = UnitManager::Units();
+    const uint8_t target = UnitManager::CurUnit();
     if (target >= units.size()) return;
     for (const int32_t index : BlockCells(fs, pos1, line1, pos2, line2)) {
         CellRec& rec = fs.Cells[static_cast<size_t>(index)];

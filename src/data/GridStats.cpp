@@ -69,7 +69,7 @@ void finishValues(FileSlot& fs, const Tally& t, const UnitManager::UnitDef& unit
     if (mixed || t.n == 0) {
         for (int k = 0; k <= 5; ++k)
             out[static_cast<size_t>(k)] =
-                mixed ? ShownStatistics::get().mixedUnitsText() : UnitManager::NoValueText;
+                mixed ? ShownStatistics::get().mixedUnitsText() : UnitManager::NoValueText();
         figures.kind = mixed ? StatFigures::Kind::Mixed : StatFigures::Kind::NoValue;
         return;
     }
@@ -92,7 +92,7 @@ void finishZones(FileSlot& fs, const Tally& t, bool mixed) {
     std::array<float, 21>& num = fs.AlarmStatsNum;
     std::fill(num.begin(), num.begin() + 16, 0.0f);
     if (mixed || total == 0) {
-        const QString& none = mixed ? ShownStatistics::get().mixedUnitsText() : UnitManager::NoValueText;
+        const QString& none = mixed ? ShownStatistics::get().mixedUnitsText() : UnitManager::NoValueText();
         for (int k = 0; k <= 15; ++k)
             if (k <= 6 || k >= 10) text[static_cast<size_t>(k)] = none;
         return;
@@ -137,8 +137,8 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
     if (fs.Index >= SlotCount) return;
     fs.MixedUnits = false;
     ZoneLimits limits; // in the unit of the block's readings, once the first is met
-    const auto& units = UnitManager::Units;
-    const uint8_t shown = UnitManager::CurUnit;
+    const auto& units = UnitManager::Units();
+    const uint8_t shown = UnitManager::CurUnit();
     // While an instrument is linked and the display unit converts, only the instrument's unit counts.
     const bool oneUnitOnly = LinkState::Connected && shown < units.size() && units[shown].ConvId < 254;
     std::optional<uint8_t> reference;
@@ -172,7 +172,7 @@ bool ComputeScanStats(FileSlot& fs, uint8_t what) {
     if (fs.Cells[static_cast<size_t>(index)].Flags != ItemScan) return false;
     LocateCell(fs, fs.workspace().CurCol, fs.workspace().CurRow, false);
     // A scan's points carry no unit of their own: they meet the limits as they are kept.
-    const ZoneLimits limits = CurrentZoneLimits(UnitManager::CurUnit);
+    const ZoneLimits limits = CurrentZoneLimits(UnitManager::CurUnit());
     Tally t;
     samples.clear();
     samples.reserve(MaxScans + 1);
@@ -180,7 +180,7 @@ bool ComputeScanStats(FileSlot& fs, uint8_t what) {
     for (int32_t i = std::max<int32_t>(fs.workspace().CurCell.Extra, 0);
          i <= MaxScans && points[i] != ScanEnd; ++i)
         count(t, points[static_cast<size_t>(i)], what, limits);
-    finish(fs, t, what, UnitManager::Units[0], false);
+    finish(fs, t, what, UnitManager::Units()[0], false);
     if (what & StatValues) fs.SelFigures.asKept = true;
     return true;
 }

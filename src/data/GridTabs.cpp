@@ -18,11 +18,11 @@ QString Caption(FileSlot& fs) {
 }
 
 QString TitleFor(const QString& name) {
-    return name + QStringLiteral(": ") + LanguageManager::LangText[Txt::GridFile];
+    return name + QStringLiteral(": ") + LanguageManager::LangText()[Txt::GridFile];
 }
 
 QString NoFileText() {
-    return LanguageManager::LangText[Txt::GridNoFileOpen];
+    return LanguageManager::LangText()[Txt::GridNoFileOpen];
 }
 
 Strip AtLoad(Workspace& ws) {

@@ -9,7 +9,7 @@ std::array<QString, 6> StatFigures::texts() const {
     case Kind::Blank:
         break;
     case Kind::NoValue:
-        out.fill(UnitManager::NoValueText);
+        out.fill(UnitManager::NoValueText());
         break;
     case Kind::Mixed:
         out.fill(ShownStatistics::get().mixedUnitsText());
@@ -52,13 +52,13 @@ ShownStatistics& ShownStatistics::get() {
 
 void ShownStatistics::setSelection(const StatFigures& figures) {
     selectionComputed_ = figures;
-    selection_ = figures.shownIn(UnitManager::UnitAt(UnitManager::CurUnit));
+    selection_ = figures.shownIn(UnitManager::UnitAt(UnitManager::CurUnit()));
     emit selectionChanged();
 }
 
 void ShownStatistics::setPanel(const StatFigures& figures) {
     panelComputed_ = figures;
-    panel_ = figures.shownIn(UnitManager::UnitAt(UnitManager::CurUnit));
+    panel_ = figures.shownIn(UnitManager::UnitAt(UnitManager::CurUnit()));
     emit panelChanged();
 }
 

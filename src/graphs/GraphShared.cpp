@@ -45,24 +45,24 @@ int32_t GetDefaultGraphStyle() {
     int32_t w = 0;
     using namespace DefaultBit;
 
-    int16_t t = CfgInt[CfgI::RangeChartKind];
+    int16_t t = CfgInt()[CfgI::RangeChartKind];
     if (t == 0) t = TypeFromWord(d & RangeTypeMask, {0, RangeArea, RangeBars, RangeStairArea});
     if (t == 2) w |= RangeArea;
     if (t == 3) w |= RangeBars;
     if (t == 4) w |= RangeStairArea;
-    ApplySwitch(w, FollowInstrument(CfgInt[CfgI::RangeValueInverted], d, RangeValueInverted, 2, 1),
+    ApplySwitch(w, FollowInstrument(CfgInt()[CfgI::RangeValueInverted], d, RangeValueInverted, 2, 1),
                 RangeValueInverted, true);
-    ApplySwitch(w, FollowInstrument(CfgInt[CfgI::RangeSpareBit], d, Spare, 2, 1), Spare, true);
-    ApplySwitch(w, FollowInstrument(CfgInt[CfgI::PlotDirection], d, ByLines, 1, 2), ByLines, false);
+    ApplySwitch(w, FollowInstrument(CfgInt()[CfgI::RangeSpareBit], d, Spare, 2, 1), Spare, true);
+    ApplySwitch(w, FollowInstrument(CfgInt()[CfgI::PlotDirection], d, ByLines, 1, 2), ByLines, false);
 
-    t = CfgInt[CfgI::ScanChartKind];
+    t = CfgInt()[CfgI::ScanChartKind];
     if (t == 0) t = TypeFromWord(d & ScanTypeMask, {0, ScanArea, ScanBars, ScanStairArea});
     if (t == 2) w |= ScanArea;
     if (t == 3) w |= ScanBars;
     if (t == 4) w |= ScanStairArea;
-    ApplySwitch(w, FollowInstrument(CfgInt[CfgI::ScanValueInverted], d, ScanValueInverted, 1, 2),
+    ApplySwitch(w, FollowInstrument(CfgInt()[CfgI::ScanValueInverted], d, ScanValueInverted, 1, 2),
                 ScanValueInverted, true);
-    ApplySwitch(w, FollowInstrument(CfgInt[CfgI::ScanLabelInverted], d, ScanLabelInverted, 1, 2),
+    ApplySwitch(w, FollowInstrument(CfgInt()[CfgI::ScanLabelInverted], d, ScanLabelInverted, 1, 2),
                 ScanLabelInverted, true);
     return w;
 }
@@ -93,7 +93,7 @@ void ShowGraphMenuChecks(FileSlot& fs, int32_t word) {
                  {&GraphMenuChecksRec::TypeStairArea, StyleBit::StairArea}};
     m.*types[type - 1].check = true;
     g.Style |= types[type - 1].bit;
-    ConfigManager::CfgInt[scan ? CfgI::ScanChartKind : CfgI::RangeChartKind] = type;
+    ConfigManager::CfgInt()[scan ? CfgI::ScanChartKind : CfgI::RangeChartKind] = type;
 
     const bool flipY = word & (scan ? DefaultBit::ScanValueInverted : DefaultBit::RangeValueInverted);
     // A range graph's label axis is never inverted by a word.
@@ -114,12 +114,12 @@ ZoneRule MakeZoneRule(uint8_t marks, uint8_t unit) {
     rule.highAlarm = limits.valueIn(AlarmLimits::HighAlarm, unit);
     rule.lowWarning = limits.valueIn(AlarmLimits::LowWarning, unit);
     rule.highWarning = limits.valueIn(AlarmLimits::HighWarning, unit);
-    for (int k = 0; k < 4; ++k) rule.colour[k] = (marks >> k) & 1 ? CfgColor[k] : CfgColor[CfgC::Normal];
+    for (int k = 0; k < 4; ++k) rule.colour[k] = (marks >> k) & 1 ? CfgColor()[k] : CfgColor()[CfgC::Normal];
     return rule;
 }
 
 ZoneRule MakeZoneRule(uint8_t marks) {
-    return MakeZoneRule(marks, UnitManager::CurUnit);
+    return MakeZoneRule(marks, UnitManager::CurUnit());
 }
 
 ZoneRule CurrentZoneRule(uint8_t unit) {
@@ -127,18 +127,18 @@ ZoneRule CurrentZoneRule(uint8_t unit) {
 }
 
 ZoneRule CurrentZoneRule() {
-    return CurrentZoneRule(UnitManager::CurUnit);
+    return CurrentZoneRule(UnitManager::CurUnit());
 }
 
 ZoneRule GraphZoneRule(const FileSlot& fs) {
     const GraphInfoRec& g = fs.GraphInfo;
-    return CurrentZoneRule(fs.Index < GridShared::SlotCount && !g.IsScan ? g.Unit : UnitManager::CurUnit);
+    return CurrentZoneRule(fs.Index < GridShared::SlotCount && !g.IsScan ? g.Unit : UnitManager::CurUnit());
 }
 
 int32_t DrawnPointColour(FileSlot& fs, int32_t entry, const ZoneRule& rule) {
     if (fs.Index >= GridShared::SlotCount) return 0;
     const std::vector<GraphPt>& points = fs.GraphPts;
-    const int32_t normal = ConfigManager::CfgColor[CfgC::Normal];
+    const int32_t normal = ConfigManager::CfgColor()[CfgC::Normal];
     const bool byAlarm = fs.GraphInfo.Style & StyleBit::ColorByAlarm;
     const auto colourOf = [&](int32_t k) -> int32_t {
         // Before the first entry the drawing's previous colour is 0.
@@ -193,7 +193,7 @@ private:
 std::shared_ptr<const ChartPointSource> ScanPointSource(const FileSlot& fs, int32_t values, bool closes,
                                                         const ZoneRule& rule) {
     return std::make_shared<ScanPoints>(fs.GraphPts, std::max(values, 0), closes, rule,
-                                        ConfigManager::CfgColor[CfgC::Normal],
+                                        ConfigManager::CfgColor()[CfgC::Normal],
                                         (fs.GraphInfo.Style & StyleBit::ColorByAlarm) != 0);
 }
 
@@ -227,11 +227,11 @@ void RecolorGraph(FileSlot& fs) {
         }
     }
     if (g.IsScan) {
-        const auto& text = LanguageManager::LangText;
-        FillGraphGrid(fs.GraphGrid, g.PointCount, rule, ConfigManager::CfgColor[CfgC::GridBackground],
-                      UnitManager::NoValueText, {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
+        const auto& text = LanguageManager::LangText();
+        FillGraphGrid(fs.GraphGrid, g.PointCount, rule, ConfigManager::CfgColor()[CfgC::GridBackground],
+                      UnitManager::NoValueText(), {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
     }
-    chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor[CfgC::GraphBackground]);
+    chart.gradient.start = Colors::FromBgr(ConfigManager::CfgColor()[CfgC::GraphBackground]);
     emit fs.workspace().graphRecoloured(fs.Index);
 }
 

@@ -123,7 +123,7 @@ void ChooseGraphType(FileSlot& fs, int32_t kindBit) {
     g.Style = (g.Style & ~StyleBit::TypeMask) | kindBit;
     ConfigManager::SetCfgBits(CfgS::RangeStyle,
                               (ConfigManager::CfgBits(CfgS::RangeStyle) & ~StyleBit::TypeMask) | kindBit);
-    ConfigManager::CfgInt[CfgI::RangeChartKind] = chosen->setting;
+    ConfigManager::CfgInt()[CfgI::RangeChartKind] = chosen->setting;
     DrawGraph(fs, GridShared::IsGridRotated(), false);
 }
 
@@ -201,7 +201,7 @@ QString PointTip(FileSlot& fs, int32_t point, bool rotated) {
     const GraphInfoRec& g = fs.GraphInfo;
     const GraphPt& pt = fs.GraphPts[static_cast<size_t>(*entry)];
     const double v = fs.Chart.series[0].point(point).value;
-    const int decimals = g.Unit < UnitManager::Units.size() ? UnitManager::Units[g.Unit].Decimals : 0;
+    const int decimals = g.Unit < UnitManager::Units().size() ? UnitManager::Units()[g.Unit].Decimals : 0;
     const QString value = Basic::LocaleNumberText(static_cast<float>(Basic::Round(v, decimals)));
     if (g.IsScan) return QLatin1Char('(') + QString::number(pt.Col) + QStringLiteral(") : ") + value;
     const bool x = OuterIsRow(g, rotated);

@@ -156,7 +156,7 @@ void CopyGraphGrid(FileSlot& fs, int32_t fromRow, int32_t toRow, int32_t fromCol
     r.SrcTab = fs.Index;
     FileTexts(r, fs, true);
     r.Flags |= FlagFromGraph;
-    for (size_t k = 0; k <= 4; ++k) fs.workspace().reportCopy.InfoVals[k] = ConfigManager::CfgSingle[k];
+    for (size_t k = 0; k <= 4; ++k) fs.workspace().reportCopy.InfoVals[k] = ConfigManager::CfgSingle()[k];
     ComputeGraphGridStats(fs, fromRow, toRow);
 }
 
@@ -167,10 +167,10 @@ void ComputeGraphGridStats(FileSlot& fs, int32_t fromRow, int32_t toRow) {
     stats.fill(0);
     alarms.fill(0);
     if (fs.Index >= GridShared::SlotCount) return;
-    const float lowAlarm = ConfigManager::CfgSingle[CfgS::LowAlarm],
-                highAlarm = ConfigManager::CfgSingle[CfgS::HighAlarm];
-    const float lowWarning = ConfigManager::CfgSingle[CfgS::LowWarning],
-                highWarning = ConfigManager::CfgSingle[CfgS::HighWarning];
+    const float lowAlarm = ConfigManager::CfgSingle()[CfgS::LowAlarm],
+                highAlarm = ConfigManager::CfgSingle()[CfgS::HighAlarm];
+    const float lowWarning = ConfigManager::CfgSingle()[CfgS::LowWarning],
+                highWarning = ConfigManager::CfgSingle()[CfgS::HighWarning];
     const int32_t enabled = ConfigManager::CfgBits(CfgS::AlarmEnables);
     const GraphGridRec& table = fs.GraphGrid;
     Order(fromRow, toRow);
@@ -180,7 +180,7 @@ void ComputeGraphGridStats(FileSlot& fs, int32_t fromRow, int32_t toRow) {
     float minimum = 0, maximum = 0;
     for (int32_t row = std::max(fromRow, 1); row <= std::min(toRow, table.Rows() - 1); ++row) {
         const QString text = table.Cell(fs.GraphPts, row, 1).text;
-        if (text == UnitManager::NoValueText) continue;
+        if (text == UnitManager::NoValueText()) continue;
         const std::optional<double> read = Basic::LocaleTextToNumber(text);
         if (!read) continue;
         const auto v = static_cast<float>(*read);

@@ -73,7 +73,7 @@ DrawSettings CurrentDrawSettings(FileSlot& fs) {
     s.look = ConfigManager::CfgBits(fs.workspace().slot(shown).GraphInfo.IsScan ? CfgS::ScanStyle
                                                                                 : CfgS::RangeStyle);
     const uint8_t unit = fs.Index < RecordCount ? fs.GraphInfo.Unit : 0;
-    s.decimals = unit < UnitManager::Units.size() ? UnitManager::Units[unit].Decimals : 0;
+    s.decimals = unit < UnitManager::Units().size() ? UnitManager::Units()[unit].Decimals : 0;
     return s;
 }
 
@@ -115,13 +115,13 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
     const int32_t style = g.Style;
     const bool split = style & (StyleBit::StairArea | StyleBit::Area);
     const bool noSplit = style & StyleBit::NoBatchSplit;
-    const int32_t normal = ConfigManager::CfgColor[CfgC::Normal];
+    const int32_t normal = ConfigManager::CfgColor()[CfgC::Normal];
 
     ChartSeries& main = c.series[static_cast<size_t>(c.addSeries(SeriesKind::Area))];
     SetMainKind(main, style);
     c.leftAxis.inverted = style & StyleBit::ValueAxisInverted;
     c.bottomAxis.inverted = style & StyleBit::LabelAxisInverted;
-    c.gradient = {true, Colors::FromBgr(ConfigManager::CfgColor[CfgC::GraphBackground]),
+    c.gradient = {true, Colors::FromBgr(ConfigManager::CfgColor()[CfgC::GraphBackground]),
                   Colors::FromBgr(0xFFFFFF)};
     main.name = QStringLiteral("Grph_") + QString::number(fs.Index);
     main.title = g.Title;
@@ -233,9 +233,9 @@ void DrawGraph(FileSlot& fs, bool, bool) {
     fs.Chart = DrawChart(fs, s, fs.Chart);
     const GraphInfoRec& g = fs.GraphInfo;
     if (g.IsScan) {
-        const auto& text = LanguageManager::LangText;
-        FillGraphGrid(fs.GraphGrid, g.PointCount, s.rule, ConfigManager::CfgColor[CfgC::GridBackground],
-                      UnitManager::NoValueText, {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
+        const auto& text = LanguageManager::LangText();
+        FillGraphGrid(fs.GraphGrid, g.PointCount, s.rule, ConfigManager::CfgColor()[CfgC::GridBackground],
+                      UnitManager::NoValueText(), {text[Txt::GraphPointNumber], text[Txt::GraphValue]});
     }
     LookChecks(s.look, fs.GraphMenuChecks);
     fs.GraphMenuChecks.NoSplit = g.Style & StyleBit::NoBatchSplit;

@@ -114,8 +114,8 @@ void BuildGraphPoints(FileSlot& fs, int32_t row1, int32_t col1, int32_t row2, in
     const bool appending = append && g.PointCount > 0;
     const int64_t total = appending ? count + g.PointCount : count;
     if (total > MaxPointTable) {
-        General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[Txt::GridGraph],
-                            LanguageManager::LangText[Txt::SelectionTooLargeForGraph]);
+        General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText()[Txt::GridGraph],
+                            LanguageManager::LangText()[Txt::SelectionTooLargeForGraph]);
         return;
     }
 

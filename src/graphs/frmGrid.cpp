@@ -326,9 +326,9 @@ frmGrid::~frmGrid() {
 
 void frmGrid::Load() {
     using namespace GridShared;
-    auto& rect = ConfigManager::CfgWinRect;
+    auto& rect = ConfigManager::CfgWinRect();
     loading_ = true;
-    GridWinState = WinState::Open;
+    GridWinState() = WinState::Open;
     // A window saved rolled up (or nearly so) comes back at a usable height.
     if (rect[RectElement + 3] <= PaneLayout::SmallestSavedHeight)
         rect[RectElement + 3] = PaneLayout::LoadHeight;
@@ -337,7 +337,7 @@ void frmGrid::Load() {
     for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
         FlexGrid* grid = MSHGridMain[slot];
         grid->SetBackColorFixed(FixedBack);
-        grid->SetBackColor(ConfigManager::CfgColor[CfgC::GridBackground]);
+        grid->SetBackColor(ConfigManager::CfgColor()[CfgC::GridBackground]);
         {
             const QSignalBlocker quiet(grid);
             grid->Clear();
@@ -388,7 +388,7 @@ void frmGrid::Load() {
 }
 
 void frmGrid::Unload() {
-    GridWinState = WinState::NotLoaded;
+    GridWinState() = WinState::NotLoaded;
     SavedRects::Forget(RectElement);
 }
 
@@ -492,12 +492,12 @@ void frmGrid::resizeEvent(QResizeEvent* event) {
         AdjustGridSize(slot);
         keepPanesWhole(slot);
     }
-    if (GridWinState == WinState::Open) unrolledHeight_ = static_cast<int16_t>(now.height);
+    if (GridWinState() == WinState::Open) unrolledHeight_ = static_cast<int16_t>(now.height);
 }
 
 void frmGrid::followContainer(PaneLayout::Size before) {
     using namespace PaneLayout;
-    if (GridWinState != WinState::Open || before.width <= 0 || before.height <= 0) return;
+    if (GridWinState() != WinState::Open || before.width <= 0 || before.height <= 0) return;
     const Size after = container_;
     const int slack = static_cast<int>(Twips::fromPx(1));
     for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot) {
@@ -667,7 +667,7 @@ void frmGrid::Repaint() {
         box->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(bgr(0x1A2123).name()));
     const uint8_t slot = ws_.CurGridSlot;
     if (slot < GridShared::SlotCount)
-        MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor[CfgC::GridBackground]);
+        MSHGridMain[slot]->SetBackColor(ConfigManager::CfgColor()[CfgC::GridBackground]);
 }
 
 void frmGrid::UpdateStatusBar() {
@@ -683,8 +683,9 @@ void frmGrid::UpdateStatusBar() {
                            FormatIndexName(ws_.CurRow, false) + QStringLiteral(")");
     const QString shown = file ? MSHGridMain[ws_.CurGridSlot]->TextMatrix(ws_.CurRow, ws_.CurCol) : QString();
     if (!shown.trimmed().isEmpty()) FetchCellInfo(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow, false);
-    const std::array<QString, 5> texts = GridView::StatusTexts(
-        shown, coords, ws_.CurCell, DevTables::ScanLabel(), UnitManager::Units, LanguageManager::LangText);
+    const std::array<QString, 5> texts =
+        GridView::StatusTexts(shown, coords, ws_.CurCell, DevTables::ScanLabel(), UnitManager::Units(),
+                              LanguageManager::LangText());
     for (int k = 0; k < 5; ++k) lblPanel[k]->setText(texts[k]);
     // The extras strip speaks of the same cell as the row.
     if (file && stripCell_[ws_.CurGridSlot] != QPoint(ws_.CurCol, ws_.CurRow)) stripFollowsCurrentCell();
@@ -776,7 +777,7 @@ void frmGrid::AdjustGridSize(uint8_t index) {
     if (index >= GridShared::SlotCount) return;
     const PaneLayout::Size pane = twipsOf(picGrid[index]);
     const PaneLayout::Size fitted = PaneLayout::Adjusted(
-        pane, twipsOf(picGridMain), ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState);
+        pane, twipsOf(picGridMain), ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState());
     if (fitted == pane) return;
     if (fitted.height < pane.height) gridLowered_[index] = true;
     ResizeGrid(index, static_cast<int16_t>(fitted.width), static_cast<int16_t>(fitted.height));
@@ -831,15 +832,15 @@ void frmGrid::imgResize_Click() {
     using namespace GridShared;
     QWidget* w = outer();
     const int frame = w->height() - height();
-    if (GridWinState == WinState::Open) {
+    if (GridWinState() == WinState::Open) {
         unrolledHeight_ = static_cast<int16_t>(rectTwips().height());
         // The state changes first: the resize that follows must not take the folded height as the
         // one to restore.
-        GridWinState = WinState::RolledUp;
+        GridWinState() = WinState::RolledUp;
         w->resize(w->width(), frame + Twips::toPx(PaneLayout::RolledUpHeight));
         setResizePicture(3);
-    } else if (GridWinState == WinState::RolledUp) {
-        GridWinState = WinState::Open;
+    } else if (GridWinState() == WinState::RolledUp) {
+        GridWinState() = WinState::Open;
         w->resize(w->width(), frame + Twips::toPx(unrolledHeight_));
         setResizePicture(2);
     }
@@ -973,10 +974,10 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
         return press || release;
     }
     if (watched == imgResize && mouse && mouse->button() == Qt::LeftButton) {
-        if (press) setResizePicture(GridWinState == WinState::RolledUp ? 5 : 6);
+        if (press) setResizePicture(GridWinState() == WinState::RolledUp ? 5 : 6);
         if (release) {
             if (imgResize->rect().contains(mouse->position().toPoint())) imgResize_Click();
-            setResizePicture(GridWinState == WinState::RolledUp ? 3 : 2);
+            setResizePicture(GridWinState() == WinState::RolledUp ? 3 : 2);
         }
         return press || release;
     }

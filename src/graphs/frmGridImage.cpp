@@ -47,8 +47,8 @@ QSizeF mainSize() {
 }
 
 void tellFull() {
-    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[Txt::GridCellPicture],
-                        LanguageManager::LangText[Txt::PicturesFull]);
+    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText()[Txt::GridCellPicture],
+                        LanguageManager::LangText()[Txt::PicturesFull]);
 }
 } // namespace
 
@@ -111,7 +111,7 @@ void frmGridImage::paintStrip() {
 
 QString frmGridImage::TitleText(Workspace& ws, const QString& suffix) {
     using namespace GridShared;
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     const QString name =
         ws.CurGridSlot < GridShared::SlotCount ? ws.slot(ws.CurGridSlot).FileInfo.Name.trimmed() : QString();
     return t[Txt::GridCellPictureTitle] + QStringLiteral(": ") + FormatIndexName(ws.CurCol, true) +
@@ -122,7 +122,7 @@ QString frmGridImage::TitleText(Workspace& ws, const QString& suffix) {
 void frmGridImage::showTitle() {
     QString title = TitleText(ws_, suffix_);
     if (!failedName_.isEmpty())
-        title += QStringLiteral("  (") + LanguageManager::LangText[Txt::PictureCannotBeShown] +
+        title += QStringLiteral("  (") + LanguageManager::LangText()[Txt::PictureCannotBeShown] +
                  QLatin1Char(' ') + failedName_ + QLatin1Char(')');
     lblGridExtraTitle->setText(title);
     fitTitle();
@@ -152,7 +152,7 @@ void frmGridImage::Load() {
     using namespace GridShared;
     lblGridExtraTitle->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: transparent;")
                                          .arg(Colors::FromBgr(TitleColour).name()));
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     xcmdImageGet->setText(t[Txt::GridChoose]);
     xcmdImageAdd->setText(t[Txt::GridAttach]);
     xcmdImageDel->setText(t[Txt::GridDetach]);
@@ -248,17 +248,17 @@ void frmGridImage::xcmdImageGet_Click() {
     // "Find a picture for cell %1, %2 of %3": the column, the row and the file.
     request.title = LanguageManager::TextWith(
         Txt::FindCellPicture, {FormatIndexName(ws_.CurCol, true), FormatIndexName(ws_.CurRow, false), name});
-    request.filter =
-        LanguageManager::LangText[Txt::GridPicturesFilter] + LanguageManager::LangText[Txt::AllFilesFilter];
-    request.initDir = ConfigManager::CfgText[CfgT::PictureFolder];
+    request.filter = LanguageManager::LangText()[Txt::GridPicturesFilter] +
+                     LanguageManager::LangText()[Txt::AllFilesFilter];
+    request.initDir = ConfigManager::CfgText()[CfgT::PictureFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     // A cancelled dialog keeps the folder, the picture on view and what can be attached.
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;
     const QString& full = chosen.fileName;
     const QString title = QFileInfo(full).fileName();
-    ConfigManager::CfgText[CfgT::PictureFolder] = full.left(full.size() - title.size());
+    ConfigManager::CfgText()[CfgT::PictureFolder] = full.left(full.size() - title.size());
     ImageFileName = title;
-    ImageFolder = ConfigManager::CfgText[CfgT::PictureFolder];
+    ImageFolder = ConfigManager::CfgText()[CfgT::PictureFolder];
     ImageLoaded = ShowImage(full);
     failedName_ = ImageLoaded ? QString() : title;
     showTitle();

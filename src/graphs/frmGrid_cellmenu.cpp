@@ -102,7 +102,7 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     const uint8_t slot = ws_.CurGridSlot;
     frmGrid* window = this;
     if (slot >= GraphShared::SlotCount) return;
-    const auto& text = LanguageManager::LangText;
+    const auto& text = LanguageManager::LangText();
     if (ws_.slot(slot).MixedUnits) {
         General::MessageRequest question;
         question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;

@@ -49,7 +49,7 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
     if (!selectionHasFigures()) return;
 
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
-    const bool panelOpen = ToolsWinState == WinState::Open && ws_.OpenGridCount > 0;
+    const bool panelOpen = ToolsWinState() == WinState::Open && ws_.OpenGridCount > 0;
     uint8_t what = StatValues;
     if (panelOpen && ShownStatistics::get().zonesWanted() && !(wholeFile & 0x2000)) what |= StatZones;
     const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
@@ -78,7 +78,7 @@ void frmGrid::MSHGridMain_DblClick(uint8_t) {
         return;
     }
     // Only a measured value is typed over: a parameter shown in a cell is not a reading.
-    if (ConfigManager::CfgInt[CfgI::GridEditing] != 1 || KindOf(ws_.CurCell) != ItemValue) return;
+    if (ConfigManager::CfgInt()[CfgI::GridEditing] != 1 || KindOf(ws_.CurCell) != ItemValue) return;
     QLineEdit* editor = txtEditCell[slot];
     {
         const QSignalBlocker quiet(editor);
@@ -162,7 +162,7 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
     const std::optional<double> number = Basic::LocaleTextToNumber(typed);
     // The record is read again at Enter: only its value changes, whatever happened meanwhile.
     const bool isValue = number && LocateCell(ws_.slot(slot), ws_.CurCol, ws_.CurRow, false) != NoCell &&
-                         KindOf(ws_.CurCell) == ItemValue && ws_.CurCell.Unit < UnitManager::Units.size();
+                         KindOf(ws_.CurCell) == ItemValue && ws_.CurCell.Unit < UnitManager::Units().size();
     if (!isValue) {
         // Not a number, or no reading there any more: the editor closes and nothing is stored.
         closeEditor();
@@ -171,7 +171,7 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
     }
     // The grid shows values less the reference: the typed number is one of those.
     float value = static_cast<float>(*number + ws_.slot(slot).GridDiffRef);
-    const UnitManager::UnitDef& unit = UnitManager::Units[ws_.CurCell.Unit];
+    const UnitManager::UnitDef& unit = UnitManager::Units()[ws_.CurCell.Unit];
     // The range a reading of the unit can have: the lowest raw number is clamped to the unit's own
     // lower end (minus its maximum on an instrument with signed values). A unit not in use has no
     // range, and the value stays as typed.

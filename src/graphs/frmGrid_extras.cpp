@@ -71,7 +71,7 @@ void setPressed(QLabel* key, bool pressed) {
 }
 
 void tellFull(int title, const QString& text) {
-    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[title], text);
+    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText()[title], text);
 }
 } // namespace
 
@@ -271,14 +271,14 @@ void frmGrid::ShowComment() {
     if (slot >= GridShared::SlotCount) return;
     stripCell_[slot] = QPoint(ws_.CurCol, ws_.CurRow);
     if (!currentCellHasText()) {
-        SetExtraInfoText(LanguageManager::LangText[Txt::GridNoCellData]);
+        SetExtraInfoText(LanguageManager::LangText()[Txt::GridNoCellData]);
         return;
     }
     FetchCellInfo(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
     const int16_t index = ws_.CurCell.CommentIdx;
     SetExtraInfoText(index >= 1 && index <= MaxComments
                          ? ws_.slot(slot).Comments[index]
-                         : LanguageManager::LangText[Txt::GridCellHasNoComment]);
+                         : LanguageManager::LangText()[Txt::GridCellHasNoComment]);
 }
 
 void frmGrid::RedrawCurrentCell() {
@@ -304,7 +304,7 @@ void frmGrid::StoreComment() {
         RedrawCurrentCell();
         break;
     case CellExtras::PutResult::Full:
-        tellFull(Txt::GridComments, LanguageManager::LangText[Txt::CommentsFull]);
+        tellFull(Txt::GridComments, LanguageManager::LangText()[Txt::CommentsFull]);
         break;
     case CellExtras::PutResult::NoCell:
         break;
@@ -334,6 +334,6 @@ void frmGrid::ShowHistory(bool withText) {
     // comment being typed, stays as it is.
     if (!withText) return;
     stripCell_[slot] = QPoint(ws_.CurCol, ws_.CurRow);
-    SetExtraInfoText(history.items == 0 ? LanguageManager::LangText[Txt::GridCellHasNoHistory]
+    SetExtraInfoText(history.items == 0 ? LanguageManager::LangText()[Txt::GridCellHasNoHistory]
                                         : history.text);
 }

@@ -26,7 +26,7 @@ void frmGrid::SaveDataFile(Workspace& ws) {
     using namespace GridShared;
     const uint8_t slot = ws.CurGridSlot;
     if (slot >= GridShared::SlotCount || !ws.slot(slot).FileInfo.InUse) return;
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     const QString name = ws.slot(slot).FileInfo.Name.trimmed();
     const QString deviceExtension = DevTables::FileExtension();
     CommonDialog::Request ask;
@@ -34,7 +34,7 @@ void frmGrid::SaveDataFile(Workspace& ws) {
     ask.title = t[Txt::GridSave] + QLatin1Char(' ') + name;
     ask.filter = SaveFilter(deviceExtension);
     ask.fileName = General::SafeFileName(name);
-    ask.initDir = ConfigManager::CfgText[CfgT::DataFolder];
+    ask.initDir = ConfigManager::CfgText()[CfgT::DataFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(ask);
     if (!chosen.accepted || TitleOf(chosen.fileName).trimmed().isEmpty()) return;
     // A name typed without extension takes the one of the type chosen in the list (CSV included).
@@ -44,10 +44,10 @@ void frmGrid::SaveDataFile(Workspace& ws) {
     const QString folder = FolderOf(path);
     FileResult saved;
     if (IsCsvTitle(title)) {
-        ConfigManager::CfgText[CfgT::CsvFolder] = folder;
+        ConfigManager::CfgText()[CfgT::CsvFolder] = folder;
         saved = ExportCsv(ws.slot(slot), path);
     } else {
-        ConfigManager::CfgText[CfgT::DataFolder] = folder;
+        ConfigManager::CfgText()[CfgT::DataFolder] = folder;
         const QString fileName = SavedTitle(title, deviceExtension);
         // Pictures that cannot be read would refuse the whole save: the user may save without them.
         const QStringList unreadable = UnreadablePictures(ws.slot(slot), folder, fileName);
@@ -92,7 +92,7 @@ void frmGrid::mnuGridFilePopUpSaveOrg_Click() {
     const frmGrid* grid = this;
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
-    auto& rect = ConfigManager::CfgWinRect;
+    auto& rect = ConfigManager::CfgWinRect();
     const QWidget* panes[] = {grid->picGrid[slot], grid->picGraph[slot]};
     for (int k = 0; k < 2; ++k) {
         const QRect g = panes[k]->geometry();
@@ -107,7 +107,7 @@ void frmGrid::mnuGridFilePopUpOpenOrg_Click() {
     frmGrid* grid = this;
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
-    const auto& rect = ConfigManager::CfgWinRect;
+    const auto& rect = ConfigManager::CfgWinRect();
     grid->picGraph[slot]->move(Twips::toPx(rect[CfgR::GraphPaneLeft]), Twips::toPx(rect[CfgR::GraphPaneTop]));
     grid->ResizeGraph(slot, rect[CfgR::GraphPaneWidth], rect[CfgR::GraphPaneHeight]);
     grid->picGrid[slot]->move(Twips::toPx(rect[CfgR::GridPaneLeft]), Twips::toPx(rect[CfgR::GridPaneTop]));

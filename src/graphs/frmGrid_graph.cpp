@@ -181,7 +181,7 @@ void frmGrid::SetGraphTools(FileSlot& fs) {
         QLabel* icon = imgGraphTools[fs.Index * 7 + k];
         icon->setPixmap(ImageLists::Overlay(back, graphToolImage(k + 1)));
         icon->setFrameStyle(QFrame::NoFrame);
-        icon->setToolTip(LanguageManager::LangText[tips[k]]);
+        icon->setToolTip(LanguageManager::LangText()[tips[k]]);
         if (k <= 4) {
             icon->setVisible(true);
             icon->setEnabled(true);
@@ -218,7 +218,7 @@ void frmGrid::AdjustGraphSize(uint8_t index) {
                                    twips(pane->height())};
     const GraphPaneLayout::Placement p =
         GraphPaneLayout::Adjusted(at, {twips(picGridMain->width()), twips(picGridMain->height())},
-                                  ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState);
+                                  ws_.slot(index).FileInfo.ExtraMode != 0, GridWinState());
     pane->move(Twips::toPx(p.left), Twips::toPx(p.top));
     if (!p.relayout) return;
     // The chart and side table follow the pane's width; their tops and heights stay.
@@ -240,7 +240,7 @@ void frmGrid::PlaceFirstGraph(FileSlot& fs) {
     const QWidget* area = w->parentWidget();
     const int needWidth = std::max(Twips::toPx(room.width) - picGridMain->width(), 0);
     const int needHeight = std::max(Twips::toPx(room.height) - picGridMain->height(), 0);
-    if (GridWinState == WinState::Open && !maximized() && (needWidth > 0 || needHeight > 0)) {
+    if (GridWinState() == WinState::Open && !maximized() && (needWidth > 0 || needHeight > 0)) {
         // Grown within the main window's area, moved back into it where the growth passes its edge.
         QRect r(w->pos(), w->size() + QSize(needWidth, needHeight));
         if (area) {
@@ -259,7 +259,8 @@ void frmGrid::PlaceFirstGraph(FileSlot& fs) {
 }
 
 void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
-    if (slot >= GridShared::SlotCount || GridWinState != WinState::Open || !ws_.slot(slot).GraphInfo.Present)
+    if (slot >= GridShared::SlotCount || GridWinState() != WinState::Open ||
+        !ws_.slot(slot).GraphInfo.Present)
         return;
     PictureBox* graph = picGraph[slot];
     const PictureBox* gridPane = picGrid[slot];

@@ -228,8 +228,8 @@ void GraphPane::mnuGraphPopUpCopy_Click() {
         if (const std::optional<TableSelection> s = tableSelection(window_, slot))
             putOnClipboard(window_.ws_.slot(slot), *s);
     if (leftOut > 0) {
-        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[Txt::GraphCopy],
-                            LanguageManager::LangText[Txt::GraphReportPointsCut]);
+        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText()[Txt::GraphCopy],
+                            LanguageManager::LangText()[Txt::GraphReportPointsCut]);
     }
 }
 

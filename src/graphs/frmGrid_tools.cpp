@@ -23,7 +23,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
         break;
     case 1: {
         // Only into a new report: an open report editor is left alone.
-        if (RptWinState != WinState::NotLoaded) break;
+        if (RptWinState() != WinState::NotLoaded) break;
         const bool graph = ws_.slot(slot).GraphInfo.Present;
         if (hasFile) {
             if (graph)

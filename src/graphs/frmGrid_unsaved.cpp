@@ -32,7 +32,7 @@ void showFile(FileSlot& fs) {
 }
 
 uint8_t ask(FileSlot& fs) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     General::MessageRequest question;
     question.kind = General::MessageKind::Question | General::MessageKind::ExtraButton |
                     General::MessageKind::SecondExtraButton;

@@ -80,7 +80,7 @@ QString DescriptionTables() {
     QString out;
     for (size_t i = 0; i < 16; ++i) {
         out += ParamName0[i] + blank + ParamName1[i] + blank + ParamName2[i] + blank +
-               Truth(ParamUnits[i].InUse) + Eol;
+               Truth(ParamUnits()[i].InUse) + Eol;
         for (size_t j = 0; j < 8; ++j) out += ParamValueName[j][i] + blank;
         out += Eol;
     }
@@ -90,13 +90,13 @@ QString DescriptionTables() {
                Truth(unit.InUse) + Eol;
     };
     for (size_t i = 0; i < 16; ++i) {
-        out += var(LiveVars[i], LiveVarUnits[i]);
-        out += var(LiveVars2[i], LiveVar2Units[i]);
+        out += var(LiveVars[i], LiveVarUnits()[i]);
+        out += var(LiveVars2[i], LiveVar2Units()[i]);
         for (size_t j = 0; j < 8; ++j) out += Strings2[j][i] + blank;
         out += Eol;
     }
     for (size_t i = 0; i < 16; ++i)
-        out += Truth(Units[i].InUse) + blank + Truth(Units2[i].InUse) + blank + Eol;
+        out += Truth(Units()[i].InUse) + blank + Truth(Units2()[i].InUse) + blank + Eol;
     for (const QString& name : LevelNames) out += name + blank;
     return out + Eol;
 }
@@ -167,8 +167,8 @@ QString ArgTagsDump() {
         out += QString::fromLatin1(heading) + Eol;
         for (const QString& name : *names) out += name + Eol;
     }
-    out += QStringLiteral("With Arg Units:") + Eol;
-    for (const UnitManager::UnitDef& unit : UnitManager::ParamUnits)
+    out += QStringLiteral("With Arg Units():") + Eol;
+    for (const UnitManager::UnitDef& unit : UnitManager::ParamUnits())
         out += unit.Name + QStringLiteral("__") + unit.Symbol + Eol;
     return out;
 }
@@ -187,7 +187,7 @@ QString DlogDump() {
 
 QString UnitsDump() {
     QString out;
-    for (const UnitManager::UnitDef& u : UnitManager::Units)
+    for (const UnitManager::UnitDef& u : UnitManager::Units())
         out += QStringList{u.Name,
                            u.Symbol,
                            QString::number(u.Threshold),

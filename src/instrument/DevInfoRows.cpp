@@ -20,13 +20,13 @@ QString cellText(int group, int tag) {
 }
 
 QString yesNo(bool yes) {
-    return LanguageManager::LangText[yes ? TextYes : TextNo];
+    return LanguageManager::LangText()[yes ? TextYes : TextNo];
 }
 } // namespace
 
 QString DateText(const DevScript::DevValue& value) {
     const QDateTime* when = std::get_if<QDateTime>(&value);
-    if (!when || !when->isValid()) return UnitManager::NoValueText;
+    if (!when || !when->isValid()) return UnitManager::NoValueText();
     // Day, month and year as the locale separates them in its short dates.
     const QString sep = Basic::DateSeparator();
     return when->date().toString(QStringLiteral("dd") + sep + QStringLiteral("MM") + sep +

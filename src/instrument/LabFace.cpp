@@ -41,7 +41,7 @@ PanelFace PanelLook(int32_t word) {
 
 std::optional<QString> LiveValueText(int32_t raw, int unitIndex, int16_t status) {
     if (status != 0x4001) return std::nullopt;
-    const UnitManager::UnitTable& units = UnitManager::Units;
+    const UnitManager::UnitTable& units = UnitManager::Units();
     if (unitIndex < 0 || unitIndex >= static_cast<int>(units.size())) return std::nullopt;
     return Basic::LocaleNumberText(UnitManager::RawToValue(raw, units[static_cast<size_t>(unitIndex)]));
 }

@@ -95,7 +95,7 @@ void SettingsDialog::placeFrame(int imagesShown) {
     // Its controls keep their places: where the main window's area is smaller the dialog scrolls
     // (OK and Cancel among what it scrolls to).
     setFixedSizeTwips(DialogWidth, DialogHeight);
-    setRectTwips(QRectF(CfgDlgLeft, CfgDlgTop, DialogWidth, DialogHeight));
+    setRectTwips(QRectF(CfgDlgLeft(), CfgDlgTop(), DialogWidth, DialogHeight));
     placeTwips(lblFormTitle, 900 + 720 * (imagesShown - 1), 60, 9000 - 720 * (imagesShown - 1), 680);
     placeTwips(atabConfig, 20, 1200, 10880, 5775);
     placeTwips(shpBack, 0, 1100, DialogWidth, 8000);
@@ -130,8 +130,8 @@ void SettingsDialog::handOverToProgramSettings() {
 
 void SettingsDialog::keepPlace() {
     const QRectF place = rectTwips();
-    CfgDlgLeft = static_cast<int32_t>(place.left());
-    CfgDlgTop = static_cast<int32_t>(place.top());
+    CfgDlgLeft() = static_cast<int32_t>(place.left());
+    CfgDlgTop() = static_cast<int32_t>(place.top());
 }
 
 void SettingsDialog::showTab(int tab) {

@@ -35,8 +35,8 @@ std::optional<int16_t> AutoOffMinutes(const DevScript::DevVarRec& count,
 }
 
 std::optional<UnitManager::UnitDef> DisplayUnit(uint8_t oneUnit) {
-    if (oneUnit >= UnitManager::Units.size()) return std::nullopt;
-    return UnitManager::Units[oneUnit];
+    if (oneUnit >= UnitManager::Units().size()) return std::nullopt;
+    return UnitManager::Units()[oneUnit];
 }
 
 double EditStep(int16_t stepIndex) {
@@ -49,14 +49,14 @@ float NoLimit(int box) {
 
 std::optional<Stepped> StepThreshold(const QString& boxText, int box, bool up, int16_t stepIndex,
                                      const std::optional<UnitManager::UnitDef>& unit) {
-    if (boxText == UnitManager::NoValueText) return Stepped{boxText, NoLimit(box)};
+    if (boxText == UnitManager::NoValueText()) return Stepped{boxText, NoLimit(box)};
     const std::optional<double> number = Basic::LocaleTextToNumber(boxText);
     if (!number) return std::nullopt;
     const double step = EditStep(stepIndex);
     // A typed number beyond the single range is held at its end (the unit's range clamps it anyway).
     const double largest = std::numeric_limits<float>::max();
     const auto v = static_cast<float>(std::clamp(up ? *number + step : *number - step, -largest, largest));
-    if (!unit) return Stepped{UnitManager::NoValueText, NoLimit(box)};
+    if (!unit) return Stepped{UnitManager::NoValueText(), NoLimit(box)};
     const QString shown = UnitManager::NormalizeValueText(Basic::LocaleNumberText(v), *unit, false);
     // The threshold is the value the box shows: clamped to the unit's range and cut as the box cuts it.
     const std::optional<double> kept = Basic::LocaleTextToNumber(shown);

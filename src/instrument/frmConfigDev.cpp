@@ -46,7 +46,7 @@ QPushButton* stepButton(const QString& caption) {
 } // namespace
 
 frmConfigDev::frmConfigDev() {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     for (int k = 0; k < 4; ++k) picMyTab[k] = addPage(t[std::array{421, 436, 438, 446}[k]]);
     buildSettingsTab();
     buildGainsTab();
@@ -159,8 +159,8 @@ void frmConfigDev::buildWarningsTab() {
 
 void frmConfigDev::Load() {
     placeFrame(3);
-    showTab(CfgDlgTab[2]);
-    const QString boxColour = Colors::FromBgr(ConfigManager::CfgColor[CfgC::LabValueBoxes]).name();
+    showTab(CfgDlgTab()[2]);
+    const QString boxColour = Colors::FromBgr(ConfigManager::CfgColor()[CfgC::LabValueBoxes]).name();
     for (QLineEdit* box : txtRegister) box->setStyleSheet(QStringLiteral("background: %1;").arg(boxColour));
     // No gain row until the instrument's description names one.
     for (int k = 0; k < 9; ++k) {
@@ -190,7 +190,7 @@ void frmConfigDev::loadFromInstrument() {
     const std::optional<UnitManager::UnitDef> unit = SettingsRules::DisplayUnit(DevCommands::OneUnit);
     const auto rawText = [&unit](const DevScript::DevVarRec& cell) {
         const std::optional<int32_t> number = DevScript::ValueNumber(cell.Value);
-        if (!unit || !number) return UnitManager::NoValueText;
+        if (!unit || !number) return UnitManager::NoValueText();
         int32_t raw = *number;
         return UnitManager::RawToText(raw, *unit, false);
     };
@@ -207,8 +207,8 @@ void frmConfigDev::loadFromInstrument() {
     CounterKnown = {minutes.has_value(), percent.has_value()};
     AutoOffCounter = minutes.value_or(0);
     KeyboardCounter = percent.value_or(0);
-    txtUsrDevSet[BoxAutoOff]->setText(minutes ? QString::number(*minutes) : UnitManager::NoValueText);
-    txtUsrDevSet[BoxKeyboard]->setText(percent ? QString::number(*percent) : UnitManager::NoValueText);
+    txtUsrDevSet[BoxAutoOff]->setText(minutes ? QString::number(*minutes) : UnitManager::NoValueText());
+    txtUsrDevSet[BoxKeyboard]->setText(percent ? QString::number(*percent) : UnitManager::NoValueText());
     // The date format.
     const SettingsRules::DateOptions date =
         SettingsRules::DateFormat(DevCommands::HardCfg, DevCommands::Sets1);
@@ -222,7 +222,7 @@ void frmConfigDev::loadFromInstrument() {
         const DevScript::ScriptVar& var = DevScript::LiveVars2[static_cast<size_t>(i)];
         txtDevSet[row]->setText(ValueText(var.Value));
         lblDevTitle[row]->setText(var.Name);
-        lblDevUnit[row]->setText(UnitManager::LiveVar2Units[static_cast<size_t>(i)].Symbol);
+        lblDevUnit[row]->setText(UnitManager::LiveVar2Units()[static_cast<size_t>(i)].Symbol);
         for (QWidget* control :
              std::initializer_list<QWidget*>{lblDevTitle[row], txtDevSet[row], lblDevUnit[row],
                                              shpDevSet[row], xcmdDevUp[row], xcmdDevDn[row]}) {
@@ -234,7 +234,7 @@ void frmConfigDev::loadFromInstrument() {
 }
 
 void frmConfigDev::atabConfig_Click(int tab) {
-    CfgDlgTab[2] = static_cast<int16_t>(tab);
+    CfgDlgTab()[2] = static_cast<int16_t>(tab);
 }
 
 void frmConfigDev::imgTools_Click(int index) {
@@ -263,11 +263,11 @@ void frmConfigDev::xcmdUsrDevUp_Click(int k) {
 void frmConfigDev::stepBox(int k, bool up) {
     if (k >= 0 && k < BoxAutoOff) {
         const std::optional<SettingsRules::Stepped> stepped = SettingsRules::StepThreshold(
-            txtUsrDevSet[k]->text(), k, up, ConfigManager::CfgInt[CfgI::StepIndex],
+            txtUsrDevSet[k]->text(), k, up, ConfigManager::CfgInt()[CfgI::StepIndex],
             SettingsRules::DisplayUnit(DevCommands::OneUnit));
         if (!stepped) return;
         txtUsrDevSet[k]->setText(stepped->text);
-        ConfigManager::CfgSingle[k == 2 ? CfgS::Reference : k] = stepped->stored;
+        ConfigManager::CfgSingle()[k == 2 ? CfgS::Reference : k] = stepped->stored;
         emit Notices::get().thresholdsChanged();
         return;
     }

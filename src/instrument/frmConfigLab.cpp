@@ -119,14 +119,14 @@ frmConfigLab::frmConfigLab() {
 
 void frmConfigLab::Load() {
     placeFrame(3);
-    showTab(CfgDlgTab[1]);
+    showTab(CfgDlgTab()[1]);
     lblFormTitle->setText(QStringLiteral("Configuracion del Modo Lab"));
-    selectOption(aoptLabGraph, CfgInt[CfgI::LabGraph]);
-    selectOption(aoptLabTrace, CfgInt[CfgI::LabTrace]);
-    selectOption(aoptLabStore, CfgInt[CfgI::LabStorage]);
-    selectOption(aoptLabInc, CfgInt[CfgI::LabIncrement]);
+    selectOption(aoptLabGraph, CfgInt()[CfgI::LabGraph]);
+    selectOption(aoptLabTrace, CfgInt()[CfgI::LabTrace]);
+    selectOption(aoptLabStore, CfgInt()[CfgI::LabStorage]);
+    selectOption(aoptLabInc, CfgInt()[CfgI::LabIncrement]);
     // The boxes before the number: the number is the last word.
-    const SettingsRules::Grouping grouping = SettingsRules::GroupingShown(CfgInt[CfgI::LabGrouping]);
+    const SettingsRules::Grouping grouping = SettingsRules::GroupingShown(CfgInt()[CfgI::LabGrouping]);
     achkLabGroup[0]->setChecked(grouping.byInstrument);
     achkLabGroup[1]->setChecked(grouping.groupsOfN);
     txtLabGroup->setText(grouping.number);
@@ -136,7 +136,7 @@ void frmConfigLab::Load() {
 }
 
 void frmConfigLab::atabConfig_Click(int tab) {
-    CfgDlgTab[1] = static_cast<int16_t>(tab);
+    CfgDlgTab()[1] = static_cast<int16_t>(tab);
 }
 
 void frmConfigLab::imgTools_Click(int index) {
@@ -157,11 +157,11 @@ void frmConfigLab::txtLabGroup_Change() {
 }
 
 void frmConfigLab::xcmdOk_Click() {
-    CfgInt[CfgI::LabGraph] = selectedOption(aoptLabGraph, CfgInt[CfgI::LabGraph]);
-    CfgInt[CfgI::LabTrace] = selectedOption(aoptLabTrace, CfgInt[CfgI::LabTrace]);
-    CfgInt[CfgI::LabStorage] = selectedOption(aoptLabStore, CfgInt[CfgI::LabStorage]);
-    CfgInt[CfgI::LabIncrement] = selectedOption(aoptLabInc, CfgInt[CfgI::LabIncrement]);
-    CfgInt[CfgI::LabGrouping] = SettingsRules::GroupingStored(
+    CfgInt()[CfgI::LabGraph] = selectedOption(aoptLabGraph, CfgInt()[CfgI::LabGraph]);
+    CfgInt()[CfgI::LabTrace] = selectedOption(aoptLabTrace, CfgInt()[CfgI::LabTrace]);
+    CfgInt()[CfgI::LabStorage] = selectedOption(aoptLabStore, CfgInt()[CfgI::LabStorage]);
+    CfgInt()[CfgI::LabIncrement] = selectedOption(aoptLabInc, CfgInt()[CfgI::LabIncrement]);
+    CfgInt()[CfgI::LabGrouping] = SettingsRules::GroupingStored(
         achkLabGroup[0]->isChecked(), achkLabGroup[1]->isChecked(), txtLabGroup->text());
     ConfigManager::SetCfgBits(CfgS::LabOptions,
                               SettingsRules::WithWarnings(ConfigManager::CfgBits(CfgS::LabOptions),

@@ -96,7 +96,7 @@ QPixmap CouplePicture(QSize size) {
 
 QString NumberBoxLook() {
     return QStringLiteral("background-color: %1;")
-        .arg(Colors::FromBgr(ConfigManager::CfgColor[CfgC::LabValueBoxes]).name());
+        .arg(Colors::FromBgr(ConfigManager::CfgColor()[CfgC::LabValueBoxes]).name());
 }
 
 } // namespace
@@ -170,7 +170,7 @@ frmLabMode::frmLabMode() {
         QStringLiteral("QPushButton { background-color: %1; }").arg(Colors::FromBgr(0xB3BFC6).name());
     // Store, batch and close: the keys' captions are texts of the language.
     const auto button = [&](QPushButton*& b, int caption, double left) {
-        b = new QPushButton(LanguageManager::LangText[caption], this);
+        b = new QPushButton(LanguageManager::LangText()[caption], this);
         b->setStyleSheet(buttonLook);
         place(b, left, 2040, 1215, 495);
     };
@@ -210,7 +210,7 @@ frmLabMode::frmLabMode() {
     connect(TimerReadMeas, &QTimer::timeout, this, &frmLabMode::TimerReadMeas_Timer);
     resize(Twips::toPx(DesignWidth), Twips::toPx(CompactHeight));
     connect(&Notices::get(), &Notices::instrumentTakenOver, this, [this] {
-        if (LabWinState != WinState::NotLoaded) DoFusion();
+        if (LabWinState() != WinState::NotLoaded) DoFusion();
     });
 }
 
@@ -223,7 +223,7 @@ void frmLabMode::Load() {
     for (QPushButton* key : xcmdLabKey)
         key->setStyleSheet(QStringLiteral("QPushButton { background-color: #404040; color: white; }"));
     paintDisplay(LoadTop, LoadBottom);
-    LabWinState = WinState::Compact;
+    LabWinState() = WinState::Compact;
     SavedRects::Restore(*this, RectElement, DesignWidth, CompactHeight);
     for (int16_t i = 0; i < 6; ++i) {
         EditParActive(0, i);
@@ -236,7 +236,7 @@ void frmLabMode::Load() {
 
 void frmLabMode::Unload() {
     TimerReadMeas->stop();
-    LabWinState = WinState::NotLoaded;
+    LabWinState() = WinState::NotLoaded;
     SavedRects::Forget(RectElement);
 }
 
@@ -270,7 +270,7 @@ void frmLabMode::paintDisplay(int32_t top, int32_t bottom) {
 }
 
 void frmLabMode::Repaint() {
-    paintDisplay(ConfigManager::CfgColor[CfgC::LabGradient], 0xFFFFFF);
+    paintDisplay(ConfigManager::CfgColor()[CfgC::LabGradient], 0xFFFFFF);
     for (QLineEdit* box : txtModoLabSet) {
         box->setStyleSheet(NumberBoxLook());
         box->update();
@@ -338,18 +338,18 @@ void frmLabMode::setHeight(double height) {
 }
 
 void frmLabMode::imgMinMax_Click() {
-    if (LabWinState == WinState::Compact) {
+    if (LabWinState() == WinState::Compact) {
         setHeight(ExpandedHeight);
-        LabWinState = WinState::Open;
-    } else if (LabWinState == WinState::Open) {
+        LabWinState() = WinState::Open;
+    } else if (LabWinState() == WinState::Open) {
         setHeight(CompactHeight);
-        LabWinState = WinState::Compact;
+        LabWinState() = WinState::Compact;
     }
 }
 
 void frmLabMode::lblPar_Click(int index) {
     setHeight(ExpandedHeight);
-    LabWinState = WinState::Open;
+    LabWinState() = WinState::Open;
     if (index >= 0 && index < 4 && txtModoLabSet[static_cast<size_t>(index)]->isEnabled())
         txtModoLabSet[static_cast<size_t>(index)]->setFocus();
 }

@@ -105,8 +105,8 @@ QString ShownAfter(const QString& before, const QString& piece) {
 }
 
 void Tell(int text) {
-    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText[Txt::ReceiverTitle],
-                        LanguageManager::LangText[text]);
+    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText()[Txt::ReceiverTitle],
+                        LanguageManager::LangText()[text]);
 }
 
 } // namespace
@@ -166,13 +166,13 @@ frmTextTerminal::~frmTextTerminal() {
     if (loaded_) {
         // Gone without its unload: the port is handed back all the same.
         TextReception::Close();
-        TermWinState = WinState::NotLoaded;
+        TermWinState() = WinState::NotLoaded;
     }
 }
 
 void frmTextTerminal::Load() {
     setWindowIcon(QIcon());
-    TermWinState = WinState::Open;
+    TermWinState() = WinState::Open;
     loaded_ = true;
     SavedRects::Restore(*this, RectElement, DefaultWidth, DefaultHeight);
     imgClose->setPixmap(ImageLists::ReportCloseImage());
@@ -205,7 +205,7 @@ void frmTextTerminal::ShowLinkType() {
         if (self && self->loaded_) self->TimerForRecv->start();
     };
     TimerForRecv->start();
-    if (ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1) {
+    if (ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1) {
         aoptRecvPC->setChecked(true);
         aoptRecvPC_Click();
     } else {
@@ -219,7 +219,7 @@ void frmTextTerminal::Unload() {
     if (loaded_) DualComm::MSComm1().OnBytesArrived = nullptr;
     if (loaded_) TextReception::Close();
     loaded_ = false;
-    TermWinState = WinState::NotLoaded;
+    TermWinState() = WinState::NotLoaded;
     SavedRects::Forget(RectElement);
 }
 
@@ -278,7 +278,7 @@ void frmTextTerminal::dropOldest() {
 void frmTextTerminal::tellDropped() {
     if (droppedTold_) return;
     droppedTold_ = true;
-    General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[Txt::ReceiverTitle],
+    General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText()[Txt::ReceiverTitle],
                         LanguageManager::TextWith(Txt::ReceiverOlderDropped, {QString::number(KeptChars)}));
 }
 
@@ -288,9 +288,9 @@ void frmTextTerminal::markFormat(bool pcFormat) {
 }
 
 void frmTextTerminal::showPortState(bool failed) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     // The panel names the rate the port runs at, which a print-out at the other rate changes.
-    const bool pc = TextReception::PcRateInUse().value_or(ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1);
+    const bool pc = TextReception::PcRateInUse().value_or(ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1);
     lblPanel[0]->setText(failed ? TextReception::CurrentPort().Name() + QStringLiteral(": ") +
                                       t[Txt::ReceiverCannotBeOpened]
                                 : t[pc ? Txt::ReceiverPcFormat : Txt::ReceiverPaperFormat]);
@@ -299,7 +299,7 @@ void frmTextTerminal::showPortState(bool failed) {
 
 void frmTextTerminal::chooseFormat(bool pcFormat) {
     // The format and the flag the link reads are kept together.
-    ConfigManager::CfgInt[CfgI::ReceiverFormat] = pcFormat ? 1 : 0;
+    ConfigManager::CfgInt()[CfgI::ReceiverFormat] = pcFormat ? 1 : 0;
     DualComm::TermPcFormat = pcFormat;
     markFormat(pcFormat);
     bool failed = false;
@@ -321,7 +321,7 @@ void frmTextTerminal::TimerForRecv_Timer() {
         TimerForRecv->stop();
         return;
     }
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     QPointer<frmTextTerminal> self(this);
     QString before;
     bool portFailed = false;
@@ -333,14 +333,14 @@ void frmTextTerminal::TimerForRecv_Timer() {
     uint64_t changes = 0;
     events.started = [self, &before, &changes] {
         if (!self) return;
-        self->lblPanel[0]->setText(t[Txt::ReceiverReceiving]);
+        self->lblPanel[0]->setText(LanguageManager::LangText()[Txt::ReceiverReceiving]);
         DoEvents();
         if (!self) return;
         before = self->screenText_;
         changes = self->textChanges_;
     };
     const TextReception::Outcome outcome =
-        TextReception::Receive(ConfigManager::CfgInt[CfgI::ReceiverFormat] == 1, events);
+        TextReception::Receive(ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1, events);
     // The window may have been closed while the reception handled events; a reception the
     // program's end cancelled is not shown.
     if (!self || !outcome.received || outcome.cancelled) return;
@@ -360,26 +360,26 @@ void frmTextTerminal::TimerForRecv_Timer() {
 }
 
 std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QString& defaultName) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Save;
     request.title = t[title];
     request.filter = t[filter] + t[Txt::AllFilesFilter];
-    request.initDir = ConfigManager::CfgText[CfgT::DataFolder];
+    request.initDir = ConfigManager::CfgText()[CfgT::DataFolder];
     request.fileName = TextExport::ProposedFileName(defaultName, t[Txt::Printout]);
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     const QFileInfo file(chosen.fileName);
     if (!chosen.accepted || file.fileName().isEmpty()) return std::nullopt;
     QString folder = file.path();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    ConfigManager::CfgText[CfgT::DataFolder] = folder;
+    ConfigManager::CfgText()[CfgT::DataFolder] = folder;
     return folder + file.fileName();
 }
 
 bool frmTextTerminal::SaveText() {
     const QString text = screenText_;
     const TextExport::NameLine name =
-        TextExport::FindNameLine(text, LanguageManager::LangText[Txt::Printout]);
+        TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
     if (text.size() < TextExport::MinSaveLength) return false;
     const std::optional<QString> path =
         askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName);
@@ -392,7 +392,7 @@ bool frmTextTerminal::SaveText() {
 bool frmTextTerminal::ExportTextTable() {
     const QString text = screenText_;
     const TextExport::NameLine name =
-        TextExport::FindNameLine(text, LanguageManager::LangText[Txt::Printout]);
+        TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
     if (text.size() < TextExport::MinTableLength) return false;
     switch (TextExport::CheckTable(text, name)) {
     case TextExport::TableRefusal::NoNameLine:
@@ -418,7 +418,7 @@ bool frmTextTerminal::PrintText() {
     QPrinter printer(QPrinter::HighResolution);
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Printer;
-    request.title = LanguageManager::LangText[Txt::PrintAsText];
+    request.title = LanguageManager::LangText()[Txt::PrintAsText];
     request.printer = &printer;
     if (!CommonDialog::Show(request).accepted) return true; // cancelled: nothing printed
     printer.setColorMode(QPrinter::GrayScale);

@@ -188,8 +188,8 @@ void PollReception() {
     DualComm::BlueState = MSComm2().PortOpen() ? 1 : 0;
     emit notices.statusChanged();
     if (cut) {
-        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[TextCutTitle],
-                            LanguageManager::LangText[TextCut]);
+        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText()[TextCutTitle],
+                            LanguageManager::LangText()[TextCut]);
     }
     DualComm::Delay(500);
     if (MSComm2().PortOpen()) emit notices.bluetoothPolling(true);

@@ -195,12 +195,12 @@ void TransferParser::run() {
     const bool cutInFile = current >= 0 && !closed;
     if (cutInFile) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     if (excess) {
-        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[TextTransferTitle],
-                            LanguageManager::LangText[TextExcess]);
+        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText()[TextTransferTitle],
+                            LanguageManager::LangText()[TextExcess]);
     }
     // A transfer that stopped early (the instrument out of reach) is told: an empty or short list
     // alone does not say that files are missing.
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     if (score >= 1000 && files == 0) {
         General::ShowNotice(General::MessageKind::Warning, t[TextTransferTitle],
                             t[TextNoFileArrived] + QStringLiteral("\r\n") + t[TextSendAgain]);
@@ -249,7 +249,7 @@ void TransferParser::tag(const QString& t) {
         }
         break;
     case 'U':
-        if (c >= 'A' && c <= 'P') unitRecord(UnitManager::Units[c - 'A']);
+        if (c >= 'A' && c <= 'P') unitRecord(UnitManager::Units()[c - 'A']);
         break;
     case 'E':
         tagE(item);
@@ -390,7 +390,7 @@ void TransferParser::readUnitList() {
     for (int l = 0; l < ListLength; ++l) {
         const QString lead = NextToken(Amp());
         if (lead == QLatin1String(ListEnd)) return;
-        UnitManager::UnitDef& unit = UnitManager::ParamUnits[l];
+        UnitManager::UnitDef& unit = UnitManager::ParamUnits()[l];
         if (LeadingNumber(lead) == NoUnitLead) {
             unit.InUse = false;
         } else {
@@ -458,7 +458,7 @@ bool TransferParser::dataKeyword(const QString& upper) {
         if (const std::optional<int> n = FindName(
                 [] {
                     std::array<QString, 16> symbols;
-                    for (int u = 0; u < 16; ++u) symbols[u] = UnitManager::Units[u].Symbol;
+                    for (int u = 0; u < 16; ++u) symbols[u] = UnitManager::Units()[u].Symbol;
                     return symbols;
                 }(),
                 v)) {

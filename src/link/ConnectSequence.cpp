@@ -54,7 +54,7 @@ Outcome Cancelled(Display& display) {
 // word. It gives the reason the dialog showed, and what the user can do.
 void TellFailure(Failure why) {
     if (why == Failure::None || why == Failure::Bluetooth) return;
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     General::ShowNotice(General::MessageKind::Error, t[TextFailed],
                         t[static_cast<size_t>(ReasonText(why))] + QStringLiteral("\r\n") + t[TextTryAgain]);
 }

@@ -239,7 +239,7 @@ void ParseDeviceInfo() {
     BattLevel = b[40];
     OneUnit = b[41];
     TwoUnit = b[42];
-    UnitManager::CurUnit = OneUnit; // the display follows the instrument's unit
+    UnitManager::CurUnit() = OneUnit; // the display follows the instrument's unit
     if (b[43] == 255) {
         DevInfoBad = true;
         return;

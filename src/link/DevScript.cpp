@@ -225,7 +225,7 @@ Reply Read(MemoryAccess& memory, ReadPlan::Where where, int32_t address, int cou
 Fetched ReadLanguageText(MemoryAccess& memory, int32_t address) {
     const Reply table = Read(memory, ReadPlan::Far, address, 63);
     if (table.status == Status::Failed) return {DevValue(), Status::Failed};
-    const int language = LanguageManager::CurLanguage;
+    const int language = LanguageManager::CurLanguage();
     if (language < 0 || 2 * language + 2 > 63) return {DevValue(QString())};
     ByteReader r(table.bytes);
     r.skip(static_cast<size_t>(2 * language));
@@ -490,12 +490,12 @@ private:
 
     static UnitManager::UnitTable* UnitList(int group, uint8_t tag) {
         using namespace UnitManager;
-        if (group == 0 && tag == 0x83) return &LiveVarUnits;
-        if (group == 1 && tag == 0x80) return &Units;
-        if (group == 1 && tag == 0x81) return &Units2;
-        if (group == 1 && tag == 0x86) return &LiveVar2Units;
-        if (group == 2 && tag == 0x83) return &ParamUnits;
-        if (group == 3 && tag == 0x84) return &LabParUnits;
+        if (group == 0 && tag == 0x83) return &LiveVarUnits();
+        if (group == 1 && tag == 0x80) return &Units();
+        if (group == 1 && tag == 0x81) return &Units2();
+        if (group == 1 && tag == 0x86) return &LiveVar2Units();
+        if (group == 2 && tag == 0x83) return &ParamUnits();
+        if (group == 3 && tag == 0x84) return &LabParUnits();
         return nullptr;
     }
 
@@ -737,11 +737,11 @@ void ClearScript() {
         k.Name.clear();
         k.Code = -32768;
     }
-    ClearUnits(UnitManager::LiveVarUnits);
-    ClearUnits(UnitManager::Units);
-    ClearUnits(UnitManager::Units2);
-    ClearUnits(UnitManager::LiveVar2Units);
-    ClearUnits(UnitManager::ParamUnits);
+    ClearUnits(UnitManager::LiveVarUnits());
+    ClearUnits(UnitManager::Units());
+    ClearUnits(UnitManager::Units2());
+    ClearUnits(UnitManager::LiveVar2Units());
+    ClearUnits(UnitManager::ParamUnits());
 }
 
 void Reset() {

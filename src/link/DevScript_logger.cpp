@@ -85,8 +85,8 @@ public:
 private:
     QString text(int32_t done) const {
         const int32_t percent = total_ > 0 ? static_cast<int32_t>(int64_t{done} * 100 / total_) : 0;
-        return LanguageManager::LangText[Txt::ReadingFile] + "\r\n" +
-               LanguageManager::LangText[TextBytesRead] +
+        return LanguageManager::LangText()[Txt::ReadingFile] + "\r\n" +
+               LanguageManager::LangText()[TextBytesRead] +
                QStringLiteral(": %1 / %2 (%3%)").arg(done).arg(total_).arg(percent);
     }
 
@@ -95,9 +95,9 @@ private:
         General::MessageRequest notice;
         notice.kind = General::MessageKind::Wait;
         notice.title =
-            LanguageManager::LangText[Txt::Downloading] + ' ' + LanguageManager::LangText[Txt::File];
+            LanguageManager::LangText()[Txt::Downloading] + ' ' + LanguageManager::LangText()[Txt::File];
         notice.text = text(done);
-        notice.closeCaption = LanguageManager::LangText[Txt::Cancel];
+        notice.closeCaption = LanguageManager::LangText()[Txt::Cancel];
         // The notice may outlive the download in the message window's line; the flag outlives both.
         notice.onButton = [stop = stop_](uint8_t) { *stop = true; };
         id_ = General::OpenMessage(std::move(notice));
@@ -112,7 +112,7 @@ private:
 
 // The value of a measured word (and, in the two-word form, the word after it).
 float ValueOf(int32_t first, int32_t second, bool twoWords, uint8_t unit) {
-    const UnitManager::UnitDef& def = UnitManager::Units[unit];
+    const UnitManager::UnitDef& def = UnitManager::Units()[unit];
     if (twoWords) {
         const int64_t number = static_cast<int64_t>(first & 0x3FFF) * 65536 + second;
         const bool negative = first & 0x2000;
@@ -179,7 +179,7 @@ void FillDlogTable(std::span<const uint8_t> table) {
         e.Start = DevCommands::DlogBegin;
         e.DateText = DateTimeText(QDateTime(QDate::currentDate(), QTime(0, 0)));
         const bool logged = DevCommands::DlogSize > 0;
-        e.Name = LanguageManager::LangText[logged ? Txt::LoggedData : Txt::NoLoggedData];
+        e.Name = LanguageManager::LangText()[logged ? Txt::LoggedData : Txt::NoLoggedData];
         e.InUse = logged;
         DeviceFileCount = logged ? 1 : 0;
         return;
@@ -212,7 +212,7 @@ bool ReadDlogTable() {
     const int32_t length = std::min<int32_t>(DevCommands::DlogTable, DualComm::BufferSize);
     std::vector<uint8_t> table;
     if (length > 0 && !DevCommands::ReadEeprom(DevCommands::DlogBegin, length, table).ok()) {
-        const auto& t = LanguageManager::LangText;
+        const auto& t = LanguageManager::LangText();
         TellFailure(t[TextInstrumentFiles], t[TextDirReadFailed] + "\r\n" + t[TextConnectAgain]);
         return false;
     }
@@ -245,8 +245,8 @@ DlogDecoded DecodeDlogWords(const DlogWordReader& words) {
     using namespace GridShared;
     const bool twoWords = DevCommands::Enables & DevCommands::EnableTwoWords;
     const bool decimalsTag = DevCommands::Enables & DevCommands::EnableDecimalsTag;
-    UnitManager::DlogDecimals = 0;
-    UnitManager::DlogMaxDecimals = 0;
+    UnitManager::DlogDecimals() = 0;
+    UnitManager::DlogMaxDecimals() = 0;
 
     DlogDecoded out;
     int32_t count = words.size();
@@ -322,7 +322,7 @@ DlogDecoded DecodeDlogWords(const DlogWordReader& words) {
                 if (p == 0xFFFF) break;
                 if (kept && out.Scans.size() < static_cast<size_t>(MaxScans)) {
                     int32_t raw = p;
-                    out.Scans.push_back(UnitManager::RawToValue(raw, UnitManager::Units[unit]));
+                    out.Scans.push_back(UnitManager::RawToValue(raw, UnitManager::Units()[unit]));
                 } else {
                     out.Dropped = true;
                 }
@@ -353,9 +353,9 @@ DlogDecoded DecodeDlogWords(const DlogWordReader& words) {
             put(ItemParam, static_cast<float>(argument), w);
             if (w == TagLineParam && lineValues == 0 && !out.RowParam.empty()) out.RowParam.back() = argument;
             if (w == TagDecimals && decimalsTag && argument != TagTime && argument != TagDate) {
-                UnitManager::DlogDecimals = static_cast<int16_t>(argument & 15);
-                UnitManager::DlogMaxDecimals =
-                    std::max(UnitManager::DlogMaxDecimals, UnitManager::DlogDecimals);
+                UnitManager::DlogDecimals() = static_cast<int16_t>(argument & 15);
+                UnitManager::DlogMaxDecimals() =
+                    std::max(UnitManager::DlogMaxDecimals(), UnitManager::DlogDecimals());
             }
             i += 2;
         } else if ((w & 0xFFFF) == 0) {
@@ -412,8 +412,8 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
     // A slot that holds a file is never written over.
     if (fs.FileInfo.InUse) return {};
     FileInfoRec& e = DeviceDir[fileIndex];
-    UnitManager::DlogDecimals = 0;
-    UnitManager::DlogMaxDecimals = 0;
+    UnitManager::DlogDecimals() = 0;
+    UnitManager::DlogMaxDecimals() = 0;
 
     DlogDecoded file;
     bool cut = false;
@@ -431,10 +431,10 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
         if (e.Size <= 0) {
             General::MessageRequest ask;
             ask.kind = General::MessageKind::Warning;
-            ask.title = LanguageManager::LangText[Txt::FileSizeUnknown] + " (" + e.Name + ")";
-            ask.text = LanguageManager::LangText[Txt::FileSizeNotRecorded] + "\r\n" +
-                       LanguageManager::LangText[Txt::FileReadToEnd];
-            ask.closeCaption = LanguageManager::LangText[Txt::Continue];
+            ask.title = LanguageManager::LangText()[Txt::FileSizeUnknown] + " (" + e.Name + ")";
+            ask.text = LanguageManager::LangText()[Txt::FileSizeNotRecorded] + "\r\n" +
+                       LanguageManager::LangText()[Txt::FileReadToEnd];
+            ask.closeCaption = LanguageManager::LangText()[Txt::Continue];
             ask.wait = true;
             General::ShowMessage(ask);
             e.Size = std::abs(DevCommands::DlogSize - (e.Start & 0xFFFF));
@@ -457,15 +457,15 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
             if (read) file = DecodeDlogWords(DlogWordReader::FromBytes(bytes));
         }
         if (!read) {
-            const QString title = LanguageManager::LangText[Txt::Downloading] + " (" + name + ")";
+            const QString title = LanguageManager::LangText()[Txt::Downloading] + " (" + name + ")";
             if (stopped) {
-                TellFailure(title, LanguageManager::LangText[TextDownloadStopped]);
+                TellFailure(title, LanguageManager::LangText()[TextDownloadStopped]);
             } else if (!DualComm::Connected) {
-                TellFailure(title, LanguageManager::LangText[TextLinkLost1] + "\r\n" +
-                                       LanguageManager::LangText[TextLinkLost2]);
+                TellFailure(title, LanguageManager::LangText()[TextLinkLost1] + "\r\n" +
+                                       LanguageManager::LangText()[TextLinkLost2]);
             } else {
-                TellFailure(title, LanguageManager::LangText[TextFileReadFailed] + "\r\n" +
-                                       LanguageManager::LangText[TextNoFileOpened]);
+                TellFailure(title, LanguageManager::LangText()[TextFileReadFailed] + "\r\n" +
+                                       LanguageManager::LangText()[TextNoFileOpened]);
             }
             return {};
         }
@@ -473,9 +473,9 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
             // The stream runs to the end its entry gives without its closing word: what came over
             // the link is not the file the list names, and opening it would show a wrong file. A
             // stream that closes earlier is whole: a directory may give a file more room than it fills.
-            TellFailure(LanguageManager::LangText[Txt::Downloading] + " (" + name + ")",
-                        LanguageManager::LangText[Txt::FileDisagreesWithList] + "\r\n" +
-                            LanguageManager::LangText[TextNoFileOpened]);
+            TellFailure(LanguageManager::LangText()[Txt::Downloading] + " (" + name + ")",
+                        LanguageManager::LangText()[Txt::FileDisagreesWithList] + "\r\n" +
+                            LanguageManager::LangText()[TextNoFileOpened]);
             return {};
         }
         if (file.Closed) {
@@ -490,8 +490,8 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
     e.Downloaded = true;
     if (cut || file.Dropped) {
         General::ShowNotice(General::MessageKind::Notice,
-                            LanguageManager::LangText[Txt::Downloading] + " (" + e.Name + ")",
-                            LanguageManager::LangText[TextDropped]);
+                            LanguageManager::LangText()[Txt::Downloading] + " (" + e.Name + ")",
+                            LanguageManager::LangText()[TextDropped]);
     }
     DlogDownload done;
     done.Filled = true;

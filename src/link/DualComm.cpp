@@ -124,8 +124,8 @@ void ForgetEchoes() {
 void TellGarbled() {
     if (GarbledTold) return;
     GarbledTold = true;
-    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText[Txt::SerialLink],
-                        LanguageManager::LangText[Txt::EchoGarbled]);
+    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText()[Txt::SerialLink],
+                        LanguageManager::LangText()[Txt::EchoGarbled]);
 }
 
 // Swallows the echoes still owed before a reply is read: every byte sent comes back before the reply,
@@ -390,8 +390,8 @@ void Watch(SerialPortControl& port) {
     port.OnBytesDropped = [](qint64) {
         if (DroppedTold) return;
         DroppedTold = true;
-        General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::SerialLink],
-                            LanguageManager::LangText[Txt::SerialBytesDropped]);
+        General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText()[Txt::SerialLink],
+                            LanguageManager::LangText()[Txt::SerialBytesDropped]);
     };
 }
 

@@ -31,7 +31,7 @@ void Status(const QString& text) {
 }
 
 QString Text(int n) {
-    return LanguageManager::LangText[n];
+    return LanguageManager::LangText()[n];
 }
 
 // A step counts only when its exchanges went through and the link is still up: a USB read time-out

@@ -22,7 +22,7 @@ InstrumentModel CurrentModel() {
 }
 
 PanelTexts StatusPanelTexts() {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     PanelTexts panels;
     switch (DualComm::Transport) {
     case 0:

@@ -54,7 +54,7 @@ void SetBackend(std::shared_ptr<HidBackend> backend) {
 }
 
 bool FindDevice() {
-    if ((ConfigManager::CfgInt[CfgI::ConnectOptions] & 2) != 0 && DualComm::UsbKnown) return true;
+    if ((ConfigManager::CfgInt()[CfgI::ConnectOptions] & 2) != 0 && DualComm::UsbKnown) return true;
     DeviceDetected = false;
     const std::optional<HidDeviceInfo> found = Backend().find(VendorId, ProductId);
     if (!found) return false;
@@ -87,7 +87,7 @@ ReportStatus ReadReport(int32_t timeoutMs) {
         DualComm::Connected = false;
         emit Notices::get().instrumentLost();
         MessageBox::Show(ReadErrorText(), int(MessageBox::OKOnly) | int(MessageBox::Critical),
-                         LanguageManager::LangText[TextReadErrorTitle]);
+                         LanguageManager::LangText()[TextReadErrorTitle]);
         report.fill(0);
     } else if (received < 0) {
         // The device failed under the read (it was unplugged): the link ends as after a time-out,

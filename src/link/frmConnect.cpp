@@ -140,16 +140,16 @@ void frmConnect::Load() {
     ShowBar(0);
     CloseRequested = false;
     xcmdClose->setEnabled(true);
-    xcmdClose->setText(LanguageManager::LangText[ConnectSequence::TextClose]);
+    xcmdClose->setText(LanguageManager::LangText()[ConnectSequence::TextClose]);
 
     if (DualComm::Transport == LinkType::Usb || DualComm::Transport == LinkType::Serial) {
         lblConnect->setText(
-            LanguageManager::LangText[DualComm::Transport == LinkType::Usb ? ConnectSequence::TextUsb
-                                                                           : ConnectSequence::TextSerial]);
+            LanguageManager::LangText()[DualComm::Transport == LinkType::Usb ? ConnectSequence::TextUsb
+                                                                             : ConnectSequence::TextSerial]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[2]));
         emit Notices::get().upgradeFileCleared();
     } else {
-        lblConnect->setText(LanguageManager::LangText[ConnectSequence::TextBluetooth]);
+        lblConnect->setText(LanguageManager::LangText()[ConnectSequence::TextBluetooth]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[3]));
         lblPercent->setEnabled(false);
         lblPercent->hide();
@@ -185,11 +185,11 @@ void frmConnect::GetLevelStr() {
 }
 
 void frmConnect::ShowStatus(int text) {
-    lblConnect->setText(LanguageManager::LangText[static_cast<size_t>(text)]);
+    lblConnect->setText(LanguageManager::LangText()[static_cast<size_t>(text)]);
 }
 
 void frmConnect::ShowReason(int text) {
-    lblReason->setText(LanguageManager::LangText[static_cast<size_t>(text)]);
+    lblReason->setText(LanguageManager::LangText()[static_cast<size_t>(text)]);
 }
 
 void frmConnect::ShowBar(int value) {

@@ -26,7 +26,7 @@ std::vector<LanguageEntry> LanguageList(const LanguageSlotList& held) {
         if (std::any_of(list.begin(), list.end(),
                         [number](const LanguageEntry& e) { return e.number == number; }))
             continue;
-        list.push_back({number, LanguageManager::LangText[FirstLanguageName + number]});
+        list.push_back({number, LanguageManager::LangText()[FirstLanguageName + number]});
     }
     return list;
 }

@@ -239,7 +239,7 @@ void MDIMain::paintStatusBar() {
 
 void MDIMain::Load() {
     using ConfigManager::CfgInt;
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     // Every module starts from its start state: the tools panel on its first group and tabs, free
     // file slots, no graph. No data file has told its instrument or locked an extension yet.
     ResetAll();
@@ -273,7 +273,7 @@ void MDIMain::Load() {
         PlainLook::SetFilledBox(txtAlarm[k], Colors::FromBgr(0x1A2123), Qt::white, QColor(0xC0, 0xC0, 0xC0));
         PlainLook::SetTextColour(lblAlarm[k], Colors::FromBgr(LightFrame));
         shpAlarm[k]->setBorderColor(Qt::white);
-        lblColorAlarm[k]->setFillColor(Colors::FromBgr(ConfigManager::CfgColor[k]));
+        lblColorAlarm[k]->setFillColor(Colors::FromBgr(ConfigManager::CfgColor()[k]));
         lblColorAlarm[k]->raise();
     }
     layoutAlarmBoxes();
@@ -292,7 +292,7 @@ void MDIMain::Load() {
     }
     layoutStatusBar();
     // The Bluetooth port of the settings, and the status bar that names the link.
-    DualComm::BluePort = CfgInt[CfgI::BluetoothPort];
+    DualComm::BluePort = CfgInt()[CfgI::BluetoothPort];
     UpdateStatusBar();
     // The tool-bar icons sit just below the top of the strip.
     for (QLabel* icon : imgMainTools) icon->move(icon->x(), Twips::toPx(32));
@@ -318,7 +318,7 @@ void MDIMain::Load() {
         imgMainTools[k]->setPixmap(ImageLists::Overlay(imLstIcons[1], imLstIcons[k + 2]));
     // The RS-232 question above waits with the window open to the user, so these start values come
     // after it: the texts of missing values and mixed units, free file slots, the normal curve.
-    UnitManager::NoValueText = QStringLiteral("----- ");
+    UnitManager::NoValueText() = QStringLiteral("----- ");
     ShownStatistics::get().setMixedUnitsText(t[Txt::GridMixedUnits]);
     for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot)
         GridShared::FreeSlot(Workspace::get().slot(slot));
@@ -346,13 +346,13 @@ bool MDIMain::QueryUnload() {
         !frmGrid::ConfirmCloseFiles(Workspace::get(), frmGrid::OpenFileSlots(Workspace::get())))
         return true;
     // The report editor keeps the program open when the user keeps it open over unsaved content.
-    if (RptWinState == WinState::Open) {
+    if (RptWinState() == WinState::Open) {
         if (const QPointer<frmReport> report = Forms::find<frmReport>()) {
             report->unload();
             if (report && report->RptCloseCancel != 0) return true;
         }
     }
-    if (TermWinState == WinState::Open) {
+    if (TermWinState() == WinState::Open) {
         if (frmTextTerminal* terminal = Forms::find<frmTextTerminal>()) terminal->unload();
     }
     if (DualComm::Connected) {

@@ -113,7 +113,7 @@ bool MDIMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MDIMain::notice(const QString& title, int text) {
-    General::ShowNotice(General::MessageKind::Notice, title, LanguageManager::LangText[text]);
+    General::ShowNotice(General::MessageKind::Notice, title, LanguageManager::LangText()[text]);
 }
 
 void MDIMain::mnuFileDataOpen_Click() {
@@ -124,12 +124,12 @@ void MDIMain::OpenDataFile() {
     using namespace GridShared;
     using namespace DataFileCommands;
     Workspace& ws = Workspace::get();
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     CommonDialog::Request ask;
     ask.kind = CommonDialog::Kind::Open;
     ask.title = t[Txt::OpenDataFileTitle];
     ask.filter = OpenFilter();
-    ask.initDir = ConfigManager::CfgText[CfgT::DataFolder];
+    ask.initDir = ConfigManager::CfgText()[CfgT::DataFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(ask);
     const QString title = TitleOf(chosen.fileName);
     if (!chosen.accepted || title.isEmpty()) return;
@@ -140,7 +140,7 @@ void MDIMain::OpenDataFile() {
         return;
     }
     const QString folder = FolderOf(chosen.fileName);
-    ConfigManager::CfgText[CfgT::DataFolder] = folder;
+    ConfigManager::CfgText()[CfgT::DataFolder] = folder;
     // Five files open: the sixth is not opened, and the user is told why.
     if (FindFreeSlot(ws) == NoSlot) {
         General::ShowNotice(General::MessageKind::Refused, t[Txt::OpenDataFileTitle], t[Txt::FiveFilesOpen]);
@@ -148,7 +148,7 @@ void MDIMain::OpenDataFile() {
     }
     FileResult read;
     // The file brings its own unit table: the limits are kept in the display unit of the old one.
-    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit);
+    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit());
     const std::optional<UnitManager::UnitDef> shownBefore =
         shown ? std::optional<UnitManager::UnitDef>(*shown) : std::nullopt;
     const uint8_t slot = OpenInFreeSlot(ws, [&](FileSlot& free) {
@@ -186,7 +186,7 @@ void MDIMain::openToolsGroup(ToolsShared::ToolGroupId group) {
     const bool showsOther = open && open->shownGroup() != group;
     openWindow<frmTools>();
     if (showsOther)
-        notice(LanguageManager::LangText[ToolsShared::GroupTitleText(group)], Txt::ToolsOnOtherGroup);
+        notice(LanguageManager::LangText()[ToolsShared::GroupTitleText(group)], Txt::ToolsOnOtherGroup);
 }
 
 void MDIMain::mnuToolsDev_Click() {
@@ -206,7 +206,7 @@ void MDIMain::mnuToolsPlugIn_Click() {
 }
 
 void MDIMain::mnuWinLab_Click() {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     if (const int refusal = MainCommands::LabModeRefusal()) {
         notice(t[Txt::NotAvailable] + QStringLiteral(": ") + caption(mnuWinLab), refusal);
         return;
@@ -221,7 +221,7 @@ void MDIMain::mnuWinReport_Click() {
 }
 
 void MDIMain::mnuWinTerminal_Click() {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     if (const int refusal = MainCommands::TerminalRefusal()) {
         notice(t[Txt::NotAvailable] + QStringLiteral(": ") + t[Txt::ReceiverTitle], refusal);
         return;
@@ -231,9 +231,9 @@ void MDIMain::mnuWinTerminal_Click() {
 
 void MDIMain::mnuConfigSoft_Click() {
     const QPoint place = MainCommands::SettingsDialogPlacement(widthTwips(), heightTwips());
-    CfgDlgLeft = place.x();
-    CfgDlgTop = place.y();
-    CfgDlgTab.fill(0);
+    CfgDlgLeft() = place.x();
+    CfgDlgTop() = place.y();
+    CfgDlgTab().fill(0);
     openWindow<frmConfigSoft>();
 }
 
@@ -254,7 +254,7 @@ void MDIMain::mnuHelpDevInfo_Click() {
         openWindow<frmDevInfo>();
         return;
     }
-    notice(LanguageManager::LangText[Txt::NotAvailable] + QStringLiteral(": ") + caption(mnuHelpDevInfo),
+    notice(LanguageManager::LangText()[Txt::NotAvailable] + QStringLiteral(": ") + caption(mnuHelpDevInfo),
            Txt::DevInfoNeedsInstrument);
 }
 
@@ -271,7 +271,8 @@ void MDIMain::mnuHelpOpenManual_Click() {
     const QString path = QDir(folder).filePath(manual);
     auto tell = [title, path] {
         General::ShowNotice(General::MessageKind::Notice, title,
-                            LanguageManager::LangText[Txt::ManualCannotOpen] + QStringLiteral("\r\n") + path);
+                            LanguageManager::LangText()[Txt::ManualCannotOpen] + QStringLiteral("\r\n") +
+                                path);
     };
     if (!Shell::Open(manual, folder, tell)) tell();
 }
@@ -288,24 +289,24 @@ void MDIMain::imgMainTools_Click(int index) {
         mnuFileDataOpen_Click();
         break;
     case 2:
-        if (GridWinState != WinState::NotLoaded) {
+        if (GridWinState() != WinState::NotLoaded) {
             const uint8_t slot = Workspace::get().CurGridSlot;
             if (slot < GridShared::SlotCount && Workspace::get().slot(slot).FileInfo.InUse)
                 if (services_.saveDataFile) services_.saveDataFile();
         } else {
-            notice(LanguageManager::LangText[Txt::SaveDataFileTitle], Txt::NoDataFile);
+            notice(LanguageManager::LangText()[Txt::SaveDataFileTitle], Txt::NoDataFile);
         }
         break;
     case 3:
         openWindow<frmTools>();
         break;
     case 4:
-        if (RptWinState == WinState::Open) {
+        if (RptWinState() == WinState::Open) {
             if (frmReport* report = Forms::find<frmReport>()) report->bringToFront();
         } else {
             openWindow<frmReport>();
         }
-        if (ToolsWinState != WinState::NotLoaded) {
+        if (ToolsWinState() != WinState::NotLoaded) {
             ToolGroup = GroupReports;
             ToolGroupTab[GroupReports] = TabObject;
             Forms::get<frmTools>(Workspace::get(), Report::get())
@@ -318,7 +319,7 @@ void MDIMain::imgMainTools_Click(int index) {
     case 6:
         ToolGroup = GroupInstrument;
         ToolGroupTab[GroupInstrument] = TabFirmware;
-        if (ToolsWinState != WinState::NotLoaded)
+        if (ToolsWinState() != WinState::NotLoaded)
             Forms::get<frmTools>(Workspace::get(), Report::get())
                 ->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
         else
@@ -333,7 +334,7 @@ void MDIMain::trmAutoConnectUSB_Timer() {
     // Nothing starts before start-up has finished or while the link is busy: the tick may come
     // inside its waits.
     if (!started_ || LinkBusy::Busy()) return;
-    if (!(ConfigManager::CfgInt[CfgI::ConnectOptions] & 1)) return;
+    if (!(ConfigManager::CfgInt()[CfgI::ConnectOptions] & 1)) return;
     const bool present = services_.findDevice && services_.findDevice();
     if (present && !DualComm::Connected && DualComm::AutoConnectArmed) {
         if (services_.openConnectDialog) services_.openConnectDialog();

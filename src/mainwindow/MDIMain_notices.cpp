@@ -92,7 +92,7 @@ void MDIMain::takeOverInstrument() {
     ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
     ToolsShared::ToolGroupTab[ToolsShared::GroupInstrument] =
         DevScript::DeviceFileCount > 0 ? ToolsShared::TabFileList : ToolsShared::TabConfiguration;
-    if (ToolsWinState != WinState::NotLoaded) {
+    if (ToolsWinState() != WinState::NotLoaded) {
         if (frmTools* tools = Forms::find<frmTools>()) {
             tools->LoadTabContainer(ToolsShared::ToolGroup,
                                     ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
@@ -132,7 +132,7 @@ void MDIMain::newReportFromData(bool graph, bool cells) {
     // A new report from the standard template, with the panel on its report page when it is open.
     const QPointer<frmReport> report(Forms::get<frmReport>(Workspace::get(), Report::get()));
     Report::get().RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
-    if (ToolsWinState != WinState::NotLoaded) {
+    if (ToolsWinState() != WinState::NotLoaded) {
         ToolsShared::ToolGroup = ToolsShared::GroupReports;
         ToolsShared::ToolGroupTab[ToolsShared::GroupReports] = ToolsShared::TabObject;
         Forms::get<frmTools>(Workspace::get(), Report::get())

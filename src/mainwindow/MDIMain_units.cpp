@@ -50,8 +50,8 @@ void MDIMain::txtAlarm_LostFocus(int k) {
                                                         : 0;
     if (refusal) {
         txtAlarm[k]->setText(limits.text(k));
-        General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[TextAlarmLimits],
-                            LanguageManager::LangText[refusal]);
+        General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText()[TextAlarmLimits],
+                            LanguageManager::LangText()[refusal]);
         return;
     }
     limits.set(k, edit.value);
@@ -64,8 +64,8 @@ void MDIMain::txtAlarm_LostFocus(int k) {
 void MDIMain::DoFusion() {
     const QSignalBlocker quiet(scmbUnit);
     scmbUnit->clear();
-    for (int i = 0; i <= 15 && UnitManager::Units[i].InUse; ++i)
-        scmbUnit->addItem(UnitManager::Units[i].Name);
+    for (int i = 0; i <= 15 && UnitManager::Units()[i].InUse; ++i)
+        scmbUnit->addItem(UnitManager::Units()[i].Name);
     if (scmbUnit->count() > 0) scmbUnit->setCurrentIndex(0);
     // The instrument's unit is selected when it is one of the first eight listed.
     const uint8_t unit = DevCommands::OneUnit;
@@ -75,8 +75,8 @@ void MDIMain::DoFusion() {
 void MDIMain::scmbUnit_Click(int entry) {
     const UnitManager::UnitDef* chosen = UnitManager::UnitAt(entry - 1);
     if (!chosen) return;
-    const UnitManager::UnitDef* old = UnitManager::UnitAt(UnitManager::CurUnit);
-    UnitManager::CurUnit = static_cast<uint8_t>(entry - 1);
+    const UnitManager::UnitDef* old = UnitManager::UnitAt(UnitManager::CurUnit());
+    UnitManager::CurUnit() = static_cast<uint8_t>(entry - 1);
     // Red marks a unit that takes part in no conversion.
     scmbUnit->setColours(chosen->ConvId > 253 ? Qt::red : Qt::white, Qt::black, Qt::white);
     // A display unit the instrument gave out of the table's range has nothing to convert from.
@@ -89,7 +89,7 @@ void MDIMain::scmbUnit_Click(int entry) {
 
     // The statistics shown follow, as numbers: the boxes and labels show them again.
     ShownStatistics::get().convertTo(*chosen);
-    if (ToolsWinState == WinState::Open) {
+    if (ToolsWinState() == WinState::Open) {
         frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         if (Workspace::get().OpenGridCount != 0)
             if (frmGrid* grid = Forms::find<frmGrid>()) grid->RefreshGridTab(false);

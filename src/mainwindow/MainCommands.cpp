@@ -24,7 +24,7 @@ int TerminalRefusal() {
 }
 
 int16_t ManualLanguage() {
-    const int16_t current = LanguageManager::CurLanguage;
+    const int16_t current = LanguageManager::CurLanguage();
     if (DualComm::Connected && (ConfigManager::CfgBits(CfgS::Options) & 0x8000) &&
         DevCommands::Lang != current)
         return DevCommands::Lang;

@@ -60,7 +60,7 @@ StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth, int room) {
 
 void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     using namespace ConfigManager;
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     General::MessageRequest ask;
     ask.kind = General::MessageKind::Error | General::MessageKind::ExtraButton;
     ask.extraCaption = t[Txt::SerialUseUsbButton];
@@ -84,27 +84,27 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     notice.kind = General::MessageKind::Notice;
     notice.closeCaption = t[Txt::Ok];
     if (found) {
-        CfgInt[CfgI::SerialPort] = DualComm::ComPort;
+        CfgInt()[CfgI::SerialPort] = DualComm::ComPort;
         notice.title = t[Txt::SerialPortTitle];
         notice.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
     } else {
         DualComm::ComPort = 0;
         DualComm::Transport = LinkType::Usb;
-        CfgInt[CfgI::SerialPort] = 0;
+        CfgInt()[CfgI::SerialPort] = 0;
         notice.title = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
         notice.text = t[Txt::SerialNoPort];
     }
     show(notice);
-    CfgInt[CfgI::LinkType] = DualComm::Transport;
+    CfgInt()[CfgI::LinkType] = DualComm::Transport;
 }
 
 bool UnknownLinkFallBack(const Messenger& show) {
     using namespace ConfigManager;
-    const int16_t named = CfgInt[CfgI::LinkType];
+    const int16_t named = CfgInt()[CfgI::LinkType];
     if (named == LinkType::Usb || named == LinkType::Serial || named == LinkType::Bluetooth) return false;
-    CfgInt[CfgI::LinkType] = LinkType::Usb;
+    CfgInt()[CfgI::LinkType] = LinkType::Usb;
     DualComm::Transport = LinkType::Usb;
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     General::MessageRequest notice;
     notice.kind = General::MessageKind::Notice;
     notice.closeCaption = t[Txt::Ok];

@@ -44,7 +44,7 @@ QPoint frmAbout::Placement(int mainWidth, int mainHeight) {
 }
 
 QString frmAbout::InfoText() {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     return t[Txt::AboutPurpose] + QStringLiteral("\r\n") + t[Txt::AboutWhatItDoes] +
            QStringLiteral("\r\n\r\n") + t[Txt::ToolsVersion] + QStringLiteral(": Tarnovista ") +
            QString::fromLatin1(ProgramVersion) + QStringLiteral(" - 15/8/2019");
@@ -58,7 +58,7 @@ void frmAbout::Load() {
     const int pictureHeight = 1800;
     placeTwips(imgAbout, 0, 0, WindowWidth, pictureHeight);
     imgAbout->setPixmap(ImageLists::AboutImage(imgAbout->size()));
-    lblCaption->setText(LanguageManager::LangText[Txt::AboutName]);
+    lblCaption->setText(LanguageManager::LangText()[Txt::AboutName]);
     // The caption as wide and tall as its text, below the program's name that the picture draws in its
     // upper half, starting where the name starts unless it would reach past the designed right edge.
     lblCaption->ensurePolished();
@@ -71,5 +71,5 @@ void frmAbout::Load() {
                captionHeight);
     lblCaption->raise();
     lblInfo->setText(InfoText());
-    xcmdClose->setText(LanguageManager::LangText[Txt::Close]);
+    xcmdClose->setText(LanguageManager::LangText()[Txt::Close]);
 }

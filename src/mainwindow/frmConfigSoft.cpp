@@ -286,11 +286,11 @@ void frmConfigSoft::buildGraphTab() {
 }
 
 void frmConfigSoft::Load() {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     // The shared frame at the shared position; the texts; the last tab shown.
     placeFrame(1);
     MainTexts::ApplyConfigSoftTexts(*this);
-    showTab(CfgDlgTab[0]);
+    showTab(CfgDlgTab()[0]);
     // Lists.
     scmbCom->clear();
     for (int port = 1; port <= 4; ++port) scmbCom->addItem(t[Txt::Port] + QStringLiteral(" %1").arg(port));
@@ -299,15 +299,15 @@ void frmConfigSoft::Load() {
         scmbEditStep->addItem(QString::fromLatin1(step));
     // Colours.
     for (int k = 0; k < 4; ++k) {
-        setLabelColor(lblAlarmColor[k], CfgColor[ConfigSoftRules::ColorElements[k]]);
-        setLabelColor(lblMiscColor[k], CfgColor[ConfigSoftRules::ColorElements[4 + k]]);
+        setLabelColor(lblAlarmColor[k], CfgColor()[ConfigSoftRules::ColorElements[k]]);
+        setLabelColor(lblMiscColor[k], CfgColor()[ConfigSoftRules::ColorElements[4 + k]]);
     }
     // The languages of the slots, the one in use selected; the step.
     scmbLang->clear();
-    for (const ConfigSoftRules::LanguageEntry& entry : ConfigSoftRules::LanguageList(CfgLangList))
+    for (const ConfigSoftRules::LanguageEntry& entry : ConfigSoftRules::LanguageList(CfgLangList()))
         scmbLang->addItem(entry.name, entry.number);
-    scmbLang->setCurrentIndex(scmbLang->findData(LanguageManager::CurLanguage));
-    selectPosition(scmbEditStep, CfgInt[CfgI::StepIndex]);
+    scmbLang->setCurrentIndex(scmbLang->findData(LanguageManager::CurLanguage()));
+    selectPosition(scmbEditStep, CfgInt()[CfgI::StepIndex]);
     // The link. A port above 5 is no RS-232 port this dialog offers: the dialog shows USB.
     int16_t shownLink = DualComm::Transport;
     if (DualComm::ComPort <= 5) {
@@ -323,26 +323,26 @@ void frmConfigSoft::Load() {
         setLinkEnables(shownLink);
     }
     // Graph, grid and CSV options.
-    checkOption(aoptCellShowCols, CfgInt[CfgI::PlotDirection]);
-    achkCellSplitBatch->setChecked(CfgInt[CfgI::DataSeparation] & 1);
-    achkCellSplitID->setChecked(CfgInt[CfgI::DataSeparation] & 2);
-    checkOption(aoptColAxis, CfgInt[CfgI::ColumnLabels]);
-    checkOption(aoptRowAxis, CfgInt[CfgI::RowLabels]);
-    checkOption(aoptCellComment, CfgInt[CfgI::CommentMark]);
-    checkOption(aoptCellImage, CfgInt[CfgI::PictureMark]);
-    aoptCellAlarmColor[CfgInt[CfgI::OutOfRangeMark] != 0 ? 1 : 0]->setChecked(true);
-    achkCellEditEnable->setChecked(CfgInt[CfgI::GridEditing] == 1);
+    checkOption(aoptCellShowCols, CfgInt()[CfgI::PlotDirection]);
+    achkCellSplitBatch->setChecked(CfgInt()[CfgI::DataSeparation] & 1);
+    achkCellSplitID->setChecked(CfgInt()[CfgI::DataSeparation] & 2);
+    checkOption(aoptColAxis, CfgInt()[CfgI::ColumnLabels]);
+    checkOption(aoptRowAxis, CfgInt()[CfgI::RowLabels]);
+    checkOption(aoptCellComment, CfgInt()[CfgI::CommentMark]);
+    checkOption(aoptCellImage, CfgInt()[CfgI::PictureMark]);
+    aoptCellAlarmColor[CfgInt()[CfgI::OutOfRangeMark] != 0 ? 1 : 0]->setChecked(true);
+    achkCellEditEnable->setChecked(CfgInt()[CfgI::GridEditing] == 1);
     scmbCsvSep->clear();
     scmbCsvSep->addItem(QStringLiteral("; - ") + t[Txt::Spreadsheets]);
     scmbCsvSep->addItem(QStringLiteral(", - ") + t[Txt::Standard]);
-    selectPosition(scmbCsvSep, CfgInt[CfgI::CsvSeparator]);
-    achkCsvTitle->setChecked(CfgInt[CfgI::CsvTitleLine] == 1);
-    achkCsvScans->setChecked(CfgInt[CfgI::CsvScans] == 1);
+    selectPosition(scmbCsvSep, CfgInt()[CfgI::CsvSeparator]);
+    achkCsvTitle->setChecked(CfgInt()[CfgI::CsvTitleLine] == 1);
+    achkCsvScans->setChecked(CfgInt()[CfgI::CsvScans] == 1);
     const int32_t options = CfgBits(CfgS::Options);
     achkStoScript->setChecked(options & 0x2000);
     achkDevLang->setChecked(options & 0x8000);
-    achkSmartCheck->setChecked(CfgInt[CfgI::ConnectOptions] & 2);
-    achkAutoCheck->setChecked(CfgInt[CfgI::ConnectOptions] & 1);
+    achkSmartCheck->setChecked(CfgInt()[CfgI::ConnectOptions] & 2);
+    achkAutoCheck->setChecked(CfgInt()[CfgI::ConnectOptions] & 1);
     // Only the program's own settings are offered: not the other settings dialogs, nor the
     // instrument's language (its bit passes through OK unchanged).
     for (int k : {1, 2, 3, 4}) {
@@ -354,7 +354,7 @@ void frmConfigSoft::Load() {
 }
 
 void frmConfigSoft::atabConfig_Click(int tab) {
-    CfgDlgTab[0] = static_cast<int16_t>(tab);
+    CfgDlgTab()[0] = static_cast<int16_t>(tab);
 }
 
 void frmConfigSoft::setLinkEnables(int option) {
@@ -406,15 +406,15 @@ void frmConfigSoft::imgTools_Click(int index) {
 }
 
 void frmConfigSoft::xcmdChgLang_Click() {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Open;
     request.title = t[TextAddLanguageTitle];
     request.filter = t[Txt::SetLanguageFilter] + t[Txt::AllFilesFilter];
-    request.initDir = CfgText[CfgT::DataFolder];
+    request.initDir = CfgText()[CfgT::DataFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;
-    const auto tell = [](int text) {
+    const auto tell = [&t](int text) {
         General::MessageRequest message;
         message.kind = General::MessageKind::Notice;
         message.title = t[TextAddLanguageTitle];
@@ -430,7 +430,7 @@ void frmConfigSoft::xcmdChgLang_Click() {
         return;
     }
     // The slots as OK will find them, with the languages added since the dialog opened.
-    ConfigSoftRules::LanguageSlotList held = CfgLangList;
+    ConfigSoftRules::LanguageSlotList held = CfgLangList();
     for (int k = 0; k < scmbLang->count(); ++k) {
         const auto pending = static_cast<int16_t>(scmbLang->itemData(k).toInt());
         const ConfigSoftRules::SlotChoice choice = ConfigSoftRules::SlotForLanguage(held, pending);
@@ -450,7 +450,7 @@ void frmConfigSoft::xcmdChgLang_Click() {
     const QString target = ProgramFolder() + QLatin1Char('/') + LanguageManager::LanguageFileName(*number);
     if (!Files::WriteFileAtomically(target, bytes)) return;
     if (choice.kind == ConfigSoftRules::SlotChoice::Free) {
-        scmbLang->addItem(LanguageManager::LangText[Txt::LanguageNames + *number], *number);
+        scmbLang->addItem(LanguageManager::LangText()[Txt::LanguageNames + *number], *number);
         scmbLang->showPopup();
     }
 }
@@ -458,27 +458,27 @@ void frmConfigSoft::xcmdChgLang_Click() {
 void frmConfigSoft::storeOptions() {
     // Colours.
     for (int k = 0; k < 4; ++k) {
-        CfgColor[ConfigSoftRules::ColorElements[k]] = LabelColor(lblAlarmColor[k]);
-        CfgColor[ConfigSoftRules::ColorElements[4 + k]] = LabelColor(lblMiscColor[k]);
+        CfgColor()[ConfigSoftRules::ColorElements[k]] = LabelColor(lblAlarmColor[k]);
+        CfgColor()[ConfigSoftRules::ColorElements[4 + k]] = LabelColor(lblMiscColor[k]);
     }
     // Graph and grid options.
-    CfgInt[CfgI::PlotDirection] = checkedOption(aoptCellShowCols, CfgInt[CfgI::PlotDirection]);
-    CfgInt[CfgI::DataSeparation] = static_cast<int16_t>((achkCellSplitBatch->isChecked() ? 1 : 0) +
-                                                        (achkCellSplitID->isChecked() ? 2 : 0));
-    CfgInt[CfgI::ColumnLabels] = checkedOption(aoptColAxis, CfgInt[CfgI::ColumnLabels]);
-    CfgInt[CfgI::RowLabels] = checkedOption(aoptRowAxis, CfgInt[CfgI::RowLabels]);
-    CfgInt[CfgI::CommentMark] = checkedOption(aoptCellComment, CfgInt[CfgI::CommentMark]);
-    CfgInt[CfgI::PictureMark] = checkedOption(aoptCellImage, CfgInt[CfgI::PictureMark]);
-    CfgInt[CfgI::OutOfRangeMark] = checkedOption(aoptCellAlarmColor, CfgInt[CfgI::OutOfRangeMark]);
-    CfgInt[CfgI::GridEditing] = achkCellEditEnable->isChecked() ? 1 : 0;
+    CfgInt()[CfgI::PlotDirection] = checkedOption(aoptCellShowCols, CfgInt()[CfgI::PlotDirection]);
+    CfgInt()[CfgI::DataSeparation] = static_cast<int16_t>((achkCellSplitBatch->isChecked() ? 1 : 0) +
+                                                          (achkCellSplitID->isChecked() ? 2 : 0));
+    CfgInt()[CfgI::ColumnLabels] = checkedOption(aoptColAxis, CfgInt()[CfgI::ColumnLabels]);
+    CfgInt()[CfgI::RowLabels] = checkedOption(aoptRowAxis, CfgInt()[CfgI::RowLabels]);
+    CfgInt()[CfgI::CommentMark] = checkedOption(aoptCellComment, CfgInt()[CfgI::CommentMark]);
+    CfgInt()[CfgI::PictureMark] = checkedOption(aoptCellImage, CfgInt()[CfgI::PictureMark]);
+    CfgInt()[CfgI::OutOfRangeMark] = checkedOption(aoptCellAlarmColor, CfgInt()[CfgI::OutOfRangeMark]);
+    CfgInt()[CfgI::GridEditing] = achkCellEditEnable->isChecked() ? 1 : 0;
     // Step and ports.
-    CfgInt[CfgI::StepIndex] = position(scmbEditStep);
+    CfgInt()[CfgI::StepIndex] = position(scmbEditStep);
     DualComm::ComPort = position(scmbCom);
     if (const auto port = ConfigSoftRules::BluetoothPortOf(txtBluecom->text())) DualComm::BluePort = *port;
     // The link option chosen, and the connection check boxes.
     if (aoptComGroup->checkedId() >= 0) DualComm::Transport = static_cast<int16_t>(aoptComGroup->checkedId());
-    CfgInt[CfgI::ConnectOptions] =
-        static_cast<int16_t>((CfgInt[CfgI::ConnectOptions] & ~3) | (achkAutoCheck->isChecked() ? 1 : 0) |
+    CfgInt()[CfgI::ConnectOptions] =
+        static_cast<int16_t>((CfgInt()[CfgI::ConnectOptions] & ~3) | (achkAutoCheck->isChecked() ? 1 : 0) |
                              (achkSmartCheck->isChecked() ? 2 : 0));
 }
 
@@ -486,25 +486,25 @@ void frmConfigSoft::storeLanguage() {
     // Languages added while the dialog was open take their free slots.
     for (int k = 0; k < scmbLang->count(); ++k) {
         const auto number = static_cast<int16_t>(scmbLang->itemData(k).toInt());
-        const ConfigSoftRules::SlotChoice choice = ConfigSoftRules::SlotForLanguage(CfgLangList, number);
+        const ConfigSoftRules::SlotChoice choice = ConfigSoftRules::SlotForLanguage(CfgLangList(), number);
         if (choice.kind == ConfigSoftRules::SlotChoice::Free)
-            CfgLangList[choice.slot] = static_cast<uint8_t>(number);
+            CfgLangList()[choice.slot] = static_cast<uint8_t>(number);
     }
     const int entry = scmbLang->currentIndex();
-    LanguageManager::CurLanguage = entry >= 0 ? static_cast<int16_t>(scmbLang->itemData(entry).toInt()) : 0;
-    if (LanguageManager::CurLanguage == CfgInt[CfgI::Language]) return;
-    CfgInt[CfgI::Language] = LanguageManager::CurLanguage;
+    LanguageManager::CurLanguage() = entry >= 0 ? static_cast<int16_t>(scmbLang->itemData(entry).toInt()) : 0;
+    if (LanguageManager::CurLanguage() == CfgInt()[CfgI::Language]) return;
+    CfgInt()[CfgI::Language] = LanguageManager::CurLanguage();
     const MDIMain::Services services = mainServices();
     if (services.loadLanguage) services.loadLanguage();
     MainTexts::ApplyMainTexts();
-    if (GridWinState != WinState::NotLoaded) {
+    if (GridWinState() != WinState::NotLoaded) {
         GridTexts::ApplyGridTexts();
         // The status row is written in the language of the moment: it is written again.
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->UpdateStatusBar();
     }
-    if (ToolsWinState != WinState::NotLoaded) ToolsTexts::ApplyToolsTexts();
-    if (RptWinState != WinState::NotLoaded) ReportTexts::ApplyReportTexts();
-    if (TermWinState != WinState::NotLoaded) InstrumentTexts::ApplyTerminalTexts();
+    if (ToolsWinState() != WinState::NotLoaded) ToolsTexts::ApplyToolsTexts();
+    if (RptWinState() != WinState::NotLoaded) ReportTexts::ApplyReportTexts();
+    if (TermWinState() != WinState::NotLoaded) InstrumentTexts::ApplyTerminalTexts();
 }
 
 void frmConfigSoft::openLink() {
@@ -525,27 +525,27 @@ void frmConfigSoft::openLink() {
     switch (DualComm::Transport) {
     case 0:
     case 1:
-        CfgInt[CfgI::LinkType] = DualComm::Transport;
-        CfgInt[CfgI::SerialPort] = DualComm::ComPort;
+        CfgInt()[CfgI::LinkType] = DualComm::Transport;
+        CfgInt()[CfgI::SerialPort] = DualComm::ComPort;
         closeBluetooth();
         if (DualComm::Transport == LinkType::Usb) closeSerial();
         break;
     case 2: {
-        const int16_t keptPort = CfgInt[CfgI::BluetoothPort];
+        const int16_t keptPort = CfgInt()[CfgI::BluetoothPort];
         closeSerial();
         if (services.openBluePort && services.openBluePort(PortSettings)) {
-            CfgInt[CfgI::LinkType] = 2;
-            CfgInt[CfgI::BluetoothPort] = DualComm::BluePort;
+            CfgInt()[CfgI::LinkType] = 2;
+            CfgInt()[CfgI::BluetoothPort] = DualComm::BluePort;
             DualComm::BlueState = 1;
             if (main) main->tmrBlue->start();
         } else {
-            MessageBox::Show(LanguageManager::LangText[Txt::InvalidComUsbDefault], MessageBox::Exclamation,
-                             LanguageManager::LangText[Txt::ErrorWord]);
+            MessageBox::Show(LanguageManager::LangText()[Txt::InvalidComUsbDefault], MessageBox::Exclamation,
+                             LanguageManager::LangText()[Txt::ErrorWord]);
             // USB for this run; the Bluetooth port stays the one the settings name.
             DualComm::BluePort = keptPort;
             DualComm::Transport = LinkType::Usb;
-            CfgInt[CfgI::LinkType] = 0;
-            CfgInt[CfgI::SerialPort] = DualComm::ComPort;
+            CfgInt()[CfgI::LinkType] = 0;
+            CfgInt()[CfgI::SerialPort] = DualComm::ComPort;
             closeBluetooth();
         }
         break;
@@ -565,7 +565,7 @@ void frmConfigSoft::checkSerialPort() {
         found = services.openSerialPort(PortSettings);
     }
     // This run's link only: the settings keep what the user chose.
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     General::MessageRequest message;
     message.kind = General::MessageKind::Notice;
     message.closeCaption = t[Txt::Ok];
@@ -589,26 +589,26 @@ void frmConfigSoft::xcmdOk_Click() {
     options = achkStoScript->isChecked() ? (options | 0x2000) : (options & ~0x2000);
     options = achkDevLang->isChecked() ? (options | 0x8000) : (options & ~0x8000);
     SetCfgBits(CfgS::Options, options);
-    CfgInt[CfgI::CsvSeparator] = position(scmbCsvSep);
-    CfgInt[CfgI::CsvTitleLine] = achkCsvTitle->isChecked() ? 1 : 0;
-    CfgInt[CfgI::CsvScans] = achkCsvScans->isChecked() ? 1 : 0;
+    CfgInt()[CfgI::CsvSeparator] = position(scmbCsvSep);
+    CfgInt()[CfgI::CsvTitleLine] = achkCsvTitle->isChecked() ? 1 : 0;
+    CfgInt()[CfgI::CsvScans] = achkCsvScans->isChecked() ? 1 : 0;
     // The open windows take the colours.
-    if (GridWinState != WinState::NotLoaded) {
+    if (GridWinState() != WinState::NotLoaded) {
         if (frmGrid* grid = Forms::find<frmGrid>()) {
             grid->Repaint();
             grid->RepaintGrid();
         }
     }
-    if (LabWinState != WinState::NotLoaded) {
+    if (LabWinState() != WinState::NotLoaded) {
         if (frmLabMode* lab = Forms::find<frmLabMode>()) lab->Repaint();
     }
-    if (ToolsWinState != WinState::NotLoaded) {
+    if (ToolsWinState() != WinState::NotLoaded) {
         if (frmTools* tools = Forms::find<frmTools>()) tools->Repaint();
     }
     openLink();
     checkSerialPort();
     // An open text receiver follows the link.
-    if (TermWinState != WinState::NotLoaded) {
+    if (TermWinState() != WinState::NotLoaded) {
         if (frmTextTerminal* receiver = Forms::find<frmTextTerminal>()) receiver->ShowLinkType();
     }
     // Every file is shown again with the new settings.

@@ -81,7 +81,7 @@ void ApplyConfigSoftTexts(frmConfigSoft& w) {
     });
     // The tabs' captions.
     for (int k = 0; k < 4; ++k)
-        w.atabConfig->setTabText(k, QString(LanguageManager::LangText[Txt::SetColours + k])
+        w.atabConfig->setTabText(k, QString(LanguageManager::LangText()[Txt::SetColours + k])
                                         .replace(QLatin1Char('&'), QStringLiteral("&&")));
 }
 

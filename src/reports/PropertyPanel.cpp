@@ -13,7 +13,7 @@ namespace PropertyPanel {
 
 namespace {
 QString Lang(int n) {
-    return LanguageManager::LangText[n];
+    return LanguageManager::LangText()[n];
 }
 
 constexpr int32_t Black = 0;

@@ -95,7 +95,7 @@ std::array<bool, MaxSlot + 1> Report::CopyKeptObjects(int16_t seedPage) {
 }
 
 QString Report::WindowTitle() const {
-    const QString& name = LanguageManager::LangText[Txt::ReportEditor];
+    const QString& name = LanguageManager::LangText()[Txt::ReportEditor];
     return RptFileTitle.isEmpty() ? name : name + QStringLiteral(" : ") + RptFileTitle;
 }
 

@@ -54,11 +54,11 @@ ChartAlarms ReadChartAlarms(bool lowChecked, bool highChecked) {
     using ConfigManager::CfgColor;
     using ConfigManager::CfgSingle;
     ChartAlarms a;
-    a.hi = CfgSingle[CfgS::HighAlarm];
-    a.lo = CfgSingle[CfgS::LowAlarm];
-    a.normalColor = CfgColor[CfgC::Normal];
-    a.highColor = highChecked ? CfgColor[CfgC::HighAlarm] : CfgColor[CfgC::Normal];
-    a.lowColor = lowChecked ? CfgColor[CfgC::LowAlarm] : CfgColor[CfgC::Normal];
+    a.hi = CfgSingle()[CfgS::HighAlarm];
+    a.lo = CfgSingle()[CfgS::LowAlarm];
+    a.normalColor = CfgColor()[CfgC::Normal];
+    a.highColor = highChecked ? CfgColor()[CfgC::HighAlarm] : CfgColor()[CfgC::Normal];
+    a.lowColor = lowChecked ? CfgColor()[CfgC::LowAlarm] : CfgColor()[CfgC::Normal];
     return a;
 }
 

@@ -15,7 +15,7 @@ namespace ReportContent {
 namespace {
 
 QString Lang(int n) {
-    return LanguageManager::LangText[n];
+    return LanguageManager::LangText()[n];
 }
 
 QString ScanLabel() {

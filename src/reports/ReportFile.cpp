@@ -835,7 +835,7 @@ void Apply(Report& rpt, Parsed& in, const QString& folder, QStringList* tooLarge
 }
 
 void Tell(const QString& text) {
-    General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::ReportEditor], text);
+    General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText()[Txt::ReportEditor], text);
 }
 
 bool SamePath(const QString& a, const QString& b) {
@@ -1055,7 +1055,7 @@ QStringList WritePastedPictures(Report& rpt, const QString& folder) {
 } // namespace ReportFile
 
 bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     QString lost;
     // Characters the file's code page lacks would be saved as "?": asked before anything is
     // written, once, naming them; a cancel leaves the report unsaved and the files as they were.
@@ -1106,7 +1106,7 @@ bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
 }
 
 bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     const QFileInfo info(path);
     QFile file;
     // Reading never creates a file: a missing one is reported like an unreadable one.

@@ -69,7 +69,7 @@ void SetCreationDefaults(RptObject& r, int16_t kind, int16_t index, const QImage
     r.Kind = kind;
     r.Left = 15;
     r.Top = 15;
-    r.Name = LanguageManager::LangText[NameText(kind)] + QLatin1Char(' ') + QString::number(index);
+    r.Name = LanguageManager::LangText()[NameText(kind)] + QLatin1Char(' ') + QString::number(index);
     const QString arial = QStringLiteral("Arial");
     switch (kind) {
     case KindText:
@@ -150,7 +150,7 @@ int32_t GroupColor(int group) {
 }
 
 QString ToolTipWithGroup(const RptObject& r) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     const QString group = r.Group != 0 ? QString(QChar(64 + r.Group)) : t[Txt::PropNoGroup];
     return r.Name + QStringLiteral(" - ") + t[Txt::PropColourByGroup] + QStringLiteral(": ") + group;
 }

@@ -183,14 +183,14 @@ void frmReport::buildPage() {
 
 void frmReport::Load() {
     rpt_.RptSaved = true;
-    RptWinState = WinState::Open;
+    RptWinState() = WinState::Open;
     // A fresh editor holds an untitled report: a save asks for its name, whatever was open before.
     rpt_.RptFileTitle.clear();
     rpt_.RptFolder.clear();
     SavedRects::Restore(*this, RectElement, DesignWidth, DesignHeight);
     // Without a place of its own kept, the editor opens right of the tools panel (at the panel's
     // corner, 4000 twips wide), where it does not hide the property page.
-    const auto& rects = ConfigManager::CfgWinRect;
+    const auto& rects = ConfigManager::CfgWinRect();
     if (!(rects[RectElement + 2] > 0 && rects[RectElement + 3] > 0))
         setRectTwips(QRectF(rects[CfgR::ToolsLeft] + ToolsPanelWidth, rects[CfgR::ToolsTop], DesignWidth,
                             DesignHeight));
@@ -239,7 +239,7 @@ void frmReport::Load() {
 }
 
 bool frmReport::askToGoOn(int title, int text) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     General::MessageRequest ask;
     ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
     ask.title = t[title];
@@ -257,19 +257,19 @@ bool frmReport::askDiscard() const {
 }
 
 bool frmReport::QueryUnload() {
-    if (RptWinState != WinState::Open) return false;
+    if (RptWinState() != WinState::Open) return false;
     // A close that a signal asked for (the session ending) asks nobody: the user may be gone.
     if (rpt_.HasContent() && !rpt_.RptSaved && !QuitSignals::Closing()) {
         RptCloseCancel = 1;
         if (!askDiscard()) return true;
     }
     RptCloseCancel = 0;
-    RptWinState = WinState::NotLoaded;
+    RptWinState() = WinState::NotLoaded;
     return false;
 }
 
 void frmReport::Unload() {
-    RptWinState = WinState::NotLoaded;
+    RptWinState() = WinState::NotLoaded;
     // The closed report's name goes with it.
     rpt_.RptFileTitle.clear();
     rpt_.RptFolder.clear();

@@ -131,7 +131,7 @@ void frmReport::RptClickObject(int Button, float X, float Y) {
     if (Button == 1) {
         r->GrabX = ReportEdit::To16(X);
         r->GrabY = ReportEdit::To16(Y);
-        if (ToolsWinState != WinState::NotLoaded)
+        if (ToolsWinState() != WinState::NotLoaded)
             emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
     } else if (Button == 2) {
         mnuReportPopUpInNext->setChecked((r->Flags & FlagKeep) != 0);
@@ -143,7 +143,7 @@ void frmReport::RptClickObject(int Button, float X, float Y) {
             caption = 392;
         else if (RptSelKind == KindLineX || RptSelKind == KindLineY || RptSelKind == KindBox)
             enabled = false;
-        mnuReportPopUpPasteData->setText(LanguageManager::LangText[caption]);
+        mnuReportPopUpPasteData->setText(LanguageManager::LangText()[caption]);
         mnuReportPopUpPasteData->setEnabled(enabled);
         PopupMenu::Show(mnuReportPopUp);
     }
@@ -236,7 +236,7 @@ void frmReport::MSHGridRpt_DblClick(int16_t Index) {
     // the editor or its grid may be gone when it is answered.
     if (flow.dropped > 0) {
         const QPointer<frmReport> self(this);
-        const auto& t = LanguageManager::LangText;
+        const auto& t = LanguageManager::LangText();
         General::MessageRequest ask;
         ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
         ask.title = t[Txt::PleaseConfirm];

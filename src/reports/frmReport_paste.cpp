@@ -81,8 +81,8 @@ void frmReport::RptPaste(bool ToGroup) {
     // A graph draws only the points of a graph copy, never copied cells: asked to take cells, it
     // and every object of its group stay as they were, and the user is told what it takes.
     if (kind == KindGraph && copy.CopySource.Kind != KindGraph) {
-        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[TextPasteData],
-                            LanguageManager::LangText[TextGraphTakesGraphData]);
+        General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText()[TextPasteData],
+                            LanguageManager::LangText()[TextGraphTakesGraphData]);
         return;
     }
     CellSource source{Forms::find<frmGrid>(), DevScript::ScanLabel()};

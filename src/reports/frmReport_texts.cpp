@@ -16,7 +16,7 @@ namespace ReportTexts {
 
 namespace {
 void ApplyEditorTexts(frmReport& w) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     w.lblFormTitle->setText(w.rpt_.WindowTitle());
     const std::pair<QWidget*, int> tips[] = {
         {w.xcmdPageNext, 375}, {w.xcmdPagePrev, 376}, {w.xcmdPageFirst, 377}, {w.xcmdPageLast, 378},
@@ -42,7 +42,7 @@ void ApplyEditorTexts(frmReport& w) {
 }
 
 void ApplyMenuTexts(frmReport& w) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     // Texts from a language file are plain words: "&" is shown, not taken as a shortcut mark.
     auto plain = [](QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); };
     const std::pair<QAction*, int> entries[] = {

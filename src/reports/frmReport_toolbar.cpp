@@ -47,18 +47,18 @@ std::optional<ChosenFile> Choose(const QString& path) {
 }
 
 CommonDialog::Request FileDialog(CommonDialog::Kind kind) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     CommonDialog::Request request;
     request.kind = kind;
     request.filter = t[Txt::ReportFilterWithData] + QStringLiteral(";;") + t[Txt::ReportFilterLayouts] +
                      QStringLiteral(";;") + t[Txt::AllFilesFilter];
-    request.initDir = ConfigManager::CfgText[CfgT::ReportFolder];
+    request.initDir = ConfigManager::CfgText()[CfgT::ReportFolder];
     return request;
 }
 
 void Tell(int text) {
-    General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText[Txt::ReportEditor],
-                        LanguageManager::LangText[text]);
+    General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText()[Txt::ReportEditor],
+                        LanguageManager::LangText()[text]);
 }
 } // namespace
 
@@ -143,7 +143,7 @@ void frmReport::openReport() {
     const auto file = Choose(answer.fileName);
     if (!file || (file->ext != QLatin1String("RPD") && file->ext != QLatin1String("RPT"))) return;
     if (!rpt_.RptLoadFile(file->folder + file->title, file->ext == QLatin1String("RPT"))) return;
-    ConfigManager::CfgText[CfgT::ReportFolder] = file->folder;
+    ConfigManager::CfgText()[CfgT::ReportFolder] = file->folder;
     rpt_.RptFileTitle = file->title;
     rpt_.RptFolder = file->folder;
     setTitle();
@@ -167,7 +167,7 @@ void frmReport::saveReport(bool askName) {
     // The report takes the new name only once a file of that name was written: a save that failed
     // or was cancelled leaves the report named after the file it came from.
     if (rpt_.RptSaveFile(file->folder + file->title, file->ext == QLatin1String("RPT"))) {
-        ConfigManager::CfgText[CfgT::ReportFolder] = file->folder;
+        ConfigManager::CfgText()[CfgT::ReportFolder] = file->folder;
         rpt_.RptFileTitle = file->title;
         rpt_.RptFolder = file->folder;
     } // else it told why

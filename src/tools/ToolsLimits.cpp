@@ -19,18 +19,18 @@ LimitEdit EditLimit(int k, const QString& typed, const UnitManager::UnitDef* uni
     static const UnitManager::UnitDef none; // not in use: every text gives no value
     LimitEdit edit;
     const QString trimmed = typed.trimmed();
-    if (!trimmed.isEmpty() && trimmed != UnitManager::NoValueText.trimmed() &&
+    if (!trimmed.isEmpty() && trimmed != UnitManager::NoValueText().trimmed() &&
         !UnitManager::IsTypedNumber(trimmed)) {
         edit.refused = true;
         return edit;
     }
     edit.shown = UnitManager::NormalizeValueText(typed, unit ? *unit : none, false);
     const auto number =
-        edit.shown == UnitManager::NoValueText ? std::nullopt : Basic::LocaleTextToNumber(edit.shown);
+        edit.shown == UnitManager::NoValueText() ? std::nullopt : Basic::LocaleTextToNumber(edit.shown);
     if (number) {
         edit.value = static_cast<float>(*number);
     } else {
-        edit.shown = UnitManager::NoValueText;
+        edit.shown = UnitManager::NoValueText();
         edit.value = NotSet(k);
     }
     return edit;
@@ -40,8 +40,8 @@ LimitEdit StepLimit(int k, const QString& shown, bool up, int stepSetting, const
     const QString trimmed = shown.trimmed();
     const auto number = Basic::LocaleTextToNumber(trimmed);
     if (!number) {
-        if (trimmed.isEmpty() || trimmed == UnitManager::NoValueText.trimmed())
-            return {UnitManager::NoValueText, NotSet(k)};
+        if (trimmed.isEmpty() || trimmed == UnitManager::NoValueText().trimmed())
+            return {UnitManager::NoValueText(), NotSet(k)};
         return {{}, 0, true};
     }
     const double step = std::pow(10.0, stepSetting - 3);

@@ -47,8 +47,8 @@ QString rawText(const DevScript::DevValue& value, const UnitManager::UnitDef& un
 InstrumentFacts LinkedInstrument() {
     InstrumentFacts f;
     f.oneUnit = DevCommands::OneUnit;
-    f.units = UnitManager::Units;
-    f.ownUnits = UnitManager::LiveVar2Units;
+    f.units = UnitManager::Units();
+    f.ownUnits = UnitManager::LiveVar2Units();
     f.lowAlarm = cell(1, 18);
     f.highAlarm = cell(1, 17);
     f.reference = cell(1, 19);
@@ -65,11 +65,11 @@ InstrumentFacts LinkedInstrument() {
 QString AutoOffText(int32_t ticks, int32_t tickScale) {
     if (tickScale == 0) return NoRowText;
     const double minutes = std::floor(static_cast<double>(ticks) / (60.0 * tickScale / 100.0));
-    return QString::number(minutes, 'f', 0) + QLatin1Char(' ') + LanguageManager::LangText[TextMinutes];
+    return QString::number(minutes, 'f', 0) + QLatin1Char(' ') + LanguageManager::LangText()[TextMinutes];
 }
 
 DevConfigView ComposeDevConfig(const InstrumentFacts& f) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     DevConfigView view;
     const bool unitKnown = f.oneUnit < f.units.size();
     const UnitManager::UnitDef* unit = unitKnown ? &f.units[f.oneUnit] : nullptr;
@@ -83,9 +83,9 @@ DevConfigView ComposeDevConfig(const InstrumentFacts& f) {
             view.values[static_cast<size_t>(row)] = unit ? rawText(*value, *unit) : NoRowText;
     }
     // A variable without a value shows no value, as the unit texts do, not its marker number.
-    view.values[4] = holdsNoValue(f.autoOff) ? UnitManager::NoValueText
+    view.values[4] = holdsNoValue(f.autoOff) ? UnitManager::NoValueText()
                                              : AutoOffText(number(f.autoOff), number(f.tickScale));
-    view.values[5] = holdsNoValue(f.keyboard) ? UnitManager::NoValueText : DevScript::ValueText(f.keyboard);
+    view.values[5] = holdsNoValue(f.keyboard) ? UnitManager::NoValueText() : DevScript::ValueText(f.keyboard);
     view.values[6] = f.hasClock ? t[f.monthFirst ? TextMonthFirst : TextDayFirst] : t[TextNoClock];
 
     // Up to seven instrument-specific values, absent ones taking no row; the sixteenth is never shown.

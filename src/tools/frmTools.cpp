@@ -176,7 +176,7 @@ void frmTools::setFrontPage(int number) {
 }
 
 void frmTools::Unload() {
-    ToolsWinState = WinState::NotLoaded;
+    ToolsWinState() = WinState::NotLoaded;
     SavedRects::Forget(RectElement);
 }
 
@@ -206,10 +206,10 @@ void frmTools::LoadTabs() {
 void frmTools::ShowGroupTexts() {
     const uint8_t group = shownGroup_;
     if (group > 4) return;
-    lblFormTitle->setText(LanguageManager::LangText[ToolsShared::GroupTitleText(group)]);
+    lblFormTitle->setText(LanguageManager::LangText()[ToolsShared::GroupTitleText(group)]);
     const int count = std::min(static_cast<int>(ToolsShared::TabCount(group)), atabTools->count());
     for (int tab = 0; tab < count; ++tab)
-        atabTools->setTabText(tab, LanguageManager::LangText[ToolsShared::TabCaptionText(group, tab)]);
+        atabTools->setTabText(tab, LanguageManager::LangText()[ToolsShared::TabCaptionText(group, tab)]);
 }
 
 void frmTools::LoadTabContainer(uint8_t group, int16_t tab) {
@@ -237,24 +237,24 @@ void frmTools::imgTools_Click(int index) {
 }
 
 void frmTools::imgResize_Click() {
-    if (ToolsWinState == WinState::Open) {
+    if (ToolsWinState() == WinState::Open) {
         imgResize->setPixmap(framePicture(Unroll));
         const QRectF r = rectTwips();
         setContentSizeTwips(PanelWidth, RolledHeight);
         setRectTwips(QRectF(r.left(), r.top(), PanelWidth, RolledHeight));
-        ToolsWinState = WinState::RolledUp;
-    } else if (ToolsWinState == WinState::RolledUp) {
+        ToolsWinState() = WinState::RolledUp;
+    } else if (ToolsWinState() == WinState::RolledUp) {
         imgResize->setPixmap(framePicture(RollUp));
         // An unrolled panel always comes back at the top left of the main window's area.
         setContentSizeTwips(PanelWidth, OpenHeight);
         setRectTwips(QRectF(0, 0, PanelWidth, OpenHeight));
-        ToolsWinState = WinState::Open;
+        ToolsWinState() = WinState::Open;
     }
 }
 
 void frmTools::imgClose_Click() {
     if (DeferWhileWaiting(this, [this] { imgClose_Click(); })) return;
-    ToolsWinState = WinState::NotLoaded;
+    ToolsWinState() = WinState::NotLoaded;
     atabTools->hide();
     unload();
 }
@@ -282,10 +282,10 @@ void frmTools::Command2_Click() {
 
 void frmTools::Repaint() {
     using ConfigManager::CfgColor;
-    for (int k = 0; k < 4; ++k) setTextColor(lblColorMark[k], Colors::FromBgr(CfgColor[k]));
+    for (int k = 0; k < 4; ++k) setTextColor(lblColorMark[k], Colors::FromBgr(CfgColor()[k]));
     setTextColor(lblColorMark[4], Qt::black);
-    setBackColor(lblNormal, Colors::FromBgr(CfgColor[CfgC::Normal]));
-    for (QLabel* box : lblStatData) setBackColor(box, Colors::FromBgr(CfgColor[CfgC::StatisticsBoxes]));
+    setBackColor(lblNormal, Colors::FromBgr(CfgColor()[CfgC::Normal]));
+    for (QLabel* box : lblStatData) setBackColor(box, Colors::FromBgr(CfgColor()[CfgC::StatisticsBoxes]));
     // The zone table cell by cell, column 1 then column 2; the total row keeps its colour.
     for (int col = 1; col <= 2; ++col)
         for (int row = 1; row <= 6; ++row) {
@@ -294,10 +294,10 @@ void frmTools::Repaint() {
                 item = new QTableWidgetItem;
                 MSHGridErrors->setItem(row, col, item);
             }
-            item->setBackground(Colors::FromBgr(CfgColor[ZoneColor[row - 1]]));
+            item->setBackground(Colors::FromBgr(CfgColor()[ZoneColor[row - 1]]));
         }
     for (int series = 1; series <= 6; ++series)
-        MSChartErrors->setColumnColor(series, Colors::FromBgr(CfgColor[ZoneColor[series - 1]]));
+        MSChartErrors->setColumnColor(series, Colors::FromBgr(CfgColor()[ZoneColor[series - 1]]));
 }
 
 void frmTools::dragTo(const QPointF& at, Qt::MouseButtons buttons) {
@@ -371,7 +371,7 @@ bool frmTools::eventFilter(QObject* watched, QEvent* event) {
     if (watched == imgResize && mouse) {
         if (press)
             imgResize->setPixmap(
-                framePicture(ToolsWinState == WinState::RolledUp ? UnrollPressed : RollUpPressed));
+                framePicture(ToolsWinState() == WinState::RolledUp ? UnrollPressed : RollUpPressed));
         if (clicked(imgResize)) imgResize_Click();
         return true;
     }

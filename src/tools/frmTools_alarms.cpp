@@ -51,12 +51,12 @@ constexpr AlarmCell AlarmCells[] = {{0, LowAlarmTag}, {1, HighAlarmTag}};
 
 // The display unit's record, null when it indexes none.
 const UnitManager::UnitDef* displayUnit() {
-    return UnitManager::UnitAt(UnitManager::CurUnit);
+    return UnitManager::UnitAt(UnitManager::CurUnit());
 }
 
 // The display unit as a conversion target from the instrument's unit: null while they are the same.
 const UnitManager::UnitDef* otherDisplayUnit() {
-    return UnitManager::CurUnit == DevCommands::OneUnit ? nullptr : displayUnit();
+    return UnitManager::CurUnit() == DevCommands::OneUnit ? nullptr : displayUnit();
 }
 
 // A cell of the instrument's description that holds a number it can read and write.
@@ -71,8 +71,8 @@ bool inFarMemory(uint8_t tag) {
 }
 
 void tellFailure(int text) {
-    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText[TextAlarmLimits],
-                        LanguageManager::LangText[text]);
+    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText()[TextAlarmLimits],
+                        LanguageManager::LangText()[text]);
 }
 
 // Whether an edit of limit k may be stored; a refused one is told and the box shows the limit again.
@@ -81,8 +81,8 @@ bool editAccepted(int k, const ToolsLimits::LimitEdit& edit) {
                      : AlarmLimits::get().crosses(k, edit.value) ? TextLimitsCrossed
                                                                  : 0;
     if (text == 0) return true;
-    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText[TextAlarmLimits],
-                        LanguageManager::LangText[text]);
+    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText()[TextAlarmLimits],
+                        LanguageManager::LangText()[text]);
     return false;
 }
 
@@ -165,18 +165,18 @@ void frmTools::achkAlarm_Click(int k) {
 void frmTools::lblColorMark_Click(int k) {
     // The reference's mark shows no zone.
     if (k < 0 || k > 3) return;
-    const auto color = ToolsPages::PickColor(ConfigManager::CfgColor[k]);
+    const auto color = ToolsPages::PickColor(ConfigManager::CfgColor()[k]);
     if (!color) return;
-    ConfigManager::CfgColor[k] = *color;
+    ConfigManager::CfgColor()[k] = *color;
     Repaint();
     ZoneRefresh(ws_);
 }
 
 void frmTools::lblNormal_Click() {
-    const auto color = ToolsPages::PickColor(ConfigManager::CfgColor[NormalColor]);
+    const auto color = ToolsPages::PickColor(ConfigManager::CfgColor()[NormalColor]);
     if (!color) return;
     // Grid and graph take the colour when they are next drawn.
-    ConfigManager::CfgColor[NormalColor] = *color;
+    ConfigManager::CfgColor()[NormalColor] = *color;
     Repaint();
 }
 
@@ -189,14 +189,14 @@ void frmTools::txtAlarm_LostFocus(int k) {
 
 void frmTools::xcmdAlarmUp_Click(int k) {
     if (k < 0 || k > 4) return;
-    storeLimit(k, ToolsLimits::StepLimit(k, txtAlarm[k]->text(), true, ConfigManager::CfgInt[CfgI::StepIndex],
-                                         displayUnit()));
+    storeLimit(k, ToolsLimits::StepLimit(k, txtAlarm[k]->text(), true,
+                                         ConfigManager::CfgInt()[CfgI::StepIndex], displayUnit()));
 }
 
 void frmTools::xcmdAlarmDn_Click(int k) {
     if (k < 0 || k > 4) return;
     storeLimit(k, ToolsLimits::StepLimit(k, txtAlarm[k]->text(), false,
-                                         ConfigManager::CfgInt[CfgI::StepIndex], displayUnit()));
+                                         ConfigManager::CfgInt()[CfgI::StepIndex], displayUnit()));
 }
 
 void frmTools::xcmdGetDevAlarms_Click() {

@@ -44,7 +44,7 @@ void setTableText(QTableWidget* table, int row, int col, const QString& text) {
 // The data window's grid of the current slot while it shows a file, else null.
 FlexGrid* currentGrid(const Workspace& ws) {
     using namespace GridShared;
-    if (GridWinState == WinState::NotLoaded || ws.OpenGridCount == 0 || ws.CurGridSlot >= SlotCount)
+    if (GridWinState() == WinState::NotLoaded || ws.OpenGridCount == 0 || ws.CurGridSlot >= SlotCount)
         return nullptr;
     frmGrid* grid = Forms::find<frmGrid>();
     return grid ? grid->MSHGridMain[ws.CurGridSlot] : nullptr;
@@ -171,9 +171,9 @@ void frmTools::MSHGridErrors_MouseDown(int button, int row, int col) {
     // Rows 4 and 5 show the alarm zones, whose colours the alarms page sets; row 7 is the total.
     if (button != 1 || col < 1 || col > 2 || row < 1 || row > 6 || row == 4 || row == 5) return;
     const int slot = row <= 3 ? row + 14 : 18;
-    const auto color = ToolsPages::PickColor(ConfigManager::CfgColor[slot]);
+    const auto color = ToolsPages::PickColor(ConfigManager::CfgColor()[slot]);
     if (!color) return;
-    ConfigManager::CfgColor[slot] = *color;
+    ConfigManager::CfgColor()[slot] = *color;
     for (int c = 1; c <= 2; ++c) {
         if (!MSHGridErrors->item(row, c)) setTableText(MSHGridErrors, row, c, QString());
         MSHGridErrors->item(row, c)->setBackground(Colors::FromBgr(*color));

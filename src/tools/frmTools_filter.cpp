@@ -96,7 +96,7 @@ void frmTools::xcmdDoFilter_Click() {
     const int32_t filter = ConfigManager::CfgBits(FilterWord);
     const uint8_t slot = ws_.CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
-    if (filter <= 0 || GridWinState == WinState::NotLoaded || !grid || ws_.OpenGridCount == 0 ||
+    if (filter <= 0 || GridWinState() == WinState::NotLoaded || !grid || ws_.OpenGridCount == 0 ||
         slot >= SlotCount)
         return;
     FlexGrid* g = grid->MSHGridMain[slot];
@@ -119,7 +119,7 @@ void frmTools::xcmdUndoFilter_Click() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
     frmGrid* grid = Forms::find<frmGrid>();
-    if (GridWinState == WinState::NotLoaded || !grid || slot >= GridShared::SlotCount) return;
+    if (GridWinState() == WinState::NotLoaded || !grid || slot >= GridShared::SlotCount) return;
     const auto count = static_cast<int32_t>(ws_.slot(slot).Cells.size());
     for (int32_t i = 0; i < count; ++i) SetCellHidden(ws_.slot(slot), i, false);
     grid->RefreshGridTab(false);

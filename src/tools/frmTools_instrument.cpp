@@ -44,7 +44,7 @@ constexpr int TextConnectAgain = Txt::DownloadConnectAgain;
 constexpr int TextFiveFilesOpen = Txt::FiveFilesOpen;
 
 void TellListedFileUnreachable() {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     General::ShowNotice(General::MessageKind::Refused, t[TextInstrumentFiles],
                         t[TextNotConnected] + QStringLiteral("\r\n") + t[TextConnectAgain]);
 }
@@ -108,7 +108,7 @@ void frmTools::showClockButton(bool enabled) {
     xcmdSetClock->setEnabled(enabled);
     // A disabled button says nothing by itself: over Bluetooth its tip gives the reason.
     xcmdSetClock->setToolTip(DualComm::Transport == LinkType::Bluetooth
-                                 ? LanguageManager::LangText[Txt::ConnectWhyBluetooth]
+                                 ? LanguageManager::LangText()[Txt::ConnectWhyBluetooth]
                                  : QString());
 }
 
@@ -120,7 +120,7 @@ void frmTools::InstrumentLost() {
 void frmTools::showFileListLine(int text) {
     lstFiles->clear();
     auto* item = new QTreeWidgetItem(lstFiles);
-    item->setText(0, LanguageManager::LangText[text]);
+    item->setText(0, LanguageManager::LangText()[text]);
     item->setFirstColumnSpanned(true);
     fitFileColumns();
 }
@@ -230,7 +230,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
         return NoSlot;
     }
     if (FindFreeSlot(ws_) == NoSlot) {
-        const auto& t = LanguageManager::LangText;
+        const auto& t = LanguageManager::LangText();
         General::ShowNotice(General::MessageKind::Refused, t[TextInstrumentFiles], t[TextFiveFilesOpen]);
         return NoSlot;
     }
@@ -251,7 +251,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
 void frmTools::xcmdSetClock_Click() {
     if (DualComm::Transport == LinkType::Bluetooth) {
         // The Bluetooth link only listens: the user is told why the clock stays as it is.
-        const auto& t = LanguageManager::LangText;
+        const auto& t = LanguageManager::LangText();
         General::ShowNotice(General::MessageKind::Refused, t[Txt::ToolsSetClock],
                             t[Txt::ConnectWhyBluetooth]);
         return;

@@ -43,7 +43,7 @@ private:
 // Chosen while the editor is closed, it is kept for the editor's next load.
 void Changed(Report& rpt) {
     rpt.RptSaved = false;
-    if (RptWinState == WinState::NotLoaded) rpt.RptPageSetupChosen = true;
+    if (RptWinState() == WinState::NotLoaded) rpt.RptPageSetupChosen = true;
 }
 void SetMargin(Report& rpt, int index, float value) {
     if (PageSetup::Margin(rpt, index) != value) Changed(rpt);
@@ -71,7 +71,7 @@ void frmTools::SetTextColor(QLineEdit* box, bool red) {
 }
 
 void frmTools::buildPageSetup(QWidget* page) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     for (int k = 0; k < 5; ++k) {
         lblPageConfig[k] = new QLabel(page);
         lblPageConfig[k]->setTextFormat(Qt::PlainText);

@@ -131,7 +131,7 @@ void RecomposeInfo(frmTools& w, RptObject& r) {
     const frmTools::RptSelection sel = Sel(w);
     r.Caption = ReportContent::ComposeInfo(
         w.report_, w.ws_, r, sel.index, ReportContent::CurrentInfoInputs(sel.page, w.report_.RptPageCount));
-    if (RptWinState == WinState::NotLoaded) return;
+    if (RptWinState() == WinState::NotLoaded) return;
     if (frmReport* editor = EditorShowing(w)) editor->lblInfoRpt[sel.index]->setText(r.Caption);
 }
 
@@ -292,7 +292,7 @@ void frmTools::showNoRptObject() {
     showObjectControls(-1, false);
     {
         const QSignalBlocker quiet(txtObjName);
-        txtObjName->setText(LanguageManager::LangText[Txt::GridNone]);
+        txtObjName->setText(LanguageManager::LangText()[Txt::GridNone]);
     }
     txtObjName->setEnabled(false);
     // The group stays in sight, as after the panel's load, but takes no choice.
@@ -309,7 +309,7 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     rptSelection_ = {kind, index, EditorPage(*this)};
     rptNamed_ = true;
     RptObject& r = report_.RptObjs[Sel(*this).page][kind + index];
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     const PropertyPanel::KindView v = PropertyPanel::ViewOf(kind);
     // 1. and 2. The name (its handler finds the same name and changes nothing) and the keep mark.
     txtObjName->setEnabled(true);
@@ -650,7 +650,7 @@ void frmTools::scmbInfoType_Click(int entry) {
 
 bool frmTools::choosePictureSource(int entry) {
     RptObject& r = *Selected(*this);
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     const auto fileLine = [this](const QString& text) {
         lblObjectProp[5]->setFrameShape(text.isEmpty() ? QFrame::NoFrame : QFrame::Box);
         lblObjectProp[5]->setText(text);
@@ -668,7 +668,7 @@ bool frmTools::choosePictureSource(int entry) {
         request.title = t[Txt::GridChoosePicture];
         request.filter = t[Txt::GridPicturesFilter] + t[Txt::GridBitmapFilter] + t[Txt::GridJpegFilter] +
                          t[Txt::AllFilesFilter];
-        request.initDir = ConfigManager::CfgText[CfgT::PictureFolder];
+        request.initDir = ConfigManager::CfgText()[CfgT::PictureFolder];
         const CommonDialog::Result chosen = CommonDialog::Show(request);
         if (!chosen.accepted || chosen.fileName.isEmpty()) return false;
         const QString name = QFileInfo(chosen.fileName).fileName();
@@ -699,7 +699,7 @@ bool frmTools::choosePictureSource(int entry) {
 
 void frmTools::txtObjName_Change() {
     RptObject* r = Selected(*this);
-    if (!r || RptWinState != WinState::Open || txtObjName->text() == r->Name) return;
+    if (!r || RptWinState() != WinState::Open || txtObjName->text() == r->Name) return;
     r->Name = txtObjName->text();
     Refresh(*this);
 }

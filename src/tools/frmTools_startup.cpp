@@ -78,12 +78,12 @@ QString colorName(int32_t bgr) {
 
 void frmTools::Load() {
     using namespace ConfigManager;
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     // 1. The window at its saved corner; the resize rule makes it 4000 wide.
     setRectTwips(SavedRects::OnScreen(
-        *this, QRectF(CfgWinRect[CfgR::ToolsLeft], CfgWinRect[CfgR::ToolsTop], 3990, OpenHeight)));
+        *this, QRectF(CfgWinRect()[CfgR::ToolsLeft], CfgWinRect()[CfgR::ToolsTop], 3990, OpenHeight)));
     // The designed width: the window's own differs from it only by the rounding to whole pixels.
-    CfgWinRect[CfgR::ToolsWidth] = static_cast<int32_t>(PanelWidth);
+    CfgWinRect()[CfgR::ToolsWidth] = static_cast<int32_t>(PanelWidth);
     // 2. and 3. Title, background and the tab strip's colours.
     atabTools->setStyleSheet(
         QStringLiteral("QTabBar::tab:selected { background: %1; } "
@@ -93,14 +93,14 @@ void frmTools::Load() {
                  colorName(0xE8E8E8)));
     // 4. is done by the pages as they are built (buttons, fixed cells, lines and frames).
     // 5.
-    ToolsWinState = WinState::Open;
+    ToolsWinState() = WinState::Open;
     // 6. The tab strip.
     {
         const QSignalBlocker quiet(atabTools);
         const int16_t tab = ToolsShared::ToolGroupTab[std::min<uint8_t>(ToolsShared::ToolGroup, 8)];
         if (tab >= 0 && tab < atabTools->count()) atabTools->setCurrentIndex(tab);
     }
-    placeTwips(atabTools, 0, 1180, CfgWinRect[CfgR::ToolsWidth] - 120, Twips::fromPx(height()));
+    placeTwips(atabTools, 0, 1180, CfgWinRect()[CfgR::ToolsWidth] - 120, Twips::fromPx(height()));
     atabTools->show();
     atabTools->update();
     // 7. to 13. Tool bar, icons, frame icons, the zone table's size and the pages are placed by the
@@ -151,10 +151,10 @@ void frmTools::Load() {
     filterWindow_.DateFrom = DTPickDateFrom->date();
     filterWindow_.DateTo = DTPickDateTo->date();
     // 32. The report group's controls, with the report editor taken as closed meanwhile.
-    const uint8_t reportState = RptWinState;
-    RptWinState = WinState::NotLoaded;
+    const uint8_t reportState = RptWinState();
+    RptWinState() = WinState::NotLoaded;
     startReportControls();
-    RptWinState = reportState;
+    RptWinState() = reportState;
     // 33. and 34. The plug-ins and the page unit are not offered.
     imgTools[4]->setEnabled(false);
     imgTools[4]->hide();
@@ -172,7 +172,7 @@ void frmTools::Load() {
     txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma));
     // The whole-file analysis of the tab loading above met the curve's boxes still empty: its curve
     // again.
-    if (shownGroup_ == 3 && GridWinState != WinState::NotLoaded && ws_.OpenGridCount != 0)
+    if (shownGroup_ == 3 && GridWinState() != WinState::NotLoaded && ws_.OpenGridCount != 0)
         StatDraw_NormalDistrib();
     SavedRects::KeepLive(*this, RectElement);
 }
@@ -221,7 +221,7 @@ void frmTools::startTables() {
     for (int c = 1; c <= 2; ++c)
         for (int row = 1; row <= 7; ++row) {
             formatCell(MSHGridErrors, row, c, true);
-            MSHGridErrors->item(row, c)->setText(UnitManager::NoValueText);
+            MSHGridErrors->item(row, c)->setText(UnitManager::NoValueText());
         }
     for (int k = 1; k <= 6; ++k) MSChartErrors->setData(1, k, 0);
     for (int bin = 1; bin <= 12; ++bin) {

@@ -82,7 +82,7 @@ void ApplyInstrumentTexts(frmTools& w) {
 }
 
 void ApplyFirmwareTexts(frmTools& w) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     // The row titles of the identity table, then its two column titles.
     for (int row = 1; row <= 4; ++row) headerCell(w.MSHGridUpg, row, 0, t[Txt::ToolsFirmwareFile + row]);
     headerCell(w.MSHGridUpg, 0, 1, t[Txt::ToolsInstrument]);
@@ -121,7 +121,7 @@ void ApplyAnalysisTexts(frmTools& w) {
         {w.aoptErrApplied[1], Caption, Txt::ToolsStatsSelection},
     });
     // The alarm-zone table: the zone of each row, then the count and share columns.
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     for (int row = 1; row <= 7; ++row)
         headerCell(w.MSHGridErrors, row, 0, t[Txt::ToolsValueDistribution + row]);
     headerCell(w.MSHGridErrors, 0, 1, t[Txt::ToolsZoneCount]);
@@ -182,7 +182,7 @@ void ApplyObjectTexts(frmTools& w) {
         {w.lblObjectProp[2], Caption, Txt::PropTextColour},
         {w.lblObjectProp[3], Caption, Txt::PropBackgroundColour},
     });
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     QStringList groups;
     for (char letter = 'A'; letter <= 'I'; ++letter)
         groups << t[Txt::PropColourByGroup] + QLatin1Char(' ') + QLatin1Char(letter);

@@ -68,7 +68,7 @@ void frmTools::ClearUpgradeStatus() {
 }
 
 void frmTools::showAdvice(int text, int32_t color) {
-    lblUpgHelp->setText(LanguageManager::LangText[text]);
+    lblUpgHelp->setText(LanguageManager::LangText()[text]);
     const QString ink = color == 0 ? lblUpgHelp->parentWidget()->palette().color(QPalette::WindowText).name()
                                    : colorName(color);
     lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(ink));
@@ -81,13 +81,13 @@ void frmTools::showUpgradeAdvice(int text, int32_t color, bool startEnabled) {
 
 void frmTools::xcmdUpgLocal_Click() {
     using namespace ToolsShared;
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     lblUpgStatus->clear();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Open;
     request.title = t[Txt::ToolsFirmwareDialogTitle];
     request.filter = t[Txt::ToolsFirmwareFilter] + QStringLiteral(";;") + t[Txt::AllFilesFilter];
-    request.initDir = ConfigManager::CfgText[CfgT::DataFolder];
+    request.initDir = ConfigManager::CfgText()[CfgT::DataFolder];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;
 
@@ -148,8 +148,8 @@ void frmTools::xcmdBeginUpg_Click() {
 
 void frmTools::xcmdUpgNet_Click() {
     lblUpgStatus->clear();
-    const auto& t = LanguageManager::LangText;
-    const QString address = ConfigManager::CfgText[ConfigManager::FirmwareAddressText].trimmed();
+    const auto& t = LanguageManager::LangText();
+    const QString address = ConfigManager::CfgText()[ConfigManager::FirmwareAddressText].trimmed();
     // No address set, or one the browser does not take: the user is told where it is set.
     if (address.isEmpty() || !Shell::OpenWebPage(address)) {
         General::ShowNotice(General::MessageKind::Notice, t[Txt::ToolsGetFirmwareFileFrom],

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
 #include "core/WindowStates.h"
 #include "link/DualComm.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QTimeZone>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace ConfigManager;
 
@@ -18,17 +20,19 @@ namespace {
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetAll(); }
-    void TearDown() override { resetAll(); }
-    static void resetAll() {
-        Reset();
+    void SetUp() override { DualComm::Reset(); }
+    void TearDown() override { DualComm::Reset(); }
+    // A fresh set of settings again, in place of the one the test filled.
+    void resetAll() {
+        again.emplace();
         DualComm::Reset();
-        LanguageManager::Reset();
-        WindowStates::Reset();
     }
     QByteArray fileBytes() const { return folder.read("Tarnovista.cfg"); }
     void writeFile(const QByteArray& bytes) const { folder.write("Tarnovista.cfg", bytes); }
 
+    // Every test reads and writes a fresh set of settings; the program's own stay as they were.
+    ProgramSettings::Scope settings;
+    std::optional<ProgramSettings::Scope> again;
     TestSupport::ProgramFolderScope folder;
     TestSupport::MessageBoxRecorder boxes;
 };
@@ -55,16 +59,16 @@ QByteArray numberedFile(int fields = FieldCount) {
 // Every used element set to a value of its own.
 void fillDistinct() {
     for (int e : {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, FirmwareAddressText})
-        CfgText[e] = QString::fromUtf8("Folder %1 é€").arg(e);
+        CfgText()[e] = QString::fromUtf8("Folder %1 é€").arg(e);
     for (int e : {0,  1,  2,  3,  4,  5,  6,  10, 11, 12, 13, 14, 15, 16, 17,
                   40, 41, 42, 43, 44, 45, 46, 50, 51, 52, 53, 54, 60, 61, 62}) {
-        CfgInt[e] = static_cast<int16_t>(e * 3 - 40);
+        CfgInt()[e] = static_cast<int16_t>(e * 3 - 40);
     }
-    CfgSingle[CfgS::LowAlarm] = -12.5f;
-    CfgSingle[CfgS::HighAlarm] = 1234.5678f;
-    CfgSingle[CfgS::LowWarning] = 0.1f;
-    CfgSingle[CfgS::HighWarning] = 3.0e-5f;
-    CfgSingle[CfgS::Reference] = 98765.43f;
+    CfgSingle()[CfgS::LowAlarm] = -12.5f;
+    CfgSingle()[CfgS::HighAlarm] = 1234.5678f;
+    CfgSingle()[CfgS::LowWarning] = 0.1f;
+    CfgSingle()[CfgS::HighWarning] = 3.0e-5f;
+    CfgSingle()[CfgS::Reference] = 98765.43f;
     SetCfgBits(CfgS::WholeFile, 0xE000);
     SetCfgBits(CfgS::Filter, 0xFF00);
     SetCfgBits(CfgS::AlarmEnables, 0xA000);
@@ -73,11 +77,11 @@ void fillDistinct() {
     SetCfgBits(CfgS::ScanStyle, 0x00ABCDEF);
     SetCfgBits(CfgS::Kept40, 12345678);
     SetCfgBits(CfgS::LabOptions, 0xC000);
-    for (int e : {0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) CfgColor[e] = 0x010203 * (e + 1);
+    for (int e : {0, 1, 2, 3, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}) CfgColor()[e] = 0x010203 * (e + 1);
     for (int e = 0; e <= 35; ++e) {
-        if (e < 8 || e > 15) CfgWinRect[e] = e * 1111 - 5000;
+        if (e < 8 || e > 15) CfgWinRect()[e] = e * 1111 - 5000;
     }
-    for (int e = 0; e <= 9; ++e) CfgLangList[e] = static_cast<uint8_t>(e == 9 ? 255 : e * 20);
+    for (int e = 0; e <= 9; ++e) CfgLangList()[e] = static_cast<uint8_t>(e == 9 ? 255 : e * 20);
 }
 
 template <typename A> A copyOf(const A& a) {
@@ -92,12 +96,12 @@ TEST_F(ConfigTest, SaveThenLoadRestoresEveryFieldInEitherLocale) {
         TestSupport::LocaleScope scope(locale);
         resetAll();
         fillDistinct();
-        const auto text = copyOf(CfgText);
-        const auto ints = copyOf(CfgInt);
-        const auto singles = copyOf(CfgSingle);
-        const auto colors = copyOf(CfgColor);
-        const auto rects = copyOf(CfgWinRect);
-        const auto langs = copyOf(CfgLangList);
+        const auto text = copyOf(CfgText());
+        const auto ints = copyOf(CfgInt());
+        const auto singles = copyOf(CfgSingle());
+        const auto colors = copyOf(CfgColor());
+        const auto rects = copyOf(CfgWinRect());
+        const auto langs = copyOf(CfgLangList());
         ASSERT_TRUE(SaveConfig());
         const QByteArray written = fileBytes();
         EXPECT_EQ(written.count('|'), FieldCount);
@@ -106,16 +110,16 @@ TEST_F(ConfigTest, SaveThenLoadRestoresEveryFieldInEitherLocale) {
         Reset();
         LoadConfig();
         EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
-        EXPECT_EQ(CfgText, text);
-        EXPECT_EQ(CfgInt, ints);
-        EXPECT_EQ(CfgSingle, singles);
-        EXPECT_EQ(CfgColor, colors);
+        EXPECT_EQ(CfgText(), text);
+        EXPECT_EQ(CfgInt(), ints);
+        EXPECT_EQ(CfgSingle(), singles);
+        EXPECT_EQ(CfgColor(), colors);
         for (int e = 0; e <= 35; ++e) {
             if (e < 8 || e > 15) {
-                EXPECT_EQ(CfgWinRect[e], rects[e]) << e;
+                EXPECT_EQ(CfgWinRect()[e], rects[e]) << e;
             }
         }
-        EXPECT_EQ(CfgLangList, langs);
+        EXPECT_EQ(CfgLangList(), langs);
         // Written again, the file is the same byte for byte.
         ASSERT_TRUE(SaveConfig());
         EXPECT_EQ(fileBytes(), written);
@@ -128,47 +132,47 @@ TEST_F(ConfigTest, HandWrittenFileFillsTheElementsOfTheFieldTable) {
     EXPECT_TRUE(boxes.shown.empty());
     // Field number -> the element it fills (number fields hold 1000 + field).
     const std::pair<int, double> numbers[] = {
-        {0, CfgColor[CfgC::LowAlarm]},        {3, CfgColor[CfgC::HighWarning]},
-        {4, CfgColor[CfgC::LabValueBoxes]},   {14, CfgColor[CfgC::Normal]},
-        {15, CfgSingle[CfgS::LowAlarm]},      {19, CfgSingle[CfgS::Reference]},
-        {24, CfgSingle[CfgS::Options]},       {32, CfgSingle[CfgS::RangeStyle]},
-        {33, CfgSingle[CfgS::ScanStyle]},     {34, CfgInt[CfgI::RangeChartKind]},
-        {41, CfgInt[CfgI::DataSeparation]},   {42, CfgSingle[CfgS::Kept40]},
-        {43, CfgInt[CfgI::ColumnLabels]},     {49, CfgInt[CfgI::GridEditing]},
-        {50, CfgSingle[CfgS::LabOptions]},    {51, CfgInt[CfgI::LabStorage]},
-        {55, CfgInt[CfgI::LabTrace]},         {56, CfgSingle[CfgS::AlarmEnables]},
-        {57, CfgSingle[CfgS::WholeFile]},     {58, CfgSingle[CfgS::Filter]},
-        {59, CfgInt[CfgI::CsvSeparator]},     {61, CfgInt[CfgI::CsvScans]},
-        {69, CfgWinRect[CfgR::ToolsLeft]},    {76, CfgWinRect[CfgR::GridHeight]},
-        {85, CfgWinRect[CfgR::LabLeft]},      {96, CfgWinRect[CfgR::TerminalHeight]},
-        {97, CfgWinRect[CfgR::GridPaneLeft]}, {104, CfgWinRect[CfgR::GraphPaneHeight]},
+        {0, CfgColor()[CfgC::LowAlarm]},        {3, CfgColor()[CfgC::HighWarning]},
+        {4, CfgColor()[CfgC::LabValueBoxes]},   {14, CfgColor()[CfgC::Normal]},
+        {15, CfgSingle()[CfgS::LowAlarm]},      {19, CfgSingle()[CfgS::Reference]},
+        {24, CfgSingle()[CfgS::Options]},       {32, CfgSingle()[CfgS::RangeStyle]},
+        {33, CfgSingle()[CfgS::ScanStyle]},     {34, CfgInt()[CfgI::RangeChartKind]},
+        {41, CfgInt()[CfgI::DataSeparation]},   {42, CfgSingle()[CfgS::Kept40]},
+        {43, CfgInt()[CfgI::ColumnLabels]},     {49, CfgInt()[CfgI::GridEditing]},
+        {50, CfgSingle()[CfgS::LabOptions]},    {51, CfgInt()[CfgI::LabStorage]},
+        {55, CfgInt()[CfgI::LabTrace]},         {56, CfgSingle()[CfgS::AlarmEnables]},
+        {57, CfgSingle()[CfgS::WholeFile]},     {58, CfgSingle()[CfgS::Filter]},
+        {59, CfgInt()[CfgI::CsvSeparator]},     {61, CfgInt()[CfgI::CsvScans]},
+        {69, CfgWinRect()[CfgR::ToolsLeft]},    {76, CfgWinRect()[CfgR::GridHeight]},
+        {85, CfgWinRect()[CfgR::LabLeft]},      {96, CfgWinRect()[CfgR::TerminalHeight]},
+        {97, CfgWinRect()[CfgR::GridPaneLeft]}, {104, CfgWinRect()[CfgR::GraphPaneHeight]},
     };
     for (auto [field, value] : numbers) EXPECT_EQ(value, 1000 + field) << "field " << field;
-    const std::pair<int, QString> texts[] = {{20, CfgText[CfgT::Kept10]},
-                                             {23, CfgText[CfgT::Kept13]},
-                                             {62, CfgText[CfgT::DataFolder]},
-                                             {68, CfgText[CfgT::PictureFolder]}};
+    const std::pair<int, QString> texts[] = {{20, CfgText()[CfgT::Kept10]},
+                                             {23, CfgText()[CfgT::Kept13]},
+                                             {62, CfgText()[CfgT::DataFolder]},
+                                             {68, CfgText()[CfgT::PictureFolder]}};
     for (const auto& [field, value] : texts) EXPECT_EQ(value, QString("t%1").arg(field));
-    EXPECT_EQ(CfgInt[CfgI::LinkType], 1);
-    EXPECT_EQ(CfgInt[CfgI::ConnectOptions], 7);
-    EXPECT_EQ(CfgLangList[0], 5);
-    EXPECT_EQ(CfgLangList[9], 14);
+    EXPECT_EQ(CfgInt()[CfgI::LinkType], 1);
+    EXPECT_EQ(CfgInt()[CfgI::ConnectOptions], 7);
+    EXPECT_EQ(CfgLangList()[0], 5);
+    EXPECT_EQ(CfgLangList()[9], 14);
     // The link and language variables follow their elements.
     EXPECT_EQ(DualComm::Transport, LinkType::Serial);
     EXPECT_EQ(DualComm::ComPort, 2);
     EXPECT_TRUE(DualComm::TermPcFormat == false); // CfgI::ReceiverFormat = 3: paper format
-    EXPECT_EQ(LanguageManager::CurLanguage, 4);
+    EXPECT_EQ(LanguageManager::CurLanguage(), 4);
 }
 
 TEST_F(ConfigTest, FixedRectanglesLiveWindowsAndUnstorableTexts) {
     writeFile(numberedFile());
     LoadConfig();
-    CfgText[CfgT::DataFolder] = "new|folder"; // would shift every later field
-    CfgText[CfgT::ReportFolder] = "line\r\nbreak";
-    CfgText[CfgT::CsvFolder] = "  padded  ";
-    ToolsWinState = WinState::RolledUp;
+    CfgText()[CfgT::DataFolder] = "new|folder"; // would shift every later field
+    CfgText()[CfgT::ReportFolder] = "line\r\nbreak";
+    CfgText()[CfgT::CsvFolder] = "  padded  ";
+    ToolsWinState() = WinState::RolledUp;
     SetLiveRectSource(0, [] { return QRectF(10.4, 20.6, 3000.5, 405.0); });
-    GridWinState = WinState::NotLoaded;
+    GridWinState() = WinState::NotLoaded;
     SetLiveRectSource(4, [] { return QRectF(1, 2, 3, 4); }); // not loaded: stored values are written
     ASSERT_TRUE(SaveConfig());
     SetLiveRectSource(0, {});
@@ -192,8 +196,8 @@ TEST_F(ConfigTest, ControlBytesAreIgnoredAnywhere) {
     writeFile(bytes);
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(CfgColor[CfgC::HighWarning], 1003);
-    EXPECT_EQ(CfgText[CfgT::DataFolder], "t62");
+    EXPECT_EQ(CfgColor()[CfgC::HighWarning], 1003);
+    EXPECT_EQ(CfgText()[CfgT::DataFolder], "t62");
 }
 
 // A file of a later version (or one with anything after the known fields) still gives every field
@@ -205,10 +209,10 @@ TEST_F(ConfigTest, FieldsAfterTheKnownOnesAreIgnored) {
     writeFile(bytes + "trailing\r\n");
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
-    EXPECT_EQ(CfgColor[CfgC::LowAlarm], 1000);
-    EXPECT_EQ(CfgText[CfgT::PictureFolder], "t68");
-    EXPECT_EQ(CfgWinRect[CfgR::GraphPaneHeight], 1104);
-    EXPECT_EQ(CfgLangList[9], 14);
+    EXPECT_EQ(CfgColor()[CfgC::LowAlarm], 1000);
+    EXPECT_EQ(CfgText()[CfgT::PictureFolder], "t68");
+    EXPECT_EQ(CfgWinRect()[CfgR::GraphPaneHeight], 1104);
+    EXPECT_EQ(CfgLangList()[9], 14);
     EXPECT_EQ(DualComm::Transport, LinkType::Serial);
 
     resetAll();
@@ -216,7 +220,7 @@ TEST_F(ConfigTest, FieldsAfterTheKnownOnesAreIgnored) {
     LoadConfig();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith("9 ")) << boxes.shown[0].text.toStdString();
-    EXPECT_EQ(CfgColor[CfgC::LowAlarm], 0) << "nothing of it taken";
+    EXPECT_EQ(CfgColor()[CfgC::LowAlarm], 0) << "nothing of it taken";
     EXPECT_EQ(DualComm::Transport, LinkType::Usb);
 }
 
@@ -224,7 +228,7 @@ TEST_F(ConfigTest, FieldsAfterTheKnownOnesAreIgnored) {
 // once a setting has changed the old file is kept beside the new one (under a free name) and the
 // user is told where.
 TEST_F(ConfigTest, FileThatDidNotReadIsKeptAtExit) {
-    for (int t : {900, 901, 902}) LanguageManager::LangText[t] = QStringLiteral("T%1").arg(t);
+    for (int t : {900, 901, 902}) LanguageManager::LangText()[t] = QStringLiteral("T%1").arg(t);
     QList<QByteArray> fields = numberedFile().split('|');
     fields[30] = "abc";
     const QByteArray damaged = fields.join('|');
@@ -232,7 +236,7 @@ TEST_F(ConfigTest, FileThatDidNotReadIsKeptAtExit) {
     folder.write("Tarnovista.cfg.bak", "an older copy");
     LoadConfig();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(CfgColor[CfgC::LowAlarm], 1000) << "the fields that read are taken";
+    EXPECT_EQ(CfgColor()[CfgC::LowAlarm], 1000) << "the fields that read are taken";
 
     ASSERT_TRUE(SaveConfig());
     ASSERT_TRUE(SaveConfig()); // every close request saves
@@ -240,7 +244,7 @@ TEST_F(ConfigTest, FileThatDidNotReadIsKeptAtExit) {
     EXPECT_FALSE(QFile::exists(folder.file("Tarnovista.cfg.bak2")));
     EXPECT_EQ(boxes.shown.size(), 1u) << "nothing to tell";
 
-    CfgInt[CfgI::StepIndex] = 2; // the file said 5
+    CfgInt()[CfgI::StepIndex] = 2; // the file said 5
     ASSERT_TRUE(SaveConfig());
     EXPECT_EQ(folder.read("Tarnovista.cfg.bak2"), damaged);
     EXPECT_EQ(folder.read("Tarnovista.cfg.bak"), "an older copy");
@@ -252,9 +256,9 @@ TEST_F(ConfigTest, FileThatDidNotReadIsKeptAtExit) {
     resetAll();
     LoadConfig();
     EXPECT_EQ(boxes.shown.size(), 2u);
-    EXPECT_EQ(CfgInt[CfgI::StepIndex], 2);
-    EXPECT_EQ(CfgColor[CfgC::LowAlarm], 1000);
-    CfgInt[CfgI::StepIndex] = 6;
+    EXPECT_EQ(CfgInt()[CfgI::StepIndex], 2);
+    EXPECT_EQ(CfgColor()[CfgC::LowAlarm], 1000);
+    CfgInt()[CfgI::StepIndex] = 6;
     ASSERT_TRUE(SaveConfig());
     EXPECT_FALSE(QFile::exists(folder.file("Tarnovista.cfg.bak3")));
 }
@@ -277,14 +281,14 @@ TEST_F(ConfigTest, DamagedFieldKeepsItsStartValueAndTheRestLoads) {
         EXPECT_TRUE(boxes.shown[0].text.contains(QString("field %1").arg(c.field)))
             << boxes.shown[0].text.toStdString();
         if (c.field == 30) {
-            EXPECT_EQ(CfgInt[CfgI::BluetoothPort], 0);
-            EXPECT_EQ(CfgInt[CfgI::ConnectOptions], 7); // field 31
-            EXPECT_EQ(CfgLangList[9], 14);              // field 114
-            EXPECT_EQ(CfgColor[CfgC::Normal], 1014);
+            EXPECT_EQ(CfgInt()[CfgI::BluetoothPort], 0);
+            EXPECT_EQ(CfgInt()[CfgI::ConnectOptions], 7); // field 31
+            EXPECT_EQ(CfgLangList()[9], 14);              // field 114
+            EXPECT_EQ(CfgColor()[CfgC::Normal], 1014);
         }
         if (c.field == 110) {
-            EXPECT_EQ(CfgLangList[5], 0);
-            EXPECT_EQ(CfgLangList[6], 11);
+            EXPECT_EQ(CfgLangList()[5], 0);
+            EXPECT_EQ(CfgLangList()[6], 11);
         }
     }
 }
@@ -292,8 +296,8 @@ TEST_F(ConfigTest, DamagedFieldKeepsItsStartValueAndTheRestLoads) {
 TEST_F(ConfigTest, ShortFileLoadsWhatItHasAndEmptyTextFieldsReadEmpty) {
     writeFile(numberedFile(21)); // ends after the first text field
     LoadConfig();
-    EXPECT_EQ(CfgSingle[CfgS::Reference], 1019.0f);
-    EXPECT_EQ(CfgText[CfgT::Kept10], "t20");
+    EXPECT_EQ(CfgSingle()[CfgS::Reference], 1019.0f);
+    EXPECT_EQ(CfgText()[CfgT::Kept10], "t20");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains("field 24"));
 }
@@ -303,7 +307,7 @@ TEST_F(ConfigTest, MissingFileStartsSilentlyAndCreatesNothing) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(QFile::exists(ConfigPath()));
     EXPECT_EQ(DualComm::Transport, LinkType::Usb);
-    EXPECT_EQ(CfgLangList[0], 0);
+    EXPECT_EQ(CfgLangList()[0], 0);
     ASSERT_TRUE(SaveConfig());
     EXPECT_EQ(fileBytes().count('|'), FieldCount);
 }
@@ -314,12 +318,12 @@ TEST_F(ConfigTest, LineWithoutFinalLineBreakReadsTheSame) {
     writeFile(bytes);
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(CfgLangList[9], 14);
+    EXPECT_EQ(CfgLangList()[9], 14);
 }
 
 TEST_F(ConfigTest, ThresholdsAreWrittenInTheLocaleForm) {
     TestSupport::LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));
-    CfgSingle[CfgS::LowAlarm] = 1.5f;
+    CfgSingle()[CfgS::LowAlarm] = 1.5f;
     SetCfgBits(CfgS::AlarmEnables, 0x8000);
     ASSERT_TRUE(SaveConfig());
     const QStringList fields = QString::fromLatin1(fileBytes()).split('|');
@@ -331,9 +335,9 @@ TEST_F(ConfigTest, ThresholdsAreWrittenInTheLocaleForm) {
 // locale; the thresholds, written in the locale's form, are read in it.
 TEST_F(ConfigTest, InvariantFieldsReadBackUnderADecimalCommaLocale) {
     TestSupport::LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));
-    CfgSingle[CfgS::Kept40] = 0.5f;
-    CfgSingle[CfgS::RangeStyle] = 1234.25f;
-    CfgSingle[CfgS::HighAlarm] = 2.5f;
+    CfgSingle()[CfgS::Kept40] = 0.5f;
+    CfgSingle()[CfgS::RangeStyle] = 1234.25f;
+    CfgSingle()[CfgS::HighAlarm] = 2.5f;
     ASSERT_TRUE(SaveConfig());
     const QStringList fields = QString::fromLatin1(fileBytes()).split('|');
     EXPECT_EQ(fields[42], "0.5");
@@ -341,9 +345,9 @@ TEST_F(ConfigTest, InvariantFieldsReadBackUnderADecimalCommaLocale) {
     Reset();
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
-    EXPECT_EQ(CfgSingle[CfgS::Kept40], 0.5f);
-    EXPECT_EQ(CfgSingle[CfgS::RangeStyle], 1234.25f);
-    EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 2.5f);
+    EXPECT_EQ(CfgSingle()[CfgS::Kept40], 0.5f);
+    EXPECT_EQ(CfgSingle()[CfgS::RangeStyle], 1234.25f);
+    EXPECT_EQ(CfgSingle()[CfgS::HighAlarm], 2.5f);
 }
 
 TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
@@ -355,7 +359,7 @@ TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
         ASSERT_EQ(boxes.shown.size(), 1u) << bytes.constData();
         EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
         EXPECT_TRUE(boxes.shown[0].text.startsWith("13 ")) << boxes.shown[0].text.toStdString();
-        EXPECT_EQ(CfgColor[CfgC::LowAlarm], 0);
+        EXPECT_EQ(CfgColor()[CfgC::LowAlarm], 0);
         EXPECT_EQ(fileBytes(), bytes) << "the reader leaves the file as it was";
         // The file is the user's, an empty one too: the exit leaves it while nothing changed.
         ASSERT_TRUE(SaveConfig());
@@ -371,9 +375,9 @@ TEST_F(ConfigTest, FirmwareAddressAfterTheEarlierFields) {
     writeFile(numberedFile(FieldCount - 1));
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
-    EXPECT_EQ(CfgLangList[9], 14);
-    EXPECT_TRUE(CfgText[FirmwareAddressText].isEmpty());
-    CfgText[FirmwareAddressText] = "https://example.com/firmware";
+    EXPECT_EQ(CfgLangList()[9], 14);
+    EXPECT_TRUE(CfgText()[FirmwareAddressText].isEmpty());
+    CfgText()[FirmwareAddressText] = "https://example.com/firmware";
     ASSERT_TRUE(SaveConfig());
     const QStringList fields = QString::fromLatin1(fileBytes()).split('|');
     ASSERT_EQ(fields.size(), FieldCount + 1);
@@ -381,7 +385,7 @@ TEST_F(ConfigTest, FirmwareAddressAfterTheEarlierFields) {
     EXPECT_EQ(fields[FieldCount - 1], "https://example.com/firmware");
     Reset();
     LoadConfig();
-    EXPECT_EQ(CfgText[FirmwareAddressText], "https://example.com/firmware");
+    EXPECT_EQ(CfgText()[FirmwareAddressText], "https://example.com/firmware");
 }
 
 TEST_F(ConfigTest, DefaultSettingsFileOfTheProgram) {
@@ -390,13 +394,13 @@ TEST_F(ConfigTest, DefaultSettingsFileOfTheProgram) {
     EXPECT_TRUE(boxes.shown.empty());
     const std::pair<int, int32_t> colors[] = {{0, 0x8476FE},  {1, 0x68BEFD},  {2, 0xC2F7FE},  {3, 0xD7E6FF},
                                               {13, 0xFEFEF1}, {14, 0xFDECDB}, {19, 0xFDF7D9}, {20, 0xC5FCC6}};
-    for (const auto& [element, color] : colors) EXPECT_EQ(CfgColor[element], color) << element;
-    EXPECT_EQ(CfgLangList[0], 0);
-    for (int k = 1; k <= 9; ++k) EXPECT_EQ(CfgLangList[k], 255) << k;
+    for (const auto& [element, color] : colors) EXPECT_EQ(CfgColor()[element], color) << element;
+    EXPECT_EQ(CfgLangList()[0], 0);
+    for (int k = 1; k <= 9; ++k) EXPECT_EQ(CfgLangList()[k], 255) << k;
     EXPECT_EQ(DualComm::Transport, LinkType::Usb);
-    EXPECT_EQ(CfgInt[CfgI::StepIndex], 3);
-    EXPECT_EQ(CfgInt[CfgI::ConnectOptions] & 1, 1);
-    EXPECT_TRUE(CfgText[FirmwareAddressText].isEmpty());
+    EXPECT_EQ(CfgInt()[CfgI::StepIndex], 3);
+    EXPECT_EQ(CfgInt()[CfgI::ConnectOptions] & 1, 1);
+    EXPECT_TRUE(CfgText()[FirmwareAddressText].isEmpty());
     // Written back, the file is the same.
     ASSERT_TRUE(SaveConfig());
     QFile original(TestSupport::SourceDataDir() + "/Tarnovista.cfg");
@@ -439,7 +443,7 @@ TEST_F(ConfigTest, SettingsFileThatIsALinkLoopOrAFolderIsToldAndKept) {
         LoadConfig();
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
-        CfgInt[CfgI::StepIndex] = 3;
+        CfgInt()[CfgI::StepIndex] = 3;
         // What stands there is not written over; the exit says it could not keep it.
         EXPECT_FALSE(SaveConfig());
         const QFileInfo there(folder.file("Tarnovista.cfg"));
@@ -451,4 +455,24 @@ TEST_F(ConfigTest, SettingsFileThatIsALinkLoopOrAFolderIsToldAndKept) {
         QDir(folder.file("Tarnovista.cfg")).removeRecursively();
         QDir(folder.file("Tarnovista.cfg.bak")).removeRecursively();
     }
+}
+
+// A scope's settings start at their start values and cover the ones in effect only while it lasts.
+TEST(ProgramSettingsScope, InstallsAFreshSetAndPutsThePreviousBack) {
+    CfgInt()[CfgI::StepIndex] = 3;
+    LanguageManager::LangText()[5] = "outer";
+    ToolsWinState() = WinState::Open;
+    {
+        ProgramSettings::Scope inner;
+        EXPECT_EQ(&ProgramSettings::current(), &inner.settings());
+        EXPECT_EQ(CfgInt()[CfgI::StepIndex], 0);
+        EXPECT_EQ(LanguageManager::LangText()[5], "");
+        EXPECT_EQ(ToolsWinState(), WinState::NotLoaded);
+        EXPECT_EQ(UnitManager::NoValueText(), "----- ");
+        EXPECT_EQ(UnitManager::UnitConvTable()[60][60][3], 0.0f);
+        CfgInt()[CfgI::StepIndex] = 7;
+    }
+    EXPECT_EQ(CfgInt()[CfgI::StepIndex], 3);
+    EXPECT_EQ(LanguageManager::LangText()[5], "outer");
+    EXPECT_EQ(ToolsWinState(), WinState::Open);
 }

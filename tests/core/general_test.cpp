@@ -106,11 +106,11 @@ TEST(General, NamesAndSigns) {
 }
 
 TEST(General, CodeTexts) {
-    LanguageManager::LangText[Txt::Unknown] = "unknown";
-    LanguageManager::LangText[Txt::MeasureTypeNames] = "first type";
-    LanguageManager::LangText[Txt::MeasureSurfaceSaltContamination] = "last type";
-    LanguageManager::LangText[Txt::PrincipleNames] = "first principle";
-    LanguageManager::LangText[Txt::PrincipleElectrochemical] = "last principle";
+    LanguageManager::LangText()[Txt::Unknown] = "unknown";
+    LanguageManager::LangText()[Txt::MeasureTypeNames] = "first type";
+    LanguageManager::LangText()[Txt::MeasureSurfaceSaltContamination] = "last type";
+    LanguageManager::LangText()[Txt::PrincipleNames] = "first principle";
+    LanguageManager::LangText()[Txt::PrincipleElectrochemical] = "last principle";
     EXPECT_EQ(General::MeasureTypeText(1), "first type");
     EXPECT_EQ(General::MeasureTypeText(11), "last type");
     EXPECT_EQ(General::MeasureTypeText(12), "unknown");

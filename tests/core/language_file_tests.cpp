@@ -91,13 +91,13 @@ protected:
 TEST_F(LanguageLoad, ReadsTheFileOfTheCurrentLanguage) {
     folder.write("Lang_05.lng", "0" + kBlock + "Five\r\n");
     folder.write("Lang_100.lng", "0" + kBlock + "Hundred\r\n");
-    CurLanguage = 5;
+    CurLanguage() = 5;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[Txt::File], "Five");
-    CurLanguage = 100;
+    EXPECT_EQ(LangText()[Txt::File], "Five");
+    CurLanguage() = 100;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[Txt::File], "Hundred");
-    EXPECT_EQ(CurLanguage, 100);
+    EXPECT_EQ(LangText()[Txt::File], "Hundred");
+    EXPECT_EQ(CurLanguage(), 100);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -105,23 +105,23 @@ TEST_F(LanguageLoad, KeepsTextsTheNewLanguageLeavesOut) {
     folder.write("Lang_00.lng", "One\r\nTwo\r\n");
     folder.write("Lang_01.lng", "Uno\r\n");
     LoadLanguageFile();
-    CurLanguage = 1;
+    CurLanguage() = 1;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[Txt::File], "Uno");
-    EXPECT_EQ(LangText[Txt::MenuTools], "Two");
+    EXPECT_EQ(LangText()[Txt::File], "Uno");
+    EXPECT_EQ(LangText()[Txt::MenuTools], "Two");
 }
 
 TEST_F(LanguageLoad, MissingOrShortFileFallsBackToLanguageZeroAndStays) {
     folder.write("Lang_00.lng", "English\r\n");
     folder.write("Lang_04.lng", "Ab\r\n"); // four bytes
     for (int16_t language : {3, 4}) {
-        LangText.fill(QString());
-        CurLanguage = language;
-        ConfigManager::CfgInt[CfgI::Language] = language;
+        LangText().fill(QString());
+        CurLanguage() = language;
+        ConfigManager::CfgInt()[CfgI::Language] = language;
         LoadLanguageFile();
-        EXPECT_EQ(LangText[Txt::File], "English");
-        EXPECT_EQ(CurLanguage, 0);
-        EXPECT_EQ(ConfigManager::CfgInt[CfgI::Language], 0);
+        EXPECT_EQ(LangText()[Txt::File], "English");
+        EXPECT_EQ(CurLanguage(), 0);
+        EXPECT_EQ(ConfigManager::CfgInt()[CfgI::Language], 0);
     }
     EXPECT_FALSE(QFile::exists(folder.file("Lang_03.lng")));
     EXPECT_EQ(folder.read("Lang_04.lng"), "Ab\r\n");
@@ -129,7 +129,7 @@ TEST_F(LanguageLoad, MissingOrShortFileFallsBackToLanguageZeroAndStays) {
 }
 
 TEST_F(LanguageLoad, NoFallbackFileIsReportedAndNothingCreated) {
-    CurLanguage = 2;
+    CurLanguage() = 2;
     LoadLanguageFile();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "Error");
@@ -140,12 +140,12 @@ TEST_F(LanguageLoad, NoFallbackFileIsReportedAndNothingCreated) {
 }
 
 TEST_F(LanguageLoad, ReadingErrorKeepsEarlierTextsAndSaysWhy) {
-    LangText[Txt::MenuWindows] = "Before";
+    LangText()[Txt::MenuWindows] = "Before";
     folder.write("Lang_00.lng", "Zero\r\nOne\r\nWhy" + kPosition + "\r\nNever\r\n");
     LoadLanguageFile();
-    EXPECT_EQ(LangText[Txt::File], "Zero");
-    EXPECT_EQ(LangText[Txt::MenuTools], "One");
-    EXPECT_EQ(LangText[Txt::MenuWindows], "Before");
+    EXPECT_EQ(LangText()[Txt::File], "Zero");
+    EXPECT_EQ(LangText()[Txt::MenuTools], "One");
+    EXPECT_EQ(LangText()[Txt::MenuWindows], "Before");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, "Error");
     EXPECT_TRUE(boxes.shown[0].text.startsWith("13 "));
@@ -158,20 +158,20 @@ TEST_F(LanguageLoad, FollowsTheInstrumentLanguageWhenAsked) {
     ConfigManager::SetCfgBits(CfgS::Options, 0x8000);
     DevCommands::Lang = 2;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[Txt::File], "Two");
-    EXPECT_EQ(CurLanguage, 0);
+    EXPECT_EQ(LangText()[Txt::File], "Two");
+    EXPECT_EQ(CurLanguage(), 0);
 
     // The instrument speaks the configured language: nothing is read.
-    LangText[Txt::File] = "Untouched";
+    LangText()[Txt::File] = "Untouched";
     DevCommands::Lang = 0;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[Txt::File], "Untouched");
+    EXPECT_EQ(LangText()[Txt::File], "Untouched");
 
     // Without the option the configured language counts.
     ConfigManager::SetCfgBits(CfgS::Options, 0);
     DevCommands::Lang = 2;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[Txt::File], "Zero");
+    EXPECT_EQ(LangText()[Txt::File], "Zero");
 }
 
 TEST(LanguageNames, FileNamesHaveAtLeastTwoDigits) {
@@ -183,9 +183,9 @@ TEST(LanguageNames, FileNamesHaveAtLeastTwoDigits) {
 
 TEST(LanguageNames, FindLanguageIndexIgnoresCase) {
     Reset();
-    LangText[Txt::LanguageNames] = "English";
-    LangText[Txt::LangFrench] = QString::fromUtf8("Français");
-    LangText[Txt::LanguageNames + 50] = "Last";
+    LangText()[Txt::LanguageNames] = "English";
+    LangText()[Txt::LangFrench] = QString::fromUtf8("Français");
+    LangText()[Txt::LanguageNames + 50] = "Last";
     EXPECT_EQ(FindLanguageIndex("english"), 0);
     EXPECT_EQ(FindLanguageIndex(QString::fromUtf8("FRANÇAIS")), 2);
     EXPECT_EQ(FindLanguageIndex("last"), 50);
@@ -195,8 +195,8 @@ TEST(LanguageNames, FindLanguageIndexIgnoresCase) {
 
 TEST(LanguageNames, DeviceLanguageNameCodes) {
     Reset();
-    for (int i = 0; i <= 6; ++i) LangText[Txt::LanguageNames + i - 1] = QStringLiteral("L%1").arg(i);
-    LangText[Txt::Unknown] = "Unknown";
+    for (int i = 0; i <= 6; ++i) LangText()[Txt::LanguageNames + i - 1] = QStringLiteral("L%1").arg(i);
+    LangText()[Txt::Unknown] = "Unknown";
     const std::vector<std::pair<uint8_t, QString>> cases = {{0, "Unknown"}, {1, "L1"},      {3, "L3"},
                                                             {6, "L6"},      {7, "Unknown"}, {255, "Unknown"}};
     for (const auto& [code, name] : cases) EXPECT_EQ(DeviceLanguageName(code), name) << int(code);
@@ -216,13 +216,13 @@ TEST(LanguageFallback, TextsACutFileLacksAreLanguageZerosAndNoMessageIsBlank) {
     folder.write("Lang_00.lng", "English\r\nTools\r\n927" + kBlock + "Not read\r\n");
     folder.write("Lang_02.lng", "Dos\r\nHerramientas\r\n927" + kBlock + "No leido\r\n");
     folder.write("Lang_03.lng", "Tres\r\n"); // cut after its first line
-    CurLanguage = 2;
+    CurLanguage() = 2;
     LoadLanguageFile();
-    CurLanguage = 3;
+    CurLanguage() = 3;
     LoadLanguageFile();
-    EXPECT_EQ(LangText[Txt::File], "Tres");
-    EXPECT_EQ(LangText[Txt::MenuTools], "Tools");
-    EXPECT_EQ(LangText[Txt::FileReadFailed], "Not read");
+    EXPECT_EQ(LangText()[Txt::File], "Tres");
+    EXPECT_EQ(LangText()[Txt::MenuTools], "Tools");
+    EXPECT_EQ(LangText()[Txt::FileReadFailed], "Not read");
     EXPECT_TRUE(boxes.shown.empty());
 
     std::vector<General::MessageRequest> shown;
@@ -230,7 +230,7 @@ TEST(LanguageFallback, TextsACutFileLacksAreLanguageZerosAndNoMessageIsBlank) {
         shown.push_back(r);
         return uint8_t{0};
     });
-    General::ShowNotice(General::MessageKind::Error, LangText[Txt::Unit], LangText[Txt::Unit] + "\r\n");
+    General::ShowNotice(General::MessageKind::Error, LangText()[Txt::Unit], LangText()[Txt::Unit] + "\r\n");
     General::SetMessagePresenter({});
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_FALSE(shown[0].title.trimmed().isEmpty());

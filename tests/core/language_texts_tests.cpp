@@ -258,12 +258,12 @@ TEST(EnglishTexts, MarkersFilledWithValues) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        LanguageManager::LangText[Txt::FindCellPicture] = QString::fromLatin1(c.text);
+        LanguageManager::LangText()[Txt::FindCellPicture] = QString::fromLatin1(c.text);
         EXPECT_EQ(LanguageManager::TextWith(Txt::FindCellPicture, {"B", "7", "run %2"}),
                   QString::fromLatin1(c.filled))
             << c.text;
     }
-    EXPECT_EQ(LanguageManager::TextWith(static_cast<int>(LanguageManager::LangText.size()), {"B"}),
+    EXPECT_EQ(LanguageManager::TextWith(static_cast<int>(LanguageManager::LangText().size()), {"B"}),
               QString());
 }
 

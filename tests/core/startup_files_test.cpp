@@ -89,9 +89,9 @@ TEST_P(BadStartupFile, IsToldBrieflyAndChangesNothing) {
     const QFileInfo before(path);
     const QStringList filesBefore = QDir(folder.path()).entryList(QDir::Files);
     // What an earlier load left.
-    LangText[Txt::UnitsFileTitle] = QStringLiteral("T484");
-    LangText[NoFileText] = QStringLiteral("earlier");
-    UnitManager::UnitConvTable[1][2] = {9, 5, 160, 0};
+    LangText()[Txt::UnitsFileTitle] = QStringLiteral("T484");
+    LangText()[NoFileText] = QStringLiteral("earlier");
+    UnitManager::UnitConvTable()[1][2] = {9, 5, 160, 0};
 
     switch (c.reader) {
     case Reader::Settings:
@@ -122,9 +122,9 @@ TEST_P(BadStartupFile, IsToldBrieflyAndChangesNothing) {
     EXPECT_EQ(after.size(), before.size());
     EXPECT_EQ(after.lastModified(), before.lastModified());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), filesBefore);
-    EXPECT_EQ(LangText[NoFileText], QStringLiteral("earlier"));
-    EXPECT_EQ(UnitManager::UnitConvTable[1][2], (std::array<float, 4>{9, 5, 160, 0}));
-    EXPECT_EQ(UnitManager::UnitConvOff, 0);
+    EXPECT_EQ(LangText()[NoFileText], QStringLiteral("earlier"));
+    EXPECT_EQ(UnitManager::UnitConvTable()[1][2], (std::array<float, 4>{9, 5, 160, 0}));
+    EXPECT_EQ(UnitManager::UnitConvOff(), 0);
 }
 
 const QByteArray kPosition("\xBF");
@@ -156,9 +156,9 @@ TEST(BadStartupFiles, CutLanguageFileKeepsTheTextsBeforeTheCut) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Lang_00.lng")))
         << boxes.shown[0].text.toStdString();
-    EXPECT_EQ(LangText[Txt::File], QStringLiteral("File"));
-    EXPECT_EQ(LangText[Txt::MenuWindows], QStringLiteral("View"));
-    EXPECT_EQ(LangText[Txt::MenuSettings], QString());
+    EXPECT_EQ(LangText()[Txt::File], QStringLiteral("File"));
+    EXPECT_EQ(LangText()[Txt::MenuWindows], QStringLiteral("View"));
+    EXPECT_EQ(LangText()[Txt::MenuSettings], QString());
     LanguageManager::Reset();
 }
 

@@ -73,7 +73,7 @@ TEST_P(UnitsInLocale, SignedValuesUseMinusMaxInValueAndText) {
 TEST_P(UnitsInLocale, RawToValueScriptDecimalsUsesTheDownloadTag) {
     const UnitDef unit = MakeUnit(0, 100000, -50, 100000);
     DevCommands::Enables = 1; // no signed rule here
-    DlogDecimals = 2;
+    DlogDecimals() = 2;
     int32_t raw = 1234;
     EXPECT_FLOAT_EQ(RawToValueScriptDecimals(raw, unit), 12.34f);
     raw = -700;
@@ -106,7 +106,7 @@ TEST_P(UnitsInLocale, RawToTextKeepsIntegerDigitsAndUsesTheLocaleSeparator) {
     UnitDef free = milli;
     free.InUse = false;
     int32_t raw = 5;
-    EXPECT_EQ(RawToText(raw, free, true), NoValueText);
+    EXPECT_EQ(RawToText(raw, free, true), NoValueText());
 }
 
 TEST_P(UnitsInLocale, NormalizeValueTextReadsCommaAndPoint) {
@@ -119,11 +119,11 @@ TEST_P(UnitsInLocale, NormalizeValueTextReadsCommaAndPoint) {
     EXPECT_EQ(NormalizeValueText("12.5", unit, true), L("12.5") + " %");
     UnitDef free = unit;
     free.InUse = false;
-    EXPECT_EQ(NormalizeValueText("12.5", free, true), NoValueText);
+    EXPECT_EQ(NormalizeValueText("12.5", free, true), NoValueText());
 }
 
 TEST_P(UnitsInLocale, ConvertValueWithTheTableAndExponents) {
-    UnitConvTable[1][2] = {9, 5, 160, 0};
+    UnitConvTable()[1][2] = {9, 5, 160, 0};
     const UnitDef celsius = MakeUnit(0, 0, 0, 0, "", 1);
     const UnitDef fahrenheit = MakeUnit(0, 0, 0, 0, "", 2);
     EXPECT_FLOAT_EQ(ConvertValue(celsius, fahrenheit, 100), 212);
@@ -136,7 +136,7 @@ TEST_P(UnitsInLocale, ConvertValueWithTheTableAndExponents) {
 }
 
 TEST_P(UnitsInLocale, ConversionsThatDoNotApplyOnlyRound) {
-    UnitConvTable[1][2] = {9, 5, 160, 0};
+    UnitConvTable()[1][2] = {9, 5, 160, 0};
     const UnitDef celsius = MakeUnit(1, 0, 0, 0, "", 1);
     const UnitDef fahrenheit = MakeUnit(1, 0, 0, 0, "", 2);
     const UnitDef none = MakeUnit(1, 0, 0, 0, "", 254);
@@ -154,7 +154,7 @@ TEST_P(UnitsInLocale, ConversionsThatDoNotApplyOnlyRound) {
     const UnitDef huge = MakeUnit(1, 0, 0, 0, "", 5, 0x7F);
     const UnitDef plain = MakeUnit(1, 0, 0, 0, "", 5, 0x00);
     EXPECT_FLOAT_EQ(ConvertValue(huge, plain, v), 1.23f);
-    UnitConvOff = 1;
+    UnitConvOff() = 1;
     EXPECT_FLOAT_EQ(ConvertValue(celsius, fahrenheit, v), 1.23f);
 }
 
@@ -162,7 +162,7 @@ TEST_P(UnitsInLocale, RoundForDisplayByThreshold) {
     const UnitDef whole = MakeUnit(0, 1000, 0, 100000);
     EXPECT_FLOAT_EQ(RoundForDisplay(12.345f, whole), 12.3f);
     EXPECT_FLOAT_EQ(RoundForDisplay(2000.5f, whole), 2000.0f);
-    DlogMaxDecimals = 2;
+    DlogMaxDecimals() = 2;
     const UnitDef tenth = MakeUnit(1, 1000, 0, 100000);
     EXPECT_FLOAT_EQ(RoundForDisplay(12.34567f, tenth), 12.346f);
     EXPECT_FLOAT_EQ(RoundForDisplay(512.34567f, tenth), 512.35f);
@@ -203,7 +203,7 @@ TEST_P(UnitsInLocale, ShippedUnitsFileConvertsLengthsAndTemperatures) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const UnitsParse parse = ParseUnitsBytes(file.readAll());
     ASSERT_TRUE(parse.ok) << parse.errorDescription.toStdString();
-    for (const auto& c : parse.coefficients) UnitConvTable[c.from][c.to][c.k] = c.value;
+    for (const auto& c : parse.coefficients) UnitConvTable()[c.from][c.to][c.k] = c.value;
 
     const UnitDef celsius = MakeUnit(1, 0, 0, 0, "", 1, 0x00);
     const UnitDef fahrenheit = MakeUnit(1, 0, 0, 0, "", 2, 0x00);

@@ -74,7 +74,7 @@ protected:
         Reset();
         LanguageManager::Reset();
         for (int n : {484, 485, 486, 487, 488, 513})
-            LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+            LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
             return uint8_t(1);
@@ -94,20 +94,20 @@ TEST_F(UnitsLoad, ReadsTheProgramUnitsFile) {
     folder.write("basics.uni", "1X2Y9#5#160#0#\r\n3X4Y1#2#3#4#");
     LoadUnitsFile();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(UnitConvTable[1][2], (std::array<float, 4>{9, 5, 160, 0}));
-    EXPECT_EQ(UnitConvTable[3][4], (std::array<float, 4>{1, 2, 3, 4}));
-    EXPECT_EQ(UnitConvOff, 0);
+    EXPECT_EQ(UnitConvTable()[1][2], (std::array<float, 4>{9, 5, 160, 0}));
+    EXPECT_EQ(UnitConvTable()[3][4], (std::array<float, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(UnitConvOff(), 0);
 }
 
 TEST_F(UnitsLoad, MissingFileIsReportedAndChangesNothing) {
-    UnitConvTable[1][2] = {9, 5, 160, 0};
+    UnitConvTable()[1][2] = {9, 5, 160, 0};
     LoadUnitsFile();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, 4);
     EXPECT_EQ(messages[0].title, "T484");
     EXPECT_TRUE(messages[0].text.startsWith("#53: ")) << messages[0].text.toStdString();
     EXPECT_FALSE(messages[0].wait);
-    EXPECT_EQ(UnitConvTable[1][2], (std::array<float, 4>{9, 5, 160, 0}));
+    EXPECT_EQ(UnitConvTable()[1][2], (std::array<float, 4>{9, 5, 160, 0}));
     EXPECT_FALSE(QFile::exists(folder.file("basics.uni")));
 }
 
@@ -117,7 +117,7 @@ TEST_F(UnitsLoad, ShortFileIsReportedAndKept) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, 4);
     EXPECT_EQ(messages[0].text, "T485");
-    EXPECT_EQ(UnitConvOff, 0);
+    EXPECT_EQ(UnitConvOff(), 0);
     EXPECT_EQ(folder.read("basics.uni"), "1!\r\n");
 }
 
@@ -126,7 +126,7 @@ TEST_F(UnitsLoad, ScriptFileNameIsReadFromTheProgramFolder) {
     folder.write("probe.uni", "1X2Y9#5#160#0#");
     LoadUnitsFile("probe.uni");
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(UnitConvTable[1][2][0], 9);
+    EXPECT_EQ(UnitConvTable()[1][2][0], 9);
 }
 
 TEST_F(UnitsLoad, UnusableScriptFileNameFallsBackToBasics) {
@@ -139,7 +139,7 @@ TEST_F(UnitsLoad, UnusableScriptFileNameFallsBackToBasics) {
                                 QStringLiteral("../") + QDir(folder.path()).dirName() + "/sub/inner.uni"}) {
         SCOPED_TRACE(name.toStdString());
         messages.clear();
-        UnitConvTable = {};
+        UnitConvTable() = {};
         LoadUnitsFile(name);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, 0x1004);
@@ -147,8 +147,8 @@ TEST_F(UnitsLoad, UnusableScriptFileNameFallsBackToBasics) {
         EXPECT_EQ(messages[0].extraCaption, "T513");
         EXPECT_EQ(messages[0].text, "T486<" + name + ">\r\nT487\r\nT488");
         EXPECT_FALSE(messages[0].wait);
-        EXPECT_EQ(UnitConvTable[1][2][0], 9);
-        EXPECT_EQ(UnitConvOff, 0);
+        EXPECT_EQ(UnitConvTable()[1][2][0], 9);
+        EXPECT_EQ(UnitConvOff(), 0);
     }
     EXPECT_EQ(folder.read("short.uni"), "1!");
 }
@@ -159,7 +159,7 @@ TEST_F(UnitsLoad, ReadingErrorKeepsEarlierEntries) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, 4);
     EXPECT_TRUE(messages[0].text.startsWith("#9: ")) << messages[0].text.toStdString();
-    EXPECT_EQ(UnitConvTable[1][2][2], 160);
+    EXPECT_EQ(UnitConvTable()[1][2][2], 160);
 }
 
 } // namespace

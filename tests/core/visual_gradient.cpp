@@ -92,9 +92,9 @@ TEST(VisualMenuBar, ColoursTheBarAndOnRequestTheMenus) {
 
 TEST(VisualAbout, InformationAndPlacement) {
     LanguageManager::Reset();
-    LanguageManager::LangText[Txt::AboutPurpose] = QStringLiteral("Line one");
-    LanguageManager::LangText[Txt::AboutWhatItDoes] = QStringLiteral("Line two");
-    LanguageManager::LangText[Txt::ToolsVersion] = QStringLiteral("Version");
+    LanguageManager::LangText()[Txt::AboutPurpose] = QStringLiteral("Line one");
+    LanguageManager::LangText()[Txt::AboutWhatItDoes] = QStringLiteral("Line two");
+    LanguageManager::LangText()[Txt::ToolsVersion] = QStringLiteral("Version");
     EXPECT_EQ(frmAbout::InfoText(),
               QStringLiteral("Line one\r\nLine two\r\n\r\nVersion: Tarnovista 0.1.0 - 15/8/2019"));
     EXPECT_EQ(frmAbout::Placement(18000, 14000), QPoint((18000 - 7425) / 2, (14000 - 3795) / 2 - 2000));
@@ -104,8 +104,8 @@ TEST(VisualAbout, InformationAndPlacement) {
 
 TEST(VisualAbout, OpensInTheMainFrameWithItsTexts) {
     LanguageManager::Reset();
-    LanguageManager::LangText[Txt::AboutName] = QStringLiteral("Caption");
-    LanguageManager::LangText[Txt::Close] = QStringLiteral("Close");
+    LanguageManager::LangText()[Txt::AboutName] = QStringLiteral("Caption");
+    LanguageManager::LangText()[Txt::Close] = QStringLiteral("Close");
     MdiFrame frame;
     frame.resize(1200, 900);
     frame.show();
@@ -121,7 +121,7 @@ TEST(VisualAbout, OpensInTheMainFrameWithItsTexts) {
 }
 
 TEST(VisualBusy, HasItsWaitingLabel) {
-    LanguageManager::LangText[Txt::PleaseWait] = QStringLiteral("Please wait...");
+    LanguageManager::LangText()[Txt::PleaseWait] = QStringLiteral("Please wait...");
     frmBusy busy;
     EXPECT_EQ(busy.lblBusy->text(), QStringLiteral("Please wait..."));
     EXPECT_EQ(busy.size(), QSize(412, 136));

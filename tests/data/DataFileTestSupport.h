@@ -33,7 +33,7 @@ inline void DescribeInstrument() {
     DevCommands::ModelCode = 0x0105;
     DevCommands::VersionBuild = 0x0203;
     DevCommands::Enables = 0x0400;
-    UnitManager::UnitDef& um = UnitManager::Units[0];
+    UnitManager::UnitDef& um = UnitManager::Units()[0];
     um.InUse = true;
     um.Decimals = 1;
     um.Threshold = 9999;
@@ -95,8 +95,8 @@ inline void FillSmallSlot(uint8_t slot, const QString& picture) {
 // What a data file replaces besides its slot: compared before and after a read that must change
 // nothing.
 struct SharedState {
-    UnitManager::UnitTable units = UnitManager::Units;
-    UnitManager::UnitTable paramUnits = UnitManager::ParamUnits;
+    UnitManager::UnitTable units = UnitManager::Units();
+    UnitManager::UnitTable paramUnits = UnitManager::ParamUnits();
     std::array<QString, 16> names0 = DevScript::ParamName0;
     std::array<QVariant, 21> devInfo = Workspace::get().FileDevInfo;
     QString scanLabel = DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);

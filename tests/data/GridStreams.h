@@ -46,7 +46,7 @@ inline CellRec Empty() {
 // Unit u of the unit table as a unit in use, with its decimals and its conversion identity and power
 // of ten (units of one identity convert into one another by their powers).
 inline void SetUnit(int u, uint8_t decimals, uint8_t convId, uint8_t exponent) {
-    UnitManager::UnitDef& unit = UnitManager::Units[static_cast<size_t>(u)];
+    UnitManager::UnitDef& unit = UnitManager::Units()[static_cast<size_t>(u)];
     unit.Decimals = decimals;
     unit.Threshold = 99999999;
     unit.Min = -100000;

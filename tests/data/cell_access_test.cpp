@@ -166,19 +166,19 @@ TEST_F(CellAccessTest, IndexNamesUnderTheThreeLabelSettings) {
         const QString letters = QString::fromUtf8(r.letters);
         for (bool isColumn : {true, false}) {
             const int setting = isColumn ? 40 : 41;
-            ConfigManager::CfgInt[setting] = 1;
+            ConfigManager::CfgInt()[setting] = 1;
             DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
             EXPECT_EQ(FormatIndexName(r.n, isColumn), letters) << r.n;
-            ConfigManager::CfgInt[setting] = 2;
+            ConfigManager::CfgInt()[setting] = 2;
             EXPECT_EQ(FormatIndexName(r.n, isColumn), QString::number(r.n)) << r.n;
-            ConfigManager::CfgInt[setting] = 0;
+            ConfigManager::CfgInt()[setting] = 0;
             EXPECT_EQ(FormatIndexName(r.n, isColumn), QString::number(r.n)) << "instrument says numbers";
             DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x8000};
             EXPECT_EQ(FormatIndexName(r.n, isColumn), letters) << "instrument says letters";
         }
     }
-    ConfigManager::CfgInt[CfgI::ColumnLabels] = 1;
-    ConfigManager::CfgInt[CfgI::RowLabels] = 2;
+    ConfigManager::CfgInt()[CfgI::ColumnLabels] = 1;
+    ConfigManager::CfgInt()[CfgI::RowLabels] = 2;
     EXPECT_EQ(FormatIndexName(12, true), "L");
     EXPECT_EQ(FormatIndexName(12, false), "12");
 }

@@ -94,9 +94,9 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
         TestSupport::LocaleScope locale(c.decimalComma ? QLocale(QLocale::German, QLocale::Germany)
                                                        : QLocale(QLocale::English, QLocale::UnitedStates));
         FillCsvSlot();
-        ConfigManager::CfgInt[CfgI::CsvSeparator] = c.separator;
-        ConfigManager::CfgInt[CfgI::CsvTitleLine] = c.title;
-        ConfigManager::CfgInt[CfgI::CsvScans] = c.scans;
+        ConfigManager::CfgInt()[CfgI::CsvSeparator] = c.separator;
+        ConfigManager::CfgInt()[CfgI::CsvTitleLine] = c.title;
+        ConfigManager::CfgInt()[CfgI::CsvScans] = c.scans;
         if (c.change) c.change();
         const QString path = dir.filePath("out.csv");
         ASSERT_TRUE(ExportCsv(Workspace::get().slot(0), path).ok) << c.name;
@@ -132,9 +132,9 @@ TEST(CsvExportTest, EveryFieldIsTheGridsText) {
     Workspace::get().slot(0).FileInfo.InUse = true;
     Workspace::get().slot(0).FileInfo.LineCount = 5;
     Workspace::get().slot(0).FileInfo.MaxLineLen = 12;
-    ConfigManager::CfgInt[CfgI::CsvSeparator] = 1;
-    ConfigManager::CfgInt[CfgI::CsvTitleLine] = 0;
-    ConfigManager::CfgInt[CfgI::CsvScans] = 0;
+    ConfigManager::CfgInt()[CfgI::CsvSeparator] = 1;
+    ConfigManager::CfgInt()[CfgI::CsvTitleLine] = 0;
+    ConfigManager::CfgInt()[CfgI::CsvScans] = 0;
     QTemporaryDir dir;
     for (const int32_t bits : {0, 0x2000}) {
         DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value = bits;
@@ -161,9 +161,9 @@ TEST(CsvExportTest, EveryFieldIsTheGridsText) {
 // own files use.
 TEST(CsvExportTest, TextsReadBackInTheSystemsEncoding) {
     FillCsvSlot();
-    ConfigManager::CfgInt[CfgI::CsvSeparator] = 1;
-    ConfigManager::CfgInt[CfgI::CsvTitleLine] = 1;
-    ConfigManager::CfgInt[CfgI::CsvScans] = 1;
+    ConfigManager::CfgInt()[CfgI::CsvSeparator] = 1;
+    ConfigManager::CfgInt()[CfgI::CsvTitleLine] = 1;
+    ConfigManager::CfgInt()[CfgI::CsvScans] = 1;
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral("K\u00FChlraum");
     DevTables::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("T \u00B0C");
     QTemporaryDir dir;
@@ -185,7 +185,7 @@ TEST(CsvExportTest, AFailedExportLeavesTheOldFile) {
     Workspace::get().slot(0).Scans[0] = 0.5f;
     Workspace::get().slot(0).Cells[9].Extra = MaxScans; // its points run past the table
     Workspace::get().slot(0).Scans[MaxScans] = 1;
-    ConfigManager::CfgInt[CfgI::CsvScans] = 1;
+    ConfigManager::CfgInt()[CfgI::CsvScans] = 1;
     const FileResult result = ExportCsv(Workspace::get().slot(0), path);
     EXPECT_FALSE(result.ok);
     EXPECT_TRUE(result.failure.contains("out.csv"));

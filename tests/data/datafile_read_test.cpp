@@ -40,8 +40,8 @@ protected:
     }
     // The shared tables differ from the file's, so a read that took them over would show.
     void ChangeSharedTables() {
-        UnitManager::Units[0].Name = QStringLiteral("before");
-        UnitManager::ParamUnits[2].Symbol = QStringLiteral("before");
+        UnitManager::Units()[0].Name = QStringLiteral("before");
+        UnitManager::ParamUnits()[2].Symbol = QStringLiteral("before");
         DevScript::ParamName0[0] = QStringLiteral("before");
         DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("before");
         Workspace::get().FileDevInfo[0] = QStringLiteral("before");
@@ -134,7 +134,7 @@ TEST_P(DataFileRoundTrip, DownloadSavedAndOpenedIsTheDownload) {
     ASSERT_TRUE(built.error.isEmpty()) << qPrintable(built.error);
     LinkState::Enables = fixture->enables;
     for (int u = 0; u < 16; ++u) {
-        auto& unit = UnitManager::Units[u];
+        auto& unit = UnitManager::Units()[u];
         unit.InUse = true;
         unit.Decimals = static_cast<uint8_t>(u % 3);
         unit.Threshold = 1'000'000'000;
@@ -179,10 +179,10 @@ TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     Workspace::get().slot(0).Cells[7].ImageIdx = 0;
     Workspace::get().slot(0).FileInfo.ExtraText = QStringLiteral("x\r\ny|z");
     DevScript::ParamName0[1] = QStringLiteral("!_Grid_!");
-    UnitManager::Units[1].Name = QStringLiteral("a|b");
+    UnitManager::Units()[1].Name = QStringLiteral("a|b");
     // Longer than the part of the file the writer holds at a time.
     const QString longName(300'000, QLatin1Char('w'));
-    UnitManager::Units[2].Name = longName;
+    UnitManager::Units()[2].Name = longName;
     DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("!_End_!");
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "texts.wxx").ok);
     const FileResult read = ReadDataFile(Workspace::get().slot(1), dir.path(), "texts.wxx");
@@ -191,8 +191,8 @@ TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     EXPECT_EQ(Workspace::get().slot(1).Comments[1], "a\u00A6b c");
     EXPECT_EQ(Workspace::get().slot(1).FileInfo.ExtraText, "x y\u00A6z");
     EXPECT_EQ(DevScript::ParamName0[1], " !_Grid_!");
-    EXPECT_EQ(UnitManager::Units[1].Name, "a\u00A6b");
-    EXPECT_EQ(UnitManager::Units[2].Name, longName);
+    EXPECT_EQ(UnitManager::Units()[1].Name, "a\u00A6b");
+    EXPECT_EQ(UnitManager::Units()[2].Name, longName);
     EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), " !_End_!");
 }
 
@@ -217,13 +217,13 @@ TEST_F(DataFileReadTest, EveryCutBeforeTheEndIsRefused) {
 // A language that lacks the failure texts still stops a damaged read (it ran on forever).
 TEST_F(DataFileReadTest, ACutFileIsRefusedAlsoWithoutTheFailureTexts) {
     const QByteArray whole = CodePage::FromUnicode(SavedSmallSlot());
-    const auto texts = LanguageManager::LangText;
-    for (QString& text : LanguageManager::LangText) text.clear();
+    const auto texts = LanguageManager::LangText();
+    for (QString& text : LanguageManager::LangText()) text.clear();
     for (const qsizetype cut : {qsizetype(0), whole.size() / 3, whole.indexOf("!_End_!|")})
         EXPECT_FALSE(ReadDataBytes(Workspace::get().slot(1), whole.left(cut), path("run1_Images"), "run1").ok)
             << "cut at " << cut;
     ExpectSlotFree(1);
-    LanguageManager::LangText = texts;
+    LanguageManager::LangText() = texts;
 }
 
 // A slot of `records` value records, each with a comment, or of `lines` lines.
@@ -439,7 +439,7 @@ TEST_F(DataFileReadTest, RecordsAreTakenAsTheFileGivesThem) {
 TEST_F(DataFileReadTest, SectionsMissingOrShortLeaveTheTablesBeforeThem) {
     const QString good = SavedSmallSlot();
     ChangeSharedTables();
-    UnitManager::Units[1].Name = QStringLiteral("kept");
+    UnitManager::Units()[1].Name = QStringLiteral("kept");
     // No Device section, and a Units section of one entry.
     const qsizetype units = good.indexOf("!_Units_!|");
     const qsizetype labels = good.indexOf("!_GridLabels_!|");
@@ -448,8 +448,8 @@ TEST_F(DataFileReadTest, SectionsMissingOrShortLeaveTheTablesBeforeThem) {
     const FileResult read = Read(text);
     ASSERT_TRUE(read.ok) << qPrintable(read.failure);
     EXPECT_EQ(Workspace::get().FileDevInfo[0].toString(), "before") << "no Device section";
-    EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
-    EXPECT_EQ(UnitManager::Units[1].Name, "kept");
+    EXPECT_EQ(UnitManager::Units()[0].Name, "Micrometre");
+    EXPECT_EQ(UnitManager::Units()[1].Name, "kept");
     EXPECT_EQ(DevScript::ParamName0[0], "Batch");
     EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), "Scan");
 }
@@ -459,7 +459,7 @@ TEST_F(DataFileReadTest, TheFilesTablesReplaceTheInstrumentsAlsoWhileLinked) {
     ChangeSharedTables();
     LinkState::Connected = true;
     ASSERT_TRUE(Read(good).ok);
-    EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
+    EXPECT_EQ(UnitManager::Units()[0].Name, "Micrometre");
     EXPECT_EQ(DevScript::ParamName0[0], "Batch");
     EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), "Scan");
     EXPECT_EQ(Workspace::get().FileDevInfo[0].toString(), "TV-105");

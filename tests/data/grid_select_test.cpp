@@ -45,7 +45,7 @@ protected:
         // Unit 0 and unit 1 measure the same quantity, unit 1 ten times the larger, two decimals.
         SetUnit(0, 1, 1, 0);
         SetUnit(1, 2, 1, 1);
-        UnitManager::CurUnit = 1;
+        UnitManager::CurUnit() = 1;
     }
     void TearDown() override {
         UnitManager::Reset();
@@ -240,13 +240,13 @@ TEST_F(GridSelectTest, FilterHidesByZoneDateAndKind) {
         {"LastPositionBelowOne", {RS(), V(A)}, 1, 1, 0, 1, FilterAlarms, 0, "."},
     };
     // The limits below are values of the readings' unit, the one displayed.
-    UnitManager::CurUnit = LinkState::OneUnit;
+    UnitManager::CurUnit() = LinkState::OneUnit;
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ConfigManager::CfgSingle[CfgS::LowAlarm] = 0;
-        ConfigManager::CfgSingle[CfgS::HighAlarm] = 50;
-        ConfigManager::CfgSingle[CfgS::LowWarning] = 8;
-        ConfigManager::CfgSingle[CfgS::HighWarning] = 40;
+        ConfigManager::CfgSingle()[CfgS::LowAlarm] = 0;
+        ConfigManager::CfgSingle()[CfgS::HighAlarm] = 50;
+        ConfigManager::CfgSingle()[CfgS::LowWarning] = 8;
+        ConfigManager::CfgSingle()[CfgS::HighWarning] = 40;
         ConfigManager::SetCfgBits(CfgS::AlarmEnables, c.enables);
         FilterWindow window;
         window.DateFrom = QDate(2024, 3, 10);

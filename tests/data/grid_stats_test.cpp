@@ -31,7 +31,7 @@ protected:
         LinkState::OneUnit = 0;
         ShownStatistics::get().setMixedUnitsText(Mixed);
         for (int u = 0; u < 3; ++u) {
-            UnitManager::UnitDef& unit = UnitManager::Units[u];
+            UnitManager::UnitDef& unit = UnitManager::Units()[u];
             unit.Decimals = 1;
             unit.Threshold = 99999999;
             unit.Min = -100000;
@@ -49,10 +49,10 @@ protected:
     }
     // Limits low alarm 0, high alarm 50, low warning 8, high warning 40, all enabled.
     static void zones(int32_t enables = 0xF000) {
-        ConfigManager::CfgSingle[CfgS::LowAlarm] = 0;
-        ConfigManager::CfgSingle[CfgS::HighAlarm] = 50;
-        ConfigManager::CfgSingle[CfgS::LowWarning] = 8;
-        ConfigManager::CfgSingle[CfgS::HighWarning] = 40;
+        ConfigManager::CfgSingle()[CfgS::LowAlarm] = 0;
+        ConfigManager::CfgSingle()[CfgS::HighAlarm] = 50;
+        ConfigManager::CfgSingle()[CfgS::LowWarning] = 8;
+        ConfigManager::CfgSingle()[CfgS::HighWarning] = 40;
         ConfigManager::SetCfgBits(CfgS::AlarmEnables, enables);
     }
     static std::array<QString, 6> stats(uint8_t slot = 0) {
@@ -123,11 +123,11 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
     Fill(0, {RS(), V(1, 0, 1), V(3, 0, 1)});
     LinkState::OneUnit = 2;
     LinkState::Connected = true;
-    UnitManager::CurUnit = 2;
+    UnitManager::CurUnit() = 2;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(Workspace::get().slot(0).MixedUnits) << "the display unit takes part in no conversion";
     EXPECT_EQ(Workspace::get().slot(0).SelStats[5], " 2");
-    UnitManager::Units[2].ConvId = 3;
+    UnitManager::Units()[2].ConvId = 3;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_TRUE(Workspace::get().slot(0).MixedUnits);
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], Mixed);
@@ -191,7 +191,7 @@ TEST_F(GridStatsTest, ZonesTakeTheFirstMatchAndThresholdsBelongToTheirZone) {
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], QString()) << "values were not asked for";
 
     // Limits that overlap: a value at or below the low alarm and at or above the high one is low.
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = -10;
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = -10;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 1, 1, StatZones, false);
     EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[4], 1.0f);
     EXPECT_EQ(Workspace::get().slot(0).AlarmStatsNum[3], 0.0f);

@@ -21,8 +21,8 @@ protected:
         ResetDataModel(Workspace::get());
         Workspace::get().resetTabs();
         DevScript::ResetDlogTable();
-        LanguageManager::LangText[Txt::GridFile] = QStringLiteral("Data");
-        LanguageManager::LangText[Txt::GridNoFileOpen] = QStringLiteral("No file");
+        LanguageManager::LangText()[Txt::GridFile] = QStringLiteral("Data");
+        LanguageManager::LangText()[Txt::GridNoFileOpen] = QStringLiteral("No file");
     }
     void TearDown() override {
         ResetDataModel(Workspace::get());

@@ -71,7 +71,7 @@ TEST_F(PlainFilesTest, OpenPlainFileTellsWhatIsThere) {
 // the reader tells the user, says so.
 TEST_F(PlainFilesTest, EveryReaderRefusesAFifoAtOnce) {
     const QString fifoName = QStringLiteral("pipe.wxx");
-    const QString notPlain = LanguageManager::LangText[Txt::NotPlainFile];
+    const QString notPlain = LanguageManager::LangText()[Txt::NotPlainFile];
     ASSERT_FALSE(notPlain.isEmpty());
     const struct {
         const char* reader;

@@ -14,7 +14,7 @@ using namespace MainWindowTest;
 namespace {
 
 TEST(DemoLook, AFirstStartShowsTheDemosLimitsAndASecondKeepsTheUsers) {
-    const QString none = UnitManager::NoValueText;
+    const QString none = UnitManager::NoValueText();
     struct Case {
         const char* name;
         std::function<void(QList<QByteArray>&)> edit; // the settings file's fields 15..18 are the limits

@@ -28,7 +28,7 @@ protected:
     // read "T<number>".
     void Open(const std::vector<GridShared::CellRec>& stream) {
         using namespace GridShared;
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);

@@ -13,17 +13,17 @@ constexpr int32_t LowAlarm = 0x000001, HighAlarm = 0x000002, LowWarning = 0x0000
 
 inline void Set() {
     using namespace ConfigManager;
-    CfgSingle[CfgS::LowAlarm] = 10;    // low alarm
-    CfgSingle[CfgS::HighAlarm] = 90;   // high alarm
-    CfgSingle[CfgS::LowWarning] = 20;  // low warning
-    CfgSingle[CfgS::HighWarning] = 80; // high warning
-    CfgColor[CfgC::LowAlarm] = LowAlarm;
-    CfgColor[CfgC::HighAlarm] = HighAlarm;
-    CfgColor[CfgC::LowWarning] = LowWarning;
-    CfgColor[CfgC::HighWarning] = HighWarning;
-    CfgColor[CfgC::GridBackground] = GridBack;
-    CfgColor[CfgC::GraphBackground] = Background;
-    CfgColor[CfgC::Normal] = Normal;
+    CfgSingle()[CfgS::LowAlarm] = 10;    // low alarm
+    CfgSingle()[CfgS::HighAlarm] = 90;   // high alarm
+    CfgSingle()[CfgS::LowWarning] = 20;  // low warning
+    CfgSingle()[CfgS::HighWarning] = 80; // high warning
+    CfgColor()[CfgC::LowAlarm] = LowAlarm;
+    CfgColor()[CfgC::HighAlarm] = HighAlarm;
+    CfgColor()[CfgC::LowWarning] = LowWarning;
+    CfgColor()[CfgC::HighWarning] = HighWarning;
+    CfgColor()[CfgC::GridBackground] = GridBack;
+    CfgColor()[CfgC::GraphBackground] = Background;
+    CfgColor()[CfgC::Normal] = Normal;
 }
 
 // The zones the graphs mark (bit k for limit k), through the limits' enables.

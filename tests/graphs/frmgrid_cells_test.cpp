@@ -59,12 +59,12 @@ protected:
         WindowStates::Reset();
         ToolsShared::Reset();
         UnitManager::Reset();
-        UnitManager::Units[0].Decimals = 1;
-        UnitManager::Units[0].Threshold = 99999999;
-        UnitManager::Units[0].Min = -1000;
-        UnitManager::Units[0].Max = 1000; // 100.0
-        UnitManager::Units[0].InUse = true;
-        LanguageManager::LangText[Txt::GridFile] = QStringLiteral("Data");
+        UnitManager::Units()[0].Decimals = 1;
+        UnitManager::Units()[0].Threshold = 99999999;
+        UnitManager::Units()[0].Min = -1000;
+        UnitManager::Units()[0].Max = 1000; // 100.0
+        UnitManager::Units()[0].InUse = true;
+        LanguageManager::LangText()[Txt::GridFile] = QStringLiteral("Data");
         MDIMain::Services services = MDIMain::DefaultServices();
         PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
         main = std::make_unique<MDIMain>(services);
@@ -154,15 +154,15 @@ TEST_F(GridCellsTest, SelectionFillsTheBoxesAndAnEmptyCellChangesNothing) {
     EXPECT_EQ(boxes(), QStringLiteral("10|10|10|0|0| 1"));
     click(3, 2); // past line 2's last value
     EXPECT_EQ(boxes(), QStringLiteral("10|10|10|0|0| 1")) << "an empty cell changes nothing";
-    EXPECT_EQ(ToolsWinState, WinState::NotLoaded) << "the panel is not loaded for it";
+    EXPECT_EQ(ToolsWinState(), WinState::NotLoaded) << "the panel is not loaded for it";
 }
 
 TEST_F(GridCellsTest, TheOpenPanelShowsTheStatisticsHistogramAndZones) {
     ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000);
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = 0;
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 35; // 40 is a high alarm
-    ConfigManager::CfgSingle[CfgS::LowWarning] = 5;
-    ConfigManager::CfgSingle[CfgS::HighWarning] = 30; // 30 a warning
+    ConfigManager::CfgSingle()[CfgS::LowAlarm] = 0;
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 35; // 40 is a high alarm
+    ConfigManager::CfgSingle()[CfgS::LowWarning] = 5;
+    ConfigManager::CfgSingle()[CfgS::HighWarning] = 30; // 30 a warning
     frmTools* tools = openPanel(3, 1);
     tools->txtMu->setText(QStringLiteral("0"));
     tools->txtSigma->setText(QStringLiteral("1"));
@@ -188,7 +188,7 @@ TEST_F(GridCellsTest, TheOpenPanelShowsTheStatisticsHistogramAndZones) {
     // Struck cells only: the histogram keeps its (zero) counts and its axis runs from 0 to 0.
     ResetStats(Workspace::get());
     click(1, 3);
-    EXPECT_EQ(tools->lblStatData[0]->text(), UnitManager::NoValueText);
+    EXPECT_EQ(tools->lblStatData[0]->text(), UnitManager::NoValueText());
     EXPECT_EQ(histogram->valueAxisMinimum(), 0.0);
     EXPECT_EQ(histogram->valueAxisMaximum(), 0.0);
 }
@@ -221,7 +221,7 @@ TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures
         // The user picks the tab on the panel.
         ToolsShared::ToolGroupTab[ToolsShared::GroupAnalysis] = c.tab;
         tools->LoadTabContainer(ToolsShared::GroupAnalysis, c.tab);
-        ToolsWinState = c.state;
+        ToolsWinState() = c.state;
         Workspace::get().slot(0).AlarmStats[0] = QStringLiteral("7");
         mark();
         select(1, 1, 1, 1); // a move away, so the next selection is a change
@@ -230,24 +230,24 @@ TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures
         EXPECT_EQ(panel(), QLatin1String(c.shown)) << c.name;
         EXPECT_EQ(grid->txtStats[5]->text(), QStringLiteral(" 2")) << c.name << ": the boxes follow";
     }
-    ToolsWinState = WinState::Open;
+    ToolsWinState() = WinState::Open;
 }
 
 TEST_F(GridCellsTest, DoubleClicks) {
     // A new graph titles the slot's graph record before it builds the points.
     auto& graph = Workspace::get().slot(0).GraphInfo;
     for (int16_t editing : {0, 1}) {
-        ConfigManager::CfgInt[CfgI::GridEditing] = editing;
+        ConfigManager::CfgInt()[CfgI::GridEditing] = editing;
         graph.Title.clear();
         doubleClick(3, 1);
         EXPECT_FALSE(graph.Title.isEmpty()) << "a scan cell draws its graph";
         EXPECT_FALSE(editor()->isVisible());
     }
     graph.Title.clear();
-    ConfigManager::CfgInt[CfgI::GridEditing] = 0;
+    ConfigManager::CfgInt()[CfgI::GridEditing] = 0;
     doubleClick(1, 2);
     EXPECT_FALSE(editor()->isVisible()) << "editing is off";
-    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
+    ConfigManager::CfgInt()[CfgI::GridEditing] = 1;
     doubleClick(1, 2);
     ASSERT_TRUE(editor()->isVisible());
     EXPECT_TRUE(editor()->isEnabled());
@@ -284,7 +284,7 @@ TEST_F(GridCellsTest, TheRightButtonNamesTheCellUnderThePointer) {
 }
 
 TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
-    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
+    ConfigManager::CfgInt()[CfgI::GridEditing] = 1;
     const struct {
         const char* name;
         QString typed;
@@ -311,7 +311,7 @@ TEST_F(GridCellsTest, TheEditorStoresATypedNumber) {
 }
 
 TEST_F(GridCellsTest, TheEditorInDifferentialModeAndLeavingIt) {
-    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
+    ConfigManager::CfgInt()[CfgI::GridEditing] = 1;
     Workspace::get().slot(0).GridDiffRef = 2.5f;
     Workspace::get().slot(0).Cells[2].Value = 12.5f;
     grid->RefreshGridTab(false);
@@ -328,7 +328,7 @@ TEST_F(GridCellsTest, TheEditorInDifferentialModeAndLeavingIt) {
 }
 
 TEST_F(GridCellsTest, TheEditorKeepsTheRangeOfTheCellsUnit) {
-    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
+    ConfigManager::CfgInt()[CfgI::GridEditing] = 1;
     const struct {
         const char* name;
         bool signedValues;
@@ -344,19 +344,19 @@ TEST_F(GridCellsTest, TheEditorKeepsTheRangeOfTheCellsUnit) {
     };
     for (const auto& c : cases) {
         DevCommands::Enables = c.signedValues ? 1 : 0;
-        UnitManager::Units[0].Min = 0;
-        UnitManager::Units[0].InUse = c.inUse;
-        if (!c.inUse) UnitManager::Units[0].Max = 0; // what a unit not in use holds
+        UnitManager::Units()[0].Min = 0;
+        UnitManager::Units()[0].InUse = c.inUse;
+        if (!c.inUse) UnitManager::Units()[0].Max = 0; // what a unit not in use holds
         Workspace::get().slot(0).Cells[1].Value = 10;
         grid->RefreshGridTab(false);
         typeInto(1, 1, c.typed);
         EXPECT_EQ(Workspace::get().slot(0).Cells[1].Value, c.stored) << c.name;
-        UnitManager::Units[0].Max = 1000;
+        UnitManager::Units()[0].Max = 1000;
     }
 }
 
 TEST_F(GridCellsTest, NothingOfAClosedFileReachesTheNextFileInItsSlot) {
-    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
+    ConfigManager::CfgInt()[CfgI::GridEditing] = 1;
     // The first file is shown against a reference applied in the tools panel, and has a graph.
     frmTools* tools = openPanel(2, 2);
     tools->aoptMeasMode[1]->setChecked(true);
@@ -401,7 +401,7 @@ TEST_F(GridCellsTest, NothingOfAClosedFileReachesTheNextFileInItsSlot) {
 // The status row and the statistics boxes belong to the file shown, whatever changed it: a tab
 // switch, the last file closed, a typed value, a command that moves the current cell.
 TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
-    ConfigManager::CfgInt[CfgI::GridEditing] = 1;
+    ConfigManager::CfgInt()[CfgI::GridEditing] = 1;
     const auto panel = [this] { return grid->lblPanel[0]->text(); };
     const auto shown = [this] { return boxes().toStdString(); };
     select(1, 1, 2, 2);
@@ -450,12 +450,12 @@ TEST_F(GridCellsTest, StatusRowAndStatisticsFollowTheFileShown) {
     EXPECT_TRUE(panel().contains(QStringLiteral(" = 10"))) << panel().toStdString();
     grid->RemoveGridTab();
     ASSERT_EQ(Workspace::get().OpenGridCount, 0);
-    const QString none = UnitManager::NoValueText;
+    const QString none = UnitManager::NoValueText();
     EXPECT_EQ(shown(), QStringList(6, none).join('|').toStdString());
     EXPECT_FALSE(panel().contains(QStringLiteral(" = 10"))) << panel().toStdString();
-    EXPECT_TRUE(panel().endsWith(QStringLiteral(" = ") + LanguageManager::LangText[Txt::GridNone]))
+    EXPECT_TRUE(panel().endsWith(QStringLiteral(" = ") + LanguageManager::LangText()[Txt::GridNone]))
         << panel().toStdString();
-    EXPECT_EQ(grid->lblPanel[1]->text(), LanguageManager::LangText[Txt::GridNoReading]) << "no reading";
+    EXPECT_EQ(grid->lblPanel[1]->text(), LanguageManager::LangText()[Txt::GridNoReading]) << "no reading";
 }
 
 TEST_F(GridCellsTest, ABlockReachingFromAnEmptyCellShowsItsFiguresAlsoAfterATabSwitch) {
@@ -509,12 +509,12 @@ TEST_F(GridCellsTest, ARightClickOnAnotherTabShowsThatFileWhole) {
 }
 
 TEST_F(GridCellsTest, TheStripsStrikeOutKeyRewritesTheStatusRowAtOnce) {
-    LanguageManager::LangText[Txt::GridStruckOut] = QStringLiteral("Struck out");
+    LanguageManager::LangText()[Txt::GridStruckOut] = QStringLiteral("Struck out");
     const auto panel = [this] { return grid->lblPanel[0]->text(); };
     click(1, 2);
     ASSERT_TRUE(panel().contains(QStringLiteral(" = 30"))) << panel().toStdString();
     grid->imgGridKeys_Click(4);
-    EXPECT_TRUE(panel().endsWith(QStringLiteral(" = ") + LanguageManager::LangText[Txt::GridStruckOut]))
+    EXPECT_TRUE(panel().endsWith(QStringLiteral(" = ") + LanguageManager::LangText()[Txt::GridStruckOut]))
         << panel().toStdString();
     grid->imgGridKeys_Click(4);
     EXPECT_TRUE(panel().contains(QStringLiteral(" = 30"))) << "restored: " << panel().toStdString();

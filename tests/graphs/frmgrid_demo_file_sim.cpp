@@ -169,8 +169,8 @@ std::vector<std::vector<double>> Traces(const ChartSeries& main) {
 
 TEST_F(DemoFileTest, ABlockDrawnAsALineKeepsItsTracesApartAndShowsEveryReading) {
     ASSERT_NO_FATAL_FAILURE(openDemoFile());
-    ConfigManager::CfgInt[CfgI::RangeChartKind] = 1; // a line
-    ConfigManager::CfgInt[CfgI::PlotDirection] = 2;  // a trace for each position
+    ConfigManager::CfgInt()[CfgI::RangeChartKind] = 1; // a line
+    ConfigManager::CfgInt()[CfgI::PlotDirection] = 2;  // a trace for each position
     FileSlot& fs = Workspace::get().slot(slot);
 
     // Positions 1 to 5 of the three lines; lines 1 to 3 carry a line parameter, positions 4 and 5

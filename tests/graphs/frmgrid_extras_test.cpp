@@ -132,9 +132,9 @@ TEST_F(ExtrasStripTest, ShowHistoryForThePairsLeavesACommentBeingTyped) {
 }
 
 TEST_F(ExtrasStripTest, CommentMarksBySettingAndWhatTheirRemovalLeaves) {
-    ConfigManager::CfgColor[CfgC::SpecialCells] = 0x00FF00;
-    ConfigManager::CfgColor[CfgC::Normal] = 0x202020;
-    ConfigManager::CfgInt[CfgI::PictureMark] = 0; // pictures bold
+    ConfigManager::CfgColor()[CfgC::SpecialCells] = 0x00FF00;
+    ConfigManager::CfgColor()[CfgC::Normal] = 0x202020;
+    ConfigManager::CfgInt()[CfgI::PictureMark] = 0; // pictures bold
     const struct {
         int16_t setting;
         int row, col;
@@ -149,7 +149,7 @@ TEST_F(ExtrasStripTest, CommentMarksBySettingAndWhatTheirRemovalLeaves) {
     panel(2);
     key(0);
     for (const auto& c : cases) {
-        ConfigManager::CfgInt[CfgI::CommentMark] = c.setting;
+        ConfigManager::CfgInt()[CfgI::CommentMark] = c.setting;
         go(c.row, c.col);
         EXPECT_FALSE(look(c.row, c.col).italic);
         grid->txtExtraInfo->setPlainText(QStringLiteral("note"));

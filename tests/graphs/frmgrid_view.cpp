@@ -168,7 +168,7 @@ protected:
 
 TEST_F(DataWindowTest, LoadBuildsATabPerOpenFileAndShowsTheCurrentOne) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
-    EXPECT_EQ(GridWinState, WinState::Open);
+    EXPECT_EQ(GridWinState(), WinState::Open);
     ASSERT_EQ(grid->atabGrids->count(), 2);
     EXPECT_EQ(grid->atabGrids->tabText(1), QStringLiteral("THIRD"));
     EXPECT_EQ(grid->atabGrids->currentIndex(), 1);
@@ -177,7 +177,7 @@ TEST_F(DataWindowTest, LoadBuildsATabPerOpenFileAndShowsTheCurrentOne) {
     grid->atabGrids->setCurrentIndex(0);
     EXPECT_EQ(Workspace::get().CurGridSlot, 0);
     grid->unload();
-    EXPECT_EQ(GridWinState, WinState::NotLoaded);
+    EXPECT_EQ(GridWinState(), WinState::NotLoaded);
 }
 
 // The current file's tab is the one that stands out: drawn in the strip's light colour, the
@@ -238,7 +238,7 @@ TEST_F(DataWindowTest, RepaintWithNoFileLeavesTheCurrentSlot) {
 }
 
 TEST_F(DataWindowTest, RepaintPutsTheFixedAndConfiguredColoursBack) {
-    ConfigManager::CfgColor[CfgC::GridBackground] = 0x123456;
+    ConfigManager::CfgColor()[CfgC::GridBackground] = 0x123456;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     grid->Repaint();
     EXPECT_EQ(grid->MSHGridMain[2]->BackColor(), 0x123456);
@@ -247,8 +247,8 @@ TEST_F(DataWindowTest, RepaintPutsTheFixedAndConfiguredColoursBack) {
 }
 
 TEST_F(DataWindowTest, StatusRowNamesTheCellAndKeepsItInTheHeader) {
-    for (int n : {78, 79, 80, 81, 82, 87, 88}) LanguageManager::LangText[n] = QStringLiteral("t%1").arg(n);
-    ConfigManager::CfgInt[CfgI::ColumnLabels] = 1;
+    for (int n : {78, 79, 80, 81, 82, 87, 88}) LanguageManager::LangText()[n] = QStringLiteral("t%1").arg(n);
+    ConfigManager::CfgInt()[CfgI::ColumnLabels] = 1;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     Workspace::get().slot(2).Cells[3].Flags |= MarkComment;
     Workspace::get().CurCol = 2;
@@ -313,8 +313,8 @@ class DataWindowFrameTest : public DataWindowTest {
 protected:
     void SetUp() override {
         resetShared();
-        LanguageManager::LangText[Txt::GridFile] = QStringLiteral("Data");
-        LanguageManager::LangText[Txt::GridNoFileOpen] = QStringLiteral("No file");
+        LanguageManager::LangText()[Txt::GridFile] = QStringLiteral("Data");
+        LanguageManager::LangText()[Txt::GridNoFileOpen] = QStringLiteral("No file");
         MDIMain::Services services = MDIMain::DefaultServices();
         PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
         main = std::make_unique<MDIMain>(services);
@@ -367,22 +367,22 @@ TEST_F(DataWindowFrameTest, RightClickOnAnotherTabSwitchesThePaneAndOpensTheFile
 
 TEST_F(DataWindowFrameTest, RollUpResizeAndRollDownKeepTheHeight) {
     openTwo();
-    ConfigManager::CfgWinRect[CfgR::GridWidth] = 12000;
-    ConfigManager::CfgWinRect[CfgR::GridHeight] = 6000;
+    ConfigManager::CfgWinRect()[CfgR::GridWidth] = 12000;
+    ConfigManager::CfgWinRect()[CfgR::GridHeight] = 6000;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     const double before = grid->rectTwips().height();
     EXPECT_NEAR(before, 6000, 15);
     grid->imgResize_Click();
-    EXPECT_EQ(GridWinState, WinState::RolledUp);
+    EXPECT_EQ(GridWinState(), WinState::RolledUp);
     EXPECT_NEAR(grid->rectTwips().height(), 2030, 15);
     grid->outer()->resize(grid->outer()->width() + 40, grid->outer()->height());
     grid->imgResize_Click();
-    EXPECT_EQ(GridWinState, WinState::Open);
+    EXPECT_EQ(GridWinState(), WinState::Open);
     EXPECT_NEAR(grid->rectTwips().height(), before, 15);
 
     // Saved rolled up: the next load is 4200 high.
     grid->imgResize_Click();
-    ConfigManager::CfgWinRect[CfgR::GridHeight] = static_cast<float>(grid->rectTwips().height());
+    ConfigManager::CfgWinRect()[CfgR::GridHeight] = static_cast<float>(grid->rectTwips().height());
     grid->unload();
     grid = Forms::get<frmGrid>(Workspace::get());
     EXPECT_NEAR(grid->rectTwips().height(), 4200, 15);
@@ -390,8 +390,8 @@ TEST_F(DataWindowFrameTest, RollUpResizeAndRollDownKeepTheHeight) {
 
 TEST_F(DataWindowFrameTest, TheLowerRightCornerSizesTheWindowButNotBelowItsMinimum) {
     openTwo();
-    ConfigManager::CfgWinRect[CfgR::GridWidth] = 8000;
-    ConfigManager::CfgWinRect[CfgR::GridHeight] = 4200;
+    ConfigManager::CfgWinRect()[CfgR::GridWidth] = 8000;
+    ConfigManager::CfgWinRect()[CfgR::GridHeight] = 4200;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     QWidget* corner = grid->sizeGrip;
     ASSERT_TRUE(corner->isVisible());
@@ -420,8 +420,8 @@ TEST_F(DataWindowFrameTest, TheLowerRightCornerSizesTheWindowButNotBelowItsMinim
 
 TEST_F(DataWindowFrameTest, PaneEdgesResizeAndTheBodyMoves) {
     openTwo();
-    ConfigManager::CfgWinRect[CfgR::GridWidth] = 12000;
-    ConfigManager::CfgWinRect[CfgR::GridHeight] = 7000;
+    ConfigManager::CfgWinRect()[CfgR::GridWidth] = 12000;
+    ConfigManager::CfgWinRect()[CfgR::GridHeight] = 7000;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     PictureBox* pane = grid->picGrid[1];
     grid->ResizeGrid(1, 6000, 3000);
@@ -469,8 +469,8 @@ TEST_F(DataWindowFrameTest, PaneEdgesResizeAndTheBodyMoves) {
 // pulled back in as it shrinks. A pane the user made smaller keeps its size.
 TEST_F(DataWindowFrameTest, APaneFillingTheContainerFollowsTheWindow) {
     openTwo();
-    ConfigManager::CfgWinRect[CfgR::GridWidth] = 10000;
-    ConfigManager::CfgWinRect[CfgR::GridHeight] = 6000;
+    ConfigManager::CfgWinRect()[CfgR::GridWidth] = 10000;
+    ConfigManager::CfgWinRect()[CfgR::GridHeight] = 6000;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     PictureBox* pane = grid->picGrid[1];
     QWidget* box = grid->picGridMain;

@@ -80,7 +80,7 @@ TEST_F(PictureWindowTest, TheButtonsActOnTheCellCurrentAtTheClick) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[1].title, QStringLiteral("Find a picture for cell 1, 2 of FIRST"));
     EXPECT_EQ(requests[0].filter, QStringLiteral("T106T43"));
-    EXPECT_EQ(ConfigManager::CfgText[CfgT::PictureFolder], dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(ConfigManager::CfgText()[CfgT::PictureFolder], dir.path() + QLatin1Char('/'));
     EXPECT_EQ(title(w), QStringLiteral("T103: 1,2 T104 FIRST")) << "choosing attaches nothing";
     w->xcmdImageAdd->click();
     EXPECT_EQ(record(2, 1).Flags, ItemValue | MarkPicture);
@@ -108,11 +108,11 @@ TEST_F(PictureWindowTest, ACancelledChoiceChangesNothing) {
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->ImageLoaded) << "the cell's own picture";
     EXPECT_EQ(title(w), QStringLiteral("T103: 2,1 T104 FIRST [a.jpg]"));
-    ConfigManager::CfgText[CfgT::PictureFolder] = QStringLiteral("/elsewhere/");
+    ConfigManager::CfgText()[CfgT::PictureFolder] = QStringLiteral("/elsewhere/");
     w->xcmdImageGet->click();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].initDir, QStringLiteral("/elsewhere/"));
-    EXPECT_EQ(ConfigManager::CfgText[CfgT::PictureFolder], QStringLiteral("/elsewhere/"));
+    EXPECT_EQ(ConfigManager::CfgText()[CfgT::PictureFolder], QStringLiteral("/elsewhere/"));
     EXPECT_TRUE(w->ImageLoaded);
     EXPECT_EQ(w->ImageFileName, QStringLiteral("a.jpg"));
     EXPECT_EQ(w->ImageFolder, dir.path() + QLatin1Char('/'));
@@ -121,7 +121,7 @@ TEST_F(PictureWindowTest, ACancelledChoiceChangesNothing) {
 }
 
 TEST_F(PictureWindowTest, AnItalicMarkComesAndGoesAndEachAttachmentTakesANewIndex) {
-    ConfigManager::CfgInt[CfgI::PictureMark] = 1;
+    ConfigManager::CfgInt()[CfgI::PictureMark] = 1;
     frmGridImage* w = openOn(1, 1);
     ASSERT_TRUE(w);
     choose(w, QStringLiteral("a.jpg"));
@@ -241,12 +241,12 @@ TEST_F(PictureWindowTest, AnAttachmentPastTheThousandthIndexIsRefused) {
 // The window with a picture, as docs/cell-picture.png shows it (written there when
 // TARNOVISTA_DOCS_DIR names the folder).
 TEST_F(PictureWindowTest, PictureOfTheWindow) {
-    LanguageManager::LangText[Txt::Close] = QStringLiteral("Close");
-    LanguageManager::LangText[Txt::GridChoose] = QStringLiteral("Choose");
-    LanguageManager::LangText[Txt::GridAttach] = QStringLiteral("Attach");
-    LanguageManager::LangText[Txt::GridDetach] = QStringLiteral("Detach");
-    LanguageManager::LangText[Txt::GridCellPictureTitle] = QStringLiteral("Picture of cell");
-    LanguageManager::LangText[Txt::GridIn] = QStringLiteral("in");
+    LanguageManager::LangText()[Txt::Close] = QStringLiteral("Close");
+    LanguageManager::LangText()[Txt::GridChoose] = QStringLiteral("Choose");
+    LanguageManager::LangText()[Txt::GridAttach] = QStringLiteral("Attach");
+    LanguageManager::LangText()[Txt::GridDetach] = QStringLiteral("Detach");
+    LanguageManager::LangText()[Txt::GridCellPictureTitle] = QStringLiteral("Picture of cell");
+    LanguageManager::LangText()[Txt::GridIn] = QStringLiteral("in");
     picture(QStringLiteral("weld-seam.jpg"), 420, 240);
     Workspace::get().slot(0).ImagePaths[1] = path(QStringLiteral("weld-seam.jpg"));
     frmGridImage* w = openOn(1, 2);

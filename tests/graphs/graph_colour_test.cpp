@@ -24,8 +24,8 @@ protected:
     void SetUp() override {
         using namespace ConfigManager;
         ZoneSettings::Set();
-        LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
-        LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
+        LanguageManager::LangText()[Txt::GraphPointNumber] = QStringLiteral("No.");
+        LanguageManager::LangText()[Txt::GraphValue] = QStringLiteral("Value");
         // The zones marked: every limit enabled.
         ZoneSettings::SetMarks(0xF);
     }
@@ -51,8 +51,8 @@ TEST_F(GraphColours, ZoneRuleFirstZoneThatHoldsWins) {
         {"overlapping limits: high alarm tested first", 0xF, 10, 50, 30, HighAlarm, HighAlarm},
     };
     for (const auto& c : cases) {
-        ConfigManager::CfgSingle[CfgS::LowAlarm] = c.lowAlarm;
-        ConfigManager::CfgSingle[CfgS::HighAlarm] = c.highAlarm;
+        ConfigManager::CfgSingle()[CfgS::LowAlarm] = c.lowAlarm;
+        ConfigManager::CfgSingle()[CfgS::HighAlarm] = c.highAlarm;
         const ZoneRule rule = MakeZoneRule(c.marks);
         EXPECT_EQ(ZoneColour(rule, c.value, Normal), c.chart) << c.name;
         EXPECT_EQ(ZoneColour(rule, c.value, GridBack), c.table) << c.name;
@@ -152,7 +152,7 @@ TEST_F(GraphColours, RecolouringGivesEachPointTheColourOfAFreshDrawing) {
 
     // The same chart after the limits and a mark changed: the high alarm moved above 95 and its check
     // box is cleared.
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 99;
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 99;
     ZoneSettings::SetMarks(0xD);
     RecolorGraph(Workspace::get().slot(3));
     EXPECT_EQ(Colours(Workspace::get().slot(3).Chart.series[0]),

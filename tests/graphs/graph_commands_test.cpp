@@ -30,11 +30,11 @@ class GraphCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ZoneSettings::Set();
-        CfgInt[CfgI::ColumnLabels] = 1; // columns by letters
-        CfgInt[CfgI::RowLabels] = 2;    // rows by numbers
+        CfgInt()[CfgI::ColumnLabels] = 1; // columns by letters
+        CfgInt()[CfgI::RowLabels] = 2;    // rows by numbers
         Workspace::get().CurGridSlot = 0;
-        UnitManager::Units[0].Decimals = 0;
-        UnitManager::NoValueText = QStringLiteral("----- ");
+        UnitManager::Units()[0].Decimals = 0;
+        UnitManager::NoValueText() = QStringLiteral("----- ");
         ZoneSettings::SetMarks(0xF);
         drawn_ = QObject::connect(&Workspace::get(), &Workspace::graphDrawn, [this](int) { ++drawings; });
     }
@@ -262,7 +262,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         SCOPED_TRACE(c.name);
         ConfigManager::SetCfgBits(CfgS::RangeStyle, Saved30);
         ConfigManager::SetCfgBits(CfgS::ScanStyle, Saved31);
-        CfgInt[CfgI::RangeChartKind] = 0;
+        CfgInt()[CfgI::RangeChartKind] = 0;
         LinkState::Connected = false;
         if (c.isScan)
             scan({5, 50, 95});
@@ -275,7 +275,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         EXPECT_EQ(Workspace::get().slot(0).GraphInfo.Style, c.style);
         EXPECT_EQ(CfgBits(CfgS::RangeStyle), c.cfg30);
         EXPECT_EQ(CfgBits(CfgS::ScanStyle), c.cfg31);
-        EXPECT_EQ(CfgInt[CfgI::RangeChartKind], c.cfgInt10);
+        EXPECT_EQ(CfgInt()[CfgI::RangeChartKind], c.cfgInt10);
         EXPECT_TRUE(c.chart(Workspace::get().slot(0).Chart));
         EXPECT_EQ(drawings, c.drawings);
     }
@@ -289,7 +289,7 @@ TEST_F(GraphCommands, TypeMarksAreExclusiveAndColourByAlarmRecolours) {
     EXPECT_FALSE(Workspace::get().slot(0).GraphMenuChecks.TypeLine ||
                  Workspace::get().slot(0).GraphMenuChecks.TypeBars ||
                  Workspace::get().slot(0).GraphMenuChecks.TypeStairArea);
-    EXPECT_EQ(CfgInt[CfgI::RangeChartKind], 2);
+    EXPECT_EQ(CfgInt()[CfgI::RangeChartKind], 2);
     ToggleLook(Workspace::get().slot(0), LookOption::ColorByAlarm);
     EXPECT_TRUE(Workspace::get().slot(0).GraphMenuChecks.ColorAlarm);
     // The reading 5 lies below the low alarm 10: its point takes the low-alarm colour.
@@ -535,7 +535,7 @@ TEST_F(SideTableStats, PopulationStatisticsRoundedHalfToEven) {
 }
 
 TEST_F(SideTableStats, LowAlarmOnlyZoneCountsAndPercentages) {
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = 10;
+    ConfigManager::CfgSingle()[CfgS::LowAlarm] = 10;
     ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x8000);
     table({9, 10, 11});
     ComputeGraphGridStats(Workspace::get().slot(0), 1, 3);
@@ -580,8 +580,8 @@ TEST_F(SideTableStats, TableCopyOf150RowsTakesAHundredAndCountsAll) {
 }
 
 TEST_F(SideTableStats, ClipboardTextMarksEmptyCells) {
-    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
-    LanguageManager::LangText[Txt::GraphValue] = QString();
+    LanguageManager::LangText()[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText()[Txt::GraphValue] = QString();
     table({1.5f, 2});
     // An entry of another kind shows nothing in its row.
     Workspace::get().slot(0).GraphPts[0].Kind = PointHeader;

@@ -27,10 +27,10 @@ protected:
     void SetUp() override {
         using namespace ConfigManager;
         ZoneSettings::Set();
-        CfgInt[CfgI::ColumnLabels] = 1; // columns by letters
-        CfgInt[CfgI::RowLabels] = 2;    // rows by numbers
+        CfgInt()[CfgI::ColumnLabels] = 1; // columns by letters
+        CfgInt()[CfgI::RowLabels] = 2;    // rows by numbers
         Workspace::get().CurGridSlot = 0;
-        UnitManager::Units[0].Decimals = 1;
+        UnitManager::Units()[0].Decimals = 1;
         ZoneSettings::SetMarks(0xF);
     }
 };
@@ -257,7 +257,7 @@ TEST_F(GraphDrawing, ValueFormatByTheUnitsDecimalsAndClearFirstChangesNothing) {
     } formats[] = {{0, "#####"},  {1, "####.#"},  {2, "###.##"}, {3, "##.###"},
                    {4, "#.####"}, {5, "0.#####"}, {7, "0.#####"}}; // 7 keeps the format before
     for (const auto& f : formats) {
-        UnitManager::Units[4].Decimals = f.decimals;
+        UnitManager::Units()[4].Decimals = f.decimals;
         MakeScan(0, {50, 60}, StyleBit::Line);
         Workspace::get().slot(0).GraphInfo.Unit = 4;
         DrawGraph(Workspace::get().slot(0), false, false);
@@ -300,7 +300,7 @@ TEST_F(GraphDrawing, ValueAxisFromThePlottedValues) {
         }
     }
     // The selection's statistics play no part: texts that are no numbers draw like any others.
-    for (const QString& text : {UnitManager::NoValueText, ShownStatistics::get().mixedUnitsText()}) {
+    for (const QString& text : {UnitManager::NoValueText(), ShownStatistics::get().mixedUnitsText()}) {
         Workspace::get().slot(0).SelStats[0] = Workspace::get().slot(0).SelStats[1] = text;
         MakeScan(0, {10, 50}, StyleBit::Line);
         DrawGraph(Workspace::get().slot(0), false, false);
@@ -372,8 +372,8 @@ TEST_F(GraphDrawing, InTheThreeDLookTheMeanAndAlarmLinesStandAtTheirValues) {
 }
 
 TEST_F(GraphDrawing, ScanSideTableAndTheNoticeAndNothingWithoutAGraph) {
-    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
-    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
+    LanguageManager::LangText()[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText()[Txt::GraphValue] = QStringLiteral("Value");
     MakeScan(0, {95, 50}, StyleBit::Line);
     NoticeLog log;
     DrawGraph(Workspace::get().slot(0), false, false);
@@ -413,11 +413,11 @@ TEST_F(GraphDrawing, ARecolouringAfterAThresholdChangeGivesWhatAFreshDrawingGive
             MakeScan(0, {95, 50, 15, 85, 5}, c.style);
         else
             MakeRange(0, c.style, {66000, PointHeader, 2, 1}, {85, PointHeaderParam, 3, 1});
-        ConfigManager::CfgSingle[CfgS::HighAlarm] = 90;
-        ConfigManager::CfgSingle[CfgS::LowWarning] = 20;
+        ConfigManager::CfgSingle()[CfgS::HighAlarm] = 90;
+        ConfigManager::CfgSingle()[CfgS::LowWarning] = 20;
         DrawGraph(Workspace::get().slot(0), false, false);
-        ConfigManager::CfgSingle[CfgS::HighAlarm] = 99;  // 95 is no longer a high alarm
-        ConfigManager::CfgSingle[CfgS::LowWarning] = 55; // 50 becomes a low warning
+        ConfigManager::CfgSingle()[CfgS::HighAlarm] = 99;  // 95 is no longer a high alarm
+        ConfigManager::CfgSingle()[CfgS::LowWarning] = 55; // 50 becomes a low warning
         RecolorGraph(Workspace::get().slot(0));
         const std::vector<std::string> recoloured = Main(Workspace::get().slot(0).Chart);
         const GraphGridRec table = Workspace::get().slot(0).GraphGrid;

@@ -54,7 +54,7 @@ TEST(GraphDefaultStyle, FromTheSettingsAndTheInstrument) {
     for (const DefaultCase& c : cases) {
         LinkState::Connected = c.instrument.has_value();
         DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value = c.instrument.value_or(0);
-        for (int k = 0; k < 7; ++k) ConfigManager::CfgInt[CfgI::RangeChartKind + k] = c.settings[k];
+        for (int k = 0; k < 7; ++k) ConfigManager::CfgInt()[CfgI::RangeChartKind + k] = c.settings[k];
         EXPECT_EQ(GetDefaultGraphStyle(), c.expected) << c.name;
     }
 }
@@ -62,7 +62,7 @@ TEST(GraphDefaultStyle, FromTheSettingsAndTheInstrument) {
 TEST(GraphDefaultStyle, AnUnlinkedInstrumentsWordIsNotRead) {
     LinkState::Connected = false;
     DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value = int32_t{0x2C60};
-    for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
+    for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt()[k] = 0;
     EXPECT_EQ(GetDefaultGraphStyle(), 0x60);
 }
 
@@ -108,23 +108,23 @@ TEST(GraphStyleChecks, StyleFromTheSavedLookAndTheWord) {
     for (const ChecksCase& c : cases) {
         Workspace::get().slot(1).GraphInfo.IsScan = c.scan;
         ConfigManager::SetCfgBits(c.scan ? CfgS::ScanStyle : CfgS::RangeStyle, c.savedLook);
-        ConfigManager::CfgInt[CfgI::RangeChartKind] = ConfigManager::CfgInt[CfgI::ScanChartKind] = 0;
+        ConfigManager::CfgInt()[CfgI::RangeChartKind] = ConfigManager::CfgInt()[CfgI::ScanChartKind] = 0;
         Workspace::get().slot(1).GraphMenuChecks = {true, true, true, true, true, true};
         ShowGraphMenuChecks(Workspace::get().slot(1), c.word);
         EXPECT_EQ(Workspace::get().slot(1).GraphInfo.Style, c.style) << c.name;
         EXPECT_EQ(Checked(1), c.checked) << c.name;
-        EXPECT_EQ(ConfigManager::CfgInt[c.scan ? CfgI::ScanChartKind : CfgI::RangeChartKind], c.typeSetting)
+        EXPECT_EQ(ConfigManager::CfgInt()[c.scan ? CfgI::ScanChartKind : CfgI::RangeChartKind], c.typeSetting)
             << c.name;
-        EXPECT_EQ(ConfigManager::CfgInt[c.scan ? CfgI::RangeChartKind : CfgI::ScanChartKind], 0) << c.name;
+        EXPECT_EQ(ConfigManager::CfgInt()[c.scan ? CfgI::RangeChartKind : CfgI::ScanChartKind], 0) << c.name;
     }
 }
 
 TEST(GraphStyleChecks, TheStairAreaSettingCarriesToTheNextRangeGraph) {
     LinkState::Connected = false;
-    for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
+    for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt()[k] = 0;
     ConfigManager::SetCfgBits(CfgS::RangeStyle, 0);
     ShowGraphMenuChecks(Workspace::get().slot(0), 0xC00);
-    ASSERT_EQ(ConfigManager::CfgInt[CfgI::RangeChartKind], 4);
+    ASSERT_EQ(ConfigManager::CfgInt()[CfgI::RangeChartKind], 4);
     ShowGraphMenuChecks(Workspace::get().slot(2), GetDefaultGraphStyle());
     EXPECT_EQ(Workspace::get().slot(2).GraphInfo.Style, 0x200);
     EXPECT_TRUE(Workspace::get().slot(2).GraphMenuChecks.TypeStairArea);
@@ -132,8 +132,8 @@ TEST(GraphStyleChecks, TheStairAreaSettingCarriesToTheNextRangeGraph) {
 
 TEST(GraphStyleChecks, OrientationSettingGivesEveryNewGraphTheByLinesBit) {
     LinkState::Connected = false;
-    for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt[k] = 0;
-    ConfigManager::CfgInt[CfgI::PlotDirection] = 1;
+    for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt()[k] = 0;
+    ConfigManager::CfgInt()[CfgI::PlotDirection] = 1;
     for (bool scan : {false, true}) {
         Workspace::get().slot(0).GraphInfo.IsScan = scan;
         ShowGraphMenuChecks(Workspace::get().slot(0), GetDefaultGraphStyle());

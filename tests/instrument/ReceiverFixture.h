@@ -20,9 +20,9 @@
 class ReceiverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int n : {43, 44, 50}) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-        for (int n = 400; n <= 417; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-        LanguageManager::LangText[Txt::PrintAsText] = QStringLiteral("T974");
+        for (int n : {43, 44, 50}) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 400; n <= 417; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
+        LanguageManager::LangText()[Txt::PrintAsText] = QStringLiteral("T974");
         TextReception::SetPort(&port);
         DualComm::Transport = LinkType::Serial;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
@@ -38,7 +38,7 @@ protected:
     }
 
     frmTextTerminal* open(bool pcSaved) {
-        ConfigManager::CfgInt[CfgI::ReceiverFormat] = pcSaved ? 1 : 0;
+        ConfigManager::CfgInt()[CfgI::ReceiverFormat] = pcSaved ? 1 : 0;
         return Forms::get<frmTextTerminal>();
     }
 

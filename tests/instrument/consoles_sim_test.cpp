@@ -106,7 +106,7 @@ TEST(ConsoleDumps, KeysUnitsScriptAndArguments) {
     EXPECT_EQ(keys[0], QStringLiteral("ModeLab Keys Dump:"));
     EXPECT_EQ(keys[1], QStringLiteral(" 0: Zero - 11"));
     EXPECT_EQ(keys[2], QStringLiteral(" 1:  - FFFF8000"));
-    auto& unit = UnitManager::Units[0];
+    auto& unit = UnitManager::Units()[0];
     unit.Name = QStringLiteral("Micrometre");
     unit.Symbol = QStringLiteral("um");
     unit.Threshold = 9999;

@@ -33,7 +33,7 @@ void setCell(int group, int tag, DevScript::DevValue value, uint8_t type = 4) {
 
 // An instrument whose every row has a value of its own.
 void describeInstrument() {
-    auto& t = LanguageManager::LangText;
+    auto& t = LanguageManager::LangText();
     t[Txt::Yes] = QStringLiteral("yes");
     t[Txt::No] = QStringLiteral("no");
     t[Txt::MeasureTypeNames + 2] = QStringLiteral("measure 3");
@@ -129,7 +129,7 @@ protected:
 };
 
 TEST_F(DevInfoWindow, ShowsTheRowsWithTheirTagsAndStandsAtTheRightEdge) {
-    for (int n = 680; n <= 700; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    for (int n = 680; n <= 700; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     frmDevInfo* info = Forms::get<frmDevInfo>();
     EXPECT_EQ(info->lblFormTitle->text(), QStringLiteral("T680"));
     EXPECT_EQ(info->lblDevTag[1]->text(), QStringLiteral("T684")) << "the serial number's tag";

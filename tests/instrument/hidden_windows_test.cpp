@@ -95,7 +95,7 @@ void describeInstrument() {
     DevCommands::DlogTableSize = 32;
     DevCommands::HardCfg = 0x80;
     DevCommands::OneUnit = 0;
-    auto& unit = UnitManager::Units[0];
+    auto& unit = UnitManager::Units()[0];
     unit.Decimals = 1;
     unit.Threshold = 100000;
     unit.Max = 60000;
@@ -115,17 +115,17 @@ void describeInstrument() {
         DevScript::LiveVars2[i].Addr = 0x300 + i;
         DevScript::LiveVars2[i].Name = QStringLiteral("Gain %1").arg(i + 1);
         DevScript::LiveVars2[i].Value = int32_t(100 + 10 * i);
-        UnitManager::LiveVar2Units[i].Symbol = QStringLiteral("dB");
+        UnitManager::LiveVar2Units()[i].Symbol = QStringLiteral("dB");
     }
 }
 
 TEST_F(HiddenWindows, PicturesOfTheFiveWindows) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
-    LanguageManager::CurLanguage = 0;
+    LanguageManager::CurLanguage() = 0;
     LanguageManager::LoadLanguageFile();
     describeInstrument();
-    CfgDlgLeft = 300;
-    CfgDlgTop = 150;
+    CfgDlgLeft() = 300;
+    CfgDlgTop() = 150;
     const QString docs = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
     const auto picture = [&docs](QWidget* window, const char* name) {
         EXPECT_FALSE(window->grab().isNull()) << name;

@@ -46,8 +46,8 @@ protected:
     void SetUp() override {
         ResetProgramState();
         for (int n : {43, 44, 50, 493, 494, 495, 509})
-            LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-        for (int n = 400; n <= 417; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+            LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 400; n <= 417; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
             return uint8_t{0};
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtTheOther) {
     ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("model = 0x0105\n")));
-    ConfigManager::CfgInt[CfgI::ReceiverFormat] = 1; // PC format
+    ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1; // PC format
     frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
     const QByteArray first = SimSerialLink::Printout(QStringLiteral("TV-105"), QStringLiteral("RUN0042"), 12);
     path.serial->print(first, 38400);
@@ -97,7 +97,7 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
         LanguageManager::LoadLanguageFile();
         InstrumentTexts::ApplyTerminalTexts(*receiver);
         SaveDocsPicture(*receiver, "text-receiver.png");
-        for (int n = 400; n <= 417; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 400; n <= 417; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     }
 
     // The instrument now prints on paper at 9600: the first byte shows the wrong rate.
@@ -111,7 +111,7 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
     }));
     ASSERT_TRUE(WaitFor([&] { return receiver->ScreenText().size() > 60; }));
     EXPECT_TRUE(receiver->aoptRecvPaper->isChecked());
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 1);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], 1);
     const QString got = receiver->ScreenText();
     // What was sent before the switch is lost; the rest arrived as sent.
     EXPECT_GT(path.serial->garbled(), 0);
@@ -143,7 +143,7 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
 
 TEST_F(InstrumentPtyTest, PrintoutsThatAlternateRatesAllArrive) {
     ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("model = 0x0105\n")));
-    ConfigManager::CfgInt[CfgI::ReceiverFormat] = 1; // PC format
+    ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1; // PC format
     frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
     const int rates[] = {38400, 9600, 38400};
     QString lines;
@@ -165,7 +165,7 @@ TEST_F(InstrumentPtyTest, PrintoutsThatAlternateRatesAllArrive) {
     for (const char* name : {"RUN0001", "RUN0002", "RUN0003"}) EXPECT_TRUE(got.contains(name)) << name;
     EXPECT_EQ(std::count_if(got.begin(), got.end(), [](QChar c) { return c.unicode() >= 0xF0; }), 0)
         << "no garbled byte reached the text";
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 1);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], 1);
     receiver->unload();
 }
 

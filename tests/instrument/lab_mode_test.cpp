@@ -80,10 +80,10 @@ TEST(LabFace, IndicatorWordsSwitchThePanelElements) {
 class LabModeTest : public ::testing::Test {
 protected:
     frmLabMode* open(double savedHeight) {
-        ConfigManager::CfgWinRect[CfgR::LabLeft] = 150;
-        ConfigManager::CfgWinRect[CfgR::LabTop] = 150;
-        ConfigManager::CfgWinRect[CfgR::LabWidth] = 11300;
-        ConfigManager::CfgWinRect[CfgR::LabHeight] = savedHeight;
+        ConfigManager::CfgWinRect()[CfgR::LabLeft] = 150;
+        ConfigManager::CfgWinRect()[CfgR::LabTop] = 150;
+        ConfigManager::CfgWinRect()[CfgR::LabWidth] = 11300;
+        ConfigManager::CfgWinRect()[CfgR::LabHeight] = savedHeight;
         return Forms::get<frmLabMode>();
     }
     static double height(frmLabMode* lab) { return lab->rectTwips().height(); }
@@ -163,22 +163,22 @@ TEST_F(LabModeTest, ParameterEditorsFollowTheirMode) {
 
 TEST_F(LabModeTest, HeightsAfterACompactAndAnExpandedLoad) {
     frmLabMode* lab = open(frmLabMode::CompactHeight);
-    EXPECT_EQ(LabWinState, WinState::Compact);
+    EXPECT_EQ(LabWinState(), WinState::Compact);
     QTest::mouseClick(lab->imgMinMax, Qt::LeftButton);
     EXPECT_NEAR(height(lab), frmLabMode::ExpandedHeight, 15);
-    EXPECT_EQ(LabWinState, WinState::Open);
+    EXPECT_EQ(LabWinState(), WinState::Open);
     QTest::mouseClick(lab->imgMinMax, Qt::LeftButton);
     EXPECT_NEAR(height(lab), frmLabMode::CompactHeight, 15);
-    EXPECT_EQ(LabWinState, WinState::Compact);
+    EXPECT_EQ(LabWinState(), WinState::Compact);
     QTest::mouseClick(lab->lblPar[2], Qt::LeftButton);
     EXPECT_NEAR(height(lab), frmLabMode::ExpandedHeight, 15);
-    EXPECT_EQ(LabWinState, WinState::Open);
+    EXPECT_EQ(LabWinState(), WinState::Open);
     lab->unload();
-    EXPECT_EQ(LabWinState, WinState::NotLoaded);
+    EXPECT_EQ(LabWinState(), WinState::NotLoaded);
 
     // Saved expanded: the load starts compact in state, so the first click keeps the height.
     lab = open(frmLabMode::ExpandedHeight);
-    EXPECT_EQ(LabWinState, WinState::Compact);
+    EXPECT_EQ(LabWinState(), WinState::Compact);
     EXPECT_NEAR(height(lab), frmLabMode::ExpandedHeight, 15);
     QTest::mouseClick(lab->imgMinMax, Qt::LeftButton);
     EXPECT_NEAR(height(lab), frmLabMode::ExpandedHeight, 15);
@@ -186,9 +186,9 @@ TEST_F(LabModeTest, HeightsAfterACompactAndAnExpandedLoad) {
     EXPECT_NEAR(height(lab), frmLabMode::CompactHeight, 15);
     // The exit button closes it; the keys do nothing.
     QTest::mouseClick(lab->xcmdLabKey[0], Qt::LeftButton);
-    EXPECT_EQ(LabWinState, WinState::Compact);
+    EXPECT_EQ(LabWinState(), WinState::Compact);
     QTest::mouseClick(lab->xcmdLabExit, Qt::LeftButton);
-    EXPECT_EQ(LabWinState, WinState::NotLoaded);
+    EXPECT_EQ(LabWinState(), WinState::NotLoaded);
     EXPECT_FALSE(lab->TimerReadMeas->isActive());
 }
 
@@ -198,11 +198,11 @@ TEST_F(LabModeTest, LiveValueShowsOnlyAValidReadingOfAKnownUnit) {
     EXPECT_EQ(lab->TimerReadMeas->interval(), 100);
     lab->TimerReadMeas_Timer();
     EXPECT_EQ(lab->lblMeasureOne->text(), "999.99") << "no live values are ever read";
-    UnitManager::Units[3].InUse = true;
-    UnitManager::Units[3].Decimals = 1;
-    UnitManager::Units[3].Min = -100000;
-    UnitManager::Units[3].Max = 100000;
-    UnitManager::Units[3].Threshold = 100000;
+    UnitManager::Units()[3].InUse = true;
+    UnitManager::Units()[3].Decimals = 1;
+    UnitManager::Units()[3].Min = -100000;
+    UnitManager::Units()[3].Max = 100000;
+    UnitManager::Units()[3].Threshold = 100000;
     DevCommands::LiveValuesBlock = {1234, 16, 0x4001};
     lab->TimerReadMeas_Timer();
     EXPECT_EQ(lab->lblMeasureOne->text(), "999.99") << "unit 16 is outside the table";

@@ -38,14 +38,14 @@ qint64 ResidentKiB() {
 class ReceiverFloodTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int n = 400; n <= 417; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-        LanguageManager::LangText[Txt::ReceiverOlderDropped] = QStringLiteral("older text went, %1 kept");
+        for (int n = 400; n <= 417; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
+        LanguageManager::LangText()[Txt::ReceiverOlderDropped] = QStringLiteral("older text went, %1 kept");
         QString error;
         ASSERT_TRUE(printer.open(&error)) << qPrintable(error);
         qputenv("TARNOVISTA_COM7", printer.path().toLocal8Bit());
         DualComm::ComPort = 7;
         DualComm::Transport = LinkType::Serial;
-        ConfigManager::CfgInt[CfgI::ReceiverFormat] = 1;
+        ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             told.push_back(r.text);
             return uint8_t{0};

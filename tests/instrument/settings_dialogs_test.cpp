@@ -101,7 +101,7 @@ TEST(InstrumentSettingsRules, StepsByTheEditStepAndStoresWhatTheBoxShows) {
     const std::optional<Stepped> noUnit =
         SettingsRules::StepThreshold(QStringLiteral("5"), 1, true, 3, std::nullopt);
     ASSERT_TRUE(noUnit);
-    EXPECT_EQ(noUnit->text, UnitManager::NoValueText);
+    EXPECT_EQ(noUnit->text, UnitManager::NoValueText());
     EXPECT_FLOAT_EQ(noUnit->stored, 99999.0f);
 }
 
@@ -181,8 +181,8 @@ protected:
         // As large as on a common desktop: the dialogs stand where their geometry puts them.
         main->resize(1200, 900);
         main->show();
-        CfgDlgLeft = 600;
-        CfgDlgTop = 300;
+        CfgDlgLeft() = 600;
+        CfgDlgTop() = 300;
     }
     void TearDown() override { main.reset(); }
 
@@ -193,7 +193,7 @@ protected:
         DevCommands::HardCfg = 0x80;
         DevCommands::Sets1 = 0x08;
         DevCommands::Lang = 1;
-        UnitManager::Units[1] = hundredths();
+        UnitManager::Units()[1] = hundredths();
         DevScript::DevLangs[0] = {1, QStringLiteral("English")};
         DevScript::DevLangs[1] = {2, QStringLiteral("Deutsch")};
         DevScript::DevLangs[2] = {0, QString()};
@@ -210,7 +210,7 @@ protected:
             DevScript::LiveVars2[i].Addr = 0x300 + i;
             DevScript::LiveVars2[i].Name = QStringLiteral("Gain %1").arg(i);
             DevScript::LiveVars2[i].Value = int32_t(10 * i);
-            UnitManager::LiveVar2Units[i].Symbol = QStringLiteral("dB");
+            UnitManager::LiveVar2Units()[i].Symbol = QStringLiteral("dB");
         }
     }
 
@@ -224,7 +224,7 @@ TEST_F(SettingsDialogs, InstrumentSettingsWithoutALink) {
     EXPECT_NEAR(d->rectTwips().width(), 11020, 15);
     EXPECT_NEAR(d->rectTwips().height(), 7900, 15);
     EXPECT_EQ(d->atabConfig->count(), 4);
-    EXPECT_EQ(d->atabConfig->tabText(3), LanguageManager::LangText[Txt::DevSetOutRangeWarnings]);
+    EXPECT_EQ(d->atabConfig->tabText(3), LanguageManager::LangText()[Txt::DevSetOutRangeWarnings]);
     EXPECT_EQ(d->txtUsrDevSet[0]->text(), QStringLiteral("123.00"));
     EXPECT_EQ(d->txtUsrDevSet[4]->text(), QStringLiteral("255"));
     for (int k = 0; k < 9; ++k)
@@ -265,7 +265,7 @@ TEST_F(SettingsDialogs, InstrumentSettingsOfALinkedInstrument) {
     // The reference without a value does not step.
     d->xcmdUsrDevUp[2]->click();
     EXPECT_EQ(d->txtUsrDevSet[2]->text(), QStringLiteral("----"));
-    EXPECT_EQ(CfgSingle[CfgS::Reference], 0.0f) << "nothing stored";
+    EXPECT_EQ(CfgSingle()[CfgS::Reference], 0.0f) << "nothing stored";
 }
 
 TEST_F(SettingsDialogs, NineAddressedGainsShowEightRowsAndAClocklessInstrumentNoDateFormat) {
@@ -288,42 +288,42 @@ TEST_F(SettingsDialogs, CellsThatCannotBeComputedShowNoValue) {
     DevVar[DevGroup::Settings][SettingsTag::Keyboard] = cell(int32_t(70000));
     DevCommands::OneUnit = 16;
     frmConfigDev* d = Forms::get<frmConfigDev>();
-    for (int k : {0, 1, 3, 4}) EXPECT_EQ(d->txtUsrDevSet[k]->text(), UnitManager::NoValueText) << k;
+    for (int k : {0, 1, 3, 4}) EXPECT_EQ(d->txtUsrDevSet[k]->text(), UnitManager::NoValueText()) << k;
     d->xcmdUsrDevUp[3]->click();
     d->xcmdUsrDevDn[4]->click();
-    EXPECT_EQ(d->txtUsrDevSet[3]->text(), UnitManager::NoValueText);
-    EXPECT_EQ(d->txtUsrDevSet[4]->text(), UnitManager::NoValueText);
+    EXPECT_EQ(d->txtUsrDevSet[3]->text(), UnitManager::NoValueText());
+    EXPECT_EQ(d->txtUsrDevSet[4]->text(), UnitManager::NoValueText());
 }
 
 TEST_F(SettingsDialogs, ThresholdSteppersStoreWhatTheBoxShowsAndTheAlarmBoxesFollow) {
     linkInstrument();
-    CfgInt[CfgI::StepIndex] = 6; // steps of 1000
+    CfgInt()[CfgI::StepIndex] = 6; // steps of 1000
     frmConfigDev* d = Forms::get<frmConfigDev>();
     d->xcmdUsrDevUp[1]->click();
     EXPECT_EQ(d->txtUsrDevSet[1]->text(), QStringLiteral("2000"));
-    EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 2000.0f) << "the box's clamped value, not 2500";
+    EXPECT_EQ(CfgSingle()[CfgS::HighAlarm], 2000.0f) << "the box's clamped value, not 2500";
     EXPECT_EQ(main->txtAlarm[1]->text(), QStringLiteral("2000"));
     EXPECT_EQ(Forms::get<frmTools>(Workspace::get(), Report::get())->txtAlarm[1]->text(),
               QStringLiteral("2000"));
-    CfgInt[CfgI::StepIndex] = 3;
+    CfgInt()[CfgI::StepIndex] = 3;
     d->xcmdUsrDevDn[0]->click();
-    EXPECT_EQ(CfgSingle[CfgS::LowAlarm], 499.0f);
-    d->txtUsrDevSet[0]->setText(UnitManager::NoValueText);
+    EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], 499.0f);
+    d->txtUsrDevSet[0]->setText(UnitManager::NoValueText());
     d->xcmdUsrDevDn[0]->click();
-    EXPECT_EQ(CfgSingle[CfgS::LowAlarm], -99999.0f);
+    EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], -99999.0f);
     d->txtUsrDevSet[0]->setText(QStringLiteral("typed"));
     d->xcmdUsrDevDn[0]->click();
-    EXPECT_EQ(CfgSingle[CfgS::LowAlarm], -99999.0f) << "a box holding no number does not step";
+    EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], -99999.0f) << "a box holding no number does not step";
     // OK and Cancel store nothing more; the thresholds stay.
     d->xcmdCancel->click();
     EXPECT_FALSE(Forms::find<frmConfigDev>());
-    EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 2000.0f);
+    EXPECT_EQ(CfgSingle()[CfgS::HighAlarm], 2000.0f);
 }
 
 TEST_F(SettingsDialogs, HandoversKeepTheSharedPositionAndTheTabs) {
     frmConfigDev* dev = Forms::get<frmConfigDev>();
     dev->atabConfig->setCurrentIndex(2);
-    EXPECT_EQ(CfgDlgTab[2], 2);
+    EXPECT_EQ(CfgDlgTab()[2], 2);
     dev->moveTwips(900, 450);
     dev->imgTools_Click(2);
     EXPECT_EQ(Forms::find<frmConfigDev>(), dev) << "its own image does nothing";
@@ -333,7 +333,7 @@ TEST_F(SettingsDialogs, HandoversKeepTheSharedPositionAndTheTabs) {
     ASSERT_TRUE(lab);
     EXPECT_EQ(lab->rectTwips().topLeft(), QPointF(900, 450));
     lab->atabConfig->setCurrentIndex(1);
-    EXPECT_EQ(CfgDlgTab[1], 1);
+    EXPECT_EQ(CfgDlgTab()[1], 1);
     lab->imgTools_Click(2);
     dev = Forms::find<frmConfigDev>();
     ASSERT_TRUE(dev);
@@ -352,11 +352,11 @@ TEST_F(SettingsDialogs, HandoversKeepTheSharedPositionAndTheTabs) {
 }
 
 TEST_F(SettingsDialogs, LabSettingsLoadAndStore) {
-    CfgInt[CfgI::LabStorage] = 2;
-    CfgInt[CfgI::LabIncrement] = 1;
-    CfgInt[CfgI::LabGrouping] = 7;
-    CfgInt[CfgI::LabGraph] = 4;
-    CfgInt[CfgI::LabTrace] = 0;
+    CfgInt()[CfgI::LabStorage] = 2;
+    CfgInt()[CfgI::LabIncrement] = 1;
+    CfgInt()[CfgI::LabGrouping] = 7;
+    CfgInt()[CfgI::LabGraph] = 4;
+    CfgInt()[CfgI::LabTrace] = 0;
     ConfigManager::SetCfgBits(CfgS::LabOptions, 0x8001);
     frmConfigLab* lab = Forms::get<frmConfigLab>();
     EXPECT_EQ(lab->lblFormTitle->text(), QStringLiteral("Configuracion del Modo Lab"));
@@ -373,22 +373,22 @@ TEST_F(SettingsDialogs, LabSettingsLoadAndStore) {
     lab->achkLabAlarm[1]->click();
     lab->xcmdOk->click();
     EXPECT_FALSE(Forms::find<frmConfigLab>());
-    EXPECT_EQ(CfgInt[CfgI::LabGraph], 1);
-    EXPECT_EQ(CfgInt[CfgI::LabStorage], 0);
-    EXPECT_EQ(CfgInt[CfgI::LabIncrement], 1);
-    EXPECT_EQ(CfgInt[CfgI::LabGrouping], 7);
+    EXPECT_EQ(CfgInt()[CfgI::LabGraph], 1);
+    EXPECT_EQ(CfgInt()[CfgI::LabStorage], 0);
+    EXPECT_EQ(CfgInt()[CfgI::LabIncrement], 1);
+    EXPECT_EQ(CfgInt()[CfgI::LabGrouping], 7);
     EXPECT_EQ(ConfigManager::CfgBits(CfgS::LabOptions), 0x4001) << "the other bits stay";
     // Cancel stores nothing.
     lab = Forms::get<frmConfigLab>();
     lab->aoptLabGraph[3]->click();
     lab->achkLabGroup[1]->click();
     lab->xcmdCancel->click();
-    EXPECT_EQ(CfgInt[CfgI::LabGraph], 1);
-    EXPECT_EQ(CfgInt[CfgI::LabGrouping], 7);
+    EXPECT_EQ(CfgInt()[CfgI::LabGraph], 1);
+    EXPECT_EQ(CfgInt()[CfgI::LabGrouping], 7);
 }
 
 TEST_F(SettingsDialogs, LabGroupingBoxesAsTheUserClicksThem) {
-    CfgInt[CfgI::LabGrouping] = 0;
+    CfgInt()[CfgI::LabGrouping] = 0;
     frmConfigLab* lab = Forms::get<frmConfigLab>();
     EXPECT_TRUE(lab->achkLabGroup[0]->isChecked());
     EXPECT_TRUE(lab->txtLabGroup->text().isEmpty());
@@ -403,13 +403,13 @@ TEST_F(SettingsDialogs, LabGroupingBoxesAsTheUserClicksThem) {
     EXPECT_EQ(lab->txtLabGroup->text(), QStringLiteral("99"));
     lab->txtLabGroup->setText(QStringLiteral("-5"));
     lab->xcmdOk->click();
-    EXPECT_EQ(CfgInt[CfgI::LabGrouping], 5);
+    EXPECT_EQ(CfgInt()[CfgI::LabGrouping], 5);
     lab = Forms::get<frmConfigLab>();
     lab->achkLabGroup[0]->click();
     EXPECT_FALSE(lab->achkLabGroup[1]->isChecked());
     lab->achkLabGroup[0]->click();
     lab->xcmdOk->click();
-    EXPECT_EQ(CfgInt[CfgI::LabGrouping], 1) << "both unticked";
+    EXPECT_EQ(CfgInt()[CfgI::LabGrouping], 1) << "both unticked";
 }
 
 // ---- From the simulated instrument's own description ----

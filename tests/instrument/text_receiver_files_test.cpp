@@ -32,7 +32,7 @@ protected:
             }
             return result;
         });
-        ConfigManager::CfgText[CfgT::DataFolder] = QStringLiteral("/start/");
+        ConfigManager::CfgText()[CfgT::DataFolder] = QStringLiteral("/start/");
         QDir(folder.path()).mkdir("out");
         chosen = folder.path() + "/out/chosen.txt";
         window = open(true);
@@ -75,7 +75,7 @@ TEST_F(ReceiverFilesTest, TooShortTextsOpenNoDialogAndStayPressed) {
         EXPECT_FALSE(pressedAfterClick(c.tool));
         EXPECT_EQ(requests.size(), 1u);
     }
-    EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], "/start/") << "a cancelled dialog keeps the folder";
+    EXPECT_EQ(ConfigManager::CfgText()[CfgT::DataFolder], "/start/") << "a cancelled dialog keeps the folder";
 }
 
 TEST_F(ReceiverFilesTest, SaveWritesTheTextAndALineBreakAndKeepsTheFolder) {
@@ -97,7 +97,7 @@ TEST_F(ReceiverFilesTest, SaveWritesTheTextAndALineBreakAndKeepsTheFolder) {
     EXPECT_EQ(TestSupport::SystemText(bytes, &valid), text + "\r\n");
     EXPECT_TRUE(valid);
     EXPECT_TRUE(text.contains(QChar(0xB0)));
-    EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], folder.path() + "/out/");
+    EXPECT_EQ(ConfigManager::CfgText()[CfgT::DataFolder], folder.path() + "/out/");
 }
 
 // A name typed without an ending is saved as a text file; a name with one is kept as typed.
@@ -130,7 +130,7 @@ TEST_F(ReceiverFilesTest, CancelledDialogWritesNothing) {
     for (int tool : {1, 2}) pressedAfterClick(tool);
     EXPECT_EQ(requests.size(), 2u);
     EXPECT_FALSE(QFile::exists(chosen));
-    EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], "/start/");
+    EXPECT_EQ(ConfigManager::CfgText()[CfgT::DataFolder], "/start/");
     EXPECT_TRUE(messages.empty());
 }
 

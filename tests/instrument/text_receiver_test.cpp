@@ -61,7 +61,8 @@ TEST_F(ReceiverTest, FirstByteOfTheOtherRateSwitchesTheRateOnceAndIsLost) {
         EXPECT_EQ(port.opened.back(), c.settings);
         EXPECT_EQ(w->aoptRecvPC->isChecked(), senderPc);
         EXPECT_EQ(w->aoptRecvPaper->isChecked(), !senderPc);
-        EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], c.savedPc ? 1 : 0) << "the saved format stays";
+        EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], c.savedPc ? 1 : 0)
+            << "the saved format stays";
         EXPECT_EQ(w->ScreenText(), Text(Printout().mid(1)))
             << "the byte that showed the wrong rate is dropped";
         // The next print-out at that rate keeps it.
@@ -101,7 +102,7 @@ TEST_F(ReceiverTest, PrintoutsThatAlternateRatesAllArriveAndThePanelNamesTheRate
         EXPECT_EQ(w->aoptRecvPC->isChecked(), p.pc);
         EXPECT_EQ(w->aoptRecvPaper->isChecked(), !p.pc);
     }
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 1) << "the saved format stays";
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], 1) << "the saved format stays";
 }
 
 TEST_F(ReceiverTest, EachReceptionStartsOnALineOfItsOwn) {
@@ -151,7 +152,7 @@ TEST_F(ReceiverTest, ClosedDuringAReceptionClosesAfterItWithTheTextTaken) {
     ASSERT_TRUE(w) << "the window outlives the reception";
     EXPECT_EQ(w->ScreenText(), Text(Printout()));
     QTRY_VERIFY_WITH_TIMEOUT(!w, 5000);
-    EXPECT_EQ(TermWinState, WinState::NotLoaded);
+    EXPECT_EQ(TermWinState(), WinState::NotLoaded);
 }
 
 TEST_F(ReceiverTest, ASilenceOfASecondEndsAReception) {
@@ -238,12 +239,12 @@ TEST_F(ReceiverTest, ClosingHandsThePortBackAtTheLinkRate) {
 TEST_F(ReceiverTest, FormatOptionsStoreTheFormatAndReopenThePort) {
     frmTextTerminal* w = open(true);
     QTest::mouseClick(w->aoptRecvPaper, Qt::LeftButton);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 0);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], 0);
     EXPECT_FALSE(LinkState::TermPcFormat);
     EXPECT_FALSE(w->aoptRecvPC->isChecked());
     EXPECT_EQ(port.opened.back(), "9600,n,8,1");
     QTest::mouseClick(w->aoptRecvPC, Qt::LeftButton);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 1);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], 1);
     EXPECT_TRUE(LinkState::TermPcFormat);
     EXPECT_EQ(port.opened.back(), "38400,n,8,1");
 }
@@ -305,9 +306,9 @@ TEST_F(ReceiverTest, CloseImageLooksPressedAndClosesOnRelease) {
     const QImage normal = w->imgClose->pixmap().toImage();
     QTest::mousePress(w->imgClose, Qt::LeftButton);
     EXPECT_NE(w->imgClose->pixmap().toImage(), normal);
-    EXPECT_EQ(TermWinState, WinState::Open);
+    EXPECT_EQ(TermWinState(), WinState::Open);
     QTest::mouseRelease(w->imgClose, Qt::LeftButton);
-    EXPECT_EQ(TermWinState, WinState::NotLoaded);
+    EXPECT_EQ(TermWinState(), WinState::NotLoaded);
     EXPECT_EQ(Forms::find<frmTextTerminal>(), nullptr);
 }
 

@@ -37,7 +37,7 @@ protected:
     // The rectangle the configuration writer would store for the window at firstElement.
     QRectF written(int firstElement) {
         ConfigManager::ApplyConfigBytes(ConfigManager::ConfigBytes());
-        const auto& r = ConfigManager::CfgWinRect;
+        const auto& r = ConfigManager::CfgWinRect();
         return QRectF(r[firstElement], r[firstElement + 1], r[firstElement + 2], r[firstElement + 3]);
     }
 
@@ -46,24 +46,24 @@ protected:
 };
 
 TEST_F(InstrumentWindowsTest, LabModeOpensCompactOnItsSavedRectangleAndKeepsItLive) {
-    ConfigManager::CfgWinRect[CfgR::LabLeft] = 300;
-    ConfigManager::CfgWinRect[CfgR::LabTop] = 600;
-    ConfigManager::CfgWinRect[CfgR::LabWidth] = 6000;
-    ConfigManager::CfgWinRect[CfgR::LabHeight] = 2820;
+    ConfigManager::CfgWinRect()[CfgR::LabLeft] = 300;
+    ConfigManager::CfgWinRect()[CfgR::LabTop] = 600;
+    ConfigManager::CfgWinRect()[CfgR::LabWidth] = 6000;
+    ConfigManager::CfgWinRect()[CfgR::LabHeight] = 2820;
     frmLabMode* lab = Forms::get<frmLabMode>();
-    EXPECT_EQ(LabWinState, WinState::Compact);
+    EXPECT_EQ(LabWinState(), WinState::Compact);
     EXPECT_EQ(lab->rectTwips(), QRectF(300, 600, 6000, 2820));
     lab->moveTwips(1500, 750);
     EXPECT_EQ(written(16), QRectF(1500, 750, 6000, 2820));
     lab->unload();
-    EXPECT_EQ(LabWinState, WinState::NotLoaded);
-    ConfigManager::CfgWinRect[CfgR::LabLeft] = 45;
+    EXPECT_EQ(LabWinState(), WinState::NotLoaded);
+    ConfigManager::CfgWinRect()[CfgR::LabLeft] = 45;
     EXPECT_EQ(written(16).left(), 45) << "a closed window's stored rectangle is written as it stands";
 }
 
 TEST_F(InstrumentWindowsTest, LabModeRepaintTakesTheConfiguredColours) {
-    ConfigManager::CfgColor[CfgC::LabGradient] = Colors::Rgb(0, 0, 200);
-    ConfigManager::CfgColor[CfgC::LabValueBoxes] = Colors::Rgb(10, 200, 10);
+    ConfigManager::CfgColor()[CfgC::LabGradient] = Colors::Rgb(0, 0, 200);
+    ConfigManager::CfgColor()[CfgC::LabValueBoxes] = Colors::Rgb(10, 200, 10);
     frmLabMode* lab = Forms::get<frmLabMode>();
     QCoreApplication::processEvents(); // the display takes its size
     lab->Repaint();
@@ -74,19 +74,19 @@ TEST_F(InstrumentWindowsTest, LabModeRepaintTakesTheConfiguredColours) {
 }
 
 TEST_F(InstrumentWindowsTest, TextReceiverKeepsItsRectangleLiveWhileOpen) {
-    ConfigManager::CfgWinRect[CfgR::TerminalLeft] = 150;
-    ConfigManager::CfgWinRect[CfgR::TerminalTop] = 150;
-    ConfigManager::CfgWinRect[CfgR::TerminalWidth] = 4500;
-    ConfigManager::CfgWinRect[CfgR::TerminalHeight] = 3000;
+    ConfigManager::CfgWinRect()[CfgR::TerminalLeft] = 150;
+    ConfigManager::CfgWinRect()[CfgR::TerminalTop] = 150;
+    ConfigManager::CfgWinRect()[CfgR::TerminalWidth] = 4500;
+    ConfigManager::CfgWinRect()[CfgR::TerminalHeight] = 3000;
     frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
-    EXPECT_EQ(TermWinState, WinState::Open);
+    EXPECT_EQ(TermWinState(), WinState::Open);
     receiver->moveTwips(900, 300);
     EXPECT_EQ(written(24), QRectF(900, 300, 4500, 3000));
 }
 
 TEST_F(InstrumentWindowsTest, SettingsDialogOpensWhereTheCommandPlacedIt) {
-    CfgDlgLeft = 1200;
-    CfgDlgTop = 450;
+    CfgDlgLeft() = 1200;
+    CfgDlgTop() = 450;
     EXPECT_EQ(Forms::get<frmConfigDev>()->rectTwips().topLeft(), QPointF(1200, 450));
 }
 

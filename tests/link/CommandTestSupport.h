@@ -65,7 +65,7 @@ inline std::vector<int> CommandWords(const SimInstrument& instrument) {
 
 inline void ResetCommands() {
     DevCommands::Reset();
-    UnitManager::CurUnit = 0;
+    UnitManager::CurUnit() = 0;
 }
 
 class CommandSimTest : public ::testing::TestWithParam<Path> {

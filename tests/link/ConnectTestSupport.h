@@ -83,7 +83,7 @@ inline void UseProgramSettingsAndTexts(const TestSupport::ProgramFolderScope& fo
     folder.copyData(QStringLiteral("Tarnovista.cfg"));
     ConfigManager::LoadConfig();
     DualComm::Transport = LinkType::Usb;
-    LanguageManager::CurLanguage = 0;
+    LanguageManager::CurLanguage() = 0;
     LanguageManager::LoadLanguageFile();
 }
 
@@ -109,7 +109,7 @@ template <class Param> class ConnectSimFixture : public ::testing::TestWithParam
 protected:
     void SetUp() override {
         ResetProgramState();
-        LanguageManager::LangText[Txt::Cancel] = QStringLiteral("No files");
+        LanguageManager::LangText()[Txt::Cancel] = QStringLiteral("No files");
     }
     void TearDown() override {
         stop();
@@ -173,7 +173,7 @@ protected:
     void SetUp() override {
         ResetProgramState();
         for (int n : {50, 460, 461, 462, 467, 468, 520})
-            LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+            LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         // No main window here, so no other window answers the notices: the dialog's own behaviour only.
     }
     void TearDown() override {

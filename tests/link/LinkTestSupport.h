@@ -65,7 +65,7 @@ private:
         DualComm::Reset();
         MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
-        ConfigManager::CfgInt[CfgI::ConnectOptions] = 0;
+        ConfigManager::CfgInt()[CfgI::ConnectOptions] = 0;
     }
 };
 

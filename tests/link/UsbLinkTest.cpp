@@ -46,7 +46,7 @@ TEST_F(UsbLinkTest, QuickAnswerTrustsAKnownDevice) {
     ASSERT_TRUE(MyUSB_Lib::FindDevice());
     sim.instrument.switches.absent = true; // unplugged since
     EXPECT_FALSE(MyUSB_Lib::FindDevice());
-    ConfigManager::CfgInt[CfgI::ConnectOptions] = 2;
+    ConfigManager::CfgInt()[CfgI::ConnectOptions] = 2;
     UsbKnown = true;
     const int searches = sim.backend->findCount();
     EXPECT_TRUE(MyUSB_Lib::FindDevice());

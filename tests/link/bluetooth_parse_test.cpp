@@ -79,7 +79,7 @@ protected:
         DevScript::ClearDlogTable();
         UnitManager::Reset();
         DevCommands::ResetDeviceInfo();
-        ConfigManager::CfgSingle.fill(0);
+        ConfigManager::CfgSingle().fill(0);
         DualComm::BlueState = 0;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
@@ -113,11 +113,11 @@ const char* const Keywords = "DEV_H0 row DEV_H1 unit DEV_H2 time DEV_H3 date DEV
 
 TEST_F(BluetoothParse, ThresholdsFromTheAlarmTags) {
     parse("BLUE2KTV! DEV_SC 10 DEV_SD 50 DEV_SE 2.5 \n");
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 10.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowWarning], 12.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 50.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 40.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::Reference], 2.5f);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::LowAlarm], 10.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::LowWarning], 12.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 50.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighWarning], 40.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::Reference], 2.5f);
     EXPECT_EQ(DevConfigCaption[1], "10");
     EXPECT_EQ(DevConfigCaption[3], "2.5");
     EXPECT_EQ(alarmRefreshes.count(), 1); // only SE refreshes the boxes
@@ -128,17 +128,17 @@ TEST_F(BluetoothParse, ThresholdsFromTheAlarmTags) {
 }
 
 TEST_F(BluetoothParse, ThresholdsThatAreNoFiniteNumbersChangeNothing) {
-    ConfigManager::CfgSingle = {};
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = 1;
-    ConfigManager::CfgSingle[CfgS::LowWarning] = 2;
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 3;
-    ConfigManager::CfgSingle[CfgS::HighWarning] = 4;
+    ConfigManager::CfgSingle() = {};
+    ConfigManager::CfgSingle()[CfgS::LowAlarm] = 1;
+    ConfigManager::CfgSingle()[CfgS::LowWarning] = 2;
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 3;
+    ConfigManager::CfgSingle()[CfgS::HighWarning] = 4;
     parse("BLUE2KTV! DEV_SC abc DEV_SD 1e300 DEV_SE inf DEV_SC 3e38 \n");
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 1.0f); // 3e38 * 1.2 is beyond a single
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowWarning], 2.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 3.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 4.0f);
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::Reference], 0.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::LowAlarm], 1.0f); // 3e38 * 1.2 is beyond a single
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::LowWarning], 2.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 3.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighWarning], 4.0f);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::Reference], 0.0f);
     EXPECT_EQ(DevConfigCaption[2], "1e300"); // the caption shows what was sent
 }
 
@@ -171,7 +171,7 @@ TEST_F(BluetoothParse, UnitsAndLists) {
                   "DEV_EA a&b&c&d&e&f&g&h&i&j&k&l&m&n&o&p&q\nDEV_E9 x&y&:\nDEV_E1 Low&High&:\n"
                   "DEV_EB 65534&1&2&10&0&100&%1C&Celsius&0&1&0&:\nDEV_EC Start&:\n")
               .arg(QChar(0xB0)));
-    const UnitManager::UnitDef& u = UnitManager::Units[1];
+    const UnitManager::UnitDef& u = UnitManager::Units()[1];
     EXPECT_TRUE(u.InUse);
     EXPECT_EQ(u.Decimals, 130 & 0x7F);
     EXPECT_EQ(u.Threshold, 9999);
@@ -182,14 +182,14 @@ TEST_F(BluetoothParse, UnitsAndLists) {
     EXPECT_EQ(u.AuxByte, 18);
     EXPECT_EQ(u.ConvId, 3);
     EXPECT_EQ(u.Exponent, 0); // 300 is no byte: left as it was
-    EXPECT_FALSE(UnitManager::Units[0].InUse);
+    EXPECT_FALSE(UnitManager::Units()[0].InUse);
     // 16 names kept, the 17th read and dropped; the following tags are read normally.
     EXPECT_EQ(DevScript::ParamName2[0], "a");
     EXPECT_EQ(DevScript::ParamName2[15], "p");
     EXPECT_EQ(DevScript::ParamValueName[1][1], "High");
-    EXPECT_FALSE(UnitManager::ParamUnits[0].InUse);
-    EXPECT_TRUE(UnitManager::ParamUnits[1].InUse);
-    EXPECT_EQ(UnitManager::ParamUnits[1].Symbol, QString(QChar(0xB0)) + "C");
+    EXPECT_FALSE(UnitManager::ParamUnits()[0].InUse);
+    EXPECT_TRUE(UnitManager::ParamUnits()[1].InUse);
+    EXPECT_EQ(UnitManager::ParamUnits()[1].Symbol, QString(QChar(0xB0)) + "C");
     EXPECT_EQ(DevScript::ParamName0[0], "Start");
 }
 

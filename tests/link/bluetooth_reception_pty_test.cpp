@@ -91,8 +91,8 @@ TEST_F(BluetoothReception, LeadByteAndGreetingMakeATransfer) {
 // The Bluetooth adapter vanishes: while the poll waits, or in the middle of a burst. The port closes,
 // the poll stops and the status bar is rewritten without the listening state.
 TEST_F(BluetoothReception, VanishedDeviceClosesThePortAndStopsThePoll) {
-    LanguageManager::LangText[MainStatus::TextBluetoothClosed] = QStringLiteral("closed");
-    LanguageManager::LangText[MainStatus::TextBluetoothLost] = QStringLiteral("lost");
+    LanguageManager::LangText()[MainStatus::TextBluetoothClosed] = QStringLiteral("closed");
+    LanguageManager::LangText()[MainStatus::TextBluetoothLost] = QStringLiteral("lost");
     link.close();
     PollReception();
     EXPECT_FALSE(MSComm2().PortOpen());
@@ -167,7 +167,7 @@ TEST_F(BluetoothReception, AFirstByteOfZeroStartsNothing) {
 // The instrument goes out of reach part-way: before its first file, or inside its last one. The user
 // is told; what came is kept.
 TEST_F(BluetoothReception, ATransferThatStopsEarlyIsTold) {
-    for (int n = 831; n <= 834; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    for (int n = 831; n <= 834; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     const QByteArray whole(Transfer);
     struct Case {
         const char* name;

@@ -50,8 +50,8 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     EXPECT_EQ(Forms::find<frmConnect>(), nullptr);
 
     // A transfer's thresholds reach the alarm boxes in the user's number format.
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = 10;
-    ConfigManager::CfgSingle[CfgS::LowWarning] = 12.5f;
+    ConfigManager::CfgSingle()[CfgS::LowAlarm] = 10;
+    ConfigManager::CfgSingle()[CfgS::LowWarning] = 12.5f;
     Bluetooth::BlueText = "BLUE2KTV! DEV_SE 1 \n";
     Bluetooth::ParseTransfer();
     EXPECT_EQ(main->txtAlarm[0]->text(), "10");
@@ -101,7 +101,7 @@ TEST(BluetoothWindows, TheBoxesShowTheLimitsATransferSets) {
 
     MDIMain::Services none;
     auto main = std::make_unique<MDIMain>(none);
-    for (int k = 0; k < 4; ++k) ConfigManager::CfgSingle[k] = 700.0f + 100 * k;
+    for (int k = 0; k < 4; ++k) ConfigManager::CfgSingle()[k] = 700.0f + 100 * k;
     AlarmLimits::get().announceAll();
     // After the lead byte; the reference, when it is sent, left out.
     Bluetooth::BlueText =

@@ -76,7 +76,7 @@ TEST_F(IdentityBlockTest, EveryFieldFromItsBytes) {
         {"KeysY", KeysY, 0xB0},
     };
     for (const Field& f : fields) EXPECT_EQ(f.value, f.expected) << f.name;
-    EXPECT_EQ(UnitManager::CurUnit, 0xA9); // the display takes the instrument's unit
+    EXPECT_EQ(UnitManager::CurUnit(), 0xA9); // the display takes the instrument's unit
     EXPECT_FALSE(DevInfoBad);
 }
 

@@ -40,7 +40,7 @@ TEST(ConnectAutoTest, UsbInstrumentConnectsOnItsOwnWhenItAppears) {
         MDIMain window(services);
         window.Load();
         DualComm::Transport = LinkType::Usb;
-        ConfigManager::CfgInt[CfgI::ConnectOptions] |= 1; // USB auto-connect on
+        ConfigManager::CfgInt()[CfgI::ConnectOptions] |= 1; // USB auto-connect on
         DualComm::AutoConnectArmed = true;
 
         // Absent: the ticks find nothing.

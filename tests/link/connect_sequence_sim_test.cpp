@@ -34,7 +34,7 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
               "TV-105");
     EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value), "Pro");
-    EXPECT_TRUE(UnitManager::Units[0].InUse);
+    EXPECT_TRUE(UnitManager::Units()[0].InUse);
     EXPECT_EQ(Workspace::get().OpenFileExt, "TVD");
     EXPECT_EQ(DevScript::DeviceFileCount, 2);
     // Once each, in this order: the windows take the instrument over before the status bar names it.
@@ -137,7 +137,7 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     EXPECT_EQ(tools->MSHGridUpg->item(1, 2)->text(), "-----");
     EXPECT_TRUE(tools->xcmdUpgLocal->isEnabled());
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
-    EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText[Txt::ToolsUpgradeWaiting]);
+    EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText()[Txt::ToolsUpgradeWaiting]);
 
     // Its disconnect sends no closing command, yet closes the device.
     RecordingDisplay disconnecting;

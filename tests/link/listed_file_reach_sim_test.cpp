@@ -101,7 +101,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
         ASSERT_NE(tools, nullptr);
         instrument->clearRequests();
         messages.clear();
-        LanguageManager::LangText[Txt::LabNoInstrument] = QStringLiteral("No instrument.");
+        LanguageManager::LangText()[Txt::LabNoInstrument] = QStringLiteral("No instrument.");
         const uint8_t freeSlot = Workspace::get().OpenGridCount;
         // A list that lost its files holds one item saying so: the user double-clicks that.
         QTreeWidgetItem* item = tools->lstFiles->topLevelItem(row.entry);

@@ -35,14 +35,14 @@ protected:
     void SetUp() override {
         UnitManager::Reset();
         DevCommands::ResetDeviceInfo();
-        for (auto& unit : UnitManager::Units) {
+        for (auto& unit : UnitManager::Units()) {
             unit.Decimals = 0;
             unit.Threshold = 1'000'000'000;
             unit.Min = -1'000'000'000;
             unit.Max = 1'000'000'000;
             unit.InUse = true;
         }
-        UnitManager::Units[3].Decimals = 1;
+        UnitManager::Units()[3].Decimals = 1;
     }
     void TearDown() override {
         UnitManager::Reset();
@@ -235,14 +235,14 @@ TEST_F(LoggerDecodeTest, DecimalsTagSetsTheDecimalsOfTwoWordValues) {
                        {ItemValue, 12.34f},
                        {Param, 1, 0xFFF0},
                        {ItemValue, 123.4f}});
-    EXPECT_EQ(UnitManager::DlogDecimals, 1);
-    EXPECT_EQ(UnitManager::DlogMaxDecimals, 2);
+    EXPECT_EQ(UnitManager::DlogDecimals(), 1);
+    EXPECT_EQ(UnitManager::DlogMaxDecimals(), 2);
 
     // Without the capability bit the tag is only an item.
     DevCommands::Enables = 0x200;
     file = decode({0xFFF0, 2, 0xFFC0, 0, 1234});
     EXPECT_FLOAT_EQ(file.Cells[2].Value, 1234);
-    EXPECT_EQ(UnitManager::DlogMaxDecimals, 0);
+    EXPECT_EQ(UnitManager::DlogMaxDecimals(), 0);
 }
 
 TEST_F(LoggerDecodeTest, NothingIsTakenBeyondTheBytesRead) {

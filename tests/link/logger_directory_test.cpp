@@ -46,8 +46,8 @@ protected:
         DevCommands::ResetDeviceInfo();
         GridShared::ResetDataModel(Workspace::get());
         ResetDlogTable();
-        LanguageManager::LangText[Txt::LoggedData] = "Logged data";
-        LanguageManager::LangText[Txt::NoLoggedData] = "No logged data";
+        LanguageManager::LangText()[Txt::LoggedData] = "Logged data";
+        LanguageManager::LangText()[Txt::NoLoggedData] = "No logged data";
     }
     void TearDown() override {
         DevCommands::ResetDeviceInfo();

@@ -50,14 +50,14 @@ protected:
         ResetDataModel(Workspace::get());
         DevScript::ResetDlogTable();
         UnitManager::Reset();
-        for (auto& unit : UnitManager::Units) {
+        for (auto& unit : UnitManager::Units()) {
             unit.Threshold = 1'000'000'000;
             unit.Min = -1'000'000'000;
             unit.Max = 1'000'000'000;
             unit.InUse = true;
         }
         for (int n : {47, 48, 57, 500, 501, 502, 517, 518})
-            LanguageManager::LangText[n] = QString("text %1").arg(n);
+            LanguageManager::LangText()[n] = QString("text %1").arg(n);
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
             return uint8_t{1};
@@ -190,7 +190,7 @@ TEST_P(LoggerDownloadTest, StreamIsTakenUpToItsClosingWord) {
     connect("file = SHORT\nline = 100 200\nfile = NEXT\nline = 1 2 3\n");
     ASSERT_TRUE(DevScript::ReadDlogTable());
     ASSERT_EQ(DevScript::DeviceDir[0].Size, 8);
-    LanguageManager::LangText[Txt::FileDisagreesWithList] = QStringLiteral("not the file listed");
+    LanguageManager::LangText()[Txt::FileDisagreesWithList] = QStringLiteral("not the file listed");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         messages.clear();
@@ -229,9 +229,9 @@ TEST_P(LoggerDownloadUsbTest, LongFileShowsANoticeAndWhatDoesNotFitIsTold) {
     ASSERT_EQ(messages.size(), 2u);
     // The progress notice, with its Cancel button, shows from the start; the download closes it.
     EXPECT_EQ(messages[0].kind, 7);
-    EXPECT_EQ(messages[0].title, "text 518 " + LanguageManager::LangText[Txt::File]);
+    EXPECT_EQ(messages[0].title, "text 518 " + LanguageManager::LangText()[Txt::File]);
     EXPECT_TRUE(messages[0].text.startsWith("text 517\r\n"));
-    EXPECT_EQ(messages[0].closeCaption, LanguageManager::LangText[Txt::Cancel]);
+    EXPECT_EQ(messages[0].closeCaption, LanguageManager::LangText()[Txt::Cancel]);
     EXPECT_FALSE(messages[0].wait);
     EXPECT_EQ(closed, std::vector<General::MessageId>{messages[0].id});
     EXPECT_EQ(messages[1].kind, 2); // the lines beyond the line table were left out

@@ -118,23 +118,23 @@ TEST_P(ScriptLinkUsb, TheInstrumentsDescriptionFillsTheTables) {
     EXPECT_TRUE(LevelNames[3].isEmpty());
     const char* symbols[] = {"\u00B5m", "mm", "mil", "inch", "\u00B0C", "\u00B0F"};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_TRUE(UnitManager::Units[i].InUse);
-        EXPECT_EQ(UnitManager::Units[i].Symbol, QString(symbols[i]));
-        EXPECT_EQ(UnitManager::Units2[i].Symbol, QString(symbols[i]));
+        EXPECT_TRUE(UnitManager::Units()[i].InUse);
+        EXPECT_EQ(UnitManager::Units()[i].Symbol, QString(symbols[i]));
+        EXPECT_EQ(UnitManager::Units2()[i].Symbol, QString(symbols[i]));
     }
-    EXPECT_FALSE(UnitManager::Units[6].InUse);
-    EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre");
-    EXPECT_EQ(UnitManager::Units[0].Exponent, 0x86);
-    EXPECT_EQ(UnitManager::Units[3].ConvId, 4);
-    EXPECT_EQ(UnitManager::Units[5].AuxByte, 0x16);
-    EXPECT_EQ(UnitManager::Units2[5].AuxByte, 0);
-    EXPECT_EQ(UnitManager::Units[4].Max, 2000);
+    EXPECT_FALSE(UnitManager::Units()[6].InUse);
+    EXPECT_EQ(UnitManager::Units()[0].Name, "Micrometre");
+    EXPECT_EQ(UnitManager::Units()[0].Exponent, 0x86);
+    EXPECT_EQ(UnitManager::Units()[3].ConvId, 4);
+    EXPECT_EQ(UnitManager::Units()[5].AuxByte, 0x16);
+    EXPECT_EQ(UnitManager::Units2()[5].AuxByte, 0);
+    EXPECT_EQ(UnitManager::Units()[4].Max, 2000);
     EXPECT_EQ(ParamName0[1], "Stop");
     EXPECT_EQ(ParamName1[0], "ZoneA");
     EXPECT_EQ(ParamName2[1], "Temperature");
-    EXPECT_FALSE(UnitManager::ParamUnits[0].InUse); // the probe has no unit
-    EXPECT_EQ(UnitManager::ParamUnits[1].Symbol, "\u00B0C");
-    EXPECT_EQ(UnitManager::ParamUnits[2].Name, "Millimetre");
+    EXPECT_FALSE(UnitManager::ParamUnits()[0].InUse); // the probe has no unit
+    EXPECT_EQ(UnitManager::ParamUnits()[1].Symbol, "\u00B0C");
+    EXPECT_EQ(UnitManager::ParamUnits()[2].Name, "Millimetre");
     EXPECT_EQ(ParamValueName[0][2], "Thin");
     EXPECT_EQ(ParamValueName[2][1], "Average");
     EXPECT_TRUE(ParamValueName[1][0].isEmpty());
@@ -146,11 +146,11 @@ TEST_P(ScriptLinkUsb, TheInstrumentsDescriptionFillsTheTables) {
 }
 
 TEST_P(ScriptLinkUsb, NamesFollowTheCurrentLanguage) {
-    LanguageManager::CurLanguage = 1;
+    LanguageManager::CurLanguage() = 1;
     EXPECT_EQ(connect(), ParseResult::Complete);
     EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Variant].Value, DevValue(QString("Profi")));
     EXPECT_EQ(DevVar[4][23].Value, DevValue(QString("Hallo")));
-    EXPECT_EQ(UnitManager::Units[3].Name, "Zoll");
+    EXPECT_EQ(UnitManager::Units()[3].Name, "Zoll");
 }
 
 TEST_P(ScriptLinkUsb, CapabilityFlagsComeFromTheIdentityBlock) {

@@ -174,7 +174,7 @@ TEST_F(ScriptParse, LanguageIndexedTextFollowsTheCurrentLanguage) {
     mem.putFarText(0x21130, "Italiano");
     const Bytes script = {0x17, 0x12, 0x02, 0x10, 0x00, 64};
     for (auto [language, text] : {std::pair{0, "English"}, {1, "Deutsch"}, {3, "Italiano"}}) {
-        LanguageManager::CurLanguage = static_cast<int16_t>(language);
+        LanguageManager::CurLanguage() = static_cast<int16_t>(language);
         mem.reads.clear();
         EXPECT_EQ(parse(script), ParseResult::Complete);
         EXPECT_EQ(Cell(0, 18), DevValue(QString(text))) << language;
@@ -182,7 +182,7 @@ TEST_F(ScriptParse, LanguageIndexedTextFollowsTheCurrentLanguage) {
                   (std::vector<MemRead>{{true, 0x21000, 63}, {true, 0x21100 + 0x10 * language, 63}}));
     }
     // A language past the end of the table read gives no text, and reads no further.
-    LanguageManager::CurLanguage = 40;
+    LanguageManager::CurLanguage() = 40;
     EXPECT_EQ(parse(script), ParseResult::Complete);
     EXPECT_EQ(Cell(0, 18), DevValue(QString()));
 }
@@ -226,8 +226,8 @@ TEST_F(ScriptParse, PointerListsStopAtTheEndMarkZeroOrSixteenEntries) {
 }
 
 TEST_F(ScriptParse, ByteListsAndListsOfEveryTarget) {
-    LanguageManager::LangText[Txt::LanguageNames] = "English";
-    LanguageManager::LangText[Txt::LangSpanish] = "Deutsch";
+    LanguageManager::LangText()[Txt::LanguageNames] = "English";
+    LanguageManager::LangText()[Txt::LangSpanish] = "Deutsch";
     mem.putFar(0x10000, {1, 2, 0xFF, 3});                      // languages
     mem.putFar(0x10010, {11, 20, 0});                          // live-variable types
     mem.putFar(0x10020, {0x01, 0x00, 0x02, 0x00, 0xFF, 0xFF}); // live-variable pointers
@@ -289,15 +289,15 @@ TEST_F(ScriptParse, UnitDescriptorsOfBothLayoutsFillEveryField) {
     mem.putFar(0x10530, {0x80, 'm', 'e', 't', 'e', 'r', 0});
     mem.putFar(0x10000, {0x04, 0x00, 0xFF, 0xFF});             // layout A list
     mem.putFar(0x10010, {0xFF, 0xFE, 0x04, 0x00, 0xFF, 0xFF}); // layout B list, first entry free
-    LanguageManager::CurLanguage = 1;
+    LanguageManager::CurLanguage() = 1;
     const Bytes script = {
         0x21, 0x80, 0x01, 0x00, 0x00, // (1,&H80) units, layout A
         0x41, 0x83, 0x01, 0x00, 0x10, // (2,&H83) parameter units, layout B
         0x21, 0x81, 0x01, 0x00, 0x10, // (1,&H81) second units, layout B
     };
-    UnitManager::ParamUnits[0].InUse = true;
+    UnitManager::ParamUnits()[0].InUse = true;
     EXPECT_EQ(parse(script), ParseResult::Complete);
-    const UnitManager::UnitDef& a = UnitManager::Units[0];
+    const UnitManager::UnitDef& a = UnitManager::Units()[0];
     EXPECT_TRUE(a.InUse);
     EXPECT_EQ(a.Decimals, 2);
     EXPECT_EQ(a.Threshold, 9999);
@@ -308,11 +308,11 @@ TEST_F(ScriptParse, UnitDescriptorsOfBothLayoutsFillEveryField) {
     EXPECT_EQ(a.AuxByte, 0x11);
     EXPECT_EQ(a.ConvId, 3);
     EXPECT_EQ(a.Exponent, 0x83);
-    EXPECT_FALSE(UnitManager::Units[1].InUse);
+    EXPECT_FALSE(UnitManager::Units()[1].InUse);
 
     // Layout B in the parameter units: a free first entry, the same descriptor read as B.
-    EXPECT_FALSE(UnitManager::ParamUnits[0].InUse);
-    const UnitManager::UnitDef& b = UnitManager::ParamUnits[1];
+    EXPECT_FALSE(UnitManager::ParamUnits()[0].InUse);
+    const UnitManager::UnitDef& b = UnitManager::ParamUnits()[1];
     EXPECT_TRUE(b.InUse);
     EXPECT_EQ(b.ConvId, 0x11);
     EXPECT_EQ(b.Exponent, 3);
@@ -324,9 +324,9 @@ TEST_F(ScriptParse, UnitDescriptorsOfBothLayoutsFillEveryField) {
     EXPECT_EQ(b.Max, 60000);
     EXPECT_EQ(b.AuxByte, 0);
     // (1,&H81): layout B with the micro-sign fix; &HFFFE is an ordinary pointer there.
-    EXPECT_TRUE(UnitManager::Units2[1].InUse);
-    EXPECT_EQ(UnitManager::Units2[1].Symbol, QString("\u00B5m"));
-    EXPECT_EQ(UnitManager::Units2[1].ConvId, 0x11);
+    EXPECT_TRUE(UnitManager::Units2()[1].InUse);
+    EXPECT_EQ(UnitManager::Units2()[1].Symbol, QString("\u00B5m"));
+    EXPECT_EQ(UnitManager::Units2()[1].ConvId, 0x11);
 }
 
 TEST_F(ScriptParse, EachUnitListFillsItsOwnTable) {
@@ -341,12 +341,12 @@ TEST_F(ScriptParse, EachUnitListFillsItsOwnTable) {
         bool firstFree; // &HFFFE leaves the entry free there, elsewhere it is read as a descriptor
     };
     const Case cases[] = {
-        {0x00 | 1, 0x83, &UnitManager::LiveVarUnits, false},
-        {0x20 | 1, 0x80, &UnitManager::Units, false},
-        {0x20 | 1, 0x81, &UnitManager::Units2, false},
-        {0x20 | 1, 0x86, &UnitManager::LiveVar2Units, true},
-        {0x40 | 1, 0x83, &UnitManager::ParamUnits, true},
-        {0x60 | 1, 0x84, &UnitManager::LabParUnits, false},
+        {0x00 | 1, 0x83, &UnitManager::LiveVarUnits(), false},
+        {0x20 | 1, 0x80, &UnitManager::Units(), false},
+        {0x20 | 1, 0x81, &UnitManager::Units2(), false},
+        {0x20 | 1, 0x86, &UnitManager::LiveVar2Units(), true},
+        {0x40 | 1, 0x83, &UnitManager::ParamUnits(), true},
+        {0x60 | 1, 0x84, &UnitManager::LabParUnits(), false},
     };
     for (const Case& c : cases) {
         UnitManager::Reset();
@@ -356,8 +356,9 @@ TEST_F(ScriptParse, EachUnitListFillsItsOwnTable) {
         EXPECT_EQ((*c.table)[1].Symbol, "u") << int(c.tag);
         EXPECT_FALSE((*c.table)[2].InUse) << int(c.tag);
         int filled = 0;
-        for (auto* t : {&UnitManager::LiveVarUnits, &UnitManager::Units, &UnitManager::Units2,
-                        &UnitManager::LiveVar2Units, &UnitManager::ParamUnits, &UnitManager::LabParUnits}) {
+        for (auto* t :
+             {&UnitManager::LiveVarUnits(), &UnitManager::Units(), &UnitManager::Units2(),
+              &UnitManager::LiveVar2Units(), &UnitManager::ParamUnits(), &UnitManager::LabParUnits()}) {
             filled += (*t)[1].InUse ? 1 : 0;
         }
         EXPECT_EQ(filled, 1) << int(c.tag);

@@ -43,7 +43,7 @@ TEST_F(SerialGuardTest, GarbledEchoFailsTheExchangeAndIsTold) {
     sim.instrument.switches.garbledEchoes = 1;
     EXPECT_FALSE(OpenLink());
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], LanguageManager::LangText[Txt::EchoGarbled]);
+    EXPECT_EQ(told[0], LanguageManager::LangText()[Txt::EchoGarbled]);
     ASSERT_TRUE(OpenLink());
 
     // The echoes of two requests' first bytes come back changed; the replies themselves are sound.
@@ -108,7 +108,7 @@ TEST_F(SerialGuardTest, FloodOnAnIdleLineStaysWithinTheBound) {
         EXPECT_LE(most, line.bound + chunk.size());
         EXPECT_EQ(told.size(), line.told);
         if (!told.empty()) {
-            EXPECT_EQ(told[0], LanguageManager::LangText[Txt::SerialBytesDropped]);
+            EXPECT_EQ(told[0], LanguageManager::LangText()[Txt::SerialBytesDropped]);
         }
 
         line.port().SetPortOpen(false);

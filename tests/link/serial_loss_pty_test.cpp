@@ -34,8 +34,8 @@ class SerialLossTest : public ConnectSimTest {
 protected:
     void SetUp() override {
         ConnectSimTest::SetUp();
-        LanguageManager::LangText[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
-        LanguageManager::LangText[Txt::Instrument] = QStringLiteral("Instrument");
+        LanguageManager::LangText()[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
+        LanguageManager::LangText()[Txt::Instrument] = QStringLiteral("Instrument");
     }
     void TearDown() override {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();

@@ -37,8 +37,8 @@ TEST_P(SettingsLinkTest, ChoosingRs232PortOneInTheDialogThenConnecting) {
     // A first start: USB, no serial port.
     DualComm::Transport = LinkType::Usb;
     DualComm::ComPort = 0;
-    LanguageManager::LangText[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
-    LanguageManager::LangText[Txt::Instrument] = QStringLiteral("Instrument");
+    LanguageManager::LangText()[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
+    LanguageManager::LangText()[Txt::Instrument] = QStringLiteral("Instrument");
     main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     main->mnuConfigSoft->trigger();
     frmConfigSoft* dialog = Forms::find<frmConfigSoft>();
@@ -48,8 +48,8 @@ TEST_P(SettingsLinkTest, ChoosingRs232PortOneInTheDialogThenConnecting) {
     ASSERT_TRUE(dialog->scmbCom->isEnabled());
     dialog->scmbCom->setCurrentIndex(0);
     QTest::mouseClick(dialog->xcmdOk, Qt::LeftButton);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 1);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 1);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::LinkType], 1);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 1);
     EXPECT_TRUE(DualComm::MSComm1().PortOpen());
     EXPECT_TRUE(boxes.shown.empty());
 

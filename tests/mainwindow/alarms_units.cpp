@@ -56,11 +56,11 @@ protected:
         StartedMainWindow::SetUp();
         folder.copyData(QStringLiteral("basics.uni"));
         UnitManager::LoadUnitsFile();
-        UnitManager::Units[0] = unit("Celsius", 1, -500, 5000); // -50.0 .. 500.0
-        UnitManager::Units[1] = unit("Fahrenheit", 2, -580, 9320);
-        UnitManager::Units[2] = unit("Counts", 254, 0, 99999);
+        UnitManager::Units()[0] = unit("Celsius", 1, -500, 5000); // -50.0 .. 500.0
+        UnitManager::Units()[1] = unit("Fahrenheit", 2, -580, 9320);
+        UnitManager::Units()[2] = unit("Counts", 254, 0, 99999);
         LinkState::OneUnit = 0;
-        UnitManager::CurUnit = 0;
+        UnitManager::CurUnit() = 0;
     }
     // The user types into box k and leaves it.
     void type(int k, const QString& text) {
@@ -84,10 +84,10 @@ TEST_F(AlarmBoxTest, AnEmptyBoxSwitchesItsThresholdOffAndTextThatIsNoNumberIsRef
                           Case{3, "----- ", 99999.0f, "----- ", false}, Case{2, "abc", 7.0f, "7", true}}) {
         SCOPED_TRACE(c.box);
         notices.clear();
-        ConfigManager::CfgSingle[c.box] = 7.0f;
+        ConfigManager::CfgSingle()[c.box] = 7.0f;
         type(c.box, QString::fromLatin1(c.typed));
         EXPECT_EQ(text(c.box), QString::fromLatin1(c.shown));
-        EXPECT_EQ(ConfigManager::CfgSingle[c.box], c.stored);
+        EXPECT_EQ(ConfigManager::CfgSingle()[c.box], c.stored);
         EXPECT_EQ(notices.size(), c.told ? 1u : 0u);
     }
 }
@@ -95,32 +95,32 @@ TEST_F(AlarmBoxTest, AnEmptyBoxSwitchesItsThresholdOffAndTextThatIsNoNumberIsRef
 TEST_F(AlarmBoxTest, ALowThresholdAboveItsHighOneIsRefused) {
     type(1, QStringLiteral("40"));
     type(0, QStringLiteral("60"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], -99999.0f)
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::LowAlarm], -99999.0f)
         << "kept: not set since the first start";
-    EXPECT_EQ(text(0), UnitManager::NoValueText);
+    EXPECT_EQ(text(0), UnitManager::NoValueText());
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].text, LanguageManager::LangText[Txt::LimitsCrossed]);
+    EXPECT_EQ(notices[0].text, LanguageManager::LangText()[Txt::LimitsCrossed]);
     type(0, QStringLiteral("30"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 30.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::LowAlarm], 30.0f);
 }
 
 TEST_F(AlarmBoxTest, ANumberIsHeldInTheInstrumentUnitsRangeAndReadInTheLocale) {
     const TestSupport::LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
     type(1, QStringLiteral("12.5"));
     EXPECT_EQ(text(1), QStringLiteral("12,5"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 12.5f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 12.5f);
     type(1, QStringLiteral("900"));
     EXPECT_EQ(text(1), QStringLiteral("500"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 500.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 500.0f);
     type(0, QStringLiteral("-80"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], -50.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::LowAlarm], -50.0f);
     // The limits are kept in the display unit: a value typed while another unit is displayed is a
     // value of that unit, held in its range (Fahrenheit to 932).
-    UnitManager::CurUnit = 1;
+    UnitManager::CurUnit() = 1;
     type(3, QStringLiteral("600"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 600.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighWarning], 600.0f);
     type(3, QStringLiteral("1000"));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 932.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighWarning], 932.0f);
 }
 
 TEST_F(AlarmBoxTest, PassingThroughABoxChangesNoLimit) {
@@ -130,7 +130,7 @@ TEST_F(AlarmBoxTest, PassingThroughABoxChangesNoLimit) {
         int box;
         float stored;
     } cases[] = {{1, 700.0f}, {3, 7.25f}, {0, 600.0f}, {2, 950.0f}};
-    for (const auto& c : cases) ConfigManager::CfgSingle[c.box] = c.stored;
+    for (const auto& c : cases) ConfigManager::CfgSingle()[c.box] = c.stored;
     AlarmLimits::get().announceAll();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
@@ -139,7 +139,7 @@ TEST_F(AlarmBoxTest, PassingThroughABoxChangesNoLimit) {
         QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason), out(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(box, &in);
         QApplication::sendEvent(box, &out);
-        EXPECT_EQ(ConfigManager::CfgSingle[c.box], c.stored);
+        EXPECT_EQ(ConfigManager::CfgSingle()[c.box], c.stored);
         EXPECT_EQ(box->text(), shown);
     }
     EXPECT_TRUE(notices.empty()) << "nothing to tell: nothing was typed";
@@ -149,10 +149,10 @@ TEST_F(AlarmBoxTest, WithoutAUsableInstrumentUnitEveryEditSwitchesOff) {
     for (const uint8_t oneUnit : {uint8_t{5}, uint8_t{200}}) { // a free entry, an index past the table
         // No instrument described: the display unit is the instrument's, neither names a unit.
         LinkState::OneUnit = oneUnit;
-        UnitManager::CurUnit = oneUnit;
+        UnitManager::CurUnit() = oneUnit;
         type(1, QStringLiteral("12"));
         EXPECT_EQ(text(1), QStringLiteral("----- "));
-        EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 99999.0f);
+        EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 99999.0f);
     }
 }
 
@@ -173,9 +173,9 @@ TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
     Workspace::get().slot(0).FileInfo.MaxLineLen = 1;
     Workspace::get().OpenGridCount = 1;
     ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x4000);
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 99999.0f;
-    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x0000FF;
-    ConfigManager::CfgColor[CfgC::Normal] = 0x00FF00;
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 99999.0f;
+    ConfigManager::CfgColor()[CfgC::HighAlarm] = 0x0000FF;
+    ConfigManager::CfgColor()[CfgC::Normal] = 0x00FF00;
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     const auto shownBack = [grid] {
         FlexGrid* cells = grid->MSHGridMain[0];
@@ -201,12 +201,12 @@ class UnitSelectorTest : public AlarmBoxTest {
 protected:
     void SetUp() override {
         AlarmBoxTest::SetUp();
-        ConfigManager::CfgSingle[CfgS::LowAlarm] = -99999.0f; // low alarm switched off
-        ConfigManager::CfgSingle[CfgS::HighAlarm] = 100.0f;
-        ConfigManager::CfgSingle[CfgS::LowWarning] = 0.0f;
-        ConfigManager::CfgSingle[CfgS::HighWarning] = 50.0f;
-        ConfigManager::CfgSingle[CfgS::Reference] = 20.0f;
-        window->txtAlarm[0]->setText(UnitManager::NoValueText);
+        ConfigManager::CfgSingle()[CfgS::LowAlarm] = -99999.0f; // low alarm switched off
+        ConfigManager::CfgSingle()[CfgS::HighAlarm] = 100.0f;
+        ConfigManager::CfgSingle()[CfgS::LowWarning] = 0.0f;
+        ConfigManager::CfgSingle()[CfgS::HighWarning] = 50.0f;
+        ConfigManager::CfgSingle()[CfgS::Reference] = 20.0f;
+        window->txtAlarm[0]->setText(UnitManager::NoValueText());
         window->DoFusion();
     }
     // The user picks entry e (1-based) of the selector.
@@ -219,8 +219,8 @@ TEST_F(UnitSelectorTest, FillingTheListSelectsTheInstrumentsUnitWithoutConvertin
     LinkState::OneUnit = 1;
     window->DoFusion();
     EXPECT_EQ(window->scmbUnit->currentIndex(), 1);
-    EXPECT_EQ(UnitManager::CurUnit, 0);
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 100.0f);
+    EXPECT_EQ(UnitManager::CurUnit(), 0);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 100.0f);
     for (const uint8_t oneUnit : {uint8_t{9}, uint8_t{5}}) { // beyond the first eight; not in the list
         LinkState::OneUnit = oneUnit;
         window->DoFusion();
@@ -230,8 +230,8 @@ TEST_F(UnitSelectorTest, FillingTheListSelectsTheInstrumentsUnitWithoutConvertin
 
 TEST_F(UnitSelectorTest, ChoosingAUnitConvertsThresholdsAndReferenceButNotASwitchedOffLimit) {
     choose(2);
-    EXPECT_EQ(UnitManager::CurUnit, 1);
-    const auto& cfg = ConfigManager::CfgSingle;
+    EXPECT_EQ(UnitManager::CurUnit(), 1);
+    const auto& cfg = ConfigManager::CfgSingle();
     EXPECT_FLOAT_EQ(cfg[CfgS::LowAlarm], -99999.0f);
     EXPECT_FLOAT_EQ(cfg[CfgS::HighAlarm], 212.0f);
     EXPECT_FLOAT_EQ(cfg[CfgS::LowWarning], 32.0f);
@@ -251,7 +251,7 @@ TEST_F(UnitSelectorTest, ChoosingAUnitConvertsThresholdsAndReferenceButNotASwitc
 TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {
     choose(3);
     EXPECT_TRUE(ShowsColour(*window->scmbUnit, Qt::red));
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 100.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 100.0f);
 }
 
 TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
@@ -263,7 +263,7 @@ TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
     figures.kind = StatFigures::Kind::Values;
     figures.values = {10, 20, 15, 10, 2};
     figures.count = 7;
-    figures.unit = UnitManager::Units[0];
+    figures.unit = UnitManager::Units()[0];
     ShownStatistics::get().setSelection(figures);
     ShownStatistics::get().setPanel(figures);
     ASSERT_EQ(grid->txtStats[2]->text(), QStringLiteral("15"));
@@ -300,7 +300,7 @@ TEST_F(UnitSelectorTest, MixedUnitsAndNoValueStatisticsStayAsTheyAre) {
         EXPECT_EQ(grid->txtStats[0]->text(), before);
         EXPECT_EQ(grid->txtStats[0]->text(), kind == StatFigures::Kind::Mixed
                                                  ? ShownStatistics::get().mixedUnitsText()
-                                                 : UnitManager::NoValueText);
+                                                 : UnitManager::NoValueText());
     }
 }
 
@@ -314,15 +314,15 @@ UnitManager::UnitDef lengthUnit(const char* name, uint8_t decimals, uint8_t expo
 
 TEST_F(UnitSelectorTest, ZonesAndNewStatisticsCompareInOneUnitWhateverUnitIsDisplayed) {
     using namespace GridShared;
-    UnitManager::Units[0] = lengthUnit("Micrometre", 0, 0x86);
-    UnitManager::Units[1] = lengthUnit("Millimetre", 3, 0x83);
-    UnitManager::Units[2] = UnitManager::UnitDef();
+    UnitManager::Units()[0] = lengthUnit("Micrometre", 0, 0x86);
+    UnitManager::Units()[1] = lengthUnit("Millimetre", 3, 0x83);
+    UnitManager::Units()[2] = UnitManager::UnitDef();
     window->DoFusion();
-    auto& cfg = ConfigManager::CfgSingle;
+    auto& cfg = ConfigManager::CfgSingle();
     MainWindowTest::SetMicrometreLimits();
-    for (int k = 0; k < 4; ++k) ConfigManager::CfgColor[k] = 0x000010 * (k + 1);
-    ConfigManager::CfgColor[CfgC::Normal] = 0x00FF00;
-    ConfigManager::CfgInt[CfgI::OutOfRangeMark] = 0; // zones on the background
+    for (int k = 0; k < 4; ++k) ConfigManager::CfgColor()[k] = 0x000010 * (k + 1);
+    ConfigManager::CfgColor()[CfgC::Normal] = 0x00FF00;
+    ConfigManager::CfgInt()[CfgI::OutOfRangeMark] = 0; // zones on the background
     // One line of readings in micrometres: low alarm, low warning, normal, high warning, high alarm.
     const float readings[] = {600, 680, 800, 920, 1000};
     const int32_t zoneBack[] = {0x000010, 0x000030, 0x00FF00, 0x000040, 0x000020};
@@ -370,10 +370,10 @@ TEST_F(UnitSelectorTest, ZonesAndNewStatisticsCompareInOneUnitWhateverUnitIsDisp
 }
 
 TEST_F(UnitSelectorTest, ADisplayUnitOutsideTheTableConvertsNothing) {
-    UnitManager::CurUnit = 40; // as a damaged identity block could leave it
+    UnitManager::CurUnit() = 40; // as a damaged identity block could leave it
     choose(2);
-    EXPECT_EQ(UnitManager::CurUnit, 1);
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 100.0f);
+    EXPECT_EQ(UnitManager::CurUnit(), 1);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 100.0f);
 }
 
 // The demo instrument's units as the program reads them from its self-description.
@@ -399,7 +399,7 @@ TEST_F(UnitSelectorTest, LimitsAndStatisticsComeBackAsTheyWereFromEveryUnitRound
     const int units = window->scmbUnit->count();
     ASSERT_EQ(units, 6) << "micrometre, millimetre, mil, inch, degrees Celsius and Fahrenheit";
     choose(1);
-    ASSERT_EQ(UnitManager::CurUnit, 0);
+    ASSERT_EQ(UnitManager::CurUnit(), 0);
     // The demo's limits typed in micrometres, and its first file's readings in the data window.
     // The high limits first: a low limit above its high one is refused.
     for (const auto& [k, typed] :
@@ -442,7 +442,7 @@ TEST_F(UnitSelectorTest, LimitsAndStatisticsComeBackAsTheyWereFromEveryUnitRound
         QStringList texts;
         for (int k = 0; k < 4; ++k) texts << text(k);
         for (int i = 0; i < 5; ++i) texts << grid->txtStats[i]->text();
-        for (int k = 0; k < 4; ++k) texts << QString::number(ConfigManager::CfgSingle[k], 'g', 9);
+        for (int k = 0; k < 4; ++k) texts << QString::number(ConfigManager::CfgSingle()[k], 'g', 9);
         return texts.join(QLatin1Char('|')).toStdString();
     };
     const std::string first = shown();

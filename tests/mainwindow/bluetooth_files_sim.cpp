@@ -120,8 +120,8 @@ TEST_F(BluetoothFilesTest, ABlockDrawnAsALineKeepsItsTracesApartAndDrawsALoneRea
     const uint8_t slot = Workspace::get().CurGridSlot;
     FileSlot& fs = Workspace::get().slot(slot);
     ASSERT_EQ(fs.FileInfo.Name, "PANEL-A");
-    ConfigManager::CfgInt[CfgI::RangeChartKind] = 1; // a line
-    ConfigManager::CfgInt[CfgI::PlotDirection] = 2;  // a trace for each position
+    ConfigManager::CfgInt()[CfgI::RangeChartKind] = 1; // a line
+    ConfigManager::CfgInt()[CfgI::PlotDirection] = 2;  // a trace for each position
     FlexGrid* cells = grid->MSHGridMain[slot];
     const bool rotated = GridShared::IsGridRotated();
     cells->SetRow(1);
@@ -153,12 +153,12 @@ TEST_F(BluetoothFilesTest, SettingTheClockOverBluetoothSaysTheLinkCannot) {
     ASSERT_TRUE(tools);
     // The button the user sees says why it cannot be used, or tells when it is pressed.
     if (!tools->xcmdSetClock->isEnabled())
-        EXPECT_EQ(tools->xcmdSetClock->toolTip(), LanguageManager::LangText[Txt::ConnectWhyBluetooth]);
+        EXPECT_EQ(tools->xcmdSetClock->toolTip(), LanguageManager::LangText()[Txt::ConnectWhyBluetooth]);
     notices.clear();
     tools->xcmdSetClock_Click();
     ASSERT_EQ(notices.size(), 1u) << "the user is told why the clock stays";
-    EXPECT_EQ(notices[0].text, LanguageManager::LangText[Txt::ConnectWhyBluetooth]);
-    EXPECT_EQ(notices[0].title, LanguageManager::LangText[Txt::ToolsSetClock]);
+    EXPECT_EQ(notices[0].text, LanguageManager::LangText()[Txt::ConnectWhyBluetooth]);
+    EXPECT_EQ(notices[0].title, LanguageManager::LangText()[Txt::ToolsSetClock]);
 }
 
 } // namespace

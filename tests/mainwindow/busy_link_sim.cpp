@@ -58,7 +58,7 @@ protected:
     }
     void SetUp() override {
         StartedMainWindow::SetUp();
-        ConfigManager::CfgInt[CfgI::ConnectOptions] = 1; // auto-connect on
+        ConfigManager::CfgInt()[CfgI::ConnectOptions] = 1; // auto-connect on
         MyUSB_Lib::SetBackend(backend);
         LinkState::Transport = LinkType::Usb;
         ASSERT_TRUE(MyUSB_Lib::FindDevice());

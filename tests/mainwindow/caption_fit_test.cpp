@@ -42,7 +42,7 @@ protected:
         font.emplace(points);
         GraphPaneTest::SetUp();
         folder.copyData(QStringLiteral("Lang_00.lng"));
-        LanguageManager::CurLanguage = 0;
+        LanguageManager::CurLanguage() = 0;
         LanguageManager::LoadLanguageFile();
         MainTexts::ApplyMainTexts();
         GridTexts::ApplyGridTexts();
@@ -72,7 +72,7 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         rightClickAndNewTrace(2, 2);
         clipped << ClippedIn(grid, QStringLiteral("data window"));
         // A selection that mixes units shows the mixed-units text whole in every statistics box.
-        ShownStatistics::get().setMixedUnitsText(LanguageManager::LangText[Txt::GridMixedUnits]);
+        ShownStatistics::get().setMixedUnitsText(LanguageManager::LangText()[Txt::GridMixedUnits]);
         StatFigures mixed;
         mixed.kind = StatFigures::Kind::Mixed;
         ShownStatistics::get().setSelection(mixed);
@@ -134,7 +134,7 @@ TEST_F(CaptionFitTest, MessageButtonsShowTheirCaptionsWhole) {
         ASSERT_NO_FATAL_FAILURE(start(points));
         frmError::InstallPresenter();
         QStringList clipped;
-        const auto& t = LanguageManager::LangText;
+        const auto& t = LanguageManager::LangText();
         for (const Asked& q : questions) {
             General::MessageRequest request;
             request.kind = q.kind;

@@ -65,7 +65,7 @@ class CloseDuringWaitTest : public ConnectSimFixture<Case> {
 public:
     void SetUp() override {
         ConnectSimFixture::SetUp();
-        for (int n : {339, 340}) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n : {339, 340}) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     }
     void TearDown() override {
         if (instrument) instrument->setObserver({});
@@ -93,7 +93,7 @@ public:
         ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
         ASSERT_TRUE(Forms::find<frmTools>());
         main->scmbUnit_Click(2); // millimetres shown: the instrument holds micrometres
-        ASSERT_EQ(UnitManager::CurUnit, 1);
+        ASSERT_EQ(UnitManager::CurUnit(), 1);
     }
 
     // The user's close, posted when the instrument sees the nth request from now: it runs inside
@@ -172,7 +172,8 @@ const Case Cases[] = {
      },
      .close = CloseTools,
      .run = [](CloseDuringWaitTest&) { Forms::find<frmTools>()->xcmdGetDevAlarms_Click(); },
-     .check = [](CloseDuringWaitTest&) { EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 2.0f); }},
+     .check =
+         [](CloseDuringWaitTest&) { EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 2.0f); }},
     {.name = "ToolsPanelSendAlarms",
      .prepare = [](CloseDuringWaitTest&) -> QWidget* {
          frmTools* tools = Forms::find<frmTools>();
@@ -345,7 +346,7 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     EXPECT_TRUE(closedInsideWait);
     EXPECT_EQ(Report::get().RptPageCount, 1) << "the answer deleted the page";
     QTRY_VERIFY_WITH_TIMEOUT(!report, 5000);
-    EXPECT_EQ(RptWinState, WinState::NotLoaded);
+    EXPECT_EQ(RptWinState(), WinState::NotLoaded);
 }
 
 } // namespace

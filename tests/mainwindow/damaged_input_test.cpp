@@ -30,7 +30,7 @@ class DamagedInputTest : public ::testing::Test {
 public:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        LanguageManager::CurLanguage = 0;
+        LanguageManager::CurLanguage() = 0;
         LanguageManager::LoadLanguageFile();
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             told.push_back(r.text);
@@ -90,7 +90,7 @@ public:
 };
 
 TEST_F(DamagedInputTest, EachIsRefusedOrReplacedWithAReason) {
-    const auto& t = LanguageManager::LangText;
+    const auto& t = LanguageManager::LangText();
     struct Row {
         const char* name;
         std::function<void(DamagedInputTest&)> act; // what the user does with the input
@@ -129,7 +129,7 @@ TEST_F(DamagedInputTest, EachIsRefusedOrReplacedWithAReason) {
     rows.push_back({"unknown link type 99",
                     [](DamagedInputTest& f) {
                         constexpr int16_t UnknownLink = 99;
-                        ConfigManager::CfgInt[CfgI::LinkType] = UnknownLink;
+                        ConfigManager::CfgInt()[CfgI::LinkType] = UnknownLink;
                         LinkState::Transport = UnknownLink;
                         MainStartup::UnknownLinkFallBack([&f](const General::MessageRequest& r) {
                             f.told.push_back(r.text);
@@ -138,7 +138,7 @@ TEST_F(DamagedInputTest, EachIsRefusedOrReplacedWithAReason) {
                     },
                     [] {
                         return LinkState::Transport == LinkType::Usb &&
-                               ConfigManager::CfgInt[CfgI::LinkType] == LinkType::Usb;
+                               ConfigManager::CfgInt()[CfgI::LinkType] == LinkType::Usb;
                     },
                     {"(99)", "USB"}});
     rows.push_back({"report page of 0 x 0 mm",

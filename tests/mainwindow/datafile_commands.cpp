@@ -56,15 +56,15 @@ protected:
                 if (KindOf(rec) == ItemValue) rec.Unit = *readingsUnit;
         DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value = model;
         for (int k = 0; k < 16; ++k) {
-            UnitManager::Units[k].InUse = k < units.size();
-            UnitManager::Units[k].Name = units.value(k);
+            UnitManager::Units()[k].InUse = k < units.size();
+            UnitManager::Units()[k].Name = units.value(k);
         }
         if (shape) shape();
         ASSERT_TRUE(WriteDataFile(Workspace::get().slot(4), dir.path(), name).ok);
         Workspace::get().slot(4).FileInfo = FileInfoRec();
         FreeSlot(Workspace::get().slot(4));
         DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QString();
-        UnitManager::Units = UnitManager::UnitTable();
+        UnitManager::Units() = UnitManager::UnitTable();
     }
     void Open(const QString& name) {
         answers.push_back(path(name));
@@ -107,7 +107,7 @@ TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
     EXPECT_TRUE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, "first");
     EXPECT_EQ(Workspace::get().OpenFileExt, "TVD");
-    EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], dir.path() + "/");
+    EXPECT_EQ(ConfigManager::CfgText()[CfgT::DataFolder], dir.path() + "/");
     EXPECT_TRUE(Forms::find<frmGrid>()) << "the data window shows the file";
     EXPECT_EQ(DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
               "TV-105");
@@ -118,12 +118,12 @@ TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
     EXPECT_TRUE(window->lblPanel[1]->text().contains("TV-105")) << qPrintable(window->lblPanel[1]->text());
     EXPECT_EQ(window->scmbUnit->count(), 2);
 
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = 12.5f;
+    ConfigManager::CfgSingle()[CfgS::LowAlarm] = 12.5f;
     Open("second.tvd");
     EXPECT_EQ(Workspace::get().OpenGridCount, 2);
     ASSERT_EQ(window->scmbUnit->count(), 1) << "one entry per unit of the second file";
     EXPECT_EQ(window->scmbUnit->itemText(0), "Millimetre");
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 12.5f) << "refilling the selector converts nothing";
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::LowAlarm], 12.5f) << "refilling the selector converts nothing";
     EXPECT_TRUE(notices.empty());
 }
 
@@ -133,7 +133,7 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkTakesTheUnitItsReadingsCarry) 
     Open("mm.tvd");
     ASSERT_EQ(Workspace::get().OpenGridCount, 1);
     EXPECT_EQ(DevCommands::OneUnit, 1);
-    EXPECT_EQ(UnitManager::CurUnit, 1);
+    EXPECT_EQ(UnitManager::CurUnit(), 1);
     EXPECT_EQ(window->scmbUnit->currentText(), "Millimetre");
     // Its readings are the instrument's unit: none shows the red of a foreign unit.
     FlexGrid* cells = Forms::find<frmGrid>()->MSHGridMain[Workspace::get().CurGridSlot];
@@ -153,13 +153,13 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkTakesTheUnitItsReadingsCarry) 
     Open("mixed.tvd");
     ASSERT_EQ(Workspace::get().OpenGridCount, 2);
     EXPECT_EQ(DevCommands::OneUnit, 1);
-    EXPECT_EQ(UnitManager::CurUnit, 1);
+    EXPECT_EQ(UnitManager::CurUnit(), 1);
 }
 
 TEST_F(DataFileCommandsTest, AFileReadWithoutALinkShowsItsLayoutAndKeepsTheLimitsInItsUnit) {
     // Micrometre and millimetre, one conversion identity powers of ten apart.
     const auto lengths = [] {
-        auto& u = UnitManager::Units;
+        auto& u = UnitManager::Units();
         u[0].ConvId = u[1].ConvId = 7;
         u[0].Exponent = 0x86;
         u[1].Exponent = 0x83;
@@ -173,20 +173,20 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkShowsItsLayoutAndKeepsTheLimit
     });
     // The program shows micrometres, the limits kept in them, in an ordinary layout.
     DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0};
-    UnitManager::Units[0].InUse = UnitManager::Units[1].InUse = true;
+    UnitManager::Units()[0].InUse = UnitManager::Units()[1].InUse = true;
     lengths();
-    UnitManager::CurUnit = LinkState::OneUnit = 0;
-    auto& cfg = ConfigManager::CfgSingle;
+    UnitManager::CurUnit() = LinkState::OneUnit = 0;
+    auto& cfg = ConfigManager::CfgSingle();
     MainWindowTest::SetMicrometreLimits();
-    ConfigManager::CfgColor[CfgC::LowAlarm] = 0x000010;
-    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x000020;
-    ConfigManager::CfgInt[CfgI::OutOfRangeMark] = 0;
+    ConfigManager::CfgColor()[CfgC::LowAlarm] = 0x000010;
+    ConfigManager::CfgColor()[CfgC::HighAlarm] = 0x000020;
+    ConfigManager::CfgInt()[CfgI::OutOfRangeMark] = 0;
 
     Open("rotated.tvd");
     ASSERT_EQ(Workspace::get().OpenGridCount, 1);
     FlexGrid* cells = Forms::find<frmGrid>()->MSHGridMain[Workspace::get().CurGridSlot];
     EXPECT_EQ(cells->Rows(), 2) << "its one data line is a grid row at once";
-    ASSERT_EQ(UnitManager::CurUnit, 1);
+    ASSERT_EQ(UnitManager::CurUnit(), 1);
     EXPECT_FLOAT_EQ(cfg[CfgS::LowAlarm], 0.65f);
     EXPECT_FLOAT_EQ(cfg[CfgS::HighWarning], 0.9f);
     EXPECT_EQ(window->txtAlarm[1]->text(), "0.95");
@@ -280,15 +280,15 @@ TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     LinkState::Connected = true;
     DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-200");
-    UnitManager::Units[0].Name = QStringLiteral("Linked unit");
-    UnitManager::Units[0].InUse = true;
+    UnitManager::Units()[0].Name = QStringLiteral("Linked unit");
+    UnitManager::Units()[0].InUse = true;
     Open("run.wxx");
     EXPECT_EQ(Workspace::get().OpenGridCount, 1);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
     EXPECT_EQ(DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value), "TV-200")
         << "the link's instrument stays";
-    EXPECT_EQ(UnitManager::Units[0].Name, "Micrometre") << "the file's units replace the instrument's";
+    EXPECT_EQ(UnitManager::Units()[0].Name, "Micrometre") << "the file's units replace the instrument's";
 
     DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
     Open("run.wxx");
@@ -309,13 +309,13 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     EXPECT_EQ(requests[1].fileName, "my_run");
     EXPECT_EQ(requests[1].filter, "T64 tvd (*.tvd);;T65");
     EXPECT_TRUE(CodePage::ToUnicode(ReadBytes(path("table.Csv"))).endsWith("\r\n\r\n"));
-    EXPECT_EQ(ConfigManager::CfgText[CfgT::CsvFolder], dir.path() + "/");
+    EXPECT_EQ(ConfigManager::CfgText()[CfgT::CsvFolder], dir.path() + "/");
 
     QTemporaryDir other;
     answers.push_back(other.filePath("copy"));
     window->imgMainTools_Click(2);
     EXPECT_TRUE(ReadBytes(other.filePath("copy.tvd")).startsWith("!_Device_!|")) << "the offered extension";
-    EXPECT_EQ(ConfigManager::CfgText[CfgT::DataFolder], other.path() + "/");
+    EXPECT_EQ(ConfigManager::CfgText()[CfgT::DataFolder], other.path() + "/");
     EXPECT_TRUE(notices.empty());
 
     answers.push_back(path("missing/folder/x.wxx"));
@@ -335,7 +335,7 @@ TEST_F(DataFileCommandsTest, TheTypeChosenInTheSaveDialogIsTheTypeWritten) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     Open("run.wxx");
     DevTables::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
-    LanguageManager::LangText[Txt::GridCsvFilter] = QStringLiteral("CSV table (*.csv)");
+    LanguageManager::LangText()[Txt::GridCsvFilter] = QStringLiteral("CSV table (*.csv)");
     struct Case {
         const char* typed;
         const char* type;
@@ -396,7 +396,7 @@ TEST_F(DataFileCommandsTest, PaneLayoutIsKeptAndRestoredAndCloseFreesTheSlot) {
     frmGrid* grid = Forms::find<frmGrid>();
     ASSERT_TRUE(grid);
     // Restore before any save applies what the settings hold.
-    auto& rect = ConfigManager::CfgWinRect;
+    auto& rect = ConfigManager::CfgWinRect();
     const int32_t stored[] = {150, 300, 3000, 2400, 1500, 600, 7500, 3000};
     std::copy(std::begin(stored), std::end(stored), rect.begin() + 28);
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpOpenOrg->trigger();

@@ -131,16 +131,16 @@ TEST_F(DialogKeysTest, DialogsTakeEnterAndEscape) {
     };
     const Case cases[] = {
         {"program settings, Enter is OK", settings, Qt::Key_Return,
-         [] { return !Forms::find<frmConfigSoft>() && CfgInt[CfgI::CsvTitleLine] == 1; }},
+         [] { return !Forms::find<frmConfigSoft>() && CfgInt()[CfgI::CsvTitleLine] == 1; }},
         {"program settings, Escape is Cancel", settings, Qt::Key_Escape,
-         [] { return !Forms::find<frmConfigSoft>() && CfgInt[CfgI::CsvTitleLine] == 0; }},
+         [] { return !Forms::find<frmConfigSoft>() && CfgInt()[CfgI::CsvTitleLine] == 0; }},
         {"about, Enter closes", about, Qt::Key_Return, closedAbout},
         {"about, Escape closes", about, Qt::Key_Escape, closedAbout},
         {"connect dialog, Escape asks to stop", connectDialog, Qt::Key_Escape, closeAsked},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CfgInt[CfgI::CsvTitleLine] = 0;
+        CfgInt()[CfgI::CsvTitleLine] = 0;
         ChildWindow* dialog = c.open();
         ASSERT_TRUE(dialog);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
@@ -154,7 +154,7 @@ TEST_F(DialogKeysTest, DialogsTakeEnterAndEscape) {
 
 // A push button that has the focus answers Enter itself, as it answers Space.
 TEST_F(DialogKeysTest, EnterOnTheFocusedCancelButtonCancels) {
-    ConfigManager::CfgInt[CfgI::CsvTitleLine] = 0;
+    ConfigManager::CfgInt()[CfgI::CsvTitleLine] = 0;
     window->mnuConfigSoft->trigger();
     frmConfigSoft* d = Forms::find<frmConfigSoft>();
     ASSERT_TRUE(d);
@@ -163,7 +163,7 @@ TEST_F(DialogKeysTest, EnterOnTheFocusedCancelButtonCancels) {
     ASSERT_EQ(QApplication::focusWidget(), d->xcmdCancel);
     press(Qt::Key_Return);
     EXPECT_FALSE(Forms::find<frmConfigSoft>());
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::CsvTitleLine], 0);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::CsvTitleLine], 0);
 }
 
 // The questions that lose work when agreed to, answered with Enter as they show: nothing is lost.

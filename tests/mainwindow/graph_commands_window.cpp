@@ -96,7 +96,7 @@ TEST_F(GraphCommandsWindow, ChartPopUpThreeDBarsAndCloseAsTheUserChoosesThem) {
     EXPECT_EQ(ConfigManager::CfgBits(CfgS::RangeStyle), saved30);
     EXPECT_NE(saved30 & GraphShared::StyleBit::View3D, 0);
     EXPECT_EQ(saved30 & GraphShared::StyleBit::TypeMask, GraphShared::StyleBit::Bars);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::RangeChartKind], 3);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::RangeChartKind], 3);
 
     Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpClose->trigger();
     EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
@@ -131,7 +131,7 @@ TEST_F(GraphCommandsWindow, ToolIconsFrameWhilePressedAndRunTheirCommand) {
 }
 
 TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
-    ConfigManager::CfgInt[CfgI::PlotDirection] = 1; // traces along the data lines
+    ConfigManager::CfgInt()[CfgI::PlotDirection] = 1; // traces along the data lines
     select(1, 1, 5, 3);
     rightClickAndNewTrace(2, 2);
     ASSERT_NE(Workspace::get().slot(0).GraphInfo.Style & GraphShared::StyleBit::ByLines, 0);
@@ -166,7 +166,7 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
 TEST_F(GraphCommandsWindow, DoubleClickSelectsThePointsSourceCellAndTheOneAbove) {
     for (const int16_t direction : {1, 2}) {
         SCOPED_TRACE(direction);
-        ConfigManager::CfgInt[CfgI::PlotDirection] =
+        ConfigManager::CfgInt()[CfgI::PlotDirection] =
             direction; // along the data lines (&H8), then across them
         cells->SetTopRow(1);
         select(1, 1, 5, 4);
@@ -236,7 +236,7 @@ TEST_F(GraphCommandsWindow, GraphCopyStagesTheSelectionStatisticsAndAMixedUnitsZ
     select(1, 1, 5, 3);
     rightClickAndNewTrace(2, 2);
     Workspace::get().slot(0).SelStats[2] = ShownStatistics::get().mixedUnitsText();
-    Workspace::get().slot(0).SelStats[3] = UnitManager::NoValueText;
+    Workspace::get().slot(0).SelStats[3] = UnitManager::NoValueText();
     Workspace::get().reportCopy.InfoStats[2] = 99;
     Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpCopy->trigger();
     EXPECT_EQ(Workspace::get().reportCopy.CopySource.Kind, ReportShared::KindGraph);
@@ -263,16 +263,16 @@ TEST_F(GraphCommandsWindow, AGraphOfMoreThan1001PointsIsCopiedInPartWithANotice)
 // (written there when TARNOVISTA_DOCS_DIR names the folder).
 TEST_F(GraphCommandsWindow, PictureOfTheThreeDLook) {
     using namespace ConfigManager;
-    CfgSingle[CfgS::LowAlarm] = 14; // alarm and warning limits
-    CfgSingle[CfgS::HighAlarm] = 42;
-    CfgSingle[CfgS::LowWarning] = 18;
-    CfgSingle[CfgS::HighWarning] = 38;
+    CfgSingle()[CfgS::LowAlarm] = 14; // alarm and warning limits
+    CfgSingle()[CfgS::HighAlarm] = 42;
+    CfgSingle()[CfgS::LowWarning] = 18;
+    CfgSingle()[CfgS::HighWarning] = 38;
     // Zone colours (blue-green-red): low alarm blue, high alarm red, warnings orange, normal green;
     // a light blue background.
     const int32_t colours[] = {0xC04000, 0x2020D0, 0x30A0F0, 0x30A0F0};
-    for (int k = 0; k < 4; ++k) CfgColor[k] = colours[k];
-    CfgColor[CfgC::GraphBackground] = 0xFFE4D6;
-    CfgColor[CfgC::Normal] = 0x30A030;
+    for (int k = 0; k < 4; ++k) CfgColor()[k] = colours[k];
+    CfgColor()[CfgC::GraphBackground] = 0xFFE4D6;
+    CfgColor()[CfgC::Normal] = 0x30A030;
     for (QCheckBox* box : Forms::get<frmTools>(Workspace::get(), Report::get())->achkAlarm)
         box->setChecked(true);
     select(1, 1, 5, 4);

@@ -29,16 +29,16 @@ protected:
     void SetUp() override {
         StartedMainWindow::SetUp();
         PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
-        ConfigManager::CfgInt[CfgI::ColumnLabels] = 1; // columns by letters
-        ConfigManager::CfgInt[CfgI::RowLabels] = 2;    // rows by numbers
-        auto& unit = UnitManager::Units[0];
+        ConfigManager::CfgInt()[CfgI::ColumnLabels] = 1; // columns by letters
+        ConfigManager::CfgInt()[CfgI::RowLabels] = 2;    // rows by numbers
+        auto& unit = UnitManager::Units()[0];
         unit.Decimals = 0;
         unit.Threshold = 99999999;
         unit.Min = -100000;
         unit.Max = 100000;
         unit.InUse = true;
         DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
-        auto& rect = ConfigManager::CfgWinRect;
+        auto& rect = ConfigManager::CfgWinRect();
         rect[CfgR::GridLeft] = 0;
         rect[CfgR::GridTop] = 0;
         rect[CfgR::GridWidth] = 15000;

@@ -269,7 +269,7 @@ TEST_F(GraphPaneTest, DragsResizeAndMoveThePaneWithoutDrawingTheGraphAgain) {
 TEST_F(GraphPaneTest, ALayoutRestoredGivesAPaneWiderThanSixteenBitTwips) {
     select(3, 2, 5, 4);
     rightClickAndNewTrace(4, 3);
-    auto& rect = ConfigManager::CfgWinRect;
+    auto& rect = ConfigManager::CfgWinRect();
     rect[CfgR::GraphPaneLeft] = 150;
     rect[CfgR::GraphPaneTop] = 300;
     rect[CfgR::GraphPaneWidth] = 40000; // wider than a 16-bit size of twips reaches

@@ -42,7 +42,7 @@ Drawn ReadingsOf(const ChartSeries& main) {
 }
 
 TEST_F(GraphPaneTest, ALineOrARowOneCellThickIsDrawnJoinedAndCopiedWhole) {
-    ConfigManager::CfgInt[CfgI::RangeChartKind] = 1; // a line
+    ConfigManager::CfgInt()[CfgI::RangeChartKind] = 1; // a line
     const struct {
         const char* name;
         int row1, col1, row2, col2;
@@ -53,7 +53,7 @@ TEST_F(GraphPaneTest, ALineOrARowOneCellThickIsDrawnJoinedAndCopiedWhole) {
         {"row 1", 1, 1, 1, 4, {11, 21, 31, 41}, {"1", "2", "3", "4"}},
     };
     for (const int16_t direction : {int16_t{1}, int16_t{2}}) { // traces by data lines, by positions
-        ConfigManager::CfgInt[CfgI::PlotDirection] = direction;
+        ConfigManager::CfgInt()[CfgI::PlotDirection] = direction;
         for (const auto& s : selections) {
             SCOPED_TRACE(std::string(s.name) + (direction == 1 ? ", by lines" : ", by positions"));
             select(s.row1, s.col1, s.row2, s.col2);
@@ -82,12 +82,12 @@ TEST_F(GraphPaneTest, ALineOrARowOneCellThickIsDrawnJoinedAndCopiedWhole) {
 }
 
 TEST_F(GraphPaneTest, AClickOnTheMeanOrAnAlarmLineAnswersForThePointAtItsPosition) {
-    ConfigManager::CfgInt[CfgI::RangeChartKind] = 1;
-    ConfigManager::CfgInt[CfgI::PlotDirection] = 1;
+    ConfigManager::CfgInt()[CfgI::RangeChartKind] = 1;
+    ConfigManager::CfgInt()[CfgI::PlotDirection] = 1;
     ConfigManager::SetCfgBits(CfgS::RangeStyle,
                               GraphShared::StyleBit::MeanLine | GraphShared::StyleBit::AlarmLines);
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = 21.5f;
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 24.5f;
+    ConfigManager::CfgSingle()[CfgS::LowAlarm] = 21.5f;
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 24.5f;
     select(1, 2, 5, 2); // data line B: 21 .. 25, mean 23
     grid->mnuGridCellPopUpGraph->trigger();
     const Chart& chart = Workspace::get().slot(0).Chart;

@@ -56,9 +56,9 @@ TEST_F(GraphWindowsTest, GraphMenuShowsTheTypeAndFlipMarks) {
 }
 
 TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPanel) {
-    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x11;       // high alarm
-    ConfigManager::CfgColor[CfgC::HighWarning] = 0x33;     // high warning
-    ConfigManager::CfgColor[CfgC::Normal] = 0x20;          // normal
+    ConfigManager::CfgColor()[CfgC::HighAlarm] = 0x11;     // high alarm
+    ConfigManager::CfgColor()[CfgC::HighWarning] = 0x33;   // high warning
+    ConfigManager::CfgColor()[CfgC::Normal] = 0x20;        // normal
     ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0x4000); // the high alarm on
     GraphShared::ZoneRule rule = GraphShared::CurrentZoneRule();
     EXPECT_EQ(rule.colour[1], 0x11);
@@ -78,14 +78,14 @@ TEST_F(GraphWindowsTest, ZoneMarksFollowTheLimitsEnablesWithoutOpeningTheToolsPa
 
 TEST_F(GraphWindowsTest, RecolouredScanSideTableOnTheDataWindowsGrid) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 90;
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = -90;
-    ConfigManager::CfgSingle[CfgS::HighWarning] = 80;
-    ConfigManager::CfgSingle[CfgS::LowWarning] = -80;
-    ConfigManager::CfgColor[CfgC::HighAlarm] = 0x11;
-    ConfigManager::CfgColor[CfgC::GridBackground] = 0x13;
-    LanguageManager::LangText[Txt::GraphPointNumber] = QStringLiteral("No.");
-    LanguageManager::LangText[Txt::GraphValue] = QStringLiteral("Value");
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 90;
+    ConfigManager::CfgSingle()[CfgS::LowAlarm] = -90;
+    ConfigManager::CfgSingle()[CfgS::HighWarning] = 80;
+    ConfigManager::CfgSingle()[CfgS::LowWarning] = -80;
+    ConfigManager::CfgColor()[CfgC::HighAlarm] = 0x11;
+    ConfigManager::CfgColor()[CfgC::GridBackground] = 0x13;
+    LanguageManager::LangText()[Txt::GraphPointNumber] = QStringLiteral("No.");
+    LanguageManager::LangText()[Txt::GraphValue] = QStringLiteral("Value");
     ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000); // every zone marked
 
     auto& g = Workspace::get().slot(1).GraphInfo;

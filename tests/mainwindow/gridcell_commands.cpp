@@ -43,11 +43,11 @@ namespace {
 
 TEST(GridCellStaging, StatisticsAreReadInTheUserFormAndOtherTextsGiveZero) {
     const TestSupport::LocaleScope german(QLocale(QLocale::German, QLocale::Germany));
-    Workspace::get().slot(0).SelStats = {QStringLiteral("1,5"),    QStringLiteral("Mixed units"),
-                                         UnitManager::NoValueText, QStringLiteral("-2,25"),
-                                         QStringLiteral("0,5"),    QStringLiteral(" 12")};
+    Workspace::get().slot(0).SelStats = {QStringLiteral("1,5"),      QStringLiteral("Mixed units"),
+                                         UnitManager::NoValueText(), QStringLiteral("-2,25"),
+                                         QStringLiteral("0,5"),      QStringLiteral(" 12")};
     for (int k = 0; k <= 15; ++k) Workspace::get().slot(0).AlarmStatsNum[k] = static_cast<float>(k) + 0.5f;
-    for (int k = 0; k <= 4; ++k) ConfigManager::CfgSingle[k] = static_cast<float>(10 * k);
+    for (int k = 0; k <= 4; ++k) ConfigManager::CfgSingle()[k] = static_cast<float>(10 * k);
     GridCellCommands::StageSelection(Workspace::get().slot(0));
     const std::array<float, 6> stats = {1.5f, 0, 0, -2.25f, 0.5f, 12};
     for (size_t k = 0; k < stats.size(); ++k)
@@ -156,7 +156,7 @@ TEST_F(GridCellCommandsTest, TheAppendTraceEntryIsDisabledWheneverTheMenuOpens) 
 TEST_F(GridCellCommandsTest, ChangeOfUnitConvertsTheSelectionAndRefreshesTheGrid) {
     select(2, 2, 1, 1);
     rightClick(1, 1);
-    UnitManager::CurUnit = 1;
+    UnitManager::CurUnit() = 1;
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpUnit->trigger();
     const std::vector<std::pair<size_t, float>> expected = {{1, 1}, {2, 2}, {4, 3}, {5, 4}, {7, 50}, {8, 60}};
     for (const auto& [index, value] : expected) {
@@ -174,7 +174,7 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
     Workspace::get().CurRow = 1;
     Workspace::get().CurCol = 2;
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpDel->trigger(); // 30 struck out
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 55;
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 55;
     Workspace::get().reportCopy.CopySource.Flags =
         ReportShared::FlagFromGraph | ReportShared::FlagCountFromOne;
     select(2, 3, 1, 1); // from the lower right
@@ -200,7 +200,7 @@ TEST_F(GridCellCommandsTest, CopyPutsTheBlockOnTheClipboardAndFillsTheReportBuff
 
     // A block that ends on the label row fills the buffer but leaves the clipboard alone.
     Clipboard::SetText(QStringLiteral("kept"));
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 70;
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 70;
     select(2, 1, 0, 2);
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpCopy->trigger();
     EXPECT_EQ(Clipboard::GetText(), QStringLiteral("kept"));
@@ -214,7 +214,7 @@ TEST_F(GridCellCommandsTest, ToReportWithOneCellOpensTheTemplateAndPastesNothing
     grid->imgTools_Click(1);
     frmReport* report = Forms::find<frmReport>();
     ASSERT_NE(report, nullptr);
-    EXPECT_EQ(RptWinState, WinState::Open);
+    EXPECT_EQ(RptWinState(), WinState::Open);
     const ReportShared::RptObject& first = Report::get().RptObjs[1][ReportShared::KindGrid];
     EXPECT_TRUE(first.Used) << "the template's grid";
     EXPECT_EQ(first.SrcTab, 100) << "has no source";

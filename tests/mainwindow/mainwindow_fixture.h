@@ -33,13 +33,13 @@ namespace MainWindowTest {
 // Every text says its own number, so a test can tell which text landed where. Also the language
 // loader of the started main windows.
 inline void NumberTexts() {
-    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
 }
 
 // Limits 650 and 950 (alarms), 700 and 900 (warnings), all four enabled: micrometres for the
 // tests of units.
 inline void SetMicrometreLimits() {
-    auto& cfg = ConfigManager::CfgSingle;
+    auto& cfg = ConfigManager::CfgSingle();
     cfg[CfgS::LowAlarm] = 650;
     cfg[CfgS::HighAlarm] = 950;
     cfg[CfgS::LowWarning] = 700;

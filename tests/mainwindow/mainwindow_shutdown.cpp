@@ -25,7 +25,7 @@ protected:
         s.loadLanguage = NumberTexts;
         s.loadUnits = [] {};
         s.endSession = [this](int16_t value) {
-            calls.push_back(QStringLiteral("end %1 (receiver %2)").arg(value).arg(TermWinState));
+            calls.push_back(QStringLiteral("end %1 (receiver %2)").arg(value).arg(TermWinState()));
         };
         s.closeUsbDevice = [this] { calls.push_back(QStringLiteral("close usb")); };
         window = std::make_unique<MDIMain>(std::move(s));
@@ -47,8 +47,8 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
     Report::get().RptObjs[1][0].Used = true; // an object the report was not saved with
     Report::get().RptSaved = false;
     Forms::get<frmTextTerminal>();
-    ASSERT_EQ(RptWinState, WinState::Open);
-    ASSERT_EQ(TermWinState, WinState::Open);
+    ASSERT_EQ(RptWinState(), WinState::Open);
+    ASSERT_EQ(TermWinState(), WinState::Open);
     MessageUser user({1}); // the close button of the question: keep the editor
     window->mnuFileExit->trigger();
     ASSERT_EQ(user.seen.size(), 1u);
@@ -59,7 +59,7 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
     EXPECT_TRUE(configWritten());
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(Forms::find<frmReport>());
-    EXPECT_EQ(TermWinState, WinState::Open);
+    EXPECT_EQ(TermWinState(), WinState::Open);
     EXPECT_TRUE(calls.empty()) << "no closing command, the USB device stays open";
 }
 
@@ -72,10 +72,10 @@ TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
     MessageUser user({2}); // the extra button: close the editor
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(configWritten());
-    EXPECT_EQ(RptWinState, WinState::NotLoaded);
+    EXPECT_EQ(RptWinState(), WinState::NotLoaded);
     EXPECT_EQ(editor ? editor->RptCloseCancel : 0, 0) << "an editor that is gone closed";
     EXPECT_FALSE(Forms::find<frmReport>());
-    EXPECT_EQ(TermWinState, WinState::NotLoaded);
+    EXPECT_EQ(TermWinState(), WinState::NotLoaded);
     EXPECT_EQ(calls,
               (std::vector<QString>{QStringLiteral("end 800 (receiver 0)"), QStringLiteral("close usb")}));
 }

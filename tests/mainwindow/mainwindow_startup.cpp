@@ -101,7 +101,7 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     EXPECT_EQ(Bluetooth::BlueFlags, 0);
     EXPECT_EQ(Workspace::get().OpenFileExt, QStringLiteral("*"));
     EXPECT_EQ(ShownStatistics::get().mixedUnitsText(), QStringLiteral("T89"));
-    EXPECT_EQ(UnitManager::NoValueText, QStringLiteral("----- "));
+    EXPECT_EQ(UnitManager::NoValueText(), QStringLiteral("----- "));
     EXPECT_EQ(MainStatus::ModelNameSep, QStringLiteral("-"));
     EXPECT_EQ(ToolsShared::NormSigma, 1.0f);
     EXPECT_EQ(Workspace::get().FileDevInfo[9].toInt(), 0);
@@ -113,9 +113,9 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
 TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
     TestSupport::LocaleScope comma{QLocale(QLocale::German)};
     writeConfig([] {
-        ConfigManager::CfgColor[CfgC::LowAlarm] = 0x0000FF; // red in blue-green-red order
-        ConfigManager::CfgSingle[CfgS::HighAlarm] = 12.5f;
-        ConfigManager::CfgSingle[CfgS::LowAlarm] = -99999.0f; // switched off
+        ConfigManager::CfgColor()[CfgC::LowAlarm] = 0x0000FF; // red in blue-green-red order
+        ConfigManager::CfgSingle()[CfgS::HighAlarm] = 12.5f;
+        ConfigManager::CfgSingle()[CfgS::LowAlarm] = -99999.0f; // switched off
     });
     start(services());
     const QList<QAction*> menus = window->menuBar()->actions();
@@ -146,14 +146,14 @@ TEST_F(MainStartupTest, DressesTheWindowWithTextsColoursAndPlaces) {
     EXPECT_LT(strip.pixelColor(5, strip.height() - 4).lightness(), 20);
 
     // A language change puts the plug-ins entry back.
-    LanguageManager::LangText[Txt::MenuPlugIns] = QStringLiteral("Plug-ins");
+    LanguageManager::LangText()[Txt::MenuPlugIns] = QStringLiteral("Plug-ins");
     MainTexts::ApplyMainTexts();
     EXPECT_TRUE(window->mnuToolsPlugIn->isVisible());
     EXPECT_EQ(window->mnuToolsPlugIn->text(), QStringLiteral("Plug-ins"));
 }
 
 TEST_F(MainStartupTest, AlarmEnableBitsChooseTheEditableBoxes) {
-    writeConfig([] { ConfigManager::CfgSingle[CfgS::AlarmEnables] = 40960.0f; });
+    writeConfig([] { ConfigManager::CfgSingle()[CfgS::AlarmEnables] = 40960.0f; });
     start(services());
     EXPECT_TRUE(window->txtAlarm[0]->isEnabled());
     EXPECT_FALSE(window->txtAlarm[1]->isEnabled());
@@ -199,7 +199,7 @@ TEST(MainStartupLayout, WiderCaptionsMoveTheBoxesApartAndKeepClearOfTheUnitSelec
 // caption shows whole and overlaps neither its neighbour nor the unit selector's caption.
 TEST_F(MainStartupTest, ALongerAlarmCaptionShowsWholeAfterTheTextsChange) {
     start(services());
-    LanguageManager::LangText[Txt::HighWarning] = QStringLiteral("Upper warning threshold");
+    LanguageManager::LangText()[Txt::HighWarning] = QStringLiteral("Upper warning threshold");
     MainTexts::ApplyMainTexts(*window);
     QLabel* caption = window->lblAlarm[3];
     ASSERT_EQ(caption->text(), QStringLiteral("Upper warning threshold"));
@@ -211,8 +211,8 @@ TEST_F(MainStartupTest, ALongerAlarmCaptionShowsWholeAfterTheTextsChange) {
 
 TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {
     writeConfig([] {
-        ConfigManager::CfgInt[CfgI::LinkType] = 2;
-        ConfigManager::CfgInt[CfgI::BluetoothPort] = 7;
+        ConfigManager::CfgInt()[CfgI::LinkType] = 2;
+        ConfigManager::CfgInt()[CfgI::BluetoothPort] = 7;
     });
     start(services());
     EXPECT_EQ(blueOpened, std::vector<int16_t>{7});
@@ -225,8 +225,8 @@ TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {
 
 TEST_F(MainStartupTest, FailedBluetoothOpeningIsQuiet) {
     writeConfig([] {
-        ConfigManager::CfgInt[CfgI::LinkType] = 2;
-        ConfigManager::CfgInt[CfgI::BluetoothPort] = 7;
+        ConfigManager::CfgInt()[CfgI::LinkType] = 2;
+        ConfigManager::CfgInt()[CfgI::BluetoothPort] = 7;
     });
     blueWorks = false;
     start(services());
@@ -237,8 +237,8 @@ TEST_F(MainStartupTest, FailedBluetoothOpeningIsQuiet) {
 
 TEST_F(MainStartupTest, Rs232OnAWorkingPortAsksNothing) {
     writeConfig([] {
-        ConfigManager::CfgInt[CfgI::LinkType] = 1;
-        ConfigManager::CfgInt[CfgI::SerialPort] = 2;
+        ConfigManager::CfgInt()[CfgI::LinkType] = 1;
+        ConfigManager::CfgInt()[CfgI::SerialPort] = 2;
     });
     start(services({2}));
     EXPECT_EQ(tried, std::vector<int16_t>{2});
@@ -248,8 +248,8 @@ TEST_F(MainStartupTest, Rs232OnAWorkingPortAsksNothing) {
 
 TEST_F(MainStartupTest, Rs232FailureExtraButtonRunsOnUsbAndKeepsTheConfiguration) {
     writeConfig([] {
-        ConfigManager::CfgInt[CfgI::LinkType] = 1;
-        ConfigManager::CfgInt[CfgI::SerialPort] = 5;
+        ConfigManager::CfgInt()[CfgI::LinkType] = 1;
+        ConfigManager::CfgInt()[CfgI::SerialPort] = 5;
     });
     MessageUser user({2});
     start(services());
@@ -264,23 +264,23 @@ TEST_F(MainStartupTest, Rs232FailureExtraButtonRunsOnUsbAndKeepsTheConfiguration
     EXPECT_EQ(tried, std::vector<int16_t>{5});
     EXPECT_EQ(LinkState::Transport, LinkType::Usb);
     EXPECT_EQ(LinkState::ComPort, 0);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 1);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 5);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::LinkType], 1);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 5);
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
 }
 
 TEST_F(MainStartupTest, Rs232FailureCloseButtonScansAndStoresTheFirstPortThatOpens) {
     writeConfig([] {
-        ConfigManager::CfgInt[CfgI::LinkType] = 1;
-        ConfigManager::CfgInt[CfgI::SerialPort] = 6;
+        ConfigManager::CfgInt()[CfgI::LinkType] = 1;
+        ConfigManager::CfgInt()[CfgI::SerialPort] = 6;
     });
     MessageUser user({1});
     start(services({3, 4}));
     EXPECT_EQ(tried, (std::vector<int16_t>{6, 1, 2, 3}));
     EXPECT_EQ(LinkState::Transport, LinkType::Serial);
     EXPECT_EQ(LinkState::ComPort, 3);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 1);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 3);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::LinkType], 1);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 3);
     // The notice is not waited for: start-up has finished while it shows.
     frmError* notice = Forms::find<frmError>();
     ASSERT_TRUE(notice);
@@ -293,21 +293,21 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonScansAndStoresTheFirstPortThatOpe
     EXPECT_FALSE(window->QueryUnload());
     ConfigManager::Reset();
     ConfigManager::LoadConfig();
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 3);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 3);
 }
 
 TEST_F(MainStartupTest, Rs232FailureCloseButtonWithNoWorkingPortSwitchesToUsb) {
     writeConfig([] {
-        ConfigManager::CfgInt[CfgI::LinkType] = 1;
-        ConfigManager::CfgInt[CfgI::SerialPort] = 2;
+        ConfigManager::CfgInt()[CfgI::LinkType] = 1;
+        ConfigManager::CfgInt()[CfgI::SerialPort] = 2;
     });
     MessageUser user({1});
     start(services());
     EXPECT_EQ(tried, (std::vector<int16_t>{2, 1, 2, 3, 4}));
     EXPECT_EQ(LinkState::Transport, LinkType::Usb);
     EXPECT_EQ(LinkState::ComPort, 0);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::LinkType], 0);
-    EXPECT_EQ(ConfigManager::CfgInt[CfgI::SerialPort], 0);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::LinkType], 0);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 0);
     frmError* notice = Forms::find<frmError>();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->lblErrorTitle->text(), QStringLiteral("T478 0"));
@@ -317,8 +317,8 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonWithNoWorkingPortSwitchesToUsb) {
 
 TEST_F(MainStartupTest, TimersKeepRunningWhileTheFailureDialogWaits) {
     writeConfig([] {
-        ConfigManager::CfgInt[CfgI::LinkType] = 1;
-        ConfigManager::CfgInt[CfgI::SerialPort] = 1;
+        ConfigManager::CfgInt()[CfgI::LinkType] = 1;
+        ConfigManager::CfgInt()[CfgI::SerialPort] = 1;
     });
     // The answer comes from a timer that must tick ten times while the question waits.
     int ticks = 0;

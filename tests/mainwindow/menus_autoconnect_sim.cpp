@@ -24,7 +24,7 @@ protected:
     }
     void SetUp() override {
         StartedMainWindow::SetUp();
-        ConfigManager::CfgInt[CfgI::ConnectOptions] = 1; // auto-connect on
+        ConfigManager::CfgInt()[CfgI::ConnectOptions] = 1; // auto-connect on
         // An attempt opens the USB link and then fails, as a connection that breaks off does.
         onConnect = [] {
             DualComm::OpenLink();
@@ -75,7 +75,7 @@ TEST_F(AutoConnectTest, TickStartsNothingWhileSwitchedOffLinkedConnectingOrBusy)
                           {"transfer running", 1, false, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ConfigManager::CfgInt[CfgI::ConnectOptions] = c.settings;
+        ConfigManager::CfgInt()[CfgI::ConnectOptions] = c.settings;
         LinkState::Connected = c.connected;
         DualComm::Connecting = c.connecting;
         DualComm::LinkBusy = c.busy;

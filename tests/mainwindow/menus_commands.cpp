@@ -72,7 +72,7 @@ TEST_F(MenuCommandsTest, LabModeCommandFromMenuAndIconInEveryLinkState) {
             if (c.notice == 0) {
                 EXPECT_TRUE(notices.empty());
                 ASSERT_TRUE(lab);
-                EXPECT_EQ(LabWinState, WinState::Compact);
+                EXPECT_EQ(LabWinState(), WinState::Compact);
                 // Right edge 180 twips inside the main window's.
                 EXPECT_NEAR(lab->rectTwips().right(), window->widthTwips() - 180, 30);
                 lab->unload();
@@ -103,7 +103,7 @@ TEST_F(MenuCommandsTest, TextReceiverOpensOnRs232AndBluetoothOnly) {
         if (c.notice == 0) {
             ASSERT_TRUE(receiver);
             EXPECT_TRUE(notices.empty());
-            EXPECT_EQ(TermWinState, WinState::Open);
+            EXPECT_EQ(TermWinState(), WinState::Open);
             // Over Bluetooth the receive-format options are hidden.
             EXPECT_EQ(receiver->aoptRecvPC->isVisibleTo(receiver), c.transport == 1);
             receiver->unload();
@@ -135,7 +135,7 @@ TEST_F(MenuCommandsTest, SaveIconWithoutDataWindowWithEmptySlotAndWithAFile) {
     EXPECT_EQ(notices[0].text, QStringLiteral("T503"));
 
     Forms::get<frmGrid>(Workspace::get());
-    ASSERT_EQ(GridWinState, WinState::Open);
+    ASSERT_EQ(GridWinState(), WinState::Open);
     window->imgMainTools_Click(2);
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_TRUE(calls.empty()) << "an empty slot saves nothing";
@@ -162,7 +162,7 @@ TEST_F(MenuCommandsTest, ToolsGroupCommandsOnAClosedAndAnOpenPanel) {
     window->mnuToolsFilter->trigger();
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
-    EXPECT_EQ(ToolsWinState, WinState::Open);
+    EXPECT_EQ(ToolsWinState(), WinState::Open);
     EXPECT_EQ(ToolsShared::ToolGroup, 2);
     EXPECT_EQ(tools->shownGroup(), 2);
     EXPECT_EQ(tools->currentPage(), pageOf(2, 1)) << "a closed panel opens on the group's remembered tab";
@@ -199,13 +199,13 @@ TEST_F(MenuCommandsTest, PlugInEntryReturnsAfterALanguageChangeAndOpensThePanel)
     ASSERT_TRUE(window->mnuToolsPlugIn->isVisible());
     window->mnuToolsPlugIn->trigger();
     EXPECT_EQ(ToolsShared::ToolGroup, 4);
-    EXPECT_EQ(ToolsWinState, WinState::Open);
+    EXPECT_EQ(ToolsWinState(), WinState::Open);
 }
 
 TEST_F(MenuCommandsTest, ReportIconOpensTheEditorAndMovesAnOpenPanelToItsReportGroup) {
     window->imgMainTools_Click(4);
-    EXPECT_EQ(RptWinState, WinState::Open);
-    EXPECT_EQ(ToolsWinState, WinState::NotLoaded) << "a closed tools panel stays closed";
+    EXPECT_EQ(RptWinState(), WinState::Open);
+    EXPECT_EQ(ToolsWinState(), WinState::NotLoaded) << "a closed tools panel stays closed";
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
 
     ToolsShared::ToolGroup = ToolsShared::GroupAlarms;
@@ -244,13 +244,13 @@ TEST_F(MenuCommandsTest, IconShowsABorderWhileItIsPressed) {
 }
 
 TEST_F(MenuCommandsTest, SettingsDialogOpensCentredOnItsFirstTab) {
-    CfgDlgTab = {2, 1, 1};
+    CfgDlgTab() = {2, 1, 1};
     window->mnuConfigSoft->trigger();
     const int left = static_cast<int>(Basic::RoundHalfEven(window->widthTwips() / 2.0 - 5510));
     const int top = static_cast<int>(Basic::RoundHalfEven(window->heightTwips() / 2.0 - 4937.5));
-    EXPECT_EQ(CfgDlgLeft, left);
-    EXPECT_EQ(CfgDlgTop, top);
-    EXPECT_EQ(CfgDlgTab, (std::array<int16_t, 3>{0, 0, 0}));
+    EXPECT_EQ(CfgDlgLeft(), left);
+    EXPECT_EQ(CfgDlgTop(), top);
+    EXPECT_EQ(CfgDlgTab(), (std::array<int16_t, 3>{0, 0, 0}));
     frmConfigSoft* dialog = Forms::find<frmConfigSoft>();
     ASSERT_TRUE(dialog);
     EXPECT_NEAR(dialog->rectTwips().left(), left, 15);
@@ -280,9 +280,9 @@ protected:
 };
 
 TEST_F(ManualTest, ManualOfTheLanguageOrTheFirstOne) {
-    LanguageManager::CurLanguage = 3;
+    LanguageManager::CurLanguage() = 3;
     window->mnuHelpOpenManual->trigger();
-    LanguageManager::CurLanguage = 12;
+    LanguageManager::CurLanguage() = 12;
     window->mnuHelpOpenManual->trigger();
     EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("Tarnovista_01.pdf"),
                                             QStringLiteral("Tarnovista_12.pdf")}));
@@ -292,7 +292,7 @@ TEST_F(ManualTest, ManualOfTheLanguageOrTheFirstOne) {
 }
 
 TEST_F(ManualTest, LinkedInstrumentsLanguageWhenTheSettingsAskForIt) {
-    LanguageManager::CurLanguage = 3;
+    LanguageManager::CurLanguage() = 3;
     LinkState::Lang = 12;
     LinkState::Connected = true;
     window->mnuHelpOpenManual->trigger();
@@ -313,7 +313,7 @@ TEST_F(ManualTest, LinkedInstrumentsLanguageWhenTheSettingsAskForIt) {
 TEST_F(ManualTest, FallsBackToTheShippedManualAndTellsWhenNoneOpens) {
     TestSupport::ProgramFolderScope shipped;
     shipped.write(QStringLiteral("Tarnovista_00.pdf"), "%PDF");
-    LanguageManager::CurLanguage = 3;
+    LanguageManager::CurLanguage() = 3;
     window->mnuHelpOpenManual->trigger();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("Tarnovista_00.pdf")});
     EXPECT_TRUE(notices.empty());
@@ -339,7 +339,7 @@ TEST_F(ManualTest, FallsBackToTheShippedManualAndTellsWhenNoneOpens) {
 TEST_F(ManualTest, TellsWhenTheDesktopsOpenerDoesNotConfirm) {
     Shell::SetHandler({});
     folder.write(QStringLiteral("Tarnovista_00.pdf"), "%PDF");
-    LanguageManager::CurLanguage = 0;
+    LanguageManager::CurLanguage() = 0;
     const QString manual = folder.file(QStringLiteral("Tarnovista_00.pdf"));
     QTemporaryDir bin;
     const struct PathScope {
@@ -417,10 +417,10 @@ TEST_F(ManualTest, BuiltManualNamesEveryVisibleMenuAndOpensInEnglish) {
     }
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::LoadLanguageFile();
-    for (int n : shown) EXPECT_TRUE(manual.contains(LanguageManager::LangText[n])) << n;
+    for (int n : shown) EXPECT_TRUE(manual.contains(LanguageManager::LangText()[n])) << n;
 
     QFile::copy(built, folder.file(QStringLiteral("Tarnovista_00.pdf")));
-    LanguageManager::CurLanguage = 0;
+    LanguageManager::CurLanguage() = 0;
     window->mnuHelpOpenManual->trigger();
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("Tarnovista_00.pdf")});
 }

@@ -36,18 +36,18 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
     const ModuleCase cases[] = {
         {"configuration",
          [] {
-             ConfigManager::CfgInt[CfgI::Language] = 7;
+             ConfigManager::CfgInt()[CfgI::Language] = 7;
              ConfigManager::SetLiveRectSource(0, [] { return QRectF(10, 20, 30, 40); });
          },
          [] {
-             ToolsWinState = WinState::RolledUp; // an open tools panel would hand in its rectangle
+             ToolsWinState() = WinState::RolledUp; // an open tools panel would hand in its rectangle
              const bool noSource = ToolsPanelLeft() == QStringLiteral("0");
-             ToolsWinState = WinState::NotLoaded;
-             return ConfigManager::CfgInt[CfgI::Language] == 0 && noSource;
+             ToolsWinState() = WinState::NotLoaded;
+             return ConfigManager::CfgInt()[CfgI::Language] == 0 && noSource;
          }},
-        {"texts", [] { LanguageManager::LangText[Txt::MenuConnectInstrument] = "x"; },
-         [] { return LanguageManager::LangText[Txt::MenuConnectInstrument].isEmpty(); }},
-        {"units", [] { UnitManager::CurUnit = 3; }, [] { return UnitManager::CurUnit == 0; }},
+        {"texts", [] { LanguageManager::LangText()[Txt::MenuConnectInstrument] = "x"; },
+         [] { return LanguageManager::LangText()[Txt::MenuConnectInstrument].isEmpty(); }},
+        {"units", [] { UnitManager::CurUnit() = 3; }, [] { return UnitManager::CurUnit() == 0; }},
         {"message fields", [] { General::ErrorTitle = "x"; }, [] { return General::ErrorTitle.isEmpty(); }},
         {"message window queue",
          [] {
@@ -57,8 +57,8 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
              General::ShowMessage({2, "second", "waits", {}, {}, false, {}, 0});
          },
          [] { return frmError::QueuedCount() == 0; }},
-        {"window states", [] { GridWinState = WinState::Open; },
-         [] { return GridWinState == WinState::NotLoaded; }},
+        {"window states", [] { GridWinState() = WinState::Open; },
+         [] { return GridWinState() == WinState::NotLoaded; }},
         {"link", [] { DualComm::TxIndex = 9; }, [] { return DualComm::TxIndex == 0; }},
         // Large tables are cleared without touching pages nothing wrote: a value at either end of
         // one, and a record with only one field set, must still go.

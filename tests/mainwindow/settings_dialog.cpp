@@ -44,7 +44,7 @@ namespace {
 // Texts of language n: "L<n>:<number>", so a test sees which language put a text on a control.
 void LanguageTexts() {
     for (int k = 0; k <= 1000; ++k)
-        LanguageManager::LangText[k] = QStringLiteral("L%1:%2").arg(LanguageManager::CurLanguage).arg(k);
+        LanguageManager::LangText()[k] = QStringLiteral("L%1:%2").arg(LanguageManager::CurLanguage()).arg(k);
 }
 
 class SettingsDialogTest : public StartedMainWindow {
@@ -105,33 +105,33 @@ protected:
 
 // Every element the dialog shows, set to a value of its own.
 void StoredSettings() {
-    for (int k = 0; k < 8; ++k) CfgColor[ConfigSoftRules::ColorElements[k]] = 0x010101 * (k + 1);
+    for (int k = 0; k < 8; ++k) CfgColor()[ConfigSoftRules::ColorElements[k]] = 0x010101 * (k + 1);
     LinkState::Transport = LinkType::Serial;
     LinkState::ComPort = 3;
     LinkState::BluePort = 12;
-    CfgInt[CfgI::StepIndex] = 5;
-    CfgInt[CfgI::ConnectOptions] = 2;
-    CfgInt[CfgI::PlotDirection] = 2;
-    CfgInt[CfgI::DataSeparation] = 2;
-    CfgInt[CfgI::ColumnLabels] = 1;
-    CfgInt[CfgI::RowLabels] = 2;
-    CfgInt[CfgI::CommentMark] = 2;
-    CfgInt[CfgI::PictureMark] = 1;
-    CfgInt[CfgI::OutOfRangeMark] = 7;
-    CfgInt[CfgI::GridEditing] = 1;
-    CfgInt[CfgI::CsvSeparator] = 2;
-    CfgInt[CfgI::CsvTitleLine] = 1;
-    CfgInt[CfgI::CsvScans] = 0;
+    CfgInt()[CfgI::StepIndex] = 5;
+    CfgInt()[CfgI::ConnectOptions] = 2;
+    CfgInt()[CfgI::PlotDirection] = 2;
+    CfgInt()[CfgI::DataSeparation] = 2;
+    CfgInt()[CfgI::ColumnLabels] = 1;
+    CfgInt()[CfgI::RowLabels] = 2;
+    CfgInt()[CfgI::CommentMark] = 2;
+    CfgInt()[CfgI::PictureMark] = 1;
+    CfgInt()[CfgI::OutOfRangeMark] = 7;
+    CfgInt()[CfgI::GridEditing] = 1;
+    CfgInt()[CfgI::CsvSeparator] = 2;
+    CfgInt()[CfgI::CsvTitleLine] = 1;
+    CfgInt()[CfgI::CsvScans] = 0;
     SetCfgBits(CfgS::Options, 0x2000);
-    CfgLangList = {};
-    CfgLangList[0] = 0;
-    CfgLangList[1] = 3;
-    CfgLangList[2] = 3;
-    CfgLangList[3] = 255;
-    CfgLangList[4] = 250;
-    CfgLangList[5] = 5;
-    LanguageManager::CurLanguage = 5;
-    CfgInt[CfgI::Language] = 5;
+    CfgLangList() = {};
+    CfgLangList()[0] = 0;
+    CfgLangList()[1] = 3;
+    CfgLangList()[2] = 3;
+    CfgLangList()[3] = 255;
+    CfgLangList()[4] = 250;
+    CfgLangList()[5] = 5;
+    LanguageManager::CurLanguage() = 5;
+    CfgInt()[CfgI::Language] = 5;
 }
 
 TEST_F(SettingsDialogTest, LoadShowsEveryStoredSetting) {
@@ -189,7 +189,7 @@ TEST_F(SettingsDialogTest, LoadShowsEveryStoredSetting) {
     EXPECT_NEAR(d->rectTwips().height(), 7900, 15);
     // The tab shown last is remembered; the dialog opened by itself shows it again.
     d->atabConfig->setCurrentIndex(2);
-    EXPECT_EQ(CfgDlgTab[0], 2);
+    EXPECT_EQ(CfgDlgTab()[0], 2);
     click(d->xcmdCancel);
     EXPECT_EQ(Forms::get<frmConfigSoft>()->atabConfig->currentIndex(), 2);
 }
@@ -205,18 +205,18 @@ TEST_F(SettingsDialogTest, PortAboveFiveShowsUsbAndOkTakesIt) {
     EXPECT_TRUE(d->aoptCom[0]->isChecked()) << "only USB can be chosen";
     click(d->xcmdOk);
     EXPECT_EQ(LinkState::Transport, LinkType::Usb);
-    EXPECT_EQ(CfgInt[CfgI::LinkType], 0);
+    EXPECT_EQ(CfgInt()[CfgI::LinkType], 0);
 }
 
 TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
     LinkState::BluePort = 4;
-    CfgInt[CfgI::BluetoothPort] = 4;
-    CfgLangList.fill(0);
+    CfgInt()[CfgI::BluetoothPort] = 4;
+    CfgLangList().fill(0);
     frmConfigSoft* d = open();
-    const auto ints = CfgInt;
-    const auto singles = CfgSingle;
-    const auto colors = CfgColor;
-    const auto texts = CfgText;
+    const auto ints = CfgInt();
+    const auto singles = CfgSingle();
+    const auto colors = CfgColor();
+    const auto texts = CfgText();
     CommonDialog::SetHandler([](const CommonDialog::Request&) {
         CommonDialog::Result r;
         r.accepted = true;
@@ -245,24 +245,24 @@ TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
         int expected;
     };
     const Row rows[] = {
-        {"CfgColor(2)", CfgColor[CfgC::LowWarning], 0x123456},
-        {"CfgColor(14)", CfgColor[CfgC::SpecialCells], 0x123456},
-        {"CfgInt(0)", CfgInt[CfgI::LinkType], 2},
-        {"CfgInt(1)", CfgInt[CfgI::SerialPort], 0},
-        {"CfgInt(4)", CfgInt[CfgI::StepIndex], 4},
-        {"CfgInt(5)", CfgInt[CfgI::BluetoothPort], 9},
-        {"CfgInt(6)", CfgInt[CfgI::ConnectOptions], 3},
-        {"CfgInt(16)", CfgInt[CfgI::PlotDirection], 1},
-        {"CfgInt(17)", CfgInt[CfgI::DataSeparation], 3},
-        {"CfgInt(40)", CfgInt[CfgI::ColumnLabels], 2},
-        {"CfgInt(41)", CfgInt[CfgI::RowLabels], 1},
-        {"CfgInt(43)", CfgInt[CfgI::CommentMark], 1},
-        {"CfgInt(44)", CfgInt[CfgI::PictureMark], 2},
-        {"CfgInt(45)", CfgInt[CfgI::OutOfRangeMark], 1},
-        {"CfgInt(46)", CfgInt[CfgI::GridEditing], 1},
-        {"CfgInt(60)", CfgInt[CfgI::CsvSeparator], 2},
-        {"CfgInt(61)", CfgInt[CfgI::CsvTitleLine], 1},
-        {"CfgInt(62)", CfgInt[CfgI::CsvScans], 1},
+        {"CfgColor(2)", CfgColor()[CfgC::LowWarning], 0x123456},
+        {"CfgColor(14)", CfgColor()[CfgC::SpecialCells], 0x123456},
+        {"CfgInt(0)", CfgInt()[CfgI::LinkType], 2},
+        {"CfgInt(1)", CfgInt()[CfgI::SerialPort], 0},
+        {"CfgInt(4)", CfgInt()[CfgI::StepIndex], 4},
+        {"CfgInt(5)", CfgInt()[CfgI::BluetoothPort], 9},
+        {"CfgInt(6)", CfgInt()[CfgI::ConnectOptions], 3},
+        {"CfgInt(16)", CfgInt()[CfgI::PlotDirection], 1},
+        {"CfgInt(17)", CfgInt()[CfgI::DataSeparation], 3},
+        {"CfgInt(40)", CfgInt()[CfgI::ColumnLabels], 2},
+        {"CfgInt(41)", CfgInt()[CfgI::RowLabels], 1},
+        {"CfgInt(43)", CfgInt()[CfgI::CommentMark], 1},
+        {"CfgInt(44)", CfgInt()[CfgI::PictureMark], 2},
+        {"CfgInt(45)", CfgInt()[CfgI::OutOfRangeMark], 1},
+        {"CfgInt(46)", CfgInt()[CfgI::GridEditing], 1},
+        {"CfgInt(60)", CfgInt()[CfgI::CsvSeparator], 2},
+        {"CfgInt(61)", CfgInt()[CfgI::CsvTitleLine], 1},
+        {"CfgInt(62)", CfgInt()[CfgI::CsvScans], 1},
         {"CfgSingle(20)", CfgBits(CfgS::Options), 0x2000},
         {"Transport", LinkState::Transport, 2},
         {"ComPort", LinkState::ComPort, 2},
@@ -273,15 +273,15 @@ TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
     for (const Row& row : rows) EXPECT_EQ(row.now, row.expected) << row.what;
     // Nothing else changed.
     auto expectedInts = ints;
-    for (int e : {0, 1, 4, 5, 6, 16, 17, 40, 41, 43, 44, 45, 46, 60, 61, 62}) expectedInts[e] = CfgInt[e];
-    EXPECT_EQ(CfgInt, expectedInts);
+    for (int e : {0, 1, 4, 5, 6, 16, 17, 40, 41, 43, 44, 45, 46, 60, 61, 62}) expectedInts[e] = CfgInt()[e];
+    EXPECT_EQ(CfgInt(), expectedInts);
     auto expectedSingles = singles;
-    expectedSingles[20] = CfgSingle[CfgS::Options];
-    EXPECT_EQ(CfgSingle, expectedSingles);
+    expectedSingles[20] = CfgSingle()[CfgS::Options];
+    EXPECT_EQ(CfgSingle(), expectedSingles);
     auto expectedColors = colors;
-    for (int e : ConfigSoftRules::ColorElements) expectedColors[e] = CfgColor[e];
-    EXPECT_EQ(CfgColor, expectedColors);
-    EXPECT_EQ(CfgText, texts);
+    for (int e : ConfigSoftRules::ColorElements) expectedColors[e] = CfgColor()[e];
+    EXPECT_EQ(CfgColor(), expectedColors);
+    EXPECT_EQ(CfgText(), texts);
     EXPECT_EQ(blueTried, std::vector<int16_t>{9});
     EXPECT_EQ(languageLoads, 0);
     for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot)
@@ -292,11 +292,11 @@ TEST_F(SettingsDialogTest, CancelAfterEveryControlLeavesTheSettingsAsTheyWere) {
     LinkState::Transport = LinkType::Serial;
     LinkState::ComPort = 2;
     LinkState::BluePort = 5;
-    CfgInt[CfgI::BluetoothPort] = 5;
-    CfgLangList.fill(0);
+    CfgInt()[CfgI::BluetoothPort] = 5;
+    CfgLangList().fill(0);
     const QByteArray before = ConfigBytes();
     const auto link = std::make_tuple(LinkState::Transport, LinkState::ComPort, LinkState::BluePort,
-                                      LanguageManager::CurLanguage);
+                                      LanguageManager::CurLanguage());
     QTemporaryDir source;
     const QString languageFile = source.filePath(QStringLiteral("Lang_07.lng"));
     {
@@ -335,7 +335,7 @@ TEST_F(SettingsDialogTest, CancelAfterEveryControlLeavesTheSettingsAsTheyWere) {
     EXPECT_EQ(Forms::find<frmConfigSoft>(), nullptr);
     EXPECT_EQ(ConfigBytes(), before);
     EXPECT_EQ(std::make_tuple(LinkState::Transport, LinkState::ComPort, LinkState::BluePort,
-                              LanguageManager::CurLanguage),
+                              LanguageManager::CurLanguage()),
               link);
     EXPECT_TRUE(tried.empty());
     EXPECT_TRUE(blueTried.empty());
@@ -364,15 +364,15 @@ TEST_F(SettingsDialogTest, BluetoothBoxKeepsTwoCharactersAndTheUpDownWraps) {
     EXPECT_EQ(d->txtBluecom->text(), QStringLiteral("30"));
     click(d->xcmdOk);
     EXPECT_EQ(LinkState::BluePort, 30);
-    EXPECT_EQ(CfgInt[CfgI::BluetoothPort], 30);
+    EXPECT_EQ(CfgInt()[CfgI::BluetoothPort], 30);
     EXPECT_EQ(blueTried, std::vector<int16_t>{30});
 }
 
 TEST_F(SettingsDialogTest, FailingBluetoothPortFallsBackToUsbAndKeepsThePort) {
     LinkState::Transport = LinkType::Serial;
     LinkState::BluePort = 6;
-    CfgInt[CfgI::LinkType] = 1;
-    CfgInt[CfgI::BluetoothPort] = 6;
+    CfgInt()[CfgI::LinkType] = 1;
+    CfgInt()[CfgI::BluetoothPort] = 6;
     blueWorks = false;
     frmConfigSoft* d = open();
     click(d->aoptCom[2]);
@@ -384,9 +384,9 @@ TEST_F(SettingsDialogTest, FailingBluetoothPortFallsBackToUsbAndKeepsThePort) {
     EXPECT_EQ(boxes.shown[0].style & 0xF0, int(MessageBox::Exclamation));
     EXPECT_EQ(blueTried, std::vector<int16_t>{8});
     EXPECT_EQ(LinkState::Transport, LinkType::Usb);
-    EXPECT_EQ(CfgInt[CfgI::LinkType], 0);
+    EXPECT_EQ(CfgInt()[CfgI::LinkType], 0);
     EXPECT_EQ(LinkState::BluePort, 6);
-    EXPECT_EQ(CfgInt[CfgI::BluetoothPort], 6);
+    EXPECT_EQ(CfgInt()[CfgI::BluetoothPort], 6);
     EXPECT_FALSE(window->tmrBlue->isActive());
 }
 
@@ -406,8 +406,8 @@ TEST_F(SettingsDialogTest, MissingSerialPortMakesOkTryPortsOneToFour) {
     };
     for (const Case& c : cases) {
         LinkState::Transport = LinkType::Usb;
-        CfgInt[CfgI::LinkType] = 0;
-        CfgInt[CfgI::SerialPort] = 0;
+        CfgInt()[CfgI::LinkType] = 0;
+        CfgInt()[CfgI::SerialPort] = 0;
         workingPorts = c.working;
         tried.clear();
         notices.clear();
@@ -418,8 +418,8 @@ TEST_F(SettingsDialogTest, MissingSerialPortMakesOkTryPortsOneToFour) {
         EXPECT_EQ(tried, c.tried);
         EXPECT_EQ(LinkState::Transport, c.transport);
         EXPECT_EQ(LinkState::ComPort, c.port);
-        EXPECT_EQ(CfgInt[CfgI::LinkType], 1) << "the settings keep the user's choice";
-        EXPECT_EQ(CfgInt[CfgI::SerialPort], 2);
+        EXPECT_EQ(CfgInt()[CfgI::LinkType], 1) << "the settings keep the user's choice";
+        EXPECT_EQ(CfgInt()[CfgI::SerialPort], 2);
         if (c.title.isEmpty()) {
             EXPECT_TRUE(notices.empty());
             continue;
@@ -465,7 +465,7 @@ TEST_F(SettingsDialogTest, UsbClosesTheSerialAndBluetoothPorts) {
     EXPECT_FALSE(DualComm::MSComm1().PortOpen());
     EXPECT_FALSE(Bluetooth::MSComm2().PortOpen());
     EXPECT_FALSE(window->tmrBlue->isActive());
-    EXPECT_EQ(CfgInt[CfgI::LinkType], 0);
+    EXPECT_EQ(CfgInt()[CfgI::LinkType], 0);
     EXPECT_EQ(LinkState::Transport, LinkType::Usb);
 }
 
@@ -512,7 +512,7 @@ TEST_F(SettingsDialogTest, AnOpenTextReceiverFollowsTheLink) {
 
 TEST_F(SettingsDialogTest, OriginalColoursAreStoredByOk) {
     for (const bool ok : {false, true}) {
-        CfgColor.fill(0);
+        CfgColor().fill(0);
         frmConfigSoft* d = open();
         click(d->xcmdOriginalColor);
         for (int k = 0; k < 4; ++k) {
@@ -521,7 +521,7 @@ TEST_F(SettingsDialogTest, OriginalColoursAreStoredByOk) {
         }
         click(ok ? d->xcmdOk : d->xcmdCancel);
         for (int k = 0; k < 8; ++k)
-            EXPECT_EQ(CfgColor[ConfigSoftRules::ColorElements[k]],
+            EXPECT_EQ(CfgColor()[ConfigSoftRules::ColorElements[k]],
                       ok ? ConfigSoftRules::DefaultColors[k] : 0);
     }
     EXPECT_EQ(ConfigSoftRules::DefaultColors[4], 0xFEFEF1);
@@ -529,9 +529,9 @@ TEST_F(SettingsDialogTest, OriginalColoursAreStoredByOk) {
 }
 
 TEST_F(SettingsDialogTest, LanguageChangeRetextsOnlyTheOpenWindows) {
-    CfgLangList.fill(255);
-    CfgLangList[0] = 0;
-    CfgLangList[1] = 4;
+    CfgLangList().fill(255);
+    CfgLangList()[0] = 0;
+    CfgLangList()[1] = 4;
     LanguageTexts();
     window->mnuToolsDataAnalisis->trigger(); // the tools panel
     Forms::get<frmGrid>(Workspace::get());
@@ -551,8 +551,8 @@ TEST_F(SettingsDialogTest, LanguageChangeRetextsOnlyTheOpenWindows) {
     choose(d->scmbLang, 1);
     click(d->xcmdOk);
     EXPECT_EQ(languageLoads, 1);
-    EXPECT_EQ(LanguageManager::CurLanguage, 4);
-    EXPECT_EQ(CfgInt[CfgI::Language], 4);
+    EXPECT_EQ(LanguageManager::CurLanguage(), 4);
+    EXPECT_EQ(CfgInt()[CfgI::Language], 4);
     EXPECT_EQ(window->mnuFile->title(), QStringLiteral("L4:0"));
     EXPECT_EQ(window->lblAlarm[3]->text(), QStringLiteral("L4:35"));
     EXPECT_TRUE(window->mnuToolsPlugIn->isVisible());
@@ -613,9 +613,9 @@ TEST_F(SettingsDialogTest, AddLanguage) {
         const QByteArray bytes("716\xBF"
                                "Added\r\n");
         if (!c.file.isEmpty()) source.write(c.file, bytes);
-        CfgLangList.fill(0);
-        std::copy(c.held.begin(), c.held.end(), CfgLangList.begin());
-        CfgText[CfgT::DataFolder] = QStringLiteral("/data/folder");
+        CfgLangList().fill(0);
+        std::copy(c.held.begin(), c.held.end(), CfgLangList().begin());
+        CfgText()[CfgT::DataFolder] = QStringLiteral("/data/folder");
         std::vector<CommonDialog::Request> asked;
         CommonDialog::SetHandler([&](const CommonDialog::Request& request) {
             asked.push_back(request);
@@ -648,10 +648,10 @@ TEST_F(SettingsDialogTest, AddLanguage) {
             EXPECT_EQ(d->scmbLang->itemData(d->scmbLang->count() - 1).toInt(), c.listed);
         }
         // Nothing is stored before OK; OK stores the slot.
-        EXPECT_TRUE(std::equal(c.held.begin(), c.held.end(), CfgLangList.begin()));
+        EXPECT_TRUE(std::equal(c.held.begin(), c.held.end(), CfgLangList().begin()));
         click(d->xcmdOk);
-        EXPECT_TRUE(std::equal(c.afterOk.begin(), c.afterOk.end(), CfgLangList.begin()));
-        EXPECT_EQ(LanguageManager::CurLanguage, 0);
+        EXPECT_TRUE(std::equal(c.afterOk.begin(), c.afterOk.end(), CfgLangList().begin()));
+        EXPECT_EQ(LanguageManager::CurLanguage(), 0);
     }
 }
 
@@ -684,10 +684,10 @@ TEST_F(SettingsDialogTest, PictureOfTheDialog) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     folder.copyData(QStringLiteral("Tarnovista.cfg"));
     ConfigManager::LoadConfig();
-    LinkState::Transport = ConfigManager::CfgInt[CfgI::LinkType];
-    LinkState::ComPort = ConfigManager::CfgInt[CfgI::SerialPort];
-    LinkState::BluePort = ConfigManager::CfgInt[CfgI::BluetoothPort];
-    LanguageManager::CurLanguage = 0;
+    LinkState::Transport = ConfigManager::CfgInt()[CfgI::LinkType];
+    LinkState::ComPort = ConfigManager::CfgInt()[CfgI::SerialPort];
+    LinkState::BluePort = ConfigManager::CfgInt()[CfgI::BluetoothPort];
+    LanguageManager::CurLanguage() = 0;
     LanguageManager::LoadLanguageFile();
     frmConfigSoft* d = open();
     ASSERT_TRUE(d);

@@ -83,9 +83,9 @@ TEST_F(StatusBarTest, BluetoothPanelSaysWhatThePortDoes) {
 // it move along; the status bar's picture in docs/ is this one (written there when
 // TARNOVISTA_DOCS_DIR names the folder).
 TEST_F(StatusBarTest, EveryPanelShowsItsWholeText) {
-    LanguageManager::LangText[Txt::Serial] = QStringLiteral("RS-232");
-    LanguageManager::LangText[Txt::Instrument] = QStringLiteral("Instrument");
-    LanguageManager::LangText[Txt::BluetoothListening] = QStringLiteral("Bluetooth: listening");
+    LanguageManager::LangText()[Txt::Serial] = QStringLiteral("RS-232");
+    LanguageManager::LangText()[Txt::Instrument] = QStringLiteral("Instrument");
+    LanguageManager::LangText()[Txt::BluetoothListening] = QStringLiteral("Bluetooth: listening");
     LinkState::Transport = LinkType::Serial;
     LinkState::ComPort = 3;
     LinkState::Connected = true;

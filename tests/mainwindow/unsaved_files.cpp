@@ -117,7 +117,7 @@ TEST_F(UnsavedFilesTest, EveryChangeOfAFileMarksItAndLookingDoesNot) {
          true},
         {"unit conversion",
          [](frmGrid*) {
-             UnitManager::CurUnit = 0;
+             UnitManager::CurUnit() = 0;
              ConvertSelectionUnits(Workspace::get().slot(0), 2, 1, 2, 1);
          },
          true},

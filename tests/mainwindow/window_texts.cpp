@@ -35,7 +35,7 @@ namespace {
 
 void Language(const QString& prefix) {
     for (int n = 0; n <= 1000; ++n)
-        LanguageManager::LangText[n] = prefix.isEmpty() ? QString() : prefix + QString::number(n);
+        LanguageManager::LangText()[n] = prefix.isEmpty() ? QString() : prefix + QString::number(n);
 }
 
 // Every caption, tool tip, tab caption and table cell the user can read under the roots.
@@ -137,8 +137,8 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
 }
 
 TEST_F(WindowTextsTest, TextsStayPlain) {
-    LanguageManager::LangText[Txt::SetLowAlarm] = QStringLiteral("<b>Low</b> & high");
-    LanguageManager::LangText[Txt::MenuProgramSettings] = QStringLiteral("Settings & more");
+    LanguageManager::LangText()[Txt::SetLowAlarm] = QStringLiteral("<b>Low</b> & high");
+    LanguageManager::LangText()[Txt::MenuProgramSettings] = QStringLiteral("Settings & more");
     window->mnuConfigSoft->trigger();
     frmConfigSoft* d = Forms::find<frmConfigSoft>();
     EXPECT_EQ(d->lblAlarmColorTitle[0]->textFormat(), Qt::PlainText);
@@ -151,7 +151,7 @@ TEST_F(WindowTextsTest, TextsStayPlain) {
 // minimum, row 1 the maximum, in the data window and in the tools panel.
 TEST_F(WindowTextsTest, StatisticsTitlesOnTheirRows) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
-    LanguageManager::CurLanguage = 0;
+    LanguageManager::CurLanguage() = 0;
     LanguageManager::LoadLanguageFile();
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());

@@ -15,7 +15,7 @@ class PropertyPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAll();
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     }
 };
 

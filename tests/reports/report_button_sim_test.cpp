@@ -47,13 +47,13 @@ protected:
         CommandTest::CommandSimTest::SetUp();
         GridShared::ResetDataModel(Workspace::get());
         DevScript::ResetDlogTable();
-        for (auto& unit : UnitManager::Units) {
+        for (auto& unit : UnitManager::Units()) {
             unit.Threshold = 1'000'000'000;
             unit.Min = -1'000'000'000;
             unit.Max = 1'000'000'000;
             unit.InUse = true;
         }
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
             return uint8_t{1};

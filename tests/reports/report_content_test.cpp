@@ -40,9 +40,9 @@ RptObject Block(uint8_t mode, uint8_t items, int32_t flags = 0, const QString& u
 class ReportContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
-        ConfigManager::CfgInt[CfgI::ColumnLabels] = 1; // columns in letters
-        ConfigManager::CfgInt[CfgI::RowLabels] = 2;    // rows in digits
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
+        ConfigManager::CfgInt()[CfgI::ColumnLabels] = 1; // columns in letters
+        ConfigManager::CfgInt()[CfgI::RowLabels] = 2;    // rows in digits
         DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
         in.page = 3;
         in.pageCount = 5;
@@ -304,8 +304,8 @@ TEST_F(ReportContentTest, GridHeaderLabels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        ConfigManager::CfgInt[CfgI::ColumnLabels] = c.colNaming;
-        ConfigManager::CfgInt[CfgI::RowLabels] = c.rowNaming;
+        ConfigManager::CfgInt()[CfgI::ColumnLabels] = c.colNaming;
+        ConfigManager::CfgInt()[CfgI::RowLabels] = c.rowNaming;
         RptObject r = GridRecord(5, 6, 27, 28, c.flags);
         Report::get().RptGridData[1][0][1][1] = 4;
         const auto g = ReportContent::ComposeGrid(Report::get(), r, 1, 0);
@@ -349,11 +349,11 @@ RptObject GraphRecord(uint8_t mode, int16_t last, int32_t graphFlags = 0) {
 }
 
 ReportContent::ChartAlarms Alarms(bool low = true, bool high = true) {
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = 2;
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 10;
-    ConfigManager::CfgColor[CfgC::LowAlarm] = 0x0000FF;
-    ConfigManager::CfgColor[CfgC::HighAlarm] = 0xFF0000;
-    ConfigManager::CfgColor[CfgC::Normal] = 0x00FF00;
+    ConfigManager::CfgSingle()[CfgS::LowAlarm] = 2;
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 10;
+    ConfigManager::CfgColor()[CfgC::LowAlarm] = 0x0000FF;
+    ConfigManager::CfgColor()[CfgC::HighAlarm] = 0xFF0000;
+    ConfigManager::CfgColor()[CfgC::Normal] = 0x00FF00;
     return ReportContent::ReadChartAlarms(low, high);
 }
 

@@ -50,7 +50,7 @@ TEST_F(ReportEditorTest, LoadStartsAnEmptyA4PageAndCaptionsEditorAndMenus) {
     Report::get().RptPageGrid = 300;
     Report::get().RptMarginLeft = 2;
     frmReport* editor = open();
-    EXPECT_EQ(RptWinState, WinState::Open);
+    EXPECT_EQ(RptWinState(), WinState::Open);
     EXPECT_FALSE(Report::get().RptObjs[3][5].Used);
     EXPECT_FALSE(Report::get().RptObjs[0][40].Used);
     EXPECT_TRUE(Workspace::get().reportCopy.CopySource.Used) << "the copy and its values survive the load";
@@ -193,7 +193,7 @@ TEST_F(ReportEditorTest, CloseAsksOnlyOverUnsavedContent) {
     Report::get().RptSaved = false;
     EXPECT_TRUE(first->unload()) << "an empty report closes without a question";
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(RptWinState, WinState::NotLoaded);
+    EXPECT_EQ(RptWinState(), WinState::NotLoaded);
     EXPECT_EQ(closeCancel(first), 0);
 
     QPointer<frmReport> editor = open();
@@ -208,14 +208,14 @@ TEST_F(ReportEditorTest, CloseAsksOnlyOverUnsavedContent) {
     EXPECT_EQ(asked[0].closeCaption, QStringLiteral("T52"));
     EXPECT_EQ(editor->RptCloseCancel, 1);
     EXPECT_TRUE(Forms::find<frmReport>());
-    EXPECT_EQ(RptWinState, WinState::Open);
+    EXPECT_EQ(RptWinState(), WinState::Open);
     EXPECT_TRUE(main->QueryUnload()) << "the program's exit is cancelled as well";
     EXPECT_EQ(asked.size(), 2u);
 
     answers = {2};
     editor->imgClose_Click();
     EXPECT_FALSE(Forms::find<frmReport>());
-    EXPECT_EQ(RptWinState, WinState::NotLoaded);
+    EXPECT_EQ(RptWinState(), WinState::NotLoaded);
     EXPECT_EQ(closeCancel(editor), 0);
     EXPECT_TRUE(Report::get().RptObjs[1][KindBox].Used) << "the report stays in memory until the next load";
 }
@@ -484,7 +484,7 @@ TEST_F(PageSetupTest, WithTheEditorClosedValuesAreStoredAndNothingOpens) {
     tools->udMargin[3]->stepBy(1);
     EXPECT_FLOAT_EQ(Report::get().RptMarginBottom, 0.8f);
     EXPECT_FALSE(Forms::find<frmReport>());
-    EXPECT_EQ(RptWinState, WinState::NotLoaded);
+    EXPECT_EQ(RptWinState(), WinState::NotLoaded);
     EXPECT_FALSE(tools->picPageUnit->isVisible());
 
     // The editor opens on the page set-up chosen, and the panel shows it.
@@ -573,7 +573,7 @@ protected:
         editor->xcmdPageAdd_Click();
         Report::get().RptFileTitle = QStringLiteral("old.rpd");
         Report::get().RptFolder = QStringLiteral("/old/");
-        ConfigManager::CfgText[CfgT::ReportFolder] = QStringLiteral("/old/");
+        ConfigManager::CfgText()[CfgT::ReportFolder] = QStringLiteral("/old/");
         editor->lblFormTitle->setText(Report::get().WindowTitle());
         return editor;
     }
@@ -582,7 +582,7 @@ protected:
         EXPECT_TRUE(Report::get().RptObjs[1][0].Used);
         EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("old.rpd"));
         EXPECT_EQ(Report::get().RptFolder, QStringLiteral("/old/"));
-        EXPECT_EQ(ConfigManager::CfgText[CfgT::ReportFolder], QStringLiteral("/old/"));
+        EXPECT_EQ(ConfigManager::CfgText()[CfgT::ReportFolder], QStringLiteral("/old/"));
         EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : old.rpd"));
         EXPECT_FALSE(Report::get().RptSaved);
     }
@@ -622,7 +622,7 @@ TEST_F(ReportFilesTest, NewAsksTwiceAndChangesNothingUnlessBothAgree) {
         }
         delete editor;
         ResetAll();
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     }
 }
 
@@ -675,7 +675,7 @@ TEST_F(ReportFilesTest, OpenReadsOnlyReportEndingsAndChangesNothingOtherwise) {
     editor->imgTools_Click(10);
     EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("Week.Rpd"));
     EXPECT_EQ(Report::get().RptFolder, folder.path() + QLatin1Char('/'));
-    EXPECT_EQ(ConfigManager::CfgText[CfgT::ReportFolder], Report::get().RptFolder);
+    EXPECT_EQ(ConfigManager::CfgText()[CfgT::ReportFolder], Report::get().RptFolder);
     EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : Week.Rpd"));
     EXPECT_TRUE(Report::get().RptSaved);
 }

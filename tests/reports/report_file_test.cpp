@@ -96,7 +96,7 @@ class ReportFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAll();
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             told.push_back(r.text);
             return r.wait ? answer : uint8_t{0};

@@ -26,7 +26,7 @@ class ReportFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAll();
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         // As large as on a common desktop: the editor and the panel stand where their geometry puts them.
         main->resize(1200, 900);

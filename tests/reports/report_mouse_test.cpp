@@ -308,7 +308,7 @@ TEST_F(ReportMouseTest, ReflowThatDropsReadingsAsksFirst) {
         for (int c = 1; c <= 31; ++c) Report::get().RptGridData[1][0][r][c] = static_cast<float>(c);
     editor->UpdateObject(KindGrid, 0);
     const auto before = Report::get().RptGridData[1][0];
-    LanguageManager::LangText[Txt::ReportReflowQuestion] = QStringLiteral("T359 %1");
+    LanguageManager::LangText()[Txt::ReportReflowQuestion] = QStringLiteral("T359 %1");
     QWidget* cells = editor->MSHGridRpt[0]->viewport();
     for (uint8_t answer : {uint8_t{1}, uint8_t{2}}) {
         SCOPED_TRACE(answer);

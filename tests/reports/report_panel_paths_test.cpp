@@ -219,7 +219,7 @@ TEST_F(ReportPanelPathsTest, ALanguageChangeLoadsTheNamedObjectAgain) {
     text.BackColor = 0xFFFFFF;
     text.Mode = 3;
     tools->LoadRptTool(KindText, 0);
-    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("L%1").arg(n);
+    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("L%1").arg(n);
     ToolsTexts::ApplyToolsTexts();
     EXPECT_EQ(tools->txtObjName->text(), text.Name);
     EXPECT_TRUE(tools->txtObjName->isEnabled());

@@ -325,9 +325,9 @@ TEST_F(ReportPanelTest, ALanguageChangeRewritesTheInformationBlocks) {
     block.Flags = FlagInfoTitles;
     editor->UpdateObject(KindInfo, editor->RptSelIndex);
     ASSERT_EQ(editor->lblInfoRpt[editor->RptSelIndex]->text(),
-              LanguageManager::LangText[Txt::PropPage] + "  1");
+              LanguageManager::LangText()[Txt::PropPage] + "  1");
     Report::get().RptSaved = true;
-    LanguageManager::LangText[Txt::PropPage] = QStringLiteral("Seite");
+    LanguageManager::LangText()[Txt::PropPage] = QStringLiteral("Seite");
     ReportTexts::ApplyReportTexts();
     EXPECT_EQ(editor->lblInfoRpt[editor->RptSelIndex]->text(), QStringLiteral("Seite  1"));
     EXPECT_EQ(block.Caption, QStringLiteral("Seite  1"));
@@ -346,7 +346,7 @@ TEST_F(ReportPanelTest, PictureSourcesAndTheirDialog) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a picture");
     }
-    ConfigManager::CfgText[CfgT::PictureFolder] = folder.path();
+    ConfigManager::CfgText()[CfgT::PictureFolder] = folder.path();
     // Cancelled: nothing changes.
     files = {QString()};
     choose(tools->scmbInfoType, 2);

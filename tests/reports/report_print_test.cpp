@@ -77,7 +77,7 @@ class ReportPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAll();
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     }
     RptObject& make(int16_t page, int16_t kind, int16_t index = 0) {
         RptObject& r = Report::get().RptObjs[page][kind + index];
@@ -571,9 +571,9 @@ double ContrastToWhite(int grey) {
 // A graph in the pale colour of normal readings prints in grey dark enough to read on the page: its
 // area, which fills the plot, is the most common grey of the printed picture after the paper's.
 TEST_F(ReportPrintCommandTest, ThePalestTracePrintsDarkEnoughToRead) {
-    ConfigManager::CfgColor[CfgC::Normal] = 0x90EE90; // pale green
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 99999;
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = -99999;
+    ConfigManager::CfgColor()[CfgC::Normal] = 0x90EE90; // pale green
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 99999;
+    ConfigManager::CfgSingle()[CfgS::LowAlarm] = -99999;
     frmReport* editor = open();
     editor->imgTools_Click(5);
     RptObject& g = Report::get().RptObjs[1][KindGraph];

@@ -77,7 +77,7 @@ TEST_F(ReportUserTest, BuildsTwoPagesWithTheMouseAndClosesOverThem) {
     answers = {2};
     QTest::mouseClick(editor->imgClose, Qt::LeftButton);
     EXPECT_FALSE(Forms::find<frmReport>());
-    EXPECT_EQ(RptWinState, WinState::NotLoaded);
+    EXPECT_EQ(RptWinState(), WinState::NotLoaded);
 }
 
 // Where a user sees what appears: the editor opened for the first time stands beside the tools
@@ -97,10 +97,10 @@ TEST_F(ReportUserTest, TheEditorAndANewObjectAppearWhereTheyAreSeen) {
     editor->imgClose_Click();
     ASSERT_FALSE(Forms::find<frmReport>());
 
-    ConfigManager::CfgWinRect[CfgR::ReportLeft] = 300;
-    ConfigManager::CfgWinRect[CfgR::ReportTop] = 450;
-    ConfigManager::CfgWinRect[CfgR::ReportWidth] = 9600;
-    ConfigManager::CfgWinRect[CfgR::ReportHeight] = 9300;
+    ConfigManager::CfgWinRect()[CfgR::ReportLeft] = 300;
+    ConfigManager::CfgWinRect()[CfgR::ReportTop] = 450;
+    ConfigManager::CfgWinRect()[CfgR::ReportWidth] = 9600;
+    ConfigManager::CfgWinRect()[CfgR::ReportHeight] = 9300;
     editor = open();
     EXPECT_NEAR(editor->rectTwips().left(), 300, 15);
     EXPECT_NEAR(editor->rectTwips().top(), 450, 15);
@@ -113,8 +113,8 @@ TEST_F(ReportUserTest, TheEditorAndANewObjectAppearWhereTheyAreSeen) {
 TEST_F(ReportUserTest, EditorWithAnObjectOfEveryKind) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::LoadLanguageFile();
-    ConfigManager::CfgSingle[CfgS::LowAlarm] = 15;
-    ConfigManager::CfgSingle[CfgS::HighAlarm] = 40;
+    ConfigManager::CfgSingle()[CfgS::LowAlarm] = 15;
+    ConfigManager::CfgSingle()[CfgS::HighAlarm] = 40;
     main->mnuWinReport_Click();
     frmReport* editor = Forms::find<frmReport>();
     ASSERT_TRUE(editor);

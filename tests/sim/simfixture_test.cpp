@@ -75,7 +75,7 @@ protected:
         DevScript::ResetDlogTable();
         UnitManager::Reset();
         DevCommands::ResetDeviceInfo();
-        ConfigManager::CfgSingle.fill(0);
+        ConfigManager::CfgSingle().fill(0);
         DualComm::BlueState = 0;
     }
     void SetUp() override {

@@ -54,8 +54,8 @@ TEST(SimScript, FixtureLinesDescribeTheInstrument) {
               DevScript::DevValue(QString("abc")));
     EXPECT_EQ(DevScript::LevelNames[1], "Two");
     EXPECT_TRUE(DevScript::LevelNames[2].isEmpty());
-    EXPECT_EQ(UnitManager::Units[1].Symbol, "inch");
-    EXPECT_FALSE(UnitManager::Units[2].InUse);
+    EXPECT_EQ(UnitManager::Units()[1].Symbol, "inch");
+    EXPECT_FALSE(UnitManager::Units()[2].InUse);
     EXPECT_EQ(DevScript::ParamName2[0], "Speed");
     EXPECT_EQ(DevScript::ParamValueName[0][1], "Fast");
     EXPECT_EQ(DevScript::LabKeys[0].Code, 7);

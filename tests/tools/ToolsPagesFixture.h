@@ -45,7 +45,7 @@ protected:
         StartedMainWindow::SetUp();
         using namespace ConfigManager;
         // One unit of range 0..100 with one decimal, the instrument's and the display's.
-        UnitManager::UnitDef& unit = UnitManager::Units[0];
+        UnitManager::UnitDef& unit = UnitManager::Units()[0];
         unit.Name = QStringLiteral("Units");
         unit.Decimals = 1;
         unit.Threshold = 99999999;
@@ -54,20 +54,20 @@ protected:
         unit.ConvId = 254;
         unit.InUse = true;
         LinkState::OneUnit = 0;
-        UnitManager::CurUnit = 0;
+        UnitManager::CurUnit() = 0;
         // Limits 10, 90, 20, 80, all on; a zone colour each, cells coloured in their background.
-        CfgSingle[CfgS::LowAlarm] = 10;
-        CfgSingle[CfgS::HighAlarm] = 90;
-        CfgSingle[CfgS::LowWarning] = 20;
-        CfgSingle[CfgS::HighWarning] = 80;
+        CfgSingle()[CfgS::LowAlarm] = 10;
+        CfgSingle()[CfgS::HighAlarm] = 90;
+        CfgSingle()[CfgS::LowWarning] = 20;
+        CfgSingle()[CfgS::HighWarning] = 80;
         SetCfgBits(CfgS::AlarmEnables, 0xF000);
         AlarmLimits::get().announceAll(); // the main window's boxes show them
-        CfgColor[CfgC::LowAlarm] = Blue;
-        CfgColor[CfgC::HighAlarm] = Red;
-        CfgColor[CfgC::LowWarning] = Yellow;
-        CfgColor[CfgC::HighWarning] = Grey;
-        CfgColor[CfgC::Normal] = Green;
-        CfgInt[CfgI::OutOfRangeMark] = 0;
+        CfgColor()[CfgC::LowAlarm] = Blue;
+        CfgColor()[CfgC::HighAlarm] = Red;
+        CfgColor()[CfgC::LowWarning] = Yellow;
+        CfgColor()[CfgC::HighWarning] = Grey;
+        CfgColor()[CfgC::Normal] = Green;
+        CfgInt()[CfgI::OutOfRangeMark] = 0;
         CommonDialog::SetHandler([this](const CommonDialog::Request& r) {
             asked.push_back(r.color);
             CommonDialog::Result result;

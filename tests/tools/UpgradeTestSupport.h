@@ -69,7 +69,7 @@ public:
 };
 
 inline void NumberTexts() {
-    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+    for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
 }
 
 inline void Click(QPushButton* button) {

@@ -33,7 +33,7 @@ protected:
 TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
     ASSERT_NO_FATAL_FAILURE(openFiles(Readings({5, 50, 95}), Readings({50})));
     const QLocale german(QLocale::German, QLocale::Germany);
-    const QString none = UnitManager::NoValueText;
+    const QString none = UnitManager::NoValueText();
     struct Case {
         const char* name;
         std::function<void()> run;
@@ -44,7 +44,7 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              const TestSupport::LocaleScope scope{german};
              type(tools->txtAlarm[1], QStringLiteral("12.5"));
              EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("12,5"));
-             EXPECT_FLOAT_EQ(CfgSingle[CfgS::HighAlarm], 12.5f);
+             EXPECT_FLOAT_EQ(CfgSingle()[CfgS::HighAlarm], 12.5f);
              EXPECT_EQ(window->txtAlarm[1]->text(), QStringLiteral("12,5"));
              EXPECT_EQ(marks(), "-- rg ") << "the current slot redone, the other marked";
          }},
@@ -52,57 +52,57 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
          [&] {
              type(tools->txtAlarm[1], QStringLiteral("150"));
              EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("100"));
-             EXPECT_FLOAT_EQ(CfgSingle[CfgS::HighAlarm], 100.0f);
+             EXPECT_FLOAT_EQ(CfgSingle()[CfgS::HighAlarm], 100.0f);
          }},
         {"an emptied box switches the limit off, here and on the main window",
          [&] {
              type(tools->txtAlarm[0], QString());
              EXPECT_EQ(tools->txtAlarm[0]->text(), none);
-             EXPECT_EQ(CfgSingle[CfgS::LowAlarm], -99999.0f);
+             EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], -99999.0f);
              EXPECT_EQ(window->txtAlarm[0]->text(), none);
          }},
         {"no unit in use: every value is no value",
          [&] {
-             UnitManager::Units[0].InUse = false;
+             UnitManager::Units()[0].InUse = false;
              type(tools->txtAlarm[0], QStringLiteral("5"));
              type(tools->txtAlarm[3], QStringLiteral("5"));
-             UnitManager::Units[0].InUse = true;
+             UnitManager::Units()[0].InUse = true;
              EXPECT_EQ(tools->txtAlarm[0]->text(), none);
-             EXPECT_EQ(CfgSingle[CfgS::LowAlarm], -99999.0f);
-             EXPECT_EQ(CfgSingle[CfgS::HighWarning], 99999.0f);
+             EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], -99999.0f);
+             EXPECT_EQ(CfgSingle()[CfgS::HighWarning], 99999.0f);
          }},
         {"step setting 2 from 1,25 gives 1,35",
          [&] {
              const TestSupport::LocaleScope scope{german};
-             CfgInt[CfgI::StepIndex] = 2;
+             CfgInt()[CfgI::StepIndex] = 2;
              type(tools->txtAlarm[1], QStringLiteral("1,25"));
              QTest::mouseClick(tools->xcmdAlarmUp[1], Qt::LeftButton);
              EXPECT_EQ(tools->txtAlarm[1]->text(), QStringLiteral("1,35"));
-             EXPECT_FLOAT_EQ(CfgSingle[CfgS::HighAlarm], 1.35f);
+             EXPECT_FLOAT_EQ(CfgSingle()[CfgS::HighAlarm], 1.35f);
              EXPECT_EQ(window->txtAlarm[1]->text(), QStringLiteral("1,35"));
-             CfgInt[CfgI::StepIndex] = 1; // by 0.01
+             CfgInt()[CfgI::StepIndex] = 1; // by 0.01
              QTest::mouseClick(tools->xcmdAlarmDn[1], Qt::LeftButton);
-             EXPECT_FLOAT_EQ(CfgSingle[CfgS::HighAlarm], 1.34f);
+             EXPECT_FLOAT_EQ(CfgSingle()[CfgS::HighAlarm], 1.34f);
          }},
         {"a stepped limit stores what its box shows: held at the range's end",
          [&] {
-             CfgInt[CfgI::StepIndex] = 3;
+             CfgInt()[CfgI::StepIndex] = 3;
              type(tools->txtAlarm[3], QStringLiteral("99.5"));
              QTest::mouseClick(tools->xcmdAlarmUp[3], Qt::LeftButton);
              EXPECT_EQ(tools->txtAlarm[3]->text(), QStringLiteral("100"));
-             EXPECT_FLOAT_EQ(CfgSingle[CfgS::HighWarning], 100.0f);
+             EXPECT_FLOAT_EQ(CfgSingle()[CfgS::HighWarning], 100.0f);
              type(tools->txtAlarm[2], QStringLiteral("0.5"));
              QTest::mouseClick(tools->xcmdAlarmDn[2], Qt::LeftButton);
              EXPECT_EQ(tools->txtAlarm[2]->text(), QStringLiteral("0"));
-             EXPECT_FLOAT_EQ(CfgSingle[CfgS::LowWarning], 0.0f);
+             EXPECT_FLOAT_EQ(CfgSingle()[CfgS::LowWarning], 0.0f);
          }},
         {"stepping a box without a value keeps it and sets the not-set value",
          [&] {
              type(tools->txtAlarm[2], QString());
-             CfgSingle[CfgS::LowWarning] = 33;
+             CfgSingle()[CfgS::LowWarning] = 33;
              QTest::mouseClick(tools->xcmdAlarmDn[2], Qt::LeftButton);
              EXPECT_EQ(tools->txtAlarm[2]->text(), none);
-             EXPECT_EQ(CfgSingle[CfgS::LowWarning], -99999.0f);
+             EXPECT_EQ(CfgSingle()[CfgS::LowWarning], -99999.0f);
              EXPECT_EQ(marks(), "-- rg ");
          }},
         {"box 4 changes the reference only; its mark opens nothing",
@@ -114,14 +114,14 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              colours.clear();
              const QString mainText = window->txtAlarm[1]->text();
              type(tools->txtAlarm[4], QStringLiteral("12"));
-             CfgInt[CfgI::StepIndex] = 3;
+             CfgInt()[CfgI::StepIndex] = 3;
              QTest::mouseClick(tools->xcmdAlarmUp[4], Qt::LeftButton);
              EXPECT_EQ(tools->txtAlarm[4]->text(), QStringLiteral("13"));
-             EXPECT_FLOAT_EQ(CfgSingle[CfgS::Reference], 13.0f);
+             EXPECT_FLOAT_EQ(CfgSingle()[CfgS::Reference], 13.0f);
              EXPECT_EQ(window->txtAlarm[1]->text(), mainText);
              EXPECT_EQ(marks(), "-- -- ") << "nothing recoloured";
              type(tools->txtAlarm[4], QString());
-             EXPECT_EQ(CfgSingle[CfgS::Reference], 99999.0f);
+             EXPECT_EQ(CfgSingle()[CfgS::Reference], 99999.0f);
              showTab(0);
          }},
         {"a colour mark: the dialog starts at the zone's colour; grid and graph redone",
@@ -129,20 +129,20 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              colours = {Blue};
              QTest::mouseClick(tools->lblColorMark[1], Qt::LeftButton);
              EXPECT_EQ(asked, std::vector<int32_t>{Red});
-             EXPECT_EQ(CfgColor[CfgC::HighAlarm], Blue);
+             EXPECT_EQ(CfgColor()[CfgC::HighAlarm], Blue);
              EXPECT_EQ(textColor(tools->lblColorMark[1]), Colors::FromBgr(Blue));
              EXPECT_EQ(marks(), "-- rg ");
-             CfgColor[CfgC::HighAlarm] = Red;
+             CfgColor()[CfgC::HighAlarm] = Red;
          }},
         {"the normal colour: taken, nothing redone at once",
          [&] {
              colours = {Yellow};
              QTest::mouseClick(tools->lblNormal, Qt::LeftButton);
              EXPECT_EQ(asked, std::vector<int32_t>{Green});
-             EXPECT_EQ(CfgColor[CfgC::Normal], Yellow);
+             EXPECT_EQ(CfgColor()[CfgC::Normal], Yellow);
              EXPECT_EQ(backColor(tools->lblNormal), Colors::FromBgr(Yellow));
              EXPECT_EQ(marks(), "-- -- ");
-             CfgColor[CfgC::Normal] = Green;
+             CfgColor()[CfgC::Normal] = Green;
          }},
         {"a cancelled dialog changes nothing",
          [&] {
@@ -150,8 +150,8 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              QTest::mouseClick(tools->lblColorMark[0], Qt::LeftButton);
              QTest::mouseClick(tools->lblNormal, Qt::LeftButton);
              EXPECT_EQ(asked.size(), 2u);
-             EXPECT_EQ(CfgColor[CfgC::LowAlarm], Blue);
-             EXPECT_EQ(CfgColor[CfgC::Normal], Green);
+             EXPECT_EQ(CfgColor()[CfgC::LowAlarm], Blue);
+             EXPECT_EQ(CfgColor()[CfgC::Normal], Green);
              EXPECT_EQ(textColor(tools->lblColorMark[0]), Colors::FromBgr(Blue));
              EXPECT_EQ(marks(), "-- -- ");
          }},
@@ -204,7 +204,7 @@ TEST_F(AlarmPage, ReadAndSendDoNothingWithoutALink) {
     clearMarks();
     QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
     QTest::mouseClick(tools->xcmdSendDevAlarms, Qt::LeftButton);
-    EXPECT_FLOAT_EQ(CfgSingle[CfgS::LowAlarm], 10.0f);
+    EXPECT_FLOAT_EQ(CfgSingle()[CfgS::LowAlarm], 10.0f);
     EXPECT_EQ(marks(), "-- -- ");
     EXPECT_TRUE(notices.empty());
 }
@@ -233,12 +233,12 @@ TEST_F(AlarmPage, CrossedLimitsAndTextThatIsNoNumberAreRefusedAndTheLimitKeepsIt
         notices.clear();
         clearMarks();
         type(tools->txtAlarm[c.box], QString::fromLatin1(c.typed));
-        EXPECT_EQ(CfgSingle[c.box], c.kept);
+        EXPECT_EQ(CfgSingle()[c.box], c.kept);
         EXPECT_EQ(tools->txtAlarm[c.box]->text(), Basic::LocaleNumberText(c.kept));
         EXPECT_EQ(window->txtAlarm[c.box]->text(), Basic::LocaleNumberText(c.kept));
         EXPECT_TRUE(tools->achkAlarm[c.box]->isChecked()) << "the tick and the limit agree";
         ASSERT_EQ(notices.size(), 1u);
-        EXPECT_EQ(notices[0].text, LanguageManager::LangText[c.text]);
+        EXPECT_EQ(notices[0].text, LanguageManager::LangText()[c.text]);
         EXPECT_EQ(marks(), "-- -- ") << "nothing to recolour";
     }
     EXPECT_EQ(pixelsOf(cells, Red), redBefore) << "only the high alarm's cell is red";
@@ -246,18 +246,18 @@ TEST_F(AlarmPage, CrossedLimitsAndTextThatIsNoNumberAreRefusedAndTheLimitKeepsIt
 
     // A step that would cross is refused the same way.
     notices.clear();
-    CfgInt[CfgI::StepIndex] = 4; // by 10
+    CfgInt()[CfgI::StepIndex] = 4; // by 10
     type(tools->txtAlarm[0], QStringLiteral("85"));
     QTest::mouseClick(tools->xcmdAlarmUp[0], Qt::LeftButton);
-    EXPECT_EQ(CfgSingle[CfgS::LowAlarm], 85.0f);
+    EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], 85.0f);
     EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(AlarmPage, ALimitNotSetShowsNoValueInEveryBoxAfterATransferAndInAPanelOpenedLate) {
-    const QString none = UnitManager::NoValueText;
+    const QString none = UnitManager::NoValueText();
     // Read from a transfer while the panel is closed: the panel opens with the limits.
-    CfgSingle[CfgS::LowAlarm] = -99999.0f;
-    CfgSingle[CfgS::HighWarning] = 99999.0f;
+    CfgSingle()[CfgS::LowAlarm] = -99999.0f;
+    CfgSingle()[CfgS::HighWarning] = 99999.0f;
     ASSERT_EQ(Forms::find<frmTools>(), nullptr);
     emit Notices::get().thresholdsChanged();
     tools = Forms::find<frmTools>();
@@ -278,7 +278,7 @@ TEST_F(AlarmPage, ALimitNotSetShowsNoValueInEveryBoxAfterATransferAndInAPanelOpe
     ASSERT_NE(tools, nullptr) << "an edit in the main window opens the panel";
     EXPECT_EQ(tools->txtAlarm[1]->text(), none);
     EXPECT_EQ(window->txtAlarm[1]->text(), none);
-    EXPECT_EQ(CfgSingle[CfgS::HighAlarm], 99999.0f);
+    EXPECT_EQ(CfgSingle()[CfgS::HighAlarm], 99999.0f);
 }
 
 class ReferencePage : public ToolsPages {
@@ -322,10 +322,10 @@ TEST_F(ReferencePage, AppliedToTheShownFileOnlyAndOnlyByTheApplyButton) {
 
 TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGrid) {
     // Display in a unit of ten times the instrument's (identity 1, exponents 0 and 1).
-    UnitManager::Units[0].ConvId = 1;
-    UnitManager::Units[1] = UnitManager::Units[0];
-    UnitManager::Units[1].Exponent = 1;
-    UnitManager::CurUnit = 1;
+    UnitManager::Units()[0].ConvId = 1;
+    UnitManager::Units()[1] = UnitManager::Units()[0];
+    UnitManager::Units()[1].Exponent = 1;
+    UnitManager::CurUnit() = 1;
     DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 20;
     DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Value =
         int32_t(250);     // 25.0 in the instrument's unit
@@ -338,7 +338,7 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
 
     QTest::mouseClick(tools->xcmdGetDevDiff, Qt::LeftButton);
     EXPECT_EQ(tools->txtAlarm[4]->text(), Basic::LocaleNumberText(2.5f));
-    EXPECT_FLOAT_EQ(CfgSingle[CfgS::Reference], 2.5f);
+    EXPECT_FLOAT_EQ(CfgSingle()[CfgS::Reference], 2.5f);
     QTest::mouseClick(tools->xcmdGetDevMeasMode, Qt::LeftButton);
     EXPECT_TRUE(tools->aoptMeasMode[1]->isChecked());
     EXPECT_FALSE(tools->aoptMeasMode[0]->isChecked());
@@ -353,7 +353,7 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 255;
     type(tools->txtAlarm[4], QStringLiteral("7"));
     QTest::mouseClick(tools->xcmdGetDevDiff, Qt::LeftButton);
-    EXPECT_FLOAT_EQ(CfgSingle[CfgS::Reference], 7.0f);
+    EXPECT_FLOAT_EQ(CfgSingle()[CfgS::Reference], 7.0f);
 }
 
 } // namespace
@@ -373,8 +373,8 @@ TEST_F(AlarmPage, LimitsEnablesColoursFilterAndAreaWordsComeBackAfterARestart) {
     clickBox(tools->aoptFilterApplied[0]);
     QTest::mouseClick(tools->imgTools[3], Qt::LeftButton);
     clickBox(tools->aoptStatApplied[0]);
-    const auto singles = CfgSingle;
-    const auto colors = CfgColor;
+    const auto singles = CfgSingle();
+    const auto colors = CfgColor();
     ASSERT_EQ(CfgBits(CfgS::AlarmEnables), 0xD000);
     ASSERT_EQ(CfgBits(CfgS::Filter), 0x4100);
     ASSERT_EQ(CfgBits(CfgS::WholeFile), 0xC000);
@@ -383,8 +383,8 @@ TEST_F(AlarmPage, LimitsEnablesColoursFilterAndAreaWordsComeBackAfterARestart) {
     QTest::mouseClick(tools->imgClose, Qt::LeftButton);
     ConfigManager::Reset();
     ConfigManager::LoadConfig();
-    for (int k = 0; k <= 7; ++k) EXPECT_FLOAT_EQ(CfgSingle[k], singles[k]) << k;
-    for (int k : {0, 1, 2, 3, 20}) EXPECT_EQ(CfgColor[k], colors[k]) << k;
+    for (int k = 0; k <= 7; ++k) EXPECT_FLOAT_EQ(CfgSingle()[k], singles[k]) << k;
+    for (int k : {0, 1, 2, 3, 20}) EXPECT_EQ(CfgColor()[k], colors[k]) << k;
 
     tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     EXPECT_EQ(tools->txtAlarm[0]->text(), QStringLiteral("15"));

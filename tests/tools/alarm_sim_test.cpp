@@ -29,8 +29,8 @@ protected:
         ConnectSimTest::TearDown();
     }
     frmTools* connect() {
-        LanguageManager::LangText[Txt::ToolsAlarmsReadFailed] = QStringLiteral("not read");
-        LanguageManager::LangText[Txt::ToolsAlarmsSendFailed] = QStringLiteral("not sent");
+        LanguageManager::LangText()[Txt::ToolsAlarmsReadFailed] = QStringLiteral("not read");
+        LanguageManager::LangText()[Txt::ToolsAlarmsSendFailed] = QStringLiteral("not sent");
         start(QString::fromLatin1(Instrument));
         if (HasFatalFailure()) return nullptr;
         useRealWindows();
@@ -43,7 +43,7 @@ protected:
         EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
         // The user shows millimetres.
         main->scmbUnit_Click(2);
-        EXPECT_EQ(UnitManager::CurUnit, 1);
+        EXPECT_EQ(UnitManager::CurUnit(), 1);
         return Forms::find<frmTools>();
     }
     std::vector<General::MessageRequest> messages;
@@ -58,8 +58,8 @@ TEST_P(AlarmSimTest, ReadShowsTheInstrumentsAlarmsInTheDisplayUnit) {
         static_cast<uint32_t>(DevTables::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].FarAddr),
         {0x07, 0xD0}); // 2000
     QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], 0.5f);
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 2.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::LowAlarm], 0.5f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 2.0f);
     EXPECT_EQ(tools->txtAlarm[0]->text(), Basic::LocaleNumberText(0.5f));
     EXPECT_EQ(tools->txtAlarm[1]->text(), Basic::LocaleNumberText(2.0f));
     EXPECT_EQ(main->txtAlarm[1]->text(), Basic::LocaleNumberText(2.0f));
@@ -87,15 +87,15 @@ TEST_P(AlarmSimTest, SendWritesRawValuesOfTheInstrumentsUnitIntoItsMemory) {
 TEST_P(AlarmSimTest, ASilentInstrumentGivesTheMessageAndLeavesTheLimitsOnARead) {
     frmTools* tools = connect();
     ASSERT_TRUE(tools);
-    const auto before = ConfigManager::CfgSingle;
+    const auto before = ConfigManager::CfgSingle();
     const QString shown = tools->txtAlarm[1]->text();
     instrument->switches.silent = true;
     QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, General::MessageKind::Error);
-    EXPECT_EQ(messages[0].text, LanguageManager::LangText[Txt::ToolsAlarmsReadFailed]);
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::LowAlarm], before[0]);
-    EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], before[1]);
+    EXPECT_EQ(messages[0].text, LanguageManager::LangText()[Txt::ToolsAlarmsReadFailed]);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::LowAlarm], before[0]);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], before[1]);
     EXPECT_EQ(tools->txtAlarm[1]->text(), shown);
 }
 
@@ -110,7 +110,7 @@ TEST_P(AlarmSimTest, ASilentInstrumentGivesTheMessageOnASend) {
     QTest::mouseClick(tools->xcmdSendDevAlarms, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, General::MessageKind::Error);
-    EXPECT_EQ(messages[0].text, LanguageManager::LangText[Txt::ToolsAlarmsSendFailed]);
+    EXPECT_EQ(messages[0].text, LanguageManager::LangText()[Txt::ToolsAlarmsSendFailed]);
     instrument->switches.silent = false;
     EXPECT_EQ(held(17), high);
     EXPECT_EQ(DevTables::ValueNumber(DevTables::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].Value),

@@ -106,7 +106,7 @@ TEST_F(AnalysisPage, HistogramAxisAndCurveOfTheWholeFile) {
             EXPECT_EQ(curvePeak(), 6) << "mu 0 peaks at bin 6";
             EXPECT_EQ(stats()[5].trimmed(), QString::number(c.axisMax == 11 ? 11 : 6));
         } else {
-            EXPECT_EQ(stats(), std::vector<QString>(6, UnitManager::NoValueText));
+            EXPECT_EQ(stats(), std::vector<QString>(6, UnitManager::NoValueText()));
         }
     }
 }
@@ -148,13 +148,13 @@ TEST_F(AnalysisPage, ZoneTableAndChartOfTheWholeFile) {
 TEST_F(AnalysisPage, NoUsableValuesAndMixedUnits) {
     ASSERT_NO_FATAL_FAILURE(show(Readings({}) + std::vector<CellRec>{Empty()}, 1));
     for (int row = 1; row <= 6; ++row) {
-        EXPECT_EQ(table(row, 1), UnitManager::NoValueText) << row;
+        EXPECT_EQ(table(row, 1), UnitManager::NoValueText()) << row;
         EXPECT_EQ(table(row, 2), QStringLiteral("-----")) << row;
     }
     EXPECT_EQ(table(7, 2), QStringLiteral("100"));
     EXPECT_EQ(zoneChart(), std::vector<double>(6, 0));
 
-    UnitManager::Units[1] = UnitManager::Units[0];
+    UnitManager::Units()[1] = UnitManager::Units()[0];
     Fill(0, {RS(), V(50), V(60, 0, 1)});
     grid->ShowGridData(Workspace::get().slot(0), false);
     clickBox(tools->aoptErrApplied[0]);
@@ -190,8 +190,8 @@ TEST_F(AnalysisPage, ChoosingTheSelectionChangesNothingUntilTheNextSelection) {
 
 TEST_F(AnalysisPage, RowColoursOfTheZoneTable) {
     ASSERT_NO_FATAL_FAILURE(show(Readings({50}), 1));
-    CfgColor[CfgC::ZoneRow1] = Grey;
-    CfgColor[CfgC::ZoneRow6] = Grey;
+    CfgColor()[CfgC::ZoneRow1] = Grey;
+    CfgColor()[CfgC::ZoneRow6] = Grey;
     for (const auto& [row, col] : {std::pair{0, 1}, {4, 1}, {5, 2}, {7, 1}, {2, 0}}) {
         colours = {Blue};
         clickRow(row, col);
@@ -200,16 +200,16 @@ TEST_F(AnalysisPage, RowColoursOfTheZoneTable) {
     colours = {Blue};
     clickRow(1, 2);
     EXPECT_EQ(asked, std::vector<int32_t>{Grey});
-    EXPECT_EQ(CfgColor[CfgC::ZoneRow1], Blue);
+    EXPECT_EQ(CfgColor()[CfgC::ZoneRow1], Blue);
     EXPECT_EQ(tools->MSHGridErrors->item(1, 1)->background().color(), Colors::FromBgr(Blue));
     EXPECT_EQ(tools->MSHGridErrors->item(1, 2)->background().color(), Colors::FromBgr(Blue));
 
     colours = {Yellow};
     clickRow(6, 1);
-    EXPECT_EQ(CfgColor[CfgC::ZoneRow6], Yellow);
+    EXPECT_EQ(CfgColor()[CfgC::ZoneRow6], Yellow);
     colours = {std::nullopt};
     clickRow(3, 1);
-    EXPECT_EQ(CfgColor[CfgC::ZoneRow3], 0) << "a cancel changes nothing";
+    EXPECT_EQ(CfgColor()[CfgC::ZoneRow3], 0) << "a cancel changes nothing";
     EXPECT_EQ(asked.size(), 3u);
 }
 
@@ -223,12 +223,12 @@ TEST_F(AnalysisPage, PicturesOfTheAlarmFilterAndAnalysisPages) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     folder.copyData(QStringLiteral("Tarnovista.cfg"));
     ConfigManager::LoadConfig();
-    CfgSingle[CfgS::LowAlarm] = 10;
-    CfgSingle[CfgS::HighAlarm] = 90;
-    CfgSingle[CfgS::LowWarning] = 20;
-    CfgSingle[CfgS::HighWarning] = 80;
+    CfgSingle()[CfgS::LowAlarm] = 10;
+    CfgSingle()[CfgS::HighAlarm] = 90;
+    CfgSingle()[CfgS::LowWarning] = 20;
+    CfgSingle()[CfgS::HighWarning] = 80;
     SetCfgBits(CfgS::AlarmEnables, 0xF000);
-    LanguageManager::CurLanguage = 0;
+    LanguageManager::CurLanguage() = 0;
     LanguageManager::LoadLanguageFile();
     std::vector<CellRec> file;
     const float readings[] = {42, 47, 51, 55, 58, 49, 53, 61, 44, 57, 85,
@@ -238,10 +238,10 @@ TEST_F(AnalysisPage, PicturesOfTheAlarmFilterAndAnalysisPages) {
         for (int k = 0; k < 11; ++k) file.push_back(V(readings[(line * 5 + k) % 22]));
     }
     ASSERT_NO_FATAL_FAILURE(show(file));
-    ShownStatistics::get().setMixedUnitsText(LanguageManager::LangText[Txt::GridMixedUnits]);
+    ShownStatistics::get().setMixedUnitsText(LanguageManager::LangText()[Txt::GridMixedUnits]);
     ToolsTexts::ApplyToolsTexts(*tools);
     tools->LoadTabs();
-    ASSERT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[Txt::MenuDataAnalysis]);
+    ASSERT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText()[Txt::MenuDataAnalysis]);
     clickBox(tools->aoptStatApplied[0]);
     tools->UpDnSigma->stepBy(2);
     const QString folderName = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");

@@ -86,7 +86,7 @@ TEST_P(CaptionFitSimTest, TheInstrumentsPagesAndWindows) {
     emit Notices::get().instrumentLost();
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0),
-              LanguageManager::LangText[Txt::NoInstrumentConnected]);
+              LanguageManager::LangText()[Txt::NoInstrumentConnected]);
     pages(tools, ToolsShared::GroupInstrument, QStringLiteral("instrument group, link lost"));
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
 }

@@ -35,7 +35,8 @@ class DownloadProgressTest : public ConnectSimTest {
 protected:
     void SetUp() override {
         ConnectSimTest::SetUp();
-        for (int n : {0, 38, 39, 52, 208, 517, 518, 820, 821, 822, 823}) LanguageManager::LangText[n] = T(n);
+        for (int n : {0, 38, 39, 52, 208, 517, 518, 820, 821, 822, 823})
+            LanguageManager::LangText()[n] = T(n);
     }
     void TearDown() override {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();

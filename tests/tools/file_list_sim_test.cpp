@@ -182,7 +182,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
             Workspace::get().slot(s).FileInfo.InUse = true;
             borrowed.push_back(s);
         }
-    LanguageManager::LangText[Txt::FiveFilesOpen] = QStringLiteral("Five files are open.");
+    LanguageManager::LangText()[Txt::FiveFilesOpen] = QStringLiteral("Five files are open.");
     std::vector<QString> told;
     onMessage = [&told](const General::MessageRequest& r) { told.push_back(r.text); };
     doubleClick(tools, 1);
@@ -193,8 +193,8 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
 
     // The link dropped: the panel lists no file of the lost instrument, says that no instrument is
     // linked (not that the instrument holds no file), and nothing opens.
-    LanguageManager::LangText[Txt::ToolsNoInstrumentFile] = QStringLiteral("The instrument holds no file");
-    LanguageManager::LangText[Txt::NoInstrumentConnected] = QStringLiteral("No instrument connected");
+    LanguageManager::LangText()[Txt::ToolsNoInstrumentFile] = QStringLiteral("The instrument holds no file");
+    LanguageManager::LangText()[Txt::NoInstrumentConnected] = QStringLiteral("No instrument connected");
     LinkState::Connected = false;
     emit Notices::get().instrumentLost();
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
@@ -281,7 +281,7 @@ TEST_P(FileListSimTest, AnInstrumentWithoutAClockGetsNoTime) {
     frmTools* tools = connectTo(Fixture(1) + QStringLiteral("hardcfg = 0\n"));
     ASSERT_TRUE(tools);
     EXPECT_FALSE(tools->xcmdSetClock->isEnabled());
-    EXPECT_EQ(tools->lblDevConfig[6]->text(), LanguageManager::LangText[Txt::ToolsNoClock]);
+    EXPECT_EQ(tools->lblDevConfig[6]->text(), LanguageManager::LangText()[Txt::ToolsNoClock]);
     instrument->clearRequests();
     tools->xcmdSetClock_Click();
     EXPECT_FALSE(sent(SimCommands::CmdWriteClock));
@@ -294,7 +294,7 @@ TEST_P(FileListSimTest, PicturesOfTheToolGroups) {
     UseProgramSettingsAndTexts(folder);
     frmTools* tools = connectTo(Fixture(3));
     ASSERT_TRUE(tools);
-    EXPECT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText[Txt::MenuInstrument]);
+    EXPECT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText()[Txt::MenuInstrument]);
     const QString folderName = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
     if (folderName.isEmpty()) return;
     // The alarms-and-filters and the analysis groups are pictured with a file open (analysis_page_test).

@@ -36,7 +36,7 @@ protected:
         DevCommands::VersionAux = 0x0100;
         DevCommands::UpgradeAllowed = true;
         DualComm::Connected = true;
-        ConfigManager::CfgText[CfgT::DataFolder] = folder.path();
+        ConfigManager::CfgText()[CfgT::DataFolder] = folder.path();
         ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
         ToolsShared::ToolGroupTab[0] = 2;
         tools = Forms::get<frmTools>(Workspace::get(), Report::get());
@@ -95,7 +95,7 @@ TEST_F(UpgradePageTest, TheFileColumnFitsTheChosenFilesTexts) {
     // The program's own texts: the row names are long, and the columns were fitted while the file
     // column held dashes.
     folder.copyData(QStringLiteral("Lang_00.lng"));
-    LanguageManager::CurLanguage = 0;
+    LanguageManager::CurLanguage() = 0;
     LanguageManager::LoadLanguageFile();
     ToolsTexts::ApplyToolsTexts(*tools);
     choose(Header(Fields("TV-105-PRO", 3, 10, 0, 0, 63)) + Block(0, {1, 2, 3}));
@@ -201,7 +201,7 @@ TEST_F(UpgradePageTest, AnUpgradeHoldsTheLinkFromItsQuestionOn) {
 }
 
 TEST_F(UpgradePageTest, TheWebButtonOpensTheSetPageInTheBrowser) {
-    ConfigManager::CfgText[ConfigManager::FirmwareAddressText] = QStringLiteral(" https://example.org/fw ");
+    ConfigManager::CfgText()[ConfigManager::FirmwareAddressText] = QStringLiteral(" https://example.org/fw ");
     tools->lblUpgStatus->setText(QStringLiteral("old status"));
     Click(tools->xcmdUpgNet);
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
@@ -213,12 +213,12 @@ TEST_F(UpgradePageTest, TheWebButtonOpensTheSetPageInTheBrowser) {
 // Without an address (the start value), or with one the browser is not given, the button says
 // where the address is set instead of doing nothing.
 TEST_F(UpgradePageTest, TheWebButtonTellsWhenNoAddressIsSet) {
-    LanguageManager::LangText[Txt::NoFirmwareAddress] = QStringLiteral("No address.");
+    LanguageManager::LangText()[Txt::NoFirmwareAddress] = QStringLiteral("No address.");
     for (const char* address : {"", "   ", "file:///etc/passwd"}) {
         SCOPED_TRACE(address);
         user->messages.clear();
         user->pages.clear();
-        ConfigManager::CfgText[ConfigManager::FirmwareAddressText] = QString::fromLatin1(address);
+        ConfigManager::CfgText()[ConfigManager::FirmwareAddressText] = QString::fromLatin1(address);
         Click(tools->xcmdUpgNet);
         EXPECT_TRUE(user->pages.empty());
         ASSERT_EQ(user->messages.size(), 1u);
@@ -249,7 +249,7 @@ int InkPixels(QWidget* control) {
 // instrument.
 TEST(UpgradePageWithoutInstrument, TellsReadablyAndOffersTheWebPage) {
     NumberTexts();
-    LanguageManager::LangText[Txt::ToolsLinkToUpgrade] =
+    LanguageManager::LangText()[Txt::ToolsLinkToUpgrade] =
         QStringLiteral("Link an instrument to upgrade its firmware.");
     auto main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     main->resize(1200, 900);
@@ -261,7 +261,7 @@ TEST(UpgradePageWithoutInstrument, TellsReadablyAndOffersTheWebPage) {
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     User user;
     ASSERT_TRUE(tools->lblUpgHelp->isVisible());
-    EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText[Txt::ToolsLinkToUpgrade]);
+    EXPECT_EQ(tools->lblUpgHelp->text(), LanguageManager::LangText()[Txt::ToolsLinkToUpgrade]);
     // On its dark page, the advice shows.
     EXPECT_GT(InkPixels(tools->lblUpgHelp), 50) << qPrintable(AdviceColor(*tools));
 
@@ -275,7 +275,7 @@ TEST(UpgradePageWithoutInstrument, TellsReadablyAndOffersTheWebPage) {
         EXPECT_NE(disabled, enabled) << qPrintable(button->text());
     }
 
-    ConfigManager::CfgText[ConfigManager::FirmwareAddressText] = QStringLiteral("https://example.org/fw");
+    ConfigManager::CfgText()[ConfigManager::FirmwareAddressText] = QStringLiteral("https://example.org/fw");
     ASSERT_TRUE(tools->xcmdUpgNet->isEnabled());
     Click(tools->xcmdUpgNet);
     EXPECT_EQ(user.pages, std::vector<QString>{QStringLiteral("https://example.org/fw")});

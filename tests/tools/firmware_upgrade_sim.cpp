@@ -76,7 +76,7 @@ protected:
         unlinkedPanel = main->lblPanel[0]->text();
         ConnectTest::RecordingDisplay display;
         ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), expected);
-        ConfigManager::CfgInt[CfgI::ConnectOptions] |= 1; // the USB auto-connect on
+        ConfigManager::CfgInt()[CfgI::ConnectOptions] |= 1; // the USB auto-connect on
         tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
         ToolsShared::ToolGroupTab[0] = 2;
@@ -263,9 +263,9 @@ TEST_P(UpgradeUsbTest, TheDemosUpgradeKeepsTheInstrumentsDescription) {
     const auto description = [] {
         QStringList texts{
             DevTables::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value)};
-        for (const UnitManager::UnitDef& u : UnitManager::Units)
+        for (const UnitManager::UnitDef& u : UnitManager::Units())
             if (u.InUse) texts << u.Name + QLatin1Char('/') + u.Symbol;
-        for (const UnitManager::UnitDef& u : UnitManager::ParamUnits)
+        for (const UnitManager::UnitDef& u : UnitManager::ParamUnits())
             if (u.InUse) texts << u.Name + QLatin1Char('/') + u.Symbol;
         return texts.join(QLatin1Char('|')).toStdString();
     };
@@ -345,7 +345,7 @@ TEST_P(UpgradeUsbTest, FaultsMidUpgradeEndInTheFailureMessage) {
         main->trmAutoConnectUSB->stop();
         path.detach();
         LinkState::Connected = false;
-        ConfigManager::CfgInt[CfgI::ConnectOptions] &= ~1;
+        ConfigManager::CfgInt()[CfgI::ConnectOptions] &= ~1;
     }
 }
 
@@ -362,7 +362,7 @@ TEST_P(UpgradeUsbTest, AnUpgradeCutByUnpluggingEndsTheLinkAndTheNextConnectsSayW
     EXPECT_FALSE(LinkState::Connected) << "the link ended with the cable";
     EXPECT_EQ(main->lblPanel[1]->text(), QStringLiteral("T38"));
     ASSERT_EQ(memory(Mark, 1)[0], 128) << "the instrument restarts in its boot loader";
-    ConfigManager::CfgInt[CfgI::ConnectOptions] &= ~1; // the connects below are the user's
+    ConfigManager::CfgInt()[CfgI::ConnectOptions] &= ~1; // the connects below are the user's
 
     // Plugged in again while it still restarts: it does not answer, and the user learns why.
     instrument->switches.unplugged = false;

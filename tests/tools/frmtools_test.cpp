@@ -50,7 +50,7 @@ namespace {
 class ToolsPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         // On screen, as the user sees it: a hidden frame would hold back the panel's resize events.
         main->resize(1200, 900);
@@ -111,7 +111,7 @@ TEST_F(ToolsPanelTest, GroupsRememberTheirTabsAcrossSwitchesAndAReopening) {
     QTest::mouseClick(tools->imgTools[3], Qt::LeftButton);
     clickTab(tools, 1);
     QTest::mouseClick(tools->imgClose, Qt::LeftButton);
-    EXPECT_EQ(ToolsWinState, WinState::NotLoaded);
+    EXPECT_EQ(ToolsWinState(), WinState::NotLoaded);
     EXPECT_FALSE(Forms::find<frmTools>());
     ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
     main->mnuToolsDataAnalisis_Click();
@@ -129,7 +129,7 @@ TEST_F(ToolsPanelTest, RollsUpDragsOnlyWithTheLeftButtonAloneAndRestoresAtTheTop
     EXPECT_EQ(tools->imgResize->pixmap().toImage(), ImageLists::ToolsFrameImage(6).toImage())
         << "roll up, pressed";
     QTest::mouseRelease(tools->imgResize, Qt::LeftButton);
-    EXPECT_EQ(ToolsWinState, WinState::RolledUp);
+    EXPECT_EQ(ToolsWinState(), WinState::RolledUp);
     EXPECT_EQ(tools->rectTwips().height(), 1650);
     EXPECT_EQ(tools->imgResize->pixmap().toImage(), ImageLists::ToolsFrameImage(3).toImage()) << "unroll";
 
@@ -143,7 +143,7 @@ TEST_F(ToolsPanelTest, RollsUpDragsOnlyWithTheLeftButtonAloneAndRestoresAtTheTop
     EXPECT_EQ(tools->rectTwips().topLeft(), QPointF(1200, 750));
 
     QTest::mouseClick(tools->imgResize, Qt::LeftButton);
-    EXPECT_EQ(ToolsWinState, WinState::Open);
+    EXPECT_EQ(ToolsWinState(), WinState::Open);
     EXPECT_EQ(tools->rectTwips().topLeft(), QPointF(0, 0));
     EXPECT_EQ(tools->rectTwips().height(), 9255);
 
@@ -159,13 +159,13 @@ TEST_F(ToolsPanelTest, ARolledUpPanelIsSavedRolledUpAndReopensOpenAtItsPlace) {
     QTest::mouseClick(tools->imgResize, Qt::LeftButton);
     tools->moveTwips(600, 150);
     ConfigManager::ApplyConfigBytes(ConfigManager::ConfigBytes());
-    EXPECT_EQ(ConfigManager::CfgWinRect[CfgR::ToolsLeft], 600);
-    EXPECT_EQ(ConfigManager::CfgWinRect[CfgR::ToolsTop], 150);
-    EXPECT_EQ(ConfigManager::CfgWinRect[CfgR::ToolsHeight], 1650);
+    EXPECT_EQ(ConfigManager::CfgWinRect()[CfgR::ToolsLeft], 600);
+    EXPECT_EQ(ConfigManager::CfgWinRect()[CfgR::ToolsTop], 150);
+    EXPECT_EQ(ConfigManager::CfgWinRect()[CfgR::ToolsHeight], 1650);
     QTest::mouseClick(tools->imgClose, Qt::LeftButton);
     tools = open();
     EXPECT_EQ(tools->rectTwips(), QRectF(600, 150, 4005, 9255)) << "4000 twips in whole pixels";
-    EXPECT_EQ(ToolsWinState, WinState::Open);
+    EXPECT_EQ(ToolsWinState(), WinState::Open);
 }
 
 // Each row arranges the shared state, opens the panel and checks what the start-up gave it.
@@ -179,13 +179,13 @@ TEST_F(ToolsPanelTest, StartUpTable) {
     const Row rows[] = {
         {"place and sizes",
          [] {
-             ConfigManager::CfgWinRect[CfgR::ToolsLeft] = 1500;
-             ConfigManager::CfgWinRect[CfgR::ToolsTop] = 300;
-             ConfigManager::CfgWinRect[CfgR::ToolsWidth] = 7777;
+             ConfigManager::CfgWinRect()[CfgR::ToolsLeft] = 1500;
+             ConfigManager::CfgWinRect()[CfgR::ToolsTop] = 300;
+             ConfigManager::CfgWinRect()[CfgR::ToolsWidth] = 7777;
          },
          [](frmTools& t) {
              EXPECT_EQ(t.rectTwips(), QRectF(1500, 300, 4005, 9255));
-             EXPECT_EQ(ConfigManager::CfgWinRect[CfgR::ToolsWidth], 4000);
+             EXPECT_EQ(ConfigManager::CfgWinRect()[CfgR::ToolsWidth], 4000);
              EXPECT_NEAR(twips(t.atabTools).width(), 3880, 15);
              EXPECT_NEAR(twips(t.atabTools).top(), 1180, 15);
              EXPECT_NEAR(twips(t.picMyToolbar).top(), 330, 15);
@@ -203,9 +203,9 @@ TEST_F(ToolsPanelTest, StartUpTable) {
         {"limits 1 and 3 enabled (&HA000), limits not set",
          [] {
              ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xA000);
-             ConfigManager::CfgSingle[CfgS::LowAlarm] = -99999;
-             ConfigManager::CfgSingle[CfgS::HighAlarm] = 99999;
-             ConfigManager::CfgSingle[CfgS::HighWarning] = 12.5f;
+             ConfigManager::CfgSingle()[CfgS::LowAlarm] = -99999;
+             ConfigManager::CfgSingle()[CfgS::HighAlarm] = 99999;
+             ConfigManager::CfgSingle()[CfgS::HighWarning] = 12.5f;
          },
          [this](frmTools& t) {
              for (int k = 0; k < 4; ++k) {
@@ -214,8 +214,8 @@ TEST_F(ToolsPanelTest, StartUpTable) {
                  EXPECT_EQ(t.txtAlarm[k]->isEnabled(), on) << k;
                  EXPECT_EQ(main->txtAlarm[k]->isEnabled(), on) << k;
              }
-             EXPECT_EQ(t.txtAlarm[0]->text(), UnitManager::NoValueText);
-             EXPECT_EQ(t.txtAlarm[1]->text(), UnitManager::NoValueText);
+             EXPECT_EQ(t.txtAlarm[0]->text(), UnitManager::NoValueText());
+             EXPECT_EQ(t.txtAlarm[1]->text(), UnitManager::NoValueText());
              EXPECT_EQ(t.txtAlarm[3]->text(), QStringLiteral("12.5"));
          }},
         {"dates only; filter checks and areas",
@@ -261,7 +261,7 @@ TEST_F(ToolsPanelTest, StartUpTable) {
              ASSERT_EQ(last[2], QStringLiteral("3"));
              for (int k = 0; k < 6; ++k) EXPECT_EQ(t.lblStatData[k]->text(), last[k]) << k;
              EXPECT_EQ(t.lblStatTitle[0]->text(), QStringLiteral("T185"));
-             EXPECT_EQ(t.MSHGridErrors->item(3, 2)->text(), UnitManager::NoValueText);
+             EXPECT_EQ(t.MSHGridErrors->item(3, 2)->text(), UnitManager::NoValueText());
              EXPECT_EQ(t.MSChartDistrib->data(7, 2), 3);
              EXPECT_EQ(t.MSChartErrors->data(1, 4), 0);
          }},
@@ -284,9 +284,9 @@ TEST_F(ToolsPanelTest, StartUpTable) {
              ASSERT_EQ(t.lstFiles->topLevelItemCount(), 1);
              EXPECT_EQ(t.lstFiles->topLevelItem(0)->text(0), QStringLiteral("T208"));
          }},
-        {"report editor open meanwhile", [] { RptWinState = WinState::Open; },
+        {"report editor open meanwhile", [] { RptWinState() = WinState::Open; },
          [](frmTools& t) {
-             EXPECT_EQ(RptWinState, WinState::Open);
+             EXPECT_EQ(RptWinState(), WinState::Open);
              EXPECT_EQ(t.scmbFontSize->count(), 9);
              EXPECT_EQ(t.scmbFontSize->currentText(), QStringLiteral("9"));
              EXPECT_FALSE(t.txtObjName->isEnabled());
@@ -308,18 +308,18 @@ TEST_F(ToolsPanelTest, StartUpTable) {
         ConfigManager::Reset();
         ToolsShared::Reset();
         GridShared::ResetStats(Workspace::get());
-        RptWinState = WinState::NotLoaded;
+        RptWinState() = WinState::NotLoaded;
         row.arrange();
-        const auto singles = ConfigManager::CfgSingle;
-        const auto colors = ConfigManager::CfgColor;
-        const auto ints = ConfigManager::CfgInt;
+        const auto singles = ConfigManager::CfgSingle();
+        const auto colors = ConfigManager::CfgColor();
+        const auto ints = ConfigManager::CfgInt();
         frmTools* tools = open();
-        EXPECT_EQ(ToolsWinState, WinState::Open);
+        EXPECT_EQ(ToolsWinState(), WinState::Open);
         row.check(*tools);
         // No change handler wrote anything back while the start-up set the controls.
-        EXPECT_EQ(ConfigManager::CfgSingle, singles);
-        EXPECT_EQ(ConfigManager::CfgColor, colors);
-        EXPECT_EQ(ConfigManager::CfgInt, ints);
+        EXPECT_EQ(ConfigManager::CfgSingle(), singles);
+        EXPECT_EQ(ConfigManager::CfgColor(), colors);
+        EXPECT_EQ(ConfigManager::CfgInt(), ints);
         tools->unload();
     }
 }
@@ -327,9 +327,9 @@ TEST_F(ToolsPanelTest, StartUpTable) {
 TEST_F(ToolsPanelTest, RepaintGivesAZoneOneColourInTableAndChart) {
     frmTools* tools = open();
     const QColor totalRow = tools->MSHGridErrors->item(7, 1)->background().color();
-    ConfigManager::CfgColor[CfgC::ZoneRow2] = 0x123456; // the warning zone: row 2, series 2
-    ConfigManager::CfgColor[CfgC::Normal] = 0x00A000;
-    ConfigManager::CfgColor[CfgC::LowWarning] = 0x0000FF;
+    ConfigManager::CfgColor()[CfgC::ZoneRow2] = 0x123456; // the warning zone: row 2, series 2
+    ConfigManager::CfgColor()[CfgC::Normal] = 0x00A000;
+    ConfigManager::CfgColor()[CfgC::LowWarning] = 0x0000FF;
     tools->Repaint();
     const QColor warning(0x56, 0x34, 0x12);
     EXPECT_EQ(tools->MSHGridErrors->item(2, 1)->background().color(), warning);
@@ -342,8 +342,9 @@ TEST_F(ToolsPanelTest, RepaintGivesAZoneOneColourInTableAndChart) {
     EXPECT_EQ(tools->lblColorMark[4]->palette().color(QPalette::WindowText), QColor(Qt::black));
     // The high-alarm row and series take the high-alarm colour, the low-alarm ones the low-alarm colour.
     EXPECT_EQ(tools->MSChartErrors->columnColor(4),
-              Colors::FromBgr(ConfigManager::CfgColor[CfgC::HighAlarm]));
-    EXPECT_EQ(tools->MSChartErrors->columnColor(5), Colors::FromBgr(ConfigManager::CfgColor[CfgC::LowAlarm]));
+              Colors::FromBgr(ConfigManager::CfgColor()[CfgC::HighAlarm]));
+    EXPECT_EQ(tools->MSChartErrors->columnColor(5),
+              Colors::FromBgr(ConfigManager::CfgColor()[CfgC::LowAlarm]));
 }
 
 TEST_F(ToolsPanelTest, TheHiddenSecondTestButtonOpensTheDeveloperConsole) {

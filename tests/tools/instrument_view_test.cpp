@@ -87,7 +87,7 @@ InstrumentFacts Instrument() {
 class InstrumentViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     }
 };
 
@@ -111,9 +111,9 @@ TEST_F(InstrumentViewTest, FixedRows) {
         {"tick scale 0", [](InstrumentFacts& f) { f.tickScale = int32_t{0}; }, 4, QStringLiteral("---")},
         {"keyboard", [](InstrumentFacts&) {}, 5, QStringLiteral("3")},
         {"keyboard without a value", [](InstrumentFacts& f) { f.keyboard = int32_t{999999999}; }, 5,
-         UnitManager::NoValueText},
+         UnitManager::NoValueText()},
         {"power-off time without a value", [](InstrumentFacts& f) { f.autoOff = int32_t{999999999}; }, 4,
-         UnitManager::NoValueText},
+         UnitManager::NoValueText()},
         {"days first", [](InstrumentFacts&) {}, 6, QStringLiteral("T296")},
         {"months first", [](InstrumentFacts& f) { f.monthFirst = true; }, 6, QStringLiteral("T297")},
         {"no clock", [](InstrumentFacts& f) { f.hasClock = false; }, 6, QStringLiteral("T298")},
