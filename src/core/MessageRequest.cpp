@@ -4,15 +4,12 @@
 
 namespace General {
 
-int16_t ErrorKind = 0;
-QString ErrorTitle;
-QString ErrorMsg;
-uint8_t ErrorResult = 0;
+MessageChannel& Channel() {
+    static MessageChannel channel;
+    return channel;
+}
 
 namespace {
-bool ended = false;
-// Ids are never reused, also across Reset: a message still open never takes a later request's.
-MessageId nextId = 1;
 
 MessagePresenter& presenter() {
     static MessagePresenter p;
@@ -35,18 +32,18 @@ uint8_t fallback(const MessageRequest& request) {
 
 namespace {
 uint8_t Present(MessageRequest& request) {
-    request.id = nextId++;
+    request.id = Channel().nextId++;
     // No message is ever blank: a text the language file lacks gives a short one of the program's.
     if (request.text.trimmed().isEmpty())
         request.text = QStringLiteral("The language file holds no text for this message.");
     if (request.title.trimmed().isEmpty()) request.title = MessageBox::ProgramTitle();
-    ErrorKind = request.kind;
-    ErrorTitle = request.title;
-    ErrorMsg = request.text;
-    ErrorResult = 0;
-    if (ended) {
-        ErrorResult = request.wait ? 1 : 0;
-        return ErrorResult;
+    Channel().ErrorKind = request.kind;
+    Channel().ErrorTitle = request.title;
+    Channel().ErrorMsg = request.text;
+    Channel().ErrorResult = 0;
+    if (Channel().ended) {
+        Channel().ErrorResult = request.wait ? 1 : 0;
+        return Channel().ErrorResult;
     }
     const uint8_t answer = presenter() ? presenter()(request) : fallback(request);
     return request.wait ? answer : 0;
@@ -97,7 +94,7 @@ void SetMessageCloser(MessageCloser c) {
 }
 
 void EndMessages() {
-    ended = true;
+    Channel().ended = true;
 }
 
 void SetMessageText(MessageId id, const QString& text) {
@@ -109,11 +106,10 @@ void SetMessageRewriter(MessageRewriter r) {
 }
 
 void Reset() {
-    ended = false;
-    ErrorKind = 0;
-    ErrorTitle.clear();
-    ErrorMsg.clear();
-    ErrorResult = 0;
+    MessageChannel& c = Channel();
+    const MessageId next = c.nextId;
+    c = MessageChannel();
+    c.nextId = next;
 }
 
 } // namespace General

@@ -30,12 +30,21 @@ constexpr int16_t SecondExtraButton = 0x4000; // show a second extra button, lef
 // other (0: none).
 using MessageId = uint64_t;
 
-// The kind of the message asked for last (MessageKind).
-extern int16_t ErrorKind;
-extern QString ErrorTitle;
-extern QString ErrorMsg; // lines end with CR LF
-// 0 not answered yet, 1 close button, 2 extra button, 3 second extra button.
-extern uint8_t ErrorResult;
+// The message window's channel as one object: the message asked for last and its answer, whether
+// the program has ended its messages, and the id the next message takes.
+struct MessageChannel {
+    // The kind of the message asked for last (MessageKind).
+    int16_t ErrorKind = 0;
+    QString ErrorTitle;
+    QString ErrorMsg; // lines end with CR LF
+    // 0 not answered yet, 1 close button, 2 extra button, 3 second extra button.
+    uint8_t ErrorResult = 0;
+    bool ended = false;
+    // Ids are never reused, also across Reset: a message still open never takes a later request's.
+    MessageId nextId = 1;
+};
+// The program's channel: every module shows its messages through it.
+MessageChannel& Channel();
 
 struct MessageRequest {
     int16_t kind = MessageKind::Notice;

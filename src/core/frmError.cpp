@@ -55,9 +55,9 @@ QString buttonStyle() {
 void showNow(const Pending& pending) {
     line().shown = pending;
     // The window reads the fields as it loads.
-    General::ErrorKind = pending.request.kind;
-    General::ErrorTitle = pending.request.title;
-    General::ErrorMsg = pending.request.text;
+    General::Channel().ErrorKind = pending.request.kind;
+    General::Channel().ErrorTitle = pending.request.title;
+    General::Channel().ErrorMsg = pending.request.text;
     frmError* window = Forms::get<frmError>();
     window->requestId_ = pending.id;
     if (!pending.request.closeCaption.isEmpty()) window->xcmdClose->setText(pending.request.closeCaption);
@@ -84,7 +84,7 @@ void finishShown(uint64_t requestId, std::optional<uint8_t> result) {
     const Pending done = *line().shown;
     line().shown.reset();
     if (!result && done.request.wait) result = 1;
-    if (result) General::ErrorResult = *result;
+    if (result) General::Channel().ErrorResult = *result;
     if (done.request.wait) line().answers[done.id] = result.value_or(1);
     showNextLater();
 }
@@ -169,7 +169,7 @@ frmError::~frmError() {
 }
 
 void frmError::Load() {
-    General::ErrorResult = 0;
+    General::Channel().ErrorResult = 0;
     xcmdClose->setStyleSheet(buttonStyle());
     xcmdExtraKey->setStyleSheet(buttonStyle());
     xcmdExtraKey2->setStyleSheet(buttonStyle());
@@ -195,7 +195,7 @@ void frmError::Load() {
         MessageWindowRules::Placement(mainSize.width(), mainSize.height(), WindowWidth, WindowHeight);
     moveTwips(at.x(), at.y());
 
-    const int16_t kind = General::ErrorKind;
+    const int16_t kind = General::Channel().ErrorKind;
     iconImage_ = MessageWindowRules::IconImage(kind);
     imgError->setPixmap(
         ImageLists::Overlay(ImageLists::MessageImage(1), ImageLists::MessageImage(iconImage_)));
@@ -205,8 +205,8 @@ void frmError::Load() {
     xcmdExtraKey2->setVisible(MessageWindowRules::ShowsSecondExtraButton(kind));
     xcmdClose->setEnabled(MessageWindowRules::ShowsCloseButton(kind));
     xcmdClose->setVisible(MessageWindowRules::ShowsCloseButton(kind));
-    lblErrorTitle->setText(General::ErrorTitle);
-    lblErrorMsg->setText(General::ErrorMsg);
+    lblErrorTitle->setText(General::Channel().ErrorTitle);
+    lblErrorMsg->setText(General::Channel().ErrorMsg);
     fitButtons();
     chooseDefault(false);
 }
@@ -256,7 +256,7 @@ uint8_t frmError::Present(const MessageRequest& request) {
     const uint8_t result = line().answers[pending.id];
     line().answers.erase(pending.id);
     // The fields tell the last answer given, as callers that read them expect.
-    General::ErrorResult = result;
+    General::Channel().ErrorResult = result;
     return result;
 }
 

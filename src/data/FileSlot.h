@@ -150,6 +150,9 @@ struct FileSlot {
     std::array<int32_t, GridShared::HistogramBins + 1> Histogram{};
     std::array<QString, 21> AlarmStats;
     std::array<float, 21> AlarmStatsNum{};
+    // The samples of the computation in progress. Its capacity is kept between computations, so a
+    // selection change allocates nothing once the largest stream has been met.
+    std::vector<float> StatSamples;
 
     // The graph: its record, point table (entries 0..PointCount), chart (series 0 the main series,
     // whose points carry the index of the table entry they show), the marks of its pop-up menu and

@@ -15,11 +15,10 @@ namespace GridShared {
 
 namespace {
 
-// The samples of the computation in progress. Its capacity is kept between computations, so a
-// selection change allocates nothing once the largest stream has been met.
-std::vector<float> samples;
-
 struct Tally {
+    // The samples counted, in the slot's scratch vector.
+    explicit Tally(std::vector<float>& kept) : samples(kept) {}
+    std::vector<float>& samples;
     float minimum = 0;
     float maximum = 0;
     double sum = 0; // double: a single float stops adding increments past 2^24
@@ -32,7 +31,7 @@ void count(Tally& t, float v, uint8_t what, const ZoneLimits& limits) {
         if (t.n == 0 || v > t.maximum) t.maximum = v;
         if (t.n == 0 || v < t.minimum) t.minimum = v;
         t.sum += v;
-        samples.push_back(v);
+        t.samples.push_back(v);
         ++t.n;
     }
     if (what & StatZones) ++t.zones[static_cast<size_t>(ZoneEntry(v, limits))];
@@ -54,7 +53,7 @@ void buildHistogram(FileSlot& fs, const Tally& t) {
     }
     std::array<int32_t, HistogramBins + 1>& bins = fs.Histogram;
     bins.fill(0);
-    for (const float v : samples) {
+    for (const float v : t.samples) {
         int b = 1;
         while (b < HistogramBins && start + b * span / HistogramBins < v) ++b;
         ++bins[static_cast<size_t>(b)];
@@ -75,7 +74,7 @@ void finishValues(FileSlot& fs, const Tally& t, const UnitManager::UnitDef& unit
     }
     const double mean = t.sum / t.n;
     double squares = 0;
-    for (const float v : samples) squares += (v - mean) * (v - mean);
+    for (const float v : t.samples) squares += (v - mean) * (v - mean);
     figures.kind = StatFigures::Kind::Values;
     figures.values = {t.minimum, t.maximum, mean, static_cast<double>(t.maximum - t.minimum),
                       std::sqrt(squares / t.n)};
@@ -142,9 +141,9 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
     // While an instrument is linked and the display unit converts, only the instrument's unit counts.
     const bool oneUnitOnly = LinkState::Connected && shown < units.size() && units[shown].ConvId < 254;
     std::optional<uint8_t> reference;
-    Tally t;
-    samples.clear();
-    samples.reserve(fs.Cells.size());
+    Tally t(fs.StatSamples);
+    t.samples.clear();
+    t.samples.reserve(fs.Cells.size());
     for (const int32_t index : BlockCells(fs, pos1, line1, pos2, line2)) {
         const CellRec& rec = fs.Cells[static_cast<size_t>(index)];
         if (KindOf(rec) != ItemValue || (rec.Flags & (MarkStruck | MarkHidden))) continue;
@@ -173,9 +172,9 @@ bool ComputeScanStats(FileSlot& fs, uint8_t what) {
     LocateCell(fs, fs.workspace().CurCol, fs.workspace().CurRow, false);
     // A scan's points carry no unit of their own: they meet the limits as they are kept.
     const ZoneLimits limits = CurrentZoneLimits(UnitManager::CurUnit());
-    Tally t;
-    samples.clear();
-    samples.reserve(MaxScans + 1);
+    Tally t(fs.StatSamples);
+    t.samples.clear();
+    t.samples.reserve(MaxScans + 1);
     const auto& points = fs.Scans;
     for (int32_t i = std::max<int32_t>(fs.workspace().CurCell.Extra, 0);
          i <= MaxScans && points[i] != ScanEnd; ++i)

@@ -233,7 +233,7 @@ void Form1::Command3_Click() {
 }
 
 void Form1::Command4_Click() {
-    Text1->setPlainText(General::ErrorTitle);
+    Text1->setPlainText(General::Channel().ErrorTitle);
 }
 
 void Form1::cmd_ReadScript_Click() {

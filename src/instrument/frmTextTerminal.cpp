@@ -93,8 +93,6 @@ QString JoinReception(const QString& before, const QString& received) {
     return before + BreakBefore(before, received) + received;
 }
 
-qsizetype KeptChars = frmTextTerminal::KeptCharsDefault;
-
 // A line end split between two receptions ("\r" at the end of one, "\n" at the start of the next)
 // shows as one line end, as it does in the whole text.
 QString ShownAfter(const QString& before, const QString& piece) {
@@ -224,14 +222,14 @@ void frmTextTerminal::Unload() {
 }
 
 void frmTextTerminal::SetKeptChars(qsizetype chars) {
-    KeptChars = chars > 0 ? chars : KeptCharsDefault;
+    keptChars_ = chars > 0 ? chars : KeptCharsDefault;
 }
 
 void frmTextTerminal::SetScreenText(const QString& text) {
     ++textChanges_;
     screenText_ = text;
-    if (screenText_.size() > KeptChars) {
-        screenText_ = screenText_.right(KeptChars);
+    if (screenText_.size() > keptChars_) {
+        screenText_ = screenText_.right(keptChars_);
         tellDropped();
     }
     txtScreen->setPlainText(Shown(screenText_));
@@ -252,16 +250,16 @@ void frmTextTerminal::appendReceived(const QString& received) {
     end.insertText(ShownAfter(screenText_, piece));
     screenText_ += piece;
     ++textChanges_;
-    if (screenText_.size() > KeptChars) dropOldest();
+    if (screenText_.size() > keptChars_) dropOldest();
     showNewest();
 }
 
 void frmTextTerminal::dropOldest() {
     // Down to three quarters of the bound, from a line's start where one lies near: the text is cut
     // once in a while, not at every reception.
-    qsizetype cut = screenText_.size() - KeptChars * 3 / 4;
+    qsizetype cut = screenText_.size() - keptChars_ * 3 / 4;
     const qsizetype lineEnd = screenText_.indexOf(QLatin1Char('\n'), cut);
-    if (lineEnd >= 0 && lineEnd - cut < KeptChars / 4) cut = lineEnd + 1;
+    if (lineEnd >= 0 && lineEnd - cut < keptChars_ / 4) cut = lineEnd + 1;
     // A line end is not split: the box shows "\r\n" as one.
     if (screenText_.at(cut - 1) == QLatin1Char('\r') && cut < screenText_.size() &&
         screenText_.at(cut) == QLatin1Char('\n'))
@@ -279,7 +277,7 @@ void frmTextTerminal::tellDropped() {
     if (droppedTold_) return;
     droppedTold_ = true;
     General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText()[Txt::ReceiverTitle],
-                        LanguageManager::TextWith(Txt::ReceiverOlderDropped, {QString::number(KeptChars)}));
+                        LanguageManager::TextWith(Txt::ReceiverOlderDropped, {QString::number(keptChars_)}));
 }
 
 void frmTextTerminal::markFormat(bool pcFormat) {

@@ -37,7 +37,7 @@ public:
     // reaches it; the oldest text then goes, and the user is told once.
     static constexpr qsizetype KeptCharsDefault = 4 * 1024 * 1024;
     // For tests: another bound (0: the default).
-    static void SetKeptChars(qsizetype chars);
+    void SetKeptChars(qsizetype chars);
 
     // Save as a text file, export as a table, print: false when the text is too short for it
     // (nothing happened), true otherwise, also after a cancel or a failure (which the user is told).
@@ -78,6 +78,7 @@ private:
     // Adds a reception at the end of the text and of the box, the oldest text going past the bound.
     void appendReceived(const QString& received);
     void dropOldest();
+    qsizetype keptChars_ = KeptCharsDefault;
     void tellDropped();
     void showNewest();
 

@@ -322,8 +322,8 @@ void MDIMain::Load() {
     ShownStatistics::get().setMixedUnitsText(t[Txt::GridMixedUnits]);
     for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot)
         GridShared::FreeSlot(Workspace::get().slot(slot));
-    ToolsShared::NormSigma = 1.0f;
-    ToolsShared::NormMu = 0.0f;
+    ToolsShared::NormSigma() = 1.0f;
+    ToolsShared::NormMu() = 0.0f;
     // The status bar's gradient once more, after the links were opened.
     paintStatusBar();
     // Likewise no connection runs and no USB instrument is known; the entries the program keeps out

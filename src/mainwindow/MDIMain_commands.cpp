@@ -179,7 +179,7 @@ void MDIMain::OpenDataFile() {
 }
 
 void MDIMain::openToolsGroup(ToolsShared::ToolGroupId group) {
-    ToolsShared::ToolGroup = group;
+    ToolsShared::ToolGroup() = group;
     // A closed panel opens on this group and its remembered tab; an open one keeps what it shows,
     // and the user is told how to reach the group asked for.
     const frmTools* open = Forms::find<frmTools>();
@@ -307,21 +307,21 @@ void MDIMain::imgMainTools_Click(int index) {
             openWindow<frmReport>();
         }
         if (ToolsWinState() != WinState::NotLoaded) {
-            ToolGroup = GroupReports;
-            ToolGroupTab[GroupReports] = TabObject;
+            ToolGroup() = GroupReports;
+            ToolGroupTab()[GroupReports] = TabObject;
             Forms::get<frmTools>(Workspace::get(), Report::get())
-                ->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+                ->LoadTabContainer(ToolGroup(), ToolGroupTab()[ToolGroup()]);
         }
         break;
     case 5:
         mnuWinLab_Click();
         break;
     case 6:
-        ToolGroup = GroupInstrument;
-        ToolGroupTab[GroupInstrument] = TabFirmware;
+        ToolGroup() = GroupInstrument;
+        ToolGroupTab()[GroupInstrument] = TabFirmware;
         if (ToolsWinState() != WinState::NotLoaded)
             Forms::get<frmTools>(Workspace::get(), Report::get())
-                ->LoadTabContainer(ToolGroup, ToolGroupTab[ToolGroup]);
+                ->LoadTabContainer(ToolGroup(), ToolGroupTab()[ToolGroup()]);
         else
             openWindow<frmTools>();
         break;

@@ -89,13 +89,13 @@ void MDIMain::takeOverInstrument() {
     DoFusion();
     // The tools panel shows the instrument's file list, or its configuration when the logger holds
     // no file.
-    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
-    ToolsShared::ToolGroupTab[ToolsShared::GroupInstrument] =
+    ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
+    ToolsShared::ToolGroupTab()[ToolsShared::GroupInstrument] =
         DevScript::DeviceFileCount > 0 ? ToolsShared::TabFileList : ToolsShared::TabConfiguration;
     if (ToolsWinState() != WinState::NotLoaded) {
         if (frmTools* tools = Forms::find<frmTools>()) {
-            tools->LoadTabContainer(ToolsShared::ToolGroup,
-                                    ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
+            tools->LoadTabContainer(ToolsShared::ToolGroup(),
+                                    ToolsShared::ToolGroupTab()[ToolsShared::ToolGroup()]);
             tools->DoFusion();
             return;
         }
@@ -106,8 +106,8 @@ void MDIMain::takeOverInstrument() {
 
 void MDIMain::takeOverBootLoader() {
     // The instrument waits for its firmware: the tools panel opens on the upgrade tab.
-    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
-    ToolsShared::ToolGroupTab[ToolsShared::GroupInstrument] = ToolsShared::TabFirmware;
+    ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
+    ToolsShared::ToolGroupTab()[ToolsShared::GroupInstrument] = ToolsShared::TabFirmware;
     Forms::get<frmTools>(Workspace::get(), Report::get())->ShowBootLoader();
 }
 
@@ -133,8 +133,8 @@ void MDIMain::newReportFromData(bool graph, bool cells) {
     const QPointer<frmReport> report(Forms::get<frmReport>(Workspace::get(), Report::get()));
     Report::get().RptLoadFile(ProgramFolder() + QStringLiteral("/r0001"), true);
     if (ToolsWinState() != WinState::NotLoaded) {
-        ToolsShared::ToolGroup = ToolsShared::GroupReports;
-        ToolsShared::ToolGroupTab[ToolsShared::GroupReports] = ToolsShared::TabObject;
+        ToolsShared::ToolGroup() = ToolsShared::GroupReports;
+        ToolsShared::ToolGroupTab()[ToolsShared::GroupReports] = ToolsShared::TabObject;
         Forms::get<frmTools>(Workspace::get(), Report::get())
             ->LoadTabContainer(ToolsShared::GroupReports, ToolsShared::TabObject);
     }

@@ -5,16 +5,44 @@
 
 namespace ToolsShared {
 
-float NormMu = 0.0f;
-float NormSigma = 1.0f;
-uint8_t UpgVerdict = 0;
-QString UpgFileName;
-std::array<QString, 16> UpgHeader;
-bool UpgNewFormat = false;
-std::unique_ptr<FirmwareFile::Firmware> UpgFirmware;
-int16_t DeviceFileSel = 0;
-ToolGroupId ToolGroup = GroupInstrument;
-std::array<int16_t, 9> ToolGroupTab{};
+PanelState::PanelState() = default;
+PanelState::~PanelState() = default;
+PanelState& PanelState::operator=(PanelState&&) noexcept = default;
+
+PanelState& Panel() {
+    static PanelState panel;
+    return panel;
+}
+ToolGroupId& ToolGroup() {
+    return Panel().ToolGroup;
+}
+std::array<int16_t, 9>& ToolGroupTab() {
+    return Panel().ToolGroupTab;
+}
+float& NormMu() {
+    return Panel().NormMu;
+}
+float& NormSigma() {
+    return Panel().NormSigma;
+}
+uint8_t& UpgVerdict() {
+    return Panel().UpgVerdict;
+}
+QString& UpgFileName() {
+    return Panel().UpgFileName;
+}
+std::array<QString, 16>& UpgHeader() {
+    return Panel().UpgHeader;
+}
+bool& UpgNewFormat() {
+    return Panel().UpgNewFormat;
+}
+std::unique_ptr<FirmwareFile::Firmware>& UpgFirmware() {
+    return Panel().UpgFirmware;
+}
+int16_t& DeviceFileSel() {
+    return Panel().DeviceFileSel;
+}
 
 namespace {
 // Page number (0..10) of each group's tabs, -1 where the group has no such tab.
@@ -58,16 +86,9 @@ int TabCaptionText(int group, int tab) {
 }
 
 void Reset() {
-    ToolGroup = GroupInstrument;
-    ToolGroupTab.fill(0);
-    NormMu = 0.0f;
-    NormSigma = 1.0f;
-    UpgVerdict = 0;
-    UpgFileName.clear();
-    UpgHeader.fill(QStringLiteral("0"));
-    UpgNewFormat = false;
-    UpgFirmware.reset();
-    DeviceFileSel = 0;
+    PanelState& panel = Panel();
+    panel = PanelState();
+    panel.UpgHeader.fill(QStringLiteral("0"));
 }
 
 } // namespace ToolsShared

@@ -22,23 +22,44 @@ enum ToolGroupId : uint8_t { GroupInstrument, GroupReports, GroupAlarms, GroupAn
 enum InstrumentTab : int16_t { TabFileList, TabConfiguration, TabFirmware };
 enum ReportsTab : int16_t { TabObject, TabPageSetup };
 enum AnalysisTab : int16_t { TabStatistics, TabZones };
-// The group shown and the remembered tab of each group.
-extern ToolGroupId ToolGroup;
-extern std::array<int16_t, 9> ToolGroupTab;
-// Mean and sigma of the drawn normal curve, in histogram bins.
-extern float NormMu;
-extern float NormSigma;
-// The firmware-upgrade advice: 0 none, 100 the instrument is in its boot loader and the chosen file
-// fits its model.
-extern uint8_t UpgVerdict;
-// The chosen firmware file: its full path, its header fields ("0" where it has none), its format
-// (more than 12 fields) and what it held, checked when it was chosen (null when no file passed).
-extern QString UpgFileName;
-extern std::array<QString, 16> UpgHeader;
-extern bool UpgNewFormat;
-extern std::unique_ptr<FirmwareFile::Firmware> UpgFirmware;
-// The position (from 0) in the instrument's file list of the item clicked last.
-extern int16_t DeviceFileSel;
+// What the tools panel keeps between its openings, as one object: the main window picks the group
+// and tab before it opens the panel, and the panel finds its last chart curve and chosen firmware
+// file again.
+struct PanelState {
+    // The group shown and the remembered tab of each group.
+    ToolGroupId ToolGroup = GroupInstrument;
+    std::array<int16_t, 9> ToolGroupTab{};
+    // Mean and sigma of the drawn normal curve, in histogram bins.
+    float NormMu = 0.0f;
+    float NormSigma = 1.0f;
+    // The firmware-upgrade advice: 0 none, 100 the instrument is in its boot loader and the chosen
+    // file fits its model.
+    uint8_t UpgVerdict = 0;
+    // The chosen firmware file: its full path, its header fields ("0" where it has none), its format
+    // (more than 12 fields) and what it held, checked when it was chosen (null when no file passed).
+    QString UpgFileName;
+    std::array<QString, 16> UpgHeader;
+    bool UpgNewFormat = false;
+    std::unique_ptr<FirmwareFile::Firmware> UpgFirmware;
+    // The position (from 0) in the instrument's file list of the item clicked last.
+    int16_t DeviceFileSel = 0;
+
+    PanelState();
+    ~PanelState();
+    PanelState& operator=(PanelState&&) noexcept;
+};
+// The panel's state, for its whole run: module state, see tools/README.md.
+PanelState& Panel();
+ToolGroupId& ToolGroup();
+std::array<int16_t, 9>& ToolGroupTab();
+float& NormMu();
+float& NormSigma();
+uint8_t& UpgVerdict();
+QString& UpgFileName();
+std::array<QString, 16>& UpgHeader();
+bool& UpgNewFormat();
+std::unique_ptr<FirmwareFile::Firmware>& UpgFirmware();
+int16_t& DeviceFileSel();
 
 // The panel's pages, in the order of their page numbers: picTab0(0..2), picTab1(0..2),
 // picTab2(0..2), picTab3(0..1).

@@ -181,7 +181,7 @@ void frmTools::Unload() {
 }
 
 void frmTools::LoadTabs() {
-    const uint8_t group = ToolsShared::ToolGroup;
+    const uint8_t group = ToolsShared::ToolGroup();
     if (group > 4) return;
     for (int k = 0; k < 5; ++k) {
         const int picture = (k == group ? 7 : 2) + k;
@@ -215,25 +215,25 @@ void frmTools::ShowGroupTexts() {
 void frmTools::LoadTabContainer(uint8_t group, int16_t tab) {
     LoadTabs();
     if (const auto number = ToolsShared::PageFor(group, tab)) setFrontPage(*number);
-    const int16_t active = ToolsShared::ToolGroupTab[std::min<uint8_t>(ToolsShared::ToolGroup, 8)];
+    const int16_t active = ToolsShared::ToolGroupTab()[std::min<uint8_t>(ToolsShared::ToolGroup(), 8)];
     if (active >= 0 && active < atabTools->count() && active != atabTools->currentIndex()) {
         const QSignalBlocker quiet(atabTools);
         atabTools->setCurrentIndex(active);
     }
-    ShownStatistics::get().setZonesWanted(ToolsShared::ToolGroup == ToolsShared::GroupAnalysis &&
+    ShownStatistics::get().setZonesWanted(ToolsShared::ToolGroup() == ToolsShared::GroupAnalysis &&
                                           active == ToolsShared::TabZones);
 }
 
 void frmTools::atabTools_Click() {
-    const uint8_t group = std::min<uint8_t>(ToolsShared::ToolGroup, 8);
-    ToolsShared::ToolGroupTab[group] = static_cast<int16_t>(atabTools->currentIndex());
-    LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[group]);
+    const uint8_t group = std::min<uint8_t>(ToolsShared::ToolGroup(), 8);
+    ToolsShared::ToolGroupTab()[group] = static_cast<int16_t>(atabTools->currentIndex());
+    LoadTabContainer(ToolsShared::ToolGroup(), ToolsShared::ToolGroupTab()[group]);
 }
 
 void frmTools::imgTools_Click(int index) {
     if (index < 0 || index > ToolsShared::GroupPlugIns) return;
-    ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(index);
-    LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
+    ToolsShared::ToolGroup() = static_cast<ToolsShared::ToolGroupId>(index);
+    LoadTabContainer(ToolsShared::ToolGroup(), ToolsShared::ToolGroupTab()[ToolsShared::ToolGroup()]);
 }
 
 void frmTools::imgResize_Click() {

@@ -151,8 +151,8 @@ void frmTools::aoptErrApplied_Click(int i) {
 }
 
 void frmTools::UpDnMu_Change() {
-    ToolsShared::NormMu = static_cast<float>(UpDnMu->value()) / 2.0f;
-    txtMu->setText(Basic::LocaleNumberText(ToolsShared::NormMu));
+    ToolsShared::NormMu() = static_cast<float>(UpDnMu->value()) / 2.0f;
+    txtMu->setText(Basic::LocaleNumberText(ToolsShared::NormMu()));
     StatDraw_NormalDistrib();
 }
 
@@ -162,8 +162,8 @@ void frmTools::UpDnSigma_Change() {
         UpDnSigma->setValue(1);
         return;
     }
-    ToolsShared::NormSigma = static_cast<float>(UpDnSigma->value()) / 2.0f;
-    txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma));
+    ToolsShared::NormSigma() = static_cast<float>(UpDnSigma->value()) / 2.0f;
+    txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma()));
     StatDraw_NormalDistrib();
 }
 

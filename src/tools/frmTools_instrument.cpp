@@ -97,7 +97,7 @@ void frmTools::UndoFusion() {
     showAdvice(TextNoInstrument, 0x000000);
     apbarUpg->setValue(0);
     lblUpgStatus->clear();
-    ToolsShared::UpgVerdict = 0;
+    ToolsShared::UpgVerdict() = 0;
     for (int row = 1; row <= 4; ++row)
         for (int column = 1; column <= 2; ++column) setCell(MSHGridUpg, row, column, QStringLiteral("-----"));
     showClockButton(false);
@@ -180,7 +180,7 @@ void frmTools::ShowThresholds() {
 
 void frmTools::lstFiles_ItemClick(QTreeWidgetItem* item) {
     if (DevScript::DeviceFileCount <= 0 || !item) return;
-    ToolsShared::DeviceFileSel = static_cast<int16_t>(lstFiles->indexOfTopLevelItem(item));
+    ToolsShared::DeviceFileSel() = static_cast<int16_t>(lstFiles->indexOfTopLevelItem(item));
 }
 
 void frmTools::lstFiles_DblClick() {
@@ -193,7 +193,7 @@ void frmTools::lstFiles_DblClick() {
     if (DevScript::DeviceFileCount <= 0) return;
     // The remembered item names its directory entry by its key; an item no longer there, or one
     // without a key, opens nothing.
-    const QTreeWidgetItem* item = lstFiles->topLevelItem(ToolsShared::DeviceFileSel);
+    const QTreeWidgetItem* item = lstFiles->topLevelItem(ToolsShared::DeviceFileSel());
     if (!item) return;
     const std::optional<int> entry = ToolsView::EntryOfKey(item->data(0, Qt::UserRole).toString());
     if (entry) OpenListedFile(*entry);

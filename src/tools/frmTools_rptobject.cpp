@@ -335,11 +335,11 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     // 5. The page to the front, unless the statistics are.
     using ToolsShared::ToolGroup;
     using ToolsShared::ToolGroupTab;
-    if (toFront && !(ToolGroup == ToolsShared::GroupAnalysis &&
-                     ToolGroupTab[ToolsShared::GroupAnalysis] == ToolsShared::TabStatistics)) {
-        ToolGroup = ToolsShared::GroupReports;
-        ToolGroupTab[ToolsShared::GroupReports] = ToolsShared::TabObject;
-        LoadTabContainer(ToolGroup, ToolGroupTab[ToolsShared::GroupReports]);
+    if (toFront && !(ToolGroup() == ToolsShared::GroupAnalysis &&
+                     ToolGroupTab()[ToolsShared::GroupAnalysis] == ToolsShared::TabStatistics)) {
+        ToolGroup() = ToolsShared::GroupReports;
+        ToolGroupTab()[ToolsShared::GroupReports] = ToolsShared::TabObject;
+        LoadTabContainer(ToolGroup(), ToolGroupTab()[ToolsShared::GroupReports]);
     }
     // 6. and 7. The group, then what the kind shows and holds.
     fill(shpGroup, GroupColor(r.Group));

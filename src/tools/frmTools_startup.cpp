@@ -97,7 +97,7 @@ void frmTools::Load() {
     // 6. The tab strip.
     {
         const QSignalBlocker quiet(atabTools);
-        const int16_t tab = ToolsShared::ToolGroupTab[std::min<uint8_t>(ToolsShared::ToolGroup, 8)];
+        const int16_t tab = ToolsShared::ToolGroupTab()[std::min<uint8_t>(ToolsShared::ToolGroup(), 8)];
         if (tab >= 0 && tab < atabTools->count()) atabTools->setCurrentIndex(tab);
     }
     placeTwips(atabTools, 0, 1180, CfgWinRect()[CfgR::ToolsWidth] - 120, Twips::fromPx(height()));
@@ -146,7 +146,7 @@ void frmTools::Load() {
     else
         UndoFusion();
     // 30.
-    LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
+    LoadTabContainer(ToolsShared::ToolGroup(), ToolsShared::ToolGroupTab()[ToolsShared::ToolGroup()]);
     // 31. The filter dates; the times stay as step 23 set them.
     filterWindow_.DateFrom = DTPickDateFrom->date();
     filterWindow_.DateTo = DTPickDateTo->date();
@@ -164,12 +164,12 @@ void frmTools::Load() {
     }
     // 35. The normal curve's spin buttons hold twice its mean and sigma.
     for (auto [spin, value] :
-         {std::pair{UpDnMu, ToolsShared::NormMu}, std::pair{UpDnSigma, ToolsShared::NormSigma}}) {
+         {std::pair{UpDnMu, ToolsShared::NormMu()}, std::pair{UpDnSigma, ToolsShared::NormSigma()}}) {
         const QSignalBlocker quiet(spin);
         spin->setValue(static_cast<int>(Basic::RoundHalfEven(2.0 * value)));
     }
-    txtMu->setText(Basic::LocaleNumberText(ToolsShared::NormMu));
-    txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma));
+    txtMu->setText(Basic::LocaleNumberText(ToolsShared::NormMu()));
+    txtSigma->setText(Basic::LocaleNumberText(ToolsShared::NormSigma()));
     // The whole-file analysis of the tab loading above met the curve's boxes still empty: its curve
     // again.
     if (shownGroup_ == 3 && GridWinState() != WinState::NotLoaded && ws_.OpenGridCount != 0)

@@ -34,7 +34,7 @@ QString colorName(int32_t bgr) {
 
 void frmTools::ShowBootLoader() {
     showUpgradeSection(true);
-    LoadTabContainer(ToolsShared::ToolGroup, ToolsShared::ToolGroupTab[ToolsShared::ToolGroup]);
+    LoadTabContainer(ToolsShared::ToolGroup(), ToolsShared::ToolGroupTab()[ToolsShared::ToolGroup()]);
 }
 
 void frmTools::showUpgradeSection(bool capable) {
@@ -63,7 +63,7 @@ void frmTools::showUpgradeSection(bool capable) {
 }
 
 void frmTools::ClearUpgradeStatus() {
-    ToolsShared::UpgVerdict = 0;
+    ToolsShared::UpgVerdict() = 0;
     lblUpgStatus->clear();
 }
 
@@ -91,16 +91,16 @@ void frmTools::xcmdUpgLocal_Click() {
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     if (!chosen.accepted || chosen.fileName.isEmpty()) return;
 
-    UpgFileName = chosen.fileName;
-    txtUpgFile->setText(QFileInfo(UpgFileName).fileName());
+    UpgFileName() = chosen.fileName;
+    txtUpgFile->setText(QFileInfo(UpgFileName()).fileName());
     // Nothing of an earlier file stands while this one is read.
-    UpgHeader.fill(QStringLiteral("0"));
-    UpgFirmware.reset();
-    UpgVerdict = 0;
+    UpgHeader().fill(QStringLiteral("0"));
+    UpgFirmware().reset();
+    UpgVerdict() = 0;
     showUpgradeAdvice(Txt::ReadingFile, 0x000000, false);
     DoEvents();
 
-    FirmwareFile::ReadResult read = FirmwareFile::ReadFile(UpgFileName);
+    FirmwareFile::ReadResult read = FirmwareFile::ReadFile(UpgFileName());
     const auto cell = [this](int row, const QString& text) {
         auto* item = new QTableWidgetItem(text);
         item->setTextAlignment(Qt::AlignCenter);
@@ -118,32 +118,32 @@ void frmTools::xcmdUpgLocal_Click() {
         return;
     }
     using namespace FirmwareFile;
-    UpgHeader = read.firmware.header;
-    UpgNewFormat = read.firmware.newFormat;
-    UpgFirmware = std::make_unique<Firmware>(std::move(read.firmware));
-    cell(1, UpgHeader[FieldModel]);
-    cell(2, UpgHeader[FieldVariant]);
-    cell(3, VersionText(UpgHeader[FieldMajor], UpgHeader[FieldMinor]));
-    cell(4, VersionText(UpgHeader[FieldMajor2], UpgHeader[FieldMinor2]));
+    UpgHeader() = read.firmware.header;
+    UpgNewFormat() = read.firmware.newFormat;
+    UpgFirmware() = std::make_unique<Firmware>(std::move(read.firmware));
+    cell(1, UpgHeader()[FieldModel]);
+    cell(2, UpgHeader()[FieldVariant]);
+    cell(3, VersionText(UpgHeader()[FieldMajor], UpgHeader()[FieldMinor]));
+    cell(4, VersionText(UpgHeader()[FieldMajor2], UpgHeader()[FieldMinor2]));
     // The columns fit what they show now.
     FitTableColumns();
-    UpgVerdict = Verdict(
-        UpgHeader, {DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+    UpgVerdict() = Verdict(
+        UpgHeader(), {DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
                     DevCommands::GetModelName(), DevCommands::VersionBuild, DevCommands::VersionAux,
                     DevCommands::BootLoaderFlags});
-    const Advice advice = AdviceFor(UpgVerdict);
+    const Advice advice = AdviceFor(UpgVerdict());
     showUpgradeAdvice(advice.text, advice.color, advice.startEnabled);
 }
 
 void frmTools::xcmdBeginUpg_Click() {
     using namespace ToolsShared;
     // One upgrade at a time, of a checked file, into a linked instrument.
-    if (UpgVerdict < 10 || !DualComm::Connected || !UpgFirmware || LinkBusy::Busy()) return;
-    const uint8_t verdict = UpgVerdict;
+    if (UpgVerdict() < 10 || !DualComm::Connected || !UpgFirmware() || LinkBusy::Busy()) return;
+    const uint8_t verdict = UpgVerdict();
     const FirmwareUpgrade::Outcome outcome =
-        FirmwareUpgrade::Run(FirmwareFile::UpgradePlan(*UpgFirmware, verdict));
+        FirmwareUpgrade::Run(FirmwareFile::UpgradePlan(*UpgFirmware(), verdict));
     // An instrument brought out of its boot loader is compared afresh when it is linked again.
-    if (outcome == FirmwareUpgrade::Outcome::Done && verdict == 100) UpgVerdict = 0;
+    if (outcome == FirmwareUpgrade::Outcome::Done && verdict == 100) UpgVerdict() = 0;
 }
 
 void frmTools::xcmdUpgNet_Click() {

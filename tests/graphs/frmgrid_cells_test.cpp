@@ -123,8 +123,8 @@ protected:
         return texts.join('|');
     }
     frmTools* openPanel(uint8_t group, int16_t tab) {
-        ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
-        ToolsShared::ToolGroupTab[group] = tab;
+        ToolsShared::ToolGroup() = static_cast<ToolsShared::ToolGroupId>(group);
+        ToolsShared::ToolGroupTab()[group] = tab;
         return Forms::get<frmTools>(Workspace::get(), Report::get());
     }
     QLineEdit* editor() const { return grid->txtEditCell[0]; }
@@ -219,7 +219,7 @@ TEST_F(GridCellsTest, WholeFileBitsOtherTabsAndAPanelNotOpenKeepThePanelsFigures
     for (const auto& c : cases) {
         ConfigManager::SetCfgBits(CfgS::WholeFile, c.wholeFile);
         // The user picks the tab on the panel.
-        ToolsShared::ToolGroupTab[ToolsShared::GroupAnalysis] = c.tab;
+        ToolsShared::ToolGroupTab()[ToolsShared::GroupAnalysis] = c.tab;
         tools->LoadTabContainer(ToolsShared::GroupAnalysis, c.tab);
         ToolsWinState() = c.state;
         Workspace::get().slot(0).AlarmStats[0] = QStringLiteral("7");

@@ -51,7 +51,6 @@ protected:
             return uint8_t{0};
         });
         // Small bounds, so a flood of a few seconds passes them many times.
-        frmTextTerminal::SetKeptChars(KeptChars);
         TextReception::SetLimits(ReceptionBytes, TextReception::MaxMs);
     }
     void TearDown() override {
@@ -60,7 +59,6 @@ protected:
         DualComm::MSComm1().SetPortOpen(false);
         printer.close();
         qunsetenv("TARNOVISTA_COM7");
-        frmTextTerminal::SetKeptChars(0);
         TextReception::Reset();
         General::SetMessagePresenter({});
     }
@@ -74,6 +72,7 @@ protected:
 
 TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
     frmTextTerminal* w = Forms::get<frmTextTerminal>();
+    w->SetKeptChars(KeptChars);
     ASSERT_TRUE(DualComm::MSComm1().PortOpen());
     // A print-out line after line, without a pause.
     printer.pushEndless(QByteArray("\r\n  RUN0042  1 23.5 C  Temp 21.5 C  Range 0 100"));

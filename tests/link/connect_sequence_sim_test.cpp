@@ -43,8 +43,8 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     // The tools panel opens on the instrument's file list.
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_NE(tools, nullptr);
-    EXPECT_EQ(ToolsShared::ToolGroup, 0);
-    EXPECT_EQ(ToolsShared::ToolGroupTab[0], 0);
+    EXPECT_EQ(ToolsShared::ToolGroup(), 0);
+    EXPECT_EQ(ToolsShared::ToolGroupTab()[0], 0);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 0));
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
     EXPECT_TRUE(tools->lstFiles->isEnabled());
@@ -89,7 +89,7 @@ TEST_P(ConnectSequenceTest, EmptyLoggerOpensTheConfiguration) {
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
     EXPECT_EQ(DevScript::DeviceFileCount, 0);
-    EXPECT_EQ(ToolsShared::ToolGroupTab[0], 1);
+    EXPECT_EQ(ToolsShared::ToolGroupTab()[0], 1);
     ASSERT_NE(Forms::find<frmTools>(), nullptr);
     EXPECT_EQ(Forms::find<frmTools>()->currentPage(), *ToolsShared::PageFor(0, 1));
 }
@@ -129,7 +129,7 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Type, 255);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_NE(tools, nullptr);
-    EXPECT_EQ(ToolsShared::ToolGroupTab[0], 2);
+    EXPECT_EQ(ToolsShared::ToolGroupTab()[0], 2);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
     EXPECT_EQ(tools->MSHGridUpg->item(1, 1)->text(), DevCommands::GetModelName());
     EXPECT_EQ(tools->MSHGridUpg->item(2, 1)->text(), "-----");

@@ -256,7 +256,7 @@ TEST_F(UnitSelectorTest, AUnitWithoutConversionTurnsTheSelectorRed) {
 
 TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
-    ToolsShared::ToolGroup = ToolsShared::GroupAnalysis;
+    ToolsShared::ToolGroup() = ToolsShared::GroupAnalysis;
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     // Figures in degrees Celsius, as a selection gave them.
     StatFigures figures;

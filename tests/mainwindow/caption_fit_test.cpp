@@ -83,8 +83,8 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         const int tabCount[4] = {3, 2, 3, 2};
         for (uint8_t group = 0; group < 4; ++group) {
             for (int16_t tab = 0; tab < tabCount[group]; ++tab) {
-                ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
-                ToolsShared::ToolGroupTab[group] = tab;
+                ToolsShared::ToolGroup() = static_cast<ToolsShared::ToolGroupId>(group);
+                ToolsShared::ToolGroupTab()[group] = tab;
                 tools->LoadTabContainer(group, tab);
                 clipped << ClippedIn(tools, QStringLiteral("tools %1.%2").arg(group).arg(tab));
             }

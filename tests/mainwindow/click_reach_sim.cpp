@@ -202,8 +202,8 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     checkStatisticsBoxes();
     frmTools* tools = Forms::find<frmTools>();
     for (uint8_t group = 0; group < 4; ++group) {
-        ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
-        tools->LoadTabContainer(group, ToolsShared::ToolGroupTab[group]);
+        ToolsShared::ToolGroup() = static_cast<ToolsShared::ToolGroupId>(group);
+        tools->LoadTabContainer(group, ToolsShared::ToolGroupTab()[group]);
         ASSERT_NO_FATAL_FAILURE(walk(tools, QStringLiteral("tools panel, group %1").arg(group)));
     }
     ASSERT_NO_FATAL_FAILURE(walk(Forms::find<frmReport>(), QStringLiteral("report editor")));

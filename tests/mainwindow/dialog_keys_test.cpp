@@ -96,7 +96,7 @@ TEST_F(DialogKeysTest, TheMessageWindowAnswersEnterAndEscape) {
             General::CloseMessage(id);
         } else {
             EXPECT_FALSE(Forms::find<frmError>());
-            EXPECT_EQ(General::ErrorResult, c.answer);
+            EXPECT_EQ(General::Channel().ErrorResult, c.answer);
         }
         QTest::qWait(5); // the next message opens a window of its own
     }
@@ -182,7 +182,7 @@ TEST_F(DialogKeysTest, EnterAnswersADestructiveQuestionWithItsSafeButton) {
             shown->unload();
     });
     editor->xcmdPageDel_Click();
-    EXPECT_EQ(General::ErrorResult, 1) << "answered with the close button";
+    EXPECT_EQ(General::Channel().ErrorResult, 1) << "answered with the close button";
     EXPECT_EQ(Report::get().RptPageCount, 2) << "the page stays";
 }
 

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresholds) {
     // Left from an earlier run of the windows.
-    ToolsShared::ToolGroup = ToolsShared::GroupAnalysis;
+    ToolsShared::ToolGroup() = ToolsShared::GroupAnalysis;
     Workspace::get().slot(1).FileInfo.InUse = true;
     Workspace::get().slot(0).GraphInfo.Present = true;
     start(services());
@@ -103,9 +103,9 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     EXPECT_EQ(ShownStatistics::get().mixedUnitsText(), QStringLiteral("T89"));
     EXPECT_EQ(UnitManager::NoValueText(), QStringLiteral("----- "));
     EXPECT_EQ(MainStatus::ModelNameSep, QStringLiteral("-"));
-    EXPECT_EQ(ToolsShared::NormSigma, 1.0f);
+    EXPECT_EQ(ToolsShared::NormSigma(), 1.0f);
     EXPECT_EQ(Workspace::get().FileDevInfo[9].toInt(), 0);
-    EXPECT_EQ(ToolsShared::ToolGroup, 0);
+    EXPECT_EQ(ToolsShared::ToolGroup(), 0);
     EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
     EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
 }

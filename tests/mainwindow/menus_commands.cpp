@@ -158,12 +158,12 @@ TEST_F(MenuCommandsTest, ConnectIconRunsTheConnectDialogUnlessASequenceRuns) {
 }
 
 TEST_F(MenuCommandsTest, ToolsGroupCommandsOnAClosedAndAnOpenPanel) {
-    ToolsShared::ToolGroupTab[2] = 1;
+    ToolsShared::ToolGroupTab()[2] = 1;
     window->mnuToolsFilter->trigger();
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
     EXPECT_EQ(ToolsWinState(), WinState::Open);
-    EXPECT_EQ(ToolsShared::ToolGroup, 2);
+    EXPECT_EQ(ToolsShared::ToolGroup(), 2);
     EXPECT_EQ(tools->shownGroup(), 2);
     EXPECT_EQ(tools->currentPage(), pageOf(2, 1)) << "a closed panel opens on the group's remembered tab";
 
@@ -172,7 +172,7 @@ TEST_F(MenuCommandsTest, ToolsGroupCommandsOnAClosedAndAnOpenPanel) {
     // An open panel stays on what it shows; only the group changes, and the user is told how to
     // reach the group asked for.
     window->mnuToolsDev->trigger();
-    EXPECT_EQ(ToolsShared::ToolGroup, 0);
+    EXPECT_EQ(ToolsShared::ToolGroup(), 0);
     EXPECT_EQ(tools->shownGroup(), 2);
     EXPECT_EQ(tools->currentPage(), pageOf(2, 1));
 
@@ -180,7 +180,7 @@ TEST_F(MenuCommandsTest, ToolsGroupCommandsOnAClosedAndAnOpenPanel) {
                                                     {window->mnuToolsDataAnalisis, 3}};
     for (const auto& [entry, group] : entries) {
         entry->trigger();
-        EXPECT_EQ(ToolsShared::ToolGroup, group);
+        EXPECT_EQ(ToolsShared::ToolGroup(), group);
         EXPECT_EQ(Forms::find<frmTools>(), tools) << "loaded once";
     }
     ASSERT_EQ(notices.size(), 3u);
@@ -198,7 +198,7 @@ TEST_F(MenuCommandsTest, PlugInEntryReturnsAfterALanguageChangeAndOpensThePanel)
     MainTexts::ApplyMainTexts(*window);
     ASSERT_TRUE(window->mnuToolsPlugIn->isVisible());
     window->mnuToolsPlugIn->trigger();
-    EXPECT_EQ(ToolsShared::ToolGroup, 4);
+    EXPECT_EQ(ToolsShared::ToolGroup(), 4);
     EXPECT_EQ(ToolsWinState(), WinState::Open);
 }
 
@@ -206,15 +206,15 @@ TEST_F(MenuCommandsTest, ReportIconOpensTheEditorAndMovesAnOpenPanelToItsReportG
     window->imgMainTools_Click(4);
     EXPECT_EQ(RptWinState(), WinState::Open);
     EXPECT_EQ(ToolsWinState(), WinState::NotLoaded) << "a closed tools panel stays closed";
-    EXPECT_EQ(ToolsShared::ToolGroup, 0);
+    EXPECT_EQ(ToolsShared::ToolGroup(), 0);
 
-    ToolsShared::ToolGroup = ToolsShared::GroupAlarms;
+    ToolsShared::ToolGroup() = ToolsShared::GroupAlarms;
     Forms::get<frmTools>(Workspace::get(), Report::get());
-    ToolsShared::ToolGroupTab[1] = 1;
+    ToolsShared::ToolGroupTab()[1] = 1;
     window->imgMainTools_Click(4);
     frmTools* tools = Forms::find<frmTools>();
-    EXPECT_EQ(ToolsShared::ToolGroup, 1);
-    EXPECT_EQ(ToolsShared::ToolGroupTab[1], 0);
+    EXPECT_EQ(ToolsShared::ToolGroup(), 1);
+    EXPECT_EQ(ToolsShared::ToolGroupTab()[1], 0);
     EXPECT_EQ(tools->shownGroup(), 1);
     EXPECT_EQ(tools->currentPage(), pageOf(1, 0));
 }
@@ -225,11 +225,11 @@ TEST_F(MenuCommandsTest, UpgradeIconOpensTheUpgradePageOnAClosedOrAnOpenPanel) {
     ASSERT_TRUE(tools);
     EXPECT_EQ(tools->currentPage(), pageOf(0, 2));
 
-    ToolsShared::ToolGroup = ToolsShared::GroupAnalysis;
+    ToolsShared::ToolGroup() = ToolsShared::GroupAnalysis;
     tools->LoadTabContainer(3, 1);
     window->imgMainTools_Click(6);
-    EXPECT_EQ(ToolsShared::ToolGroup, 0);
-    EXPECT_EQ(ToolsShared::ToolGroupTab[0], 2);
+    EXPECT_EQ(ToolsShared::ToolGroup(), 0);
+    EXPECT_EQ(ToolsShared::ToolGroupTab()[0], 2);
     EXPECT_EQ(tools->shownGroup(), 0);
     EXPECT_EQ(tools->currentPage(), pageOf(0, 2));
 }

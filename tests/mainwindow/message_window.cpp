@@ -85,7 +85,7 @@ TEST_F(MessageWindowTest, NoticeShowsItsFieldsAndSitsAboveTheMiddle) {
     EXPECT_EQ(w->xcmdExtraKey->text(), QStringLiteral("T973"));
     EXPECT_EQ(w->xcmdClose->text(), QStringLiteral("T50"));
     EXPECT_FALSE(w->imgError->pixmap().isNull());
-    EXPECT_EQ(General::ErrorResult, 0);
+    EXPECT_EQ(General::Channel().ErrorResult, 0);
     const QRectF r = w->rectTwips();
     EXPECT_NEAR(r.left(), frame->widthTwips() / 2 - 7905 / 2, 15);
     EXPECT_NEAR(r.bottom(), frame->heightTwips() / 2, 30);
@@ -139,7 +139,7 @@ TEST_F(MessageWindowTest, ButtonsAnswerOneAndTwoAndClose) {
         ASSERT_TRUE(w);
         EXPECT_FALSE(w->xcmdExtraKey2->isVisible());
         (button == 2 ? w->xcmdExtraKey : w->xcmdClose)->click();
-        EXPECT_EQ(General::ErrorResult, button);
+        EXPECT_EQ(General::Channel().ErrorResult, button);
         EXPECT_FALSE(shown());
         settle();
     }
@@ -208,7 +208,7 @@ TEST_F(MessageWindowTest, QuestionWaitsWhileTimersKeepFiring) {
         General::ShowMessage(request(Question | ExtraButton, QStringLiteral("Q"), QStringLiteral("?"), true)),
         2);
     EXPECT_GE(ticks, 10);
-    EXPECT_EQ(General::ErrorResult, 2);
+    EXPECT_EQ(General::Channel().ErrorResult, 2);
 }
 
 TEST_F(MessageWindowTest, ProgressNoticeHasNoButtonAndClosedByCodeLeavesNoAnswer) {
@@ -219,7 +219,7 @@ TEST_F(MessageWindowTest, ProgressNoticeHasNoButtonAndClosedByCodeLeavesNoAnswer
     EXPECT_FALSE(w->xcmdClose->isVisible());
     EXPECT_FALSE(w->xcmdExtraKey->isVisible());
     EXPECT_TRUE(w->unload());
-    EXPECT_EQ(General::ErrorResult, 0);
+    EXPECT_EQ(General::Channel().ErrorResult, 0);
 }
 
 TEST_F(MessageWindowTest, NoticeClosedThroughTheRequestModuleMakesWayForTheNext) {

@@ -48,7 +48,7 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
         {"texts", [] { LanguageManager::LangText()[Txt::MenuConnectInstrument] = "x"; },
          [] { return LanguageManager::LangText()[Txt::MenuConnectInstrument].isEmpty(); }},
         {"units", [] { UnitManager::CurUnit() = 3; }, [] { return UnitManager::CurUnit() == 0; }},
-        {"message fields", [] { General::ErrorTitle = "x"; }, [] { return General::ErrorTitle.isEmpty(); }},
+        {"message fields", [] { General::Channel().ErrorTitle = "x"; }, [] { return General::Channel().ErrorTitle.isEmpty(); }},
         {"message window queue",
          [] {
              // One request shown, a second one held back.
@@ -110,8 +110,8 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] { return Workspace::get().OpenGridCount == 0; }},
         {"graphs", [] { Workspace::get().slot(1).GraphInfo.Present = true; },
          [] { return !Workspace::get().slot(1).GraphInfo.Present; }},
-        {"tools panel", [] { ToolsShared::ToolGroup = ToolsShared::GroupAnalysis; },
-         [] { return ToolsShared::ToolGroup == 0; }},
+        {"tools panel", [] { ToolsShared::ToolGroup() = ToolsShared::GroupAnalysis; },
+         [] { return ToolsShared::ToolGroup() == 0; }},
         {"reports", [] { Report::get().RptSaved = false; }, [] { return Report::get().RptSaved; }},
         {"status bar", [] { MainStatus::ModelNameSep = "-"; },
          [] { return MainStatus::ModelNameSep.isEmpty(); }},

@@ -567,7 +567,7 @@ TEST_F(SettingsDialogTest, LanguageChangeRetextsOnlyTheOpenWindows) {
     EXPECT_EQ(grid->lblPanel[1]->text(), QStringLiteral("L4:82"));
     EXPECT_EQ(tools->xcmdSetClock->text(), QStringLiteral("L4:221"));
     // The panel's title and tabs, which name the group shown.
-    const uint8_t group = ToolsShared::ToolGroup;
+    const uint8_t group = ToolsShared::ToolGroup();
     EXPECT_EQ(tools->lblFormTitle->text(), QStringLiteral("L4:%1").arg(ToolsShared::GroupTitleText(group)));
     ASSERT_GT(tools->atabTools->count(), 0);
     for (int tab = 0; tab < tools->atabTools->count(); ++tab)

@@ -213,14 +213,14 @@ TEST_F(ReportPanelTest, EachKindShowsItsControlsCaptionsAndValues) {
 
 TEST_F(ReportPanelTest, TheStatisticsTabStaysInFront) {
     tools->imgTools_Click(3);
-    ToolsShared::ToolGroupTab[3] = 0;
+    ToolsShared::ToolGroupTab()[3] = 0;
     tools->LoadTabContainer(3, 0);
     create(4);
-    EXPECT_EQ(ToolsShared::ToolGroup, 3);
+    EXPECT_EQ(ToolsShared::ToolGroup(), 3);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(3, 0));
     tools->imgTools_Click(2);
     tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
-    EXPECT_EQ(ToolsShared::ToolGroup, 1);
+    EXPECT_EQ(ToolsShared::ToolGroup(), 1);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(1, 0));
 }
 

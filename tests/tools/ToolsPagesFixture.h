@@ -100,8 +100,8 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         grid = Forms::get<frmGrid>(Workspace::get());
-        ToolsShared::ToolGroup = static_cast<ToolsShared::ToolGroupId>(group);
-        ToolsShared::ToolGroupTab[group] = tab;
+        ToolsShared::ToolGroup() = static_cast<ToolsShared::ToolGroupId>(group);
+        ToolsShared::ToolGroupTab()[group] = tab;
         tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         window->activateWindow();
         QApplication::setActiveWindow(window.get());

@@ -114,7 +114,7 @@ TEST_F(AnalysisPage, HistogramAxisAndCurveOfTheWholeFile) {
 TEST_F(AnalysisPage, SpinButtonsMoveTheCurveByHalfABinAndKeepSigmaAtHalfABin) {
     ASSERT_NO_FATAL_FAILURE(show(Spread(10)));
     tools->UpDnMu->stepBy(1);
-    EXPECT_FLOAT_EQ(ToolsShared::NormMu, 0.5f);
+    EXPECT_FLOAT_EQ(ToolsShared::NormMu(), 0.5f);
     EXPECT_EQ(tools->txtMu->text(), Basic::LocaleNumberText(0.5f));
     EXPECT_NEAR(tools->MSChartDistrib->data(6, 2), tools->MSChartDistrib->data(7, 2), 1e-9)
         << "half way between bins 6 and 7";
@@ -123,10 +123,10 @@ TEST_F(AnalysisPage, SpinButtonsMoveTheCurveByHalfABinAndKeepSigmaAtHalfABin) {
     EXPECT_EQ(tools->MSChartDistrib->data(1, 1), 10) << "the bars stay";
 
     tools->UpDnSigma->stepBy(-1); // 2 to 1
-    EXPECT_FLOAT_EQ(ToolsShared::NormSigma, 0.5f);
+    EXPECT_FLOAT_EQ(ToolsShared::NormSigma(), 0.5f);
     tools->UpDnSigma->stepBy(-1); // 1 to 0, taken back to 1
     EXPECT_EQ(tools->UpDnSigma->value(), 1);
-    EXPECT_FLOAT_EQ(ToolsShared::NormSigma, 0.5f);
+    EXPECT_FLOAT_EQ(ToolsShared::NormSigma(), 0.5f);
     EXPECT_EQ(tools->txtSigma->text(), Basic::LocaleNumberText(0.5f));
     EXPECT_EQ(tools->UpDnMu->minimum(), -22);
     EXPECT_EQ(tools->UpDnMu->maximum(), 22);

@@ -55,8 +55,8 @@ protected:
     }
     void pages(frmTools* tools, ToolsShared::ToolGroupId group, const QString& where) {
         for (int16_t tab = 0; tab < ToolsShared::TabCount(group); ++tab) {
-            ToolsShared::ToolGroup = group;
-            ToolsShared::ToolGroupTab[group] = tab;
+            ToolsShared::ToolGroup() = group;
+            ToolsShared::ToolGroupTab()[group] = tab;
             tools->LoadTabContainer(group, tab);
             clipped << ClippedIn(tools, QStringLiteral("%1, tab %2").arg(where).arg(tab));
         }

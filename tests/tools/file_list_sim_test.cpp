@@ -127,7 +127,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     // The first download loads the data window on the new file.
     EXPECT_FALSE(Forms::find<frmGrid>());
     doubleClick(tools, 2);
-    EXPECT_EQ(ToolsShared::DeviceFileSel, 2);
+    EXPECT_EQ(ToolsShared::DeviceFileSel(), 2);
     EXPECT_EQ(slotNamed(QStringLiteral("F5")), 0);
     EXPECT_EQ(Workspace::get().OpenGridCount, 1);
     EXPECT_TRUE(Forms::find<frmGrid>());
@@ -170,7 +170,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose_Click();
     DevScript::DeviceDir[0].InUse = false;
     doubleClick(tools, 0);
-    ToolsShared::DeviceFileSel = 7;
+    ToolsShared::DeviceFileSel() = 7;
     tools->xcmdOpen_Click();
     EXPECT_TRUE(instrument->requests().empty());
     DevScript::DeviceDir[0].InUse = true;

@@ -37,8 +37,8 @@ protected:
         DevCommands::UpgradeAllowed = true;
         DualComm::Connected = true;
         ConfigManager::CfgText()[CfgT::DataFolder] = folder.path();
-        ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
-        ToolsShared::ToolGroupTab[0] = 2;
+        ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
+        ToolsShared::ToolGroupTab()[0] = 2;
         tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         user = std::make_unique<User>();
     }
@@ -72,12 +72,12 @@ TEST_F(UpgradePageTest, ChoosingAFileComparesItWithTheInstrument) {
 
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
     EXPECT_EQ(tools->txtUpgFile->text(), QStringLiteral("new.fw"));
-    EXPECT_EQ(ToolsShared::UpgFileName, folder.file("new.fw"));
+    EXPECT_EQ(ToolsShared::UpgFileName(), folder.file("new.fw"));
     EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 2), QStringLiteral("TV-105"));
     EXPECT_EQ(Cell(*tools->MSHGridUpg, 2, 2), QStringLiteral("Pro"));
     EXPECT_EQ(Cell(*tools->MSHGridUpg, 3, 2), QStringLiteral("1.03.000"));
-    EXPECT_EQ(ToolsShared::UpgVerdict, 11);
-    EXPECT_FALSE(ToolsShared::UpgNewFormat);
+    EXPECT_EQ(ToolsShared::UpgVerdict(), 11);
+    EXPECT_FALSE(ToolsShared::UpgNewFormat());
     EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T239"));
     EXPECT_TRUE(AdviceColor(*tools).contains("#00ff00"));
     EXPECT_TRUE(tools->xcmdBeginUpg->isEnabled());
@@ -86,7 +86,7 @@ TEST_F(UpgradePageTest, ChoosingAFileComparesItWithTheInstrument) {
     // A cancelled dialog changes nothing.
     user->file.clear();
     Click(tools->xcmdUpgLocal);
-    EXPECT_EQ(ToolsShared::UpgVerdict, 11);
+    EXPECT_EQ(ToolsShared::UpgVerdict(), 11);
     EXPECT_EQ(tools->txtUpgFile->text(), QStringLiteral("new.fw"));
     EXPECT_TRUE(tools->xcmdBeginUpg->isEnabled());
 }
@@ -127,7 +127,7 @@ TEST_F(UpgradePageTest, EachVerdictShowsItsAdvice) {
     for (const Row& row : rows) {
         DevCommands::BootLoaderFlags = row.bootLoader;
         choose(Header(row.fields) + Block(0, {1}));
-        EXPECT_EQ(ToolsShared::UpgVerdict, row.verdict) << row.text;
+        EXPECT_EQ(ToolsShared::UpgVerdict(), row.verdict) << row.text;
         EXPECT_EQ(tools->lblUpgHelp->text(), QString::fromLatin1(row.text));
         EXPECT_TRUE(AdviceColor(*tools).contains(QLatin1String(row.color)))
             << qPrintable(AdviceColor(*tools));
@@ -156,9 +156,9 @@ TEST_F(UpgradePageTest, ADamagedOrUnreadableFileIsRefusedWithAMessage) {
         EXPECT_EQ(user->messages[0].text, QStringLiteral("T475")) << name;
         EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T241")) << name;
         EXPECT_TRUE(AdviceColor(*tools).contains("#ff0000")) << name;
-        EXPECT_EQ(ToolsShared::UpgVerdict, 0) << name;
+        EXPECT_EQ(ToolsShared::UpgVerdict(), 0) << name;
         EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled()) << name;
-        EXPECT_FALSE(ToolsShared::UpgFirmware) << name;
+        EXPECT_FALSE(ToolsShared::UpgFirmware()) << name;
         EXPECT_TRUE(Cell(*tools->MSHGridUpg, 1, 2).isEmpty()) << name;
     }
     // A file that cannot be read at all.
@@ -256,8 +256,8 @@ TEST(UpgradePageWithoutInstrument, TellsReadablyAndOffersTheWebPage) {
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
     DualComm::Connected = false;
-    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
-    ToolsShared::ToolGroupTab[0] = 2;
+    ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
+    ToolsShared::ToolGroupTab()[0] = 2;
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     User user;
     ASSERT_TRUE(tools->lblUpgHelp->isVisible());

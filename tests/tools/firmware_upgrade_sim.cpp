@@ -78,8 +78,8 @@ protected:
         ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), expected);
         ConfigManager::CfgInt()[CfgI::ConnectOptions] |= 1; // the USB auto-connect on
         tools = Forms::get<frmTools>(Workspace::get(), Report::get());
-        ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
-        ToolsShared::ToolGroupTab[0] = 2;
+        ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
+        ToolsShared::ToolGroupTab()[0] = 2;
         tools->LoadTabContainer(0, 2);
     }
 
@@ -132,7 +132,7 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
     // holds data from 0x148 on.
     const auto data = Pattern(0x1CF - 0x148 + 1);
     choose(Header(Fields("TV-105", 3, 0, 1, 0x150, 0x1CF)) + Block(0x148, data, 1));
-    ASSERT_EQ(ToolsShared::UpgVerdict, 11);
+    ASSERT_EQ(ToolsShared::UpgVerdict(), 11);
     ASSERT_TRUE(tools->xcmdBeginUpg->isEnabled());
     commands->setMemory(0x10100, std::vector<uint8_t>(0x200, 0x00));
     int32_t finishAtSuccess = -1;
@@ -168,7 +168,7 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
     EXPECT_FALSE(std::any_of(timerOn.begin(), timerOn.end(), [](bool on) { return on; }));
     EXPECT_FALSE(commands->writeEnabled());
     EXPECT_EQ(commands->finishUpgradeMode(), 0);
-    EXPECT_EQ(ToolsShared::UpgVerdict, 11) << "a normal upgrade keeps the verdict";
+    EXPECT_EQ(ToolsShared::UpgVerdict(), 11) << "a normal upgrade keeps the verdict";
     EXPECT_EQ(progress.back(), 100);
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
 
@@ -189,8 +189,8 @@ TEST_P(UpgradeSimTest, TwoImageNewFileWithHeaderBlock) {
     const auto bank2 = Pattern(257, 4);
     choose(Header(Fields("TV-105", 2, 5, 1, 0x80, 0xBF, 1, 2, 0, 256)) + Block(0, bank1, 1) +
            Block(0, bank2, 2));
-    ASSERT_EQ(ToolsShared::UpgVerdict, 11);
-    ASSERT_TRUE(ToolsShared::UpgNewFormat);
+    ASSERT_EQ(ToolsShared::UpgVerdict(), 11);
+    ASSERT_TRUE(ToolsShared::UpgNewFormat());
     upgrade();
 
     ASSERT_TRUE(succeeded());
@@ -223,13 +223,13 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     ASSERT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
     const auto image = Pattern(65536, 9);
     choose(Header(Fields("TVA5", 1, 0, 1, 0, 65535)) + Block(0, image, 1));
-    ASSERT_EQ(ToolsShared::UpgVerdict, 100);
+    ASSERT_EQ(ToolsShared::UpgVerdict(), 100);
     EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T238"));
     upgrade();
 
     ASSERT_TRUE(succeeded());
     EXPECT_EQ(commands->finishUpgradeMode(), 128);
-    EXPECT_EQ(ToolsShared::UpgVerdict, 0);
+    EXPECT_EQ(ToolsShared::UpgVerdict(), 0);
     EXPECT_EQ(memory(0x10000, 96), std::vector<uint8_t>(image.begin(), image.begin() + 96));
     EXPECT_EQ(memory(Mark, 1)[0], 0) << "the mark is the image's byte no more: cleared after the write";
     EXPECT_EQ(memory(0x10061, 65536 - 97), std::vector<uint8_t>(image.begin() + 97, image.end()));
@@ -273,7 +273,7 @@ TEST_P(UpgradeUsbTest, TheDemosUpgradeKeepsTheInstrumentsDescription) {
     ASSERT_NE(before.find("Millimetre/mm"), std::string::npos) << before;
 
     choose(read("demo-firmware.fw"));
-    ASSERT_GE(ToolsShared::UpgVerdict, 10);
+    ASSERT_GE(ToolsShared::UpgVerdict(), 10);
     upgrade();
     ASSERT_TRUE(succeeded());
     // The restarted instrument is taken over again, as the auto-connect finds it.

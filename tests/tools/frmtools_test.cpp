@@ -89,13 +89,13 @@ protected:
 };
 
 TEST_F(ToolsPanelTest, GroupsRememberTheirTabsAcrossSwitchesAndAReopening) {
-    ToolsShared::ToolGroup = ToolsShared::GroupAlarms;
+    ToolsShared::ToolGroup() = ToolsShared::GroupAlarms;
     frmTools* tools = open();
     EXPECT_EQ(tools->lblFormTitle->text(), QStringLiteral("T11"));
     ASSERT_EQ(tools->atabTools->count(), 3);
     EXPECT_EQ(tools->atabTools->tabText(1), QStringLiteral("T151"));
     clickTab(tools, 1);
-    EXPECT_EQ(ToolsShared::ToolGroupTab[2], 1);
+    EXPECT_EQ(ToolsShared::ToolGroupTab()[2], 1);
     EXPECT_EQ(tools->currentPage(), page(2, 1));
 
     QTest::mouseClick(tools->imgTools[0], Qt::LeftButton);
@@ -113,7 +113,7 @@ TEST_F(ToolsPanelTest, GroupsRememberTheirTabsAcrossSwitchesAndAReopening) {
     QTest::mouseClick(tools->imgClose, Qt::LeftButton);
     EXPECT_EQ(ToolsWinState(), WinState::NotLoaded);
     EXPECT_FALSE(Forms::find<frmTools>());
-    ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
+    ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
     main->mnuToolsDataAnalisis_Click();
     tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
@@ -249,7 +249,7 @@ TEST_F(ToolsPanelTest, StartUpTable) {
          }},
         {"analysis group without a file",
          [] {
-             ToolsShared::ToolGroup = ToolsShared::GroupAnalysis;
+             ToolsShared::ToolGroup() = ToolsShared::GroupAnalysis;
              StatFigures& last = Workspace::get().slot(0).SelFigures;
              last.kind = StatFigures::Kind::Values;
              last.values = {1, 2, 3, 4, 5};
@@ -267,14 +267,14 @@ TEST_F(ToolsPanelTest, StartUpTable) {
          }},
         {"upgrade tab, no instrument",
          [] {
-             ToolsShared::ToolGroup = ToolsShared::GroupInstrument;
-             ToolsShared::ToolGroupTab[0] = 2;
-             ToolsShared::UpgVerdict = 100;
+             ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
+             ToolsShared::ToolGroupTab()[0] = 2;
+             ToolsShared::UpgVerdict() = 100;
          },
          [](frmTools& t) {
              EXPECT_EQ(t.currentPage(), page(0, 2));
              EXPECT_EQ(t.atabTools->currentIndex(), 2);
-             EXPECT_EQ(ToolsShared::UpgVerdict, 0);
+             EXPECT_EQ(ToolsShared::UpgVerdict(), 0);
              EXPECT_EQ(t.lblUpgHelp->text(), QStringLiteral("T235"));
              for (int row = 1; row <= 4; ++row)
                  for (int col = 1; col <= 2; ++col)
