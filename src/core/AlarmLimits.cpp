@@ -1,13 +1,13 @@
 #include "core/AlarmLimits.h"
 
 #include "core/ConfigManager.h"
+#include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "platform/Basic.h"
 
 AlarmLimits& AlarmLimits::get() {
-    static AlarmLimits limits;
-    return limits;
+    return ProgramSettings::current().alarms;
 }
 
 namespace {

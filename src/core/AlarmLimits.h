@@ -14,8 +14,9 @@
 class AlarmLimits : public QObject {
     Q_OBJECT
 public:
-    // The program's limits.
+    // The limits of the settings in effect (ProgramSettings owns them with the values they model).
     static AlarmLimits& get();
+    AlarmLimits() = default;
 
     static constexpr int LowAlarm = 0, HighAlarm = 1, LowWarning = 2, HighWarning = 3, Reference = 4;
     static constexpr int Count = 5;
@@ -74,7 +75,6 @@ signals:
     void enablesChanged();
 
 private:
-    AlarmLimits() = default;
     // A limit as it was set or read: the number, its unit, and the value it gave in the display unit
     // at the last conversion (while the configuration still holds that value, the origin stands).
     struct Origin {

@@ -61,6 +61,9 @@ int16_t& DlogMaxDecimals() {
 QString& NoValueText() {
     return state().NoValueText;
 }
+QString& MixedUnitsText() {
+    return state().MixedUnitsText;
+}
 
 namespace {
 
@@ -456,6 +459,7 @@ void Reset() {
     u.DlogDecimals = 0;
     u.DlogMaxDecimals = 0;
     u.NoValueText = QStringLiteral("----- ");
+    u.MixedUnitsText.clear();
 }
 
 } // namespace UnitManager

@@ -55,6 +55,8 @@ struct UnitState {
     int16_t DlogDecimals = 0;
     int16_t DlogMaxDecimals = 0;
     QString NoValueText = QStringLiteral("----- ");
+    // What a statistic shows when the values mix units (a text of the language table).
+    QString MixedUnitsText;
 };
 
 UnitTable& Units();
@@ -69,6 +71,7 @@ uint8_t& UnitConvOff();
 int16_t& DlogDecimals();
 int16_t& DlogMaxDecimals();
 QString& NoValueText();
+QString& MixedUnitsText();
 
 // What reading the bytes of a units file gave: the coefficients and switch settings in the order
 // they were read, and, when the reading stopped early, the error (what came before it counts).

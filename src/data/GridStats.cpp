@@ -67,8 +67,7 @@ void finishValues(FileSlot& fs, const Tally& t, const UnitManager::UnitDef& unit
     figures.unit = unit;
     if (mixed || t.n == 0) {
         for (int k = 0; k <= 5; ++k)
-            out[static_cast<size_t>(k)] =
-                mixed ? ShownStatistics::get().mixedUnitsText() : UnitManager::NoValueText();
+            out[static_cast<size_t>(k)] = mixed ? UnitManager::MixedUnitsText() : UnitManager::NoValueText();
         figures.kind = mixed ? StatFigures::Kind::Mixed : StatFigures::Kind::NoValue;
         return;
     }
@@ -91,7 +90,7 @@ void finishZones(FileSlot& fs, const Tally& t, bool mixed) {
     std::array<float, 21>& num = fs.AlarmStatsNum;
     std::fill(num.begin(), num.begin() + 16, 0.0f);
     if (mixed || total == 0) {
-        const QString& none = mixed ? ShownStatistics::get().mixedUnitsText() : UnitManager::NoValueText();
+        const QString& none = mixed ? UnitManager::MixedUnitsText() : UnitManager::NoValueText();
         for (int k = 0; k <= 15; ++k)
             if (k <= 6 || k >= 10) text[static_cast<size_t>(k)] = none;
         return;

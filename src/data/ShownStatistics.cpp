@@ -12,7 +12,7 @@ std::array<QString, 6> StatFigures::texts() const {
         out.fill(UnitManager::NoValueText());
         break;
     case Kind::Mixed:
-        out.fill(ShownStatistics::get().mixedUnitsText());
+        out.fill(UnitManager::MixedUnitsText());
         break;
     case Kind::Values:
         for (size_t k = 0; k < values.size(); ++k)
@@ -45,11 +45,6 @@ StatFigures StatFigures::shownIn(const UnitManager::UnitDef* display) const {
     return convertible && !same ? convertedTo(*display) : *this;
 }
 
-ShownStatistics& ShownStatistics::get() {
-    static ShownStatistics shown;
-    return shown;
-}
-
 void ShownStatistics::setSelection(const StatFigures& figures) {
     selectionComputed_ = figures;
     selection_ = figures.shownIn(UnitManager::UnitAt(UnitManager::CurUnit()));
@@ -76,5 +71,4 @@ void ShownStatistics::Reset() {
     selectionComputed_ = {};
     panelComputed_ = {};
     zonesWanted_ = false;
-    mixedUnitsText_.clear();
 }

@@ -38,8 +38,8 @@ struct StatFigures {
 class ShownStatistics : public QObject {
     Q_OBJECT
 public:
-    // The program's shown statistics.
-    static ShownStatistics& get();
+    // The workspace owns the program's shown statistics (Workspace::statistics()).
+    ShownStatistics() = default;
 
     const StatFigures& selection() const { return selection_; }
     const StatFigures& panel() const { return panel_; }
@@ -54,10 +54,7 @@ public:
     // page): the data window then counts the zones with each selection's figures.
     bool zonesWanted() const { return zonesWanted_; }
     void setZonesWanted(bool on) { zonesWanted_ = on; }
-    // What a statistic shows when the values mix units (a text of the language table).
-    const QString& mixedUnitsText() const { return mixedUnitsText_; }
-    void setMixedUnitsText(const QString& text) { mixedUnitsText_ = text; }
-    // Nothing shown and no mixed-units text (start-up, tests).
+    // Nothing shown (start-up, tests); the mixed-units text is UnitManager::MixedUnitsText().
     void Reset();
 
 signals:
@@ -65,11 +62,9 @@ signals:
     void panelChanged();
 
 private:
-    ShownStatistics() = default;
     StatFigures selection_;
     StatFigures panel_;
     StatFigures selectionComputed_; // as computed, in their own unit
     StatFigures panelComputed_;
     bool zonesWanted_ = false;
-    QString mixedUnitsText_;
 };

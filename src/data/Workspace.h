@@ -4,6 +4,7 @@
 // the windows that show the slots connect to.
 #include "data/FileSlot.h"
 #include "data/ReportCopy.h"
+#include "data/ShownStatistics.h"
 
 #include <QObject>
 #include <QString>
@@ -32,6 +33,8 @@ public:
     FileSlot& slot(int n);
     // The slot of the data window's current tab.
     FileSlot& current() { return slot(CurGridSlot); }
+    // The statistics the windows show: the data window's selection and the tools panel's labels.
+    ShownStatistics& statistics() { return statistics_; }
 
     // Every slot free, the current slot and cell back to their start, no cell history, nothing
     // copied.
@@ -80,4 +83,5 @@ signals:
 private:
     std::array<FileSlot, GridShared::SlotCount> slots_;
     FileSlot spare_;
+    ShownStatistics statistics_;
 };

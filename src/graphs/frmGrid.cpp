@@ -207,8 +207,8 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
         shpStats[k]->setGeometry(box.adjusted(-edge, -edge, edge, edge));
     }
     // The boxes show the selection's figures of the shown statistics, in the unit they are in.
-    connect(&ShownStatistics::get(), &ShownStatistics::selectionChanged, this, [this] {
-        const std::array<QString, 6> texts = ShownStatistics::get().selection().texts();
+    connect(&ws_.statistics(), &ShownStatistics::selectionChanged, this, [this] {
+        const std::array<QString, 6> texts = ws_.statistics().selection().texts();
         for (size_t k = 0; k < texts.size(); ++k) {
             txtStats[k]->setText(texts[k]);
             ShowWhole(txtStats[k]);
@@ -381,7 +381,7 @@ void frmGrid::Load() {
     UpdateStatusBar();
     StatFigures none;
     none.kind = StatFigures::Kind::NoValue;
-    ShownStatistics::get().setSelection(none);
+    ws_.statistics().setSelection(none);
     atabGrids->show();
     SavedRects::KeepLive(*this, RectElement);
     loading_ = false;
@@ -729,7 +729,7 @@ void frmGrid::ShowSelectionStats() {
     // No file, or a single cell that shows nothing: no figure.
     StatFigures none;
     none.kind = StatFigures::Kind::NoValue;
-    ShownStatistics::get().setSelection(none);
+    ws_.statistics().setSelection(none);
 }
 
 bool frmGrid::selectionHasFigures() const {

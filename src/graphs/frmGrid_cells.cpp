@@ -51,11 +51,11 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
     const bool panelOpen = ToolsWinState() == WinState::Open && ws_.OpenGridCount > 0;
     uint8_t what = StatValues;
-    if (panelOpen && ShownStatistics::get().zonesWanted() && !(wholeFile & 0x2000)) what |= StatZones;
+    if (panelOpen && ws_.statistics().zonesWanted() && !(wholeFile & 0x2000)) what |= StatZones;
     const int row = grid->Row(), col = grid->Col(), rowSel = grid->RowSel(), colSel = grid->ColSel();
     if (row != rowSel || col != colSel || !ComputeScanStats(ws_.slot(slot), what))
         ComputeSelectionStats(ws_.slot(slot), row, col, rowSel, colSel, what, IsGridRotated());
-    ShownStatistics::get().setSelection(ws_.slot(slot).SelFigures);
+    ws_.statistics().setSelection(ws_.slot(slot).SelFigures);
 
     // The panel is written only while it is open: a closed one is not loaded for it.
     if (panelOpen)

@@ -319,7 +319,7 @@ void MDIMain::Load() {
     // The RS-232 question above waits with the window open to the user, so these start values come
     // after it: the texts of missing values and mixed units, free file slots, the normal curve.
     UnitManager::NoValueText() = QStringLiteral("----- ");
-    ShownStatistics::get().setMixedUnitsText(t[Txt::GridMixedUnits]);
+    UnitManager::MixedUnitsText() = t[Txt::GridMixedUnits];
     for (uint8_t slot = 0; slot < GridShared::SlotCount; ++slot)
         GridShared::FreeSlot(Workspace::get().slot(slot));
     ToolsShared::NormSigma() = 1.0f;

@@ -12,7 +12,7 @@
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
-#include "data/ShownStatistics.h"
+#include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "link/Bluetooth.h"
 #include "link/ConnectSequence.h"
@@ -47,7 +47,7 @@ void ResetAll() {
     // What the windows share.
     GridShared::Reset(Workspace::get());
     GridShared::ResetStats(Workspace::get());
-    ShownStatistics::get().Reset();
+    Workspace::get().statistics().Reset();
     ToolsShared::Reset();
     Report::get().Reset();
     MainStatus::Reset();

@@ -8,7 +8,7 @@
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
-#include "data/ShownStatistics.h"
+#include "data/Workspace.h"
 #include "graphs/frmGrid.h"
 #include "link/DevCommands.h"
 #include "mainwindow/MDIMain.h"
@@ -88,7 +88,7 @@ void MDIMain::scmbUnit_Click(int entry) {
     if (!old) return;
 
     // The statistics shown follow, as numbers: the boxes and labels show them again.
-    ShownStatistics::get().convertTo(*chosen);
+    Workspace::get().statistics().convertTo(*chosen);
     if (ToolsWinState() == WinState::Open) {
         frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         if (Workspace::get().OpenGridCount != 0)

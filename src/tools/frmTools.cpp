@@ -220,8 +220,8 @@ void frmTools::LoadTabContainer(uint8_t group, int16_t tab) {
         const QSignalBlocker quiet(atabTools);
         atabTools->setCurrentIndex(active);
     }
-    ShownStatistics::get().setZonesWanted(ToolsShared::ToolGroup() == ToolsShared::GroupAnalysis &&
-                                          active == ToolsShared::TabZones);
+    ws_.statistics().setZonesWanted(ToolsShared::ToolGroup() == ToolsShared::GroupAnalysis &&
+                                    active == ToolsShared::TabZones);
 }
 
 void frmTools::atabTools_Click() {

@@ -66,8 +66,8 @@ void frmTools::wireAnalysisTools() {
                                            "selection-background-color: transparent; }"));
     }
     // The statistics labels show the panel's figures of the shown statistics, in the unit they are in.
-    connect(&ShownStatistics::get(), &ShownStatistics::panelChanged, this, [this] {
-        const std::array<QString, 6> texts = ShownStatistics::get().panel().texts();
+    connect(&ws_.statistics(), &ShownStatistics::panelChanged, this, [this] {
+        const std::array<QString, 6> texts = ws_.statistics().panel().texts();
         for (int k = 0; k < 6; ++k) lblStatData[k]->setText(texts[static_cast<size_t>(k)]);
     });
     connect(UpDnMu, &QSpinBox::valueChanged, this, &frmTools::UpDnMu_Change);
@@ -100,7 +100,7 @@ void frmTools::ErrApplied_All() {
 
 void frmTools::ShowStatistics(FileSlot& fs) {
     if (fs.Index >= GridShared::SlotCount) return;
-    ShownStatistics::get().setPanel(fs.SelFigures);
+    ws_.statistics().setPanel(fs.SelFigures);
     drawDistribution(true);
 }
 

@@ -239,7 +239,7 @@ void frmTools::startGroupControls() {
     }
     // 19. The statistics of the current slot as they were last computed.
     const uint8_t slot = ws_.CurGridSlot;
-    ShownStatistics::get().setPanel(slot < GridShared::SlotCount ? ws_.slot(slot).SelFigures : StatFigures{});
+    ws_.statistics().setPanel(slot < GridShared::SlotCount ? ws_.slot(slot).SelFigures : StatFigures{});
     // 20. The limits' enables, here and on the main window.
     showEnables();
     AlarmLimits::get().announceEnables();

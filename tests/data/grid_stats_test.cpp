@@ -29,7 +29,7 @@ protected:
         UnitManager::Reset();
         LinkState::Connected = false;
         LinkState::OneUnit = 0;
-        ShownStatistics::get().setMixedUnitsText(Mixed);
+        UnitManager::MixedUnitsText() = Mixed;
         for (int u = 0; u < 3; ++u) {
             UnitManager::UnitDef& unit = UnitManager::Units()[u];
             unit.Decimals = 1;

@@ -300,7 +300,7 @@ TEST_F(GraphDrawing, ValueAxisFromThePlottedValues) {
         }
     }
     // The selection's statistics play no part: texts that are no numbers draw like any others.
-    for (const QString& text : {UnitManager::NoValueText(), ShownStatistics::get().mixedUnitsText()}) {
+    for (const QString& text : {UnitManager::NoValueText(), UnitManager::MixedUnitsText()}) {
         Workspace::get().slot(0).SelStats[0] = Workspace::get().slot(0).SelStats[1] = text;
         MakeScan(0, {10, 50}, StyleBit::Line);
         DrawGraph(Workspace::get().slot(0), false, false);

@@ -264,8 +264,8 @@ TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
     figures.values = {10, 20, 15, 10, 2};
     figures.count = 7;
     figures.unit = UnitManager::Units()[0];
-    ShownStatistics::get().setSelection(figures);
-    ShownStatistics::get().setPanel(figures);
+    Workspace::get().statistics().setSelection(figures);
+    Workspace::get().statistics().setPanel(figures);
     ASSERT_EQ(grid->txtStats[2]->text(), QStringLiteral("15"));
 
     choose(2);
@@ -288,19 +288,18 @@ TEST_F(UnitSelectorTest, ShownStatisticsConvertSpreadsWithTheScaleOnly) {
 }
 
 TEST_F(UnitSelectorTest, MixedUnitsAndNoValueStatisticsStayAsTheyAre) {
-    ShownStatistics::get().setMixedUnitsText(QStringLiteral("Mixed units"));
+    UnitManager::MixedUnitsText() = QStringLiteral("Mixed units");
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
     for (const auto kind : {StatFigures::Kind::Mixed, StatFigures::Kind::NoValue}) {
         StatFigures figures;
         figures.kind = kind;
-        ShownStatistics::get().setSelection(figures);
+        Workspace::get().statistics().setSelection(figures);
         const QString before = grid->txtStats[0]->text();
         choose(2);
         choose(1);
         EXPECT_EQ(grid->txtStats[0]->text(), before);
-        EXPECT_EQ(grid->txtStats[0]->text(), kind == StatFigures::Kind::Mixed
-                                                 ? ShownStatistics::get().mixedUnitsText()
-                                                 : UnitManager::NoValueText());
+        EXPECT_EQ(grid->txtStats[0]->text(), kind == StatFigures::Kind::Mixed ? UnitManager::MixedUnitsText()
+                                                                              : UnitManager::NoValueText());
     }
 }
 

@@ -72,10 +72,10 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         rightClickAndNewTrace(2, 2);
         clipped << ClippedIn(grid, QStringLiteral("data window"));
         // A selection that mixes units shows the mixed-units text whole in every statistics box.
-        ShownStatistics::get().setMixedUnitsText(LanguageManager::LangText()[Txt::GridMixedUnits]);
+        UnitManager::MixedUnitsText() = LanguageManager::LangText()[Txt::GridMixedUnits];
         StatFigures mixed;
         mixed.kind = StatFigures::Kind::Mixed;
-        ShownStatistics::get().setSelection(mixed);
+        Workspace::get().statistics().setSelection(mixed);
         for (const QLineEdit* box : grid->txtStats)
             if (box->fontMetrics().horizontalAdvance(box->text()) + 6 > box->width())
                 clipped << QStringLiteral("statistics box \"%1\" is cut").arg(box->text());

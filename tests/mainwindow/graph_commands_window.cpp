@@ -235,7 +235,7 @@ TEST_F(GraphCommandsWindow, SideTableCopyFromItsPopUpPutsTheRowsOnTheClipboard) 
 TEST_F(GraphCommandsWindow, GraphCopyStagesTheSelectionStatisticsAndAMixedUnitsZero) {
     select(1, 1, 5, 3);
     rightClickAndNewTrace(2, 2);
-    Workspace::get().slot(0).SelStats[2] = ShownStatistics::get().mixedUnitsText();
+    Workspace::get().slot(0).SelStats[2] = UnitManager::MixedUnitsText();
     Workspace::get().slot(0).SelStats[3] = UnitManager::NoValueText();
     Workspace::get().reportCopy.InfoStats[2] = 99;
     Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpCopy->trigger();

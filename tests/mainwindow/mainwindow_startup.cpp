@@ -100,7 +100,7 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     EXPECT_EQ(DualComm::BlueState, 0);
     EXPECT_EQ(Bluetooth::BlueFlags, 0);
     EXPECT_EQ(Workspace::get().OpenFileExt, QStringLiteral("*"));
-    EXPECT_EQ(ShownStatistics::get().mixedUnitsText(), QStringLiteral("T89"));
+    EXPECT_EQ(UnitManager::MixedUnitsText(), QStringLiteral("T89"));
     EXPECT_EQ(UnitManager::NoValueText(), QStringLiteral("----- "));
     EXPECT_EQ(MainStatus::ModelNameSep, QStringLiteral("-"));
     EXPECT_EQ(ToolsShared::NormSigma(), 1.0f);

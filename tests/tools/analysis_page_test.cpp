@@ -158,11 +158,11 @@ TEST_F(AnalysisPage, NoUsableValuesAndMixedUnits) {
     Fill(0, {RS(), V(50), V(60, 0, 1)});
     grid->ShowGridData(Workspace::get().slot(0), false);
     clickBox(tools->aoptErrApplied[0]);
-    EXPECT_EQ(table(1, 1), ShownStatistics::get().mixedUnitsText());
-    EXPECT_EQ(table(7, 1), ShownStatistics::get().mixedUnitsText());
+    EXPECT_EQ(table(1, 1), UnitManager::MixedUnitsText());
+    EXPECT_EQ(table(7, 1), UnitManager::MixedUnitsText());
     EXPECT_EQ(zoneChart(), std::vector<double>(6, 0));
     showTab(0);
-    EXPECT_EQ(stats(), std::vector<QString>(6, ShownStatistics::get().mixedUnitsText()));
+    EXPECT_EQ(stats(), std::vector<QString>(6, UnitManager::MixedUnitsText()));
 }
 
 TEST_F(AnalysisPage, ChoosingTheSelectionChangesNothingUntilTheNextSelection) {
@@ -238,7 +238,7 @@ TEST_F(AnalysisPage, PicturesOfTheAlarmFilterAndAnalysisPages) {
         for (int k = 0; k < 11; ++k) file.push_back(V(readings[(line * 5 + k) % 22]));
     }
     ASSERT_NO_FATAL_FAILURE(show(file));
-    ShownStatistics::get().setMixedUnitsText(LanguageManager::LangText()[Txt::GridMixedUnits]);
+    UnitManager::MixedUnitsText() = LanguageManager::LangText()[Txt::GridMixedUnits];
     ToolsTexts::ApplyToolsTexts(*tools);
     tools->LoadTabs();
     ASSERT_EQ(tools->lblFormTitle->text(), LanguageManager::LangText()[Txt::MenuDataAnalysis]);
