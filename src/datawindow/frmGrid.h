@@ -278,7 +278,15 @@ private:
     // it shows a text kept with the file, made for a cell not known here.
     std::array<QPoint, GridShared::SlotCount> stripCell_{};
 
+    // The constructor's steps: the window's parts, top to bottom.
     void buildPopupMenus();
+    void buildTitleBar();
+    void buildToolbar();
+    void buildStatsBox(int k);
+    void buildTabStrip();
+    void buildGridPanes();
+    void buildGridPane(uint8_t slot);
+    void buildStatusBar();
     void applyStrip();
     void buildExtras();
     bool extrasEvent(QObject* watched, QEvent* event);
