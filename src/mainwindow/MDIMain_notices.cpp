@@ -6,7 +6,7 @@
 #include "core/Notices.h"
 #include "core/WindowStates.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DlogTable.h"
 #include "link/frmConnect.h"

@@ -7,7 +7,7 @@
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "data/ShownStatistics.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"

@@ -7,7 +7,7 @@
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "tools/ToolsEvents.h"

@@ -8,7 +8,7 @@
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"

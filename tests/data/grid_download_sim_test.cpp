@@ -1,7 +1,7 @@
 // End to end over the USB stand-in: a file downloaded from the simulated instrument by a double
 // click in the file list shows its readings in the data window's grid, in the instrument's layout.
 #include "data/GridView.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/ConnectTestSupport.h"
 #include "platform/FlexGrid.h"
 

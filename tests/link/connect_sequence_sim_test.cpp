@@ -3,7 +3,7 @@
 #include "core/DevVarTags.h"
 #include "core/LinkState.h"
 #include "core/TextNumbers.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 
 #include <QLabel>
 #include <QPushButton>

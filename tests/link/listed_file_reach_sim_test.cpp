@@ -5,7 +5,7 @@
 #include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "reports/Report.h"
 

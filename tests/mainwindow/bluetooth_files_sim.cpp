@@ -11,7 +11,7 @@
 #include "core/TextNumbers.h"
 #include "data/GraphRecord.h"
 #include "data/GridShared.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"

@@ -10,7 +10,7 @@
 #include "core/frmError.h"
 #include "data/DataFile.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "instrument/Form1.h"
 #include "instrument/frmDebug.h"
 #include "link/LinkBusy.h"

@@ -9,7 +9,7 @@
 #include "core/frmError.h"
 #include "data/DataFile.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/TextReception.h"

@@ -9,7 +9,7 @@
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"

@@ -7,7 +7,7 @@
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"

@@ -5,7 +5,7 @@
 #include "core/DevVarTags.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/Basic.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "../link/ConnectTestSupport.h"
 #include "core/LinkState.h"
 #include "core/frmError.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/LinkBusy.h"
 
 #include <QLabel>

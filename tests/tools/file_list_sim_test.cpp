@@ -6,7 +6,7 @@
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "platform/Forms.h"
 #include "reports/Report.h"

@@ -1,4 +1,4 @@
-#include "graphs/frmGridImage.h"
+#include "datawindow/frmGridImage.h"
 
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -8,7 +8,7 @@
 #include "core/VisualEffects.h"
 #include "data/CellExtras.h"
 #include "data/GridShared.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"

@@ -3,8 +3,8 @@
 // row names and the cell commands change, and a block drawn as a line keeps its traces apart and
 // shows every reading.
 #include "data/GridShared.h"
+#include "datawindow/frmGrid.h"
 #include "graphs/GraphShared.h"
-#include "graphs/frmGrid.h"
 #include "link/ConnectTestSupport.h"
 #include "platform/Chart.h"
 #include "platform/FlexGrid.h"

@@ -1,4 +1,4 @@
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
@@ -12,10 +12,10 @@
 #include "data/GridShared.h"
 #include "data/PaneLayout.h"
 #include "data/ShownStatistics.h"
+#include "datawindow/GridTexts.h"
+#include "datawindow/frmGrid_graphpane.h"
 #include "graphs/GraphPaneLayout.h"
 #include "graphs/GraphShared.h"
-#include "graphs/GridTexts.h"
-#include "graphs/frmGrid_graphpane.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"

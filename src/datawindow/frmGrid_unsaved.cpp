@@ -4,7 +4,7 @@
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/Forms.h"
 
 #include <QScopedValueRollback>
