@@ -12,7 +12,7 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/ConnectSequence.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
