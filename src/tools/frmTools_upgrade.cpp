@@ -129,8 +129,8 @@ void frmTools::xcmdUpgLocal_Click() {
     FitTableColumns();
     UpgVerdict() = Verdict(
         UpgHeader(), {DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
-                    DevCommands::GetModelName(), DevCommands::VersionBuild, DevCommands::VersionAux,
-                    DevCommands::BootLoaderFlags});
+                      DevCommands::GetModelName(), DevCommands::VersionBuild, DevCommands::VersionAux,
+                      DevCommands::BootLoaderFlags});
     const Advice advice = AdviceFor(UpgVerdict());
     showUpgradeAdvice(advice.text, advice.color, advice.startEnabled);
 }

@@ -48,7 +48,8 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
         {"texts", [] { LanguageManager::LangText()[Txt::MenuConnectInstrument] = "x"; },
          [] { return LanguageManager::LangText()[Txt::MenuConnectInstrument].isEmpty(); }},
         {"units", [] { UnitManager::CurUnit() = 3; }, [] { return UnitManager::CurUnit() == 0; }},
-        {"message fields", [] { General::Channel().ErrorTitle = "x"; }, [] { return General::Channel().ErrorTitle.isEmpty(); }},
+        {"message fields", [] { General::Channel().ErrorTitle = "x"; },
+         [] { return General::Channel().ErrorTitle.isEmpty(); }},
         {"message window queue",
          [] {
              // One request shown, a second one held back.
