@@ -323,7 +323,6 @@ void frmTextTerminal::TimerForRecv_Timer() {
         TimerForRecv->stop();
         return;
     }
-    const auto& t = LanguageManager::LangText();
     QPointer<frmTextTerminal> self(this);
     QString before;
     bool portFailed = false;
