@@ -111,6 +111,8 @@ protected:
         ASSERT_TRUE(grid);
         QApplication::processEvents();
         // The data window opens beside the file list it was opened from, which stays in reach.
+        const frmTools* tools = Forms::find<frmTools>();
+        ASSERT_TRUE(tools);
         if (!reachable(tools->lstFiles))
             faults << QStringLiteral("the data window opens over the tools panel's file list");
         FlexGrid* cells = grid->MSHGridMain[Workspace::get().CurGridSlot];
