@@ -180,9 +180,9 @@ TEST_F(CaptionFitTest, ALanguageOfLongerWordsShowsItsCaptionsWhole) {
         texts.replace(line, QByteArray("\r\n") + to + "\r\n");
     }
     folder.write(QStringLiteral("Lang_01.lng"), texts);
-    LanguageManager::CurLanguage = 1;
+    LanguageManager::CurLanguage() = 1;
     LanguageManager::LoadLanguageFile();
-    ASSERT_EQ(LanguageManager::LangText[Txt::ReportColourGroup], QStringLiteral("COLOUR BY GROUP"));
+    ASSERT_EQ(LanguageManager::LangText()[Txt::ReportColourGroup], QStringLiteral("COLOUR BY GROUP"));
     // A text put on a report page shows its properties on the tools panel.
     auto* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
     editor->imgTools_Click(0);
@@ -204,7 +204,7 @@ TEST_F(CaptionFitTest, ALanguageOfLongerWordsShowsItsCaptionsWhole) {
     EXPECT_TRUE(editor->achkGroupColor->geometry().bottom() < editor->height());
     editor->unload();
     tools->unload();
-    LanguageManager::CurLanguage = 0;
+    LanguageManager::CurLanguage() = 0;
     stop();
 }
 
