@@ -176,6 +176,8 @@ public:
     void udPageGrid_UpClick();
     // The format, margin boxes and page-grid box from the stored page set-up.
     void ShowPageSetup();
+    // The format chosen and the small page, on the notice reportPageFormatChanged.
+    void ShowPageFormat();
     // The small page of the page set-up with the report's margin frame, the page's size scaled.
     void DrawSmallPage();
 

@@ -1,14 +1,13 @@
 // The report group's page set-up: page format, margins and the editor's snap step.
 #include "core/LanguageManager.h"
+#include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "platform/Colors.h"
-#include "platform/Forms.h"
 #include "platform/Shape.h"
 #include "platform/UpDown.h"
 #include "reports/PageSetup.h"
 #include "reports/Report.h"
-#include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
 #include <QEvent>
@@ -57,7 +56,7 @@ void SetPageGrid(Report& rpt, int16_t grid) {
 // The small page's margin frame, and the editor's while the editor is open.
 void RedrawMargin(frmTools& w) {
     w.DrawSmallPage();
-    if (frmReport* editor = Forms::find<frmReport>()) editor->DrawMargin();
+    emit Notices::get().reportMarginsChanged();
 }
 
 // The small page of the drawing, in twips of the page set-up.
@@ -141,16 +140,16 @@ void frmTools::buildPageSetup(QWidget* page) {
 void frmTools::aoptPageFormat_Click(Report& rpt, int16_t Index) {
     if (rpt.RptPageFormat != Index) Changed(rpt);
     rpt.RptPageFormat = Index;
-    if (frmTools* tools = Forms::find<frmTools>())
-        if (Index >= 0 && Index <= 2 && !tools->aoptPageFormat[Index]->isChecked()) {
-            const QSignalBlocker quiet(tools->aoptPageFormat[Index]);
-            tools->aoptPageFormat[Index]->setChecked(true);
-        }
-    if (frmTools* tools = Forms::find<frmTools>()) tools->DrawSmallPage();
-    if (frmReport* editor = Forms::find<frmReport>()) {
-        editor->DrawPage();
-        editor->DrawMargin();
+    emit Notices::get().reportPageFormatChanged();
+}
+
+void frmTools::ShowPageFormat() {
+    const int16_t format = report_.RptPageFormat;
+    if (format >= 0 && format <= 2 && !aoptPageFormat[format]->isChecked()) {
+        const QSignalBlocker quiet(aoptPageFormat[format]);
+        aoptPageFormat[format]->setChecked(true);
     }
+    DrawSmallPage();
 }
 
 void frmTools::txtMargin_Change(int index) {
