@@ -150,10 +150,6 @@ void frmTools::buildFrame() {
     });
     // The report editor and the data window tell an open panel what to show again.
     connect(notices, &Notices::reportSelectionChanged, this, &frmTools::ReloadRptTool);
-    connect(notices, &Notices::reportPageSetupChanged, this, &frmTools::ShowPageSetup);
-    connect(notices, &Notices::reportPageFormatChanged, this, [this] {
-        if (isLoaded()) ShowPageFormat();
-    });
     connect(notices, &Notices::fileAnalysesStale, this, [this] {
         ErrApplied_All();
         StatApplied_All();

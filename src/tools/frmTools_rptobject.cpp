@@ -17,6 +17,7 @@
 #include "platform/Pictures.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
+#include "reports/PageSetupPanel.h"
 #include "reports/PropertyPanel.h"
 #include "reports/Report.h"
 #include "reports/ReportContent.h"
@@ -723,7 +724,7 @@ void frmTools::txtInitPage_Change() {
         txtInitPage->setText(*typed.cut); // runs this handler on the cut text
         return;
     }
-    SetTextColor(txtInitPage, !typed.value);
+    PageSetupPanel::SetTextColor(txtInitPage, !typed.value);
     if (!typed.value || *typed.value == r->RowFrom) return;
     r->RowFrom = *typed.value;
     report_.RptSaved = false;
