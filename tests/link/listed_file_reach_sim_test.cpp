@@ -38,11 +38,7 @@ protected:
 
     std::vector<General::MessageRequest> messages;
 
-    frmTools* connect() {
-        RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-        return Forms::find<frmTools>();
-    }
+    frmTools* connect() { return ConnectInstrument(); }
 
     // The files a Bluetooth transfer listed, with their words held.
     static void holdBluetoothFiles() {

@@ -104,13 +104,7 @@ protected:
         main->showNormal();
         main->setGeometry(QRect(QPoint(), GetParam().size));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
-        frmTools* tools = Forms::find<frmTools>();
-        ASSERT_TRUE(tools);
-        ASSERT_GE(tools->lstFiles->topLevelItemCount(), 1);
-        TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
-        grid = Forms::find<frmGrid>();
+        grid = ConnectAndOpenFirstFile();
         ASSERT_TRUE(grid);
         FlexGrid* cells = grid->MSHGridMain[Workspace::get().CurGridSlot];
         cells->SetRow(1);

@@ -39,8 +39,7 @@ protected:
             messages.push_back(r);
             return uint8_t{0};
         });
-        RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
+        ConnectInstrument();
         // The user shows millimetres.
         main->scmbUnit_Click(2);
         EXPECT_EQ(UnitManager::CurUnit, 1);

@@ -64,13 +64,11 @@ protected:
         start(fixture);
         if (HasFatalFailure()) return nullptr;
         showWindows();
-        RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-        return Forms::find<frmTools>();
+        return ConnectInstrument();
     }
     void doubleClick(frmTools* tools, int item) {
         instrument->clearRequests();
-        TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(item));
+        DoubleClickListedFile(*tools, item);
     }
     void clickOpen(frmTools* tools, int item) {
         instrument->clearRequests();
