@@ -95,7 +95,7 @@ void BM_LongReadUsb(benchmark::State& state) {
     SimInstrument instrument;
     AddLongRead(instrument);
     MyUSB_Lib::SetBackend(std::make_shared<SimHidBackend>(instrument));
-    DualComm::Transport = LinkType::Usb;
+    LinkState::Get().Transport = LinkType::Usb;
     if (!MyUSB_Lib::FindDevice()) state.SkipWithError("no USB stand-in");
     std::vector<double> reads;
     for (auto _ : state) {
@@ -183,8 +183,8 @@ void BM_LongReadSerial(benchmark::State& state) {
     link.setLineRate(LineBaud);
     if (!link.open()) state.SkipWithError("no pseudo-terminal");
     qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
-    DualComm::Transport = LinkType::Serial;
-    DualComm::ComPort = 7;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 7;
     if (!DualComm::OpenLink()) state.SkipWithError("no handshake");
     // The bare client on a terminal and instrument of its own, paced alike.
     SimInstrument bareInstrument;

@@ -66,7 +66,7 @@ inline ScriptedHid& Attach() {
         MyUSB_Lib::SetBackend(hid);
         return hid;
     }();
-    DualComm::Transport = LinkType::Usb;
+    LinkState::Get().Transport = LinkType::Usb;
     DualComm::LinkBusy = false;
     MyUSB_Lib::FindDevice();
     return *backend;

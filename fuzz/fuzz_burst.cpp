@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t pushed = std::min(size - 1, MaxPush);
 
     Bluetooth::Reset();
-    DevCommands::Enables = 0;
-    DualComm::BluePort = Port;
+    LinkState::Get().Enables = 0;
+    LinkState::Get().BluePort = Port;
     if (!Bluetooth::OpenPort(QStringLiteral("38400,n,8,1"))) __builtin_trap();
     Bluetooth::MSComm2().DiscardInput();
     DualComm::BlueState = 1;
@@ -63,14 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Bluetooth::BlueText.size() > maxBytes) __builtin_trap();
         if (Bluetooth::BlueFlags & 0x8000) {
             if (!printed.isEmpty()) __builtin_trap();
-            if (DevScript::DeviceFileCount < 0 || DevScript::DeviceFileCount > DevScript::DirCount)
+            if (LoggerDirectory::Get().DeviceFileCount < 0 ||
+                LoggerDirectory::Get().DeviceFileCount > DevScript::DirCount)
                 __builtin_trap();
         } else if (printed != Bluetooth::BlueText) {
             __builtin_trap();
         }
     }
     Bluetooth::MSComm2().SetPortOpen(false);
-    DualComm::BluePort = 0;
+    LinkState::Get().BluePort = 0;
     DualComm::BlueState = 0;
     return 0;
 }

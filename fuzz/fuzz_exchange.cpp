@@ -154,8 +154,8 @@ void Packet(FuzzSerial::Input& in) {
     }
     // A line that dropped ends the link; the exchange tells the closed port unless the line
     // garbled an echo before.
-    if (played.dropped &&
-        (Connected || (status != PacketStatus::PortClosed && status != PacketStatus::Garbled)))
+    if (played.dropped && (LinkState::Get().Connected ||
+                           (status != PacketStatus::PortClosed && status != PacketStatus::Garbled)))
         __builtin_trap();
 }
 
@@ -175,15 +175,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     DualComm::TxIndex = DualComm::RxIndex = DualComm::TxLeft = DualComm::RxLeft = 0;
-    DualComm::Transport = LinkType::Serial;
-    DualComm::ComPort = Port;
-    DualComm::Connected = true;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = Port;
+    LinkState::Get().Connected = true;
 
     FuzzSerial::Input in(data, size);
     for (int p = 0; p < Packets && !in.AtEnd(); ++p) Packet(in);
     DualComm::MSComm1().SetPortOpen(false);
-    DualComm::Transport = LinkType::Usb;
-    DualComm::ComPort = 0;
-    DualComm::Connected = false;
+    LinkState::Get().Transport = LinkType::Usb;
+    LinkState::Get().ComPort = 0;
+    LinkState::Get().Connected = false;
     return 0;
 }

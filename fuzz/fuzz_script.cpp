@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const DevScript::ParseResult result = DevScript::ParseScriptBytes(script, memory);
     if (result != DevScript::LastParseResult) __builtin_trap();
     // Texts from the instrument never pass 64 characters.
-    for (const auto& group : DevScript::DevVar) {
+    for (const auto& group : DevTables::Get().DevVar) {
         for (const auto& rec : group) {
             if (const auto* t = std::get_if<QString>(&rec.Value); t && t->size() > DevScript::MaxTextChars)
                 __builtin_trap();

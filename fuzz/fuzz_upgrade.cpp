@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DualComm::TxIndex = DualComm::RxIndex = DualComm::TxLeft = DualComm::RxLeft = 0;
     FuzzLink::ScriptedHid& hid = FuzzLink::Attach();
     if (mode & 1) {
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = Port;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = Port;
         if (!DualComm::OpenSerialPort(QStringLiteral("38400,n,8,1"))) __builtin_trap();
         instrument.Serve(replies);
         // The wake-up is behind: the instrument takes requests at once.
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ThePort().Sent = nullptr;
     }
     ThePort().written.clear();
-    DualComm::Connected = true;
+    LinkState::Get().Connected = true;
 
     int held = 0;
     int finished = 0;
@@ -90,17 +90,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     const Outcome outcome = FirmwareUpgrade::Run(plan);
 
-    const size_t sent = DualComm::Transport == LinkType::Usb ? hid.requests.size()
-                                                             : static_cast<size_t>(ThePort().written.size());
+    const size_t sent = LinkState::Get().Transport == LinkType::Usb
+                            ? hid.requests.size()
+                            : static_cast<size_t>(ThePort().written.size());
     // Only the user's answer declines.
     if (decline != (outcome == Outcome::Declined)) __builtin_trap();
     switch (outcome) {
     case Outcome::Declined:
-        if (sent != 0 || !DualComm::Connected) __builtin_trap();
+        if (sent != 0 || !LinkState::Get().Connected) __builtin_trap();
         break;
     case Outcome::Done:
         // The link is given up for the auto-connect once the instrument confirmed the finish.
-        if (finished != 1 || DualComm::Connected || !DualComm::AutoConnectArmed) __builtin_trap();
+        if (finished != 1 || LinkState::Get().Connected || !DualComm::AutoConnectArmed) __builtin_trap();
         break;
     case Outcome::Failed:
         if (finished != 0) __builtin_trap();
@@ -114,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ThePort().Sent = nullptr;
     DualComm::MSComm1().SetPortOpen(false);
-    DualComm::Connected = false;
-    DualComm::Transport = LinkType::Usb;
-    DualComm::ComPort = 0;
+    LinkState::Get().Connected = false;
+    LinkState::Get().Transport = LinkType::Usb;
+    LinkState::Get().ComPort = 0;
     return 0;
 }

@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> actions(data, actionCount);
     const std::span<const uint8_t> reply(data + actionCount, std::min<size_t>(size - actionCount, 8));
 
-    DualComm::Connected = false;
-    DualComm::Transport = LinkType::Serial;
-    DualComm::ComPort = Port;
+    LinkState::Get().Connected = false;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = Port;
     size_t received = 0;
     bool answered = false;
     port.written.clear();
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (port.written.size() != static_cast<qsizetype>(received)) __builtin_trap();
     if (DualComm::LinkBusy) __builtin_trap();
     DualComm::MSComm1().SetPortOpen(false);
-    DualComm::Transport = LinkType::Usb;
-    DualComm::ComPort = 0;
+    LinkState::Get().Transport = LinkType::Usb;
+    LinkState::Get().ComPort = 0;
     return 0;
 }

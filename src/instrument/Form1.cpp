@@ -238,10 +238,10 @@ void Form1::Command4_Click() {
 
 void Form1::cmd_ReadScript_Click() {
     if (LinkBusy::Busy()) return;
-    DualComm::Connected = true;
+    LinkState::Get().Connected = true;
     DevCommands::ReadScript();
     DumpFromDev();
-    lblStatus->setText(QString::number(DevCommands::ScriptSize));
+    lblStatus->setText(QString::number(LinkState::Get().ScriptSize));
 }
 
 void Form1::cmd_ReadRAM_Click() {

@@ -103,13 +103,13 @@ void frmDebug::ShowData() {
 void frmDebug::Command1_Click() {
     if (LinkBusy::Busy()) return;
     // A linked instrument stays as it is, on whatever link it came.
-    if (!DualComm::Connected) {
+    if (!LinkState::Get().Connected) {
         const bool found = MyUSB_Lib::FindDevice();
-        DualComm::Connected = found;
+        LinkState::Get().Connected = found;
         MyUSB_Lib::DeviceDetected = found;
-        if (found) DualComm::Transport = LinkType::Usb;
+        if (found) LinkState::Get().Transport = LinkType::Usb;
     }
-    Label4->setText(ConsoleDumps::Truth(DualComm::Connected));
+    Label4->setText(ConsoleDumps::Truth(LinkState::Get().Connected));
 }
 
 void frmDebug::stageText() {

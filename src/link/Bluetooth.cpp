@@ -117,13 +117,13 @@ void SetPort(SerialPortControl* port) {
 }
 
 bool OpenPort(const QString& settings) {
-    if (DualComm::BluePort == 0) return true;
+    if (LinkState::Get().BluePort == 0) return true;
     SerialPortControl& port = MSComm2();
     if (port.PortOpen()) port.SetPortOpen(false);
     // Between two polls the port keeps at most what one reception takes.
     port.InBufferLimit = MaxBurstBytes;
     port.Settings = settings;
-    port.CommPort = DualComm::BluePort;
+    port.CommPort = LinkState::Get().BluePort;
     port.InputLen = 1;
     port.NullDiscard = false;
     port.RTSEnable = true;

@@ -181,7 +181,7 @@ void TransferParser::run() {
         } else if (upper == QLatin1String(FileHeader)) {
             header();
         } else if (dataKeyword(upper)) {
-        } else if (upper == DevScript::ParamName2[0].toUpper() + QLatin1Char('=')) {
+        } else if (upper == DevTables::Get().ParamName2[0].toUpper() + QLatin1Char('=')) {
             firstParameter();
         } else if (upper == kw[5]) {
             endFile();
@@ -193,7 +193,7 @@ void TransferParser::run() {
     }
     // A text that ends inside a file (a burst cut short) keeps the words that came.
     const bool cutInFile = current >= 0 && !closed;
-    if (cutInFile) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
+    if (cutInFile) LoggerDirectory::Get().DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     if (excess) {
         General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText[TextTransferTitle],
                             LanguageManager::LangText[TextExcess]);
@@ -210,7 +210,7 @@ void TransferParser::run() {
     }
     // Without the greeting and a file header what the tags filled stays and the file list stays empty.
     if (score <= 1000) return;
-    DevScript::DeviceFileCount = static_cast<int16_t>(std::min(files, MaxFileHeaders));
+    LoggerDirectory::Get().DeviceFileCount = static_cast<int16_t>(std::min(files, MaxFileHeaders));
     // The reception that holds the text rewrites the status bar when it is done.
     DualComm::BlueState = 1;
     emit Notices::get().transferDone();
@@ -234,7 +234,7 @@ void TransferParser::tag(const QString& t) {
         break;
     case 'P':
         if (c >= 'A' && c <= 'D') {
-            DevScript::DevVar[DevGroup::Settings][SettingsTag::OwnerData + (c - 'A')].Value =
+            DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::OwnerData + (c - 'A')].Value =
                 NextToken(Amp()).trimmed();
         }
         break;
@@ -262,7 +262,7 @@ void TransferParser::tag(const QString& t) {
 void TransferParser::tagH(QChar item) {
     const char16_t c = item.unicode();
     auto text = [](int tagNo, const QString& value) {
-        DevScript::DevVarRec& rec = DevScript::DevVar[DevGroup::Identity][tagNo];
+        DevScript::DevVarRec& rec = DevTables::Get().DevVar[DevGroup::Identity][tagNo];
         rec.Value = value;
         rec.Type = 23;
     };
@@ -271,7 +271,7 @@ void TransferParser::tagH(QChar item) {
     } else if (c == 'B') {
         text(18, NextToken(Blank()));
     } else if (c == 'C') {
-        DevScript::DevVarRec& rec = DevScript::DevVar[DevGroup::Identity][IdentityTag::SerialNumber];
+        DevScript::DevVarRec& rec = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::SerialNumber];
         const std::optional<double> v = LocaleNumber(NextToken(Blank()));
         const std::optional<int32_t> serial = v ? WholeNumber(*v) : std::nullopt;
         rec.Value = serial ? *serial : DevScript::NoValue;
@@ -332,11 +332,12 @@ void TransferParser::tagF(QChar item) {
     if (!v) return;
     const int32_t word = *v & 0xFFFF;
     if (c == 'A') {
-        DevCommands::Enables = word;
+        LinkState::Get().Enables = word;
     } else if (c == 'B') {
-        if (*v >= 0 && *v <= 255) DevCommands::HardCfg = static_cast<uint8_t>(*v);
+        if (*v >= 0 && *v <= 255) LinkState::Get().HardCfg = static_cast<uint8_t>(*v);
     } else {
-        DevScript::DevVar[DevGroup::Data][c == 'C' ? DataTag::GridBits : DataTag::GraphBits].Value = word;
+        DevTables::Get().DevVar[DevGroup::Data][c == 'C' ? DataTag::GridBits : DataTag::GraphBits].Value =
+            word;
     }
 }
 
@@ -345,15 +346,15 @@ void TransferParser::tagE(QChar item) {
     if (c >= '0' && c <= '9') {
         // Parameters 8 and 9 have no value-name rows: their list is read and dropped.
         const int row = c - '0';
-        readList(row < ValueNameRows ? &DevScript::ParamValueName[row] : nullptr);
+        readList(row < ValueNameRows ? &DevTables::Get().ParamValueName[row] : nullptr);
     } else if (c == 'A') {
-        readList(&DevScript::ParamName2);
+        readList(&DevTables::Get().ParamName2);
     } else if (c == 'B') {
         readUnitList();
     } else if (c == 'C') {
-        readList(&DevScript::ParamName0);
+        readList(&DevTables::Get().ParamName0);
     } else if (c == 'D') {
-        readList(&DevScript::ParamName1);
+        readList(&DevTables::Get().ParamName1);
     }
 }
 
@@ -416,7 +417,7 @@ void TransferParser::header() {
     }
     current = files - 1;
     closed = false;
-    GridShared::FileInfoRec& e = DevScript::DeviceDir[static_cast<size_t>(current)];
+    GridShared::FileInfoRec& e = LoggerDirectory::Get().DeviceDir[static_cast<size_t>(current)];
     e.InUse = true;
     e.Name = field[2];
     e.DateText = HeaderDateText(field[3], field[4]);
@@ -429,7 +430,7 @@ void TransferParser::header() {
 void TransferParser::endFile() {
     // An end keyword before any header, or of a file left out, closes nothing.
     if (current < 0) return;
-    DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
+    LoggerDirectory::Get().DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     closed = true;
     append(WordEnd);
     append(WordEnd);
@@ -482,7 +483,7 @@ void TransferParser::number(const QString& t) {
     const std::optional<int32_t> parsed = SignedInteger(t);
     if (!parsed) return;
     const int32_t v = *parsed;
-    if (!(DevCommands::Enables & DevCommands::EnableTwoWords)) {
+    if (!(LinkState::Get().Enables & DevCommands::EnableTwoWords)) {
         append(v);
         return;
     }
@@ -496,7 +497,7 @@ void TransferParser::number(const QString& t) {
 
 void TransferParser::firstParameter() {
     const QString v = NextToken(Blank()).toUpper();
-    const auto& names = DevScript::ParamValueName[0];
+    const auto& names = DevTables::Get().ParamValueName[0];
     for (int u = 0; u < ListLength; ++u) {
         if (names[u].isEmpty()) return; // no value of that name
         if (names[u].toUpper() == v) {
@@ -512,23 +513,23 @@ void TransferParser::firstParameter() {
 void TransferParser::nameLookups(QString t) {
     const bool kept = files == 0 || current >= 0;
     const QString name = t.left(t.size() - 1);
-    if (const std::optional<int> m = FindName(DevScript::ParamName2, name)) {
+    if (const std::optional<int> m = FindName(DevTables::Get().ParamName2, name)) {
         if (kept) append(DevScript::WordParam + *m);
         const QString v = NextToken(Blank());
         if (!v.isEmpty() && kept) {
             if (IsDigits(v)) {
                 if (const std::optional<int32_t> arg = SignedInteger(v)) append(*arg);
             } else if (*m < ValueNameRows) {
-                if (const std::optional<int> u = FindName(DevScript::ParamValueName[*m], v)) append(*u);
+                if (const std::optional<int> u = FindName(DevTables::Get().ParamValueName[*m], v)) append(*u);
             }
         }
         t = v;
     }
     if (t.isEmpty() || !kept) return;
-    if (const std::optional<int> u = FindName(DevScript::ParamName0, t, Marker0Count)) {
+    if (const std::optional<int> u = FindName(DevTables::Get().ParamName0, t, Marker0Count)) {
         append(WordMarker0 + *u);
     }
-    if (const std::optional<int> u = FindName(DevScript::ParamName1, t)) {
+    if (const std::optional<int> u = FindName(DevTables::Get().ParamName1, t)) {
         append(DevScript::WordMarker1 + *u);
     }
 }

@@ -217,43 +217,43 @@ CommandStatus BlockWrite(int32_t& addr, int32_t& len, bool firmware) {
 
 void ParseDeviceInfo() {
     const auto& b = DualComm::FromDev;
-    ScriptSize = static_cast<int32_t>(Number(0, 2));
-    ModelCode = static_cast<int32_t>(Number(2, 2));
-    VersionBuild = static_cast<int32_t>(Number(4, 2));
-    VersionAux = static_cast<int32_t>(Number(6, 2));
-    AppBegin = static_cast<int32_t>(Number(7, 3));
-    AppSize = static_cast<int32_t>(Number(13, 3));
-    DlogBegin = static_cast<int32_t>(Number(17, 3));
-    DlogLast = static_cast<int32_t>(Number(21, 3));
-    DlogSize = static_cast<int32_t>(Number(25, 3));
-    DlogTable = static_cast<int32_t>(Number(28, 2));
-    DlogTableSize = b[30];
-    Sets1 = b[31];
-    Sets2 = b[32];
-    Sets3 = b[33];
-    Sets4 = b[34];
-    AppFlags = b[35];
-    HardCfg = b[36];
-    BootLoaderFlags = b[37];
-    Enables = static_cast<int32_t>(Number(38, 2));
-    BattLevel = b[40];
-    OneUnit = b[41];
-    TwoUnit = b[42];
-    UnitManager::CurUnit = OneUnit; // the display follows the instrument's unit
+    LinkState::Get().ScriptSize = static_cast<int32_t>(Number(0, 2));
+    LinkState::Get().ModelCode = static_cast<int32_t>(Number(2, 2));
+    LinkState::Get().VersionBuild = static_cast<int32_t>(Number(4, 2));
+    LinkState::Get().VersionAux = static_cast<int32_t>(Number(6, 2));
+    LinkState::Get().AppBegin = static_cast<int32_t>(Number(7, 3));
+    LinkState::Get().AppSize = static_cast<int32_t>(Number(13, 3));
+    LinkState::Get().DlogBegin = static_cast<int32_t>(Number(17, 3));
+    LinkState::Get().DlogLast = static_cast<int32_t>(Number(21, 3));
+    LinkState::Get().DlogSize = static_cast<int32_t>(Number(25, 3));
+    LinkState::Get().DlogTable = static_cast<int32_t>(Number(28, 2));
+    LinkState::Get().DlogTableSize = b[30];
+    LinkState::Get().Sets1 = b[31];
+    LinkState::Get().Sets2 = b[32];
+    LinkState::Get().Sets3 = b[33];
+    LinkState::Get().Sets4 = b[34];
+    LinkState::Get().AppFlags = b[35];
+    LinkState::Get().HardCfg = b[36];
+    LinkState::Get().BootLoaderFlags = b[37];
+    LinkState::Get().Enables = static_cast<int32_t>(Number(38, 2));
+    LinkState::Get().BattLevel = b[40];
+    LinkState::Get().OneUnit = b[41];
+    LinkState::Get().TwoUnit = b[42];
+    UnitManager::CurUnit = LinkState::Get().OneUnit; // the display follows the instrument's unit
     if (b[43] == 255) {
-        DevInfoBad = true;
+        LinkState::Get().DevInfoBad = true;
         return;
     }
-    Lang = static_cast<uint8_t>(b[43] + 1);
-    What = b[44];
-    How = b[45];
-    Display = b[46];
-    KeysX = b[47];
-    KeysY = b[48];
+    LinkState::Get().Lang = static_cast<uint8_t>(b[43] + 1);
+    LinkState::Get().What = b[44];
+    LinkState::Get().How = b[45];
+    LinkState::Get().Display = b[46];
+    LinkState::Get().KeysX = b[47];
+    LinkState::Get().KeysY = b[48];
     // Not reduced to 16 bits: a block whose sum passes 65535 cannot match its check word.
     uint32_t sum = LinkConstants::IdentitySeed;
     for (int i = 0; i < 62; ++i) sum += b[i];
-    DevInfoBad = sum != Number(62, 2);
+    LinkState::Get().DevInfoBad = sum != Number(62, 2);
 }
 
 namespace {
@@ -263,7 +263,7 @@ CommandStatus ReceiveIdentity(int32_t cmd) {
     const CommandStatus status = SelfContained(cmd);
     // A request that never went out leaves an older reply behind: nothing to decode.
     if (status.exchange == PacketStatus::Busy || status.exchange == PacketStatus::BufferFull) {
-        DevInfoBad = true;
+        LinkState::Get().DevInfoBad = true;
         return status;
     }
     // A failed exchange leaves zeros, which decode as an unusable block.
@@ -274,12 +274,18 @@ CommandStatus ReceiveIdentity(int32_t cmd) {
 } // namespace
 
 void ResetDeviceInfo() {
-    ScriptSize = ModelCode = VersionBuild = VersionAux = AppBegin = AppSize = 0;
-    DlogBegin = DlogLast = DlogSize = DlogTable = 0;
-    DlogTableSize = Sets1 = Sets2 = Sets3 = Sets4 = AppFlags = HardCfg = BootLoaderFlags = 0;
-    Enables = 0;
-    BattLevel = OneUnit = TwoUnit = Lang = What = How = Display = KeysX = KeysY = 0;
-    DevInfoBad = false;
+    LinkState::Get().ScriptSize = LinkState::Get().ModelCode = LinkState::Get().VersionBuild =
+        LinkState::Get().VersionAux = LinkState::Get().AppBegin = LinkState::Get().AppSize = 0;
+    LinkState::Get().DlogBegin = LinkState::Get().DlogLast = LinkState::Get().DlogSize =
+        LinkState::Get().DlogTable = 0;
+    LinkState::Get().DlogTableSize = LinkState::Get().Sets1 = LinkState::Get().Sets2 =
+        LinkState::Get().Sets3 = LinkState::Get().Sets4 = LinkState::Get().AppFlags =
+            LinkState::Get().HardCfg = LinkState::Get().BootLoaderFlags = 0;
+    LinkState::Get().Enables = 0;
+    LinkState::Get().BattLevel = LinkState::Get().OneUnit = LinkState::Get().TwoUnit = LinkState::Get().Lang =
+        LinkState::Get().What = LinkState::Get().How = LinkState::Get().Display = LinkState::Get().KeysX =
+            LinkState::Get().KeysY = 0;
+    LinkState::Get().DevInfoBad = false;
 }
 
 CommandStatus GetDeviceInfo(bool flag) {
@@ -310,7 +316,7 @@ CommandStatus ReadScript() {
     const CommandStatus status = ReceiveIdentity(CmdReadScript);
     if (!status.ok()) return status;
     std::fill_n(DualComm::FromDev.begin(), 8193, 255);
-    return LongRead(ScriptSize);
+    return LongRead(LinkState::Get().ScriptSize);
 }
 
 CommandStatus ReadRam(int32_t addr, uint8_t count) {
@@ -491,7 +497,7 @@ void ReadLiveValues() {
 
 QString GetModelName() {
     QString prefix;
-    switch (ModelCode & 0x7F00) {
+    switch (LinkState::Get().ModelCode & 0x7F00) {
     case 0x100:
         prefix = QStringLiteral("TVA");
         break;
@@ -508,7 +514,7 @@ QString GetModelName() {
         prefix = QStringLiteral("TVX");
         break;
     }
-    return prefix + QString::number(ModelCode & 0xFF);
+    return prefix + QString::number(LinkState::Get().ModelCode & 0xFF);
 }
 
 bool CommandRunning() {

@@ -14,42 +14,13 @@
 
 namespace DevCommands {
 
-// The identity block as last decoded: kept in core (LinkState), which the layers below the link
-// read.
-using LinkState::AppBegin;
-using LinkState::AppFlags;
-using LinkState::AppSize;
-using LinkState::BattLevel;
-using LinkState::BootLoaderFlags;
-using LinkState::DevInfoBad;
-using LinkState::Display;
-using LinkState::DlogBegin;
-using LinkState::DlogLast;
-using LinkState::DlogSize;
-using LinkState::DlogTable;
-using LinkState::DlogTableSize;
+// The identity block as last decoded is kept in core (LinkState::Values, read as LinkState::Get()),
+// which the layers below the link read; so are the capability bits of Enables.
 using LinkState::EnableDecimalsTag;
 using LinkState::EnableLabMode;
-using LinkState::Enables;
 using LinkState::EnableSigned;
 using LinkState::EnableTwoWords;
 using LinkState::EnableUpgrade;
-using LinkState::HardCfg;
-using LinkState::How;
-using LinkState::KeysX;
-using LinkState::KeysY;
-using LinkState::Lang;
-using LinkState::ModelCode;
-using LinkState::OneUnit;
-using LinkState::ScriptSize;
-using LinkState::Sets1;
-using LinkState::Sets2;
-using LinkState::Sets3;
-using LinkState::Sets4;
-using LinkState::TwoUnit;
-using LinkState::VersionAux;
-using LinkState::VersionBuild;
-using LinkState::What;
 
 // ---- Identity block: the fields and the capability bits of Enables are declared in core/LinkState.h ----
 

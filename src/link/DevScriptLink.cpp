@@ -41,13 +41,13 @@ MemoryAccess& LinkMemory() {
 }
 
 void SetCapabilityFlags() {
-    DevCommands::UpgradeAllowed = (DevCommands::Enables & DevCommands::EnableUpgrade) != 0;
+    DevCommands::UpgradeAllowed = (LinkState::Get().Enables & DevCommands::EnableUpgrade) != 0;
     DevCommands::LiveSupported = false;
-    DevCommands::ClockSupported = (DevCommands::HardCfg & 0x80) != 0;
+    DevCommands::ClockSupported = (LinkState::Get().HardCfg & 0x80) != 0;
 }
 
 ParseResult ParseScript() {
-    const int32_t size = DevCommands::ScriptSize;
+    const int32_t size = LinkState::Get().ScriptSize;
     const int32_t taken = std::clamp(size, 0, DualComm::BufferSize);
     ParseScriptBytes(std::span<const uint8_t>(DualComm::FromDev.data(), static_cast<size_t>(taken)),
                      LinkMemory());
@@ -66,7 +66,7 @@ bool RefreshParValue(uint8_t group, uint8_t tag) {
 
 bool WriteParValue(uint8_t group, uint8_t tag) {
     if (group >= Groups) return false;
-    const DevVarRec& rec = DevVar[group][tag];
+    const DevVarRec& rec = DevTables::Get().DevVar[group][tag];
     const uint8_t type = rec.Type;
     const bool far = type >= 19 && type <= 22;
     if (!far && (type < 10 || type > 13)) return false;

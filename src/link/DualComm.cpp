@@ -274,8 +274,9 @@ PacketStatus TransferPacket(int32_t cmd, bool restart, bool fullPacket, int16_t 
     RxLeft = rxLeft;
     const auto high = static_cast<uint8_t>((cmd >> 8) & 0xFF);
     const auto low = static_cast<uint8_t>(cmd & 0xFF);
-    const PacketStatus status = Transport == LinkType::Usb ? UsbExchange(payloadStart, high, low, waitMs)
-                                                           : SerialExchange(payloadStart, high, low, waitMs);
+    const PacketStatus status = LinkState::Get().Transport == LinkType::Usb
+                                    ? UsbExchange(payloadStart, high, low, waitMs)
+                                    : SerialExchange(payloadStart, high, low, waitMs);
     TxLeft = std::max(TxLeft, 0);
     RxLeft = std::max(RxLeft, 0);
     LastPacketStatus = status;
@@ -332,11 +333,11 @@ void SetClock(Clock* clock) {
 }
 
 bool OpenSerialPort(const QString& settings) {
-    if (ComPort == 0) return true;
+    if (LinkState::Get().ComPort == 0) return true;
     SerialPortControl& port = MSComm1();
     if (port.PortOpen()) port.SetPortOpen(false);
     port.Settings = settings;
-    port.CommPort = ComPort;
+    port.CommPort = LinkState::Get().ComPort;
     port.InputLen = 1;
     port.NullDiscard = false;
     port.RTSEnable = true;
@@ -347,9 +348,9 @@ bool OpenSerialPort(const QString& settings) {
 }
 
 bool OpenLink() {
-    if (Connected) return true;
+    if (LinkState::Get().Connected) return true;
     if (LinkBusy || QuitSignals::CancelWaits()) return false;
-    if (Transport == LinkType::Usb) {
+    if (LinkState::Get().Transport == LinkType::Usb) {
         const bool found = MyUSB_Lib::FindDevice();
         AutoConnectArmed = false;
         return found;
@@ -382,7 +383,7 @@ void Watch(SerialPortControl& port) {
     // A vanished device closed the port: the instrument is no longer linked, exchanges end as on
     // a closed port, and the next connection opens the port afresh.
     port.OnDeviceGone = [] {
-        Connected = false;
+        LinkState::Get().Connected = false;
         emit Notices::get().instrumentLost();
     };
     // A device that chatters on the line while nothing reads it: what is beyond the bound is
@@ -416,8 +417,8 @@ SerialPortControl& MSComm1() {
 }
 
 void Reset() {
-    Transport = ComPort = BluePort = 0;
-    TermPcFormat = Connected = Connecting = false;
+    LinkState::Get().Transport = LinkState::Get().ComPort = LinkState::Get().BluePort = 0;
+    LinkState::Get().TermPcFormat = LinkState::Get().Connected = Connecting = false;
     AutoConnectArmed = true;
     SerialStatus = 0;
     DroppedTold = false;
@@ -425,7 +426,7 @@ void Reset() {
     ForgetEchoes();
     BlueState = 0;
     BlueLost = false;
-    FileDevLoaded = false;
+    LinkState::Get().FileDevLoaded = false;
     UsbKnown = false;
     // Buffers no exchange wrote keep their pages untouched.
     ZeroMemory::Clear(ToDev.data(), sizeof ToDev);

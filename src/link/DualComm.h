@@ -12,14 +12,8 @@ class SerialPortControl;
 
 namespace DualComm {
 
-// The link chosen and whether an instrument is on it: kept in core (LinkState), which the layers
-// below the link read.
-using LinkState::BluePort;
-using LinkState::ComPort;
-using LinkState::Connected;
-using LinkState::FileDevLoaded;
-using LinkState::TermPcFormat;
-using LinkState::Transport;
+// The link chosen and whether an instrument is on it are kept in core (LinkState::Values, read as
+// LinkState::Get()), which the layers below the link read.
 
 constexpr int BufferSize = 65536;
 constexpr int PacketSize = 64;

@@ -37,7 +37,7 @@ QString Text(int n) {
 // A step counts only when its exchanges went through and the link is still up: a USB read time-out
 // drops the link in the middle of a command whose earlier packets read as done.
 bool Confirmed(const DevCommands::CommandStatus& status) {
-    return status.ok() && DualComm::Connected;
+    return status.ok() && LinkState::Get().Connected;
 }
 
 bool Confirm() {
@@ -92,7 +92,7 @@ void Succeeded() {
     MyUSB_Lib::CloseDevice();
     // The panels take their last look at the instrument while it still counts as linked.
     emit Notices::get().upgradeFinished();
-    DualComm::Connected = false;
+    LinkState::Get().Connected = false;
     // The link was given up, not refused by the user: the auto-connect may take the restarted
     // instrument over as soon as it finds it, whether or not it saw it gone meanwhile.
     DualComm::AutoConnectArmed = true;
@@ -102,7 +102,7 @@ void Succeeded() {
 void Failed() {
     // Writing ends here, on the instrument too while it still answers; the mark stays set, so the
     // instrument restarts in its boot loader and waits for the next try.
-    if (DualComm::Connected) DevCommands::DisableWrite();
+    if (LinkState::Get().Connected) DevCommands::DisableWrite();
     DevCommands::WriteEnabled = false;
     General::ShowNotice(General::MessageKind::Error, Text(TextFailedTitle),
                         Text(TextFailed1) + QStringLiteral("\r\n") + Text(TextFailed2));

@@ -11,8 +11,8 @@ namespace MainStatus {
 QString ModelNameSep;
 
 InstrumentModel CurrentModel() {
-    const DevScript::DevVarRec& model = DevScript::DevVar[DevGroup::Identity][IdentityTag::Model];
-    const DevScript::DevVarRec& variant = DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant];
+    const DevScript::DevVarRec& model = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model];
+    const DevScript::DevVarRec& variant = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant];
     InstrumentModel m;
     // A model cell without a record, or one never filled, is no model.
     m.present = model.Type != 255 && !std::holds_alternative<std::monostate>(model.Value);
@@ -24,27 +24,27 @@ InstrumentModel CurrentModel() {
 PanelTexts StatusPanelTexts() {
     const auto& t = LanguageManager::LangText;
     PanelTexts panels;
-    switch (DualComm::Transport) {
+    switch (LinkState::Get().Transport) {
     case 0:
         panels.link = t[Txt::Usb];
         break;
     case 1:
-        panels.link =
-            t[Txt::Serial] + QStringLiteral(" (Com ") + QString::number(DualComm::ComPort) + QLatin1Char(')');
+        panels.link = t[Txt::Serial] + QStringLiteral(" (Com ") + QString::number(LinkState::Get().ComPort) +
+                      QLatin1Char(')');
         break;
     case 2:
-        panels.link = t[Txt::Bluetooth] + QStringLiteral(" (Com ") + QString::number(DualComm::BluePort) +
-                      QLatin1Char(')');
+        panels.link = t[Txt::Bluetooth] + QStringLiteral(" (Com ") +
+                      QString::number(LinkState::Get().BluePort) + QLatin1Char(')');
         break;
     default:
         break;
     }
     const InstrumentModel model = CurrentModel();
     const QString modelText = model.model + ModelNameSep + model.variant;
-    if (DualComm::Connected || (Bluetooth::BlueFlags & 0x8000))
+    if (LinkState::Get().Connected || (Bluetooth::BlueFlags & 0x8000))
         panels.instrument =
             t[Txt::Instrument] + QStringLiteral(": ") + (model.present ? modelText : t[Txt::Unknown]);
-    else if (DualComm::FileDevLoaded)
+    else if (LinkState::Get().FileDevLoaded)
         panels.instrument = t[Txt::File] + QStringLiteral(": ") + modelText;
     else
         panels.instrument = t[Txt::NoInstrumentConnected];

@@ -84,7 +84,7 @@ ReportStatus ReadReport(int32_t timeoutMs) {
     if (received == 0) {
         status = ReportStatus::TimedOut;
         CloseDevice();
-        DualComm::Connected = false;
+        LinkState::Get().Connected = false;
         emit Notices::get().instrumentLost();
         MessageBox::Show(ReadErrorText(), int(MessageBox::OKOnly) | int(MessageBox::Critical),
                          LanguageManager::LangText[TextReadErrorTitle]);
@@ -95,7 +95,7 @@ ReportStatus ReadReport(int32_t timeoutMs) {
         // user what it could not do.
         status = ReportStatus::Failed;
         CloseDevice();
-        DualComm::Connected = false;
+        LinkState::Get().Connected = false;
         emit Notices::get().instrumentLost();
         report.fill(0);
     } else if (received <= 1) {
@@ -119,7 +119,7 @@ QString ReadErrorText() {
 }
 
 void CloseDevice() {
-    if (DualComm::Transport != LinkType::Usb) return;
+    if (LinkState::Get().Transport != LinkType::Usb) return;
     Backend().close();
     DeviceDetected = false;
     DeviceAttributes = {};

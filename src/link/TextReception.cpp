@@ -37,7 +37,7 @@ public:
         if (port.PortOpen()) port.DiscardInput();
         return true;
     }
-    QString Name() override { return SerialPortControl::PortPath(DualComm::ComPort); }
+    QString Name() override { return SerialPortControl::PortPath(LinkState::Get().ComPort); }
     int64_t NowMs() override {
         static QElapsedTimer clock;
         if (!clock.isValid()) clock.start();

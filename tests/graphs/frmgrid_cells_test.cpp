@@ -343,7 +343,7 @@ TEST_F(GridCellsTest, TheEditorKeepsTheRangeOfTheCellsUnit) {
         {"a unit not in use: as typed", false, false, QStringLiteral("-12.5"), -12.5f},
     };
     for (const auto& c : cases) {
-        DevCommands::Enables = c.signedValues ? 1 : 0;
+        LinkState::Get().Enables = c.signedValues ? 1 : 0;
         UnitManager::Units[0].Min = 0;
         UnitManager::Units[0].InUse = c.inUse;
         if (!c.inUse) UnitManager::Units[0].Max = 0; // what a unit not in use holds

@@ -49,11 +49,11 @@ TEST(ConsoleDumps, BufferDumpShowsHexRowsThenCharacterRows) {
 }
 
 TEST(ConsoleDumps, IdentityBlockFieldByField) {
-    LinkState::ScriptSize = 300;
-    LinkState::VersionBuild = 0x0105;
-    LinkState::Enables = 0x0C00;
-    LinkState::HardCfg = 0x80;
-    LinkState::Lang = 2;
+    LinkState::Get().ScriptSize = 300;
+    LinkState::Get().VersionBuild = 0x0105;
+    LinkState::Get().Enables = 0x0C00;
+    LinkState::Get().HardCfg = 0x80;
+    LinkState::Get().Lang = 2;
     MyUSB_Lib::HidCaps.OutputReportByteLength = 65;
     const QStringList dump = lines(ConsoleDumps::IdentityBlock());
     const char* labels[] = {
@@ -100,8 +100,8 @@ TEST(ConsoleDumps, FileSlotRowsOfEightThenScansAndRowStarts) {
 }
 
 TEST(ConsoleDumps, KeysUnitsScriptAndArguments) {
-    DevScript::LabKeys[0] = {QStringLiteral("Zero"), 0x11};
-    DevScript::LabKeys[1] = {QString(), -32768};
+    DevTables::Get().LabKeys[0] = {QStringLiteral("Zero"), 0x11};
+    DevTables::Get().LabKeys[1] = {QString(), -32768};
     const QStringList keys = lines(ConsoleDumps::LabKeysDump());
     EXPECT_EQ(keys[0], QStringLiteral("ModeLab Keys Dump:"));
     EXPECT_EQ(keys[1], QStringLiteral(" 0: Zero - 11"));
@@ -116,7 +116,7 @@ TEST(ConsoleDumps, KeysUnitsScriptAndArguments) {
     unit.ConvId = 3;
     unit.Exponent = 0x86;
     EXPECT_EQ(lines(ConsoleDumps::UnitsDump())[0], QStringLiteral("Micrometre um 9999 1 0 60000 3 134"));
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
     const QStringList script = lines(ConsoleDumps::ScriptTable());
     EXPECT_EQ(script[0], QStringLiteral("Script Dump:"));
     EXPECT_EQ(script[1 + 16], QStringLiteral(" 0,  16: TV-105"));
@@ -287,20 +287,20 @@ TEST_P(ConsoleSim, DeveloperWindowSendsTheTypedTextEachTime) {
 TEST_P(ConsoleSim, DeveloperConnectTestKeepsAnInstrumentLinkedOnAnotherLink) {
     frmDebug* debug = Forms::get<frmDebug>();
     debug->Timer1->stop();
-    LinkState::Connected = true;
-    LinkState::Transport = LinkType::Bluetooth;
+    LinkState::Get().Connected = true;
+    LinkState::Get().Transport = LinkType::Bluetooth;
     debug->Command1->click();
-    EXPECT_EQ(LinkState::Transport, LinkType::Bluetooth);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Bluetooth);
     EXPECT_EQ(debug->Label4->text(), QStringLiteral("True"));
-    LinkState::Connected = false;
+    LinkState::Get().Connected = false;
     debug->Command1->click();
-    EXPECT_EQ(LinkState::Transport, LinkType::Usb) << "found and opened over USB";
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb) << "found and opened over USB";
     EXPECT_TRUE(MyUSB_Lib::DeviceDetected);
-    LinkState::Connected = false;
-    LinkState::Transport = LinkType::Serial;
+    LinkState::Get().Connected = false;
+    LinkState::Get().Transport = LinkType::Serial;
     path.detach();
     debug->Command1->click();
-    EXPECT_EQ(LinkState::Transport, LinkType::Serial) << "nothing found: the link type stays";
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Serial) << "nothing found: the link type stays";
     EXPECT_EQ(debug->Label4->text(), QStringLiteral("False"));
 }
 

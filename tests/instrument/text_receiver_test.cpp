@@ -239,12 +239,12 @@ TEST_F(ReceiverTest, FormatOptionsStoreTheFormatAndReopenThePort) {
     frmTextTerminal* w = open(true);
     QTest::mouseClick(w->aoptRecvPaper, Qt::LeftButton);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 0);
-    EXPECT_FALSE(LinkState::TermPcFormat);
+    EXPECT_FALSE(LinkState::Get().TermPcFormat);
     EXPECT_FALSE(w->aoptRecvPC->isChecked());
     EXPECT_EQ(port.opened.back(), "9600,n,8,1");
     QTest::mouseClick(w->aoptRecvPC, Qt::LeftButton);
     EXPECT_EQ(ConfigManager::CfgInt[CfgI::ReceiverFormat], 1);
-    EXPECT_TRUE(LinkState::TermPcFormat);
+    EXPECT_TRUE(LinkState::Get().TermPcFormat);
     EXPECT_EQ(port.opened.back(), "38400,n,8,1");
 }
 
@@ -284,7 +284,7 @@ TEST_F(ReceiverTest, AReceptionIsBoundedAndTheUserTold) {
 }
 
 TEST_F(ReceiverTest, OverBluetoothEveryBurstReplacesTheTextAndNothingIsPolled) {
-    LinkState::Transport = LinkType::Bluetooth;
+    LinkState::Get().Transport = LinkType::Bluetooth;
     auto main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     emit Notices::get().printedTextReceived("first\r\n");
     frmTextTerminal* w = Forms::find<frmTextTerminal>();

@@ -31,7 +31,7 @@ struct SimPath {
     bool attach(Path path, SimInstrument& instrument, QString* error) {
         detach();
         if (path == Path::Usb) {
-            DualComm::Transport = LinkType::Usb;
+            LinkState::Get().Transport = LinkType::Usb;
             backend = std::make_shared<SimHidBackend>(instrument);
             MyUSB_Lib::SetBackend(backend);
             return true;
@@ -39,8 +39,8 @@ struct SimPath {
         serial = std::make_unique<SimSerialLink>(instrument);
         if (!serial->open(error)) return false;
         qputenv("TARNOVISTA_COM7", serial->path().toLocal8Bit());
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = 7;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = 7;
         return true;
     }
 

@@ -78,8 +78,8 @@ public:
         opened = link.open(&error);
         EXPECT_TRUE(opened) << qPrintable(error);
         qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = Port;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = Port;
     }
     ~SerialSim() {
         DualComm::MSComm1().SetPortOpen(false);
@@ -99,7 +99,7 @@ class UsbSim {
 public:
     UsbSim() : backend(std::make_shared<SimHidBackend>(instrument)) {
         MyUSB_Lib::SetBackend(backend);
-        DualComm::Transport = LinkType::Usb;
+        LinkState::Get().Transport = LinkType::Usb;
     }
     ~UsbSim() { MyUSB_Lib::SetBackend(nullptr); }
     UsbSim(const UsbSim&) = delete;

@@ -54,7 +54,7 @@ TEST_F(UsbLinkTest, QuickAnswerTrustsAKnownDevice) {
 }
 
 TEST_F(UsbLinkTest, OpenLinkWhileLinkedSendsNothing) {
-    Connected = true;
+    LinkState::Get().Connected = true;
     EXPECT_TRUE(OpenLink());
     EXPECT_EQ(sim.backend->findCount(), 0);
     EXPECT_TRUE(AutoConnectArmed);
@@ -85,7 +85,7 @@ TEST_F(UsbLinkTest, ReadErrorTextShowsCursorsAndBothReports) {
 TEST_F(UsbLinkTest, CloseDeviceOnSerialLinksDoesNothing) {
     ASSERT_TRUE(MyUSB_Lib::FindDevice());
     QSignalSpy paused(&Notices::get(), &Notices::autoConnectPaused);
-    Transport = LinkType::Serial;
+    LinkState::Get().Transport = LinkType::Serial;
     MyUSB_Lib::CloseDevice();
     EXPECT_EQ(paused.count(), 0);
     EXPECT_TRUE(MyUSB_Lib::DeviceDetected);

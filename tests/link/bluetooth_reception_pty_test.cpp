@@ -35,7 +35,7 @@ protected:
         QString error;
         ASSERT_TRUE(link.open(&error)) << qPrintable(error);
         qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
-        DualComm::BluePort = Port;
+        LinkState::Get().BluePort = Port;
         DualComm::BlueState = 1;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
@@ -53,7 +53,7 @@ protected:
         Reset();
         link.close();
         qunsetenv("TARNOVISTA_COM8");
-        DualComm::BluePort = 0;
+        LinkState::Get().BluePort = 0;
         DualComm::BlueState = 0;
         DevScript::Reset();
         DevScript::ResetDlogTable();
@@ -74,8 +74,8 @@ TEST_F(BluetoothReception, LeadByteAndGreetingMakeATransfer) {
     link.push(QByteArray(1, '\x7F') + Transfer);
     ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     EXPECT_TRUE(BlueFlags & 0x8000);
-    EXPECT_EQ(DevScript::DeviceFileCount, 1);
-    EXPECT_EQ(DevScript::DeviceDir[0].Name, "F1");
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 1);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "F1");
     EXPECT_EQ(BlueText, QString::fromLatin1(Transfer));
     // Each notice once: the status bar is rewritten when the reception begins and when it ends.
     const std::vector<std::string> expected{"bluetoothPolling off", "receptionRunning on", "statusChanged",
@@ -127,7 +127,7 @@ TEST_F(BluetoothReception, WithoutTheLeadByteTheGreetingIsText) {
     ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     EXPECT_FALSE(BlueFlags & 0x8000);
     EXPECT_EQ(notices.printedText, QString::fromLatin1(Transfer).mid(1));
-    EXPECT_EQ(DevScript::DeviceFileCount, 0);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
     const std::vector<std::string> expected{
         "bluetoothPolling off", "receptionRunning on", "statusChanged",       "printedTextReceived",
         "statusChanged",        "bluetoothPolling on", "receptionRunning off"};
@@ -184,13 +184,13 @@ TEST_F(BluetoothReception, ATransferThatStopsEarlyIsTold) {
         link.push(QByteArray(1, '\x7F') + c.burst);
         pollWhenReady();
         EXPECT_TRUE(BlueFlags & 0x8000) << c.name;
-        EXPECT_EQ(DevScript::DeviceFileCount, c.files) << c.name;
+        EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, c.files) << c.name;
         ASSERT_EQ(messages.size(), 1u) << c.name;
         EXPECT_EQ(messages[0].title, "T831") << c.name;
         EXPECT_EQ(messages[0].text, c.text) << c.name;
     }
-    EXPECT_EQ(DevScript::DeviceDir[0].Name, "F1");
-    EXPECT_GT(DevScript::DeviceDir[0].Size, 0) << "the words that came are kept";
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "F1");
+    EXPECT_GT(LoggerDirectory::Get().DeviceDir[0].Size, 0) << "the words that came are kept";
     LanguageManager::Reset();
 }
 
@@ -233,13 +233,13 @@ TEST_F(BluetoothReception, APortClosedDuringABurstEndsIt) {
 
 TEST_F(BluetoothReception, NoPortNumberOpensNothing) {
     Reset();
-    DualComm::BluePort = 0;
+    LinkState::Get().BluePort = 0;
     notices.clear();
     EXPECT_TRUE(OpenPort("38400,n,8,1"));
     EXPECT_FALSE(MSComm2().PortOpen());
     EXPECT_TRUE(notices.lines.empty());
     qputenv("TARNOVISTA_COM8", "/nonexistent/port");
-    DualComm::BluePort = Port;
+    LinkState::Get().BluePort = Port;
     EXPECT_FALSE(OpenPort("38400,n,8,1"));
     EXPECT_TRUE(notices.lines.empty());
 }

@@ -186,8 +186,8 @@ TEST_P(CommandTransferTest, LongReadsBringTheDataToFromDev) {
     EXPECT_EQ(FromDevBytes(0, 200), memory);
 
     ASSERT_TRUE(ReadScript().ok());
-    EXPECT_EQ(ScriptSize, 200);
-    EXPECT_FALSE(DevInfoBad);
+    EXPECT_EQ(LinkState::Get().ScriptSize, 200);
+    EXPECT_FALSE(LinkState::Get().DevInfoBad);
     EXPECT_EQ(FromDevBytes(0, 200), script);
     EXPECT_EQ(FromDevBytes(200, 56), std::vector<uint8_t>(56, 0)); // the last packet's tail
     EXPECT_EQ(FromDevBytes(256, 8193 - 256), std::vector<uint8_t>(8193 - 256, 255));

@@ -72,7 +72,7 @@ TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
     });
     ASSERT_TRUE(OpenLink());
     ASSERT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
-    Connected = true;
+    LinkState::Get().Connected = true;
     sim.instrument.switches.silent = true;
 
     // A long read: the first continuation times out, the rest find the device closed.
@@ -92,7 +92,7 @@ TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
     EXPECT_TRUE(boxes.shown[0].text.startsWith(
         "ToDevPtr: $3E - FromDevPtr: $0 - ToDevSize: -60 - FromDevSize: C8\r\n"))
         << qPrintable(boxes.shown[0].text);
-    EXPECT_FALSE(Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_FALSE(UsbKnown);
     EXPECT_FALSE(MyUSB_Lib::DeviceDetected);
     EXPECT_FALSE(sim.backend->isOpen());
@@ -105,7 +105,7 @@ TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
 
 // A click on Close during the first steps cancels; the dialog shows it and unloads itself.
 TEST_F(ConnectDialogTest, CloseClickCancelsAndTheDialogUnloads) {
-    DualComm::Transport = LinkType::Usb;
+    LinkState::Get().Transport = LinkType::Usb;
     frmConnect::Open();
     QPointer<frmConnect> dialog = Forms::find<frmConnect>();
     ASSERT_FALSE(dialog.isNull());
@@ -125,8 +125,8 @@ TEST_F(ConnectDialogTest, CloseClickCancelsAndTheDialogUnloads) {
 
 // No instrument: the Failed display with the bar full, Close disabled, then the dialog unloads.
 TEST_F(ConnectDialogTest, NoInstrumentEndsInTheFailedDisplay) {
-    DualComm::Transport = LinkType::Serial;
-    DualComm::ComPort = 0; // nothing answers the handshake
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 0; // nothing answers the handshake
     frmConnect::Open();
     frmConnect* dialog = Forms::find<frmConnect>();
     ASSERT_NE(dialog, nullptr);
@@ -141,7 +141,7 @@ TEST_F(ConnectDialogTest, NoInstrumentEndsInTheFailedDisplay) {
     EXPECT_EQ(text, "T467");
     EXPECT_EQ(percent, "100%");
     EXPECT_FALSE(closeEnabled);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
 }
 
 } // namespace

@@ -46,14 +46,14 @@ protected:
 
     // The files a Bluetooth transfer listed, with their words held.
     static void holdBluetoothFiles() {
-        DualComm::Transport = LinkType::Bluetooth;
+        LinkState::Get().Transport = LinkType::Bluetooth;
         const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
         std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
-        DevScript::DeviceDir[0].Name = QStringLiteral("BT");
-        DevScript::DeviceDir[0].InUse = true;
-        DevScript::DeviceDir[0].Start = 0;
-        DevScript::DeviceDir[0].Size = 5;
-        DevScript::DeviceFileCount = 1;
+        LoggerDirectory::Get().DeviceDir[0].Name = QStringLiteral("BT");
+        LoggerDirectory::Get().DeviceDir[0].InUse = true;
+        LoggerDirectory::Get().DeviceDir[0].Start = 0;
+        LoggerDirectory::Get().DeviceDir[0].Size = 5;
+        LoggerDirectory::Get().DeviceFileCount = 1;
         Forms::get<frmTools>(Workspace::get(), Report::get())->LoadFileList();
     }
 };
@@ -87,7 +87,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
              EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
              // The refused instrument's files are not offered.
              EXPECT_EQ(tools->lstFiles->topLevelItemCount(), 0);
-             EXPECT_EQ(DevScript::DeviceFileCount, 0);
+             EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
          },
          1, false},
         {"Bluetooth files held", [&] { holdBluetoothFiles(); }, 0, true},
@@ -111,7 +111,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
             << "a second try downloads nothing more";
 
         EXPECT_EQ(Workspace::get().slot(freeSlot).FileInfo.InUse, row.downloads);
-        const bool fromInstrument = row.downloads && DualComm::Transport != LinkType::Bluetooth;
+        const bool fromInstrument = row.downloads && LinkState::Get().Transport != LinkType::Bluetooth;
         EXPECT_EQ(sent(SimCommands::CmdReadMemory), fromInstrument);
         if (!row.downloads) {
             EXPECT_TRUE(instrument->requests().empty());

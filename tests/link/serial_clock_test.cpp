@@ -28,9 +28,9 @@ protected:
     void SetUp() override {
         DualComm::SetClock(&clock);
         DualComm::SetPort(&port);
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = 3;
-        DualComm::Connected = true;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = 3;
+        LinkState::Get().Connected = true;
         ASSERT_TRUE(DualComm::OpenSerialPort("38400,n,8,1"));
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
@@ -99,7 +99,7 @@ TEST_F(SerialClockTest, LineDroppedUnderTheRequestEndsTheLink) {
         port.Arrive(b);
     };
     EXPECT_EQ(DualComm::TransferPacket(0x0102, true, true, 0), DualComm::PacketStatus::PortClosed);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_FALSE(port.PortOpen());
 }
 
@@ -112,7 +112,7 @@ protected:
             messages.push_back(r);
             return uint8_t{1};
         });
-        DualComm::BluePort = 8;
+        LinkState::Get().BluePort = 8;
         ASSERT_TRUE(Bluetooth::OpenPort("38400,n,8,1"));
         DualComm::BlueState = 1;
     }
@@ -121,7 +121,7 @@ protected:
         Bluetooth::Reset();
         Bluetooth::SetPort(nullptr);
         DualComm::SetClock(nullptr);
-        DualComm::BluePort = 0;
+        LinkState::Get().BluePort = 0;
         DualComm::BlueState = 0;
         DevScript::Reset();
         DevScript::ResetDlogTable();

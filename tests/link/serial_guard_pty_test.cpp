@@ -86,8 +86,8 @@ TEST_F(SerialGuardTest, FloodOnAnIdleLineStaysWithinTheBound) {
         QString error;
         ASSERT_TRUE(OpenRawPty(master, slave, path, &error)) << qPrintable(error);
         qputenv("TARNOVISTA_COM7", path.toLocal8Bit());
-        ComPort = BluePort = 7;
-        Transport = LinkType::Serial;
+        LinkState::Get().ComPort = LinkState::Get().BluePort = 7;
+        LinkState::Get().Transport = LinkType::Serial;
         ASSERT_TRUE(line.open());
         ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
 

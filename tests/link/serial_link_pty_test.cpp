@@ -35,7 +35,7 @@ TEST_F(SerialLinkTest, WrongAnswerOrSilenceGivesZero) {
 }
 
 TEST_F(SerialLinkTest, NoPortConfiguredOpensNothingAndLinksNothing) {
-    ComPort = 0;
+    LinkState::Get().ComPort = 0;
     EXPECT_TRUE(OpenSerialPort("38400,n,8,1"));
     EXPECT_FALSE(MSComm1().PortOpen());
     EXPECT_FALSE(OpenLink());

@@ -61,7 +61,7 @@ protected:
         blue.push(*transfer);
         ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));
         Bluetooth::PollReception();
-        ASSERT_EQ(DevScript::DeviceFileCount, 3);
+        ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 3);
     }
 
     SimBluetoothLink blue;
@@ -72,7 +72,8 @@ TEST_F(BluetoothFilesTest, AnAbsentScanLabelAndExtensionNeverShowAsTheNoValueMar
     ASSERT_NO_FATAL_FAILURE(receiveTransfer());
     // As from a real instrument, the transfer left both without a value.
     for (int tag : {DataTag::ScanLabel, DataTag::FileExtension})
-        EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][tag].Value), DevScript::NoValue);
+        EXPECT_EQ(DevScript::ValueNumber(DevTables::Get().DevVar[DevGroup::Data][tag].Value),
+                  DevScript::NoValue);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
     TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));

@@ -130,7 +130,7 @@ public:
         ASSERT_TRUE(DevScript::DownloadDlogFile(entry, spare));
         ASSERT_TRUE(GridShared::WriteDataFile(spare, dir.path(), name).ok);
         GridShared::FreeSlot(spare);
-        DevScript::DeviceDir[static_cast<size_t>(entry)].Downloaded = false;
+        LoggerDirectory::Get().DeviceDir[static_cast<size_t>(entry)].Downloaded = false;
     }
 
     using ConnectSimFixture::commands;
@@ -166,7 +166,8 @@ const Case Cases[] = {
     {.name = "ToolsPanelReadAlarms",
      .prepare = [](CloseDuringWaitTest& t) -> QWidget* {
          t.commands->setMemory(
-             static_cast<uint32_t>(DevScript::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].FarAddr),
+             static_cast<uint32_t>(
+                 DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::HighAlarm].FarAddr),
              {0x07, 0xD0});
          return Forms::find<frmTools>();
      },

@@ -76,14 +76,14 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] { return Bluetooth::BlueWords.front() == 0 && Bluetooth::BlueWords.back() == 0; }},
         {"device variables",
          [] {
-             DevScript::DevVar[DevGroup::Identity][0].NearAddr = 5;
-             DevScript::DevVar[DevGroup::Lab][17].Value = QStringLiteral("x");
-             DevScript::DevVar[5][255].Len = 6;
+             DevTables::Get().DevVar[DevGroup::Identity][0].NearAddr = 5;
+             DevTables::Get().DevVar[DevGroup::Lab][17].Value = QStringLiteral("x");
+             DevTables::Get().DevVar[5][255].Len = 6;
          },
          [] {
-             return DevScript::DevVar[DevGroup::Identity][0].NearAddr == 0 &&
-                    DevScript::DevVar[DevGroup::Lab][17].Value.index() == 0 &&
-                    DevScript::DevVar[5][255].Len == 0;
+             return DevTables::Get().DevVar[DevGroup::Identity][0].NearAddr == 0 &&
+                    DevTables::Get().DevVar[DevGroup::Lab][17].Value.index() == 0 &&
+                    DevTables::Get().DevVar[5][255].Len == 0;
          }},
         {"report clipboard",
          [] {
@@ -99,11 +99,13 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] { return Bluetooth::MSComm2().Settings == SerialPortControl().Settings; }},
         {"connect sequence", [] { ConnectSequence::LastFailure = ConnectSequence::Failure::NoLink; },
          [] { return ConnectSequence::LastFailure == ConnectSequence::Failure::None; }},
-        {"identity", [] { LinkState::ModelCode = 0x105; }, [] { return LinkState::ModelCode == 0; }},
+        {"identity", [] { LinkState::Get().ModelCode = 0x105; },
+         [] { return LinkState::Get().ModelCode == 0; }},
         {"commands", [] { DevCommands::WriteEnabled = true; }, [] { return !DevCommands::WriteEnabled; }},
-        {"script", [] { DevScript::LevelNames[1] = "x"; }, [] { return DevScript::LevelNames[1].isEmpty(); }},
-        {"logger directory", [] { DevScript::DeviceFileCount = 4; },
-         [] { return DevScript::DeviceFileCount == 0; }},
+        {"script", [] { DevTables::Get().LevelNames[1] = "x"; },
+         [] { return DevTables::Get().LevelNames[1].isEmpty(); }},
+        {"logger directory", [] { LoggerDirectory::Get().DeviceFileCount = 4; },
+         [] { return LoggerDirectory::Get().DeviceFileCount == 0; }},
         {"data slots", [] { Workspace::get().slot(2).FileInfo.Name = "x"; },
          [] { return Workspace::get().slot(2).FileInfo.Name.isEmpty(); }},
         {"data window", [] { Workspace::get().OpenGridCount = 2; },

@@ -126,9 +126,9 @@ TEST_F(DemoTransfer, TheProgramListsTheDemoFilesWithTheirWords) {
     EXPECT_EQ(messages, 0);
     const std::vector<SimLoggerFile>& files = fixture->logger.files;
     ASSERT_EQ(files.size(), 3u);
-    ASSERT_EQ(DevScript::DeviceFileCount, 3);
+    ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 3);
     for (size_t k = 0; k < files.size(); ++k) {
-        const GridShared::FileInfoRec& entry = DevScript::DeviceDir[k];
+        const GridShared::FileInfoRec& entry = LoggerDirectory::Get().DeviceDir[k];
         EXPECT_TRUE(entry.InUse);
         EXPECT_EQ(entry.Name, files[k].name);
         // The date as a logger directory entry of the same date and time reads.

@@ -213,12 +213,12 @@ TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButt
         tools->xcmdGetDevMeasMode, tools->xcmdGetDevAlarms, tools->xcmdSendDevAlarms};
     for (QWidget* b : buttons) EXPECT_FALSE(b->isEnabled());
 
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-9");
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("B");
-    DevCommands::VersionBuild = 0x0503;
-    DevCommands::VersionAux = 0x0100;
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-9");
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("B");
+    LinkState::Get().VersionBuild = 0x0503;
+    LinkState::Get().VersionAux = 0x0100;
     DevCommands::UpgradeAllowed = true;
-    DualComm::Connected = true;
+    LinkState::Get().Connected = true;
     tools->DoFusion();
     const QString column1[4] = {"TV-9", "B", "1.05.003", "1.01.000"};
     for (int row = 1; row <= 4; ++row) {
