@@ -52,13 +52,13 @@ void AddLongRead(SimInstrument& instrument) {
 bool LongRead() {
     using namespace DualComm;
     if (TransferPacket(ReadCommand, true, true, PauseMs) != PacketStatus::Done) return false;
-    TxIndex = RxIndex = 0;
-    RxLeft = ReadLength;
-    while (RxLeft > 63) {
+    DualComm::Get().TxIndex = DualComm::Get().RxIndex = 0;
+    DualComm::Get().RxLeft = ReadLength;
+    while (DualComm::Get().RxLeft > 63) {
         if (TransferPacket(0xFF01, false, false, PauseMs) != PacketStatus::Done) return false;
     }
     return TransferPacket(0xFF02, false, false, PauseMs) == PacketStatus::Done &&
-           FromDev[ReadLength - 1] == static_cast<uint8_t>((ReadLength - 1) * 13);
+           DualComm::Get().FromDev[ReadLength - 1] == static_cast<uint8_t>((ReadLength - 1) * 13);
 }
 
 constexpr int LineBaud = 38400;

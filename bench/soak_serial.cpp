@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         const char* failed = Attempt(expected, ms);
         if (failed) {
             std::printf("attempt %d: failed at %s (failure %d)\n", k, failed,
-                        static_cast<int>(ConnectSequence::LastFailure));
+                        static_cast<int>(ConnectSequence::Get().LastFailure));
         } else {
             ++good;
             std::printf("attempt %d: %zu readings in %lld ms\n", k, expected.size(),

@@ -67,7 +67,7 @@ inline ScriptedHid& Attach() {
         return hid;
     }();
     LinkState::Get().Transport = LinkType::Usb;
-    DualComm::LinkBusy = false;
+    DualComm::Get().LinkBusy = false;
     MyUSB_Lib::FindDevice();
     return *backend;
 }

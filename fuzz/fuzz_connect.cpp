@@ -54,7 +54,8 @@ ConnectSequence::Outcome Run(Dialog& dialog, Heard& heard) {
     QObject::connect(&notices, &Notices::statusChanged, &context, [&heard] { ++heard.status; });
     const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(Workspace::get(), dialog);
     // Every sequence that ran ends with the status told, and leaves the link free.
-    if (heard.status < 1 || ConnectSequence::SequenceRunning() || DualComm::Connecting || LinkBusy::Busy())
+    if (heard.status < 1 || ConnectSequence::SequenceRunning() || DualComm::Get().Connecting ||
+        LinkBusy::Busy())
         __builtin_trap();
     return outcome;
 }
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The sequence clears the script and the tables itself; the file count is what it is checked by.
     DevScript::ResetDlogTable();
     LinkState::Get().Connected = false;
-    DualComm::TxIndex = DualComm::RxIndex = DualComm::TxLeft = DualComm::RxLeft = 0;
+    DualComm::Get().TxIndex = DualComm::Get().RxIndex = DualComm::Get().TxLeft = DualComm::Get().RxLeft = 0;
     if (mode & 1) {
         LinkState::Get().Transport = LinkType::Serial;
         LinkState::Get().ComPort = Port;
@@ -96,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     switch (outcome) {
     case Outcome::Connected:
         if (!LinkState::Get().Connected || heard.takenOver != 1 || heard.bootLoader != 0) __builtin_trap();
-        if (ConnectSequence::LastFailure != ConnectSequence::Failure::None) __builtin_trap();
+        if (ConnectSequence::Get().LastFailure != ConnectSequence::Failure::None) __builtin_trap();
         if (LinkState::Get().DevInfoBad || LinkState::Get().ScriptSize < ConnectSequence::MinScriptSize)
             __builtin_trap();
         break;
@@ -108,9 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Nothing taken over; a failed step closed the link.
         if (LinkState::Get().Connected || heard.takenOver != 0 || heard.bootLoader != 0) __builtin_trap();
         if (outcome == Outcome::Failed && LinkState::Get().Transport == LinkType::Usb &&
-            MyUSB_Lib::DeviceDetected)
+            MyUSB_Lib::Get().DeviceDetected)
             __builtin_trap();
-        if (outcome == Outcome::Failed && ConnectSequence::LastFailure == ConnectSequence::Failure::None)
+        if (outcome == Outcome::Failed &&
+            ConnectSequence::Get().LastFailure == ConnectSequence::Failure::None)
             __builtin_trap();
         if (outcome == Outcome::Failed && LoggerDirectory::Get().DeviceFileCount != 0) __builtin_trap();
         break;

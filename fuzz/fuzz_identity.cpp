@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LinkState::Get().KeysY = 9;
 
     const DevCommands::CommandStatus status = DevCommands::GetDeviceInfo(true);
-    const auto& b = DualComm::FromDev;
+    const auto& b = DualComm::Get().FromDev;
     if (status.ok()) {
         if (b[43] == 255) {
             if (!LinkState::Get().DevInfoBad || LinkState::Get().Lang != 7 || LinkState::Get().KeysY != 9)
@@ -39,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (LinkState::Get().DlogLast < 0 || LinkState::Get().DlogLast > 0xFFFFFF) __builtin_trap();
     if (DevCommands::GetModelName().size() < 4) __builtin_trap();
     for (const QString& row : DevInfoRows::Values(QStringLiteral(" / "))) (void)row.size();
-    if (DualComm::LinkBusy || DevCommands::CommandRunning()) __builtin_trap();
+    if (DualComm::Get().LinkBusy || DevCommands::CommandRunning()) __builtin_trap();
     return 0;
 }

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     DevCommands::Reset();
     FirmwareUpgrade::Reset();
-    DualComm::TxIndex = DualComm::RxIndex = DualComm::TxLeft = DualComm::RxLeft = 0;
+    DualComm::Get().TxIndex = DualComm::Get().RxIndex = DualComm::Get().TxLeft = DualComm::Get().RxLeft = 0;
     FuzzLink::ScriptedHid& hid = FuzzLink::Attach();
     if (mode & 1) {
         LinkState::Get().Transport = LinkType::Serial;
@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
     case Outcome::Done:
         // The link is given up for the auto-connect once the instrument confirmed the finish.
-        if (finished != 1 || LinkState::Get().Connected || !DualComm::AutoConnectArmed) __builtin_trap();
+        if (finished != 1 || LinkState::Get().Connected || !DualComm::Get().AutoConnectArmed)
+            __builtin_trap();
         break;
     case Outcome::Failed:
         if (finished != 0) __builtin_trap();
@@ -110,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     // Writing ends with the upgrade, and the auto-connect is released as often as it was held.
-    if (held != 0 || DevCommands::WriteEnabled || FirmwareUpgrade::Running() || LinkBusy::Busy())
+    if (held != 0 || DevCommands::Get().WriteEnabled || FirmwareUpgrade::Running() || LinkBusy::Busy())
         __builtin_trap();
 
     ThePort().Sent = nullptr;

@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Linked only when the instrument gave the answer code after the whole handshake.
     if (linked && (!answered || received != Sent)) __builtin_trap();
     if (port.written.size() != static_cast<qsizetype>(received)) __builtin_trap();
-    if (DualComm::LinkBusy) __builtin_trap();
+    if (DualComm::Get().LinkBusy) __builtin_trap();
     DualComm::MSComm1().SetPortOpen(false);
     LinkState::Get().Transport = LinkType::Usb;
     LinkState::Get().ComPort = 0;

@@ -131,8 +131,8 @@ QString IdentityBlock() {
         {"Display", dec(LinkState::Get().Display)},
         {"KeysX", dec(LinkState::Get().KeysX)},
         {"KeysY", dec(LinkState::Get().KeysY)},
-        {"USB-OUT", dec(MyUSB_Lib::HidCaps.OutputReportByteLength)},
-        {"USB-IN", dec(MyUSB_Lib::HidCaps.InputReportByteLength)},
+        {"USB-OUT", dec(MyUSB_Lib::Get().HidCaps.OutputReportByteLength)},
+        {"USB-IN", dec(MyUSB_Lib::Get().HidCaps.InputReportByteLength)},
     };
     QString out;
     for (const auto& [label, value] : lines)

@@ -328,7 +328,7 @@ void frmLabMode::DoFusion() {
 
 void frmLabMode::TimerReadMeas_Timer() {
     DevCommands::ReadLiveValues();
-    const DevCommands::LiveValuesRec& live = DevCommands::LiveValuesBlock;
+    const DevCommands::LiveValuesRec& live = DevCommands::Get().LiveValuesBlock;
     if (const auto text = LabFace::LiveValueText(live.MainRaw, live.UnitIndex, live.Status))
         lblMeasureOne->setText(*text);
 }

@@ -159,24 +159,25 @@ void TransferParser::append(int32_t word) {
         excess = true;
         return;
     }
-    BlueWords[static_cast<size_t>(i)] = word;
+    Bluetooth::Get().BlueWords[static_cast<size_t>(i)] = word;
     ++i;
 }
 
 void TransferParser::run() {
     DevScript::ClearScript();
-    BlueFlags &= ~0x8000;
-    BluePos = 1;
-    BlueNextWord = 0;
-    const int32_t length = static_cast<int32_t>(std::min<qsizetype>(BlueText.size(), INT32_MAX - 1));
-    while (BluePos < length) {
+    Bluetooth::Get().BlueFlags &= ~0x8000;
+    Bluetooth::Get().BluePos = 1;
+    Bluetooth::Get().BlueNextWord = 0;
+    const int32_t length =
+        static_cast<int32_t>(std::min<qsizetype>(Bluetooth::Get().BlueText.size(), INT32_MAX - 1));
+    while (Bluetooth::Get().BluePos < length) {
         const QString t = NextToken(Blank());
         if (t.isEmpty()) continue;
         const QString upper = t.toUpper();
         if (upper.startsWith(QLatin1String("DEV_"))) {
             tag(upper);
         } else if (upper == QLatin1String(Greeting)) {
-            BlueFlags |= 0x8000;
+            Bluetooth::Get().BlueFlags |= 0x8000;
             score += 1000;
         } else if (upper == QLatin1String(FileHeader)) {
             header();
@@ -212,7 +213,7 @@ void TransferParser::run() {
     if (score <= 1000) return;
     LoggerDirectory::Get().DeviceFileCount = static_cast<int16_t>(std::min(files, MaxFileHeaders));
     // The reception that holds the text rewrites the status bar when it is done.
-    DualComm::BlueState = 1;
+    DualComm::Get().BlueState = 1;
     emit Notices::get().transferDone();
 }
 
@@ -244,8 +245,8 @@ void TransferParser::tag(const QString& t) {
     case 'A':
         if (c >= 'A' && c <= 'F') {
             const int row = 7 + (c - 'A');
-            DevConfigTagCaption[row] = NextToken(Amp());
-            DevConfigCaption[row] = NextToken(Amp());
+            Bluetooth::Get().DevConfigTagCaption[row] = NextToken(Amp());
+            Bluetooth::Get().DevConfigCaption[row] = NextToken(Amp());
         }
         break;
     case 'U':
@@ -284,8 +285,8 @@ void TransferParser::tagH(QChar item) {
 }
 
 void TransferParser::threshold(int caption, int cfg, int derived, double factor) {
-    DevConfigCaption[caption] = NextToken(Blank());
-    const std::optional<double> v = LocaleNumber(DevConfigCaption[caption]);
+    Bluetooth::Get().DevConfigCaption[caption] = NextToken(Blank());
+    const std::optional<double> v = LocaleNumber(Bluetooth::Get().DevConfigCaption[caption]);
     if (!v) return;
     const float value = static_cast<float>(*v);
     const float second = static_cast<float>(static_cast<double>(value) * factor);
@@ -299,11 +300,11 @@ void TransferParser::threshold(int caption, int cfg, int derived, double factor)
 void TransferParser::tagS(QChar item) {
     switch (item.unicode()) {
     case 'A':
-        DevConfigCaption[0] = NextToken(Blank());
+        Bluetooth::Get().DevConfigCaption[0] = NextToken(Blank());
         break;
     case 'B':
-        DevConfigCaption[0] =
-            DevConfigCaption[0] + QStringLiteral(" (") + NextToken(Blank()) + QLatin1Char(')');
+        Bluetooth::Get().DevConfigCaption[0] = Bluetooth::Get().DevConfigCaption[0] + QStringLiteral(" (") +
+                                               NextToken(Blank()) + QLatin1Char(')');
         break;
     case 'C':
         threshold(1, 0, 2, 1.2);
@@ -318,7 +319,7 @@ void TransferParser::tagS(QChar item) {
     case 'F':
     case 'G':
     case 'H':
-        DevConfigCaption[4 + (item.unicode() - 'F')] = NextToken(Blank());
+        Bluetooth::Get().DevConfigCaption[4 + (item.unicode() - 'F')] = NextToken(Blank());
         break;
     default:
         break;
@@ -382,7 +383,8 @@ void TransferParser::readList(std::array<QString, 16>* list) {
         const QString v = NextToken(Amp());
         if (v == QLatin1String(ListEnd)) return;
         if (list) (*list)[n] = v;
-        if (BluePos >= BlueText.size()) return; // the text ended inside the list
+        if (Bluetooth::Get().BluePos >= Bluetooth::Get().BlueText.size())
+            return; // the text ended inside the list
     }
     NextToken(Amp()); // the value after a full list, ":" or not
 }
@@ -397,7 +399,7 @@ void TransferParser::readUnitList() {
         } else {
             unitRecord(unit);
         }
-        if (BluePos >= BlueText.size()) return;
+        if (Bluetooth::Get().BluePos >= Bluetooth::Get().BlueText.size()) return;
     }
     NextToken(Amp());
 }
@@ -423,7 +425,7 @@ void TransferParser::header() {
     e.DateText = HeaderDateText(field[3], field[4]);
     e.RowLabelFirst = 1;
     e.RowLabelStep = 1;
-    e.Start = BlueNextWord;
+    e.Start = Bluetooth::Get().BlueNextWord;
     headerIndex = i;
 }
 
@@ -434,7 +436,7 @@ void TransferParser::endFile() {
     closed = true;
     append(WordEnd);
     append(WordEnd);
-    BlueNextWord = i;
+    Bluetooth::Get().BlueNextWord = i;
 }
 
 // Data words are kept only for a file the directory holds.

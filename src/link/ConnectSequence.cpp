@@ -9,16 +9,17 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/LinkBusy.h"
 #include "link/MyUSB_Lib.h"
 
 namespace ConnectSequence {
 
-Failure LastFailure = Failure::None;
+State& Get() {
+    return Link::Current().connectSequence;
+}
 
 namespace {
-
-bool Running = false;
 
 // The bar and its percentage.
 void Bar(Display& display, int value) {
@@ -29,7 +30,8 @@ void Bar(Display& display, int value) {
 // instrument that was never taken over, and no file list that would lead to one.
 void Abandon(Failure why, bool tablesTouched) {
     LinkState::Get().Connected = false;
-    if (LinkState::Get().Transport == LinkType::Usb && MyUSB_Lib::DeviceDetected) MyUSB_Lib::CloseDevice();
+    if (LinkState::Get().Transport == LinkType::Usb && MyUSB_Lib::Get().DeviceDetected)
+        MyUSB_Lib::CloseDevice();
     if (tablesTouched) DevScript::ClearScript();
     // A Bluetooth link tried nothing: the files of its last transfer stay.
     if (why == Failure::Bluetooth) return;
@@ -60,7 +62,7 @@ void TellFailure(Failure why) {
 }
 
 Outcome Failed(Display& display, Failure why, bool tablesTouched) {
-    LastFailure = why;
+    ConnectSequence::Get().LastFailure = why;
     Abandon(why, tablesTouched);
     display.ShowStatus(TextFailed);
     display.ShowReason(ReasonText(why));
@@ -93,7 +95,7 @@ Outcome Disconnect(Display& display) {
 Outcome BootLoaderBranch(Display& display) {
     DevScript::ClearScript();
     DevScript::ClearDlogTable();
-    DevCommands::UpgradeAllowed = true;
+    DevCommands::Get().UpgradeAllowed = true;
     // Only the values: both cells keep the "absent" type the clearing gave them.
     DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = DevCommands::GetModelName();
     DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value = NoVariantText;
@@ -153,7 +155,7 @@ Outcome Connect(Workspace& ws, Display& display) {
     if (LinkState::Get().Transport == LinkType::Bluetooth) return Failed(display, Failure::Bluetooth, false);
     LinkState::Get().Connected = DualComm::OpenLink();
     if (!LinkState::Get().Connected) return Failed(display, Failure::NoLink, false);
-    if (LinkState::Get().Transport == LinkType::Usb && MyUSB_Lib::HidCaps.OutputReportByteLength == 0)
+    if (LinkState::Get().Transport == LinkType::Usb && MyUSB_Lib::Get().HidCaps.OutputReportByteLength == 0)
         return Failed(display, Failure::NoReports, false);
     // Every link asks afresh, so the boot-loader test below never sees an earlier instrument's block.
     if (!DevCommands::GetDeviceInfo(true).ok() || !LinkUp()) return Failed(display, Failure::Identity, false);
@@ -194,24 +196,24 @@ int ReasonText(Failure why) {
 }
 
 bool SequenceRunning() {
-    return Running;
+    return ConnectSequence::Get().Running;
 }
 
 Outcome DoConnect(Workspace& ws, Display& display) {
     if (LinkBusy::Busy()) return Outcome::Cancelled;
-    Running = true;
-    LastFailure = Failure::None;
+    ConnectSequence::Get().Running = true;
+    ConnectSequence::Get().LastFailure = Failure::None;
     Outcome outcome;
     if (LinkState::Get().Connected) {
         outcome = Disconnect(display);
     } else {
-        DualComm::Connecting = true;
+        DualComm::Get().Connecting = true;
         outcome = Connect(ws, display);
     }
-    DualComm::Connecting = false;
-    Running = false;
+    DualComm::Get().Connecting = false;
+    ConnectSequence::Get().Running = false;
     emit Notices::get().statusChanged();
-    if (outcome == Outcome::Failed) TellFailure(LastFailure);
+    if (outcome == Outcome::Failed) TellFailure(ConnectSequence::Get().LastFailure);
     return outcome;
 }
 
@@ -240,8 +242,8 @@ QString VersionText(int32_t word) {
 }
 
 void Reset() {
-    Running = false;
-    LastFailure = Failure::None;
+    ConnectSequence::Get().Running = false;
+    ConnectSequence::Get().LastFailure = Failure::None;
 }
 
 } // namespace ConnectSequence

@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "link/ByteReader.h"
 #include "link/DlogTable.h"
+#include "link/Link.h"
 #include "platform/CodePage.h"
 
 #include <QTimeZone>
@@ -11,7 +12,9 @@
 
 namespace DevScript {
 
-ParseResult LastParseResult = ParseResult::Complete;
+State& Get() {
+    return Link::Current().devScript;
+}
 
 // Defined with the link side of the module.
 void SetCapabilityFlags();
@@ -668,9 +671,9 @@ ParseResult ParseScriptBytes(std::span<const uint8_t> script, MemoryAccess& memo
     // The script is read from its own copy: the memory reads may overwrite the buffer it came in.
     const std::vector<uint8_t> own(script.begin(), script.end());
     Parser parser(own, memory);
-    LastParseResult = parser.run();
+    DevScript::Get().LastParseResult = parser.run();
     SetCapabilityFlags();
-    return LastParseResult;
+    return DevScript::Get().LastParseResult;
 }
 
 DevValue ReadTypedValue(int32_t address, uint8_t type, MemoryAccess& memory, bool* failed) {
@@ -763,7 +766,7 @@ void Reset() {
     DevTables::Get().ParamName2.fill(QString());
     DevTables::Get().LabKeys.fill(LabKey());
     DevTables::Get().LabPars.fill(ScriptVar());
-    LastParseResult = ParseResult::Complete;
+    DevScript::Get().LastParseResult = ParseResult::Complete;
     ResetDlogTable();
 }
 

@@ -7,6 +7,7 @@
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
+#include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
@@ -34,10 +35,6 @@ constexpr int TextConnectAgain = Txt::ConnectAgain;
 constexpr int TextFileReadFailed = Txt::FileReadFailed;
 constexpr int TextNoFileOpened = Txt::NoFileOpened;
 constexpr int TextDropped = Txt::FileTooLargeLeftOut;
-
-// Whether directory entry i gives its file's end (not the open end &HFFFF): the file's stream
-// then ends with its closing parameter exactly there.
-std::array<bool, DevScript::DirCount> EndGiven{};
 
 constexpr int MaxLines = GridShared::MaxRowStart + 1;
 constexpr int32_t MaxLineItems = std::numeric_limits<int16_t>::max();
@@ -155,7 +152,7 @@ std::optional<DlogEntry> DecodeDlogEntry(std::span<const uint8_t> table, int32_t
 
 void ClearDlogTable() {
     const QString defaultDate = DateTimeText(QDateTime(QDate(2009, 1, 1), QTime(12, 0)));
-    EndGiven.fill(false);
+    DevScript::Get().EndGiven.fill(false);
     for (FileInfoRec& e : LoggerDirectory::Get().DeviceDir) {
         e.Name.clear();
         e.Start = NoStart;
@@ -199,7 +196,7 @@ void FillDlogTable(std::span<const uint8_t> table) {
         e.Name = entry->Name.trimmed();
         e.Size = entry->End == 0xFFFF ? LinkState::Get().DlogLast - entry->Start
                                       : entry->End - (entry->Start & 0xFFFF);
-        EndGiven[i] = entry->End != 0xFFFF;
+        DevScript::Get().EndGiven[i] = entry->End != 0xFFFF;
         e.Start = entry->Start;
         e.RowLabelFirst = entry->RowLabelFirst;
         e.RowLabelStep = entry->RowLabelStep;
@@ -418,7 +415,7 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
     DlogDecoded file;
     bool cut = false;
     if (LinkState::Get().Transport == LinkType::Bluetooth) {
-        const auto& words = Bluetooth::BlueWords;
+        const auto& words = Bluetooth::Get().BlueWords;
         const int64_t first = e.Start;
         const int64_t available =
             first < 0 ? 0 : std::max<int64_t>(static_cast<int64_t>(words.size()) - first, 0);
@@ -469,7 +466,7 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
             }
             return {};
         }
-        if (EndGiven[fileIndex] && !cut && !file.Closed && !file.Dropped) {
+        if (DevScript::Get().EndGiven[fileIndex] && !cut && !file.Closed && !file.Dropped) {
             // The stream runs to the end its entry gives without its closing word: what came over
             // the link is not the file the list names, and opening it would show a wrong file. A
             // stream that closes earlier is whole: a directory may give a file more room than it fills.
@@ -511,7 +508,7 @@ bool ListedFilesReachable() {
 
 void ResetDlogTable() {
     LoggerDirectory::Get().DeviceDir.fill(FileInfoRec());
-    EndGiven.fill(false);
+    DevScript::Get().EndGiven.fill(false);
     LoggerDirectory::Get().DeviceFileCount = 0;
 }
 

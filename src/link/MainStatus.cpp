@@ -5,10 +5,13 @@
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 
 namespace MainStatus {
 
-QString ModelNameSep;
+State& Get() {
+    return Link::Current().mainStatus;
+}
 
 InstrumentModel CurrentModel() {
     const DevScript::DevVarRec& model = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model];
@@ -40,8 +43,8 @@ PanelTexts StatusPanelTexts() {
         break;
     }
     const InstrumentModel model = CurrentModel();
-    const QString modelText = model.model + ModelNameSep + model.variant;
-    if (LinkState::Get().Connected || (Bluetooth::BlueFlags & 0x8000))
+    const QString modelText = model.model + MainStatus::Get().ModelNameSep + model.variant;
+    if (LinkState::Get().Connected || (Bluetooth::Get().BlueFlags & 0x8000))
         panels.instrument =
             t[Txt::Instrument] + QStringLiteral(": ") + (model.present ? modelText : t[Txt::Unknown]);
     else if (LinkState::Get().FileDevLoaded)
@@ -50,7 +53,7 @@ PanelTexts StatusPanelTexts() {
         panels.instrument = t[Txt::NoInstrumentConnected];
     // What the Bluetooth port does: listening, receiving, or closed (by the program, or because its
     // device vanished).
-    switch (DualComm::BlueState) {
+    switch (DualComm::Get().BlueState) {
     case 1:
         panels.bluetooth = t[Txt::BluetoothListening];
         break;
@@ -58,7 +61,7 @@ PanelTexts StatusPanelTexts() {
         panels.bluetooth = t[Txt::BluetoothReceiving];
         break;
     case 0:
-        panels.bluetooth = t[DualComm::BlueLost ? TextBluetoothLost : TextBluetoothClosed];
+        panels.bluetooth = t[DualComm::Get().BlueLost ? TextBluetoothLost : TextBluetoothClosed];
         break;
     default:
         break;
@@ -67,7 +70,7 @@ PanelTexts StatusPanelTexts() {
 }
 
 void Reset() {
-    ModelNameSep.clear();
+    MainStatus::Get().ModelNameSep.clear();
 }
 
 } // namespace MainStatus

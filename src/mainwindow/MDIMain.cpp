@@ -255,7 +255,7 @@ void MDIMain::Load() {
     ConfigManager::TakeStartUpSettings();
     MainTexts::ApplyMainTexts(*this);
     // The separator of the status bar's model text, the title, and the window shown maximised.
-    MainStatus::ModelNameSep = QStringLiteral("-");
+    MainStatus::Get().ModelNameSep = QStringLiteral("-");
     setWindowTitle(QStringLiteral("  Klv Tarnovista"));
     setWindowIcon(ImageLists::ProgramIcon());
     // The screen's size first, for desktops without a window manager to maximise the window.
@@ -302,7 +302,7 @@ void MDIMain::Load() {
     if (LinkState::Get().Transport == LinkType::Bluetooth && services_.openBluePort &&
         services_.openBluePort(PortSettings)) {
         tmrBlue->start();
-        DualComm::BlueState = 1;
+        DualComm::Get().BlueState = 1;
     }
     // An RS-232 port that does not open makes the user choose; a USB link opens nothing here, the
     // auto-connect finds the instrument.
@@ -328,13 +328,13 @@ void MDIMain::Load() {
     paintStatusBar();
     // Likewise no connection runs and no USB instrument is known; the entries the program keeps out
     // of reach are hidden, and no Bluetooth greeting has been seen.
-    DualComm::Connecting = false;
-    DualComm::UsbKnown = false;
+    DualComm::Get().Connecting = false;
+    DualComm::Get().UsbKnown = false;
     for (QAction* hidden : {mnuToolsPlugIn, mnuConfigDev, mnuConfigLab, mnuHelpDevInfo}) {
         hidden->setEnabled(false);
         hidden->setVisible(false);
     }
-    Bluetooth::BlueFlags = 0;
+    Bluetooth::Get().BlueFlags = 0;
     started_ = true;
 }
 

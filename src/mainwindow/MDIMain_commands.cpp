@@ -335,12 +335,12 @@ void MDIMain::trmAutoConnectUSB_Timer() {
     if (!started_ || LinkBusy::Busy()) return;
     if (!(ConfigManager::CfgInt[CfgI::ConnectOptions] & 1)) return;
     const bool present = services_.findDevice && services_.findDevice();
-    if (present && !LinkState::Get().Connected && DualComm::AutoConnectArmed) {
+    if (present && !LinkState::Get().Connected && DualComm::Get().AutoConnectArmed) {
         if (services_.openConnectDialog) services_.openConnectDialog();
         DualComm::Delay(30);
         if (services_.doConnect) services_.doConnect();
     }
-    if (!present) DualComm::AutoConnectArmed = true;
+    if (!present) DualComm::Get().AutoConnectArmed = true;
 }
 
 void MDIMain::pauseAutoConnect(int32_t ms) {

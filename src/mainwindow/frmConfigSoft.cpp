@@ -516,7 +516,7 @@ void frmConfigSoft::openLink() {
         SerialPortControl& port = Bluetooth::MSComm2();
         if (port.PortOpen()) port.SetPortOpen(false);
         // Nothing listens any more; the status bar says so.
-        DualComm::BlueState = 0;
+        DualComm::Get().BlueState = 0;
         if (main) main->tmrBlue->stop();
     };
     // Only an RS-232 link holds the RS-232 port.
@@ -538,7 +538,7 @@ void frmConfigSoft::openLink() {
         if (services.openBluePort && services.openBluePort(PortSettings)) {
             CfgInt[CfgI::LinkType] = 2;
             CfgInt[CfgI::BluetoothPort] = LinkState::Get().BluePort;
-            DualComm::BlueState = 1;
+            DualComm::Get().BlueState = 1;
             if (main) main->tmrBlue->start();
         } else {
             MessageBox::Show(LanguageManager::LangText[Txt::InvalidComUsbDefault], MessageBox::Exclamation,

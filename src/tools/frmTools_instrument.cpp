@@ -76,13 +76,14 @@ void frmTools::DoFusion() {
             lblDevConfigTag[row]->setText(view.captions[static_cast<size_t>(row)]);
     }
     // 7. The clock.
-    showClockButton(DevCommands::ClockSupported);
+    showClockButton(DevCommands::Get().ClockSupported);
     // 8. The file list; it stays enabled even without a file.
     LoadFileList();
     lstFiles->setEnabled(true);
     // 9. The upgrade page.
-    showUpgradeSection(((LinkState::Get().BootLoaderFlags & 0x80) != 0 || DevCommands::UpgradeAllowed) &&
-                       LinkState::Get().Connected);
+    showUpgradeSection(
+        ((LinkState::Get().BootLoaderFlags & 0x80) != 0 || DevCommands::Get().UpgradeAllowed) &&
+        LinkState::Get().Connected);
     // 10.
     for (QWidget* w : instrumentButtons(*this)) w->setEnabled(true);
 }
@@ -166,8 +167,8 @@ void frmTools::ShowTransfer() {
     // The captions the transfer carried: every value row but the last, and the titles of the
     // instrument's own values.
     for (int k = 0; k < Bluetooth::DevConfigRows; ++k) {
-        lblDevConfig[k]->setText(Bluetooth::DevConfigCaption[k]);
-        if (k >= ToolsView::FirstOwnRow) lblDevConfigTag[k]->setText(Bluetooth::DevConfigTagCaption[k]);
+        lblDevConfig[k]->setText(Bluetooth::Get().DevConfigCaption[k]);
+        if (k >= ToolsView::FirstOwnRow) lblDevConfigTag[k]->setText(Bluetooth::Get().DevConfigTagCaption[k]);
     }
     LoadFileList();
     showAdvice(Txt::ToolsUpgradeNeedsUsb, 0x000000);
@@ -257,5 +258,5 @@ void frmTools::xcmdSetClock_Click() {
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    if (LinkState::Get().Connected && DevCommands::ClockSupported) DevCommands::WriteClock(now);
+    if (LinkState::Get().Connected && DevCommands::Get().ClockSupported) DevCommands::WriteClock(now);
 }

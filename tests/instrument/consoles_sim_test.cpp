@@ -54,7 +54,7 @@ TEST(ConsoleDumps, IdentityBlockFieldByField) {
     LinkState::Get().Enables = 0x0C00;
     LinkState::Get().HardCfg = 0x80;
     LinkState::Get().Lang = 2;
-    MyUSB_Lib::HidCaps.OutputReportByteLength = 65;
+    MyUSB_Lib::Get().HidCaps.OutputReportByteLength = 65;
     const QStringList dump = lines(ConsoleDumps::IdentityBlock());
     const char* labels[] = {
         "ScriptSize", "ModelCode", "VersionBuild",  "AppBegin", "AppSize", "DlogBegin", "DlogLast",
@@ -176,8 +176,8 @@ TEST_P(ConsoleSim, WriteRamSendsAtMost56Bytes) {
     const std::vector<uint8_t> written = commands->ram(2000, 57);
     EXPECT_EQ(written[0], 100);
     EXPECT_EQ(written[15], 0x7F);
-    EXPECT_EQ(written[55], DualComm::ToDev[55]);
-    EXPECT_NE(written[56], DualComm::ToDev[56]) << "the 57th byte was not sent";
+    EXPECT_EQ(written[55], DualComm::Get().ToDev[55]);
+    EXPECT_NE(written[56], DualComm::Get().ToDev[56]) << "the 57th byte was not sent";
     // A size that is no byte is named, and nothing goes out.
     instrument->clearRequests();
     console->txtSize->setText(QStringLiteral("300"));
@@ -202,7 +202,7 @@ TEST_P(ConsoleSim, MemoryWritesWaitForTheWriteEnable) {
     EXPECT_EQ(block[0][3] << 16 | block[0][4] << 8 | block[0][5], 128);
     EXPECT_EQ(block[0][7] << 16 | block[0][8] << 8 | block[0][9], 64);
     const std::vector<uint8_t> stored = commands->memory(128, 64);
-    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), DualComm::ToDev.begin()));
+    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), DualComm::Get().ToDev.begin()));
     EXPECT_EQ(console->lblStatus->text(), QStringLiteral("Done!!!!"));
     click("cmdDisWr");
     EXPECT_FALSE(commands->writeEnabled());
@@ -221,7 +221,7 @@ TEST_P(ConsoleSim, TheTestTextGoesOutIn25Blocks) {
     const std::vector<uint8_t> stored = commands->memory(0x1000, 1600);
     const QByteArray text = CodePage::FromUnicode(ConsoleDumps::TestText());
     EXPECT_TRUE(std::equal(text.begin(), text.end(), stored.begin()));
-    EXPECT_EQ(stored[1599], DualComm::ToDev[1599]);
+    EXPECT_EQ(stored[1599], DualComm::Get().ToDev[1599]);
 }
 
 TEST_P(ConsoleSim, ReadsAndTheIdentityShowInTheBox) {
@@ -247,11 +247,12 @@ TEST_P(ConsoleSim, TheSendBufferAndTheLastRequestShowInTheBox) {
     ASSERT_EQ(dump.size(), 33 + 1 + 33 + 1);
     const auto characters = [](int row) {
         QString out;
-        for (int k = 0; k < 16; ++k) out += ConsoleDumps::MyChr(DualComm::ToDev[16 * row + k]);
+        for (int k = 0; k < 16; ++k) out += ConsoleDumps::MyChr(DualComm::Get().ToDev[16 * row + k]);
         return out;
     };
-    EXPECT_EQ(dump[0], QStringLiteral("00: ") + ConsoleDumps::HexBytes(DualComm::ToDev.data(), 16));
-    EXPECT_EQ(dump[32], QStringLiteral("20: ") + ConsoleDumps::HexBytes(DualComm::ToDev.data() + 512, 16));
+    EXPECT_EQ(dump[0], QStringLiteral("00: ") + ConsoleDumps::HexBytes(DualComm::Get().ToDev.data(), 16));
+    EXPECT_EQ(dump[32],
+              QStringLiteral("20: ") + ConsoleDumps::HexBytes(DualComm::Get().ToDev.data() + 512, 16));
     EXPECT_EQ(dump[34], QStringLiteral("00: ") + characters(0));
     EXPECT_EQ(dump[66], QStringLiteral("20: ") + characters(32));
     EXPECT_EQ(characters(0), ConsoleDumps::TestText().left(16)) << "the test text was loaded";
@@ -295,7 +296,7 @@ TEST_P(ConsoleSim, DeveloperConnectTestKeepsAnInstrumentLinkedOnAnotherLink) {
     LinkState::Get().Connected = false;
     debug->Command1->click();
     EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb) << "found and opened over USB";
-    EXPECT_TRUE(MyUSB_Lib::DeviceDetected);
+    EXPECT_TRUE(MyUSB_Lib::Get().DeviceDetected);
     LinkState::Get().Connected = false;
     LinkState::Get().Transport = LinkType::Serial;
     path.detach();

@@ -117,7 +117,7 @@ protected:
         // As large as on a common desktop: the window stands where its geometry puts it.
         main->resize(1200, 900);
         main->show();
-        MainStatus::ModelNameSep = QStringLiteral("-");
+        MainStatus::Get().ModelNameSep = QStringLiteral("-");
         describeInstrument();
     }
     void TearDown() override { main.reset(); }

@@ -75,7 +75,7 @@ TEST_F(HiddenWindows, NoWayInIsOffered) {
 
 // A linked instrument as the pictures show it.
 void describeInstrument() {
-    MainStatus::ModelNameSep = QStringLiteral("-");
+    MainStatus::Get().ModelNameSep = QStringLiteral("-");
     LinkState::Get().Connected = true;
     DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
     DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("Pro");

@@ -202,13 +202,13 @@ TEST_F(LabModeTest, LiveValueShowsOnlyAValidReadingOfAKnownUnit) {
     UnitManager::Units[3].Min = -100000;
     UnitManager::Units[3].Max = 100000;
     UnitManager::Units[3].Threshold = 100000;
-    DevCommands::LiveValuesBlock = {1234, 16, 0x4001};
+    DevCommands::Get().LiveValuesBlock = {1234, 16, 0x4001};
     lab->TimerReadMeas_Timer();
     EXPECT_EQ(lab->lblMeasureOne->text(), "999.99") << "unit 16 is outside the table";
-    DevCommands::LiveValuesBlock = {1234, 3, 0x4000};
+    DevCommands::Get().LiveValuesBlock = {1234, 3, 0x4000};
     lab->TimerReadMeas_Timer();
     EXPECT_EQ(lab->lblMeasureOne->text(), "999.99");
-    DevCommands::LiveValuesBlock = {1234, 3, 0x4001};
+    DevCommands::Get().LiveValuesBlock = {1234, 3, 0x4001};
     lab->TimerReadMeas_Timer();
     EXPECT_EQ(lab->lblMeasureOne->text(), *LabFace::LiveValueText(1234, 3, 0x4001));
     EXPECT_NE(lab->lblMeasureOne->text(), "999.99");

@@ -179,9 +179,9 @@ TEST_F(ReceiverTest, ASilenceOfASecondEndsAReception) {
 TEST_F(ReceiverTest, TakesNoByteWhileAnExchangeRuns) {
     frmTextTerminal* w = open(true);
     port.send(Printout(), 0);
-    DualComm::LinkBusy = true; // as an exchange holds the link
+    DualComm::Get().LinkBusy = true; // as an exchange holds the link
     w->TimerForRecv_Timer();
-    DualComm::LinkBusy = false;
+    DualComm::Get().LinkBusy = false;
     EXPECT_EQ(port.reads, 0);
     EXPECT_EQ(port.arrivals.size(), static_cast<size_t>(Printout().size()));
     w->TimerForRecv_Timer();

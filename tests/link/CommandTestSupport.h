@@ -97,7 +97,7 @@ protected:
     }
 
     static void FillToDev() {
-        for (int i = 0; i < DualComm::BufferSize; ++i) DualComm::ToDev[i] = Pattern(i);
+        for (int i = 0; i < DualComm::BufferSize; ++i) DualComm::Get().ToDev[i] = Pattern(i);
     }
 
     std::vector<int> commandWords() const { return CommandWords(*instrument); }

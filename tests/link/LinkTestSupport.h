@@ -114,7 +114,8 @@ protected:
     void SetUp() override {
         backend = std::make_shared<RecordingHidBackend>();
         MyUSB_Lib::SetBackend(backend);
-        for (int i = 0; i < DualComm::BufferSize; ++i) DualComm::ToDev[i] = static_cast<uint8_t>(i * 7 + 3);
+        for (int i = 0; i < DualComm::BufferSize; ++i)
+            DualComm::Get().ToDev[i] = static_cast<uint8_t>(i * 7 + 3);
         ASSERT_TRUE(MyUSB_Lib::FindDevice());
     }
     // Payload byte k of written report n (k counts from the packet's byte 0).
@@ -134,7 +135,7 @@ protected:
 // The first 64 bytes of FromDev as a packet.
 inline SimInstrument::Packet FromDevPacket(int at = 0) {
     SimInstrument::Packet p{};
-    for (int i = 0; i < 64; ++i) p[i] = DualComm::FromDev[at + i];
+    for (int i = 0; i < 64; ++i) p[i] = DualComm::Get().FromDev[at + i];
     return p;
 }
 

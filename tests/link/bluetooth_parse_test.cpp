@@ -21,10 +21,10 @@ using namespace Bluetooth;
 namespace {
 
 std::vector<QString> Tokens(const QString& text, const QString& separator = QString()) {
-    BlueText = text;
-    BluePos = 1;
+    Bluetooth::Get().BlueText = text;
+    Bluetooth::Get().BluePos = 1;
     std::vector<QString> out;
-    for (int guard = 0; guard < 100 && BluePos < BlueText.size(); ++guard)
+    for (int guard = 0; guard < 100 && Bluetooth::Get().BluePos < Bluetooth::Get().BlueText.size(); ++guard)
         out.push_back(NextToken(separator));
     return out;
 }
@@ -51,12 +51,12 @@ TEST(BluetoothTokens, TableOfTexts) {
         EXPECT_EQ(Tokens(QString::fromLatin1(c.text), QString::fromLatin1(c.separator)), c.tokens) << c.text;
     }
     // At or past the end: empty, and the position stays.
-    BlueText = "abc";
-    BluePos = 3;
+    Bluetooth::Get().BlueText = "abc";
+    Bluetooth::Get().BluePos = 3;
     EXPECT_EQ(NextToken(), QString());
-    EXPECT_EQ(BluePos, 3);
-    BlueText.clear();
-    BluePos = 1;
+    EXPECT_EQ(Bluetooth::Get().BluePos, 3);
+    Bluetooth::Get().BlueText.clear();
+    Bluetooth::Get().BluePos = 1;
     EXPECT_EQ(NextToken(), QString());
 }
 
@@ -80,7 +80,7 @@ protected:
         UnitManager::Reset();
         DevCommands::ResetDeviceInfo();
         ConfigManager::CfgSingle.fill(0);
-        DualComm::BlueState = 0;
+        DualComm::Get().BlueState = 0;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
             return uint8_t{1};
@@ -95,11 +95,12 @@ protected:
         DevCommands::ResetDeviceInfo();
     }
     void parse(const QString& text) {
-        BlueText = text;
+        Bluetooth::Get().BlueText = text;
         ParseTransfer();
     }
     std::vector<int32_t> words(int from, int count) const {
-        return std::vector<int32_t>(BlueWords.begin() + from, BlueWords.begin() + from + count);
+        return std::vector<int32_t>(Bluetooth::Get().BlueWords.begin() + from,
+                                    Bluetooth::Get().BlueWords.begin() + from + count);
     }
 
     TestSupport::LocaleScope locale{QLocale(QLocale::English)};
@@ -118,13 +119,13 @@ TEST_F(BluetoothParse, ThresholdsFromTheAlarmTags) {
     EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 50.0f);
     EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 40.0f);
     EXPECT_EQ(ConfigManager::CfgSingle[CfgS::Reference], 2.5f);
-    EXPECT_EQ(DevConfigCaption[1], "10");
-    EXPECT_EQ(DevConfigCaption[3], "2.5");
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[1], "10");
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[3], "2.5");
     EXPECT_EQ(alarmRefreshes.count(), 1); // only SE refreshes the boxes
     // The greeting without a header: tables filled, no file list.
     EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
     EXPECT_EQ(done.count(), 0);
-    EXPECT_TRUE(BlueFlags & 0x8000);
+    EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000);
 }
 
 TEST_F(BluetoothParse, ThresholdsThatAreNoFiniteNumbersChangeNothing) {
@@ -139,7 +140,7 @@ TEST_F(BluetoothParse, ThresholdsThatAreNoFiniteNumbersChangeNothing) {
     EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighAlarm], 3.0f);
     EXPECT_EQ(ConfigManager::CfgSingle[CfgS::HighWarning], 4.0f);
     EXPECT_EQ(ConfigManager::CfgSingle[CfgS::Reference], 0.0f);
-    EXPECT_EQ(DevConfigCaption[2], "1e300"); // the caption shows what was sent
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[2], "1e300"); // the caption shows what was sent
 }
 
 TEST_F(BluetoothParse, DeviceTagsInAnyCase) {
@@ -157,17 +158,17 @@ TEST_F(BluetoothParse, DeviceTagsInAnyCase) {
     EXPECT_EQ(
         DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Description].Value),
         "Made by");
-    EXPECT_EQ(DevConfigCaption[0], "mm (abs)");
-    EXPECT_EQ(DevConfigCaption[4], "10min");
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[0], "mm (abs)");
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[4], "10min");
     EXPECT_EQ(LinkState::Get().Enables, 513);
     EXPECT_EQ(LinkState::Get().HardCfg, 128);
     EXPECT_EQ(DevScript::ValueNumber(DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value),
               70000 & 0xFFFF);
     EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::OwnerData].Value),
               "owner one");
-    EXPECT_EQ(DevConfigTagCaption[8], "Tag");
-    EXPECT_EQ(DevConfigCaption[8], "Value");
-    EXPECT_TRUE(BlueFlags & 0x8000);
+    EXPECT_EQ(Bluetooth::Get().DevConfigTagCaption[8], "Tag");
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[8], "Value");
+    EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000);
 }
 
 TEST_F(BluetoothParse, UnitsAndLists) {
@@ -208,7 +209,7 @@ TEST_F(BluetoothParse, FilesBecomeDirectoryEntriesAndWords) {
           "KLV 1 2 \r\n26/12/19 11:00 ROW= 2 1 END\n");
     EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 2);
     EXPECT_EQ(done.count(), 1);
-    EXPECT_EQ(DualComm::BlueState, 1);
+    EXPECT_EQ(DualComm::Get().BlueState, 1);
     const auto& e0 = LoggerDirectory::Get().DeviceDir[0];
     EXPECT_TRUE(e0.InUse);
     EXPECT_EQ(e0.Name, "F001");
@@ -266,7 +267,7 @@ TEST_F(BluetoothParse, TablesAreNeverWrittenPastTheirEnds) {
     for (int k = 0; k < BlueWordCount + 10; ++k) many += "7 ";
     parse(many + "end \n");
     EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, BlueWordCount);
-    EXPECT_EQ(BlueWords.back(), 7);
+    EXPECT_EQ(Bluetooth::Get().BlueWords.back(), 7);
     EXPECT_EQ(messages.size(), 1u);
 
     // Item letters out of range, value names of parameters without rows, a name at the end.
@@ -279,10 +280,10 @@ TEST_F(BluetoothParse, EndKeywordBeforeAnyHeaderClosesNothing) {
     EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 1);
     // A stray word before the header stays where it stood, and the entry starts where the last file
     // ended, so the stray word is its first.
-    EXPECT_EQ(BlueWords[0], 5);
+    EXPECT_EQ(Bluetooth::Get().BlueWords[0], 5);
     EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Start, 0);
     EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, 1);
-    EXPECT_EQ(BlueWords[1], 6);
+    EXPECT_EQ(Bluetooth::Get().BlueWords[1], 6);
 
     // A text that ends inside a file keeps the file's words.
     parse(QString("BLUE2KTV! ") + Keywords + "KLV 1 2 X 1/1/20 1:00 row= 1 6 7 8\n");

@@ -118,7 +118,7 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
     ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));
     Bluetooth::PollReception();
 
-    EXPECT_TRUE(Bluetooth::BlueFlags & 0x8000);
+    EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000);
     ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 2);
     EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "RUN1");
     // A file's date reads the same whichever link brought it.
@@ -126,7 +126,7 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
     EXPECT_EQ(LoggerDirectory::Get().DeviceDir[1].Name, "SECOND");
     EXPECT_EQ(LoggerDirectory::Get().DeviceDir[1].DateText, usbDates[1]);
     EXPECT_EQ(LoggerDirectory::Get().DeviceDir[1].Start, LoggerDirectory::Get().DeviceDir[0].Size + 2);
-    EXPECT_EQ(Bluetooth::BlueNextWord,
+    EXPECT_EQ(Bluetooth::Get().BlueNextWord,
               LoggerDirectory::Get().DeviceDir[1].Start + LoggerDirectory::Get().DeviceDir[1].Size + 2);
     EXPECT_EQ(LinkState::Get().Enables, enables.toInt(nullptr, 16));
     EXPECT_EQ(DevTables::Get().ParamName1[0], "ZoneA");

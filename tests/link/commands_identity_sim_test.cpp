@@ -19,7 +19,7 @@ void Seal(Block& b) {
 }
 
 void Parse(const Block& b) {
-    std::copy(b.begin(), b.end(), DualComm::FromDev.begin());
+    std::copy(b.begin(), b.end(), DualComm::Get().FromDev.begin());
     ParseDeviceInfo();
 }
 

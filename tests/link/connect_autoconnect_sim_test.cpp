@@ -41,7 +41,7 @@ TEST(ConnectAutoTest, UsbInstrumentConnectsOnItsOwnWhenItAppears) {
         window.Load();
         LinkState::Get().Transport = LinkType::Usb;
         ConfigManager::CfgInt[CfgI::ConnectOptions] |= 1; // USB auto-connect on
-        DualComm::AutoConnectArmed = true;
+        DualComm::Get().AutoConnectArmed = true;
 
         // Absent: the ticks find nothing.
         WaitPumping(1500);
@@ -50,7 +50,7 @@ TEST(ConnectAutoTest, UsbInstrumentConnectsOnItsOwnWhenItAppears) {
 
         // Plugged in: the next tick connects it through the dialog.
         instrument.switches.absent = false;
-        EXPECT_TRUE(WaitFor([] { return LinkState::Get().Connected && !DualComm::Connecting; }, 8000));
+        EXPECT_TRUE(WaitFor([] { return LinkState::Get().Connected && !DualComm::Get().Connecting; }, 8000));
         WaitPumping(50);
         EXPECT_EQ(Forms::find<frmConnect>(), nullptr); // the dialog unloaded itself
         EXPECT_TRUE(window.lblPanel[1]->text().contains("TV-105")) << qPrintable(window.lblPanel[1]->text());

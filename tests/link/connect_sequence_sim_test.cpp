@@ -25,8 +25,8 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
 
     EXPECT_TRUE(LinkState::Get().Connected);
-    EXPECT_FALSE(DualComm::Connecting);
-    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::None);
+    EXPECT_FALSE(DualComm::Get().Connecting);
+    EXPECT_EQ(ConnectSequence::Get().LastFailure, ConnectSequence::Failure::None);
     EXPECT_EQ(display.statuses, (std::vector<int>{462, 463, 464, 465}));
     EXPECT_EQ(display.bars.back(), 100);
     EXPECT_FALSE(display.closeEnabled);
@@ -100,7 +100,7 @@ TEST_P(ConnectSequenceTest, BadCheckWordFailsAndTakesNothingOver) {
     commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
-    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::BadCheckWord);
+    EXPECT_EQ(ConnectSequence::Get().LastFailure, ConnectSequence::Failure::BadCheckWord);
     EXPECT_EQ(display.statuses.back(), 467);
     EXPECT_EQ(display.bars.back(), 100);
     EXPECT_FALSE(LinkState::Get().Connected);
@@ -119,7 +119,7 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     EXPECT_EQ(notices.lines,
               (std::vector<std::string>{"upgradeStatusCleared", "bootLoaderTakenOver", "statusChanged"}));
     EXPECT_TRUE(LinkState::Get().Connected);
-    EXPECT_TRUE(DevCommands::UpgradeAllowed);
+    EXPECT_TRUE(DevCommands::Get().UpgradeAllowed);
     EXPECT_EQ(display.statuses.back(), 466);
     EXPECT_FALSE(sent(SimCommands::CmdReadScript));
     // Model from the identity block, "-----" as variant; both cells stay absent.
@@ -155,7 +155,7 @@ TEST_P(ConnectSequenceTest, ShortScriptFails) {
     commands->setScript(std::vector<uint8_t>(49, 0));
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
-    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ShortScript);
+    EXPECT_EQ(ConnectSequence::Get().LastFailure, ConnectSequence::Failure::ShortScript);
     // The user is told why, under the failure text.
     EXPECT_EQ(display.statuses.back(), 467);
     EXPECT_EQ(display.reasons, std::vector<int>{887});
@@ -200,7 +200,7 @@ TEST_P(ConnectSequenceTest, IrregularScriptsTakeTheInstrumentOver) {
         InstallScript(*commands, image);
         RecordingDisplay display;
         ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected)
-            << "failure " << static_cast<int>(ConnectSequence::LastFailure);
+            << "failure " << static_cast<int>(ConnectSequence::Get().LastFailure);
         EXPECT_TRUE(display.reasons.empty());
         EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value),
                   "TV-105");
@@ -223,7 +223,7 @@ TEST_P(ConnectSequenceTest, CloseDuringTheFirstStepsCancels) {
     EXPECT_EQ(display.statuses, (std::vector<int>{462, 468}));
     EXPECT_TRUE(display.closeEnabled);
     EXPECT_FALSE(LinkState::Get().Connected);
-    EXPECT_FALSE(DualComm::Connecting);
+    EXPECT_FALSE(DualComm::Get().Connecting);
     EXPECT_TRUE(instrument->requests().empty());
     if (path.backend) {
         EXPECT_EQ(path.backend->findCount(), 0);
@@ -249,7 +249,7 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
     EXPECT_EQ(display.statuses.back(), 467);
     EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_EQ(notices.count("instrumentTakenOver"), 0);
-    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ScriptRead);
+    EXPECT_EQ(ConnectSequence::Get().LastFailure, ConnectSequence::Failure::ScriptRead);
     EXPECT_TRUE(sent(SimInstrument::CmdContinue));
     EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Type, 255);
     EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
@@ -263,7 +263,7 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay connecting;
     ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), connecting), Outcome::Connected)
-        << "failure " << static_cast<int>(ConnectSequence::LastFailure);
+        << "failure " << static_cast<int>(ConnectSequence::Get().LastFailure);
     notices.clear();
     RecordingDisplay display;
     // A second start from an event handled during the disconnect is refused.
@@ -323,7 +323,7 @@ TEST_P(ConnectSequenceTest, CloseBeforeSixtyPercentDisconnectsWithoutTheClosingC
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay connecting;
     ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), connecting), Outcome::Connected)
-        << "failure " << static_cast<int>(ConnectSequence::LastFailure);
+        << "failure " << static_cast<int>(ConnectSequence::Get().LastFailure);
     RecordingDisplay display;
     display.closeAt = 30;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Disconnected);
@@ -354,7 +354,7 @@ TEST(ConnectBluetoothTest, DoesNotDriveTheSerialPort) {
     LinkState::Get().BluePort = 3;
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
-    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::Bluetooth);
+    EXPECT_EQ(ConnectSequence::Get().LastFailure, ConnectSequence::Failure::Bluetooth);
     EXPECT_FALSE(DualComm::MSComm1().PortOpen());
     EXPECT_FALSE(sim.link.inSession());
     EXPECT_TRUE(sim.instrument.requests().empty());

@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
-        Bluetooth::BlueWords.fill(0);
+        Bluetooth::Get().BlueWords.fill(0);
         ConnectSimTest::TearDown();
     }
 
@@ -48,7 +48,7 @@ protected:
     static void holdBluetoothFiles() {
         LinkState::Get().Transport = LinkType::Bluetooth;
         const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
-        std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
+        std::copy(std::begin(words), std::end(words), Bluetooth::Get().BlueWords.begin());
         LoggerDirectory::Get().DeviceDir[0].Name = QStringLiteral("BT");
         LoggerDirectory::Get().DeviceDir[0].InUse = true;
         LoggerDirectory::Get().DeviceDir[0].Start = 0;
@@ -72,10 +72,10 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
     frmTools* tools = nullptr;
     const Row rows[] = {
         {"linked, idle", [&] { tools = connect(); }, 0, true},
-        {"linked, busy", [] { DualComm::LinkBusy = true; }, 1, false}, // an exchange waits
+        {"linked, busy", [] { DualComm::Get().LinkBusy = true; }, 1, false}, // an exchange waits
         {"disconnected",
          [] {
-             DualComm::LinkBusy = false;
+             DualComm::Get().LinkBusy = false;
              RecordingDisplay display;
              EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Disconnected);
          },

@@ -258,7 +258,7 @@ TEST_P(LoggerDownloadUsbTest, BluetoothFilesComeFromTheWordBuffer) {
     LinkState::Get().Transport = LinkType::Bluetooth;
     instrument->clearRequests();
     const std::vector<int32_t> words{0xFFC0, 4, 5, 0xFFC0, 6};
-    std::copy(words.begin(), words.end(), Bluetooth::BlueWords.begin() + 100);
+    std::copy(words.begin(), words.end(), Bluetooth::Get().BlueWords.begin() + 100);
     LoggerDirectory::Get().DeviceDir[0].Name = "BT";
     LoggerDirectory::Get().DeviceDir[0].Start = 100;
     LoggerDirectory::Get().DeviceDir[0].Size = 5;
@@ -268,14 +268,14 @@ TEST_P(LoggerDownloadUsbTest, BluetoothFilesComeFromTheWordBuffer) {
     EXPECT_TRUE(instrument->requests().empty());
 
     // A file said to run past the buffer keeps what is there and says the rest is missing.
-    std::copy(words.begin(), words.end(), Bluetooth::BlueWords.end() - 5);
+    std::copy(words.begin(), words.end(), Bluetooth::Get().BlueWords.end() - 5);
     LoggerDirectory::Get().DeviceDir[1].Start = Bluetooth::BlueWordCount - 5;
     LoggerDirectory::Get().DeviceDir[1].Size = 50;
     ASSERT_TRUE(DevScript::DownloadDlogFile(1, Workspace::get().slot(1)));
     EXPECT_EQ(SlotValues(1), (std::vector<float>{4, 5, 6}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, 2);
-    Bluetooth::BlueWords.fill(0);
+    Bluetooth::Get().BlueWords.fill(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LoggerDownloadUsbTest, ::testing::Values(Path::Usb), CommandTest::PathName);

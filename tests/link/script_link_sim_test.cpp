@@ -164,11 +164,11 @@ TEST_P(ScriptLinkUsb, NamesFollowTheCurrentLanguage) {
 }
 
 TEST_P(ScriptLinkUsb, CapabilityFlagsComeFromTheIdentityBlock) {
-    DevCommands::LiveSupported = true;
+    DevCommands::Get().LiveSupported = true;
     EXPECT_EQ(connect(), ParseResult::Complete);
-    EXPECT_FALSE(DevCommands::UpgradeAllowed); // the default instrument does not allow it
-    EXPECT_TRUE(DevCommands::ClockSupported);
-    EXPECT_FALSE(DevCommands::LiveSupported);
+    EXPECT_FALSE(DevCommands::Get().UpgradeAllowed); // the default instrument does not allow it
+    EXPECT_TRUE(DevCommands::Get().ClockSupported);
+    EXPECT_FALSE(DevCommands::Get().LiveSupported);
 }
 
 TEST_P(ScriptLink, RefreshReadsAndWriteSendsTheRightBytes) {

@@ -385,7 +385,7 @@ TEST_F(ScriptParse, RecordsCutByTheScriptsEndAreDroppedAndEndTheParse) {
         Bytes script = good;
         script.insert(script.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(parse(script), ParseResult::Damaged) << c.what;
-        EXPECT_EQ(LastParseResult, ParseResult::Damaged) << c.what;
+        EXPECT_EQ(DevScript::Get().LastParseResult, ParseResult::Damaged) << c.what;
         EXPECT_EQ(Cell(0, 16), DevValue(uint8_t(0x42))) << c.what;
         EXPECT_EQ(DevTables::Get().DevVar[4][1].Type, 255) << c.what; // the cut record left no trace
     }

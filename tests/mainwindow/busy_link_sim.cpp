@@ -135,7 +135,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
          }},
         {"command between its packets",
          [](const Inside& inside) {
-             DevCommands::WriteEnabled = true;
+             DevCommands::Get().WriteEnabled = true;
              QObject scope;
              bool once = false;
              QObject::connect(&Notices::get(), &Notices::upgradeProgress, &scope, [&](int) {
@@ -143,7 +143,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              });
              int32_t addr = 0, len = 64;
              DevCommands::WriteFirmwareBlock(addr, len);
-             DevCommands::WriteEnabled = false;
+             DevCommands::Get().WriteEnabled = false;
          }},
         {"Bluetooth reception",
          [this](const Inside& inside) {

@@ -185,7 +185,7 @@ const Case Cases[] = {
      .check =
          [](CloseDuringWaitTest& t) {
              EXPECT_EQ(t.held(17), (std::vector<uint8_t>{0x09, 0xC4}));
-             EXPECT_FALSE(DevCommands::WriteEnabled) << "writing disabled again after the values";
+             EXPECT_FALSE(DevCommands::Get().WriteEnabled) << "writing disabled again after the values";
          }},
     {.name = "ToolsPanelSetClock",
      .prepare = [](CloseDuringWaitTest&) -> QWidget* { return Forms::find<frmTools>(); },

@@ -95,14 +95,14 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     EXPECT_FALSE(Forms::find<frmError>());
 
     // Shared state put to its start values.
-    EXPECT_TRUE(DualComm::AutoConnectArmed);
-    EXPECT_FALSE(DualComm::UsbKnown);
-    EXPECT_EQ(DualComm::BlueState, 0);
-    EXPECT_EQ(Bluetooth::BlueFlags, 0);
+    EXPECT_TRUE(DualComm::Get().AutoConnectArmed);
+    EXPECT_FALSE(DualComm::Get().UsbKnown);
+    EXPECT_EQ(DualComm::Get().BlueState, 0);
+    EXPECT_EQ(Bluetooth::Get().BlueFlags, 0);
     EXPECT_EQ(Workspace::get().OpenFileExt, QStringLiteral("*"));
     EXPECT_EQ(ShownStatistics::get().mixedUnitsText(), QStringLiteral("T89"));
     EXPECT_EQ(UnitManager::NoValueText, QStringLiteral("----- "));
-    EXPECT_EQ(MainStatus::ModelNameSep, QStringLiteral("-"));
+    EXPECT_EQ(MainStatus::Get().ModelNameSep, QStringLiteral("-"));
     EXPECT_EQ(ToolsShared::NormSigma, 1.0f);
     EXPECT_EQ(Workspace::get().FileDevInfo[9].toInt(), 0);
     EXPECT_EQ(ToolsShared::ToolGroup, 0);
@@ -219,7 +219,7 @@ TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {
     EXPECT_EQ(portSettings, std::vector<QString>{QStringLiteral("38400,n,8,1")});
     EXPECT_TRUE(tried.empty()) << "the first serial port stays free";
     EXPECT_TRUE(window->tmrBlue->isActive());
-    EXPECT_EQ(DualComm::BlueState, 1);
+    EXPECT_EQ(DualComm::Get().BlueState, 1);
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T930 (Com 7)"));
 }
 
@@ -231,7 +231,7 @@ TEST_F(MainStartupTest, FailedBluetoothOpeningIsQuiet) {
     blueWorks = false;
     start(services());
     EXPECT_FALSE(window->tmrBlue->isActive());
-    EXPECT_EQ(DualComm::BlueState, 0);
+    EXPECT_EQ(DualComm::Get().BlueState, 0);
     EXPECT_FALSE(Forms::find<frmError>());
 }
 

@@ -45,17 +45,17 @@ protected:
 };
 
 TEST_F(AutoConnectTest, FirstTickAfterStartUpConnectsThenWaitsForTheInstrumentToBeUnplugged) {
-    ASSERT_TRUE(DualComm::AutoConnectArmed) << "start-up arms the auto-connect";
+    ASSERT_TRUE(DualComm::Get().AutoConnectArmed) << "start-up arms the auto-connect";
     window->trmAutoConnectUSB_Timer();
     EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("open connect"), QStringLiteral("connect")}));
-    EXPECT_FALSE(DualComm::AutoConnectArmed);
+    EXPECT_FALSE(DualComm::Get().AutoConnectArmed);
 
     for (int tick = 0; tick < 3; ++tick) window->trmAutoConnectUSB_Timer();
     EXPECT_EQ(attempts(), 1) << "still plugged in: no new attempt";
 
     instrument.switches.absent = true;
     window->trmAutoConnectUSB_Timer();
-    EXPECT_TRUE(DualComm::AutoConnectArmed);
+    EXPECT_TRUE(DualComm::Get().AutoConnectArmed);
     EXPECT_EQ(attempts(), 1);
 
     instrument.switches.absent = false;
@@ -77,13 +77,13 @@ TEST_F(AutoConnectTest, TickStartsNothingWhileSwitchedOffLinkedConnectingOrBusy)
         SCOPED_TRACE(c.what);
         ConfigManager::CfgInt[CfgI::ConnectOptions] = c.settings;
         LinkState::Get().Connected = c.connected;
-        DualComm::Connecting = c.connecting;
-        DualComm::LinkBusy = c.busy;
+        DualComm::Get().Connecting = c.connecting;
+        DualComm::Get().LinkBusy = c.busy;
         window->trmAutoConnectUSB_Timer();
         EXPECT_EQ(attempts(), 0);
-        EXPECT_TRUE(DualComm::AutoConnectArmed);
+        EXPECT_TRUE(DualComm::Get().AutoConnectArmed);
     }
-    LinkState::Get().Connected = DualComm::Connecting = DualComm::LinkBusy = false;
+    LinkState::Get().Connected = DualComm::Get().Connecting = DualComm::Get().LinkBusy = false;
     EXPECT_EQ(backend->findCount(), 1) << "only the linked tick looked for the instrument";
 }
 

@@ -147,10 +147,10 @@ TEST_F(MenuCommandsTest, SaveIconWithoutDataWindowWithEmptySlotAndWithAFile) {
 }
 
 TEST_F(MenuCommandsTest, ConnectIconRunsTheConnectDialogUnlessASequenceRuns) {
-    DualComm::Connecting = true;
+    DualComm::Get().Connecting = true;
     window->imgMainTools_Click(0);
     EXPECT_TRUE(calls.empty());
-    DualComm::Connecting = false;
+    DualComm::Get().Connecting = false;
     window->imgMainTools_Click(0);
     window->imgMainTools_Click(1);
     EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("open connect"), QStringLiteral("connect"),

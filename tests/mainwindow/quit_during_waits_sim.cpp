@@ -209,7 +209,7 @@ const Case Cases[] = {
              ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(5000, true));
              RaiseSoon(); // taken up inside the reception's waits
              Bluetooth::PollReception();
-             EXPECT_TRUE(Bluetooth::BlueText.isEmpty()) << "nothing half-received is kept";
+             EXPECT_TRUE(Bluetooth::Get().BlueText.isEmpty()) << "nothing half-received is kept";
              t.blue.close();
          }},
     {.name = "UnsavedReportQuestion",

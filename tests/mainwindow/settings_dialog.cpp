@@ -267,7 +267,7 @@ TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
         {"Transport", LinkState::Get().Transport, 2},
         {"ComPort", LinkState::Get().ComPort, 2},
         {"BluePort", LinkState::Get().BluePort, 9},
-        {"BlueState", DualComm::BlueState, 1},
+        {"BlueState", DualComm::Get().BlueState, 1},
         {"Bluetooth poll", window->tmrBlue->isActive(), 1},
     };
     for (const Row& row : rows) EXPECT_EQ(row.now, row.expected) << row.what;
@@ -476,7 +476,7 @@ TEST_F(SettingsDialogTest, LinkAwayFromBluetoothShowsItsPortClosed) {
         LinkState::Get().Transport = LinkType::Bluetooth;
         LinkState::Get().ComPort = 2;
         LinkState::Get().BluePort = 9;
-        DualComm::BlueState = 1;
+        DualComm::Get().BlueState = 1;
         window->UpdateStatusBar();
         ASSERT_EQ(window->lblPanel[2]->text(), QStringLiteral("L0:114"));
         frmConfigSoft* d = open();
@@ -484,7 +484,7 @@ TEST_F(SettingsDialogTest, LinkAwayFromBluetoothShowsItsPortClosed) {
         click(d->aoptCom[option]);
         click(d->xcmdOk);
         EXPECT_EQ(LinkState::Get().Transport, option);
-        EXPECT_EQ(DualComm::BlueState, 0) << option;
+        EXPECT_EQ(DualComm::Get().BlueState, 0) << option;
         EXPECT_EQ(window->lblPanel[2]->text(), QStringLiteral("L0:880")) << option;
     }
 }

@@ -56,9 +56,9 @@ TEST_F(StatusBarTest, InstrumentPanelByLinkGreetingDataFileOrNothing) {
     LinkState::Get().FileDevLoaded = true;
     describe(true);
     EXPECT_EQ(panel(1), QStringLiteral("T0: TVA 200-Pro"));
-    Bluetooth::BlueFlags = 0x8000; // a transfer's greeting, no link
+    Bluetooth::Get().BlueFlags = 0x8000; // a transfer's greeting, no link
     EXPECT_EQ(panel(1), QStringLiteral("T39: TVA 200-Pro"));
-    Bluetooth::BlueFlags = 0;
+    Bluetooth::Get().BlueFlags = 0;
     LinkState::Get().Connected = true;
     EXPECT_EQ(panel(1), QStringLiteral("T39: TVA 200-Pro"));
     describe(false);
@@ -73,8 +73,8 @@ TEST_F(StatusBarTest, BluetoothPanelSaysWhatThePortDoes) {
     } cases[] = {
         {1, false, "T114"}, {2, false, "T115"}, {0, false, "T880"}, {0, true, "T881"}, {1, false, "T114"}};
     for (const auto& c : cases) {
-        DualComm::BlueState = c.state;
-        DualComm::BlueLost = c.lost;
+        DualComm::Get().BlueState = c.state;
+        DualComm::Get().BlueLost = c.lost;
         EXPECT_EQ(panel(2), QString::fromLatin1(c.text)) << c.state << c.lost;
     }
 }
@@ -89,7 +89,7 @@ TEST_F(StatusBarTest, EveryPanelShowsItsWholeText) {
     LinkState::Get().Transport = LinkType::Serial;
     LinkState::Get().ComPort = 3;
     LinkState::Get().Connected = true;
-    DualComm::BlueState = 1;
+    DualComm::Get().BlueState = 1;
     describe(true);
     DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value =
         DevScript::DevValue(QStringLiteral("TV-300"));

@@ -76,7 +76,7 @@ protected:
         UnitManager::Reset();
         DevCommands::ResetDeviceInfo();
         ConfigManager::CfgSingle.fill(0);
-        DualComm::BlueState = 0;
+        DualComm::Get().BlueState = 0;
     }
     void SetUp() override {
         ResetTables();
@@ -118,10 +118,10 @@ TEST_F(DemoTransfer, TheProgramListsTheDemoFilesWithTheirWords) {
     ASSERT_TRUE(transfer) << qPrintable(error);
 
     // The reception takes the lead byte and hands the rest of the burst to the parser.
-    Bluetooth::BlueText = CodePage::ToUnicode(transfer->mid(1));
+    Bluetooth::Get().BlueText = CodePage::ToUnicode(transfer->mid(1));
     Bluetooth::ParseTransfer();
 
-    EXPECT_TRUE(Bluetooth::BlueFlags & 0x8000);
+    EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000);
     EXPECT_EQ(listed.count(), 1);
     EXPECT_EQ(messages, 0);
     const std::vector<SimLoggerFile>& files = fixture->logger.files;
@@ -137,8 +137,9 @@ TEST_F(DemoTransfer, TheProgramListsTheDemoFilesWithTheirWords) {
         const auto words = SimLogger::encode(files[k], fixture->enables, nullptr, &error);
         ASSERT_TRUE(words) << qPrintable(error);
         ASSERT_EQ(entry.Size + 1, static_cast<int32_t>(words->size())) << entry.Name.toStdString();
-        const std::vector<int32_t> received(Bluetooth::BlueWords.begin() + entry.Start,
-                                            Bluetooth::BlueWords.begin() + entry.Start + entry.Size + 1);
+        const std::vector<int32_t> received(Bluetooth::Get().BlueWords.begin() + entry.Start,
+                                            Bluetooth::Get().BlueWords.begin() + entry.Start + entry.Size +
+                                                1);
         EXPECT_EQ(received, std::vector<int32_t>(words->begin(), words->end())) << entry.Name.toStdString();
     }
 }

@@ -80,7 +80,7 @@ TEST_P(AlarmSimTest, SendWritesRawValuesOfTheInstrumentsUnitIntoItsMemory) {
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words.front(), 0x2040) << "writing enabled first";
     EXPECT_EQ(words.back(), 0x2041) << "and disabled after";
-    EXPECT_FALSE(DevCommands::WriteEnabled);
+    EXPECT_FALSE(DevCommands::Get().WriteEnabled);
     EXPECT_TRUE(messages.empty());
 }
 

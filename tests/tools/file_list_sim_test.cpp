@@ -45,7 +45,7 @@ class FileListSimTest : public ConnectSimTest {
 protected:
     void TearDown() override {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
-        Bluetooth::BlueWords.fill(0);
+        Bluetooth::Get().BlueWords.fill(0);
         ConnectSimTest::TearDown();
     }
 
@@ -238,7 +238,7 @@ TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHe
     showWindows();
     LinkState::Get().Transport = LinkType::Bluetooth;
     const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
-    std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
+    std::copy(std::begin(words), std::end(words), Bluetooth::Get().BlueWords.begin());
     LoggerDirectory::Get().DeviceDir[0].Name = QStringLiteral("BT");
     LoggerDirectory::Get().DeviceDir[0].InUse = true;
     LoggerDirectory::Get().DeviceDir[0].Size = 5;

@@ -34,7 +34,7 @@ protected:
         LinkState::Get().ModelCode = 0x0105;
         LinkState::Get().VersionBuild = 0x0204;
         LinkState::Get().VersionAux = 0x0100;
-        DevCommands::UpgradeAllowed = true;
+        DevCommands::Get().UpgradeAllowed = true;
         LinkState::Get().Connected = true;
         ConfigManager::CfgText[CfgT::DataFolder] = folder.path();
         ToolsShared::ToolGroup = ToolsShared::GroupInstrument;

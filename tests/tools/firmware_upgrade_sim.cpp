@@ -330,7 +330,7 @@ TEST_P(UpgradeUsbTest, FaultsMidUpgradeEndInTheFailureMessage) {
         EXPECT_TRUE(failed()) << fault.name;
         EXPECT_FALSE(succeeded()) << fault.name;
         EXPECT_TRUE(main->trmAutoConnectUSB->isActive()) << fault.name;
-        EXPECT_FALSE(DevCommands::WriteEnabled) << fault.name;
+        EXPECT_FALSE(DevCommands::Get().WriteEnabled) << fault.name;
         EXPECT_FALSE(FirmwareUpgrade::Running()) << fault.name;
         EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty()) << fault.name;
         if (fault.stillAnswers) {
