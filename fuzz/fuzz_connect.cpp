@@ -12,6 +12,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/LinkBusy.h"
 
 #include <QObject>
@@ -65,22 +66,14 @@ ConnectSequence::Outcome Run(Dialog& dialog, Heard& heard) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using ConnectSequence::Outcome;
     static FuzzSerial::Instrument instrument(ThePort());
-    static const bool ready = [] {
-        FuzzLink::Attach();
-        DualComm::SetPort(&ThePort());
-        return true;
-    }();
-    (void)ready;
     if (size < 2) return 0;
     const uint8_t mode = data[0];
     const std::span<const uint8_t> replies(data + 2, size - 2);
 
-    DevCommands::Reset();
-    ConnectSequence::Reset();
-    // The sequence clears the script and the tables itself; the file count is what it is checked by.
-    DevScript::ResetDlogTable();
-    LinkState::Get().Connected = false;
-    DualComm::Get().TxIndex = DualComm::Get().RxIndex = DualComm::Get().TxLeft = DualComm::Get().RxLeft = 0;
+    // A fresh link for each input, with the played device and port installed in it.
+    const LinkScope link;
+    FuzzLink::Attach();
+    DualComm::SetPort(&ThePort());
     if (mode & 1) {
         LinkState::Get().Transport = LinkType::Serial;
         LinkState::Get().ComPort = Port;
@@ -132,8 +125,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // What this input wrote is of no use to the next: kept, it would grow for the whole run.
     ThePort().written.clear();
     DualComm::MSComm1().SetPortOpen(false);
-    LinkState::Get().Connected = false;
-    LinkState::Get().Transport = LinkType::Usb;
-    LinkState::Get().ComPort = 0;
     return 0;
 }

@@ -11,9 +11,9 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const LinkScope link;
     FuzzLink::ScriptedHid& hid = FuzzLink::Attach();
     hid.serve(std::span<const uint8_t>(data, size));
-    DevCommands::Reset();
     // Fields a block ending at byte 43 leaves alone keep these.
     LinkState::Get().Lang = 7;
     LinkState::Get().KeysY = 9;

@@ -31,8 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzSerial::Instrument instrument(ThePort());
     static bool decline = false;
     static const bool ready = [] {
-        FuzzLink::Attach();
-        DualComm::SetPort(&ThePort());
         // The question: Start (the extra button) unless the input declines.
         General::SetMessagePresenter([](const General::MessageRequest& r) {
             return static_cast<uint8_t>(r.wait && !decline ? 2 : 1);
@@ -40,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
+    // A fresh link for each input, with the played device and port installed in it.
+    const LinkScope link;
+    FuzzLink::Attach();
+    DualComm::SetPort(&ThePort());
     FuzzSerial::Input in(data, size);
     const uint8_t mode = in.Next();
     decline = mode & 2;
@@ -116,8 +118,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ThePort().Sent = nullptr;
     DualComm::MSComm1().SetPortOpen(false);
-    LinkState::Get().Connected = false;
-    LinkState::Get().Transport = LinkType::Usb;
-    LinkState::Get().ComPort = 0;
     return 0;
 }
