@@ -16,7 +16,7 @@
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/Files.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "data/DataFile.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/FlexGrid.h"
 
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "LargestStream.h"
 #include "data/GridShared.h"
 #include "data/GridView.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/DevScript.h"
 
 #include <benchmark/benchmark.h>

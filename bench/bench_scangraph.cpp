@@ -16,8 +16,8 @@
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
+#include "datawindow/frmGrid.h"
 #include "graphs/GraphShared.h"
-#include "graphs/frmGrid.h"
 #include "platform/FlexGrid.h"
 #include "platform/PictureBox.h"
 

@@ -5,8 +5,8 @@
 //   startup_probe program-file <file>
 // The program folder is TARNOVISTA_HOME (the bench points it at a copy of the program's files).
 #include "data/GridShared.h"
+#include "datawindow/frmGrid.h"
 #include "graphs/GraphShared.h"
-#include "graphs/frmGrid.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"

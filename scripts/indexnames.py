@@ -39,7 +39,7 @@ TEXT_CALLS = (
     ("notice", (1,), ("src/mainwindow/",)),
     ("askFile", (0, 1), ("src/instrument/frmTextTerminal",)),
     ("Tell", (0,), ("src/instrument/frmTextTerminal.cpp", "src/reports/frmReport_toolbar.cpp")),
-    ("tellFull", (0,), ("src/graphs/frmGrid_extras.cpp",)),
+    ("tellFull", (0,), ("src/datawindow/frmGrid_extras.cpp",)),
     ("tellFailure", (0,), ("src/tools/frmTools_alarms.cpp",)),
     ("tell", (0,), ("src/mainwindow/frmConfigSoft.cpp",)),
     ("Text", (0,), ("src/link/FirmwareUpgrade.cpp",)),

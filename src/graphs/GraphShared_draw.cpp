@@ -106,17 +106,17 @@ void LookChecks(int32_t look, GraphMenuChecksRec& checks) {
     checks.Mean = look & MeanLine;
 }
 
-Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
-    Chart c;
-    c.legend.visible = false;
-    if (fs.Index >= GridShared::SlotCount) return c;
-    const GraphInfoRec& g = fs.GraphInfo;
-    const std::vector<GraphPt>& points = fs.GraphPts;
-    const int32_t style = g.Style;
-    const bool split = style & (StyleBit::StairArea | StyleBit::Area);
-    const bool noSplit = style & StyleBit::NoBatchSplit;
-    const int32_t normal = ConfigManager::CfgColor[CfgC::Normal];
+namespace {
+// The sum and the number of the values a chart shows: its mean line's level.
+struct ValueSum {
+    double sum = 0;
+    int32_t count = 0;
+};
 
+// The chart's frame and its main series, named and coloured as the slot's graph says.
+ChartSeries& AddMainSeries(Chart& c, const FileSlot& fs, const DrawSettings& s, const Chart& before) {
+    const GraphInfoRec& g = fs.GraphInfo;
+    const int32_t style = g.Style;
     ChartSeries& main = c.series[static_cast<size_t>(c.addSeries(SeriesKind::Area))];
     SetMainKind(main, style);
     c.leftAxis.inverted = style & StyleBit::ValueAxisInverted;
@@ -125,13 +125,17 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
                   Colors::FromBgr(0xFFFFFF)};
     main.name = QStringLiteral("Grph_") + QString::number(fs.Index);
     main.title = g.Title;
-    main.color = Colors::FromBgr(normal);
+    main.color = Colors::FromBgr(ConfigManager::CfgColor[CfgC::Normal]);
     c.leftAxis.valueFormat = ValueFormatFor(s.decimals).value_or(before.leftAxis.valueFormat);
     c.legend.alignment = LegendAlignment::Bottom;
     c.legend.style = LegendStyle::Series;
     c.backWall = {true, Colors::FromBgr(BackWallColour)};
     c.bottomWall = {true, Colors::FromBgr(BottomWallColour)};
+    return main;
+}
 
+// The mean line and the two alarm lines, series 1 to 3, still without their points.
+void AddLevelSeries(Chart& c, const DrawSettings& s) {
     const struct {
         Qt::PenStyle pen;
         int32_t colour;
@@ -142,88 +146,117 @@ Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
         line.onFront = true; // read against the value axis, also in the 3-D look
         line.color = Colors::FromBgr(l.colour);
     }
+}
 
-    double sum = 0;
-    int32_t count = 0;
+// The main series' points, entry by entry of the point table up to `last`: values, and the gaps or
+// drops the headers make between traces.
+ValueSum AddEntryPoints(ChartSeries& main, FileSlot& fs, const DrawSettings& s, int32_t last) {
+    const GraphInfoRec& g = fs.GraphInfo;
+    const std::vector<GraphPt>& points = fs.GraphPts;
+    const int32_t style = g.Style;
+    const bool split = style & (StyleBit::StairArea | StyleBit::Area);
+    const bool noSplit = style & StyleBit::NoBatchSplit;
+    ValueSum values;
+    int32_t running = 0;
+    // At most a point an entry and the closing one: room for them all at once.
+    main.points.reserve(static_cast<size_t>(std::max(last, -1)) + 2);
+    const auto colour = [&](int32_t k) { return Colors::FromBgr(DrawnPointColour(fs, k, s.rule)); };
+    for (int32_t k = 0; k <= last; ++k) {
+        const GraphPt& e = points[static_cast<size_t>(k)];
+        if (e.Kind == PointHeader) {
+            if (noSplit) continue;
+            const QString label = GridShared::FormatIndexName(e.Row, true);
+            // Between traces an area drops to 0 in the colour of the trace it ends.
+            if (split && k > 0)
+                main.add(0, label, colour(k), k);
+            else
+                main.addNull(label, k);
+            ++running;
+        } else if (e.Kind == PointHeaderParam) {
+            if (split && k > 0) main.add(e.Value, GridShared::FormatIndexName(e.Col, false), colour(k), k);
+            if (style & StyleBit::ParamMarks)
+                main.addNull(
+                    QLatin1Char('[') + GridShared::PlainNumberText(e.Value).trimmed() + QLatin1Char(']'), k);
+            else if (!split && !noSplit)
+                // A trace starts here like after a plain header: a gap with the trace's name, so
+                // that two traces never run into one line.
+                main.addNull(GridShared::FormatIndexName(e.Row, true), k);
+            ++running;
+        } else if (e.Kind == PointValue) {
+            values.sum += e.Value;
+            ++values.count;
+            ++running;
+            if (g.IsScan) {
+                main.addNumbered(e.Value, colour(k), k);
+                continue;
+            }
+            const QString label =
+                noSplit ? QString::number(running) : GridShared::FormatIndexName(e.Col, false);
+            main.add(e.Value, label, colour(k), k);
+        }
+    }
+    // An area closes with the last entry, the empty one of value 0.
+    if (split && last >= 0) main.add(points[static_cast<size_t>(last)].Value, QString(), colour(last), last);
+    return values;
+}
+
+// The main series' points: a scan's table of values is read where it lies, any other table entry
+// by entry.
+ValueSum FillMainSeries(ChartSeries& main, FileSlot& fs, const DrawSettings& s) {
+    const GraphInfoRec& g = fs.GraphInfo;
+    const std::vector<GraphPt>& points = fs.GraphPts;
     const int32_t last = std::min<int32_t>(g.PointCount, static_cast<int32_t>(points.size()) - 1);
     // A scan's table is values up to its closing entry: the chart reads them where they lie.
     const bool allValues = g.IsScan && (last < 0 || points[static_cast<size_t>(last)].Kind != PointValue) &&
                            std::all_of(points.begin(), points.begin() + std::max(last, 0),
                                        [](const GraphPt& e) { return e.Kind == PointValue; });
-    if (allValues) {
-        for (int32_t k = 0; k < last; ++k) sum += points[static_cast<size_t>(k)].Value;
-        count = std::max(last, 0);
-        main.source = ScanPointSource(fs, count, split && last >= 0, s.rule);
-    } else {
-        int32_t running = 0;
-        // At most a point an entry and the closing one: room for them all at once.
-        main.points.reserve(static_cast<size_t>(std::max(last, -1)) + 2);
-        const auto colour = [&](int32_t k) { return Colors::FromBgr(DrawnPointColour(fs, k, s.rule)); };
-        for (int32_t k = 0; k <= last; ++k) {
-            const GraphPt& e = points[static_cast<size_t>(k)];
-            if (e.Kind == PointHeader) {
-                if (noSplit) continue;
-                const QString label = GridShared::FormatIndexName(e.Row, true);
-                // Between traces an area drops to 0 in the colour of the trace it ends.
-                if (split && k > 0)
-                    main.add(0, label, colour(k), k);
-                else
-                    main.addNull(label, k);
-                ++running;
-            } else if (e.Kind == PointHeaderParam) {
-                if (split && k > 0)
-                    main.add(e.Value, GridShared::FormatIndexName(e.Col, false), colour(k), k);
-                if (style & StyleBit::ParamMarks)
-                    main.addNull(QLatin1Char('[') + GridShared::PlainNumberText(e.Value).trimmed() +
-                                     QLatin1Char(']'),
-                                 k);
-                else if (!split && !noSplit)
-                    // A trace starts here like after a plain header: a gap with the trace's name, so
-                    // that two traces never run into one line.
-                    main.addNull(GridShared::FormatIndexName(e.Row, true), k);
-                ++running;
-            } else if (e.Kind == PointValue) {
-                sum += e.Value;
-                ++count;
-                ++running;
-                if (g.IsScan) {
-                    main.addNumbered(e.Value, colour(k), k);
-                    continue;
-                }
-                const QString label =
-                    noSplit ? QString::number(running) : GridShared::FormatIndexName(e.Col, false);
-                main.add(e.Value, label, colour(k), k);
-            }
-        }
-        // An area closes with the last entry, the empty one of value 0.
-        if (split && last >= 0)
-            main.add(points[static_cast<size_t>(last)].Value, QString(), colour(last), last);
-    }
+    if (!allValues) return AddEntryPoints(main, fs, s, last);
+    ValueSum values;
+    for (int32_t k = 0; k < last; ++k) values.sum += points[static_cast<size_t>(k)].Value;
+    values.count = std::max(last, 0);
+    const bool split = g.Style & (StyleBit::StairArea | StyleBit::Area);
+    main.source = ScanPointSource(fs, values.count, split && last >= 0, s.rule);
+    return values;
+}
 
-    if (const std::optional<ChartRange> range = ValueAxisRange(main)) {
-        c.leftAxis.automatic = false;
-        c.leftAxis.minimum = range->min;
-        c.leftAxis.maximum = range->max;
-    }
-
-    const double mean = count >= 1 ? sum / count : 0;
+// Each a level line over the main series: from its first position to its last, in two points.
+void PlaceLevelLines(Chart& c, const ChartSeries& main, const DrawSettings& s, double mean) {
     const double levels[] = {mean, s.rule.lowAlarm, s.rule.highAlarm};
     const int32_t colours[] = {MeanColour, s.rule.colour[0], s.rule.colour[1]};
-    // Each a level line over the main series: from its first position to its last, in two points.
     for (int j = 0; j < 3; ++j) {
         ChartSeries& line = c.series[static_cast<size_t>(j + 1)];
         for (int p = 0; p < std::min(main.count(), 2); ++p)
             line.add(levels[j], QString(), Colors::FromBgr(colours[j]));
         if (main.count() > 1) line.spacing = main.count() - 1;
     }
+}
 
+// The look's choices: the 3-D view, the alarm and mean lines and the divisions.
+void ApplyLook(Chart& c, int32_t lookBits) {
     GraphMenuChecksRec look;
-    LookChecks(s.look, look);
+    LookChecks(lookBits, look);
     c.view3D = look.View3D;
     c.series[2].active = c.series[3].active = look.Alarms;
     c.leftAxis.gridVisible = look.DivisionHor;
     c.bottomAxis.gridVisible = look.DivisionVer;
     c.series[1].active = look.Mean;
+}
+} // namespace
+
+Chart DrawChart(FileSlot& fs, const DrawSettings& s, const Chart& before) {
+    Chart c;
+    c.legend.visible = false;
+    if (fs.Index >= GridShared::SlotCount) return c;
+    ChartSeries& main = AddMainSeries(c, fs, s, before);
+    AddLevelSeries(c, s);
+    const ValueSum values = FillMainSeries(main, fs, s);
+    if (const std::optional<ChartRange> range = ValueAxisRange(main)) {
+        c.leftAxis.automatic = false;
+        c.leftAxis.minimum = range->min;
+        c.leftAxis.maximum = range->max;
+    }
+    PlaceLevelLines(c, main, s, values.count >= 1 ? values.sum / values.count : 0);
+    ApplyLook(c, s.look);
     return c;
 }
 

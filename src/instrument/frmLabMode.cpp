@@ -107,6 +107,22 @@ frmLabMode::frmLabMode() {
     back.setColor(QPalette::Window, Qt::black);
     setPalette(back);
 
+    buildDisplay();
+    buildKeys();
+    for (int i = 0; i < 6; ++i) buildParameterPanel(i);
+
+    installDragHandle(this);
+    installDragHandle(imgScreenBorder);
+    TimerReadMeas = new QTimer(this);
+    connect(TimerReadMeas, &QTimer::timeout, this, &frmLabMode::TimerReadMeas_Timer);
+    resize(Twips::toPx(DesignWidth), Twips::toPx(CompactHeight));
+    connect(&Notices::get(), &Notices::instrumentTakenOver, this, [this] {
+        if (LabWinState != WinState::NotLoaded) DoFusion();
+    });
+}
+
+// The instrument's screen: its model, both readings with their bars and tags, and the parameters.
+void frmLabMode::buildDisplay() {
     imgScreenBorder = new QLabel(this);
     place(imgScreenBorder, 120, 0, 6975, 2655);
     lblDevModel = new QLabel(this);
@@ -161,7 +177,10 @@ frmLabMode::frmLabMode() {
     place(imgMinMax, 6150, 1700, 330, 330);
     imgMinMax->setPixmap(MinMaxPicture(imgMinMax->size()));
     imgMinMax->installEventFilter(this);
+}
 
+// The nine keys of the keypad, then store, batch and close.
+void frmLabMode::buildKeys() {
     for (int i = 0; i < 9; ++i) {
         xcmdLabKey[i] = new QPushButton(this);
         place(xcmdLabKey[i], 7200 + 1320 * (i % 3), 240 + 600 * (i / 3), 1215, 495);
@@ -181,37 +200,29 @@ frmLabMode::frmLabMode() {
     button(xcmdLabBatch, TextBatch, 8520);
     button(xcmdLabExit, TextClose, 9840);
     connect(xcmdLabExit, &QPushButton::clicked, this, [this] { unload(); });
+}
 
-    for (int i = 0; i < 6; ++i) {
-        const double left = 120 + 3720 * (i % 3);
-        const double top = i < 3 ? 2760 : 3840;
-        lblModoLab[i] = new QLabel(QStringLiteral("Parameter"), this);
-        lblModoLab[i]->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-        place(lblModoLab[i], left, top, 3480, 240);
-        shpModoLab[i] = new Shape(this);
-        shpModoLab[i]->setBorderColor(QColor(0x80, 0x80, 0x80));
-        place(shpModoLab[i], left, top + 240, 3480, 720);
-        xcmdModoLabDn[i] = new QPushButton(QStringLiteral("-"), this);
-        place(xcmdModoLabDn[i], left + 60, top + 360, 450, 450);
-        txtModoLabSet[i] = new QLineEdit(this);
-        place(txtModoLabSet[i], left + 600, top + 390, 1500, 390);
-        scmbModoLabSet[i] = new QComboBox(this);
-        place(scmbModoLabSet[i], left + 600, top + 390, 2100, 390);
-        lblModoLabUnit[i] = new QLabel(this);
-        lblModoLabUnit[i]->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
-        place(lblModoLabUnit[i], left + 2160, top + 420, 700, 300);
-        xcmdModoLabUp[i] = new QPushButton(QStringLiteral("+"), this);
-        place(xcmdModoLabUp[i], left + 2960, top + 360, 450, 450);
-    }
-
-    installDragHandle(this);
-    installDragHandle(imgScreenBorder);
-    TimerReadMeas = new QTimer(this);
-    connect(TimerReadMeas, &QTimer::timeout, this, &frmLabMode::TimerReadMeas_Timer);
-    resize(Twips::toPx(DesignWidth), Twips::toPx(CompactHeight));
-    connect(&Notices::get(), &Notices::instrumentTakenOver, this, [this] {
-        if (LabWinState != WinState::NotLoaded) DoFusion();
-    });
+// One of the six parameter panels below the screen: its title, frame, buttons, box, list and unit.
+void frmLabMode::buildParameterPanel(int i) {
+    const double left = 120 + 3720 * (i % 3);
+    const double top = i < 3 ? 2760 : 3840;
+    lblModoLab[i] = new QLabel(QStringLiteral("Parameter"), this);
+    lblModoLab[i]->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    place(lblModoLab[i], left, top, 3480, 240);
+    shpModoLab[i] = new Shape(this);
+    shpModoLab[i]->setBorderColor(QColor(0x80, 0x80, 0x80));
+    place(shpModoLab[i], left, top + 240, 3480, 720);
+    xcmdModoLabDn[i] = new QPushButton(QStringLiteral("-"), this);
+    place(xcmdModoLabDn[i], left + 60, top + 360, 450, 450);
+    txtModoLabSet[i] = new QLineEdit(this);
+    place(txtModoLabSet[i], left + 600, top + 390, 1500, 390);
+    scmbModoLabSet[i] = new QComboBox(this);
+    place(scmbModoLabSet[i], left + 600, top + 390, 2100, 390);
+    lblModoLabUnit[i] = new QLabel(this);
+    lblModoLabUnit[i]->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    place(lblModoLabUnit[i], left + 2160, top + 420, 700, 300);
+    xcmdModoLabUp[i] = new QPushButton(QStringLiteral("+"), this);
+    place(xcmdModoLabUp[i], left + 2960, top + 360, 450, 450);
 }
 
 frmLabMode::~frmLabMode() {

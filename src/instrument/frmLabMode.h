@@ -76,6 +76,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps.
+    void buildDisplay();
+    void buildKeys();
+    void buildParameterPanel(int i);
     void setHeight(double height);
     void paintDisplay(int32_t top, int32_t bottom);
 

@@ -238,137 +238,186 @@ int32_t DlogWordReader::at(int32_t i) const {
     return bytes_[k] << 8 | bytes_[k + 1];
 }
 
-DlogDecoded DecodeDlogWords(const DlogWordReader& words) {
-    using namespace GridShared;
-    const bool twoWords = LinkState::Get().Enables & DevCommands::EnableTwoWords;
-    const bool decimalsTag = LinkState::Get().Enables & DevCommands::EnableDecimalsTag;
-    UnitManager::DlogDecimals = 0;
-    UnitManager::DlogMaxDecimals = 0;
+namespace {
+using namespace GridShared;
 
-    DlogDecoded out;
-    int32_t count = words.size();
-    CellRec empty;
-    empty.Flags = ItemEmpty;
-    out.Cells.assign(static_cast<size_t>(count) + 5, empty);
+// The decoding of a logger file's words into grid records: where it stands, the unit in force, the
+// line being read and the records written so far. Each kind of word has its step; a step that ends
+// the file there returns false.
+class DlogDecoder {
+public:
+    explicit DlogDecoder(const DlogWordReader& words)
+        : words_(words), count_(words.size()),
+          twoWords_(LinkState::Get().Enables & DevCommands::EnableTwoWords),
+          decimalsTag_(LinkState::Get().Enables & DevCommands::EnableDecimalsTag) {
+        CellRec empty;
+        empty.Flags = ItemEmpty;
+        out_.Cells.assign(static_cast<size_t>(count_) + 5, empty);
+    }
 
-    uint8_t unit = 0;
-    int32_t scanOrdinal = 1;
-    int32_t lineItems = 0;
-    int32_t lineValues = 0;
-    int32_t longest = 0;
-    size_t b = 0;
-    auto put = [&](int32_t kind, float value, int32_t extra) {
-        CellRec& r = out.Cells[b++];
+    DlogDecoded run() {
+        UnitManager::DlogDecimals = 0;
+        UnitManager::DlogMaxDecimals = 0;
+        while (i_ < count_) {
+            const int32_t w = words_.at(i_);
+            const bool makesItem = w < WordRowStart || w == WordScan || (w & 0xFFF0) == WordRowStart ||
+                                   (w & 0xFFF0) == WordMarker1 || (w & 0xFFF0) == WordParam;
+            if (makesItem && w != WordRowStart && w != WordScanEnd && lineItems_ >= MaxLineItems) {
+                // The line holds as many items as a grid can show: the rest of the file is left out.
+                out_.Dropped = true;
+                count_ = i_;
+                break;
+            }
+            if (!step(w)) break;
+        }
+        longest_ = std::max(longest_, lineItems_);
+        out_.Cells[b_].Value = EndValue;
+        out_.Cells.resize(static_cast<size_t>(count_) + 5);
+        out_.Count = count_;
+        out_.LineCount = static_cast<int16_t>(out_.RowStart.size());
+        out_.MaxLineLen = static_cast<int16_t>(std::min(longest_, MaxLineItems));
+        return std::move(out_);
+    }
+
+private:
+    // One word and what belongs to it; false when the file ends there.
+    bool step(int32_t w) {
+        if (w < WordRowStart) {
+            value(w);
+        } else if ((w & 0xFFF0) == WordUnitSelect) {
+            unit_ = static_cast<uint8_t>(w & 15);
+            ++i_;
+        } else if (w == WordRowStart) {
+            return rowStart();
+        } else if (w == WordScan) {
+            scan();
+        } else if (w == WordScanEnd) {
+            ++i_;
+        } else if ((w & 0xFFF0) == WordRowStart) {
+            marker(ItemMarker0, w);
+        } else if ((w & 0xFFF0) == WordMarker1) {
+            marker(ItemMarker1, w);
+        } else if ((w & 0xFFF0) == WordParam) {
+            return param(w);
+        } else if ((w & 0xFFFF) == 0) {
+            ++i_; // a Bluetooth word with nothing in its low half
+        } else {
+            count_ = i_; // a word no stream holds: the decoding ends here
+            return false;
+        }
+        return true;
+    }
+
+    void put(int32_t kind, float value, int32_t extra) {
+        CellRec& r = out_.Cells[b_++];
         r.Flags = kind;
         r.Value = value;
         r.Extra = extra;
-    };
-
-    int32_t i = 0;
-    while (i < count) {
-        const int32_t w = words.at(i);
-        const bool makesItem = w < WordRowStart || w == WordScan || (w & 0xFFF0) == WordRowStart ||
-                               (w & 0xFFF0) == WordMarker1 || (w & 0xFFF0) == WordParam;
-        if (makesItem && w != WordRowStart && w != WordScanEnd && lineItems >= MaxLineItems) {
-            // The line holds as many items as a grid can show: the rest of the file is left out.
-            out.Dropped = true;
-            count = i;
-            break;
-        }
-        if (w < WordRowStart) {
-            put(ItemValue, ValueOf(w, words.at(i + 1), twoWords, unit), 0);
-            out.Cells[b - 1].Unit = unit;
-            ++lineItems;
-            ++lineValues;
-            i += twoWords ? 2 : 1;
-        } else if ((w & 0xFFF0) == WordUnitSelect) {
-            unit = static_cast<uint8_t>(w & 15);
-            ++i;
-        } else if (w == WordRowStart) {
-            if (out.RowStart.size() >= MaxLines) {
-                // No room for another line: the file is cut before it.
-                out.Dropped = true;
-                count = i;
-                break;
-            }
-            out.RowStart.push_back(static_cast<int32_t>(b));
-            out.RowParam.push_back(NoRowParam);
-            put(ItemRowStart, RowStartValue, 0);
-            longest = std::max(longest, lineItems);
-            lineItems = 0;
-            lineValues = 0;
-            ++i;
-        } else if (w == WordScan) {
-            ++i;
-            // A scan needs room for its run's terminator at least; else it is left out whole.
-            const bool kept = out.Scans.size() <= static_cast<size_t>(MaxScans);
-            if (kept) {
-                put(ItemScan, static_cast<float>(scanOrdinal), static_cast<int32_t>(out.Scans.size()));
-                ++scanOrdinal;
-                ++lineItems;
-            } else {
-                out.Dropped = true;
-            }
-            while (i < count) {
-                const int32_t p = words.at(i);
-                if (p == 0 || p == WordScanEnd) {
-                    ++i;
-                    break;
-                }
-                // The closing parameter ends the scan and the file.
-                if (p == 0xFFFF) break;
-                if (kept && out.Scans.size() < static_cast<size_t>(MaxScans)) {
-                    int32_t raw = p;
-                    out.Scans.push_back(UnitManager::RawToValue(raw, UnitManager::Units[unit]));
-                } else {
-                    out.Dropped = true;
-                }
-                ++i;
-            }
-            if (kept) out.Scans.push_back(ScanEnd);
-        } else if (w == WordScanEnd) {
-            ++i;
-        } else if ((w & 0xFFF0) == WordRowStart) {
-            put(ItemMarker0, static_cast<float>(w), 0);
-            ++lineItems;
-            ++i;
-        } else if ((w & 0xFFF0) == WordMarker1) {
-            put(ItemMarker1, static_cast<float>(w), 0);
-            ++lineItems;
-            ++i;
-        } else if ((w & 0xFFF0) == WordParam) {
-            ++lineItems;
-            if (w == TagEnd) {
-                // The closing parameter: its argument is not part of the file.
-                put(ItemParam, 0, w);
-                ++i;
-                count = i;
-                out.Closed = true;
-                break;
-            }
-            const int32_t argument = words.at(i + 1);
-            put(ItemParam, static_cast<float>(argument), w);
-            if (w == TagLineParam && lineValues == 0 && !out.RowParam.empty()) out.RowParam.back() = argument;
-            if (w == TagDecimals && decimalsTag && argument != TagTime && argument != TagDate) {
-                UnitManager::DlogDecimals = static_cast<int16_t>(argument & 15);
-                UnitManager::DlogMaxDecimals =
-                    std::max(UnitManager::DlogMaxDecimals, UnitManager::DlogDecimals);
-            }
-            i += 2;
-        } else if ((w & 0xFFFF) == 0) {
-            ++i; // a Bluetooth word with nothing in its low half
-        } else {
-            count = i; // a word no stream holds: the decoding ends here
-            break;
-        }
     }
-    longest = std::max(longest, lineItems);
-    out.Cells[b].Value = EndValue;
-    out.Cells.resize(static_cast<size_t>(count) + 5);
-    out.Count = count;
-    out.LineCount = static_cast<int16_t>(out.RowStart.size());
-    out.MaxLineLen = static_cast<int16_t>(std::min(longest, MaxLineItems));
-    return out;
+
+    // A reading, in one word or two, in the unit in force.
+    void value(int32_t w) {
+        put(ItemValue, ValueOf(w, words_.at(i_ + 1), twoWords_, unit_), 0);
+        out_.Cells[b_ - 1].Unit = unit_;
+        ++lineItems_;
+        ++lineValues_;
+        i_ += twoWords_ ? 2 : 1;
+    }
+
+    // A line starts; false when there is no room for another.
+    bool rowStart() {
+        if (out_.RowStart.size() >= MaxLines) {
+            // No room for another line: the file is cut before it.
+            out_.Dropped = true;
+            count_ = i_;
+            return false;
+        }
+        out_.RowStart.push_back(static_cast<int32_t>(b_));
+        out_.RowParam.push_back(NoRowParam);
+        put(ItemRowStart, RowStartValue, 0);
+        longest_ = std::max(longest_, lineItems_);
+        lineItems_ = 0;
+        lineValues_ = 0;
+        ++i_;
+        return true;
+    }
+
+    // A scan: its item in the line, and its points up to its end word into the scan table.
+    void scan() {
+        ++i_;
+        // A scan needs room for its run's terminator at least; else it is left out whole.
+        const bool kept = out_.Scans.size() <= static_cast<size_t>(MaxScans);
+        if (kept) {
+            put(ItemScan, static_cast<float>(scanOrdinal_), static_cast<int32_t>(out_.Scans.size()));
+            ++scanOrdinal_;
+            ++lineItems_;
+        } else {
+            out_.Dropped = true;
+        }
+        while (i_ < count_) {
+            const int32_t p = words_.at(i_);
+            if (p == 0 || p == WordScanEnd) {
+                ++i_;
+                break;
+            }
+            // The closing parameter ends the scan and the file.
+            if (p == 0xFFFF) break;
+            if (kept && out_.Scans.size() < static_cast<size_t>(MaxScans)) {
+                int32_t raw = p;
+                out_.Scans.push_back(UnitManager::RawToValue(raw, UnitManager::Units[unit_]));
+            } else {
+                out_.Dropped = true;
+            }
+            ++i_;
+        }
+        if (kept) out_.Scans.push_back(ScanEnd);
+    }
+
+    void marker(int32_t kind, int32_t w) {
+        put(kind, static_cast<float>(w), 0);
+        ++lineItems_;
+        ++i_;
+    }
+
+    // A parameter and its argument; the closing one ends the file (false).
+    bool param(int32_t w) {
+        ++lineItems_;
+        if (w == TagEnd) {
+            // The closing parameter: its argument is not part of the file.
+            put(ItemParam, 0, w);
+            ++i_;
+            count_ = i_;
+            out_.Closed = true;
+            return false;
+        }
+        const int32_t argument = words_.at(i_ + 1);
+        put(ItemParam, static_cast<float>(argument), w);
+        if (w == TagLineParam && lineValues_ == 0 && !out_.RowParam.empty()) out_.RowParam.back() = argument;
+        if (w == TagDecimals && decimalsTag_ && argument != TagTime && argument != TagDate) {
+            UnitManager::DlogDecimals = static_cast<int16_t>(argument & 15);
+            UnitManager::DlogMaxDecimals = std::max(UnitManager::DlogMaxDecimals, UnitManager::DlogDecimals);
+        }
+        i_ += 2;
+        return true;
+    }
+
+    const DlogWordReader& words_;
+    int32_t count_;
+    const bool twoWords_;
+    const bool decimalsTag_;
+    DlogDecoded out_;
+    int32_t i_ = 0; // the word being read
+    size_t b_ = 0;  // the next record to write
+    uint8_t unit_ = 0;
+    int32_t scanOrdinal_ = 1;
+    int32_t lineItems_ = 0;
+    int32_t lineValues_ = 0;
+    int32_t longest_ = 0;
+};
+} // namespace
+
+DlogDecoded DecodeDlogWords(const DlogWordReader& words) {
+    return DlogDecoder(words).run();
 }
 
 void StoreDlogFile(const DlogDecoded& file, FileSlot& fs, const FileInfoRec& entry) {

@@ -12,7 +12,7 @@
 #include "core/WindowStates.h"
 #include "core/frmError.h"
 #include "data/GridShared.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "instrument/SettingsDialog.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"

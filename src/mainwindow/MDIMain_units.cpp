@@ -9,7 +9,7 @@
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/ShownStatistics.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/DevCommands.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/MainAlarms.h"

@@ -3,7 +3,9 @@
 // tag. "GLOB" holds the page set-up, "OBJS" one record per object, and the variant with data adds
 // "INFO", "GRID" and "GRPH" with the values behind information blocks, grids and graphs, one line
 // each. Report::RptSaveFile and RptLoadFile are the program's two doors to it; the functions
-// here compose and take apart the bytes, so tests and the fuzzer need no file.
+// here compose and take apart the bytes, so tests and the fuzzer need no file. The writer is
+// ReportFile_write.cpp, the reader ReportFile_read.cpp, and the field and record codec they share
+// ReportCodec.h.
 #include "reports/Report.h"
 
 #include <QByteArray>
@@ -64,6 +66,8 @@ void MarkPastedPicture(ReportShared::RptObject& r);
 // Writes every pasted picture as a new BMP file of its own name into folder and names it in its
 // object (picture file, its name and full path); gives the objects whose picture could not be written.
 QStringList WritePastedPictures(Report& rpt, const QString& folder);
+// The report editor's warning of a save or a load that failed or lost something.
+void Tell(const QString& text);
 // A file name that may stand alone in a folder: no separator of either kind, no "..", no control
 // character, not empty.
 bool IsBareName(const QString& name);

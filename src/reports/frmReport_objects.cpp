@@ -46,6 +46,93 @@ int32_t TextColor(const Report& rpt, const RptObject& r) {
 int Border(const RptObject& r) {
     return (r.Flags & FlagBorder) ? 1 : 0;
 }
+
+// Each kind's control takes its record's place, colours, font and tip.
+void ShowText(Label* l, const Report& rpt, const RptObject& r) {
+    place(l, r.Left, r.Top, r.Width, r.Height);
+    l->SetForeColor(TextColor(rpt, r));
+    l->SetOpaque(r.BackColor != -1);
+    if (r.BackColor != -1) l->SetBackColor(r.BackColor);
+    l->setFont(LabelFont(r, r.FontSize / 2.0 + 1));
+    l->setText(r.Caption);
+    // An alignment outside left, right and centre draws left-aligned.
+    l->SetAlignment(r.Mode >= 1 && r.Mode <= 3 ? r.Mode - 1 : 0);
+    l->setToolTip(ToolTipOf(r));
+    l->SetBorderStyle(Border(r));
+}
+
+void ShowLine(Label* l, const RptObject& r, bool horizontal) {
+    const double thickness = r.FontSize * 15.0;
+    if (horizontal)
+        place(l, r.Left, r.Top, r.Width, thickness);
+    else
+        place(l, r.Left, r.Top, thickness, r.Height);
+    l->SetOpaque(true);
+    l->SetBackColor(r.ForeColor);
+    l->SetForeColor(r.ForeColor);
+    l->setToolTip(ToolTipOf(r));
+    l->SetBorderStyle(Border(r));
+}
+
+// A box lies under every other object and under the margin's frame.
+void ShowBox(Label* l, QWidget* margin, const RptObject& r) {
+    place(l, r.Left, r.Top, r.Width, r.Height);
+    l->SetOpaque(r.BackColor != 0xFFFFFF);
+    l->SetBackColor(r.BackColor);
+    l->setToolTip(ToolTipOf(r));
+    l->SetBorderStyle(Border(r));
+    l->lower();
+    margin->lower();
+}
+
+void ShowGridFrame(FlexGrid* grid, const Report& rpt, const RptObject& r) {
+    place(grid, r.Left, r.Top, r.Width, r.Height);
+    if (rpt.RptGroupColor && r.Group != 0) {
+        grid->SetForeColor(GroupColor(r.Group));
+    } else {
+        grid->SetForeColor(r.ForeColor);
+        grid->SetBackColor(r.BackColor);
+    }
+    grid->setToolTip(ToolTipOf(r));
+    grid->SetScrollBars(0);
+    grid->SetBorderStyle(Border(r));
+}
+
+void ShowGraph(QFrame* frame, ChartView* view, const Report& rpt, const RptObject& r, int16_t page,
+               int16_t index) {
+    place(frame, r.Left, r.Top, r.Width, r.Height);
+    frame->setFrameShape(Border(r) ? QFrame::Box : QFrame::NoFrame);
+    // The chart fills the frame inside its border.
+    view->setGeometry(frame->contentsRect());
+    const AlarmLimits& limits = AlarmLimits::get();
+    const auto alarms = ReportContent::ReadChartAlarms(limits.enabled(AlarmLimits::LowAlarm),
+                                                       limits.enabled(AlarmLimits::HighAlarm));
+    view->chart() =
+        ReportContent::BuildReportChart(rpt, r, page, index, ReportContent::ScreenAxisPoints(r.FontSize),
+                                        alarms, rpt.RptGroupColor)
+            .chart;
+    view->update();
+    frame->setToolTip(ToolTipOf(r));
+}
+
+void ShowImage(Label* l, const RptObject& r) {
+    l->setToolTip(ToolTipOf(r));
+    l->setPixmap(QPixmap::fromImage(r.Picture));
+    l->setScaledContents(r.Flags & FlagBold);
+    l->SetBorderStyle(Border(r));
+    place(l, r.Left, r.Top, r.Width, r.Height);
+}
+
+// An information block's frame and font; its text is composed once it shows.
+void ShowInfoFrame(Label* l, const Report& rpt, const RptObject& r) {
+    place(l, r.Left, r.Top, r.Width, r.Height);
+    l->SetOpaque(r.BackColor != -1);
+    if (r.BackColor != -1) l->SetBackColor(r.BackColor);
+    l->SetForeColor(TextColor(rpt, r));
+    l->setFont(LabelFont(r, r.FontSize / 2.0));
+    l->setToolTip(ToolTipOf(r));
+    l->SetBorderStyle(Border(r));
+}
 } // namespace
 
 QWidget* frmReport::ObjectControl(int16_t kind, int16_t index) const {
@@ -187,98 +274,30 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
         return;
     }
     switch (SelObject) {
-    case KindText: {
-        Label* l = lblTextRpt[SelIndex];
-        place(l, r.Left, r.Top, r.Width, r.Height);
-        l->SetForeColor(TextColor(rpt_, r));
-        l->SetOpaque(r.BackColor != -1);
-        if (r.BackColor != -1) l->SetBackColor(r.BackColor);
-        l->setFont(LabelFont(r, r.FontSize / 2.0 + 1));
-        l->setText(r.Caption);
-        // An alignment outside left, right and centre draws left-aligned.
-        l->SetAlignment(r.Mode >= 1 && r.Mode <= 3 ? r.Mode - 1 : 0);
-        l->setToolTip(ToolTipOf(r));
-        l->SetBorderStyle(Border(r));
+    case KindText:
+        ShowText(lblTextRpt[SelIndex], rpt_, r);
         break;
-    }
     case KindLineX:
-    case KindLineY: {
-        Label* l = SelObject == KindLineX ? lblLineXRpt[SelIndex] : lblLineYRpt[SelIndex];
-        const double thickness = r.FontSize * 15.0;
-        if (SelObject == KindLineX)
-            place(l, r.Left, r.Top, r.Width, thickness);
-        else
-            place(l, r.Left, r.Top, thickness, r.Height);
-        l->SetOpaque(true);
-        l->SetBackColor(r.ForeColor);
-        l->SetForeColor(r.ForeColor);
-        l->setToolTip(ToolTipOf(r));
-        l->SetBorderStyle(Border(r));
+        ShowLine(lblLineXRpt[SelIndex], r, true);
         break;
-    }
-    case KindBox: {
-        Label* l = lblBoxRpt[SelIndex];
-        place(l, r.Left, r.Top, r.Width, r.Height);
-        l->SetOpaque(r.BackColor != 0xFFFFFF);
-        l->SetBackColor(r.BackColor);
-        l->setToolTip(ToolTipOf(r));
-        l->SetBorderStyle(Border(r));
-        l->lower();
-        shpMargin->lower();
+    case KindLineY:
+        ShowLine(lblLineYRpt[SelIndex], r, false);
         break;
-    }
-    case KindGrid: {
-        FlexGrid* grid = MSHGridRpt[SelIndex];
-        place(grid, r.Left, r.Top, r.Width, r.Height);
-        if (rpt_.RptGroupColor && r.Group != 0) {
-            grid->SetForeColor(GroupColor(r.Group));
-        } else {
-            grid->SetForeColor(r.ForeColor);
-            grid->SetBackColor(r.BackColor);
-        }
-        grid->setToolTip(ToolTipOf(r));
-        grid->SetScrollBars(0);
-        grid->SetBorderStyle(Border(r));
+    case KindBox:
+        ShowBox(lblBoxRpt[SelIndex], shpMargin, r);
         break;
-    }
-    case KindGraph: {
-        QFrame* frame = picGraphRpt[SelIndex];
-        place(frame, r.Left, r.Top, r.Width, r.Height);
-        frame->setFrameShape(Border(r) ? QFrame::Box : QFrame::NoFrame);
-        // The chart fills the frame inside its border.
-        ChartView* view = TChartRpt[SelIndex];
-        view->setGeometry(frame->contentsRect());
-        const AlarmLimits& limits = AlarmLimits::get();
-        const auto alarms = ReportContent::ReadChartAlarms(limits.enabled(AlarmLimits::LowAlarm),
-                                                           limits.enabled(AlarmLimits::HighAlarm));
-        view->chart() = ReportContent::BuildReportChart(rpt_, r, RptCurPage, SelIndex,
-                                                        ReportContent::ScreenAxisPoints(r.FontSize), alarms,
-                                                        rpt_.RptGroupColor)
-                            .chart;
-        view->update();
-        frame->setToolTip(ToolTipOf(r));
+    case KindGrid:
+        ShowGridFrame(MSHGridRpt[SelIndex], rpt_, r);
         break;
-    }
-    case KindImage: {
-        Label* l = imgRpt[SelIndex];
-        l->setToolTip(ToolTipOf(r));
-        l->setPixmap(QPixmap::fromImage(r.Picture));
-        l->setScaledContents(r.Flags & FlagBold);
-        l->SetBorderStyle(Border(r));
-        place(l, r.Left, r.Top, r.Width, r.Height);
+    case KindGraph:
+        ShowGraph(picGraphRpt[SelIndex], TChartRpt[SelIndex], rpt_, r, RptCurPage, SelIndex);
         break;
-    }
-    default: {
-        Label* l = lblInfoRpt[SelIndex];
-        place(l, r.Left, r.Top, r.Width, r.Height);
-        l->SetOpaque(r.BackColor != -1);
-        if (r.BackColor != -1) l->SetBackColor(r.BackColor);
-        l->SetForeColor(TextColor(rpt_, r));
-        l->setFont(LabelFont(r, r.FontSize / 2.0));
-        l->setToolTip(ToolTipOf(r));
-        l->SetBorderStyle(Border(r));
+    case KindImage:
+        ShowImage(imgRpt[SelIndex], r);
         break;
-    }
+    default:
+        ShowInfoFrame(lblInfoRpt[SelIndex], rpt_, r);
+        break;
     }
     control->setEnabled(true);
     control->show();

@@ -150,8 +150,8 @@ constexpr Allowed AllowedLiterals[] = {
     {"core/ConfigManager.cpp", "Type mismatch"},
     {"core/ConfigManager.cpp", "Path/File access error"},
     {"graphs/GraphShared_draw.cpp", "Grph_"},
-    {"reports/ReportFile.cpp", "Unit"}, // a key of the report file
-    {"reports/ReportFile.cpp", "Pasted%1.bmp"},
+    {"reports/ReportFile_write.cpp", "Unit"}, // a key of the report file
+    {"reports/ReportFile_write.cpp", "Pasted%1.bmp"},
     {"tools/frmTools_pages.cpp", "Command1"}, // hidden test buttons of the panel
     {"tools/frmTools_pages.cpp", "Command2"},
     // The lab display's placeholders, replaced by the instrument's own unit and parameter names.

@@ -3,7 +3,7 @@
 // window puts a picture.
 #include "GridStreams.h"
 #include "data/CellExtras.h"
-#include "graphs/frmGridImage.h"
+#include "datawindow/frmGridImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // End to end over the USB stand-in: a file downloaded from the simulated instrument by a double
 // click in the file list shows its readings in the data window's grid, in the instrument's layout.
 #include "data/GridView.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/ConnectTestSupport.h"
 #include "platform/FlexGrid.h"
 
@@ -37,15 +37,7 @@ TEST_P(GridDownloadTest, DownloadedFileShowsItsReadingsInOrderInBothLayouts) {
         ASSERT_NO_FATAL_FAILURE(
             start(QString::fromLatin1(Fixture) + "script.grid_bits = " + layout.gridBits + "\n"));
         useRealWindows();
-        RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-        frmTools* tools = Forms::find<frmTools>();
-        ASSERT_TRUE(tools);
-        QTreeWidgetItem* first = tools->lstFiles->topLevelItem(0);
-        ASSERT_TRUE(first);
-        TestSupport::DoubleClick(*tools->lstFiles, *first);
-
-        frmGrid* grid = Forms::find<frmGrid>();
+        frmGrid* grid = ConnectAndOpenFirstFile();
         ASSERT_TRUE(grid);
         const uint8_t slot = Workspace::get().CurGridSlot;
         ASSERT_TRUE(Workspace::get().slot(slot).FileInfo.InUse);

@@ -9,7 +9,7 @@
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/Files.h"
 #include "platform/Pictures.h"
 #include "reports/Report.h"

@@ -11,6 +11,8 @@
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
+#include "datawindow/frmGrid.h"
 #include "link/ConnectSequence.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -75,6 +78,38 @@ inline void ResetProgramState() {
     WindowStates::Reset();
     DualComm::Reset();
     MyUSB_Lib::Reset();
+}
+
+// The connect sequence run to its end with the instrument on the link: the tools panel that lists
+// its files, or null, with a failure, when the sequence did not connect or no panel opened.
+inline frmTools* ConnectInstrument() {
+    RecordingDisplay display;
+    const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(Workspace::get(), display);
+    EXPECT_EQ(outcome, ConnectSequence::Outcome::Connected);
+    return outcome == ConnectSequence::Outcome::Connected ? Forms::find<frmTools>() : nullptr;
+}
+
+// The user double-clicks the logger file listed at `item` in the tools panel.
+inline void DoubleClickListedFile(frmTools& tools, int item) {
+    QTreeWidgetItem* entry = tools.lstFiles->topLevelItem(item);
+    ASSERT_TRUE(entry) << "the tools panel lists file " << item;
+    TestSupport::DoubleClick(*tools.lstFiles, *entry);
+}
+
+// The data window showing the logger file listed at `item`, opened by a double click on it; null,
+// with a failure, when the list has no such file or no data window opened.
+inline frmGrid* OpenListedFile(frmTools& tools, int item = 0) {
+    DoubleClickListedFile(tools, item);
+    frmGrid* grid = Forms::find<frmGrid>();
+    EXPECT_TRUE(grid) << "the listed file " << item << " opens in the data window";
+    return ::testing::Test::HasFatalFailure() ? nullptr : grid;
+}
+
+// The instrument linked and its first logger file open: the data window that shows it, or null.
+inline frmGrid* ConnectAndOpenFirstFile() {
+    frmTools* tools = ConnectInstrument();
+    EXPECT_TRUE(tools) << "the tools panel lists the instrument's files";
+    return tools ? OpenListedFile(*tools) : nullptr;
 }
 
 // The program's own settings and texts (English) from the program folder, the link over USB.

@@ -1,5 +1,6 @@
 // One fixture, two roads: the simulator's logger files downloaded over the USB stand-in, and the
 // same files pushed as a Bluetooth transfer over a pseudo-terminal, give the same file slots.
+#include "BluetoothTestSupport.h"
 #include "CommandTestSupport.h"
 #include "SimBluetooth.h"
 #include "SimScript.h"
@@ -112,11 +113,7 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
 
     // Over Bluetooth: the tables of the connection are gone before the transfer fills them again.
     LinkState::Get().Enables = 0;
-    ASSERT_TRUE(blue.open(&error)) << qPrintable(error);
-    ASSERT_TRUE(TestSupport::OpenBluetoothPort(blue.path()));
-    blue.push(*transfer);
-    ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));
-    Bluetooth::PollReception();
+    ASSERT_NO_FATAL_FAILURE(BluetoothTest::ReceiveTransfer(blue, *transfer));
 
     EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000);
     ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 2);

@@ -3,7 +3,7 @@
 #include "core/DevVarTags.h"
 #include "core/LinkState.h"
 #include "core/TextNumbers.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -57,9 +57,7 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
 TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     useRealWindows();
-    RecordingDisplay display;
-    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-    frmTools* tools = Forms::find<frmTools>();
+    frmTools* tools = ConnectInstrument();
     ASSERT_NE(tools, nullptr);
 
     EXPECT_EQ(tools->OpenListedFile(0), 0);
@@ -75,7 +73,7 @@ TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
     EXPECT_EQ(grid->atabGrids->count(), 2);
     EXPECT_EQ(Workspace::get().CurGridSlot, 1);
     // A double click on a file already open brings its tab to the front.
-    TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
+    DoubleClickListedFile(*tools, 0);
     EXPECT_EQ(Workspace::get().OpenGridCount, 2) << "nothing downloaded again";
     EXPECT_EQ(grid->atabGrids->count(), 2);
     EXPECT_EQ(grid->atabGrids->currentIndex(), 0);
@@ -292,9 +290,7 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
 TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     useRealWindows();
-    RecordingDisplay connecting;
-    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), connecting), Outcome::Connected);
-    frmTools* tools = Forms::find<frmTools>();
+    frmTools* tools = ConnectInstrument();
     ASSERT_NE(tools, nullptr);
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
     instrument->clearRequests();
@@ -306,7 +302,7 @@ TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing
         if (bar != 10) return;
         // The timer fires inside the sequence's next wait.
         QTimer::singleShot(0, [&] {
-            TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
+            DoubleClickListedFile(*tools, 0);
             clicked = true;
         });
     };

@@ -5,7 +5,7 @@
 #include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "reports/Report.h"
 
@@ -38,11 +38,7 @@ protected:
 
     std::vector<General::MessageRequest> messages;
 
-    frmTools* connect() {
-        RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-        return Forms::find<frmTools>();
-    }
+    frmTools* connect() { return ConnectInstrument(); }
 
     // The files a Bluetooth transfer listed, with their words held.
     static void holdBluetoothFiles() {

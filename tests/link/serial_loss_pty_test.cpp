@@ -3,7 +3,7 @@
 // links the next instrument on the same port name.
 #include "ConnectTestSupport.h"
 #include "core/TextNumbers.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>

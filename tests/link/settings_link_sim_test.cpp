@@ -4,7 +4,7 @@
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "mainwindow/frmConfigSoft.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"

@@ -8,7 +8,7 @@
 #include "data/GridStats.h"
 #include "data/ShownStatistics.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/DevScript.h"
 #include "link/ScriptTestSupport.h"
 #include "mainwindow/MainAlarms.h"

@@ -1,9 +1,9 @@
 // A file of a Bluetooth transfer, pushed by the simulator from the fixture shipped for that side and
 // opened from the tools panel's list: what the transfer does not describe (the scan label, the
 // data-file extension) stays without a value and never shows as the no-value mark.
+#include "../link/BluetoothTestSupport.h"
+#include "../link/ConnectTestSupport.h"
 #include "SimBluetooth.h"
-#include "SimFixture.h"
-#include "SimScript.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -11,7 +11,7 @@
 #include "core/TextNumbers.h"
 #include "data/GraphRecord.h"
 #include "data/GridShared.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
@@ -47,20 +47,9 @@ protected:
     void receiveTransfer() {
         QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/bluetooth.fixture"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QString text = QString::fromUtf8(file.readAll());
-        QString error;
-        const auto fixture = SimFixture::parse(text, &error);
-        ASSERT_TRUE(fixture) << qPrintable(error);
-        const auto description = SimScriptDescription::parse(text, &error);
-        ASSERT_TRUE(description) << qPrintable(error);
-        const auto transfer = SimBluetoothText::Transfer(*fixture, *description, &error);
-        ASSERT_TRUE(transfer) << qPrintable(error);
-
-        ASSERT_TRUE(blue.open(&error)) << qPrintable(error);
-        ASSERT_TRUE(TestSupport::OpenBluetoothPort(blue.path()));
-        blue.push(*transfer);
-        ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));
-        Bluetooth::PollReception();
+        const QByteArray transfer = BluetoothTest::TransferOf(QString::fromUtf8(file.readAll()));
+        ASSERT_FALSE(transfer.isEmpty());
+        ASSERT_NO_FATAL_FAILURE(BluetoothTest::ReceiveTransfer(blue, transfer));
         ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 3);
     }
 
@@ -76,8 +65,7 @@ TEST_F(BluetoothFilesTest, AnAbsentScanLabelAndExtensionNeverShowAsTheNoValueMar
                   DevScript::NoValue);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
-    TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
-    frmGrid* grid = Forms::find<frmGrid>();
+    frmGrid* grid = ConnectTest::OpenListedFile(*tools);
     ASSERT_TRUE(grid) << "the first file is open";
     const uint8_t slot = Workspace::get().CurGridSlot;
     ASSERT_EQ(Workspace::get().slot(slot).FileInfo.Name, "PANEL-A");
@@ -115,8 +103,7 @@ TEST_F(BluetoothFilesTest, ABlockDrawnAsALineKeepsItsTracesApartAndDrawsALoneRea
     ASSERT_NO_FATAL_FAILURE(receiveTransfer());
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
-    TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
-    frmGrid* grid = Forms::find<frmGrid>();
+    frmGrid* grid = ConnectTest::OpenListedFile(*tools);
     ASSERT_TRUE(grid);
     const uint8_t slot = Workspace::get().CurGridSlot;
     FileSlot& fs = Workspace::get().slot(slot);

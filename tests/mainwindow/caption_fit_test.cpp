@@ -5,10 +5,10 @@
 #include "core/frmError.h"
 #include "data/ShownStatistics.h"
 #include "data/Workspace.h"
+#include "datawindow/GridTexts.h"
+#include "datawindow/frmGrid.h"
+#include "datawindow/frmGridImage.h"
 #include "graph_pane_fixture.h"
-#include "graphs/GridTexts.h"
-#include "graphs/frmGrid.h"
-#include "graphs/frmGridImage.h"
 #include "instrument/frmTextTerminal.h"
 #include "mainwindow/MainTexts.h"
 #include "mainwindow/frmAbout.h"
@@ -45,7 +45,7 @@ protected:
         LanguageManager::CurLanguage = 0;
         LanguageManager::LoadLanguageFile();
         MainTexts::ApplyMainTexts();
-        GridTexts::ApplyGridTexts();
+        if (frmGrid* open = Forms::find<frmGrid>()) GridTexts::ApplyGridTexts(*open);
     }
     void stop() {
         GraphPaneTest::TearDown();

@@ -8,9 +8,9 @@
 #include "CaptionFit.h"
 #include "core/frmBusy.h"
 #include "data/Workspace.h"
-#include "graphs/GridTexts.h"
-#include "graphs/frmGrid.h"
-#include "graphs/frmGridImage.h"
+#include "datawindow/GridTexts.h"
+#include "datawindow/frmGrid.h"
+#include "datawindow/frmGridImage.h"
 #include "instrument/Form1.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
@@ -99,18 +99,12 @@ protected:
         // The program's own texts and the link over USB, as the started program has them.
         UseProgramSettingsAndTexts(folder);
         MainTexts::ApplyMainTexts(*main);
-        GridTexts::ApplyGridTexts();
+        if (frmGrid* open = Forms::find<frmGrid>()) GridTexts::ApplyGridTexts(*open);
         // The screen's size (the test's display is smaller than the screens it stands for).
         main->showNormal();
         main->setGeometry(QRect(QPoint(), GetParam().size));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
-        frmTools* tools = Forms::find<frmTools>();
-        ASSERT_TRUE(tools);
-        ASSERT_GE(tools->lstFiles->topLevelItemCount(), 1);
-        TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
-        grid = Forms::find<frmGrid>();
+        grid = ConnectAndOpenFirstFile();
         ASSERT_TRUE(grid);
         FlexGrid* cells = grid->MSHGridMain[Workspace::get().CurGridSlot];
         cells->SetRow(1);

@@ -10,7 +10,7 @@
 #include "core/frmError.h"
 #include "data/DataFile.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "instrument/Form1.h"
 #include "instrument/frmDebug.h"
 #include "link/LinkBusy.h"
@@ -89,9 +89,7 @@ public:
             return uint8_t{0};
         });
         if (!connect) return;
-        RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-        ASSERT_TRUE(Forms::find<frmTools>());
+        ASSERT_TRUE(ConnectInstrument());
         main->scmbUnit_Click(2); // millimetres shown: the instrument holds micrometres
         ASSERT_EQ(UnitManager::CurUnit, 1);
     }
@@ -119,10 +117,7 @@ public:
                 return s;
         return -1;
     }
-    void download(int item) {
-        frmTools* tools = Forms::find<frmTools>();
-        TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(item));
-    }
+    void download(int item) { DoubleClickListedFile(*Forms::find<frmTools>(), item); }
     // The instrument's logger file `entry` as a data file on disk, saved as name (the slot it
     // passed through is free again and the entry not taken).
     void saveLoggerFile(int16_t entry, const QString& name) {

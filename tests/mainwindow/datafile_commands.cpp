@@ -6,7 +6,7 @@
 #include "core/TextNumbers.h"
 #include "data/DataFileCommands.h"
 #include "data/DataFileTestSupport.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "menus_fixture.h"
 #include "platform/BusyCursor.h"
 #include "platform/CodePage.h"

@@ -1,8 +1,8 @@
 // Each graph keeps the marks of its own pop-up menu: after a tab switch the menu shows the shown
 // graph's type and look, and its commands act on that graph from its own marks.
+#include "datawindow/frmGrid_graphpane.h"
 #include "graph_pane_fixture.h"
 #include "graphs/GraphShared.h"
-#include "graphs/frmGrid_graphpane.h"
 #include "platform/ChartView.h"
 
 #include <QTabBar>

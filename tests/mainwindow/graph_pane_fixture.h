@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "core/SettingNames.h"
 #include "data/GridStreams.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/DevScript.h"
 #include "menus_fixture.h"
 #include "platform/FlexGrid.h"

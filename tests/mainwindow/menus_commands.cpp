@@ -4,7 +4,7 @@
 #include "core/SettingNames.h"
 #include "core/WindowStates.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "instrument/frmDevInfo.h"
 #include "instrument/frmLabMode.h"
 #include "instrument/frmTextTerminal.h"

@@ -9,7 +9,7 @@
 #include "core/frmError.h"
 #include "data/DataFile.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "link/TextReception.h"
@@ -97,9 +97,7 @@ public:
         QObject::connect(&Notices::get(), &Notices::autoConnectPaused, main.get(),
                          [this](int) { paused = QuitSignals::Requested(); });
         if (!c.connect) return;
-        RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-        ASSERT_TRUE(Forms::find<frmTools>());
+        ASSERT_TRUE(ConnectInstrument());
     }
 
     // The signal posted when the instrument sees the nth request from now: it comes inside the wait
@@ -112,10 +110,7 @@ public:
         });
     }
 
-    void download() {
-        frmTools* tools = Forms::find<frmTools>();
-        TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(0));
-    }
+    void download() { DoubleClickListedFile(*Forms::find<frmTools>(), 0); }
 
     static bool AnySlotFilled() {
         for (int s = 0; s < GridShared::SlotCount; ++s)

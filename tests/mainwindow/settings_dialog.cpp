@@ -3,7 +3,7 @@
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "data/FileSlot.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
 #include "mainwindow/ConfigSoftRules.h"

@@ -5,7 +5,7 @@
 #include "data/DataFileTestSupport.h"
 #include "data/GridSelect.h"
 #include "data/GridStreams.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/DlogTable.h"
 #include "menus_fixture.h"
 #include "platform/Forms.h"

@@ -1,9 +1,9 @@
 // Every window of the program on a small screen at a large desktop font: each opens inside the main
 // window's area (scrolling what it cannot show), the data window keeps its status row and grip in
 // view, and the main window's alarm boxes stay reachable however narrow it is.
+#include "datawindow/frmGrid.h"
+#include "datawindow/frmGridImage.h"
 #include "graph_pane_fixture.h"
-#include "graphs/frmGrid.h"
-#include "graphs/frmGridImage.h"
 #include "instrument/frmTextTerminal.h"
 #include "mainwindow/frmAbout.h"
 #include "mainwindow/frmConfigSoft.h"

@@ -3,7 +3,7 @@
 #include "../data/GridStreams.h"
 #include "data/GridShared.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"

@@ -7,7 +7,7 @@
 #include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/Forms.h"
 #include "reports/Report.h"

@@ -5,7 +5,7 @@
 #include "core/DevVarTags.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/Basic.h"
 
 #include <QApplication>
@@ -39,8 +39,7 @@ protected:
             messages.push_back(r);
             return uint8_t{0};
         });
-        RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
+        ConnectInstrument();
         // The user shows millimetres.
         main->scmbUnit_Click(2);
         EXPECT_EQ(UnitManager::CurUnit, 1);

@@ -49,9 +49,7 @@ protected:
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
         main->resize(1400, 1000);
         main->show();
-        RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
-        return Forms::find<frmTools>();
+        return ConnectInstrument();
     }
     void pages(frmTools* tools, ToolsShared::ToolGroupId group, const QString& where) {
         for (int16_t tab = 0; tab < ToolsShared::TabCount(group); ++tab) {

@@ -4,7 +4,7 @@
 #include "../link/ConnectTestSupport.h"
 #include "core/LinkState.h"
 #include "core/frmError.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/LinkBusy.h"
 
 #include <QLabel>
@@ -49,9 +49,7 @@ protected:
         start(fixture);
         useRealWindows();
         main->show();
-        RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-        return Forms::find<frmTools>();
+        return ConnectInstrument();
     }
 
     static frmError* message() { return Forms::find<frmError>(); }
@@ -174,8 +172,7 @@ TEST_P(DownloadProgressTest, UnpluggedPartWayTheLinkEndsTheListEmptiesAndTheUser
 
     // Plugged in again, it is linked and its file comes.
     instrument->switches.unplugged = false;
-    RecordingDisplay display;
-    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
+    ASSERT_TRUE(ConnectInstrument());
     EXPECT_EQ(tools->OpenListedFile(0), 0);
 }
 

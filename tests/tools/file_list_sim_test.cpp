@@ -6,7 +6,7 @@
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "data/Workspace.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/Bluetooth.h"
 #include "platform/Forms.h"
 #include "reports/Report.h"
@@ -64,13 +64,11 @@ protected:
         start(fixture);
         if (HasFatalFailure()) return nullptr;
         showWindows();
-        RecordingDisplay display;
-        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-        return Forms::find<frmTools>();
+        return ConnectInstrument();
     }
     void doubleClick(frmTools* tools, int item) {
         instrument->clearRequests();
-        TestSupport::DoubleClick(*tools->lstFiles, *tools->lstFiles->topLevelItem(item));
+        DoubleClickListedFile(*tools, item);
     }
     void clickOpen(frmTools* tools, int item) {
         instrument->clearRequests();

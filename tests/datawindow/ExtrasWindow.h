@@ -7,7 +7,7 @@
 #include "core/MessageRequest.h"
 #include "data/GridShared.h"
 #include "data/GridStreams.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"

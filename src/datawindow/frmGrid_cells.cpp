@@ -1,6 +1,6 @@
 // The data window's grid events (entering a cell, selecting, double click, mouse, scrolling), the
 // statistics of the selection and the in-place cell editor.
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 
 #include "core/ConfigManager.h"
 #include "core/Notices.h"

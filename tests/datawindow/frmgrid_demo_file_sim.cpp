@@ -3,8 +3,8 @@
 // row names and the cell commands change, and a block drawn as a line keeps its traces apart and
 // shows every reading.
 #include "data/GridShared.h"
+#include "datawindow/frmGrid.h"
 #include "graphs/GraphShared.h"
-#include "graphs/frmGrid.h"
 #include "link/ConnectTestSupport.h"
 #include "platform/Chart.h"
 #include "platform/FlexGrid.h"
@@ -41,14 +41,7 @@ protected:
         useRealWindows();
         main->resize(1200, 900);
         main->show();
-        RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-        frmTools* tools = Forms::find<frmTools>();
-        ASSERT_TRUE(tools);
-        QTreeWidgetItem* first = tools->lstFiles->topLevelItem(0);
-        ASSERT_TRUE(first);
-        TestSupport::DoubleClick(*tools->lstFiles, *first);
-        grid = Forms::find<frmGrid>();
+        grid = ConnectAndOpenFirstFile();
         ASSERT_TRUE(grid);
         slot = Workspace::get().CurGridSlot;
         ASSERT_EQ(Workspace::get().slot(slot).FileInfo.Name, QStringLiteral("PANEL-A"));

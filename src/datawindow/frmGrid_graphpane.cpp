@@ -1,6 +1,6 @@
 // The data window's graph panes: the graph pop-up's and the side table's menus and their commands on
 // the shown graph.
-#include "graphs/frmGrid_graphpane.h"
+#include "datawindow/frmGrid_graphpane.h"
 
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
@@ -8,8 +8,8 @@
 #include "core/TextNumbers.h"
 #include "data/GridCellCommands.h"
 #include "data/GridShared.h"
+#include "datawindow/frmGrid.h"
 #include "graphs/GraphShared.h"
-#include "graphs/frmGrid.h"
 #include "platform/ChartView.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"

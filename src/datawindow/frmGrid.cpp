@@ -1,4 +1,4 @@
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
@@ -12,10 +12,10 @@
 #include "data/GridShared.h"
 #include "data/PaneLayout.h"
 #include "data/ShownStatistics.h"
+#include "datawindow/GridTexts.h"
+#include "datawindow/frmGrid_graphpane.h"
 #include "graphs/GraphPaneLayout.h"
 #include "graphs/GraphShared.h"
-#include "graphs/GridTexts.h"
-#include "graphs/frmGrid_graphpane.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
@@ -157,6 +157,17 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
 
     buildPopupMenus();
     graphPane = new GraphPane(*this);
+    buildTitleBar();
+    buildToolbar();
+    buildTabStrip();
+    buildGridPanes();
+    buildStatusBar();
+    sizeGrip = new QSizeGrip(this);
+    buildExtras();
+    hearOtherWindows();
+}
+
+void frmGrid::buildTitleBar() {
     lblFormTitle = new QLabel(this);
     lblFormTitle->setTextFormat(Qt::PlainText);
     lblFormTitle->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(bgr(TitleColour).name()));
@@ -167,7 +178,9 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     for (QLabel* icon : {imgResize, imgClose}) icon->installEventFilter(this);
     installDragHandle(lblFormTitle);
     installDragHandle(this);
+}
 
+void frmGrid::buildToolbar() {
     picMyToolbar = new PictureBox(this);
     picMyToolbar->setMouseTracking(true);
     picMyToolbar->installEventFilter(this);
@@ -177,35 +190,7 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
         imgTools[k]->installEventFilter(this);
         imgTools[k]->setGeometry(framePx(720 * k + 120), framePx(60), framePx(680), framePx(680));
     }
-    for (int k = 0; k < 6; ++k) {
-        const int left = 4080 + 1200 * k;
-        lblStats[k] = new QLabel(picMyToolbar);
-        lblStats[k]->setTextFormat(Qt::PlainText);
-        lblStats[k]->setStyleSheet(
-            QStringLiteral("color: %1; background: transparent;").arg(bgr(StatsCaption).name()));
-        placeTwips(lblStats[k], left - 100, 90, 1095, 255);
-        shpStats[k] = new Shape(picMyToolbar);
-        shpStats[k]->setBorderColor(Qt::white);
-        txtStats[k] = new QLineEdit(picMyToolbar);
-        txtStats[k]->setReadOnly(true);
-        txtStats[k]->setFrame(false);
-        txtStats[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        placeTwips(txtStats[k], left, 400, 975, 255);
-        // The box is as high as a line of its font needs, and its white edge shows a pixel clear of
-        // it on every side; in a compact frame the caption and the box stand closer to the top.
-        if (compactFrame()) {
-            QRect caption = lblStats[k]->geometry();
-            caption.moveTop(framePx(60));
-            caption.setHeight(std::max(caption.height(), lblStats[k]->fontMetrics().height()));
-            lblStats[k]->setGeometry(caption);
-            txtStats[k]->move(txtStats[k]->x(), caption.bottom() + 1 + framePx(45));
-        }
-        QRect box = txtStats[k]->geometry();
-        box.setHeight(std::max(box.height(), txtStats[k]->fontMetrics().height() + 2));
-        txtStats[k]->setGeometry(box);
-        const int edge = std::max(Twips::toPx(15), 2);
-        shpStats[k]->setGeometry(box.adjusted(-edge, -edge, edge, edge));
-    }
+    for (int k = 0; k < 6; ++k) buildStatsBox(k);
     // The boxes show the selection's figures of the shown statistics, in the unit they are in.
     connect(&ShownStatistics::get(), &ShownStatistics::selectionChanged, this, [this] {
         const std::array<QString, 6> texts = ShownStatistics::get().selection().texts();
@@ -215,7 +200,39 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
         }
     });
     connect(picMyToolbar, &PictureBox::resized, this, &frmGrid::paintToolbar);
+}
 
+void frmGrid::buildStatsBox(int k) {
+    const int left = 4080 + 1200 * k;
+    lblStats[k] = new QLabel(picMyToolbar);
+    lblStats[k]->setTextFormat(Qt::PlainText);
+    lblStats[k]->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(bgr(StatsCaption).name()));
+    placeTwips(lblStats[k], left - 100, 90, 1095, 255);
+    shpStats[k] = new Shape(picMyToolbar);
+    shpStats[k]->setBorderColor(Qt::white);
+    txtStats[k] = new QLineEdit(picMyToolbar);
+    txtStats[k]->setReadOnly(true);
+    txtStats[k]->setFrame(false);
+    txtStats[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeTwips(txtStats[k], left, 400, 975, 255);
+    // The box is as high as a line of its font needs, and its white edge shows a pixel clear of
+    // it on every side; in a compact frame the caption and the box stand closer to the top.
+    if (compactFrame()) {
+        QRect caption = lblStats[k]->geometry();
+        caption.moveTop(framePx(60));
+        caption.setHeight(std::max(caption.height(), lblStats[k]->fontMetrics().height()));
+        lblStats[k]->setGeometry(caption);
+        txtStats[k]->move(txtStats[k]->x(), caption.bottom() + 1 + framePx(45));
+    }
+    QRect box = txtStats[k]->geometry();
+    box.setHeight(std::max(box.height(), txtStats[k]->fontMetrics().height() + 2));
+    txtStats[k]->setGeometry(box);
+    const int edge = std::max(Twips::toPx(15), 2);
+    shpStats[k]->setGeometry(box.adjusted(-edge, -edge, edge, edge));
+}
+
+void frmGrid::buildTabStrip() {
     atabGrids = new QTabBar(this);
     atabGrids->setExpanding(false);
     atabGrids->setDrawBase(false);
@@ -229,40 +246,47 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
                        "QTabBar::tab:selected { background: %1; }"
                        "QTabBar::tab:hover:!selected { background: %5; }")
             .arg(css(13364986), css(13753312), css(11780038), css(1712419), css(15263976)));
+}
 
+void frmGrid::buildGridPanes() {
     picGridMain = new QWidget(this);
     for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
-        const auto s = static_cast<uint8_t>(slot);
-        picGrid[slot] = new PictureBox(picGridMain);
-        picGrid[slot]->setMouseTracking(true);
-        picGrid[slot]->installEventFilter(this);
-        MSHGridMain[slot] = new FlexGrid(picGrid[slot]);
-        FlexGrid* grid = MSHGridMain[slot];
-        connect(grid, &FlexGrid::EnterCell, this, [this, s] { MSHGridMain_EnterCell(s); });
-        connect(grid, &FlexGrid::SelChange, this, [this, s] { MSHGridMain_SelChange(s); });
-        connect(grid, &FlexGrid::DblClick, this, [this, s] { MSHGridMain_DblClick(s); });
-        connect(grid, &FlexGrid::MouseDown, this, [this, s](int button, int shift, float x, float y) {
-            MSHGridMain_MouseDown(s, button, shift, x, y);
-        });
-        connect(grid, &FlexGrid::MouseMove, this, [this, s](int button, int shift, float x, float y) {
-            MSHGridMain_MouseMove(s, button, shift, x, y);
-        });
-        connect(grid, &FlexGrid::Scroll, this, [this, s] { MSHGridMain_Scroll(s); });
-        // The pane's edge zones reach over the grid's cells.
-        MSHGridMain[slot]->viewport()->installEventFilter(this);
-        MSHGridMain[slot]->viewport()->setMouseTracking(true);
-        txtEditCell[slot] = new QLineEdit(picGrid[slot]);
-        txtEditCell[slot]->hide();
-        txtEditCell[slot]->setEnabled(false);
-        txtEditCell[slot]->installEventFilter(this);
-        connect(txtEditCell[slot], &QLineEdit::textChanged, this, [this, s] { txtEditCell_Change(s); });
-        buildGraphPane(ws_.slot(s));
+        buildGridPane(static_cast<uint8_t>(slot));
+        buildGraphPane(ws_.slot(static_cast<uint8_t>(slot)));
     }
     connect(&ws_, &Workspace::graphRecoloured, this,
             [this](int slot) { ShowGraphGrid(ws_.slot(static_cast<uint8_t>(slot))); });
     connect(&ws_, &Workspace::graphDrawn, this,
             [this](int slot) { ShowGraph(ws_.slot(static_cast<uint8_t>(slot))); });
+}
 
+void frmGrid::buildGridPane(uint8_t s) {
+    picGrid[s] = new PictureBox(picGridMain);
+    picGrid[s]->setMouseTracking(true);
+    picGrid[s]->installEventFilter(this);
+    MSHGridMain[s] = new FlexGrid(picGrid[s]);
+    FlexGrid* grid = MSHGridMain[s];
+    connect(grid, &FlexGrid::EnterCell, this, [this, s] { MSHGridMain_EnterCell(s); });
+    connect(grid, &FlexGrid::SelChange, this, [this, s] { MSHGridMain_SelChange(s); });
+    connect(grid, &FlexGrid::DblClick, this, [this, s] { MSHGridMain_DblClick(s); });
+    connect(grid, &FlexGrid::MouseDown, this, [this, s](int button, int shift, float x, float y) {
+        MSHGridMain_MouseDown(s, button, shift, x, y);
+    });
+    connect(grid, &FlexGrid::MouseMove, this, [this, s](int button, int shift, float x, float y) {
+        MSHGridMain_MouseMove(s, button, shift, x, y);
+    });
+    connect(grid, &FlexGrid::Scroll, this, [this, s] { MSHGridMain_Scroll(s); });
+    // The pane's edge zones reach over the grid's cells.
+    grid->viewport()->installEventFilter(this);
+    grid->viewport()->setMouseTracking(true);
+    txtEditCell[s] = new QLineEdit(picGrid[s]);
+    txtEditCell[s]->hide();
+    txtEditCell[s]->setEnabled(false);
+    txtEditCell[s]->installEventFilter(this);
+    connect(txtEditCell[s], &QLineEdit::textChanged, this, [this, s] { txtEditCell_Change(s); });
+}
+
+void frmGrid::buildStatusBar() {
     picMySbar = new PictureBox(this);
     for (int k = 0; k < 5; ++k) {
         lblPanel[k] = new QLabel(picMySbar);
@@ -275,8 +299,6 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
         placeTwips(lnePanel[k], 2050 * (k + 1), 30, 15, 255);
     }
     connect(picMySbar, &PictureBox::resized, this, &frmGrid::paintStatusBar);
-    sizeGrip = new QSizeGrip(this);
-    buildExtras();
 }
 
 void frmGrid::ShowGraphGrid(FileSlot& fs) {
@@ -321,6 +343,7 @@ void frmGrid::ShowGraphGrid(FileSlot& fs) {
 }
 
 frmGrid::~frmGrid() {
+    ws_.dropShownGrids(this);
     SavedRects::Forget(RectElement);
 }
 
@@ -329,6 +352,7 @@ void frmGrid::Load() {
     auto& rect = ConfigManager::CfgWinRect;
     loading_ = true;
     GridWinState = WinState::Open;
+    ws_.setShownGrids(this);
     // A window saved rolled up (or nearly so) comes back at a usable height.
     if (rect[RectElement + 3] <= PaneLayout::SmallestSavedHeight)
         rect[RectElement + 3] = PaneLayout::LoadHeight;
@@ -389,6 +413,7 @@ void frmGrid::Load() {
 
 void frmGrid::Unload() {
     GridWinState = WinState::NotLoaded;
+    ws_.dropShownGrids(this);
     SavedRects::Forget(RectElement);
 }
 
@@ -782,36 +807,54 @@ void frmGrid::AdjustGridSize(uint8_t index) {
     ResizeGrid(index, static_cast<int16_t>(fitted.width), static_cast<int16_t>(fitted.height));
 }
 
-void frmGrid::ShowOpenedSlot(FileSlot& fs) {
-    using namespace GridShared;
-    Workspace& ws = fs.workspace();
-    frmGrid* grid = Forms::find<frmGrid>();
-    if (grid && ws.OpenGridCount > 1) {
-        grid->AddGridTab(fs);
-        return;
-    }
-    // The first file, or a closed window: the new file becomes the current one.
-    ws.CurGridSlot = fs.Index;
-    ws.TabSlot[0] = fs.Index;
-    if (grid) {
-        grid->AddGridTab(fs);
-    } else {
-        Forms::get<frmGrid>(ws);
-    }
+void frmGrid::hearOtherWindows() {
+    // What the other windows change of the files shown they tell through the workspace and the
+    // notices; a window closed but not yet deleted leaves them alone.
+    connect(&ws_, &Workspace::shownCellsChanged, this, [this] {
+        if (isLoaded()) RefreshGridTab(false);
+    });
+    connect(&ws_, &Workspace::diffReferenceChanged, this, [this](int slot) {
+        if (isLoaded()) ShowGridData(ws_.slot(slot), false);
+    });
+    connect(&ws_, &Workspace::cellPictureChanged, this, [this] {
+        if (isLoaded()) RedrawCurrentCell();
+    });
+    connect(&ws_, &Workspace::openFileChosen, this, [this](int slot) {
+        if (isLoaded()) ShowOpenFile(ws_.slot(slot));
+    });
+    connect(&ws_, &Workspace::fileAskedAbout, this, [this](int slot) {
+        const int tab = tabOf(slot);
+        if (isLoaded() && tab >= 0) atabGrids->setCurrentIndex(tab);
+    });
+    connect(&Notices::get(), &Notices::languageChanged, this, [this] {
+        if (!isLoaded()) return;
+        GridTexts::ApplyGridTexts(*this);
+        // The status row is written in the language of the moment: it is written again.
+        UpdateStatusBar();
+    });
+}
+
+int frmGrid::tabOf(int slot) const {
+    for (int tab = 0; tab < ws_.OpenGridCount && tab < static_cast<int>(ws_.TabSlot.size()); ++tab)
+        if (ws_.TabSlot[tab] == slot) return tab;
+    return -1;
+}
+
+FlexGrid* frmGrid::cellGrid(int slot) const {
+    return slot >= 0 && slot < GridShared::SlotCount ? MSHGridMain[static_cast<size_t>(slot)] : nullptr;
+}
+
+FlexGrid* frmGrid::sideTable(int slot) const {
+    return slot >= 0 && slot < GridShared::SlotCount ? MSHGraphGrid[static_cast<size_t>(slot)] : nullptr;
 }
 
 void frmGrid::ShowOpenFile(FileSlot& fs) {
-    using namespace GridShared;
-    frmGrid* grid = Forms::find<frmGrid>();
-    if (!grid || !fs.FileInfo.InUse) return;
-    const Workspace& ws = fs.workspace();
-    for (int tab = 0; tab < ws.OpenGridCount && tab < static_cast<int>(ws.TabSlot.size()); ++tab) {
-        if (ws.TabSlot[tab] != fs.Index) continue;
-        // The tab's own change does what a click on it does.
-        if (grid->atabGrids->currentIndex() != tab) grid->atabGrids->setCurrentIndex(tab);
-        grid->bringToFront();
-        return;
-    }
+    if (!fs.FileInfo.InUse) return;
+    const int tab = tabOf(fs.Index);
+    if (tab < 0) return;
+    // The tab's own change does what a click on it does.
+    if (atabGrids->currentIndex() != tab) atabGrids->setCurrentIndex(tab);
+    bringToFront();
 }
 
 void frmGrid::imgClose_Click() {

@@ -3,9 +3,9 @@
 #include "core/WindowStates.h"
 #include "data/GridCellCommands.h"
 #include "data/GridShared.h"
+#include "datawindow/frmGrid.h"
+#include "datawindow/frmGrid_graphpane.h"
 #include "graphs/GraphShared.h"
-#include "graphs/frmGrid.h"
-#include "graphs/frmGrid_graphpane.h"
 #include "platform/FlexGrid.h"
 
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "data/DataFile.h"
 #include "data/DataFileCommands.h"
 #include "data/GridShared.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "platform/CommonDialog.h"
 #include "platform/PictureBox.h"
 #include "platform/Twips.h"

@@ -5,7 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
 #include "data/CellExtras.h"
-#include "graphs/frmGrid.h"
+#include "datawindow/frmGrid.h"
 #include "link/DevScript.h"
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"

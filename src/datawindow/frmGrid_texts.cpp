@@ -2,9 +2,9 @@
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
-#include "graphs/GridTexts.h"
-#include "graphs/frmGrid.h"
-#include "graphs/frmGrid_graphpane.h"
+#include "datawindow/GridTexts.h"
+#include "datawindow/frmGrid.h"
+#include "datawindow/frmGrid_graphpane.h"
 #include "platform/Forms.h"
 #include "platform/Shape.h"
 
@@ -98,10 +98,6 @@ void ApplyGridTexts(frmGrid& w) {
     }
     WindowTexts::EnableAndShow({w.imgTools[3], w.imgTools[4]});
     applyPopupTexts(w);
-}
-
-void ApplyGridTexts() {
-    if (frmGrid* window = Forms::find<frmGrid>()) ApplyGridTexts(*window);
 }
 
 } // namespace GridTexts

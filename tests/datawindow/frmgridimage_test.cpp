@@ -5,7 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
-#include "graphs/frmGridImage.h"
+#include "datawindow/frmGridImage.h"
 
 #include <QImage>
 #include <QLinearGradient>
