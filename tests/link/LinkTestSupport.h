@@ -7,6 +7,7 @@
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/SerialPortControl.h"
 
@@ -52,7 +53,9 @@ public:
     int command(size_t n) const { return written.at(n)[1] << 8 | written.at(n)[2]; }
 };
 
-// A clean link state for the test and afterwards.
+// A fresh link for the test (no device, port or clock installed in it); the link before comes back
+// at its end, as it was. The port control of the RS-232 line, which every link shares, is put back
+// to its start at both ends.
 class LinkStateScope {
 public:
     LinkStateScope() { Reset(); }
@@ -62,11 +65,10 @@ public:
 
 private:
     static void Reset() {
-        DualComm::Reset();
-        MyUSB_Lib::Reset();
-        MyUSB_Lib::SetBackend(nullptr);
+        DualComm::MSComm1().Reset();
         ConfigManager::CfgInt[CfgI::ConnectOptions] = 0;
     }
+    LinkScope link_;
 };
 
 // The simulator on a pseudo-terminal, reachable as RS-232 port 7.
