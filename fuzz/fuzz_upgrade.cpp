@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzSerial::Instrument instrument(ThePort());
     static bool decline = false;
     static const bool ready = [] {
+        FuzzLink::Attach();
         // The question: Start (the extra button) unless the input declines.
         General::SetMessagePresenter([](const General::MessageRequest& r) {
             return static_cast<uint8_t>(r.wait && !decline ? 2 : 1);
@@ -40,7 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     // A fresh link for each input, with the played device and port installed in it.
     const LinkScope link;
-    FuzzLink::Attach();
     DualComm::SetPort(&ThePort());
     FuzzSerial::Input in(data, size);
     const uint8_t mode = in.Next();
@@ -61,9 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plan.finishMode = mode & 0x80 ? FirmwareUpgrade::FinishBootLoader : FirmwareUpgrade::FinishNormal;
     const std::span<const uint8_t> replies(data + (size - in.Left()), in.Left());
 
-    DevCommands::Reset();
-    FirmwareUpgrade::Reset();
-    DualComm::Get().TxIndex = DualComm::Get().RxIndex = DualComm::Get().TxLeft = DualComm::Get().RxLeft = 0;
     FuzzLink::ScriptedHid& hid = FuzzLink::Attach();
     if (mode & 1) {
         LinkState::Get().Transport = LinkType::Serial;
