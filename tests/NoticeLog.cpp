@@ -46,6 +46,7 @@ NoticeLog::NoticeLog() {
     onOff(&Notices::autoConnectHeld, "autoConnectHeld");
     plain(&Notices::upgradeFinished, "upgradeFinished");
     plain(&Notices::longDownloadStarted, "longDownloadStarted");
+    plain(&Notices::languageChanged, "languageChanged");
     plain(&Notices::reportGridsCleared, "reportGridsCleared");
     plain(&Notices::reportLoaded, "reportLoaded");
     plain(&Notices::cellHistoryAsked, "cellHistoryAsked");
@@ -87,11 +88,16 @@ NoticeLog::NoticeLog() {
     slotNotice(&Workspace::fileSlotFilled, "fileSlotFilled");
     slotNotice(&Workspace::graphRecoloured, "graphRecoloured");
     slotNotice(&Workspace::graphDrawn, "graphDrawn");
+    slotNotice(&Workspace::diffReferenceChanged, "diffReferenceChanged");
+    slotNotice(&Workspace::openFileChosen, "openFileChosen");
+    slotNotice(&Workspace::fileAskedAbout, "fileAskedAbout");
+    connect(ws, &Workspace::shownCellsChanged, this, [this] { lines.emplace_back("shownCellsChanged"); });
+    connect(ws, &Workspace::cellPictureChanged, this, [this] { lines.emplace_back("cellPictureChanged"); });
     const QMetaObject& wsMeta = Workspace::staticMetaObject;
     int wsSignals = 0;
     for (int i = wsMeta.methodOffset(); i < wsMeta.methodCount(); ++i)
         if (wsMeta.method(i).methodType() == QMetaMethod::Signal) ++wsSignals;
-    EXPECT_EQ(wsSignals, 3) << "NoticeLog does not record every notice of the workspace";
+    EXPECT_EQ(wsSignals, 8) << "NoticeLog does not record every notice of the workspace";
 }
 
 int NoticeLog::count(const std::string& line) const {

@@ -61,6 +61,9 @@ signals:
     // the wait notice shows.
     void longDownloadStarted();
 
+    // The language texts were read anew: every open window writes its texts again.
+    void languageChanged();
+
     // The report's grids are to be emptied (contents and layout); the records stay.
     void reportGridsCleared();
     // A report was read into the tables: the editor shows its first page.

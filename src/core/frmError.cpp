@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -35,9 +36,12 @@ struct Pending {
     MessageRequest request;
 };
 
-// The request on screen, those waiting for the window and the answers not yet collected.
+// The request on screen, those waiting for the window and the answers not yet collected. The
+// window that shows the request is the line's own: a code that closes or rewrites its message
+// reaches it here.
 struct MessageLine {
     std::optional<Pending> shown;
+    QPointer<frmError> window;
     std::deque<Pending> queue;
     std::map<uint64_t, uint8_t> answers;
 };
@@ -45,6 +49,12 @@ struct MessageLine {
 MessageLine& line() {
     static MessageLine l;
     return l;
+}
+
+// The message window while it is loaded, else null.
+frmError* shownWindow() {
+    frmError* window = line().window;
+    return window && window->isLoaded() ? window : nullptr;
 }
 
 QString buttonStyle() {
@@ -59,6 +69,7 @@ void showNow(const Pending& pending) {
     General::ErrorTitle = pending.request.title;
     General::ErrorMsg = pending.request.text;
     frmError* window = Forms::get<frmError>();
+    line().window = window;
     window->requestId_ = pending.id;
     if (!pending.request.closeCaption.isEmpty()) window->xcmdClose->setText(pending.request.closeCaption);
     if (!pending.request.extraCaption.isEmpty()) window->xcmdExtraKey->setText(pending.request.extraCaption);
@@ -93,7 +104,7 @@ void finishShown(uint64_t requestId, std::optional<uint8_t> result) {
 // leaves the line (a question there answers as the close button). Every other message stays.
 void closeById(uint64_t id) {
     if (line().shown && line().shown->id == id) {
-        frmError* window = Forms::find<frmError>();
+        frmError* window = shownWindow();
         if (window && window->requestId_ == id)
             window->unload();
         else
@@ -110,7 +121,7 @@ void closeById(uint64_t id) {
 void rewriteById(uint64_t id, const QString& text) {
     if (line().shown && line().shown->id == id) {
         line().shown->request.text = text;
-        frmError* window = Forms::find<frmError>();
+        frmError* window = shownWindow();
         if (window && window->requestId_ == id) window->lblErrorMsg->setText(text);
         return;
     }

@@ -21,6 +21,20 @@ struct HistoryPair {
 };
 } // namespace GridShared
 
+class FlexGrid;
+
+// The data window as the windows that read what it shows see it (the tools panel's filter and
+// analyses read the block selected in the current file's grid, a paste into the report the cells
+// shown): the grid of a slot's grid pane and the side table of its graph pane.
+class ShownGrids {
+public:
+    virtual FlexGrid* cellGrid(int slot) const = 0;
+    virtual FlexGrid* sideTable(int slot) const = 0;
+
+protected:
+    ~ShownGrids() = default;
+};
+
 class Workspace : public QObject {
     Q_OBJECT
 public:
@@ -68,6 +82,14 @@ public:
     // What the last copy of cells, a graph or a report object left for a paste into the report.
     ReportShared::ReportCopy reportCopy;
 
+    // The data window's grids while it is loaded, else null: the data window gives them as it
+    // loads and takes them back as it closes.
+    ShownGrids* shownGrids() const { return shownGrids_; }
+    void setShownGrids(ShownGrids* grids) { shownGrids_ = grids; }
+    void dropShownGrids(const ShownGrids* grids) {
+        if (shownGrids_ == grids) shownGrids_ = nullptr;
+    }
+
 signals:
     // A file was loaded into a free slot and counts as open: the data window shows it.
     void fileSlotFilled(int slot);
@@ -76,8 +98,23 @@ signals:
     // A slot's chart was built again from its graph: the graph pane shows its title and side table,
     // lays itself out and comes to the front.
     void graphDrawn(int slot);
+    // What the current file's cells show changed (a filter applied or undone, the alarm zones): the
+    // data window fills its current grid again.
+    void shownCellsChanged();
+    // The differential reference of a slot was set: the data window shows the slot's values anew.
+    void diffReferenceChanged(int slot);
+    // A picture was attached to the current cell or taken from it: the data window draws the cell
+    // again with its mark.
+    void cellPictureChanged();
+    // The user chose a file that is open already (the instrument's file list): the data window
+    // brings its tab and itself to the front.
+    void openFileChosen(int slot);
+    // The question about a changed file, or its save, concerns this slot: the data window shows its
+    // tab so that the user sees the file asked about and the save acts on it.
+    void fileAskedAbout(int slot);
 
 private:
     std::array<FileSlot, GridShared::SlotCount> slots_;
     FileSlot spare_;
+    ShownGrids* shownGrids_ = nullptr;
 };

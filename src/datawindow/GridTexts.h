@@ -8,8 +8,7 @@ namespace GridTexts {
 // Tool tips, statistics captions and key tool tips of the data window, which it also enables and
 // shows; the captions of the file-tab, grid-cell, graph and graph-table pop-up menus, with the
 // entries the program offers enabled and shown.
+// The open window applies them again on the notice languageChanged.
 void ApplyGridTexts(frmGrid& window);
-// The same on the open data window (nothing when it is not loaded).
-void ApplyGridTexts();
 
 } // namespace GridTexts

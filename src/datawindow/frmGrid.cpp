@@ -164,6 +164,7 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     buildStatusBar();
     sizeGrip = new QSizeGrip(this);
     buildExtras();
+    hearOtherWindows();
 }
 
 void frmGrid::buildTitleBar() {
@@ -342,6 +343,7 @@ void frmGrid::ShowGraphGrid(FileSlot& fs) {
 }
 
 frmGrid::~frmGrid() {
+    ws_.dropShownGrids(this);
     SavedRects::Forget(RectElement);
 }
 
@@ -350,6 +352,7 @@ void frmGrid::Load() {
     auto& rect = ConfigManager::CfgWinRect;
     loading_ = true;
     GridWinState = WinState::Open;
+    ws_.setShownGrids(this);
     // A window saved rolled up (or nearly so) comes back at a usable height.
     if (rect[RectElement + 3] <= PaneLayout::SmallestSavedHeight)
         rect[RectElement + 3] = PaneLayout::LoadHeight;
@@ -410,6 +413,7 @@ void frmGrid::Load() {
 
 void frmGrid::Unload() {
     GridWinState = WinState::NotLoaded;
+    ws_.dropShownGrids(this);
     SavedRects::Forget(RectElement);
 }
 
@@ -803,36 +807,54 @@ void frmGrid::AdjustGridSize(uint8_t index) {
     ResizeGrid(index, static_cast<int16_t>(fitted.width), static_cast<int16_t>(fitted.height));
 }
 
-void frmGrid::ShowOpenedSlot(FileSlot& fs) {
-    using namespace GridShared;
-    Workspace& ws = fs.workspace();
-    frmGrid* grid = Forms::find<frmGrid>();
-    if (grid && ws.OpenGridCount > 1) {
-        grid->AddGridTab(fs);
-        return;
-    }
-    // The first file, or a closed window: the new file becomes the current one.
-    ws.CurGridSlot = fs.Index;
-    ws.TabSlot[0] = fs.Index;
-    if (grid) {
-        grid->AddGridTab(fs);
-    } else {
-        Forms::get<frmGrid>(ws);
-    }
+void frmGrid::hearOtherWindows() {
+    // What the other windows change of the files shown they tell through the workspace and the
+    // notices; a window closed but not yet deleted leaves them alone.
+    connect(&ws_, &Workspace::shownCellsChanged, this, [this] {
+        if (isLoaded()) RefreshGridTab(false);
+    });
+    connect(&ws_, &Workspace::diffReferenceChanged, this, [this](int slot) {
+        if (isLoaded()) ShowGridData(ws_.slot(slot), false);
+    });
+    connect(&ws_, &Workspace::cellPictureChanged, this, [this] {
+        if (isLoaded()) RedrawCurrentCell();
+    });
+    connect(&ws_, &Workspace::openFileChosen, this, [this](int slot) {
+        if (isLoaded()) ShowOpenFile(ws_.slot(slot));
+    });
+    connect(&ws_, &Workspace::fileAskedAbout, this, [this](int slot) {
+        const int tab = tabOf(slot);
+        if (isLoaded() && tab >= 0) atabGrids->setCurrentIndex(tab);
+    });
+    connect(&Notices::get(), &Notices::languageChanged, this, [this] {
+        if (!isLoaded()) return;
+        GridTexts::ApplyGridTexts(*this);
+        // The status row is written in the language of the moment: it is written again.
+        UpdateStatusBar();
+    });
+}
+
+int frmGrid::tabOf(int slot) const {
+    for (int tab = 0; tab < ws_.OpenGridCount && tab < static_cast<int>(ws_.TabSlot.size()); ++tab)
+        if (ws_.TabSlot[tab] == slot) return tab;
+    return -1;
+}
+
+FlexGrid* frmGrid::cellGrid(int slot) const {
+    return slot >= 0 && slot < GridShared::SlotCount ? MSHGridMain[static_cast<size_t>(slot)] : nullptr;
+}
+
+FlexGrid* frmGrid::sideTable(int slot) const {
+    return slot >= 0 && slot < GridShared::SlotCount ? MSHGraphGrid[static_cast<size_t>(slot)] : nullptr;
 }
 
 void frmGrid::ShowOpenFile(FileSlot& fs) {
-    using namespace GridShared;
-    frmGrid* grid = Forms::find<frmGrid>();
-    if (!grid || !fs.FileInfo.InUse) return;
-    const Workspace& ws = fs.workspace();
-    for (int tab = 0; tab < ws.OpenGridCount && tab < static_cast<int>(ws.TabSlot.size()); ++tab) {
-        if (ws.TabSlot[tab] != fs.Index) continue;
-        // The tab's own change does what a click on it does.
-        if (grid->atabGrids->currentIndex() != tab) grid->atabGrids->setCurrentIndex(tab);
-        grid->bringToFront();
-        return;
-    }
+    if (!fs.FileInfo.InUse) return;
+    const int tab = tabOf(fs.Index);
+    if (tab < 0) return;
+    // The tab's own change does what a click on it does.
+    if (atabGrids->currentIndex() != tab) atabGrids->setCurrentIndex(tab);
+    bringToFront();
 }
 
 void frmGrid::imgClose_Click() {

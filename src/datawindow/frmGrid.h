@@ -9,6 +9,7 @@
 #include "data/GridTabs.h"
 #include "data/GridView.h"
 #include "data/PaneLayout.h"
+#include "data/Workspace.h"
 #include "platform/ChildWindow.h"
 
 #include <QPoint>
@@ -18,7 +19,6 @@
 #include <vector>
 
 struct FileSlot;
-class Workspace;
 
 class ChartView;
 class FlexGrid;
@@ -34,7 +34,7 @@ class QSizeGrip;
 class QTabBar;
 class Shape;
 
-class frmGrid : public ChildWindow {
+class frmGrid : public ChildWindow, public ShownGrids {
     Q_OBJECT
 public:
     static constexpr int GridColWidth = 980;  // twips
@@ -127,12 +127,12 @@ public:
     void TChartMain_MouseMove(uint8_t index, int x, int y);
     void MSHGraphGrid_DblClick(uint8_t index);
     void MSHGraphGrid_MouseDown(uint8_t index, int button);
-    // Shows a file just opened into `slot` (GridShared::OpenInFreeSlot): in a new tab of the open
-    // window, or as the current file of a window that opens for it.
-    static void ShowOpenedSlot(FileSlot& fs);
     // Brings the tab of a file already open to the front of the data window, and the window to the
-    // front of the others; nothing when the file has no tab.
-    static void ShowOpenFile(FileSlot& fs);
+    // front of the others (the workspace's openFileChosen); nothing when the file has no tab.
+    void ShowOpenFile(FileSlot& fs);
+    // The grids the windows that read the data window see (the workspace's shownGrids while loaded).
+    FlexGrid* cellGrid(int slot) const override;
+    FlexGrid* sideTable(int slot) const override;
 
     // The close icon: every file is closed (the changed ones after a question, which may keep them
     // and the window) and the window unloads.
@@ -167,7 +167,8 @@ public:
     void StoreComment();
     void DelComment();
     // Makes (CurRow, CurCol) the grid's current cell, without the cell-entry work, and redraws it
-    // from its record after a command changed its marks; the status row follows.
+    // from its record after a command changed its marks (also on the workspace's
+    // cellPictureChanged); the status row follows.
     void RedrawCurrentCell();
     // The strip's six keys (0 comment, 1 store, 2 delete the comment, 3 history, 4 strike out or
     // restore, 5 close the strip) and the status panels' clicks.
@@ -263,6 +264,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The connections to what the other windows tell (frmGrid.cpp), made by the constructor.
+    void hearOtherWindows();
+    // The tab that shows a slot, -1 for none.
+    int tabOf(int slot) const;
     // Set while the panes are kept whole: ResizeGraph then lays out a pane of any size, also one
     // lower than a drag may make.
     bool fittingAnySize_ = false;

@@ -8,7 +8,7 @@
 #include "core/VisualEffects.h"
 #include "data/CellExtras.h"
 #include "data/GridShared.h"
-#include "datawindow/frmGrid.h"
+#include "data/Workspace.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialog.h"
 #include "platform/Files.h"
@@ -85,11 +85,7 @@ frmGridImage::frmGridImage(Workspace& ws) : ws_(ws) {
 }
 
 void frmGridImage::Request(Workspace& ws) {
-    if (frmGridImage* window = Forms::find<frmGridImage>()) {
-        window->bringToFront();
-        return;
-    }
-    Forms::get<frmGridImage>(ws);
+    Forms::toFront<frmGridImage>(ws);
 }
 
 void frmGridImage::designLayout() {
@@ -270,7 +266,7 @@ void frmGridImage::xcmdImageAdd_Click() {
     switch (CellExtras::AttachPicture(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow,
                                       ImageFolder + ImageFileName)) {
     case CellExtras::PutResult::Done:
-        if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
+        emit ws_.cellPictureChanged();
         suffix_ = QStringLiteral(" [") + ImageFileName + QLatin1Char(']');
         showTitle();
         break;
@@ -286,7 +282,7 @@ void frmGridImage::xcmdImageDel_Click() {
     using namespace GridShared;
     if (ws_.CurGridSlot >= GridShared::SlotCount) return;
     if (CellExtras::DetachPicture(ws_.slot(ws_.CurGridSlot), ws_.CurCol, ws_.CurRow)) {
-        if (frmGrid* grid = Forms::find<frmGrid>()) grid->RedrawCurrentCell();
+        emit ws_.cellPictureChanged();
     }
     // The picture stays on view, so it can be attached again.
     suffix_.clear();

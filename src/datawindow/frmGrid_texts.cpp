@@ -100,8 +100,4 @@ void ApplyGridTexts(frmGrid& w) {
     applyPopupTexts(w);
 }
 
-void ApplyGridTexts() {
-    if (frmGrid* window = Forms::find<frmGrid>()) ApplyGridTexts(*window);
-}
-
 } // namespace GridTexts

@@ -5,10 +5,8 @@
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "datawindow/frmGrid.h"
-#include "platform/Forms.h"
 
 #include <QScopedValueRollback>
-#include <QTabBar>
 #include <algorithm>
 
 namespace {
@@ -20,12 +18,13 @@ bool askingFiles = false;
 // Brings the file of `slot` to the front of the data window, so the user sees the file asked about
 // and the save command acts on it.
 void showFile(FileSlot& fs) {
-    using namespace GridShared;
     Workspace& ws = fs.workspace();
-    frmGrid* grid = Forms::find<frmGrid>();
-    for (int tab = 0; grid && tab < ws.OpenGridCount && tab < static_cast<int>(ws.TabSlot.size()); ++tab) {
+    // The loaded data window shows the file's tab; without the window or a tab the file becomes the
+    // current one.
+    for (int tab = 0; ws.shownGrids() && tab < ws.OpenGridCount && tab < static_cast<int>(ws.TabSlot.size());
+         ++tab) {
         if (ws.TabSlot[tab] != fs.Index) continue;
-        grid->atabGrids->setCurrentIndex(tab);
+        emit ws.fileAskedAbout(fs.Index);
         return;
     }
     ws.CurGridSlot = fs.Index;

@@ -6,13 +6,10 @@ class frmTextTerminal;
 namespace InstrumentTexts {
 
 // The text receiver's title, receive-format options, format panel and tool tips.
+// The open receiver applies them again on the notice languageChanged.
 void ApplyTerminalTexts(frmTextTerminal& window);
-// The same on the open text receiver (nothing when it is not loaded).
-void ApplyTerminalTexts();
 
 // The instrument information window's title.
 void ApplyDevInfoTexts(frmDevInfo& window);
-// The same on the open instrument information window (nothing when it is not loaded).
-void ApplyDevInfoTexts();
 
 } // namespace InstrumentTexts

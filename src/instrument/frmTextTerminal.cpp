@@ -4,6 +4,7 @@
 #include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/SavedRects.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
@@ -112,6 +113,9 @@ void Tell(int text) {
 } // namespace
 
 frmTextTerminal::frmTextTerminal() {
+    connect(&Notices::get(), &Notices::languageChanged, this, [this] {
+        if (isLoaded()) InstrumentTexts::ApplyTerminalTexts(*this);
+    });
     buildDarkTitle(CaptionColour);
     place(lblFormTitle, 120, 60, 6000, 255);
     imgClose = new QLabel(this);

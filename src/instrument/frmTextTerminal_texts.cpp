@@ -5,7 +5,6 @@
 #include "instrument/InstrumentTexts.h"
 #include "instrument/frmDevInfo.h"
 #include "instrument/frmTextTerminal.h"
-#include "platform/Forms.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,10 +27,6 @@ void ApplyTerminalTexts(frmTextTerminal& w) {
         {w.aoptRecvPC, Caption, Txt::ReceiverPcFormat},
         {w.aoptRecvPaper, Caption, Txt::ReceiverPaperFormat},
     });
-}
-
-void ApplyTerminalTexts() {
-    if (frmTextTerminal* window = Forms::find<frmTextTerminal>()) ApplyTerminalTexts(*window);
 }
 
 void ApplyDevInfoTexts(frmDevInfo& w) {
@@ -62,10 +57,6 @@ void ApplyDevInfoTexts(frmDevInfo& w) {
                                             Txt::InfoFileNames,
                                             Txt::InfoClock};
     for (int i = 0; i < 15; ++i) WindowTexts::Apply({{w.lblDevTag[i], Caption, rowTextTags[i]}});
-}
-
-void ApplyDevInfoTexts() {
-    if (frmDevInfo* window = Forms::find<frmDevInfo>()) ApplyDevInfoTexts(*window);
 }
 
 } // namespace InstrumentTexts

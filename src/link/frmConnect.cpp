@@ -157,9 +157,11 @@ void frmConnect::Load() {
     DoEvents();
 }
 
-void frmConnect::Open() {
-    Forms::get<frmConnect>()->repaint();
+frmConnect* frmConnect::Open() {
+    const QPointer<frmConnect> dialog = Forms::get<frmConnect>();
+    dialog->repaint();
     DoEvents();
+    return dialog && dialog->isLoaded() ? dialog.data() : nullptr;
 }
 
 ConnectSequence::Outcome frmConnect::DoConnect(Workspace& ws) {

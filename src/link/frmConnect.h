@@ -32,8 +32,9 @@ public:
     // The model-variant text from the instrument's level code.
     void GetLevelStr();
 
-    // Opens the dialog (modeless) and lets it paint; the main window then calls DoConnect.
-    static void Open();
+    // Opens the dialog (modeless) and lets it paint; the main window then calls DoConnect. The dialog,
+    // or null when it was closed while it painted.
+    static frmConnect* Open();
 
     // The dialog's place in the main window's client area (twips) for a client of that size.
     static QPoint Placement(int mainWidth, int mainHeight);

@@ -66,8 +66,24 @@ void MDIMain::connectNotices() {
     // Printed text opens the text receiver.
     connect(notices, &Notices::printedTextReceived, this,
             [](const QString& text) { Forms::get<frmTextTerminal>()->SetScreenText(text); });
-    connect(&Workspace::get(), &Workspace::fileSlotFilled, this,
-            [](int slot) { frmGrid::ShowOpenedSlot(Workspace::get().slot(static_cast<uint8_t>(slot))); });
+    // A file just opened into a slot (GridShared::OpenInFreeSlot) shows in a new tab of the open data
+    // window, or as the current file of a data window that opens for it.
+    connect(&Workspace::get(), &Workspace::fileSlotFilled, this, [](int slot) {
+        Workspace& ws = Workspace::get();
+        FileSlot& fs = ws.slot(static_cast<uint8_t>(slot));
+        frmGrid* grid = Forms::find<frmGrid>();
+        if (grid && ws.OpenGridCount > 1) {
+            grid->AddGridTab(fs);
+            return;
+        }
+        // The first file, or a closed window: the new file becomes the current one.
+        ws.CurGridSlot = fs.Index;
+        ws.TabSlot[0] = fs.Index;
+        if (grid)
+            grid->AddGridTab(fs);
+        else
+            Forms::get<frmGrid>(ws);
+    });
     // Information blocks in history mode show the history of the data window's first cell.
     connect(notices, &Notices::cellHistoryAsked, this, [] {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->ShowHistory(false);

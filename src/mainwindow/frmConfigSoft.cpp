@@ -3,14 +3,13 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
-#include "datawindow/GridTexts.h"
 #include "datawindow/frmGrid.h"
 #include "graphs/GraphShared.h"
-#include "instrument/InstrumentTexts.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
 #include "instrument/frmLabMode.h"
@@ -28,8 +27,6 @@
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
 #include "platform/Twips.h"
-#include "reports/ReportTexts.h"
-#include "tools/ToolsTexts.h"
 #include "tools/frmTools.h"
 
 #include <QButtonGroup>
@@ -497,14 +494,9 @@ void frmConfigSoft::storeLanguage() {
     const MDIMain::Services services = mainServices();
     if (services.loadLanguage) services.loadLanguage();
     MainTexts::ApplyMainTexts();
-    if (GridWinState != WinState::NotLoaded) {
-        GridTexts::ApplyGridTexts();
-        // The status row is written in the language of the moment: it is written again.
-        if (frmGrid* grid = Forms::find<frmGrid>()) grid->UpdateStatusBar();
-    }
-    if (ToolsWinState != WinState::NotLoaded) ToolsTexts::ApplyToolsTexts();
-    if (RptWinState != WinState::NotLoaded) ReportTexts::ApplyReportTexts();
-    if (TermWinState != WinState::NotLoaded) InstrumentTexts::ApplyTerminalTexts();
+    // The open windows write their texts again (the data window, the tools panel, the report editor
+    // and the text receiver).
+    emit Notices::get().languageChanged();
 }
 
 void frmConfigSoft::openLink() {

@@ -75,6 +75,10 @@ ChildWindow::~ChildWindow() {
     Forms::detail::forget(this);
 }
 
+bool ChildWindow::isLoaded() const {
+    return Forms::detail::lookup(typeid(*this)) == this;
+}
+
 void ChildWindow::open() {
     Forms::detail::remember(typeid(*this), this);
     bool fresh = false;

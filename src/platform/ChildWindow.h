@@ -42,6 +42,9 @@ public:
     // it and touches nothing of it afterwards (a close from elsewhere inside a wait is deferred).
     bool unloadAtOnce();
     void bringToFront();
+    // Opened and not closed since: the window a notice it connected to in its constructor may act on
+    // (from its close to its deletion it hears the notices still, and leaves them alone).
+    bool isLoaded() const;
 
     // The widget that is moved and sized on screen: the frame's sub-window, or this window.
     QWidget* outer() const;

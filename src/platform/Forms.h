@@ -27,4 +27,14 @@ template <class T, class... Args> T* get(Args&&... args) {
     return window;
 }
 
+// The one window of that class brought to the front of the others when it is loaded (it keeps what
+// it shows), else loaded and shown as get does.
+template <class T, class... Args> T* toFront(Args&&... args) {
+    if (T* window = find<T>()) {
+        window->bringToFront();
+        return window;
+    }
+    return get<T>(std::forward<Args>(args)...);
+}
+
 } // namespace Forms

@@ -62,6 +62,9 @@ frmReport::frmReport(Workspace& ws, Report& report) : ws_(ws), rpt_(report) {
     // The least size the editor's resize rule leaves it.
     setContentSizeTwips(8650, 9200);
 
+    connect(&Notices::get(), &Notices::languageChanged, this, [this] {
+        if (isLoaded()) ReportTexts::ApplyReportTexts(*this);
+    });
     connect(&Notices::get(), &Notices::reportGridsCleared, this, [this] {
         for (int k = 0; k < 4; ++k) emptyGrid(k);
     });
@@ -195,7 +198,7 @@ void frmReport::Load() {
         setRectTwips(QRectF(rects[CfgR::ToolsLeft] + ToolsPanelWidth, rects[CfgR::ToolsTop], DesignWidth,
                             DesignHeight));
     SavedRects::KeepLive(*this, RectElement);
-    ReportTexts::ApplyReportTexts();
+    ReportTexts::ApplyReportTexts(*this);
     for (int k = 0; k < 14; ++k) {
         imgTools[k]->setFrameShape(QFrame::NoFrame);
         imgTools[k]->setPixmap(

@@ -4,11 +4,10 @@
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
-#include "datawindow/frmGrid.h"
+#include "data/Workspace.h"
 #include "link/DevScript.h"
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
-#include "platform/Forms.h"
 #include "platform/Label.h"
 #include "reports/Report.h"
 #include "reports/ReportEdit.h"
@@ -22,15 +21,15 @@ using namespace ReportShared;
 
 namespace {
 struct CellSource {
-    frmGrid* grid;
+    const ShownGrids* grids; // the data window's, null while it is not loaded
     QString scanLabel;
 };
 
 // A cell of the data window's grid or graph table; false beyond the grid's size.
 bool ReadCell(void* context, uint8_t slot, int row, int col, bool graphTable, float& value) {
     auto* source = static_cast<CellSource*>(context);
-    if (!source->grid || slot >= GridShared::SlotCount) return false;
-    FlexGrid* g = graphTable ? source->grid->MSHGraphGrid[slot] : source->grid->MSHGridMain[slot];
+    if (!source->grids || slot >= GridShared::SlotCount) return false;
+    FlexGrid* g = graphTable ? source->grids->sideTable(slot) : source->grids->cellGrid(slot);
     if (!g || row < 0 || col < 0 || row >= g->Rows() || col >= g->Cols()) return false;
     if (graphTable) {
         value = ReportEdit::CellTextValue(g->TextMatrix(row, col), QString());
@@ -85,9 +84,9 @@ void frmReport::RptPaste(bool ToGroup) {
                             LanguageManager::LangText[TextGraphTakesGraphData]);
         return;
     }
-    CellSource source{Forms::find<frmGrid>(), DevScript::ScanLabel()};
+    CellSource source{ws_.shownGrids(), DevScript::ScanLabel()};
     const uint8_t slot = copy.CopySource.SrcTab;
-    const bool gridFilled = source.grid && slot < GridShared::SlotCount && ws_.slot(slot).FileInfo.InUse;
+    const bool gridFilled = source.grids && slot < GridShared::SlotCount && ws_.slot(slot).FileInfo.InUse;
     for (const ReportEdit::Target& t : ReportEdit::PasteTargets(rpt_, copy, RptCurPage, kind, index)) {
         ReportEdit::PasteTarget(rpt_, copy, t, ReadCell, &source, gridFilled);
         rpt_.RptSaved = false;

@@ -1,6 +1,5 @@
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
-#include "platform/Forms.h"
 #include "reports/Report.h"
 #include "reports/ReportTexts.h"
 #include "reports/frmReport.h"
@@ -61,12 +60,10 @@ void ApplyMenuTexts(frmReport& w) {
 }
 } // namespace
 
-void ApplyReportTexts() {
-    if (frmReport* editor = Forms::find<frmReport>()) {
-        ApplyEditorTexts(*editor);
-        ApplyMenuTexts(*editor);
-        editor->RetextInfoBlocks();
-    }
+void ApplyReportTexts(frmReport& editor) {
+    ApplyEditorTexts(editor);
+    ApplyMenuTexts(editor);
+    editor.RetextInfoBlocks();
 }
 
 } // namespace ReportTexts

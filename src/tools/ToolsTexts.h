@@ -5,8 +5,7 @@ class frmTools;
 namespace ToolsTexts {
 
 // Tool tips, button captions, table headers and statistics titles of the tools panel.
+// The open panel applies them again on the notice languageChanged.
 void ApplyToolsTexts(frmTools& window);
-// The same on the open tools panel (nothing when it is not loaded).
-void ApplyToolsTexts();
 
 } // namespace ToolsTexts

@@ -23,6 +23,7 @@
 #include "platform/Twips.h"
 #include "tools/ToolsEvents.h"
 #include "tools/ToolsShared.h"
+#include "tools/ToolsTexts.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -144,6 +145,9 @@ void frmTools::buildFrame() {
     // A long download sends the panel behind the other windows while the wait notice shows.
     const Notices* notices = &Notices::get();
     connect(notices, &Notices::longDownloadStarted, this, [this] { outer()->lower(); });
+    connect(notices, &Notices::languageChanged, this, [this] {
+        if (isLoaded()) ToolsTexts::ApplyToolsTexts(*this);
+    });
     // The report editor and the data window tell an open panel what to show again.
     connect(notices, &Notices::reportSelectionChanged, this, &frmTools::ReloadRptTool);
     connect(notices, &Notices::reportPageSetupChanged, this, &frmTools::ShowPageSetup);
@@ -272,8 +276,7 @@ void frmTools::SetBluetoothProgress(std::function<void()> start) {
 
 void frmTools::Command1_Click() {
     if (bluetoothProgress()) bluetoothProgress()();
-    frmConnect::Open();
-    if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->update();
+    if (frmConnect* dialog = frmConnect::Open()) dialog->update();
 }
 
 void frmTools::Command2_Click() {

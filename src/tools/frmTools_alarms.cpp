@@ -10,13 +10,12 @@
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
-#include "datawindow/frmGrid.h"
+#include "data/Workspace.h"
 #include "graphs/GraphShared.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/LinkBusy.h"
 #include "platform/Basic.h"
-#include "platform/Forms.h"
 #include "tools/ToolsEvents.h"
 #include "tools/ToolsLimits.h"
 #include "tools/frmTools.h"
@@ -137,8 +136,8 @@ void frmTools::ZoneRefresh(Workspace& ws) {
     }
     if (ws.OpenGridCount == 0) return;
     const uint8_t slot = ws.CurGridSlot;
-    if (frmGrid* grid = Forms::find<frmGrid>()) {
-        grid->RefreshGridTab(false);
+    if (ws.shownGrids()) {
+        emit ws.shownCellsChanged();
         if (slot < SlotCount) ws.slot(slot).FileInfo.NeedsRefresh = false;
     }
     GraphShared::RecolorGraph(ws.slot(slot));
@@ -251,14 +250,13 @@ void frmTools::xcmdSendDevAlarms_Click() {
 void frmTools::xcmdDiffApplied_Click() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    frmGrid* grid = Forms::find<frmGrid>();
-    if (!grid || ws_.OpenGridCount == 0 || slot >= SlotCount) return;
+    if (!ws_.shownGrids() || ws_.OpenGridCount == 0 || slot >= SlotCount) return;
     // A reference that is no number applies as 0.
     ws_.slot(slot).GridDiffRef =
         aoptMeasMode[0]->isChecked()
             ? 0.0f
             : static_cast<float>(Basic::LocaleTextToNumber(txtAlarm[4]->text().trimmed()).value_or(0));
-    grid->ShowGridData(ws_.slot(slot), false);
+    emit ws_.diffReferenceChanged(slot);
 }
 
 void frmTools::xcmdGetDevDiff_Click() {

@@ -7,11 +7,10 @@
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "data/ShownStatistics.h"
-#include "datawindow/frmGrid.h"
+#include "data/Workspace.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
-#include "platform/Forms.h"
 #include "platform/StatChart.h"
 #include "tools/ToolsEvents.h"
 #include "tools/ToolsShared.h"
@@ -46,8 +45,8 @@ FlexGrid* currentGrid(const Workspace& ws) {
     using namespace GridShared;
     if (GridWinState == WinState::NotLoaded || ws.OpenGridCount == 0 || ws.CurGridSlot >= SlotCount)
         return nullptr;
-    frmGrid* grid = Forms::find<frmGrid>();
-    return grid ? grid->MSHGridMain[ws.CurGridSlot] : nullptr;
+    const ShownGrids* grids = ws.shownGrids();
+    return grids ? grids->cellGrid(ws.CurGridSlot) : nullptr;
 }
 } // namespace
 

@@ -7,9 +7,8 @@
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
 #include "data/GridStats.h"
-#include "datawindow/frmGrid.h"
+#include "data/Workspace.h"
 #include "platform/FlexGrid.h"
-#include "platform/Forms.h"
 #include "tools/ToolsEvents.h"
 #include "tools/ToolsView.h"
 #include "tools/frmTools.h"
@@ -95,18 +94,19 @@ void frmTools::xcmdDoFilter_Click() {
     using namespace GridShared;
     const int32_t filter = ConfigManager::CfgBits(FilterWord);
     const uint8_t slot = ws_.CurGridSlot;
-    frmGrid* grid = Forms::find<frmGrid>();
-    if (filter <= 0 || GridWinState == WinState::NotLoaded || !grid || ws_.OpenGridCount == 0 ||
+    // The block selected in the data window's grid of the current file.
+    const ShownGrids* grids = ws_.shownGrids();
+    if (filter <= 0 || GridWinState == WinState::NotLoaded || !grids || ws_.OpenGridCount == 0 ||
         slot >= SlotCount)
         return;
-    FlexGrid* g = grid->MSHGridMain[slot];
+    FlexGrid* g = grids->cellGrid(slot);
     const int32_t area = ConfigManager::CfgBits(AreaWord);
     if (area & WholeFileFilter)
         ApplyFilter(ws_.slot(slot), 1, 1, g->Rows(), g->Cols(), filter, filter, filterWindow_);
     else
         ApplyFilter(ws_.slot(slot), g->Row(), g->Col(), g->RowSel(), g->ColSel(), filter, filter,
                     filterWindow_);
-    grid->RefreshGridTab(false);
+    emit ws_.shownCellsChanged();
     // The result tables follow the cells left, over the whole grid; nothing is shown here.
     uint8_t what = 0;
     if (!(area & WholeFileStats)) what |= StatValues;
@@ -118,9 +118,8 @@ void frmTools::xcmdDoFilter_Click() {
 void frmTools::xcmdUndoFilter_Click() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
-    frmGrid* grid = Forms::find<frmGrid>();
-    if (GridWinState == WinState::NotLoaded || !grid || slot >= GridShared::SlotCount) return;
+    if (GridWinState == WinState::NotLoaded || !ws_.shownGrids() || slot >= GridShared::SlotCount) return;
     const auto count = static_cast<int32_t>(ws_.slot(slot).Cells.size());
     for (int32_t i = 0; i < count; ++i) SetCellHidden(ws_.slot(slot), i, false);
-    grid->RefreshGridTab(false);
+    emit ws_.shownCellsChanged();
 }

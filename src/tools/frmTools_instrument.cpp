@@ -8,7 +8,7 @@
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
-#include "datawindow/frmGrid.h"
+#include "data/Workspace.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
@@ -223,7 +223,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
             FileSlot& fs = ws_.slot(s);
             if (fs.FileInfo.InUse && !fs.FileInfo.FromDisk && fs.FileInfo.Start == listed.Start &&
                 fs.FileInfo.Name.trimmed() == listed.Name.trimmed()) {
-                frmGrid::ShowOpenFile(fs);
+                emit ws_.openFileChosen(fs.Index);
                 break;
             }
         }

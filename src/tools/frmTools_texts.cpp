@@ -2,7 +2,6 @@
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
-#include "platform/Forms.h"
 #include "tools/ToolsTexts.h"
 #include "tools/frmTools.h"
 
@@ -246,10 +245,6 @@ void ApplyToolsTexts(frmTools& w) {
     w.ShowGroupTexts();
     // The object page names its object again, with the lists and captions of its kind.
     w.RetextRptTool();
-}
-
-void ApplyToolsTexts() {
-    if (frmTools* window = Forms::find<frmTools>()) ApplyToolsTexts(*window);
 }
 
 } // namespace ToolsTexts

@@ -45,7 +45,7 @@ protected:
         LanguageManager::CurLanguage = 0;
         LanguageManager::LoadLanguageFile();
         MainTexts::ApplyMainTexts();
-        GridTexts::ApplyGridTexts();
+        if (frmGrid* open = Forms::find<frmGrid>()) GridTexts::ApplyGridTexts(*open);
     }
     void stop() {
         GraphPaneTest::TearDown();

@@ -99,7 +99,7 @@ protected:
         // The program's own texts and the link over USB, as the started program has them.
         UseProgramSettingsAndTexts(folder);
         MainTexts::ApplyMainTexts(*main);
-        GridTexts::ApplyGridTexts();
+        if (frmGrid* open = Forms::find<frmGrid>()) GridTexts::ApplyGridTexts(*open);
         // The screen's size (the test's display is smaller than the screens it stands for).
         main->showNormal();
         main->setGeometry(QRect(QPoint(), GetParam().size));

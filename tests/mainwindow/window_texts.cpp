@@ -96,21 +96,37 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
                                           p->mnuGraphPopUpType,
                                           p->mnuGraphGridPopUp};
          },
-         [] { GridTexts::ApplyGridTexts(); }, 19 + 35},
+         [] {
+             if (frmGrid* open = Forms::find<frmGrid>()) GridTexts::ApplyGridTexts(*open);
+         },
+         19 + 35},
         {"tools panel",
          [](MDIMain&) {
              return std::vector<QObject*>{Forms::get<frmTools>(Workspace::get(), Report::get())};
          },
-         [] { ToolsTexts::ApplyToolsTexts(); }, 8 + 6 + 3 + 6 + 8 + 10},
+         [] {
+             if (frmTools* open = Forms::find<frmTools>()) ToolsTexts::ApplyToolsTexts(*open);
+         },
+         8 + 6 + 3 + 6 + 8 + 10},
         {"report editor",
          [](MDIMain&) {
              return std::vector<QObject*>{Forms::get<frmReport>(Workspace::get(), Report::get())};
          },
-         [] { ReportTexts::ApplyReportTexts(); }, 2},
+         [] {
+             if (frmReport* open = Forms::find<frmReport>()) ReportTexts::ApplyReportTexts(*open);
+         },
+         2},
         {"text receiver", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>()}; },
-         [] { InstrumentTexts::ApplyTerminalTexts(); }, 5},
+         [] {
+             if (frmTextTerminal* open = Forms::find<frmTextTerminal>())
+                 InstrumentTexts::ApplyTerminalTexts(*open);
+         },
+         5},
         {"instrument information", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmDevInfo>()}; },
-         [] { InstrumentTexts::ApplyDevInfoTexts(); }, 1},
+         [] {
+             if (frmDevInfo* open = Forms::find<frmDevInfo>()) InstrumentTexts::ApplyDevInfoTexts(*open);
+         },
+         1},
     };
     for (const Routine& r : routines) {
         SCOPED_TRACE(r.name);

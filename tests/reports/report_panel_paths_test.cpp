@@ -220,7 +220,7 @@ TEST_F(ReportPanelPathsTest, ALanguageChangeLoadsTheNamedObjectAgain) {
     text.Mode = 3;
     tools->LoadRptTool(KindText, 0);
     for (int n = 0; n <= 1000; ++n) LanguageManager::LangText[n] = QStringLiteral("L%1").arg(n);
-    ToolsTexts::ApplyToolsTexts();
+    if (frmTools* open = Forms::find<frmTools>()) ToolsTexts::ApplyToolsTexts(*open);
     EXPECT_EQ(tools->txtObjName->text(), text.Name);
     EXPECT_TRUE(tools->txtObjName->isEnabled());
     ASSERT_EQ(tools->scmbObjBackColor->count(), 5) << "the list with the transparent entry";
@@ -232,7 +232,7 @@ TEST_F(ReportPanelPathsTest, ALanguageChangeLoadsTheNamedObjectAgain) {
     EXPECT_EQ(tools->achkInfoData[1]->text(), QStringLiteral("L257"));
     // A page that names no object keeps the no-object text.
     e->mnuReportPopUpDel->trigger();
-    ToolsTexts::ApplyToolsTexts();
+    if (frmTools* open = Forms::find<frmTools>()) ToolsTexts::ApplyToolsTexts(*open);
     EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("L88"));
     EXPECT_FALSE(tools->txtObjName->isEnabled());
 }
@@ -302,7 +302,7 @@ protected:
 TEST_P(GraphChecksAtFontSizes, EveryCheckIsReachable) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::LoadLanguageFile();
-    ToolsTexts::ApplyToolsTexts();
+    if (frmTools* open = Forms::find<frmTools>()) ToolsTexts::ApplyToolsTexts(*open);
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     frmReport* e = open();
     e->imgTools_Click(5);

@@ -304,7 +304,7 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
 TEST_F(ReportPanelTest, ALanguageChangeWhileALineIsLoaded) {
     RptObject& line = create(1);
     const QString name = line.Name;
-    ToolsTexts::ApplyToolsTexts();
+    if (frmTools* open = Forms::find<frmTools>()) ToolsTexts::ApplyToolsTexts(*open);
     // The page names the line again, with its thickness list.
     ASSERT_EQ(tools->scmbObjBackColor->count(), 7);
     EXPECT_EQ(tools->scmbObjBackColor->itemText(2), QStringLiteral("3"));
@@ -328,7 +328,7 @@ TEST_F(ReportPanelTest, ALanguageChangeRewritesTheInformationBlocks) {
               LanguageManager::LangText[Txt::PropPage] + "  1");
     Report::get().RptSaved = true;
     LanguageManager::LangText[Txt::PropPage] = QStringLiteral("Seite");
-    ReportTexts::ApplyReportTexts();
+    if (frmReport* open = Forms::find<frmReport>()) ReportTexts::ApplyReportTexts(*open);
     EXPECT_EQ(editor->lblInfoRpt[editor->RptSelIndex]->text(), QStringLiteral("Seite  1"));
     EXPECT_EQ(block.Caption, QStringLiteral("Seite  1"));
     EXPECT_TRUE(Report::get().RptSaved);
@@ -689,8 +689,8 @@ TEST_F(ReportPanelTest, BottomLabelsCheckTurnsTheGraphsLabelsUpright) {
 TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     LanguageManager::LoadLanguageFile();
-    ToolsTexts::ApplyToolsTexts();
-    ReportTexts::ApplyReportTexts();
+    if (frmTools* open = Forms::find<frmTools>()) ToolsTexts::ApplyToolsTexts(*open);
+    if (frmReport* open = Forms::find<frmReport>()) ReportTexts::ApplyReportTexts(*open);
     // A click on a check box's square.
     const auto tickBox = [](QCheckBox* box) {
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
