@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +27,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <optional>
 
@@ -224,6 +227,18 @@ bool isControl(const QWidget* w) {
            qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QComboBox*>(w);
 }
 
+// A text box the user types in, which shows whole: its edges and scroll bars are seen and take clicks.
+bool isTextBox(const QWidget* w) {
+    if (!qobject_cast<const QLineEdit*>(w) && !qobject_cast<const QPlainTextEdit*>(w) &&
+        !qobject_cast<const QTextEdit*>(w))
+        return false;
+    for (const QWidget* up = w->parentWidget(); up; up = up->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(up) || qobject_cast<const QComboBox*>(up) ||
+            qobject_cast<const QAbstractSpinBox*>(up))
+            return false;
+    return !w->testAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
 // Moves the scroll bars of every frame around `control` so that `part` of it is in view.
 void scrollIntoView(QWidget* control, QRect part) {
     for (QWidget* up = control->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
@@ -294,6 +309,27 @@ struct Clicker {
         return under;
     }
 
+    // A text box scrolled into view shows each of its corners: a point a pixel inside each is the box
+    // itself (or its scroll bars), not cut off by a frame or covered.
+    void edges(QWidget* box) {
+        const QString name = nameOf(box);
+        scrollIntoView(box, box->rect());
+        const QRect inside = box->rect().adjusted(1, 1, -1, -1);
+        QWidget* top = box->window();
+        for (const QPoint corner :
+             {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
+            const QPoint at = box->mapToGlobal(corner);
+            QWidget* under = screen.contains(at) ? top->childAt(top->mapFromGlobal(at)) : nullptr;
+            if (under == box || (under && box->isAncestorOf(under))) continue;
+            fault(QStringLiteral("%1 is cut at its corner (%2,%3): %4 is there")
+                      .arg(name)
+                      .arg(corner.x())
+                      .arg(corner.y())
+                      .arg(under ? nameOf(under) : QStringLiteral("nothing")));
+            return;
+        }
+    }
+
     static void press(QWidget* under, QPoint at) { QTest::mousePress(under, Qt::LeftButton, {}, at); }
     static void release(QWidget* under, QPoint at) { QTest::mouseRelease(under, Qt::LeftButton, {}, at); }
 
@@ -333,9 +369,18 @@ struct Clicker {
         const QString name = nameOf(control);
         auto* view = qobject_cast<QAbstractItemView*>(control);
         QWidget* target = view ? view->viewport() : control;
-        QWidget* under = hit(target, target->rect(), name);
+        QRect part = target->rect();
+        // A list whose box takes typing opens from its arrow.
+        if (auto* box = qobject_cast<QComboBox*>(control); box && box->isEditable()) {
+            QStyleOptionComboBox option;
+            option.initFrom(box);
+            option.editable = true;
+            option.frame = box->hasFrame();
+            part = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, box);
+        }
+        QWidget* under = hit(target, part, name);
         if (!under) return;
-        const QPoint at = under->mapFrom(target, target->rect().center());
+        const QPoint at = under->mapFrom(target, part.center());
         struct Seen : QObject {
             bool pressed = false;
             // A picture's press and release are held back from its window, which acts on either.
@@ -395,7 +440,8 @@ struct Clicker {
             QWidget* next = nullptr;
             QList<QWidget*> all = root->findChildren<QWidget*>();
             for (QWidget* w : all) {
-                if (done.contains(w) || !w->isVisible() || !w->isEnabled() || !isControl(w)) continue;
+                if (done.contains(w) || !w->isVisible() || !w->isEnabled() || !(isControl(w) || isTextBox(w)))
+                    continue;
                 if (w->width() <= 0 || w->height() <= 0) continue;
                 next = w;
                 break;
@@ -403,7 +449,9 @@ struct Clicker {
             if (!next) return;
             done.insert(next);
             const QPointer<QWidget> alive(next);
-            if (auto* bar = qobject_cast<QTabBar*>(next))
+            if (isTextBox(next))
+                edges(next);
+            else if (auto* bar = qobject_cast<QTabBar*>(next))
                 tabs(bar, root);
             else if (auto* b = qobject_cast<QAbstractButton*>(next))
                 button(b);

@@ -46,8 +46,9 @@ namespace CaptionFit {
 // and clicked with a synthesized mouse event that it answers. Every tab is clicked and the controls of its
 // page walked in turn, and every caption shown meanwhile is measured. A button's click is held back from its
 // handlers (its signals are blocked and a check mark is put back, a picture's press and release are held back
-// from its window), so the walk starts no transfer and opens no question; a tab's click is real. Returns what
-// could not be reached or is cut, each named after `where`.
+// from its window), so the walk starts no transfer and opens no question; a tab's click is real. Every text
+// box, scrolled into view, shows its four corners (its edges and scroll bars are neither cut nor covered).
+// Returns what could not be reached or is cut, each named after `where`.
 class Walk {
 public:
     // The screen the windows are on, in global coordinates.

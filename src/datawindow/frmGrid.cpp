@@ -42,6 +42,8 @@
 
 namespace {
 constexpr int RectElement = CfgR::GridLeft; // and the three after it
+// The statistics boxes' designed left and pitch on the tool bar.
+constexpr int StatsLeft = 4080, StatsPitch = 1200;
 constexpr int ToolbarTop = 330, ToolbarHeight = 850, TabStripTop = 1180, ContainerLeft = 60,
               ContainerTop = 1570, StatusHeight = 330, IconWidth = 375;
 constexpr int32_t PaneBack = 14737632, FixedBack = 13753312, StatsBack = 1712419, TitleColour = 9029373,
@@ -60,6 +62,18 @@ bool compactFrame() {
 }
 int framePx(double twips) {
     return static_cast<int>(std::lround(twips * std::min(Twips::Scale(), FrameScaleCap) / Twips::PerPixel));
+}
+
+// Where the six statistics boxes stand on the tool bar of a window `width` px wide: at their designed
+// left and pitch while that row fits, else closer together and as near the tool icons as their
+// captions allow.
+struct StatisticsRow {
+    int left = 0, pitch = 0;
+};
+StatisticsRow StatisticsRowFor(int width, int designedLeft, int earliestLeft, int pitch, int tightPitch,
+                               int box, int margin) {
+    if (designedLeft + 5 * pitch + box + margin <= width) return {designedLeft, pitch};
+    return {std::min(designedLeft, earliestLeft), tightPitch};
 }
 
 // The title-line icons: 1 close, 2 roll up, 3 roll down, 4 close pressed, 5 roll down pressed,
@@ -203,7 +217,7 @@ void frmGrid::buildToolbar() {
 }
 
 void frmGrid::buildStatsBox(int k) {
-    const int left = 4080 + 1200 * k;
+    const int left = StatsLeft + StatsPitch * k;
     lblStats[k] = new QLabel(picMyToolbar);
     lblStats[k]->setTextFormat(Qt::PlainText);
     lblStats[k]->setStyleSheet(
@@ -356,7 +370,21 @@ void frmGrid::Load() {
     // A window saved rolled up (or nearly so) comes back at a usable height.
     if (rect[RectElement + 3] <= PaneLayout::SmallestSavedHeight)
         rect[RectElement + 3] = PaneLayout::LoadHeight;
+    const bool sized = rect[RectElement + 2] > 0;
     SavedRects::Restore(*this, RectElement, 12000, PaneLayout::LoadHeight);
+    // Without a width of its own kept, the window opens no wider than the room right of its corner
+    // (beside the tools panel), so the panel's file list it is opened from stays in view, yet as wide
+    // as its statistics need in one row (then reaching over the panel's right part, the list's names
+    // still in view); narrowed so, it takes the area's height below its corner, as tiled windows do.
+    if (const QWidget* area = outer()->parentWidget(); !sized && area && area->isVisible()) {
+        const QRectF at = rectTwips();
+        const QSizeF room(Twips::fromPx(area->width()) - at.left(), Twips::fromPx(area->height()) - at.top());
+        if (room.width() < at.width()) {
+            const double width = std::clamp(room.width(), Twips::fromPx(statisticsWidth()), at.width());
+            setRectTwips(QRectF(std::max(0.0, Twips::fromPx(area->width()) - width), at.top(), width,
+                                std::max(room.height(), at.height())));
+        }
+    }
     Repaint();
     for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
         FlexGrid* grid = MSHGridMain[slot];
@@ -452,8 +480,38 @@ void frmGrid::showSlotPanes(FileSlot& fs, bool shown) {
     picGraph[fs.Index]->setVisible(graph);
 }
 
+frmGrid::StatisticsPlaces frmGrid::statisticsPlaces() const {
+    StatisticsPlaces at;
+    at.box = txtStats[0]->geometry();
+    at.captionShift = at.box.x() - lblStats[0]->x();
+    at.edge = at.box.x() - shpStats[0]->x();
+    at.earliest = imgTools[4]->geometry().right() + 1 + at.captionShift + framePx(120);
+    at.tightPitch = at.box.width() + Twips::toPx(90);
+    at.margin = Twips::toPx(120);
+    return at;
+}
+
+int frmGrid::statisticsWidth() const {
+    const StatisticsPlaces at = statisticsPlaces();
+    return std::min(at.earliest, Twips::toPx(StatsLeft)) + 5 * at.tightPitch + at.box.width() + at.margin;
+}
+
+void frmGrid::placeStatistics() {
+    const StatisticsPlaces at = statisticsPlaces();
+    const StatisticsRow row =
+        StatisticsRowFor(width(), Twips::toPx(StatsLeft), at.earliest, Twips::toPx(StatsPitch), at.tightPitch,
+                         at.box.width(), at.margin);
+    for (int k = 0; k < 6; ++k) {
+        const int x = row.left + row.pitch * k;
+        txtStats[k]->move(x, txtStats[k]->y());
+        lblStats[k]->move(x - at.captionShift, lblStats[k]->y());
+        shpStats[k]->move(x - at.edge, shpStats[k]->y());
+    }
+}
+
 void frmGrid::layoutFrame() {
     using namespace PaneLayout;
+    placeStatistics();
     const Size window = twipsOf(this);
     const int mainWidth = MdiFrame::instance() ? MdiFrame::instance()->widthTwips() : window.width;
     const int closeLeft = window.width - IconWidth - 150;

@@ -301,6 +301,15 @@ private:
     void setTitle(const QString& title);
     void showSlotPanes(FileSlot& fs, bool shown);
     void layoutFrame();
+    // The statistics boxes in one row: as designed, or closer together in a narrower window.
+    struct StatisticsPlaces {
+        QRect box; // the first box as built
+        int captionShift = 0, edge = 0, earliest = 0, tightPitch = 0, margin = 0;
+    };
+    StatisticsPlaces statisticsPlaces() const;
+    void placeStatistics();
+    // The width in px the tool bar's statistics need in one row, closer together.
+    int statisticsWidth() const;
     // Panes that reach the container's right or bottom edge follow it as the window grows.
     void followContainer(PaneLayout::Size before);
     void showEmptyGrid();

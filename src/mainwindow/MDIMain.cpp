@@ -50,6 +50,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr int ToolStripHeight = 920;
@@ -410,6 +411,7 @@ void MDIMain::UpdateStatusBar() {
 
 void MDIMain::resizeEvent(QResizeEvent* event) {
     MdiFrame::resizeEvent(event);
+    layoutAlarmBoxes();
     layoutStatusBar();
 }
 
@@ -429,9 +431,15 @@ void MDIMain::layoutAlarmBoxes() {
     for (const QLabel* label : lblAlarm)
         caption = std::max(caption, static_cast<int>(std::ceil(Twips::fromPx(
                                         label->fontMetrics().horizontalAdvance(label->text())))));
+    // On a main window narrower than that row the gaps between the boxes narrow, so the boxes are
+    // seen without scrolling on a screen as small as 1366 px at a large font.
+    constexpr int margin = 150;
+    const int room = isVisible() ? widthTwips() : std::numeric_limits<int>::max() / 2;
+    const int squeeze = MainStartup::AlarmGapSqueezeFor(
+        MainStartup::AlarmBox(3, caption).frame.right() - shift, margin, room);
     int right = 0;
     for (int k = 0; k < 4; ++k) {
-        const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k, caption);
+        const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k, caption, squeeze);
         placeShifted(txtAlarm[k], box.text);
         placeShifted(lblAlarm[k], box.label);
         placeShifted(shpAlarm[k], box.frame);
@@ -439,7 +447,7 @@ void MDIMain::layoutAlarmBoxes() {
         right = std::max(right, box.frame.right() - shift);
     }
     // A main window narrower than the strip scrolls it sideways.
-    picMyMenu->setMinimumWidth(Twips::toPx(right + 150));
+    picMyMenu->setMinimumWidth(Twips::toPx(right + margin));
 }
 
 void MDIMain::layoutStatusBar() {

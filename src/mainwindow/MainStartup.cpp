@@ -19,7 +19,7 @@ constexpr int MarkSize = 90;
 const QString PortSettings = QStringLiteral("38400,n,8,1");
 } // namespace
 
-AlarmBoxLayout AlarmBox(int k, int captionTwips) {
+AlarmBoxLayout AlarmBox(int k, int captionTwips, int squeeze) {
     constexpr int designedPitch = 1380, designedLabel = 1125, captionMargin = 60;
     const int label = std::max(designedLabel, captionTwips + captionMargin);
     const int grown = label - designedLabel;
@@ -27,7 +27,8 @@ AlarmBoxLayout AlarmBox(int k, int captionTwips) {
     AlarmBoxLayout box;
     // The first box moves right by as much as its caption grew, so the captions start where they
     // were designed to, clear of the unit selector.
-    box.text = QRect(9900 + grown + pitch * k, AlarmTextTop, 975, AlarmTextHeight);
+    const int squeezed = std::clamp(squeeze, 0, AlarmGapSqueeze) * (k + 1);
+    box.text = QRect(9900 + grown + pitch * k - squeezed, AlarmTextTop, 975, AlarmTextHeight);
     const int left = box.text.left() - 120;
     const int width = box.text.width() + 150;
     // Right-aligned over its box: a wider caption grows to the left.
@@ -37,6 +38,12 @@ AlarmBoxLayout AlarmBox(int k, int captionTwips) {
     box.mark =
         QRect(box.text.left() - 100, box.text.top() + (AlarmTextHeight - MarkSize) / 2, MarkSize, MarkSize);
     return box;
+}
+
+int AlarmGapSqueezeFor(int lastRight, int margin, int room) {
+    // Four gaps give up the room missing (the one before the first box and the three between them).
+    const int missing = lastRight + margin - room;
+    return missing <= 0 ? 0 : std::min(AlarmGapSqueeze, (missing + 3) / 4);
 }
 
 bool AlarmBoxEnabled(int32_t enableBits, int k) {

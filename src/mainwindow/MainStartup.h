@@ -20,8 +20,14 @@ struct AlarmBoxLayout {
 };
 // A caption wider than the designed 1125 twips (captionTwips, the widest of the four captions) widens
 // every caption leftwards and moves the boxes right and apart, so each caption shows whole beside the
-// last box and the first caption still starts at its designed left.
-AlarmBoxLayout AlarmBox(int k, int captionTwips = 0);
+// last box and the first caption still starts at its designed left. On a strip narrower than that
+// row, each of the gaps before and between the boxes gives up `squeeze` twips (no more than
+// AlarmGapSqueeze), the boxes moving left by it.
+AlarmBoxLayout AlarmBox(int k, int captionTwips = 0, int squeeze = 0);
+inline constexpr int AlarmGapSqueeze = 200;
+// The squeeze of the gaps that fits boxes whose last frame ends at lastRight (unsqueezed, in twips,
+// with `margin` after it) into a strip `room` twips wide: none when it fits, at most AlarmGapSqueeze.
+int AlarmGapSqueezeFor(int lastRight, int margin, int room);
 
 // Box k is editable when its bit of the enable set is on (&H8000 box 0 ... &H1000 box 3).
 bool AlarmBoxEnabled(int32_t enableBits, int k);

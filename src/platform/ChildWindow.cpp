@@ -167,7 +167,15 @@ void ChildWindow::fitIntoFrame() {
 }
 
 bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Resize || !sub_) return false;
+    if (!sub_) return false;
+    // A window dragged (or moved) past the area's edges comes back inside them, where every part of
+    // it is in reach (later: not inside this move).
+    if (event->type() == QEvent::Move && watched == sub_ && !fitting_) {
+        const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
+        if (area && !QRect(QPoint(), area->size()).contains(sub_->geometry())) fitLater();
+        return false;
+    }
+    if (event->type() != QEvent::Resize) return false;
     if (watched == sub_) {
         if (fitting_) return false;
         // A window of a fixed width (or height) keeps it, whatever size its frame is given.
@@ -182,17 +190,20 @@ bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
         wanted_ = sub_->size();
         const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
         // Only a size that passes the area is taken back (later: not inside this resize).
-        if (area && !QRect(QPoint(), area->size()).contains(sub_->geometry()))
-            QMetaObject::invokeMethod(
-                this,
-                [self = QPointer<ChildWindow>(this)] {
-                    if (self) self->fitIntoFrame();
-                },
-                Qt::QueuedConnection);
+        if (area && !QRect(QPoint(), area->size()).contains(sub_->geometry())) fitLater();
         return false;
     }
     fitIntoFrame();
     return false;
+}
+
+void ChildWindow::fitLater() {
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<ChildWindow>(this)] {
+            if (self) self->fitIntoFrame();
+        },
+        Qt::QueuedConnection);
 }
 
 void ChildWindow::setOwnWindow(const QString& caption) {

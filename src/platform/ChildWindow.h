@@ -62,8 +62,9 @@ public:
     // the window scrolls.
     void setContentSizeTwips(double width, double height);
     // Keeps the window inside the main window's area: no larger than the area (it scrolls what does
-    // not fit) and not past its edges. Runs by itself when the window opens, changes size or the
-    // area changes size; the size asked for comes back when the area grows again.
+    // not fit) and not past its edges. Runs by itself when the window opens, changes size, is moved
+    // or dragged past the area's edges or the area changes size; the size asked for comes back when
+    // the area grows again.
     void fitIntoFrame();
     // The least size of the window's sub-window: what its controls need (its bar only when rolled
     // up), no more than the main window's area.
@@ -120,6 +121,8 @@ protected:
 private:
     void paintBar();
     bool frameEvent(QObject* watched, QEvent* event);
+    // fitIntoFrame once the event being handled is over.
+    void fitLater();
     QSize leastSize() const;
     friend class FrameWatch;
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QIconEngine>
 #include <QLineEdit>
 #include <QMenu>
@@ -249,6 +250,18 @@ void StyleWhenShown(QMenu* menu, const char* sheet) {
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, sheet] {
         if (menu->styleSheet().isEmpty()) menu->setStyleSheet(QString::fromLatin1(sheet));
     });
+}
+
+QString WrappedAtWords(const QString& caption, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(caption) <= width) return caption;
+    QStringList lines;
+    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines << word;
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace PlainLook

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QComboBox>
 
+class QFontMetrics;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -31,6 +32,11 @@ void SetMenuBarColour(QMenuBar* bar, const QColor& colour);
 // Gives a menu its style sheet just before it is first shown, so a window whose menus are not
 // opened never loads the style-sheet machinery for them.
 void StyleWhenShown(QMenu* menu, const char* sheet);
+
+// A caption broken into lines at its spaces so that each line is no wider than `width` px in that
+// font, where it can be: a word wider than that keeps a line of its own. A caption that fits comes back
+// as it was.
+QString WrappedAtWords(const QString& caption, const QFontMetrics& metrics, int width);
 
 // A drop-down list drawn as a box of one colour in a one-pixel border, its text bold. It opens as a
 // plain list below the box in the program's ordinary colours; what that list needs is made when it

@@ -17,6 +17,7 @@
 #include "platform/Forms.h"
 #include "platform/Label.h"
 #include "platform/PictureBox.h"
+#include "platform/PlainLook.h"
 #include "platform/QuitSignals.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
@@ -31,6 +32,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 
 using namespace ReportShared;
@@ -40,6 +43,8 @@ constexpr int RectElement = CfgR::ReportLeft; // and the three after it
 constexpr double DesignWidth = 9570;
 constexpr double DesignHeight = 9135;
 constexpr double ToolsPanelWidth = 4000;
+// The group colour tick under the panel: its left, width and lower edge.
+constexpr double GroupColourLeft = 120, GroupColourWidth = 1815, GroupColourBottom = 8835 + 255;
 
 void place(QWidget* control, double left, double top, double width, double height) {
     ChildWindow::placeTwips(control, left, top, width, height);
@@ -134,8 +139,24 @@ void frmReport::buildPanel() {
 
     achkGroupColor = new QCheckBox(this);
     achkGroupColor->setStyleSheet(QStringLiteral("QCheckBox { color: white; }"));
-    place(achkGroupColor, 120, 8835, 1815, 255);
+    place(achkGroupColor, GroupColourLeft, GroupColourBottom - 255, GroupColourWidth, 255);
     connect(achkGroupColor, &QCheckBox::clicked, this, &frmReport::achkGroupColor_Click);
+}
+
+void frmReport::placeGroupColour(const QString& caption) {
+    // A caption wider than the tick's room breaks into lines at its spaces, the tick growing upwards
+    // over the panel's foot (below its last buttons), its lower edge where it was drawn.
+    QStyleOptionButton option;
+    option.initFrom(achkGroupColor);
+    const QStyle* style = achkGroupColor->style();
+    const int mark = style->pixelMetric(QStyle::PM_IndicatorWidth, &option, achkGroupColor) +
+                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, achkGroupColor);
+    const int width = Twips::toPx(GroupColourWidth);
+    achkGroupColor->setText(
+        PlainLook::WrappedAtWords(caption, achkGroupColor->fontMetrics(), width - mark - 2));
+    const int height = std::max(Twips::toPx(255), achkGroupColor->sizeHint().height());
+    const int bottom = Twips::toPx(GroupColourBottom);
+    achkGroupColor->setGeometry(Twips::toPx(GroupColourLeft), bottom - height, width, height);
 }
 
 void frmReport::buildPage() {

@@ -82,6 +82,8 @@ public:
     // The print command.
     void PrintReport();
     void achkGroupColor_Click();
+    // The group colour tick's caption, in lines that fit its width where it is wider.
+    void placeGroupColour(const QString& caption);
     void xcmdPageAdd_Click();
     void xcmdPageDel_Click();
     void xcmdPageFirst_Click();

@@ -21,8 +21,8 @@ void ApplyEditorTexts(frmReport& w) {
         {w.xcmdPageNext, 375}, {w.xcmdPagePrev, 376}, {w.xcmdPageFirst, 377}, {w.xcmdPageLast, 378},
         {w.xcmdPageDel, 379},  {w.xcmdPageAdd, 380},  {w.lblPages, 381},      {w.imgClose, 50}};
     for (const auto& [control, number] : tips) control->setToolTip(t[number]);
-    w.achkGroupColor->setText(t[Txt::ReportColourGroup]);
     w.achkGroupColor->setToolTip(t[Txt::ReportColourGroup]);
+    w.placeGroupColour(t[Txt::ReportColourGroup]);
     static constexpr int toolTips[14] = {Txt::ReportText,
                                          Txt::ReportNewHorizontalLine,
                                          Txt::ReportNewVerticalLine,

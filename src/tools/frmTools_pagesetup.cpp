@@ -5,6 +5,7 @@
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/Shape.h"
+#include "platform/Twips.h"
 #include "platform/UpDown.h"
 #include "reports/PageSetup.h"
 #include "reports/Report.h"
@@ -22,6 +23,12 @@ using namespace ReportShared;
 namespace {
 void place(QWidget* control, double left, double top, double width, double height) {
     ChildWindow::placeTwips(control, left, top, width, height);
+}
+
+// An up-down joined to the right edge of its box, which it never covers.
+void placeBeside(QWidget* upDown, const QWidget* box, double width) {
+    const QRect at = box->geometry();
+    upDown->setGeometry(at.right() + 1, at.top(), Twips::toPx(width), at.height());
 }
 
 // Tells when a box loses the focus.
@@ -92,7 +99,7 @@ void frmTools::buildPageSetup(QWidget* page) {
         txtMargin[i] = new QLineEdit(page);
         place(txtMargin[i], boxAt[i][0], boxAt[i][1], 735, 315);
         udMargin[i] = new UpDown(page);
-        place(udMargin[i], boxAt[i][0] + 720, boxAt[i][1], 240, 315);
+        placeBeside(udMargin[i], txtMargin[i], 240);
         txtMargin[i]->setText(LocaleText(0.7f));
         connect(txtMargin[i], &QLineEdit::textChanged, this, [this, i] { txtMargin_Change(i); });
         txtMargin[i]->installEventFilter(new FocusWatch(txtMargin[i], [this, i] { txtMargin_LostFocus(i); }));
@@ -112,7 +119,7 @@ void frmTools::buildPageSetup(QWidget* page) {
     txtPageGrid = new QLineEdit(QStringLiteral("100"), page);
     place(txtPageGrid, 2280, 5520, 975, 315);
     udPageGrid = new UpDown(page);
-    place(udPageGrid, 3240, 5520, 240, 315);
+    placeBeside(udPageGrid, txtPageGrid, 240);
     connect(txtPageGrid, &QLineEdit::textChanged, this, &frmTools::txtPageGrid_Change);
     connect(udPageGrid, &UpDown::DownClick, this, &frmTools::udPageGrid_DownClick);
     connect(udPageGrid, &UpDown::UpClick, this, &frmTools::udPageGrid_UpClick);

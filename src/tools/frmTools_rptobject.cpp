@@ -54,6 +54,21 @@ void place(QWidget* control, double left, double top, double width, double heigh
     ChildWindow::placeTwips(control, left, top, width, height);
 }
 
+// The captions of the three lists, each left of its list (its top in twips); a caption wider than its
+// column breaks into lines at its spaces, from its list's top downwards.
+constexpr double ListTops[3] = {600, 1320, 1680};
+void fitListCaption(QLabel* caption, double listTop) {
+    const int width = Twips::toPx(ValueLeft - 60);
+    const bool wraps = caption->fontMetrics().horizontalAdvance(caption->text()) > width;
+    caption->setWordWrap(wraps);
+    if (!wraps) {
+        place(caption, 60, listTop + 50, ValueLeft - 60, Row);
+        return;
+    }
+    caption->setGeometry(Twips::toPx(60), Twips::toPx(listTop), width,
+                         std::max(Twips::toPx(Row), caption->heightForWidth(width)));
+}
+
 void showOn(QWidget* control, bool on) {
     control->setVisible(on);
     control->setEnabled(on);
@@ -322,6 +337,7 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     lblObjectProp[1]->setText(t[v.group != 0 ? v.group : Txt::PropGroup]);
     lblObjectProp[2]->setText(t[v.fore != 0 ? v.fore : Txt::PropTextColour]);
     lblObjectProp[3]->setText(t[v.back != 0 ? v.back : Txt::PropBackgroundColour]);
+    for (int k = 1; k <= 3; ++k) fitListCaption(lblObjectProp[k], ListTops[k - 1]);
     lblObjectProp[4]->setText(t[v.type != 0 ? v.type : Txt::PropInformation]);
     lblObjectProp[5]->setText(v.heading > 0 ? t[v.heading] : QString());
     lblObjectProp[5]->setFrameShape(QFrame::NoFrame);

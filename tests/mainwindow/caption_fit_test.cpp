@@ -19,6 +19,7 @@
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
+#include <QCheckBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <optional>
+#include <utility>
 
 using namespace MainWindowTest;
 
@@ -162,6 +164,48 @@ TEST_F(CaptionFitTest, MessageButtonsShowTheirCaptionsWhole) {
         frmError::RemovePresenter();
         stop();
     }
+}
+
+// A second language whose words are longer than the first's (a copy of the program's texts with some
+// written long, in capitals): the report object page and the report editor grow or wrap their
+// captions so each shows whole, at the usual font where the room is least.
+TEST_F(CaptionFitTest, ALanguageOfLongerWordsShowsItsCaptionsWhole) {
+    ASSERT_NO_FATAL_FAILURE(start(CaptionFit::Sizes[0]));
+    QByteArray texts = folder.read(QStringLiteral("Lang_00.lng"));
+    const std::pair<const char*, const char*> longer[] = {{"Background colour", "BACKGROUND COLOUR"},
+                                                          {"Colour by group", "COLOUR BY GROUP"}};
+    for (const auto& [from, to] : longer) {
+        const QByteArray line = QByteArray("\r\n") + from + "\r\n";
+        ASSERT_TRUE(texts.contains(line)) << from;
+        texts.replace(line, QByteArray("\r\n") + to + "\r\n");
+    }
+    folder.write(QStringLiteral("Lang_01.lng"), texts);
+    LanguageManager::CurLanguage = 1;
+    LanguageManager::LoadLanguageFile();
+    ASSERT_EQ(LanguageManager::LangText[Txt::ReportColourGroup], QStringLiteral("COLOUR BY GROUP"));
+    // A text put on a report page shows its properties on the tools panel.
+    auto* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
+    editor->imgTools_Click(0);
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools);
+    ASSERT_TRUE(tools->lblObjectProp[3]->isVisibleTo(tools));
+    QStringList clipped = ClippedIn(tools, QStringLiteral("report object page"));
+    clipped << ClippedIn(editor, QStringLiteral("report editor"));
+    EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
+    // The wrapped captions stay clear of each other and of the lists they name.
+    for (int k = 1; k <= 3; ++k)
+        for (int other = k + 1; other <= 3; ++other)
+            EXPECT_FALSE(
+                tools->lblObjectProp[k]->geometry().intersects(tools->lblObjectProp[other]->geometry()))
+                << k << " " << other;
+    for (const QWidget* list : {tools->scmbObjGroup, tools->scmbObjForeColor, tools->scmbObjBackColor})
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_FALSE(tools->lblObjectProp[k]->geometry().intersects(list->geometry())) << k;
+    EXPECT_TRUE(editor->achkGroupColor->geometry().bottom() < editor->height());
+    editor->unload();
+    tools->unload();
+    LanguageManager::CurLanguage = 0;
+    stop();
 }
 
 // About's subtitle lies clear of the program's name drawn in its picture: no light pixel of the

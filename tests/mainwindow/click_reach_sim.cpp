@@ -3,7 +3,8 @@
 // 16 point desktop font on a 1600 x 1000 screen and at 16 points on a 1366 x 768 one. Each push
 // button, check box, tab and list is scrolled into view where its frame scrolls, found under its
 // centre and clicked; every caption shown is whole. The data window is walked again after the main
-// window was shrunk and restored and after the comment strip opened under its graph.
+// window was shrunk and restored, after the comment strip opened under its graph and after it was
+// dragged partly out of the main window.
 #include "../link/ConnectTestSupport.h"
 #include "CaptionFit.h"
 #include "core/frmBusy.h"
@@ -33,6 +34,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -84,7 +86,8 @@ protected:
     }
 
     // The state a user reaches: the program on the whole screen, linked to the instrument, a file
-    // downloaded by a double click in the file list, a graph of part of it and the report editor.
+    // downloaded by a double click in the file list, a graph of part of it and the report editor with
+    // a text on its page.
     void reachUsersState() {
         ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("model = 0x0105\n"
                                                      "script.scan_label = Scan\n"
@@ -106,6 +109,12 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         grid = ConnectAndOpenFirstFile();
         ASSERT_TRUE(grid);
+        QApplication::processEvents();
+        // The data window opens beside the file list it was opened from, which stays in reach.
+        const frmTools* tools = Forms::find<frmTools>();
+        ASSERT_TRUE(tools);
+        if (!reachable(tools->lstFiles))
+            faults << QStringLiteral("the data window opens over the tools panel's file list");
         FlexGrid* cells = grid->MSHGridMain[Workspace::get().CurGridSlot];
         cells->SetRow(1);
         cells->SetCol(1);
@@ -115,9 +124,19 @@ protected:
         Workspace::get().CurCol = 2;
         grid->mnuGridCellPopUpGraph->trigger();
         main->mnuWinReport->trigger();
-        ASSERT_TRUE(Forms::find<frmReport>());
+        frmReport* report = Forms::find<frmReport>();
+        ASSERT_TRUE(report);
+        // A text put on the page from the editor's first tool, its properties on the tools panel.
+        report->imgTools_Click(0);
         grid->bringToFront();
         QApplication::processEvents();
+    }
+
+    // Whether a click on the centre of `control` reaches it as the windows lie now.
+    bool reachable(QWidget* control) const {
+        const QPoint centre = control->mapToGlobal(control->rect().center());
+        QWidget* under = main->childAt(main->mapFromGlobal(centre));
+        return under && (under == control || control->isAncestorOf(under));
     }
 
     // Walks a window in front of the others.
@@ -185,9 +204,10 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     // The main window's tool strip shows its boxes without scrolling on a screen this wide.
     const auto* strip = qobject_cast<const QScrollArea*>(main->picMyMenu->parentWidget()->parentWidget());
     ASSERT_TRUE(strip);
-    if (GetParam().size.width() >= 1600 && strip->horizontalScrollBar()->isVisible())
-        faults
-            << QStringLiteral("the tool strip scrolls on a %1 px wide screen").arg(GetParam().size.width());
+    if (strip->horizontalScrollBar()->isVisible())
+        faults << QStringLiteral("the tool strip scrolls on a %1 px wide screen: it needs %2 px")
+                      .arg(GetParam().size.width())
+                      .arg(main->picMyMenu->minimumWidth());
     faults << walker.over(main->picMyMenu, QStringLiteral("tool strip"));
     faults << walker.over(main->picMySbar, QStringLiteral("status bar"));
 
@@ -262,6 +282,27 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     ASSERT_TRUE(grid->txtExtraInfo->isVisible());
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window with the comment strip")));
     checkGraphPane(QStringLiteral("comment strip open"));
+
+    // The data window dragged by its title until half of it lies past the main window's area's left
+    // and lower edges, and dropped there: every part of it is in reach, its status row included.
+    {
+        QWidget* sub = grid->outer();
+        const QWidget* area = sub->parentWidget();
+        const QPoint before = sub->pos();
+        QWidget* title = grid->lblFormTitle;
+        const QPoint grab = title->rect().center();
+        // (towards the side with more room, and down)
+        const int across = sub->x() + sub->width() / 2 > area->width() / 2
+                               ? -sub->x() - sub->width() / 2
+                               : area->width() - sub->x() - sub->width() / 2;
+        const QPoint to = grab + QPoint(across, area->height() - sub->y() - sub->height() / 2);
+        QTest::mousePress(title, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(title, to);
+        QTest::mouseRelease(title, Qt::LeftButton, {}, to);
+        QApplication::processEvents();
+        ASSERT_NE(sub->pos(), before);
+        ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window, dragged partly outside")));
+    }
 
     EXPECT_GT(walker.clicks(), 100);
     faults.removeDuplicates();

@@ -195,6 +195,26 @@ TEST(MainStartupLayout, WiderCaptionsMoveTheBoxesApartAndKeepClearOfTheUnitSelec
     }
 }
 
+// On a strip narrower than the row (a large font on a small screen) the gaps before and between the
+// boxes narrow by what is missing, shared by the four gaps, down to a least gap: the boxes stay apart
+// and clear of the unit selector (whose right edge is at 9495).
+TEST(MainStartupLayout, ANarrowStripNarrowsTheGapsButKeepsTheBoxesApart) {
+    const int last = MainStartup::AlarmBox(3).frame.right();
+    EXPECT_EQ(MainStartup::AlarmGapSqueezeFor(last, 150, last + 150), 0);
+    EXPECT_EQ(MainStartup::AlarmGapSqueezeFor(last, 150, last + 150 - 401), 101);
+    EXPECT_EQ(MainStartup::AlarmGapSqueezeFor(last, 150, 0), MainStartup::AlarmGapSqueeze);
+    for (const int caption : {0, 1500}) {
+        SCOPED_TRACE(caption);
+        const int squeeze = MainStartup::AlarmGapSqueeze;
+        EXPECT_EQ(MainStartup::AlarmBox(3, caption, squeeze).frame.right(),
+                  MainStartup::AlarmBox(3, caption).frame.right() - 4 * squeeze);
+        EXPECT_GT(MainStartup::AlarmBox(0, caption, squeeze).label.left(), 9495);
+        for (int k = 1; k < 4; ++k)
+            EXPECT_LT(MainStartup::AlarmBox(k - 1, caption, squeeze).frame.right(),
+                      MainStartup::AlarmBox(k, caption, squeeze).label.left());
+    }
+}
+
 // A language whose warning caption is longer than the box it sits over: after the texts change the
 // caption shows whole and overlaps neither its neighbour nor the unit selector's caption.
 TEST_F(MainStartupTest, ALongerAlarmCaptionShowsWholeAfterTheTextsChange) {

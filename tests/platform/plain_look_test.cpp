@@ -178,3 +178,28 @@ TEST(PlainLook, TheApplicationStyleGivesTheDesktopStylesOverflowPictures) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PlainLook, ACaptionWrapsAtItsSpacesIntoLinesThatFit) {
+    const QFontMetrics metrics(QApplication::font());
+    const auto wide = [&](const char* text) { return metrics.horizontalAdvance(QString::fromLatin1(text)); };
+    struct Case {
+        const char* caption;
+        int width;
+        const char* wrapped;
+    };
+    const Case cases[] = {
+        {"COLOUR BY GROUP", wide("COLOUR BY GROUP"), "COLOUR BY GROUP"},
+        {"COLOUR BY GROUP", wide("COLOUR BY GROU"), "COLOUR BY\nGROUP"},
+        {"COLOUR BY GROUP", wide("COLOUR"), "COLOUR\nBY\nGROUP"},
+        // A word wider than the room keeps a line of its own.
+        {"BACKGROUND COLOUR", wide("BACK"), "BACKGROUND\nCOLOUR"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlainLook::WrappedAtWords(QString::fromLatin1(c.caption), metrics, c.width),
+                  QString::fromLatin1(c.wrapped))
+            << c.caption << " in " << c.width;
+}
+
+} // namespace
