@@ -56,6 +56,18 @@ NoticeLog::NoticeLog() {
     });
     ++connected;
     plain(&Notices::reportPageSetupChanged, "reportPageSetupChanged");
+    const auto objectNotice = [&](void (Notices::*signal)(int, int, int), const char* name) {
+        connect(n, signal, this, [this, name](int page, int kind, int index) {
+            lines.push_back(std::string(name) + ' ' + std::to_string(page) + ' ' + std::to_string(kind) +
+                            ' ' + std::to_string(index));
+        });
+        ++connected;
+    };
+    objectNotice(&Notices::reportObjectChanged, "reportObjectChanged");
+    objectNotice(&Notices::reportObjectTextChanged, "reportObjectTextChanged");
+    objectNotice(&Notices::reportObjectLoaded, "reportObjectLoaded");
+    plain(&Notices::reportPageFormatChanged, "reportPageFormatChanged");
+    plain(&Notices::reportMarginsChanged, "reportMarginsChanged");
     const auto twoFlags = [&](void (Notices::*signal)(bool, bool), const char* name) {
         connect(n, signal, this, [this, name](bool a, bool b) {
             lines.push_back(std::string(name) + (a ? " on" : " off") + (b ? " on" : " off"));

@@ -80,6 +80,17 @@ signals:
     void reportObjectPicked(int kind, int index);
     // The report's page set-up (format, margins, grid) was set anew: an open tools panel shows it.
     void reportPageSetupChanged();
+    // The tools panel's report pages changed an object's record on a page: the editor, while it
+    // shows that page, draws the object again (reportObjectChanged) or writes its text again
+    // (reportObjectTextChanged, a text or an information block); the panel shows an object's
+    // properties: the editor's object menu shows its keep mark (reportObjectLoaded).
+    void reportObjectChanged(int page, int kind, int index);
+    void reportObjectTextChanged(int page, int kind, int index);
+    void reportObjectLoaded(int page, int kind, int index);
+    // The page format was chosen: the editor draws its page and margins again, the page set-up its
+    // small page. The margins were set: the editor draws its margin frame again.
+    void reportPageFormatChanged();
+    void reportMarginsChanged();
     // The data window's report button: a new report is made from what was just copied, the graph
     // (graph) or the selected cells (cells); with neither the new report stays empty.
     void reportFromDataAsked(bool graph, bool cells);

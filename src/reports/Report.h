@@ -83,6 +83,18 @@ public:
     // The file the print dialog last printed into in this run; the dialog offers it again.
     QString RptPrintFile;
 
+    // The report editor's view of the report: whether an editor is loaded, the page it shows
+    // (1..RptPageCount) and its selected object (slot selKind + selIndex of that page). The editor
+    // keeps them here (its RptCurPage, RptSelKind, RptSelIndex), and the tools panel's object page
+    // follows them; a reset leaves them to the editor.
+    struct EditorView {
+        bool loaded = false;
+        int16_t page = 1;
+        int16_t selKind = 0;
+        int16_t selIndex = 0;
+    };
+    EditorView editorView;
+
     // Pictures a save may copy: chosen by the user in this run, or read with the last report (by the
     // name the report gives them).
     QSet<QString> ChosenPictures;

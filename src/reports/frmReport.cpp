@@ -51,7 +51,13 @@ void place(QWidget* control, double left, double top, double width, double heigh
 }
 } // namespace
 
-frmReport::frmReport(Workspace& ws, Report& report) : ws_(ws), rpt_(report) {
+frmReport::frmReport(Workspace& ws, Report& report)
+    : ws_(ws), rpt_(report), RptCurPage(report.editorView.page), RptSelKind(report.editorView.selKind),
+      RptSelIndex(report.editorView.selIndex) {
+    // A new editor starts on page 1 with nothing selected.
+    RptCurPage = 1;
+    RptSelKind = 0;
+    RptSelIndex = 0;
     buildDarkTitle(0x89C6FD);
     place(lblFormTitle, 120, 60, 6495, 255);
     imgClose = new QLabel(this);
@@ -70,6 +76,29 @@ frmReport::frmReport(Workspace& ws, Report& report) : ws_(ws), rpt_(report) {
     connect(&Notices::get(), &Notices::languageChanged, this, [this] {
         if (isLoaded()) ReportTexts::ApplyReportTexts(*this);
     });
+    // What the tools panel's report pages change of the page shown.
+    connect(&Notices::get(), &Notices::reportObjectChanged, this, [this](int page, int kind, int index) {
+        if (isLoaded() && RptCurPage == page)
+            UpdateObject(static_cast<int16_t>(kind), static_cast<int16_t>(index));
+    });
+    connect(&Notices::get(), &Notices::reportObjectTextChanged, this, [this](int page, int kind, int index) {
+        if (!isLoaded() || RptCurPage != page) return;
+        const QString& text = rpt_.RptObjs[page][kind + index].Caption;
+        if (kind == KindText) lblTextRpt[index]->setText(text);
+        if (kind == KindInfo) lblInfoRpt[index]->setText(text);
+    });
+    connect(&Notices::get(), &Notices::reportObjectLoaded, this, [this](int page, int kind, int index) {
+        if (isLoaded())
+            mnuReportPopUpInNext->setChecked((rpt_.RptObjs[page][kind + index].Flags & FlagKeep) != 0);
+    });
+    connect(&Notices::get(), &Notices::reportPageFormatChanged, this, [this] {
+        if (!isLoaded()) return;
+        DrawPage();
+        DrawMargin();
+    });
+    connect(&Notices::get(), &Notices::reportMarginsChanged, this, [this] {
+        if (isLoaded()) DrawMargin();
+    });
     connect(&Notices::get(), &Notices::reportGridsCleared, this, [this] {
         for (int k = 0; k < 4; ++k) emptyGrid(k);
     });
@@ -85,6 +114,7 @@ frmReport::frmReport(Workspace& ws, Report& report) : ws_(ws), rpt_(report) {
 }
 
 frmReport::~frmReport() {
+    if (isLoaded()) rpt_.editorView.loaded = false;
     SavedRects::Forget(RectElement);
 }
 
@@ -206,6 +236,7 @@ void frmReport::buildPage() {
 }
 
 void frmReport::Load() {
+    rpt_.editorView.loaded = true;
     rpt_.RptSaved = true;
     RptWinState = WinState::Open;
     // A fresh editor holds an untitled report: a save asks for its name, whatever was open before.
@@ -293,6 +324,7 @@ bool frmReport::QueryUnload() {
 }
 
 void frmReport::Unload() {
+    rpt_.editorView.loaded = false;
     RptWinState = WinState::NotLoaded;
     // The closed report's name goes with it.
     rpt_.RptFileTitle.clear();

@@ -37,10 +37,11 @@ public:
     Workspace& ws_;
     // The report this window edits.
     Report& rpt_;
-    int16_t RptCurPage = 1; // page shown, 1..the report's page count
-    // The selected object: slot RptSelKind + RptSelIndex of the current page.
-    int16_t RptSelKind = 0;
-    int16_t RptSelIndex = 0;
+    // The page shown, 1..the report's page count, and the selected object: slot RptSelKind +
+    // RptSelIndex of the current page. They are the report's editorView, which the tools panel reads.
+    int16_t& RptCurPage;
+    int16_t& RptSelKind;
+    int16_t& RptSelIndex;
     // 1 when the user refused to close the editor, 0 when it closed.
     int16_t RptCloseCancel = 0;
     ~frmReport() override;

@@ -150,7 +150,6 @@ void frmTools::buildFrame() {
     });
     // The report editor and the data window tell an open panel what to show again.
     connect(notices, &Notices::reportSelectionChanged, this, &frmTools::ReloadRptTool);
-    connect(notices, &Notices::reportPageSetupChanged, this, &frmTools::ShowPageSetup);
     connect(notices, &Notices::fileAnalysesStale, this, [this] {
         ErrApplied_All();
         StatApplied_All();

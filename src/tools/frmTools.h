@@ -20,6 +20,7 @@ class Report;
 class Workspace;
 
 class Line;
+class PageSetupPanel;
 class PictureBox;
 class QCheckBox;
 class QComboBox;
@@ -162,22 +163,8 @@ public:
     void txtObjName_Change();
     void txtString_Change();
     void txtInitPage_Change();
-
-    // Report group, page set-up (picTab3(1)). The format handler also serves the report editor and
-    // works on the report it is given without a loaded panel; the editor's page is drawn again only while the
-    // editor is open.
-    static void aoptPageFormat_Click(Report& rpt, int16_t Index);
-    void txtMargin_Change(int index);
-    void txtMargin_LostFocus(int index);
-    void udMargin_DownClick(int index);
-    void udMargin_UpClick(int index);
-    void txtPageGrid_Change();
-    void udPageGrid_DownClick();
-    void udPageGrid_UpClick();
-    // The format, margin boxes and page-grid box from the stored page set-up.
-    void ShowPageSetup();
-    // The small page of the page set-up with the report's margin frame, the page's size scaled.
-    void DrawSmallPage();
+    // The page set-up's texts in the current language (the panel of src/reports it hosts).
+    void ApplyPageSetupTexts();
 
     // The page in front (0..10 as ToolsShared::PageFor numbers them), -1 before any.
     int currentPage() const { return frontPage_; }
@@ -314,15 +301,8 @@ public:
     std::array<Line*, 5> lneObjectSep{};
 
     // Page set-up (picTab3(1)).
-    std::array<QRadioButton*, 3> aoptPageFormat{};
-    std::array<QLineEdit*, 4> txtMargin{}; // left, right, top, bottom
-    std::array<UpDown*, 4> udMargin{};
-    std::array<Shape*, 3> shpPage{};
-    QLineEdit* txtPageGrid = nullptr;
-    UpDown* udPageGrid = nullptr;
-    std::array<QLabel*, 5> lblPageConfig{};
-    QWidget* picPageUnit = nullptr;
-    std::array<QRadioButton*, 2> aoptRptUnit{};
+    // The report's page set-up (picTab3(1)), a panel of src/reports the tools panel hosts.
+    PageSetupPanel* pageSetup = nullptr;
 
     // ---- Alarm limits, differential reference, filter and data analysis (frmTools_alarms.cpp,
     // frmTools_filter.cpp, frmTools_analysis.cpp) ----
@@ -382,12 +362,16 @@ private:
     void buildConfigPage(QWidget* page);
     void buildUpgradePage(QWidget* page);
     void buildObjectPage(QWidget* page);
-    void buildPageSetup(QWidget* page);
     // Start-up steps that set the controls of the tool groups.
     void startTables();
     void placeInfoChecks();
     void startGroupControls();
     void startReportControls();
+    // The report's panels the tools panel hosts (frmTools_reportpanels.cpp): built on their page,
+    // given the texts of the language, the page unit's choice hidden at the start.
+    void buildPageSetup(QWidget* page);
+    void HidePageUnitChoice();
+
     void showUpgradeAdvice(int text, int32_t color, bool startEnabled);
     // The advice in its colour (BGR); black, which the dark page would swallow, is drawn in the
     // page's own text colour.
@@ -438,5 +422,4 @@ private:
     // The page shows an object (rptSelection_), not the no-object text.
     bool rptNamed_ = false;
     // A typed box's text red while the box holds a value that is refused, black otherwise.
-    static void SetTextColor(QLineEdit* box, bool red);
 };

@@ -2,8 +2,10 @@
 // and edited in place. What the page shows and what an edit writes is composed in PropertyPanel;
 // here the controls are read and set.
 #include "core/ConfigManager.h"
+#include "core/ImageLists.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
@@ -11,16 +13,15 @@
 #include "platform/ChildWindow.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialog.h"
-#include "platform/Forms.h"
 #include "platform/Label.h"
 #include "platform/Pictures.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
+#include "reports/PageSetupPanel.h"
 #include "reports/PropertyPanel.h"
 #include "reports/Report.h"
 #include "reports/ReportContent.h"
 #include "reports/ReportFile.h"
-#include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
@@ -112,14 +113,8 @@ frmTools::RptSelection Sel(const frmTools& w) {
 
 // The page the editor shows, or the page the panel last followed while the editor is closed.
 int16_t EditorPage(const frmTools& w) {
-    if (const frmReport* editor = Forms::find<frmReport>()) return editor->RptCurPage;
-    return w.rptSelection_.page;
-}
-
-// The editor while it shows the page of the object the panel names: its controls show that object.
-frmReport* EditorShowing(const frmTools& w) {
-    frmReport* editor = Forms::find<frmReport>();
-    return editor && editor->RptCurPage == w.rptSelection_.page ? editor : nullptr;
+    const Report::EditorView& editor = w.report_.editorView;
+    return editor.loaded ? editor.page : w.rptSelection_.page;
 }
 
 // The selected object's record on the current page; null when the selection names no slot.
@@ -138,7 +133,7 @@ bool IsLine(int16_t kind) {
 // counts as changed either way.
 void Refresh(frmTools& w) {
     w.report_.RptSaved = false;
-    if (frmReport* editor = EditorShowing(w)) editor->UpdateObject(Sel(w).kind, Sel(w).index);
+    emit Notices::get().reportObjectChanged(Sel(w).page, Sel(w).kind, Sel(w).index);
 }
 
 // An information block's text after an edit of its user text or page offset, on the page at once.
@@ -147,7 +142,7 @@ void RecomposeInfo(frmTools& w, RptObject& r) {
     r.Caption = ReportContent::ComposeInfo(
         w.report_, w.ws_, r, sel.index, ReportContent::CurrentInfoInputs(sel.page, w.report_.RptPageCount));
     if (RptWinState == WinState::NotLoaded) return;
-    if (frmReport* editor = EditorShowing(w)) editor->lblInfoRpt[sel.index]->setText(r.Caption);
+    emit Notices::get().reportObjectTextChanged(sel.page, KindInfo, sel.index);
 }
 
 std::optional<int32_t> AskColor(int32_t current) {
@@ -258,8 +253,8 @@ void frmTools::LoadRptTool(int16_t SelObject, int16_t SelIndex) {
 
 void frmTools::ReloadRptTool() {
     // The editor's selection on the page it shows; with the editor closed, the object last named.
-    if (const frmReport* editor = Forms::find<frmReport>())
-        rptSelection_ = {editor->RptSelKind, editor->RptSelIndex, editor->RptCurPage};
+    const Report::EditorView& editor = report_.editorView;
+    if (editor.loaded) rptSelection_ = {editor.selKind, editor.selIndex, editor.page};
     const RptObject* r = Selected(*this);
     if (r && r->Used)
         loadRptObject(Sel(*this).kind, Sel(*this).index, false);
@@ -329,8 +324,7 @@ void frmTools::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     // 1. and 2. The name (its handler finds the same name and changes nothing) and the keep mark.
     txtObjName->setEnabled(true);
     txtObjName->setText(r.Name);
-    if (frmReport* editor = Forms::find<frmReport>())
-        editor->mnuReportPopUpInNext->setChecked((r.Flags & FlagKeep) != 0);
+    emit Notices::get().reportObjectLoaded(Sel(*this).page, kind, index);
     // 3. and 4. The base captions that the kinds change (the back colour list is filled with the
     // colours below).
     const BackList backList = PropertyPanel::BackListOf(kind);
@@ -673,7 +667,7 @@ bool frmTools::choosePictureSource(int entry) {
     };
     switch (entry) {
     case 1:
-        r.Picture = frmReport::BuiltInPicture();
+        r.Picture = ImageLists::ReportPicture();
         r.Caption = QStringLiteral("!");
         r.UserText.clear();
         fileLine(QString());
@@ -729,7 +723,7 @@ void frmTools::txtString_Change() {
         if (text == r->Caption) return;
         r->Caption = text;
         report_.RptSaved = false;
-        if (frmReport* editor = EditorShowing(*this)) editor->lblTextRpt[Sel(*this).index]->setText(text);
+        emit Notices::get().reportObjectTextChanged(Sel(*this).page, KindText, Sel(*this).index);
     } else if (Sel(*this).kind == KindInfo) {
         if (text == r->UserText) return;
         r->UserText = text;
@@ -746,7 +740,7 @@ void frmTools::txtInitPage_Change() {
         txtInitPage->setText(*typed.cut); // runs this handler on the cut text
         return;
     }
-    SetTextColor(txtInitPage, !typed.value);
+    PageSetupPanel::SetTextColor(txtInitPage, !typed.value);
     if (!typed.value || *typed.value == r->RowFrom) return;
     r->RowFrom = *typed.value;
     report_.RptSaved = false;

@@ -158,10 +158,7 @@ void frmTools::Load() {
     // 33. and 34. The plug-ins and the page unit are not offered.
     imgTools[4]->setEnabled(false);
     imgTools[4]->hide();
-    for (QWidget* w : {static_cast<QWidget*>(lblPageConfig[4]), picPageUnit}) {
-        w->setEnabled(false);
-        w->hide();
-    }
+    HidePageUnitChoice();
     // 35. The normal curve's spin buttons hold twice its mean and sigma.
     for (auto [spin, value] :
          {std::pair{UpDnMu, ToolsShared::NormMu}, std::pair{UpDnSigma, ToolsShared::NormSigma}}) {

@@ -215,21 +215,6 @@ void ApplyObjectTexts(frmTools& w) {
     }
 }
 
-void ApplyPageTexts(frmTools& w) {
-    WindowTexts::Apply({
-        {w.lblPageConfig[0], Caption, Txt::PropPageSetUp},
-        {w.lblPageConfig[1], Caption, Txt::PropMargins},
-        {w.lblPageConfig[2], Caption, Txt::PropGeneral},
-        {w.lblPageConfig[3], Caption, Txt::PropGridStep},
-        {w.lblPageConfig[4], Caption, Txt::PropMeasuringUnit},
-        {w.aoptPageFormat[0], Caption, Txt::PropA4},
-        {w.aoptPageFormat[1], Caption, Txt::PropLetter},
-        {w.aoptPageFormat[2], Caption, Txt::PropFolio},
-        {w.aoptRptUnit[0], Caption, Txt::PropMillimetres},
-        {w.aoptRptUnit[1], Caption, Txt::PropInches},
-    });
-}
-
 } // namespace
 
 void ApplyToolsTexts(frmTools& w) {
@@ -240,7 +225,7 @@ void ApplyToolsTexts(frmTools& w) {
     ApplyFilterTexts(w);
     ApplyLimitTexts(w);
     ApplyObjectTexts(w);
-    ApplyPageTexts(w);
+    w.ApplyPageSetupTexts();
     w.FitTableColumns();
     w.ShowGroupTexts();
     // The object page names its object again, with the lists and captions of its kind.

@@ -15,6 +15,7 @@
 #include "platform/UpDown.h"
 #include "report_fixture.h"
 #include "reports/PageSetup.h"
+#include "reports/PageSetupPanel.h"
 #include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
@@ -243,7 +244,7 @@ TEST_F(ReportEditorTest, PageFormatsDrawPageShadowAndMarginFrame) {
     for (int16_t format = 0; format < 3; ++format) {
         Report::get().RptMarginTop = 1;
         Report::get().RptMarginLeft = 2;
-        frmTools::aoptPageFormat_Click(Report::get(), format);
+        PageSetupPanel::aoptPageFormat_Click(Report::get(), format);
         EXPECT_EQ(Report::get().RptPageFormat, format);
         const QRectF page = twipsOf(editor->picPage);
         EXPECT_NEAR(page.height(), 8415, 15);
@@ -387,20 +388,20 @@ protected:
 TEST_F(PageSetupTest, MarginBoxesFrameAndStoredMarginAgree) {
     frmReport* editor = open();
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
-    QLineEdit* top = tools->txtMargin[2];
+    QLineEdit* top = tools->pageSetup->txtMargin[2];
     const auto frameTop = [editor] { return twipsOf(editor->shpMargin).top(); };
     const double s = 8415.0 / 297;
     top->setText(QStringLiteral("3,5"));
     EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 3.5f);
     EXPECT_NEAR(frameTop(), 35 * s, 15);
-    tools->txtMargin_LostFocus(2);
+    tools->pageSetup->txtMargin_LostFocus(2);
     EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 3.5f) << "leaving keeps what the frame shows";
     EXPECT_EQ(top->text(), QStringLiteral("3,5"));
 
     top->setText(QStringLiteral("4,25"));
     EXPECT_EQ(top->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 3.5f);
-    tools->txtMargin_LostFocus(2);
+    tools->pageSetup->txtMargin_LostFocus(2);
     EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 4);
     EXPECT_EQ(top->text(), QStringLiteral("4,0"));
     EXPECT_NEAR(frameTop(), 40 * s, 15);
@@ -408,7 +409,7 @@ TEST_F(PageSetupTest, MarginBoxesFrameAndStoredMarginAgree) {
 
     top->setText(QStringLiteral("abc"));
     EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 4) << "no number is ignored while typing";
-    tools->txtMargin_LostFocus(2);
+    tools->pageSetup->txtMargin_LostFocus(2);
     EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 0);
     EXPECT_EQ(top->text(), QStringLiteral("0,0"));
 
@@ -416,13 +417,13 @@ TEST_F(PageSetupTest, MarginBoxesFrameAndStoredMarginAgree) {
     EXPECT_EQ(top->text(), QStringLiteral("1,23")) << "cut to four characters";
     EXPECT_FLOAT_EQ(Report::get().RptMarginTop, 1.23f);
 
-    QLineEdit* left = tools->txtMargin[0];
+    QLineEdit* left = tools->pageSetup->txtMargin[0];
     left->setText(QStringLiteral("0,05"));
-    tools->udMargin[0]->stepBy(-1);
+    tools->pageSetup->udMargin[0]->stepBy(-1);
     EXPECT_EQ(left->text(), QStringLiteral("0"));
     EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 0);
     left->setText(QStringLiteral("3,95"));
-    tools->udMargin[0]->stepBy(1);
+    tools->pageSetup->udMargin[0]->stepBy(1);
     EXPECT_EQ(left->text(), QStringLiteral("4,0"));
     EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 4);
     EXPECT_NEAR(twipsOf(editor->shpMargin).left(), 40 * s, 15);
@@ -433,13 +434,13 @@ TEST_F(PageSetupTest, MarginBoxesFrameAndStoredMarginAgree) {
 TEST_F(PageSetupTest, TheSmallPageAndTheEditorShowTheMarginsWithinThePage) {
     frmReport* editor = open();
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
-    const QRectF small = twipsOf(tools->shpPage[1]);
-    const auto frame = [tools] { return twipsOf(tools->shpPage[2]); };
-    tools->txtMargin[0]->setText(QStringLiteral("0"));
+    const QRectF small = twipsOf(tools->pageSetup->shpPage[1]);
+    const auto frame = [tools] { return twipsOf(tools->pageSetup->shpPage[2]); };
+    tools->pageSetup->txtMargin[0]->setText(QStringLiteral("0"));
     const double edge = frame().left();
-    tools->txtMargin[0]->setText(QStringLiteral("4"));
+    tools->pageSetup->txtMargin[0]->setText(QStringLiteral("4"));
     EXPECT_NEAR(frame().left() - edge, 40 * small.width() / 210, 15) << "4 cm of 21 cm";
-    tools->txtMargin[2]->setText(QStringLiteral("2"));
+    tools->pageSetup->txtMargin[2]->setText(QStringLiteral("2"));
     EXPECT_NEAR(frame().top() - small.top(), 20 * small.height() / 297, 15);
     // Margins a report file brought, beyond the page on every side.
     for (int i = 0; i < 4; ++i) PageSetup::Margin(Report::get(), i) = -3;
@@ -453,46 +454,46 @@ TEST_F(PageSetupTest, TheSmallPageAndTheEditorShowTheMarginsWithinThePage) {
 TEST_F(PageSetupTest, PageGridBoxAndArrows) {
     open();
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
-    QLineEdit* box = tools->txtPageGrid;
+    QLineEdit* box = tools->pageSetup->txtPageGrid;
     box->setText(QStringLiteral("12345"));
     EXPECT_EQ(box->text(), QStringLiteral("1234"));
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::red));
     EXPECT_EQ(Report::get().RptPageGrid, 100);
     box->setText(QStringLiteral("990"));
     EXPECT_EQ(Report::get().RptPageGrid, 990);
-    tools->udPageGrid->stepBy(1);
+    tools->pageSetup->udPageGrid->stepBy(1);
     EXPECT_EQ(Report::get().RptPageGrid, 1000);
-    tools->udPageGrid->stepBy(1);
+    tools->pageSetup->udPageGrid->stepBy(1);
     EXPECT_EQ(Report::get().RptPageGrid, 1000);
     EXPECT_EQ(box->text(), QStringLiteral("1000"));
     box->setText(QStringLiteral("995"));
-    tools->udPageGrid->stepBy(1);
+    tools->pageSetup->udPageGrid->stepBy(1);
     EXPECT_EQ(Report::get().RptPageGrid, 1000) << "the up arrow stops at 1000";
     EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::black));
-    tools->udPageGrid->stepBy(-1);
+    tools->pageSetup->udPageGrid->stepBy(-1);
     EXPECT_EQ(Report::get().RptPageGrid, 990);
 }
 
 TEST_F(PageSetupTest, WithTheEditorClosedValuesAreStoredAndNothingOpens) {
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
-    EXPECT_TRUE(tools->aoptPageFormat[0]->isChecked());
-    EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
-    tools->aoptPageFormat[2]->click();
+    EXPECT_TRUE(tools->pageSetup->aoptPageFormat[0]->isChecked());
+    EXPECT_EQ(tools->pageSetup->txtMargin[1]->text(), QStringLiteral("0,7"));
+    tools->pageSetup->aoptPageFormat[2]->click();
     EXPECT_EQ(Report::get().RptPageFormat, 2);
-    tools->txtMargin[1]->setText(QStringLiteral("2,5"));
+    tools->pageSetup->txtMargin[1]->setText(QStringLiteral("2,5"));
     EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 2.5f);
-    tools->udMargin[3]->stepBy(1);
+    tools->pageSetup->udMargin[3]->stepBy(1);
     EXPECT_FLOAT_EQ(Report::get().RptMarginBottom, 0.8f);
     EXPECT_FALSE(Forms::find<frmReport>());
     EXPECT_EQ(RptWinState, WinState::NotLoaded);
-    EXPECT_FALSE(tools->picPageUnit->isVisible());
+    EXPECT_FALSE(tools->pageSetup->picPageUnit->isVisible());
 
     // The editor opens on the page set-up chosen, and the panel shows it.
     open();
     EXPECT_EQ(Report::get().RptPageFormat, 2);
     EXPECT_EQ(Report::get().RptPageHeight, 330);
-    EXPECT_TRUE(tools->aoptPageFormat[2]->isChecked());
-    EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("2,5"));
+    EXPECT_TRUE(tools->pageSetup->aoptPageFormat[2]->isChecked());
+    EXPECT_EQ(tools->pageSetup->txtMargin[1]->text(), QStringLiteral("2,5"));
     EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 2.5f);
     EXPECT_FLOAT_EQ(Report::get().RptMarginBottom, 0.8f);
     EXPECT_TRUE(Report::get().RptSaved);
@@ -500,8 +501,8 @@ TEST_F(PageSetupTest, WithTheEditorClosedValuesAreStoredAndNothingOpens) {
     Forms::find<frmReport>()->unload();
     open();
     EXPECT_EQ(Report::get().RptPageFormat, 0);
-    EXPECT_TRUE(tools->aoptPageFormat[0]->isChecked());
-    EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
+    EXPECT_TRUE(tools->pageSetup->aoptPageFormat[0]->isChecked());
+    EXPECT_EQ(tools->pageSetup->txtMargin[1]->text(), QStringLiteral("0,7"));
     EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 0.7f);
 }
 
@@ -512,14 +513,14 @@ TEST_F(ReportEditorTest, MarginBoxesTakeACommaOrAPointInEveryLocale) {
          {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German)}) {
         TestSupport::LocaleScope scope(locale);
         for (const char* typed : {"2,5", "2.5"}) {
-            QLineEdit* box = tools->txtMargin[1];
+            QLineEdit* box = tools->pageSetup->txtMargin[1];
             box->setText(QStringLiteral("1"));
             box->setText(QString::fromLatin1(typed));
             EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 2.5f) << typed << " " << qPrintable(locale.name());
-            tools->txtMargin_LostFocus(1);
+            tools->pageSetup->txtMargin_LostFocus(1);
             EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 2.5f) << typed << " " << qPrintable(locale.name());
             EXPECT_EQ(box->text(), QString::fromLatin1(typed)) << "leaving keeps the text";
-            tools->udMargin[1]->stepBy(1);
+            tools->pageSetup->udMargin[1]->stepBy(1);
             EXPECT_FLOAT_EQ(Report::get().RptMarginRight, 2.6f) << typed << " " << qPrintable(locale.name());
         }
     }
@@ -541,19 +542,19 @@ TEST_F(PageSetupTest, PanelOpenedAfterAReportWasReadShowsItsSetUp) {
     ASSERT_EQ(Report::get().RptPageGrid, 35);
     ASSERT_FALSE(Forms::find<frmTools>()) << "the panel opens only now";
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
-    EXPECT_TRUE(tools->aoptPageFormat[1]->isChecked());
-    EXPECT_FALSE(tools->aoptPageFormat[0]->isChecked());
-    EXPECT_EQ(tools->txtMargin[0]->text(), QStringLiteral("1,5"));
-    EXPECT_EQ(tools->txtMargin[2]->text(), QStringLiteral("2,25"));
-    EXPECT_EQ(tools->txtMargin[1]->text(), QStringLiteral("0,7"));
-    EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("35"));
+    EXPECT_TRUE(tools->pageSetup->aoptPageFormat[1]->isChecked());
+    EXPECT_FALSE(tools->pageSetup->aoptPageFormat[0]->isChecked());
+    EXPECT_EQ(tools->pageSetup->txtMargin[0]->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(tools->pageSetup->txtMargin[2]->text(), QStringLiteral("2,25"));
+    EXPECT_EQ(tools->pageSetup->txtMargin[1]->text(), QStringLiteral("0,7"));
+    EXPECT_EQ(tools->pageSetup->txtPageGrid->text(), QStringLiteral("35"));
     // Showing them wrote nothing.
     EXPECT_EQ(Report::get().RptPageFormat, 1);
     EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 1.5f);
     EXPECT_EQ(Report::get().RptPageGrid, 35);
-    tools->udMargin[0]->stepBy(1);
+    tools->pageSetup->udMargin[0]->stepBy(1);
     EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 1.6f);
-    tools->udPageGrid->stepBy(1);
+    tools->pageSetup->udPageGrid->stepBy(1);
     EXPECT_EQ(Report::get().RptPageGrid, 45);
 }
 

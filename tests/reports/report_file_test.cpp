@@ -8,6 +8,7 @@
 #include "data/Workspace.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/CodePage.h"
+#include "reports/PageSetupPanel.h"
 #include "reports/Report.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportShared.h"
@@ -967,14 +968,14 @@ TEST_F(ReportFileEditorTest, SaveAsThenOpenRunEndToEndAndFillThePageSetUp) {
     const QByteArray bytes = ReadAll(file);
     EXPECT_TRUE(bytes.contains(B("|.7|"))) << "a point whatever the locale";
     // Changed in the tools panel, then read back: the boxes show what was read, in the locale's form.
-    tools->txtMargin[0]->setText(QStringLiteral("3"));
+    tools->pageSetup->txtMargin[0]->setText(QStringLiteral("3"));
     Report::get().RptMarginTop = 2;
     files = {file};
     answers = {2};
     editor->imgTools_Click(10);
-    EXPECT_EQ(tools->txtMargin[0]->text(), QStringLiteral("0,7"));
-    EXPECT_EQ(tools->txtMargin[2]->text(), QStringLiteral("1,5"));
-    EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("35"));
+    EXPECT_EQ(tools->pageSetup->txtMargin[0]->text(), QStringLiteral("0,7"));
+    EXPECT_EQ(tools->pageSetup->txtMargin[2]->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(tools->pageSetup->txtPageGrid->text(), QStringLiteral("35"));
     EXPECT_FLOAT_EQ(Report::get().RptMarginLeft, 0.7f);
     EXPECT_EQ(editor->lblPages->text(), QStringLiteral("1/3"));
     EXPECT_TRUE(editor->lblTextRpt[0]->isVisible());
@@ -1047,10 +1048,10 @@ TEST_F(ReportFileEditorTest, TemplateWithLineBreaksSavesAndOpensAsItWas) {
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(Report::get().RptPageGrid, 5000);
     EXPECT_FLOAT_EQ(Report::get().RptMarginTop, -1);
-    EXPECT_EQ(tools->txtPageGrid->text(), QStringLiteral("5000"));
-    EXPECT_EQ(tools->txtPageGrid->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
-    EXPECT_EQ(tools->txtMargin[2]->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
-    EXPECT_EQ(tools->txtMargin[0]->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(tools->pageSetup->txtPageGrid->text(), QStringLiteral("5000"));
+    EXPECT_EQ(tools->pageSetup->txtPageGrid->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
+    EXPECT_EQ(tools->pageSetup->txtMargin[2]->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
+    EXPECT_EQ(tools->pageSetup->txtMargin[0]->palette().color(QPalette::Text), QColor(Qt::black));
     editor->imgTools_Click(12);
     EXPECT_EQ(ReadAll(file), odd);
 }

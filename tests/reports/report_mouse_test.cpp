@@ -11,6 +11,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/Twips.h"
 #include "report_fixture.h"
+#include "reports/PageSetupPanel.h"
 #include "reports/Report.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
@@ -274,10 +275,11 @@ TEST_F(ReportMouseTest, ChangesMarkTheReportAndLookingDoesNot) {
              editor->xcmdPageDel_Click();
          },
          true},
-        {"a margin typed", [&] { tools->txtMargin[0]->setText(QStringLiteral("1,5")); }, true},
-        {"the same margin again", [&] { tools->txtMargin[0]->setText(QStringLiteral("1,50")); }, false},
-        {"page format", [&] { tools->aoptPageFormat[1]->click(); }, true},
-        {"snap step", [&] { tools->txtPageGrid->setText(QStringLiteral("50")); }, true},
+        {"a margin typed", [&] { tools->pageSetup->txtMargin[0]->setText(QStringLiteral("1,5")); }, true},
+        {"the same margin again", [&] { tools->pageSetup->txtMargin[0]->setText(QStringLiteral("1,50")); },
+         false},
+        {"page format", [&] { tools->pageSetup->aoptPageFormat[1]->click(); }, true},
+        {"snap step", [&] { tools->pageSetup->txtPageGrid->setText(QStringLiteral("50")); }, true},
     };
     for (const Step& s : steps) {
         Report::get().RptSaved = true;

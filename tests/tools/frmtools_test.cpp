@@ -22,6 +22,7 @@
 #include "platform/PictureBox.h"
 #include "platform/StatChart.h"
 #include "platform/Twips.h"
+#include "reports/PageSetupPanel.h"
 #include "reports/Report.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -295,7 +296,7 @@ TEST_F(ToolsPanelTest, StartUpTable) {
              EXPECT_FALSE(t.achkInfoData[5]->isEnabled());
              EXPECT_EQ(t.scmbObjGroup->currentIndex(), 1);
              EXPECT_EQ(t.scmbObjBackColor->currentIndex(), 0);
-             EXPECT_FALSE(t.picPageUnit->isVisible());
+             EXPECT_FALSE(t.pageSetup->picPageUnit->isVisible());
          }},
         {"normal curve spins", [] {},
          [](frmTools& t) {

@@ -1,21 +1,24 @@
-// The report group's page set-up: page format, margins and the editor's snap step.
+// The report's page set-up on the tools panel's page: page format, margins and the editor's snap step.
+#include "reports/PageSetupPanel.h"
+
 #include "core/LanguageManager.h"
+#include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
+#include "core/WindowTexts.h"
+#include "platform/ChildWindow.h"
 #include "platform/Colors.h"
-#include "platform/Forms.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "platform/UpDown.h"
 #include "reports/PageSetup.h"
 #include "reports/Report.h"
-#include "reports/frmReport.h"
-#include "tools/frmTools.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <functional>
 
 using namespace ReportShared;
@@ -61,23 +64,17 @@ void SetPageGrid(Report& rpt, int16_t grid) {
     rpt.RptPageGrid = grid;
 }
 
-// The small page's margin frame, and the editor's while the editor is open.
-void RedrawMargin(frmTools& w) {
-    w.DrawSmallPage();
-    if (frmReport* editor = Forms::find<frmReport>()) editor->DrawMargin();
-}
-
 // The small page of the drawing, in twips of the page set-up.
 const QRectF SmallPage(1200, 2760, 1155, 1395);
 } // namespace
 
-void frmTools::SetTextColor(QLineEdit* box, bool red) {
+void PageSetupPanel::SetTextColor(QLineEdit* box, bool red) {
     QPalette p = box->palette();
     p.setColor(QPalette::Text, red ? Colors::FromBgr(0x0000FF) : QColor(Qt::black));
     box->setPalette(p);
 }
 
-void frmTools::buildPageSetup(QWidget* page) {
+PageSetupPanel::PageSetupPanel(Report& report, QWidget* page) : QObject(page), report_(report) {
     const auto& t = LanguageManager::LangText;
     for (int k = 0; k < 5; ++k) {
         lblPageConfig[k] = new QLabel(page);
@@ -120,9 +117,9 @@ void frmTools::buildPageSetup(QWidget* page) {
     place(txtPageGrid, 2280, 5520, 975, 315);
     udPageGrid = new UpDown(page);
     placeBeside(udPageGrid, txtPageGrid, 240);
-    connect(txtPageGrid, &QLineEdit::textChanged, this, &frmTools::txtPageGrid_Change);
-    connect(udPageGrid, &UpDown::DownClick, this, &frmTools::udPageGrid_DownClick);
-    connect(udPageGrid, &UpDown::UpClick, this, &frmTools::udPageGrid_UpClick);
+    connect(txtPageGrid, &QLineEdit::textChanged, this, &PageSetupPanel::txtPageGrid_Change);
+    connect(udPageGrid, &UpDown::DownClick, this, &PageSetupPanel::udPageGrid_DownClick);
+    connect(udPageGrid, &UpDown::UpClick, this, &PageSetupPanel::udPageGrid_UpClick);
     // The page unit is always centimetres: its choice stays hidden.
     picPageUnit = new QWidget(page);
     place(picPageUnit, 120, 6720, 3600, 700);
@@ -132,10 +129,7 @@ void frmTools::buildPageSetup(QWidget* page) {
     }
     lblPageConfig[4]->setParent(picPageUnit);
     place(lblPageConfig[4], 0, 0, 3600, 255);
-    for (QWidget* hidden : {static_cast<QWidget*>(picPageUnit), static_cast<QWidget*>(lblPageConfig[4])}) {
-        hidden->setEnabled(false);
-        hidden->hide();
-    }
+    HideUnitChoice();
     static constexpr int captions[4] = {Txt::PropPageSetUp, Txt::PropMargins, Txt::PropGeneral,
                                         Txt::PropGridStep};
     for (int k = 0; k < 4; ++k) lblPageConfig[k]->setText(t[captions[k]]);
@@ -143,24 +137,56 @@ void frmTools::buildPageSetup(QWidget* page) {
     // The panel may open after the editor has loaded or read a report: it shows that report's format,
     // margins and snap step, and its arrows step from them.
     ShowPageSetup();
+    // The report editor and the format handler tell it what to show again.
+    connect(&Notices::get(), &Notices::reportPageSetupChanged, this, &PageSetupPanel::ShowPageSetup);
+    connect(&Notices::get(), &Notices::reportPageFormatChanged, this, &PageSetupPanel::ShowPageFormat);
 }
 
-void frmTools::aoptPageFormat_Click(Report& rpt, int16_t Index) {
-    if (rpt.RptPageFormat != Index) Changed(rpt);
-    rpt.RptPageFormat = Index;
-    if (frmTools* tools = Forms::find<frmTools>())
-        if (Index >= 0 && Index <= 2 && !tools->aoptPageFormat[Index]->isChecked()) {
-            const QSignalBlocker quiet(tools->aoptPageFormat[Index]);
-            tools->aoptPageFormat[Index]->setChecked(true);
-        }
-    if (frmTools* tools = Forms::find<frmTools>()) tools->DrawSmallPage();
-    if (frmReport* editor = Forms::find<frmReport>()) {
-        editor->DrawPage();
-        editor->DrawMargin();
+void PageSetupPanel::HideUnitChoice() {
+    for (QWidget* hidden : {static_cast<QWidget*>(lblPageConfig[4]), picPageUnit}) {
+        hidden->setEnabled(false);
+        hidden->hide();
     }
 }
 
-void frmTools::txtMargin_Change(int index) {
+void PageSetupPanel::ApplyTexts() {
+    using WindowTexts::Property::Caption;
+    WindowTexts::Apply({
+        {lblPageConfig[0], Caption, Txt::PropPageSetUp},
+        {lblPageConfig[1], Caption, Txt::PropMargins},
+        {lblPageConfig[2], Caption, Txt::PropGeneral},
+        {lblPageConfig[3], Caption, Txt::PropGridStep},
+        {lblPageConfig[4], Caption, Txt::PropMeasuringUnit},
+        {aoptPageFormat[0], Caption, Txt::PropA4},
+        {aoptPageFormat[1], Caption, Txt::PropLetter},
+        {aoptPageFormat[2], Caption, Txt::PropFolio},
+        {aoptRptUnit[0], Caption, Txt::PropMillimetres},
+        {aoptRptUnit[1], Caption, Txt::PropInches},
+    });
+}
+
+// The small page's margin frame, and the editor's while the editor is open.
+void PageSetupPanel::redrawMargin() {
+    DrawSmallPage();
+    emit Notices::get().reportMarginsChanged();
+}
+
+void PageSetupPanel::aoptPageFormat_Click(Report& rpt, int16_t Index) {
+    if (rpt.RptPageFormat != Index) Changed(rpt);
+    rpt.RptPageFormat = Index;
+    emit Notices::get().reportPageFormatChanged();
+}
+
+void PageSetupPanel::ShowPageFormat() {
+    const int16_t format = report_.RptPageFormat;
+    if (format >= 0 && format <= 2 && !aoptPageFormat[format]->isChecked()) {
+        const QSignalBlocker quiet(aoptPageFormat[format]);
+        aoptPageFormat[format]->setChecked(true);
+    }
+    DrawSmallPage();
+}
+
+void PageSetupPanel::txtMargin_Change(int index) {
     QLineEdit* box = txtMargin[index];
     if (box->text().size() > PageSetup::MaxBoxLength) {
         box->setText(PageSetup::CutToBox(box->text())); // runs this handler on the cut text
@@ -171,35 +197,35 @@ void frmTools::txtMargin_Change(int index) {
     SetTextColor(box, entry.verdict == PageSetup::Typed::Refused);
     if (entry.verdict == PageSetup::Typed::Refused) return;
     SetMargin(report_, index, entry.value);
-    RedrawMargin(*this);
+    redrawMargin();
 }
 
-void frmTools::txtMargin_LostFocus(int index) {
+void PageSetupPanel::txtMargin_LostFocus(int index) {
     const auto fix = PageSetup::MarginLeft(txtMargin[index]->text());
     if (!fix) return;
     SetMargin(report_, index, fix->value);
     txtMargin[index]->setText(fix->text);
     SetTextColor(txtMargin[index], false);
-    RedrawMargin(*this);
+    redrawMargin();
 }
 
-void frmTools::udMargin_DownClick(int index) {
+void PageSetupPanel::udMargin_DownClick(int index) {
     const PageSetup::MarginFix step =
         PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(report_, index), false);
     txtMargin[index]->setText(step.text);
     SetMargin(report_, index, step.value);
-    RedrawMargin(*this);
+    redrawMargin();
 }
 
-void frmTools::udMargin_UpClick(int index) {
+void PageSetupPanel::udMargin_UpClick(int index) {
     const PageSetup::MarginFix step =
         PageSetup::MarginArrow(txtMargin[index]->text(), PageSetup::Margin(report_, index), true);
     txtMargin[index]->setText(step.text);
     SetMargin(report_, index, step.value);
-    RedrawMargin(*this);
+    redrawMargin();
 }
 
-void frmTools::txtPageGrid_Change() {
+void PageSetupPanel::txtPageGrid_Change() {
     if (txtPageGrid->text().size() > PageSetup::MaxBoxLength) {
         txtPageGrid->setText(PageSetup::CutToBox(txtPageGrid->text()));
         return;
@@ -209,22 +235,22 @@ void frmTools::txtPageGrid_Change() {
     if (grid) SetPageGrid(report_, *grid);
 }
 
-void frmTools::udPageGrid_DownClick() {
+void PageSetupPanel::udPageGrid_DownClick() {
     SetPageGrid(report_, PageSetup::PageGridArrow(report_.RptPageGrid, false));
     txtPageGrid->setText(QString::number(report_.RptPageGrid));
 }
 
-void frmTools::udPageGrid_UpClick() {
+void PageSetupPanel::udPageGrid_UpClick() {
     SetPageGrid(report_, PageSetup::PageGridArrow(report_.RptPageGrid, true));
     txtPageGrid->setText(QString::number(report_.RptPageGrid));
 }
 
-void frmTools::DrawSmallPage() {
+void PageSetupPanel::DrawSmallPage() {
     const QRectF frame = PageSetup::MarginFrameIn(report_, SmallPage);
     place(shpPage[2], frame.left(), frame.top(), frame.width(), frame.height());
 }
 
-void frmTools::ShowPageSetup() {
+void PageSetupPanel::ShowPageSetup() {
     DrawSmallPage();
     if (report_.RptPageFormat >= 0 && report_.RptPageFormat <= 2) {
         const QSignalBlocker quiet(aoptPageFormat[report_.RptPageFormat]);
