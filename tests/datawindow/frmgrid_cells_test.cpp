@@ -1,5 +1,6 @@
 // The data window's grid as a user works it: the statistics of a selection in the boxes and the
 // tools panel, double clicks, the right button's cell menu, and the in-place cell editor.
+#include "FirstSlotShown.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -74,13 +75,9 @@ protected:
         Fill(0, {RS(), V(10), V(20), Rec(ItemScan, 1, 0, 0), RS(), V(30), V(40), RS(), V(50, MarkStruck)});
         for (int i = 0; i < 3; ++i) Workspace::get().slot(0).Scans[i] = static_cast<float>(2 * (i + 1));
         Workspace::get().slot(0).Scans[3] = ScanEnd;
-        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
-        Workspace::get().OpenGridCount = 1;
-        Workspace::get().CurGridSlot = 0;
-        grid = Forms::get<frmGrid>(Workspace::get());
+        ShowFirstSlot(*main, grid);
         cells = grid->MSHGridMain[0];
-        QApplication::setActiveWindow(main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_FALSE(HasFatalFailure());
     }
     void TearDown() override {
         main.reset();

@@ -140,8 +140,9 @@ TEST_F(BluetoothFilesTest, SettingTheClockOverBluetoothSaysTheLinkCannot) {
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
     // The button the user sees says why it cannot be used, or tells when it is pressed.
-    if (!tools->xcmdSetClock->isEnabled())
+    if (!tools->xcmdSetClock->isEnabled()) {
         EXPECT_EQ(tools->xcmdSetClock->toolTip(), LanguageManager::LangText[Txt::ConnectWhyBluetooth]);
+    }
     notices.clear();
     tools->xcmdSetClock_Click();
     ASSERT_EQ(notices.size(), 1u) << "the user is told why the clock stays";
