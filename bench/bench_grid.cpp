@@ -19,7 +19,7 @@ using namespace GridShared;
 using LargestStream::FillLargestStream;
 
 void SetRotated(bool rotated) {
-    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{rotated ? 0x2000 : 0};
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{rotated ? 0x2000 : 0};
 }
 
 void BM_BuildGridImage(benchmark::State& state) {

@@ -52,13 +52,13 @@ void AddLongRead(SimInstrument& instrument) {
 bool LongRead() {
     using namespace DualComm;
     if (TransferPacket(ReadCommand, true, true, PauseMs) != PacketStatus::Done) return false;
-    TxIndex = RxIndex = 0;
-    RxLeft = ReadLength;
-    while (RxLeft > 63) {
+    DualComm::Get().TxIndex = DualComm::Get().RxIndex = 0;
+    DualComm::Get().RxLeft = ReadLength;
+    while (DualComm::Get().RxLeft > 63) {
         if (TransferPacket(0xFF01, false, false, PauseMs) != PacketStatus::Done) return false;
     }
     return TransferPacket(0xFF02, false, false, PauseMs) == PacketStatus::Done &&
-           FromDev[ReadLength - 1] == static_cast<uint8_t>((ReadLength - 1) * 13);
+           DualComm::Get().FromDev[ReadLength - 1] == static_cast<uint8_t>((ReadLength - 1) * 13);
 }
 
 constexpr int LineBaud = 38400;
@@ -95,7 +95,7 @@ void BM_LongReadUsb(benchmark::State& state) {
     SimInstrument instrument;
     AddLongRead(instrument);
     MyUSB_Lib::SetBackend(std::make_shared<SimHidBackend>(instrument));
-    DualComm::Transport = LinkType::Usb;
+    LinkState::Get().Transport = LinkType::Usb;
     if (!MyUSB_Lib::FindDevice()) state.SkipWithError("no USB stand-in");
     std::vector<double> reads;
     for (auto _ : state) {
@@ -183,8 +183,8 @@ void BM_LongReadSerial(benchmark::State& state) {
     link.setLineRate(LineBaud);
     if (!link.open()) state.SkipWithError("no pseudo-terminal");
     qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
-    DualComm::Transport = LinkType::Serial;
-    DualComm::ComPort = 7;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 7;
     if (!DualComm::OpenLink()) state.SkipWithError("no handshake");
     // The bare client on a terminal and instrument of its own, paced alike.
     SimInstrument bareInstrument;

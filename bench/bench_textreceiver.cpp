@@ -42,8 +42,8 @@ struct Receiver {
         DualComm::Reset();
         if (!link.open()) return false;
         qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = 7;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = 7;
         ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1;
         window = Forms::get<frmTextTerminal>();
         return DualComm::MSComm1().PortOpen();

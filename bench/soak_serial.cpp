@@ -41,9 +41,10 @@ const char* Attempt(std::vector<float>& expected, qint64& downloadMs) {
     if (ConnectSequence::DoConnect(Workspace::get(), display) != ConnectSequence::Outcome::Connected)
         return "connect";
     int largest = -1;
-    for (int i = 0; i < static_cast<int>(DevScript::DeviceDir.size()); ++i) {
-        const GridShared::FileInfoRec& e = DevScript::DeviceDir[static_cast<size_t>(i)];
-        if (e.InUse && (largest < 0 || e.Size > DevScript::DeviceDir[static_cast<size_t>(largest)].Size))
+    for (int i = 0; i < static_cast<int>(LoggerDirectory::Get().DeviceDir.size()); ++i) {
+        const GridShared::FileInfoRec& e = LoggerDirectory::Get().DeviceDir[static_cast<size_t>(i)];
+        if (e.InUse &&
+            (largest < 0 || e.Size > LoggerDirectory::Get().DeviceDir[static_cast<size_t>(largest)].Size))
             largest = i;
     }
     const char* failed = nullptr;
@@ -86,13 +87,13 @@ int main(int argc, char** argv) {
     for (int k = 1; k <= attempts; ++k) {
         ResetAll();
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = 1;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = 1;
         qint64 ms = 0;
         const char* failed = Attempt(expected, ms);
         if (failed) {
             std::printf("attempt %d: failed at %s (failure %d)\n", k, failed,
-                        static_cast<int>(ConnectSequence::LastFailure));
+                        static_cast<int>(ConnectSequence::Get().LastFailure));
         } else {
             ++good;
             std::printf("attempt %d: %zu readings in %lld ms\n", k, expected.size(),

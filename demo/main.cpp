@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
             window.close();
         } else {
             // The demo runs on USB with the auto-connect on, whatever its configuration says.
-            DualComm::Transport = 0;
+            LinkState::Get().Transport = 0;
             ConfigManager::CfgInt()[6] |= 1;
             DemoLook::BringWhereNoneSet();
             window.UpdateStatusBar();

@@ -7,6 +7,7 @@
 #include "FuzzSerial.h"
 #include "core/MessageRequest.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/HidBackend.h"
 #include "platform/MessageBox.h"
@@ -56,18 +57,19 @@ private:
 };
 
 // Installs the scripted instrument as the USB device, opens it and answers every question and box.
+// Installs the clock and the device into the installed link, so a target may install a fresh link
+// (LinkScope) for each input.
 inline ScriptedHid& Attach() {
+    static FuzzSerial::Clock clock;
     static const auto backend = [] {
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
         MessageBox::SetHandler([](const MessageBox::Request&) { return MessageBox::OK; });
-        static FuzzSerial::Clock clock;
-        DualComm::SetClock(&clock);
-        auto hid = std::make_shared<ScriptedHid>();
-        MyUSB_Lib::SetBackend(hid);
-        return hid;
+        return std::make_shared<ScriptedHid>();
     }();
-    DualComm::Transport = LinkType::Usb;
-    DualComm::LinkBusy = false;
+    DualComm::SetClock(&clock);
+    MyUSB_Lib::SetBackend(backend);
+    LinkState::Get().Transport = LinkType::Usb;
+    DualComm::Get().LinkBusy = false;
     MyUSB_Lib::FindDevice();
     return *backend;
 }

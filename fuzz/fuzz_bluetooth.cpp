@@ -21,32 +21,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     Bluetooth::Reset();
-    DevCommands::Enables = 0;
+    LinkState::Get().Enables = 0;
     DevScript::ClearScript();
     DevScript::ClearDlogTable();
-    Bluetooth::BlueText =
+    Bluetooth::Get().BlueText =
         CodePage::ToUnicode(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
     Bluetooth::ParseTransfer();
 
-    if (DevScript::DeviceFileCount < 0 || DevScript::DeviceFileCount > DevScript::DirCount) __builtin_trap();
-    if (Bluetooth::BlueNextWord < 0 || Bluetooth::BlueNextWord > Bluetooth::BlueWordCount) __builtin_trap();
-    if (Bluetooth::BluePos < 1) __builtin_trap();
-    DualComm::Transport = LinkType::Bluetooth;
+    if (LoggerDirectory::Get().DeviceFileCount < 0 ||
+        LoggerDirectory::Get().DeviceFileCount > DevScript::DirCount)
+        __builtin_trap();
+    if (Bluetooth::Get().BlueNextWord < 0 || Bluetooth::Get().BlueNextWord > Bluetooth::BlueWordCount)
+        __builtin_trap();
+    if (Bluetooth::Get().BluePos < 1) __builtin_trap();
+    LinkState::Get().Transport = LinkType::Bluetooth;
     for (int16_t k = 0; k < DevScript::DirCount; ++k) {
-        const auto& e = DevScript::DeviceDir[k];
+        const auto& e = LoggerDirectory::Get().DeviceDir[k];
         if (!e.InUse) continue;
         if (e.Start < 0 || e.Start > Bluetooth::BlueWordCount) __builtin_trap();
         DevScript::DownloadDlogFile(k, Workspace::get().slot(0));
         GridShared::FreeSlot(Workspace::get().slot(0));
     }
-    DualComm::Transport = LinkType::Usb;
+    LinkState::Get().Transport = LinkType::Usb;
 
     // The token reader on its own, with the list separator.
-    Bluetooth::BluePos = 1;
-    for (int guard = 0; Bluetooth::BluePos < Bluetooth::BlueText.size(); ++guard) {
-        const int32_t before = Bluetooth::BluePos;
+    Bluetooth::Get().BluePos = 1;
+    for (int guard = 0; Bluetooth::Get().BluePos < Bluetooth::Get().BlueText.size(); ++guard) {
+        const int32_t before = Bluetooth::Get().BluePos;
         Bluetooth::NextToken(QStringLiteral("&"));
-        if (Bluetooth::BluePos <= before || guard > static_cast<int>(size) + 1) __builtin_trap();
+        if (Bluetooth::Get().BluePos <= before || guard > static_cast<int>(size) + 1) __builtin_trap();
     }
     return 0;
 }

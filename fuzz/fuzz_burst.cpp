@@ -40,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t pushed = std::min(size - 1, MaxPush);
 
     Bluetooth::Reset();
-    DevCommands::Enables = 0;
-    DualComm::BluePort = Port;
+    LinkState::Get().Enables = 0;
+    LinkState::Get().BluePort = Port;
     if (!Bluetooth::OpenPort(QStringLiteral("38400,n,8,1"))) __builtin_trap();
     Bluetooth::MSComm2().DiscardInput();
-    DualComm::BlueState = 1;
+    DualComm::Get().BlueState = 1;
     Bluetooth::SetReceptionLimits(maxBytes, 40);
     for (size_t i = 0; i < pushed; ++i) port.Arrive(data[1 + i]);
 
@@ -54,23 +54,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      [&printed](const QString& text) { printed = text; });
     Bluetooth::PollReception();
 
-    if (Bluetooth::Receiving() || DualComm::BlueState != 1) __builtin_trap();
+    if (Bluetooth::Receiving() || DualComm::Get().BlueState != 1) __builtin_trap();
     if (data[1] != 0) {
         // The burst is what came after the first byte, up to the bound.
         const QByteArray burst(reinterpret_cast<const char*>(data + 2),
                                static_cast<qsizetype>(std::min<size_t>(pushed - 1, maxBytes)));
-        if (!CodePage::ToUnicode(burst).startsWith(Bluetooth::BlueText)) __builtin_trap();
-        if (Bluetooth::BlueText.size() > maxBytes) __builtin_trap();
-        if (Bluetooth::BlueFlags & 0x8000) {
+        if (!CodePage::ToUnicode(burst).startsWith(Bluetooth::Get().BlueText)) __builtin_trap();
+        if (Bluetooth::Get().BlueText.size() > maxBytes) __builtin_trap();
+        if (Bluetooth::Get().BlueFlags & 0x8000) {
             if (!printed.isEmpty()) __builtin_trap();
-            if (DevScript::DeviceFileCount < 0 || DevScript::DeviceFileCount > DevScript::DirCount)
+            if (LoggerDirectory::Get().DeviceFileCount < 0 ||
+                LoggerDirectory::Get().DeviceFileCount > DevScript::DirCount)
                 __builtin_trap();
-        } else if (printed != Bluetooth::BlueText) {
+        } else if (printed != Bluetooth::Get().BlueText) {
             __builtin_trap();
         }
     }
     Bluetooth::MSComm2().SetPortOpen(false);
-    DualComm::BluePort = 0;
-    DualComm::BlueState = 0;
+    LinkState::Get().BluePort = 0;
+    DualComm::Get().BlueState = 0;
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/LinkBusy.h"
 
 #include <QObject>
@@ -54,7 +55,8 @@ ConnectSequence::Outcome Run(Dialog& dialog, Heard& heard) {
     QObject::connect(&notices, &Notices::statusChanged, &context, [&heard] { ++heard.status; });
     const ConnectSequence::Outcome outcome = ConnectSequence::DoConnect(Workspace::get(), dialog);
     // Every sequence that ran ends with the status told, and leaves the link free.
-    if (heard.status < 1 || ConnectSequence::SequenceRunning() || DualComm::Connecting || LinkBusy::Busy())
+    if (heard.status < 1 || ConnectSequence::SequenceRunning() || DualComm::Get().Connecting ||
+        LinkBusy::Busy())
         __builtin_trap();
     return outcome;
 }
@@ -64,25 +66,17 @@ ConnectSequence::Outcome Run(Dialog& dialog, Heard& heard) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using ConnectSequence::Outcome;
     static FuzzSerial::Instrument instrument(ThePort());
-    static const bool ready = [] {
-        FuzzLink::Attach();
-        DualComm::SetPort(&ThePort());
-        return true;
-    }();
-    (void)ready;
     if (size < 2) return 0;
     const uint8_t mode = data[0];
     const std::span<const uint8_t> replies(data + 2, size - 2);
 
-    DevCommands::Reset();
-    ConnectSequence::Reset();
-    // The sequence clears the script and the tables itself; the file count is what it is checked by.
-    DevScript::ResetDlogTable();
-    DualComm::Connected = false;
-    DualComm::TxIndex = DualComm::RxIndex = DualComm::TxLeft = DualComm::RxLeft = 0;
+    // A fresh link for each input, with the played device and port installed in it.
+    const LinkScope link;
+    FuzzLink::Attach();
+    DualComm::SetPort(&ThePort());
     if (mode & 1) {
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = Port;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = Port;
         instrument.Serve(replies);
     } else {
         FuzzLink::Attach().serve(replies);
@@ -95,40 +89,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Outcome outcome = Run(dialog, heard);
     switch (outcome) {
     case Outcome::Connected:
-        if (!DualComm::Connected || heard.takenOver != 1 || heard.bootLoader != 0) __builtin_trap();
-        if (ConnectSequence::LastFailure != ConnectSequence::Failure::None) __builtin_trap();
-        if (DevCommands::DevInfoBad || DevCommands::ScriptSize < ConnectSequence::MinScriptSize)
+        if (!LinkState::Get().Connected || heard.takenOver != 1 || heard.bootLoader != 0) __builtin_trap();
+        if (ConnectSequence::Get().LastFailure != ConnectSequence::Failure::None) __builtin_trap();
+        if (LinkState::Get().DevInfoBad || LinkState::Get().ScriptSize < ConnectSequence::MinScriptSize)
             __builtin_trap();
         break;
     case Outcome::BootLoader:
-        if (!DualComm::Connected || heard.bootLoader != 1 || heard.takenOver != 0) __builtin_trap();
+        if (!LinkState::Get().Connected || heard.bootLoader != 1 || heard.takenOver != 0) __builtin_trap();
         break;
     case Outcome::Failed:
     case Outcome::Cancelled:
         // Nothing taken over; a failed step closed the link.
-        if (DualComm::Connected || heard.takenOver != 0 || heard.bootLoader != 0) __builtin_trap();
-        if (outcome == Outcome::Failed && DualComm::Transport == LinkType::Usb && MyUSB_Lib::DeviceDetected)
+        if (LinkState::Get().Connected || heard.takenOver != 0 || heard.bootLoader != 0) __builtin_trap();
+        if (outcome == Outcome::Failed && LinkState::Get().Transport == LinkType::Usb &&
+            MyUSB_Lib::Get().DeviceDetected)
             __builtin_trap();
-        if (outcome == Outcome::Failed && ConnectSequence::LastFailure == ConnectSequence::Failure::None)
+        if (outcome == Outcome::Failed &&
+            ConnectSequence::Get().LastFailure == ConnectSequence::Failure::None)
             __builtin_trap();
-        if (outcome == Outcome::Failed && DevScript::DeviceFileCount != 0) __builtin_trap();
+        if (outcome == Outcome::Failed && LoggerDirectory::Get().DeviceFileCount != 0) __builtin_trap();
         break;
     case Outcome::Disconnected:
         __builtin_trap();
     }
-    if (DevScript::DeviceFileCount < 0 || DevScript::DeviceFileCount > DevScript::DirCount) __builtin_trap();
+    if (LoggerDirectory::Get().DeviceFileCount < 0 ||
+        LoggerDirectory::Get().DeviceFileCount > DevScript::DirCount)
+        __builtin_trap();
 
-    if ((mode & 4) && DualComm::Connected) {
+    if ((mode & 4) && LinkState::Get().Connected) {
         Dialog closing;
-        if (Run(closing, heard) != Outcome::Disconnected || DualComm::Connected) __builtin_trap();
+        if (Run(closing, heard) != Outcome::Disconnected || LinkState::Get().Connected) __builtin_trap();
     }
 
     ThePort().Sent = nullptr;
     // What this input wrote is of no use to the next: kept, it would grow for the whole run.
     ThePort().written.clear();
     DualComm::MSComm1().SetPortOpen(false);
-    DualComm::Connected = false;
-    DualComm::Transport = LinkType::Usb;
-    DualComm::ComPort = 0;
     return 0;
 }

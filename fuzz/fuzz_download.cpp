@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     if (size < 1) return 0;
     const uint8_t mode = data[0];
-    DevCommands::Enables = (mode & 1) | ((mode & 2) ? 0x100 : 0) | ((mode & 4) ? 0x200 : 0);
+    LinkState::Get().Enables = (mode & 1) | ((mode & 2) ? 0x100 : 0) | ((mode & 4) ? 0x200 : 0);
     const std::span<const uint8_t> stream(data + 1, size - 1);
 
     DevScript::DlogDecoded file;

@@ -97,18 +97,18 @@ void Packet(FuzzSerial::Input& in) {
     const bool restart = head & 2;
     const bool full = head & 4;
     if (head & 8) {
-        TxIndex = in.Next() * 257;
-        TxLeft = in.Next() * 4;
+        DualComm::Get().TxIndex = in.Next() * 257;
+        DualComm::Get().TxLeft = in.Next() * 4;
     }
-    if (head & 16) RxLeft = in.Next() * 4;
+    if (head & 16) DualComm::Get().RxLeft = in.Next() * 4;
     const auto waitMs = static_cast<int16_t>((head >> 5) * 4);
 
     // What the request must carry and where the reply must land, worked out before the exchange.
     const int payloadStart = cmd != 0 ? 2 : 0;
-    const int32_t txIndex = restart ? 0 : TxIndex;
-    const int32_t rxIndex = restart ? 0 : RxIndex;
-    const bool fromToDev = full || TxLeft != 0;
-    const bool toFromDev = full || RxLeft != 0;
+    const int32_t txIndex = restart ? 0 : DualComm::Get().TxIndex;
+    const int32_t rxIndex = restart ? 0 : DualComm::Get().RxIndex;
+    const bool fromToDev = full || DualComm::Get().TxLeft != 0;
+    const bool toFromDev = full || DualComm::Get().RxLeft != 0;
     QByteArray request;
     if (payloadStart == 2) {
         request += static_cast<char>(cmd >> 8);
@@ -116,7 +116,8 @@ void Packet(FuzzSerial::Input& in) {
     }
     for (int k = payloadStart; k < PacketSize; ++k) {
         const int32_t at = txIndex + k - payloadStart;
-        const uint8_t b = fromToDev ? (at < BufferSize ? ToDev[at] : 0) : MyUSB_Lib::OutReport[k];
+        const uint8_t b =
+            fromToDev ? (at < BufferSize ? DualComm::Get().ToDev[at] : 0) : MyUSB_Lib::Get().OutReport[k];
         request += static_cast<char>(b);
     }
 
@@ -129,15 +130,18 @@ void Packet(FuzzSerial::Input& in) {
     const PacketStatus status = TransferPacket(cmd, restart, full, waitMs);
     port.Sent = nullptr;
 
-    if (LinkBusy) __builtin_trap();
-    if (TxIndex < 0 || TxIndex > BufferSize || RxIndex < 0 || RxIndex > BufferSize) __builtin_trap();
+    if (DualComm::Get().LinkBusy) __builtin_trap();
+    if (DualComm::Get().TxIndex < 0 || DualComm::Get().TxIndex > BufferSize || DualComm::Get().RxIndex < 0 ||
+        DualComm::Get().RxIndex > BufferSize)
+        __builtin_trap();
     if (status == PacketStatus::BufferFull) {
         if (!port.written.isEmpty()) __builtin_trap();
         return;
     }
     // The request went out whole and framed as worked out above.
     if (!played.dropped && port.written != request) __builtin_trap();
-    const uint8_t* landed = toFromDev ? FromDev.data() + rxIndex : MyUSB_Lib::InReport.data();
+    const uint8_t* landed =
+        toFromDev ? DualComm::Get().FromDev.data() + rxIndex : MyUSB_Lib::Get().InReport.data();
     if (status != PacketStatus::Done) {
         // Nothing of a failed reply is taken.
         if (std::any_of(landed, landed + PacketSize, [](uint8_t b) { return b != 0; })) __builtin_trap();
@@ -154,8 +158,8 @@ void Packet(FuzzSerial::Input& in) {
     }
     // A line that dropped ends the link; the exchange tells the closed port unless the line
     // garbled an echo before.
-    if (played.dropped &&
-        (Connected || (status != PacketStatus::PortClosed && status != PacketStatus::Garbled)))
+    if (played.dropped && (LinkState::Get().Connected ||
+                           (status != PacketStatus::PortClosed && status != PacketStatus::Garbled)))
         __builtin_trap();
 }
 
@@ -169,21 +173,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Once: the exchange only reads what goes out. (A reset for each input would hand the
         // buffers' pages back and fault them in again, which costs more than the exchange.)
         DualComm::Reset();
-        for (int i = 0; i < DualComm::BufferSize; i += 97) DualComm::ToDev[i] = static_cast<uint8_t>(i >> 3);
-        for (int k = 0; k < DualComm::PacketSize; ++k) MyUSB_Lib::OutReport[k] = static_cast<uint8_t>(k * 7);
+        for (int i = 0; i < DualComm::BufferSize; i += 97)
+            DualComm::Get().ToDev[i] = static_cast<uint8_t>(i >> 3);
+        for (int k = 0; k < DualComm::PacketSize; ++k)
+            MyUSB_Lib::Get().OutReport[k] = static_cast<uint8_t>(k * 7);
         return true;
     }();
     (void)ready;
-    DualComm::TxIndex = DualComm::RxIndex = DualComm::TxLeft = DualComm::RxLeft = 0;
-    DualComm::Transport = LinkType::Serial;
-    DualComm::ComPort = Port;
-    DualComm::Connected = true;
+    DualComm::Get().TxIndex = DualComm::Get().RxIndex = DualComm::Get().TxLeft = DualComm::Get().RxLeft = 0;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = Port;
+    LinkState::Get().Connected = true;
 
     FuzzSerial::Input in(data, size);
     for (int p = 0; p < Packets && !in.AtEnd(); ++p) Packet(in);
     DualComm::MSComm1().SetPortOpen(false);
-    DualComm::Transport = LinkType::Usb;
-    DualComm::ComPort = 0;
-    DualComm::Connected = false;
+    LinkState::Get().Transport = LinkType::Usb;
+    LinkState::Get().ComPort = 0;
+    LinkState::Get().Connected = false;
     return 0;
 }

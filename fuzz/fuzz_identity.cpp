@@ -11,34 +11,34 @@
 #include <span>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const LinkScope link;
     FuzzLink::ScriptedHid& hid = FuzzLink::Attach();
     hid.serve(std::span<const uint8_t>(data, size));
-    DevCommands::Reset();
     // Fields a block ending at byte 43 leaves alone keep these.
-    DevCommands::Lang = 7;
-    DevCommands::KeysY = 9;
+    LinkState::Get().Lang = 7;
+    LinkState::Get().KeysY = 9;
 
     const DevCommands::CommandStatus status = DevCommands::GetDeviceInfo(true);
-    const auto& b = DualComm::FromDev;
+    const auto& b = DualComm::Get().FromDev;
     if (status.ok()) {
         if (b[43] == 255) {
-            if (!DevCommands::DevInfoBad || DevCommands::Lang != 7 || DevCommands::KeysY != 9)
+            if (!LinkState::Get().DevInfoBad || LinkState::Get().Lang != 7 || LinkState::Get().KeysY != 9)
                 __builtin_trap();
         } else {
             uint32_t sum = LinkConstants::IdentitySeed;
             for (int i = 0; i < 62; ++i) sum += b[i];
-            if (DevCommands::DevInfoBad != (sum != static_cast<uint32_t>(b[62] << 8 | b[63])))
+            if (LinkState::Get().DevInfoBad != (sum != static_cast<uint32_t>(b[62] << 8 | b[63])))
                 __builtin_trap();
-            if (DevCommands::Lang != static_cast<uint8_t>(b[43] + 1)) __builtin_trap();
+            if (LinkState::Get().Lang != static_cast<uint8_t>(b[43] + 1)) __builtin_trap();
         }
-    } else if (!DevCommands::DevInfoBad && status.exchange != DualComm::PacketStatus::Done) {
+    } else if (!LinkState::Get().DevInfoBad && status.exchange != DualComm::PacketStatus::Done) {
         // A failed exchange decodes zeros, which never pass the check word.
         __builtin_trap();
     }
-    if (DevCommands::ScriptSize < 0 || DevCommands::ScriptSize > 0xFFFF) __builtin_trap();
-    if (DevCommands::DlogLast < 0 || DevCommands::DlogLast > 0xFFFFFF) __builtin_trap();
+    if (LinkState::Get().ScriptSize < 0 || LinkState::Get().ScriptSize > 0xFFFF) __builtin_trap();
+    if (LinkState::Get().DlogLast < 0 || LinkState::Get().DlogLast > 0xFFFFFF) __builtin_trap();
     if (DevCommands::GetModelName().size() < 4) __builtin_trap();
     for (const QString& row : DevInfoRows::Values(QStringLiteral(" / "))) (void)row.size();
-    if (DualComm::LinkBusy || DevCommands::CommandRunning()) __builtin_trap();
+    if (DualComm::Get().LinkBusy || DevCommands::CommandRunning()) __builtin_trap();
     return 0;
 }

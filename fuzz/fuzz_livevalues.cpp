@@ -32,13 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unit.Max = Word(data + 9);
     unit.InUse = true;
     const uint8_t flags = data[13];
-    DevCommands::Enables = flags & 1;
-    DevCommands::LiveValuesBlock.MainRaw = Word(data + 14);
-    DevCommands::LiveValuesBlock.UnitIndex = unitIndex;
-    DevCommands::LiveValuesBlock.Status = static_cast<int16_t>(data[19] << 8 | data[20]);
+    LinkState::Get().Enables = flags & 1;
+    DevCommands::Get().LiveValuesBlock.MainRaw = Word(data + 14);
+    DevCommands::Get().LiveValuesBlock.UnitIndex = unitIndex;
+    DevCommands::Get().LiveValuesBlock.Status = static_cast<int16_t>(data[19] << 8 | data[20]);
 
     DevCommands::ReadLiveValues();
-    const DevCommands::LiveValuesRec& live = DevCommands::LiveValuesBlock;
+    const DevCommands::LiveValuesRec& live = DevCommands::Get().LiveValuesBlock;
     const auto text = LabFace::LiveValueText(live.MainRaw, live.UnitIndex, live.Status);
     const bool shown = live.Status == 0x4001 && live.UnitIndex < 16;
     if (text.has_value() != shown || (text && text->isEmpty())) __builtin_trap();
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The panel cells and keys of the instrument's description.
     size_t at = 21;
     for (const int tag : {19, 22}) {
-        auto& cell = DevScript::DevVar[DevGroup::Lab][tag].Value;
+        auto& cell = DevTables::Get().DevVar[DevGroup::Lab][tag].Value;
         if (at + 4 > size)
             cell = std::monostate{};
         else if (flags & (tag == 19 ? 2 : 4))

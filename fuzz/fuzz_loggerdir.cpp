@@ -12,12 +12,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 9) return 0;
-    DevCommands::DlogTable = data[0] << 8 | data[1];
+    LinkState::Get().DlogTable = data[0] << 8 | data[1];
     // A zero length stands for "no directory"; the high bit of the first byte makes it negative.
-    if (data[0] & 0x80) DevCommands::DlogTable = -DevCommands::DlogTable;
-    DevCommands::DlogBegin = data[2] << 16 | data[3] << 8 | data[4];
-    DevCommands::DlogSize = data[5] << 8 | data[6];
-    DevCommands::DlogLast = data[7] << 16 | data[8] << 8;
+    if (data[0] & 0x80) LinkState::Get().DlogTable = -LinkState::Get().DlogTable;
+    LinkState::Get().DlogBegin = data[2] << 16 | data[3] << 8 | data[4];
+    LinkState::Get().DlogSize = data[5] << 8 | data[6];
+    LinkState::Get().DlogLast = data[7] << 16 | data[8] << 8;
     const std::span<const uint8_t> table(data + 9, size - 9);
 
     DevScript::ResetDlogTable();
@@ -26,10 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int listed = 0;
     for (int i = 0; i < DevScript::DirCount; ++i) {
-        const auto& e = DevScript::DeviceDir[i];
+        const auto& e = LoggerDirectory::Get().DeviceDir[i];
         if (!e.InUse) continue;
         ++listed;
-        if (DevCommands::DlogTable > 0) {
+        if (LinkState::Get().DlogTable > 0) {
             // A listed entry lies wholly inside the table that was read, and its name is its own.
             if (static_cast<size_t>(i) * DevScript::DlogEntrySize + 26 > table.size()) __builtin_trap();
             if (e.Name.size() > 14) __builtin_trap();
@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (e.DateText.isEmpty()) __builtin_trap();
     }
-    if (listed != DevScript::DeviceFileCount) __builtin_trap();
-    if (DevScript::DeviceFileCount < 0 || DevScript::DeviceFileCount > DevScript::DirCount) __builtin_trap();
+    if (listed != LoggerDirectory::Get().DeviceFileCount) __builtin_trap();
+    if (LoggerDirectory::Get().DeviceFileCount < 0 ||
+        LoggerDirectory::Get().DeviceFileCount > DevScript::DirCount)
+        __builtin_trap();
     return 0;
 }

@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t maxMs = data[3] * 100;
     ScriptedPort port(std::span<const uint8_t>(data + 4, size - 4), !(flags & 2));
     TextReception::Reset();
-    DualComm::LinkBusy = false;
+    DualComm::Get().LinkBusy = false;
     TextReception::SetPort(&port);
     TextReception::SetLimits(maxBytes, maxMs);
 
@@ -90,12 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextReception::Events events;
     events.switched = [&](bool, bool) { switched = true; };
     events.started = [&] {
-        if (!TextReception::Receiving() || !DualComm::LinkBusy) __builtin_trap();
+        if (!TextReception::Receiving() || !DualComm::Get().LinkBusy) __builtin_trap();
         if (flags & 4) TextReception::Cancel();
     };
     const TextReception::Outcome outcome = TextReception::Receive(flags & 1, events);
 
-    if (DualComm::LinkBusy || TextReception::Receiving()) __builtin_trap();
+    if (DualComm::Get().LinkBusy || TextReception::Receiving()) __builtin_trap();
     if (outcome.cancelled) {
         // Only the window's Cancel stops it here, and a cancelled reception keeps nothing.
         if (!(flags & 4) || !outcome.bytes.isEmpty() || outcome.cut) __builtin_trap();

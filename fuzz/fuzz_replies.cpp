@@ -24,29 +24,29 @@ void Clock(std::span<const uint8_t> replies) {
 void BlockWrite(std::span<const uint8_t> head, std::span<const uint8_t> replies) {
     FuzzLink::ScriptedHid& hid = FuzzLink::Attach();
     hid.serve(replies);
-    DevCommands::WriteEnabled = true;
+    DevCommands::Get().WriteEnabled = true;
     int32_t len = head[0];
     int32_t addr = (head[1] & 0x0F) * 64;
     uint32_t sum = LinkConstants::BlockWriteSeed;
     for (int32_t i = 0; i < 256; ++i) {
-        DualComm::ToDev[i] = static_cast<uint8_t>(i * 31 + head[1]);
-        if (i < ((len + 63) & ~63)) sum += DualComm::ToDev[i];
+        DualComm::Get().ToDev[i] = static_cast<uint8_t>(i * 31 + head[1]);
+        if (i < ((len + 63) & ~63)) sum += DualComm::Get().ToDev[i];
     }
     const DevCommands::CommandStatus status = DevCommands::StoreBlock(addr, len);
-    const int16_t result = DevCommands::BlockWriteResult;
+    const int16_t result = DevCommands::Get().BlockWriteResult;
     if (result < DevCommands::BlockWriteDone || result > DevCommands::BlockWriteUnknownStatus)
         __builtin_trap();
     if (len % 64 != 0 || len > 256) __builtin_trap();
     // Done only when the closing reply carries the check word of what was sent and status 0.
     if (result == DevCommands::BlockWriteDone) {
         if (!status.ok()) __builtin_trap();
-        const auto& b = DualComm::FromDev;
+        const auto& b = DualComm::Get().FromDev;
         if ((b[0] << 8 | b[1]) != static_cast<int>(sum & 0xFFFF) || b[2] != 0) __builtin_trap();
         // The request, the data packets and the closing request went out.
         if (hid.requests.size() != static_cast<size_t>(len / 64 + 2)) __builtin_trap();
     }
     if (!status.ok() && result == DevCommands::BlockWriteDone) __builtin_trap();
-    DevCommands::WriteEnabled = false;
+    DevCommands::Get().WriteEnabled = false;
 }
 
 } // namespace
@@ -58,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         BlockWrite(std::span<const uint8_t>(data + 1, 2), std::span<const uint8_t>(data + 3, size - 3));
     else
         Clock(std::span<const uint8_t>(data + 1, size - 1));
-    if (DualComm::LinkBusy || DevCommands::CommandRunning()) __builtin_trap();
+    if (DualComm::Get().LinkBusy || DevCommands::CommandRunning()) __builtin_trap();
     return 0;
 }

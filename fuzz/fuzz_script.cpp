@@ -54,9 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Image memory(std::span<const uint8_t>(data + 3 + length, size - 3 - length));
     DevScript::ClearScript();
     const DevScript::ParseResult result = DevScript::ParseScriptBytes(script, memory);
-    if (result != DevScript::LastParseResult) __builtin_trap();
+    if (result != DevScript::Get().LastParseResult) __builtin_trap();
     // Texts from the instrument never pass 64 characters.
-    for (const auto& group : DevScript::DevVar) {
+    for (const auto& group : DevTables::Get().DevVar) {
         for (const auto& rec : group) {
             if (const auto* t = std::get_if<QString>(&rec.Value); t && t->size() > DevScript::MaxTextChars)
                 __builtin_trap();

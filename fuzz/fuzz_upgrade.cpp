@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool decline = false;
     static const bool ready = [] {
         FuzzLink::Attach();
-        DualComm::SetPort(&ThePort());
         // The question: Start (the extra button) unless the input declines.
         General::SetMessagePresenter([](const General::MessageRequest& r) {
             return static_cast<uint8_t>(r.wait && !decline ? 2 : 1);
@@ -40,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
+    // A fresh link for each input, with the played device and port installed in it.
+    const LinkScope link;
+    DualComm::SetPort(&ThePort());
     FuzzSerial::Input in(data, size);
     const uint8_t mode = in.Next();
     decline = mode & 2;
@@ -59,13 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     plan.finishMode = mode & 0x80 ? FirmwareUpgrade::FinishBootLoader : FirmwareUpgrade::FinishNormal;
     const std::span<const uint8_t> replies(data + (size - in.Left()), in.Left());
 
-    DevCommands::Reset();
-    FirmwareUpgrade::Reset();
-    DualComm::TxIndex = DualComm::RxIndex = DualComm::TxLeft = DualComm::RxLeft = 0;
     FuzzLink::ScriptedHid& hid = FuzzLink::Attach();
     if (mode & 1) {
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = Port;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = Port;
         if (!DualComm::OpenSerialPort(QStringLiteral("38400,n,8,1"))) __builtin_trap();
         instrument.Serve(replies);
         // The wake-up is behind: the instrument takes requests at once.
@@ -76,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ThePort().Sent = nullptr;
     }
     ThePort().written.clear();
-    DualComm::Connected = true;
+    LinkState::Get().Connected = true;
 
     int held = 0;
     int finished = 0;
@@ -90,17 +89,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     const Outcome outcome = FirmwareUpgrade::Run(plan);
 
-    const size_t sent = DualComm::Transport == LinkType::Usb ? hid.requests.size()
-                                                             : static_cast<size_t>(ThePort().written.size());
+    const size_t sent = LinkState::Get().Transport == LinkType::Usb
+                            ? hid.requests.size()
+                            : static_cast<size_t>(ThePort().written.size());
     // Only the user's answer declines.
     if (decline != (outcome == Outcome::Declined)) __builtin_trap();
     switch (outcome) {
     case Outcome::Declined:
-        if (sent != 0 || !DualComm::Connected) __builtin_trap();
+        if (sent != 0 || !LinkState::Get().Connected) __builtin_trap();
         break;
     case Outcome::Done:
         // The link is given up for the auto-connect once the instrument confirmed the finish.
-        if (finished != 1 || DualComm::Connected || !DualComm::AutoConnectArmed) __builtin_trap();
+        if (finished != 1 || LinkState::Get().Connected || !DualComm::Get().AutoConnectArmed)
+            __builtin_trap();
         break;
     case Outcome::Failed:
         if (finished != 0) __builtin_trap();
@@ -109,13 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     // Writing ends with the upgrade, and the auto-connect is released as often as it was held.
-    if (held != 0 || DevCommands::WriteEnabled || FirmwareUpgrade::Running() || LinkBusy::Busy())
+    if (held != 0 || DevCommands::Get().WriteEnabled || FirmwareUpgrade::Running() || LinkBusy::Busy())
         __builtin_trap();
 
     ThePort().Sent = nullptr;
     DualComm::MSComm1().SetPortOpen(false);
-    DualComm::Connected = false;
-    DualComm::Transport = LinkType::Usb;
-    DualComm::ComPort = 0;
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "FuzzSerial.h"
 #include "core/MessageRequest.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/LinkConstants.h"
 
 #include <algorithm>
@@ -23,19 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzSerial::Port port(clock);
     static const bool ready = [] {
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
-        DualComm::SetClock(&clock);
-        DualComm::SetPort(&port);
-        DualComm::Reset();
         return true;
     }();
     (void)ready;
+    // A fresh link for each input, with the played clock and port installed in it.
+    const LinkScope link;
+    DualComm::SetClock(&clock);
+    DualComm::SetPort(&port);
     const size_t actionCount = std::min(size, Sent);
     const std::span<const uint8_t> actions(data, actionCount);
     const std::span<const uint8_t> reply(data + actionCount, std::min<size_t>(size - actionCount, 8));
 
-    DualComm::Connected = false;
-    DualComm::Transport = LinkType::Serial;
-    DualComm::ComPort = Port;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = Port;
     size_t received = 0;
     bool answered = false;
     port.written.clear();
@@ -70,9 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Linked only when the instrument gave the answer code after the whole handshake.
     if (linked && (!answered || received != Sent)) __builtin_trap();
     if (port.written.size() != static_cast<qsizetype>(received)) __builtin_trap();
-    if (DualComm::LinkBusy) __builtin_trap();
+    if (DualComm::Get().LinkBusy) __builtin_trap();
     DualComm::MSComm1().SetPortOpen(false);
-    DualComm::Transport = LinkType::Usb;
-    DualComm::ComPort = 0;
     return 0;
 }

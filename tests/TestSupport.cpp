@@ -189,16 +189,16 @@ const char* const BluetoothTestPortVariable = "TARNOVISTA_COM9";
 
 bool OpenBluetoothPort(const QString& path) {
     qputenv(BluetoothTestPortVariable, path.toLocal8Bit());
-    DualComm::BluePort = BluetoothTestPort;
-    DualComm::Transport = LinkType::Bluetooth;
+    LinkState::Get().BluePort = BluetoothTestPort;
+    LinkState::Get().Transport = LinkType::Bluetooth;
     return Bluetooth::OpenPort(QStringLiteral("38400,n,8,1"));
 }
 
 void CloseBluetoothPort() {
     Bluetooth::Reset();
     qunsetenv(BluetoothTestPortVariable);
-    DualComm::BluePort = 0;
-    DualComm::Transport = LinkType::Usb;
+    LinkState::Get().BluePort = 0;
+    LinkState::Get().Transport = LinkType::Usb;
 }
 
 } // namespace TestSupport

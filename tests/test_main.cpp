@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "link/Link.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/ChildWindow.h"
 #include "platform/PopupMenu.h"
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
     SelectKind();
     QApplication app(argc, argv);
     const std::unique_ptr<QTemporaryDir> folder = OwnProgramFolder();
+    // The test program's link, as the program owns one; every test starts with it reset (ResetAll),
+    // and a test that needs a link of its own installs one (LinkScope).
+    const LinkScope link;
     ::testing::UnitTest::GetInstance()->listeners().Append(new StartState);
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+#include "link/Link.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/PlainLook.h"
 #include "platform/Platform.h"
@@ -18,6 +19,10 @@ int main(int argc, char** argv) {
     PlainLook::InstallApplicationStyle();
     Twips::SetFontPoints(QApplication::font().pointSizeF());
     OneFillThreadUntilFirstPaint();
+    // The program's link to the instrument, installed for the platform's callbacks and the link's
+    // waits, which reach it without a caller to hand it over; it outlives the windows that use it,
+    // and the port closing with the application finds no link gone.
+    const LinkScope link;
     MDIMain window;
     // The desktop ending its session (SIGTERM) or Ctrl+C (SIGINT) closes the program as its close
     // command does, from the start: a question of the start-up may be waiting for its answer then.

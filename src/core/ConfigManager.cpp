@@ -213,10 +213,10 @@ int applyField(const Field& field, const QString& text) {
 }
 
 void setSharedVariables() {
-    LinkState::ComPort = CfgInt()[CfgI::SerialPort];
+    LinkState::Get().ComPort = CfgInt()[CfgI::SerialPort];
     LanguageManager::CurLanguage() = CfgInt()[CfgI::Language];
-    LinkState::Transport = CfgInt()[CfgI::LinkType];
-    LinkState::TermPcFormat = CfgInt()[CfgI::ReceiverFormat] == 1;
+    LinkState::Get().Transport = CfgInt()[CfgI::LinkType];
+    LinkState::Get().TermPcFormat = CfgInt()[CfgI::ReceiverFormat] == 1;
 }
 
 bool storableText(const QString& text) {

@@ -1,7 +1,8 @@
 #pragma once
 // The instrument's self-description as values: the device-variable table DevVar and the lists of
-// names, languages and keys that the instrument's script fills. The link's parser (link/DevScript.h)
-// fills them; the data model, the data files and the graphs read them without depending on the link.
+// names, languages and keys that the instrument's script fills (DevTables::Tables). The link's parser
+// (link/DevScript.h) fills them; the data model, the data files and the graphs read them without
+// depending on the link (DevTables::Get(), the tables of the installed instrument).
 #include "core/DevVarTags.h" // the names of the table's cells
 #include "core/UnitManager.h"
 
@@ -64,18 +65,24 @@ constexpr int32_t NoValue = UnitManager::NoValueRaw; // the mark of a variable w
 constexpr int MaxTextChars = 64;                     // an instrument text is cut after 64 characters
 constexpr int InfoBufferSize = 261;                  // information buffer positions 0..260
 
-// DevVar[group][tag].
-extern std::array<std::array<DevVarRec, Tags>, Groups> DevVar;
+// The self-description as one value, which the link object holds.
+struct Tables {
+    // DevVar[group][tag].
+    std::array<std::array<DevVarRec, Tags>, Groups> DevVar;
 
-extern std::array<ScriptVar, 16> LiveVars;
-extern std::array<QString, 17> LevelNames;
-extern std::array<DevLang, 33> DevLangs;
-extern std::array<ScriptVar, 16> LiveVars2;
-extern std::array<std::array<QString, 16>, 8> Strings2;
-extern std::array<QString, 16> ParamName0;                    // names of the group-0 markers
-extern std::array<QString, 16> ParamName1;                    // names of the group-1 markers
-extern std::array<QString, 16> ParamName2;                    // names of the parameters &HFFF0 + n
-extern std::array<std::array<QString, 16>, 8> ParamValueName; // (parameter, argument value)
-extern std::array<LabKey, 16> LabKeys;
-extern std::array<ScriptVar, 16> LabPars;
+    std::array<ScriptVar, 16> LiveVars;
+    std::array<QString, 17> LevelNames;
+    std::array<DevLang, 33> DevLangs;
+    std::array<ScriptVar, 16> LiveVars2;
+    std::array<std::array<QString, 16>, 8> Strings2;
+    std::array<QString, 16> ParamName0;                    // names of the group-0 markers
+    std::array<QString, 16> ParamName1;                    // names of the group-1 markers
+    std::array<QString, 16> ParamName2;                    // names of the parameters &HFFF0 + n
+    std::array<std::array<QString, 16>, 8> ParamValueName; // (parameter, argument value)
+    std::array<LabKey, 16> LabKeys;
+    std::array<ScriptVar, 16> LabPars;
+};
+
+// The tables of the installed instrument (core/Instrument.h).
+Tables& Get();
 } // namespace DevTables

@@ -107,7 +107,7 @@ QString PackedDateTimeText(int64_t packed, bool timeOnly) {
     const QString day = TwoDigits(static_cast<int16_t>(p.day));
     const QString month = TwoDigits(static_cast<int16_t>(p.month));
     const QString year = QString::number(p.year);
-    if (LinkState::Sets1 & 8) return month + '/' + day + '/' + year;
+    if (LinkState::Get().Sets1 & 8) return month + '/' + day + '/' + year;
     return day + '/' + month + '/' + year;
 }
 

@@ -115,9 +115,9 @@ QString LanguageFileName(int language) {
 
 void LoadLanguageFile() {
     int language = CurLanguage();
-    if (LinkState::Connected && (ConfigManager::CfgBits(CfgS::Options) & 0x8000)) {
-        if (LinkState::Lang == CurLanguage()) return;
-        language = LinkState::Lang;
+    if (LinkState::Get().Connected && (ConfigManager::CfgBits(CfgS::Options) & 0x8000)) {
+        if (LinkState::Get().Lang == CurLanguage()) return;
+        language = LinkState::Get().Lang;
     }
     const QString folder = ProgramFolder() + QLatin1Char('/');
     QString path = folder + LanguageFileName(language);

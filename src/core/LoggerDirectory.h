@@ -34,7 +34,12 @@ struct FileInfoRec {
 constexpr int DirCount = 101; // DeviceDir 0..100
 
 // The logger directory: entry i for directory entry i; DeviceFileCount counts the valid ones.
-extern std::array<FileInfoRec, DirCount> DeviceDir;
-extern int16_t DeviceFileCount;
+struct Directory {
+    std::array<FileInfoRec, DirCount> DeviceDir;
+    int16_t DeviceFileCount = 0;
+};
+
+// The directory of the installed instrument (core/Instrument.h).
+Directory& Get();
 
 } // namespace LoggerDirectory

@@ -82,7 +82,7 @@ double Pow10(int n) {
 
 // The instrument sends signed values: the range of a raw value is -Max..Max.
 bool SignedValues() {
-    return LinkState::Enables & LinkState::EnableSigned;
+    return LinkState::Get().Enables & LinkState::EnableSigned;
 }
 
 float ToSingle(double v) {

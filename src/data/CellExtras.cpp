@@ -26,10 +26,10 @@ bool validIndex(int32_t index, int32_t last) {
 HistoryNames CurrentNames() {
     const auto& t = LanguageManager::LangText();
     HistoryNames n;
-    n.marker0 = DevTables::ParamName0;
-    n.marker1 = DevTables::ParamName1;
-    n.param = DevTables::ParamName2;
-    n.valueNames = DevTables::ParamValueName;
+    n.marker0 = DevTables::Get().ParamName0;
+    n.marker1 = DevTables::Get().ParamName1;
+    n.param = DevTables::Get().ParamName2;
+    n.valueNames = DevTables::Get().ParamValueName;
     n.units = UnitManager::ParamUnits();
     n.unknownValue = t[Txt::Unknown];
     n.unnamed = t[Txt::GridUnnamed];

@@ -159,7 +159,7 @@ QString SerialText(const DevTables::DevValue& value) {
 }
 
 void AddDevice(TokenWriter& out) {
-    const auto& dv = DevTables::DevVar;
+    const auto& dv = DevTables::Get().DevVar;
     out.add(QStringLiteral("!_Device_!"));
     out.text(DevTables::ValueText(dv[DevGroup::Identity][IdentityTag::Model].Value));
     out.text(DevTables::ValueText(dv[DevGroup::Identity][IdentityTag::Level].Value));
@@ -168,9 +168,9 @@ void AddDevice(TokenWriter& out) {
     out.text(DevTables::ValueText(dv[DevGroup::Data][DataTag::FileExtension].Value));
     out.plain(DeviceNumber(dv[DevGroup::Data][DataTag::GraphBits].Value));
     out.plain(DeviceNumber(dv[DevGroup::Data][DataTag::GridBits].Value));
-    out.plain(LinkState::ModelCode);
-    out.plain(LinkState::VersionBuild);
-    out.plain(LinkState::Enables);
+    out.plain(LinkState::Get().ModelCode);
+    out.plain(LinkState::Get().VersionBuild);
+    out.plain(LinkState::Get().Enables);
     out.fillers(DeviceFillers);
 }
 
@@ -201,9 +201,9 @@ void AddUnitsAndLabels(TokenWriter& out) {
     for (const auto& unit : UnitManager::Units()) out.unit(unit);
     out.add(QStringLiteral("!_GridLabels_!"));
     for (int k = 0; k < 16; ++k) {
-        out.text(DevTables::ParamName0[k]);
-        out.text(DevTables::ParamName1[k]);
-        out.text(DevTables::ParamName2[k]);
+        out.text(DevTables::Get().ParamName0[k]);
+        out.text(DevTables::Get().ParamName1[k]);
+        out.text(DevTables::Get().ParamName2[k]);
         out.unit(UnitManager::ParamUnits()[k]);
     }
 }

@@ -29,10 +29,10 @@ QString OpenFilter() {
 }
 
 bool OfLinkedInstrument(const QString& path) {
-    if (!LinkState::Connected) return false;
+    if (!LinkState::Get().Connected) return false;
     const std::optional<QString> model = GridShared::DataFileModel(path);
-    return model &&
-           *model == DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value);
+    return model && *model == DevTables::ValueText(
+                                  DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value);
 }
 
 QString OfferedExtension(const QString& deviceExtension) {
@@ -70,7 +70,7 @@ QString TitleOf(const QString& path) {
 
 void TakeOverFileInstrument(const Workspace& ws) {
     const auto& info = ws.FileDevInfo;
-    auto& dv = DevTables::DevVar;
+    auto& dv = DevTables::Get().DevVar;
     dv[DevGroup::Identity][IdentityTag::Model].Value = info[0].toString();
     dv[DevGroup::Identity][IdentityTag::Level].Value = info[1].toString();
     dv[DevGroup::Identity][IdentityTag::Variant].Value = info[2].toString();
@@ -78,20 +78,20 @@ void TakeOverFileInstrument(const Workspace& ws) {
     dv[DevGroup::Data][DataTag::FileExtension].Value = info[4].toString();
     dv[DevGroup::Data][DataTag::GraphBits].Value = static_cast<int32_t>(info[5].toInt());
     dv[DevGroup::Data][DataTag::GridBits].Value = static_cast<int32_t>(info[6].toInt());
-    LinkState::ModelCode = info[7].toInt();
-    LinkState::VersionBuild = info[8].toInt();
+    LinkState::Get().ModelCode = info[7].toInt();
+    LinkState::Get().VersionBuild = info[8].toInt();
 }
 
 void TakeOverFileUnit(FileSlot& fs, const std::optional<UnitManager::UnitDef>& shownBefore) {
     const std::optional<uint8_t> unit = GridShared::RecordsUnit(fs);
     if (!unit) return;
-    LinkState::OneUnit = *unit;
+    LinkState::Get().OneUnit = *unit;
     UnitManager::CurUnit() = *unit;
     if (shownBefore) AlarmLimits::get().convertUnit(*shownBefore, UnitManager::Units()[*unit]);
 }
 
 bool LinkedModelDiffers(const Workspace& ws) {
-    return DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value) !=
+    return DevTables::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value) !=
            ws.FileDevInfo[0].toString();
 }
 

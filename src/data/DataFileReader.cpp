@@ -203,9 +203,9 @@ struct Scratch {
     QString scanLabel;
     UnitManager::UnitTable units = UnitManager::Units();
     UnitManager::UnitTable paramUnits = UnitManager::ParamUnits();
-    std::array<QString, 16> names0 = DevTables::ParamName0;
-    std::array<QString, 16> names1 = DevTables::ParamName1;
-    std::array<QString, 16> names2 = DevTables::ParamName2;
+    std::array<QString, 16> names0 = DevTables::Get().ParamName0;
+    std::array<QString, 16> names1 = DevTables::Get().ParamName1;
+    std::array<QString, 16> names2 = DevTables::Get().ParamName2;
 };
 
 // A token as a message quotes it: its start only, for a token may run over the whole file.
@@ -535,13 +535,13 @@ void TakeOver(FileSlot& fs, Scratch& s) {
     fs.ImageCount = s.imageCount;
     fs.FileInfo = s.info;
     fs.workspace().FileDevInfo = s.devInfo;
-    DevTables::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = s.scanLabel;
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = s.scanLabel;
     UnitManager::Units() = s.units;
     UnitManager::ParamUnits() = s.paramUnits;
-    DevTables::ParamName0 = s.names0;
-    DevTables::ParamName1 = s.names1;
-    DevTables::ParamName2 = s.names2;
-    LinkState::FileDevLoaded = true;
+    DevTables::Get().ParamName0 = s.names0;
+    DevTables::Get().ParamName1 = s.names1;
+    DevTables::Get().ParamName2 = s.names2;
+    LinkState::Get().FileDevLoaded = true;
 }
 
 } // namespace

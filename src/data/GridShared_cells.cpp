@@ -159,8 +159,8 @@ bool LabelsInLetters(int16_t setting, std::optional<int32_t> gridBits) {
 QString FormatIndexName(int32_t n, bool isColumn) {
     const int16_t setting = ConfigManager::CfgInt()[isColumn ? CfgI::ColumnLabels : CfgI::RowLabels];
     return IndexName(
-        n, LabelsInLetters(
-               setting, DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value)));
+        n, LabelsInLetters(setting, DevTables::ValueNumber(
+                                        DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value)));
 }
 
 QString PlainNumberText(float v) {

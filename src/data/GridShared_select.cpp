@@ -81,10 +81,10 @@ void ApplyFilter(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_
     const std::vector<CellRec>& cells = fs.Cells;
 
     // Only readings in the instrument's unit are filtered by zone: they meet the limits in it.
-    const ZoneLimits limits = CurrentZoneLimits(LinkState::OneUnit);
+    const ZoneLimits limits = CurrentZoneLimits(LinkState::Get().OneUnit);
     const QDateTime from = windowEnd(window.DateFrom, window.TimeFrom);
     const QDateTime to = windowEnd(window.DateTo, window.TimeTo);
-    const uint8_t instrumentUnit = LinkState::OneUnit;
+    const uint8_t instrumentUnit = LinkState::Get().OneUnit;
     // Carried from line to line; the cell date starts again at every line.
     int32_t dateWord = FirstDateWord;
     int32_t timeWord = 0;

@@ -5,7 +5,8 @@
 namespace GridShared {
 
 bool IsGridRotated() {
-    const auto bits = DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value);
+    const auto bits =
+        DevTables::ValueNumber(DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value);
     return bits && (*bits & 0x2000) != 0;
 }
 

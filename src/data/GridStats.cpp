@@ -138,7 +138,7 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
     const auto& units = UnitManager::Units();
     const uint8_t shown = UnitManager::CurUnit();
     // While an instrument is linked and the display unit converts, only the instrument's unit counts.
-    const bool oneUnitOnly = LinkState::Connected && shown < units.size() && units[shown].ConvId < 254;
+    const bool oneUnitOnly = LinkState::Get().Connected && shown < units.size() && units[shown].ConvId < 254;
     std::optional<uint8_t> reference;
     Tally t(fs.StatSamples);
     t.samples.clear();
@@ -151,7 +151,7 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
             fs.SelUnit = rec.Unit;
             limits = CurrentZoneLimits(rec.Unit);
         }
-        if (rec.Unit != *reference || (oneUnitOnly && rec.Unit != LinkState::OneUnit)) {
+        if (rec.Unit != *reference || (oneUnitOnly && rec.Unit != LinkState::Get().OneUnit)) {
             fs.MixedUnits = true;
             fs.SelUnit = MixedUnit;
             continue;

@@ -90,7 +90,7 @@ void ReleaseSlot(FileSlot& fs) {
     // entry of the same file, which may still be open in another tab, as it is.
     if (!info.FromDisk) {
         const QString name = info.Name.trimmed();
-        for (GridShared::FileInfoRec& entry : LoggerDirectory::DeviceDir) {
+        for (GridShared::FileInfoRec& entry : LoggerDirectory::Get().DeviceDir) {
             if (entry.Name.trimmed() == name && entry.Start == info.Start) {
                 entry.Downloaded = false;
                 break;

@@ -169,7 +169,7 @@ Settings CurrentSettings(FileSlot& fs) {
     Settings s;
     // Only readings in the instrument's unit are coloured by zone: they meet the limits in it.
     const AlarmLimits& limits = AlarmLimits::get();
-    const uint8_t unit = LinkState::OneUnit;
+    const uint8_t unit = LinkState::Get().OneUnit;
     s.low = limits.valueIn(AlarmLimits::LowAlarm, unit);
     s.high = limits.valueIn(AlarmLimits::HighAlarm, unit);
     s.lowWarn = limits.valueIn(AlarmLimits::LowWarning, unit);
@@ -183,10 +183,10 @@ Settings CurrentSettings(FileSlot& fs) {
     s.zoneOnText = CfgInt()[CfgI::OutOfRangeMark];
     s.columnLetters = CfgInt()[CfgI::ColumnLabels];
     s.rowLetters = CfgInt()[CfgI::RowLabels];
-    s.instrumentUnit = LinkState::OneUnit;
+    s.instrumentUnit = LinkState::Get().OneUnit;
     s.diffRef = fs.GridDiffRef;
     s.scanLabel = DevTables::ScanLabel();
-    s.gridBits = DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value);
+    s.gridBits = DevTables::ValueNumber(DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value);
     s.rotated = IsGridRotated();
     return s;
 }

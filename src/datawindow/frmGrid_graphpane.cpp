@@ -56,7 +56,7 @@ void GraphPane::buildMenus() {
 }
 
 void GraphPane::ShowGraphMenu() {
-    mnuGraphPopUpByDev->setEnabled(LinkState::Connected);
+    mnuGraphPopUpByDev->setEnabled(LinkState::Get().Connected);
     ShowGraphChecks();
     PopupMenu::Show(mnuGraphPopUp);
 }

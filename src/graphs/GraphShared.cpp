@@ -40,8 +40,9 @@ int16_t TypeFromWord(int32_t code, const std::array<int32_t, 4>& codes) {
 int32_t GetDefaultGraphStyle() {
     using ConfigManager::CfgInt;
     int32_t d = 0;
-    if (LinkState::Connected)
-        d = DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GraphBits].Value).value_or(0);
+    if (LinkState::Get().Connected)
+        d = DevTables::ValueNumber(DevTables::Get().DevVar[DevGroup::Data][DataTag::GraphBits].Value)
+                .value_or(0);
     int32_t w = 0;
     using namespace DefaultBit;
 

@@ -128,9 +128,10 @@ void ChooseGraphType(FileSlot& fs, int32_t kindBit) {
 }
 
 void LookByInstrument(FileSlot& fs) {
-    if (fs.Index >= SlotCount || !LinkState::Connected) return;
+    if (fs.Index >= SlotCount || !LinkState::Get().Connected) return;
     ShowGraphMenuChecks(
-        fs, DevTables::ValueNumber(DevTables::DevVar[DevGroup::Data][DataTag::GraphBits].Value).value_or(0));
+        fs, DevTables::ValueNumber(DevTables::Get().DevVar[DevGroup::Data][DataTag::GraphBits].Value)
+                .value_or(0));
     DrawGraph(fs, GridShared::IsGridRotated(), false);
 }
 

@@ -79,25 +79,26 @@ QString DescriptionTables() {
     const QString blank = QStringLiteral(" ");
     QString out;
     for (size_t i = 0; i < 16; ++i) {
-        out += ParamName0[i] + blank + ParamName1[i] + blank + ParamName2[i] + blank +
-               Truth(ParamUnits()[i].InUse) + Eol;
-        for (size_t j = 0; j < 8; ++j) out += ParamValueName[j][i] + blank;
+        out += DevTables::Get().ParamName0[i] + blank + DevTables::Get().ParamName1[i] + blank +
+               DevTables::Get().ParamName2[i] + blank + Truth(ParamUnits()[i].InUse) + Eol;
+        for (size_t j = 0; j < 8; ++j) out += DevTables::Get().ParamValueName[j][i] + blank;
         out += Eol;
     }
-    for (const LabKey& key : LabKeys) out += key.Name + blank + QString::number(key.Code) + Eol;
+    for (const LabKey& key : DevTables::Get().LabKeys)
+        out += key.Name + blank + QString::number(key.Code) + Eol;
     const auto var = [&blank](const ScriptVar& v, const UnitDef& unit) {
         return v.Name + blank + QString::number(v.Addr) + blank + QString::number(v.Type) + blank +
                Truth(unit.InUse) + Eol;
     };
     for (size_t i = 0; i < 16; ++i) {
-        out += var(LiveVars[i], LiveVarUnits()[i]);
-        out += var(LiveVars2[i], LiveVar2Units()[i]);
-        for (size_t j = 0; j < 8; ++j) out += Strings2[j][i] + blank;
+        out += var(DevTables::Get().LiveVars[i], LiveVarUnits()[i]);
+        out += var(DevTables::Get().LiveVars2[i], LiveVar2Units()[i]);
+        for (size_t j = 0; j < 8; ++j) out += DevTables::Get().Strings2[j][i] + blank;
         out += Eol;
     }
     for (size_t i = 0; i < 16; ++i)
         out += Truth(Units()[i].InUse) + blank + Truth(Units2()[i].InUse) + blank + Eol;
-    for (const QString& name : LevelNames) out += name + blank;
+    for (const QString& name : DevTables::Get().LevelNames) out += name + blank;
     return out + Eol;
 }
 
@@ -105,33 +106,33 @@ QString IdentityBlock() {
     using namespace DevCommands;
     const auto dec = [](int64_t v) { return QString::number(v); };
     const std::pair<const char*, QString> lines[] = {
-        {"ScriptSize", dec(ScriptSize)},
-        {"ModelCode", dec(ModelCode)},
-        {"VersionBuild", hex(VersionBuild)},
-        {"AppBegin", hex(AppBegin)},
-        {"AppSize", hex(AppSize)},
-        {"DlogBegin", hex(DlogBegin)},
-        {"DlogLast", hex(DlogLast)},
-        {"DlogSize", hex(DlogSize)},
-        {"DlogTable", hex(DlogTable)},
-        {"DlogTableSize", dec(DlogTableSize)},
-        {"Sets1", hex(Sets1)},
-        {"Sets2", hex(Sets2)},
-        {"Sets3", hex(Sets3)},
-        {"Sets4", hex(Sets4)},
-        {"HardCfg", hex(HardCfg)},
-        {"Enables", hex(Enables)},
-        {"BattLevel", dec(BattLevel)},
-        {"OneUnit", dec(OneUnit)},
-        {"TwoUnit", dec(TwoUnit)},
-        {"Lang", dec(Lang)},
-        {"What", dec(What)},
-        {"How", dec(How)},
-        {"Display", dec(Display)},
-        {"KeysX", dec(KeysX)},
-        {"KeysY", dec(KeysY)},
-        {"USB-OUT", dec(MyUSB_Lib::HidCaps.OutputReportByteLength)},
-        {"USB-IN", dec(MyUSB_Lib::HidCaps.InputReportByteLength)},
+        {"ScriptSize", dec(LinkState::Get().ScriptSize)},
+        {"ModelCode", dec(LinkState::Get().ModelCode)},
+        {"VersionBuild", hex(LinkState::Get().VersionBuild)},
+        {"AppBegin", hex(LinkState::Get().AppBegin)},
+        {"AppSize", hex(LinkState::Get().AppSize)},
+        {"DlogBegin", hex(LinkState::Get().DlogBegin)},
+        {"DlogLast", hex(LinkState::Get().DlogLast)},
+        {"DlogSize", hex(LinkState::Get().DlogSize)},
+        {"DlogTable", hex(LinkState::Get().DlogTable)},
+        {"DlogTableSize", dec(LinkState::Get().DlogTableSize)},
+        {"Sets1", hex(LinkState::Get().Sets1)},
+        {"Sets2", hex(LinkState::Get().Sets2)},
+        {"Sets3", hex(LinkState::Get().Sets3)},
+        {"Sets4", hex(LinkState::Get().Sets4)},
+        {"HardCfg", hex(LinkState::Get().HardCfg)},
+        {"Enables", hex(LinkState::Get().Enables)},
+        {"BattLevel", dec(LinkState::Get().BattLevel)},
+        {"OneUnit", dec(LinkState::Get().OneUnit)},
+        {"TwoUnit", dec(LinkState::Get().TwoUnit)},
+        {"Lang", dec(LinkState::Get().Lang)},
+        {"What", dec(LinkState::Get().What)},
+        {"How", dec(LinkState::Get().How)},
+        {"Display", dec(LinkState::Get().Display)},
+        {"KeysX", dec(LinkState::Get().KeysX)},
+        {"KeysY", dec(LinkState::Get().KeysY)},
+        {"USB-OUT", dec(MyUSB_Lib::Get().HidCaps.OutputReportByteLength)},
+        {"USB-IN", dec(MyUSB_Lib::Get().HidCaps.InputReportByteLength)},
     };
     QString out;
     for (const auto& [label, value] : lines)
@@ -144,14 +145,14 @@ QString ScriptTable() {
     for (int g = 0; g <= 5; ++g)
         for (int t = 0; t <= 140; ++t)
             out += Str(g) + QStringLiteral(", ") + Str(t) + QStringLiteral(": ") +
-                   DevScript::ValueText(DevScript::DevVar[g][t].Value) + Eol;
+                   DevScript::ValueText(DevTables::Get().DevVar[g][t].Value) + Eol;
     return out;
 }
 
 QString LabKeysDump() {
     QString out = QStringLiteral("ModeLab Keys Dump:") + Eol;
     for (int k = 0; k < 16; ++k) {
-        const DevScript::LabKey& key = DevScript::LabKeys[static_cast<size_t>(k)];
+        const DevScript::LabKey& key = DevTables::Get().LabKeys[static_cast<size_t>(k)];
         out += Str(k) + QStringLiteral(": ") + key.Name + QStringLiteral(" - ") + hex(key.Code) + Eol;
     }
     return out;
@@ -160,9 +161,10 @@ QString LabKeysDump() {
 QString ArgTagsDump() {
     using namespace DevScript;
     QString out;
-    const std::pair<const char*, const std::array<QString, 16>*> lists[] = {{"No Arg One Name:", &ParamName0},
-                                                                            {"No Arg Two Name:", &ParamName1},
-                                                                            {"With Arg Name:", &ParamName2}};
+    const std::pair<const char*, const std::array<QString, 16>*> lists[] = {
+        {"No Arg One Name:", &DevTables::Get().ParamName0},
+        {"No Arg Two Name:", &DevTables::Get().ParamName1},
+        {"With Arg Name:", &DevTables::Get().ParamName2}};
     for (const auto& [heading, names] : lists) {
         out += QString::fromLatin1(heading) + Eol;
         for (const QString& name : *names) out += name + Eol;
@@ -176,7 +178,7 @@ QString ArgTagsDump() {
 QString DlogDump() {
     QString out;
     for (int i = 0; i <= 50; ++i) {
-        const GridShared::FileInfoRec& entry = DevScript::DeviceDir[static_cast<size_t>(i)];
+        const GridShared::FileInfoRec& entry = LoggerDirectory::Get().DeviceDir[static_cast<size_t>(i)];
         out +=
             QStringList{entry.Name, entry.DateText, QString::number(entry.Start), QString::number(entry.Size)}
                 .join(QLatin1Char(' ')) +

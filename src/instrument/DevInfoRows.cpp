@@ -16,7 +16,7 @@ constexpr int TextNo = Txt::No;
 constexpr int32_t FreeBytes = 0;
 
 QString cellText(int group, int tag) {
-    return DevScript::ValueText(DevScript::DevVar[group][tag].Value);
+    return DevScript::ValueText(DevTables::Get().DevVar[group][tag].Value);
 }
 
 QString yesNo(bool yes) {
@@ -40,23 +40,23 @@ QString KilobyteText(int32_t bytes) {
 
 std::array<QString, RowCount> Values(const QString& modelSep) {
     using namespace DevCommands;
-    const auto& var = DevScript::DevVar;
+    const auto& var = DevTables::Get().DevVar;
     return {
         cellText(0, 16) + modelSep + cellText(0, 18),
         cellText(0, 22),
         DateText(var[0][21].Value),
-        KilobyteText(DlogSize),
-        General::MeasureTypeText(What),
-        General::PhysicalPrincipleText(How),
+        KilobyteText(LinkState::Get().DlogSize),
+        General::MeasureTypeText(LinkState::Get().What),
+        General::PhysicalPrincipleText(LinkState::Get().How),
         cellText(0, 23),
         cellText(0, 24),
-        General::VersionByteText(static_cast<uint8_t>((VersionBuild >> 8) & 0xFF), true),
+        General::VersionByteText(static_cast<uint8_t>((LinkState::Get().VersionBuild >> 8) & 0xFF), true),
         DateText(var[1][16].Value),
-        yesNo(Enables & EnableLabMode),
-        yesNo(Enables & EnableUpgrade),
+        yesNo(LinkState::Get().Enables & EnableLabMode),
+        yesNo(LinkState::Get().Enables & EnableUpgrade),
         KilobyteText(FreeBytes),
-        yesNo(DlogTableSize != 0),
-        yesNo(HardCfg & 0x80),
+        yesNo(LinkState::Get().DlogTableSize != 0),
+        yesNo(LinkState::Get().HardCfg & 0x80),
     };
 }
 

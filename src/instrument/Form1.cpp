@@ -153,11 +153,11 @@ void Form1::ShowDebug() {
 }
 
 void Form1::DumpToDev() {
-    Text1->setPlainText(ConsoleDumps::BufferDump(DualComm::ToDev.data(), 33));
+    Text1->setPlainText(ConsoleDumps::BufferDump(DualComm::Get().ToDev.data(), 33));
 }
 
 void Form1::DumpFromDev() {
-    Text1->setPlainText(ConsoleDumps::BufferDump(DualComm::FromDev.data(), 65));
+    Text1->setPlainText(ConsoleDumps::BufferDump(DualComm::Get().FromDev.data(), 65));
 }
 
 bool Form1::LoadData() {
@@ -167,7 +167,7 @@ bool Form1::LoadData() {
         if (!b) return false;
         bytes[k] = *b;
     }
-    std::copy(bytes.begin(), bytes.end(), DualComm::ToDev.begin());
+    std::copy(bytes.begin(), bytes.end(), DualComm::Get().ToDev.begin());
     return true;
 }
 
@@ -176,22 +176,22 @@ QString Form1::MyChr(uint8_t MyValue) {
 }
 
 void Form1::ShowUsbToDev() {
-    Text1->setPlainText(ConsoleDumps::HexBytes(MyUSB_Lib::OutReport.data(), 16));
+    Text1->setPlainText(ConsoleDumps::HexBytes(MyUSB_Lib::Get().OutReport.data(), 16));
 }
 
 void Form1::ShowUsbFromDev() {
     Text1->setPlainText(Text1->toPlainText() + QStringLiteral("\n") +
-                        ConsoleDumps::HexBytes(DualComm::FromDev.data(), 16) + QStringLiteral("\n") +
-                        ConsoleDumps::HexBytes(DualComm::FromDev.data() + 16, 16));
+                        ConsoleDumps::HexBytes(DualComm::Get().FromDev.data(), 16) + QStringLiteral("\n") +
+                        ConsoleDumps::HexBytes(DualComm::Get().FromDev.data() + 16, 16));
 }
 
 void Form1::LoadBufferToDev() {
     const QByteArray text = CodePage::FromUnicode(ConsoleDumps::TestText());
-    std::copy(text.begin(), text.end(), DualComm::ToDev.begin());
+    std::copy(text.begin(), text.end(), DualComm::Get().ToDev.begin());
 }
 
 void Form1::ClearBufferToDev() {
-    std::fill_n(DualComm::ToDev.begin(), 2049, uint8_t{255});
+    std::fill_n(DualComm::Get().ToDev.begin(), 2049, uint8_t{255});
 }
 
 // ---- Arguments ----
@@ -238,10 +238,10 @@ void Form1::Command4_Click() {
 
 void Form1::cmd_ReadScript_Click() {
     if (LinkBusy::Busy()) return;
-    DualComm::Connected = true;
+    LinkState::Get().Connected = true;
     DevCommands::ReadScript();
     DumpFromDev();
-    lblStatus->setText(QString::number(DevCommands::ScriptSize));
+    lblStatus->setText(QString::number(LinkState::Get().ScriptSize));
 }
 
 void Form1::cmd_ReadRAM_Click() {
@@ -296,7 +296,7 @@ void Form1::cmd_StoreEEP_Click() {
     lblStatus->setText(QStringLiteral("Saving..."));
     auto at = static_cast<int32_t>(boundary);
     DevCommands::StoreBlock(at, *size);
-    const int16_t result = DevCommands::BlockWriteResult;
+    const int16_t result = DevCommands::Get().BlockWriteResult;
     lblStatus->setText(result == DevCommands::BlockWriteDone
                            ? QStringLiteral("Done!!!!")
                            : QStringLiteral("Block write result %1").arg(result));
@@ -348,8 +348,8 @@ void Form1::cmdClrToSto_Click() {
 }
 
 void Form1::cmd_ClearDump_Click() {
-    std::fill_n(DualComm::ToDev.begin(), 4001, uint8_t{0});
-    std::fill_n(DualComm::FromDev.begin(), 4001, uint8_t{0});
+    std::fill_n(DualComm::Get().ToDev.begin(), 4001, uint8_t{0});
+    std::fill_n(DualComm::Get().FromDev.begin(), 4001, uint8_t{0});
 }
 
 void Form1::cmd_SeeScript_Click() {

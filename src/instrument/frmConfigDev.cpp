@@ -171,39 +171,41 @@ void frmConfigDev::Load() {
         }
         shpDevSet[k]->hide();
     }
-    if (DualComm::Connected) loadFromInstrument();
+    if (LinkState::Get().Connected) loadFromInstrument();
 }
 
 void frmConfigDev::loadFromInstrument() {
-    using DevScript::DevVar;
     using DevScript::ValueText;
     for (int k = 1; k <= 4; ++k)
-        txtRegister[k]->setText(ValueText(DevVar[DevGroup::Settings][SettingsTag::OwnerData + k - 1].Value));
+        txtRegister[k]->setText(
+            ValueText(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::OwnerData + k - 1].Value));
     // The instrument's languages; its own one selected (the list counts from 1).
     scmbLanguage->clear();
-    for (const DevScript::DevLang& language : DevScript::DevLangs) {
+    for (const DevScript::DevLang& language : DevTables::Get().DevLangs) {
         if (language.Code == 0) break;
         scmbLanguage->addItem(language.Name);
     }
-    scmbLanguage->setCurrentIndex(DevCommands::Lang < scmbLanguage->count() ? DevCommands::Lang : -1);
+    scmbLanguage->setCurrentIndex(LinkState::Get().Lang < scmbLanguage->count() ? LinkState::Get().Lang : -1);
     // The thresholds in the display unit.
-    const std::optional<UnitManager::UnitDef> unit = SettingsRules::DisplayUnit(DevCommands::OneUnit);
+    const std::optional<UnitManager::UnitDef> unit = SettingsRules::DisplayUnit(LinkState::Get().OneUnit);
     const auto rawText = [&unit](const DevScript::DevVarRec& cell) {
         const std::optional<int32_t> number = DevScript::ValueNumber(cell.Value);
         if (!unit || !number) return UnitManager::NoValueText();
         int32_t raw = *number;
         return UnitManager::RawToText(raw, *unit, false);
     };
-    txtUsrDevSet[0]->setText(rawText(DevVar[DevGroup::Settings][SettingsTag::LowAlarm]));
-    txtUsrDevSet[1]->setText(rawText(DevVar[DevGroup::Settings][SettingsTag::HighAlarm]));
-    txtUsrDevSet[2]->setText(DevVar[DevGroup::Settings][SettingsTag::Reference].Type == 255
-                                 ? NoReference
-                                 : rawText(DevVar[DevGroup::Settings][SettingsTag::Reference]));
+    txtUsrDevSet[0]->setText(rawText(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::LowAlarm]));
+    txtUsrDevSet[1]->setText(rawText(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::HighAlarm]));
+    txtUsrDevSet[2]->setText(
+        DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Reference].Type == 255
+            ? NoReference
+            : rawText(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Reference]));
     // Auto-off minutes and keyboard percentage, with their counters.
-    const std::optional<int16_t> minutes = SettingsRules::AutoOffMinutes(
-        DevVar[DevGroup::Settings][SettingsTag::AutoOff], DevVar[DevGroup::Identity][IdentityTag::TickScale]);
+    const std::optional<int16_t> minutes =
+        SettingsRules::AutoOffMinutes(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::AutoOff],
+                                      DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::TickScale]);
     const std::optional<int16_t> percent =
-        SettingsRules::SixteenBit(DevVar[DevGroup::Settings][SettingsTag::Keyboard]);
+        SettingsRules::SixteenBit(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Keyboard]);
     CounterKnown = {minutes.has_value(), percent.has_value()};
     AutoOffCounter = minutes.value_or(0);
     KeyboardCounter = percent.value_or(0);
@@ -211,15 +213,15 @@ void frmConfigDev::loadFromInstrument() {
     txtUsrDevSet[BoxKeyboard]->setText(percent ? QString::number(*percent) : UnitManager::NoValueText());
     // The date format.
     const SettingsRules::DateOptions date =
-        SettingsRules::DateFormat(DevCommands::HardCfg, DevCommands::Sets1);
+        SettingsRules::DateFormat(LinkState::Get().HardCfg, LinkState::Get().Sets1);
     dateOptions->setExclusive(false);
     aoptUsrDevSetDMA->setChecked(date.dayFirst);
     aoptUsrDevSetMDA->setChecked(date.monthFirst);
     dateOptions->setExclusive(true);
     // The gains: one row for each addressed variable.
     int row = 0;
-    for (const int i : SettingsRules::GainEntries(DevScript::LiveVars2)) {
-        const DevScript::ScriptVar& var = DevScript::LiveVars2[static_cast<size_t>(i)];
+    for (const int i : SettingsRules::GainEntries(DevTables::Get().LiveVars2)) {
+        const DevScript::ScriptVar& var = DevTables::Get().LiveVars2[static_cast<size_t>(i)];
         txtDevSet[row]->setText(ValueText(var.Value));
         lblDevTitle[row]->setText(var.Name);
         lblDevUnit[row]->setText(UnitManager::LiveVar2Units()[static_cast<size_t>(i)].Symbol);
@@ -245,7 +247,7 @@ void frmConfigDev::imgTools_Click(int index) {
 
 void frmConfigDev::aoptUsrDevSetDate_Click() {
     // An instrument without a clock has no date format to choose.
-    if (DevCommands::HardCfg & 0x80) return;
+    if (LinkState::Get().HardCfg & 0x80) return;
     dateOptions->setExclusive(false);
     aoptUsrDevSetDMA->setChecked(false);
     aoptUsrDevSetMDA->setChecked(false);
@@ -264,7 +266,7 @@ void frmConfigDev::stepBox(int k, bool up) {
     if (k >= 0 && k < BoxAutoOff) {
         const std::optional<SettingsRules::Stepped> stepped = SettingsRules::StepThreshold(
             txtUsrDevSet[k]->text(), k, up, ConfigManager::CfgInt()[CfgI::StepIndex],
-            SettingsRules::DisplayUnit(DevCommands::OneUnit));
+            SettingsRules::DisplayUnit(LinkState::Get().OneUnit));
         if (!stepped) return;
         txtUsrDevSet[k]->setText(stepped->text);
         ConfigManager::CfgSingle()[k == 2 ? CfgS::Reference : k] = stepped->stored;

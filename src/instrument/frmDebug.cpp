@@ -96,29 +96,29 @@ void frmDebug::Load() {
 
 void frmDebug::ShowData() {
     QString bytes;
-    for (int k = 0; k < 64; ++k) bytes += CodePage::ToChar(DualComm::FromDev[k]);
+    for (int k = 0; k < 64; ++k) bytes += CodePage::ToChar(DualComm::Get().FromDev[k]);
     Text1->setPlainText(Text1->toPlainText() + bytes);
 }
 
 void frmDebug::Command1_Click() {
     if (LinkBusy::Busy()) return;
     // A linked instrument stays as it is, on whatever link it came.
-    if (!DualComm::Connected) {
+    if (!LinkState::Get().Connected) {
         const bool found = MyUSB_Lib::FindDevice();
-        DualComm::Connected = found;
-        MyUSB_Lib::DeviceDetected = found;
-        if (found) DualComm::Transport = LinkType::Usb;
+        LinkState::Get().Connected = found;
+        MyUSB_Lib::Get().DeviceDetected = found;
+        if (found) LinkState::Get().Transport = LinkType::Usb;
     }
-    Label4->setText(ConsoleDumps::Truth(DualComm::Connected));
+    Label4->setText(ConsoleDumps::Truth(LinkState::Get().Connected));
 }
 
 void frmDebug::stageText() {
     const QByteArray typed = CodePage::FromUnicode(Text1->toPlainText()).left(DualComm::BufferSize - 2);
-    std::copy(typed.begin(), typed.end(), DualComm::ToDev.begin() + 2);
-    DualComm::TxLeft = 64;
-    DualComm::RxLeft = 64;
-    DualComm::TxIndex = 0;
-    DualComm::RxIndex = 0;
+    std::copy(typed.begin(), typed.end(), DualComm::Get().ToDev.begin() + 2);
+    DualComm::Get().TxLeft = 64;
+    DualComm::Get().RxLeft = 64;
+    DualComm::Get().TxIndex = 0;
+    DualComm::Get().RxIndex = 0;
 }
 
 void frmDebug::Command2_Click() {
@@ -173,7 +173,7 @@ void frmDebug::Timer1_Timer() {
     const uint8_t byte = Bluetooth::ReadByte(10);
     reading_ = false;
     // Only a byte that arrived is shown: a silent tick leaves the box as it is.
-    if (Bluetooth::BlueTimedOut || !Bluetooth::MSComm2().PortOpen()) return;
+    if (Bluetooth::Get().BlueTimedOut || !Bluetooth::MSComm2().PortOpen()) return;
     const QString character(CodePage::ToChar(byte));
     QString text = Text1->toPlainText();
     if (text.size() > MonitorKeeps) text.clear();

@@ -113,7 +113,7 @@ void frmDevInfo::Load() {
         moveTwips(frame->widthTwips() - FormWidth, (frame->heightTwips() - FormHeight) / 2 - 1000);
 
     InstrumentTexts::ApplyDevInfoTexts(*this);
-    const auto values = DevInfoRows::Values(MainStatus::ModelNameSep);
+    const auto values = DevInfoRows::Values(MainStatus::Get().ModelNameSep);
     for (int i = 0; i < DevInfoRows::RowCount; ++i) lblDevInfo[i]->setText(values[i]);
     chkAutoInfo->setChecked(ConfigManager::CfgBits(CfgS::Options) & DevInfoRows::AutoInfoBit);
 }

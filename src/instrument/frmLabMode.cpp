@@ -289,14 +289,14 @@ void frmLabMode::Repaint() {
 }
 
 void frmLabMode::DoFusion() {
-    using DevScript::DevVar;
-    lblDevModel->setText(DevScript::ValueText(DevVar[DevGroup::Identity][IdentityTag::Model].Value) +
-                         DevScript::ValueText(DevVar[DevGroup::Identity][IdentityTag::Variant].Value));
+    lblDevModel->setText(
+        DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value) +
+        DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value));
     for (int i = 0; i < 9; ++i) {
         QPushButton* key = xcmdLabKey[i];
         key->hide();
         key->setEnabled(false);
-        const DevScript::LabKey& entry = DevScript::LabKeys[static_cast<size_t>(i)];
+        const DevScript::LabKey& entry = DevTables::Get().LabKeys[static_cast<size_t>(i)];
         const LabFace::KeyFace face = LabFace::KeyLook(entry.Code);
         if (!face.visible) continue;
         key->setText(entry.Name);
@@ -305,7 +305,8 @@ void frmLabMode::DoFusion() {
         key->setEnabled(true);
     }
     const auto word = [](int tag) {
-        return DevScript::ValueNumber(DevVar[DevGroup::Lab][static_cast<size_t>(tag)].Value).value_or(0);
+        return DevScript::ValueNumber(DevTables::Get().DevVar[DevGroup::Lab][static_cast<size_t>(tag)].Value)
+            .value_or(0);
     };
     struct Panel {
         QLabel* value;
@@ -338,7 +339,7 @@ void frmLabMode::DoFusion() {
 
 void frmLabMode::TimerReadMeas_Timer() {
     DevCommands::ReadLiveValues();
-    const DevCommands::LiveValuesRec& live = DevCommands::LiveValuesBlock;
+    const DevCommands::LiveValuesRec& live = DevCommands::Get().LiveValuesBlock;
     if (const auto text = LabFace::LiveValueText(live.MainRaw, live.UnitIndex, live.Status))
         lblMeasureOne->setText(*text);
 }

@@ -184,13 +184,14 @@ void frmTextTerminal::Load() {
         imgTools[i]->setPixmap(
             ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
     InstrumentTexts::ApplyTerminalTexts(*this);
-    if (DualComm::Transport == LinkType::Serial) SetScreenText(QString());
-    if (DualComm::Transport == LinkType::Serial || DualComm::Transport == LinkType::Bluetooth) ShowLinkType();
+    if (LinkState::Get().Transport == LinkType::Serial) SetScreenText(QString());
+    if (LinkState::Get().Transport == LinkType::Serial || LinkState::Get().Transport == LinkType::Bluetooth)
+        ShowLinkType();
     SavedRects::KeepLive(*this, RectElement);
 }
 
 void frmTextTerminal::ShowLinkType() {
-    const bool serial = DualComm::Transport == LinkType::Serial;
+    const bool serial = LinkState::Get().Transport == LinkType::Serial;
     // Over Bluetooth the reception hands its bursts over itself: nothing to choose or poll.
     for (QWidget* control : std::initializer_list<QWidget*>{aoptRecvPaper, aoptRecvPC, lblPanel[0]}) {
         control->setVisible(serial);
@@ -302,7 +303,7 @@ void frmTextTerminal::showPortState(bool failed) {
 void frmTextTerminal::chooseFormat(bool pcFormat) {
     // The format and the flag the link reads are kept together.
     ConfigManager::CfgInt()[CfgI::ReceiverFormat] = pcFormat ? 1 : 0;
-    DualComm::TermPcFormat = pcFormat;
+    LinkState::Get().TermPcFormat = pcFormat;
     markFormat(pcFormat);
     bool failed = false;
     TextReception::OpenFormat(pcFormat, &failed);

@@ -9,6 +9,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
@@ -20,14 +21,9 @@
 
 namespace Bluetooth {
 
-bool BlueTimedOut = false;
-QString BlueText;
-int32_t BluePos = 1;
-int32_t BlueFlags = 0;
-std::array<int32_t, BlueWordCount> BlueWords{};
-int32_t BlueNextWord = 0;
-std::array<QString, DevConfigRows> DevConfigCaption;
-std::array<QString, DevConfigRows> DevConfigTagCaption;
+State& Get() {
+    return Link::Current().bluetooth;
+}
 
 namespace {
 
@@ -35,10 +31,6 @@ const char* const Greeting = "BLUE2KTV!";
 // A reception cut at its size or time bound is told under this title with this text.
 constexpr int TextCutTitle = Txt::Bluetooth;
 constexpr int TextCut = Txt::ReceiverTooMuchAtOnce;
-
-bool InReception = false;
-int32_t BurstBytesLimit = MaxBurstBytes;
-int32_t BurstMsLimit = MaxBurstMs;
 
 // Collects one burst after its first byte: until a silence of SilenceMs, the port closing, or the
 // size or time bound. Gives the bytes; cut is set when a bound ended it.
@@ -54,17 +46,17 @@ QByteArray ReceiveBurst(bool& cut) {
         DoEvents();
         if (!port.PortOpen() || QuitSignals::CancelWaits()) break;
         const int64_t elapsed = clock.NowMs() - start;
-        if (elapsed >= BurstMsLimit) {
+        if (elapsed >= Bluetooth::Get().BurstMsLimit) {
             cut = true;
             break;
         }
-        const qint64 left = std::min<qint64>(SilenceMs, BurstMsLimit - elapsed);
+        const qint64 left = std::min<qint64>(SilenceMs, Bluetooth::Get().BurstMsLimit - elapsed);
         if (!port.WaitForInput(static_cast<int>(std::max<qint64>(left, 1)), true)) {
             if (left >= SilenceMs || !port.PortOpen()) break; // the silence that ends the burst
             continue;                                         // the time bound is reached above
         }
         const QByteArray part = port.Input();
-        const qsizetype room = BurstBytesLimit - bytes.size();
+        const qsizetype room = Bluetooth::Get().BurstBytesLimit - bytes.size();
         bytes += part.left(room);
         if (part.size() > room) {
             cut = true;
@@ -84,14 +76,12 @@ QByteArray ReceiveBurst(bool& cut) {
 
 namespace {
 
-SerialPortControl* InstalledPort = nullptr;
-
 void Watch(SerialPortControl& port) {
     // A vanished device closed the port: nothing listens any more until the port is opened
     // again.
     port.OnDeviceGone = [] {
-        DualComm::BlueState = 0;
-        DualComm::BlueLost = true;
+        DualComm::Get().BlueState = 0;
+        DualComm::Get().BlueLost = true;
         Notices& notices = Notices::get();
         emit notices.bluetoothPolling(false);
         emit notices.statusChanged();
@@ -101,7 +91,7 @@ void Watch(SerialPortControl& port) {
 } // namespace
 
 SerialPortControl& MSComm2() {
-    if (InstalledPort) return *InstalledPort;
+    if (Bluetooth::Get().InstalledPort) return *Bluetooth::Get().InstalledPort;
     static SerialPortControl port;
     static const bool watched = [] {
         Watch(port);
@@ -112,24 +102,24 @@ SerialPortControl& MSComm2() {
 }
 
 void SetPort(SerialPortControl* port) {
-    InstalledPort = port;
+    Bluetooth::Get().InstalledPort = port;
     if (port) Watch(*port);
 }
 
 bool OpenPort(const QString& settings) {
-    if (DualComm::BluePort == 0) return true;
+    if (LinkState::Get().BluePort == 0) return true;
     SerialPortControl& port = MSComm2();
     if (port.PortOpen()) port.SetPortOpen(false);
     // Between two polls the port keeps at most what one reception takes.
     port.InBufferLimit = MaxBurstBytes;
     port.Settings = settings;
-    port.CommPort = DualComm::BluePort;
+    port.CommPort = LinkState::Get().BluePort;
     port.InputLen = 1;
     port.NullDiscard = false;
     port.RTSEnable = true;
     port.DTREnable = true;
     if (!port.SetPortOpen(true)) return false;
-    DualComm::BlueLost = false;
+    DualComm::Get().BlueLost = false;
     emit Notices::get().bluetoothPolling(true);
     return true;
 }
@@ -139,53 +129,54 @@ uint8_t ReadByte(int16_t timeoutMs) {
     // A port closed before the read leaves BlueTimedOut as it was; one closed during it clears it.
     if (!port.PortOpen()) return 0;
     const SerialPortControl::ByteRead read = port.ReadByte(timeoutMs);
-    BlueTimedOut = read.status == SerialPortControl::ReadStatus::TimedOut;
+    Bluetooth::Get().BlueTimedOut = read.status == SerialPortControl::ReadStatus::TimedOut;
     return read.value;
 }
 
 bool Receiving() {
-    return InReception;
+    return Bluetooth::Get().InReception;
 }
 
 void PollReception() {
     // The poll timer is off during a reception; a port reopened meanwhile must not start a second.
-    if (InReception) return;
+    if (Bluetooth::Get().InReception) return;
     if (ReadByte(FirstByteWaitMs) == 0) return; // the first byte only starts the reception
-    InReception = true;
+    Bluetooth::Get().InReception = true;
     Notices& notices = Notices::get();
     emit notices.bluetoothPolling(false);
     emit notices.receptionRunning(true);
-    DualComm::BlueState = 2;
+    DualComm::Get().BlueState = 2;
     emit notices.statusChanged();
 
-    BlueText.clear();
-    BlueFlags = 0;
+    Bluetooth::Get().BlueText.clear();
+    Bluetooth::Get().BlueFlags = 0;
     bool cut = false;
-    BlueText = CodePage::ToUnicode(ReceiveBurst(cut));
+    Bluetooth::Get().BlueText = CodePage::ToUnicode(ReceiveBurst(cut));
     // The program asked to end during the burst takes nothing half-received.
     const bool cancelled = QuitSignals::CancelWaits();
     if (cancelled) {
-        BlueText.clear();
+        Bluetooth::Get().BlueText.clear();
         cut = false;
     }
 
-    BluePos = 1;
+    Bluetooth::Get().BluePos = 1;
     QString first;
-    while (first.isEmpty() && BluePos < BlueText.size()) first = NextToken(QStringLiteral(" "));
+    while (first.isEmpty() && Bluetooth::Get().BluePos < Bluetooth::Get().BlueText.size())
+        first = NextToken(QStringLiteral(" "));
     if (cancelled) {
         // Nothing to take or show.
     } else if (first.compare(QLatin1String(Greeting), Qt::CaseInsensitive) == 0) {
-        BlueFlags |= 0x8000;
+        Bluetooth::Get().BlueFlags |= 0x8000;
         emit notices.fileListCleared();
         DevScript::ClearScript();
         DevScript::ClearDlogTable();
         ParseTransfer();
     } else {
-        emit notices.printedTextReceived(BlueText);
+        emit notices.printedTextReceived(Bluetooth::Get().BlueText);
     }
 
     // Listening again, unless the device vanished during the burst.
-    DualComm::BlueState = MSComm2().PortOpen() ? 1 : 0;
+    DualComm::Get().BlueState = MSComm2().PortOpen() ? 1 : 0;
     emit notices.statusChanged();
     if (cut) {
         General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText()[TextCutTitle],
@@ -194,52 +185,56 @@ void PollReception() {
     DualComm::Delay(500);
     if (MSComm2().PortOpen()) emit notices.bluetoothPolling(true);
     emit notices.receptionRunning(false);
-    InReception = false;
+    Bluetooth::Get().InReception = false;
 }
 
 QString NextToken(const QString& separator) {
     const QChar sep = separator.isEmpty() ? QLatin1Char(' ') : separator.at(0);
-    const int32_t length = static_cast<int32_t>(std::min<qsizetype>(BlueText.size(), INT32_MAX - 1));
-    if (BluePos < 1) BluePos = 1;
-    if (BluePos >= length) return QString();
+    const int32_t length =
+        static_cast<int32_t>(std::min<qsizetype>(Bluetooth::Get().BlueText.size(), INT32_MAX - 1));
+    if (Bluetooth::Get().BluePos < 1) Bluetooth::Get().BluePos = 1;
+    if (Bluetooth::Get().BluePos >= length) return QString();
     QString token;
     QChar c;
     // Reading stops at the end of the text, so the position never passes it.
     const auto take = [&] {
-        c = BluePos <= length ? BlueText.at(BluePos - 1) : QChar();
-        ++BluePos;
+        c = Bluetooth::Get().BluePos <= length ? Bluetooth::Get().BlueText.at(Bluetooth::Get().BluePos - 1)
+                                               : QChar();
+        ++Bluetooth::Get().BluePos;
         if (c != QLatin1Char('\n') && c != QLatin1Char('\r') && c != sep) token += c;
     };
     // Separators before the token.
     do {
         take();
-    } while (!(BluePos >= length || c == QLatin1Char('\n') || c != sep || c == QLatin1Char('=')));
+    } while (
+        !(Bluetooth::Get().BluePos >= length || c == QLatin1Char('\n') || c != sep || c == QLatin1Char('=')));
     // The token itself, at least one more character.
     do {
         take();
-    } while (!(c == QLatin1Char('\n') || c == sep || c == QLatin1Char('=') || BluePos >= length));
+    } while (
+        !(c == QLatin1Char('\n') || c == sep || c == QLatin1Char('=') || Bluetooth::Get().BluePos >= length));
     return Basic::TrimBlanks(token);
 }
 
 void SetReceptionLimits(int32_t maxBytes, int32_t maxMs) {
-    BurstBytesLimit = std::max(maxBytes, 1);
-    BurstMsLimit = std::max(maxMs, 1);
+    Bluetooth::Get().BurstBytesLimit = std::max(maxBytes, 1);
+    Bluetooth::Get().BurstMsLimit = std::max(maxMs, 1);
 }
 
 void Reset() {
     MSComm2().Reset();
-    BlueTimedOut = false;
-    BlueText.clear();
-    BluePos = 1;
-    BlueFlags = 0;
+    Bluetooth::Get().BlueTimedOut = false;
+    Bluetooth::Get().BlueText.clear();
+    Bluetooth::Get().BluePos = 1;
+    Bluetooth::Get().BlueFlags = 0;
     // A table no transfer wrote keeps its pages untouched.
-    ZeroMemory::Clear(BlueWords.data(), sizeof BlueWords);
-    BlueNextWord = 0;
-    DevConfigCaption.fill(QString());
-    DevConfigTagCaption.fill(QString());
-    InReception = false;
-    BurstBytesLimit = MaxBurstBytes;
-    BurstMsLimit = MaxBurstMs;
+    ZeroMemory::Clear(Bluetooth::Get().BlueWords.data(), sizeof Bluetooth::Get().BlueWords);
+    Bluetooth::Get().BlueNextWord = 0;
+    Bluetooth::Get().DevConfigCaption.fill(QString());
+    Bluetooth::Get().DevConfigTagCaption.fill(QString());
+    Bluetooth::Get().InReception = false;
+    Bluetooth::Get().BurstBytesLimit = MaxBurstBytes;
+    Bluetooth::Get().BurstMsLimit = MaxBurstMs;
 }
 
 } // namespace Bluetooth

@@ -30,25 +30,6 @@ constexpr int32_t MaxBurstMs = 300000;
 constexpr int DevConfigRows = 13;   // rows 0..12 of the tools panel's instrument configuration
 constexpr int MaxFileHeaders = 101; // DeviceDir 0..100
 
-// The last ReadByte ended without a byte (false: it got one).
-extern bool BlueTimedOut;
-// The last burst, one character per received byte (Windows-1252); kept until the next one begins.
-extern QString BlueText;
-// 1-based read position of NextToken in BlueText.
-extern int32_t BluePos;
-// Bit 15 (&H8000): the greeting was seen in the current burst (the status bar shows it).
-extern int32_t BlueFlags;
-// The data words of the files of the last transfer, in the logger's word format; a DeviceDir entry
-// of the transfer gives its first word (Start) and its number of words (Size).
-extern std::array<int32_t, BlueWordCount> BlueWords;
-// Where the next file of a transfer begins in BlueWords.
-extern int32_t BlueNextWord;
-
-// The captions a transfer gives the tools panel's instrument configuration: lblDevConfig(0..12)
-// and lblDevConfigTag(7..12). The tools panel shows them when it takes the instrument over.
-extern std::array<QString, DevConfigRows> DevConfigCaption;
-extern std::array<QString, DevConfigRows> DevConfigTagCaption;
-
 // The Bluetooth port control of the main window.
 SerialPortControl& MSComm2();
 // Installs the port of a test or fuzz target in the place of MSComm2 (null: the program's own
@@ -86,5 +67,34 @@ void SetReceptionLimits(int32_t maxBytes, int32_t maxMs);
 // Start-up state: port closed with its properties back, texts and words empty, limits at their
 // defaults.
 void Reset();
+
+// The module's part of the link object (link/Link.h): the installed link's, reached through Get().
+struct State {
+    // The last ReadByte ended without a byte (false: it got one).
+    bool BlueTimedOut = false;
+    // The last burst, one character per received byte (Windows-1252); kept until the next one begins.
+    QString BlueText;
+    // 1-based read position of NextToken in BlueText.
+    int32_t BluePos = 1;
+    // Bit 15 (&H8000): the greeting was seen in the current burst (the status bar shows it).
+    int32_t BlueFlags = 0;
+    // The data words of the files of the last transfer, in the logger's word format; a DeviceDir entry
+    // of the transfer gives its first word (Start) and its number of words (Size).
+    std::array<int32_t, BlueWordCount> BlueWords{};
+    // Where the next file of a transfer begins in BlueWords.
+    int32_t BlueNextWord = 0;
+    // The captions a transfer gives the tools panel's instrument configuration: lblDevConfig(0..12)
+    // and lblDevConfigTag(7..12). The tools panel shows them when it takes the instrument over.
+    std::array<QString, DevConfigRows> DevConfigCaption;
+    std::array<QString, DevConfigRows> DevConfigTagCaption;
+
+    // The module's own.
+    bool InReception = false;
+    int32_t BurstBytesLimit = MaxBurstBytes;
+    int32_t BurstMsLimit = MaxBurstMs;
+    SerialPortControl* InstalledPort = nullptr;
+};
+// This module's state in the installed link (Link::Current()).
+State& Get();
 
 } // namespace Bluetooth

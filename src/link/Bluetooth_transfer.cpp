@@ -159,29 +159,30 @@ void TransferParser::append(int32_t word) {
         excess = true;
         return;
     }
-    BlueWords[static_cast<size_t>(i)] = word;
+    Bluetooth::Get().BlueWords[static_cast<size_t>(i)] = word;
     ++i;
 }
 
 void TransferParser::run() {
     DevScript::ClearScript();
-    BlueFlags &= ~0x8000;
-    BluePos = 1;
-    BlueNextWord = 0;
-    const int32_t length = static_cast<int32_t>(std::min<qsizetype>(BlueText.size(), INT32_MAX - 1));
-    while (BluePos < length) {
+    Bluetooth::Get().BlueFlags &= ~0x8000;
+    Bluetooth::Get().BluePos = 1;
+    Bluetooth::Get().BlueNextWord = 0;
+    const int32_t length =
+        static_cast<int32_t>(std::min<qsizetype>(Bluetooth::Get().BlueText.size(), INT32_MAX - 1));
+    while (Bluetooth::Get().BluePos < length) {
         const QString t = NextToken(Blank());
         if (t.isEmpty()) continue;
         const QString upper = t.toUpper();
         if (upper.startsWith(QLatin1String("DEV_"))) {
             tag(upper);
         } else if (upper == QLatin1String(Greeting)) {
-            BlueFlags |= 0x8000;
+            Bluetooth::Get().BlueFlags |= 0x8000;
             score += 1000;
         } else if (upper == QLatin1String(FileHeader)) {
             header();
         } else if (dataKeyword(upper)) {
-        } else if (upper == DevScript::ParamName2[0].toUpper() + QLatin1Char('=')) {
+        } else if (upper == DevTables::Get().ParamName2[0].toUpper() + QLatin1Char('=')) {
             firstParameter();
         } else if (upper == kw[5]) {
             endFile();
@@ -193,7 +194,7 @@ void TransferParser::run() {
     }
     // A text that ends inside a file (a burst cut short) keeps the words that came.
     const bool cutInFile = current >= 0 && !closed;
-    if (cutInFile) DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
+    if (cutInFile) LoggerDirectory::Get().DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     if (excess) {
         General::ShowNotice(General::MessageKind::Notice, LanguageManager::LangText()[TextTransferTitle],
                             LanguageManager::LangText()[TextExcess]);
@@ -210,9 +211,9 @@ void TransferParser::run() {
     }
     // Without the greeting and a file header what the tags filled stays and the file list stays empty.
     if (score <= 1000) return;
-    DevScript::DeviceFileCount = static_cast<int16_t>(std::min(files, MaxFileHeaders));
+    LoggerDirectory::Get().DeviceFileCount = static_cast<int16_t>(std::min(files, MaxFileHeaders));
     // The reception that holds the text rewrites the status bar when it is done.
-    DualComm::BlueState = 1;
+    DualComm::Get().BlueState = 1;
     emit Notices::get().transferDone();
 }
 
@@ -234,7 +235,7 @@ void TransferParser::tag(const QString& t) {
         break;
     case 'P':
         if (c >= 'A' && c <= 'D') {
-            DevScript::DevVar[DevGroup::Settings][SettingsTag::OwnerData + (c - 'A')].Value =
+            DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::OwnerData + (c - 'A')].Value =
                 NextToken(Amp()).trimmed();
         }
         break;
@@ -244,8 +245,8 @@ void TransferParser::tag(const QString& t) {
     case 'A':
         if (c >= 'A' && c <= 'F') {
             const int row = 7 + (c - 'A');
-            DevConfigTagCaption[row] = NextToken(Amp());
-            DevConfigCaption[row] = NextToken(Amp());
+            Bluetooth::Get().DevConfigTagCaption[row] = NextToken(Amp());
+            Bluetooth::Get().DevConfigCaption[row] = NextToken(Amp());
         }
         break;
     case 'U':
@@ -262,7 +263,7 @@ void TransferParser::tag(const QString& t) {
 void TransferParser::tagH(QChar item) {
     const char16_t c = item.unicode();
     auto text = [](int tagNo, const QString& value) {
-        DevScript::DevVarRec& rec = DevScript::DevVar[DevGroup::Identity][tagNo];
+        DevScript::DevVarRec& rec = DevTables::Get().DevVar[DevGroup::Identity][tagNo];
         rec.Value = value;
         rec.Type = 23;
     };
@@ -271,7 +272,7 @@ void TransferParser::tagH(QChar item) {
     } else if (c == 'B') {
         text(18, NextToken(Blank()));
     } else if (c == 'C') {
-        DevScript::DevVarRec& rec = DevScript::DevVar[DevGroup::Identity][IdentityTag::SerialNumber];
+        DevScript::DevVarRec& rec = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::SerialNumber];
         const std::optional<double> v = LocaleNumber(NextToken(Blank()));
         const std::optional<int32_t> serial = v ? WholeNumber(*v) : std::nullopt;
         rec.Value = serial ? *serial : DevScript::NoValue;
@@ -284,8 +285,8 @@ void TransferParser::tagH(QChar item) {
 }
 
 void TransferParser::threshold(int caption, int cfg, int derived, double factor) {
-    DevConfigCaption[caption] = NextToken(Blank());
-    const std::optional<double> v = LocaleNumber(DevConfigCaption[caption]);
+    Bluetooth::Get().DevConfigCaption[caption] = NextToken(Blank());
+    const std::optional<double> v = LocaleNumber(Bluetooth::Get().DevConfigCaption[caption]);
     if (!v) return;
     const float value = static_cast<float>(*v);
     const float second = static_cast<float>(static_cast<double>(value) * factor);
@@ -299,11 +300,11 @@ void TransferParser::threshold(int caption, int cfg, int derived, double factor)
 void TransferParser::tagS(QChar item) {
     switch (item.unicode()) {
     case 'A':
-        DevConfigCaption[0] = NextToken(Blank());
+        Bluetooth::Get().DevConfigCaption[0] = NextToken(Blank());
         break;
     case 'B':
-        DevConfigCaption[0] =
-            DevConfigCaption[0] + QStringLiteral(" (") + NextToken(Blank()) + QLatin1Char(')');
+        Bluetooth::Get().DevConfigCaption[0] = Bluetooth::Get().DevConfigCaption[0] + QStringLiteral(" (") +
+                                               NextToken(Blank()) + QLatin1Char(')');
         break;
     case 'C':
         threshold(1, 0, 2, 1.2);
@@ -318,7 +319,7 @@ void TransferParser::tagS(QChar item) {
     case 'F':
     case 'G':
     case 'H':
-        DevConfigCaption[4 + (item.unicode() - 'F')] = NextToken(Blank());
+        Bluetooth::Get().DevConfigCaption[4 + (item.unicode() - 'F')] = NextToken(Blank());
         break;
     default:
         break;
@@ -332,11 +333,12 @@ void TransferParser::tagF(QChar item) {
     if (!v) return;
     const int32_t word = *v & 0xFFFF;
     if (c == 'A') {
-        DevCommands::Enables = word;
+        LinkState::Get().Enables = word;
     } else if (c == 'B') {
-        if (*v >= 0 && *v <= 255) DevCommands::HardCfg = static_cast<uint8_t>(*v);
+        if (*v >= 0 && *v <= 255) LinkState::Get().HardCfg = static_cast<uint8_t>(*v);
     } else {
-        DevScript::DevVar[DevGroup::Data][c == 'C' ? DataTag::GridBits : DataTag::GraphBits].Value = word;
+        DevTables::Get().DevVar[DevGroup::Data][c == 'C' ? DataTag::GridBits : DataTag::GraphBits].Value =
+            word;
     }
 }
 
@@ -345,15 +347,15 @@ void TransferParser::tagE(QChar item) {
     if (c >= '0' && c <= '9') {
         // Parameters 8 and 9 have no value-name rows: their list is read and dropped.
         const int row = c - '0';
-        readList(row < ValueNameRows ? &DevScript::ParamValueName[row] : nullptr);
+        readList(row < ValueNameRows ? &DevTables::Get().ParamValueName[row] : nullptr);
     } else if (c == 'A') {
-        readList(&DevScript::ParamName2);
+        readList(&DevTables::Get().ParamName2);
     } else if (c == 'B') {
         readUnitList();
     } else if (c == 'C') {
-        readList(&DevScript::ParamName0);
+        readList(&DevTables::Get().ParamName0);
     } else if (c == 'D') {
-        readList(&DevScript::ParamName1);
+        readList(&DevTables::Get().ParamName1);
     }
 }
 
@@ -381,7 +383,8 @@ void TransferParser::readList(std::array<QString, 16>* list) {
         const QString v = NextToken(Amp());
         if (v == QLatin1String(ListEnd)) return;
         if (list) (*list)[n] = v;
-        if (BluePos >= BlueText.size()) return; // the text ended inside the list
+        if (Bluetooth::Get().BluePos >= Bluetooth::Get().BlueText.size())
+            return; // the text ended inside the list
     }
     NextToken(Amp()); // the value after a full list, ":" or not
 }
@@ -396,7 +399,7 @@ void TransferParser::readUnitList() {
         } else {
             unitRecord(unit);
         }
-        if (BluePos >= BlueText.size()) return;
+        if (Bluetooth::Get().BluePos >= Bluetooth::Get().BlueText.size()) return;
     }
     NextToken(Amp());
 }
@@ -416,24 +419,24 @@ void TransferParser::header() {
     }
     current = files - 1;
     closed = false;
-    GridShared::FileInfoRec& e = DevScript::DeviceDir[static_cast<size_t>(current)];
+    GridShared::FileInfoRec& e = LoggerDirectory::Get().DeviceDir[static_cast<size_t>(current)];
     e.InUse = true;
     e.Name = field[2];
     e.DateText = HeaderDateText(field[3], field[4]);
     e.RowLabelFirst = 1;
     e.RowLabelStep = 1;
-    e.Start = BlueNextWord;
+    e.Start = Bluetooth::Get().BlueNextWord;
     headerIndex = i;
 }
 
 void TransferParser::endFile() {
     // An end keyword before any header, or of a file left out, closes nothing.
     if (current < 0) return;
-    DevScript::DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
+    LoggerDirectory::Get().DeviceDir[static_cast<size_t>(current)].Size = i - headerIndex;
     closed = true;
     append(WordEnd);
     append(WordEnd);
-    BlueNextWord = i;
+    Bluetooth::Get().BlueNextWord = i;
 }
 
 // Data words are kept only for a file the directory holds.
@@ -482,7 +485,7 @@ void TransferParser::number(const QString& t) {
     const std::optional<int32_t> parsed = SignedInteger(t);
     if (!parsed) return;
     const int32_t v = *parsed;
-    if (!(DevCommands::Enables & DevCommands::EnableTwoWords)) {
+    if (!(LinkState::Get().Enables & DevCommands::EnableTwoWords)) {
         append(v);
         return;
     }
@@ -496,7 +499,7 @@ void TransferParser::number(const QString& t) {
 
 void TransferParser::firstParameter() {
     const QString v = NextToken(Blank()).toUpper();
-    const auto& names = DevScript::ParamValueName[0];
+    const auto& names = DevTables::Get().ParamValueName[0];
     for (int u = 0; u < ListLength; ++u) {
         if (names[u].isEmpty()) return; // no value of that name
         if (names[u].toUpper() == v) {
@@ -512,23 +515,23 @@ void TransferParser::firstParameter() {
 void TransferParser::nameLookups(QString t) {
     const bool kept = files == 0 || current >= 0;
     const QString name = t.left(t.size() - 1);
-    if (const std::optional<int> m = FindName(DevScript::ParamName2, name)) {
+    if (const std::optional<int> m = FindName(DevTables::Get().ParamName2, name)) {
         if (kept) append(DevScript::WordParam + *m);
         const QString v = NextToken(Blank());
         if (!v.isEmpty() && kept) {
             if (IsDigits(v)) {
                 if (const std::optional<int32_t> arg = SignedInteger(v)) append(*arg);
             } else if (*m < ValueNameRows) {
-                if (const std::optional<int> u = FindName(DevScript::ParamValueName[*m], v)) append(*u);
+                if (const std::optional<int> u = FindName(DevTables::Get().ParamValueName[*m], v)) append(*u);
             }
         }
         t = v;
     }
     if (t.isEmpty() || !kept) return;
-    if (const std::optional<int> u = FindName(DevScript::ParamName0, t, Marker0Count)) {
+    if (const std::optional<int> u = FindName(DevTables::Get().ParamName0, t, Marker0Count)) {
         append(WordMarker0 + *u);
     }
-    if (const std::optional<int> u = FindName(DevScript::ParamName1, t)) {
+    if (const std::optional<int> u = FindName(DevTables::Get().ParamName1, t)) {
         append(DevScript::WordMarker1 + *u);
     }
 }

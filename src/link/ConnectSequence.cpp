@@ -9,16 +9,17 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/LinkBusy.h"
 #include "link/MyUSB_Lib.h"
 
 namespace ConnectSequence {
 
-Failure LastFailure = Failure::None;
+State& Get() {
+    return Link::Current().connectSequence;
+}
 
 namespace {
-
-bool Running = false;
 
 // The bar and its percentage.
 void Bar(Display& display, int value) {
@@ -28,8 +29,9 @@ void Bar(Display& display, int value) {
 // The link as the sequence left it after a failed step: closed, with no description of an
 // instrument that was never taken over, and no file list that would lead to one.
 void Abandon(Failure why, bool tablesTouched) {
-    DualComm::Connected = false;
-    if (DualComm::Transport == LinkType::Usb && MyUSB_Lib::DeviceDetected) MyUSB_Lib::CloseDevice();
+    LinkState::Get().Connected = false;
+    if (LinkState::Get().Transport == LinkType::Usb && MyUSB_Lib::Get().DeviceDetected)
+        MyUSB_Lib::CloseDevice();
     if (tablesTouched) DevScript::ClearScript();
     // A Bluetooth link tried nothing: the files of its last transfer stay.
     if (why == Failure::Bluetooth) return;
@@ -40,7 +42,7 @@ void Abandon(Failure why, bool tablesTouched) {
 // A USB read time-out drops the link in the middle of a command; the command's status may still
 // read as done for the packets before it.
 bool LinkUp() {
-    return DualComm::Connected;
+    return LinkState::Get().Connected;
 }
 
 Outcome Cancelled(Display& display) {
@@ -60,7 +62,7 @@ void TellFailure(Failure why) {
 }
 
 Outcome Failed(Display& display, Failure why, bool tablesTouched) {
-    LastFailure = why;
+    ConnectSequence::Get().LastFailure = why;
     Abandon(why, tablesTouched);
     display.ShowStatus(TextFailed);
     display.ShowReason(ReasonText(why));
@@ -79,12 +81,12 @@ Outcome Disconnect(Display& display) {
         DualComm::Delay(20);
         Bar(display, v);
         if (v == 60) {
-            if (!(DevCommands::BootLoaderFlags & 0x80)) DevCommands::EndSession(EndSessionValue);
+            if (!(LinkState::Get().BootLoaderFlags & 0x80)) DevCommands::EndSession(EndSessionValue);
             MyUSB_Lib::CloseDevice();
         }
         if (display.CloseClicked()) break;
     }
-    DualComm::Connected = false;
+    LinkState::Get().Connected = false;
     DualComm::Delay(500);
     return Outcome::Disconnected;
 }
@@ -93,10 +95,10 @@ Outcome Disconnect(Display& display) {
 Outcome BootLoaderBranch(Display& display) {
     DevScript::ClearScript();
     DevScript::ClearDlogTable();
-    DevCommands::UpgradeAllowed = true;
+    DevCommands::Get().UpgradeAllowed = true;
     // Only the values: both cells keep the "absent" type the clearing gave them.
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = DevCommands::GetModelName();
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value = NoVariantText;
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = DevCommands::GetModelName();
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value = NoVariantText;
     if (!DevCommands::GetDeviceInfo(false).ok() || !LinkUp()) return Failed(display, Failure::Identity, true);
     display.ShowStatus(TextBootLoader);
     Bar(display, 100);
@@ -114,8 +116,8 @@ Outcome NormalBranch(Workspace& ws, Display& display) {
     DualComm::Delay(40);
     if (!DevCommands::ReadScript().ok() || !LinkUp()) return Failed(display, Failure::ScriptRead, true);
     // The script read asks for the identity block again.
-    if (DevCommands::DevInfoBad) return Failed(display, Failure::BadCheckWord, true);
-    if (DevCommands::ScriptSize < MinScriptSize) return Failed(display, Failure::ShortScript, true);
+    if (LinkState::Get().DevInfoBad) return Failed(display, Failure::BadCheckWord, true);
+    if (LinkState::Get().ScriptSize < MinScriptSize) return Failed(display, Failure::ShortScript, true);
     Bar(display, 50);
     // The parser takes the script as the instrument sends it; only a value it could not read at all
     // leaves the instrument undescribed.
@@ -150,17 +152,17 @@ Outcome Connect(Workspace& ws, Display& display) {
 
     // The Bluetooth link only receives what the instrument pushes; its port is not the RS-232 port
     // that the packet exchange drives, so there is nothing to connect.
-    if (DualComm::Transport == LinkType::Bluetooth) return Failed(display, Failure::Bluetooth, false);
-    DualComm::Connected = DualComm::OpenLink();
-    if (!DualComm::Connected) return Failed(display, Failure::NoLink, false);
-    if (DualComm::Transport == LinkType::Usb && MyUSB_Lib::HidCaps.OutputReportByteLength == 0)
+    if (LinkState::Get().Transport == LinkType::Bluetooth) return Failed(display, Failure::Bluetooth, false);
+    LinkState::Get().Connected = DualComm::OpenLink();
+    if (!LinkState::Get().Connected) return Failed(display, Failure::NoLink, false);
+    if (LinkState::Get().Transport == LinkType::Usb && MyUSB_Lib::Get().HidCaps.OutputReportByteLength == 0)
         return Failed(display, Failure::NoReports, false);
     // Every link asks afresh, so the boot-loader test below never sees an earlier instrument's block.
     if (!DevCommands::GetDeviceInfo(true).ok() || !LinkUp()) return Failed(display, Failure::Identity, false);
-    if (DevCommands::DevInfoBad) return Failed(display, Failure::BadCheckWord, false);
-    if (DevCommands::ScriptSize < MinScriptSize) return Failed(display, Failure::ShortScript, false);
+    if (LinkState::Get().DevInfoBad) return Failed(display, Failure::BadCheckWord, false);
+    if (LinkState::Get().ScriptSize < MinScriptSize) return Failed(display, Failure::ShortScript, false);
 
-    return DevCommands::BootLoaderFlags & 0x80 ? BootLoaderBranch(display) : NormalBranch(ws, display);
+    return LinkState::Get().BootLoaderFlags & 0x80 ? BootLoaderBranch(display) : NormalBranch(ws, display);
 }
 
 } // namespace
@@ -194,37 +196,37 @@ int ReasonText(Failure why) {
 }
 
 bool SequenceRunning() {
-    return Running;
+    return ConnectSequence::Get().Running;
 }
 
 Outcome DoConnect(Workspace& ws, Display& display) {
     if (LinkBusy::Busy()) return Outcome::Cancelled;
-    Running = true;
-    LastFailure = Failure::None;
+    ConnectSequence::Get().Running = true;
+    ConnectSequence::Get().LastFailure = Failure::None;
     Outcome outcome;
-    if (DualComm::Connected) {
+    if (LinkState::Get().Connected) {
         outcome = Disconnect(display);
     } else {
-        DualComm::Connecting = true;
+        DualComm::Get().Connecting = true;
         outcome = Connect(ws, display);
     }
-    DualComm::Connecting = false;
-    Running = false;
+    DualComm::Get().Connecting = false;
+    ConnectSequence::Get().Running = false;
     emit Notices::get().statusChanged();
-    if (outcome == Outcome::Failed) TellFailure(LastFailure);
+    if (outcome == Outcome::Failed) TellFailure(ConnectSequence::Get().LastFailure);
     return outcome;
 }
 
 void GetLevelStr() {
     using namespace DevScript;
-    DevVarRec& variant = DevVar[DevGroup::Identity][IdentityTag::Variant];
+    DevVarRec& variant = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant];
     if (variant.Type != 255) return;
     variant.Value = QStringLiteral("?");
-    const DevVarRec& level = DevVar[DevGroup::Identity][IdentityTag::Level];
+    const DevVarRec& level = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Level];
     if (level.Type == 255) return;
     const std::optional<int32_t> code = ValueNumber(level.Value);
     if (!code) return;
-    QString text = LevelNames[static_cast<size_t>(*code & 15)];
+    QString text = DevTables::Get().LevelNames[static_cast<size_t>(*code & 15)];
     if (*code & 0x80) text += QStringLiteral(" (S)");
     variant.Type = 4;
     variant.Value = text.isEmpty() ? QStringLiteral("?") : text;
@@ -240,8 +242,8 @@ QString VersionText(int32_t word) {
 }
 
 void Reset() {
-    Running = false;
-    LastFailure = Failure::None;
+    ConnectSequence::Get().Running = false;
+    ConnectSequence::Get().LastFailure = Failure::None;
 }
 
 } // namespace ConnectSequence

@@ -76,7 +76,6 @@ enum class Failure {
     Directory,    // the logger directory read failed
     LinkLost,     // the link dropped during the sequence (a USB time-out)
 };
-extern Failure LastFailure;
 
 // The text (number of the language table) that tells the user why a connection failed.
 int ReasonText(Failure why);
@@ -114,5 +113,15 @@ QString VersionText(int32_t word);
 
 // No sequence running, LastFailure None.
 void Reset();
+
+// The module's part of the link object (link/Link.h): the installed link's, reached through Get().
+struct State {
+    Failure LastFailure = Failure::None;
+
+    // The module's own.
+    bool Running = false;
+};
+// This module's state in the installed link (Link::Current()).
+State& Get();
 
 } // namespace ConnectSequence

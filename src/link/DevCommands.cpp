@@ -3,6 +3,7 @@
 #include "core/General.h"
 #include "core/Notices.h"
 #include "core/UnitManager.h"
+#include "link/Link.h"
 #include "link/LinkConstants.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/Basic.h"
@@ -13,12 +14,9 @@
 
 namespace DevCommands {
 
-bool WriteEnabled = false;
-int16_t BlockWriteResult = 0;
-bool UpgradeAllowed = false;
-bool ClockSupported = false;
-bool LiveSupported = false;
-LiveValuesRec LiveValuesBlock;
+State& Get() {
+    return Link::Current().devCommands;
+}
 
 namespace {
 
@@ -47,18 +45,15 @@ constexpr int MaxMemoryWrite = 56; // data bytes that fit behind a memory-write 
 constexpr int MaxDisplayText = 53;
 constexpr int BlockSize = 64;
 
-// A command is running (between its packets too).
-bool Running = false;
-
 // Marks a command as running. A command started meanwhile, from a window event handled during one
 // of the waits, is refused before it touches the buffers, cursors or flags of the running one.
 class Exclusive {
 public:
-    Exclusive() : refused_(Running || DualComm::LinkBusy) {
-        if (!refused_) Running = true;
+    Exclusive() : refused_(DevCommands::Get().Running || DualComm::Get().LinkBusy) {
+        if (!refused_) DevCommands::Get().Running = true;
     }
     ~Exclusive() {
-        if (!refused_) Running = false;
+        if (!refused_) DevCommands::Get().Running = false;
     }
     Exclusive(const Exclusive&) = delete;
     Exclusive& operator=(const Exclusive&) = delete;
@@ -84,7 +79,7 @@ template <typename Buffer> void PutNumber(Buffer& buffer, int at, int32_t value,
 
 uint32_t Number(int at, int width) {
     uint32_t value = 0;
-    for (int i = 0; i < width; ++i) value = value << 8 | DualComm::FromDev[at + i];
+    for (int i = 0; i < width; ++i) value = value << 8 | DualComm::Get().FromDev[at + i];
     return value;
 }
 
@@ -102,7 +97,7 @@ CommandStatus SelfContained(int32_t cmd) {
 
 // One request whose payload is OutReport as built by the caller; the reply stays where RxLeft sends it.
 CommandStatus FromOutReport(int32_t cmd, int16_t waitMs = RequestWaitMs) {
-    DualComm::TxLeft = 0;
+    DualComm::Get().TxLeft = 0;
     return Failed(DualComm::TransferPacket(cmd, true, false, waitMs));
 }
 
@@ -111,13 +106,13 @@ CommandStatus FromOutReport(int32_t cmd, int16_t waitMs = RequestWaitMs) {
 // at once: the instrument then drops the rest of its reply and waits for a new command.
 CommandStatus LongRead(int32_t length, const ReadProgress& progress = {}) {
     if (length > DualComm::BufferSize) return Refused(CommandStatus::Refusal::TooLong);
-    DualComm::TxIndex = 0;
-    DualComm::RxIndex = 0;
-    DualComm::RxLeft = length;
-    while (DualComm::RxLeft > 63) {
+    DualComm::Get().TxIndex = 0;
+    DualComm::Get().RxIndex = 0;
+    DualComm::Get().RxLeft = length;
+    while (DualComm::Get().RxLeft > 63) {
         const PacketStatus status = DualComm::TransferPacket(CmdContinue, false, false, RequestWaitMs);
         if (status != PacketStatus::Done) return Failed(status);
-        if (progress && !progress(DualComm::RxIndex, length)) {
+        if (progress && !progress(DualComm::Get().RxIndex, length)) {
             CommandStatus stopped = Failed(DualComm::TransferPacket(CmdLast, false, false, RequestWaitMs));
             stopped.stopped = true;
             return stopped;
@@ -135,39 +130,39 @@ int32_t RoundUpToBlock(int32_t value) {
 CommandStatus BlockWrite(int32_t& addr, int32_t& len, bool firmware) {
     const Exclusive exclusive;
     if (exclusive.refused()) {
-        BlockWriteResult = BlockWriteNotSent;
+        DevCommands::Get().BlockWriteResult = BlockWriteNotSent;
         return Failed(PacketStatus::Busy);
     }
-    if (!WriteEnabled) {
-        BlockWriteResult = BlockWriteRefusedStatus;
+    if (!DevCommands::Get().WriteEnabled) {
+        DevCommands::Get().BlockWriteResult = BlockWriteRefusedStatus;
         return Refused(CommandStatus::Refusal::NotEnabled);
     }
     if ((addr & (BlockSize - 1)) != 0) {
-        BlockWriteResult = BlockWriteNotSent;
+        DevCommands::Get().BlockWriteResult = BlockWriteNotSent;
         return Refused(CommandStatus::Refusal::Unaligned);
     }
     if (len < 0 || RoundUpToBlock(len) > DualComm::BufferSize) {
-        BlockWriteResult = BlockWriteNotSent;
+        DevCommands::Get().BlockWriteResult = BlockWriteNotSent;
         return Refused(CommandStatus::Refusal::TooLong);
     }
     len = RoundUpToBlock(len);
 
-    auto& out = MyUSB_Lib::OutReport;
+    auto& out = MyUSB_Lib::Get().OutReport;
     out[2] = 0;
     PutNumber(out, 3, addr, 3);
     out[6] = 0;
     PutNumber(out, 7, len, 3);
     // Until the closing reply says otherwise, the block counts as not confirmed.
-    BlockWriteResult = BlockWriteCheckWordBad;
+    DevCommands::Get().BlockWriteResult = BlockWriteCheckWordBad;
     CommandStatus status = FromOutReport(CmdBlockWrite);
     if (!status.ok()) return status;
 
-    DualComm::TxIndex = 0;
-    DualComm::RxIndex = 0;
-    DualComm::TxLeft = len;
-    DualComm::RxLeft = len;
+    DualComm::Get().TxIndex = 0;
+    DualComm::Get().RxIndex = 0;
+    DualComm::Get().TxLeft = len;
+    DualComm::Get().RxLeft = len;
     uint32_t sum = LinkConstants::BlockWriteSeed;
-    for (int32_t i = 0; i < len; ++i) sum += DualComm::ToDev[i];
+    for (int32_t i = 0; i < len; ++i) sum += DualComm::Get().ToDev[i];
     const uint16_t checkWord = static_cast<uint16_t>(sum & 0xFFFF);
 
     // The progress moves by 6 every `step` packets (about once per KiB) and stops at 96.
@@ -175,7 +170,7 @@ CommandStatus BlockWrite(int32_t& addr, int32_t& len, bool firmware) {
     int level = 0;
     int packet = 0;
     if (firmware) SetProgress(0);
-    while (DualComm::TxLeft > 0) {
+    while (DualComm::Get().TxLeft > 0) {
         status = Failed(DualComm::TransferPacket(0, false, false, RequestWaitMs));
         if (!status.ok()) return status;
         DualComm::Delay(12);
@@ -193,20 +188,20 @@ CommandStatus BlockWrite(int32_t& addr, int32_t& len, bool firmware) {
     status = SelfContained(0);
     if (!status.ok()) return status;
     if (Number(0, 2) != checkWord) {
-        BlockWriteResult = BlockWriteCheckWordBad;
+        DevCommands::Get().BlockWriteResult = BlockWriteCheckWordBad;
     } else {
-        switch (DualComm::FromDev[2]) {
+        switch (DualComm::Get().FromDev[2]) {
         case 0:
-            BlockWriteResult = BlockWriteDone;
+            DevCommands::Get().BlockWriteResult = BlockWriteDone;
             break;
         case 1:
-            BlockWriteResult = BlockWriteStatus1;
+            DevCommands::Get().BlockWriteResult = BlockWriteStatus1;
             break;
         case 2:
-            BlockWriteResult = BlockWriteRefusedStatus;
+            DevCommands::Get().BlockWriteResult = BlockWriteRefusedStatus;
             break;
         default:
-            BlockWriteResult = BlockWriteUnknownStatus;
+            DevCommands::Get().BlockWriteResult = BlockWriteUnknownStatus;
             break;
         }
     }
@@ -216,44 +211,44 @@ CommandStatus BlockWrite(int32_t& addr, int32_t& len, bool firmware) {
 } // namespace
 
 void ParseDeviceInfo() {
-    const auto& b = DualComm::FromDev;
-    ScriptSize = static_cast<int32_t>(Number(0, 2));
-    ModelCode = static_cast<int32_t>(Number(2, 2));
-    VersionBuild = static_cast<int32_t>(Number(4, 2));
-    VersionAux = static_cast<int32_t>(Number(6, 2));
-    AppBegin = static_cast<int32_t>(Number(7, 3));
-    AppSize = static_cast<int32_t>(Number(13, 3));
-    DlogBegin = static_cast<int32_t>(Number(17, 3));
-    DlogLast = static_cast<int32_t>(Number(21, 3));
-    DlogSize = static_cast<int32_t>(Number(25, 3));
-    DlogTable = static_cast<int32_t>(Number(28, 2));
-    DlogTableSize = b[30];
-    Sets1 = b[31];
-    Sets2 = b[32];
-    Sets3 = b[33];
-    Sets4 = b[34];
-    AppFlags = b[35];
-    HardCfg = b[36];
-    BootLoaderFlags = b[37];
-    Enables = static_cast<int32_t>(Number(38, 2));
-    BattLevel = b[40];
-    OneUnit = b[41];
-    TwoUnit = b[42];
-    UnitManager::CurUnit() = OneUnit; // the display follows the instrument's unit
+    const auto& b = DualComm::Get().FromDev;
+    LinkState::Get().ScriptSize = static_cast<int32_t>(Number(0, 2));
+    LinkState::Get().ModelCode = static_cast<int32_t>(Number(2, 2));
+    LinkState::Get().VersionBuild = static_cast<int32_t>(Number(4, 2));
+    LinkState::Get().VersionAux = static_cast<int32_t>(Number(6, 2));
+    LinkState::Get().AppBegin = static_cast<int32_t>(Number(7, 3));
+    LinkState::Get().AppSize = static_cast<int32_t>(Number(13, 3));
+    LinkState::Get().DlogBegin = static_cast<int32_t>(Number(17, 3));
+    LinkState::Get().DlogLast = static_cast<int32_t>(Number(21, 3));
+    LinkState::Get().DlogSize = static_cast<int32_t>(Number(25, 3));
+    LinkState::Get().DlogTable = static_cast<int32_t>(Number(28, 2));
+    LinkState::Get().DlogTableSize = b[30];
+    LinkState::Get().Sets1 = b[31];
+    LinkState::Get().Sets2 = b[32];
+    LinkState::Get().Sets3 = b[33];
+    LinkState::Get().Sets4 = b[34];
+    LinkState::Get().AppFlags = b[35];
+    LinkState::Get().HardCfg = b[36];
+    LinkState::Get().BootLoaderFlags = b[37];
+    LinkState::Get().Enables = static_cast<int32_t>(Number(38, 2));
+    LinkState::Get().BattLevel = b[40];
+    LinkState::Get().OneUnit = b[41];
+    LinkState::Get().TwoUnit = b[42];
+    UnitManager::CurUnit() = LinkState::Get().OneUnit; // the display follows the instrument's unit
     if (b[43] == 255) {
-        DevInfoBad = true;
+        LinkState::Get().DevInfoBad = true;
         return;
     }
-    Lang = static_cast<uint8_t>(b[43] + 1);
-    What = b[44];
-    How = b[45];
-    Display = b[46];
-    KeysX = b[47];
-    KeysY = b[48];
+    LinkState::Get().Lang = static_cast<uint8_t>(b[43] + 1);
+    LinkState::Get().What = b[44];
+    LinkState::Get().How = b[45];
+    LinkState::Get().Display = b[46];
+    LinkState::Get().KeysX = b[47];
+    LinkState::Get().KeysY = b[48];
     // Not reduced to 16 bits: a block whose sum passes 65535 cannot match its check word.
     uint32_t sum = LinkConstants::IdentitySeed;
     for (int i = 0; i < 62; ++i) sum += b[i];
-    DevInfoBad = sum != Number(62, 2);
+    LinkState::Get().DevInfoBad = sum != Number(62, 2);
 }
 
 namespace {
@@ -263,7 +258,7 @@ CommandStatus ReceiveIdentity(int32_t cmd) {
     const CommandStatus status = SelfContained(cmd);
     // A request that never went out leaves an older reply behind: nothing to decode.
     if (status.exchange == PacketStatus::Busy || status.exchange == PacketStatus::BufferFull) {
-        DevInfoBad = true;
+        LinkState::Get().DevInfoBad = true;
         return status;
     }
     // A failed exchange leaves zeros, which decode as an unusable block.
@@ -274,33 +269,39 @@ CommandStatus ReceiveIdentity(int32_t cmd) {
 } // namespace
 
 void ResetDeviceInfo() {
-    ScriptSize = ModelCode = VersionBuild = VersionAux = AppBegin = AppSize = 0;
-    DlogBegin = DlogLast = DlogSize = DlogTable = 0;
-    DlogTableSize = Sets1 = Sets2 = Sets3 = Sets4 = AppFlags = HardCfg = BootLoaderFlags = 0;
-    Enables = 0;
-    BattLevel = OneUnit = TwoUnit = Lang = What = How = Display = KeysX = KeysY = 0;
-    DevInfoBad = false;
+    LinkState::Get().ScriptSize = LinkState::Get().ModelCode = LinkState::Get().VersionBuild =
+        LinkState::Get().VersionAux = LinkState::Get().AppBegin = LinkState::Get().AppSize = 0;
+    LinkState::Get().DlogBegin = LinkState::Get().DlogLast = LinkState::Get().DlogSize =
+        LinkState::Get().DlogTable = 0;
+    LinkState::Get().DlogTableSize = LinkState::Get().Sets1 = LinkState::Get().Sets2 =
+        LinkState::Get().Sets3 = LinkState::Get().Sets4 = LinkState::Get().AppFlags =
+            LinkState::Get().HardCfg = LinkState::Get().BootLoaderFlags = 0;
+    LinkState::Get().Enables = 0;
+    LinkState::Get().BattLevel = LinkState::Get().OneUnit = LinkState::Get().TwoUnit = LinkState::Get().Lang =
+        LinkState::Get().What = LinkState::Get().How = LinkState::Get().Display = LinkState::Get().KeysX =
+            LinkState::Get().KeysY = 0;
+    LinkState::Get().DevInfoBad = false;
 }
 
 CommandStatus GetDeviceInfo(bool flag) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    DualComm::ToDev[0] = flag ? 1 : 0;
+    DualComm::Get().ToDev[0] = flag ? 1 : 0;
     return ReceiveIdentity(CmdDeviceInfo);
 }
 
 CommandStatus EndSession(int32_t value) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    PutNumber(DualComm::ToDev, 0, value, 2);
+    PutNumber(DualComm::Get().ToDev, 0, value, 2);
     return SelfContained(CmdEndSession);
 }
 
 CommandStatus FinishUpgrade(int32_t value, uint8_t mode) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    PutNumber(DualComm::ToDev, 0, value, 2);
-    DualComm::ToDev[2] = mode;
+    PutNumber(DualComm::Get().ToDev, 0, value, 2);
+    DualComm::Get().ToDev[2] = mode;
     return SelfContained(CmdFinishUpgrade);
 }
 
@@ -309,15 +310,15 @@ CommandStatus ReadScript() {
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const CommandStatus status = ReceiveIdentity(CmdReadScript);
     if (!status.ok()) return status;
-    std::fill_n(DualComm::FromDev.begin(), 8193, 255);
-    return LongRead(ScriptSize);
+    std::fill_n(DualComm::Get().FromDev.begin(), 8193, 255);
+    return LongRead(LinkState::Get().ScriptSize);
 }
 
 CommandStatus ReadRam(int32_t addr, uint8_t count) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    PutNumber(DualComm::ToDev, 0, addr, 2);
-    DualComm::ToDev[2] = count;
+    PutNumber(DualComm::Get().ToDev, 0, addr, 2);
+    DualComm::Get().ToDev[2] = count;
     const CommandStatus status = SelfContained(CmdReadRam);
     if (!status.ok()) return status;
     return LongRead(count);
@@ -328,10 +329,10 @@ CommandStatus ReadEeprom(int32_t addr, int32_t len, const ReadProgress& progress
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const int32_t length = len & 0xFFFFFF;
     if (length > DualComm::BufferSize) return Refused(CommandStatus::Refusal::TooLong);
-    DualComm::ToDev[0] = 0;
-    PutNumber(DualComm::ToDev, 1, addr, 3);
-    DualComm::ToDev[4] = 0;
-    PutNumber(DualComm::ToDev, 5, len, 3);
+    DualComm::Get().ToDev[0] = 0;
+    PutNumber(DualComm::Get().ToDev, 1, addr, 3);
+    DualComm::Get().ToDev[4] = 0;
+    PutNumber(DualComm::Get().ToDev, 5, len, 3);
     const CommandStatus status = SelfContained(CmdReadEeprom);
     if (!status.ok()) return status;
     return LongRead(length, progress);
@@ -343,7 +344,8 @@ CommandStatus ReadEeprom(int32_t addr, int32_t len, std::vector<uint8_t>& bytes,
     const CommandStatus status = ReadEeprom(addr, len, progress);
     if (status.ok()) {
         const auto n = static_cast<size_t>(std::clamp(len & 0xFFFFFF, 0, DualComm::BufferSize));
-        bytes.assign(DualComm::FromDev.begin(), DualComm::FromDev.begin() + static_cast<std::ptrdiff_t>(n));
+        bytes.assign(DualComm::Get().FromDev.begin(),
+                     DualComm::Get().FromDev.begin() + static_cast<std::ptrdiff_t>(n));
     }
     return status;
 }
@@ -354,7 +356,7 @@ QDateTime ReadClock(CommandStatus* status) {
     if (result.ok()) result = SelfContained(CmdLast);
     if (status) *status = result;
     if (!result.ok()) return {};
-    const auto& b = DualComm::FromDev;
+    const auto& b = DualComm::Get().FromDev;
     const int seconds = General::BcdToDec(b[0]);
     const int minutes = General::BcdToDec(b[1]);
     const int hours = General::BcdToDec(b[2]);
@@ -373,7 +375,7 @@ CommandStatus WriteDisplay(bool clear, uint8_t font, uint8_t x, uint8_t y, const
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const QByteArray bytes = CodePage::FromUnicode(text.left(MaxDisplayText));
     const int n = static_cast<int>(std::min<qsizetype>(bytes.size(), MaxDisplayText));
-    auto& t = DualComm::ToDev;
+    auto& t = DualComm::Get().ToDev;
     t[0] = clear ? 1 : 0;
     t[1] = x;
     t[2] = y;
@@ -387,18 +389,18 @@ CommandStatus WriteRam(int32_t addr, uint8_t& count) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
     count = std::min<uint8_t>(count, MaxMemoryWrite);
-    auto& out = MyUSB_Lib::OutReport;
+    auto& out = MyUSB_Lib::Get().OutReport;
     PutNumber(out, 2, addr, 2);
     out[4] = count;
-    std::copy_n(DualComm::ToDev.begin(), count, out.begin() + 7);
+    std::copy_n(DualComm::Get().ToDev.begin(), count, out.begin() + 7);
     return FromOutReport(CmdWriteRam);
 }
 
 CommandStatus WriteEepromByte(int32_t addr, uint8_t value) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    if (!WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
-    auto& t = DualComm::ToDev;
+    if (!DevCommands::Get().WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
+    auto& t = DualComm::Get().ToDev;
     t[0] = 0;
     PutNumber(t, 1, addr, 3);
     t[4] = 1;
@@ -411,13 +413,13 @@ CommandStatus WriteEepromByte(int32_t addr, uint8_t value) {
 CommandStatus WriteEeprom(int32_t addr, uint8_t& count) {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    if (!WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
+    if (!DevCommands::Get().WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
     count = std::min<uint8_t>(count, MaxMemoryWrite);
-    auto& out = MyUSB_Lib::OutReport;
+    auto& out = MyUSB_Lib::Get().OutReport;
     out[2] = 0;
     PutNumber(out, 3, addr, 3);
     out[6] = count;
-    std::copy_n(DualComm::ToDev.begin(), count, out.begin() + 7);
+    std::copy_n(DualComm::Get().ToDev.begin(), count, out.begin() + 7);
     const CommandStatus status = FromOutReport(CmdWriteEeprom);
     if (status.ok()) DualComm::Delay(8 * count);
     return status;
@@ -438,7 +440,7 @@ CommandStatus WriteClock(const QDateTime& d) {
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
     const QDate date = d.date();
     const QTime time = d.time();
-    auto& t = DualComm::ToDev;
+    auto& t = DualComm::Get().ToDev;
     t[0] = General::DecToBcd(static_cast<uint8_t>(time.second()));
     t[1] = General::DecToBcd(static_cast<uint8_t>(time.minute()));
     t[2] = General::DecToBcd(static_cast<uint8_t>(time.hour()));
@@ -452,30 +454,30 @@ CommandStatus WriteClock(const QDateTime& d) {
 CommandStatus EnableWrite() {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    DualComm::TxLeft = 0;
-    DualComm::RxLeft = 0;
-    WriteEnabled = true;
+    DualComm::Get().TxLeft = 0;
+    DualComm::Get().RxLeft = 0;
+    DevCommands::Get().WriteEnabled = true;
     return FromOutReport(CmdEnableWrite);
 }
 
 CommandStatus DisableWrite() {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    WriteEnabled = false;
-    DualComm::TxLeft = 0;
-    DualComm::RxLeft = 0;
+    DevCommands::Get().WriteEnabled = false;
+    DualComm::Get().TxLeft = 0;
+    DualComm::Get().RxLeft = 0;
     return FromOutReport(CmdDisableWrite);
 }
 
 CommandStatus WriteHeaderBlock() {
     const Exclusive exclusive;
     if (exclusive.refused()) return Failed(PacketStatus::Busy);
-    if (!WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
-    DualComm::RxLeft = 0;
-    DualComm::TxLeft = 64;
+    if (!DevCommands::Get().WriteEnabled) return Refused(CommandStatus::Refusal::NotEnabled);
+    DualComm::Get().RxLeft = 0;
+    DualComm::Get().TxLeft = 64;
     PacketStatus status = DualComm::TransferPacket(CmdWriteHeader, true, false, RequestWaitMs);
     if (status != PacketStatus::Done) return Failed(status);
-    DualComm::TxLeft = 128;
+    DualComm::Get().TxLeft = 128;
     status = DualComm::TransferPacket(0, true, false, 8);
     if (status != PacketStatus::Done) return Failed(status);
     DualComm::Delay(24);
@@ -491,7 +493,7 @@ void ReadLiveValues() {
 
 QString GetModelName() {
     QString prefix;
-    switch (ModelCode & 0x7F00) {
+    switch (LinkState::Get().ModelCode & 0x7F00) {
     case 0x100:
         prefix = QStringLiteral("TVA");
         break;
@@ -508,19 +510,20 @@ QString GetModelName() {
         prefix = QStringLiteral("TVX");
         break;
     }
-    return prefix + QString::number(ModelCode & 0xFF);
+    return prefix + QString::number(LinkState::Get().ModelCode & 0xFF);
 }
 
 bool CommandRunning() {
-    return Running;
+    return DevCommands::Get().Running;
 }
 
 void Reset() {
     ResetDeviceInfo();
-    WriteEnabled = false;
-    BlockWriteResult = 0;
-    UpgradeAllowed = ClockSupported = LiveSupported = false;
-    LiveValuesBlock = {};
+    DevCommands::Get().WriteEnabled = false;
+    DevCommands::Get().BlockWriteResult = 0;
+    DevCommands::Get().UpgradeAllowed = DevCommands::Get().ClockSupported = DevCommands::Get().LiveSupported =
+        false;
+    DevCommands::Get().LiveValuesBlock = {};
 }
 
 } // namespace DevCommands

@@ -14,42 +14,13 @@
 
 namespace DevCommands {
 
-// The identity block as last decoded: kept in core (LinkState), which the layers below the link
-// read.
-using LinkState::AppBegin;
-using LinkState::AppFlags;
-using LinkState::AppSize;
-using LinkState::BattLevel;
-using LinkState::BootLoaderFlags;
-using LinkState::DevInfoBad;
-using LinkState::Display;
-using LinkState::DlogBegin;
-using LinkState::DlogLast;
-using LinkState::DlogSize;
-using LinkState::DlogTable;
-using LinkState::DlogTableSize;
+// The identity block as last decoded is kept in core (LinkState::Values, read as LinkState::Get()),
+// which the layers below the link read; so are the capability bits of Enables.
 using LinkState::EnableDecimalsTag;
 using LinkState::EnableLabMode;
-using LinkState::Enables;
 using LinkState::EnableSigned;
 using LinkState::EnableTwoWords;
 using LinkState::EnableUpgrade;
-using LinkState::HardCfg;
-using LinkState::How;
-using LinkState::KeysX;
-using LinkState::KeysY;
-using LinkState::Lang;
-using LinkState::ModelCode;
-using LinkState::OneUnit;
-using LinkState::ScriptSize;
-using LinkState::Sets1;
-using LinkState::Sets2;
-using LinkState::Sets3;
-using LinkState::Sets4;
-using LinkState::TwoUnit;
-using LinkState::VersionAux;
-using LinkState::VersionBuild;
-using LinkState::What;
 
 // ---- Identity block: the fields and the capability bits of Enables are declared in core/LinkState.h ----
 
@@ -62,12 +33,6 @@ void ResetDeviceInfo();
 
 // ---- Command state ----
 
-// Writing to the instrument's memory is enabled (EnableWrite to DisableWrite). The memory writes
-// and block writes send nothing otherwise.
-extern bool WriteEnabled;
-
-// Verdict of the last block write.
-extern int16_t BlockWriteResult;
 constexpr int16_t BlockWriteDone = 0;
 constexpr int16_t BlockWriteCheckWordBad = 1;  // the closing reply's check word differs (or no reply came)
 constexpr int16_t BlockWriteStatus1 = 2;       // the instrument reported status 1
@@ -77,18 +42,11 @@ constexpr int16_t BlockWriteRefusedStatus = 3; // the instrument reported status
 constexpr int16_t BlockWriteNotSent = 4;
 constexpr int16_t BlockWriteUnknownStatus = 5; // the instrument reported a status it has no meaning for
 
-// Capability flags, set by the script parser (and by the connect sequence in boot-loader mode).
-extern bool UpgradeAllowed;
-extern bool ClockSupported;
-// Live values are read only when this is set; the script parser clears it and nothing sets it.
-extern bool LiveSupported;
-
 struct LiveValuesRec {
     int32_t MainRaw = 0;   // main raw value
     uint8_t UnitIndex = 0; // index into the unit table
     int16_t Status = 0;    // &H4001: a valid live value
 };
-extern LiveValuesRec LiveValuesBlock;
 
 // How a command ended. A command stops at the first exchange that fails, so its callers can stop
 // too; a refused command sent nothing. A command started while another one runs (from a window event
@@ -168,5 +126,26 @@ bool CommandRunning();
 
 // Puts the identity block and the command state back to their start-up values.
 void Reset();
+
+// The module's part of the link object (link/Link.h): the installed link's, reached through Get().
+struct State {
+    // Writing to the instrument's memory is enabled (EnableWrite to DisableWrite). The memory writes
+    // and block writes send nothing otherwise.
+    bool WriteEnabled = false;
+    // Verdict of the last block write.
+    int16_t BlockWriteResult = 0;
+    // Capability flags, set by the script parser (and by the connect sequence in boot-loader mode).
+    bool UpgradeAllowed = false;
+    bool ClockSupported = false;
+    // Live values are read only when this is set; the script parser clears it and nothing sets it.
+    bool LiveSupported = false;
+    LiveValuesRec LiveValuesBlock;
+
+    // The module's own.
+    // A command is running (between its packets too).
+    bool Running = false;
+};
+// This module's state in the installed link (Link::Current()).
+State& Get();
 
 } // namespace DevCommands

@@ -4,6 +4,7 @@
 #include "core/LanguageManager.h"
 #include "link/ByteReader.h"
 #include "link/DlogTable.h"
+#include "link/Link.h"
 #include "platform/CodePage.h"
 
 #include <QTimeZone>
@@ -11,7 +12,9 @@
 
 namespace DevScript {
 
-ParseResult LastParseResult = ParseResult::Complete;
+State& Get() {
+    return Link::Current().devScript;
+}
 
 // Defined with the link side of the module.
 void SetCapabilityFlags();
@@ -300,7 +303,7 @@ private:
     // ---- value records ----
 
     void valueRecord(int group, uint8_t type, uint8_t tag) {
-        DevVarRec rec = group < Groups ? DevVar[group][tag] : DevVarRec();
+        DevVarRec rec = group < Groups ? DevTables::Get().DevVar[group][tag] : DevVarRec();
         rec.Type = type;
         bool keep = true;
         switch (type) {
@@ -343,7 +346,7 @@ private:
         // No cell for this group (6 and 7): the record is read past and left out.
         if (group >= Groups) return;
         if (!keep) return;
-        DevVar[group][tag] = rec;
+        DevTables::Get().DevVar[group][tag] = rec;
         if (group == 0 && tag == 1) decodeInformationBlock();
     }
 
@@ -438,7 +441,7 @@ private:
     // Cell (0, 1): the information buffer spread over cells (0, 21) .. (0, 32).
     void decodeInformationBlock() {
         ByteReader r(info_);
-        auto& g = DevVar[DevGroup::Identity];
+        auto& g = DevTables::Get().DevVar[DevGroup::Identity];
         if (const auto d = DateField(r, false)) g[21].Value = *d;
         g[22].Value = static_cast<int32_t>(*r.be16());
         g[23].Value = *r.u8();
@@ -483,8 +486,8 @@ private:
     }
 
     static int Capacity(int group, uint8_t tag) {
-        if (group == 0 && tag == 0x84) return static_cast<int>(LevelNames.size());
-        if (group == 1 && tag == 0x82) return static_cast<int>(DevLangs.size());
+        if (group == 0 && tag == 0x84) return static_cast<int>(DevTables::Get().LevelNames.size());
+        if (group == 1 && tag == 0x82) return static_cast<int>(DevTables::Get().DevLangs.size());
         return 16;
     }
 
@@ -509,7 +512,7 @@ private:
         }
         // No cell for this group (6 and 7): the record is passed over, its table not read.
         if (group >= Groups) return;
-        DevVarRec& rec = DevVar[group][tag];
+        DevVarRec& rec = DevTables::Get().DevVar[group][tag];
         rec.Type = type;
         rec.FarAddr = static_cast<int32_t>(*addr);
         if (len) rec.Len = *len;
@@ -544,11 +547,11 @@ private:
 
     void byteEntry(int group, uint8_t tag, int l, uint8_t b) {
         const auto i = static_cast<size_t>(l);
-        if (group == 0) LiveVars[i].Type = b;
-        if (group == 1 && tag == 0x83) LiveVars2[i].Type = b;
+        if (group == 0) DevTables::Get().LiveVars[i].Type = b;
+        if (group == 1 && tag == 0x83) DevTables::Get().LiveVars2[i].Type = b;
         if (group == 1 && tag == 0x82) {
-            DevLangs[i].Code = b;
-            DevLangs[i].Name = LanguageManager::DeviceLanguageName(b);
+            DevTables::Get().DevLangs[i].Code = b;
+            DevTables::Get().DevLangs[i].Name = LanguageManager::DeviceLanguageName(b);
         }
     }
 
@@ -570,30 +573,31 @@ private:
 
     void pointerEntry(int group, uint8_t type, uint8_t tag, int l, int32_t pointer, int32_t bank) {
         const auto i = static_cast<size_t>(l);
-        if (group == 0 && tag == 0x81) return liveVar(LiveVars[i], pointer, bank);
-        if (group == 1 && tag == 0x84) return liveVar(LiveVars2[i], pointer, bank);
+        if (group == 0 && tag == 0x81) return liveVar(DevTables::Get().LiveVars[i], pointer, bank);
+        if (group == 1 && tag == 0x84) return liveVar(DevTables::Get().LiveVars2[i], pointer, bank);
         const std::optional<DevValue> v = element(pointer, type);
         if (!v) return;
         switch (group) {
         case 0:
-            if (tag == 0x82) LiveVars[i].Name = ValueText(*v);
-            if (tag == 0x84) LevelNames[i] = ValueText(*v);
+            if (tag == 0x82) DevTables::Get().LiveVars[i].Name = ValueText(*v);
+            if (tag == 0x84) DevTables::Get().LevelNames[i] = ValueText(*v);
             break;
         case 1:
-            if (tag == 0x85) LiveVars2[i].Name = ValueText(*v);
-            if (tag >= 0x90) Strings2[tag - 0x90u][i] = ValueText(*v);
+            if (tag == 0x85) DevTables::Get().LiveVars2[i].Name = ValueText(*v);
+            if (tag >= 0x90) DevTables::Get().Strings2[tag - 0x90u][i] = ValueText(*v);
             break;
         case 2:
-            if (tag == 0x80) ParamName0[i] = ValueText(*v);
-            if (tag == 0x81) ParamName1[i] = ValueText(*v);
-            if (tag == 0x82) ParamName2[i] = ValueText(*v);
-            if (tag >= 0x90) ParamValueName[tag - 0x90u][i] = ValueText(*v);
+            if (tag == 0x80) DevTables::Get().ParamName0[i] = ValueText(*v);
+            if (tag == 0x81) DevTables::Get().ParamName1[i] = ValueText(*v);
+            if (tag == 0x82) DevTables::Get().ParamName2[i] = ValueText(*v);
+            if (tag >= 0x90) DevTables::Get().ParamValueName[tag - 0x90u][i] = ValueText(*v);
             break;
         case 3:
-            if (tag == 0x80) LabKeys[i].Name = ValueText(*v);
-            if (tag == 0x81) LabKeys[i].Code = ValueNumber(*v).value_or(0);
-            if (tag == 0x82) LabPars[i].Type = static_cast<uint8_t>(ValueNumber(*v).value_or(0) & 0xFF);
-            if (tag == 0x83) LabPars[i].Name = ValueText(*v);
+            if (tag == 0x80) DevTables::Get().LabKeys[i].Name = ValueText(*v);
+            if (tag == 0x81) DevTables::Get().LabKeys[i].Code = ValueNumber(*v).value_or(0);
+            if (tag == 0x82)
+                DevTables::Get().LabPars[i].Type = static_cast<uint8_t>(ValueNumber(*v).value_or(0) & 0xFF);
+            if (tag == 0x83) DevTables::Get().LabPars[i].Name = ValueText(*v);
             break;
         default:
             break;
@@ -667,9 +671,9 @@ ParseResult ParseScriptBytes(std::span<const uint8_t> script, MemoryAccess& memo
     // The script is read from its own copy: the memory reads may overwrite the buffer it came in.
     const std::vector<uint8_t> own(script.begin(), script.end());
     Parser parser(own, memory);
-    LastParseResult = parser.run();
+    DevScript::Get().LastParseResult = parser.run();
     SetCapabilityFlags();
-    return LastParseResult;
+    return DevScript::Get().LastParseResult;
 }
 
 DevValue ReadTypedValue(int32_t address, uint8_t type, MemoryAccess& memory, bool* failed) {
@@ -680,7 +684,7 @@ DevValue ReadTypedValue(int32_t address, uint8_t type, MemoryAccess& memory, boo
 
 bool RefreshParValue(uint8_t group, uint8_t tag, MemoryAccess& memory) {
     if (group >= Groups) return false;
-    DevVarRec& rec = DevVar[group][tag];
+    DevVarRec& rec = DevTables::Get().DevVar[group][tag];
     ReadPlan plan;
     switch (rec.Type) {
     case 10:
@@ -716,7 +720,7 @@ bool RefreshParValue(uint8_t group, uint8_t tag, MemoryAccess& memory) {
 }
 
 void ClearScript() {
-    for (auto& group : DevVar) {
+    for (auto& group : DevTables::Get().DevVar) {
         for (DevVarRec& rec : group) {
             rec.Type = 255;
             rec.Len = 0;
@@ -725,15 +729,15 @@ void ClearScript() {
             rec.Value = NoValue;
         }
     }
-    for (ScriptVar& v : LiveVars) ClearVar(v);
-    for (ScriptVar& v : LiveVars2) ClearVar(v);
-    LevelNames.fill(QString());
-    for (auto& row : Strings2) row.fill(QString());
-    for (auto& row : ParamValueName) row.fill(QString());
-    ParamName0.fill(QString());
-    ParamName1.fill(QString());
-    ParamName2.fill(QString());
-    for (LabKey& k : LabKeys) {
+    for (ScriptVar& v : DevTables::Get().LiveVars) ClearVar(v);
+    for (ScriptVar& v : DevTables::Get().LiveVars2) ClearVar(v);
+    DevTables::Get().LevelNames.fill(QString());
+    for (auto& row : DevTables::Get().Strings2) row.fill(QString());
+    for (auto& row : DevTables::Get().ParamValueName) row.fill(QString());
+    DevTables::Get().ParamName0.fill(QString());
+    DevTables::Get().ParamName1.fill(QString());
+    DevTables::Get().ParamName2.fill(QString());
+    for (LabKey& k : DevTables::Get().LabKeys) {
         k.Name.clear();
         k.Code = -32768;
     }
@@ -748,21 +752,21 @@ void Reset() {
     // Only records something was written to are cleared: the pages of a table no instrument filled
     // stay untouched.
     static const DevVarRec empty;
-    for (auto& group : DevVar)
+    for (auto& group : DevTables::Get().DevVar)
         for (DevVarRec& record : group)
             if (record != empty) record = empty;
-    LiveVars.fill(ScriptVar());
-    LiveVars2.fill(ScriptVar());
-    LevelNames.fill(QString());
-    DevLangs.fill(DevLang());
-    for (auto& row : Strings2) row.fill(QString());
-    for (auto& row : ParamValueName) row.fill(QString());
-    ParamName0.fill(QString());
-    ParamName1.fill(QString());
-    ParamName2.fill(QString());
-    LabKeys.fill(LabKey());
-    LabPars.fill(ScriptVar());
-    LastParseResult = ParseResult::Complete;
+    DevTables::Get().LiveVars.fill(ScriptVar());
+    DevTables::Get().LiveVars2.fill(ScriptVar());
+    DevTables::Get().LevelNames.fill(QString());
+    DevTables::Get().DevLangs.fill(DevLang());
+    for (auto& row : DevTables::Get().Strings2) row.fill(QString());
+    for (auto& row : DevTables::Get().ParamValueName) row.fill(QString());
+    DevTables::Get().ParamName0.fill(QString());
+    DevTables::Get().ParamName1.fill(QString());
+    DevTables::Get().ParamName2.fill(QString());
+    DevTables::Get().LabKeys.fill(LabKey());
+    DevTables::Get().LabPars.fill(ScriptVar());
+    DevScript::Get().LastParseResult = ParseResult::Complete;
     ResetDlogTable();
 }
 

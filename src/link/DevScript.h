@@ -9,6 +9,7 @@
 // value in the body or point at it in RAM (16-bit addresses) or in non-volatile memory (24-bit
 // addresses); every indirect value costs one memory read. All numbers are big-endian.
 #include "core/DevTables.h"
+#include "core/LoggerDirectory.h"
 #include "core/UnitManager.h"
 
 #include <QByteArray>
@@ -38,7 +39,6 @@ enum class ParseResult {
                 // still describes the instrument
     ReadFailed, // a memory read got no reply; the parse stopped there
 };
-extern ParseResult LastParseResult;
 
 // Where the parser's memory reads go: the instrument over the link, or an image in tests and tools.
 class MemoryAccess {
@@ -82,5 +82,17 @@ bool WriteParValue(uint8_t group, uint8_t tag);
 // Start-up state: every cell Type 0 without a value, every list empty, the logger directory empty
 // (ResetDlogTable).
 void Reset();
+
+// The module's part of the link object (link/Link.h): the installed link's, reached through Get().
+struct State {
+    ParseResult LastParseResult = ParseResult::Complete;
+
+    // The module's own.
+    // Whether directory entry i gives its file's end (not the open end &HFFFF): the file's stream
+    // then ends with its closing parameter exactly there.
+    std::array<bool, LoggerDirectory::DirCount> EndGiven{};
+};
+// This module's state in the installed link (Link::Current()).
+State& Get();
 
 } // namespace DevScript

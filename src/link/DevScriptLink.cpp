@@ -29,7 +29,7 @@ public:
 
 private:
     static Bytes Taken(int32_t count) {
-        return Bytes(DualComm::FromDev.begin(), DualComm::FromDev.begin() + count);
+        return Bytes(DualComm::Get().FromDev.begin(), DualComm::Get().FromDev.begin() + count);
     }
 };
 
@@ -41,19 +41,20 @@ MemoryAccess& LinkMemory() {
 }
 
 void SetCapabilityFlags() {
-    DevCommands::UpgradeAllowed = (DevCommands::Enables & DevCommands::EnableUpgrade) != 0;
-    DevCommands::LiveSupported = false;
-    DevCommands::ClockSupported = (DevCommands::HardCfg & 0x80) != 0;
+    DevCommands::Get().UpgradeAllowed = (LinkState::Get().Enables & DevCommands::EnableUpgrade) != 0;
+    DevCommands::Get().LiveSupported = false;
+    DevCommands::Get().ClockSupported = (LinkState::Get().HardCfg & 0x80) != 0;
 }
 
 ParseResult ParseScript() {
-    const int32_t size = DevCommands::ScriptSize;
+    const int32_t size = LinkState::Get().ScriptSize;
     const int32_t taken = std::clamp(size, 0, DualComm::BufferSize);
-    ParseScriptBytes(std::span<const uint8_t>(DualComm::FromDev.data(), static_cast<size_t>(taken)),
+    ParseScriptBytes(std::span<const uint8_t>(DualComm::Get().FromDev.data(), static_cast<size_t>(taken)),
                      LinkMemory());
     // A script that cannot have fitted the receive buffer has lost its end.
-    if (taken != size && LastParseResult == ParseResult::Complete) LastParseResult = ParseResult::Damaged;
-    return LastParseResult;
+    if (taken != size && DevScript::Get().LastParseResult == ParseResult::Complete)
+        DevScript::Get().LastParseResult = ParseResult::Damaged;
+    return DevScript::Get().LastParseResult;
 }
 
 DevValue ReadTypedValue(int32_t address, uint8_t type) {
@@ -66,11 +67,11 @@ bool RefreshParValue(uint8_t group, uint8_t tag) {
 
 bool WriteParValue(uint8_t group, uint8_t tag) {
     if (group >= Groups) return false;
-    const DevVarRec& rec = DevVar[group][tag];
+    const DevVarRec& rec = DevTables::Get().DevVar[group][tag];
     const uint8_t type = rec.Type;
     const bool far = type >= 19 && type <= 22;
     if (!far && (type < 10 || type > 13)) return false;
-    if (far && !DevCommands::WriteEnabled) return false;
+    if (far && !DevCommands::Get().WriteEnabled) return false;
     QByteArray bytes;
     if (type == 13 || type == 22) {
         bytes = CodePage::FromUnicode(ValueText(rec.Value));
@@ -83,7 +84,7 @@ bool WriteParValue(uint8_t group, uint8_t tag) {
     }
     // One write carries at most 56 bytes.
     const auto count = static_cast<uint8_t>(std::min<qsizetype>(bytes.size(), 56));
-    std::copy_n(bytes.begin(), count, DualComm::ToDev.begin());
+    std::copy_n(bytes.begin(), count, DualComm::Get().ToDev.begin());
     uint8_t used = count;
     const DevCommands::CommandStatus sent =
         far ? DevCommands::WriteEeprom(rec.FarAddr, used) : DevCommands::WriteRam(rec.NearAddr, used);

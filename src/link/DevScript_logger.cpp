@@ -7,6 +7,7 @@
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
+#include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
@@ -34,10 +35,6 @@ constexpr int TextConnectAgain = Txt::ConnectAgain;
 constexpr int TextFileReadFailed = Txt::FileReadFailed;
 constexpr int TextNoFileOpened = Txt::NoFileOpened;
 constexpr int TextDropped = Txt::FileTooLargeLeftOut;
-
-// Whether directory entry i gives its file's end (not the open end &HFFFF): the file's stream
-// then ends with its closing parameter exactly there.
-std::array<bool, DevScript::DirCount> EndGiven{};
 
 constexpr int MaxLines = GridShared::MaxRowStart + 1;
 constexpr int32_t MaxLineItems = std::numeric_limits<int16_t>::max();
@@ -121,7 +118,7 @@ float ValueOf(int32_t first, int32_t second, bool twoWords, uint8_t unit) {
         return negative ? -v : v;
     }
     int32_t raw = first;
-    if ((DevCommands::Enables & DevCommands::EnableSigned) && first >= 0x8000) raw = -(first & 0x7FFF);
+    if ((LinkState::Get().Enables & DevCommands::EnableSigned) && first >= 0x8000) raw = -(first & 0x7FFF);
     return UnitManager::RawToValue(raw, def);
 }
 
@@ -155,8 +152,8 @@ std::optional<DlogEntry> DecodeDlogEntry(std::span<const uint8_t> table, int32_t
 
 void ClearDlogTable() {
     const QString defaultDate = DateTimeText(QDateTime(QDate(2009, 1, 1), QTime(12, 0)));
-    EndGiven.fill(false);
-    for (FileInfoRec& e : DeviceDir) {
+    DevScript::Get().EndGiven.fill(false);
+    for (FileInfoRec& e : LoggerDirectory::Get().DeviceDir) {
         e.Name.clear();
         e.Start = NoStart;
         e.DateText = defaultDate;
@@ -169,27 +166,27 @@ void ClearDlogTable() {
         // A size left from an earlier directory would make an unnamed file read that many bytes.
         e.Size = 0;
     }
-    DeviceFileCount = 0;
+    LoggerDirectory::Get().DeviceFileCount = 0;
 }
 
 void FillDlogTable(std::span<const uint8_t> table) {
-    if (DevCommands::DlogTable <= 0) {
+    if (LinkState::Get().DlogTable <= 0) {
         // No directory: the logger keeps one unnamed file from its start.
-        FileInfoRec& e = DeviceDir[0];
-        e.Start = DevCommands::DlogBegin;
+        FileInfoRec& e = LoggerDirectory::Get().DeviceDir[0];
+        e.Start = LinkState::Get().DlogBegin;
         e.DateText = DateTimeText(QDateTime(QDate::currentDate(), QTime(0, 0)));
-        const bool logged = DevCommands::DlogSize > 0;
+        const bool logged = LinkState::Get().DlogSize > 0;
         e.Name = LanguageManager::LangText()[logged ? Txt::LoggedData : Txt::NoLoggedData];
         e.InUse = logged;
-        DeviceFileCount = logged ? 1 : 0;
+        LoggerDirectory::Get().DeviceFileCount = logged ? 1 : 0;
         return;
     }
-    DeviceFileCount = 0;
-    const int64_t length = std::min<int64_t>(DevCommands::DlogTable, static_cast<int64_t>(table.size()));
+    LoggerDirectory::Get().DeviceFileCount = 0;
+    const int64_t length = std::min<int64_t>(LinkState::Get().DlogTable, static_cast<int64_t>(table.size()));
     for (int i = 0; i < DirCount && static_cast<int64_t>(i) * DlogEntrySize < length; ++i) {
         const auto entry = DecodeDlogEntry(table.first(static_cast<size_t>(length)), i * DlogEntrySize);
         if (!entry) break;
-        FileInfoRec& e = DeviceDir[i];
+        FileInfoRec& e = LoggerDirectory::Get().DeviceDir[i];
         if (entry->Name.isEmpty() || entry->Start >= 0xFFFFF0) {
             e.InUse = false; // the index stays taken
             continue;
@@ -197,21 +194,21 @@ void FillDlogTable(std::span<const uint8_t> table) {
         e.InUse = true;
         e.DateText = DateTimeText(General::PackedToDate(entry->Packed));
         e.Name = entry->Name.trimmed();
-        e.Size = entry->End == 0xFFFF ? DevCommands::DlogLast - entry->Start
+        e.Size = entry->End == 0xFFFF ? LinkState::Get().DlogLast - entry->Start
                                       : entry->End - (entry->Start & 0xFFFF);
-        EndGiven[i] = entry->End != 0xFFFF;
+        DevScript::Get().EndGiven[i] = entry->End != 0xFFFF;
         e.Start = entry->Start;
         e.RowLabelFirst = entry->RowLabelFirst;
         e.RowLabelStep = entry->RowLabelStep;
-        ++DeviceFileCount;
+        ++LoggerDirectory::Get().DeviceFileCount;
     }
 }
 
 bool ReadDlogTable() {
     ClearDlogTable();
-    const int32_t length = std::min<int32_t>(DevCommands::DlogTable, DualComm::BufferSize);
+    const int32_t length = std::min<int32_t>(LinkState::Get().DlogTable, DualComm::BufferSize);
     std::vector<uint8_t> table;
-    if (length > 0 && !DevCommands::ReadEeprom(DevCommands::DlogBegin, length, table).ok()) {
+    if (length > 0 && !DevCommands::ReadEeprom(LinkState::Get().DlogBegin, length, table).ok()) {
         const auto& t = LanguageManager::LangText();
         TellFailure(t[TextInstrumentFiles], t[TextDirReadFailed] + "\r\n" + t[TextConnectAgain]);
         return false;
@@ -250,8 +247,9 @@ using namespace GridShared;
 class DlogDecoder {
 public:
     explicit DlogDecoder(const DlogWordReader& words)
-        : words_(words), count_(words.size()), twoWords_(DevCommands::Enables & DevCommands::EnableTwoWords),
-          decimalsTag_(DevCommands::Enables & DevCommands::EnableDecimalsTag) {
+        : words_(words), count_(words.size()),
+          twoWords_(LinkState::Get().Enables & DevCommands::EnableTwoWords),
+          decimalsTag_(LinkState::Get().Enables & DevCommands::EnableDecimalsTag) {
         CellRec empty;
         empty.Flags = ItemEmpty;
         out_.Cells.assign(static_cast<size_t>(count_) + 5, empty);
@@ -460,14 +458,14 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
     if (fileIndex < 0 || fileIndex >= DirCount) return {};
     // A slot that holds a file is never written over.
     if (fs.FileInfo.InUse) return {};
-    FileInfoRec& e = DeviceDir[fileIndex];
+    FileInfoRec& e = LoggerDirectory::Get().DeviceDir[fileIndex];
     UnitManager::DlogDecimals() = 0;
     UnitManager::DlogMaxDecimals() = 0;
 
     DlogDecoded file;
     bool cut = false;
-    if (DualComm::Transport == LinkType::Bluetooth) {
-        const auto& words = Bluetooth::BlueWords;
+    if (LinkState::Get().Transport == LinkType::Bluetooth) {
+        const auto& words = Bluetooth::Get().BlueWords;
         const int64_t first = e.Start;
         const int64_t available =
             first < 0 ? 0 : std::max<int64_t>(static_cast<int64_t>(words.size()) - first, 0);
@@ -486,7 +484,7 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
             ask.closeCaption = LanguageManager::LangText()[Txt::Continue];
             ask.wait = true;
             General::ShowMessage(ask);
-            e.Size = std::abs(DevCommands::DlogSize - (e.Start & 0xFFFF));
+            e.Size = std::abs(LinkState::Get().DlogSize - (e.Start & 0xFFFF));
         }
         if (e.Size == 0 || e.Size == 0xFFFF) return {};
         // The file is read into the receive buffer; what lies beyond it is left out.
@@ -509,7 +507,7 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
             const QString title = LanguageManager::LangText()[Txt::Downloading] + " (" + name + ")";
             if (stopped) {
                 TellFailure(title, LanguageManager::LangText()[TextDownloadStopped]);
-            } else if (!DualComm::Connected) {
+            } else if (!LinkState::Get().Connected) {
                 TellFailure(title, LanguageManager::LangText()[TextLinkLost1] + "\r\n" +
                                        LanguageManager::LangText()[TextLinkLost2]);
             } else {
@@ -518,7 +516,7 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
             }
             return {};
         }
-        if (EndGiven[fileIndex] && !cut && !file.Closed && !file.Dropped) {
+        if (DevScript::Get().EndGiven[fileIndex] && !cut && !file.Closed && !file.Dropped) {
             // The stream runs to the end its entry gives without its closing word: what came over
             // the link is not the file the list names, and opening it would show a wrong file. A
             // stream that closes earlier is whole: a directory may give a file more room than it fills.
@@ -555,13 +553,13 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
 bool ListedFilesReachable() {
     if (LinkBusy::Busy()) return false;
     // Under Bluetooth the list only ever comes from a transfer.
-    return DualComm::Connected || DualComm::Transport == LinkType::Bluetooth;
+    return LinkState::Get().Connected || LinkState::Get().Transport == LinkType::Bluetooth;
 }
 
 void ResetDlogTable() {
-    DeviceDir.fill(FileInfoRec());
-    EndGiven.fill(false);
-    DeviceFileCount = 0;
+    LoggerDirectory::Get().DeviceDir.fill(FileInfoRec());
+    DevScript::Get().EndGiven.fill(false);
+    LoggerDirectory::Get().DeviceFileCount = 0;
 }
 
 } // namespace DevScript

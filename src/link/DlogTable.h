@@ -25,9 +25,8 @@
 
 namespace DevScript {
 
-// The directory: kept in core (LoggerDirectory), which the data model reads.
-using LoggerDirectory::DeviceDir;
-using LoggerDirectory::DeviceFileCount;
+// The directory is kept in core (LoggerDirectory::Directory, read as LoggerDirectory::Get()), which
+// the data model reads.
 using LoggerDirectory::DirCount;
 
 constexpr int DlogEntrySize = 32;       // bytes of one directory entry

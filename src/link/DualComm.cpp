@@ -4,6 +4,7 @@
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
+#include "link/Link.h"
 #include "link/LinkConstants.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/Platform.h"
@@ -19,37 +20,11 @@
 
 namespace DualComm {
 
-bool Connecting = false;
-bool AutoConnectArmed = true;
-int16_t SerialStatus = 0;
-int16_t BlueState = 0;
-bool BlueLost = false;
-bool UsbKnown = false;
-
-std::array<uint8_t, BufferSize> ToDev{};
-std::array<uint8_t, BufferSize> FromDev{};
-int32_t TxIndex = 0;
-int32_t RxIndex = 0;
-int32_t TxLeft = 0;
-int32_t RxLeft = 0;
-
-bool LinkBusy = false;
-PacketStatus LastPacketStatus = PacketStatus::Done;
+State& Get() {
+    return Link::Current().dualComm;
+}
 
 namespace {
-
-// The sent bytes whose echoes have not come in yet. The instrument echoes every byte before it
-// answers, so their echoes are the first bytes still to come in.
-std::deque<uint8_t> EchoesOwed;
-// An echo came back other than the byte sent: the line garbles, and nothing read over it counts.
-bool EchoGarbled = false;
-// A garbled line was told; told again only after an exchange that went through.
-bool GarbledTold = false;
-// An echo failed to come in time: the instrument is silent or slow, so the following sends no
-// longer wait for theirs (a silent packet then costs its reply time-outs only).
-bool EchoStalled = false;
-// Bytes dropped by the port's bound were told (once for each opening of the port).
-bool DroppedTold = false;
 
 // The system's monotonic clock, waits sleeping in the event loop.
 class SystemClock : public Clock {
@@ -79,14 +54,10 @@ private:
     QElapsedTimer started_;
 };
 
-SystemClock RealClock;
-Clock* InstalledClock = nullptr;
-SerialPortControl* InstalledPort = nullptr;
-
 class BusyScope {
 public:
-    BusyScope() { LinkBusy = true; }
-    ~BusyScope() { LinkBusy = false; }
+    BusyScope() { DualComm::Get().LinkBusy = true; }
+    ~BusyScope() { DualComm::Get().LinkBusy = false; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 };
@@ -109,21 +80,22 @@ void TakeEcho(SerialPortControl& port) {
     port.InputLen = 1;
     const QByteArray echo = port.Input();
     port.InputLen = keep;
-    if (EchoesOwed.empty()) return;
-    if (echo.size() != 1 || static_cast<uint8_t>(echo.at(0)) != EchoesOwed.front()) EchoGarbled = true;
-    EchoesOwed.pop_front();
+    if (DualComm::Get().EchoesOwed.empty()) return;
+    if (echo.size() != 1 || static_cast<uint8_t>(echo.at(0)) != DualComm::Get().EchoesOwed.front())
+        DualComm::Get().EchoGarbled = true;
+    DualComm::Get().EchoesOwed.pop_front();
 }
 
 // A fresh start for the echoes of the bytes about to be sent.
 void ForgetEchoes() {
-    EchoesOwed.clear();
-    EchoGarbled = false;
-    EchoStalled = false;
+    DualComm::Get().EchoesOwed.clear();
+    DualComm::Get().EchoGarbled = false;
+    DualComm::Get().EchoStalled = false;
 }
 
 void TellGarbled() {
-    if (GarbledTold) return;
-    GarbledTold = true;
+    if (DualComm::Get().GarbledTold) return;
+    DualComm::Get().GarbledTold = true;
     General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText()[Txt::SerialLink],
                         LanguageManager::LangText()[Txt::EchoGarbled]);
 }
@@ -136,33 +108,34 @@ void TellGarbled() {
 bool DrainEchoes(int silenceMs) {
     SerialPortControl& port = MSComm1();
     bool heard = true;
-    while (!EchoesOwed.empty() && port.PortOpen()) {
+    while (!DualComm::Get().EchoesOwed.empty() && port.PortOpen()) {
         if (!port.WaitForInput(silenceMs, true)) {
             heard = false;
             break;
         }
         TakeEcho(port);
     }
-    EchoesOwed.clear();
+    DualComm::Get().EchoesOwed.clear();
     return heard && port.PortOpen();
 }
 
 // The request goes out as one output report; the reply comes back as one input report.
 PacketStatus UsbExchange(int payloadStart, uint8_t high, uint8_t low, int16_t waitMs) {
-    auto& out = MyUSB_Lib::OutReport;
+    auto& out = MyUSB_Lib::Get().OutReport;
     if (payloadStart == 2) {
         out[0] = high;
         out[1] = low;
     }
-    if (TxLeft != 0) {
+    if (DualComm::Get().TxLeft != 0) {
         for (int k = payloadStart; k < PacketSize; ++k) {
-            out[k] = ToDev[TxIndex];
-            ++TxIndex;
-            --TxLeft;
+            out[k] = DualComm::Get().ToDev[DualComm::Get().TxIndex];
+            ++DualComm::Get().TxIndex;
+            --DualComm::Get().TxLeft;
         }
     }
     // Not written: no device open, or one without usable output reports.
-    PacketStatus status = MyUSB_Lib::DeviceDetected ? PacketStatus::DeviceError : PacketStatus::PortClosed;
+    PacketStatus status =
+        MyUSB_Lib::Get().DeviceDetected ? PacketStatus::DeviceError : PacketStatus::PortClosed;
     if (MyUSB_Lib::WriteReport()) {
         Delay(waitMs);
         switch (MyUSB_Lib::ReadReport(500)) {
@@ -181,12 +154,13 @@ PacketStatus UsbExchange(int payloadStart, uint8_t high, uint8_t low, int16_t wa
         }
     }
     // A failed exchange yields zeros, never the previous reply.
-    if (status != PacketStatus::Done) std::fill(MyUSB_Lib::InReport.begin(), MyUSB_Lib::InReport.end(), 0);
-    if (RxLeft != 0) {
+    if (status != PacketStatus::Done)
+        std::fill(MyUSB_Lib::Get().InReport.begin(), MyUSB_Lib::Get().InReport.end(), 0);
+    if (DualComm::Get().RxLeft != 0) {
         for (int k = 0; k < PacketSize; ++k) {
-            FromDev[RxIndex] = MyUSB_Lib::InReport[k];
-            ++RxIndex;
-            --RxLeft;
+            DualComm::Get().FromDev[DualComm::Get().RxIndex] = MyUSB_Lib::Get().InReport[k];
+            ++DualComm::Get().RxIndex;
+            --DualComm::Get().RxLeft;
         }
     }
     return status;
@@ -202,44 +176,45 @@ PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t
         SendByte(high);
         SendByte(low);
     }
-    const bool fromToDev = TxLeft != 0;
+    const bool fromToDev = DualComm::Get().TxLeft != 0;
     for (int k = payloadStart; k < PacketSize; ++k) {
         if (fromToDev) {
-            SendByte(ToDev[TxIndex]);
-            ++TxIndex;
-            --TxLeft;
+            SendByte(DualComm::Get().ToDev[DualComm::Get().TxIndex]);
+            ++DualComm::Get().TxIndex;
+            --DualComm::Get().TxLeft;
         } else {
-            SendByte(MyUSB_Lib::OutReport[k]);
+            SendByte(MyUSB_Lib::Get().OutReport[k]);
         }
     }
     Delay(waitMs);
-    const bool echoed = DrainEchoes(SilenceMs) && !EchoGarbled;
+    const bool echoed = DrainEchoes(SilenceMs) && !DualComm::Get().EchoGarbled;
     bool missing = !echoed;
-    const bool toFromDev = RxLeft != 0;
-    uint8_t* const reply = toFromDev ? FromDev.data() + RxIndex : MyUSB_Lib::InReport.data();
+    const bool toFromDev = DualComm::Get().RxLeft != 0;
+    uint8_t* const reply = toFromDev ? DualComm::Get().FromDev.data() + DualComm::Get().RxIndex
+                                     : MyUSB_Lib::Get().InReport.data();
     for (int k = 0; k < PacketSize; ++k) {
         uint8_t b = 0;
         if (echoed) {
             b = ReadByte(ReplyByteWaitMs);
         } else {
-            SerialStatus = -1;
+            DualComm::Get().SerialStatus = -1;
         }
-        if (SerialStatus != 0) missing = true;
+        if (DualComm::Get().SerialStatus != 0) missing = true;
         if (toFromDev) {
-            FromDev[RxIndex] = b;
-            ++RxIndex;
-            --RxLeft;
+            DualComm::Get().FromDev[DualComm::Get().RxIndex] = b;
+            ++DualComm::Get().RxIndex;
+            --DualComm::Get().RxLeft;
         } else {
-            MyUSB_Lib::InReport[k] = b;
+            MyUSB_Lib::Get().InReport[k] = b;
         }
     }
-    if (EchoGarbled) {
+    if (DualComm::Get().EchoGarbled) {
         // What came over a line that changes bytes is not taken for a reply.
         TellGarbled();
         return PacketStatus::Garbled;
     }
     if (!missing) {
-        GarbledTold = false;
+        DualComm::Get().GarbledTold = false;
         return PacketStatus::Done;
     }
     // A reply cut short is not taken in part: the bytes that came are shifted by those that did not.
@@ -250,47 +225,48 @@ PacketStatus SerialExchange(int payloadStart, uint8_t high, uint8_t low, int16_t
 } // namespace
 
 PacketStatus TransferPacket(int32_t cmd, bool restart, bool fullPacket, int16_t waitMs) {
-    if (LinkBusy) return PacketStatus::Busy;
+    if (DualComm::Get().LinkBusy) return PacketStatus::Busy;
     // The program is asked to end: the command that waits gives up here, as its Cancel would.
     if (QuitSignals::CancelWaits()) {
-        LastPacketStatus = PacketStatus::Stopped;
-        return LastPacketStatus;
+        DualComm::Get().LastPacketStatus = PacketStatus::Stopped;
+        return DualComm::Get().LastPacketStatus;
     }
     const int payloadStart = cmd != 0 ? 2 : 0;
-    const int32_t txIndex = restart ? 0 : TxIndex;
-    const int32_t rxIndex = restart ? 0 : RxIndex;
-    const int32_t txLeft = fullPacket ? PacketSize : TxLeft;
-    const int32_t rxLeft = fullPacket ? PacketSize : RxLeft;
+    const int32_t txIndex = restart ? 0 : DualComm::Get().TxIndex;
+    const int32_t rxIndex = restart ? 0 : DualComm::Get().RxIndex;
+    const int32_t txLeft = fullPacket ? PacketSize : DualComm::Get().TxLeft;
+    const int32_t rxLeft = fullPacket ? PacketSize : DualComm::Get().RxLeft;
     // Refused before anything changes: a cursor never runs past the end of its buffer.
     if ((txLeft != 0 && !FitsBuffer(txIndex, PacketSize - payloadStart)) ||
         (rxLeft != 0 && !FitsBuffer(rxIndex, PacketSize))) {
-        LastPacketStatus = PacketStatus::BufferFull;
-        return LastPacketStatus;
+        DualComm::Get().LastPacketStatus = PacketStatus::BufferFull;
+        return DualComm::Get().LastPacketStatus;
     }
     BusyScope busy;
-    TxIndex = txIndex;
-    RxIndex = rxIndex;
-    TxLeft = txLeft;
-    RxLeft = rxLeft;
+    DualComm::Get().TxIndex = txIndex;
+    DualComm::Get().RxIndex = rxIndex;
+    DualComm::Get().TxLeft = txLeft;
+    DualComm::Get().RxLeft = rxLeft;
     const auto high = static_cast<uint8_t>((cmd >> 8) & 0xFF);
     const auto low = static_cast<uint8_t>(cmd & 0xFF);
-    const PacketStatus status = Transport == LinkType::Usb ? UsbExchange(payloadStart, high, low, waitMs)
-                                                           : SerialExchange(payloadStart, high, low, waitMs);
-    TxLeft = std::max(TxLeft, 0);
-    RxLeft = std::max(RxLeft, 0);
-    LastPacketStatus = status;
+    const PacketStatus status = LinkState::Get().Transport == LinkType::Usb
+                                    ? UsbExchange(payloadStart, high, low, waitMs)
+                                    : SerialExchange(payloadStart, high, low, waitMs);
+    DualComm::Get().TxLeft = std::max(DualComm::Get().TxLeft, 0);
+    DualComm::Get().RxLeft = std::max(DualComm::Get().RxLeft, 0);
+    DualComm::Get().LastPacketStatus = status;
     return status;
 }
 
 void SendByte(uint8_t b) {
     SerialPortControl& port = MSComm1();
     if (!port.PortOpen() || !port.Output(QByteArray(1, static_cast<char>(b)))) {
-        SerialStatus = -1;
+        DualComm::Get().SerialStatus = -1;
         return;
     }
-    EchoesOwed.push_back(b);
+    DualComm::Get().EchoesOwed.push_back(b);
     DiscardEcho();
-    SerialStatus = 0;
+    DualComm::Get().SerialStatus = 0;
 }
 
 void DiscardEcho() {
@@ -298,22 +274,23 @@ void DiscardEcho() {
     if (!port.PortOpen()) return;
     // The echo is awaited on a clock, without handling window events; once one has failed to come,
     // only what is already there is taken.
-    const bool waiting = EchoStalled ? port.InBufferCount() > 0 : port.WaitForInput(EchoWaitMs, false);
+    const bool waiting =
+        DualComm::Get().EchoStalled ? port.InBufferCount() > 0 : port.WaitForInput(EchoWaitMs, false);
     if (!waiting) {
-        EchoStalled = true;
+        DualComm::Get().EchoStalled = true;
         return;
     }
     // Echoes that came late for earlier bytes are swallowed too: the instrument sends nothing else
     // while it takes a request in.
-    const int owed = static_cast<int>(EchoesOwed.size());
+    const int owed = static_cast<int>(DualComm::Get().EchoesOwed.size());
     const int count = std::max(1, std::min(owed, port.InBufferCount()));
     for (int i = 0; i < count; ++i) TakeEcho(port);
-    EchoStalled = false;
+    DualComm::Get().EchoStalled = false;
 }
 
 uint8_t ReadByte(int16_t timeoutMs) {
     const SerialPortControl::ByteRead read = MSComm1().ReadByte(timeoutMs);
-    SerialStatus = read.status == SerialPortControl::ReadStatus::Received ? 0 : -1;
+    DualComm::Get().SerialStatus = read.status == SerialPortControl::ReadStatus::Received ? 0 : -1;
     return read.value;
 }
 
@@ -324,34 +301,36 @@ void Delay(int32_t ms) {
 }
 
 Clock& LinkClock() {
-    return InstalledClock ? *InstalledClock : RealClock;
+    // The system's clock holds no state of the link: one serves every link.
+    static SystemClock realClock;
+    return DualComm::Get().InstalledClock ? *DualComm::Get().InstalledClock : realClock;
 }
 
 void SetClock(Clock* clock) {
-    InstalledClock = clock;
+    DualComm::Get().InstalledClock = clock;
 }
 
 bool OpenSerialPort(const QString& settings) {
-    if (ComPort == 0) return true;
+    if (LinkState::Get().ComPort == 0) return true;
     SerialPortControl& port = MSComm1();
     if (port.PortOpen()) port.SetPortOpen(false);
     port.Settings = settings;
-    port.CommPort = ComPort;
+    port.CommPort = LinkState::Get().ComPort;
     port.InputLen = 1;
     port.NullDiscard = false;
     port.RTSEnable = true;
     port.DTREnable = true;
     port.InBufferLimit = IdleInputLimit;
-    DroppedTold = false;
+    DualComm::Get().DroppedTold = false;
     return port.SetPortOpen(true);
 }
 
 bool OpenLink() {
-    if (Connected) return true;
-    if (LinkBusy || QuitSignals::CancelWaits()) return false;
-    if (Transport == LinkType::Usb) {
+    if (LinkState::Get().Connected) return true;
+    if (DualComm::Get().LinkBusy || QuitSignals::CancelWaits()) return false;
+    if (LinkState::Get().Transport == LinkType::Usb) {
         const bool found = MyUSB_Lib::FindDevice();
-        AutoConnectArmed = false;
+        DualComm::Get().AutoConnectArmed = false;
         return found;
     }
     if (!OpenSerialPort("38400,n,8,1")) return false;
@@ -364,14 +343,14 @@ bool OpenLink() {
     }
     SendByte(LinkConstants::ClosingCode);
     Delay(3);
-    if (!DrainEchoes(SilenceMs) || EchoGarbled) {
-        SerialStatus = -1;
-        if (EchoGarbled) TellGarbled();
+    if (!DrainEchoes(SilenceMs) || DualComm::Get().EchoGarbled) {
+        DualComm::Get().SerialStatus = -1;
+        if (DualComm::Get().EchoGarbled) TellGarbled();
         return false;
     }
     const uint8_t answer = ReadByte(AnswerWaitMs);
-    const bool linked = SerialStatus == 0 && answer == LinkConstants::AnswerCode;
-    if (linked) GarbledTold = false;
+    const bool linked = DualComm::Get().SerialStatus == 0 && answer == LinkConstants::AnswerCode;
+    if (linked) DualComm::Get().GarbledTold = false;
     return linked;
 }
 
@@ -382,14 +361,14 @@ void Watch(SerialPortControl& port) {
     // A vanished device closed the port: the instrument is no longer linked, exchanges end as on
     // a closed port, and the next connection opens the port afresh.
     port.OnDeviceGone = [] {
-        Connected = false;
+        LinkState::Get().Connected = false;
         emit Notices::get().instrumentLost();
     };
     // A device that chatters on the line while nothing reads it: what is beyond the bound is
     // dropped, and the user hears of it once.
     port.OnBytesDropped = [](qint64) {
-        if (DroppedTold) return;
-        DroppedTold = true;
+        if (DualComm::Get().DroppedTold) return;
+        DualComm::Get().DroppedTold = true;
         General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText()[Txt::SerialLink],
                             LanguageManager::LangText()[Txt::SerialBytesDropped]);
     };
@@ -398,12 +377,12 @@ void Watch(SerialPortControl& port) {
 } // namespace
 
 void SetPort(SerialPortControl* port) {
-    InstalledPort = port;
+    DualComm::Get().InstalledPort = port;
     if (port) Watch(*port);
 }
 
 SerialPortControl& MSComm1() {
-    if (InstalledPort) return *InstalledPort;
+    if (DualComm::Get().InstalledPort) return *DualComm::Get().InstalledPort;
     static SerialPortControl control;
     static const bool closesWithApplication = [] {
         // The port object must go while the application still exists.
@@ -416,23 +395,23 @@ SerialPortControl& MSComm1() {
 }
 
 void Reset() {
-    Transport = ComPort = BluePort = 0;
-    TermPcFormat = Connected = Connecting = false;
-    AutoConnectArmed = true;
-    SerialStatus = 0;
-    DroppedTold = false;
-    GarbledTold = false;
+    LinkState::Get().Transport = LinkState::Get().ComPort = LinkState::Get().BluePort = 0;
+    LinkState::Get().TermPcFormat = LinkState::Get().Connected = DualComm::Get().Connecting = false;
+    DualComm::Get().AutoConnectArmed = true;
+    DualComm::Get().SerialStatus = 0;
+    DualComm::Get().DroppedTold = false;
+    DualComm::Get().GarbledTold = false;
     ForgetEchoes();
-    BlueState = 0;
-    BlueLost = false;
-    FileDevLoaded = false;
-    UsbKnown = false;
+    DualComm::Get().BlueState = 0;
+    DualComm::Get().BlueLost = false;
+    LinkState::Get().FileDevLoaded = false;
+    DualComm::Get().UsbKnown = false;
     // Buffers no exchange wrote keep their pages untouched.
-    ZeroMemory::Clear(ToDev.data(), sizeof ToDev);
-    ZeroMemory::Clear(FromDev.data(), sizeof FromDev);
-    TxIndex = RxIndex = TxLeft = RxLeft = 0;
-    LinkBusy = false;
-    LastPacketStatus = PacketStatus::Done;
+    ZeroMemory::Clear(DualComm::Get().ToDev.data(), sizeof DualComm::Get().ToDev);
+    ZeroMemory::Clear(DualComm::Get().FromDev.data(), sizeof DualComm::Get().FromDev);
+    DualComm::Get().TxIndex = DualComm::Get().RxIndex = DualComm::Get().TxLeft = DualComm::Get().RxLeft = 0;
+    DualComm::Get().LinkBusy = false;
+    DualComm::Get().LastPacketStatus = PacketStatus::Done;
     MSComm1().Reset();
 }
 

@@ -7,40 +7,20 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <deque>
 
 class SerialPortControl;
 
 namespace DualComm {
 
-// The link chosen and whether an instrument is on it: kept in core (LinkState), which the layers
-// below the link read.
-using LinkState::BluePort;
-using LinkState::ComPort;
-using LinkState::Connected;
-using LinkState::FileDevLoaded;
-using LinkState::TermPcFormat;
-using LinkState::Transport;
+// The link chosen and whether an instrument is on it are kept in core (LinkState::Values, read as
+// LinkState::Get()), which the layers below the link read.
 
 constexpr int BufferSize = 65536;
 constexpr int PacketSize = 64;
 // The most bytes the RS-232 port keeps waiting: far more than an exchange or the text receiver
 // ever leaves unread, so only a device chattering on an idle line reaches it.
 constexpr int IdleInputLimit = 64 * 1024;
-
-extern bool Connecting;       // the connect sequence runs
-extern bool AutoConnectArmed; // the USB auto-connect may start a connection at its next tick
-extern int16_t SerialStatus;  // last serial byte operation: 0 done, -1 port closed or time-out
-extern int16_t BlueState;     // Bluetooth reception: 1 listening, 2 receiving, 0 the port is closed
-extern bool BlueLost;         // the Bluetooth port closed because its device vanished
-extern bool UsbKnown;         // the USB search found the instrument and it has not been closed since
-
-// Staging buffer of bytes to send and gathering buffer of bytes received.
-extern std::array<uint8_t, BufferSize> ToDev;
-extern std::array<uint8_t, BufferSize> FromDev;
-extern int32_t TxIndex; // next ToDev byte to put into a request
-extern int32_t RxIndex; // next FromDev byte to fill from a reply
-extern int32_t TxLeft;  // ToDev bytes still to send; 0: the payload is OutReport as it stands
-extern int32_t RxLeft;  // reply bytes still to gather; 0: the reply stays in InReport
 
 // How an exchange ended. A failed exchange still leaves its reply as zeros where a reply would go.
 enum class PacketStatus {
@@ -53,13 +33,6 @@ enum class PacketStatus {
     Garbled,     // serial: an echo came back other than the byte sent, so the reply is not taken
     Stopped,     // the program is asked to end: nothing was sent
 };
-
-// True while a packet exchange, the wake-up handshake or a reception of printed text runs (one of
-// the states of LinkBusy::Busy, which the timers and commands ask); TransferPacket and OpenLink
-// refuse to start meanwhile.
-extern bool LinkBusy;
-// How the last exchange that ran ended.
-extern PacketStatus LastPacketStatus;
 
 // One request and one reply. restart puts both cursors at 0, fullPacket makes both counters 64;
 // waitMs is the pause between request and reply.
@@ -107,5 +80,46 @@ constexpr int EchoWaitMs = 20;
 // Puts the link state, the buffers and the cursors back to their start-up values; closes the
 // RS-232 port control and puts its properties back.
 void Reset();
+
+// The module's part of the link object (link/Link.h): the installed link's, reached through Get().
+struct State {
+    bool Connecting = false;      // the connect sequence runs
+    bool AutoConnectArmed = true; // the USB auto-connect may start a connection at its next tick
+    int16_t SerialStatus = 0;     // last serial byte operation: 0 done, -1 port closed or time-out
+    int16_t BlueState = 0;        // Bluetooth reception: 1 listening, 2 receiving, 0 the port is closed
+    bool BlueLost = false;        // the Bluetooth port closed because its device vanished
+    bool UsbKnown = false;        // the USB search found the instrument and it has not been closed since
+    // Staging buffer of bytes to send and gathering buffer of bytes received.
+    std::array<uint8_t, BufferSize> ToDev{};
+    std::array<uint8_t, BufferSize> FromDev{};
+    int32_t TxIndex = 0; // next ToDev byte to put into a request
+    int32_t RxIndex = 0; // next FromDev byte to fill from a reply
+    int32_t TxLeft = 0;  // ToDev bytes still to send; 0: the payload is OutReport as it stands
+    int32_t RxLeft = 0;  // reply bytes still to gather; 0: the reply stays in InReport
+    // True while a packet exchange, the wake-up handshake or a reception of printed text runs (one of
+    // the states of LinkBusy::Busy, which the timers and commands ask); TransferPacket and OpenLink
+    // refuse to start meanwhile.
+    bool LinkBusy = false;
+    // How the last exchange that ran ended.
+    PacketStatus LastPacketStatus = PacketStatus::Done;
+
+    // The module's own.
+    // The sent bytes whose echoes have not come in yet. The instrument echoes every byte before it
+    // answers, so their echoes are the first bytes still to come in.
+    std::deque<uint8_t> EchoesOwed;
+    // An echo came back other than the byte sent: the line garbles, and nothing read over it counts.
+    bool EchoGarbled = false;
+    // A garbled line was told; told again only after an exchange that went through.
+    bool GarbledTold = false;
+    // An echo failed to come in time: the instrument is silent or slow, so the following sends no
+    // longer wait for theirs (a silent packet then costs its reply time-outs only).
+    bool EchoStalled = false;
+    // Bytes dropped by the port's bound were told (once for each opening of the port).
+    bool DroppedTold = false;
+    Clock* InstalledClock = nullptr;
+    SerialPortControl* InstalledPort = nullptr;
+};
+// This module's state in the installed link (Link::Current()).
+State& Get();
 
 } // namespace DualComm

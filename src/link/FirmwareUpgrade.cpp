@@ -5,6 +5,7 @@
 #include "core/Notices.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/LinkBusy.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/Platform.h"
@@ -13,15 +14,17 @@
 
 namespace FirmwareUpgrade {
 
-namespace {
+State& Get() {
+    return Link::Current().firmwareUpgrade;
+}
 
-bool Active = false;
+namespace {
 
 // Marks the upgrade as running for as long as it lives.
 class RunningScope {
 public:
-    RunningScope() { Active = true; }
-    ~RunningScope() { Active = false; }
+    RunningScope() { FirmwareUpgrade::Get().Active = true; }
+    ~RunningScope() { FirmwareUpgrade::Get().Active = false; }
     RunningScope(const RunningScope&) = delete;
     RunningScope& operator=(const RunningScope&) = delete;
 };
@@ -37,7 +40,7 @@ QString Text(int n) {
 // A step counts only when its exchanges went through and the link is still up: a USB read time-out
 // drops the link in the middle of a command whose earlier packets read as done.
 bool Confirmed(const DevCommands::CommandStatus& status) {
-    return status.ok() && DualComm::Connected;
+    return status.ok() && LinkState::Get().Connected;
 }
 
 bool Confirm() {
@@ -53,13 +56,13 @@ bool Confirm() {
 }
 
 bool WriteRange(const Range& range) {
-    if (range.bytes.size() > DualComm::ToDev.size()) return false;
-    DualComm::ToDev.fill(0xFF);
-    std::copy(range.bytes.begin(), range.bytes.end(), DualComm::ToDev.begin());
+    if (range.bytes.size() > DualComm::Get().ToDev.size()) return false;
+    DualComm::Get().ToDev.fill(0xFF);
+    std::copy(range.bytes.begin(), range.bytes.end(), DualComm::Get().ToDev.begin());
     int32_t addr = range.addr;
     int32_t len = static_cast<int32_t>(range.bytes.size());
     return Confirmed(DevCommands::WriteFirmwareBlock(addr, len)) &&
-           DevCommands::BlockWriteResult == DevCommands::BlockWriteDone;
+           DevCommands::Get().BlockWriteResult == DevCommands::BlockWriteDone;
 }
 
 // Everything up to the instrument's answer to the finish command.
@@ -69,8 +72,8 @@ bool WritePlan(const Plan& plan) {
     if (!Confirmed(WriteEepromByte(plan.markAddr, MarkRunning))) return false;
     Status(Text(TextWriting));
     if (!plan.header.empty()) {
-        const size_t n = std::min(plan.header.size(), DualComm::ToDev.size());
-        std::copy_n(plan.header.begin(), n, DualComm::ToDev.begin());
+        const size_t n = std::min(plan.header.size(), DualComm::Get().ToDev.size());
+        std::copy_n(plan.header.begin(), n, DualComm::Get().ToDev.begin());
         if (!Confirmed(WriteHeaderBlock())) return false;
     }
     for (size_t k = 0; k < plan.images.size(); ++k) {
@@ -92,18 +95,18 @@ void Succeeded() {
     MyUSB_Lib::CloseDevice();
     // The panels take their last look at the instrument while it still counts as linked.
     emit Notices::get().upgradeFinished();
-    DualComm::Connected = false;
+    LinkState::Get().Connected = false;
     // The link was given up, not refused by the user: the auto-connect may take the restarted
     // instrument over as soon as it finds it, whether or not it saw it gone meanwhile.
-    DualComm::AutoConnectArmed = true;
+    DualComm::Get().AutoConnectArmed = true;
     emit Notices::get().statusChanged();
 }
 
 void Failed() {
     // Writing ends here, on the instrument too while it still answers; the mark stays set, so the
     // instrument restarts in its boot loader and waits for the next try.
-    if (DualComm::Connected) DevCommands::DisableWrite();
-    DevCommands::WriteEnabled = false;
+    if (LinkState::Get().Connected) DevCommands::DisableWrite();
+    DevCommands::Get().WriteEnabled = false;
     General::ShowNotice(General::MessageKind::Error, Text(TextFailedTitle),
                         Text(TextFailed1) + QStringLiteral("\r\n") + Text(TextFailed2));
 }
@@ -133,11 +136,11 @@ Outcome Run(const Plan& plan) {
 }
 
 bool Running() {
-    return Active;
+    return FirmwareUpgrade::Get().Active;
 }
 
 void Reset() {
-    Active = false;
+    FirmwareUpgrade::Get().Active = false;
 }
 
 } // namespace FirmwareUpgrade

@@ -66,4 +66,12 @@ bool Running();
 
 void Reset();
 
+// The module's part of the link object (link/Link.h): the installed link's, reached through Get().
+struct State {
+    // The module's own.
+    bool Active = false;
+};
+// This module's state in the installed link (Link::Current()).
+State& Get();
+
 } // namespace FirmwareUpgrade

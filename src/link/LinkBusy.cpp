@@ -9,7 +9,7 @@
 namespace LinkBusy {
 
 bool Busy() {
-    return DualComm::LinkBusy || DualComm::Connecting || ConnectSequence::SequenceRunning() ||
+    return DualComm::Get().LinkBusy || DualComm::Get().Connecting || ConnectSequence::SequenceRunning() ||
            DevCommands::CommandRunning() || Bluetooth::Receiving() || FirmwareUpgrade::Running();
 }
 

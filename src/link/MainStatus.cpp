@@ -5,14 +5,17 @@
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 
 namespace MainStatus {
 
-QString ModelNameSep;
+State& Get() {
+    return Link::Current().mainStatus;
+}
 
 InstrumentModel CurrentModel() {
-    const DevScript::DevVarRec& model = DevScript::DevVar[DevGroup::Identity][IdentityTag::Model];
-    const DevScript::DevVarRec& variant = DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant];
+    const DevScript::DevVarRec& model = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model];
+    const DevScript::DevVarRec& variant = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant];
     InstrumentModel m;
     // A model cell without a record, or one never filled, is no model.
     m.present = model.Type != 255 && !std::holds_alternative<std::monostate>(model.Value);
@@ -24,33 +27,33 @@ InstrumentModel CurrentModel() {
 PanelTexts StatusPanelTexts() {
     const auto& t = LanguageManager::LangText();
     PanelTexts panels;
-    switch (DualComm::Transport) {
+    switch (LinkState::Get().Transport) {
     case 0:
         panels.link = t[Txt::Usb];
         break;
     case 1:
-        panels.link =
-            t[Txt::Serial] + QStringLiteral(" (Com ") + QString::number(DualComm::ComPort) + QLatin1Char(')');
+        panels.link = t[Txt::Serial] + QStringLiteral(" (Com ") + QString::number(LinkState::Get().ComPort) +
+                      QLatin1Char(')');
         break;
     case 2:
-        panels.link = t[Txt::Bluetooth] + QStringLiteral(" (Com ") + QString::number(DualComm::BluePort) +
-                      QLatin1Char(')');
+        panels.link = t[Txt::Bluetooth] + QStringLiteral(" (Com ") +
+                      QString::number(LinkState::Get().BluePort) + QLatin1Char(')');
         break;
     default:
         break;
     }
     const InstrumentModel model = CurrentModel();
-    const QString modelText = model.model + ModelNameSep + model.variant;
-    if (DualComm::Connected || (Bluetooth::BlueFlags & 0x8000))
+    const QString modelText = model.model + MainStatus::Get().ModelNameSep + model.variant;
+    if (LinkState::Get().Connected || (Bluetooth::Get().BlueFlags & 0x8000))
         panels.instrument =
             t[Txt::Instrument] + QStringLiteral(": ") + (model.present ? modelText : t[Txt::Unknown]);
-    else if (DualComm::FileDevLoaded)
+    else if (LinkState::Get().FileDevLoaded)
         panels.instrument = t[Txt::File] + QStringLiteral(": ") + modelText;
     else
         panels.instrument = t[Txt::NoInstrumentConnected];
     // What the Bluetooth port does: listening, receiving, or closed (by the program, or because its
     // device vanished).
-    switch (DualComm::BlueState) {
+    switch (DualComm::Get().BlueState) {
     case 1:
         panels.bluetooth = t[Txt::BluetoothListening];
         break;
@@ -58,7 +61,7 @@ PanelTexts StatusPanelTexts() {
         panels.bluetooth = t[Txt::BluetoothReceiving];
         break;
     case 0:
-        panels.bluetooth = t[DualComm::BlueLost ? TextBluetoothLost : TextBluetoothClosed];
+        panels.bluetooth = t[DualComm::Get().BlueLost ? TextBluetoothLost : TextBluetoothClosed];
         break;
     default:
         break;
@@ -67,7 +70,7 @@ PanelTexts StatusPanelTexts() {
 }
 
 void Reset() {
-    ModelNameSep.clear();
+    MainStatus::Get().ModelNameSep.clear();
 }
 
 } // namespace MainStatus

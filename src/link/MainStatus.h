@@ -7,9 +7,6 @@
 
 namespace MainStatus {
 
-// Text between the instrument's model and its variant.
-extern QString ModelNameSep;
-
 // Panel 2 while the Bluetooth port is closed, by the program or because its device vanished.
 constexpr int TextBluetoothClosed = Txt::BluetoothClosed;
 constexpr int TextBluetoothLost = Txt::BluetoothLost;
@@ -33,5 +30,13 @@ struct InstrumentModel {
 InstrumentModel CurrentModel();
 
 void Reset();
+
+// The module's part of the link object (link/Link.h): the installed link's, reached through Get().
+struct State {
+    // Text between the instrument's model and its variant.
+    QString ModelNameSep;
+};
+// This module's state in the installed link (Link::Current()).
+State& Get();
 
 } // namespace MainStatus

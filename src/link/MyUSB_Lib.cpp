@@ -7,6 +7,7 @@
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "platform/BusyCursor.h"
 #include "platform/HidApiBackend.h"
 #include "platform/MessageBox.h"
@@ -14,16 +15,11 @@
 
 namespace MyUSB_Lib {
 
-std::array<uint8_t, 65> OutReport{};
-std::array<uint8_t, 65> InReport{};
-bool DeviceDetected = false;
-HidCapsRec HidCaps;
-QString DevicePath;
-DeviceAttributesRec DeviceAttributes;
+State& Get() {
+    return Link::Current().myUSB_Lib;
+}
 
 namespace {
-
-std::shared_ptr<HidBackend> Installed;
 
 // The time-out box: this title over the link's counters and the last reports.
 constexpr int TextReadErrorTitle = Txt::UsbReadError;
@@ -45,46 +41,47 @@ QString ReportRows(const std::array<uint8_t, 65>& report) {
 } // namespace
 
 HidBackend& Backend() {
-    if (!Installed) Installed = std::make_shared<HidApiBackend>();
-    return *Installed;
+    if (!MyUSB_Lib::Get().Installed) MyUSB_Lib::Get().Installed = std::make_shared<HidApiBackend>();
+    return *MyUSB_Lib::Get().Installed;
 }
 
 void SetBackend(std::shared_ptr<HidBackend> backend) {
-    Installed = std::move(backend);
+    MyUSB_Lib::Get().Installed = std::move(backend);
 }
 
 bool FindDevice() {
-    if ((ConfigManager::CfgInt()[CfgI::ConnectOptions] & 2) != 0 && DualComm::UsbKnown) return true;
-    DeviceDetected = false;
+    if ((ConfigManager::CfgInt()[CfgI::ConnectOptions] & 2) != 0 && DualComm::Get().UsbKnown) return true;
+    MyUSB_Lib::Get().DeviceDetected = false;
     const std::optional<HidDeviceInfo> found = Backend().find(VendorId, ProductId);
     if (!found) return false;
-    DeviceDetected = true;
-    DualComm::UsbKnown = true;
-    DevicePath = found->path;
-    DeviceAttributes = {found->vendorId, found->productId};
-    HidCaps = {found->inputReportLength, found->outputReportLength};
+    MyUSB_Lib::Get().DeviceDetected = true;
+    DualComm::Get().UsbKnown = true;
+    MyUSB_Lib::Get().DevicePath = found->path;
+    MyUSB_Lib::Get().DeviceAttributes = {found->vendorId, found->productId};
+    MyUSB_Lib::Get().HidCaps = {found->inputReportLength, found->outputReportLength};
     return true;
 }
 
 bool WriteReport() {
-    if (!DeviceDetected || HidCaps.OutputReportByteLength <= 1) return false;
+    if (!MyUSB_Lib::Get().DeviceDetected || MyUSB_Lib::Get().HidCaps.OutputReportByteLength <= 1)
+        return false;
     HidReport report{};
-    const int count = std::min(HidCaps.OutputReportByteLength - 1, 64);
-    for (int i = 1; i <= count; ++i) report[i] = OutReport[i - 1];
+    const int count = std::min(MyUSB_Lib::Get().HidCaps.OutputReportByteLength - 1, 64);
+    for (int i = 1; i <= count; ++i) report[i] = MyUSB_Lib::Get().OutReport[i - 1];
     Backend().write(report); // a failed write shows as a missing reply
     return true;
 }
 
 ReportStatus ReadReport(int32_t timeoutMs) {
-    if (!DeviceDetected) return ReportStatus::NotOpen;
-    if (HidCaps.InputReportByteLength <= 1) return ReportStatus::Failed;
+    if (!MyUSB_Lib::Get().DeviceDetected) return ReportStatus::NotOpen;
+    if (MyUSB_Lib::Get().HidCaps.InputReportByteLength <= 1) return ReportStatus::Failed;
     HidReport report{};
     const int received = Backend().read(report, timeoutMs);
     ReportStatus status = ReportStatus::Done;
     if (received == 0) {
         status = ReportStatus::TimedOut;
         CloseDevice();
-        DualComm::Connected = false;
+        LinkState::Get().Connected = false;
         emit Notices::get().instrumentLost();
         MessageBox::Show(ReadErrorText(), int(MessageBox::OKOnly) | int(MessageBox::Critical),
                          LanguageManager::LangText()[TextReadErrorTitle]);
@@ -95,36 +92,37 @@ ReportStatus ReadReport(int32_t timeoutMs) {
         // user what it could not do.
         status = ReportStatus::Failed;
         CloseDevice();
-        DualComm::Connected = false;
+        LinkState::Get().Connected = false;
         emit Notices::get().instrumentLost();
         report.fill(0);
     } else if (received <= 1) {
         status = ReportStatus::Failed;
     }
-    const int count = std::min(HidCaps.InputReportByteLength - 1, 64);
-    for (int i = 1; i <= count; ++i) InReport[i - 1] = report[i];
+    const int count = std::min(MyUSB_Lib::Get().HidCaps.InputReportByteLength - 1, 64);
+    for (int i = 1; i <= count; ++i) MyUSB_Lib::Get().InReport[i - 1] = report[i];
     return status;
 }
 
 QString ReadErrorText() {
     using namespace DualComm;
-    QString text = "ToDevPtr: $" + Hex(TxIndex) + " - FromDevPtr: $" + Hex(RxIndex) +
-                   " - ToDevSize: " + (TxLeft >= 0 ? " " : "") + QString::number(TxLeft) +
-                   " - FromDevSize: " + Hex(RxLeft) + "\r\n";
-    text += "Cmd: " + MathScript::ByteToHex(OutReport[0]) + MathScript::ByteToHex(OutReport[1]) +
-            "MsgCode: " + "0" + "\r\n\r\n";
-    text += ReportRows(OutReport) + "\r\n";
-    text += ReportRows(InReport);
+    QString text =
+        "ToDevPtr: $" + Hex(DualComm::Get().TxIndex) + " - FromDevPtr: $" + Hex(DualComm::Get().RxIndex) +
+        " - ToDevSize: " + (DualComm::Get().TxLeft >= 0 ? " " : "") +
+        QString::number(DualComm::Get().TxLeft) + " - FromDevSize: " + Hex(DualComm::Get().RxLeft) + "\r\n";
+    text += "Cmd: " + MathScript::ByteToHex(MyUSB_Lib::Get().OutReport[0]) +
+            MathScript::ByteToHex(MyUSB_Lib::Get().OutReport[1]) + "MsgCode: " + "0" + "\r\n\r\n";
+    text += ReportRows(MyUSB_Lib::Get().OutReport) + "\r\n";
+    text += ReportRows(MyUSB_Lib::Get().InReport);
     return text;
 }
 
 void CloseDevice() {
-    if (DualComm::Transport != LinkType::Usb) return;
+    if (LinkState::Get().Transport != LinkType::Usb) return;
     Backend().close();
-    DeviceDetected = false;
-    DeviceAttributes = {};
-    DevicePath.clear();
-    DualComm::UsbKnown = false;
+    MyUSB_Lib::Get().DeviceDetected = false;
+    MyUSB_Lib::Get().DeviceAttributes = {};
+    MyUSB_Lib::Get().DevicePath.clear();
+    DualComm::Get().UsbKnown = false;
     // A program asked to end by a signal has no later search to keep away, and must go within its
     // grace period.
     if (QuitSignals::Requested()) return;
@@ -136,13 +134,13 @@ void CloseDevice() {
 }
 
 void Reset() {
-    if (Installed) Installed->close();
-    OutReport.fill(0);
-    InReport.fill(0);
-    DeviceDetected = false;
-    HidCaps = {};
-    DevicePath.clear();
-    DeviceAttributes = {};
+    if (MyUSB_Lib::Get().Installed) MyUSB_Lib::Get().Installed->close();
+    MyUSB_Lib::Get().OutReport.fill(0);
+    MyUSB_Lib::Get().InReport.fill(0);
+    MyUSB_Lib::Get().DeviceDetected = false;
+    MyUSB_Lib::Get().HidCaps = {};
+    MyUSB_Lib::Get().DevicePath.clear();
+    MyUSB_Lib::Get().DeviceAttributes = {};
 }
 
 } // namespace MyUSB_Lib

@@ -14,10 +14,6 @@ namespace MyUSB_Lib {
 constexpr uint16_t VendorId = 0x04D8;
 constexpr uint16_t ProductId = 0x0002;
 
-// The outgoing request and the last incoming reply: bytes 0..63 are the packet, byte 64 is unused.
-extern std::array<uint8_t, 65> OutReport;
-extern std::array<uint8_t, 65> InReport;
-
 struct HidCapsRec {
     int InputReportByteLength = 0;  // report ID included
     int OutputReportByteLength = 0; // report ID included
@@ -26,11 +22,6 @@ struct DeviceAttributesRec {
     uint16_t VendorID = 0;
     uint16_t ProductID = 0;
 };
-
-extern bool DeviceDetected; // the instrument is open and usable; reads and writes do nothing otherwise
-extern HidCapsRec HidCaps;  // kept after a close; a new successful search refreshes it
-extern QString DevicePath;
-extern DeviceAttributesRec DeviceAttributes;
 
 // Finds and opens the instrument. True when open, or at once when the quick-answer setting is on
 // and the instrument is already known.
@@ -64,5 +55,21 @@ QString ReadErrorText();
 // Puts the module back to its start-up state (closes the device without the pause). The installed HID
 // access and the main window's handlers stay.
 void Reset();
+
+// The module's part of the link object (link/Link.h): the installed link's, reached through Get().
+struct State {
+    // The outgoing request and the last incoming reply: bytes 0..63 are the packet, byte 64 is unused.
+    std::array<uint8_t, 65> OutReport{};
+    std::array<uint8_t, 65> InReport{};
+    bool DeviceDetected = false; // the instrument is open and usable; reads and writes do nothing otherwise
+    HidCapsRec HidCaps;          // kept after a close; a new successful search refreshes it
+    QString DevicePath;
+    DeviceAttributesRec DeviceAttributes;
+
+    // The module's own.
+    std::shared_ptr<HidBackend> Installed;
+};
+// This module's state in the installed link (Link::Current()).
+State& Get();
 
 } // namespace MyUSB_Lib

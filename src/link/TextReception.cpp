@@ -1,6 +1,7 @@
 #include "link/TextReception.h"
 
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/LinkBusy.h"
 #include "platform/Platform.h"
 #include "platform/QuitSignals.h"
@@ -10,13 +11,17 @@
 
 namespace TextReception {
 
+State& Get() {
+    return Link::Current().textReception;
+}
+
 namespace {
 
 class LinkPort : public Port {
 public:
     std::optional<uint8_t> ReadByte(int16_t timeoutMs) override {
         const uint8_t b = DualComm::ReadByte(timeoutMs);
-        if (DualComm::SerialStatus != 0) return std::nullopt;
+        if (DualComm::Get().SerialStatus != 0) return std::nullopt;
         return b;
     }
     int Waiting() override {
@@ -37,7 +42,7 @@ public:
         if (port.PortOpen()) port.DiscardInput();
         return true;
     }
-    QString Name() override { return SerialPortControl::PortPath(DualComm::ComPort); }
+    QString Name() override { return SerialPortControl::PortPath(LinkState::Get().ComPort); }
     int64_t NowMs() override {
         static QElapsedTimer clock;
         if (!clock.isValid()) clock.start();
@@ -45,26 +50,17 @@ public:
     }
 };
 
-LinkPort TheLinkPort;
-Port* Installed = nullptr;
-bool Running = false;
-bool CancelAsked = false;
-// The settings the receiver last opened the port with; empty when it has not opened it.
-QString RateSet;
-int32_t BytesLimit = MaxBytes;
-int32_t MsLimit = MaxMs;
-
 // The link's busy flag, held for the whole reception.
 class HoldLink {
 public:
     HoldLink() {
-        Running = true;
-        DualComm::LinkBusy = true;
+        TextReception::Get().Running = true;
+        DualComm::Get().LinkBusy = true;
     }
     ~HoldLink() {
-        DualComm::LinkBusy = false;
-        Running = false;
-        CancelAsked = false;
+        DualComm::Get().LinkBusy = false;
+        TextReception::Get().Running = false;
+        TextReception::Get().CancelAsked = false;
     }
     HoldLink(const HoldLink&) = delete;
     HoldLink& operator=(const HoldLink&) = delete;
@@ -72,11 +68,11 @@ public:
 
 // Busy with an exchange, a connection or a command: the port is not the receiver's now.
 bool OtherUserBusy() {
-    return !Running && LinkBusy::Busy();
+    return !TextReception::Get().Running && LinkBusy::Busy();
 }
 
 bool OpenAt(const QString& settings) {
-    RateSet = settings;
+    TextReception::Get().RateSet = settings;
     return CurrentPort().Open(settings);
 }
 
@@ -87,15 +83,17 @@ QString FormatSettings(bool pcFormat) {
 }
 
 Port& CurrentPort() {
-    return Installed ? *Installed : TheLinkPort;
+    // The link's port as the receiver's port holds no state: it reaches the installed link's port.
+    static LinkPort linkPort;
+    return TextReception::Get().Installed ? *TextReception::Get().Installed : linkPort;
 }
 
 void SetPort(Port* port) {
-    Installed = port;
+    TextReception::Get().Installed = port;
 }
 
 bool Receiving() {
-    return Running;
+    return TextReception::Get().Running;
 }
 
 bool OpenFormat(bool pcFormat, bool* failed) {
@@ -107,8 +105,8 @@ bool OpenFormat(bool pcFormat, bool* failed) {
 }
 
 std::optional<bool> PcRateInUse() {
-    if (RateSet.isEmpty()) return std::nullopt;
-    return RateSet == FormatSettings(true);
+    if (TextReception::Get().RateSet.isEmpty()) return std::nullopt;
+    return TextReception::Get().RateSet == FormatSettings(true);
 }
 
 void Drain() {
@@ -143,11 +141,12 @@ Outcome Receive(bool savedPcFormat, const Events& events) {
     const int64_t start = port.NowMs();
     for (;;) {
         // The window closes, or the program is asked to end: what came is not kept.
-        if (CancelAsked || QuitSignals::CancelWaits()) {
+        if (TextReception::Get().CancelAsked || QuitSignals::CancelWaits()) {
             outcome.cancelled = true;
             break;
         }
-        if (outcome.bytes.size() >= BytesLimit || port.NowMs() - start >= MsLimit) {
+        if (outcome.bytes.size() >= TextReception::Get().BytesLimit ||
+            port.NowMs() - start >= TextReception::Get().MsLimit) {
             outcome.cut = true;
             break;
         }
@@ -164,28 +163,29 @@ Outcome Receive(bool savedPcFormat, const Events& events) {
 }
 
 void Cancel() {
-    if (Running) CancelAsked = true;
+    if (TextReception::Get().Running) TextReception::Get().CancelAsked = true;
 }
 
 void Close() {
     Cancel();
     const QString link = FormatSettings(true);
-    if (!RateSet.isEmpty() && RateSet != link && !OtherUserBusy()) CurrentPort().Open(link);
-    RateSet.clear();
+    if (!TextReception::Get().RateSet.isEmpty() && TextReception::Get().RateSet != link && !OtherUserBusy())
+        CurrentPort().Open(link);
+    TextReception::Get().RateSet.clear();
 }
 
 void SetLimits(int32_t maxBytes, int32_t maxMs) {
-    BytesLimit = maxBytes;
-    MsLimit = maxMs;
+    TextReception::Get().BytesLimit = maxBytes;
+    TextReception::Get().MsLimit = maxMs;
 }
 
 void Reset() {
-    Installed = nullptr;
-    Running = false;
-    CancelAsked = false;
-    RateSet.clear();
-    BytesLimit = MaxBytes;
-    MsLimit = MaxMs;
+    TextReception::Get().Installed = nullptr;
+    TextReception::Get().Running = false;
+    TextReception::Get().CancelAsked = false;
+    TextReception::Get().RateSet.clear();
+    TextReception::Get().BytesLimit = MaxBytes;
+    TextReception::Get().MsLimit = MaxMs;
 }
 
 } // namespace TextReception

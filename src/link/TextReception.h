@@ -91,4 +91,18 @@ void SetLimits(int32_t maxBytes, int32_t maxMs);
 // No reception, no rate set, the link's port, the bounds at their defaults.
 void Reset();
 
+// The module's part of the link object (link/Link.h): the installed link's, reached through Get().
+struct State {
+    // The module's own.
+    Port* Installed = nullptr;
+    bool Running = false;
+    bool CancelAsked = false;
+    // The settings the receiver last opened the port with; empty when it has not opened it.
+    QString RateSet;
+    int32_t BytesLimit = MaxBytes;
+    int32_t MsLimit = MaxMs;
+};
+// This module's state in the installed link (Link::Current()).
+State& Get();
+
 } // namespace TextReception

@@ -142,10 +142,10 @@ void frmConnect::Load() {
     xcmdClose->setEnabled(true);
     xcmdClose->setText(LanguageManager::LangText()[ConnectSequence::TextClose]);
 
-    if (DualComm::Transport == LinkType::Usb || DualComm::Transport == LinkType::Serial) {
-        lblConnect->setText(
-            LanguageManager::LangText()[DualComm::Transport == LinkType::Usb ? ConnectSequence::TextUsb
-                                                                             : ConnectSequence::TextSerial]);
+    if (LinkState::Get().Transport == LinkType::Usb || LinkState::Get().Transport == LinkType::Serial) {
+        lblConnect->setText(LanguageManager::LangText()[LinkState::Get().Transport == LinkType::Usb
+                                                            ? ConnectSequence::TextUsb
+                                                            : ConnectSequence::TextSerial]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[2]));
         emit Notices::get().upgradeFileCleared();
     } else {

@@ -256,7 +256,7 @@ void MDIMain::Load() {
     ConfigManager::TakeStartUpSettings();
     MainTexts::ApplyMainTexts(*this);
     // The separator of the status bar's model text, the title, and the window shown maximised.
-    MainStatus::ModelNameSep = QStringLiteral("-");
+    MainStatus::Get().ModelNameSep = QStringLiteral("-");
     setWindowTitle(QStringLiteral("  Klv Tarnovista"));
     setWindowIcon(ImageLists::ProgramIcon());
     // The screen's size first, for desktops without a window manager to maximise the window.
@@ -293,21 +293,21 @@ void MDIMain::Load() {
     }
     layoutStatusBar();
     // The Bluetooth port of the settings, and the status bar that names the link.
-    DualComm::BluePort = CfgInt()[CfgI::BluetoothPort];
+    LinkState::Get().BluePort = CfgInt()[CfgI::BluetoothPort];
     UpdateStatusBar();
     // The tool-bar icons sit just below the top of the strip.
     for (QLabel* icon : imgMainTools) icon->move(icon->x(), Twips::toPx(32));
     // The Bluetooth port is opened only for a Bluetooth link, and only on its own port; the poll runs
     // while it is open.
     tmrBlue->stop();
-    if (DualComm::Transport == LinkType::Bluetooth && services_.openBluePort &&
+    if (LinkState::Get().Transport == LinkType::Bluetooth && services_.openBluePort &&
         services_.openBluePort(PortSettings)) {
         tmrBlue->start();
-        DualComm::BlueState = 1;
+        DualComm::Get().BlueState = 1;
     }
     // An RS-232 port that does not open makes the user choose; a USB link opens nothing here, the
     // auto-connect finds the instrument.
-    if (DualComm::Transport == LinkType::Serial && services_.openSerialPort &&
+    if (LinkState::Get().Transport == LinkType::Serial && services_.openSerialPort &&
         !services_.openSerialPort(PortSettings)) {
         MainStartup::Rs232FailureDialog(services_.openSerialPort);
         // The status bar shows the link the program now runs on.
@@ -329,13 +329,13 @@ void MDIMain::Load() {
     paintStatusBar();
     // Likewise no connection runs and no USB instrument is known; the entries the program keeps out
     // of reach are hidden, and no Bluetooth greeting has been seen.
-    DualComm::Connecting = false;
-    DualComm::UsbKnown = false;
+    DualComm::Get().Connecting = false;
+    DualComm::Get().UsbKnown = false;
     for (QAction* hidden : {mnuToolsPlugIn, mnuConfigDev, mnuConfigLab, mnuHelpDevInfo}) {
         hidden->setEnabled(false);
         hidden->setVisible(false);
     }
-    Bluetooth::BlueFlags = 0;
+    Bluetooth::Get().BlueFlags = 0;
     started_ = true;
 }
 
@@ -356,9 +356,9 @@ bool MDIMain::QueryUnload() {
     if (TermWinState() == WinState::Open) {
         if (frmTextTerminal* terminal = Forms::find<frmTextTerminal>()) terminal->unload();
     }
-    if (DualComm::Connected) {
+    if (LinkState::Get().Connected) {
         // An instrument in its boot loader gets no closing command.
-        if (!(DevCommands::BootLoaderFlags & 0x80) && services_.endSession) services_.endSession(800);
+        if (!(LinkState::Get().BootLoaderFlags & 0x80) && services_.endSession) services_.endSession(800);
         if (services_.closeUsbDevice) services_.closeUsbDevice();
     }
     return false;

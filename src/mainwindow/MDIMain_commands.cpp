@@ -157,7 +157,7 @@ void MDIMain::OpenDataFile() {
         read = ReadDataFile(free, folder, title);
         // Without a linked instrument the file's description and its readings' own unit are the
         // instrument's, before the grid shows the file: in its layout, coloured by that unit.
-        if (read.ok && !DualComm::Connected) {
+        if (read.ok && !LinkState::Get().Connected) {
             TakeOverFileInstrument(ws);
             TakeOverFileUnit(free, shownBefore);
         }
@@ -169,7 +169,7 @@ void MDIMain::OpenDataFile() {
     }
     // The first file locks the extension; a file let in as the linked instrument's leaves the lock.
     if (ExtensionAllowed(extension, ws.OpenFileExt)) ws.OpenFileExt = extension;
-    if (!DualComm::Connected) {
+    if (!LinkState::Get().Connected) {
         UpdateStatusBar();
         DoFusion();
     } else if (LinkedModelDiffers(ws)) {
@@ -250,7 +250,7 @@ void MDIMain::mnuHelpAboutSoft_Click() {
 }
 
 void MDIMain::mnuHelpDevInfo_Click() {
-    if (DualComm::Connected) {
+    if (LinkState::Get().Connected) {
         openWindow<frmDevInfo>();
         return;
     }
@@ -336,12 +336,12 @@ void MDIMain::trmAutoConnectUSB_Timer() {
     if (!started_ || LinkBusy::Busy()) return;
     if (!(ConfigManager::CfgInt()[CfgI::ConnectOptions] & 1)) return;
     const bool present = services_.findDevice && services_.findDevice();
-    if (present && !DualComm::Connected && DualComm::AutoConnectArmed) {
+    if (present && !LinkState::Get().Connected && DualComm::Get().AutoConnectArmed) {
         if (services_.openConnectDialog) services_.openConnectDialog();
         DualComm::Delay(30);
         if (services_.doConnect) services_.doConnect();
     }
-    if (!present) DualComm::AutoConnectArmed = true;
+    if (!present) DualComm::Get().AutoConnectArmed = true;
 }
 
 void MDIMain::pauseAutoConnect(int32_t ms) {

@@ -107,7 +107,7 @@ void MDIMain::takeOverInstrument() {
     // no file.
     ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
     ToolsShared::ToolGroupTab()[ToolsShared::GroupInstrument] =
-        DevScript::DeviceFileCount > 0 ? ToolsShared::TabFileList : ToolsShared::TabConfiguration;
+        LoggerDirectory::Get().DeviceFileCount > 0 ? ToolsShared::TabFileList : ToolsShared::TabConfiguration;
     if (ToolsWinState() != WinState::NotLoaded) {
         if (frmTools* tools = Forms::find<frmTools>()) {
             tools->LoadTabContainer(ToolsShared::ToolGroup(),

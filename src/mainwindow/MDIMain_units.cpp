@@ -68,7 +68,7 @@ void MDIMain::DoFusion() {
         scmbUnit->addItem(UnitManager::Units()[i].Name);
     if (scmbUnit->count() > 0) scmbUnit->setCurrentIndex(0);
     // The instrument's unit is selected when it is one of the first eight listed.
-    const uint8_t unit = DevCommands::OneUnit;
+    const uint8_t unit = LinkState::Get().OneUnit;
     if (unit < 8 && unit < scmbUnit->count()) scmbUnit->setCurrentIndex(unit);
 }
 

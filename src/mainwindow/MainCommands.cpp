@@ -13,21 +13,22 @@
 namespace MainCommands {
 
 int LabModeRefusal() {
-    if (DevCommands::BootLoaderFlags & 0x80) return 493;
-    if (!DualComm::Connected) return 494;
-    return (DevCommands::Enables & DevCommands::EnableLabMode) ? 0 : 495;
+    if (LinkState::Get().BootLoaderFlags & 0x80) return 493;
+    if (!LinkState::Get().Connected) return 494;
+    return (LinkState::Get().Enables & DevCommands::EnableLabMode) ? 0 : 495;
 }
 
 int TerminalRefusal() {
-    if (DualComm::Transport == LinkType::Serial || DualComm::Transport == LinkType::Bluetooth) return 0;
-    return DualComm::Connected ? 471 : 470;
+    if (LinkState::Get().Transport == LinkType::Serial || LinkState::Get().Transport == LinkType::Bluetooth)
+        return 0;
+    return LinkState::Get().Connected ? 471 : 470;
 }
 
 int16_t ManualLanguage() {
     const int16_t current = LanguageManager::CurLanguage();
-    if (DualComm::Connected && (ConfigManager::CfgBits(CfgS::Options) & 0x8000) &&
-        DevCommands::Lang != current)
-        return DevCommands::Lang;
+    if (LinkState::Get().Connected && (ConfigManager::CfgBits(CfgS::Options) & 0x8000) &&
+        LinkState::Get().Lang != current)
+        return LinkState::Get().Lang;
     return current;
 }
 

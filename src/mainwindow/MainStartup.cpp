@@ -72,37 +72,37 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     ask.kind = General::MessageKind::Error | General::MessageKind::ExtraButton;
     ask.extraCaption = t[Txt::SerialUseUsbButton];
     ask.closeCaption = t[Txt::SerialSearchPortsButton];
-    ask.title = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
+    ask.title = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(LinkState::Get().ComPort);
     ask.text = t[Txt::SerialPortFailed] + QStringLiteral("\r\n") + t[Txt::SerialUseUsb] +
                QStringLiteral("\r\n") + t[Txt::SerialSearchPorts];
     ask.wait = true;
     if (show(ask) == 2) {
         // USB for this run only: the configuration still names the serial port.
-        DualComm::ComPort = 0;
-        DualComm::Transport = LinkType::Usb;
+        LinkState::Get().ComPort = 0;
+        LinkState::Get().Transport = LinkType::Usb;
         return;
     }
     bool found = false;
     for (int16_t port = 1; port <= 4 && !found; ++port) {
-        DualComm::ComPort = port;
+        LinkState::Get().ComPort = port;
         found = openPort(PortSettings);
     }
     General::MessageRequest notice;
     notice.kind = General::MessageKind::Notice;
     notice.closeCaption = t[Txt::Ok];
     if (found) {
-        CfgInt()[CfgI::SerialPort] = DualComm::ComPort;
+        CfgInt()[CfgI::SerialPort] = LinkState::Get().ComPort;
         notice.title = t[Txt::SerialPortTitle];
-        notice.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
+        notice.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(LinkState::Get().ComPort);
     } else {
-        DualComm::ComPort = 0;
-        DualComm::Transport = LinkType::Usb;
+        LinkState::Get().ComPort = 0;
+        LinkState::Get().Transport = LinkType::Usb;
         CfgInt()[CfgI::SerialPort] = 0;
-        notice.title = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
+        notice.title = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(LinkState::Get().ComPort);
         notice.text = t[Txt::SerialNoPort];
     }
     show(notice);
-    CfgInt()[CfgI::LinkType] = DualComm::Transport;
+    CfgInt()[CfgI::LinkType] = LinkState::Get().Transport;
 }
 
 bool UnknownLinkFallBack(const Messenger& show) {
@@ -110,7 +110,7 @@ bool UnknownLinkFallBack(const Messenger& show) {
     const int16_t named = CfgInt()[CfgI::LinkType];
     if (named == LinkType::Usb || named == LinkType::Serial || named == LinkType::Bluetooth) return false;
     CfgInt()[CfgI::LinkType] = LinkType::Usb;
-    DualComm::Transport = LinkType::Usb;
+    LinkState::Get().Transport = LinkType::Usb;
     const auto& t = LanguageManager::LangText();
     General::MessageRequest notice;
     notice.kind = General::MessageKind::Notice;

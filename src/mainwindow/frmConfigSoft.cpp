@@ -306,15 +306,15 @@ void frmConfigSoft::Load() {
     scmbLang->setCurrentIndex(scmbLang->findData(LanguageManager::CurLanguage()));
     selectPosition(scmbEditStep, CfgInt()[CfgI::StepIndex]);
     // The link. A port above 5 is no RS-232 port this dialog offers: the dialog shows USB.
-    int16_t shownLink = DualComm::Transport;
-    if (DualComm::ComPort <= 5) {
-        selectPosition(scmbCom, DualComm::ComPort);
+    int16_t shownLink = LinkState::Get().Transport;
+    if (LinkState::Get().ComPort <= 5) {
+        selectPosition(scmbCom, LinkState::Get().ComPort);
     } else {
         shownLink = 0;
         selectPosition(scmbCom, 1);
         aoptCom[1]->setEnabled(false);
     }
-    txtBluecom->setText(QString::number(DualComm::BluePort));
+    txtBluecom->setText(QString::number(LinkState::Get().BluePort));
     if (shownLink >= 0 && shownLink <= 2) {
         aoptCom[shownLink]->setChecked(true);
         setLinkEnables(shownLink);
@@ -362,7 +362,7 @@ void frmConfigSoft::setLinkEnables(int option) {
 
 void frmConfigSoft::aoptCom_Click(int index) {
     // With a port the dialog does not offer, only USB can be chosen.
-    if (DualComm::ComPort > 5) index = 0;
+    if (LinkState::Get().ComPort > 5) index = 0;
     aoptCom[index]->setChecked(true);
     setLinkEnables(index);
 }
@@ -470,10 +470,12 @@ void frmConfigSoft::storeOptions() {
     CfgInt()[CfgI::GridEditing] = achkCellEditEnable->isChecked() ? 1 : 0;
     // Step and ports.
     CfgInt()[CfgI::StepIndex] = position(scmbEditStep);
-    DualComm::ComPort = position(scmbCom);
-    if (const auto port = ConfigSoftRules::BluetoothPortOf(txtBluecom->text())) DualComm::BluePort = *port;
+    LinkState::Get().ComPort = position(scmbCom);
+    if (const auto port = ConfigSoftRules::BluetoothPortOf(txtBluecom->text()))
+        LinkState::Get().BluePort = *port;
     // The link option chosen, and the connection check boxes.
-    if (aoptComGroup->checkedId() >= 0) DualComm::Transport = static_cast<int16_t>(aoptComGroup->checkedId());
+    if (aoptComGroup->checkedId() >= 0)
+        LinkState::Get().Transport = static_cast<int16_t>(aoptComGroup->checkedId());
     CfgInt()[CfgI::ConnectOptions] =
         static_cast<int16_t>((CfgInt()[CfgI::ConnectOptions] & ~3) | (achkAutoCheck->isChecked() ? 1 : 0) |
                              (achkSmartCheck->isChecked() ? 2 : 0));
@@ -506,7 +508,7 @@ void frmConfigSoft::openLink() {
         SerialPortControl& port = Bluetooth::MSComm2();
         if (port.PortOpen()) port.SetPortOpen(false);
         // Nothing listens any more; the status bar says so.
-        DualComm::BlueState = 0;
+        DualComm::Get().BlueState = 0;
         if (main) main->tmrBlue->stop();
     };
     // Only an RS-232 link holds the RS-232 port.
@@ -514,30 +516,30 @@ void frmConfigSoft::openLink() {
         SerialPortControl& port = DualComm::MSComm1();
         if (port.PortOpen()) port.SetPortOpen(false);
     };
-    switch (DualComm::Transport) {
+    switch (LinkState::Get().Transport) {
     case 0:
     case 1:
-        CfgInt()[CfgI::LinkType] = DualComm::Transport;
-        CfgInt()[CfgI::SerialPort] = DualComm::ComPort;
+        CfgInt()[CfgI::LinkType] = LinkState::Get().Transport;
+        CfgInt()[CfgI::SerialPort] = LinkState::Get().ComPort;
         closeBluetooth();
-        if (DualComm::Transport == LinkType::Usb) closeSerial();
+        if (LinkState::Get().Transport == LinkType::Usb) closeSerial();
         break;
     case 2: {
         const int16_t keptPort = CfgInt()[CfgI::BluetoothPort];
         closeSerial();
         if (services.openBluePort && services.openBluePort(PortSettings)) {
             CfgInt()[CfgI::LinkType] = 2;
-            CfgInt()[CfgI::BluetoothPort] = DualComm::BluePort;
-            DualComm::BlueState = 1;
+            CfgInt()[CfgI::BluetoothPort] = LinkState::Get().BluePort;
+            DualComm::Get().BlueState = 1;
             if (main) main->tmrBlue->start();
         } else {
             MessageBox::Show(LanguageManager::LangText()[Txt::InvalidComUsbDefault], MessageBox::Exclamation,
                              LanguageManager::LangText()[Txt::ErrorWord]);
             // USB for this run; the Bluetooth port stays the one the settings name.
-            DualComm::BluePort = keptPort;
-            DualComm::Transport = LinkType::Usb;
+            LinkState::Get().BluePort = keptPort;
+            LinkState::Get().Transport = LinkType::Usb;
             CfgInt()[CfgI::LinkType] = 0;
-            CfgInt()[CfgI::SerialPort] = DualComm::ComPort;
+            CfgInt()[CfgI::SerialPort] = LinkState::Get().ComPort;
             closeBluetooth();
         }
         break;
@@ -548,12 +550,12 @@ void frmConfigSoft::openLink() {
 }
 
 void frmConfigSoft::checkSerialPort() {
-    if (DualComm::Transport != LinkType::Serial || DualComm::ComPort >= 5) return;
+    if (LinkState::Get().Transport != LinkType::Serial || LinkState::Get().ComPort >= 5) return;
     const MDIMain::Services services = mainServices();
     if (!services.openSerialPort || services.openSerialPort(PortSettings)) return;
     bool found = false;
     for (int16_t port = 1; port <= 4 && !found; ++port) {
-        DualComm::ComPort = port;
+        LinkState::Get().ComPort = port;
         found = services.openSerialPort(PortSettings);
     }
     // This run's link only: the settings keep what the user chose.
@@ -563,10 +565,10 @@ void frmConfigSoft::checkSerialPort() {
     message.closeCaption = t[Txt::Ok];
     if (found) {
         message.title = t[Txt::SerialPortTitle];
-        message.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(DualComm::ComPort);
+        message.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(LinkState::Get().ComPort);
     } else {
-        DualComm::ComPort = 0;
-        DualComm::Transport = LinkType::Usb;
+        LinkState::Get().ComPort = 0;
+        LinkState::Get().Transport = LinkType::Usb;
         message.title = t[Txt::SerialPortTitle] + QStringLiteral(" 0");
         message.text = t[Txt::SerialNoPort];
     }

@@ -27,7 +27,8 @@ bool holdsNoValue(const DevScript::DevValue& value) {
 }
 
 std::optional<DevScript::DevValue> cell(int group, int tag) {
-    const DevScript::DevVarRec& rec = DevScript::DevVar[static_cast<size_t>(group)][static_cast<size_t>(tag)];
+    const DevScript::DevVarRec& rec =
+        DevTables::Get().DevVar[static_cast<size_t>(group)][static_cast<size_t>(tag)];
     if (rec.Type == AbsentCell) return std::nullopt;
     return rec.Value;
 }
@@ -46,19 +47,19 @@ QString rawText(const DevScript::DevValue& value, const UnitManager::UnitDef& un
 
 InstrumentFacts LinkedInstrument() {
     InstrumentFacts f;
-    f.oneUnit = DevCommands::OneUnit;
+    f.oneUnit = LinkState::Get().OneUnit;
     f.units = UnitManager::Units();
     f.ownUnits = UnitManager::LiveVar2Units();
     f.lowAlarm = cell(1, 18);
     f.highAlarm = cell(1, 17);
     f.reference = cell(1, 19);
-    f.autoOff = DevScript::DevVar[DevGroup::Settings][SettingsTag::AutoOff].Value;
-    f.tickScale = DevScript::DevVar[DevGroup::Identity][IdentityTag::TickScale].Value;
-    f.keyboard = DevScript::DevVar[DevGroup::Settings][SettingsTag::Keyboard].Value;
-    f.hasClock = (DevCommands::HardCfg & 0x80) != 0;
-    f.monthFirst = (DevCommands::Sets1 & 0x08) != 0;
-    f.ownValues = DevScript::LiveVars2;
-    f.valueNames = DevScript::Strings2;
+    f.autoOff = DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::AutoOff].Value;
+    f.tickScale = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::TickScale].Value;
+    f.keyboard = DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Keyboard].Value;
+    f.hasClock = (LinkState::Get().HardCfg & 0x80) != 0;
+    f.monthFirst = (LinkState::Get().Sets1 & 0x08) != 0;
+    f.ownValues = DevTables::Get().LiveVars2;
+    f.valueNames = DevTables::Get().Strings2;
     return f;
 }
 

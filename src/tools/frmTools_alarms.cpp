@@ -55,17 +55,17 @@ const UnitManager::UnitDef* displayUnit() {
 
 // The display unit as a conversion target from the instrument's unit: null while they are the same.
 const UnitManager::UnitDef* otherDisplayUnit() {
-    return UnitManager::CurUnit() == DevCommands::OneUnit ? nullptr : displayUnit();
+    return UnitManager::CurUnit() == LinkState::Get().OneUnit ? nullptr : displayUnit();
 }
 
 // A cell of the instrument's description that holds a number it can read and write.
 bool holdsNumber(uint8_t tag) {
-    const uint8_t type = DevScript::DevVar[LimitGroup][tag].Type;
+    const uint8_t type = DevTables::Get().DevVar[LimitGroup][tag].Type;
     return (type >= 10 && type <= 12) || (type >= 19 && type <= 21);
 }
 
 bool inFarMemory(uint8_t tag) {
-    const uint8_t type = DevScript::DevVar[LimitGroup][tag].Type;
+    const uint8_t type = DevTables::Get().DevVar[LimitGroup][tag].Type;
     return type >= 19 && type <= 22;
 }
 
@@ -199,8 +199,8 @@ void frmTools::xcmdAlarmDn_Click(int k) {
 }
 
 void frmTools::xcmdGetDevAlarms_Click() {
-    if (!DualComm::Connected || LinkBusy::Busy()) return;
-    const UnitManager::UnitDef* one = UnitManager::UnitAt(DevCommands::OneUnit);
+    if (!LinkState::Get().Connected || LinkBusy::Busy()) return;
+    const UnitManager::UnitDef* one = UnitManager::UnitAt(LinkState::Get().OneUnit);
     if (!one) return;
     // Both are read before either limit changes: a failed read changes none.
     for (const AlarmCell& cell : AlarmCells) {
@@ -212,7 +212,7 @@ void frmTools::xcmdGetDevAlarms_Click() {
     for (const AlarmCell& limit : AlarmCells) {
         // A limit the instrument does not describe keeps its value.
         if (!holdsNumber(limit.tag)) continue;
-        const auto raw = DevScript::ValueNumber(DevScript::DevVar[LimitGroup][limit.tag].Value);
+        const auto raw = DevScript::ValueNumber(DevTables::Get().DevVar[LimitGroup][limit.tag].Value);
         if (!raw) continue;
         AlarmLimits::get().set(limit.k, ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
     }
@@ -220,17 +220,17 @@ void frmTools::xcmdGetDevAlarms_Click() {
 }
 
 void frmTools::xcmdSendDevAlarms_Click() {
-    if (!DualComm::Connected || LinkBusy::Busy()) return;
-    const UnitManager::UnitDef* one = UnitManager::UnitAt(DevCommands::OneUnit);
+    if (!LinkState::Get().Connected || LinkBusy::Busy()) return;
+    const UnitManager::UnitDef* one = UnitManager::UnitAt(LinkState::Get().OneUnit);
     if (!one) return;
     std::vector<uint8_t> sent;
-    const auto before = DevScript::DevVar[LimitGroup];
+    const auto before = DevTables::Get().DevVar[LimitGroup];
     for (const AlarmCell& limit : AlarmCells) {
         if (!holdsNumber(limit.tag)) continue;
         // A box without a number sends nothing.
         const auto raw = ToolsLimits::RawToSend(txtAlarm[limit.k]->text(), *one, otherDisplayUnit());
         if (!raw) continue;
-        DevScript::DevVar[LimitGroup][limit.tag].Value = *raw;
+        DevTables::Get().DevVar[LimitGroup][limit.tag].Value = *raw;
         sent.push_back(limit.tag);
     }
     if (sent.empty()) return;
@@ -243,7 +243,7 @@ void frmTools::xcmdSendDevAlarms_Click() {
     if (far && !DevCommands::DisableWrite().ok()) ok = false;
     if (ok) return;
     // The table keeps what the instrument holds.
-    DevScript::DevVar[LimitGroup] = before;
+    DevTables::Get().DevVar[LimitGroup] = before;
     tellFailure(TextSendFailed);
 }
 
@@ -260,16 +260,16 @@ void frmTools::xcmdDiffApplied_Click() {
 }
 
 void frmTools::xcmdGetDevDiff_Click() {
-    const UnitManager::UnitDef* one = UnitManager::UnitAt(DevCommands::OneUnit);
+    const UnitManager::UnitDef* one = UnitManager::UnitAt(LinkState::Get().OneUnit);
     // The value read at connection; an instrument that describes no reference leaves the box alone.
     if (!one || !holdsNumber(ReferenceTag)) return;
-    const auto raw = DevScript::ValueNumber(DevScript::DevVar[LimitGroup][ReferenceTag].Value);
+    const auto raw = DevScript::ValueNumber(DevTables::Get().DevVar[LimitGroup][ReferenceTag].Value);
     if (!raw) return;
     AlarmLimits::get().set(AlarmLimits::Reference,
                            ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
 }
 
 void frmTools::xcmdGetDevMeasMode_Click() {
-    const bool normal = (DevCommands::Sets4 & 0x80) != 0;
+    const bool normal = (LinkState::Get().Sets4 & 0x80) != 0;
     aoptMeasMode[normal ? 0 : 1]->setChecked(true);
 }

@@ -76,13 +76,14 @@ void frmTools::DoFusion() {
             lblDevConfigTag[row]->setText(view.captions[static_cast<size_t>(row)]);
     }
     // 7. The clock.
-    showClockButton(DevCommands::ClockSupported);
+    showClockButton(DevCommands::Get().ClockSupported);
     // 8. The file list; it stays enabled even without a file.
     LoadFileList();
     lstFiles->setEnabled(true);
     // 9. The upgrade page.
-    showUpgradeSection(((DevCommands::BootLoaderFlags & 0x80) != 0 || DevCommands::UpgradeAllowed) &&
-                       DualComm::Connected);
+    showUpgradeSection(
+        ((LinkState::Get().BootLoaderFlags & 0x80) != 0 || DevCommands::Get().UpgradeAllowed) &&
+        LinkState::Get().Connected);
     // 10.
     for (QWidget* w : instrumentButtons(*this)) w->setEnabled(true);
 }
@@ -107,7 +108,7 @@ void frmTools::UndoFusion() {
 void frmTools::showClockButton(bool enabled) {
     xcmdSetClock->setEnabled(enabled);
     // A disabled button says nothing by itself: over Bluetooth its tip gives the reason.
-    xcmdSetClock->setToolTip(DualComm::Transport == LinkType::Bluetooth
+    xcmdSetClock->setToolTip(LinkState::Get().Transport == LinkType::Bluetooth
                                  ? LanguageManager::LangText()[Txt::ConnectWhyBluetooth]
                                  : QString());
 }
@@ -126,14 +127,14 @@ void frmTools::showFileListLine(int text) {
 }
 
 void frmTools::LoadFileList() {
-    if (DevScript::DeviceFileCount == 0) {
+    if (LoggerDirectory::Get().DeviceFileCount == 0) {
         lstFiles->setEnabled(false);
         showFileListLine(TextNoFiles);
         return;
     }
     lstFiles->clear();
     lstFiles->setEnabled(true);
-    for (const ToolsView::ListedFile& file : ToolsView::ListedFiles(DevScript::DeviceDir)) {
+    for (const ToolsView::ListedFile& file : ToolsView::ListedFiles(LoggerDirectory::Get().DeviceDir)) {
         auto* item = new QTreeWidgetItem(lstFiles);
         item->setData(0, Qt::UserRole, file.key);
         item->setText(0, file.name);
@@ -166,8 +167,8 @@ void frmTools::ShowTransfer() {
     // The captions the transfer carried: every value row but the last, and the titles of the
     // instrument's own values.
     for (int k = 0; k < Bluetooth::DevConfigRows; ++k) {
-        lblDevConfig[k]->setText(Bluetooth::DevConfigCaption[k]);
-        if (k >= ToolsView::FirstOwnRow) lblDevConfigTag[k]->setText(Bluetooth::DevConfigTagCaption[k]);
+        lblDevConfig[k]->setText(Bluetooth::Get().DevConfigCaption[k]);
+        if (k >= ToolsView::FirstOwnRow) lblDevConfigTag[k]->setText(Bluetooth::Get().DevConfigTagCaption[k]);
     }
     LoadFileList();
     showAdvice(Txt::ToolsUpgradeNeedsUsb, 0x000000);
@@ -179,7 +180,7 @@ void frmTools::ShowThresholds() {
 }
 
 void frmTools::lstFiles_ItemClick(QTreeWidgetItem* item) {
-    if (DevScript::DeviceFileCount <= 0 || !item) return;
+    if (LoggerDirectory::Get().DeviceFileCount <= 0 || !item) return;
     ToolsShared::DeviceFileSel() = static_cast<int16_t>(lstFiles->indexOfTopLevelItem(item));
 }
 
@@ -190,7 +191,7 @@ void frmTools::lstFiles_DblClick() {
         TellListedFileUnreachable();
         return;
     }
-    if (DevScript::DeviceFileCount <= 0) return;
+    if (LoggerDirectory::Get().DeviceFileCount <= 0) return;
     // The remembered item names its directory entry by its key; an item no longer there, or one
     // without a key, opens nothing.
     const QTreeWidgetItem* item = lstFiles->topLevelItem(ToolsShared::DeviceFileSel());
@@ -205,7 +206,7 @@ void frmTools::xcmdOpen_Click() {
 
 uint8_t frmTools::OpenListedFile(int entry) {
     using namespace GridShared;
-    if (DevScript::DeviceFileCount <= 0 || downloading_) return NoSlot;
+    if (LoggerDirectory::Get().DeviceFileCount <= 0 || downloading_) return NoSlot;
     // A download is an exchange: none starts while the link is in use (a double click handled
     // inside a wait of the connect sequence, of a command or of a Bluetooth reception), nor from a
     // list whose instrument is no longer linked.
@@ -214,8 +215,8 @@ uint8_t frmTools::OpenListedFile(int entry) {
         if (!LinkBusy::Busy()) TellListedFileUnreachable();
         return NoSlot;
     }
-    if (entry < 0 || entry >= static_cast<int>(DevScript::DeviceDir.size())) return NoSlot;
-    const FileInfoRec& listed = DevScript::DeviceDir[static_cast<size_t>(entry)];
+    if (entry < 0 || entry >= static_cast<int>(LoggerDirectory::Get().DeviceDir.size())) return NoSlot;
+    const FileInfoRec& listed = LoggerDirectory::Get().DeviceDir[static_cast<size_t>(entry)];
     if (!listed.InUse) return NoSlot;
     if (listed.Downloaded) {
         // Open already: the user is shown its tab, and nothing is downloaded again.
@@ -237,7 +238,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
 
     // The USB auto-connect waits while a Bluetooth transfer's file is taken: it would start a
     // connection in the middle.
-    const bool bluetooth = DualComm::Transport == LinkType::Bluetooth;
+    const bool bluetooth = LinkState::Get().Transport == LinkType::Bluetooth;
     if (bluetooth) emit Notices::get().autoConnectHeld(true);
     downloading_ = true;
     const uint8_t slot = OpenInFreeSlot(ws_, [entry](FileSlot& free) {
@@ -249,7 +250,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
 }
 
 void frmTools::xcmdSetClock_Click() {
-    if (DualComm::Transport == LinkType::Bluetooth) {
+    if (LinkState::Get().Transport == LinkType::Bluetooth) {
         // The Bluetooth link only listens: the user is told why the clock stays as it is.
         const auto& t = LanguageManager::LangText();
         General::ShowNotice(General::MessageKind::Refused, t[Txt::ToolsSetClock],
@@ -257,5 +258,5 @@ void frmTools::xcmdSetClock_Click() {
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    if (DualComm::Connected && DevCommands::ClockSupported) DevCommands::WriteClock(now);
+    if (LinkState::Get().Connected && DevCommands::Get().ClockSupported) DevCommands::WriteClock(now);
 }

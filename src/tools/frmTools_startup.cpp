@@ -141,7 +141,7 @@ void frmTools::Load() {
     MSHGridUpg->setEnabled(true);
     ToolsTexts::ApplyToolsTexts(*this);
     // 29. The instrument, or none.
-    if (DualComm::Connected)
+    if (LinkState::Get().Connected)
         DoFusion();
     else
         UndoFusion();

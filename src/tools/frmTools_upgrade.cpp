@@ -52,12 +52,12 @@ void frmTools::showUpgradeSection(bool capable) {
     else
         showAdvice(Txt::ToolsUpgradeImpossible, 0x0000FF);
     apbarUpg->setValue(0);
-    const auto& cells = DevScript::DevVar[DevGroup::Identity];
+    const auto& cells = DevTables::Get().DevVar[DevGroup::Identity];
     const QString dashes = ConnectSequence::NoVariantText;
     cell(1, 1, capable ? DevScript::ValueText(cells[16].Value) : dashes);
     cell(2, 1, capable ? DevScript::NameText(cells[18].Value) : dashes);
-    cell(3, 1, capable ? ConnectSequence::VersionText(DevCommands::VersionBuild) : dashes);
-    cell(4, 1, capable ? ConnectSequence::VersionText(DevCommands::VersionAux) : dashes);
+    cell(3, 1, capable ? ConnectSequence::VersionText(LinkState::Get().VersionBuild) : dashes);
+    cell(4, 1, capable ? ConnectSequence::VersionText(LinkState::Get().VersionAux) : dashes);
     for (int row = 1; row <= 4; ++row) cell(row, 2, dashes);
     FitTableColumns();
 }
@@ -127,10 +127,11 @@ void frmTools::xcmdUpgLocal_Click() {
     cell(4, VersionText(UpgHeader()[FieldMajor2], UpgHeader()[FieldMinor2]));
     // The columns fit what they show now.
     FitTableColumns();
-    UpgVerdict() = Verdict(
-        UpgHeader(), {DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
-                      DevCommands::GetModelName(), DevCommands::VersionBuild, DevCommands::VersionAux,
-                      DevCommands::BootLoaderFlags});
+    UpgVerdict() =
+        Verdict(UpgHeader(),
+                {DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+                 DevCommands::GetModelName(), LinkState::Get().VersionBuild, LinkState::Get().VersionAux,
+                 LinkState::Get().BootLoaderFlags});
     const Advice advice = AdviceFor(UpgVerdict());
     showUpgradeAdvice(advice.text, advice.color, advice.startEnabled);
 }
@@ -138,7 +139,7 @@ void frmTools::xcmdUpgLocal_Click() {
 void frmTools::xcmdBeginUpg_Click() {
     using namespace ToolsShared;
     // One upgrade at a time, of a checked file, into a linked instrument.
-    if (UpgVerdict() < 10 || !DualComm::Connected || !UpgFirmware() || LinkBusy::Busy()) return;
+    if (UpgVerdict() < 10 || !LinkState::Get().Connected || !UpgFirmware() || LinkBusy::Busy()) return;
     const uint8_t verdict = UpgVerdict();
     const FirmwareUpgrade::Outcome outcome =
         FirmwareUpgrade::Run(FirmwareFile::UpgradePlan(*UpgFirmware(), verdict));

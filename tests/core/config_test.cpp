@@ -158,9 +158,9 @@ TEST_F(ConfigTest, HandWrittenFileFillsTheElementsOfTheFieldTable) {
     EXPECT_EQ(CfgLangList()[0], 5);
     EXPECT_EQ(CfgLangList()[9], 14);
     // The link and language variables follow their elements.
-    EXPECT_EQ(DualComm::Transport, LinkType::Serial);
-    EXPECT_EQ(DualComm::ComPort, 2);
-    EXPECT_TRUE(DualComm::TermPcFormat == false); // CfgI::ReceiverFormat = 3: paper format
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Serial);
+    EXPECT_EQ(LinkState::Get().ComPort, 2);
+    EXPECT_TRUE(LinkState::Get().TermPcFormat == false); // CfgI::ReceiverFormat = 3: paper format
     EXPECT_EQ(LanguageManager::CurLanguage(), 4);
 }
 
@@ -213,7 +213,7 @@ TEST_F(ConfigTest, FieldsAfterTheKnownOnesAreIgnored) {
     EXPECT_EQ(CfgText()[CfgT::PictureFolder], "t68");
     EXPECT_EQ(CfgWinRect()[CfgR::GraphPaneHeight], 1104);
     EXPECT_EQ(CfgLangList()[9], 14);
-    EXPECT_EQ(DualComm::Transport, LinkType::Serial);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Serial);
 
     resetAll();
     writeFile(bytes + "7|trailing\r\n");
@@ -221,7 +221,7 @@ TEST_F(ConfigTest, FieldsAfterTheKnownOnesAreIgnored) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_TRUE(boxes.shown[0].text.startsWith("9 ")) << boxes.shown[0].text.toStdString();
     EXPECT_EQ(CfgColor()[CfgC::LowAlarm], 0) << "nothing of it taken";
-    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
 }
 
 // A file that did not read is the user's: the exit leaves it as it is while nothing changed, and
@@ -306,7 +306,7 @@ TEST_F(ConfigTest, MissingFileStartsSilentlyAndCreatesNothing) {
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(QFile::exists(ConfigPath()));
-    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
     EXPECT_EQ(CfgLangList()[0], 0);
     ASSERT_TRUE(SaveConfig());
     EXPECT_EQ(fileBytes().count('|'), FieldCount);
@@ -397,7 +397,7 @@ TEST_F(ConfigTest, DefaultSettingsFileOfTheProgram) {
     for (const auto& [element, color] : colors) EXPECT_EQ(CfgColor()[element], color) << element;
     EXPECT_EQ(CfgLangList()[0], 0);
     for (int k = 1; k <= 9; ++k) EXPECT_EQ(CfgLangList()[k], 255) << k;
-    EXPECT_EQ(DualComm::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
     EXPECT_EQ(CfgInt()[CfgI::StepIndex], 3);
     EXPECT_EQ(CfgInt()[CfgI::ConnectOptions] & 1, 1);
     EXPECT_TRUE(CfgText()[FirmwareAddressText].isEmpty());

@@ -65,13 +65,13 @@ TEST(General, PackedDatesWithCarries) {
 
 TEST(General, PackedDateTexts) {
     const int64_t christmas = packed(25, 12, 19, 12, 30);
-    DevCommands::Sets1 = 0;
+    LinkState::Get().Sets1 = 0;
     EXPECT_EQ(General::PackedDateTimeText(christmas, false), "25/12/2019");
     EXPECT_EQ(General::PackedDateTimeText(christmas, true), "12:30");
     EXPECT_EQ(General::PackedDateTimeText(packed(0, 0, 5, 3, 7), false), "01/01/2005");
-    DevCommands::Sets1 = 8;
+    LinkState::Get().Sets1 = 8;
     EXPECT_EQ(General::PackedDateTimeText(christmas, false), "12/25/2019");
-    DevCommands::Sets1 = 0;
+    LinkState::Get().Sets1 = 0;
 }
 
 TEST(General, ShortTexts) {

@@ -154,22 +154,22 @@ TEST_F(LanguageLoad, ReadingErrorKeepsEarlierTextsAndSaysWhy) {
 TEST_F(LanguageLoad, FollowsTheInstrumentLanguageWhenAsked) {
     folder.write("Lang_00.lng", "Zero\r\n");
     folder.write("Lang_02.lng", "Two\r\n");
-    DualComm::Connected = true;
+    LinkState::Get().Connected = true;
     ConfigManager::SetCfgBits(CfgS::Options, 0x8000);
-    DevCommands::Lang = 2;
+    LinkState::Get().Lang = 2;
     LoadLanguageFile();
     EXPECT_EQ(LangText()[Txt::File], "Two");
     EXPECT_EQ(CurLanguage(), 0);
 
     // The instrument speaks the configured language: nothing is read.
     LangText()[Txt::File] = "Untouched";
-    DevCommands::Lang = 0;
+    LinkState::Get().Lang = 0;
     LoadLanguageFile();
     EXPECT_EQ(LangText()[Txt::File], "Untouched");
 
     // Without the option the configured language counts.
     ConfigManager::SetCfgBits(CfgS::Options, 0);
-    DevCommands::Lang = 2;
+    LinkState::Get().Lang = 2;
     LoadLanguageFile();
     EXPECT_EQ(LangText()[Txt::File], "Zero");
 }

@@ -58,21 +58,21 @@ TEST_P(UnitsInLocale, RawToValueDropsOneDecimalAboveThreshold) {
 
 TEST_P(UnitsInLocale, SignedValuesUseMinusMaxInValueAndText) {
     const UnitDef unit = MakeUnit(0, 100000, 0, 500);
-    DevCommands::Enables = 1;
+    LinkState::Get().Enables = 1;
     int32_t raw = -700;
     EXPECT_FLOAT_EQ(RawToValue(raw, unit), -500.0f);
     EXPECT_EQ(raw, -500);
     raw = -700;
     EXPECT_EQ(RawToText(raw, unit, false), "-500");
     EXPECT_EQ(raw, -500);
-    DevCommands::Enables = 0;
+    LinkState::Get().Enables = 0;
     raw = -700;
     EXPECT_EQ(RawToText(raw, unit, false), "0");
 }
 
 TEST_P(UnitsInLocale, RawToValueScriptDecimalsUsesTheDownloadTag) {
     const UnitDef unit = MakeUnit(0, 100000, -50, 100000);
-    DevCommands::Enables = 1; // no signed rule here
+    LinkState::Get().Enables = 1; // no signed rule here
     DlogDecimals() = 2;
     int32_t raw = 1234;
     EXPECT_FLOAT_EQ(RawToValueScriptDecimals(raw, unit), 12.34f);
@@ -185,7 +185,7 @@ TEST_P(UnitsInLocale, ValueToRawStaysInRange) {
     EXPECT_EQ(ValueToRaw(12.5f, free), 12);
     EXPECT_EQ(ValueToRaw(1e30f, free), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(ValueToRaw(3e38f, MakeUnit(255, 0, -5, 5)), 5); // decimals a data file may give
-    DevCommands::Enables = 1;
+    LinkState::Get().Enables = 1;
     EXPECT_EQ(ValueToRaw(-500.0f, MakeUnit(0, 0, 0, 100)), -100);
 }
 

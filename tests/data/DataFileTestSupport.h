@@ -21,7 +21,7 @@ inline CellRec Rec(float value, int32_t flags, int32_t extra = 0, uint8_t unit =
 
 // The instrument description and the tables a saved file carries.
 inline void DescribeInstrument() {
-    auto& dv = DevScript::DevVar;
+    auto& dv = DevTables::Get().DevVar;
     dv[0][16].Value = QStringLiteral("TV-105");
     dv[0][17].Value = QStringLiteral("2");
     dv[0][18].Value = QStringLiteral("Pro");
@@ -30,9 +30,9 @@ inline void DescribeInstrument() {
     dv[2][17].Value = QStringLiteral("Scan");
     dv[2][18].Value = int32_t{5};
     dv[2][19].Value = int32_t{0};
-    DevCommands::ModelCode = 0x0105;
-    DevCommands::VersionBuild = 0x0203;
-    DevCommands::Enables = 0x0400;
+    LinkState::Get().ModelCode = 0x0105;
+    LinkState::Get().VersionBuild = 0x0203;
+    LinkState::Get().Enables = 0x0400;
     UnitManager::UnitDef& um = UnitManager::Units()[0];
     um.InUse = true;
     um.Decimals = 1;
@@ -41,9 +41,9 @@ inline void DescribeInstrument() {
     um.Symbol = QStringLiteral("µm");
     um.Name = QStringLiteral("Micrometre");
     um.ConvId = 3;
-    DevScript::ParamName0[0] = QStringLiteral("Batch");
-    DevScript::ParamName1[0] = QStringLiteral("Mark");
-    DevScript::ParamName2[0] = QStringLiteral("Line");
+    DevTables::Get().ParamName0[0] = QStringLiteral("Batch");
+    DevTables::Get().ParamName1[0] = QStringLiteral("Mark");
+    DevTables::Get().ParamName2[0] = QStringLiteral("Line");
 }
 
 // One line: its line parameter, values (one in unit 3, one with a comment), both markers, a scan and
@@ -97,10 +97,11 @@ inline void FillSmallSlot(uint8_t slot, const QString& picture) {
 struct SharedState {
     UnitManager::UnitTable units = UnitManager::Units();
     UnitManager::UnitTable paramUnits = UnitManager::ParamUnits();
-    std::array<QString, 16> names0 = DevScript::ParamName0;
+    std::array<QString, 16> names0 = DevTables::Get().ParamName0;
     std::array<QVariant, 21> devInfo = Workspace::get().FileDevInfo;
-    QString scanLabel = DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
-    bool devLoaded = DualComm::FileDevLoaded;
+    QString scanLabel =
+        DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value);
+    bool devLoaded = LinkState::Get().FileDevLoaded;
 
     static bool SameUnits(const UnitManager::UnitTable& a, const UnitManager::UnitTable& b) {
         for (size_t k = 0; k < a.size(); ++k) {

@@ -18,7 +18,7 @@ protected:
     void reset() {
         ResetDataModel(Workspace::get());
         ConfigManager::Reset();
-        DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
+        DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
     }
 };
 
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(CellAccessTest, SlotNeverShownIsMappedByTheInstrumentsLayout) {
     Fill(0, {RS(), V(1), V(2), RS(), V(3)});
-    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000};
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000};
     EXPECT_EQ(LocateCell(Workspace::get().slot(0), 1, 2, false), 4) << "rotated: grid row 2 is data line 2";
     FreeSlot(Workspace::get().slot(0));
     EXPECT_FALSE(Workspace::get().slot(0).CellMap.built) << "a freed slot forgets its map";
@@ -167,13 +167,13 @@ TEST_F(CellAccessTest, IndexNamesUnderTheThreeLabelSettings) {
         for (bool isColumn : {true, false}) {
             const int setting = isColumn ? 40 : 41;
             ConfigManager::CfgInt()[setting] = 1;
-            DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
+            DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
             EXPECT_EQ(FormatIndexName(r.n, isColumn), letters) << r.n;
             ConfigManager::CfgInt()[setting] = 2;
             EXPECT_EQ(FormatIndexName(r.n, isColumn), QString::number(r.n)) << r.n;
             ConfigManager::CfgInt()[setting] = 0;
             EXPECT_EQ(FormatIndexName(r.n, isColumn), QString::number(r.n)) << "instrument says numbers";
-            DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x8000};
+            DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x8000};
             EXPECT_EQ(FormatIndexName(r.n, isColumn), letters) << "instrument says letters";
         }
     }

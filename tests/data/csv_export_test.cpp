@@ -17,8 +17,8 @@ namespace {
 // grid a scan with a comment and one whose first point ends it.
 void FillCsvSlot() {
     FreeSlot(Workspace::get().slot(0));
-    DevTables::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
-    DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0};
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0};
     Workspace::get().slot(0).Cells = {Rec(RowStartValue, ItemRowStart),
                                       Rec(1.5f, ItemValue),
                                       Rec(2, ItemValue),
@@ -62,7 +62,7 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
         {"grid only", 1, 0, 0, false, {}, "1.5;3;5\r\n2;4;Scan: 1\r\n\r\n"},
         {"comma", 2, 0, 0, false, {}, "1.5,3,5\r\n2,4,Scan: 1\r\n\r\n"},
         {"transposed", 1, 0, 0, false,
-         [] { DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000}; },
+         [] { DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000}; },
          "1.5;2\r\n3;4\r\n5;Scan: 1\r\n\r\n"},
         {"comma under a decimal comma",
          2,
@@ -85,7 +85,7 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
         {"quotes and separators in texts", 1, 1, 0, false,
          [] {
              Workspace::get().slot(0).FileInfo.Name = QStringLiteral("a \"b\"");
-             DevTables::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("S;c");
+             DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("S;c");
          },
          "\"a \"\"b\"\" - 2026-12-01\"\r\n1.5;3;5\r\n2;4;\"S;c: 1\"\r\n\r\n"},
     };
@@ -111,7 +111,7 @@ TEST(CsvExportTest, TheGridsTextsAsTheSettingsAsk) {
 TEST(CsvExportTest, EveryFieldIsTheGridsText) {
     TestSupport::LocaleScope locale(QLocale(QLocale::German, QLocale::Germany));
     FreeSlot(Workspace::get().slot(0));
-    DevTables::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
     std::vector<CellRec>& cells = Workspace::get().slot(0).Cells;
     cells.clear();
     for (int line = 0; line < 5; ++line) {
@@ -137,7 +137,7 @@ TEST(CsvExportTest, EveryFieldIsTheGridsText) {
     ConfigManager::CfgInt()[CfgI::CsvScans] = 0;
     QTemporaryDir dir;
     for (const int32_t bits : {0, 0x2000}) {
-        DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value = bits;
+        DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = bits;
         const GridView::Content grid =
             GridView::Build(Workspace::get().slot(0), GridView::CurrentSettings(Workspace::get().slot(0)));
         const QString path = dir.filePath("out.csv");
@@ -165,7 +165,7 @@ TEST(CsvExportTest, TextsReadBackInTheSystemsEncoding) {
     ConfigManager::CfgInt()[CfgI::CsvTitleLine] = 1;
     ConfigManager::CfgInt()[CfgI::CsvScans] = 1;
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral("K\u00FChlraum");
-    DevTables::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("T \u00B0C");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("T \u00B0C");
     QTemporaryDir dir;
     const QString path = dir.filePath("out.csv");
     ASSERT_TRUE(ExportCsv(Workspace::get().slot(0), path).ok);

@@ -42,8 +42,8 @@ protected:
     void ChangeSharedTables() {
         UnitManager::Units()[0].Name = QStringLiteral("before");
         UnitManager::ParamUnits()[2].Symbol = QStringLiteral("before");
-        DevScript::ParamName0[0] = QStringLiteral("before");
-        DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("before");
+        DevTables::Get().ParamName0[0] = QStringLiteral("before");
+        DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("before");
         Workspace::get().FileDevInfo[0] = QStringLiteral("before");
     }
     void ExpectSlotFree(uint8_t slot) {
@@ -132,7 +132,7 @@ TEST_P(DataFileRoundTrip, DownloadSavedAndOpenedIsTheDownload) {
     ASSERT_TRUE(fixture) << qPrintable(error);
     const SimLogger::Built built = SimLogger::build(fixture->logger, fixture->enables);
     ASSERT_TRUE(built.error.isEmpty()) << qPrintable(built.error);
-    LinkState::Enables = fixture->enables;
+    LinkState::Get().Enables = fixture->enables;
     for (int u = 0; u < 16; ++u) {
         auto& unit = UnitManager::Units()[u];
         unit.InUse = true;
@@ -178,22 +178,23 @@ TEST_F(DataFileReadTest, TextsStayOneTokenThroughARoundTrip) {
     Workspace::get().slot(0).Cells[7].Flags &= ~MarkPicture;
     Workspace::get().slot(0).Cells[7].ImageIdx = 0;
     Workspace::get().slot(0).FileInfo.ExtraText = QStringLiteral("x\r\ny|z");
-    DevScript::ParamName0[1] = QStringLiteral("!_Grid_!");
+    DevTables::Get().ParamName0[1] = QStringLiteral("!_Grid_!");
     UnitManager::Units()[1].Name = QStringLiteral("a|b");
     // Longer than the part of the file the writer holds at a time.
     const QString longName(300'000, QLatin1Char('w'));
     UnitManager::Units()[2].Name = longName;
-    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("!_End_!");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("!_End_!");
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "texts.wxx").ok);
     const FileResult read = ReadDataFile(Workspace::get().slot(1), dir.path(), "texts.wxx");
     ASSERT_TRUE(read.ok) << qPrintable(read.failure);
     ExpectSameSlot(0, 1);
     EXPECT_EQ(Workspace::get().slot(1).Comments[1], "a\u00A6b c");
     EXPECT_EQ(Workspace::get().slot(1).FileInfo.ExtraText, "x y\u00A6z");
-    EXPECT_EQ(DevScript::ParamName0[1], " !_Grid_!");
+    EXPECT_EQ(DevTables::Get().ParamName0[1], " !_Grid_!");
     EXPECT_EQ(UnitManager::Units()[1].Name, "a\u00A6b");
     EXPECT_EQ(UnitManager::Units()[2].Name, longName);
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), " !_End_!");
+    EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value),
+              " !_End_!");
 }
 
 // ---- Damaged files ----------------------------------------------------------------------------
@@ -412,7 +413,7 @@ TEST_F(DataFileReadTest, TagsInAnyCaseAndTokensBetweenSections) {
     EXPECT_EQ(Workspace::get().FileDevInfo[3].toInt(), 4711);
     EXPECT_EQ(Workspace::get().FileDevInfo[7].toInt(), 0x0105);
     EXPECT_EQ(Workspace::get().FileDevInfo[9].toInt(), 0x0400);
-    EXPECT_TRUE(LinkState::FileDevLoaded);
+    EXPECT_TRUE(LinkState::Get().FileDevLoaded);
 }
 
 TEST_F(DataFileReadTest, RecordsAreTakenAsTheFileGivesThem) {
@@ -450,18 +451,20 @@ TEST_F(DataFileReadTest, SectionsMissingOrShortLeaveTheTablesBeforeThem) {
     EXPECT_EQ(Workspace::get().FileDevInfo[0].toString(), "before") << "no Device section";
     EXPECT_EQ(UnitManager::Units()[0].Name, "Micrometre");
     EXPECT_EQ(UnitManager::Units()[1].Name, "kept");
-    EXPECT_EQ(DevScript::ParamName0[0], "Batch");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), "Scan");
+    EXPECT_EQ(DevTables::Get().ParamName0[0], "Batch");
+    EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value),
+              "Scan");
 }
 
 TEST_F(DataFileReadTest, TheFilesTablesReplaceTheInstrumentsAlsoWhileLinked) {
     const QString good = SavedSmallSlot();
     ChangeSharedTables();
-    LinkState::Connected = true;
+    LinkState::Get().Connected = true;
     ASSERT_TRUE(Read(good).ok);
     EXPECT_EQ(UnitManager::Units()[0].Name, "Micrometre");
-    EXPECT_EQ(DevScript::ParamName0[0], "Batch");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value), "Scan");
+    EXPECT_EQ(DevTables::Get().ParamName0[0], "Batch");
+    EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value),
+              "Scan");
     EXPECT_EQ(Workspace::get().FileDevInfo[0].toString(), "TV-105");
 }
 

@@ -177,8 +177,8 @@ TEST_F(DataFileWriteTest, PlainNumberText) {
 
 TEST_F(DataFileWriteTest, DeviceValuesThatAreNoNumbersAreWrittenAsZero) {
     FillSmallSlot(0, pictureSource);
-    DevTables::DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value = QStringLiteral("SN-12");
-    DevTables::DevVar[DevGroup::Data][DataTag::GraphBits].Value = QStringLiteral("bits");
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value = QStringLiteral("SN-12");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::GraphBits].Value = QStringLiteral("bits");
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
     const QString text = CodePage::ToUnicode(ReadBytes(path("run1.wxx")));
     EXPECT_TRUE(text.startsWith("!_Device_!|TV-105|2|Pro| 0|tvd| 0| 0|")) << qPrintable(text.left(60));

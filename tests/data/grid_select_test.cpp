@@ -41,7 +41,7 @@ protected:
         Workspace::get().resetTabs();
         ConfigManager::Reset();
         UnitManager::Reset();
-        LinkState::OneUnit = 0;
+        LinkState::Get().OneUnit = 0;
         // Unit 0 and unit 1 measure the same quantity, unit 1 ten times the larger, two decimals.
         SetUnit(0, 1, 1, 0);
         SetUnit(1, 2, 1, 1);
@@ -49,7 +49,7 @@ protected:
     }
     void TearDown() override {
         UnitManager::Reset();
-        LinkState::OneUnit = 0;
+        LinkState::Get().OneUnit = 0;
         ResetDataModel(Workspace::get());
     }
     // Fills slot 0 and lays its grid out as the data window would (rotated: data lines as rows).
@@ -240,7 +240,7 @@ TEST_F(GridSelectTest, FilterHidesByZoneDateAndKind) {
         {"LastPositionBelowOne", {RS(), V(A)}, 1, 1, 0, 1, FilterAlarms, 0, "."},
     };
     // The limits below are values of the readings' unit, the one displayed.
-    UnitManager::CurUnit() = LinkState::OneUnit;
+    UnitManager::CurUnit() = LinkState::Get().OneUnit;
     for (const FilterCase& c : cases) {
         SCOPED_TRACE(c.name);
         ConfigManager::CfgSingle()[CfgS::LowAlarm] = 0;

@@ -27,8 +27,8 @@ protected:
         ResetStats(Workspace::get());
         ConfigManager::Reset();
         UnitManager::Reset();
-        LinkState::Connected = false;
-        LinkState::OneUnit = 0;
+        LinkState::Get().Connected = false;
+        LinkState::Get().OneUnit = 0;
         UnitManager::MixedUnitsText() = Mixed;
         for (int u = 0; u < 3; ++u) {
             UnitManager::UnitDef& unit = UnitManager::Units()[u];
@@ -41,8 +41,8 @@ protected:
         }
     }
     void TearDown() override {
-        LinkState::Connected = false;
-        LinkState::OneUnit = 0;
+        LinkState::Get().Connected = false;
+        LinkState::Get().OneUnit = 0;
         UnitManager::Reset();
         ResetDataModel(Workspace::get());
         ResetStats(Workspace::get());
@@ -121,8 +121,8 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
 
     // One unit, not the instrument's: mixed only while linked and the display unit converts.
     Fill(0, {RS(), V(1, 0, 1), V(3, 0, 1)});
-    LinkState::OneUnit = 2;
-    LinkState::Connected = true;
+    LinkState::Get().OneUnit = 2;
+    LinkState::Get().Connected = true;
     UnitManager::CurUnit() = 2;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(Workspace::get().slot(0).MixedUnits) << "the display unit takes part in no conversion";
@@ -131,11 +131,11 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_TRUE(Workspace::get().slot(0).MixedUnits);
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], Mixed);
-    LinkState::Connected = false;
+    LinkState::Get().Connected = false;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(Workspace::get().slot(0).MixedUnits) << "no instrument linked";
-    LinkState::Connected = true;
-    LinkState::OneUnit = 1;
+    LinkState::Get().Connected = true;
+    LinkState::Get().OneUnit = 1;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(Workspace::get().slot(0).MixedUnits);
     EXPECT_EQ(Workspace::get().slot(0).SelUnit, 1);

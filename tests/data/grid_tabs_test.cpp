@@ -136,16 +136,15 @@ TEST_F(GridTabsTest, NoSlotOrASixthTabChangesNothing) {
 }
 
 TEST_F(GridTabsTest, ClosingTheWindowReleasesDownloadsAndTheirGraphs) {
-    using DevScript::DeviceDir;
-    DeviceDir[3].Name = QStringLiteral("LOG1  ");
-    DeviceDir[3].Start = 100;
-    DeviceDir[100].Name = QStringLiteral("LOG2");
-    DeviceDir[100].Start = 200;
-    DeviceDir[7].Name = QStringLiteral("LOG3");
-    DeviceDir[7].Start = 300;
+    LoggerDirectory::Get().DeviceDir[3].Name = QStringLiteral("LOG1  ");
+    LoggerDirectory::Get().DeviceDir[3].Start = 100;
+    LoggerDirectory::Get().DeviceDir[100].Name = QStringLiteral("LOG2");
+    LoggerDirectory::Get().DeviceDir[100].Start = 200;
+    LoggerDirectory::Get().DeviceDir[7].Name = QStringLiteral("LOG3");
+    LoggerDirectory::Get().DeviceDir[7].Start = 300;
     for (int i : {3, 100, 7}) {
-        DeviceDir[i].InUse = true;
-        DeviceDir[i].Downloaded = true;
+        LoggerDirectory::Get().DeviceDir[i].InUse = true;
+        LoggerDirectory::Get().DeviceDir[i].Downloaded = true;
     }
     const uint8_t a = open("LOG1", false, 100);
     const uint8_t b = open("LOG2", false, 200);
@@ -156,9 +155,11 @@ TEST_F(GridTabsTest, ClosingTheWindowReleasesDownloadsAndTheirGraphs) {
 
     const std::vector<uint8_t> freed = GridTabs::CloseAll(Workspace::get());
     EXPECT_EQ(freed, (std::vector<uint8_t>{0, 1, 2}));
-    EXPECT_FALSE(DeviceDir[3].Downloaded);
-    EXPECT_FALSE(DeviceDir[100].Downloaded) << "the last directory entry is searched too";
-    EXPECT_TRUE(DeviceDir[7].Downloaded) << "closing a copy from disk keeps the download's entry";
+    EXPECT_FALSE(LoggerDirectory::Get().DeviceDir[3].Downloaded);
+    EXPECT_FALSE(LoggerDirectory::Get().DeviceDir[100].Downloaded)
+        << "the last directory entry is searched too";
+    EXPECT_TRUE(LoggerDirectory::Get().DeviceDir[7].Downloaded)
+        << "closing a copy from disk keeps the download's entry";
     EXPECT_FALSE(Workspace::get().slot(a).GraphInfo.Present);
     EXPECT_FALSE(Workspace::get().slot(b).GraphInfo.Present);
     EXPECT_EQ(Workspace::get().OpenGridCount, 0);

@@ -2,6 +2,7 @@
 // The main window with the data window open on a slot filled from a stream, for the tests of the
 // cell-extras strip and the cell-picture window: clicks on keys and panels, the current cell and the
 // look of a grid cell.
+#include "FirstSlotShown.h"
 #include "TestSupport.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
@@ -37,13 +38,9 @@ protected:
         main->resize(1200, 900);
         main->show();
         GridStreams::Fill(0, stream);
-        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
-        Workspace::get().OpenGridCount = 1;
-        Workspace::get().CurGridSlot = 0;
-        grid = Forms::get<frmGrid>(Workspace::get());
+        ShowFirstSlot(*main, grid);
         cells = grid->MSHGridMain[0];
-        QApplication::setActiveWindow(main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_FALSE(HasFatalFailure());
     }
     void TearDown() override {
         main.reset();

@@ -1,5 +1,6 @@
 // The data window's grid as a user works it: the statistics of a selection in the boxes and the
 // tools panel, double clicks, the right button's cell menu, and the in-place cell editor.
+#include "FirstSlotShown.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -74,13 +75,9 @@ protected:
         Fill(0, {RS(), V(10), V(20), Rec(ItemScan, 1, 0, 0), RS(), V(30), V(40), RS(), V(50, MarkStruck)});
         for (int i = 0; i < 3; ++i) Workspace::get().slot(0).Scans[i] = static_cast<float>(2 * (i + 1));
         Workspace::get().slot(0).Scans[3] = ScanEnd;
-        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
-        Workspace::get().OpenGridCount = 1;
-        Workspace::get().CurGridSlot = 0;
-        grid = Forms::get<frmGrid>(Workspace::get());
+        ShowFirstSlot(*main, grid);
         cells = grid->MSHGridMain[0];
-        QApplication::setActiveWindow(main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_FALSE(HasFatalFailure());
     }
     void TearDown() override {
         main.reset();
@@ -343,7 +340,7 @@ TEST_F(GridCellsTest, TheEditorKeepsTheRangeOfTheCellsUnit) {
         {"a unit not in use: as typed", false, false, QStringLiteral("-12.5"), -12.5f},
     };
     for (const auto& c : cases) {
-        DevCommands::Enables = c.signedValues ? 1 : 0;
+        LinkState::Get().Enables = c.signedValues ? 1 : 0;
         UnitManager::Units()[0].Min = 0;
         UnitManager::Units()[0].InUse = c.inUse;
         if (!c.inUse) UnitManager::Units()[0].Max = 0; // what a unit not in use holds

@@ -26,9 +26,9 @@ namespace {
 class ExtrasStripTest : public ExtrasWindow::DataWindowTest {
 protected:
     void SetUp() override {
-        DevScript::ParamName0[0] = QStringLiteral("Start");
-        DevScript::ParamName2[3] = QStringLiteral("Speed");
-        DevScript::ParamValueName[3][5] = QStringLiteral("Fast");
+        DevTables::Get().ParamName0[0] = QStringLiteral("Start");
+        DevTables::Get().ParamName2[3] = QStringLiteral("Speed");
+        DevTables::Get().ParamValueName[3][5] = QStringLiteral("Fast");
         Open({RS(), M0(3), V(10), P(0xFFF3, 21), V(20), V(30), RS(), V(40, MarkPicture), V(50)});
     }
 };

@@ -295,13 +295,13 @@ TEST_F(DataWindowTest, ACellRedrawnAfterItsMarkChangedShowsTheNewLook) {
 
 TEST_F(DataWindowTest, RotatedGridShowsLinesAsRows) {
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
-    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000};
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000};
     grid->RepaintGrid();
     EXPECT_EQ(grid->MSHGridMain[2]->Rows(), 3);
     EXPECT_EQ(grid->MSHGridMain[2]->Cols(), 2);
     EXPECT_EQ(grid->TextMatrix(2, 2, 1), QStringLiteral("8"));
     EXPECT_EQ(LocateCell(Workspace::get().slot(2), 1, 2, false), 3) << "grid row 2 is data line 2";
-    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = DevScript::DevValue();
 }
 
 } // namespace

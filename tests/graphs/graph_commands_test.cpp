@@ -263,7 +263,7 @@ TEST_F(GraphCommands, EachCommandChangesStyleSavedLooksTypeSettingAndChart) {
         ConfigManager::SetCfgBits(CfgS::RangeStyle, Saved30);
         ConfigManager::SetCfgBits(CfgS::ScanStyle, Saved31);
         CfgInt()[CfgI::RangeChartKind] = 0;
-        LinkState::Connected = false;
+        LinkState::Get().Connected = false;
         if (c.isScan)
             scan({5, 50, 95});
         else
@@ -559,7 +559,7 @@ TEST_F(SideTableStats, RowsWithoutAValueStageZeros) {
 
 TEST_F(SideTableStats, TableCopyOf150RowsTakesAHundredAndCountsAll) {
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FILE");
-    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
     std::vector<std::optional<float>> values(160);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<float>(i % 7);
     table(values);

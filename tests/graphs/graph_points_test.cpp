@@ -45,7 +45,7 @@ std::vector<std::string> Table(uint8_t slot) {
 class GraphPoints : public ::testing::Test {
 protected:
     void SetUp() override {
-        DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+        DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
         messages_ = std::make_unique<std::vector<General::MessageRequest>>();
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages_->push_back(r);
@@ -114,7 +114,7 @@ TEST_F(GraphPoints, RangeTracesInBothOrientationsAndLayouts) {
 TEST_F(GraphPoints, CellsThatAreNoReadingTakeNoEntryAndZeroIsPlotted) {
     const TestSupport::LocaleScope german{QLocale(QLocale::German, QLocale::Germany)};
     // The scan label in small letters still names the scan cells.
-    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("scan");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("scan");
     Fill(Slot, {RS(), V(5), V(0), V(7, MarkStruck), Rec(GridShared::ItemScan, 0, 0, 0), V(INFINITY), V(2.5f),
                 RS(), V(1)});
     Workspace::get().slot(Slot).GraphInfo.Style = StyleBit::ByLines;
@@ -130,7 +130,7 @@ TEST_F(GraphPoints, CellsThatAreNoReadingTakeNoEntryAndZeroIsPlotted) {
 
 TEST_F(GraphPoints, WithoutAScanLabelEveryReadingIsPlottedAndTheScanCellShowsNoMark) {
     // The instrument gave no scan label: its variable holds the no-value mark.
-    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = DevScript::NoValue;
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = DevScript::NoValue;
     Fill(Slot, {RS(), V(905), V(930), S(1), V(812), RS(), V(1)});
     Workspace::get().slot(Slot).GraphInfo.Style = StyleBit::ByLines;
     BuildGraphPoints(Workspace::get().slot(Slot), 1, 1, 4, 2, false, false, Unit);

@@ -52,16 +52,16 @@ TEST(GraphDefaultStyle, FromTheSettingsAndTheInstrument) {
         {"orientation 3 unlisted", 0x8000, {0, 0, 0, 0, 0, 0, 3}, 0x60},
     };
     for (const DefaultCase& c : cases) {
-        LinkState::Connected = c.instrument.has_value();
-        DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value = c.instrument.value_or(0);
+        LinkState::Get().Connected = c.instrument.has_value();
+        DevTables::Get().DevVar[DevGroup::Data][DataTag::GraphBits].Value = c.instrument.value_or(0);
         for (int k = 0; k < 7; ++k) ConfigManager::CfgInt()[CfgI::RangeChartKind + k] = c.settings[k];
         EXPECT_EQ(GetDefaultGraphStyle(), c.expected) << c.name;
     }
 }
 
 TEST(GraphDefaultStyle, AnUnlinkedInstrumentsWordIsNotRead) {
-    LinkState::Connected = false;
-    DevScript::DevVar[DevGroup::Data][DataTag::GraphBits].Value = int32_t{0x2C60};
+    LinkState::Get().Connected = false;
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::GraphBits].Value = int32_t{0x2C60};
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt()[k] = 0;
     EXPECT_EQ(GetDefaultGraphStyle(), 0x60);
 }
@@ -120,7 +120,7 @@ TEST(GraphStyleChecks, StyleFromTheSavedLookAndTheWord) {
 }
 
 TEST(GraphStyleChecks, TheStairAreaSettingCarriesToTheNextRangeGraph) {
-    LinkState::Connected = false;
+    LinkState::Get().Connected = false;
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt()[k] = 0;
     ConfigManager::SetCfgBits(CfgS::RangeStyle, 0);
     ShowGraphMenuChecks(Workspace::get().slot(0), 0xC00);
@@ -131,7 +131,7 @@ TEST(GraphStyleChecks, TheStairAreaSettingCarriesToTheNextRangeGraph) {
 }
 
 TEST(GraphStyleChecks, OrientationSettingGivesEveryNewGraphTheByLinesBit) {
-    LinkState::Connected = false;
+    LinkState::Get().Connected = false;
     for (int k = 10; k <= 16; ++k) ConfigManager::CfgInt()[k] = 0;
     ConfigManager::CfgInt()[CfgI::PlotDirection] = 1;
     for (bool scan : {false, true}) {

@@ -24,7 +24,7 @@ protected:
         for (int n = 400; n <= 417; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         LanguageManager::LangText()[Txt::PrintAsText] = QStringLiteral("T974");
         TextReception::SetPort(&port);
-        DualComm::Transport = LinkType::Serial;
+        LinkState::Get().Transport = LinkType::Serial;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
             return uint8_t{0};

@@ -49,12 +49,12 @@ TEST(ConsoleDumps, BufferDumpShowsHexRowsThenCharacterRows) {
 }
 
 TEST(ConsoleDumps, IdentityBlockFieldByField) {
-    LinkState::ScriptSize = 300;
-    LinkState::VersionBuild = 0x0105;
-    LinkState::Enables = 0x0C00;
-    LinkState::HardCfg = 0x80;
-    LinkState::Lang = 2;
-    MyUSB_Lib::HidCaps.OutputReportByteLength = 65;
+    LinkState::Get().ScriptSize = 300;
+    LinkState::Get().VersionBuild = 0x0105;
+    LinkState::Get().Enables = 0x0C00;
+    LinkState::Get().HardCfg = 0x80;
+    LinkState::Get().Lang = 2;
+    MyUSB_Lib::Get().HidCaps.OutputReportByteLength = 65;
     const QStringList dump = lines(ConsoleDumps::IdentityBlock());
     const char* labels[] = {
         "ScriptSize", "ModelCode", "VersionBuild",  "AppBegin", "AppSize", "DlogBegin", "DlogLast",
@@ -100,8 +100,8 @@ TEST(ConsoleDumps, FileSlotRowsOfEightThenScansAndRowStarts) {
 }
 
 TEST(ConsoleDumps, KeysUnitsScriptAndArguments) {
-    DevScript::LabKeys[0] = {QStringLiteral("Zero"), 0x11};
-    DevScript::LabKeys[1] = {QString(), -32768};
+    DevTables::Get().LabKeys[0] = {QStringLiteral("Zero"), 0x11};
+    DevTables::Get().LabKeys[1] = {QString(), -32768};
     const QStringList keys = lines(ConsoleDumps::LabKeysDump());
     EXPECT_EQ(keys[0], QStringLiteral("ModeLab Keys Dump:"));
     EXPECT_EQ(keys[1], QStringLiteral(" 0: Zero - 11"));
@@ -116,7 +116,7 @@ TEST(ConsoleDumps, KeysUnitsScriptAndArguments) {
     unit.ConvId = 3;
     unit.Exponent = 0x86;
     EXPECT_EQ(lines(ConsoleDumps::UnitsDump())[0], QStringLiteral("Micrometre um 9999 1 0 60000 3 134"));
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
     const QStringList script = lines(ConsoleDumps::ScriptTable());
     EXPECT_EQ(script[0], QStringLiteral("Script Dump:"));
     EXPECT_EQ(script[1 + 16], QStringLiteral(" 0,  16: TV-105"));
@@ -176,8 +176,8 @@ TEST_P(ConsoleSim, WriteRamSendsAtMost56Bytes) {
     const std::vector<uint8_t> written = commands->ram(2000, 57);
     EXPECT_EQ(written[0], 100);
     EXPECT_EQ(written[15], 0x7F);
-    EXPECT_EQ(written[55], DualComm::ToDev[55]);
-    EXPECT_NE(written[56], DualComm::ToDev[56]) << "the 57th byte was not sent";
+    EXPECT_EQ(written[55], DualComm::Get().ToDev[55]);
+    EXPECT_NE(written[56], DualComm::Get().ToDev[56]) << "the 57th byte was not sent";
     // A size that is no byte is named, and nothing goes out.
     instrument->clearRequests();
     console->txtSize->setText(QStringLiteral("300"));
@@ -202,7 +202,7 @@ TEST_P(ConsoleSim, MemoryWritesWaitForTheWriteEnable) {
     EXPECT_EQ(block[0][3] << 16 | block[0][4] << 8 | block[0][5], 128);
     EXPECT_EQ(block[0][7] << 16 | block[0][8] << 8 | block[0][9], 64);
     const std::vector<uint8_t> stored = commands->memory(128, 64);
-    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), DualComm::ToDev.begin()));
+    EXPECT_TRUE(std::equal(stored.begin(), stored.end(), DualComm::Get().ToDev.begin()));
     EXPECT_EQ(console->lblStatus->text(), QStringLiteral("Done!!!!"));
     click("cmdDisWr");
     EXPECT_FALSE(commands->writeEnabled());
@@ -221,7 +221,7 @@ TEST_P(ConsoleSim, TheTestTextGoesOutIn25Blocks) {
     const std::vector<uint8_t> stored = commands->memory(0x1000, 1600);
     const QByteArray text = CodePage::FromUnicode(ConsoleDumps::TestText());
     EXPECT_TRUE(std::equal(text.begin(), text.end(), stored.begin()));
-    EXPECT_EQ(stored[1599], DualComm::ToDev[1599]);
+    EXPECT_EQ(stored[1599], DualComm::Get().ToDev[1599]);
 }
 
 TEST_P(ConsoleSim, ReadsAndTheIdentityShowInTheBox) {
@@ -247,11 +247,12 @@ TEST_P(ConsoleSim, TheSendBufferAndTheLastRequestShowInTheBox) {
     ASSERT_EQ(dump.size(), 33 + 1 + 33 + 1);
     const auto characters = [](int row) {
         QString out;
-        for (int k = 0; k < 16; ++k) out += ConsoleDumps::MyChr(DualComm::ToDev[16 * row + k]);
+        for (int k = 0; k < 16; ++k) out += ConsoleDumps::MyChr(DualComm::Get().ToDev[16 * row + k]);
         return out;
     };
-    EXPECT_EQ(dump[0], QStringLiteral("00: ") + ConsoleDumps::HexBytes(DualComm::ToDev.data(), 16));
-    EXPECT_EQ(dump[32], QStringLiteral("20: ") + ConsoleDumps::HexBytes(DualComm::ToDev.data() + 512, 16));
+    EXPECT_EQ(dump[0], QStringLiteral("00: ") + ConsoleDumps::HexBytes(DualComm::Get().ToDev.data(), 16));
+    EXPECT_EQ(dump[32],
+              QStringLiteral("20: ") + ConsoleDumps::HexBytes(DualComm::Get().ToDev.data() + 512, 16));
     EXPECT_EQ(dump[34], QStringLiteral("00: ") + characters(0));
     EXPECT_EQ(dump[66], QStringLiteral("20: ") + characters(32));
     EXPECT_EQ(characters(0), ConsoleDumps::TestText().left(16)) << "the test text was loaded";
@@ -287,20 +288,20 @@ TEST_P(ConsoleSim, DeveloperWindowSendsTheTypedTextEachTime) {
 TEST_P(ConsoleSim, DeveloperConnectTestKeepsAnInstrumentLinkedOnAnotherLink) {
     frmDebug* debug = Forms::get<frmDebug>();
     debug->Timer1->stop();
-    LinkState::Connected = true;
-    LinkState::Transport = LinkType::Bluetooth;
+    LinkState::Get().Connected = true;
+    LinkState::Get().Transport = LinkType::Bluetooth;
     debug->Command1->click();
-    EXPECT_EQ(LinkState::Transport, LinkType::Bluetooth);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Bluetooth);
     EXPECT_EQ(debug->Label4->text(), QStringLiteral("True"));
-    LinkState::Connected = false;
+    LinkState::Get().Connected = false;
     debug->Command1->click();
-    EXPECT_EQ(LinkState::Transport, LinkType::Usb) << "found and opened over USB";
-    EXPECT_TRUE(MyUSB_Lib::DeviceDetected);
-    LinkState::Connected = false;
-    LinkState::Transport = LinkType::Serial;
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb) << "found and opened over USB";
+    EXPECT_TRUE(MyUSB_Lib::Get().DeviceDetected);
+    LinkState::Get().Connected = false;
+    LinkState::Get().Transport = LinkType::Serial;
     path.detach();
     debug->Command1->click();
-    EXPECT_EQ(LinkState::Transport, LinkType::Serial) << "nothing found: the link type stays";
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Serial) << "nothing found: the link type stays";
     EXPECT_EQ(debug->Label4->text(), QStringLiteral("False"));
 }
 

@@ -24,11 +24,9 @@
 
 namespace {
 
-using DevScript::DevVar;
-
 void setCell(int group, int tag, DevScript::DevValue value, uint8_t type = 4) {
-    DevVar[group][tag].Type = type;
-    DevVar[group][tag].Value = std::move(value);
+    DevTables::Get().DevVar[group][tag].Type = type;
+    DevTables::Get().DevVar[group][tag].Value = std::move(value);
 }
 
 // An instrument whose every row has a value of its own.
@@ -45,13 +43,13 @@ void describeInstrument() {
     setCell(0, 23, QStringLiteral("C3"));
     setCell(0, 24, QStringLiteral("A7"));
     setCell(1, 16, QDateTime(QDate(2025, 1, 2), QTime(0, 0), QTimeZone::utc()), 6);
-    DevCommands::DlogSize = 32768;
-    DevCommands::What = 3;
-    DevCommands::How = 2;
-    DevCommands::VersionBuild = 0x0105;
-    DevCommands::Enables = DevCommands::EnableLabMode;
-    DevCommands::DlogTableSize = 32;
-    DevCommands::HardCfg = 0;
+    LinkState::Get().DlogSize = 32768;
+    LinkState::Get().What = 3;
+    LinkState::Get().How = 2;
+    LinkState::Get().VersionBuild = 0x0105;
+    LinkState::Get().Enables = DevCommands::EnableLabMode;
+    LinkState::Get().DlogTableSize = 32;
+    LinkState::Get().HardCfg = 0;
 }
 
 TEST(DevInfoRows, FifteenRowsFromTheIdentityAndTheDescription) {
@@ -73,12 +71,12 @@ TEST(DevInfoRows, RowsThatDependOnOneValue) {
         const char* shown;
     };
     const Case cases[] = {
-        {"memory with decimals", [] { DevCommands::DlogSize = 20000; }, 3, "19.53125Kb"},
-        {"firmware version from the high byte", [] { DevCommands::VersionBuild = 0x2AFF; }, 8, "1.42"},
-        {"upgrade bit", [] { DevCommands::Enables = DevCommands::EnableUpgrade; }, 11, "yes"},
-        {"lab mode without its bit", [] { DevCommands::Enables = DevCommands::EnableUpgrade; }, 10, "no"},
-        {"no file names", [] { DevCommands::DlogTableSize = 0; }, 13, "no"},
-        {"a clock", [] { DevCommands::HardCfg = 0x80; }, 14, "yes"},
+        {"memory with decimals", [] { LinkState::Get().DlogSize = 20000; }, 3, "19.53125Kb"},
+        {"firmware version from the high byte", [] { LinkState::Get().VersionBuild = 0x2AFF; }, 8, "1.42"},
+        {"upgrade bit", [] { LinkState::Get().Enables = DevCommands::EnableUpgrade; }, 11, "yes"},
+        {"lab mode without its bit", [] { LinkState::Get().Enables = DevCommands::EnableUpgrade; }, 10, "no"},
+        {"no file names", [] { LinkState::Get().DlogTableSize = 0; }, 13, "no"},
+        {"a clock", [] { LinkState::Get().HardCfg = 0x80; }, 14, "yes"},
         {"absent manufacturing date", [] { setCell(0, 21, int32_t(DevScript::NoValue), 255); }, 2, "----- "},
         {"absent software date", [] { setCell(1, 16, std::monostate(), 255); }, 9, "----- "},
         {"a date cell holding text", [] { setCell(0, 21, QStringLiteral("soon")); }, 2, "----- "},
@@ -119,7 +117,7 @@ protected:
         // As large as on a common desktop: the window stands where its geometry puts it.
         main->resize(1200, 900);
         main->show();
-        MainStatus::ModelNameSep = QStringLiteral("-");
+        MainStatus::Get().ModelNameSep = QStringLiteral("-");
         describeInstrument();
     }
     void TearDown() override { main.reset(); }

@@ -75,46 +75,47 @@ TEST_F(HiddenWindows, NoWayInIsOffered) {
 
 // A linked instrument as the pictures show it.
 void describeInstrument() {
-    using DevScript::DevVar;
-    MainStatus::ModelNameSep = QStringLiteral("-");
-    DualComm::Connected = true;
-    DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
-    DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("Pro");
-    DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value = int32_t(12345);
-    DevVar[DevGroup::Identity][IdentityTag::MadeOn].Value =
+    MainStatus::Get().ModelNameSep = QStringLiteral("-");
+    LinkState::Get().Connected = true;
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("Pro");
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value = int32_t(12345);
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::MadeOn].Value =
         QDateTime(QDate(2024, 5, 17), QTime(10, 20), QTimeZone::utc());
-    DevVar[DevGroup::Identity][IdentityTag::ProcessorRevision].Value = QStringLiteral("C3");
-    DevVar[DevGroup::Identity][IdentityTag::ApplicationRevision].Value = QStringLiteral("A7");
-    DevVar[DevGroup::Settings][SettingsTag::FirmwareDate].Value =
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::ProcessorRevision].Value = QStringLiteral("C3");
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::ApplicationRevision].Value =
+        QStringLiteral("A7");
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::FirmwareDate].Value =
         QDateTime(QDate(2025, 1, 2), QTime(0, 0), QTimeZone::utc());
-    DevCommands::DlogSize = 131072;
-    DevCommands::What = 1;
-    DevCommands::How = 1;
-    DevCommands::VersionBuild = 0x0203;
-    DevCommands::Enables = DevCommands::EnableLabMode | DevCommands::EnableUpgrade;
-    DevCommands::DlogTableSize = 32;
-    DevCommands::HardCfg = 0x80;
-    DevCommands::OneUnit = 0;
+    LinkState::Get().DlogSize = 131072;
+    LinkState::Get().What = 1;
+    LinkState::Get().How = 1;
+    LinkState::Get().VersionBuild = 0x0203;
+    LinkState::Get().Enables = DevCommands::EnableLabMode | DevCommands::EnableUpgrade;
+    LinkState::Get().DlogTableSize = 32;
+    LinkState::Get().HardCfg = 0x80;
+    LinkState::Get().OneUnit = 0;
     auto& unit = UnitManager::Units()[0];
     unit.Decimals = 1;
     unit.Threshold = 100000;
     unit.Max = 60000;
     unit.InUse = true;
-    DevVar[DevGroup::Settings][SettingsTag::LowAlarm] = {2, 0, 0, 0, int32_t(500)};
-    DevVar[DevGroup::Settings][SettingsTag::HighAlarm] = {2, 0, 0, 0, int32_t(1500)};
-    DevVar[DevGroup::Settings][SettingsTag::Reference] = {2, 0, 0, 0, int32_t(1000)};
-    DevVar[DevGroup::Settings][SettingsTag::AutoOff] = {2, 0, 0, 0, int32_t(900)};
-    DevVar[DevGroup::Identity][IdentityTag::TickScale] = {2, 0, 0, 0, int32_t(100)};
-    DevVar[DevGroup::Settings][SettingsTag::Keyboard] = {2, 0, 0, 0, int32_t(60)};
-    DevScript::DevLangs[0] = {1, QStringLiteral("English")};
-    DevScript::DevLangs[1] = {2, QStringLiteral("Deutsch")};
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::LowAlarm] = {2, 0, 0, 0, int32_t(500)};
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::HighAlarm] = {2, 0, 0, 0, int32_t(1500)};
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Reference] = {2, 0, 0, 0, int32_t(1000)};
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::AutoOff] = {2, 0, 0, 0, int32_t(900)};
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::TickScale] = {2, 0, 0, 0, int32_t(100)};
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Keyboard] = {2, 0, 0, 0, int32_t(60)};
+    DevTables::Get().DevLangs[0] = {1, QStringLiteral("English")};
+    DevTables::Get().DevLangs[1] = {2, QStringLiteral("Deutsch")};
     const char* owner[4] = {"Lab 3", "+00 555 0100", "lab3", "example.invalid"};
     for (int k = 0; k < 4; ++k)
-        DevVar[DevGroup::Settings][SettingsTag::OwnerData + k] = {4, 0, 0, 0, QString::fromLatin1(owner[k])};
+        DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::OwnerData + k] = {
+            4, 0, 0, 0, QString::fromLatin1(owner[k])};
     for (int i = 0; i < 3; ++i) {
-        DevScript::LiveVars2[i].Addr = 0x300 + i;
-        DevScript::LiveVars2[i].Name = QStringLiteral("Gain %1").arg(i + 1);
-        DevScript::LiveVars2[i].Value = int32_t(100 + 10 * i);
+        DevTables::Get().LiveVars2[i].Addr = 0x300 + i;
+        DevTables::Get().LiveVars2[i].Name = QStringLiteral("Gain %1").arg(i + 1);
+        DevTables::Get().LiveVars2[i].Value = int32_t(100 + 10 * i);
         UnitManager::LiveVar2Units()[i].Symbol = QStringLiteral("dB");
     }
 }

@@ -236,10 +236,10 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
     SaveDocsPicture(*lab, "lab-mode.png");
 
     // A new connection runs DoFusion: the key table changed meanwhile.
-    DevScript::LabKeys[0].Code = 0x8000;
+    DevTables::Get().LabKeys[0].Code = 0x8000;
     lab->DoFusion();
     EXPECT_FALSE(lab->xcmdLabKey[0]->isVisibleTo(lab));
-    DualComm::Connected = false;
+    LinkState::Get().Connected = false;
     ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
     EXPECT_TRUE(lab->xcmdLabKey[0]->isVisibleTo(lab));
 }

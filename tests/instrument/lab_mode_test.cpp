@@ -91,13 +91,12 @@ protected:
 };
 
 TEST_F(LabModeTest, DoFusionTakesModelKeysAndPanels) {
-    using DevScript::DevVar;
-    DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
-    DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("Pro");
-    DevVar[DevGroup::Lab][LabTag::PanelOne].Value = int32_t{0x7800};
-    DevVar[DevGroup::Lab][LabTag::PanelTwo].Value = int32_t{999999999};
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("Pro");
+    DevTables::Get().DevVar[DevGroup::Lab][LabTag::PanelOne].Value = int32_t{0x7800};
+    DevTables::Get().DevVar[DevGroup::Lab][LabTag::PanelTwo].Value = int32_t{999999999};
     const int32_t codes[9] = {0, 0x0C00, 0x8000, -32768, 0x7000, 0x0300, 0, 0, 0};
-    for (int i = 0; i < 9; ++i) DevScript::LabKeys[i] = {QStringLiteral("K%1").arg(i), codes[i]};
+    for (int i = 0; i < 9; ++i) DevTables::Get().LabKeys[i] = {QStringLiteral("K%1").arg(i), codes[i]};
     frmLabMode* lab = open(frmLabMode::CompactHeight);
     EXPECT_EQ(lab->lblDevModel->text(), "TV-105Pro");
     const bool shown[9] = {true, true, false, false, true, true, true, true, true};
@@ -123,8 +122,8 @@ TEST_F(LabModeTest, DoFusionTakesModelKeysAndPanels) {
     EXPECT_FALSE(lab->lblHiTagTwo->isVisibleTo(lab));
     EXPECT_TRUE(lab->lblLoTagTwo->isVisibleTo(lab));
     // A new description, and the window takes it again.
-    DevScript::LabKeys[0].Code = 0x8000;
-    DevVar[DevGroup::Lab][LabTag::PanelOne].Value = int32_t{0};
+    DevTables::Get().LabKeys[0].Code = 0x8000;
+    DevTables::Get().DevVar[DevGroup::Lab][LabTag::PanelOne].Value = int32_t{0};
     lab->DoFusion();
     EXPECT_FALSE(lab->xcmdLabKey[0]->isVisibleTo(lab));
     EXPECT_FALSE(lab->lblHiTagOne->isVisibleTo(lab));
@@ -203,13 +202,13 @@ TEST_F(LabModeTest, LiveValueShowsOnlyAValidReadingOfAKnownUnit) {
     UnitManager::Units()[3].Min = -100000;
     UnitManager::Units()[3].Max = 100000;
     UnitManager::Units()[3].Threshold = 100000;
-    DevCommands::LiveValuesBlock = {1234, 16, 0x4001};
+    DevCommands::Get().LiveValuesBlock = {1234, 16, 0x4001};
     lab->TimerReadMeas_Timer();
     EXPECT_EQ(lab->lblMeasureOne->text(), "999.99") << "unit 16 is outside the table";
-    DevCommands::LiveValuesBlock = {1234, 3, 0x4000};
+    DevCommands::Get().LiveValuesBlock = {1234, 3, 0x4000};
     lab->TimerReadMeas_Timer();
     EXPECT_EQ(lab->lblMeasureOne->text(), "999.99");
-    DevCommands::LiveValuesBlock = {1234, 3, 0x4001};
+    DevCommands::Get().LiveValuesBlock = {1234, 3, 0x4001};
     lab->TimerReadMeas_Timer();
     EXPECT_EQ(lab->lblMeasureOne->text(), *LabFace::LiveValueText(1234, 3, 0x4001));
     EXPECT_NE(lab->lblMeasureOne->text(), "999.99");

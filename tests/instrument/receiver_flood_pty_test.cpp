@@ -43,8 +43,8 @@ protected:
         QString error;
         ASSERT_TRUE(printer.open(&error)) << qPrintable(error);
         qputenv("TARNOVISTA_COM7", printer.path().toLocal8Bit());
-        DualComm::ComPort = 7;
-        DualComm::Transport = LinkType::Serial;
+        LinkState::Get().ComPort = 7;
+        LinkState::Get().Transport = LinkType::Serial;
         ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             told.push_back(r.text);

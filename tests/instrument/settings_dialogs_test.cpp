@@ -37,7 +37,6 @@ namespace {
 
 using ConfigManager::CfgInt;
 using ConfigManager::CfgSingle;
-using DevScript::DevVar;
 using SettingsRules::Stepped;
 
 // Values 0.00 .. 2000.00 with two decimals.
@@ -188,28 +187,30 @@ protected:
 
     // A linked instrument with a clock, two languages, thresholds in hundredths and three gains.
     static void linkInstrument() {
-        DualComm::Connected = true;
-        DevCommands::OneUnit = 1;
-        DevCommands::HardCfg = 0x80;
-        DevCommands::Sets1 = 0x08;
-        DevCommands::Lang = 1;
+        LinkState::Get().Connected = true;
+        LinkState::Get().OneUnit = 1;
+        LinkState::Get().HardCfg = 0x80;
+        LinkState::Get().Sets1 = 0x08;
+        LinkState::Get().Lang = 1;
         UnitManager::Units()[1] = hundredths();
-        DevScript::DevLangs[0] = {1, QStringLiteral("English")};
-        DevScript::DevLangs[1] = {2, QStringLiteral("Deutsch")};
-        DevScript::DevLangs[2] = {0, QString()};
-        DevVar[DevGroup::Settings][SettingsTag::LowAlarm] = cell(int32_t(50000));
-        DevVar[DevGroup::Settings][SettingsTag::HighAlarm] = cell(int32_t(150000));
-        DevVar[DevGroup::Settings][SettingsTag::Reference] = cell(int32_t(DevScript::NoValue), 255);
-        DevVar[DevGroup::Settings][SettingsTag::AutoOff] = cell(int32_t(1200));
-        DevVar[DevGroup::Identity][IdentityTag::TickScale] = cell(int32_t(100));
-        DevVar[DevGroup::Settings][SettingsTag::Keyboard] = cell(int32_t(255));
+        DevTables::Get().DevLangs[0] = {1, QStringLiteral("English")};
+        DevTables::Get().DevLangs[1] = {2, QStringLiteral("Deutsch")};
+        DevTables::Get().DevLangs[2] = {0, QString()};
+        DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::LowAlarm] = cell(int32_t(50000));
+        DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::HighAlarm] = cell(int32_t(150000));
+        DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Reference] =
+            cell(int32_t(DevScript::NoValue), 255);
+        DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::AutoOff] = cell(int32_t(1200));
+        DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::TickScale] = cell(int32_t(100));
+        DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Keyboard] = cell(int32_t(255));
         const char* owner[4] = {"Ann", "555", "ann", "example.invalid"};
         for (int k = 0; k < 4; ++k)
-            DevVar[DevGroup::Settings][SettingsTag::OwnerData + k] = cell(QString::fromLatin1(owner[k]), 4);
+            DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::OwnerData + k] =
+                cell(QString::fromLatin1(owner[k]), 4);
         for (int i : {2, 3, 4}) {
-            DevScript::LiveVars2[i].Addr = 0x300 + i;
-            DevScript::LiveVars2[i].Name = QStringLiteral("Gain %1").arg(i);
-            DevScript::LiveVars2[i].Value = int32_t(10 * i);
+            DevTables::Get().LiveVars2[i].Addr = 0x300 + i;
+            DevTables::Get().LiveVars2[i].Name = QStringLiteral("Gain %1").arg(i);
+            DevTables::Get().LiveVars2[i].Value = int32_t(10 * i);
             UnitManager::LiveVar2Units()[i].Symbol = QStringLiteral("dB");
         }
     }
@@ -270,8 +271,8 @@ TEST_F(SettingsDialogs, InstrumentSettingsOfALinkedInstrument) {
 
 TEST_F(SettingsDialogs, NineAddressedGainsShowEightRowsAndAClocklessInstrumentNoDateFormat) {
     linkInstrument();
-    DevCommands::HardCfg = 0;
-    for (int i = 0; i < 16; ++i) DevScript::LiveVars2[i].Addr = 0x400 + i;
+    LinkState::Get().HardCfg = 0;
+    for (int i = 0; i < 16; ++i) DevTables::Get().LiveVars2[i].Addr = 0x400 + i;
     frmConfigDev* d = Forms::get<frmConfigDev>();
     for (int row = 0; row < 9; ++row)
         EXPECT_EQ(d->txtDevSet[row]->isVisibleTo(d->picMyTab[1]), row < 8) << row;
@@ -284,9 +285,9 @@ TEST_F(SettingsDialogs, NineAddressedGainsShowEightRowsAndAClocklessInstrumentNo
 
 TEST_F(SettingsDialogs, CellsThatCannotBeComputedShowNoValue) {
     linkInstrument();
-    DevVar[DevGroup::Identity][IdentityTag::TickScale] = cell(int32_t(0));
-    DevVar[DevGroup::Settings][SettingsTag::Keyboard] = cell(int32_t(70000));
-    DevCommands::OneUnit = 16;
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::TickScale] = cell(int32_t(0));
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Keyboard] = cell(int32_t(70000));
+    LinkState::Get().OneUnit = 16;
     frmConfigDev* d = Forms::get<frmConfigDev>();
     for (int k : {0, 1, 3, 4}) EXPECT_EQ(d->txtUsrDevSet[k]->text(), UnitManager::NoValueText()) << k;
     d->xcmdUsrDevUp[3]->click();
@@ -435,7 +436,7 @@ TEST_P(InstrumentSettingsFromSim, TheDialogShowsWhatTheInstrumentDescribes) {
     DevScript::ClearScript();
     ASSERT_TRUE(DevCommands::ReadScript().ok());
     ASSERT_EQ(DevScript::ParseScript(), DevScript::ParseResult::Complete);
-    DualComm::Connected = true;
+    LinkState::Get().Connected = true;
 
     frmConfigDev* d = Forms::get<frmConfigDev>();
     EXPECT_EQ(d->txtUsrDevSet[0]->text(), QStringLiteral("500"));
@@ -446,7 +447,7 @@ TEST_P(InstrumentSettingsFromSim, TheDialogShowsWhatTheInstrumentDescribes) {
     EXPECT_EQ(d->txtRegister[1]->text(), QStringLiteral("Lab 3"));
     EXPECT_EQ(d->txtRegister[4]->text(), QStringLiteral("example.invalid"));
     EXPECT_EQ(d->scmbLanguage->count(), 2);
-    EXPECT_EQ(d->scmbLanguage->currentIndex() + 1, DevCommands::Lang + 1);
+    EXPECT_EQ(d->scmbLanguage->currentIndex() + 1, LinkState::Get().Lang + 1);
     // Nine gains described: eight rows, in the instrument's order.
     for (int row = 0; row < 9; ++row)
         EXPECT_EQ(d->txtDevSet[row]->isVisibleTo(d->picMyTab[1]), row < 8) << row;

@@ -180,9 +180,9 @@ TEST_F(ReceiverTest, ASilenceOfASecondEndsAReception) {
 TEST_F(ReceiverTest, TakesNoByteWhileAnExchangeRuns) {
     frmTextTerminal* w = open(true);
     port.send(Printout(), 0);
-    DualComm::LinkBusy = true; // as an exchange holds the link
+    DualComm::Get().LinkBusy = true; // as an exchange holds the link
     w->TimerForRecv_Timer();
-    DualComm::LinkBusy = false;
+    DualComm::Get().LinkBusy = false;
     EXPECT_EQ(port.reads, 0);
     EXPECT_EQ(port.arrivals.size(), static_cast<size_t>(Printout().size()));
     w->TimerForRecv_Timer();
@@ -240,12 +240,12 @@ TEST_F(ReceiverTest, FormatOptionsStoreTheFormatAndReopenThePort) {
     frmTextTerminal* w = open(true);
     QTest::mouseClick(w->aoptRecvPaper, Qt::LeftButton);
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], 0);
-    EXPECT_FALSE(LinkState::TermPcFormat);
+    EXPECT_FALSE(LinkState::Get().TermPcFormat);
     EXPECT_FALSE(w->aoptRecvPC->isChecked());
     EXPECT_EQ(port.opened.back(), "9600,n,8,1");
     QTest::mouseClick(w->aoptRecvPC, Qt::LeftButton);
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], 1);
-    EXPECT_TRUE(LinkState::TermPcFormat);
+    EXPECT_TRUE(LinkState::Get().TermPcFormat);
     EXPECT_EQ(port.opened.back(), "38400,n,8,1");
 }
 
@@ -285,7 +285,7 @@ TEST_F(ReceiverTest, AReceptionIsBoundedAndTheUserTold) {
 }
 
 TEST_F(ReceiverTest, OverBluetoothEveryBurstReplacesTheTextAndNothingIsPolled) {
-    LinkState::Transport = LinkType::Bluetooth;
+    LinkState::Get().Transport = LinkType::Bluetooth;
     auto main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     emit Notices::get().printedTextReceived("first\r\n");
     frmTextTerminal* w = Forms::find<frmTextTerminal>();

@@ -31,7 +31,7 @@ struct SimPath {
     bool attach(Path path, SimInstrument& instrument, QString* error) {
         detach();
         if (path == Path::Usb) {
-            DualComm::Transport = LinkType::Usb;
+            LinkState::Get().Transport = LinkType::Usb;
             backend = std::make_shared<SimHidBackend>(instrument);
             MyUSB_Lib::SetBackend(backend);
             return true;
@@ -39,8 +39,8 @@ struct SimPath {
         serial = std::make_unique<SimSerialLink>(instrument);
         if (!serial->open(error)) return false;
         qputenv("TARNOVISTA_COM7", serial->path().toLocal8Bit());
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = 7;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = 7;
         return true;
     }
 
@@ -97,7 +97,7 @@ protected:
     }
 
     static void FillToDev() {
-        for (int i = 0; i < DualComm::BufferSize; ++i) DualComm::ToDev[i] = Pattern(i);
+        for (int i = 0; i < DualComm::BufferSize; ++i) DualComm::Get().ToDev[i] = Pattern(i);
     }
 
     std::vector<int> commandWords() const { return CommandWords(*instrument); }

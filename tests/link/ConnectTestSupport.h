@@ -117,7 +117,7 @@ inline void UseProgramSettingsAndTexts(const TestSupport::ProgramFolderScope& fo
     folder.copyData(QStringLiteral("Lang_00.lng"));
     folder.copyData(QStringLiteral("Tarnovista.cfg"));
     ConfigManager::LoadConfig();
-    DualComm::Transport = LinkType::Usb;
+    LinkState::Get().Transport = LinkType::Usb;
     LanguageManager::CurLanguage() = 0;
     LanguageManager::LoadLanguageFile();
 }
@@ -188,7 +188,8 @@ protected:
     }
     // The two bytes the instrument holds for a device variable of the non-volatile memory.
     std::vector<uint8_t> held(uint8_t tag) const {
-        return commands->memory(static_cast<uint32_t>(DevScript::DevVar[DevGroup::Settings][tag].FarAddr), 2);
+        return commands->memory(
+            static_cast<uint32_t>(DevTables::Get().DevVar[DevGroup::Settings][tag].FarAddr), 2);
     }
 
     TestSupport::MessageBoxRecorder boxes;

@@ -7,6 +7,7 @@
 #include "core/ConfigManager.h"
 #include "core/SettingNames.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/MyUSB_Lib.h"
 #include "platform/SerialPortControl.h"
 
@@ -52,7 +53,9 @@ public:
     int command(size_t n) const { return written.at(n)[1] << 8 | written.at(n)[2]; }
 };
 
-// A clean link state for the test and afterwards.
+// A fresh link for the test (no device, port or clock installed in it); the link before comes back
+// at its end, as it was. The port control of the RS-232 line, which every link shares, is put back
+// to its start at both ends.
 class LinkStateScope {
 public:
     LinkStateScope() { Reset(); }
@@ -62,11 +65,10 @@ public:
 
 private:
     static void Reset() {
-        DualComm::Reset();
-        MyUSB_Lib::Reset();
-        MyUSB_Lib::SetBackend(nullptr);
+        DualComm::MSComm1().Reset();
         ConfigManager::CfgInt()[CfgI::ConnectOptions] = 0;
     }
+    LinkScope link_;
 };
 
 // The simulator on a pseudo-terminal, reachable as RS-232 port 7.
@@ -78,8 +80,8 @@ public:
         opened = link.open(&error);
         EXPECT_TRUE(opened) << qPrintable(error);
         qputenv("TARNOVISTA_COM7", link.path().toLocal8Bit());
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = Port;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = Port;
     }
     ~SerialSim() {
         DualComm::MSComm1().SetPortOpen(false);
@@ -99,7 +101,7 @@ class UsbSim {
 public:
     UsbSim() : backend(std::make_shared<SimHidBackend>(instrument)) {
         MyUSB_Lib::SetBackend(backend);
-        DualComm::Transport = LinkType::Usb;
+        LinkState::Get().Transport = LinkType::Usb;
     }
     ~UsbSim() { MyUSB_Lib::SetBackend(nullptr); }
     UsbSim(const UsbSim&) = delete;
@@ -114,7 +116,8 @@ protected:
     void SetUp() override {
         backend = std::make_shared<RecordingHidBackend>();
         MyUSB_Lib::SetBackend(backend);
-        for (int i = 0; i < DualComm::BufferSize; ++i) DualComm::ToDev[i] = static_cast<uint8_t>(i * 7 + 3);
+        for (int i = 0; i < DualComm::BufferSize; ++i)
+            DualComm::Get().ToDev[i] = static_cast<uint8_t>(i * 7 + 3);
         ASSERT_TRUE(MyUSB_Lib::FindDevice());
     }
     // Payload byte k of written report n (k counts from the packet's byte 0).
@@ -134,7 +137,7 @@ protected:
 // The first 64 bytes of FromDev as a packet.
 inline SimInstrument::Packet FromDevPacket(int at = 0) {
     SimInstrument::Packet p{};
-    for (int i = 0; i < 64; ++i) p[i] = DualComm::FromDev[at + i];
+    for (int i = 0; i < 64; ++i) p[i] = DualComm::Get().FromDev[at + i];
     return p;
 }
 

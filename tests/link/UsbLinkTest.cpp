@@ -19,11 +19,11 @@ using LinkTest::UsbLinkTest;
 
 TEST_F(UsbLinkTest, IdentityRequestAndReply) {
     ASSERT_TRUE(OpenLink());
-    EXPECT_FALSE(AutoConnectArmed);
-    EXPECT_TRUE(UsbKnown);
-    EXPECT_EQ(MyUSB_Lib::HidCaps.InputReportByteLength, 65);
-    ToDev.fill(0);
-    ToDev[0] = 1;
+    EXPECT_FALSE(DualComm::Get().AutoConnectArmed);
+    EXPECT_TRUE(DualComm::Get().UsbKnown);
+    EXPECT_EQ(MyUSB_Lib::Get().HidCaps.InputReportByteLength, 65);
+    DualComm::Get().ToDev.fill(0);
+    DualComm::Get().ToDev[0] = 1;
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
     EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
     const auto requests = sim.instrument.requests();
@@ -36,8 +36,8 @@ TEST_F(UsbLinkTest, IdentityRequestAndReply) {
 TEST_F(UsbLinkTest, AbsentDeviceIsNotFoundAndDisarmsAutoConnect) {
     sim.instrument.switches.absent = true;
     EXPECT_FALSE(OpenLink());
-    EXPECT_FALSE(AutoConnectArmed);
-    EXPECT_FALSE(UsbKnown);
+    EXPECT_FALSE(DualComm::Get().AutoConnectArmed);
+    EXPECT_FALSE(DualComm::Get().UsbKnown);
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::PortClosed);
     EXPECT_TRUE(sim.instrument.requests().empty());
 }
@@ -47,27 +47,27 @@ TEST_F(UsbLinkTest, QuickAnswerTrustsAKnownDevice) {
     sim.instrument.switches.absent = true; // unplugged since
     EXPECT_FALSE(MyUSB_Lib::FindDevice());
     ConfigManager::CfgInt()[CfgI::ConnectOptions] = 2;
-    UsbKnown = true;
+    DualComm::Get().UsbKnown = true;
     const int searches = sim.backend->findCount();
     EXPECT_TRUE(MyUSB_Lib::FindDevice());
     EXPECT_EQ(sim.backend->findCount(), searches);
 }
 
 TEST_F(UsbLinkTest, OpenLinkWhileLinkedSendsNothing) {
-    Connected = true;
+    LinkState::Get().Connected = true;
     EXPECT_TRUE(OpenLink());
     EXPECT_EQ(sim.backend->findCount(), 0);
-    EXPECT_TRUE(AutoConnectArmed);
+    EXPECT_TRUE(DualComm::Get().AutoConnectArmed);
 }
 
 TEST_F(UsbLinkTest, ReadErrorTextShowsCursorsAndBothReports) {
-    TxIndex = 0x3E;
-    RxIndex = 0x1C0;
-    TxLeft = 2;
-    RxLeft = 0x48;
+    DualComm::Get().TxIndex = 0x3E;
+    DualComm::Get().RxIndex = 0x1C0;
+    DualComm::Get().TxLeft = 2;
+    DualComm::Get().RxLeft = 0x48;
     for (int i = 0; i < 64; ++i) {
-        MyUSB_Lib::OutReport[i] = static_cast<uint8_t>(i);
-        MyUSB_Lib::InReport[i] = static_cast<uint8_t>(0xF0 | (i & 15));
+        MyUSB_Lib::Get().OutReport[i] = static_cast<uint8_t>(i);
+        MyUSB_Lib::Get().InReport[i] = static_cast<uint8_t>(0xF0 | (i & 15));
     }
     const QStringList lines = MyUSB_Lib::ReadErrorText().split("\r\n");
     ASSERT_EQ(lines.size(), 21);
@@ -85,10 +85,10 @@ TEST_F(UsbLinkTest, ReadErrorTextShowsCursorsAndBothReports) {
 TEST_F(UsbLinkTest, CloseDeviceOnSerialLinksDoesNothing) {
     ASSERT_TRUE(MyUSB_Lib::FindDevice());
     QSignalSpy paused(&Notices::get(), &Notices::autoConnectPaused);
-    Transport = LinkType::Serial;
+    LinkState::Get().Transport = LinkType::Serial;
     MyUSB_Lib::CloseDevice();
     EXPECT_EQ(paused.count(), 0);
-    EXPECT_TRUE(MyUSB_Lib::DeviceDetected);
+    EXPECT_TRUE(MyUSB_Lib::Get().DeviceDetected);
     EXPECT_TRUE(sim.backend->isOpen());
 }
 

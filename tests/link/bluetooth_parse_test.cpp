@@ -21,10 +21,10 @@ using namespace Bluetooth;
 namespace {
 
 std::vector<QString> Tokens(const QString& text, const QString& separator = QString()) {
-    BlueText = text;
-    BluePos = 1;
+    Bluetooth::Get().BlueText = text;
+    Bluetooth::Get().BluePos = 1;
     std::vector<QString> out;
-    for (int guard = 0; guard < 100 && BluePos < BlueText.size(); ++guard)
+    for (int guard = 0; guard < 100 && Bluetooth::Get().BluePos < Bluetooth::Get().BlueText.size(); ++guard)
         out.push_back(NextToken(separator));
     return out;
 }
@@ -51,12 +51,12 @@ TEST(BluetoothTokens, TableOfTexts) {
         EXPECT_EQ(Tokens(QString::fromLatin1(c.text), QString::fromLatin1(c.separator)), c.tokens) << c.text;
     }
     // At or past the end: empty, and the position stays.
-    BlueText = "abc";
-    BluePos = 3;
+    Bluetooth::Get().BlueText = "abc";
+    Bluetooth::Get().BluePos = 3;
     EXPECT_EQ(NextToken(), QString());
-    EXPECT_EQ(BluePos, 3);
-    BlueText.clear();
-    BluePos = 1;
+    EXPECT_EQ(Bluetooth::Get().BluePos, 3);
+    Bluetooth::Get().BlueText.clear();
+    Bluetooth::Get().BluePos = 1;
     EXPECT_EQ(NextToken(), QString());
 }
 
@@ -80,7 +80,7 @@ protected:
         UnitManager::Reset();
         DevCommands::ResetDeviceInfo();
         ConfigManager::CfgSingle().fill(0);
-        DualComm::BlueState = 0;
+        DualComm::Get().BlueState = 0;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
             return uint8_t{1};
@@ -95,11 +95,12 @@ protected:
         DevCommands::ResetDeviceInfo();
     }
     void parse(const QString& text) {
-        BlueText = text;
+        Bluetooth::Get().BlueText = text;
         ParseTransfer();
     }
     std::vector<int32_t> words(int from, int count) const {
-        return std::vector<int32_t>(BlueWords.begin() + from, BlueWords.begin() + from + count);
+        return std::vector<int32_t>(Bluetooth::Get().BlueWords.begin() + from,
+                                    Bluetooth::Get().BlueWords.begin() + from + count);
     }
 
     TestSupport::LocaleScope locale{QLocale(QLocale::English)};
@@ -118,13 +119,13 @@ TEST_F(BluetoothParse, ThresholdsFromTheAlarmTags) {
     EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 50.0f);
     EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighWarning], 40.0f);
     EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::Reference], 2.5f);
-    EXPECT_EQ(DevConfigCaption[1], "10");
-    EXPECT_EQ(DevConfigCaption[3], "2.5");
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[1], "10");
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[3], "2.5");
     EXPECT_EQ(alarmRefreshes.count(), 1); // only SE refreshes the boxes
     // The greeting without a header: tables filled, no file list.
-    EXPECT_EQ(DevScript::DeviceFileCount, 0);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
     EXPECT_EQ(done.count(), 0);
-    EXPECT_TRUE(BlueFlags & 0x8000);
+    EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000);
 }
 
 TEST_F(BluetoothParse, ThresholdsThatAreNoFiniteNumbersChangeNothing) {
@@ -139,31 +140,35 @@ TEST_F(BluetoothParse, ThresholdsThatAreNoFiniteNumbersChangeNothing) {
     EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 3.0f);
     EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighWarning], 4.0f);
     EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::Reference], 0.0f);
-    EXPECT_EQ(DevConfigCaption[2], "1e300"); // the caption shows what was sent
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[2], "1e300"); // the caption shows what was sent
 }
 
 TEST_F(BluetoothParse, DeviceTagsInAnyCase) {
     parse("blue2ktv! dev_ha TV-9 DEV_HB Pro DEV_HC 4711 DEV_HD Made by&xy\n"
           "DEV_SA mm DEV_SB abs DEV_SF 10min DEV_FA 513&\nDEV_FB 128&\nDEV_FC 70000&\nDEV_FE 99 "
           "DEV_PA  owner one &\nDEV_AB Tag&Value\nDEV_DA gone DEV_Z1 DEV_AZ DEV_H9 DEV_U DEV_E \n");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value), "TV-9");
-    EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Type, 23);
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value), "Pro");
-    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value),
-              4711);
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Description].Value),
-              "Made by");
-    EXPECT_EQ(DevConfigCaption[0], "mm (abs)");
-    EXPECT_EQ(DevConfigCaption[4], "10min");
-    EXPECT_EQ(DevCommands::Enables, 513);
-    EXPECT_EQ(DevCommands::HardCfg, 128);
-    EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value),
+    EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+              "TV-9");
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Type, 23);
+    EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value),
+              "Pro");
+    EXPECT_EQ(
+        DevScript::ValueNumber(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value),
+        4711);
+    EXPECT_EQ(
+        DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Description].Value),
+        "Made by");
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[0], "mm (abs)");
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[4], "10min");
+    EXPECT_EQ(LinkState::Get().Enables, 513);
+    EXPECT_EQ(LinkState::Get().HardCfg, 128);
+    EXPECT_EQ(DevScript::ValueNumber(DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value),
               70000 & 0xFFFF);
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Settings][SettingsTag::OwnerData].Value),
+    EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::OwnerData].Value),
               "owner one");
-    EXPECT_EQ(DevConfigTagCaption[8], "Tag");
-    EXPECT_EQ(DevConfigCaption[8], "Value");
-    EXPECT_TRUE(BlueFlags & 0x8000);
+    EXPECT_EQ(Bluetooth::Get().DevConfigTagCaption[8], "Tag");
+    EXPECT_EQ(Bluetooth::Get().DevConfigCaption[8], "Value");
+    EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000);
 }
 
 TEST_F(BluetoothParse, UnitsAndLists) {
@@ -184,13 +189,13 @@ TEST_F(BluetoothParse, UnitsAndLists) {
     EXPECT_EQ(u.Exponent, 0); // 300 is no byte: left as it was
     EXPECT_FALSE(UnitManager::Units()[0].InUse);
     // 16 names kept, the 17th read and dropped; the following tags are read normally.
-    EXPECT_EQ(DevScript::ParamName2[0], "a");
-    EXPECT_EQ(DevScript::ParamName2[15], "p");
-    EXPECT_EQ(DevScript::ParamValueName[1][1], "High");
+    EXPECT_EQ(DevTables::Get().ParamName2[0], "a");
+    EXPECT_EQ(DevTables::Get().ParamName2[15], "p");
+    EXPECT_EQ(DevTables::Get().ParamValueName[1][1], "High");
     EXPECT_FALSE(UnitManager::ParamUnits()[0].InUse);
     EXPECT_TRUE(UnitManager::ParamUnits()[1].InUse);
     EXPECT_EQ(UnitManager::ParamUnits()[1].Symbol, QString(QChar(0xB0)) + "C");
-    EXPECT_EQ(DevScript::ParamName0[0], "Start");
+    EXPECT_EQ(DevTables::Get().ParamName0[0], "Start");
 }
 
 TEST_F(BluetoothParse, FilesBecomeDirectoryEntriesAndWords) {
@@ -202,10 +207,10 @@ TEST_F(BluetoothParse, FilesBecomeDirectoryEntriesAndWords) {
           "PROBE= rough DEPTH= 12 DEPTH= thin DEPTH= nothing Stop Zone nobody\n"
           "END\n"
           "KLV 1 2 \r\n26/12/19 11:00 ROW= 2 1 END\n");
-    EXPECT_EQ(DevScript::DeviceFileCount, 2);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 2);
     EXPECT_EQ(done.count(), 1);
-    EXPECT_EQ(DualComm::BlueState, 1);
-    const auto& e0 = DevScript::DeviceDir[0];
+    EXPECT_EQ(DualComm::Get().BlueState, 1);
+    const auto& e0 = LoggerDirectory::Get().DeviceDir[0];
     EXPECT_TRUE(e0.InUse);
     EXPECT_EQ(e0.Name, "F001");
     // The header's date and time read as a logger directory entry's would.
@@ -218,7 +223,7 @@ TEST_F(BluetoothParse, FilesBecomeDirectoryEntriesAndWords) {
     EXPECT_EQ(words(0, e0.Size), expected);
     EXPECT_EQ(words(e0.Size, 2), (std::vector<int32_t>{0xFFFF, 0xFFFF}));
     // An empty header field keeps the last header's value.
-    const auto& e1 = DevScript::DeviceDir[1];
+    const auto& e1 = LoggerDirectory::Get().DeviceDir[1];
     EXPECT_EQ(e1.Name, "F001");
     EXPECT_EQ(e1.DateText, DevScript::DateTimeText(QDateTime(QDate(2019, 12, 26), QTime(11, 0))));
     EXPECT_EQ(e1.Start, e0.Size + 2);
@@ -230,8 +235,8 @@ TEST_F(BluetoothParse, NumbersInTheTwoWordForm) {
           "KLV 1 2 A 1/1/20 1:00 " + QString::number(65536 + 5) + " -5 1-2 + 99999999999 END \n");
     // -5 is sent in the logger's own form, so it decodes to -5.
     EXPECT_EQ(words(0, 4), (std::vector<int32_t>{1, 5, 0x3FFF, 0xFFFA}));
-    EXPECT_EQ(DevScript::DeviceDir[0].Size, 4);
-    DualComm::Transport = LinkType::Bluetooth;
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, 4);
+    LinkState::Get().Transport = LinkType::Bluetooth;
     GridShared::ResetDataModel(Workspace::get());
     ASSERT_TRUE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     int values = 0;
@@ -243,7 +248,7 @@ TEST_F(BluetoothParse, NumbersInTheTwoWordForm) {
     }
     EXPECT_EQ(values, 2);
     GridShared::ResetDataModel(Workspace::get());
-    DualComm::Transport = LinkType::Usb;
+    LinkState::Get().Transport = LinkType::Usb;
 }
 
 TEST_F(BluetoothParse, TablesAreNeverWrittenPastTheirEnds) {
@@ -251,9 +256,9 @@ TEST_F(BluetoothParse, TablesAreNeverWrittenPastTheirEnds) {
     QString text = QString("BLUE2KTV! ") + Keywords + "end ";
     for (int k = 0; k < 102; ++k) text += QString("KLV 1 2 F%1 1/1/20 1:00 row= 1 %1 end\n").arg(k);
     parse(text);
-    EXPECT_EQ(DevScript::DeviceFileCount, 101);
-    EXPECT_EQ(DevScript::DeviceDir[100].Name, "F100");
-    EXPECT_EQ(DevScript::DeviceDir[100].Size, 2);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 101);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[100].Name, "F100");
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[100].Size, 2);
     ASSERT_EQ(messages.size(), 1u);
 
     // More words than BlueWords holds.
@@ -261,28 +266,28 @@ TEST_F(BluetoothParse, TablesAreNeverWrittenPastTheirEnds) {
     QString many = QString("BLUE2KTV! ") + Keywords + "KLV 1 2 BIG 1/1/20 1:00 ";
     for (int k = 0; k < BlueWordCount + 10; ++k) many += "7 ";
     parse(many + "end \n");
-    EXPECT_EQ(DevScript::DeviceDir[0].Size, BlueWordCount);
-    EXPECT_EQ(BlueWords.back(), 7);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, BlueWordCount);
+    EXPECT_EQ(Bluetooth::Get().BlueWords.back(), 7);
     EXPECT_EQ(messages.size(), 1u);
 
     // Item letters out of range, value names of parameters without rows, a name at the end.
     parse("BLUE2KTV! DEV_EA a&b&c&d&e&f&g&h&i&j&:\nDEV_E8 x&:\nDEV_H/ DEV_A0 DEV_UZ DEV_E/ i= word j=");
-    EXPECT_EQ(DevScript::ParamName2[9], "j");
+    EXPECT_EQ(DevTables::Get().ParamName2[9], "j");
 }
 
 TEST_F(BluetoothParse, EndKeywordBeforeAnyHeaderClosesNothing) {
     parse(QString("BLUE2KTV! ") + Keywords + "end 5 end KLV 1 2 X 1/1/20 1:00 6 end\n");
-    EXPECT_EQ(DevScript::DeviceFileCount, 1);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 1);
     // A stray word before the header stays where it stood, and the entry starts where the last file
     // ended, so the stray word is its first.
-    EXPECT_EQ(BlueWords[0], 5);
-    EXPECT_EQ(DevScript::DeviceDir[0].Start, 0);
-    EXPECT_EQ(DevScript::DeviceDir[0].Size, 1);
-    EXPECT_EQ(BlueWords[1], 6);
+    EXPECT_EQ(Bluetooth::Get().BlueWords[0], 5);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Start, 0);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, 1);
+    EXPECT_EQ(Bluetooth::Get().BlueWords[1], 6);
 
     // A text that ends inside a file keeps the file's words.
     parse(QString("BLUE2KTV! ") + Keywords + "KLV 1 2 X 1/1/20 1:00 row= 1 6 7 8\n");
-    EXPECT_EQ(DevScript::DeviceDir[0].Size, 4);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, 4);
 }
 
 } // namespace

@@ -35,15 +35,15 @@ protected:
         QString error;
         ASSERT_TRUE(link.open(&error)) << qPrintable(error);
         qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
-        DualComm::BluePort = Port;
-        DualComm::BlueState = 1;
+        LinkState::Get().BluePort = Port;
+        DualComm::Get().BlueState = 1;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
             return uint8_t{1};
         });
         // The status the status bar would show at each rewrite.
         QObject::connect(&Notices::get(), &Notices::statusChanged, &notices,
-                         [this] { states.push_back(DualComm::BlueState); });
+                         [this] { states.push_back(DualComm::Get().BlueState); });
         ASSERT_TRUE(OpenPort("38400,n,8,1"));
         ASSERT_EQ(notices.lines, std::vector<std::string>{"bluetoothPolling on"});
         notices.clear();
@@ -53,8 +53,8 @@ protected:
         Reset();
         link.close();
         qunsetenv("TARNOVISTA_COM8");
-        DualComm::BluePort = 0;
-        DualComm::BlueState = 0;
+        LinkState::Get().BluePort = 0;
+        DualComm::Get().BlueState = 0;
         DevScript::Reset();
         DevScript::ResetDlogTable();
     }
@@ -73,17 +73,17 @@ protected:
 TEST_F(BluetoothReception, LeadByteAndGreetingMakeATransfer) {
     link.push(QByteArray(1, '\x7F') + Transfer);
     ASSERT_NO_FATAL_FAILURE(pollWhenReady());
-    EXPECT_TRUE(BlueFlags & 0x8000);
-    EXPECT_EQ(DevScript::DeviceFileCount, 1);
-    EXPECT_EQ(DevScript::DeviceDir[0].Name, "F1");
-    EXPECT_EQ(BlueText, QString::fromLatin1(Transfer));
+    EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 1);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "F1");
+    EXPECT_EQ(Bluetooth::Get().BlueText, QString::fromLatin1(Transfer));
     // Each notice once: the status bar is rewritten when the reception begins and when it ends.
     const std::vector<std::string> expected{"bluetoothPolling off", "receptionRunning on", "statusChanged",
                                             "fileListCleared",      "transferDone",        "statusChanged",
                                             "bluetoothPolling on",  "receptionRunning off"};
     EXPECT_EQ(notices.lines, expected);
     EXPECT_EQ(states, (std::vector<int16_t>{2, 1}));
-    EXPECT_EQ(DualComm::BlueState, 1);
+    EXPECT_EQ(DualComm::Get().BlueState, 1);
     EXPECT_FALSE(Receiving());
     EXPECT_TRUE(messages.empty());
 }
@@ -97,7 +97,7 @@ TEST_F(BluetoothReception, VanishedDeviceClosesThePortAndStopsThePoll) {
     PollReception();
     EXPECT_FALSE(MSComm2().PortOpen());
     EXPECT_EQ(notices.lines, (std::vector<std::string>{"bluetoothPolling off", "statusChanged"}));
-    EXPECT_EQ(DualComm::BlueState, 0);
+    EXPECT_EQ(DualComm::Get().BlueState, 0);
     EXPECT_EQ(MainStatus::StatusPanelTexts().bluetooth, QStringLiteral("lost"));
 
     // Open again; the far end goes while a burst is received.
@@ -105,15 +105,15 @@ TEST_F(BluetoothReception, VanishedDeviceClosesThePortAndStopsThePoll) {
     ASSERT_TRUE(link.open(&error)) << qPrintable(error);
     qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
     ASSERT_TRUE(OpenPort("38400,n,8,1"));
-    DualComm::BlueState = 1;
-    EXPECT_FALSE(DualComm::BlueLost) << "a port opened again is no longer lost";
+    DualComm::Get().BlueState = 1;
+    EXPECT_FALSE(DualComm::Get().BlueLost) << "a port opened again is no longer lost";
     notices.clear();
     states.clear();
     link.pushEndless("0123456789", 5);
     QTimer::singleShot(200, [this] { link.close(); });
     ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     EXPECT_FALSE(MSComm2().PortOpen());
-    EXPECT_EQ(DualComm::BlueState, 0);
+    EXPECT_EQ(DualComm::Get().BlueState, 0);
     EXPECT_EQ(notices.count("bluetoothPolling on"), 0) << "no poll of a closed port";
     EXPECT_EQ(notices.lines.back(), "receptionRunning off");
     EXPECT_EQ(states.back(), 0);
@@ -125,9 +125,9 @@ TEST_F(BluetoothReception, WithoutTheLeadByteTheGreetingIsText) {
     // The first letter only starts the reception, so the burst reads LUE2KTV! ...
     link.push(Transfer);
     ASSERT_NO_FATAL_FAILURE(pollWhenReady());
-    EXPECT_FALSE(BlueFlags & 0x8000);
+    EXPECT_FALSE(Bluetooth::Get().BlueFlags & 0x8000);
     EXPECT_EQ(notices.printedText, QString::fromLatin1(Transfer).mid(1));
-    EXPECT_EQ(DevScript::DeviceFileCount, 0);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
     const std::vector<std::string> expected{
         "bluetoothPolling off", "receptionRunning on", "statusChanged",       "printedTextReceived",
         "statusChanged",        "bluetoothPolling on", "receptionRunning off"};
@@ -151,17 +151,17 @@ TEST_F(BluetoothReception, AFirstByteOfZeroStartsNothing) {
     link.push(QByteArray("\0BLUE2KTV!", 10));
     ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     EXPECT_TRUE(notices.lines.empty());
-    EXPECT_FALSE(BlueTimedOut); // a byte came: it was a zero
-    EXPECT_EQ(DualComm::BlueState, 1);
-    EXPECT_TRUE(BlueText.isEmpty());
+    EXPECT_FALSE(Bluetooth::Get().BlueTimedOut); // a byte came: it was a zero
+    EXPECT_EQ(DualComm::Get().BlueState, 1);
+    EXPECT_TRUE(Bluetooth::Get().BlueText.isEmpty());
     // The rest is still waiting; once it is taken, a read times out.
     QByteArray rest;
-    for (int k = 0; k < 20 && !BlueTimedOut; ++k) {
+    for (int k = 0; k < 20 && !Bluetooth::Get().BlueTimedOut; ++k) {
         const uint8_t b = ReadByte(200);
-        if (!BlueTimedOut) rest += static_cast<char>(b);
+        if (!Bluetooth::Get().BlueTimedOut) rest += static_cast<char>(b);
     }
     EXPECT_EQ(rest, "BLUE2KTV!");
-    EXPECT_TRUE(BlueTimedOut);
+    EXPECT_TRUE(Bluetooth::Get().BlueTimedOut);
 }
 
 // The instrument goes out of reach part-way: before its first file, or inside its last one. The user
@@ -183,14 +183,14 @@ TEST_F(BluetoothReception, ATransferThatStopsEarlyIsTold) {
         messages.clear();
         link.push(QByteArray(1, '\x7F') + c.burst);
         pollWhenReady();
-        EXPECT_TRUE(BlueFlags & 0x8000) << c.name;
-        EXPECT_EQ(DevScript::DeviceFileCount, c.files) << c.name;
+        EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000) << c.name;
+        EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, c.files) << c.name;
         ASSERT_EQ(messages.size(), 1u) << c.name;
         EXPECT_EQ(messages[0].title, "T831") << c.name;
         EXPECT_EQ(messages[0].text, c.text) << c.name;
     }
-    EXPECT_EQ(DevScript::DeviceDir[0].Name, "F1");
-    EXPECT_GT(DevScript::DeviceDir[0].Size, 0) << "the words that came are kept";
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "F1");
+    EXPECT_GT(LoggerDirectory::Get().DeviceDir[0].Size, 0) << "the words that came are kept";
     LanguageManager::Reset();
 }
 
@@ -202,7 +202,7 @@ TEST_F(BluetoothReception, ASenderThatNeverPausesIsCutBySize) {
     ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     link.stopPushing();
     EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_EQ(BlueText.size(), 4096);
+    EXPECT_EQ(Bluetooth::Get().BlueText.size(), 4096);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(notices.lines.back(), "receptionRunning off");
 }
@@ -216,7 +216,7 @@ TEST_F(BluetoothReception, ASenderThatNeverFallsSilentIsCutByTime) {
     link.stopPushing();
     EXPECT_GE(clock.elapsed(), 1500);
     EXPECT_LT(clock.elapsed(), 6000);
-    EXPECT_TRUE(BlueText.startsWith("ick\r\n"));
+    EXPECT_TRUE(Bluetooth::Get().BlueText.startsWith("ick\r\n"));
     EXPECT_EQ(messages.size(), 1u);
 }
 
@@ -228,18 +228,18 @@ TEST_F(BluetoothReception, APortClosedDuringABurstEndsIt) {
     ASSERT_NO_FATAL_FAILURE(pollWhenReady());
     link.stopPushing();
     EXPECT_FALSE(Receiving());
-    EXPECT_TRUE(BlueText.isEmpty());
+    EXPECT_TRUE(Bluetooth::Get().BlueText.isEmpty());
 }
 
 TEST_F(BluetoothReception, NoPortNumberOpensNothing) {
     Reset();
-    DualComm::BluePort = 0;
+    LinkState::Get().BluePort = 0;
     notices.clear();
     EXPECT_TRUE(OpenPort("38400,n,8,1"));
     EXPECT_FALSE(MSComm2().PortOpen());
     EXPECT_TRUE(notices.lines.empty());
     qputenv("TARNOVISTA_COM8", "/nonexistent/port");
-    DualComm::BluePort = Port;
+    LinkState::Get().BluePort = Port;
     EXPECT_FALSE(OpenPort("38400,n,8,1"));
     EXPECT_TRUE(notices.lines.empty());
 }

@@ -105,26 +105,28 @@ void BluetoothTransfer::compareRoads(const QString& enables) {
     ASSERT_TRUE(DevCommands::ReadScript().ok());
     ASSERT_EQ(DevScript::ParseScript(), DevScript::ParseResult::Complete);
     ASSERT_TRUE(DevScript::ReadDlogTable());
-    ASSERT_EQ(DevScript::DeviceFileCount, 2);
-    const QString usbDates[] = {DevScript::DeviceDir[0].DateText, DevScript::DeviceDir[1].DateText};
+    ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 2);
+    const QString usbDates[] = {LoggerDirectory::Get().DeviceDir[0].DateText,
+                                LoggerDirectory::Get().DeviceDir[1].DateText};
     const auto usb = downloadAll(2);
     stop();
 
     // Over Bluetooth: the tables of the connection are gone before the transfer fills them again.
-    DevCommands::Enables = 0;
+    LinkState::Get().Enables = 0;
     ASSERT_NO_FATAL_FAILURE(BluetoothTest::ReceiveTransfer(blue, *transfer));
 
-    EXPECT_TRUE(Bluetooth::BlueFlags & 0x8000);
-    ASSERT_EQ(DevScript::DeviceFileCount, 2);
-    EXPECT_EQ(DevScript::DeviceDir[0].Name, "RUN1");
+    EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000);
+    ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 2);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "RUN1");
     // A file's date reads the same whichever link brought it.
-    EXPECT_EQ(DevScript::DeviceDir[0].DateText, usbDates[0]);
-    EXPECT_EQ(DevScript::DeviceDir[1].Name, "SECOND");
-    EXPECT_EQ(DevScript::DeviceDir[1].DateText, usbDates[1]);
-    EXPECT_EQ(DevScript::DeviceDir[1].Start, DevScript::DeviceDir[0].Size + 2);
-    EXPECT_EQ(Bluetooth::BlueNextWord, DevScript::DeviceDir[1].Start + DevScript::DeviceDir[1].Size + 2);
-    EXPECT_EQ(DevCommands::Enables, enables.toInt(nullptr, 16));
-    EXPECT_EQ(DevScript::ParamName1[0], "ZoneA");
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].DateText, usbDates[0]);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[1].Name, "SECOND");
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[1].DateText, usbDates[1]);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[1].Start, LoggerDirectory::Get().DeviceDir[0].Size + 2);
+    EXPECT_EQ(Bluetooth::Get().BlueNextWord,
+              LoggerDirectory::Get().DeviceDir[1].Start + LoggerDirectory::Get().DeviceDir[1].Size + 2);
+    EXPECT_EQ(LinkState::Get().Enables, enables.toInt(nullptr, 16));
+    EXPECT_EQ(DevTables::Get().ParamName1[0], "ZoneA");
 
     const auto bluetooth = downloadAll(2);
     for (int file = 0; file < 2; ++file) {

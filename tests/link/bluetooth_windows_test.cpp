@@ -52,7 +52,7 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     // A transfer's thresholds reach the alarm boxes in the user's number format.
     ConfigManager::CfgSingle()[CfgS::LowAlarm] = 10;
     ConfigManager::CfgSingle()[CfgS::LowWarning] = 12.5f;
-    Bluetooth::BlueText = "BLUE2KTV! DEV_SE 1 \n";
+    Bluetooth::Get().BlueText = "BLUE2KTV! DEV_SE 1 \n";
     Bluetooth::ParseTransfer();
     EXPECT_EQ(main->txtAlarm[0]->text(), "10");
     EXPECT_EQ(main->txtAlarm[2]->text(), "12,5");
@@ -61,7 +61,7 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     EXPECT_EQ(tools->txtAlarm[4]->text(), "1");
 
     // A transfer with files fills the tools panel's file list and configuration rows.
-    Bluetooth::BlueText = "BLUE2KTV! DEV_SA <i>mm</i> DEV_H5 END KLV 1 2 F7 1/1/20 1:00 5 END\n";
+    Bluetooth::Get().BlueText = "BLUE2KTV! DEV_SA <i>mm</i> DEV_H5 END KLV 1 2 F7 1/1/20 1:00 5 END\n";
     Bluetooth::ParseTransfer();
     EXPECT_EQ(tools->lblDevConfig[0]->text(), "<i>mm</i>");
     EXPECT_EQ(tools->lblDevConfig[0]->textFormat(), Qt::PlainText);
@@ -104,7 +104,7 @@ TEST(BluetoothWindows, TheBoxesShowTheLimitsATransferSets) {
     for (int k = 0; k < 4; ++k) ConfigManager::CfgSingle()[k] = 700.0f + 100 * k;
     AlarmLimits::get().announceAll();
     // After the lead byte; the reference, when it is sent, left out.
-    Bluetooth::BlueText =
+    Bluetooth::Get().BlueText =
         QString::fromLatin1(transfer->mid(1)).remove(QRegularExpression("DEV_SE [^\\n]*\\n"));
     Bluetooth::ParseTransfer();
     const char* shown[] = {"500", "1500", "600", "1200"};

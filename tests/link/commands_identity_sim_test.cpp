@@ -19,7 +19,7 @@ void Seal(Block& b) {
 }
 
 void Parse(const Block& b) {
-    std::copy(b.begin(), b.end(), DualComm::FromDev.begin());
+    std::copy(b.begin(), b.end(), DualComm::Get().FromDev.begin());
     ParseDeviceInfo();
 }
 
@@ -46,38 +46,38 @@ TEST_F(IdentityBlockTest, EveryFieldFromItsBytes) {
         int32_t expected;
     };
     const Field fields[] = {
-        {"ScriptSize", ScriptSize, 0x8081},
-        {"ModelCode", ModelCode, 0x8283},
-        {"VersionBuild", VersionBuild, 0x8485},
-        {"VersionAux", VersionAux, 0x8687},
-        {"AppBegin", AppBegin, 0x878889},
-        {"AppSize", AppSize, 0x8D8E8F},
-        {"DlogBegin", DlogBegin, 0x919293},
-        {"DlogLast", DlogLast, 0x959697},
-        {"DlogSize", DlogSize, 0x999A9B},
-        {"DlogTable", DlogTable, 0x9C9D},
-        {"DlogTableSize", DlogTableSize, 0x9E},
-        {"Sets1", Sets1, 0x9F},
-        {"Sets2", Sets2, 0xA0},
-        {"Sets3", Sets3, 0xA1},
-        {"Sets4", Sets4, 0xA2},
-        {"AppFlags", AppFlags, 0xA3},
-        {"HardCfg", HardCfg, 0xA4},
-        {"BootLoaderFlags", BootLoaderFlags, 0xA5},
-        {"Enables", Enables, 0xA6A7},
-        {"BattLevel", BattLevel, 0xA8},
-        {"OneUnit", OneUnit, 0xA9},
-        {"TwoUnit", TwoUnit, 0xAA},
-        {"Lang", Lang, 5},
-        {"What", What, 0xAC},
-        {"How", How, 0xAD},
-        {"Display", Display, 0xAE},
-        {"KeysX", KeysX, 0xAF},
-        {"KeysY", KeysY, 0xB0},
+        {"ScriptSize", LinkState::Get().ScriptSize, 0x8081},
+        {"ModelCode", LinkState::Get().ModelCode, 0x8283},
+        {"VersionBuild", LinkState::Get().VersionBuild, 0x8485},
+        {"VersionAux", LinkState::Get().VersionAux, 0x8687},
+        {"AppBegin", LinkState::Get().AppBegin, 0x878889},
+        {"AppSize", LinkState::Get().AppSize, 0x8D8E8F},
+        {"DlogBegin", LinkState::Get().DlogBegin, 0x919293},
+        {"DlogLast", LinkState::Get().DlogLast, 0x959697},
+        {"DlogSize", LinkState::Get().DlogSize, 0x999A9B},
+        {"DlogTable", LinkState::Get().DlogTable, 0x9C9D},
+        {"DlogTableSize", LinkState::Get().DlogTableSize, 0x9E},
+        {"Sets1", LinkState::Get().Sets1, 0x9F},
+        {"Sets2", LinkState::Get().Sets2, 0xA0},
+        {"Sets3", LinkState::Get().Sets3, 0xA1},
+        {"Sets4", LinkState::Get().Sets4, 0xA2},
+        {"AppFlags", LinkState::Get().AppFlags, 0xA3},
+        {"HardCfg", LinkState::Get().HardCfg, 0xA4},
+        {"BootLoaderFlags", LinkState::Get().BootLoaderFlags, 0xA5},
+        {"Enables", LinkState::Get().Enables, 0xA6A7},
+        {"BattLevel", LinkState::Get().BattLevel, 0xA8},
+        {"OneUnit", LinkState::Get().OneUnit, 0xA9},
+        {"TwoUnit", LinkState::Get().TwoUnit, 0xAA},
+        {"Lang", LinkState::Get().Lang, 5},
+        {"What", LinkState::Get().What, 0xAC},
+        {"How", LinkState::Get().How, 0xAD},
+        {"Display", LinkState::Get().Display, 0xAE},
+        {"KeysX", LinkState::Get().KeysX, 0xAF},
+        {"KeysY", LinkState::Get().KeysY, 0xB0},
     };
     for (const Field& f : fields) EXPECT_EQ(f.value, f.expected) << f.name;
     EXPECT_EQ(UnitManager::CurUnit(), 0xA9); // the display takes the instrument's unit
-    EXPECT_FALSE(DevInfoBad);
+    EXPECT_FALSE(LinkState::Get().DevInfoBad);
 }
 
 TEST_F(IdentityBlockTest, ByteSevenBelongsToTwoFields) {
@@ -85,8 +85,8 @@ TEST_F(IdentityBlockTest, ByteSevenBelongsToTwoFields) {
     b[7] = 0x12;
     Seal(b);
     Parse(b);
-    EXPECT_EQ(VersionAux, 0x8612);
-    EXPECT_EQ(AppBegin, 0x128889);
+    EXPECT_EQ(LinkState::Get().VersionAux, 0x8612);
+    EXPECT_EQ(LinkState::Get().AppBegin, 0x128889);
 }
 
 TEST_F(IdentityBlockTest, CheckWord) {
@@ -96,8 +96,8 @@ TEST_F(IdentityBlockTest, CheckWord) {
     largest[43] = 254;
     Seal(largest);
     Parse(largest);
-    EXPECT_FALSE(DevInfoBad);
-    EXPECT_EQ(Lang, 255);
+    EXPECT_FALSE(LinkState::Get().DevInfoBad);
+    EXPECT_EQ(LinkState::Get().Lang, 255);
     EXPECT_EQ(largest[62] << 8 | largest[63], LinkConstants::IdentitySeed + 61 * 255 + 254);
 
     struct Case {
@@ -110,35 +110,35 @@ TEST_F(IdentityBlockTest, CheckWord) {
         Block b = Numbered();
         b[c.at] = static_cast<uint8_t>(b[c.at] + c.delta);
         Parse(b);
-        EXPECT_TRUE(DevInfoBad) << c.name;
+        EXPECT_TRUE(LinkState::Get().DevInfoBad) << c.name;
     }
 }
 
 TEST_F(IdentityBlockTest, BlockEndingAtByte43KeepsTheLaterFields) {
     Parse(Numbered());
-    ASSERT_EQ(Lang, 5);
+    ASSERT_EQ(LinkState::Get().Lang, 5);
     Block b{};
     for (int i = 0; i < 64; ++i) b[i] = static_cast<uint8_t>(i);
     b[43] = 255;
     Seal(b); // even a sound check word does not save it
     Parse(b);
-    EXPECT_TRUE(DevInfoBad);
-    EXPECT_EQ(ScriptSize, 0x0001); // the fields before byte 43 are taken
-    EXPECT_EQ(OneUnit, 41);
-    EXPECT_EQ(TwoUnit, 42);
-    EXPECT_EQ(Lang, 5); // the fields from byte 43 on keep the previous block's values
-    EXPECT_EQ(What, 0xAC);
-    EXPECT_EQ(How, 0xAD);
-    EXPECT_EQ(Display, 0xAE);
-    EXPECT_EQ(KeysX, 0xAF);
-    EXPECT_EQ(KeysY, 0xB0);
+    EXPECT_TRUE(LinkState::Get().DevInfoBad);
+    EXPECT_EQ(LinkState::Get().ScriptSize, 0x0001); // the fields before byte 43 are taken
+    EXPECT_EQ(LinkState::Get().OneUnit, 41);
+    EXPECT_EQ(LinkState::Get().TwoUnit, 42);
+    EXPECT_EQ(LinkState::Get().Lang, 5); // the fields from byte 43 on keep the previous block's values
+    EXPECT_EQ(LinkState::Get().What, 0xAC);
+    EXPECT_EQ(LinkState::Get().How, 0xAD);
+    EXPECT_EQ(LinkState::Get().Display, 0xAE);
+    EXPECT_EQ(LinkState::Get().KeysX, 0xAF);
+    EXPECT_EQ(LinkState::Get().KeysY, 0xB0);
 }
 
 TEST_F(IdentityBlockTest, ZeroBlockIsUnusable) {
     Parse(Block{});
-    EXPECT_TRUE(DevInfoBad);
-    EXPECT_EQ(ScriptSize, 0);
-    EXPECT_EQ(Lang, 1);
+    EXPECT_TRUE(LinkState::Get().DevInfoBad);
+    EXPECT_EQ(LinkState::Get().ScriptSize, 0);
+    EXPECT_EQ(LinkState::Get().Lang, 1);
 }
 
 TEST_F(IdentityBlockTest, ModelName) {
@@ -148,7 +148,7 @@ TEST_F(IdentityBlockTest, ModelName) {
     };
     for (const Case& c : {Case{0x0105, "TVA5"}, Case{0x0200, "TVB0"}, Case{0x03FF, "TVC255"},
                           Case{0x8412, "TVD18"}, Case{0x0512, "TVX18"}, Case{0x0007, "TVX7"}}) {
-        ModelCode = c.code;
+        LinkState::Get().ModelCode = c.code;
         EXPECT_EQ(GetModelName(), c.name) << std::hex << c.code;
     }
 }
@@ -158,28 +158,28 @@ class IdentityCommandTest : public CommandTest::CommandSimTest {};
 TEST_P(IdentityCommandTest, GoodBlockFromTheInstrument) {
     commands->setScript(std::vector<uint8_t>(321, 0x20));
     ASSERT_TRUE(GetDeviceInfo(true).ok());
-    EXPECT_FALSE(DevInfoBad);
-    EXPECT_EQ(ScriptSize, 321);
-    EXPECT_EQ(ModelCode, instrument->fixture().model);
-    EXPECT_EQ(VersionBuild, instrument->fixture().version);
-    EXPECT_EQ(HardCfg, 0x80);
-    EXPECT_EQ(Lang, instrument->fixture().language + 1);
+    EXPECT_FALSE(LinkState::Get().DevInfoBad);
+    EXPECT_EQ(LinkState::Get().ScriptSize, 321);
+    EXPECT_EQ(LinkState::Get().ModelCode, instrument->fixture().model);
+    EXPECT_EQ(LinkState::Get().VersionBuild, instrument->fixture().version);
+    EXPECT_EQ(LinkState::Get().HardCfg, 0x80);
+    EXPECT_EQ(LinkState::Get().Lang, instrument->fixture().language + 1);
 }
 
 TEST_P(IdentityCommandTest, BadCheckWordAndEndAtByte43) {
     commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
     ASSERT_TRUE(GetDeviceInfo(true).ok());
-    EXPECT_TRUE(DevInfoBad);
-    EXPECT_EQ(ModelCode, instrument->fixture().model); // decoded all the same
+    EXPECT_TRUE(LinkState::Get().DevInfoBad);
+    EXPECT_EQ(LinkState::Get().ModelCode, instrument->fixture().model); // decoded all the same
 
     commands->setIdentityKind(SimCommands::IdentityKind::Good);
     ASSERT_TRUE(GetDeviceInfo(true).ok());
-    EXPECT_FALSE(DevInfoBad);
-    Lang = 77;
+    EXPECT_FALSE(LinkState::Get().DevInfoBad);
+    LinkState::Get().Lang = 77;
     commands->setIdentityKind(SimCommands::IdentityKind::EndsAt43);
     ASSERT_TRUE(GetDeviceInfo(true).ok());
-    EXPECT_TRUE(DevInfoBad);
-    EXPECT_EQ(Lang, 77);
+    EXPECT_TRUE(LinkState::Get().DevInfoBad);
+    EXPECT_EQ(LinkState::Get().Lang, 77);
 }
 
 TEST_P(IdentityCommandTest, BootLoaderInstrument) {
@@ -188,20 +188,20 @@ TEST_P(IdentityCommandTest, BootLoaderInstrument) {
     fixture.model = 0x0203;
     ASSERT_NO_FATAL_FAILURE(start(fixture));
     ASSERT_TRUE(GetDeviceInfo(false).ok());
-    EXPECT_FALSE(DevInfoBad);
-    EXPECT_EQ(BootLoaderFlags, 0x80);
+    EXPECT_FALSE(LinkState::Get().DevInfoBad);
+    EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0x80);
     EXPECT_EQ(GetModelName(), "TVB3");
 }
 
 TEST_P(IdentityCommandTest, FailedExchangeIsReportedAndDecodesAsUnusable) {
     ASSERT_TRUE(GetDeviceInfo(true).ok());
-    ASSERT_FALSE(DevInfoBad);
+    ASSERT_FALSE(LinkState::Get().DevInfoBad);
     stop(); // the instrument is gone
     const CommandStatus status = GetDeviceInfo(true);
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.exchange, DualComm::PacketStatus::PortClosed);
-    EXPECT_TRUE(DevInfoBad);
-    EXPECT_EQ(ScriptSize, 0);
+    EXPECT_TRUE(LinkState::Get().DevInfoBad);
+    EXPECT_EQ(LinkState::Get().ScriptSize, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, IdentityCommandTest,

@@ -149,7 +149,7 @@ TEST_P(CommandRequestTest, EveryCommandsRequestBytes) {
         SCOPED_TRACE(row.name);
         FillToDev();
         instrument->clearRequests();
-        WriteEnabled = row.enable;
+        DevCommands::Get().WriteEnabled = row.enable;
         EXPECT_TRUE(row.run().ok());
         EXPECT_EQ(commandWords(), row.words);
         const auto requests = instrument->requests();
@@ -168,7 +168,7 @@ TEST_P(CommandRequestTest, ContinuationAndDataPacketsCarryToDev) {
 
     FillToDev();
     instrument->clearRequests();
-    WriteEnabled = true;
+    DevCommands::Get().WriteEnabled = true;
     ASSERT_TRUE(WriteHeaderBlock().ok());
     requests = instrument->requests();
     ASSERT_EQ(requests.size(), 3u);

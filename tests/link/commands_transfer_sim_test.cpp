@@ -10,18 +10,16 @@
 
 using namespace DevCommands;
 using CommandTest::Pattern;
-using DualComm::FromDev;
-using DualComm::ToDev;
 
 namespace {
 
 class CommandTransferTest : public CommandTest::CommandSimTest {
 protected:
     static std::vector<uint8_t> ToDevBytes(int from, int count) {
-        return {ToDev.begin() + from, ToDev.begin() + from + count};
+        return {DualComm::Get().ToDev.begin() + from, DualComm::Get().ToDev.begin() + from + count};
     }
     static std::vector<uint8_t> FromDevBytes(int from, int count) {
-        return {FromDev.begin() + from, FromDev.begin() + from + count};
+        return {DualComm::Get().FromDev.begin() + from, DualComm::Get().FromDev.begin() + from + count};
     }
     // The levels of the upgrade progress notices a spy saw.
     static std::vector<int> Levels(const QSignalSpy& spy) {
@@ -33,7 +31,7 @@ protected:
 
 TEST_P(CommandTransferTest, BlockWriteOfHundredBytesAtAnAlignedAddress) {
     ASSERT_TRUE(EnableWrite().ok());
-    EXPECT_TRUE(WriteEnabled);
+    EXPECT_TRUE(DevCommands::Get().WriteEnabled);
     EXPECT_TRUE(commands->writeEnabled());
     FillToDev();
     instrument->clearRequests();
@@ -52,8 +50,8 @@ TEST_P(CommandTransferTest, BlockWriteOfHundredBytesAtAnAlignedAddress) {
     EXPECT_EQ(commands->memory(0x1080, 1), std::vector<uint8_t>{0xFF}); // nothing beyond
     int sum = LinkConstants::BlockWriteSeed;
     for (int i = 0; i < 128; ++i) sum += Pattern(i);
-    EXPECT_EQ(FromDev[0] << 8 | FromDev[1], sum % 65536);
-    EXPECT_EQ(BlockWriteResult, BlockWriteDone);
+    EXPECT_EQ(DualComm::Get().FromDev[0] << 8 | DualComm::Get().FromDev[1], sum % 65536);
+    EXPECT_EQ(DevCommands::Get().BlockWriteResult, BlockWriteDone);
 }
 
 TEST_P(CommandTransferTest, BlockWriteVerdicts) {
@@ -75,27 +73,27 @@ TEST_P(CommandTransferTest, BlockWriteVerdicts) {
         SCOPED_TRACE(c.name);
         commands->setBlockStatus(c.status);
         commands->setCheckWordError(c.checkWordError);
-        BlockWriteResult = BlockWriteDone;
+        DevCommands::Get().BlockWriteResult = BlockWriteDone;
         int32_t addr = 0x2000, len = 64;
         EXPECT_TRUE(StoreBlock(addr, len).ok());
-        EXPECT_EQ(BlockWriteResult, c.verdict);
+        EXPECT_EQ(DevCommands::Get().BlockWriteResult, c.verdict);
     }
 }
 
 TEST_P(CommandTransferTest, BlockWriteThatCannotBeSentSendsNothing) {
     int32_t addr = 0x1000, len = 100;
-    BlockWriteResult = BlockWriteDone;
+    DevCommands::Get().BlockWriteResult = BlockWriteDone;
     QSignalSpy progress(&Notices::get(), &Notices::upgradeProgress);
     EXPECT_EQ(WriteFirmwareBlock(addr, len).refused, CommandStatus::Refusal::NotEnabled);
-    EXPECT_EQ(BlockWriteResult, BlockWriteRefusedStatus);
+    EXPECT_EQ(DevCommands::Get().BlockWriteResult, BlockWriteRefusedStatus);
     EXPECT_EQ(Levels(progress), std::vector<int>{100});
     EXPECT_TRUE(instrument->requests().empty());
 
     // A start between two 64-byte boundaries would put every byte at another address.
-    WriteEnabled = true;
+    DevCommands::Get().WriteEnabled = true;
     addr = 0x1001;
     EXPECT_EQ(StoreBlock(addr, len).refused, CommandStatus::Refusal::Unaligned);
-    EXPECT_EQ(BlockWriteResult, BlockWriteNotSent);
+    EXPECT_EQ(DevCommands::Get().BlockWriteResult, BlockWriteNotSent);
     EXPECT_EQ(addr, 0x1001);
     addr = 0;
     len = DualComm::BufferSize + 1; // more than the staging buffer holds
@@ -109,7 +107,7 @@ TEST_P(CommandTransferTest, FirmwareBlockDrivesTheProgress) {
     int32_t addr = 0x4000, len = 512; // 512 / 1024 rounds to 0: a step of one packet
     ASSERT_TRUE(WriteFirmwareBlock(addr, len).ok());
     EXPECT_EQ(Levels(progress), (std::vector<int>{0, 6, 12, 18, 24, 30, 36, 42, 48, 100}));
-    EXPECT_EQ(BlockWriteResult, BlockWriteDone);
+    EXPECT_EQ(DevCommands::Get().BlockWriteResult, BlockWriteDone);
     EXPECT_EQ(commands->memory(0x4000, 512), ToDevBytes(0, 512));
 
     progress.clear();
@@ -134,8 +132,8 @@ TEST_P(CommandTransferTest, CommandStartedDuringAnotherIsRefusedAndChangesNothin
     ASSERT_TRUE(WriteFirmwareBlock(addr, len).ok());
     ASSERT_EQ(nested.size(), 2u);
     for (const CommandStatus& s : nested) EXPECT_EQ(s.exchange, DualComm::PacketStatus::Busy);
-    EXPECT_TRUE(WriteEnabled);
-    EXPECT_EQ(BlockWriteResult, BlockWriteDone);
+    EXPECT_TRUE(DevCommands::Get().WriteEnabled);
+    EXPECT_EQ(DevCommands::Get().BlockWriteResult, BlockWriteDone);
     EXPECT_EQ(commands->memory(0x4000, 256), ToDevBytes(0, 256));
     EXPECT_EQ(commandWords().size(), 1u + 1u + 4u + 1u); // enable, block command, data, closing
 }
@@ -186,15 +184,15 @@ TEST_P(CommandTransferTest, LongReadsBringTheDataToFromDev) {
     EXPECT_EQ(FromDevBytes(0, 200), memory);
 
     ASSERT_TRUE(ReadScript().ok());
-    EXPECT_EQ(ScriptSize, 200);
-    EXPECT_FALSE(DevInfoBad);
+    EXPECT_EQ(LinkState::Get().ScriptSize, 200);
+    EXPECT_FALSE(LinkState::Get().DevInfoBad);
     EXPECT_EQ(FromDevBytes(0, 200), script);
     EXPECT_EQ(FromDevBytes(200, 56), std::vector<uint8_t>(56, 0)); // the last packet's tail
     EXPECT_EQ(FromDevBytes(256, 8193 - 256), std::vector<uint8_t>(8193 - 256, 255));
 
     // Nothing to gather: the command's own reply stays at the start of FromDev.
     ASSERT_TRUE(ReadRam(0x0100, 0).ok());
-    EXPECT_EQ(FromDev[0] << 8 | FromDev[1], 0x2021);
+    EXPECT_EQ(DualComm::Get().FromDev[0] << 8 | DualComm::Get().FromDev[1], 0x2021);
 }
 
 TEST_P(CommandTransferTest, MemoryWritesReachTheInstrument) {
@@ -202,7 +200,7 @@ TEST_P(CommandTransferTest, MemoryWritesReachTheInstrument) {
     ASSERT_TRUE(WriteRam(0x0200, count).ok());
     EXPECT_EQ(count, 56);
     EXPECT_EQ(commands->ram(0x0200, 57), [] {
-        auto b = std::vector<uint8_t>(ToDev.begin(), ToDev.begin() + 56);
+        auto b = std::vector<uint8_t>(DualComm::Get().ToDev.begin(), DualComm::Get().ToDev.begin() + 56);
         b.push_back(0);
         return b;
     }());
@@ -221,7 +219,7 @@ TEST_P(CommandTransferTest, MemoryWritesReachTheInstrument) {
     EXPECT_EQ(std::vector<uint8_t>(header.begin(), header.end()), ToDevBytes(0, 128));
 
     ASSERT_TRUE(DisableWrite().ok());
-    EXPECT_FALSE(WriteEnabled);
+    EXPECT_FALSE(DevCommands::Get().WriteEnabled);
     EXPECT_FALSE(commands->writeEnabled());
 }
 
@@ -244,12 +242,12 @@ TEST_P(CommandTransferTest, SessionDisplayAndUpgradeCommandsReachTheInstrument) 
 TEST_P(CommandTransferTest, CommandsReportAFailedExchange) {
     stop(); // the instrument is gone
     int32_t addr = 0x1000, len = 64;
-    WriteEnabled = true;
-    BlockWriteResult = BlockWriteDone;
+    DevCommands::Get().WriteEnabled = true;
+    DevCommands::Get().BlockWriteResult = BlockWriteDone;
     const CommandStatus block = StoreBlock(addr, len);
     EXPECT_EQ(block.exchange, DualComm::PacketStatus::PortClosed);
     EXPECT_FALSE(block.ok());
-    EXPECT_EQ(BlockWriteResult, BlockWriteCheckWordBad); // not the previous verdict
+    EXPECT_EQ(DevCommands::Get().BlockWriteResult, BlockWriteCheckWordBad); // not the previous verdict
 
     CommandStatus clock;
     EXPECT_FALSE(ReadClock(&clock).isValid());

@@ -39,18 +39,18 @@ TEST(ConnectAutoTest, UsbInstrumentConnectsOnItsOwnWhenItAppears) {
     {
         MDIMain window(services);
         window.Load();
-        DualComm::Transport = LinkType::Usb;
+        LinkState::Get().Transport = LinkType::Usb;
         ConfigManager::CfgInt()[CfgI::ConnectOptions] |= 1; // USB auto-connect on
-        DualComm::AutoConnectArmed = true;
+        DualComm::Get().AutoConnectArmed = true;
 
         // Absent: the ticks find nothing.
         WaitPumping(1500);
-        EXPECT_FALSE(DualComm::Connected);
+        EXPECT_FALSE(LinkState::Get().Connected);
         EXPECT_EQ(Forms::find<frmConnect>(), nullptr);
 
         // Plugged in: the next tick connects it through the dialog.
         instrument.switches.absent = false;
-        EXPECT_TRUE(WaitFor([] { return DualComm::Connected && !DualComm::Connecting; }, 8000));
+        EXPECT_TRUE(WaitFor([] { return LinkState::Get().Connected && !DualComm::Get().Connecting; }, 8000));
         WaitPumping(50);
         EXPECT_EQ(Forms::find<frmConnect>(), nullptr); // the dialog unloaded itself
         EXPECT_TRUE(window.lblPanel[1]->text().contains("TV-105")) << qPrintable(window.lblPanel[1]->text());
@@ -62,7 +62,7 @@ TEST(ConnectAutoTest, UsbInstrumentConnectsOnItsOwnWhenItAppears) {
 
         // The connect icon disconnects it again.
         window.imgMainTools_Click(0);
-        EXPECT_FALSE(DualComm::Connected);
+        EXPECT_FALSE(LinkState::Get().Connected);
         EXPECT_EQ(commands.endSessionValue(), 800);
         EXPECT_FALSE(window.lblPanel[1]->text().contains("TV-105"));
         window.trmAutoConnectUSB->stop();

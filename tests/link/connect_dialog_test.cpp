@@ -21,7 +21,7 @@ TEST_F(ConnectDialogTest, LoadShowsTheLinkOfTheConfiguration) {
         bool percentShown;
     };
     for (const Case& c : {Case{0, "T460", true}, Case{1, "T461", true}, Case{2, "T520", false}}) {
-        DualComm::Transport = c.transport;
+        LinkState::Get().Transport = c.transport;
         frmConnect::Open();
         frmConnect* dialog = Forms::find<frmConnect>();
         ASSERT_NE(dialog, nullptr);
@@ -42,7 +42,7 @@ TEST_F(ConnectDialogTest, PlacedRightOfTheCentre) {
 }
 
 TEST_F(ConnectDialogTest, BluetoothStepsWrapAfterFull) {
-    DualComm::Transport = LinkType::Bluetooth;
+    LinkState::Get().Transport = LinkType::Bluetooth;
     frmConnect::Open();
     frmConnect* dialog = Forms::find<frmConnect>();
     ASSERT_NE(dialog, nullptr);

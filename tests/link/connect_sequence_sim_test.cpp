@@ -24,19 +24,20 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
 
-    EXPECT_TRUE(DualComm::Connected);
-    EXPECT_FALSE(DualComm::Connecting);
-    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::None);
+    EXPECT_TRUE(LinkState::Get().Connected);
+    EXPECT_FALSE(DualComm::Get().Connecting);
+    EXPECT_EQ(ConnectSequence::Get().LastFailure, ConnectSequence::Failure::None);
     EXPECT_EQ(display.statuses, (std::vector<int>{462, 463, 464, 465}));
     EXPECT_EQ(display.bars.back(), 100);
     EXPECT_FALSE(display.closeEnabled);
     // The instrument's description: model, variant (from the script), units, extension, directory.
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+    EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value),
               "TV-105");
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value), "Pro");
+    EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value),
+              "Pro");
     EXPECT_TRUE(UnitManager::Units()[0].InUse);
     EXPECT_EQ(Workspace::get().OpenFileExt, "TVD");
-    EXPECT_EQ(DevScript::DeviceFileCount, 2);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 2);
     // Once each, in this order: the windows take the instrument over before the status bar names it.
     EXPECT_EQ(notices.lines,
               (std::vector<std::string>{"upgradeStatusCleared", "instrumentTakenOver", "statusChanged"}));
@@ -86,7 +87,7 @@ TEST_P(ConnectSequenceTest, EmptyLoggerOpensTheConfiguration) {
     useRealWindows();
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-    EXPECT_EQ(DevScript::DeviceFileCount, 0);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
     EXPECT_EQ(ToolsShared::ToolGroupTab()[0], 1);
     ASSERT_NE(Forms::find<frmTools>(), nullptr);
     EXPECT_EQ(Forms::find<frmTools>()->currentPage(), *ToolsShared::PageFor(0, 1));
@@ -97,10 +98,10 @@ TEST_P(ConnectSequenceTest, BadCheckWordFailsAndTakesNothingOver) {
     commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
-    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::BadCheckWord);
+    EXPECT_EQ(ConnectSequence::Get().LastFailure, ConnectSequence::Failure::BadCheckWord);
     EXPECT_EQ(display.statuses.back(), 467);
     EXPECT_EQ(display.bars.back(), 100);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_EQ(notices.count("instrumentTakenOver"), 0);
     EXPECT_FALSE(sent(SimCommands::CmdReadScript));
     if (path.backend) {
@@ -115,16 +116,16 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::BootLoader);
     EXPECT_EQ(notices.lines,
               (std::vector<std::string>{"upgradeStatusCleared", "bootLoaderTakenOver", "statusChanged"}));
-    EXPECT_TRUE(DualComm::Connected);
-    EXPECT_TRUE(DevCommands::UpgradeAllowed);
+    EXPECT_TRUE(LinkState::Get().Connected);
+    EXPECT_TRUE(DevCommands::Get().UpgradeAllowed);
     EXPECT_EQ(display.statuses.back(), 466);
     EXPECT_FALSE(sent(SimCommands::CmdReadScript));
     // Model from the identity block, "-----" as variant; both cells stay absent.
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+    EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value),
               DevCommands::GetModelName());
-    EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value),
+    EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value),
               "-----");
-    EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Type, 255);
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Type, 255);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(ToolsShared::ToolGroupTab()[0], 2);
@@ -141,7 +142,7 @@ TEST_P(ConnectSequenceTest, BootLoaderOpensTheUpgradeTab) {
     RecordingDisplay disconnecting;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), disconnecting), Outcome::Disconnected);
     EXPECT_EQ(commands->endSessionValue(), -1);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     if (path.backend) {
         EXPECT_FALSE(path.backend->isOpen());
     }
@@ -152,11 +153,11 @@ TEST_P(ConnectSequenceTest, ShortScriptFails) {
     commands->setScript(std::vector<uint8_t>(49, 0));
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
-    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ShortScript);
+    EXPECT_EQ(ConnectSequence::Get().LastFailure, ConnectSequence::Failure::ShortScript);
     // The user is told why, under the failure text.
     EXPECT_EQ(display.statuses.back(), 467);
     EXPECT_EQ(display.reasons, std::vector<int>{887});
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     if (path.backend) {
         EXPECT_FALSE(path.backend->isOpen());
     }
@@ -197,17 +198,17 @@ TEST_P(ConnectSequenceTest, IrregularScriptsTakeTheInstrumentOver) {
         InstallScript(*commands, image);
         RecordingDisplay display;
         ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected)
-            << "failure " << static_cast<int>(ConnectSequence::LastFailure);
+            << "failure " << static_cast<int>(ConnectSequence::Get().LastFailure);
         EXPECT_TRUE(display.reasons.empty());
-        EXPECT_EQ(DevScript::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+        EXPECT_EQ(DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value),
                   "TV-105");
-        EXPECT_EQ(DevScript::DeviceFileCount, 2);
+        EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 2);
         if (c.markerRead) {
-            EXPECT_EQ(DevScript::DevVar[4][0x30].Value, DevScript::DevValue(uint8_t(0x5A)));
+            EXPECT_EQ(DevTables::Get().DevVar[4][0x30].Value, DevScript::DevValue(uint8_t(0x5A)));
         }
         if (c.tail == longText) {
-            EXPECT_EQ(DevScript::DevVar[4][0x31].Value, DevScript::DevValue(QString(64, 'x')));
-            EXPECT_EQ(DevScript::DevVar[4][0x32].Value, DevScript::DevValue(uint8_t(0)));
+            EXPECT_EQ(DevTables::Get().DevVar[4][0x31].Value, DevScript::DevValue(QString(64, 'x')));
+            EXPECT_EQ(DevTables::Get().DevVar[4][0x32].Value, DevScript::DevValue(uint8_t(0)));
         }
     }
 }
@@ -219,8 +220,8 @@ TEST_P(ConnectSequenceTest, CloseDuringTheFirstStepsCancels) {
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Cancelled);
     EXPECT_EQ(display.statuses, (std::vector<int>{462, 468}));
     EXPECT_TRUE(display.closeEnabled);
-    EXPECT_FALSE(DualComm::Connected);
-    EXPECT_FALSE(DualComm::Connecting);
+    EXPECT_FALSE(LinkState::Get().Connected);
+    EXPECT_FALSE(DualComm::Get().Connecting);
     EXPECT_TRUE(instrument->requests().empty());
     if (path.backend) {
         EXPECT_EQ(path.backend->findCount(), 0);
@@ -244,12 +245,12 @@ TEST_P(ConnectSequenceTest, TimeOutInTheScriptFailsAndClearsTheTables) {
     };
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
     EXPECT_EQ(display.statuses.back(), 467);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_EQ(notices.count("instrumentTakenOver"), 0);
-    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::ScriptRead);
+    EXPECT_EQ(ConnectSequence::Get().LastFailure, ConnectSequence::Failure::ScriptRead);
     EXPECT_TRUE(sent(SimInstrument::CmdContinue));
-    EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Type, 255);
-    EXPECT_EQ(DevScript::DeviceFileCount, 0);
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Type, 255);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
     if (path.backend) {
         EXPECT_FALSE(path.backend->isOpen());
         EXPECT_EQ(boxes.shown.size(), 2u); // the USB read error, then why the connection failed
@@ -260,7 +261,7 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay connecting;
     ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), connecting), Outcome::Connected)
-        << "failure " << static_cast<int>(ConnectSequence::LastFailure);
+        << "failure " << static_cast<int>(ConnectSequence::Get().LastFailure);
     notices.clear();
     RecordingDisplay display;
     // A second start from an event handled during the disconnect is refused.
@@ -273,7 +274,7 @@ TEST_P(ConnectSequenceTest, DisconnectSendsTheClosingCommand) {
     EXPECT_EQ(nested, Outcome::Cancelled);
     EXPECT_EQ(display.statuses, std::vector<int>{469});
     EXPECT_EQ(commands->endSessionValue(), 800);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     // Once each: a closed USB device first keeps the auto-connect away, then the status bar shows
     // the link gone (the refused second start gives no notice).
     if (path.backend) {
@@ -310,7 +311,7 @@ TEST_P(ConnectSequenceTest, FileListDoubleClickDuringADisconnectDownloadsNothing
     EXPECT_FALSE(sent(SimCommands::CmdReadMemory));
     EXPECT_EQ(Workspace::get().OpenGridCount, 0);
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.InUse, 0);
-    EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, 0);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Downloaded, 0);
     EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
 }
 
@@ -318,23 +319,23 @@ TEST_P(ConnectSequenceTest, CloseBeforeSixtyPercentDisconnectsWithoutTheClosingC
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     RecordingDisplay connecting;
     ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), connecting), Outcome::Connected)
-        << "failure " << static_cast<int>(ConnectSequence::LastFailure);
+        << "failure " << static_cast<int>(ConnectSequence::Get().LastFailure);
     RecordingDisplay display;
     display.closeAt = 30;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Disconnected);
     EXPECT_EQ(commands->endSessionValue(), -1);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
 }
 
 // The serial path asks for the identity too: a boot-loader flag left by an earlier instrument does
 // not send a good instrument to the upgrade tab.
 TEST_P(ConnectSequenceTest, EarlierBootLoaderFlagIsNotReused) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
-    DevCommands::BootLoaderFlags = 0x80;
-    DevCommands::ScriptSize = 0;
+    LinkState::Get().BootLoaderFlags = 0x80;
+    LinkState::Get().ScriptSize = 0;
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
-    EXPECT_EQ(DevCommands::BootLoaderFlags & 0x80, 0);
+    EXPECT_EQ(LinkState::Get().BootLoaderFlags & 0x80, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, ConnectSequenceTest, ::testing::Values(Path::Usb, Path::Serial),
@@ -345,11 +346,11 @@ INSTANTIATE_TEST_SUITE_P(Paths, ConnectSequenceTest, ::testing::Values(Path::Usb
 TEST(ConnectBluetoothTest, DoesNotDriveTheSerialPort) {
     ResetProgramState();
     LinkTest::SerialSim sim;
-    DualComm::Transport = LinkType::Bluetooth;
-    DualComm::BluePort = 3;
+    LinkState::Get().Transport = LinkType::Bluetooth;
+    LinkState::Get().BluePort = 3;
     RecordingDisplay display;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
-    EXPECT_EQ(ConnectSequence::LastFailure, ConnectSequence::Failure::Bluetooth);
+    EXPECT_EQ(ConnectSequence::Get().LastFailure, ConnectSequence::Failure::Bluetooth);
     EXPECT_FALSE(DualComm::MSComm1().PortOpen());
     EXPECT_FALSE(sim.link.inSession());
     EXPECT_TRUE(sim.instrument.requests().empty());
@@ -357,7 +358,6 @@ TEST(ConnectBluetoothTest, DoesNotDriveTheSerialPort) {
 }
 
 TEST(ConnectLevelTextTest, VariantFromTheLevelCode) {
-    using DevScript::DevVar;
     struct Case {
         const char* name;
         uint8_t variantType;
@@ -367,24 +367,27 @@ TEST(ConnectLevelTextTest, VariantFromTheLevelCode) {
         uint8_t expectedType;
     };
     DevScript::Reset();
-    DevScript::LevelNames[3] = "Pro";
+    DevTables::Get().LevelNames[3] = "Pro";
     const Case cases[] = {
         {"script text kept", 4, 1, 3, "Own", 4}, {"level absent", 255, 255, 3, "?", 255},
         {"plain level", 255, 1, 3, "Pro", 4},    {"special level", 255, 1, 0x83, "Pro (S)", 4},
         {"unnamed level", 255, 1, 5, "?", 4},
     };
     for (const Case& c : cases) {
-        DevVar[DevGroup::Identity][IdentityTag::Variant] = {};
-        DevVar[DevGroup::Identity][IdentityTag::Variant].Type = c.variantType;
+        DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant] = {};
+        DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Type = c.variantType;
         if (c.variantType != 255)
-            DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("Own");
-        DevVar[DevGroup::Identity][IdentityTag::Level] = {};
-        DevVar[DevGroup::Identity][IdentityTag::Level].Type = c.levelType;
-        DevVar[DevGroup::Identity][IdentityTag::Level].Value = static_cast<uint8_t>(c.code);
+            DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("Own");
+        DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Level] = {};
+        DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Level].Type = c.levelType;
+        DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Level].Value = static_cast<uint8_t>(c.code);
         ConnectSequence::GetLevelStr();
-        EXPECT_EQ(DevScript::ValueText(DevVar[DevGroup::Identity][IdentityTag::Variant].Value), c.expected)
+        EXPECT_EQ(
+            DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value),
+            c.expected)
             << c.name;
-        EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Variant].Type, c.expectedType) << c.name;
+        EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Type, c.expectedType)
+            << c.name;
     }
     DevScript::Reset();
 }

@@ -34,13 +34,13 @@ TEST_F(TransferPacketTest, UnusableReportsAreFailuresWithZeros) {
         PacketStatus expected;
     };
     const std::vector<Case> cases = {
-        {"input report length 1", [&] { MyUSB_Lib::HidCaps.InputReportByteLength = 1; },
+        {"input report length 1", [&] { MyUSB_Lib::Get().HidCaps.InputReportByteLength = 1; },
          PacketStatus::DeviceError},
         {"report of one byte", [&] { backend->readResult = 1; }, PacketStatus::DeviceError},
-        {"output report length 1", [&] { MyUSB_Lib::HidCaps.OutputReportByteLength = 1; },
+        {"output report length 1", [&] { MyUSB_Lib::Get().HidCaps.OutputReportByteLength = 1; },
          PacketStatus::DeviceError},
         {"failed read", [&] { backend->readResult = -1; }, PacketStatus::DeviceError},
-        {"device not open", [&] { MyUSB_Lib::DeviceDetected = false; }, PacketStatus::PortClosed},
+        {"device not open", [&] { MyUSB_Lib::Get().DeviceDetected = false; }, PacketStatus::PortClosed},
     };
     for (const Case& c : cases) {
         for (const bool toFromDev : {true, false}) {
@@ -48,13 +48,14 @@ TEST_F(TransferPacketTest, UnusableReportsAreFailuresWithZeros) {
             MyUSB_Lib::FindDevice();
             backend->readResult = 65;
             c.arrange();
-            FromDev.fill(0xEE);
+            DualComm::Get().FromDev.fill(0xEE);
             EXPECT_EQ(TransferPacket(0x2010, true, toFromDev, 0), c.expected);
-            for (int i = 0; i < 64; ++i) ASSERT_EQ(toFromDev ? FromDev[i] : MyUSB_Lib::InReport[i], 0) << i;
-            EXPECT_EQ(FromDev[64], 0xEE);
+            for (int i = 0; i < 64; ++i)
+                ASSERT_EQ(toFromDev ? DualComm::Get().FromDev[i] : MyUSB_Lib::Get().InReport[i], 0) << i;
+            EXPECT_EQ(DualComm::Get().FromDev[64], 0xEE);
         }
     }
-    EXPECT_FALSE(MyUSB_Lib::DeviceDetected); // the failed read left the device unusable
+    EXPECT_FALSE(MyUSB_Lib::Get().DeviceDetected); // the failed read left the device unusable
 }
 
 TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
@@ -72,15 +73,16 @@ TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
     });
     ASSERT_TRUE(OpenLink());
     ASSERT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
-    Connected = true;
+    LinkState::Get().Connected = true;
     sim.instrument.switches.silent = true;
 
     // A long read: the first continuation times out, the rest find the device closed.
-    TxIndex = RxIndex = 0;
-    RxLeft = 200;
-    FromDev.fill(0xEE);
+    DualComm::Get().TxIndex = DualComm::Get().RxIndex = 0;
+    DualComm::Get().RxLeft = 200;
+    DualComm::Get().FromDev.fill(0xEE);
     EXPECT_EQ(TransferPacket(0xFF01, false, false, 5), PacketStatus::TimedOut);
-    while (RxLeft > 63) EXPECT_EQ(TransferPacket(0xFF01, false, false, 5), PacketStatus::PortClosed);
+    while (DualComm::Get().RxLeft > 63)
+        EXPECT_EQ(TransferPacket(0xFF01, false, false, 5), PacketStatus::PortClosed);
     EXPECT_EQ(TransferPacket(0xFF02, false, false, 5), PacketStatus::PortClosed);
 
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -92,20 +94,20 @@ TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
     EXPECT_TRUE(boxes.shown[0].text.startsWith(
         "ToDevPtr: $3E - FromDevPtr: $0 - ToDevSize: -60 - FromDevSize: C8\r\n"))
         << qPrintable(boxes.shown[0].text);
-    EXPECT_FALSE(Connected);
-    EXPECT_FALSE(UsbKnown);
-    EXPECT_FALSE(MyUSB_Lib::DeviceDetected);
+    EXPECT_FALSE(LinkState::Get().Connected);
+    EXPECT_FALSE(DualComm::Get().UsbKnown);
+    EXPECT_FALSE(MyUSB_Lib::Get().DeviceDetected);
     EXPECT_FALSE(sim.backend->isOpen());
     // The auto-connect pauses while the closed device settles, then the status bar shows the link
     // gone: once each.
     EXPECT_EQ(notices.lines, (std::vector<std::string>{"autoConnectPaused 3000", "instrumentLost"}));
-    for (int i = 0; i < 256; ++i) ASSERT_EQ(FromDev[i], 0) << i;
-    EXPECT_EQ(FromDev[256], 0xEE);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(DualComm::Get().FromDev[i], 0) << i;
+    EXPECT_EQ(DualComm::Get().FromDev[256], 0xEE);
 }
 
 // A click on Close during the first steps cancels; the dialog shows it and unloads itself.
 TEST_F(ConnectDialogTest, CloseClickCancelsAndTheDialogUnloads) {
-    DualComm::Transport = LinkType::Usb;
+    LinkState::Get().Transport = LinkType::Usb;
     frmConnect::Open();
     QPointer<frmConnect> dialog = Forms::find<frmConnect>();
     ASSERT_FALSE(dialog.isNull());
@@ -120,13 +122,13 @@ TEST_F(ConnectDialogTest, CloseClickCancelsAndTheDialogUnloads) {
     EXPECT_NE(texts[0], "0%"); // the bar had moved on
     EXPECT_EQ(texts[1], "T468");
     EXPECT_EQ(Forms::find<frmConnect>(), nullptr);
-    EXPECT_FALSE(DualComm::Connecting);
+    EXPECT_FALSE(DualComm::Get().Connecting);
 }
 
 // No instrument: the Failed display with the bar full, Close disabled, then the dialog unloads.
 TEST_F(ConnectDialogTest, NoInstrumentEndsInTheFailedDisplay) {
-    DualComm::Transport = LinkType::Serial;
-    DualComm::ComPort = 0; // nothing answers the handshake
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 0; // nothing answers the handshake
     frmConnect::Open();
     frmConnect* dialog = Forms::find<frmConnect>();
     ASSERT_NE(dialog, nullptr);
@@ -141,7 +143,7 @@ TEST_F(ConnectDialogTest, NoInstrumentEndsInTheFailedDisplay) {
     EXPECT_EQ(text, "T467");
     EXPECT_EQ(percent, "100%");
     EXPECT_FALSE(closeEnabled);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
 }
 
 } // namespace

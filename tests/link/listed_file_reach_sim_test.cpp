@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
-        Bluetooth::BlueWords.fill(0);
+        Bluetooth::Get().BlueWords.fill(0);
         ConnectSimTest::TearDown();
     }
 
@@ -42,14 +42,14 @@ protected:
 
     // The files a Bluetooth transfer listed, with their words held.
     static void holdBluetoothFiles() {
-        DualComm::Transport = LinkType::Bluetooth;
+        LinkState::Get().Transport = LinkType::Bluetooth;
         const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
-        std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
-        DevScript::DeviceDir[0].Name = QStringLiteral("BT");
-        DevScript::DeviceDir[0].InUse = true;
-        DevScript::DeviceDir[0].Start = 0;
-        DevScript::DeviceDir[0].Size = 5;
-        DevScript::DeviceFileCount = 1;
+        std::copy(std::begin(words), std::end(words), Bluetooth::Get().BlueWords.begin());
+        LoggerDirectory::Get().DeviceDir[0].Name = QStringLiteral("BT");
+        LoggerDirectory::Get().DeviceDir[0].InUse = true;
+        LoggerDirectory::Get().DeviceDir[0].Start = 0;
+        LoggerDirectory::Get().DeviceDir[0].Size = 5;
+        LoggerDirectory::Get().DeviceFileCount = 1;
         Forms::get<frmTools>(Workspace::get(), Report::get())->LoadFileList();
     }
 };
@@ -68,10 +68,10 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
     frmTools* tools = nullptr;
     const Row rows[] = {
         {"linked, idle", [&] { tools = connect(); }, 0, true},
-        {"linked, busy", [] { DualComm::LinkBusy = true; }, 1, false}, // an exchange waits
+        {"linked, busy", [] { DualComm::Get().LinkBusy = true; }, 1, false}, // an exchange waits
         {"disconnected",
          [] {
-             DualComm::LinkBusy = false;
+             DualComm::Get().LinkBusy = false;
              RecordingDisplay display;
              EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Disconnected);
          },
@@ -83,7 +83,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
              EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Failed);
              // The refused instrument's files are not offered.
              EXPECT_EQ(tools->lstFiles->topLevelItemCount(), 0);
-             EXPECT_EQ(DevScript::DeviceFileCount, 0);
+             EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
          },
          1, false},
         {"Bluetooth files held", [&] { holdBluetoothFiles(); }, 0, true},
@@ -107,7 +107,7 @@ TEST_P(ListedFileReachTest, DoubleClickDownloadsOnlyFromALinkedIdleInstrument) {
             << "a second try downloads nothing more";
 
         EXPECT_EQ(Workspace::get().slot(freeSlot).FileInfo.InUse, row.downloads);
-        const bool fromInstrument = row.downloads && DualComm::Transport != LinkType::Bluetooth;
+        const bool fromInstrument = row.downloads && LinkState::Get().Transport != LinkType::Bluetooth;
         EXPECT_EQ(sent(SimCommands::CmdReadMemory), fromInstrument);
         if (!row.downloads) {
             EXPECT_TRUE(instrument->requests().empty());

@@ -131,7 +131,7 @@ class LoggerStreamTable : public LoggerDecodeTest, public ::testing::WithParamIn
 
 TEST_P(LoggerStreamTable, Decodes) {
     const StreamCase& c = GetParam();
-    DevCommands::Enables = c.enables;
+    LinkState::Get().Enables = c.enables;
     const DlogDecoded file = decode(c.words);
     ExpectItems(file, c.items);
     EXPECT_EQ(file.Scans, c.scans);
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
 TEST_F(LoggerDecodeTest, DecimalsTagSetsTheDecimalsOfTwoWordValues) {
-    DevCommands::Enables = 0x300;
+    LinkState::Get().Enables = 0x300;
     DlogDecoded file = decode({0xFFF0, 2, 0xFFC0, 0, 1234, 0xFFF0, 1, 0, 1234});
     ExpectItems(file, {{Param, 2, 0xFFF0},
                        {ItemRowStart, 65472},
@@ -239,7 +239,7 @@ TEST_F(LoggerDecodeTest, DecimalsTagSetsTheDecimalsOfTwoWordValues) {
     EXPECT_EQ(UnitManager::DlogMaxDecimals(), 2);
 
     // Without the capability bit the tag is only an item.
-    DevCommands::Enables = 0x200;
+    LinkState::Get().Enables = 0x200;
     file = decode({0xFFF0, 2, 0xFFC0, 0, 1234});
     EXPECT_FLOAT_EQ(file.Cells[2].Value, 1234);
     EXPECT_EQ(UnitManager::DlogMaxDecimals(), 0);
@@ -247,7 +247,7 @@ TEST_F(LoggerDecodeTest, DecimalsTagSetsTheDecimalsOfTwoWordValues) {
 
 TEST_F(LoggerDecodeTest, NothingIsTakenBeyondTheBytesRead) {
     // Three bytes hold one whole word; a value that wants a second word gets 0 for it.
-    DevCommands::Enables = 0x200;
+    LinkState::Get().Enables = 0x200;
     bytes = {0x00, 0x01, 0x7F};
     DlogDecoded file = DecodeDlogWords(DlogWordReader::FromBytes(bytes));
     EXPECT_EQ(file.Count, 1);
@@ -255,7 +255,7 @@ TEST_F(LoggerDecodeTest, NothingIsTakenBeyondTheBytesRead) {
     EXPECT_FALSE(file.Closed);
 
     // A parameter at the very end has argument 0; a file without the closing word still ends.
-    DevCommands::Enables = 0;
+    LinkState::Get().Enables = 0;
     file = decode({0xFFC0, 0xFFF1});
     ExpectItems(file, {{ItemRowStart, 65472}, {Param, 0, 0xFFF1}});
     EXPECT_EQ(file.Count, 2);

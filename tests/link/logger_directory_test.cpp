@@ -56,14 +56,14 @@ protected:
         LanguageManager::Reset();
     }
     void fill(const std::vector<uint8_t>& table) {
-        DevCommands::DlogTable = static_cast<int32_t>(table.size());
+        LinkState::Get().DlogTable = static_cast<int32_t>(table.size());
         ClearDlogTable();
         FillDlogTable(table);
     }
 };
 
 TEST_F(LoggerDirectoryTest, ValidAndInvalidEntries) {
-    DevCommands::DlogLast = 0x012000;
+    LinkState::Get().DlogLast = 0x012000;
     const uint32_t packed = 0x6B9A0A1E; // 3 December 2026, 10:30
     fill(Table({
         {"  RUN 1  ", packed, 0x010040, 0x0050, 5, 2}, // 16 bytes
@@ -73,8 +73,8 @@ TEST_F(LoggerDirectoryTest, ValidAndInvalidEntries) {
         {"WRAPPED", packed, 0x01FFF0, 0x0008},         // end below its start in the bank
         {"FOURTEEN CHARSX", packed, 0x010000, 0x0002}, // the name is cut at 14 bytes
     }));
-    EXPECT_EQ(DeviceFileCount, 4);
-    const auto& e = DeviceDir;
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 4);
+    const auto& e = LoggerDirectory::Get().DeviceDir;
     EXPECT_TRUE(e[0].InUse);
     EXPECT_EQ(e[0].Name, "RUN 1");
     EXPECT_EQ(e[0].Start, 0x010040);
@@ -96,37 +96,38 @@ TEST_F(LoggerDirectoryTest, ValidAndInvalidEntries) {
 TEST_F(LoggerDirectoryTest, AtMost101EntriesAndOnlyWholeOnes) {
     std::vector<EntrySpec> many(DirCount + 5, EntrySpec{"F", 0, 0x010000, 0x0010});
     fill(Table(many));
-    EXPECT_EQ(DeviceFileCount, DirCount);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, DirCount);
 
     // A table length that cuts an entry short of its fields reads only the whole ones.
     std::vector<uint8_t> table = Table({{"A", 0, 0x010000, 0x10}, {"B", 0, 0x010000, 0x10}});
-    DevCommands::DlogTable = 32 + 20;
+    LinkState::Get().DlogTable = 32 + 20;
     ClearDlogTable();
     FillDlogTable(table);
-    EXPECT_EQ(DeviceFileCount, 1);
-    EXPECT_FALSE(DeviceDir[1].InUse);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 1);
+    EXPECT_FALSE(LoggerDirectory::Get().DeviceDir[1].InUse);
 }
 
 TEST_F(LoggerDirectoryTest, LoggerWithoutDirectoryKeepsOneUnnamedFile) {
-    DevCommands::DlogTable = 0;
-    DevCommands::DlogBegin = 0x010000;
-    DevCommands::DlogSize = 0x200;
-    DeviceDir[0].Size = 1234; // from an earlier instrument
+    LinkState::Get().DlogTable = 0;
+    LinkState::Get().DlogBegin = 0x010000;
+    LinkState::Get().DlogSize = 0x200;
+    LoggerDirectory::Get().DeviceDir[0].Size = 1234; // from an earlier instrument
     ClearDlogTable();
     FillDlogTable({});
-    EXPECT_EQ(DeviceFileCount, 1);
-    EXPECT_EQ(DeviceDir[0].Name, "Logged data");
-    EXPECT_TRUE(DeviceDir[0].InUse);
-    EXPECT_EQ(DeviceDir[0].Start, 0x010000);
-    EXPECT_EQ(DeviceDir[0].Size, 0); // the download asks
-    EXPECT_EQ(DeviceDir[0].DateText, DateTimeText(QDateTime(QDate::currentDate(), QTime(0, 0))));
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 1);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "Logged data");
+    EXPECT_TRUE(LoggerDirectory::Get().DeviceDir[0].InUse);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Start, 0x010000);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, 0); // the download asks
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].DateText,
+              DateTimeText(QDateTime(QDate::currentDate(), QTime(0, 0))));
 
-    DevCommands::DlogSize = 0;
+    LinkState::Get().DlogSize = 0;
     ClearDlogTable();
     FillDlogTable({});
-    EXPECT_EQ(DeviceFileCount, 0);
-    EXPECT_EQ(DeviceDir[0].Name, "No logged data");
-    EXPECT_FALSE(DeviceDir[0].InUse);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "No logged data");
+    EXPECT_FALSE(LoggerDirectory::Get().DeviceDir[0].InUse);
 }
 
 TEST_F(LoggerDirectoryTest, ClearingResetsEntriesAndLeavesTheSlots) {
@@ -134,20 +135,21 @@ TEST_F(LoggerDirectoryTest, ClearingResetsEntriesAndLeavesTheSlots) {
     Workspace::get().slot(1).ScanCount = 7;
     Workspace::get().slot(0).ScanCount = 7;
     Workspace::get().slot(0).RowStart[3] = 9;
-    DeviceDir[4].Name = "X";
-    DeviceDir[4].InUse = true;
-    DeviceDir[4].Downloaded = true;
+    LoggerDirectory::Get().DeviceDir[4].Name = "X";
+    LoggerDirectory::Get().DeviceDir[4].InUse = true;
+    LoggerDirectory::Get().DeviceDir[4].Downloaded = true;
     ClearDlogTable();
     // The directory is the instrument's; the slots belong to the files open in them.
     EXPECT_EQ(Workspace::get().slot(0).ScanCount, 7);
     EXPECT_EQ(Workspace::get().slot(0).RowStart[3], 9);
     EXPECT_EQ(Workspace::get().slot(1).ScanCount, 7);
-    EXPECT_TRUE(DeviceDir[4].Name.isEmpty());
-    EXPECT_FALSE(DeviceDir[4].InUse);
-    EXPECT_FALSE(DeviceDir[4].Downloaded);
-    EXPECT_EQ(DeviceDir[4].Start, NoStart);
-    EXPECT_EQ(DeviceDir[4].LineCount, 1);
-    EXPECT_EQ(DeviceDir[4].DateText, DateTimeText(QDateTime(QDate(2009, 1, 1), QTime(12, 0))));
+    EXPECT_TRUE(LoggerDirectory::Get().DeviceDir[4].Name.isEmpty());
+    EXPECT_FALSE(LoggerDirectory::Get().DeviceDir[4].InUse);
+    EXPECT_FALSE(LoggerDirectory::Get().DeviceDir[4].Downloaded);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[4].Start, NoStart);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[4].LineCount, 1);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[4].DateText,
+              DateTimeText(QDateTime(QDate(2009, 1, 1), QTime(12, 0))));
 }
 
 } // namespace

@@ -85,7 +85,7 @@ protected:
         // The instrument describes itself too: its memory holds script data and logger side by side.
         InstallScript(*commands, EncodeScript(SimScriptDescription{}));
         EXPECT_TRUE(DevCommands::GetDeviceInfo(true).ok());
-        EXPECT_FALSE(DevCommands::DevInfoBad);
+        EXPECT_FALSE(LinkState::Get().DevInfoBad);
         return SimLogger::build(fixture->logger, fixture->enables);
     }
 
@@ -96,21 +96,22 @@ protected:
 TEST_P(LoggerDownloadTest, DirectoryAndFilesAreTheSimulatorsReadings) {
     const SimLogger::Built built = connect(TwoFiles);
     ASSERT_TRUE(DevScript::ReadDlogTable());
-    EXPECT_EQ(DevScript::DeviceFileCount, 2);
-    EXPECT_EQ(DevScript::DeviceDir[0].Name, "RUN-1");
-    EXPECT_EQ(DevScript::DeviceDir[0].DateText,
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 2);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "RUN-1");
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].DateText,
               DevScript::DateTimeText(QDateTime(QDate(2026, 12, 1), QTime(10, 30))));
-    EXPECT_EQ(DevScript::DeviceDir[1].Name, "SECOND");
-    EXPECT_EQ(DevScript::DeviceDir[1].Start, static_cast<int32_t>(built.starts[1]));
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[1].Name, "SECOND");
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[1].Start, static_cast<int32_t>(built.starts[1]));
 
     for (int16_t file = 0; file < 2; ++file) {
         const uint8_t slot = FindFreeSlot(Workspace::get());
         ASSERT_EQ(slot, file);
         ASSERT_TRUE(DevScript::DownloadDlogFile(file, Workspace::get().slot(slot)));
         EXPECT_EQ(SlotValues(slot), AsValues(built.readings[file])) << "file " << file;
-        EXPECT_TRUE(DevScript::DeviceDir[file].Downloaded);
+        EXPECT_TRUE(LoggerDirectory::Get().DeviceDir[file].Downloaded);
         EXPECT_TRUE(Workspace::get().slot(slot).FileInfo.InUse);
-        EXPECT_EQ(DevScript::DeviceDir[file].Size, static_cast<int32_t>(built.memory[file + 1].bytes.size()));
+        EXPECT_EQ(LoggerDirectory::Get().DeviceDir[file].Size,
+                  static_cast<int32_t>(built.memory[file + 1].bytes.size()));
     }
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(FindFreeSlot(Workspace::get()), 2);
@@ -139,8 +140,8 @@ TEST_P(LoggerDownloadTest, FailedReadsLeaveNothingHalfFilled) {
     connect(TwoFiles);
     instrument->switches.silent = true;
     EXPECT_FALSE(DevScript::ReadDlogTable());
-    EXPECT_EQ(DevScript::DeviceFileCount, 0);
-    EXPECT_FALSE(DevScript::DeviceDir[0].InUse);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
+    EXPECT_FALSE(LoggerDirectory::Get().DeviceDir[0].InUse);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, 4);
 
@@ -151,7 +152,7 @@ TEST_P(LoggerDownloadTest, FailedReadsLeaveNothingHalfFilled) {
     EXPECT_FALSE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_TRUE(IsEndRecord(Workspace::get().slot(0).Cells[0]));
-    EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
+    EXPECT_FALSE(LoggerDirectory::Get().DeviceDir[0].Downloaded);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].kind, 4);
 }
@@ -159,8 +160,8 @@ TEST_P(LoggerDownloadTest, FailedReadsLeaveNothingHalfFilled) {
 TEST_P(LoggerDownloadTest, FileOfALoggerWithoutDirectoryAsksForItsSize) {
     const SimLogger::Built built = connect("line = 4 5\nline = 6\n");
     ASSERT_TRUE(DevScript::ReadDlogTable());
-    EXPECT_EQ(DevScript::DeviceFileCount, 1);
-    EXPECT_EQ(DevScript::DeviceDir[0].Name, "text 47");
+    EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 1);
+    EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "text 47");
     ASSERT_TRUE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, 1);
@@ -189,23 +190,23 @@ TEST_P(LoggerDownloadTest, StreamIsTakenUpToItsClosingWord) {
     };
     connect("file = SHORT\nline = 100 200\nfile = NEXT\nline = 1 2 3\n");
     ASSERT_TRUE(DevScript::ReadDlogTable());
-    ASSERT_EQ(DevScript::DeviceDir[0].Size, 8);
+    ASSERT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, 8);
     LanguageManager::LangText()[Txt::FileDisagreesWithList] = QStringLiteral("not the file listed");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         messages.clear();
-        DevScript::DeviceDir[0].Size = row.entrySize;
-        DevScript::DeviceDir[0].Downloaded = false;
+        LoggerDirectory::Get().DeviceDir[0].Size = row.entrySize;
+        LoggerDirectory::Get().DeviceDir[0].Downloaded = false;
         FileSlot& fs = Workspace::get().slot(0);
         EXPECT_EQ(DevScript::DownloadDlogFile(0, fs).Filled, row.opened);
         EXPECT_EQ(fs.FileInfo.InUse, row.opened);
-        EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, row.opened);
+        EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Downloaded, row.opened);
         if (row.opened) {
             EXPECT_TRUE(messages.empty());
             EXPECT_EQ(SlotValues(0), (std::vector<float>{100, 200}));
             EXPECT_EQ(fs.FileInfo.LineCount, 1);
             EXPECT_EQ(fs.FileInfo.MaxLineLen, 3);
-            EXPECT_EQ(DevScript::DeviceDir[0].Size, 8);
+            EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, 8);
         } else {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_TRUE(messages[0].text.startsWith("not the file listed")) << messages[0].text.toStdString();
@@ -247,34 +248,34 @@ TEST_P(LoggerDownloadUsbTest, RefusedDownloadsTouchNothing) {
     EXPECT_FALSE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     EXPECT_FALSE(DevScript::DownloadDlogFile(-1, Workspace::get().slot(1)));
     EXPECT_FALSE(DevScript::DownloadDlogFile(DevScript::DirCount, Workspace::get().slot(1)));
-    DevScript::DeviceDir[1].Size = 0xFFFF;
+    LoggerDirectory::Get().DeviceDir[1].Size = 0xFFFF;
     EXPECT_FALSE(DevScript::DownloadDlogFile(1, Workspace::get().slot(1)));
     EXPECT_TRUE(instrument->requests().empty());
     EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
 }
 
 TEST_P(LoggerDownloadUsbTest, BluetoothFilesComeFromTheWordBuffer) {
-    DualComm::Transport = LinkType::Bluetooth;
+    LinkState::Get().Transport = LinkType::Bluetooth;
     instrument->clearRequests();
     const std::vector<int32_t> words{0xFFC0, 4, 5, 0xFFC0, 6};
-    std::copy(words.begin(), words.end(), Bluetooth::BlueWords.begin() + 100);
-    DevScript::DeviceDir[0].Name = "BT";
-    DevScript::DeviceDir[0].Start = 100;
-    DevScript::DeviceDir[0].Size = 5;
+    std::copy(words.begin(), words.end(), Bluetooth::Get().BlueWords.begin() + 100);
+    LoggerDirectory::Get().DeviceDir[0].Name = "BT";
+    LoggerDirectory::Get().DeviceDir[0].Start = 100;
+    LoggerDirectory::Get().DeviceDir[0].Size = 5;
     ASSERT_TRUE(DevScript::DownloadDlogFile(0, Workspace::get().slot(0)));
     EXPECT_EQ(SlotValues(0), (std::vector<float>{4, 5, 6}));
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.Size, 9);
     EXPECT_TRUE(instrument->requests().empty());
 
     // A file said to run past the buffer keeps what is there and says the rest is missing.
-    std::copy(words.begin(), words.end(), Bluetooth::BlueWords.end() - 5);
-    DevScript::DeviceDir[1].Start = Bluetooth::BlueWordCount - 5;
-    DevScript::DeviceDir[1].Size = 50;
+    std::copy(words.begin(), words.end(), Bluetooth::Get().BlueWords.end() - 5);
+    LoggerDirectory::Get().DeviceDir[1].Start = Bluetooth::BlueWordCount - 5;
+    LoggerDirectory::Get().DeviceDir[1].Size = 50;
     ASSERT_TRUE(DevScript::DownloadDlogFile(1, Workspace::get().slot(1)));
     EXPECT_EQ(SlotValues(1), (std::vector<float>{4, 5, 6}));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, 2);
-    Bluetooth::BlueWords.fill(0);
+    Bluetooth::Get().BlueWords.fill(0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, LoggerDownloadUsbTest, ::testing::Values(Path::Usb), CommandTest::PathName);

@@ -59,7 +59,7 @@ class ScriptLinkUsb : public ScriptLink {};
 
 TEST_P(ScriptLink, EveryValueTypeReadsAsTheInstrumentHoldsIt) {
     EXPECT_EQ(connect(), ParseResult::Complete);
-    const auto& g = DevVar[4];
+    const auto& g = DevTables::Get().DevVar[4];
     const std::pair<int, DevValue> expected[] = {
         {1, uint8_t(0xA5)},
         {2, int32_t(0xBEEF)},
@@ -97,25 +97,34 @@ TEST_P(ScriptLink, EveryValueTypeReadsAsTheInstrumentHoldsIt) {
 
 TEST_P(ScriptLinkUsb, TheInstrumentsDescriptionFillsTheTables) {
     EXPECT_EQ(connect(), ParseResult::Complete);
-    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Model].Value, DevValue(QString("TV-105")));
-    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Level].Value, DevValue(uint8_t(2)));
-    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Variant].Value, DevValue(QString("Pro")));
-    EXPECT_EQ(DevVar[DevGroup::Settings][SettingsTag::HighAlarm].Value, DevValue(int32_t(1500)));
-    EXPECT_EQ(DevVar[DevGroup::Settings][SettingsTag::LowAlarm].Value, DevValue(int32_t(500)));
-    EXPECT_EQ(DevVar[DevGroup::Settings][SettingsTag::UnitsFile].Value, DevValue(QString("basics.uni")));
-    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::FileExtension].Value, DevValue(QString("tvd")));
-    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::ScanLabel].Value, DevValue(QString("Scan")));
-    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::GraphBits].Value, DevValue(int32_t(3)));
-    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::GridBits].Value, DevValue(int32_t(0x2000)));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value,
+              DevValue(QString("TV-105")));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Level].Value, DevValue(uint8_t(2)));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value,
+              DevValue(QString("Pro")));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::HighAlarm].Value,
+              DevValue(int32_t(1500)));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::LowAlarm].Value,
+              DevValue(int32_t(500)));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::UnitsFile].Value,
+              DevValue(QString("basics.uni")));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Data][DataTag::FileExtension].Value,
+              DevValue(QString("tvd")));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value, DevValue(QString("Scan")));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Data][DataTag::GraphBits].Value, DevValue(int32_t(3)));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value, DevValue(int32_t(0x2000)));
     // The information block.
-    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::MadeOn].Value, DevValue(Utc(2024, 5, 17, 10, 20, 30)));
-    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value, DevValue(int32_t(12345)));
-    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::ProcessorRevision].Value, DevValue(uint8_t(3)));
-    EXPECT_EQ(DevVar[DevGroup::Identity][27].Value, DevValue(int32_t(-1)));
-    EXPECT_EQ(DevVar[DevGroup::Identity][32].Value, DevValue(int32_t(9)));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::MadeOn].Value,
+              DevValue(Utc(2024, 5, 17, 10, 20, 30)));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value,
+              DevValue(int32_t(12345)));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::ProcessorRevision].Value,
+              DevValue(uint8_t(3)));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][27].Value, DevValue(int32_t(-1)));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][32].Value, DevValue(int32_t(9)));
 
-    EXPECT_EQ(LevelNames[2], "Pro");
-    EXPECT_TRUE(LevelNames[3].isEmpty());
+    EXPECT_EQ(DevTables::Get().LevelNames[2], "Pro");
+    EXPECT_TRUE(DevTables::Get().LevelNames[3].isEmpty());
     const char* symbols[] = {"\u00B5m", "mm", "mil", "inch", "\u00B0C", "\u00B0F"};
     for (int i = 0; i < 6; ++i) {
         EXPECT_TRUE(UnitManager::Units()[i].InUse);
@@ -129,36 +138,37 @@ TEST_P(ScriptLinkUsb, TheInstrumentsDescriptionFillsTheTables) {
     EXPECT_EQ(UnitManager::Units()[5].AuxByte, 0x16);
     EXPECT_EQ(UnitManager::Units2()[5].AuxByte, 0);
     EXPECT_EQ(UnitManager::Units()[4].Max, 2000);
-    EXPECT_EQ(ParamName0[1], "Stop");
-    EXPECT_EQ(ParamName1[0], "ZoneA");
-    EXPECT_EQ(ParamName2[1], "Temperature");
+    EXPECT_EQ(DevTables::Get().ParamName0[1], "Stop");
+    EXPECT_EQ(DevTables::Get().ParamName1[0], "ZoneA");
+    EXPECT_EQ(DevTables::Get().ParamName2[1], "Temperature");
     EXPECT_FALSE(UnitManager::ParamUnits()[0].InUse); // the probe has no unit
     EXPECT_EQ(UnitManager::ParamUnits()[1].Symbol, "\u00B0C");
     EXPECT_EQ(UnitManager::ParamUnits()[2].Name, "Millimetre");
-    EXPECT_EQ(ParamValueName[0][2], "Thin");
-    EXPECT_EQ(ParamValueName[2][1], "Average");
-    EXPECT_TRUE(ParamValueName[1][0].isEmpty());
-    EXPECT_EQ(LabKeys[1].Name, "Enter");
-    EXPECT_EQ(LabKeys[2].Code, -2);
-    EXPECT_EQ(LabKeys[3].Code, -32768);
-    EXPECT_EQ(DevLangs[1].Code, 2);
-    EXPECT_EQ(DevLangs[2].Code, 0);
+    EXPECT_EQ(DevTables::Get().ParamValueName[0][2], "Thin");
+    EXPECT_EQ(DevTables::Get().ParamValueName[2][1], "Average");
+    EXPECT_TRUE(DevTables::Get().ParamValueName[1][0].isEmpty());
+    EXPECT_EQ(DevTables::Get().LabKeys[1].Name, "Enter");
+    EXPECT_EQ(DevTables::Get().LabKeys[2].Code, -2);
+    EXPECT_EQ(DevTables::Get().LabKeys[3].Code, -32768);
+    EXPECT_EQ(DevTables::Get().DevLangs[1].Code, 2);
+    EXPECT_EQ(DevTables::Get().DevLangs[2].Code, 0);
 }
 
 TEST_P(ScriptLinkUsb, NamesFollowTheCurrentLanguage) {
     LanguageManager::CurLanguage() = 1;
     EXPECT_EQ(connect(), ParseResult::Complete);
-    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Variant].Value, DevValue(QString("Profi")));
-    EXPECT_EQ(DevVar[4][23].Value, DevValue(QString("Hallo")));
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value,
+              DevValue(QString("Profi")));
+    EXPECT_EQ(DevTables::Get().DevVar[4][23].Value, DevValue(QString("Hallo")));
     EXPECT_EQ(UnitManager::Units()[3].Name, "Zoll");
 }
 
 TEST_P(ScriptLinkUsb, CapabilityFlagsComeFromTheIdentityBlock) {
-    DevCommands::LiveSupported = true;
+    DevCommands::Get().LiveSupported = true;
     EXPECT_EQ(connect(), ParseResult::Complete);
-    EXPECT_FALSE(DevCommands::UpgradeAllowed); // the default instrument does not allow it
-    EXPECT_TRUE(DevCommands::ClockSupported);
-    EXPECT_FALSE(DevCommands::LiveSupported);
+    EXPECT_FALSE(DevCommands::Get().UpgradeAllowed); // the default instrument does not allow it
+    EXPECT_TRUE(DevCommands::Get().ClockSupported);
+    EXPECT_FALSE(DevCommands::Get().LiveSupported);
 }
 
 TEST_P(ScriptLink, RefreshReadsAndWriteSendsTheRightBytes) {
@@ -168,8 +178,8 @@ TEST_P(ScriptLink, RefreshReadsAndWriteSendsTheRightBytes) {
     instrument->clearRequests();
     RefreshParValue(4, 12);
     RefreshParValue(4, 13);
-    EXPECT_EQ(DevVar[4][12].Value, DevValue(int32_t(0x01020305)));
-    EXPECT_EQ(DevVar[4][13].Value, DevValue(QString("New text")));
+    EXPECT_EQ(DevTables::Get().DevVar[4][12].Value, DevValue(int32_t(0x01020305)));
+    EXPECT_EQ(DevTables::Get().DevVar[4][13].Value, DevValue(QString("New text")));
     auto sent = commandsSent();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ((std::vector<int>{sent[0][0], sent[0][1], sent[0][2], sent[0][3], sent[0][4]}),
@@ -177,7 +187,7 @@ TEST_P(ScriptLink, RefreshReadsAndWriteSendsTheRightBytes) {
     EXPECT_EQ((std::vector<int>{sent[1][2], sent[1][3], sent[1][4]}), (std::vector<int>{0xA0, 0x00, 8}));
 
     // A RAM number: high byte first, at the variable's address.
-    DevVar[4][12].Value = int32_t(0x01020304);
+    DevTables::Get().DevVar[4][12].Value = int32_t(0x01020304);
     instrument->clearRequests();
     EXPECT_TRUE(WriteParValue(4, 12));
     sent = commandsSent();
@@ -187,13 +197,13 @@ TEST_P(ScriptLink, RefreshReadsAndWriteSendsTheRightBytes) {
     EXPECT_EQ(commands->ram(0x0100, 4), (std::vector<uint8_t>{1, 2, 3, 4}));
 
     // A text goes as its code-page bytes.
-    DevVar[4][13].Value = QString("\u00B5m");
+    DevTables::Get().DevVar[4][13].Value = QString("\u00B5m");
     WriteParValue(4, 13);
     EXPECT_EQ(commands->ram(0xA000, 3), (std::vector<uint8_t>{0xB5, 'm', 'w'}));
 
     // A far variable is written only while writing is enabled.
-    DevVar[4][20].Value = int32_t(0xABCD);
-    const int32_t at = DevVar[4][20].FarAddr;
+    DevTables::Get().DevVar[4][20].Value = int32_t(0xABCD);
+    const int32_t at = DevTables::Get().DevVar[4][20].FarAddr;
     instrument->clearRequests();
     EXPECT_FALSE(WriteParValue(4, 20)) << "nothing sent";
     EXPECT_TRUE(instrument->requests().empty());
@@ -207,7 +217,7 @@ TEST_P(ScriptLink, RefreshReadsAndWriteSendsTheRightBytes) {
     EXPECT_EQ((std::vector<int>(sent[1].begin(), sent[1].begin() + 9)),
               (std::vector<int>{0x20, 0x32, 0, at >> 16, (at >> 8) & 0xFF, at & 0xFF, 2, 0xAB, 0xCD}));
     EXPECT_TRUE(RefreshParValue(4, 20));
-    EXPECT_EQ(DevVar[4][20].Value, DevValue(int32_t(0xABCD)));
+    EXPECT_EQ(DevTables::Get().DevVar[4][20].Value, DevValue(int32_t(0xABCD)));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, ScriptLink, ::testing::Values(Path::Usb, Path::Serial),

@@ -38,7 +38,7 @@ protected:
 };
 
 const DevValue& Cell(int g, int t) {
-    return DevVar[g][t].Value;
+    return DevTables::Get().DevVar[g][t].Value;
 }
 
 QDateTime Utc(int y, int mo, int d, int h, int mi, int s) {
@@ -49,14 +49,14 @@ QDateTime Utc(int y, int mo, int d, int h, int mi, int s) {
 
 TEST_F(ScriptParse, ClearScriptMarksEveryCellWithoutValue) {
     Reset();
-    EXPECT_EQ(DevVar[5][255].Type, 0);
+    EXPECT_EQ(DevTables::Get().DevVar[5][255].Type, 0);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(Cell(0, 16)));
-    LabPars[2].Name = "kept";
+    DevTables::Get().LabPars[2].Name = "kept";
     ClearScript();
-    EXPECT_EQ(DevVar[5][255].Type, 255);
+    EXPECT_EQ(DevTables::Get().DevVar[5][255].Type, 255);
     EXPECT_EQ(Cell(3, 7), DevValue(NoValue));
-    EXPECT_EQ(LabKeys[15].Code, -32768);
-    EXPECT_EQ(LabPars[2].Name, "kept"); // not the script's to clear
+    EXPECT_EQ(DevTables::Get().LabKeys[15].Code, -32768);
+    EXPECT_EQ(DevTables::Get().LabPars[2].Name, "kept"); // not the script's to clear
 }
 
 TEST_F(ScriptParse, InlineValues) {
@@ -76,17 +76,17 @@ TEST_F(ScriptParse, InlineValues) {
     EXPECT_EQ(Cell(2, 18), DevValue(int32_t(-2)));
     EXPECT_EQ(Cell(3, 19), DevValue(QString("A\u00B5m")));
     EXPECT_EQ(Cell(4, 20), DevValue(Utc(2023, 12, 31, 23, 58, 59)));
-    EXPECT_EQ(DevVar[5][21].Type, 7);
+    EXPECT_EQ(DevTables::Get().DevVar[5][21].Type, 7);
     EXPECT_EQ(Cell(5, 21), DevValue(NoValue));
-    EXPECT_EQ(DevVar[DevGroup::Identity][0].Type, 0);
-    EXPECT_EQ(DevVar[DevGroup::Identity][32].Type, 255);
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][0].Type, 0);
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][32].Type, 255);
     EXPECT_TRUE(mem.reads.empty());
 }
 
 TEST_F(ScriptParse, FirstByteZeroParsesOneRecord) {
     EXPECT_EQ(parse({0x00, 0x07, 0x01, 0x10, 0x05}), ParseResult::Complete);
-    EXPECT_EQ(DevVar[DevGroup::Identity][7].Type, 0);
-    EXPECT_EQ(DevVar[DevGroup::Identity][IdentityTag::Model].Type, 255);
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][7].Type, 0);
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Type, 255);
 }
 
 TEST_F(ScriptParse, IndirectValuesAndTheReadsTheyIssue) {
@@ -120,13 +120,13 @@ TEST_F(ScriptParse, IndirectValuesAndTheReadsTheyIssue) {
     EXPECT_EQ(Cell(4, 5), DevValue(int32_t(0)));
     EXPECT_EQ(Cell(4, 6), DevValue(int32_t(-7)));
     EXPECT_EQ(Cell(4, 7), DevValue(QString("abc")));
-    EXPECT_EQ(DevVar[4][7].Len, 5);
-    EXPECT_EQ(DevVar[4][7].NearAddr, 0x0100);
+    EXPECT_EQ(DevTables::Get().DevVar[4][7].Len, 5);
+    EXPECT_EQ(DevTables::Get().DevVar[4][7].NearAddr, 0x0100);
     EXPECT_EQ(Cell(4, 8), DevValue(Utc(1999, 12, 31, 3, 4, 5)));
     EXPECT_EQ(Cell(4, 9), DevValue(uint8_t(0x12)));
     EXPECT_EQ(Cell(4, 10), DevValue(int32_t(0x1234)));
     EXPECT_EQ(Cell(4, 11), DevValue(int32_t(0x12345678)));
-    EXPECT_EQ(DevVar[4][11].FarAddr, 0x20000);
+    EXPECT_EQ(DevTables::Get().DevVar[4][11].FarAddr, 0x20000);
     EXPECT_EQ(Cell(4, 12), DevValue(Utc(2003, 2, 1, 10, 20, 30)));
     EXPECT_EQ(Cell(4, 13), DevValue(uint8_t(0x34)));
     const std::vector<MemRead> expected = {
@@ -213,16 +213,16 @@ TEST_F(ScriptParse, PointerListsStopAtTheEndMarkZeroOrSixteenEntries) {
         // (2,&H80) marker names, elements of type 22.
         EXPECT_EQ(parse({0x56, 0x80, 0x01, 0x00, 0x00}), ParseResult::Complete) << c.what;
         int filled = 0;
-        for (const QString& n : ParamName0) filled += n.isEmpty() ? 0 : 1;
+        for (const QString& n : DevTables::Get().ParamName0) filled += n.isEmpty() ? 0 : 1;
         EXPECT_EQ(filled, c.filled) << c.what;
         EXPECT_EQ(mem.reads.front(), (MemRead{true, 0x10000, 63})) << c.what;
         EXPECT_EQ(mem.reads.size(), static_cast<size_t>(1 + c.filled)) << c.what;
         if (c.filled >= 2) {
-            EXPECT_EQ(ParamName0[1], c.offsets[1] == 0x0210 ? "two" : "one");
+            EXPECT_EQ(DevTables::Get().ParamName0[1], c.offsets[1] == 0x0210 ? "two" : "one");
         }
     }
-    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::MarkerNames0].Type, 22);
-    EXPECT_EQ(DevVar[DevGroup::Data][DataTag::MarkerNames0].FarAddr, 0x10000);
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Data][DataTag::MarkerNames0].Type, 22);
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Data][DataTag::MarkerNames0].FarAddr, 0x10000);
 }
 
 TEST_F(ScriptParse, ByteListsAndListsOfEveryTarget) {
@@ -252,30 +252,30 @@ TEST_F(ScriptParse, ByteListsAndListsOfEveryTarget) {
     };
     // A record whose first byte is 0 ends the parse: the live-variable types end it here.
     EXPECT_EQ(parse(script), ParseResult::Complete);
-    EXPECT_EQ(DevLangs[0].Code, 1);
-    EXPECT_EQ(DevLangs[1].Name, "Deutsch");
-    EXPECT_EQ(DevLangs[2].Code, 0);
-    EXPECT_EQ(LiveVars[0].Type, 11);
-    EXPECT_EQ(LiveVars[1].Type, 20);
-    EXPECT_EQ(LiveVars[2].Type, 0);
-    EXPECT_TRUE(LabKeys[0].Name.isEmpty()); // after the end
+    EXPECT_EQ(DevTables::Get().DevLangs[0].Code, 1);
+    EXPECT_EQ(DevTables::Get().DevLangs[1].Name, "Deutsch");
+    EXPECT_EQ(DevTables::Get().DevLangs[2].Code, 0);
+    EXPECT_EQ(DevTables::Get().LiveVars[0].Type, 11);
+    EXPECT_EQ(DevTables::Get().LiveVars[1].Type, 20);
+    EXPECT_EQ(DevTables::Get().LiveVars[2].Type, 0);
+    EXPECT_TRUE(DevTables::Get().LabKeys[0].Name.isEmpty()); // after the end
 
     // Without the end the rest is read too.
     Bytes rest(script.begin() + 5, script.end());
     rest[0] = 0x0A; // (0,&H80) as type 10
     rest[5] = 0x0A;
     EXPECT_EQ(parse(rest), ParseResult::Complete);
-    EXPECT_EQ(LiveVars[0].Addr, 0x0100);
-    EXPECT_EQ(LiveVars[0].Value, DevValue(int32_t(0x1234)));
-    EXPECT_EQ(LiveVars[1].Addr, 0x10200);
-    EXPECT_EQ(LiveVars[1].Value, DevValue(int32_t(0xABCD)));
-    EXPECT_EQ(LabKeys[0].Name, "Zero");
-    EXPECT_EQ(LabKeys[1].Name, "Enter");
-    EXPECT_EQ(LabKeys[0].Code, -2);
-    EXPECT_EQ(LabKeys[1].Code, -32768);
-    EXPECT_EQ(LabPars[0].Type, 0xFF);
-    EXPECT_EQ(Strings2[3][0], "Zero");
-    EXPECT_EQ(DevVar[DevGroup::Settings][0x98].FarAddr, 0x10060);
+    EXPECT_EQ(DevTables::Get().LiveVars[0].Addr, 0x0100);
+    EXPECT_EQ(DevTables::Get().LiveVars[0].Value, DevValue(int32_t(0x1234)));
+    EXPECT_EQ(DevTables::Get().LiveVars[1].Addr, 0x10200);
+    EXPECT_EQ(DevTables::Get().LiveVars[1].Value, DevValue(int32_t(0xABCD)));
+    EXPECT_EQ(DevTables::Get().LabKeys[0].Name, "Zero");
+    EXPECT_EQ(DevTables::Get().LabKeys[1].Name, "Enter");
+    EXPECT_EQ(DevTables::Get().LabKeys[0].Code, -2);
+    EXPECT_EQ(DevTables::Get().LabKeys[1].Code, -32768);
+    EXPECT_EQ(DevTables::Get().LabPars[0].Type, 0xFF);
+    EXPECT_EQ(DevTables::Get().Strings2[3][0], "Zero");
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Settings][0x98].FarAddr, 0x10060);
 }
 
 TEST_F(ScriptParse, UnitDescriptorsOfBothLayoutsFillEveryField) {
@@ -386,9 +386,9 @@ TEST_F(ScriptParse, RecordsCutByTheScriptsEndAreDroppedAndEndTheParse) {
         Bytes script = good;
         script.insert(script.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(parse(script), ParseResult::Damaged) << c.what;
-        EXPECT_EQ(LastParseResult, ParseResult::Damaged) << c.what;
+        EXPECT_EQ(DevScript::Get().LastParseResult, ParseResult::Damaged) << c.what;
         EXPECT_EQ(Cell(0, 16), DevValue(uint8_t(0x42))) << c.what;
-        EXPECT_EQ(DevVar[4][1].Type, 255) << c.what; // the cut record left no trace
+        EXPECT_EQ(DevTables::Get().DevVar[4][1].Type, 255) << c.what; // the cut record left no trace
     }
 }
 
@@ -436,9 +436,9 @@ TEST_F(ScriptParse, IrregularRecordsAreTakenAsTheInstrumentSendsThem) {
     both.insert(both.end(), list.begin(), list.end());
     EXPECT_EQ(parse(with(both)), ParseResult::Damaged) << "a short reply is noted";
     EXPECT_EQ(Cell(4, 7), DevValue(int32_t(0x12340000)));
-    EXPECT_EQ(ParamName0[0], "Start");
-    EXPECT_EQ(ParamName0[1], "Stop");
-    EXPECT_EQ(ParamName0[2], "");
+    EXPECT_EQ(DevTables::Get().ParamName0[0], "Start");
+    EXPECT_EQ(DevTables::Get().ParamName0[1], "Stop");
+    EXPECT_EQ(DevTables::Get().ParamName0[2], "");
     EXPECT_EQ(Cell(4, 6), DevValue(uint8_t(7)));
 }
 
@@ -447,8 +447,8 @@ TEST_F(ScriptParse, AFailedReadEndsTheParse) {
     EXPECT_EQ(parse({0x93, 0x01, 0x02, 0x00, 0x00, 0x93, 0x02, 0x02, 0x00, 0x00, 0x81, 0x03, 0x05}),
               ParseResult::ReadFailed);
     EXPECT_EQ(Cell(4, 1), DevValue(uint8_t(0xFF)));
-    EXPECT_EQ(DevVar[4][2].Type, 255);
-    EXPECT_EQ(DevVar[4][3].Type, 255);
+    EXPECT_EQ(DevTables::Get().DevVar[4][2].Type, 255);
+    EXPECT_EQ(DevTables::Get().DevVar[4][3].Type, 255);
     EXPECT_EQ(mem.reads.size(), 2u);
 }
 
@@ -499,13 +499,13 @@ TEST_F(ScriptParse, ListElementsByType) {
 
 TEST_F(ScriptParse, RefreshReadsTheVariableAgain) {
     mem.putRam(0x0100, {'x', 'y', 'z', 'w'});
-    DevVar[4][1] = {13, 64, 0, 0x0100, QString("abc")};
+    DevTables::Get().DevVar[4][1] = {13, 64, 0, 0x0100, QString("abc")};
     EXPECT_TRUE(RefreshParValue(4, 1, mem));
     EXPECT_EQ(mem.reads, (std::vector<MemRead>{{false, 0x0100, 3}}));
     EXPECT_EQ(Cell(4, 1), DevValue(QString("xyz")));
 
     mem.putFar(0x20000, {0x81, 0x02, 0x03, 0x04});
-    DevVar[4][2] = {21, 0, 0x20000, 0, int32_t(0)};
+    DevTables::Get().DevVar[4][2] = {21, 0, 0x20000, 0, int32_t(0)};
     mem.reads.clear();
     EXPECT_TRUE(RefreshParValue(4, 2, mem));
     EXPECT_EQ(mem.reads, (std::vector<MemRead>{{true, 0x20000, 8}}));
@@ -518,7 +518,7 @@ TEST_F(ScriptParse, RefreshReadsTheVariableAgain) {
     EXPECT_EQ(Cell(4, 2), DevValue(int32_t(0x81020304)));
     mem.failAfter = -1;
 
-    DevVar[4][3] = {17, 0, 0, 0x0100, int32_t(5)};
+    DevTables::Get().DevVar[4][3] = {17, 0, 0, 0x0100, int32_t(5)};
     mem.reads.clear();
     EXPECT_FALSE(RefreshParValue(4, 3, mem)) << "a type read from no memory";
     EXPECT_TRUE(mem.reads.empty());

@@ -28,9 +28,9 @@ protected:
     void SetUp() override {
         DualComm::SetClock(&clock);
         DualComm::SetPort(&port);
-        DualComm::Transport = LinkType::Serial;
-        DualComm::ComPort = 3;
-        DualComm::Connected = true;
+        LinkState::Get().Transport = LinkType::Serial;
+        LinkState::Get().ComPort = 3;
+        LinkState::Get().Connected = true;
         ASSERT_TRUE(DualComm::OpenSerialPort("38400,n,8,1"));
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
@@ -67,7 +67,8 @@ TEST_P(SerialClockTest, EndsAsTheInstrumentAnswers) {
     EXPECT_EQ(status, played.status);
     EXPECT_LE(clock.NowMs() - start, played.mostMs);
     EXPECT_EQ(port.written.size(), DualComm::PacketSize);
-    const QByteArray landed(reinterpret_cast<const char*>(DualComm::FromDev.data()), DualComm::PacketSize);
+    const QByteArray landed(reinterpret_cast<const char*>(DualComm::Get().FromDev.data()),
+                            DualComm::PacketSize);
     if (status == DualComm::PacketStatus::Done) {
         EXPECT_EQ(landed, reply);
     } else {
@@ -76,7 +77,7 @@ TEST_P(SerialClockTest, EndsAsTheInstrumentAnswers) {
     }
     // Only a garbled line is told.
     EXPECT_EQ(messages.size(), status == DualComm::PacketStatus::Garbled ? 1u : 0u);
-    EXPECT_FALSE(DualComm::LinkBusy);
+    EXPECT_FALSE(DualComm::Get().LinkBusy);
 }
 
 // A silent instrument costs one echo wait and the wait for the owed echoes, not a wait for each byte.
@@ -99,7 +100,7 @@ TEST_F(SerialClockTest, LineDroppedUnderTheRequestEndsTheLink) {
         port.Arrive(b);
     };
     EXPECT_EQ(DualComm::TransferPacket(0x0102, true, true, 0), DualComm::PacketStatus::PortClosed);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_FALSE(port.PortOpen());
 }
 
@@ -112,17 +113,17 @@ protected:
             messages.push_back(r);
             return uint8_t{1};
         });
-        DualComm::BluePort = 8;
+        LinkState::Get().BluePort = 8;
         ASSERT_TRUE(Bluetooth::OpenPort("38400,n,8,1"));
-        DualComm::BlueState = 1;
+        DualComm::Get().BlueState = 1;
     }
     void TearDown() override {
         General::SetMessagePresenter({});
         Bluetooth::Reset();
         Bluetooth::SetPort(nullptr);
         DualComm::SetClock(nullptr);
-        DualComm::BluePort = 0;
-        DualComm::BlueState = 0;
+        LinkState::Get().BluePort = 0;
+        DualComm::Get().BlueState = 0;
         DevScript::Reset();
         DevScript::ResetDlogTable();
     }
@@ -142,7 +143,7 @@ TEST_F(BluetoothClockTest, EndlessSenderIsCutAtTheTimeBound) {
     Bluetooth::PollReception();
 
     EXPECT_GE(clock.NowMs() - start, Bluetooth::MaxBurstMs);
-    EXPECT_LT(Bluetooth::BlueText.size(), count - 400);
+    EXPECT_LT(Bluetooth::Get().BlueText.size(), count - 400);
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_FALSE(Bluetooth::Receiving());
 }

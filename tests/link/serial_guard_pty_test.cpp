@@ -47,10 +47,10 @@ TEST_F(SerialGuardTest, GarbledEchoFailsTheExchangeAndIsTold) {
     ASSERT_TRUE(OpenLink());
 
     // The echoes of two requests' first bytes come back changed; the replies themselves are sound.
-    FromDev.fill(0xEE);
+    DualComm::Get().FromDev.fill(0xEE);
     sim.instrument.switches.garbledEchoes = 1;
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Garbled);
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(FromDev[i], 0) << i;
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(DualComm::Get().FromDev[i], 0) << i;
     sim.instrument.switches.garbledEchoes = 1;
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Garbled);
     EXPECT_EQ(told.size(), 2u); // told once until something goes through again
@@ -86,8 +86,8 @@ TEST_F(SerialGuardTest, FloodOnAnIdleLineStaysWithinTheBound) {
         QString error;
         ASSERT_TRUE(OpenRawPty(master, slave, path, &error)) << qPrintable(error);
         qputenv("TARNOVISTA_COM7", path.toLocal8Bit());
-        ComPort = BluePort = 7;
-        Transport = LinkType::Serial;
+        LinkState::Get().ComPort = LinkState::Get().BluePort = 7;
+        LinkState::Get().Transport = LinkType::Serial;
         ASSERT_TRUE(line.open());
         ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
 

@@ -20,7 +20,7 @@ TEST_F(SerialLinkTest, HandshakeOpensTheLink) {
     EXPECT_TRUE(OpenLink());
     EXPECT_TRUE(sim.link.inSession());
     EXPECT_TRUE(MSComm1().PortOpen());
-    EXPECT_TRUE(AutoConnectArmed); // only a USB opening disarms the auto-connect
+    EXPECT_TRUE(DualComm::Get().AutoConnectArmed); // only a USB opening disarms the auto-connect
 }
 
 TEST_F(SerialLinkTest, WrongAnswerOrSilenceGivesZero) {
@@ -29,17 +29,17 @@ TEST_F(SerialLinkTest, WrongAnswerOrSilenceGivesZero) {
     sim.instrument.switches.wrongAnswer = false;
     sim.instrument.switches.silent = true;
     EXPECT_FALSE(OpenLink());
-    EXPECT_EQ(SerialStatus, -1);
+    EXPECT_EQ(DualComm::Get().SerialStatus, -1);
     sim.instrument.switches.silent = false;
     EXPECT_TRUE(OpenLink()); // and the port is usable again
 }
 
 TEST_F(SerialLinkTest, NoPortConfiguredOpensNothingAndLinksNothing) {
-    ComPort = 0;
+    LinkState::Get().ComPort = 0;
     EXPECT_TRUE(OpenSerialPort("38400,n,8,1"));
     EXPECT_FALSE(MSComm1().PortOpen());
     EXPECT_FALSE(OpenLink());
-    EXPECT_EQ(SerialStatus, -1);
+    EXPECT_EQ(DualComm::Get().SerialStatus, -1);
 }
 
 TEST_F(SerialLinkTest, PortThatCannotOpenGivesZero) {
@@ -52,48 +52,48 @@ TEST_F(SerialLinkTest, PortThatCannotOpenGivesZero) {
 
 TEST_F(SerialLinkTest, IdentityRequestAndReply) {
     ASSERT_TRUE(OpenLink());
-    for (int i = 0; i < 62; ++i) ToDev[i] = static_cast<uint8_t>(0x40 + i);
+    for (int i = 0; i < 62; ++i) DualComm::Get().ToDev[i] = static_cast<uint8_t>(0x40 + i);
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
-    EXPECT_EQ(SerialStatus, 0);
+    EXPECT_EQ(DualComm::Get().SerialStatus, 0);
     EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
     const auto requests = sim.instrument.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0][0], 0x20);
     EXPECT_EQ(requests[0][1], 0x10);
-    for (int k = 2; k < 64; ++k) ASSERT_EQ(requests[0][k], ToDev[k - 2]) << k;
-    EXPECT_EQ(TxIndex, 62);
-    EXPECT_EQ(TxLeft, 2);
-    EXPECT_EQ(RxIndex, 64);
+    for (int k = 2; k < 64; ++k) ASSERT_EQ(requests[0][k], DualComm::Get().ToDev[k - 2]) << k;
+    EXPECT_EQ(DualComm::Get().TxIndex, 62);
+    EXPECT_EQ(DualComm::Get().TxLeft, 2);
+    EXPECT_EQ(DualComm::Get().RxIndex, 64);
 }
 
 TEST_F(SerialLinkTest, TxLeftZeroSendsOutReportButKeepsItsCommandBytes) {
     ASSERT_TRUE(OpenLink());
-    TxLeft = RxLeft = 0;
-    MyUSB_Lib::OutReport[0] = 0xAA;
-    MyUSB_Lib::OutReport[1] = 0xBB;
-    for (int k = 2; k < 64; ++k) MyUSB_Lib::OutReport[k] = static_cast<uint8_t>(k * 3);
+    DualComm::Get().TxLeft = DualComm::Get().RxLeft = 0;
+    MyUSB_Lib::Get().OutReport[0] = 0xAA;
+    MyUSB_Lib::Get().OutReport[1] = 0xBB;
+    for (int k = 2; k < 64; ++k) MyUSB_Lib::Get().OutReport[k] = static_cast<uint8_t>(k * 3);
     EXPECT_EQ(TransferPacket(0x2010, true, false, 5), PacketStatus::Done);
     const auto requests = sim.instrument.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0][0], 0x20);
     EXPECT_EQ(requests[0][1], 0x10);
     for (int k = 2; k < 64; ++k) ASSERT_EQ(requests[0][k], k * 3) << k;
-    EXPECT_EQ(MyUSB_Lib::OutReport[0], 0xAA);
-    EXPECT_EQ(MyUSB_Lib::OutReport[1], 0xBB);
+    EXPECT_EQ(MyUSB_Lib::Get().OutReport[0], 0xAA);
+    EXPECT_EQ(MyUSB_Lib::Get().OutReport[1], 0xBB);
     // The reply stayed in InReport.
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(MyUSB_Lib::InReport[i], sim.instrument.identityBlock()[i]);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(MyUSB_Lib::Get().InReport[i], sim.instrument.identityBlock()[i]);
 }
 
 TEST_F(SerialLinkTest, SilentInstrumentTimesOutWithZeros) {
     ASSERT_TRUE(OpenLink());
     sim.instrument.switches.silent = true;
-    FromDev.fill(0xEE);
+    DualComm::Get().FromDev.fill(0xEE);
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::TimedOut);
     const qint64 elapsed = clock.elapsed();
-    EXPECT_EQ(SerialStatus, -1);
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(FromDev[i], 0) << i;
+    EXPECT_EQ(DualComm::Get().SerialStatus, -1);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(DualComm::Get().FromDev[i], 0) << i;
     // 64 reply bytes at 20 ms each; the missing echoes add only one echo wait or two.
     EXPECT_GE(elapsed, 64 * 20);
     EXPECT_LT(elapsed, 4000);
@@ -117,7 +117,7 @@ TEST_F(SerialLinkTest, NewHandshakeInTheMiddleOfASession) {
     ASSERT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
     // A disconnect leaves the port open; the next connection wakes the instrument again.
     EXPECT_TRUE(OpenLink());
-    FromDev.fill(0);
+    DualComm::Get().FromDev.fill(0);
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::Done);
     EXPECT_EQ(LinkTest::FromDevPacket(), sim.instrument.identityBlock());
 }
@@ -125,11 +125,11 @@ TEST_F(SerialLinkTest, NewHandshakeInTheMiddleOfASession) {
 TEST_F(SerialLinkTest, ClosedPortGivesPortClosedAndZeros) {
     ASSERT_TRUE(OpenLink());
     MSComm1().SetPortOpen(false);
-    FromDev.fill(0xEE);
+    DualComm::Get().FromDev.fill(0xEE);
     EXPECT_EQ(TransferPacket(0x2010, true, true, 5), PacketStatus::PortClosed);
-    EXPECT_EQ(SerialStatus, -1);
-    for (int i = 0; i < 64; ++i) ASSERT_EQ(FromDev[i], 0) << i;
-    EXPECT_EQ(TxIndex, 62); // the cursors move as for any packet
+    EXPECT_EQ(DualComm::Get().SerialStatus, -1);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(DualComm::Get().FromDev[i], 0) << i;
+    EXPECT_EQ(DualComm::Get().TxIndex, 62); // the cursors move as for any packet
 }
 
 TEST_F(SerialLinkTest, WaitsHandleWindowEvents) {

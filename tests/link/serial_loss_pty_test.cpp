@@ -63,7 +63,7 @@ TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectL
     qputenv("TARNOVISTA_COM7", portName.toLocal8Bit());
     useConnectIcon();
     main->imgMainTools_Click(0);
-    ASSERT_TRUE(DualComm::Connected);
+    ASSERT_TRUE(LinkState::Get().Connected);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_NE(tools, nullptr);
 
@@ -86,7 +86,7 @@ TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectL
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_EQ(Workspace::get().OpenGridCount, 0);
     EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_FALSE(DualComm::MSComm1().PortOpen());
     EXPECT_EQ(notices.count("instrumentLost"), 1);
     EXPECT_EQ(main->lblPanel[1]->text(), QStringLiteral("No instrument"));
@@ -107,7 +107,7 @@ TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectL
     ASSERT_TRUE(QFile::remove(portName));
     ASSERT_TRUE(QFile::link(next.path(), portName));
     main->imgMainTools_Click(0);
-    ASSERT_TRUE(DualComm::Connected);
+    ASSERT_TRUE(LinkState::Get().Connected);
     EXPECT_EQ(main->lblPanel[1]->text().left(10), QStringLiteral("Instrument"));
     EXPECT_EQ(tools->OpenListedFile(0), 0);
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, QStringLiteral("RUN-1"));

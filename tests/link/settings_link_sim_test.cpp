@@ -35,8 +35,8 @@ TEST_P(SettingsLinkTest, ChoosingRs232PortOneInTheDialogThenConnecting) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
     qputenv("TARNOVISTA_COM1", path.serial->path().toLocal8Bit());
     // A first start: USB, no serial port.
-    DualComm::Transport = LinkType::Usb;
-    DualComm::ComPort = 0;
+    LinkState::Get().Transport = LinkType::Usb;
+    LinkState::Get().ComPort = 0;
     LanguageManager::LangText()[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
     LanguageManager::LangText()[Txt::Instrument] = QStringLiteral("Instrument");
     main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
@@ -54,7 +54,7 @@ TEST_P(SettingsLinkTest, ChoosingRs232PortOneInTheDialogThenConnecting) {
     EXPECT_TRUE(boxes.shown.empty());
 
     main->imgMainTools_Click(0);
-    ASSERT_TRUE(DualComm::Connected);
+    ASSERT_TRUE(LinkState::Get().Connected);
     EXPECT_EQ(main->lblPanel[1]->text().left(10), QStringLiteral("Instrument"));
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
@@ -78,7 +78,7 @@ TEST_P(FirstStartTest, DownloadedFileShowsDarkTextOnALightGrid) {
     main->Load();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
     main->imgMainTools_Click(0);
-    ASSERT_TRUE(DualComm::Connected);
+    ASSERT_TRUE(LinkState::Get().Connected);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
     ASSERT_EQ(tools->OpenListedFile(0), 0);

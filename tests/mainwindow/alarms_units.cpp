@@ -59,7 +59,7 @@ protected:
         UnitManager::Units()[0] = unit("Celsius", 1, -500, 5000); // -50.0 .. 500.0
         UnitManager::Units()[1] = unit("Fahrenheit", 2, -580, 9320);
         UnitManager::Units()[2] = unit("Counts", 254, 0, 99999);
-        LinkState::OneUnit = 0;
+        LinkState::Get().OneUnit = 0;
         UnitManager::CurUnit() = 0;
     }
     // The user types into box k and leaves it.
@@ -148,7 +148,7 @@ TEST_F(AlarmBoxTest, PassingThroughABoxChangesNoLimit) {
 TEST_F(AlarmBoxTest, WithoutAUsableInstrumentUnitEveryEditSwitchesOff) {
     for (const uint8_t oneUnit : {uint8_t{5}, uint8_t{200}}) { // a free entry, an index past the table
         // No instrument described: the display unit is the instrument's, neither names a unit.
-        LinkState::OneUnit = oneUnit;
+        LinkState::Get().OneUnit = oneUnit;
         UnitManager::CurUnit() = oneUnit;
         type(1, QStringLiteral("12"));
         EXPECT_EQ(text(1), QStringLiteral("----- "));
@@ -216,13 +216,13 @@ protected:
 TEST_F(UnitSelectorTest, FillingTheListSelectsTheInstrumentsUnitWithoutConverting) {
     ASSERT_EQ(window->scmbUnit->count(), 3);
     EXPECT_EQ(window->scmbUnit->itemText(1), QStringLiteral("Fahrenheit"));
-    LinkState::OneUnit = 1;
+    LinkState::Get().OneUnit = 1;
     window->DoFusion();
     EXPECT_EQ(window->scmbUnit->currentIndex(), 1);
     EXPECT_EQ(UnitManager::CurUnit(), 0);
     EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 100.0f);
     for (const uint8_t oneUnit : {uint8_t{9}, uint8_t{5}}) { // beyond the first eight; not in the list
-        LinkState::OneUnit = oneUnit;
+        LinkState::Get().OneUnit = oneUnit;
         window->DoFusion();
         EXPECT_EQ(window->scmbUnit->currentIndex(), 0) << int(oneUnit);
     }

@@ -50,7 +50,7 @@ protected:
         const QByteArray transfer = BluetoothTest::TransferOf(QString::fromUtf8(file.readAll()));
         ASSERT_FALSE(transfer.isEmpty());
         ASSERT_NO_FATAL_FAILURE(BluetoothTest::ReceiveTransfer(blue, transfer));
-        ASSERT_EQ(DevScript::DeviceFileCount, 3);
+        ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 3);
     }
 
     SimBluetoothLink blue;
@@ -61,7 +61,8 @@ TEST_F(BluetoothFilesTest, AnAbsentScanLabelAndExtensionNeverShowAsTheNoValueMar
     ASSERT_NO_FATAL_FAILURE(receiveTransfer());
     // As from a real instrument, the transfer left both without a value.
     for (int tag : {DataTag::ScanLabel, DataTag::FileExtension})
-        EXPECT_EQ(DevScript::ValueNumber(DevScript::DevVar[DevGroup::Data][tag].Value), DevScript::NoValue);
+        EXPECT_EQ(DevScript::ValueNumber(DevTables::Get().DevVar[DevGroup::Data][tag].Value),
+                  DevScript::NoValue);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
     frmGrid* grid = ConnectTest::OpenListedFile(*tools);
@@ -139,8 +140,9 @@ TEST_F(BluetoothFilesTest, SettingTheClockOverBluetoothSaysTheLinkCannot) {
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
     // The button the user sees says why it cannot be used, or tells when it is pressed.
-    if (!tools->xcmdSetClock->isEnabled())
+    if (!tools->xcmdSetClock->isEnabled()) {
         EXPECT_EQ(tools->xcmdSetClock->toolTip(), LanguageManager::LangText()[Txt::ConnectWhyBluetooth]);
+    }
     notices.clear();
     tools->xcmdSetClock_Click();
     ASSERT_EQ(notices.size(), 1u) << "the user is told why the clock stays";

@@ -60,16 +60,16 @@ protected:
         StartedMainWindow::SetUp();
         ConfigManager::CfgInt()[CfgI::ConnectOptions] = 1; // auto-connect on
         MyUSB_Lib::SetBackend(backend);
-        LinkState::Transport = LinkType::Usb;
+        LinkState::Get().Transport = LinkType::Usb;
         ASSERT_TRUE(MyUSB_Lib::FindDevice());
-        LinkState::Connected = true;
+        LinkState::Get().Connected = true;
         // One file in the instrument's logger, listed by the tools panel.
-        GridShared::FileInfoRec& entry = DevScript::DeviceDir[0];
+        GridShared::FileInfoRec& entry = LoggerDirectory::Get().DeviceDir[0];
         entry.InUse = true;
         entry.Name = QStringLiteral("RUN");
         entry.Start = 0;
         entry.Size = 64;
-        DevScript::DeviceFileCount = 1;
+        LoggerDirectory::Get().DeviceFileCount = 1;
         tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     }
@@ -131,11 +131,11 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              SteppingDisplay display;
              display.inWait = inside;
              ConnectSequence::DoConnect(Workspace::get(), display);
-             DualComm::Connected = true;
+             LinkState::Get().Connected = true;
          }},
         {"command between its packets",
          [](const Inside& inside) {
-             DevCommands::WriteEnabled = true;
+             DevCommands::Get().WriteEnabled = true;
              QObject scope;
              bool once = false;
              QObject::connect(&Notices::get(), &Notices::upgradeProgress, &scope, [&](int) {
@@ -143,14 +143,14 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              });
              int32_t addr = 0, len = 64;
              DevCommands::WriteFirmwareBlock(addr, len);
-             DevCommands::WriteEnabled = false;
+             DevCommands::Get().WriteEnabled = false;
          }},
         {"Bluetooth reception",
          [this](const Inside& inside) {
              SimBluetoothLink link;
              ASSERT_TRUE(link.open());
              qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
-             LinkState::BluePort = 8;
+             LinkState::Get().BluePort = 8;
              ASSERT_TRUE(Bluetooth::OpenPort(QStringLiteral("38400,n,8,1")));
              QObject scope;
              QObject::connect(&Notices::get(), &Notices::receptionRunning, &scope, [&](bool on) {
@@ -163,7 +163,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              Bluetooth::Reset();
              link.close();
              qunsetenv("TARNOVISTA_COM8");
-             LinkState::BluePort = 0;
+             LinkState::Get().BluePort = 0;
          }},
     };
     for (const Row& row : rows) {
@@ -176,7 +176,7 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
         EXPECT_FALSE(started->connectIcon);
         EXPECT_FALSE(started->fileList);
         EXPECT_FALSE(started->connectDialog);
-        EXPECT_EQ(DevScript::DeviceDir[0].Downloaded, 0);
+        EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Downloaded, 0);
     }
 
     // With the link idle the same entry points start their work (the connect dialog's own sequence

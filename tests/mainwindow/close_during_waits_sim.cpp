@@ -125,7 +125,7 @@ public:
         ASSERT_TRUE(DevScript::DownloadDlogFile(entry, spare));
         ASSERT_TRUE(GridShared::WriteDataFile(spare, dir.path(), name).ok);
         GridShared::FreeSlot(spare);
-        DevScript::DeviceDir[static_cast<size_t>(entry)].Downloaded = false;
+        LoggerDirectory::Get().DeviceDir[static_cast<size_t>(entry)].Downloaded = false;
     }
 
     using ConnectSimFixture::commands;
@@ -161,7 +161,8 @@ const Case Cases[] = {
     {.name = "ToolsPanelReadAlarms",
      .prepare = [](CloseDuringWaitTest& t) -> QWidget* {
          t.commands->setMemory(
-             static_cast<uint32_t>(DevScript::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].FarAddr),
+             static_cast<uint32_t>(
+                 DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::HighAlarm].FarAddr),
              {0x07, 0xD0});
          return Forms::find<frmTools>();
      },
@@ -180,7 +181,7 @@ const Case Cases[] = {
      .check =
          [](CloseDuringWaitTest& t) {
              EXPECT_EQ(t.held(17), (std::vector<uint8_t>{0x09, 0xC4}));
-             EXPECT_FALSE(DevCommands::WriteEnabled) << "writing disabled again after the values";
+             EXPECT_FALSE(DevCommands::Get().WriteEnabled) << "writing disabled again after the values";
          }},
     {.name = "ToolsPanelSetClock",
      .prepare = [](CloseDuringWaitTest&) -> QWidget* { return Forms::find<frmTools>(); },

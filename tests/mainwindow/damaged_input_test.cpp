@@ -130,14 +130,14 @@ TEST_F(DamagedInputTest, EachIsRefusedOrReplacedWithAReason) {
                     [](DamagedInputTest& f) {
                         constexpr int16_t UnknownLink = 99;
                         ConfigManager::CfgInt()[CfgI::LinkType] = UnknownLink;
-                        LinkState::Transport = UnknownLink;
+                        LinkState::Get().Transport = UnknownLink;
                         MainStartup::UnknownLinkFallBack([&f](const General::MessageRequest& r) {
                             f.told.push_back(r.text);
                             return uint8_t{1};
                         });
                     },
                     [] {
-                        return LinkState::Transport == LinkType::Usb &&
+                        return LinkState::Get().Transport == LinkType::Usb &&
                                ConfigManager::CfgInt()[CfgI::LinkType] == LinkType::Usb;
                     },
                     {"(99)", "USB"}});

@@ -54,7 +54,7 @@ protected:
         if (readingsUnit)
             for (CellRec& rec : Workspace::get().slot(4).Cells)
                 if (KindOf(rec) == ItemValue) rec.Unit = *readingsUnit;
-        DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value = model;
+        DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = model;
         for (int k = 0; k < 16; ++k) {
             UnitManager::Units()[k].InUse = k < units.size();
             UnitManager::Units()[k].Name = units.value(k);
@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(WriteDataFile(Workspace::get().slot(4), dir.path(), name).ok);
         Workspace::get().slot(4).FileInfo = FileInfoRec();
         FreeSlot(Workspace::get().slot(4));
-        DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QString();
+        DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QString();
         UnitManager::Units() = UnitManager::UnitTable();
     }
     void Open(const QString& name) {
@@ -109,12 +109,13 @@ TEST_F(DataFileCommandsTest, OpenWithoutALinkTakesTheFilesInstrument) {
     EXPECT_EQ(Workspace::get().OpenFileExt, "TVD");
     EXPECT_EQ(ConfigManager::CfgText()[CfgT::DataFolder], dir.path() + "/");
     EXPECT_TRUE(Forms::find<frmGrid>()) << "the data window shows the file";
-    EXPECT_EQ(DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+    EXPECT_EQ(DevTables::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value),
               "TV-105");
-    EXPECT_EQ(DevTables::ValueNumber(DevTables::DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value),
-              4711);
-    EXPECT_EQ(LinkState::ModelCode, 0x0105);
-    EXPECT_EQ(LinkState::VersionBuild, 0x0203);
+    EXPECT_EQ(
+        DevTables::ValueNumber(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value),
+        4711);
+    EXPECT_EQ(LinkState::Get().ModelCode, 0x0105);
+    EXPECT_EQ(LinkState::Get().VersionBuild, 0x0203);
     EXPECT_TRUE(window->lblPanel[1]->text().contains("TV-105")) << qPrintable(window->lblPanel[1]->text());
     EXPECT_EQ(window->scmbUnit->count(), 2);
 
@@ -132,7 +133,7 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkTakesTheUnitItsReadingsCarry) 
     MakeFile("mixed.tvd", "TV-105", {"Micrometre", "Millimetre", "Mil", "Inch"});
     Open("mm.tvd");
     ASSERT_EQ(Workspace::get().OpenGridCount, 1);
-    EXPECT_EQ(DevCommands::OneUnit, 1);
+    EXPECT_EQ(LinkState::Get().OneUnit, 1);
     EXPECT_EQ(UnitManager::CurUnit(), 1);
     EXPECT_EQ(window->scmbUnit->currentText(), "Millimetre");
     // Its readings are the instrument's unit: none shows the red of a foreign unit.
@@ -152,7 +153,7 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkTakesTheUnitItsReadingsCarry) 
     // Readings of several units name no unit: the one taken before stays.
     Open("mixed.tvd");
     ASSERT_EQ(Workspace::get().OpenGridCount, 2);
-    EXPECT_EQ(DevCommands::OneUnit, 1);
+    EXPECT_EQ(LinkState::Get().OneUnit, 1);
     EXPECT_EQ(UnitManager::CurUnit(), 1);
 }
 
@@ -169,13 +170,13 @@ TEST_F(DataFileCommandsTest, AFileReadWithoutALinkShowsItsLayoutAndKeepsTheLimit
     };
     MakeFile("rotated.tvd", "TV-105", {"Micrometre", "Millimetre"}, 1, [&] {
         lengths();
-        DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000}; // lines as rows
+        DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0x2000}; // lines as rows
     });
     // The program shows micrometres, the limits kept in them, in an ordinary layout.
-    DevTables::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0};
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t{0};
     UnitManager::Units()[0].InUse = UnitManager::Units()[1].InUse = true;
     lengths();
-    UnitManager::CurUnit() = LinkState::OneUnit = 0;
+    UnitManager::CurUnit() = LinkState::Get().OneUnit = 0;
     auto& cfg = ConfigManager::CfgSingle();
     MainWindowTest::SetMicrometreLimits();
     ConfigManager::CfgColor()[CfgC::LowAlarm] = 0x000010;
@@ -278,19 +279,20 @@ TEST_F(DataFileCommandsTest, TheReadShowsTheBusyCursor) {
 
 TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
-    LinkState::Connected = true;
-    DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-200");
+    LinkState::Get().Connected = true;
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-200");
     UnitManager::Units()[0].Name = QStringLiteral("Linked unit");
     UnitManager::Units()[0].InUse = true;
     Open("run.wxx");
     EXPECT_EQ(Workspace::get().OpenGridCount, 1);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
-    EXPECT_EQ(DevTables::ValueText(DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value), "TV-200")
+    EXPECT_EQ(DevTables::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+              "TV-200")
         << "the link's instrument stays";
     EXPECT_EQ(UnitManager::Units()[0].Name, "Micrometre") << "the file's units replace the instrument's";
 
-    DevTables::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
     Open("run.wxx");
     EXPECT_EQ(Workspace::get().OpenGridCount, 2);
     EXPECT_EQ(notices.size(), 1u) << "the linked model is the file's";
@@ -299,7 +301,7 @@ TEST_F(DataFileCommandsTest, AnotherLinkedModelIsToldAndTheFileStaysOpen) {
 TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     Open("run.wxx");
-    DevTables::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral(" my/run ");
     answers.push_back(path("table.Csv"));
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
@@ -334,7 +336,7 @@ TEST_F(DataFileCommandsTest, SaveWritesCsvOrTheNativeFile) {
 TEST_F(DataFileCommandsTest, TheTypeChosenInTheSaveDialogIsTheTypeWritten) {
     MakeFile("run.wxx", "TV-105", {"Micrometre"});
     Open("run.wxx");
-    DevTables::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
     LanguageManager::LangText()[Txt::GridCsvFilter] = QStringLiteral("CSV table (*.csv)");
     struct Case {
         const char* typed;
@@ -366,9 +368,9 @@ TEST_F(DataFileCommandsTest, ASavedFileOfTheLinkedInstrumentOpensBesideItsOtherF
     MakeFile("older.wxx", "TV-105", {"Micrometre"}); // saved under the fallback extension
     MakeFile("other.wxx", "TV-200", {"Micrometre"});
     // Linked as a connection leaves it: the instrument's extension locks the data window.
-    DualComm::Connected = true;
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
-    DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
+    LinkState::Get().Connected = true;
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::FileExtension].Value = QStringLiteral("tvd");
     Workspace::get().OpenFileExt = QStringLiteral("TVD");
     Open("run.tvd");
     ASSERT_EQ(Workspace::get().OpenGridCount, 1);

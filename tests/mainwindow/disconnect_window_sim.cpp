@@ -19,11 +19,11 @@ TEST_P(DisconnectWindowTest, TheDialogClosesWhenTheSequenceEnds) {
     main->show();
     QLabel* icon = main->imgMainTools[0];
     QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
-    ASSERT_TRUE(DualComm::Connected);
+    ASSERT_TRUE(LinkState::Get().Connected);
     EXPECT_EQ(Forms::find<frmConnect>(), nullptr) << "closed after the connection";
 
     QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
-    EXPECT_FALSE(DualComm::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_EQ(Forms::find<frmConnect>(), nullptr) << "closed after the disconnect";
 }
 

@@ -156,9 +156,9 @@ TEST_F(GraphCommandsWindow, PointTipsFollowTheClickAndGoBeyondEightPixels) {
     EXPECT_TRUE(chart()->toolTip().isEmpty());
     EXPECT_EQ(popups.back(), Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUp);
     EXPECT_FALSE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled());
-    LinkState::Connected = true;
+    LinkState::Get().Connected = true;
     grid->TChartMain_MouseDown(0, 2);
-    LinkState::Connected = false;
+    LinkState::Get().Connected = false;
     EXPECT_TRUE(Forms::get<frmGrid>(Workspace::get())->graphPane->mnuGraphPopUpByDev->isEnabled())
         << "while an instrument is linked";
 }

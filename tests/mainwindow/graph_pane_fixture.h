@@ -37,7 +37,7 @@ protected:
         unit.Min = -100000;
         unit.Max = 100000;
         unit.InUse = true;
-        DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+        DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
         auto& rect = ConfigManager::CfgWinRect();
         rect[CfgR::GridLeft] = 0;
         rect[CfgR::GridTop] = 0;

@@ -27,6 +27,7 @@
 #include "tools/frmTools.h"
 
 #include "../data/GridStreams.h"
+#include "../datawindow/FirstSlotShown.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,14 +76,10 @@ protected:
         main->show();
         // Lines 1..3 as grid columns: 10 (with a comment), 20 | 30, 40 | 50, 60.
         Fill(0, {RS(), V(10, MarkComment), V(20), RS(), V(30), V(40), RS(), V(50), V(60)});
-        Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");
         Workspace::get().slot(0).FileInfo.DateText = QStringLiteral("01/02/2024");
-        Workspace::get().OpenGridCount = 1;
-        Workspace::get().CurGridSlot = 0;
-        grid = Forms::get<frmGrid>(Workspace::get());
+        ShowFirstSlot(*main, grid);
         cells = grid->MSHGridMain[0];
-        QApplication::setActiveWindow(main.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_FALSE(HasFatalFailure());
     }
     void TearDown() override { main.reset(); }
 

@@ -50,9 +50,9 @@ inline void SetMicrometreLimits() {
 inline void ResetModules() {
     ResetAll();
     // Left as a running program may leave them, so the tests show that start-up puts them right.
-    DualComm::AutoConnectArmed = false;
-    DualComm::UsbKnown = true;
-    Bluetooth::BlueFlags = 0x10;
+    DualComm::Get().AutoConnectArmed = false;
+    DualComm::Get().UsbKnown = true;
+    Bluetooth::Get().BlueFlags = 0x10;
     NumberTexts();
 }
 

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurationIsWritten) {
-    LinkState::Connected = true;
+    LinkState::Get().Connected = true;
     frmReport* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
     Report::get().RptObjs[1][0].Used = true; // an object the report was not saved with
     Report::get().RptSaved = false;
@@ -64,7 +64,7 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
 }
 
 TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
-    LinkState::Connected = true;
+    LinkState::Get().Connected = true;
     const QPointer<frmReport> editor = Forms::get<frmReport>(Workspace::get(), Report::get());
     Report::get().RptObjs[1][0].Used = true; // an object the report was not saved with
     Report::get().RptSaved = false;
@@ -81,8 +81,8 @@ TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
 }
 
 TEST_F(MainShutdownTest, InstrumentInBootLoaderGetsNoClosingCommand) {
-    LinkState::Connected = true;
-    LinkState::BootLoaderFlags = 0x80;
+    LinkState::Get().Connected = true;
+    LinkState::Get().BootLoaderFlags = 0x80;
     EXPECT_FALSE(window->QueryUnload());
     EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("close usb")});
 }

@@ -43,13 +43,13 @@ protected:
         s.loadUnits = [] {};
         s.openSerialPort = [this, working](const QString& settings) {
             portSettings.push_back(settings);
-            tried.push_back(LinkState::ComPort);
+            tried.push_back(LinkState::Get().ComPort);
             for (int16_t p : working)
-                if (p == LinkState::ComPort) return true;
+                if (p == LinkState::Get().ComPort) return true;
             return false;
         };
         s.openBluePort = [this](const QString& settings) {
-            blueOpened.push_back(LinkState::BluePort);
+            blueOpened.push_back(LinkState::Get().BluePort);
             portSettings.push_back(settings);
             return blueWorks;
         };
@@ -79,8 +79,8 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     EXPECT_EQ(window->windowTitle(), QStringLiteral("  Klv Tarnovista"));
     EXPECT_FALSE(window->windowIcon().pixmap(64).isNull()) << "the program's icon";
     EXPECT_TRUE(window->isMaximized());
-    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
-    EXPECT_EQ(LinkState::BluePort, 0);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().BluePort, 0);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(window->txtAlarm[k]->text(), QStringLiteral("----- ")) << k;
         EXPECT_FALSE(window->txtAlarm[k]->isEnabled()) << k;
@@ -95,14 +95,14 @@ TEST_F(MainStartupTest, WithoutConfigurationStartsOnUsbWithNoAlarmBoxAndNoThresh
     EXPECT_FALSE(Forms::find<frmError>());
 
     // Shared state put to its start values.
-    EXPECT_TRUE(DualComm::AutoConnectArmed);
-    EXPECT_FALSE(DualComm::UsbKnown);
-    EXPECT_EQ(DualComm::BlueState, 0);
-    EXPECT_EQ(Bluetooth::BlueFlags, 0);
+    EXPECT_TRUE(DualComm::Get().AutoConnectArmed);
+    EXPECT_FALSE(DualComm::Get().UsbKnown);
+    EXPECT_EQ(DualComm::Get().BlueState, 0);
+    EXPECT_EQ(Bluetooth::Get().BlueFlags, 0);
     EXPECT_EQ(Workspace::get().OpenFileExt, QStringLiteral("*"));
     EXPECT_EQ(UnitManager::MixedUnitsText(), QStringLiteral("T89"));
     EXPECT_EQ(UnitManager::NoValueText(), QStringLiteral("----- "));
-    EXPECT_EQ(MainStatus::ModelNameSep, QStringLiteral("-"));
+    EXPECT_EQ(MainStatus::Get().ModelNameSep, QStringLiteral("-"));
     EXPECT_EQ(ToolsShared::NormSigma(), 1.0f);
     EXPECT_EQ(Workspace::get().FileDevInfo[9].toInt(), 0);
     EXPECT_EQ(ToolsShared::ToolGroup(), 0);
@@ -239,7 +239,7 @@ TEST_F(MainStartupTest, BluetoothLinkOpensOnlyItsOwnPortAndStartsThePoll) {
     EXPECT_EQ(portSettings, std::vector<QString>{QStringLiteral("38400,n,8,1")});
     EXPECT_TRUE(tried.empty()) << "the first serial port stays free";
     EXPECT_TRUE(window->tmrBlue->isActive());
-    EXPECT_EQ(DualComm::BlueState, 1);
+    EXPECT_EQ(DualComm::Get().BlueState, 1);
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T930 (Com 7)"));
 }
 
@@ -251,7 +251,7 @@ TEST_F(MainStartupTest, FailedBluetoothOpeningIsQuiet) {
     blueWorks = false;
     start(services());
     EXPECT_FALSE(window->tmrBlue->isActive());
-    EXPECT_EQ(DualComm::BlueState, 0);
+    EXPECT_EQ(DualComm::Get().BlueState, 0);
     EXPECT_FALSE(Forms::find<frmError>());
 }
 
@@ -282,8 +282,8 @@ TEST_F(MainStartupTest, Rs232FailureExtraButtonRunsOnUsbAndKeepsTheConfiguration
     EXPECT_EQ(ask.closeCaption, QStringLiteral("T497"));
     EXPECT_TRUE(ask.extraVisible && ask.closeVisible);
     EXPECT_EQ(tried, std::vector<int16_t>{5});
-    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
-    EXPECT_EQ(LinkState::ComPort, 0);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().ComPort, 0);
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::LinkType], 1);
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 5);
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
@@ -297,8 +297,8 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonScansAndStoresTheFirstPortThatOpe
     MessageUser user({1});
     start(services({3, 4}));
     EXPECT_EQ(tried, (std::vector<int16_t>{6, 1, 2, 3}));
-    EXPECT_EQ(LinkState::Transport, LinkType::Serial);
-    EXPECT_EQ(LinkState::ComPort, 3);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Serial);
+    EXPECT_EQ(LinkState::Get().ComPort, 3);
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::LinkType], 1);
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 3);
     // The notice is not waited for: start-up has finished while it shows.
@@ -324,8 +324,8 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonWithNoWorkingPortSwitchesToUsb) {
     MessageUser user({1});
     start(services());
     EXPECT_EQ(tried, (std::vector<int16_t>{2, 1, 2, 3, 4}));
-    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
-    EXPECT_EQ(LinkState::ComPort, 0);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().ComPort, 0);
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::LinkType], 0);
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 0);
     frmError* notice = Forms::find<frmError>();
@@ -350,7 +350,7 @@ TEST_F(MainStartupTest, TimersKeepRunningWhileTheFailureDialogWaits) {
     ticking.start(5);
     start(services());
     EXPECT_GE(ticks, 10);
-    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
 }
 
 } // namespace

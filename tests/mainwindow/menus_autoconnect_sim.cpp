@@ -28,7 +28,7 @@ protected:
         // An attempt opens the USB link and then fails, as a connection that breaks off does.
         onConnect = [] {
             DualComm::OpenLink();
-            LinkState::Connected = false;
+            LinkState::Get().Connected = false;
         };
     }
     void TearDown() override {
@@ -45,17 +45,17 @@ protected:
 };
 
 TEST_F(AutoConnectTest, FirstTickAfterStartUpConnectsThenWaitsForTheInstrumentToBeUnplugged) {
-    ASSERT_TRUE(DualComm::AutoConnectArmed) << "start-up arms the auto-connect";
+    ASSERT_TRUE(DualComm::Get().AutoConnectArmed) << "start-up arms the auto-connect";
     window->trmAutoConnectUSB_Timer();
     EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("open connect"), QStringLiteral("connect")}));
-    EXPECT_FALSE(DualComm::AutoConnectArmed);
+    EXPECT_FALSE(DualComm::Get().AutoConnectArmed);
 
     for (int tick = 0; tick < 3; ++tick) window->trmAutoConnectUSB_Timer();
     EXPECT_EQ(attempts(), 1) << "still plugged in: no new attempt";
 
     instrument.switches.absent = true;
     window->trmAutoConnectUSB_Timer();
-    EXPECT_TRUE(DualComm::AutoConnectArmed);
+    EXPECT_TRUE(DualComm::Get().AutoConnectArmed);
     EXPECT_EQ(attempts(), 1);
 
     instrument.switches.absent = false;
@@ -76,14 +76,14 @@ TEST_F(AutoConnectTest, TickStartsNothingWhileSwitchedOffLinkedConnectingOrBusy)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ConfigManager::CfgInt()[CfgI::ConnectOptions] = c.settings;
-        LinkState::Connected = c.connected;
-        DualComm::Connecting = c.connecting;
-        DualComm::LinkBusy = c.busy;
+        LinkState::Get().Connected = c.connected;
+        DualComm::Get().Connecting = c.connecting;
+        DualComm::Get().LinkBusy = c.busy;
         window->trmAutoConnectUSB_Timer();
         EXPECT_EQ(attempts(), 0);
-        EXPECT_TRUE(DualComm::AutoConnectArmed);
+        EXPECT_TRUE(DualComm::Get().AutoConnectArmed);
     }
-    LinkState::Connected = DualComm::Connecting = DualComm::LinkBusy = false;
+    LinkState::Get().Connected = DualComm::Get().Connecting = DualComm::Get().LinkBusy = false;
     EXPECT_EQ(backend->findCount(), 1) << "only the linked tick looked for the instrument";
 }
 
@@ -115,7 +115,7 @@ TEST_F(StartedMainWindow, BluetoothTimersCallPollAndProgress) {
     EXPECT_EQ(calls, std::vector<QString>{QStringLiteral("blue poll")});
     // The progress tick steps the connect dialog's bar (without a dialog it does nothing).
     window->tmrBlueMsg_Timer();
-    LinkState::Transport = LinkType::Bluetooth;
+    LinkState::Get().Transport = LinkType::Bluetooth;
     frmConnect::Open();
     frmConnect* dialog = Forms::find<frmConnect>();
     ASSERT_NE(dialog, nullptr);

@@ -61,9 +61,9 @@ TEST_F(MenuCommandsTest, LabModeCommandFromMenuAndIconInEveryLinkState) {
             SCOPED_TRACE(testing::Message()
                          << "boot " << int(c.bootFlags) << " linked " << c.connected << " icon " << fromIcon);
             notices.clear();
-            LinkState::BootLoaderFlags = c.bootFlags;
-            LinkState::Connected = c.connected;
-            LinkState::Enables = c.enables;
+            LinkState::Get().BootLoaderFlags = c.bootFlags;
+            LinkState::Get().Connected = c.connected;
+            LinkState::Get().Enables = c.enables;
             if (fromIcon)
                 window->imgMainTools_Click(5);
             else
@@ -96,8 +96,8 @@ TEST_F(MenuCommandsTest, TextReceiverOpensOnRs232AndBluetoothOnly) {
     for (const Case c : {Case{1, false, 0}, Case{2, true, 0}, Case{0, true, 471}, Case{0, false, 470}}) {
         SCOPED_TRACE(c.transport);
         notices.clear();
-        LinkState::Transport = c.transport;
-        LinkState::Connected = c.connected;
+        LinkState::Get().Transport = c.transport;
+        LinkState::Get().Connected = c.connected;
         window->mnuWinTerminal->trigger();
         frmTextTerminal* receiver = Forms::find<frmTextTerminal>();
         if (c.notice == 0) {
@@ -122,7 +122,7 @@ TEST_F(MenuCommandsTest, InstrumentInformationNeedsALink) {
     EXPECT_EQ(notices[0].title, QStringLiteral("T509: T26"));
     EXPECT_EQ(notices[0].text, QStringLiteral("T512"));
     EXPECT_FALSE(Forms::find<frmDevInfo>());
-    LinkState::Connected = true;
+    LinkState::Get().Connected = true;
     window->mnuHelpDevInfo_Click();
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_TRUE(Forms::find<frmDevInfo>());
@@ -147,10 +147,10 @@ TEST_F(MenuCommandsTest, SaveIconWithoutDataWindowWithEmptySlotAndWithAFile) {
 }
 
 TEST_F(MenuCommandsTest, ConnectIconRunsTheConnectDialogUnlessASequenceRuns) {
-    DualComm::Connecting = true;
+    DualComm::Get().Connecting = true;
     window->imgMainTools_Click(0);
     EXPECT_TRUE(calls.empty());
-    DualComm::Connecting = false;
+    DualComm::Get().Connecting = false;
     window->imgMainTools_Click(0);
     window->imgMainTools_Click(1);
     EXPECT_EQ(calls, (std::vector<QString>{QStringLiteral("open connect"), QStringLiteral("connect"),
@@ -293,12 +293,12 @@ TEST_F(ManualTest, ManualOfTheLanguageOrTheFirstOne) {
 
 TEST_F(ManualTest, LinkedInstrumentsLanguageWhenTheSettingsAskForIt) {
     LanguageManager::CurLanguage() = 3;
-    LinkState::Lang = 12;
-    LinkState::Connected = true;
+    LinkState::Get().Lang = 12;
+    LinkState::Get().Connected = true;
     window->mnuHelpOpenManual->trigger();
     ConfigManager::SetCfgBits(CfgS::Options, 0x8000);
     window->mnuHelpOpenManual->trigger();
-    LinkState::Connected = false;
+    LinkState::Get().Connected = false;
     window->mnuHelpOpenManual->trigger();
     EXPECT_EQ(opened,
               (std::vector<QString>{QStringLiteral("Tarnovista_01.pdf"), QStringLiteral("Tarnovista_12.pdf"),

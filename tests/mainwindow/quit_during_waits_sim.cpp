@@ -169,7 +169,8 @@ const Case Cases[] = {
              EXPECT_NE(ConnectSequence::DoConnect(Workspace::get(), display), Outcome::Connected);
          },
      .atRequest = 2,
-     .check = [](QuitDuringWaitTest&) { EXPECT_FALSE(DualComm::Connected) << "no half-made connection"; }},
+     .check =
+         [](QuitDuringWaitTest&) { EXPECT_FALSE(LinkState::Get().Connected) << "no half-made connection"; }},
     {.name = "TextReception",
      .connect = false,
      .run =
@@ -180,7 +181,7 @@ const Case Cases[] = {
                  if (reads == 2000) RaiseSoon();
              };
              TextReception::SetPort(&port);
-             DualComm::Transport = LinkType::Serial;
+             LinkState::Get().Transport = LinkType::Serial;
              QPointer<frmTextTerminal> w = Forms::get<frmTextTerminal>();
              w->TimerForRecv_Timer();
              t.received = port.reads;
@@ -197,13 +198,13 @@ const Case Cases[] = {
              QString error;
              ASSERT_TRUE(t.blue.open(&error)) << qPrintable(error);
              qputenv("TARNOVISTA_COM8", t.blue.path().toLocal8Bit());
-             DualComm::BluePort = 8;
+             LinkState::Get().BluePort = 8;
              ASSERT_TRUE(Bluetooth::OpenPort(QStringLiteral("38400,n,8,1")));
              t.blue.pushEndless(QByteArray("\x7FKLV 1 2 F1 25/12/19 10:30\r\nROW= 1 10 20\r\n"));
              ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(5000, true));
              RaiseSoon(); // taken up inside the reception's waits
              Bluetooth::PollReception();
-             EXPECT_TRUE(Bluetooth::BlueText.isEmpty()) << "nothing half-received is kept";
+             EXPECT_TRUE(Bluetooth::Get().BlueText.isEmpty()) << "nothing half-received is kept";
              t.blue.close();
          }},
     {.name = "UnsavedReportQuestion",

@@ -60,31 +60,31 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] { return frmError::QueuedCount() == 0; }},
         {"window states", [] { GridWinState() = WinState::Open; },
          [] { return GridWinState() == WinState::NotLoaded; }},
-        {"link", [] { DualComm::TxIndex = 9; }, [] { return DualComm::TxIndex == 0; }},
+        {"link", [] { DualComm::Get().TxIndex = 9; }, [] { return DualComm::Get().TxIndex == 0; }},
         // Large tables are cleared without touching pages nothing wrote: a value at either end of
         // one, and a record with only one field set, must still go.
         {"link buffers",
          [] {
-             DualComm::ToDev.front() = 1;
-             DualComm::FromDev.back() = 2;
+             DualComm::Get().ToDev.front() = 1;
+             DualComm::Get().FromDev.back() = 2;
          },
-         [] { return DualComm::ToDev.front() == 0 && DualComm::FromDev.back() == 0; }},
+         [] { return DualComm::Get().ToDev.front() == 0 && DualComm::Get().FromDev.back() == 0; }},
         {"Bluetooth words",
          [] {
-             Bluetooth::BlueWords.front() = 3;
-             Bluetooth::BlueWords.back() = 4;
+             Bluetooth::Get().BlueWords.front() = 3;
+             Bluetooth::Get().BlueWords.back() = 4;
          },
-         [] { return Bluetooth::BlueWords.front() == 0 && Bluetooth::BlueWords.back() == 0; }},
+         [] { return Bluetooth::Get().BlueWords.front() == 0 && Bluetooth::Get().BlueWords.back() == 0; }},
         {"device variables",
          [] {
-             DevScript::DevVar[DevGroup::Identity][0].NearAddr = 5;
-             DevScript::DevVar[DevGroup::Lab][17].Value = QStringLiteral("x");
-             DevScript::DevVar[5][255].Len = 6;
+             DevTables::Get().DevVar[DevGroup::Identity][0].NearAddr = 5;
+             DevTables::Get().DevVar[DevGroup::Lab][17].Value = QStringLiteral("x");
+             DevTables::Get().DevVar[5][255].Len = 6;
          },
          [] {
-             return DevScript::DevVar[DevGroup::Identity][0].NearAddr == 0 &&
-                    DevScript::DevVar[DevGroup::Lab][17].Value.index() == 0 &&
-                    DevScript::DevVar[5][255].Len == 0;
+             return DevTables::Get().DevVar[DevGroup::Identity][0].NearAddr == 0 &&
+                    DevTables::Get().DevVar[DevGroup::Lab][17].Value.index() == 0 &&
+                    DevTables::Get().DevVar[5][255].Len == 0;
          }},
         {"report clipboard",
          [] {
@@ -94,17 +94,20 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
          [] { return Report::get().Clip.info[0][0] == 0 && Report::get().Clip.points[1][1000] == 0; }},
         {"RS-232 port control", [] { DualComm::MSComm1().InputLen = 5; },
          [] { return DualComm::MSComm1().InputLen == 0; }},
-        {"USB", [] { MyUSB_Lib::OutReport[3] = 1; }, [] { return MyUSB_Lib::OutReport[3] == 0; }},
-        {"Bluetooth", [] { Bluetooth::BluePos = 40; }, [] { return Bluetooth::BluePos == 1; }},
+        {"USB", [] { MyUSB_Lib::Get().OutReport[3] = 1; }, [] { return MyUSB_Lib::Get().OutReport[3] == 0; }},
+        {"Bluetooth", [] { Bluetooth::Get().BluePos = 40; }, [] { return Bluetooth::Get().BluePos == 1; }},
         {"Bluetooth port control", [] { Bluetooth::MSComm2().Settings = "1200,n,8,1"; },
          [] { return Bluetooth::MSComm2().Settings == SerialPortControl().Settings; }},
-        {"connect sequence", [] { ConnectSequence::LastFailure = ConnectSequence::Failure::NoLink; },
-         [] { return ConnectSequence::LastFailure == ConnectSequence::Failure::None; }},
-        {"identity", [] { LinkState::ModelCode = 0x105; }, [] { return LinkState::ModelCode == 0; }},
-        {"commands", [] { DevCommands::WriteEnabled = true; }, [] { return !DevCommands::WriteEnabled; }},
-        {"script", [] { DevScript::LevelNames[1] = "x"; }, [] { return DevScript::LevelNames[1].isEmpty(); }},
-        {"logger directory", [] { DevScript::DeviceFileCount = 4; },
-         [] { return DevScript::DeviceFileCount == 0; }},
+        {"connect sequence", [] { ConnectSequence::Get().LastFailure = ConnectSequence::Failure::NoLink; },
+         [] { return ConnectSequence::Get().LastFailure == ConnectSequence::Failure::None; }},
+        {"identity", [] { LinkState::Get().ModelCode = 0x105; },
+         [] { return LinkState::Get().ModelCode == 0; }},
+        {"commands", [] { DevCommands::Get().WriteEnabled = true; },
+         [] { return !DevCommands::Get().WriteEnabled; }},
+        {"script", [] { DevTables::Get().LevelNames[1] = "x"; },
+         [] { return DevTables::Get().LevelNames[1].isEmpty(); }},
+        {"logger directory", [] { LoggerDirectory::Get().DeviceFileCount = 4; },
+         [] { return LoggerDirectory::Get().DeviceFileCount == 0; }},
         {"data slots", [] { Workspace::get().slot(2).FileInfo.Name = "x"; },
          [] { return Workspace::get().slot(2).FileInfo.Name.isEmpty(); }},
         {"data window", [] { Workspace::get().OpenGridCount = 2; },
@@ -114,8 +117,8 @@ TEST(ResetAllTest, EveryModuleIsBackAtItsStartState) {
         {"tools panel", [] { ToolsShared::ToolGroup() = ToolsShared::GroupAnalysis; },
          [] { return ToolsShared::ToolGroup() == 0; }},
         {"reports", [] { Report::get().RptSaved = false; }, [] { return Report::get().RptSaved; }},
-        {"status bar", [] { MainStatus::ModelNameSep = "-"; },
-         [] { return MainStatus::ModelNameSep.isEmpty(); }},
+        {"status bar", [] { MainStatus::Get().ModelNameSep = "-"; },
+         [] { return MainStatus::Get().ModelNameSep.isEmpty(); }},
     };
     for (const ModuleCase& c : cases) c.dirty();
     ResetAll();

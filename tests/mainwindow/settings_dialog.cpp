@@ -55,12 +55,12 @@ protected:
             LanguageTexts();
         };
         s.openSerialPort = [this](const QString&) {
-            tried.push_back(LinkState::ComPort);
-            return std::find(workingPorts.begin(), workingPorts.end(), LinkState::ComPort) !=
+            tried.push_back(LinkState::Get().ComPort);
+            return std::find(workingPorts.begin(), workingPorts.end(), LinkState::Get().ComPort) !=
                    workingPorts.end();
         };
         s.openBluePort = [this](const QString&) {
-            blueTried.push_back(LinkState::BluePort);
+            blueTried.push_back(LinkState::Get().BluePort);
             return blueWorks;
         };
     }
@@ -106,9 +106,9 @@ protected:
 // Every element the dialog shows, set to a value of its own.
 void StoredSettings() {
     for (int k = 0; k < 8; ++k) CfgColor()[ConfigSoftRules::ColorElements[k]] = 0x010101 * (k + 1);
-    LinkState::Transport = LinkType::Serial;
-    LinkState::ComPort = 3;
-    LinkState::BluePort = 12;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 3;
+    LinkState::Get().BluePort = 12;
     CfgInt()[CfgI::StepIndex] = 5;
     CfgInt()[CfgI::ConnectOptions] = 2;
     CfgInt()[CfgI::PlotDirection] = 2;
@@ -195,21 +195,21 @@ TEST_F(SettingsDialogTest, LoadShowsEveryStoredSetting) {
 }
 
 TEST_F(SettingsDialogTest, PortAboveFiveShowsUsbAndOkTakesIt) {
-    LinkState::Transport = LinkType::Serial;
-    LinkState::ComPort = 7;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 7;
     frmConfigSoft* d = open();
     EXPECT_TRUE(d->aoptCom[0]->isChecked());
     EXPECT_FALSE(d->aoptCom[1]->isEnabled());
-    EXPECT_EQ(LinkState::Transport, LinkType::Serial) << "nothing changes before OK";
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Serial) << "nothing changes before OK";
     click(d->aoptCom[2]);
     EXPECT_TRUE(d->aoptCom[0]->isChecked()) << "only USB can be chosen";
     click(d->xcmdOk);
-    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
     EXPECT_EQ(CfgInt()[CfgI::LinkType], 0);
 }
 
 TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
-    LinkState::BluePort = 4;
+    LinkState::Get().BluePort = 4;
     CfgInt()[CfgI::BluetoothPort] = 4;
     CfgLangList().fill(0);
     frmConfigSoft* d = open();
@@ -264,10 +264,10 @@ TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
         {"CfgInt(61)", CfgInt()[CfgI::CsvTitleLine], 1},
         {"CfgInt(62)", CfgInt()[CfgI::CsvScans], 1},
         {"CfgSingle(20)", CfgBits(CfgS::Options), 0x2000},
-        {"Transport", LinkState::Transport, 2},
-        {"ComPort", LinkState::ComPort, 2},
-        {"BluePort", LinkState::BluePort, 9},
-        {"BlueState", DualComm::BlueState, 1},
+        {"Transport", LinkState::Get().Transport, 2},
+        {"ComPort", LinkState::Get().ComPort, 2},
+        {"BluePort", LinkState::Get().BluePort, 9},
+        {"BlueState", DualComm::Get().BlueState, 1},
         {"Bluetooth poll", window->tmrBlue->isActive(), 1},
     };
     for (const Row& row : rows) EXPECT_EQ(row.now, row.expected) << row.what;
@@ -289,14 +289,14 @@ TEST_F(SettingsDialogTest, OkStoresEveryChoice) {
 }
 
 TEST_F(SettingsDialogTest, CancelAfterEveryControlLeavesTheSettingsAsTheyWere) {
-    LinkState::Transport = LinkType::Serial;
-    LinkState::ComPort = 2;
-    LinkState::BluePort = 5;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 2;
+    LinkState::Get().BluePort = 5;
     CfgInt()[CfgI::BluetoothPort] = 5;
     CfgLangList().fill(0);
     const QByteArray before = ConfigBytes();
-    const auto link = std::make_tuple(LinkState::Transport, LinkState::ComPort, LinkState::BluePort,
-                                      LanguageManager::CurLanguage());
+    const auto link = std::make_tuple(LinkState::Get().Transport, LinkState::Get().ComPort,
+                                      LinkState::Get().BluePort, LanguageManager::CurLanguage());
     QTemporaryDir source;
     const QString languageFile = source.filePath(QStringLiteral("Lang_07.lng"));
     {
@@ -334,7 +334,7 @@ TEST_F(SettingsDialogTest, CancelAfterEveryControlLeavesTheSettingsAsTheyWere) {
     click(d->xcmdCancel);
     EXPECT_EQ(Forms::find<frmConfigSoft>(), nullptr);
     EXPECT_EQ(ConfigBytes(), before);
-    EXPECT_EQ(std::make_tuple(LinkState::Transport, LinkState::ComPort, LinkState::BluePort,
+    EXPECT_EQ(std::make_tuple(LinkState::Get().Transport, LinkState::Get().ComPort, LinkState::Get().BluePort,
                               LanguageManager::CurLanguage()),
               link);
     EXPECT_TRUE(tried.empty());
@@ -345,7 +345,7 @@ TEST_F(SettingsDialogTest, CancelAfterEveryControlLeavesTheSettingsAsTheyWere) {
 }
 
 TEST_F(SettingsDialogTest, BluetoothBoxKeepsTwoCharactersAndTheUpDownWraps) {
-    LinkState::BluePort = 1;
+    LinkState::Get().BluePort = 1;
     frmConfigSoft* d = open();
     click(d->aoptCom[2]);
     d->txtBluecom->clear();
@@ -363,14 +363,14 @@ TEST_F(SettingsDialogTest, BluetoothBoxKeepsTwoCharactersAndTheUpDownWraps) {
     click(d->udBluecomDown);
     EXPECT_EQ(d->txtBluecom->text(), QStringLiteral("30"));
     click(d->xcmdOk);
-    EXPECT_EQ(LinkState::BluePort, 30);
+    EXPECT_EQ(LinkState::Get().BluePort, 30);
     EXPECT_EQ(CfgInt()[CfgI::BluetoothPort], 30);
     EXPECT_EQ(blueTried, std::vector<int16_t>{30});
 }
 
 TEST_F(SettingsDialogTest, FailingBluetoothPortFallsBackToUsbAndKeepsThePort) {
-    LinkState::Transport = LinkType::Serial;
-    LinkState::BluePort = 6;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().BluePort = 6;
     CfgInt()[CfgI::LinkType] = 1;
     CfgInt()[CfgI::BluetoothPort] = 6;
     blueWorks = false;
@@ -383,9 +383,9 @@ TEST_F(SettingsDialogTest, FailingBluetoothPortFallsBackToUsbAndKeepsThePort) {
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("L0:969"));
     EXPECT_EQ(boxes.shown[0].style & 0xF0, int(MessageBox::Exclamation));
     EXPECT_EQ(blueTried, std::vector<int16_t>{8});
-    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
     EXPECT_EQ(CfgInt()[CfgI::LinkType], 0);
-    EXPECT_EQ(LinkState::BluePort, 6);
+    EXPECT_EQ(LinkState::Get().BluePort, 6);
     EXPECT_EQ(CfgInt()[CfgI::BluetoothPort], 6);
     EXPECT_FALSE(window->tmrBlue->isActive());
 }
@@ -405,7 +405,7 @@ TEST_F(SettingsDialogTest, MissingSerialPortMakesOkTryPortsOneToFour) {
         {{2}, {2}, "", "", 1, 2},
     };
     for (const Case& c : cases) {
-        LinkState::Transport = LinkType::Usb;
+        LinkState::Get().Transport = LinkType::Usb;
         CfgInt()[CfgI::LinkType] = 0;
         CfgInt()[CfgI::SerialPort] = 0;
         workingPorts = c.working;
@@ -416,8 +416,8 @@ TEST_F(SettingsDialogTest, MissingSerialPortMakesOkTryPortsOneToFour) {
         choose(d->scmbCom, 1);
         click(d->xcmdOk);
         EXPECT_EQ(tried, c.tried);
-        EXPECT_EQ(LinkState::Transport, c.transport);
-        EXPECT_EQ(LinkState::ComPort, c.port);
+        EXPECT_EQ(LinkState::Get().Transport, c.transport);
+        EXPECT_EQ(LinkState::Get().ComPort, c.port);
         EXPECT_EQ(CfgInt()[CfgI::LinkType], 1) << "the settings keep the user's choice";
         EXPECT_EQ(CfgInt()[CfgI::SerialPort], 2);
         if (c.title.isEmpty()) {
@@ -453,9 +453,9 @@ private:
 TEST_F(SettingsDialogTest, UsbClosesTheSerialAndBluetoothPorts) {
     PortScope serialDevice(8);
     PortScope blueDevice(9);
-    LinkState::ComPort = 8;
-    LinkState::BluePort = 9;
-    LinkState::Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 8;
+    LinkState::Get().BluePort = 9;
+    LinkState::Get().Transport = LinkType::Serial;
     ASSERT_TRUE(DualComm::OpenSerialPort(QStringLiteral("38400,n,8,1")));
     ASSERT_TRUE(Bluetooth::OpenPort(QStringLiteral("38400,n,8,1")));
     EXPECT_TRUE(window->tmrBlue->isActive());
@@ -466,25 +466,25 @@ TEST_F(SettingsDialogTest, UsbClosesTheSerialAndBluetoothPorts) {
     EXPECT_FALSE(Bluetooth::MSComm2().PortOpen());
     EXPECT_FALSE(window->tmrBlue->isActive());
     EXPECT_EQ(CfgInt()[CfgI::LinkType], 0);
-    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
 }
 
 // Once the settings move the link away from Bluetooth, the status bar says its port is closed
 // instead of listening on.
 TEST_F(SettingsDialogTest, LinkAwayFromBluetoothShowsItsPortClosed) {
     for (const int option : {0, 1}) {
-        LinkState::Transport = LinkType::Bluetooth;
-        LinkState::ComPort = 2;
-        LinkState::BluePort = 9;
-        DualComm::BlueState = 1;
+        LinkState::Get().Transport = LinkType::Bluetooth;
+        LinkState::Get().ComPort = 2;
+        LinkState::Get().BluePort = 9;
+        DualComm::Get().BlueState = 1;
         window->UpdateStatusBar();
         ASSERT_EQ(window->lblPanel[2]->text(), QStringLiteral("L0:114"));
         frmConfigSoft* d = open();
         ASSERT_TRUE(d);
         click(d->aoptCom[option]);
         click(d->xcmdOk);
-        EXPECT_EQ(LinkState::Transport, option);
-        EXPECT_EQ(DualComm::BlueState, 0) << option;
+        EXPECT_EQ(LinkState::Get().Transport, option);
+        EXPECT_EQ(DualComm::Get().BlueState, 0) << option;
         EXPECT_EQ(window->lblPanel[2]->text(), QStringLiteral("L0:880")) << option;
     }
 }
@@ -492,9 +492,9 @@ TEST_F(SettingsDialogTest, LinkAwayFromBluetoothShowsItsPortClosed) {
 // An open text receiver follows the link the settings change to: its receive formats (two rates of
 // the RS-232 port) show only over RS-232.
 TEST_F(SettingsDialogTest, AnOpenTextReceiverFollowsTheLink) {
-    LinkState::Transport = LinkType::Serial;
-    LinkState::ComPort = 2;
-    LinkState::BluePort = 9;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 2;
+    LinkState::Get().BluePort = 9;
     frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
     ASSERT_TRUE(receiver);
     ASSERT_FALSE(receiver->aoptRecvPC->isHidden());
@@ -503,7 +503,7 @@ TEST_F(SettingsDialogTest, AnOpenTextReceiverFollowsTheLink) {
         ASSERT_TRUE(d);
         click(d->aoptCom[option]);
         click(d->xcmdOk);
-        ASSERT_EQ(LinkState::Transport, option);
+        ASSERT_EQ(LinkState::Get().Transport, option);
         for (QWidget* control :
              std::initializer_list<QWidget*>{receiver->aoptRecvPaper, receiver->aoptRecvPC})
             EXPECT_EQ(control->isHidden(), option != 1) << "link " << option;
@@ -684,9 +684,9 @@ TEST_F(SettingsDialogTest, PictureOfTheDialog) {
     folder.copyData(QStringLiteral("Lang_00.lng"));
     folder.copyData(QStringLiteral("Tarnovista.cfg"));
     ConfigManager::LoadConfig();
-    LinkState::Transport = ConfigManager::CfgInt()[CfgI::LinkType];
-    LinkState::ComPort = ConfigManager::CfgInt()[CfgI::SerialPort];
-    LinkState::BluePort = ConfigManager::CfgInt()[CfgI::BluetoothPort];
+    LinkState::Get().Transport = ConfigManager::CfgInt()[CfgI::LinkType];
+    LinkState::Get().ComPort = ConfigManager::CfgInt()[CfgI::SerialPort];
+    LinkState::Get().BluePort = ConfigManager::CfgInt()[CfgI::BluetoothPort];
     LanguageManager::CurLanguage() = 0;
     LanguageManager::LoadLanguageFile();
     frmConfigSoft* d = open();
@@ -717,7 +717,7 @@ TEST(SettingsFileAtStartUp, EmptyFileGivesTheBoxOnce) {
     window->Load();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error: Get Config"));
-    EXPECT_EQ(LinkState::Transport, LinkType::Usb);
+    EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
 }
 
 } // namespace

@@ -25,8 +25,8 @@ protected:
         StartedMainWindow::TearDown();
     }
     void describe(bool present) {
-        auto& model = DevScript::DevVar[DevGroup::Identity][IdentityTag::Model];
-        auto& variant = DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant];
+        auto& model = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model];
+        auto& variant = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant];
         model.Type = present ? 14 : 255;
         model.Value = present ? DevScript::DevValue(QStringLiteral("TVA 200")) : DevScript::DevValue();
         variant.Type = 14;
@@ -39,27 +39,27 @@ protected:
 };
 
 TEST_F(StatusBarTest, LinkPanelNamesTheTransportAndItsPort) {
-    LinkState::ComPort = 3;
-    LinkState::BluePort = 12;
+    LinkState::Get().ComPort = 3;
+    LinkState::Get().BluePort = 12;
     const std::pair<int16_t, QString> cases[] = {{0, QStringLiteral("T36")},
                                                  {1, QStringLiteral("T37 (Com 3)")},
                                                  {2, QStringLiteral("T930 (Com 12)")},
                                                  {7, QStringLiteral("T930 (Com 12)")}}; // unknown: unchanged
     for (const auto& [transport, text] : cases) {
-        LinkState::Transport = transport;
+        LinkState::Get().Transport = transport;
         EXPECT_EQ(panel(0), text) << transport;
     }
 }
 
 TEST_F(StatusBarTest, InstrumentPanelByLinkGreetingDataFileOrNothing) {
     EXPECT_EQ(panel(1), QStringLiteral("T38"));
-    LinkState::FileDevLoaded = true;
+    LinkState::Get().FileDevLoaded = true;
     describe(true);
     EXPECT_EQ(panel(1), QStringLiteral("T0: TVA 200-Pro"));
-    Bluetooth::BlueFlags = 0x8000; // a transfer's greeting, no link
+    Bluetooth::Get().BlueFlags = 0x8000; // a transfer's greeting, no link
     EXPECT_EQ(panel(1), QStringLiteral("T39: TVA 200-Pro"));
-    Bluetooth::BlueFlags = 0;
-    LinkState::Connected = true;
+    Bluetooth::Get().BlueFlags = 0;
+    LinkState::Get().Connected = true;
     EXPECT_EQ(panel(1), QStringLiteral("T39: TVA 200-Pro"));
     describe(false);
     EXPECT_EQ(panel(1), QStringLiteral("T39: T40")) << "a linked instrument that described no model";
@@ -73,8 +73,8 @@ TEST_F(StatusBarTest, BluetoothPanelSaysWhatThePortDoes) {
     } cases[] = {
         {1, false, "T114"}, {2, false, "T115"}, {0, false, "T880"}, {0, true, "T881"}, {1, false, "T114"}};
     for (const auto& c : cases) {
-        DualComm::BlueState = c.state;
-        DualComm::BlueLost = c.lost;
+        DualComm::Get().BlueState = c.state;
+        DualComm::Get().BlueLost = c.lost;
         EXPECT_EQ(panel(2), QString::fromLatin1(c.text)) << c.state << c.lost;
     }
 }
@@ -86,14 +86,14 @@ TEST_F(StatusBarTest, EveryPanelShowsItsWholeText) {
     LanguageManager::LangText()[Txt::Serial] = QStringLiteral("RS-232");
     LanguageManager::LangText()[Txt::Instrument] = QStringLiteral("Instrument");
     LanguageManager::LangText()[Txt::BluetoothListening] = QStringLiteral("Bluetooth: listening");
-    LinkState::Transport = LinkType::Serial;
-    LinkState::ComPort = 3;
-    LinkState::Connected = true;
-    DualComm::BlueState = 1;
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 3;
+    LinkState::Get().Connected = true;
+    DualComm::Get().BlueState = 1;
     describe(true);
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value =
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value =
         DevScript::DevValue(QStringLiteral("TV-300"));
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value =
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value =
         DevScript::DevValue(QStringLiteral("Plus (S)"));
     const QFont desktop = window->font();
     for (const qreal points : {desktop.pointSizeF(), 12.0, 16.0}) {

@@ -43,7 +43,7 @@ protected:
         for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         ConfigManager::CfgInt()[CfgI::ColumnLabels] = 1; // columns in letters
         ConfigManager::CfgInt()[CfgI::RowLabels] = 2;    // rows in digits
-        DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+        DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
         in.page = 3;
         in.pageCount = 5;
         in.now = QDateTime(QDate(2026, 12, 14), QTime(14, 5, 9)); // a Monday afternoon

@@ -282,7 +282,7 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     // A file shown: the history of its first cell, whatever cell is current.
     using namespace GridStreams;
     SetUnit(0, 1, 1, 0);
-    DevScript::ParamName0[0] = QStringLiteral("Start");
+    DevTables::Get().ParamName0[0] = QStringLiteral("Start");
     Fill(0, {RS(), M0(3), V(10), V(20), RS(), V(30)});
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral("LINE3");
     Workspace::get().OpenGridCount = 1;

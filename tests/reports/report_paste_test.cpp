@@ -22,7 +22,7 @@ class ReportPasteTest : public ReportTest::ReportFixture {};
 
 TEST_F(ReportPasteTest, DataGridCellsGiveTheirValueCodes) {
     SetUnit(0, 1, 1, 0);
-    DevScript::DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::ScanLabel].Value = QStringLiteral("Scan");
     // Line 1: 10, a struck-out 20, scan 12; line 2: 30 and empty cells below it.
     Fill(0, {RS(), V(10), V(20, GridShared::MarkStruck), S(12), RS(), V(30)});
     Workspace::get().slot(0).FileInfo.Name = QStringLiteral("FIRST");

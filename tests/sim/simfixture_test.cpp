@@ -76,7 +76,7 @@ protected:
         UnitManager::Reset();
         DevCommands::ResetDeviceInfo();
         ConfigManager::CfgSingle().fill(0);
-        DualComm::BlueState = 0;
+        DualComm::Get().BlueState = 0;
     }
     void SetUp() override {
         ResetTables();
@@ -118,17 +118,17 @@ TEST_F(DemoTransfer, TheProgramListsTheDemoFilesWithTheirWords) {
     ASSERT_TRUE(transfer) << qPrintable(error);
 
     // The reception takes the lead byte and hands the rest of the burst to the parser.
-    Bluetooth::BlueText = CodePage::ToUnicode(transfer->mid(1));
+    Bluetooth::Get().BlueText = CodePage::ToUnicode(transfer->mid(1));
     Bluetooth::ParseTransfer();
 
-    EXPECT_TRUE(Bluetooth::BlueFlags & 0x8000);
+    EXPECT_TRUE(Bluetooth::Get().BlueFlags & 0x8000);
     EXPECT_EQ(listed.count(), 1);
     EXPECT_EQ(messages, 0);
     const std::vector<SimLoggerFile>& files = fixture->logger.files;
     ASSERT_EQ(files.size(), 3u);
-    ASSERT_EQ(DevScript::DeviceFileCount, 3);
+    ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 3);
     for (size_t k = 0; k < files.size(); ++k) {
-        const GridShared::FileInfoRec& entry = DevScript::DeviceDir[k];
+        const GridShared::FileInfoRec& entry = LoggerDirectory::Get().DeviceDir[k];
         EXPECT_TRUE(entry.InUse);
         EXPECT_EQ(entry.Name, files[k].name);
         // The date as a logger directory entry of the same date and time reads.
@@ -137,8 +137,9 @@ TEST_F(DemoTransfer, TheProgramListsTheDemoFilesWithTheirWords) {
         const auto words = SimLogger::encode(files[k], fixture->enables, nullptr, &error);
         ASSERT_TRUE(words) << qPrintable(error);
         ASSERT_EQ(entry.Size + 1, static_cast<int32_t>(words->size())) << entry.Name.toStdString();
-        const std::vector<int32_t> received(Bluetooth::BlueWords.begin() + entry.Start,
-                                            Bluetooth::BlueWords.begin() + entry.Start + entry.Size + 1);
+        const std::vector<int32_t> received(Bluetooth::Get().BlueWords.begin() + entry.Start,
+                                            Bluetooth::Get().BlueWords.begin() + entry.Start + entry.Size +
+                                                1);
         EXPECT_EQ(received, std::vector<int32_t>(words->begin(), words->end())) << entry.Name.toStdString();
     }
 }

@@ -46,20 +46,20 @@ TEST(SimScript, FixtureLinesDescribeTheInstrument) {
 
     TestSupport::MessageBoxRecorder boxes;
     EXPECT_EQ(ParseImage(EncodeScript(*d)), DevScript::ParseResult::Complete);
-    EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value,
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value,
               DevScript::DevValue(QString("TX-9")));
-    EXPECT_EQ(DevScript::DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value,
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::SerialNumber].Value,
               DevScript::DevValue(int32_t(4711)));
-    EXPECT_EQ(DevScript::DevVar[DevGroup::Data][DataTag::FileExtension].Value,
+    EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Data][DataTag::FileExtension].Value,
               DevScript::DevValue(QString("abc")));
-    EXPECT_EQ(DevScript::LevelNames[1], "Two");
-    EXPECT_TRUE(DevScript::LevelNames[2].isEmpty());
+    EXPECT_EQ(DevTables::Get().LevelNames[1], "Two");
+    EXPECT_TRUE(DevTables::Get().LevelNames[2].isEmpty());
     EXPECT_EQ(UnitManager::Units()[1].Symbol, "inch");
     EXPECT_FALSE(UnitManager::Units()[2].InUse);
-    EXPECT_EQ(DevScript::ParamName2[0], "Speed");
-    EXPECT_EQ(DevScript::ParamValueName[0][1], "Fast");
-    EXPECT_EQ(DevScript::LabKeys[0].Code, 7);
-    EXPECT_TRUE(DevScript::LabKeys[1].Name.isEmpty());
+    EXPECT_EQ(DevTables::Get().ParamName2[0], "Speed");
+    EXPECT_EQ(DevTables::Get().ParamValueName[0][1], "Fast");
+    EXPECT_EQ(DevTables::Get().LabKeys[0].Code, 7);
+    EXPECT_TRUE(DevTables::Get().LabKeys[1].Name.isEmpty());
     DevScript::Reset();
     UnitManager::Reset();
 

@@ -53,7 +53,7 @@ protected:
         unit.Max = 1000;
         unit.ConvId = 254;
         unit.InUse = true;
-        LinkState::OneUnit = 0;
+        LinkState::Get().OneUnit = 0;
         UnitManager::CurUnit() = 0;
         // Limits 10, 90, 20, 80, all on; a zone colour each, cells coloured in their background.
         CfgSingle()[CfgS::LowAlarm] = 10;

@@ -199,8 +199,8 @@ TEST_F(AlarmPage, UncheckingTheHighAlarmRecoloursTheShownGridAndGraphAndMarksThe
 
 TEST_F(AlarmPage, ReadAndSendDoNothingWithoutALink) {
     ASSERT_NO_FATAL_FAILURE(openFiles(Readings({50}), Readings({50})));
-    DevScript::DevVar[DevGroup::Settings][SettingsTag::LowAlarm].Type = 20;
-    DevScript::DevVar[DevGroup::Settings][SettingsTag::LowAlarm].Value = int32_t(300);
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::LowAlarm].Type = 20;
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::LowAlarm].Value = int32_t(300);
     clearMarks();
     QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
     QTest::mouseClick(tools->xcmdSendDevAlarms, Qt::LeftButton);
@@ -326,10 +326,10 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     UnitManager::Units()[1] = UnitManager::Units()[0];
     UnitManager::Units()[1].Exponent = 1;
     UnitManager::CurUnit() = 1;
-    DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 20;
-    DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Value =
-        int32_t(250);     // 25.0 in the instrument's unit
-    LinkState::Sets4 = 0; // differential mode
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 20;
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Reference].Value =
+        int32_t(250);           // 25.0 in the instrument's unit
+    LinkState::Get().Sets4 = 0; // differential mode
     grid->ShowGridData(Workspace::get().slot(0), false);
     const QString before = shown(0, 1, 1);
     // As after a connection: the instrument's buttons stay enabled when the link drops.
@@ -345,12 +345,12 @@ TEST_F(ReferencePage, TheInstrumentsReferenceAndModeAreTakenWithoutTouchingTheGr
     EXPECT_EQ(shown(0, 1, 1), before);
     EXPECT_EQ(Workspace::get().slot(0).GridDiffRef, 0.0f);
 
-    LinkState::Sets4 = 0x80;
+    LinkState::Get().Sets4 = 0x80;
     QTest::mouseClick(tools->xcmdGetDevMeasMode, Qt::LeftButton);
     EXPECT_TRUE(tools->aoptMeasMode[0]->isChecked());
 
     // An instrument that describes no reference leaves the box as it is.
-    DevScript::DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 255;
+    DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Reference].Type = 255;
     type(tools->txtAlarm[4], QStringLiteral("7"));
     QTest::mouseClick(tools->xcmdGetDevDiff, Qt::LeftButton);
     EXPECT_FLOAT_EQ(CfgSingle()[CfgS::Reference], 7.0f);

@@ -51,10 +51,10 @@ protected:
 TEST_P(AlarmSimTest, ReadShowsTheInstrumentsAlarmsInTheDisplayUnit) {
     frmTools* tools = connect();
     ASSERT_TRUE(tools);
-    ASSERT_EQ(LinkState::OneUnit, 0);
+    ASSERT_EQ(LinkState::Get().OneUnit, 0);
     // The instrument's high alarm changed since the connection: the read asks it again.
     commands->setMemory(
-        static_cast<uint32_t>(DevTables::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].FarAddr),
+        static_cast<uint32_t>(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::HighAlarm].FarAddr),
         {0x07, 0xD0}); // 2000
     QTest::mouseClick(tools->xcmdGetDevAlarms, Qt::LeftButton);
     EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::LowAlarm], 0.5f);
@@ -79,7 +79,7 @@ TEST_P(AlarmSimTest, SendWritesRawValuesOfTheInstrumentsUnitIntoItsMemory) {
     ASSERT_FALSE(words.empty());
     EXPECT_EQ(words.front(), 0x2040) << "writing enabled first";
     EXPECT_EQ(words.back(), 0x2041) << "and disabled after";
-    EXPECT_FALSE(DevCommands::WriteEnabled);
+    EXPECT_FALSE(DevCommands::Get().WriteEnabled);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -103,7 +103,7 @@ TEST_P(AlarmSimTest, ASilentInstrumentGivesTheMessageOnASend) {
     ASSERT_TRUE(tools);
     const std::vector<uint8_t> high = held(17);
     const int32_t raw =
-        *DevTables::ValueNumber(DevTables::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].Value);
+        *DevTables::ValueNumber(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::HighAlarm].Value);
     instrument->switches.silent = true;
     type(tools->txtAlarm[1], 3.0f);
     QTest::mouseClick(tools->xcmdSendDevAlarms, Qt::LeftButton);
@@ -112,8 +112,9 @@ TEST_P(AlarmSimTest, ASilentInstrumentGivesTheMessageOnASend) {
     EXPECT_EQ(messages[0].text, LanguageManager::LangText()[Txt::ToolsAlarmsSendFailed]);
     instrument->switches.silent = false;
     EXPECT_EQ(held(17), high);
-    EXPECT_EQ(DevTables::ValueNumber(DevTables::DevVar[DevGroup::Settings][SettingsTag::HighAlarm].Value),
-              raw)
+    EXPECT_EQ(
+        DevTables::ValueNumber(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::HighAlarm].Value),
+        raw)
         << "the table keeps the instrument's value";
 }
 

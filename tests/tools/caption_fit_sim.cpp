@@ -80,7 +80,7 @@ TEST_P(CaptionFitSimTest, TheInstrumentsPagesAndWindows) {
         w->unloadAtOnce();
     }
     // The link lost: the file list tells so in a line of its own.
-    DualComm::Connected = false;
+    LinkState::Get().Connected = false;
     emit Notices::get().instrumentLost();
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0),

@@ -65,7 +65,7 @@ protected:
 TEST_P(DownloadProgressTest, ANoticeOnScreenOutlivesALongDownloadAndTheNextQuestionGetsItsAnswer) {
     frmTools* tools = connectTo(OneFile(2600));
     ASSERT_TRUE(tools);
-    ASSERT_GT(DevScript::DeviceDir[0].Size, DevScript::LongFileBytes);
+    ASSERT_GT(LoggerDirectory::Get().DeviceDir[0].Size, DevScript::LongFileBytes);
     General::ShowNotice(Notice, QStringLiteral("Mine"), QStringLiteral("read me"));
 
     // The progress notice waits behind the user's; the download's end takes only its own away.
@@ -92,8 +92,8 @@ TEST_P(DownloadProgressTest, ASlowInstrumentShowsProgressAndCancelStopsBetweenPa
     // 3,000 bytes: below the size that shows the notice at once, 47 packets.
     frmTools* tools = connectTo(OneFile(1500));
     ASSERT_TRUE(tools);
-    ASSERT_LT(DevScript::DeviceDir[0].Size, DevScript::LongFileBytes);
-    const int packets = (DevScript::DeviceDir[0].Size + 63) / 64;
+    ASSERT_LT(LoggerDirectory::Get().DeviceDir[0].Size, DevScript::LongFileBytes);
+    const int packets = (LoggerDirectory::Get().DeviceDir[0].Size + 63) / 64;
     instrument->switches.replyDelayMs = 60;
 
     QString shownText;
@@ -121,10 +121,10 @@ TEST_P(DownloadProgressTest, ASlowInstrumentShowsProgressAndCancelStopsBetweenPa
     EXPECT_EQ(words.back(), SimInstrument::CmdLast);
     EXPECT_EQ(count(SimInstrument::CmdLast), 1);
     EXPECT_LT(count(SimInstrument::CmdContinue), packets - 5);
-    EXPECT_TRUE(LinkState::Connected);
+    EXPECT_TRUE(LinkState::Get().Connected);
     EXPECT_FALSE(LinkBusy::Busy());
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
-    EXPECT_FALSE(DevScript::DeviceDir[0].Downloaded);
+    EXPECT_FALSE(LoggerDirectory::Get().DeviceDir[0].Downloaded);
     EXPECT_EQ(Workspace::get().OpenGridCount, 0);
     EXPECT_FALSE(Forms::find<frmGrid>());
     // The user is told that nothing was opened.
@@ -158,7 +158,7 @@ TEST_P(DownloadProgressTest, UnpluggedPartWayTheLinkEndsTheListEmptiesAndTheUser
     EXPECT_EQ(tools->OpenListedFile(0), GridShared::NoSlot);
     EXPECT_FALSE(watch.isActive());
 
-    EXPECT_FALSE(LinkState::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_FALSE(path.backend->isOpen());
     EXPECT_EQ(main->lblPanel[1]->text(), T(38));
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);

@@ -45,7 +45,7 @@ class FileListSimTest : public ConnectSimTest {
 protected:
     void TearDown() override {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
-        Bluetooth::BlueWords.fill(0);
+        Bluetooth::Get().BlueWords.fill(0);
         ConnectSimTest::TearDown();
     }
 
@@ -115,8 +115,8 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     ASSERT_TRUE(tools);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 0)) << "the panel shows the file list";
     // Entries 1, 3 and 4 are not valid: three items, the third names entry 5.
-    for (int e : {1, 3, 4}) DevScript::DeviceDir[e].InUse = false;
-    DevScript::DeviceFileCount = 3;
+    for (int e : {1, 3, 4}) LoggerDirectory::Get().DeviceDir[e].InUse = false;
+    LoggerDirectory::Get().DeviceFileCount = 3;
     tools->LoadFileList();
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 3);
     EXPECT_EQ(tools->lstFiles->topLevelItem(2)->text(0), QStringLiteral("F5"));
@@ -157,7 +157,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     }
 
     // A download that stores nothing (a size the logger never records) is not counted and gets no tab.
-    DevScript::DeviceDir[2].Size = 0xFFFF;
+    LoggerDirectory::Get().DeviceDir[2].Size = 0xFFFF;
     const uint8_t open = Workspace::get().OpenGridCount;
     const int tabs = Forms::find<frmGrid>()->atabGrids->count();
     doubleClick(tools, 1);
@@ -166,12 +166,12 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     EXPECT_EQ(Forms::find<frmGrid>()->atabGrids->count(), tabs);
     // An item whose entry is no longer valid, or a remembered position beyond the list, opens nothing.
     Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose_Click();
-    DevScript::DeviceDir[0].InUse = false;
+    LoggerDirectory::Get().DeviceDir[0].InUse = false;
     doubleClick(tools, 0);
     ToolsShared::DeviceFileSel() = 7;
     tools->xcmdOpen_Click();
     EXPECT_TRUE(instrument->requests().empty());
-    DevScript::DeviceDir[0].InUse = true;
+    LoggerDirectory::Get().DeviceDir[0].InUse = true;
 
     // Five slots in use: nothing is downloaded, and the user is told why.
     std::vector<int> borrowed;
@@ -193,7 +193,7 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     // linked (not that the instrument holds no file), and nothing opens.
     LanguageManager::LangText()[Txt::ToolsNoInstrumentFile] = QStringLiteral("The instrument holds no file");
     LanguageManager::LangText()[Txt::NoInstrumentConnected] = QStringLiteral("No instrument connected");
-    LinkState::Connected = false;
+    LinkState::Get().Connected = false;
     emit Notices::get().instrumentLost();
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), QStringLiteral("No instrument connected"));
@@ -206,7 +206,7 @@ TEST_P(FileListSimTest, ALongFileSendsThePanelBackAndHoldsOffASecondOpen) {
     frmTools* tools = connectTo(Fixture(1, 2600));
     ASSERT_TRUE(tools);
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 2);
-    ASSERT_GT(DevScript::DeviceDir[1].Size, 5000);
+    ASSERT_GT(LoggerDirectory::Get().DeviceDir[1].Size, 5000);
     QMdiArea* area = tools->subWindow()->mdiArea();
     ASSERT_TRUE(area);
     bool waited = false;
@@ -234,13 +234,13 @@ TEST_P(FileListSimTest, ALongFileSendsThePanelBackAndHoldsOffASecondOpen) {
 TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHeldOff) {
     ASSERT_NO_FATAL_FAILURE(start(Fixture(1)));
     showWindows();
-    LinkState::Transport = LinkType::Bluetooth;
+    LinkState::Get().Transport = LinkType::Bluetooth;
     const int32_t words[] = {0xFFC0, 4, 5, 0xFFC0, 6};
-    std::copy(std::begin(words), std::end(words), Bluetooth::BlueWords.begin());
-    DevScript::DeviceDir[0].Name = QStringLiteral("BT");
-    DevScript::DeviceDir[0].InUse = true;
-    DevScript::DeviceDir[0].Size = 5;
-    DevScript::DeviceFileCount = 1;
+    std::copy(std::begin(words), std::end(words), Bluetooth::Get().BlueWords.begin());
+    LoggerDirectory::Get().DeviceDir[0].Name = QStringLiteral("BT");
+    LoggerDirectory::Get().DeviceDir[0].InUse = true;
+    LoggerDirectory::Get().DeviceDir[0].Size = 5;
+    LoggerDirectory::Get().DeviceFileCount = 1;
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     tools->LoadFileList();
     main->trmAutoConnectUSB->start();
@@ -268,7 +268,7 @@ TEST_P(FileListSimTest, TheClockTakesTheComputersTimeOnlyOverALinkToAnInstrument
 
     SimCommands::Clock old;
     commands->setClock(old);
-    LinkState::Connected = false;
+    LinkState::Get().Connected = false;
     instrument->clearRequests();
     QTest::mouseClick(tools->xcmdSetClock, Qt::LeftButton);
     EXPECT_FALSE(sent(SimCommands::CmdWriteClock));

@@ -127,8 +127,8 @@ TEST_F(FilterPage, TheWholeFileOrASelectionMadeUpwardsOrOnARotatedGrid) {
     click(tools->xcmdUndoFilter);
 
     // The same on a grid that shows data lines as rows.
-    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Type = 2;
-    DevScript::DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t(0x2000);
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Type = 2;
+    DevTables::Get().DevVar[DevGroup::Data][DataTag::GridBits].Value = int32_t(0x2000);
     ASSERT_TRUE(GridShared::IsGridRotated());
     grid->RefreshGridTab(false);
     SelectBlock(cells, 3, 4, 2, 2);

@@ -30,12 +30,12 @@ protected:
         NumberTexts();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         // The linked instrument: TV-105 at versions 2.04 and 1.00.
-        DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
-        DevCommands::ModelCode = 0x0105;
-        DevCommands::VersionBuild = 0x0204;
-        DevCommands::VersionAux = 0x0100;
-        DevCommands::UpgradeAllowed = true;
-        DualComm::Connected = true;
+        DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-105");
+        LinkState::Get().ModelCode = 0x0105;
+        LinkState::Get().VersionBuild = 0x0204;
+        LinkState::Get().VersionAux = 0x0100;
+        DevCommands::Get().UpgradeAllowed = true;
+        LinkState::Get().Connected = true;
         ConfigManager::CfgText()[CfgT::DataFolder] = folder.path();
         ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
         ToolsShared::ToolGroupTab()[0] = 2;
@@ -43,7 +43,7 @@ protected:
         user = std::make_unique<User>();
     }
     void TearDown() override {
-        DualComm::Connected = false;
+        LinkState::Get().Connected = false;
         user.reset();
         main.reset();
     }
@@ -125,7 +125,7 @@ TEST_F(UpgradePageTest, EachVerdictShowsItsAdvice) {
         {Fields("TVA5", 1, 0, 0, 0, 63), 0x80, 100, "T238", "#0000ff", true},
     };
     for (const Row& row : rows) {
-        DevCommands::BootLoaderFlags = row.bootLoader;
+        LinkState::Get().BootLoaderFlags = row.bootLoader;
         choose(Header(row.fields) + Block(0, {1}));
         EXPECT_EQ(ToolsShared::UpgVerdict(), row.verdict) << row.text;
         EXPECT_EQ(tools->lblUpgHelp->text(), QString::fromLatin1(row.text));
@@ -178,7 +178,7 @@ TEST_F(UpgradePageTest, TheStartButtonDoesNothingWithoutAVerdictOrALink) {
     EXPECT_TRUE(user->messages.empty()) << "verdict 0: not even the question";
 
     choose(Header(Fields("TV-105", 3, 0, 0, 0, 63)) + Block(0, {1}));
-    DualComm::Connected = false;
+    LinkState::Get().Connected = false;
     user->messages.clear();
     Click(tools->xcmdBeginUpg);
     EXPECT_TRUE(user->messages.empty()) << "no link";
@@ -255,7 +255,7 @@ TEST(UpgradePageWithoutInstrument, TellsReadablyAndOffersTheWebPage) {
     main->resize(1200, 900);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-    DualComm::Connected = false;
+    LinkState::Get().Connected = false;
     ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
     ToolsShared::ToolGroupTab()[0] = 2;
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());

@@ -173,7 +173,7 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
 
     // The link is given up; the panel keeps the instrument's values; the status bar has no link.
-    EXPECT_FALSE(LinkState::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_EQ(main->lblPanel[0]->text(), unlinkedPanel);
     EXPECT_FALSE(main->lblPanel[1]->text().contains("TV-105"));
     EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 1), QStringLiteral("TV-105")) << "the instrument's model text";
@@ -209,7 +209,7 @@ TEST_P(UpgradeSimTest, TwoImageNewFileWithHeaderBlock) {
     const auto headerAt = std::find(words.begin(), words.end(), SimCommands::CmdWriteHeader);
     const auto blockAt = std::find(words.begin(), words.end(), SimCommands::CmdBlockWrite);
     EXPECT_LT(headerAt, blockAt);
-    EXPECT_FALSE(LinkState::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, UpgradeSimTest, ::testing::Values(Path::Usb, Path::Serial),
@@ -243,11 +243,11 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
 
     // The restarted instrument (out of its boot loader: the mark is clear) is taken over again.
-    EXPECT_FALSE(LinkState::Connected);
+    EXPECT_FALSE(LinkState::Get().Connected);
     EXPECT_EQ(instrument->bootLoader(), 0);
-    ASSERT_TRUE(WaitFor([] { return LinkState::Connected && !LinkBusy::Busy(); }, 15000));
+    ASSERT_TRUE(WaitFor([] { return LinkState::Get().Connected && !LinkBusy::Busy(); }, 15000));
     WaitPumping(50);
-    EXPECT_EQ(LinkState::BootLoaderFlags, 0);
+    EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0);
     EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
 }
 
@@ -262,7 +262,7 @@ TEST_P(UpgradeUsbTest, TheDemosUpgradeKeepsTheInstrumentsDescription) {
     ASSERT_NO_FATAL_FAILURE(connect(QString::fromUtf8(read("demo.fixture"))));
     const auto description = [] {
         QStringList texts{
-            DevTables::ValueText(DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value)};
+            DevTables::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value)};
         for (const UnitManager::UnitDef& u : UnitManager::Units())
             if (u.InUse) texts << u.Name + QLatin1Char('/') + u.Symbol;
         for (const UnitManager::UnitDef& u : UnitManager::ParamUnits())
@@ -277,7 +277,7 @@ TEST_P(UpgradeUsbTest, TheDemosUpgradeKeepsTheInstrumentsDescription) {
     upgrade();
     ASSERT_TRUE(succeeded());
     // The restarted instrument is taken over again, as the auto-connect finds it.
-    ASSERT_TRUE(WaitFor([] { return LinkState::Connected && !LinkBusy::Busy(); }, 15000));
+    ASSERT_TRUE(WaitFor([] { return LinkState::Get().Connected && !LinkBusy::Busy(); }, 15000));
     WaitPumping(50);
     EXPECT_EQ(description(), before);
 }
@@ -292,7 +292,7 @@ TEST_P(UpgradeUsbTest, ADeclinedQuestionOrADamagedFileSendsNothing) {
     EXPECT_EQ(user->messages.size(), 1u) << "the question only";
     EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
     EXPECT_TRUE(main->trmAutoConnectUSB->isActive());
-    EXPECT_TRUE(LinkState::Connected);
+    EXPECT_TRUE(LinkState::Get().Connected);
 
     choose(Header(Fields("TV-105", 3, 0, 1, 0, 63)) + "\r\n0102%00\r\n#");
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
@@ -330,7 +330,7 @@ TEST_P(UpgradeUsbTest, FaultsMidUpgradeEndInTheFailureMessage) {
         EXPECT_TRUE(failed()) << fault.name;
         EXPECT_FALSE(succeeded()) << fault.name;
         EXPECT_TRUE(main->trmAutoConnectUSB->isActive()) << fault.name;
-        EXPECT_FALSE(DevCommands::WriteEnabled) << fault.name;
+        EXPECT_FALSE(DevCommands::Get().WriteEnabled) << fault.name;
         EXPECT_FALSE(FirmwareUpgrade::Running()) << fault.name;
         EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty()) << fault.name;
         if (fault.stillAnswers) {
@@ -344,7 +344,7 @@ TEST_P(UpgradeUsbTest, FaultsMidUpgradeEndInTheFailureMessage) {
         // The next instrument, as if another were plugged in.
         main->trmAutoConnectUSB->stop();
         path.detach();
-        LinkState::Connected = false;
+        LinkState::Get().Connected = false;
         ConfigManager::CfgInt()[CfgI::ConnectOptions] &= ~1;
     }
 }
@@ -359,7 +359,7 @@ TEST_P(UpgradeUsbTest, AnUpgradeCutByUnpluggingEndsTheLinkAndTheNextConnectsSayW
     upgrade();
     QObject::disconnect(&Notices::get(), &Notices::upgradeProgress, &watcher, nullptr);
     EXPECT_TRUE(failed());
-    EXPECT_FALSE(LinkState::Connected) << "the link ended with the cable";
+    EXPECT_FALSE(LinkState::Get().Connected) << "the link ended with the cable";
     EXPECT_EQ(main->lblPanel[1]->text(), QStringLiteral("T38"));
     ASSERT_EQ(memory(Mark, 1)[0], 128) << "the instrument restarts in its boot loader";
     ConfigManager::CfgInt()[CfgI::ConnectOptions] &= ~1; // the connects below are the user's
@@ -381,7 +381,7 @@ TEST_P(UpgradeUsbTest, AnUpgradeCutByUnpluggingEndsTheLinkAndTheNextConnectsSayW
     commands->restart();
     ConnectTest::RecordingDisplay again;
     EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), again), ConnectSequence::Outcome::BootLoader);
-    EXPECT_TRUE(DualComm::Connected);
+    EXPECT_TRUE(LinkState::Get().Connected);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
 }
 

@@ -213,12 +213,12 @@ TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButt
         tools->xcmdGetDevMeasMode, tools->xcmdGetDevAlarms, tools->xcmdSendDevAlarms};
     for (QWidget* b : buttons) EXPECT_FALSE(b->isEnabled());
 
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-9");
-    DevScript::DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("B");
-    DevCommands::VersionBuild = 0x0503;
-    DevCommands::VersionAux = 0x0100;
-    DevCommands::UpgradeAllowed = true;
-    DualComm::Connected = true;
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-9");
+    DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("B");
+    LinkState::Get().VersionBuild = 0x0503;
+    LinkState::Get().VersionAux = 0x0100;
+    DevCommands::Get().UpgradeAllowed = true;
+    LinkState::Get().Connected = true;
     tools->DoFusion();
     const QString column1[4] = {"TV-9", "B", "1.05.003", "1.01.000"};
     for (int row = 1; row <= 4; ++row) {
@@ -236,15 +236,15 @@ TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButt
     EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), QStringLiteral("T208"));
     EXPECT_FALSE(tools->xcmdSetClock->isEnabled()) << "no clock";
 
-    DevCommands::UpgradeAllowed = false;
+    DevCommands::Get().UpgradeAllowed = false;
     tools->DoFusion();
     EXPECT_EQ(tools->MSHGridUpg->item(3, 1)->text(), QStringLiteral("-----"));
     EXPECT_FALSE(tools->xcmdUpgLocal->isEnabled());
     EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T237"));
 
     // A Bluetooth transfer's captions reach value rows 0..12 and the titles of rows 7..12.
-    Bluetooth::DevConfigCaption.fill(QStringLiteral("c"));
-    Bluetooth::DevConfigTagCaption.fill(QStringLiteral("t"));
+    Bluetooth::Get().DevConfigCaption.fill(QStringLiteral("c"));
+    Bluetooth::Get().DevConfigTagCaption.fill(QStringLiteral("t"));
     tools->ShowTransfer();
     EXPECT_EQ(tools->lblDevConfig[12]->text(), QStringLiteral("c"));
     EXPECT_EQ(tools->lblDevConfigTag[12]->text(), QStringLiteral("t"));
