@@ -1,6 +1,6 @@
 #include "data/Workspace.h"
 
-Workspace::Workspace() {
+Workspace::Workspace(Notices& notices) : notices_(notices) {
     for (int n = 0; n < GridShared::SlotCount; ++n) {
         slots_[n].Index = n;
         slots_[n].Owner = this;
@@ -10,7 +10,7 @@ Workspace::Workspace() {
 }
 
 Workspace& Workspace::get() {
-    static Workspace workspace;
+    static Workspace workspace(Notices::get());
     return workspace;
 }
 

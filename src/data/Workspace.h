@@ -1,7 +1,9 @@
 #pragma once
 // The open files of the program: five file slots, the slot of the data window's current tab and its
 // current cell, and the notices about slots (a slot filled, its graph drawn or recoloured), which
-// the windows that show the slots connect to.
+// the windows that show the slots connect to. It also hands the windows it is given to the
+// program's notices, which they connect to and give their own notices through.
+#include "core/Notices.h"
 #include "data/FileSlot.h"
 #include "data/ReportCopy.h"
 #include "data/ShownStatistics.h"
@@ -39,9 +41,12 @@ protected:
 class Workspace : public QObject {
     Q_OBJECT
 public:
-    Workspace();
-    // The program's workspace.
+    explicit Workspace(Notices& notices);
+    // The program's workspace, made with the program's notices.
     static Workspace& get();
+
+    // The notices the windows given this workspace connect to and give theirs through.
+    Notices& notices() const { return notices_; }
 
     // Slot n, 0..4. Any other number gives a spare slot that holds no file and belongs to no tab.
     FileSlot& slot(int n);
@@ -117,6 +122,7 @@ signals:
     void fileAskedAbout(int slot);
 
 private:
+    Notices& notices_;
     std::array<FileSlot, GridShared::SlotCount> slots_;
     FileSlot spare_;
     ShownStatistics statistics_;

@@ -885,7 +885,7 @@ void frmGrid::hearOtherWindows() {
         const int tab = tabOf(slot);
         if (isLoaded() && tab >= 0) atabGrids->setCurrentIndex(tab);
     });
-    connect(&Notices::get(), &Notices::languageChanged, this, [this] {
+    connect(&ws_.notices(), &Notices::languageChanged, this, [this] {
         if (!isLoaded()) return;
         GridTexts::ApplyGridTexts(*this);
         // The status row is written in the language of the moment: it is written again.
@@ -981,7 +981,7 @@ void frmGrid::tabChanged(int index) {
             ShowSelectionStats();
         }
     }
-    emit Notices::get().fileAnalysesStale();
+    emit ws_.notices().fileAnalysesStale();
 }
 
 void frmGrid::tabMouseDown(int button, QPoint pos) {

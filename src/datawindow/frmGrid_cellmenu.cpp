@@ -218,7 +218,7 @@ void frmGrid::mnuGridCellPopUpUnit_Click() {
     if (ws_.OpenGridCount > 0) grid->RefreshGridTab(false);
     // The whole-file analyses of the tools panel, which they load when it is closed.
     const int32_t wholeFile = ConfigManager::CfgBits(CfgS::WholeFile);
-    emit Notices::get().fileAnalysesAsked(!(wholeFile & 0x2000), !(wholeFile & 0x4000));
+    emit ws_.notices().fileAnalysesAsked(!(wholeFile & 0x2000), !(wholeFile & 0x4000));
 }
 
 void frmGrid::mnuGridCellPopUpCopy_Click() {

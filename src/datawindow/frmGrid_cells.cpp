@@ -59,7 +59,7 @@ void frmGrid::MSHGridMain_SelChange(uint8_t) {
 
     // The panel is written only while it is open: a closed one is not loaded for it.
     if (panelOpen)
-        emit Notices::get().selectionFiguresReady(slot, !(wholeFile & 0x4000), !(wholeFile & 0x2000));
+        emit ws_.notices().selectionFiguresReady(slot, !(wholeFile & 0x4000), !(wholeFile & 0x2000));
 }
 
 void frmGrid::MSHGridMain_DblClick(uint8_t) {

@@ -31,7 +31,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
             else if (multi)
                 mnuGridCellPopUpCopy_Click();
         }
-        emit Notices::get().reportFromDataAsked(graph, multi);
+        emit ws_.notices().reportFromDataAsked(graph, multi);
         break;
     }
     case 2:

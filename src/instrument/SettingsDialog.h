@@ -13,6 +13,7 @@
 class PictureBox;
 class QLabel;
 class QPushButton;
+class Notices;
 class QTabWidget;
 class Shape;
 
@@ -22,7 +23,8 @@ public:
     static constexpr double DialogWidth = 11020;
     static constexpr double DialogHeight = 7900;
 
-    SettingsDialog();
+    // Made with the notices the dialog gives its changes through and hands to the dialog it opens.
+    explicit SettingsDialog(Notices& notices);
 
     // A click of tool image index (0 program settings, 1 lab-mode settings, 2 instrument settings).
     virtual void imgTools_Click(int index) = 0;
@@ -42,6 +44,7 @@ public:
     QPushButton* xcmdCancel;
 
 protected:
+    Notices& notices_;
     // A tab page with its caption, in the pages' light colour.
     QWidget* addPage(const QString& caption);
     // Places the frame at the shared position: window, title, tab strip, background, buttons and
@@ -51,7 +54,7 @@ protected:
     // this one.
     template <class T> void handOver() {
         keepPlace();
-        Forms::get<T>();
+        Forms::get<T>(notices_);
         unload();
     }
     // The same for the program settings dialog.

@@ -45,7 +45,7 @@ QPushButton* stepButton(const QString& caption) {
 }
 } // namespace
 
-frmConfigDev::frmConfigDev() {
+frmConfigDev::frmConfigDev(Notices& notices) : SettingsDialog(notices) {
     const auto& t = LanguageManager::LangText();
     for (int k = 0; k < 4; ++k) picMyTab[k] = addPage(t[std::array{421, 436, 438, 446}[k]]);
     buildSettingsTab();
@@ -270,7 +270,7 @@ void frmConfigDev::stepBox(int k, bool up) {
         if (!stepped) return;
         txtUsrDevSet[k]->setText(stepped->text);
         ConfigManager::CfgSingle()[k == 2 ? CfgS::Reference : k] = stepped->stored;
-        emit Notices::get().thresholdsChanged();
+        emit notices_.thresholdsChanged();
         return;
     }
     // A counter at its bound (or beyond it, as loaded) leaves its box as it is.

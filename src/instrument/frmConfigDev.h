@@ -21,7 +21,7 @@ class Shape;
 class frmConfigDev : public SettingsDialog {
     Q_OBJECT
 public:
-    frmConfigDev();
+    explicit frmConfigDev(Notices& notices);
     void Load() override;
 
     void atabConfig_Click(int tab);

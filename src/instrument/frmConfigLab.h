@@ -13,7 +13,7 @@ class QRadioButton;
 class frmConfigLab : public SettingsDialog {
     Q_OBJECT
 public:
-    frmConfigLab();
+    explicit frmConfigLab(Notices& notices);
     void Load() override;
 
     void atabConfig_Click(int tab);

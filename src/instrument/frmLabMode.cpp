@@ -101,7 +101,7 @@ QString NumberBoxLook() {
 
 } // namespace
 
-frmLabMode::frmLabMode() {
+frmLabMode::frmLabMode(Notices& notices) {
     setAutoFillBackground(true);
     QPalette back = palette();
     back.setColor(QPalette::Window, Qt::black);
@@ -116,7 +116,7 @@ frmLabMode::frmLabMode() {
     TimerReadMeas = new QTimer(this);
     connect(TimerReadMeas, &QTimer::timeout, this, &frmLabMode::TimerReadMeas_Timer);
     resize(Twips::toPx(DesignWidth), Twips::toPx(CompactHeight));
-    connect(&Notices::get(), &Notices::instrumentTakenOver, this, [this] {
+    connect(&notices, &Notices::instrumentTakenOver, this, [this] {
         if (LabWinState() != WinState::NotLoaded) DoFusion();
     });
 }

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class Notices;
 class PictureBox;
 class Shape;
 
@@ -23,7 +24,8 @@ public:
     static constexpr double CompactHeight = 2820;
     static constexpr double ExpandedHeight = 5070;
 
-    frmLabMode();
+    // Made with the notices it hears the linked instrument's take-over through.
+    explicit frmLabMode(Notices& notices);
     ~frmLabMode() override;
 
     void Load() override;

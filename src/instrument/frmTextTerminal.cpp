@@ -110,8 +110,8 @@ void Tell(int text) {
 
 } // namespace
 
-frmTextTerminal::frmTextTerminal() {
-    connect(&Notices::get(), &Notices::languageChanged, this, [this] {
+frmTextTerminal::frmTextTerminal(Notices& notices) {
+    connect(&notices, &Notices::languageChanged, this, [this] {
         if (isLoaded()) InstrumentTexts::ApplyTerminalTexts(*this);
     });
     buildDarkTitle(CaptionColour);

@@ -14,12 +14,14 @@ class QPlainTextEdit;
 class QRadioButton;
 class QTimer;
 class Line;
+class Notices;
 class PictureBox;
 
 class frmTextTerminal : public ChildWindow {
     Q_OBJECT
 public:
-    frmTextTerminal();
+    // Made with the notices it hears a language change through.
+    explicit frmTextTerminal(Notices& notices);
     ~frmTextTerminal() override;
 
     void Load() override;

@@ -55,7 +55,7 @@ QPixmap BluetoothImage() {
 
 } // namespace
 
-frmConnect::frmConnect() {
+frmConnect::frmConnect(Notices& notices) : notices_(notices) {
     setFixedSizeTwips(WindowWidth, WindowHeight);
     setAutoFillBackground(true);
 
@@ -147,7 +147,7 @@ void frmConnect::Load() {
                                                             ? ConnectSequence::TextUsb
                                                             : ConnectSequence::TextSerial]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[2]));
-        emit Notices::get().upgradeFileCleared();
+        emit notices_.upgradeFileCleared();
     } else {
         lblConnect->setText(LanguageManager::LangText()[ConnectSequence::TextBluetooth]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[3]));
@@ -157,8 +157,8 @@ void frmConnect::Load() {
     DoEvents();
 }
 
-frmConnect* frmConnect::Open() {
-    const QPointer<frmConnect> dialog = Forms::get<frmConnect>();
+frmConnect* frmConnect::Open(Notices& notices) {
+    const QPointer<frmConnect> dialog = Forms::get<frmConnect>(notices);
     dialog->repaint();
     DoEvents();
     return dialog && dialog->isLoaded() ? dialog.data() : nullptr;

@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <array>
 
+class Notices;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -21,7 +22,9 @@ public:
     static constexpr int WindowWidth = 7545; // twips
     static constexpr int WindowHeight = 2370;
 
-    frmConnect();
+    // Made with the notices it gives its own through (the firmware file chosen before no longer
+    // applies once it opens on a cable link).
+    explicit frmConnect(Notices& notices);
 
     void Load() override;
 
@@ -34,7 +37,7 @@ public:
 
     // Opens the dialog (modeless) and lets it paint; the main window then calls DoConnect. The dialog,
     // or null when it was closed while it painted.
-    static frmConnect* Open();
+    static frmConnect* Open(Notices& notices);
 
     // The dialog's place in the main window's client area (twips) for a client of that size.
     static QPoint Placement(int mainWidth, int mainHeight);
@@ -53,6 +56,7 @@ public:
     bool CloseRequested = false;
 
 private:
+    Notices& notices_;
     void ShowStatus(int text) override;
     void ShowBar(int value) override;
     void EnableClose(bool enabled) override;

@@ -2,6 +2,7 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
@@ -50,6 +51,8 @@ template <class T> T* openWindow() {
         window = Forms::get<T>(Workspace::get(), Report::get());
     else if constexpr (std::is_constructible_v<T, Workspace&>)
         window = Forms::get<T>(Workspace::get());
+    else if constexpr (std::is_constructible_v<T, Notices&>)
+        window = Forms::get<T>(Notices::get());
     else
         window = Forms::get<T>();
     window->bringToFront();

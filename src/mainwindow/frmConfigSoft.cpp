@@ -114,7 +114,7 @@ MDIMain::Services mainServices() {
 }
 } // namespace
 
-frmConfigSoft::frmConfigSoft() {
+frmConfigSoft::frmConfigSoft(Notices& notices) : SettingsDialog(notices) {
     for (QWidget*& page : picMyTab) page = addPage(QString());
     buildColourTab();
     buildLinkTab();
@@ -498,7 +498,7 @@ void frmConfigSoft::storeLanguage() {
     MainTexts::ApplyMainTexts();
     // The open windows write their texts again (the data window, the tools panel, the report editor
     // and the text receiver).
-    emit Notices::get().languageChanged();
+    emit notices_.languageChanged();
 }
 
 void frmConfigSoft::openLink() {

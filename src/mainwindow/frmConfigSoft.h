@@ -26,7 +26,7 @@ class Shape;
 class frmConfigSoft : public SettingsDialog {
     Q_OBJECT
 public:
-    frmConfigSoft();
+    explicit frmConfigSoft(Notices& notices);
 
     void Load() override;
 

@@ -138,8 +138,8 @@ PageSetupPanel::PageSetupPanel(Report& report, QWidget* page) : QObject(page), r
     // margins and snap step, and its arrows step from them.
     ShowPageSetup();
     // The report editor and the format handler tell it what to show again.
-    connect(&Notices::get(), &Notices::reportPageSetupChanged, this, &PageSetupPanel::ShowPageSetup);
-    connect(&Notices::get(), &Notices::reportPageFormatChanged, this, &PageSetupPanel::ShowPageFormat);
+    connect(&report_.notices(), &Notices::reportPageSetupChanged, this, &PageSetupPanel::ShowPageSetup);
+    connect(&report_.notices(), &Notices::reportPageFormatChanged, this, &PageSetupPanel::ShowPageFormat);
 }
 
 void PageSetupPanel::HideUnitChoice() {
@@ -168,13 +168,13 @@ void PageSetupPanel::ApplyTexts() {
 // The small page's margin frame, and the editor's while the editor is open.
 void PageSetupPanel::redrawMargin() {
     DrawSmallPage();
-    emit Notices::get().reportMarginsChanged();
+    emit report_.notices().reportMarginsChanged();
 }
 
 void PageSetupPanel::aoptPageFormat_Click(Report& rpt, int16_t Index) {
     if (rpt.RptPageFormat != Index) Changed(rpt);
     rpt.RptPageFormat = Index;
-    emit Notices::get().reportPageFormatChanged();
+    emit rpt.notices().reportPageFormatChanged();
 }
 
 void PageSetupPanel::ShowPageFormat() {

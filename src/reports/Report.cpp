@@ -28,14 +28,15 @@ Report::Values* Report::ZeroedValues() {
     return static_cast<Values*>(memory);
 }
 
-Report::Report()
-    : values_(ZeroedValues()), RptInfoVals(values_->infoVals), RptInfoStats(values_->infoStats),
-      RptInfoAlarms(values_->infoAlarms), RptGridData(values_->gridData), RptGraphData(values_->graphData) {}
+Report::Report(Notices& notices)
+    : notices_(notices), values_(ZeroedValues()), RptInfoVals(values_->infoVals),
+      RptInfoStats(values_->infoStats), RptInfoAlarms(values_->infoAlarms), RptGridData(values_->gridData),
+      RptGraphData(values_->graphData) {}
 
 Report::~Report() = default;
 
 Report& Report::get() {
-    static Report report;
+    static Report report(Notices::get());
     return report;
 }
 
@@ -120,7 +121,7 @@ void Report::BuildCellHistory(Workspace& ws) {
     const bool fileShown = ws.OpenGridCount > 0 && ws.CurGridSlot < SlotCount;
     // Without a file shown, the history of a file closed since is not offered.
     if (!fileShown) ws.HistoryPairs.fill(HistoryPair());
-    emit Notices::get().cellHistoryAsked();
+    emit notices_.cellHistoryAsked();
     RptHistoryFile = fileShown ? ws.slot(ws.CurGridSlot).FileInfo.Name : QString();
     ws.CurRow = keptRow;
     ws.CurCol = keptCol;

@@ -3,7 +3,9 @@
 // and slots (slot = kind code + index), the values behind its grids, graphs and information blocks,
 // its page set-up, its file's name, the object clipboard of the object menu and the pictures a save
 // copies. One object: the program holds one, handed out where the program is assembled, and every
-// window, file function and printing is given the report it works on.
+// window, file function and printing is given the report it works on. The report tells what it read
+// or asks for through the notices it is made with, which also serve the panels given only the report.
+#include "core/Notices.h"
 #include "reports/ReportShared.h"
 
 #include <QHash>
@@ -35,11 +37,12 @@ class Report {
     struct FreeValues {
         void operator()(Values* v) const;
     };
+    Notices& notices_;
     std::unique_ptr<Values, FreeValues> values_;
     static Values* ZeroedValues();
 
 public:
-    Report();
+    explicit Report(Notices& notices);
     ~Report();
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
@@ -47,6 +50,9 @@ public:
     // The program's report: taken only where the program is assembled (the main window, start-up,
     // the module resets) and by tests' fixtures; everything else is given its report.
     static Report& get();
+
+    // The notices the report and the panels given it tell their changes through.
+    Notices& notices() const { return notices_; }
 
     // The object records of pages 0..50 (page 0 is never shown, saved or printed).
     ReportShared::PageTable RptObjs;

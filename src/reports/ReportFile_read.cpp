@@ -388,7 +388,7 @@ bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
         ReportFile::Tell(t[Txt::ReportDamaged] + QLatin1Char(' ') + error);
         return false;
     }
-    emit Notices::get().reportLoaded();
+    emit notices_.reportLoaded();
     if (!note.isEmpty()) ReportFile::Tell(note);
     // Told once for the whole report: the pictures show as the built-in one.
     if (!tooLarge.isEmpty())

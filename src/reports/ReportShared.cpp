@@ -1,7 +1,6 @@
 #include "reports/ReportShared.h"
 
 #include "core/LanguageManager.h"
-#include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
@@ -246,10 +245,6 @@ QString ReportLineBreaks(const QString& text) {
 
 QString BoxLineBreaks(const QString& text) {
     return WithBreaks(text, QStringLiteral("\n"));
-}
-
-void RptClearGrids() {
-    emit Notices::get().reportGridsCleared();
 }
 
 int PrintGrey(int32_t bgr) {

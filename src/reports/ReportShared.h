@@ -96,7 +96,4 @@ int PrintGrey(int32_t bgr);
 // than PrintInkGrey darkened to it with its hue kept; on dark ground, as it is.
 int32_t PrintInk(int32_t bgr, int32_t behind = 0xFFFFFF);
 
-// Empties the editor's four report grids (contents and layout); records and values stay.
-void RptClearGrids();
-
 } // namespace ReportShared

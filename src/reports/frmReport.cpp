@@ -73,43 +73,43 @@ frmReport::frmReport(Workspace& ws, Report& report)
     // The least size the editor's resize rule leaves it.
     setContentSizeTwips(8650, 9200);
 
-    connect(&Notices::get(), &Notices::languageChanged, this, [this] {
+    connect(&ws_.notices(), &Notices::languageChanged, this, [this] {
         if (isLoaded()) ReportTexts::ApplyReportTexts(*this);
     });
     // What the tools panel's report pages change of the page shown.
-    connect(&Notices::get(), &Notices::reportObjectChanged, this, [this](int page, int kind, int index) {
+    connect(&ws_.notices(), &Notices::reportObjectChanged, this, [this](int page, int kind, int index) {
         if (isLoaded() && RptCurPage == page)
             UpdateObject(static_cast<int16_t>(kind), static_cast<int16_t>(index));
     });
-    connect(&Notices::get(), &Notices::reportObjectTextChanged, this, [this](int page, int kind, int index) {
+    connect(&ws_.notices(), &Notices::reportObjectTextChanged, this, [this](int page, int kind, int index) {
         if (!isLoaded() || RptCurPage != page) return;
         const QString& text = rpt_.RptObjs[page][kind + index].Caption;
         if (kind == KindText) lblTextRpt[index]->setText(text);
         if (kind == KindInfo) lblInfoRpt[index]->setText(text);
     });
-    connect(&Notices::get(), &Notices::reportObjectLoaded, this, [this](int page, int kind, int index) {
+    connect(&ws_.notices(), &Notices::reportObjectLoaded, this, [this](int page, int kind, int index) {
         if (isLoaded())
             mnuReportPopUpInNext->setChecked((rpt_.RptObjs[page][kind + index].Flags & FlagKeep) != 0);
     });
-    connect(&Notices::get(), &Notices::reportPageFormatChanged, this, [this] {
+    connect(&ws_.notices(), &Notices::reportPageFormatChanged, this, [this] {
         if (!isLoaded()) return;
         DrawPage();
         DrawMargin();
     });
-    connect(&Notices::get(), &Notices::reportMarginsChanged, this, [this] {
+    connect(&ws_.notices(), &Notices::reportMarginsChanged, this, [this] {
         if (isLoaded()) DrawMargin();
     });
-    connect(&Notices::get(), &Notices::reportGridsCleared, this, [this] {
+    connect(&ws_.notices(), &Notices::reportGridsCleared, this, [this] {
         for (int k = 0; k < 4; ++k) emptyGrid(k);
     });
-    connect(&Notices::get(), &Notices::reportLoaded, this, [this] {
+    connect(&ws_.notices(), &Notices::reportLoaded, this, [this] {
         // A report read: page 1 of its pages, the page in its format and margins, and the page
         // set-up showing what was read (its boxes filled without their edit handlers).
         RptCurPage = 1;
         showPages();
         DrawPage();
         DrawMargin();
-        emit Notices::get().reportPageSetupChanged();
+        emit ws_.notices().reportPageSetupChanged();
     });
 }
 
@@ -288,7 +288,7 @@ void frmReport::Load() {
     achkGroupColor->setChecked(rpt_.RptGroupColor);
     showPages();
     // An open page set-up shows what the editor starts with.
-    emit Notices::get().reportPageSetupChanged();
+    emit ws_.notices().reportPageSetupChanged();
     // The cell history that an information block in history mode shows.
     rpt_.BuildCellHistory(ws_);
 }
@@ -387,7 +387,7 @@ bool frmReport::eventFilter(QObject* watched, QEvent* event) {
 void frmReport::showPages() {
     lblPages->setText(rpt_.PageCounterText(RptCurPage));
     // The property page shows the selected slot of the page now shown.
-    emit Notices::get().reportSelectionChanged();
+    emit ws_.notices().reportSelectionChanged();
 }
 
 void frmReport::achkGroupColor_Click() {

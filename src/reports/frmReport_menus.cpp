@@ -56,7 +56,7 @@ void frmReport::mnuReportPopUpDel_Click() {
     RptDelObject(RptSelKind, RptSelIndex);
     if (was) rpt_.RptSaved = false;
     // The property page no longer shows the deleted object.
-    emit Notices::get().reportSelectionChanged();
+    emit ws_.notices().reportSelectionChanged();
 }
 
 void frmReport::mnuReportPopUpInNext_Click() {
@@ -77,7 +77,7 @@ void ShowNew(frmReport& report, int16_t kind, int16_t index) {
     report.UpdateObject(kind, index);
     if (kind != KindBox) report.RptMoveZ(kind, index, true);
     report.RptSelIndex = index;
-    emit Notices::get().reportObjectPicked(report.RptSelKind, report.RptSelIndex);
+    emit report.ws_.notices().reportObjectPicked(report.RptSelKind, report.RptSelIndex);
 }
 } // namespace
 
@@ -99,5 +99,5 @@ void frmReport::mnuReportPopUpPasteData_Click() {
     RptPaste(true);
     UpdateObject(RptSelKind, RptSelIndex);
     // The property page shows what the paste put into the object (a pasted text in its text box).
-    emit Notices::get().reportSelectionChanged();
+    emit ws_.notices().reportSelectionChanged();
 }

@@ -5,6 +5,7 @@
 #include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "link/DevScript.h"
 #include "platform/ChartView.h"
 #include "platform/FlexGrid.h"
@@ -122,7 +123,7 @@ void frmReport::Object_MouseDown(int16_t kind, int16_t Index, int Button, int Sh
 void frmReport::SelectObject(int16_t kind, int16_t index) {
     RptSelKind = kind;
     RptSelIndex = index;
-    emit Notices::get().reportSelectionChanged();
+    emit ws_.notices().reportSelectionChanged();
 }
 
 void frmReport::RptClickObject(int Button, float X, float Y) {
@@ -132,7 +133,7 @@ void frmReport::RptClickObject(int Button, float X, float Y) {
         r->GrabX = ReportEdit::To16(X);
         r->GrabY = ReportEdit::To16(Y);
         if (ToolsWinState() != WinState::NotLoaded)
-            emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
+            emit ws_.notices().reportObjectPicked(RptSelKind, RptSelIndex);
     } else if (Button == 2) {
         mnuReportPopUpInNext->setChecked((r->Flags & FlagKeep) != 0);
         int caption = 387;

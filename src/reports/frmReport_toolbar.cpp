@@ -107,7 +107,7 @@ void frmReport::createObject(int16_t kind) {
     // seen (a box always goes behind).
     if (kind != KindBox) RptMoveZ(kind, index, true);
     RptSelIndex = index;
-    emit Notices::get().reportObjectPicked(RptSelKind, RptSelIndex);
+    emit ws_.notices().reportObjectPicked(RptSelKind, RptSelIndex);
 }
 
 void frmReport::setTitle() {
@@ -119,7 +119,7 @@ void frmReport::newReport() {
     if (rpt_.HasContent() && !askToGoOn(Txt::PleaseConfirm, Txt::ReportNewQuestion)) return;
     rpt_.RptFileTitle.clear();
     setTitle();
-    RptClearGrids();
+    emit ws_.notices().reportGridsCleared();
     rpt_.RptPageCount = 1;
     RptCurPage = 1;
     rpt_.ClearPages(0, MaxPage);

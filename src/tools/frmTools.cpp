@@ -143,7 +143,7 @@ void frmTools::buildFrame() {
     // Only a click of the user switches the tab: the panel sets the strip's tab with the signal held.
     connect(atabTools, &QTabBar::currentChanged, this, [this] { atabTools_Click(); });
     // A long download sends the panel behind the other windows while the wait notice shows.
-    const Notices* notices = &Notices::get();
+    const Notices* notices = &ws_.notices();
     connect(notices, &Notices::longDownloadStarted, this, [this] { outer()->lower(); });
     connect(notices, &Notices::languageChanged, this, [this] {
         if (isLoaded()) ToolsTexts::ApplyToolsTexts(*this);
@@ -275,7 +275,7 @@ void frmTools::SetBluetoothProgress(std::function<void()> start) {
 
 void frmTools::Command1_Click() {
     if (bluetoothProgress()) bluetoothProgress()();
-    if (frmConnect* dialog = frmConnect::Open()) dialog->update();
+    if (frmConnect* dialog = frmConnect::Open(ws_.notices())) dialog->update();
 }
 
 void frmTools::Command2_Click() {

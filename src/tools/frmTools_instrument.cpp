@@ -239,13 +239,13 @@ uint8_t frmTools::OpenListedFile(int entry) {
     // The USB auto-connect waits while a Bluetooth transfer's file is taken: it would start a
     // connection in the middle.
     const bool bluetooth = LinkState::Get().Transport == LinkType::Bluetooth;
-    if (bluetooth) emit Notices::get().autoConnectHeld(true);
+    if (bluetooth) emit ws_.notices().autoConnectHeld(true);
     downloading_ = true;
     const uint8_t slot = OpenInFreeSlot(ws_, [entry](FileSlot& free) {
         return DevScript::DownloadDlogFile(static_cast<int16_t>(entry), free).Filled;
     });
     downloading_ = false;
-    if (bluetooth) emit Notices::get().autoConnectHeld(false);
+    if (bluetooth) emit ws_.notices().autoConnectHeld(false);
     return slot;
 }
 

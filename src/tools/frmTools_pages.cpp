@@ -391,7 +391,7 @@ void frmTools::buildUpgradePage(QWidget* p) {
     connect(xcmdUpgLocal, &QPushButton::clicked, this, &frmTools::xcmdUpgLocal_Click);
     connect(xcmdBeginUpg, &QPushButton::clicked, this, &frmTools::xcmdBeginUpg_Click);
     connect(xcmdUpgNet, &QPushButton::clicked, this, &frmTools::xcmdUpgNet_Click);
-    const Notices* notices = &Notices::get();
+    const Notices* notices = &ws_.notices();
     connect(notices, &Notices::upgradeProgress, apbarUpg, &QProgressBar::setValue);
     connect(notices, &Notices::upgradeStatusShown, lblUpgStatus, &QLabel::setText);
     connect(notices, &Notices::upgradeFinished, this, &frmTools::DoFusion);

@@ -6,6 +6,7 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "instrument/TextExport.h"
@@ -39,7 +40,7 @@ protected:
 
     frmTextTerminal* open(bool pcSaved) {
         ConfigManager::CfgInt()[CfgI::ReceiverFormat] = pcSaved ? 1 : 0;
-        return Forms::get<frmTextTerminal>();
+        return Forms::get<frmTextTerminal>(Notices::get());
     }
 
     // A print-out as the instrument sends it: a leading carriage return, a name line, a byte

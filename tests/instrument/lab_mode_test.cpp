@@ -2,6 +2,7 @@
 // parameter editors' modes, the live value, and the two heights.
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
@@ -84,7 +85,7 @@ protected:
         ConfigManager::CfgWinRect()[CfgR::LabTop] = 150;
         ConfigManager::CfgWinRect()[CfgR::LabWidth] = 11300;
         ConfigManager::CfgWinRect()[CfgR::LabHeight] = savedHeight;
-        return Forms::get<frmLabMode>();
+        return Forms::get<frmLabMode>(Notices::get());
     }
     static double height(frmLabMode* lab) { return lab->rectTwips().height(); }
     TestSupport::ProgramFolderScope folder;

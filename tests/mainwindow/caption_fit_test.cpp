@@ -1,6 +1,7 @@
 // Every caption of every window the program opens without an instrument, measured against its
 // control with the program's own texts, at a 9, 12 and 16 point desktop font: no text is cut.
 #include "CaptionFit.h"
+#include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "core/frmError.h"
 #include "data/ShownStatistics.h"
@@ -99,9 +100,9 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
             clipped << ClippedIn(tools->picInfoData, QStringLiteral("information block %1").arg(kind));
         }
         tools->unload();
-        for (ChildWindow* w :
-             std::initializer_list<ChildWindow*>{Forms::get<frmReport>(Workspace::get(), Report::get()),
-                                                 Forms::get<frmTextTerminal>(), Forms::get<frmAbout>()}) {
+        for (ChildWindow* w : std::initializer_list<ChildWindow*>{
+                 Forms::get<frmReport>(Workspace::get(), Report::get()),
+                 Forms::get<frmTextTerminal>(Notices::get()), Forms::get<frmAbout>()}) {
             clipped << ClippedIn(w, QString::fromLatin1(w->metaObject()->className()));
             w->unload();
         }

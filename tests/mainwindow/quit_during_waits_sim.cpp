@@ -6,6 +6,7 @@
 #include "../link/ConnectTestSupport.h"
 #include "SimBluetooth.h"
 #include "core/ConfigManager.h"
+#include "core/Notices.h"
 #include "core/frmError.h"
 #include "data/DataFile.h"
 #include "data/Workspace.h"
@@ -182,7 +183,7 @@ const Case Cases[] = {
              };
              TextReception::SetPort(&port);
              LinkState::Get().Transport = LinkType::Serial;
-             QPointer<frmTextTerminal> w = Forms::get<frmTextTerminal>();
+             QPointer<frmTextTerminal> w = Forms::get<frmTextTerminal>(Notices::get());
              w->TimerForRecv_Timer();
              t.received = port.reads;
              if (w) {

@@ -1,6 +1,7 @@
 // The program settings dialog driven as a user drives it: what load shows, what OK stores, what
 // Cancel leaves, the Bluetooth box and its up-down, the link it opens, the colours and languages.
 #include "core/LinkState.h"
+#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "data/FileSlot.h"
 #include "datawindow/frmGrid.h"
@@ -191,7 +192,7 @@ TEST_F(SettingsDialogTest, LoadShowsEveryStoredSetting) {
     d->atabConfig->setCurrentIndex(2);
     EXPECT_EQ(CfgDlgTab()[0], 2);
     click(d->xcmdCancel);
-    EXPECT_EQ(Forms::get<frmConfigSoft>()->atabConfig->currentIndex(), 2);
+    EXPECT_EQ(Forms::get<frmConfigSoft>(Notices::get())->atabConfig->currentIndex(), 2);
 }
 
 TEST_F(SettingsDialogTest, PortAboveFiveShowsUsbAndOkTakesIt) {
@@ -495,7 +496,7 @@ TEST_F(SettingsDialogTest, AnOpenTextReceiverFollowsTheLink) {
     LinkState::Get().Transport = LinkType::Serial;
     LinkState::Get().ComPort = 2;
     LinkState::Get().BluePort = 9;
-    frmTextTerminal* receiver = Forms::get<frmTextTerminal>();
+    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Notices::get());
     ASSERT_TRUE(receiver);
     ASSERT_FALSE(receiver->aoptRecvPC->isHidden());
     for (const int option : {2, 1, 2, 0}) {

@@ -1,5 +1,6 @@
 // The window-text routines: after a language change every control a routine writes shows the new
 // language's text, once; twice gives the same state; an unset text number writes an empty text.
+#include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
 #include "data/Workspace.h"
@@ -116,7 +117,8 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
              if (frmReport* open = Forms::find<frmReport>()) ReportTexts::ApplyReportTexts(*open);
          },
          2},
-        {"text receiver", [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>()}; },
+        {"text receiver",
+         [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>(Notices::get())}; },
          [] {
              if (frmTextTerminal* open = Forms::find<frmTextTerminal>())
                  InstrumentTexts::ApplyTerminalTexts(*open);
