@@ -1,6 +1,6 @@
 #include "data/Workspace.h"
 
-Workspace::Workspace(Notices& notices) : notices_(notices) {
+Workspace::Workspace(Notices& notices, AlarmLimits& alarms) : notices_(notices), alarms_(alarms) {
     for (int n = 0; n < GridShared::SlotCount; ++n) {
         slots_[n].Index = n;
         slots_[n].Owner = this;
@@ -10,7 +10,7 @@ Workspace::Workspace(Notices& notices) : notices_(notices) {
 }
 
 Workspace& Workspace::get() {
-    static Workspace workspace(Notices::get());
+    static Workspace workspace(Notices::get(), AlarmLimits::get());
     return workspace;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The open files of the program: five file slots, the slot of the data window's current tab and its
 // current cell, and the notices about slots (a slot filled, its graph drawn or recoloured), which
-// the windows that show the slots connect to. It also hands the windows it is given to the
-// program's notices, which they connect to and give their own notices through.
+// the windows that show the slots connect to. It also hands the windows it is given the program's
+// notices, which they connect to and give their own through, and the alarm limits they show and edit.
+#include "core/AlarmLimits.h"
 #include "core/Notices.h"
 #include "data/FileSlot.h"
 #include "data/ReportCopy.h"
@@ -41,12 +42,14 @@ protected:
 class Workspace : public QObject {
     Q_OBJECT
 public:
-    explicit Workspace(Notices& notices);
-    // The program's workspace, made with the program's notices.
+    Workspace(Notices& notices, AlarmLimits& alarms);
+    // The program's workspace, made with the program's notices and the alarm limits of its settings.
     static Workspace& get();
 
     // The notices the windows given this workspace connect to and give theirs through.
     Notices& notices() const { return notices_; }
+    // The alarm limits the windows given this workspace show, edit and compare values with.
+    AlarmLimits& alarms() const { return alarms_; }
 
     // Slot n, 0..4. Any other number gives a spare slot that holds no file and belongs to no tab.
     FileSlot& slot(int n);
@@ -123,6 +126,7 @@ signals:
 
 private:
     Notices& notices_;
+    AlarmLimits& alarms_;
     std::array<FileSlot, GridShared::SlotCount> slots_;
     FileSlot spare_;
     ShownStatistics statistics_;

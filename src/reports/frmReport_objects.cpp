@@ -1,5 +1,6 @@
 // The objects of the page: one control per slot, made to agree with its record.
 #include "core/AlarmLimits.h"
+#include "data/Workspace.h"
 #include "platform/Basic.h"
 #include "platform/ChartView.h"
 #include "platform/Colors.h"
@@ -98,13 +99,12 @@ void ShowGridFrame(FlexGrid* grid, const Report& rpt, const RptObject& r) {
     grid->SetBorderStyle(Border(r));
 }
 
-void ShowGraph(QFrame* frame, ChartView* view, const Report& rpt, const RptObject& r, int16_t page,
-               int16_t index) {
+void ShowGraph(QFrame* frame, ChartView* view, const Report& rpt, const AlarmLimits& limits,
+               const RptObject& r, int16_t page, int16_t index) {
     place(frame, r.Left, r.Top, r.Width, r.Height);
     frame->setFrameShape(Border(r) ? QFrame::Box : QFrame::NoFrame);
     // The chart fills the frame inside its border.
     view->setGeometry(frame->contentsRect());
-    const AlarmLimits& limits = AlarmLimits::get();
     const auto alarms = ReportContent::ReadChartAlarms(limits.enabled(AlarmLimits::LowAlarm),
                                                        limits.enabled(AlarmLimits::HighAlarm));
     view->chart() =
@@ -290,7 +290,7 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
         ShowGridFrame(MSHGridRpt[SelIndex], rpt_, r);
         break;
     case KindGraph:
-        ShowGraph(picGraphRpt[SelIndex], TChartRpt[SelIndex], rpt_, r, RptCurPage, SelIndex);
+        ShowGraph(picGraphRpt[SelIndex], TChartRpt[SelIndex], rpt_, ws_.alarms(), r, RptCurPage, SelIndex);
         break;
     case KindImage:
         ShowImage(imgRpt[SelIndex], r);

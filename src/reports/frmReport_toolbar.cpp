@@ -214,7 +214,7 @@ void frmReport::PrintReport() {
             return ReportContent::ComposeInfo(rpt_, ws_, rpt_.RptObjs[page][KindInfo + index], index, in);
         };
         // Graphs print their own page's chart with the alarm colours of now.
-        const AlarmLimits& limits = AlarmLimits::get();
+        const AlarmLimits& limits = ws_.alarms();
         const auto alarms = ReportContent::ReadChartAlarms(limits.enabled(AlarmLimits::LowAlarm),
                                                            limits.enabled(AlarmLimits::HighAlarm));
         Report& report = rpt_;

@@ -75,10 +75,8 @@ void tellFailure(int text) {
 }
 
 // Whether an edit of limit k may be stored; a refused one is told and the box shows the limit again.
-bool editAccepted(int k, const ToolsLimits::LimitEdit& edit) {
-    const int text = edit.refused                                ? TextLimitNoNumber
-                     : AlarmLimits::get().crosses(k, edit.value) ? TextLimitsCrossed
-                                                                 : 0;
+bool editAccepted(const AlarmLimits& limits, int k, const ToolsLimits::LimitEdit& edit) {
+    const int text = edit.refused ? TextLimitNoNumber : limits.crosses(k, edit.value) ? TextLimitsCrossed : 0;
     if (text == 0) return true;
     General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText()[TextAlarmLimits],
                         LanguageManager::LangText()[text]);
@@ -93,9 +91,9 @@ bool leftClick(QEvent* event, QWidget* on) {
 
 void frmTools::wireLimitTools() {
     // The boxes and ticks show the limits model, whoever changed it.
-    AlarmLimits& limits = AlarmLimits::get();
+    AlarmLimits& limits = ws_.alarms();
     connect(&limits, &AlarmLimits::limitChanged, this, [this](int k) {
-        if (k >= 0 && k < 5) txtAlarm[k]->setText(AlarmLimits::get().text(k));
+        if (k >= 0 && k < 5) txtAlarm[k]->setText(ws_.alarms().text(k));
     });
     connect(&limits, &AlarmLimits::enablesChanged, this, &frmTools::showEnables);
     for (int k = 0; k < 5; ++k) {
@@ -121,7 +119,7 @@ void frmTools::wireLimitTools() {
 
 void frmTools::showEnables() {
     for (int k = 0; k < 4; ++k) {
-        const bool on = AlarmLimits::get().enabled(k);
+        const bool on = ws_.alarms().enabled(k);
         const QSignalBlocker quiet(achkAlarm[k]);
         achkAlarm[k]->setChecked(on);
         txtAlarm[k]->setEnabled(on);
@@ -145,11 +143,11 @@ void frmTools::ZoneRefresh(Workspace& ws) {
 }
 
 void frmTools::storeLimit(int k, const ToolsLimits::LimitEdit& edit) {
-    if (!editAccepted(k, edit)) {
-        txtAlarm[k]->setText(AlarmLimits::get().text(k));
+    if (!editAccepted(ws_.alarms(), k, edit)) {
+        txtAlarm[k]->setText(ws_.alarms().text(k));
         return;
     }
-    AlarmLimits::get().set(k, edit.value);
+    ws_.alarms().set(k, edit.value);
     // The box keeps the text as normalised (a stepped value may show fewer digits than it holds).
     if (edit.value != AlarmLimits::NotSet(k)) txtAlarm[k]->setText(edit.shown);
     if (k <= 3) ZoneRefresh(ws_);
@@ -157,7 +155,7 @@ void frmTools::storeLimit(int k, const ToolsLimits::LimitEdit& edit) {
 
 void frmTools::achkAlarm_Click(int k) {
     if (k < 0 || k > 3) return;
-    AlarmLimits::get().setEnabled(k, achkAlarm[k]->isChecked());
+    ws_.alarms().setEnabled(k, achkAlarm[k]->isChecked());
     ZoneRefresh(ws_);
 }
 
@@ -214,7 +212,7 @@ void frmTools::xcmdGetDevAlarms_Click() {
         if (!holdsNumber(limit.tag)) continue;
         const auto raw = DevScript::ValueNumber(DevTables::Get().DevVar[LimitGroup][limit.tag].Value);
         if (!raw) continue;
-        AlarmLimits::get().set(limit.k, ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
+        ws_.alarms().set(limit.k, ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
     }
     ZoneRefresh(ws_);
 }
@@ -265,8 +263,7 @@ void frmTools::xcmdGetDevDiff_Click() {
     if (!one || !holdsNumber(ReferenceTag)) return;
     const auto raw = DevScript::ValueNumber(DevTables::Get().DevVar[LimitGroup][ReferenceTag].Value);
     if (!raw) return;
-    AlarmLimits::get().set(AlarmLimits::Reference,
-                           ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
+    ws_.alarms().set(AlarmLimits::Reference, ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
 }
 
 void frmTools::xcmdGetDevMeasMode_Click() {

@@ -176,7 +176,7 @@ void frmTools::ShowTransfer() {
 }
 
 void frmTools::ShowThresholds() {
-    for (int k = 0; k < 5; ++k) txtAlarm[k]->setText(AlarmLimits::get().text(k));
+    for (int k = 0; k < 5; ++k) txtAlarm[k]->setText(ws_.alarms().text(k));
 }
 
 void frmTools::lstFiles_ItemClick(QTreeWidgetItem* item) {

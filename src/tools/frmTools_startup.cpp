@@ -232,14 +232,14 @@ void frmTools::startGroupControls() {
     // 18. The limits and the reference; a limit switched off shows no value.
     for (int k = 0; k < 5; ++k) {
         const QSignalBlocker quiet(txtAlarm[k]);
-        txtAlarm[k]->setText(AlarmLimits::get().text(k));
+        txtAlarm[k]->setText(ws_.alarms().text(k));
     }
     // 19. The statistics of the current slot as they were last computed.
     const uint8_t slot = ws_.CurGridSlot;
     ws_.statistics().setPanel(slot < GridShared::SlotCount ? ws_.slot(slot).SelFigures : StatFigures{});
     // 20. The limits' enables, here and on the main window.
     showEnables();
-    AlarmLimits::get().announceEnables();
+    ws_.alarms().announceEnables();
     // 21. The filter's checks.
     const int32_t filter = CfgBits(CfgS::Filter);
     for (int k = 0; k < 5; ++k) setChecked(achkDelCell[k], (filter & (0x8000 >> k)) != 0);
