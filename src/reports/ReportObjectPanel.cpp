@@ -140,7 +140,7 @@ ReportObjectPanel::ReportObjectPanel(Workspace& ws, Report& report, QWidget* p)
     showOn(txtInitPage, false);
     connectHandlers();
     // The report editor tells the page what to show again.
-    connect(&Notices::get(), &Notices::reportSelectionChanged, this, &ReportObjectPanel::ReloadRptTool);
+    connect(&report_.notices(), &Notices::reportSelectionChanged, this, &ReportObjectPanel::ReloadRptTool);
 }
 
 void ReportObjectPanel::connectHandlers() {
@@ -319,7 +319,7 @@ void ReportObjectPanel::loadRptObject(int16_t kind, int16_t index, bool toFront)
     // 1. and 2. The name (its handler finds the same name and changes nothing) and the keep mark.
     txtObjName->setEnabled(true);
     txtObjName->setText(r.Name);
-    emit Notices::get().reportObjectLoaded(rptSelection_.page, kind, index);
+    emit report_.notices().reportObjectLoaded(rptSelection_.page, kind, index);
     // 3. and 4. The base captions that the kinds change (the back colour list is filled with the
     // colours below).
     const BackList backList = PropertyPanel::BackListOf(kind);

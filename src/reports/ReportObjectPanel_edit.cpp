@@ -46,7 +46,7 @@ std::optional<int32_t> AskColor(int32_t current) {
 
 void ReportObjectPanel::refresh() {
     report_.RptSaved = false;
-    emit Notices::get().reportObjectChanged(rptSelection_.page, rptSelection_.kind, rptSelection_.index);
+    emit report_.notices().reportObjectChanged(rptSelection_.page, rptSelection_.kind, rptSelection_.index);
 }
 
 void ReportObjectPanel::recomposeInfo(RptObject& r) {
@@ -54,7 +54,7 @@ void ReportObjectPanel::recomposeInfo(RptObject& r) {
     r.Caption = ReportContent::ComposeInfo(report_, ws_, r, sel.index,
                                            ReportContent::CurrentInfoInputs(sel.page, report_.RptPageCount));
     if (RptWinState() == WinState::NotLoaded) return;
-    emit Notices::get().reportObjectTextChanged(sel.page, KindInfo, sel.index);
+    emit report_.notices().reportObjectTextChanged(sel.page, KindInfo, sel.index);
 }
 
 void ReportObjectPanel::achkBorder_Click() {
@@ -307,7 +307,7 @@ void ReportObjectPanel::txtString_Change() {
         if (text == r->Caption) return;
         r->Caption = text;
         report_.RptSaved = false;
-        emit Notices::get().reportObjectTextChanged(rptSelection_.page, KindText, rptSelection_.index);
+        emit report_.notices().reportObjectTextChanged(rptSelection_.page, KindText, rptSelection_.index);
     } else if (rptSelection_.kind == KindInfo) {
         if (text == r->UserText) return;
         r->UserText = text;
