@@ -1,6 +1,8 @@
 #include "data/Workspace.h"
 
-Workspace::Workspace(Notices& notices, AlarmLimits& alarms) : notices_(notices), alarms_(alarms) {
+#include "core/Instrument.h"
+
+Workspace::Workspace(Notices& notices) : notices_(notices) {
     for (int n = 0; n < GridShared::SlotCount; ++n) {
         slots_[n].Index = n;
         slots_[n].Owner = this;
@@ -10,8 +12,16 @@ Workspace::Workspace(Notices& notices, AlarmLimits& alarms) : notices_(notices),
 }
 
 Workspace& Workspace::get() {
-    static Workspace workspace(Notices::get(), AlarmLimits::get());
+    static Workspace workspace(Notices::get());
     return workspace;
+}
+
+AlarmLimits& Workspace::alarms() const {
+    return AlarmLimits::get();
+}
+
+Instrument& Workspace::instrument() const {
+    return Instrument::Current();
 }
 
 FileSlot& Workspace::slot(int n) {

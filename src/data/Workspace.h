@@ -2,7 +2,8 @@
 // The open files of the program: five file slots, the slot of the data window's current tab and its
 // current cell, and the notices about slots (a slot filled, its graph drawn or recoloured), which
 // the windows that show the slots connect to. It also hands the windows it is given the program's
-// notices, which they connect to and give their own through, and the alarm limits they show and edit.
+// notices, which they connect to and give their own through, the alarm limits they show and edit and
+// the linked instrument's description.
 #include "core/AlarmLimits.h"
 #include "core/Notices.h"
 #include "data/FileSlot.h"
@@ -26,6 +27,7 @@ struct HistoryPair {
 } // namespace GridShared
 
 class FlexGrid;
+struct Instrument;
 
 // The data window as the windows that read what it shows see it (the tools panel's filter and
 // analyses read the block selected in the current file's grid, a paste into the report the cells
@@ -42,14 +44,20 @@ protected:
 class Workspace : public QObject {
     Q_OBJECT
 public:
-    Workspace(Notices& notices, AlarmLimits& alarms);
-    // The program's workspace, made with the program's notices and the alarm limits of its settings.
+    explicit Workspace(Notices& notices);
+    // The program's workspace, made with the program's notices.
     static Workspace& get();
 
     // The notices the windows given this workspace connect to and give theirs through.
     Notices& notices() const { return notices_; }
-    // The alarm limits the windows given this workspace show, edit and compare values with.
-    AlarmLimits& alarms() const { return alarms_; }
+    // The alarm limits the windows given this workspace show, edit and compare values with: those of
+    // the settings in effect (the program's, or the fresh set a test holds with a settings Scope, so
+    // they are not kept past a Scope).
+    AlarmLimits& alarms() const;
+    // The linked instrument's description (its link values, self-description tables and logger
+    // directory) the windows given this workspace read and fill: the installed link's, which a
+    // test's link Scope may replace for its run, so the workspace keeps no reference to it.
+    Instrument& instrument() const;
 
     // Slot n, 0..4. Any other number gives a spare slot that holds no file and belongs to no tab.
     FileSlot& slot(int n);
@@ -126,7 +134,6 @@ signals:
 
 private:
     Notices& notices_;
-    AlarmLimits& alarms_;
     std::array<FileSlot, GridShared::SlotCount> slots_;
     FileSlot spare_;
     ShownStatistics statistics_;

@@ -2,8 +2,8 @@
 // the shown graph.
 #include "datawindow/frmGrid_graphpane.h"
 
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
-#include "core/LinkState.h"
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
 #include "data/GridCellCommands.h"
@@ -56,7 +56,7 @@ void GraphPane::buildMenus() {
 }
 
 void GraphPane::ShowGraphMenu() {
-    mnuGraphPopUpByDev->setEnabled(LinkState::Get().Connected);
+    mnuGraphPopUpByDev->setEnabled(window_.ws_.instrument().state.Connected);
     ShowGraphChecks();
     PopupMenu::Show(mnuGraphPopUp);
 }

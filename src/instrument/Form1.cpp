@@ -1,5 +1,6 @@
 #include "instrument/Form1.h"
 
+#include "core/Instrument.h"
 #include "core/MessageRequest.h"
 #include "instrument/ConsoleDumps.h"
 #include "link/DevCommands.h"
@@ -238,10 +239,10 @@ void Form1::Command4_Click() {
 
 void Form1::cmd_ReadScript_Click() {
     if (LinkBusy::Busy()) return;
-    LinkState::Get().Connected = true;
+    ws_.instrument().state.Connected = true;
     DevCommands::ReadScript();
     DumpFromDev();
-    lblStatus->setText(QString::number(LinkState::Get().ScriptSize));
+    lblStatus->setText(QString::number(ws_.instrument().state.ScriptSize));
 }
 
 void Form1::cmd_ReadRAM_Click() {

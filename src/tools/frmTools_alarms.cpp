@@ -3,8 +3,8 @@
 // measuring mode, applying the mode to the current file).
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
-#include "core/LinkState.h"
 #include "core/MessageRequest.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
@@ -54,18 +54,18 @@ const UnitManager::UnitDef* displayUnit() {
 }
 
 // The display unit as a conversion target from the instrument's unit: null while they are the same.
-const UnitManager::UnitDef* otherDisplayUnit() {
-    return UnitManager::CurUnit() == LinkState::Get().OneUnit ? nullptr : displayUnit();
+const UnitManager::UnitDef* otherDisplayUnit(const Instrument& linked) {
+    return UnitManager::CurUnit() == linked.state.OneUnit ? nullptr : displayUnit();
 }
 
 // A cell of the instrument's description that holds a number it can read and write.
-bool holdsNumber(uint8_t tag) {
-    const uint8_t type = DevTables::Get().DevVar[LimitGroup][tag].Type;
+bool holdsNumber(const Instrument& linked, uint8_t tag) {
+    const uint8_t type = linked.tables.DevVar[LimitGroup][tag].Type;
     return (type >= 10 && type <= 12) || (type >= 19 && type <= 21);
 }
 
-bool inFarMemory(uint8_t tag) {
-    const uint8_t type = DevTables::Get().DevVar[LimitGroup][tag].Type;
+bool inFarMemory(const Instrument& linked, uint8_t tag) {
+    const uint8_t type = linked.tables.DevVar[LimitGroup][tag].Type;
     return type >= 19 && type <= 22;
 }
 
@@ -197,51 +197,53 @@ void frmTools::xcmdAlarmDn_Click(int k) {
 }
 
 void frmTools::xcmdGetDevAlarms_Click() {
-    if (!LinkState::Get().Connected || LinkBusy::Busy()) return;
-    const UnitManager::UnitDef* one = UnitManager::UnitAt(LinkState::Get().OneUnit);
+    if (!ws_.instrument().state.Connected || LinkBusy::Busy()) return;
+    const UnitManager::UnitDef* one = UnitManager::UnitAt(ws_.instrument().state.OneUnit);
     if (!one) return;
     // Both are read before either limit changes: a failed read changes none.
     for (const AlarmCell& cell : AlarmCells) {
-        if (holdsNumber(cell.tag) && !DevScript::RefreshParValue(LimitGroup, cell.tag)) {
+        if (holdsNumber(ws_.instrument(), cell.tag) && !DevScript::RefreshParValue(LimitGroup, cell.tag)) {
             tellFailure(TextReadFailed);
             return;
         }
     }
     for (const AlarmCell& limit : AlarmCells) {
         // A limit the instrument does not describe keeps its value.
-        if (!holdsNumber(limit.tag)) continue;
-        const auto raw = DevScript::ValueNumber(DevTables::Get().DevVar[LimitGroup][limit.tag].Value);
+        if (!holdsNumber(ws_.instrument(), limit.tag)) continue;
+        const auto raw = DevScript::ValueNumber(ws_.instrument().tables.DevVar[LimitGroup][limit.tag].Value);
         if (!raw) continue;
-        ws_.alarms().set(limit.k, ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
+        ws_.alarms().set(limit.k,
+                         ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit(ws_.instrument())));
     }
     ZoneRefresh(ws_);
 }
 
 void frmTools::xcmdSendDevAlarms_Click() {
-    if (!LinkState::Get().Connected || LinkBusy::Busy()) return;
-    const UnitManager::UnitDef* one = UnitManager::UnitAt(LinkState::Get().OneUnit);
+    if (!ws_.instrument().state.Connected || LinkBusy::Busy()) return;
+    const UnitManager::UnitDef* one = UnitManager::UnitAt(ws_.instrument().state.OneUnit);
     if (!one) return;
     std::vector<uint8_t> sent;
-    const auto before = DevTables::Get().DevVar[LimitGroup];
+    const auto before = ws_.instrument().tables.DevVar[LimitGroup];
     for (const AlarmCell& limit : AlarmCells) {
-        if (!holdsNumber(limit.tag)) continue;
+        if (!holdsNumber(ws_.instrument(), limit.tag)) continue;
         // A box without a number sends nothing.
-        const auto raw = ToolsLimits::RawToSend(txtAlarm[limit.k]->text(), *one, otherDisplayUnit());
+        const auto raw =
+            ToolsLimits::RawToSend(txtAlarm[limit.k]->text(), *one, otherDisplayUnit(ws_.instrument()));
         if (!raw) continue;
-        DevTables::Get().DevVar[LimitGroup][limit.tag].Value = *raw;
+        ws_.instrument().tables.DevVar[LimitGroup][limit.tag].Value = *raw;
         sent.push_back(limit.tag);
     }
     if (sent.empty()) return;
     // The instrument keeps its alarms in non-volatile memory, which takes writes only while writing
     // is enabled.
     bool far = false;
-    for (const uint8_t tag : sent) far = far || inFarMemory(tag);
+    for (const uint8_t tag : sent) far = far || inFarMemory(ws_.instrument(), tag);
     bool ok = !far || DevCommands::EnableWrite().ok();
     for (const uint8_t tag : sent) ok = ok && DevScript::WriteParValue(LimitGroup, tag);
     if (far && !DevCommands::DisableWrite().ok()) ok = false;
     if (ok) return;
     // The table keeps what the instrument holds.
-    DevTables::Get().DevVar[LimitGroup] = before;
+    ws_.instrument().tables.DevVar[LimitGroup] = before;
     tellFailure(TextSendFailed);
 }
 
@@ -258,15 +260,16 @@ void frmTools::xcmdDiffApplied_Click() {
 }
 
 void frmTools::xcmdGetDevDiff_Click() {
-    const UnitManager::UnitDef* one = UnitManager::UnitAt(LinkState::Get().OneUnit);
+    const UnitManager::UnitDef* one = UnitManager::UnitAt(ws_.instrument().state.OneUnit);
     // The value read at connection; an instrument that describes no reference leaves the box alone.
-    if (!one || !holdsNumber(ReferenceTag)) return;
-    const auto raw = DevScript::ValueNumber(DevTables::Get().DevVar[LimitGroup][ReferenceTag].Value);
+    if (!one || !holdsNumber(ws_.instrument(), ReferenceTag)) return;
+    const auto raw = DevScript::ValueNumber(ws_.instrument().tables.DevVar[LimitGroup][ReferenceTag].Value);
     if (!raw) return;
-    ws_.alarms().set(AlarmLimits::Reference, ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit()));
+    ws_.alarms().set(AlarmLimits::Reference,
+                     ToolsLimits::InstrumentValue(*raw, *one, otherDisplayUnit(ws_.instrument())));
 }
 
 void frmTools::xcmdGetDevMeasMode_Click() {
-    const bool normal = (LinkState::Get().Sets4 & 0x80) != 0;
+    const bool normal = (ws_.instrument().state.Sets4 & 0x80) != 0;
     aoptMeasMode[normal ? 0 : 1]->setChecked(true);
 }

@@ -2,6 +2,7 @@
 // clearing it, downloading a listed file and setting the instrument's clock.
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
@@ -82,8 +83,8 @@ void frmTools::DoFusion() {
     lstFiles->setEnabled(true);
     // 9. The upgrade page.
     showUpgradeSection(
-        ((LinkState::Get().BootLoaderFlags & 0x80) != 0 || DevCommands::Get().UpgradeAllowed) &&
-        LinkState::Get().Connected);
+        ((ws_.instrument().state.BootLoaderFlags & 0x80) != 0 || DevCommands::Get().UpgradeAllowed) &&
+        ws_.instrument().state.Connected);
     // 10.
     for (QWidget* w : instrumentButtons(*this)) w->setEnabled(true);
 }
@@ -108,7 +109,7 @@ void frmTools::UndoFusion() {
 void frmTools::showClockButton(bool enabled) {
     xcmdSetClock->setEnabled(enabled);
     // A disabled button says nothing by itself: over Bluetooth its tip gives the reason.
-    xcmdSetClock->setToolTip(LinkState::Get().Transport == LinkType::Bluetooth
+    xcmdSetClock->setToolTip(ws_.instrument().state.Transport == LinkType::Bluetooth
                                  ? LanguageManager::LangText()[Txt::ConnectWhyBluetooth]
                                  : QString());
 }
@@ -127,14 +128,14 @@ void frmTools::showFileListLine(int text) {
 }
 
 void frmTools::LoadFileList() {
-    if (LoggerDirectory::Get().DeviceFileCount == 0) {
+    if (ws_.instrument().directory.DeviceFileCount == 0) {
         lstFiles->setEnabled(false);
         showFileListLine(TextNoFiles);
         return;
     }
     lstFiles->clear();
     lstFiles->setEnabled(true);
-    for (const ToolsView::ListedFile& file : ToolsView::ListedFiles(LoggerDirectory::Get().DeviceDir)) {
+    for (const ToolsView::ListedFile& file : ToolsView::ListedFiles(ws_.instrument().directory.DeviceDir)) {
         auto* item = new QTreeWidgetItem(lstFiles);
         item->setData(0, Qt::UserRole, file.key);
         item->setText(0, file.name);
@@ -180,7 +181,7 @@ void frmTools::ShowThresholds() {
 }
 
 void frmTools::lstFiles_ItemClick(QTreeWidgetItem* item) {
-    if (LoggerDirectory::Get().DeviceFileCount <= 0 || !item) return;
+    if (ws_.instrument().directory.DeviceFileCount <= 0 || !item) return;
     ToolsShared::DeviceFileSel() = static_cast<int16_t>(lstFiles->indexOfTopLevelItem(item));
 }
 
@@ -191,7 +192,7 @@ void frmTools::lstFiles_DblClick() {
         TellListedFileUnreachable();
         return;
     }
-    if (LoggerDirectory::Get().DeviceFileCount <= 0) return;
+    if (ws_.instrument().directory.DeviceFileCount <= 0) return;
     // The remembered item names its directory entry by its key; an item no longer there, or one
     // without a key, opens nothing.
     const QTreeWidgetItem* item = lstFiles->topLevelItem(ToolsShared::DeviceFileSel());
@@ -206,7 +207,7 @@ void frmTools::xcmdOpen_Click() {
 
 uint8_t frmTools::OpenListedFile(int entry) {
     using namespace GridShared;
-    if (LoggerDirectory::Get().DeviceFileCount <= 0 || downloading_) return NoSlot;
+    if (ws_.instrument().directory.DeviceFileCount <= 0 || downloading_) return NoSlot;
     // A download is an exchange: none starts while the link is in use (a double click handled
     // inside a wait of the connect sequence, of a command or of a Bluetooth reception), nor from a
     // list whose instrument is no longer linked.
@@ -215,8 +216,8 @@ uint8_t frmTools::OpenListedFile(int entry) {
         if (!LinkBusy::Busy()) TellListedFileUnreachable();
         return NoSlot;
     }
-    if (entry < 0 || entry >= static_cast<int>(LoggerDirectory::Get().DeviceDir.size())) return NoSlot;
-    const FileInfoRec& listed = LoggerDirectory::Get().DeviceDir[static_cast<size_t>(entry)];
+    if (entry < 0 || entry >= static_cast<int>(ws_.instrument().directory.DeviceDir.size())) return NoSlot;
+    const FileInfoRec& listed = ws_.instrument().directory.DeviceDir[static_cast<size_t>(entry)];
     if (!listed.InUse) return NoSlot;
     if (listed.Downloaded) {
         // Open already: the user is shown its tab, and nothing is downloaded again.
@@ -238,7 +239,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
 
     // The USB auto-connect waits while a Bluetooth transfer's file is taken: it would start a
     // connection in the middle.
-    const bool bluetooth = LinkState::Get().Transport == LinkType::Bluetooth;
+    const bool bluetooth = ws_.instrument().state.Transport == LinkType::Bluetooth;
     if (bluetooth) emit ws_.notices().autoConnectHeld(true);
     downloading_ = true;
     const uint8_t slot = OpenInFreeSlot(ws_, [entry](FileSlot& free) {
@@ -250,7 +251,7 @@ uint8_t frmTools::OpenListedFile(int entry) {
 }
 
 void frmTools::xcmdSetClock_Click() {
-    if (LinkState::Get().Transport == LinkType::Bluetooth) {
+    if (ws_.instrument().state.Transport == LinkType::Bluetooth) {
         // The Bluetooth link only listens: the user is told why the clock stays as it is.
         const auto& t = LanguageManager::LangText();
         General::ShowNotice(General::MessageKind::Refused, t[Txt::ToolsSetClock],
@@ -258,5 +259,5 @@ void frmTools::xcmdSetClock_Click() {
         return;
     }
     const QDateTime now = QDateTime::currentDateTime();
-    if (LinkState::Get().Connected && DevCommands::Get().ClockSupported) DevCommands::WriteClock(now);
+    if (ws_.instrument().state.Connected && DevCommands::Get().ClockSupported) DevCommands::WriteClock(now);
 }

@@ -3,6 +3,7 @@
 // with their signals held: no change handler runs while the start-up sets a value.
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
 #include "core/SavedRects.h"
 #include "core/SettingNames.h"
@@ -139,7 +140,7 @@ void frmTools::Load() {
     MSHGridUpg->setEnabled(true);
     ToolsTexts::ApplyToolsTexts(*this);
     // 29. The instrument, or none.
-    if (LinkState::Get().Connected)
+    if (ws_.instrument().state.Connected)
         DoFusion();
     else
         UndoFusion();

@@ -1,6 +1,7 @@
 // The upgrade page of the instrument group: the instrument in its boot loader, choosing and checking
 // a firmware file, the upgrade itself and the maker's web page.
 #include "core/ConfigManager.h"
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/SettingNames.h"
@@ -52,12 +53,12 @@ void frmTools::showUpgradeSection(bool capable) {
     else
         showAdvice(Txt::ToolsUpgradeImpossible, 0x0000FF);
     apbarUpg->setValue(0);
-    const auto& cells = DevTables::Get().DevVar[DevGroup::Identity];
+    const auto& cells = ws_.instrument().tables.DevVar[DevGroup::Identity];
     const QString dashes = ConnectSequence::NoVariantText;
     cell(1, 1, capable ? DevScript::ValueText(cells[16].Value) : dashes);
     cell(2, 1, capable ? DevScript::NameText(cells[18].Value) : dashes);
-    cell(3, 1, capable ? ConnectSequence::VersionText(LinkState::Get().VersionBuild) : dashes);
-    cell(4, 1, capable ? ConnectSequence::VersionText(LinkState::Get().VersionAux) : dashes);
+    cell(3, 1, capable ? ConnectSequence::VersionText(ws_.instrument().state.VersionBuild) : dashes);
+    cell(4, 1, capable ? ConnectSequence::VersionText(ws_.instrument().state.VersionAux) : dashes);
     for (int row = 1; row <= 4; ++row) cell(row, 2, dashes);
     FitTableColumns();
 }
@@ -127,11 +128,11 @@ void frmTools::xcmdUpgLocal_Click() {
     cell(4, VersionText(UpgHeader()[FieldMajor2], UpgHeader()[FieldMinor2]));
     // The columns fit what they show now.
     FitTableColumns();
-    UpgVerdict() =
-        Verdict(UpgHeader(),
-                {DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value),
-                 DevCommands::GetModelName(), LinkState::Get().VersionBuild, LinkState::Get().VersionAux,
-                 LinkState::Get().BootLoaderFlags});
+    UpgVerdict() = Verdict(
+        UpgHeader(),
+        {DevScript::ValueText(ws_.instrument().tables.DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+         DevCommands::GetModelName(), ws_.instrument().state.VersionBuild, ws_.instrument().state.VersionAux,
+         ws_.instrument().state.BootLoaderFlags});
     const Advice advice = AdviceFor(UpgVerdict());
     showUpgradeAdvice(advice.text, advice.color, advice.startEnabled);
 }
@@ -139,7 +140,7 @@ void frmTools::xcmdUpgLocal_Click() {
 void frmTools::xcmdBeginUpg_Click() {
     using namespace ToolsShared;
     // One upgrade at a time, of a checked file, into a linked instrument.
-    if (UpgVerdict() < 10 || !LinkState::Get().Connected || !UpgFirmware() || LinkBusy::Busy()) return;
+    if (UpgVerdict() < 10 || !ws_.instrument().state.Connected || !UpgFirmware() || LinkBusy::Busy()) return;
     const uint8_t verdict = UpgVerdict();
     const FirmwareUpgrade::Outcome outcome =
         FirmwareUpgrade::Run(FirmwareFile::UpgradePlan(*UpgFirmware(), verdict));
