@@ -6,8 +6,8 @@
 #include "SimInstrument.h"
 #include "SimSerialLink.h"
 #include "core/ConfigManager.h"
-#include "core/Notices.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "instrument/TextExport.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DualComm.h"
@@ -46,7 +46,7 @@ struct Receiver {
         LinkState::Get().Transport = LinkType::Serial;
         LinkState::Get().ComPort = 7;
         ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1;
-        window = Forms::get<frmTextTerminal>(Notices::get());
+        window = Forms::get<frmTextTerminal>(Workspace::get());
         return DualComm::MSComm1().PortOpen();
     }
     ~Receiver() {

@@ -23,7 +23,7 @@ QString colorName(int32_t bgr) {
 }
 } // namespace
 
-SettingsDialog::SettingsDialog(Notices& notices) : notices_(notices) {
+SettingsDialog::SettingsDialog(Workspace& ws) : ws_(ws) {
     setAutoFillBackground(true);
     QPalette black = palette();
     black.setColor(QPalette::Window, Qt::black);

@@ -13,7 +13,7 @@
 class PictureBox;
 class QLabel;
 class QPushButton;
-class Notices;
+class Workspace;
 class QTabWidget;
 class Shape;
 
@@ -23,8 +23,9 @@ public:
     static constexpr double DialogWidth = 11020;
     static constexpr double DialogHeight = 7900;
 
-    // Made with the notices the dialog gives its changes through and hands to the dialog it opens.
-    explicit SettingsDialog(Notices& notices);
+    // Made with the workspace whose notices the dialog gives its changes through and whose linked
+    // instrument it shows and sets; it hands the workspace to the dialog it opens.
+    explicit SettingsDialog(Workspace& ws);
 
     // A click of tool image index (0 program settings, 1 lab-mode settings, 2 instrument settings).
     virtual void imgTools_Click(int index) = 0;
@@ -44,7 +45,7 @@ public:
     QPushButton* xcmdCancel;
 
 protected:
-    Notices& notices_;
+    Workspace& ws_;
     // A tab page with its caption, in the pages' light colour.
     QWidget* addPage(const QString& caption);
     // Places the frame at the shared position: window, title, tab strip, background, buttons and
@@ -54,7 +55,7 @@ protected:
     // this one.
     template <class T> void handOver() {
         keepPlace();
-        Forms::get<T>(notices_);
+        Forms::get<T>(ws_);
         unload();
     }
     // The same for the program settings dialog.

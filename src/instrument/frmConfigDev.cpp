@@ -1,11 +1,13 @@
 #include "instrument/frmConfigDev.h"
 
 #include "core/ConfigManager.h"
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "instrument/SettingsRules.h"
 #include "instrument/frmConfigLab.h"
 #include "link/DevCommands.h"
@@ -45,7 +47,7 @@ QPushButton* stepButton(const QString& caption) {
 }
 } // namespace
 
-frmConfigDev::frmConfigDev(Notices& notices) : SettingsDialog(notices) {
+frmConfigDev::frmConfigDev(Workspace& ws) : SettingsDialog(ws) {
     const auto& t = LanguageManager::LangText();
     for (int k = 0; k < 4; ++k) picMyTab[k] = addPage(t[std::array{421, 436, 438, 446}[k]]);
     buildSettingsTab();
@@ -171,41 +173,45 @@ void frmConfigDev::Load() {
         }
         shpDevSet[k]->hide();
     }
-    if (LinkState::Get().Connected) loadFromInstrument();
+    if (ws_.instrument().state.Connected) loadFromInstrument();
 }
 
 void frmConfigDev::loadFromInstrument() {
     using DevScript::ValueText;
     for (int k = 1; k <= 4; ++k)
-        txtRegister[k]->setText(
-            ValueText(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::OwnerData + k - 1].Value));
+        txtRegister[k]->setText(ValueText(
+            ws_.instrument().tables.DevVar[DevGroup::Settings][SettingsTag::OwnerData + k - 1].Value));
     // The instrument's languages; its own one selected (the list counts from 1).
     scmbLanguage->clear();
-    for (const DevScript::DevLang& language : DevTables::Get().DevLangs) {
+    for (const DevScript::DevLang& language : ws_.instrument().tables.DevLangs) {
         if (language.Code == 0) break;
         scmbLanguage->addItem(language.Name);
     }
-    scmbLanguage->setCurrentIndex(LinkState::Get().Lang < scmbLanguage->count() ? LinkState::Get().Lang : -1);
+    scmbLanguage->setCurrentIndex(
+        ws_.instrument().state.Lang < scmbLanguage->count() ? ws_.instrument().state.Lang : -1);
     // The thresholds in the display unit.
-    const std::optional<UnitManager::UnitDef> unit = SettingsRules::DisplayUnit(LinkState::Get().OneUnit);
+    const std::optional<UnitManager::UnitDef> unit =
+        SettingsRules::DisplayUnit(ws_.instrument().state.OneUnit);
     const auto rawText = [&unit](const DevScript::DevVarRec& cell) {
         const std::optional<int32_t> number = DevScript::ValueNumber(cell.Value);
         if (!unit || !number) return UnitManager::NoValueText();
         int32_t raw = *number;
         return UnitManager::RawToText(raw, *unit, false);
     };
-    txtUsrDevSet[0]->setText(rawText(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::LowAlarm]));
-    txtUsrDevSet[1]->setText(rawText(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::HighAlarm]));
+    txtUsrDevSet[0]->setText(
+        rawText(ws_.instrument().tables.DevVar[DevGroup::Settings][SettingsTag::LowAlarm]));
+    txtUsrDevSet[1]->setText(
+        rawText(ws_.instrument().tables.DevVar[DevGroup::Settings][SettingsTag::HighAlarm]));
     txtUsrDevSet[2]->setText(
-        DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Reference].Type == 255
+        ws_.instrument().tables.DevVar[DevGroup::Settings][SettingsTag::Reference].Type == 255
             ? NoReference
-            : rawText(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Reference]));
+            : rawText(ws_.instrument().tables.DevVar[DevGroup::Settings][SettingsTag::Reference]));
     // Auto-off minutes and keyboard percentage, with their counters.
-    const std::optional<int16_t> minutes =
-        SettingsRules::AutoOffMinutes(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::AutoOff],
-                                      DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::TickScale]);
+    const std::optional<int16_t> minutes = SettingsRules::AutoOffMinutes(
+        ws_.instrument().tables.DevVar[DevGroup::Settings][SettingsTag::AutoOff],
+        ws_.instrument().tables.DevVar[DevGroup::Identity][IdentityTag::TickScale]);
     const std::optional<int16_t> percent =
-        SettingsRules::SixteenBit(DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Keyboard]);
+        SettingsRules::SixteenBit(ws_.instrument().tables.DevVar[DevGroup::Settings][SettingsTag::Keyboard]);
     CounterKnown = {minutes.has_value(), percent.has_value()};
     AutoOffCounter = minutes.value_or(0);
     KeyboardCounter = percent.value_or(0);
@@ -213,15 +219,15 @@ void frmConfigDev::loadFromInstrument() {
     txtUsrDevSet[BoxKeyboard]->setText(percent ? QString::number(*percent) : UnitManager::NoValueText());
     // The date format.
     const SettingsRules::DateOptions date =
-        SettingsRules::DateFormat(LinkState::Get().HardCfg, LinkState::Get().Sets1);
+        SettingsRules::DateFormat(ws_.instrument().state.HardCfg, ws_.instrument().state.Sets1);
     dateOptions->setExclusive(false);
     aoptUsrDevSetDMA->setChecked(date.dayFirst);
     aoptUsrDevSetMDA->setChecked(date.monthFirst);
     dateOptions->setExclusive(true);
     // The gains: one row for each addressed variable.
     int row = 0;
-    for (const int i : SettingsRules::GainEntries(DevTables::Get().LiveVars2)) {
-        const DevScript::ScriptVar& var = DevTables::Get().LiveVars2[static_cast<size_t>(i)];
+    for (const int i : SettingsRules::GainEntries(ws_.instrument().tables.LiveVars2)) {
+        const DevScript::ScriptVar& var = ws_.instrument().tables.LiveVars2[static_cast<size_t>(i)];
         txtDevSet[row]->setText(ValueText(var.Value));
         lblDevTitle[row]->setText(var.Name);
         lblDevUnit[row]->setText(UnitManager::LiveVar2Units()[static_cast<size_t>(i)].Symbol);
@@ -247,7 +253,7 @@ void frmConfigDev::imgTools_Click(int index) {
 
 void frmConfigDev::aoptUsrDevSetDate_Click() {
     // An instrument without a clock has no date format to choose.
-    if (LinkState::Get().HardCfg & 0x80) return;
+    if (ws_.instrument().state.HardCfg & 0x80) return;
     dateOptions->setExclusive(false);
     aoptUsrDevSetDMA->setChecked(false);
     aoptUsrDevSetMDA->setChecked(false);
@@ -266,11 +272,11 @@ void frmConfigDev::stepBox(int k, bool up) {
     if (k >= 0 && k < BoxAutoOff) {
         const std::optional<SettingsRules::Stepped> stepped = SettingsRules::StepThreshold(
             txtUsrDevSet[k]->text(), k, up, ConfigManager::CfgInt()[CfgI::StepIndex],
-            SettingsRules::DisplayUnit(LinkState::Get().OneUnit));
+            SettingsRules::DisplayUnit(ws_.instrument().state.OneUnit));
         if (!stepped) return;
         txtUsrDevSet[k]->setText(stepped->text);
         ConfigManager::CfgSingle()[k == 2 ? CfgS::Reference : k] = stepped->stored;
-        emit notices_.thresholdsChanged();
+        emit ws_.notices().thresholdsChanged();
         return;
     }
     // A counter at its bound (or beyond it, as loaded) leaves its box as it is.

@@ -21,7 +21,7 @@ class Shape;
 class frmConfigDev : public SettingsDialog {
     Q_OBJECT
 public:
-    explicit frmConfigDev(Notices& notices);
+    explicit frmConfigDev(Workspace& ws);
     void Load() override;
 
     void atabConfig_Click(int tab);

@@ -61,7 +61,7 @@ template <std::size_t N> int16_t selectedOption(const std::array<QRadioButton*, 
 }
 } // namespace
 
-frmConfigLab::frmConfigLab(Notices& notices) : SettingsDialog(notices) {
+frmConfigLab::frmConfigLab(Workspace& ws) : SettingsDialog(ws) {
     static const char* captions[3] = {"Grillas (Datos)", "Graficas", "Generales"};
     for (int k = 0; k < 3; ++k) picMyTab[k] = addPage(QString::fromLatin1(captions[k]));
 

@@ -13,7 +13,7 @@ class QRadioButton;
 class frmConfigLab : public SettingsDialog {
     Q_OBJECT
 public:
-    explicit frmConfigLab(Notices& notices);
+    explicit frmConfigLab(Workspace& ws);
     void Load() override;
 
     void atabConfig_Click(int tab);

@@ -1,6 +1,7 @@
 #include "instrument/frmLabMode.h"
 
 #include "core/ConfigManager.h"
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
@@ -8,6 +9,7 @@
 #include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "instrument/LabFace.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
@@ -101,7 +103,7 @@ QString NumberBoxLook() {
 
 } // namespace
 
-frmLabMode::frmLabMode(Notices& notices) {
+frmLabMode::frmLabMode(Workspace& ws) : ws_(ws) {
     setAutoFillBackground(true);
     QPalette back = palette();
     back.setColor(QPalette::Window, Qt::black);
@@ -116,7 +118,7 @@ frmLabMode::frmLabMode(Notices& notices) {
     TimerReadMeas = new QTimer(this);
     connect(TimerReadMeas, &QTimer::timeout, this, &frmLabMode::TimerReadMeas_Timer);
     resize(Twips::toPx(DesignWidth), Twips::toPx(CompactHeight));
-    connect(&notices, &Notices::instrumentTakenOver, this, [this] {
+    connect(&ws_.notices(), &Notices::instrumentTakenOver, this, [this] {
         if (LabWinState() != WinState::NotLoaded) DoFusion();
     });
 }
@@ -290,13 +292,13 @@ void frmLabMode::Repaint() {
 
 void frmLabMode::DoFusion() {
     lblDevModel->setText(
-        DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value) +
-        DevScript::ValueText(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value));
+        DevScript::ValueText(ws_.instrument().tables.DevVar[DevGroup::Identity][IdentityTag::Model].Value) +
+        DevScript::ValueText(ws_.instrument().tables.DevVar[DevGroup::Identity][IdentityTag::Variant].Value));
     for (int i = 0; i < 9; ++i) {
         QPushButton* key = xcmdLabKey[i];
         key->hide();
         key->setEnabled(false);
-        const DevScript::LabKey& entry = DevTables::Get().LabKeys[static_cast<size_t>(i)];
+        const DevScript::LabKey& entry = ws_.instrument().tables.LabKeys[static_cast<size_t>(i)];
         const LabFace::KeyFace face = LabFace::KeyLook(entry.Code);
         if (!face.visible) continue;
         key->setText(entry.Name);
@@ -304,8 +306,9 @@ void frmLabMode::DoFusion() {
         key->show();
         key->setEnabled(true);
     }
-    const auto word = [](int tag) {
-        return DevScript::ValueNumber(DevTables::Get().DevVar[DevGroup::Lab][static_cast<size_t>(tag)].Value)
+    const auto word = [this](int tag) {
+        return DevScript::ValueNumber(
+                   ws_.instrument().tables.DevVar[DevGroup::Lab][static_cast<size_t>(tag)].Value)
             .value_or(0);
     };
     struct Panel {

@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class Notices;
+class Workspace;
 class PictureBox;
 class Shape;
 
@@ -24,8 +24,10 @@ public:
     static constexpr double CompactHeight = 2820;
     static constexpr double ExpandedHeight = 5070;
 
-    // Made with the notices it hears the linked instrument's take-over through.
-    explicit frmLabMode(Notices& notices);
+    // Made with the workspace whose notices tell it of the linked instrument's take-over and whose
+    // linked instrument it shows.
+    explicit frmLabMode(Workspace& ws);
+    Workspace& ws_;
     ~frmLabMode() override;
 
     void Load() override;

@@ -2,6 +2,7 @@
 
 #include "core/ConfigManager.h"
 #include "core/ImageLists.h"
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
@@ -10,6 +11,7 @@
 #include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "instrument/InstrumentTexts.h"
 #include "instrument/TextExport.h"
 #include "link/DualComm.h"
@@ -110,8 +112,8 @@ void Tell(int text) {
 
 } // namespace
 
-frmTextTerminal::frmTextTerminal(Notices& notices) {
-    connect(&notices, &Notices::languageChanged, this, [this] {
+frmTextTerminal::frmTextTerminal(Workspace& ws) : ws_(ws) {
+    connect(&ws_.notices(), &Notices::languageChanged, this, [this] {
         if (isLoaded()) InstrumentTexts::ApplyTerminalTexts(*this);
     });
     buildDarkTitle(CaptionColour);
@@ -184,14 +186,15 @@ void frmTextTerminal::Load() {
         imgTools[i]->setPixmap(
             ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
     InstrumentTexts::ApplyTerminalTexts(*this);
-    if (LinkState::Get().Transport == LinkType::Serial) SetScreenText(QString());
-    if (LinkState::Get().Transport == LinkType::Serial || LinkState::Get().Transport == LinkType::Bluetooth)
+    if (ws_.instrument().state.Transport == LinkType::Serial) SetScreenText(QString());
+    if (ws_.instrument().state.Transport == LinkType::Serial ||
+        ws_.instrument().state.Transport == LinkType::Bluetooth)
         ShowLinkType();
     SavedRects::KeepLive(*this, RectElement);
 }
 
 void frmTextTerminal::ShowLinkType() {
-    const bool serial = LinkState::Get().Transport == LinkType::Serial;
+    const bool serial = ws_.instrument().state.Transport == LinkType::Serial;
     // Over Bluetooth the reception hands its bursts over itself: nothing to choose or poll.
     for (QWidget* control : std::initializer_list<QWidget*>{aoptRecvPaper, aoptRecvPC, lblPanel[0]}) {
         control->setVisible(serial);
@@ -303,7 +306,7 @@ void frmTextTerminal::showPortState(bool failed) {
 void frmTextTerminal::chooseFormat(bool pcFormat) {
     // The format and the flag the link reads are kept together.
     ConfigManager::CfgInt()[CfgI::ReceiverFormat] = pcFormat ? 1 : 0;
-    LinkState::Get().TermPcFormat = pcFormat;
+    ws_.instrument().state.TermPcFormat = pcFormat;
     markFormat(pcFormat);
     bool failed = false;
     TextReception::OpenFormat(pcFormat, &failed);

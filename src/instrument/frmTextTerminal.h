@@ -14,14 +14,16 @@ class QPlainTextEdit;
 class QRadioButton;
 class QTimer;
 class Line;
-class Notices;
+class Workspace;
 class PictureBox;
 
 class frmTextTerminal : public ChildWindow {
     Q_OBJECT
 public:
-    // Made with the notices it hears a language change through.
-    explicit frmTextTerminal(Notices& notices);
+    // Made with the workspace whose notices tell it of a language change and whose linked
+    // instrument's link it receives over.
+    explicit frmTextTerminal(Workspace& ws);
+    Workspace& ws_;
     ~frmTextTerminal() override;
 
     void Load() override;

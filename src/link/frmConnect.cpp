@@ -1,9 +1,11 @@
 #include "link/frmConnect.h"
 
 #include "core/ImageLists.h"
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/VisualEffects.h"
+#include "data/Workspace.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
 #include "platform/Colors.h"
@@ -55,7 +57,7 @@ QPixmap BluetoothImage() {
 
 } // namespace
 
-frmConnect::frmConnect(Notices& notices) : notices_(notices) {
+frmConnect::frmConnect(Workspace& ws) : ws_(ws) {
     setFixedSizeTwips(WindowWidth, WindowHeight);
     setAutoFillBackground(true);
 
@@ -142,12 +144,13 @@ void frmConnect::Load() {
     xcmdClose->setEnabled(true);
     xcmdClose->setText(LanguageManager::LangText()[ConnectSequence::TextClose]);
 
-    if (LinkState::Get().Transport == LinkType::Usb || LinkState::Get().Transport == LinkType::Serial) {
-        lblConnect->setText(LanguageManager::LangText()[LinkState::Get().Transport == LinkType::Usb
+    if (ws_.instrument().state.Transport == LinkType::Usb ||
+        ws_.instrument().state.Transport == LinkType::Serial) {
+        lblConnect->setText(LanguageManager::LangText()[ws_.instrument().state.Transport == LinkType::Usb
                                                             ? ConnectSequence::TextUsb
                                                             : ConnectSequence::TextSerial]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[2]));
-        emit notices_.upgradeFileCleared();
+        emit ws_.notices().upgradeFileCleared();
     } else {
         lblConnect->setText(LanguageManager::LangText()[ConnectSequence::TextBluetooth]);
         imgConnect->setPixmap(ImageLists::Overlay(imlstConnect[1], imlstConnect[3]));
@@ -157,8 +160,8 @@ void frmConnect::Load() {
     DoEvents();
 }
 
-frmConnect* frmConnect::Open(Notices& notices) {
-    const QPointer<frmConnect> dialog = Forms::get<frmConnect>(notices);
+frmConnect* frmConnect::Open(Workspace& ws) {
+    const QPointer<frmConnect> dialog = Forms::get<frmConnect>(ws);
     dialog->repaint();
     DoEvents();
     return dialog && dialog->isLoaded() ? dialog.data() : nullptr;

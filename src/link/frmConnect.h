@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <array>
 
-class Notices;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -22,9 +21,9 @@ public:
     static constexpr int WindowWidth = 7545; // twips
     static constexpr int WindowHeight = 2370;
 
-    // Made with the notices it gives its own through (the firmware file chosen before no longer
-    // applies once it opens on a cable link).
-    explicit frmConnect(Notices& notices);
+    // Made with the workspace whose notices it gives its own through (the firmware file chosen
+    // before no longer applies once it opens on a cable link) and whose linked instrument it shows.
+    explicit frmConnect(Workspace& ws);
 
     void Load() override;
 
@@ -37,7 +36,7 @@ public:
 
     // Opens the dialog (modeless) and lets it paint; the main window then calls DoConnect. The dialog,
     // or null when it was closed while it painted.
-    static frmConnect* Open(Notices& notices);
+    static frmConnect* Open(Workspace& ws);
 
     // The dialog's place in the main window's client area (twips) for a client of that size.
     static QPoint Placement(int mainWidth, int mainHeight);
@@ -56,7 +55,7 @@ public:
     bool CloseRequested = false;
 
 private:
-    Notices& notices_;
+    Workspace& ws_;
     void ShowStatus(int text) override;
     void ShowBar(int value) override;
     void EnableClose(bool enabled) override;

@@ -80,7 +80,7 @@ MDIMain::Services MDIMain::DefaultServices() {
     s.endSession = DevCommands::EndSession;
     s.closeUsbDevice = MyUSB_Lib::CloseDevice;
     s.findDevice = MyUSB_Lib::FindDevice;
-    s.openConnectDialog = [] { frmConnect::Open(Notices::get()); };
+    s.openConnectDialog = [] { frmConnect::Open(Workspace::get()); };
     s.doConnect = [] {
         if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->DoConnect(Workspace::get());
     };
@@ -116,7 +116,7 @@ MDIMain::MDIMain(Services services, QWidget* parent) : MdiFrame(parent), service
     connectNotices();
     connectLimits();
     frmTools::SetBluetoothProgress([this] { tmrBlueMsg->start(); });
-    SettingsDialog::SetProgramSettings([] { Forms::get<frmConfigSoft>(Notices::get()); });
+    SettingsDialog::SetProgramSettings([] { Forms::get<frmConfigSoft>(Workspace::get()); });
     trmAutoConnectUSB->start();
 }
 

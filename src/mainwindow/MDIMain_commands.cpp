@@ -51,8 +51,6 @@ template <class T> T* openWindow() {
         window = Forms::get<T>(Workspace::get(), Report::get());
     else if constexpr (std::is_constructible_v<T, Workspace&>)
         window = Forms::get<T>(Workspace::get());
-    else if constexpr (std::is_constructible_v<T, Notices&>)
-        window = Forms::get<T>(Notices::get());
     else
         window = Forms::get<T>();
     window->bringToFront();

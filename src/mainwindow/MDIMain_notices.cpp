@@ -65,7 +65,7 @@ void MDIMain::connectNotices() {
     connect(notices, &Notices::transferDone, this, &MDIMain::takeTransfer);
     // Printed text opens the text receiver.
     connect(notices, &Notices::printedTextReceived, this,
-            [](const QString& text) { Forms::get<frmTextTerminal>(Notices::get())->SetScreenText(text); });
+            [](const QString& text) { Forms::get<frmTextTerminal>(Workspace::get())->SetScreenText(text); });
     // A file just opened into a slot (GridShared::OpenInFreeSlot) shows in a new tab of the open data
     // window, or as the current file of a data window that opens for it.
     connect(&Workspace::get(), &Workspace::fileSlotFilled, this, [](int slot) {
@@ -131,7 +131,7 @@ void MDIMain::showReception(bool running) {
     // During a burst the connect dialog shows its progress, advanced by tmrBlueMsg.
     if (running) {
         tmrBlueMsg->start();
-        frmConnect::Open(Notices::get());
+        frmConnect::Open(Workspace::get());
     } else {
         tmrBlueMsg->stop();
         if (frmConnect* dialog = Forms::find<frmConnect>()) dialog->unload();

@@ -1,6 +1,7 @@
 #include "mainwindow/frmConfigSoft.h"
 
 #include "core/ConfigManager.h"
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
@@ -8,6 +9,7 @@
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
+#include "data/Workspace.h"
 #include "datawindow/frmGrid.h"
 #include "graphs/GraphShared.h"
 #include "instrument/frmConfigDev.h"
@@ -114,7 +116,7 @@ MDIMain::Services mainServices() {
 }
 } // namespace
 
-frmConfigSoft::frmConfigSoft(Notices& notices) : SettingsDialog(notices) {
+frmConfigSoft::frmConfigSoft(Workspace& ws) : SettingsDialog(ws) {
     for (QWidget*& page : picMyTab) page = addPage(QString());
     buildColourTab();
     buildLinkTab();
@@ -306,15 +308,15 @@ void frmConfigSoft::Load() {
     scmbLang->setCurrentIndex(scmbLang->findData(LanguageManager::CurLanguage()));
     selectPosition(scmbEditStep, CfgInt()[CfgI::StepIndex]);
     // The link. A port above 5 is no RS-232 port this dialog offers: the dialog shows USB.
-    int16_t shownLink = LinkState::Get().Transport;
-    if (LinkState::Get().ComPort <= 5) {
-        selectPosition(scmbCom, LinkState::Get().ComPort);
+    int16_t shownLink = ws_.instrument().state.Transport;
+    if (ws_.instrument().state.ComPort <= 5) {
+        selectPosition(scmbCom, ws_.instrument().state.ComPort);
     } else {
         shownLink = 0;
         selectPosition(scmbCom, 1);
         aoptCom[1]->setEnabled(false);
     }
-    txtBluecom->setText(QString::number(LinkState::Get().BluePort));
+    txtBluecom->setText(QString::number(ws_.instrument().state.BluePort));
     if (shownLink >= 0 && shownLink <= 2) {
         aoptCom[shownLink]->setChecked(true);
         setLinkEnables(shownLink);
@@ -362,7 +364,7 @@ void frmConfigSoft::setLinkEnables(int option) {
 
 void frmConfigSoft::aoptCom_Click(int index) {
     // With a port the dialog does not offer, only USB can be chosen.
-    if (LinkState::Get().ComPort > 5) index = 0;
+    if (ws_.instrument().state.ComPort > 5) index = 0;
     aoptCom[index]->setChecked(true);
     setLinkEnables(index);
 }
@@ -470,12 +472,12 @@ void frmConfigSoft::storeOptions() {
     CfgInt()[CfgI::GridEditing] = achkCellEditEnable->isChecked() ? 1 : 0;
     // Step and ports.
     CfgInt()[CfgI::StepIndex] = position(scmbEditStep);
-    LinkState::Get().ComPort = position(scmbCom);
+    ws_.instrument().state.ComPort = position(scmbCom);
     if (const auto port = ConfigSoftRules::BluetoothPortOf(txtBluecom->text()))
-        LinkState::Get().BluePort = *port;
+        ws_.instrument().state.BluePort = *port;
     // The link option chosen, and the connection check boxes.
     if (aoptComGroup->checkedId() >= 0)
-        LinkState::Get().Transport = static_cast<int16_t>(aoptComGroup->checkedId());
+        ws_.instrument().state.Transport = static_cast<int16_t>(aoptComGroup->checkedId());
     CfgInt()[CfgI::ConnectOptions] =
         static_cast<int16_t>((CfgInt()[CfgI::ConnectOptions] & ~3) | (achkAutoCheck->isChecked() ? 1 : 0) |
                              (achkSmartCheck->isChecked() ? 2 : 0));
@@ -498,7 +500,7 @@ void frmConfigSoft::storeLanguage() {
     MainTexts::ApplyMainTexts();
     // The open windows write their texts again (the data window, the tools panel, the report editor
     // and the text receiver).
-    emit notices_.languageChanged();
+    emit ws_.notices().languageChanged();
 }
 
 void frmConfigSoft::openLink() {
@@ -516,30 +518,30 @@ void frmConfigSoft::openLink() {
         SerialPortControl& port = DualComm::MSComm1();
         if (port.PortOpen()) port.SetPortOpen(false);
     };
-    switch (LinkState::Get().Transport) {
+    switch (ws_.instrument().state.Transport) {
     case 0:
     case 1:
-        CfgInt()[CfgI::LinkType] = LinkState::Get().Transport;
-        CfgInt()[CfgI::SerialPort] = LinkState::Get().ComPort;
+        CfgInt()[CfgI::LinkType] = ws_.instrument().state.Transport;
+        CfgInt()[CfgI::SerialPort] = ws_.instrument().state.ComPort;
         closeBluetooth();
-        if (LinkState::Get().Transport == LinkType::Usb) closeSerial();
+        if (ws_.instrument().state.Transport == LinkType::Usb) closeSerial();
         break;
     case 2: {
         const int16_t keptPort = CfgInt()[CfgI::BluetoothPort];
         closeSerial();
         if (services.openBluePort && services.openBluePort(PortSettings)) {
             CfgInt()[CfgI::LinkType] = 2;
-            CfgInt()[CfgI::BluetoothPort] = LinkState::Get().BluePort;
+            CfgInt()[CfgI::BluetoothPort] = ws_.instrument().state.BluePort;
             DualComm::Get().BlueState = 1;
             if (main) main->tmrBlue->start();
         } else {
             MessageBox::Show(LanguageManager::LangText()[Txt::InvalidComUsbDefault], MessageBox::Exclamation,
                              LanguageManager::LangText()[Txt::ErrorWord]);
             // USB for this run; the Bluetooth port stays the one the settings name.
-            LinkState::Get().BluePort = keptPort;
-            LinkState::Get().Transport = LinkType::Usb;
+            ws_.instrument().state.BluePort = keptPort;
+            ws_.instrument().state.Transport = LinkType::Usb;
             CfgInt()[CfgI::LinkType] = 0;
-            CfgInt()[CfgI::SerialPort] = LinkState::Get().ComPort;
+            CfgInt()[CfgI::SerialPort] = ws_.instrument().state.ComPort;
             closeBluetooth();
         }
         break;
@@ -550,12 +552,12 @@ void frmConfigSoft::openLink() {
 }
 
 void frmConfigSoft::checkSerialPort() {
-    if (LinkState::Get().Transport != LinkType::Serial || LinkState::Get().ComPort >= 5) return;
+    if (ws_.instrument().state.Transport != LinkType::Serial || ws_.instrument().state.ComPort >= 5) return;
     const MDIMain::Services services = mainServices();
     if (!services.openSerialPort || services.openSerialPort(PortSettings)) return;
     bool found = false;
     for (int16_t port = 1; port <= 4 && !found; ++port) {
-        LinkState::Get().ComPort = port;
+        ws_.instrument().state.ComPort = port;
         found = services.openSerialPort(PortSettings);
     }
     // This run's link only: the settings keep what the user chose.
@@ -565,10 +567,11 @@ void frmConfigSoft::checkSerialPort() {
     message.closeCaption = t[Txt::Ok];
     if (found) {
         message.title = t[Txt::SerialPortTitle];
-        message.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(LinkState::Get().ComPort);
+        message.text =
+            t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(ws_.instrument().state.ComPort);
     } else {
-        LinkState::Get().ComPort = 0;
-        LinkState::Get().Transport = LinkType::Usb;
+        ws_.instrument().state.ComPort = 0;
+        ws_.instrument().state.Transport = LinkType::Usb;
         message.title = t[Txt::SerialPortTitle] + QStringLiteral(" 0");
         message.text = t[Txt::SerialNoPort];
     }

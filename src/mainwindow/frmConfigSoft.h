@@ -26,7 +26,7 @@ class Shape;
 class frmConfigSoft : public SettingsDialog {
     Q_OBJECT
 public:
-    explicit frmConfigSoft(Notices& notices);
+    explicit frmConfigSoft(Workspace& ws);
 
     void Load() override;
 

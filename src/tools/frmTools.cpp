@@ -274,7 +274,7 @@ void frmTools::SetBluetoothProgress(std::function<void()> start) {
 
 void frmTools::Command1_Click() {
     if (bluetoothProgress()) bluetoothProgress()();
-    if (frmConnect* dialog = frmConnect::Open(ws_.notices())) dialog->update();
+    if (frmConnect* dialog = frmConnect::Open(ws_)) dialog->update();
 }
 
 void frmTools::Command2_Click() {

@@ -6,9 +6,9 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
-#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
+#include "data/Workspace.h"
 #include "instrument/TextExport.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DualComm.h"
@@ -40,7 +40,7 @@ protected:
 
     frmTextTerminal* open(bool pcSaved) {
         ConfigManager::CfgInt()[CfgI::ReceiverFormat] = pcSaved ? 1 : 0;
-        return Forms::get<frmTextTerminal>(Notices::get());
+        return Forms::get<frmTextTerminal>(Workspace::get());
     }
 
     // A print-out as the instrument sends it: a leading carriage return, a name line, a byte

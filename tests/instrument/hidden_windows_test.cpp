@@ -4,7 +4,6 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
-#include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/Workspace.h"
@@ -139,10 +138,10 @@ TEST_F(HiddenWindows, PicturesOfTheFiveWindows) {
     EXPECT_EQ(info->lblDevInfo[8]->text(), QStringLiteral("1.02"));
     picture(info, "instrument-information.png");
     info->unload();
-    frmConfigDev* dev = Forms::get<frmConfigDev>(Notices::get());
+    frmConfigDev* dev = Forms::get<frmConfigDev>(Workspace::get());
     picture(dev, "instrument-settings.png");
     dev->xcmdCancel->click();
-    frmConfigLab* lab = Forms::get<frmConfigLab>(Notices::get());
+    frmConfigLab* lab = Forms::get<frmConfigLab>(Workspace::get());
     picture(lab, "lab-settings.png");
     lab->xcmdCancel->click();
     frmDebug* debug = Forms::get<frmDebug>();

@@ -2,8 +2,8 @@
 // at both rates and exported, and the lab-mode window over a real connection.
 #include "../link/ConnectTestSupport.h"
 #include "core/LinkState.h"
-#include "core/Notices.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "instrument/InstrumentTexts.h"
 #include "instrument/TextExport.h"
 #include "instrument/frmLabMode.h"
@@ -86,7 +86,7 @@ protected:
 TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtTheOther) {
     ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("model = 0x0105\n")));
     ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1; // PC format
-    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Notices::get());
+    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Workspace::get());
     const QByteArray first = SimSerialLink::Printout(QStringLiteral("TV-105"), QStringLiteral("RUN0042"), 12);
     path.serial->print(first, 38400);
     ASSERT_TRUE(WaitFor([&] { return receiver->ScreenText() == CodePage::ToUnicode(first); }))
@@ -145,7 +145,7 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
 TEST_F(InstrumentPtyTest, PrintoutsThatAlternateRatesAllArrive) {
     ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("model = 0x0105\n")));
     ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1; // PC format
-    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Notices::get());
+    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Workspace::get());
     const int rates[] = {38400, 9600, 38400};
     QString lines;
     for (int k = 0; k < 3; ++k) {

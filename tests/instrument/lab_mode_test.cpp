@@ -2,10 +2,10 @@
 // parameter editors' modes, the live value, and the two heights.
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
-#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "instrument/LabFace.h"
 #include "instrument/frmLabMode.h"
 #include "link/DevCommands.h"
@@ -85,7 +85,7 @@ protected:
         ConfigManager::CfgWinRect()[CfgR::LabTop] = 150;
         ConfigManager::CfgWinRect()[CfgR::LabWidth] = 11300;
         ConfigManager::CfgWinRect()[CfgR::LabHeight] = savedHeight;
-        return Forms::get<frmLabMode>(Notices::get());
+        return Forms::get<frmLabMode>(Workspace::get());
     }
     static double height(frmLabMode* lab) { return lab->rectTwips().height(); }
     TestSupport::ProgramFolderScope folder;

@@ -4,7 +4,7 @@
 #include "ReceiverFixture.h"
 #include "SimBluetooth.h"
 #include "core/LinkState.h"
-#include "core/Notices.h"
+#include "data/Workspace.h"
 #include "link/TextReception.h"
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
-    frmTextTerminal* w = Forms::get<frmTextTerminal>(Notices::get());
+    frmTextTerminal* w = Forms::get<frmTextTerminal>(Workspace::get());
     w->SetKeptChars(KeptChars);
     ASSERT_TRUE(DualComm::MSComm1().PortOpen());
     // A print-out line after line, without a pause.

@@ -5,7 +5,6 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
-#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
@@ -221,7 +220,7 @@ protected:
 };
 
 TEST_F(SettingsDialogs, InstrumentSettingsWithoutALink) {
-    frmConfigDev* d = Forms::get<frmConfigDev>(Notices::get());
+    frmConfigDev* d = Forms::get<frmConfigDev>(Workspace::get());
     EXPECT_EQ(d->rectTwips().topLeft(), QPointF(600, 300));
     EXPECT_NEAR(d->rectTwips().width(), 11020, 15);
     EXPECT_NEAR(d->rectTwips().height(), 7900, 15);
@@ -241,7 +240,7 @@ TEST_F(SettingsDialogs, InstrumentSettingsWithoutALink) {
 
 TEST_F(SettingsDialogs, InstrumentSettingsOfALinkedInstrument) {
     linkInstrument();
-    frmConfigDev* d = Forms::get<frmConfigDev>(Notices::get());
+    frmConfigDev* d = Forms::get<frmConfigDev>(Workspace::get());
     EXPECT_EQ(d->scmbLanguage->count(), 2);
     EXPECT_EQ(d->scmbLanguage->currentText(), QStringLiteral("Deutsch")) << "entry Lang + 1 of the list";
     EXPECT_EQ(d->txtUsrDevSet[0]->text(), QStringLiteral("500"));
@@ -274,7 +273,7 @@ TEST_F(SettingsDialogs, NineAddressedGainsShowEightRowsAndAClocklessInstrumentNo
     linkInstrument();
     LinkState::Get().HardCfg = 0;
     for (int i = 0; i < 16; ++i) DevTables::Get().LiveVars2[i].Addr = 0x400 + i;
-    frmConfigDev* d = Forms::get<frmConfigDev>(Notices::get());
+    frmConfigDev* d = Forms::get<frmConfigDev>(Workspace::get());
     for (int row = 0; row < 9; ++row)
         EXPECT_EQ(d->txtDevSet[row]->isVisibleTo(d->picMyTab[1]), row < 8) << row;
     EXPECT_FALSE(d->aoptUsrDevSetDMA->isChecked() || d->aoptUsrDevSetMDA->isChecked());
@@ -289,7 +288,7 @@ TEST_F(SettingsDialogs, CellsThatCannotBeComputedShowNoValue) {
     DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::TickScale] = cell(int32_t(0));
     DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Keyboard] = cell(int32_t(70000));
     LinkState::Get().OneUnit = 16;
-    frmConfigDev* d = Forms::get<frmConfigDev>(Notices::get());
+    frmConfigDev* d = Forms::get<frmConfigDev>(Workspace::get());
     for (int k : {0, 1, 3, 4}) EXPECT_EQ(d->txtUsrDevSet[k]->text(), UnitManager::NoValueText()) << k;
     d->xcmdUsrDevUp[3]->click();
     d->xcmdUsrDevDn[4]->click();
@@ -300,7 +299,7 @@ TEST_F(SettingsDialogs, CellsThatCannotBeComputedShowNoValue) {
 TEST_F(SettingsDialogs, ThresholdSteppersStoreWhatTheBoxShowsAndTheAlarmBoxesFollow) {
     linkInstrument();
     CfgInt()[CfgI::StepIndex] = 6; // steps of 1000
-    frmConfigDev* d = Forms::get<frmConfigDev>(Notices::get());
+    frmConfigDev* d = Forms::get<frmConfigDev>(Workspace::get());
     d->xcmdUsrDevUp[1]->click();
     EXPECT_EQ(d->txtUsrDevSet[1]->text(), QStringLiteral("2000"));
     EXPECT_EQ(CfgSingle()[CfgS::HighAlarm], 2000.0f) << "the box's clamped value, not 2500";
@@ -323,7 +322,7 @@ TEST_F(SettingsDialogs, ThresholdSteppersStoreWhatTheBoxShowsAndTheAlarmBoxesFol
 }
 
 TEST_F(SettingsDialogs, HandoversKeepTheSharedPositionAndTheTabs) {
-    frmConfigDev* dev = Forms::get<frmConfigDev>(Notices::get());
+    frmConfigDev* dev = Forms::get<frmConfigDev>(Workspace::get());
     dev->atabConfig->setCurrentIndex(2);
     EXPECT_EQ(CfgDlgTab()[2], 2);
     dev->moveTwips(900, 450);
@@ -346,7 +345,7 @@ TEST_F(SettingsDialogs, HandoversKeepTheSharedPositionAndTheTabs) {
     ASSERT_TRUE(soft);
     EXPECT_EQ(soft->rectTwips().topLeft(), QPointF(900, 450));
     soft->xcmdCancel->click();
-    lab = Forms::get<frmConfigLab>(Notices::get());
+    lab = Forms::get<frmConfigLab>(Workspace::get());
     EXPECT_EQ(lab->atabConfig->currentIndex(), 1);
     lab->imgTools_Click(0);
     EXPECT_TRUE(Forms::find<frmConfigSoft>());
@@ -360,7 +359,7 @@ TEST_F(SettingsDialogs, LabSettingsLoadAndStore) {
     CfgInt()[CfgI::LabGraph] = 4;
     CfgInt()[CfgI::LabTrace] = 0;
     ConfigManager::SetCfgBits(CfgS::LabOptions, 0x8001);
-    frmConfigLab* lab = Forms::get<frmConfigLab>(Notices::get());
+    frmConfigLab* lab = Forms::get<frmConfigLab>(Workspace::get());
     EXPECT_EQ(lab->lblFormTitle->text(), QStringLiteral("Configuracion del Modo Lab"));
     EXPECT_EQ(lab->atabConfig->tabText(0), QStringLiteral("Grillas (Datos)"));
     EXPECT_TRUE(lab->aoptLabStore[2]->isChecked() && lab->aoptLabInc[1]->isChecked());
@@ -381,7 +380,7 @@ TEST_F(SettingsDialogs, LabSettingsLoadAndStore) {
     EXPECT_EQ(CfgInt()[CfgI::LabGrouping], 7);
     EXPECT_EQ(ConfigManager::CfgBits(CfgS::LabOptions), 0x4001) << "the other bits stay";
     // Cancel stores nothing.
-    lab = Forms::get<frmConfigLab>(Notices::get());
+    lab = Forms::get<frmConfigLab>(Workspace::get());
     lab->aoptLabGraph[3]->click();
     lab->achkLabGroup[1]->click();
     lab->xcmdCancel->click();
@@ -391,7 +390,7 @@ TEST_F(SettingsDialogs, LabSettingsLoadAndStore) {
 
 TEST_F(SettingsDialogs, LabGroupingBoxesAsTheUserClicksThem) {
     CfgInt()[CfgI::LabGrouping] = 0;
-    frmConfigLab* lab = Forms::get<frmConfigLab>(Notices::get());
+    frmConfigLab* lab = Forms::get<frmConfigLab>(Workspace::get());
     EXPECT_TRUE(lab->achkLabGroup[0]->isChecked());
     EXPECT_TRUE(lab->txtLabGroup->text().isEmpty());
     lab->achkLabGroup[1]->click();
@@ -406,7 +405,7 @@ TEST_F(SettingsDialogs, LabGroupingBoxesAsTheUserClicksThem) {
     lab->txtLabGroup->setText(QStringLiteral("-5"));
     lab->xcmdOk->click();
     EXPECT_EQ(CfgInt()[CfgI::LabGrouping], 5);
-    lab = Forms::get<frmConfigLab>(Notices::get());
+    lab = Forms::get<frmConfigLab>(Workspace::get());
     lab->achkLabGroup[0]->click();
     EXPECT_FALSE(lab->achkLabGroup[1]->isChecked());
     lab->achkLabGroup[0]->click();
@@ -439,7 +438,7 @@ TEST_P(InstrumentSettingsFromSim, TheDialogShowsWhatTheInstrumentDescribes) {
     ASSERT_EQ(DevScript::ParseScript(), DevScript::ParseResult::Complete);
     LinkState::Get().Connected = true;
 
-    frmConfigDev* d = Forms::get<frmConfigDev>(Notices::get());
+    frmConfigDev* d = Forms::get<frmConfigDev>(Workspace::get());
     EXPECT_EQ(d->txtUsrDevSet[0]->text(), QStringLiteral("500"));
     EXPECT_EQ(d->txtUsrDevSet[1]->text(), QStringLiteral("1500"));
     EXPECT_EQ(d->txtUsrDevSet[2]->text(), QStringLiteral("1000"));

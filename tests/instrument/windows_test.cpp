@@ -3,9 +3,9 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
-#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/WindowStates.h"
+#include "data/Workspace.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmLabMode.h"
 #include "instrument/frmTextTerminal.h"
@@ -51,7 +51,7 @@ TEST_F(InstrumentWindowsTest, LabModeOpensCompactOnItsSavedRectangleAndKeepsItLi
     ConfigManager::CfgWinRect()[CfgR::LabTop] = 600;
     ConfigManager::CfgWinRect()[CfgR::LabWidth] = 6000;
     ConfigManager::CfgWinRect()[CfgR::LabHeight] = 2820;
-    frmLabMode* lab = Forms::get<frmLabMode>(Notices::get());
+    frmLabMode* lab = Forms::get<frmLabMode>(Workspace::get());
     EXPECT_EQ(LabWinState(), WinState::Compact);
     EXPECT_EQ(lab->rectTwips(), QRectF(300, 600, 6000, 2820));
     lab->moveTwips(1500, 750);
@@ -65,7 +65,7 @@ TEST_F(InstrumentWindowsTest, LabModeOpensCompactOnItsSavedRectangleAndKeepsItLi
 TEST_F(InstrumentWindowsTest, LabModeRepaintTakesTheConfiguredColours) {
     ConfigManager::CfgColor()[CfgC::LabGradient] = Colors::Rgb(0, 0, 200);
     ConfigManager::CfgColor()[CfgC::LabValueBoxes] = Colors::Rgb(10, 200, 10);
-    frmLabMode* lab = Forms::get<frmLabMode>(Notices::get());
+    frmLabMode* lab = Forms::get<frmLabMode>(Workspace::get());
     QCoreApplication::processEvents(); // the display takes its size
     lab->Repaint();
     const QColor top = lab->picLabDisplay->surface().pixelColor(2, 0);
@@ -79,7 +79,7 @@ TEST_F(InstrumentWindowsTest, TextReceiverKeepsItsRectangleLiveWhileOpen) {
     ConfigManager::CfgWinRect()[CfgR::TerminalTop] = 150;
     ConfigManager::CfgWinRect()[CfgR::TerminalWidth] = 4500;
     ConfigManager::CfgWinRect()[CfgR::TerminalHeight] = 3000;
-    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Notices::get());
+    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Workspace::get());
     EXPECT_EQ(TermWinState(), WinState::Open);
     receiver->moveTwips(900, 300);
     EXPECT_EQ(written(24), QRectF(900, 300, 4500, 3000));
@@ -88,7 +88,7 @@ TEST_F(InstrumentWindowsTest, TextReceiverKeepsItsRectangleLiveWhileOpen) {
 TEST_F(InstrumentWindowsTest, SettingsDialogOpensWhereTheCommandPlacedIt) {
     CfgDlgLeft() = 1200;
     CfgDlgTop() = 450;
-    EXPECT_EQ(Forms::get<frmConfigDev>(Notices::get())->rectTwips().topLeft(), QPointF(1200, 450));
+    EXPECT_EQ(Forms::get<frmConfigDev>(Workspace::get())->rectTwips().topLeft(), QPointF(1200, 450));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // Bluetooth progress steps and its unloading at the end of a sequence.
 #include "ConnectTestSupport.h"
 #include "core/LinkState.h"
-#include "core/Notices.h"
+#include "data/Workspace.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -23,7 +23,7 @@ TEST_F(ConnectDialogTest, LoadShowsTheLinkOfTheConfiguration) {
     };
     for (const Case& c : {Case{0, "T460", true}, Case{1, "T461", true}, Case{2, "T520", false}}) {
         LinkState::Get().Transport = c.transport;
-        frmConnect::Open(Notices::get());
+        frmConnect::Open(Workspace::get());
         frmConnect* dialog = Forms::find<frmConnect>();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->lblConnect->text(), c.text);
@@ -44,7 +44,7 @@ TEST_F(ConnectDialogTest, PlacedRightOfTheCentre) {
 
 TEST_F(ConnectDialogTest, BluetoothStepsWrapAfterFull) {
     LinkState::Get().Transport = LinkType::Bluetooth;
-    frmConnect::Open(Notices::get());
+    frmConnect::Open(Workspace::get());
     frmConnect* dialog = Forms::find<frmConnect>();
     ASSERT_NE(dialog, nullptr);
     dialog->apbarConnect->setValue(90);

@@ -4,7 +4,7 @@
 #include "LinkTestSupport.h"
 #include "NoticeLog.h"
 #include "TestSupport.h"
-#include "core/Notices.h"
+#include "data/Workspace.h"
 #include "platform/BusyCursor.h"
 
 #include <QApplication>
@@ -109,7 +109,7 @@ TEST_F(UsbLinkTest, SilentDeviceDropsTheLinkWithOneDiagnosticBox) {
 // A click on Close during the first steps cancels; the dialog shows it and unloads itself.
 TEST_F(ConnectDialogTest, CloseClickCancelsAndTheDialogUnloads) {
     LinkState::Get().Transport = LinkType::Usb;
-    frmConnect::Open(Notices::get());
+    frmConnect::Open(Workspace::get());
     QPointer<frmConnect> dialog = Forms::find<frmConnect>();
     ASSERT_FALSE(dialog.isNull());
     std::vector<QString> texts;
@@ -130,7 +130,7 @@ TEST_F(ConnectDialogTest, CloseClickCancelsAndTheDialogUnloads) {
 TEST_F(ConnectDialogTest, NoInstrumentEndsInTheFailedDisplay) {
     LinkState::Get().Transport = LinkType::Serial;
     LinkState::Get().ComPort = 0; // nothing answers the handshake
-    frmConnect::Open(Notices::get());
+    frmConnect::Open(Workspace::get());
     frmConnect* dialog = Forms::find<frmConnect>();
     ASSERT_NE(dialog, nullptr);
     QString text, percent;

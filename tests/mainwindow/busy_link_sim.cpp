@@ -101,7 +101,7 @@ protected:
         if (withDialog) {
             const bool ownDialog = Forms::find<frmConnect>() == nullptr;
             NoticeLog notices;
-            Forms::get<frmConnect>(Notices::get())->DoConnect(Workspace::get());
+            Forms::get<frmConnect>(Workspace::get())->DoConnect(Workspace::get());
             s.connectDialog = notices.count("statusChanged") > 0;
             if (frmConnect* dialog = Forms::find<frmConnect>(); dialog && ownDialog) dialog->unload();
         }

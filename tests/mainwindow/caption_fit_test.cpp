@@ -1,7 +1,6 @@
 // Every caption of every window the program opens without an instrument, measured against its
 // control with the program's own texts, at a 9, 12 and 16 point desktop font: no text is cut.
 #include "CaptionFit.h"
-#include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "core/frmError.h"
 #include "data/ShownStatistics.h"
@@ -104,7 +103,7 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         tools->unload();
         for (ChildWindow* w : std::initializer_list<ChildWindow*>{
                  Forms::get<frmReport>(Workspace::get(), Report::get()),
-                 Forms::get<frmTextTerminal>(Notices::get()), Forms::get<frmAbout>()}) {
+                 Forms::get<frmTextTerminal>(Workspace::get()), Forms::get<frmAbout>()}) {
             clipped << ClippedIn(w, QString::fromLatin1(w->metaObject()->className()));
             w->unload();
         }

@@ -7,7 +7,6 @@
 // dragged partly out of the main window.
 #include "../link/ConnectTestSupport.h"
 #include "CaptionFit.h"
-#include "core/Notices.h"
 #include "core/frmBusy.h"
 #include "data/Workspace.h"
 #include "datawindow/GridTexts.h"
@@ -243,15 +242,15 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
          [] { return Forms::find<frmConfigSoft>(); }},
         // (the instrument's settings are reached from the icons of the program settings' bar)
         {nullptr, QStringLiteral("instrument settings"),
-         [] { return Forms::get<frmConfigDev>(Notices::get()); }},
+         [] { return Forms::get<frmConfigDev>(Workspace::get()); }},
         {nullptr, QStringLiteral("lab-mode settings"),
-         [] { return Forms::get<frmConfigLab>(Notices::get()); }},
+         [] { return Forms::get<frmConfigLab>(Workspace::get()); }},
         {main->mnuHelpAboutSoft, QStringLiteral("about"), [] { return Forms::find<frmAbout>(); }},
         {nullptr, QStringLiteral("instrument information"), [] { return Forms::get<frmDevInfo>(); }},
         // (its menu entry serves the Bluetooth link only)
         {nullptr, QStringLiteral("text receiver"),
-         [] { return Forms::get<frmTextTerminal>(Notices::get()); }},
-        {nullptr, QStringLiteral("lab mode"), [] { return Forms::get<frmLabMode>(Notices::get()); }},
+         [] { return Forms::get<frmTextTerminal>(Workspace::get()); }},
+        {nullptr, QStringLiteral("lab mode"), [] { return Forms::get<frmLabMode>(Workspace::get()); }},
     };
     for (const Opened& o : menus) {
         if (o.action) o.action->trigger();
@@ -274,7 +273,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         ASSERT_NO_FATAL_FAILURE(walk(picture, QStringLiteral("picture window")));
         picture->unloadAtOnce();
     }
-    walkAndClose<frmConnect>(QStringLiteral("connect dialog"), Notices::get());
+    walkAndClose<frmConnect>(QStringLiteral("connect dialog"), Workspace::get());
     walkAndClose<frmBusy>(QStringLiteral("busy window"));
     walkAndClose<Form1>(QStringLiteral("console"), Workspace::get());
     walkAndClose<frmDebug>(QStringLiteral("debug console"));

@@ -1,7 +1,6 @@
 // Enter and Escape as a user presses them wherever the keyboard is: in the message window's notices
 // and questions and in the program's dialogs Enter takes the default button (or the push button
 // that has the focus) and Escape the close or cancel button.
-#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "data/Workspace.h"
 #include "link/frmConnect.h"
@@ -123,7 +122,7 @@ TEST_F(DialogKeysTest, DialogsTakeEnterAndEscape) {
         return Forms::find<frmAbout>();
     };
     const auto connectDialog = [] {
-        frmConnect::Open(Notices::get());
+        frmConnect::Open(Workspace::get());
         return Forms::find<frmConnect>();
     };
     const auto closedAbout = [] { return !Forms::find<frmAbout>(); };

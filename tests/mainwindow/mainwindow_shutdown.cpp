@@ -1,6 +1,5 @@
 // The main window's shut-down: configuration first, the report editor may refuse, then the text
 // receiver, the closing command and the USB device.
-#include "core/Notices.h"
 #include "core/WindowStates.h"
 #include "data/Workspace.h"
 #include "instrument/frmTextTerminal.h"
@@ -47,7 +46,7 @@ TEST_F(MainShutdownTest, RefusingReportEditorKeepsEverythingOpenButTheConfigurat
     frmReport* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
     Report::get().RptObjs[1][0].Used = true; // an object the report was not saved with
     Report::get().RptSaved = false;
-    Forms::get<frmTextTerminal>(Notices::get());
+    Forms::get<frmTextTerminal>(Workspace::get());
     ASSERT_EQ(RptWinState(), WinState::Open);
     ASSERT_EQ(TermWinState(), WinState::Open);
     MessageUser user({1}); // the close button of the question: keep the editor
@@ -69,7 +68,7 @@ TEST_F(MainShutdownTest, AcceptedExitClosesWindowsThenEndsTheSession) {
     const QPointer<frmReport> editor = Forms::get<frmReport>(Workspace::get(), Report::get());
     Report::get().RptObjs[1][0].Used = true; // an object the report was not saved with
     Report::get().RptSaved = false;
-    Forms::get<frmTextTerminal>(Notices::get());
+    Forms::get<frmTextTerminal>(Workspace::get());
     MessageUser user({2}); // the extra button: close the editor
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(configWritten());

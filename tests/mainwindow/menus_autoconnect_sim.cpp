@@ -2,8 +2,8 @@
 // and the moments it must stay still; the Bluetooth timers' bodies and switching.
 #include "SimHidBackend.h"
 #include "core/LinkState.h"
-#include "core/Notices.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "link/MyUSB_Lib.h"
 #include "link/frmConnect.h"
 #include "menus_fixture.h"
@@ -117,7 +117,7 @@ TEST_F(StartedMainWindow, BluetoothTimersCallPollAndProgress) {
     // The progress tick steps the connect dialog's bar (without a dialog it does nothing).
     window->tmrBlueMsg_Timer();
     LinkState::Get().Transport = LinkType::Bluetooth;
-    frmConnect::Open(Notices::get());
+    frmConnect::Open(Workspace::get());
     frmConnect* dialog = Forms::find<frmConnect>();
     ASSERT_NE(dialog, nullptr);
     window->tmrBlueMsg_Timer();

@@ -183,7 +183,7 @@ const Case Cases[] = {
              };
              TextReception::SetPort(&port);
              LinkState::Get().Transport = LinkType::Serial;
-             QPointer<frmTextTerminal> w = Forms::get<frmTextTerminal>(Notices::get());
+             QPointer<frmTextTerminal> w = Forms::get<frmTextTerminal>(Workspace::get());
              w->TimerForRecv_Timer();
              t.received = port.reads;
              if (w) {

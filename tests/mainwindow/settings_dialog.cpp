@@ -1,9 +1,9 @@
 // The program settings dialog driven as a user drives it: what load shows, what OK stores, what
 // Cancel leaves, the Bluetooth box and its up-down, the link it opens, the colours and languages.
 #include "core/LinkState.h"
-#include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "data/FileSlot.h"
+#include "data/Workspace.h"
 #include "datawindow/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
@@ -192,7 +192,7 @@ TEST_F(SettingsDialogTest, LoadShowsEveryStoredSetting) {
     d->atabConfig->setCurrentIndex(2);
     EXPECT_EQ(CfgDlgTab()[0], 2);
     click(d->xcmdCancel);
-    EXPECT_EQ(Forms::get<frmConfigSoft>(Notices::get())->atabConfig->currentIndex(), 2);
+    EXPECT_EQ(Forms::get<frmConfigSoft>(Workspace::get())->atabConfig->currentIndex(), 2);
 }
 
 TEST_F(SettingsDialogTest, PortAboveFiveShowsUsbAndOkTakesIt) {
@@ -496,7 +496,7 @@ TEST_F(SettingsDialogTest, AnOpenTextReceiverFollowsTheLink) {
     LinkState::Get().Transport = LinkType::Serial;
     LinkState::Get().ComPort = 2;
     LinkState::Get().BluePort = 9;
-    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Notices::get());
+    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Workspace::get());
     ASSERT_TRUE(receiver);
     ASSERT_FALSE(receiver->aoptRecvPC->isHidden());
     for (const int option : {2, 1, 2, 0}) {

@@ -1,7 +1,7 @@
 // Every window of the program on a small screen at a large desktop font: each opens inside the main
 // window's area (scrolling what it cannot show), the data window keeps its status row and grip in
 // view, and the main window's alarm boxes stay reachable however narrow it is.
-#include "core/Notices.h"
+#include "data/Workspace.h"
 #include "datawindow/frmGrid.h"
 #include "datawindow/frmGridImage.h"
 #include "graph_pane_fixture.h"
@@ -114,7 +114,7 @@ TEST_F(WindowFitTest, EveryWindowOpensInsideTheMainWindowAndEveryControlCanBeRea
         tools->unload();
         for (ChildWindow* w : std::initializer_list<ChildWindow*>{
                  Forms::get<frmReport>(Workspace::get(), Report::get()),
-                 Forms::get<frmTextTerminal>(Notices::get()), Forms::get<frmAbout>()}) {
+                 Forms::get<frmTextTerminal>(Workspace::get()), Forms::get<frmAbout>()}) {
             wrong << outside(w);
             w->unload();
         }

@@ -1,6 +1,5 @@
 // The window-text routines: after a language change every control a routine writes shows the new
 // language's text, once; twice gives the same state; an unset text number writes an empty text.
-#include "core/Notices.h"
 #include "core/TextNumbers.h"
 #include "core/WindowTexts.h"
 #include "data/Workspace.h"
@@ -118,7 +117,7 @@ TEST_F(WindowTextsTest, EveryRoutineWritesTheNewLanguageOnceAndUnsetTextsEmpty) 
          },
          2},
         {"text receiver",
-         [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>(Notices::get())}; },
+         [](MDIMain&) { return std::vector<QObject*>{Forms::get<frmTextTerminal>(Workspace::get())}; },
          [] {
              if (frmTextTerminal* open = Forms::find<frmTextTerminal>())
                  InstrumentTexts::ApplyTerminalTexts(*open);
