@@ -26,9 +26,8 @@ bool holdsNoValue(const DevScript::DevValue& value) {
     return n && *n >= NoValue;
 }
 
-std::optional<DevScript::DevValue> cell(int group, int tag) {
-    const DevScript::DevVarRec& rec =
-        DevTables::Get().DevVar[static_cast<size_t>(group)][static_cast<size_t>(tag)];
+std::optional<DevScript::DevValue> cell(const DevTables::Tables& tables, int group, int tag) {
+    const DevScript::DevVarRec& rec = tables.DevVar[static_cast<size_t>(group)][static_cast<size_t>(tag)];
     if (rec.Type == AbsentCell) return std::nullopt;
     return rec.Value;
 }
@@ -45,21 +44,21 @@ QString rawText(const DevScript::DevValue& value, const UnitManager::UnitDef& un
 }
 } // namespace
 
-InstrumentFacts LinkedInstrument() {
+InstrumentFacts LinkedInstrument(const Instrument& linked) {
     InstrumentFacts f;
-    f.oneUnit = LinkState::Get().OneUnit;
+    f.oneUnit = linked.state.OneUnit;
     f.units = UnitManager::Units();
     f.ownUnits = UnitManager::LiveVar2Units();
-    f.lowAlarm = cell(1, 18);
-    f.highAlarm = cell(1, 17);
-    f.reference = cell(1, 19);
-    f.autoOff = DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::AutoOff].Value;
-    f.tickScale = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::TickScale].Value;
-    f.keyboard = DevTables::Get().DevVar[DevGroup::Settings][SettingsTag::Keyboard].Value;
-    f.hasClock = (LinkState::Get().HardCfg & 0x80) != 0;
-    f.monthFirst = (LinkState::Get().Sets1 & 0x08) != 0;
-    f.ownValues = DevTables::Get().LiveVars2;
-    f.valueNames = DevTables::Get().Strings2;
+    f.lowAlarm = cell(linked.tables, 1, 18);
+    f.highAlarm = cell(linked.tables, 1, 17);
+    f.reference = cell(linked.tables, 1, 19);
+    f.autoOff = linked.tables.DevVar[DevGroup::Settings][SettingsTag::AutoOff].Value;
+    f.tickScale = linked.tables.DevVar[DevGroup::Identity][IdentityTag::TickScale].Value;
+    f.keyboard = linked.tables.DevVar[DevGroup::Settings][SettingsTag::Keyboard].Value;
+    f.hasClock = (linked.state.HardCfg & 0x80) != 0;
+    f.monthFirst = (linked.state.Sets1 & 0x08) != 0;
+    f.ownValues = linked.tables.LiveVars2;
+    f.valueNames = linked.tables.Strings2;
     return f;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the tools panel's instrument pages show, composed from plain values: the configuration view
 // of a linked instrument, the file list's items and keys, and the filter window's times.
+#include "core/Instrument.h"
 #include "core/UnitManager.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
@@ -42,8 +43,9 @@ struct InstrumentFacts {
     std::array<DevScript::ScriptVar, 16> ownValues{};
     std::array<std::array<QString, 16>, 8> valueNames{};
 };
-// The facts of the instrument last linked.
-InstrumentFacts LinkedInstrument();
+// The facts of the instrument last linked, from its description `linked` (the tools panel's is the one
+// its workspace hands it).
+InstrumentFacts LinkedInstrument(const Instrument& linked);
 
 struct DevConfigView {
     std::array<QString, DevConfigRowCount> values;

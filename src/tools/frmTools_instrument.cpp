@@ -70,7 +70,8 @@ void setCell(QTableWidget* table, int row, int column, const QString& text) {
 
 void frmTools::DoFusion() {
     // 1. to 6. The configuration view.
-    const ToolsView::DevConfigView view = ToolsView::ComposeDevConfig(ToolsView::LinkedInstrument());
+    const ToolsView::DevConfigView view =
+        ToolsView::ComposeDevConfig(ToolsView::LinkedInstrument(ws_.instrument()));
     for (int row = 0; row < ToolsView::DevConfigRowCount; ++row) {
         lblDevConfig[row]->setText(view.values[static_cast<size_t>(row)]);
         if (row >= ToolsView::FirstOwnRow)
