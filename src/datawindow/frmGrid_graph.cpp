@@ -323,7 +323,12 @@ void frmGrid::ShowGraph(FileSlot& fs) {
     if (fs.Index >= GridShared::SlotCount) return;
     lblGraphTitle[fs.Index]->setText(fs.GraphInfo.Title);
     PictureBox* pane = picGraph[fs.Index];
-    ResizeGraph(fs.Index, twips(pane->width()), twips(pane->height()));
+    {
+        // Its parts laid out for the pane as it stands, whatever its size: a pane the fit placed lower
+        // than a drag allows shows its chart whole, not cut at the pane's edge.
+        const QScopedValueRollback<bool> anySize(fittingAnySize_, true);
+        ResizeGraph(fs.Index, twips(pane->width()), twips(pane->height()));
+    }
     pane->setEnabled(true);
     pane->setVisible(true);
     pane->raise();

@@ -148,8 +148,7 @@ void frmTools::buildFrame() {
     connect(notices, &Notices::languageChanged, this, [this] {
         if (isLoaded()) ToolsTexts::ApplyToolsTexts(*this);
     });
-    // The report editor and the data window tell an open panel what to show again.
-    connect(notices, &Notices::reportSelectionChanged, this, &frmTools::ReloadRptTool);
+    // The data window tells an open panel what to show again.
     connect(notices, &Notices::fileAnalysesStale, this, [this] {
         ErrApplied_All();
         StatApplied_All();

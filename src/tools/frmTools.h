@@ -5,8 +5,8 @@
 // The frame (title, tool bar of group icons, roll-up and close icons, tab strip) and its navigation
 // live in frmTools.cpp, the pages and their controls in frmTools_pages.cpp, the start-up in
 // frmTools_startup.cpp, the instrument's pages (file list, configuration view and clock) in
-// frmTools_instrument.cpp, the upgrade page's buttons in frmTools_upgrade.cpp and the report group's
-// object page and page set-up in frmTools_rptobject.cpp and frmTools_pagesetup.cpp.
+// frmTools_instrument.cpp, the upgrade page's buttons in frmTools_upgrade.cpp; the report group's
+// object page and page set-up are panels of src/reports the panel hosts (frmTools_reportpanels.cpp).
 #include "data/GridSelect.h"
 #include "platform/ChildWindow.h"
 #include "tools/ToolsLimits.h"
@@ -23,14 +23,13 @@ class Line;
 class PageSetupPanel;
 class PictureBox;
 class QCheckBox;
-class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class ReportObjectPanel;
 class QSpinBox;
 class QTabBar;
 class QTableWidget;
@@ -47,15 +46,8 @@ public:
     frmTools(Workspace& ws, Report& report);
     // The open files this window shows and works on.
     Workspace& ws_;
-    // The report whose page set-up and objects the report group's pages show and edit.
+    // The report whose page set-up and objects the report group's panels show and edit.
     Report& report_;
-    // The report object the object page works on: kind, index and page (frmTools_rptobject.cpp).
-    struct RptSelection {
-        int16_t kind = 0;
-        int16_t index = 0;
-        int16_t page = 1;
-    };
-    RptSelection rptSelection_;
     ~frmTools() override;
 
     void Load() override;
@@ -134,37 +126,15 @@ public:
     // dialog shows it. The main window gives it when it is made; without it nothing advances.
     static void SetBluetoothProgress(std::function<void()> start);
 
-    // Report group, object page (picTab3(0)). LoadRptTool shows the controls that apply to the
-    // selected object's kind, with its captions and values, and brings the page to the front (unless
-    // the statistics are in front); ShowRptGroup shows its group; ShowRptInfoChecks stores an
-    // information block's mode and captions its item checks for it. ReloadRptTool, after a page
-    // change or a deletion, shows the selected slot of the page now shown, or no object.
+    // The report object page (a panel of src/reports) shows the object the editor picked, and comes
+    // to the front unless the statistics are in front.
     void LoadRptTool(int16_t SelObject, int16_t SelIndex);
-    void ShowRptGroup(int16_t SelObject, int16_t SelIndex);
-    void ShowRptInfoChecks(int32_t SelectedItemIndex);
     // The upgrade and alarm-zone tables' columns widened to their texts (after a language change).
     void FitTableColumns();
-    void ReloadRptTool();
-    // After a change of language: the object the page names loaded again, its captions and lists in
-    // the new language; nothing when the page names no object.
-    void RetextRptTool();
-    // The object page's edit handlers: each writes into the selected object's record (entries of the
-    // lists counted from 1) and redraws the object while the editor is open.
-    void achkBorder_Click();
-    void achkInfoTitle_Click();
-    void achkInfoStacked_Click();
-    void achkInfoData_Click(int Index);
-    void scmbObjGroup_Click(int entry);
-    void scmbObjForeColor_Click(int entry);
-    void scmbObjBackColor_Click(int entry);
-    void scmbFont_Click(int entry);
-    void scmbFontSize_Click(int entry);
-    void scmbInfoType_Click(int entry);
-    void txtObjName_Change();
-    void txtString_Change();
-    void txtInitPage_Change();
-    // The page set-up's texts in the current language (the panel of src/reports it hosts).
-    void ApplyPageSetupTexts();
+    // The report panels' texts in the current language; after the panel's own, the object page names
+    // its object again, with the lists and captions of its kind.
+    void ApplyReportPanelTexts();
+    void RetextReportObject();
 
     // The page in front (0..10 as ToolsShared::PageFor numbers them), -1 before any.
     int currentPage() const { return frontPage_; }
@@ -279,28 +249,8 @@ public:
     QPushButton* xcmdBeginUpg = nullptr;
     QTableWidget* MSHGridUpg = nullptr;
 
-    // Report object properties (picTab3(0)).
-    QLineEdit* txtObjName = nullptr;
-    std::array<QLabel*, 6> lblObjectProp{};
-    QComboBox* scmbObjGroup = nullptr;
-    Shape* shpGroup = nullptr;
-    QComboBox* scmbObjForeColor = nullptr;
-    Shape* shpForeColor = nullptr;
-    QComboBox* scmbObjBackColor = nullptr;
-    Shape* shpBackColor = nullptr;
-    QPlainTextEdit* txtString = nullptr;
-    QComboBox* scmbFont = nullptr;
-    QComboBox* scmbFontSize = nullptr;
-    QCheckBox* achkBorder = nullptr;
-    QCheckBox* achkInfoTitle = nullptr;
-    QCheckBox* achkInfoStacked = nullptr;
-    QComboBox* scmbInfoType = nullptr;
-    QWidget* picInfoData = nullptr;
-    std::array<QCheckBox*, 6> achkInfoData{};
-    QLineEdit* txtInitPage = nullptr;
-    std::array<Line*, 5> lneObjectSep{};
-
-    // Page set-up (picTab3(1)).
+    // The report object's properties (picTab3(0)), a panel of src/reports the tools panel hosts.
+    ReportObjectPanel* reportObject = nullptr;
     // The report's page set-up (picTab3(1)), a panel of src/reports the tools panel hosts.
     PageSetupPanel* pageSetup = nullptr;
 
@@ -361,15 +311,16 @@ private:
     void buildFileListPage(QWidget* page);
     void buildConfigPage(QWidget* page);
     void buildUpgradePage(QWidget* page);
-    void buildObjectPage(QWidget* page);
     // Start-up steps that set the controls of the tool groups.
     void startTables();
-    void placeInfoChecks();
     void startGroupControls();
-    void startReportControls();
     // The report's panels the tools panel hosts (frmTools_reportpanels.cpp): built on their page,
-    // given the texts of the language, the page unit's choice hidden at the start.
+    // the object page brought to the front when it asks, their start state, the page unit's choice
+    // hidden at the start.
+    void buildObjectPage(QWidget* page);
     void buildPageSetup(QWidget* page);
+    void bringObjectPageForward();
+    void startReportControls();
     void HidePageUnitChoice();
 
     void showUpgradeAdvice(int text, int32_t color, bool startEnabled);
@@ -412,14 +363,4 @@ private:
     bool dragging_ = false;
     // A download from the file list is running (window events are handled meanwhile).
     bool downloading_ = false;
-
-    // The report object page: an object's kind-specific controls shown (and its values loaded), or
-    // none; the picture source of an image.
-    void loadRptObject(int16_t kind, int16_t index, bool toFront);
-    void showNoRptObject();
-    void showObjectControls(int16_t kind, bool enabled);
-    bool choosePictureSource(int entry);
-    // The page shows an object (rptSelection_), not the no-object text.
-    bool rptNamed_ = false;
-    // A typed box's text red while the box holds a value that is refused, black otherwise.
 };

@@ -26,13 +26,11 @@
 #include "tools/frmTools.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
@@ -253,38 +251,4 @@ void frmTools::startGroupControls() {
     const bool datesOnly = (filter & 0x100) != 0;
     filterWindow_.TimeTo = ToolsView::FilterTime(datesOnly, true, DTPickTimeTo->time());
     filterWindow_.TimeFrom = ToolsView::FilterTime(datesOnly, false, DTPickTimeFrom->time());
-}
-
-void frmTools::startReportControls() {
-    {
-        const QSignalBlocker quiet(scmbFontSize);
-        scmbFontSize->clear();
-        for (const char* size : {"8", "9", "10", "11", "12", "14", "16", "18", "20"})
-            scmbFontSize->addItem(QString::fromLatin1(size));
-        scmbFontSize->setCurrentIndex(1); // the list's entry 2
-    }
-    shpForeColor->setBorderColor(Qt::black);
-    shpBackColor->setBorderColor(Qt::black);
-    txtObjName->setEnabled(false);
-    scmbObjGroup->setEnabled(true);
-    lblObjectProp[1]->setEnabled(true);
-    lblObjectProp[1]->show();
-    shpGroup->show();
-    shpGroup->setFillColor(Qt::black);
-    for (QWidget* w : std::initializer_list<QWidget*>{scmbObjForeColor, scmbObjBackColor, txtString, scmbFont,
-                                                      scmbFontSize, achkBorder, achkInfoTitle,
-                                                      achkInfoStacked, scmbInfoType, picInfoData}) {
-        w->setEnabled(false);
-        w->hide();
-    }
-    shpForeColor->hide();
-    shpBackColor->hide();
-    for (int k = 2; k <= 5; ++k) {
-        lblObjectProp[k]->setEnabled(false);
-        lblObjectProp[k]->hide();
-    }
-    for (QCheckBox* box : achkInfoData) {
-        box->setEnabled(false);
-        box->hide();
-    }
 }

@@ -6,9 +6,7 @@
 #include "tools/frmTools.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -26,14 +24,6 @@ void headerCell(QTableWidget* table, int row, int column, const QString& text) {
         table->setItem(row, column, item);
     }
     item->setText(text);
-}
-
-// Empties a list and fills it with the texts; selects entry `selected` (counted from 1, 0 none).
-void fillList(QComboBox* list, std::initializer_list<QString> items, int selected) {
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (const QString& item : items) list->addItem(item);
-    list->setCurrentIndex(selected - 1);
 }
 
 using WindowTexts::Property::Caption;
@@ -173,48 +163,6 @@ void ApplyLimitTexts(frmTools& w) {
     });
 }
 
-// The report object's properties: its titles and the choices of its lists.
-void ApplyObjectTexts(frmTools& w) {
-    WindowTexts::Apply({
-        {w.lblObjectProp[0], Caption, Txt::PropName},
-        {w.lblObjectProp[1], Caption, Txt::PropGroup},
-        {w.lblObjectProp[2], Caption, Txt::PropTextColour},
-        {w.lblObjectProp[3], Caption, Txt::PropBackgroundColour},
-    });
-    const auto& t = LanguageManager::LangText();
-    QStringList groups;
-    for (char letter = 'A'; letter <= 'I'; ++letter)
-        groups << t[Txt::PropColourByGroup] + QLatin1Char(' ') + QLatin1Char(letter);
-    {
-        const QSignalBlocker quiet(w.scmbObjGroup);
-        w.scmbObjGroup->clear();
-        w.scmbObjGroup->addItem(t[Txt::PropNoGroup]);
-        w.scmbObjGroup->addItems(groups);
-        w.scmbObjGroup->setCurrentIndex(1);
-    }
-    fillList(w.scmbFont,
-             {QStringLiteral("Arial"), QStringLiteral("Verdana"), QStringLiteral("Times New Roman"),
-              QStringLiteral("Courier"), t[Txt::PropOtherFont]},
-             1);
-    fillList(w.scmbObjForeColor,
-             {t[Txt::PropBlack], t[Txt::PropWhite], t[Txt::PropGrey], t[Txt::PropOtherColour]}, 1);
-    fillList(w.scmbObjBackColor,
-             {t[Txt::PropBlack], t[Txt::PropWhite], t[Txt::PropGrey], t[Txt::PropOtherColour]}, 2);
-    fillList(w.scmbInfoType,
-             {t[Txt::PropPage], t[Txt::PropDateTime], t[Txt::PropAlarmThresholds], t[Txt::PropStatistics],
-              t[Txt::PropAlarmZoneCounts], t[Txt::PropAlarmZonePercentages], t[Txt::PropDataSource],
-              t[Txt::PropCommentsRange]},
-             0);
-    {
-        const QSignalBlocker quiet(w.scmbObjBackColor);
-        w.scmbObjBackColor->setCurrentIndex(0);
-    }
-    {
-        const QSignalBlocker quiet(w.txtObjName);
-        w.txtObjName->setText(t[Txt::GridNone]);
-    }
-}
-
 } // namespace
 
 void ApplyToolsTexts(frmTools& w) {
@@ -224,12 +172,11 @@ void ApplyToolsTexts(frmTools& w) {
     ApplyAnalysisTexts(w);
     ApplyFilterTexts(w);
     ApplyLimitTexts(w);
-    ApplyObjectTexts(w);
-    w.ApplyPageSetupTexts();
+    w.ApplyReportPanelTexts();
     w.FitTableColumns();
     w.ShowGroupTexts();
     // The object page names its object again, with the lists and captions of its kind.
-    w.RetextRptTool();
+    w.RetextReportObject();
 }
 
 } // namespace ToolsTexts

@@ -15,6 +15,7 @@
 #include "mainwindow/frmConfigSoft.h"
 #include "platform/Twips.h"
 #include "reports/Report.h"
+#include "reports/ReportObjectPanel.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
@@ -93,10 +94,11 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControlAtNineTwelveAndSixteenPoints) {
         }
         // The object properties' ticks of an information block, in each of its kinds.
         tools->LoadTabContainer(1, 0);
-        tools->picInfoData->show();
+        tools->reportObject->picInfoData->show();
         for (int32_t kind = 1; kind <= 9; ++kind) {
-            tools->ShowRptInfoChecks(kind);
-            clipped << ClippedIn(tools->picInfoData, QStringLiteral("information block %1").arg(kind));
+            tools->reportObject->ShowRptInfoChecks(kind);
+            clipped << ClippedIn(tools->reportObject->picInfoData,
+                                 QStringLiteral("information block %1").arg(kind));
         }
         tools->unload();
         for (ChildWindow* w :
@@ -188,19 +190,20 @@ TEST_F(CaptionFitTest, ALanguageOfLongerWordsShowsItsCaptionsWhole) {
     editor->imgTools_Click(0);
     frmTools* tools = Forms::find<frmTools>();
     ASSERT_TRUE(tools);
-    ASSERT_TRUE(tools->lblObjectProp[3]->isVisibleTo(tools));
+    ASSERT_TRUE(tools->reportObject->lblObjectProp[3]->isVisibleTo(tools));
     QStringList clipped = ClippedIn(tools, QStringLiteral("report object page"));
     clipped << ClippedIn(editor, QStringLiteral("report editor"));
     EXPECT_TRUE(clipped.isEmpty()) << clipped.join(QLatin1Char('\n')).toStdString();
     // The wrapped captions stay clear of each other and of the lists they name.
     for (int k = 1; k <= 3; ++k)
         for (int other = k + 1; other <= 3; ++other)
-            EXPECT_FALSE(
-                tools->lblObjectProp[k]->geometry().intersects(tools->lblObjectProp[other]->geometry()))
+            EXPECT_FALSE(tools->reportObject->lblObjectProp[k]->geometry().intersects(
+                tools->reportObject->lblObjectProp[other]->geometry()))
                 << k << " " << other;
-    for (const QWidget* list : {tools->scmbObjGroup, tools->scmbObjForeColor, tools->scmbObjBackColor})
+    for (const QWidget* list : {tools->reportObject->scmbObjGroup, tools->reportObject->scmbObjForeColor,
+                                tools->reportObject->scmbObjBackColor})
         for (int k = 1; k <= 3; ++k)
-            EXPECT_FALSE(tools->lblObjectProp[k]->geometry().intersects(list->geometry())) << k;
+            EXPECT_FALSE(tools->reportObject->lblObjectProp[k]->geometry().intersects(list->geometry())) << k;
     EXPECT_TRUE(editor->achkGroupColor->geometry().bottom() < editor->height());
     editor->unload();
     tools->unload();

@@ -159,13 +159,21 @@ protected:
         if (Forms::find<T>()) w->unloadAtOnce();
     }
 
-    // The data window's graph keeps room for its plot, and its pane spans the window.
+    // The data window's graph keeps room for its plot inside its pane, and its pane spans the window.
     void checkGraphPane(const QString& when) {
         const uint8_t slot = Workspace::get().CurGridSlot;
         const ChartView* chart = grid->TChartMain[slot];
         const QWidget* pane = grid->picGraph[slot];
         if (!chart->isVisible() || chart->height() < 3 * chart->fontMetrics().height() + 60)
             faults << QStringLiteral("%1: the chart is %2 px high").arg(when).arg(chart->height());
+        // (laid out for its pane, not cut by it)
+        if (!QRect(QPoint(), pane->size()).contains(chart->geometry()))
+            faults << QStringLiteral("%1: the chart is %2 x %3 px in a pane of %4 x %5 px")
+                          .arg(when)
+                          .arg(chart->width())
+                          .arg(chart->height())
+                          .arg(pane->width())
+                          .arg(pane->height());
         const QWidget* body = pane->parentWidget();
         if (pane->width() + 8 < body->width())
             faults << QStringLiteral("%1: the graph pane is %2 px wide in %3 px")

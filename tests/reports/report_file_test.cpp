@@ -936,6 +936,7 @@ TEST_F(ReportFileTest, TemplateIsTheDefaultLayoutWrittenByTheWriter) {
 } // namespace
 
 #include "report_fixture.h"
+#include "reports/ReportObjectPanel.h"
 #include "tools/frmTools.h"
 
 #include "platform/Colors.h"
@@ -1000,7 +1001,8 @@ TEST_F(ReportFileEditorTest, TemplateWithLineBreaksSavesAndOpensAsItWas) {
     ASSERT_TRUE(Report::get().RptObjs[1][KindGrid].Used);
     editor->imgTools_Click(0);
     const int16_t text = editor->RptSelIndex;
-    tools->txtString->setPlainText(QStringLiteral("First line\nSecond line\twith a tab, ú and û"));
+    tools->reportObject->txtString->setPlainText(
+        QStringLiteral("First line\nSecond line\twith a tab, ú and û"));
     RptObject& block = Report::get().RptObjs[1][KindInfo + 1];
     ASSERT_TRUE(block.Used);
     block.Flags |= FlagInfoStacked | FlagInfoTitles;

@@ -18,6 +18,7 @@
 #include "report_fixture.h"
 #include "reports/PropertyPanel.h"
 #include "reports/Report.h"
+#include "reports/ReportObjectPanel.h"
 #include "reports/frmReport.h"
 #include "tools/ToolsShared.h"
 #include "tools/ToolsTexts.h"
@@ -171,17 +172,18 @@ TEST_F(ReportPanelPathsTest, ThePageNamesTheObjectItsEditsChangeOnEveryPath) {
         SCOPED_TRACE(row.name);
         closeEditor();
         Report::get().ClearPages(0, MaxPage);
-        tools->ReloadRptTool();
+        tools->reportObject->ReloadRptTool();
         ASSERT_NO_FATAL_FAILURE(row.path(*this));
         frmReport* shown = editor();
         ASSERT_TRUE(shown);
         Page& page = Report::get().RptObjs[shown->RptCurPage];
-        ASSERT_TRUE(tools->txtObjName->isEnabled()) << "the page names an object";
-        const QString named = tools->txtObjName->text();
-        ASSERT_TRUE(tools->scmbObjForeColor->isEnabled());
+        ASSERT_TRUE(tools->reportObject->txtObjName->isEnabled()) << "the page names an object";
+        const QString named = tools->reportObject->txtObjName->text();
+        ASSERT_TRUE(tools->reportObject->scmbObjForeColor->isEnabled());
         const Page before = page;
         // Grey, or black for an object that is grey already.
-        choose(tools->scmbObjForeColor, tools->scmbObjForeColor->currentIndex() == 2 ? 1 : 3);
+        choose(tools->reportObject->scmbObjForeColor,
+               tools->reportObject->scmbObjForeColor->currentIndex() == 2 ? 1 : 3);
         std::vector<QString> changed;
         for (int s = 0; s <= MaxSlot; ++s)
             if (page[s].ForeColor != before[s].ForeColor) changed.push_back(page[s].Name);
@@ -204,9 +206,9 @@ TEST_F(ReportPanelPathsTest, APastedTextShowsInTheTextBox) {
     e->mnuReportPopUpPasteData->trigger();
     EXPECT_EQ(text.Caption, QStringLiteral("pasted line"));
     EXPECT_EQ(e->lblTextRpt[0]->text(), QStringLiteral("pasted line"));
-    EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("pasted line"));
-    tools->txtString->moveCursor(QTextCursor::End);
-    tools->txtString->insertPlainText(QStringLiteral("!"));
+    EXPECT_EQ(tools->reportObject->txtString->toPlainText(), QStringLiteral("pasted line"));
+    tools->reportObject->txtString->moveCursor(QTextCursor::End);
+    tools->reportObject->txtString->insertPlainText(QStringLiteral("!"));
     EXPECT_EQ(text.Caption, QStringLiteral("pasted line!"));
 }
 
@@ -218,23 +220,23 @@ TEST_F(ReportPanelPathsTest, ALanguageChangeLoadsTheNamedObjectAgain) {
     RptObject& text = Report::get().RptObjs[1][KindText];
     text.BackColor = 0xFFFFFF;
     text.Mode = 3;
-    tools->LoadRptTool(KindText, 0);
+    tools->reportObject->LoadRptTool(KindText, 0);
     for (int n = 0; n <= 1000; ++n) LanguageManager::LangText()[n] = QStringLiteral("L%1").arg(n);
     if (frmTools* open = Forms::find<frmTools>()) ToolsTexts::ApplyToolsTexts(*open);
-    EXPECT_EQ(tools->txtObjName->text(), text.Name);
-    EXPECT_TRUE(tools->txtObjName->isEnabled());
-    ASSERT_EQ(tools->scmbObjBackColor->count(), 5) << "the list with the transparent entry";
-    EXPECT_EQ(tools->scmbObjBackColor->currentText(), QStringLiteral("L266")) << "white";
-    ASSERT_EQ(tools->scmbInfoType->count(), 3) << "the alignments";
-    EXPECT_EQ(tools->scmbInfoType->currentText(), QStringLiteral("L272"));
-    EXPECT_EQ(tools->lblObjectProp[4]->text(), QStringLiteral("L254"));
-    EXPECT_EQ(tools->lblObjectProp[5]->text(), QStringLiteral("L255"));
-    EXPECT_EQ(tools->achkInfoData[1]->text(), QStringLiteral("L257"));
+    EXPECT_EQ(tools->reportObject->txtObjName->text(), text.Name);
+    EXPECT_TRUE(tools->reportObject->txtObjName->isEnabled());
+    ASSERT_EQ(tools->reportObject->scmbObjBackColor->count(), 5) << "the list with the transparent entry";
+    EXPECT_EQ(tools->reportObject->scmbObjBackColor->currentText(), QStringLiteral("L266")) << "white";
+    ASSERT_EQ(tools->reportObject->scmbInfoType->count(), 3) << "the alignments";
+    EXPECT_EQ(tools->reportObject->scmbInfoType->currentText(), QStringLiteral("L272"));
+    EXPECT_EQ(tools->reportObject->lblObjectProp[4]->text(), QStringLiteral("L254"));
+    EXPECT_EQ(tools->reportObject->lblObjectProp[5]->text(), QStringLiteral("L255"));
+    EXPECT_EQ(tools->reportObject->achkInfoData[1]->text(), QStringLiteral("L257"));
     // A page that names no object keeps the no-object text.
     e->mnuReportPopUpDel->trigger();
     if (frmTools* open = Forms::find<frmTools>()) ToolsTexts::ApplyToolsTexts(*open);
-    EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("L88"));
-    EXPECT_FALSE(tools->txtObjName->isEnabled());
+    EXPECT_EQ(tools->reportObject->txtObjName->text(), QStringLiteral("L88"));
+    EXPECT_FALSE(tools->reportObject->txtObjName->isEnabled());
 }
 
 // The report button's statistics block switched to alarm-zone counts counts the copied readings in
@@ -309,7 +311,7 @@ TEST_P(GraphChecksAtFontSizes, EveryCheckIsReachable) {
     RptObject& graph = Report::get().RptObjs[1][KindGraph];
     QWidget* top = tools->window();
     for (int k = 0; k < 6; ++k) {
-        QCheckBox* box = tools->achkInfoData[k];
+        QCheckBox* box = tools->reportObject->achkInfoData[k];
         SCOPED_TRACE(box->text().toStdString());
         ASSERT_FALSE(box->isHidden());
         const QPoint centre = box->mapTo(top, box->rect().center());

@@ -19,6 +19,7 @@
 #include "report_fixture.h"
 #include "reports/Report.h"
 #include "reports/ReportFile.h"
+#include "reports/ReportObjectPanel.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportTexts.h"
 #include "reports/frmReport.h"
@@ -107,103 +108,103 @@ TEST_F(ReportPanelTest, EachKindShowsItsControlsCaptionsAndValues) {
         r.UserText = QStringLiteral("user");
         r.Mode = 2;
         r.Items = 0x21;
-        tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+        tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
         const auto& on = c.on;
         SCOPED_TRACE(c.icon);
-        EXPECT_TRUE(shown(tools->txtObjName));
-        EXPECT_EQ(tools->txtObjName->text(), r.Name);
+        EXPECT_TRUE(shown(tools->reportObject->txtObjName));
+        EXPECT_EQ(tools->reportObject->txtObjName->text(), r.Name);
         EXPECT_TRUE(
             Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpInNext->isChecked());
-        EXPECT_EQ(shown(tools->scmbObjGroup), on[0]);
-        EXPECT_EQ(shown(tools->shpGroup), on[0]);
-        EXPECT_EQ(shown(tools->scmbObjForeColor), on[1]);
-        EXPECT_EQ(shown(tools->scmbObjBackColor), on[2]);
-        EXPECT_EQ(shown(tools->shpBackColor), on[3]);
-        EXPECT_EQ(shown(tools->txtString), on[4]);
-        EXPECT_EQ(shown(tools->scmbFont), on[5]);
-        EXPECT_EQ(shown(tools->scmbFontSize), on[5]);
-        EXPECT_EQ(shown(tools->achkBorder), on[6]);
-        EXPECT_EQ(shown(tools->achkInfoTitle), on[7]);
-        EXPECT_EQ(shown(tools->achkInfoStacked), on[8]);
-        EXPECT_EQ(shown(tools->scmbInfoType), on[9]);
-        EXPECT_EQ(shown(tools->lblObjectProp[5]), on[10] || c.icon == 7);
-        EXPECT_EQ(shown(tools->picInfoData), on[11]);
+        EXPECT_EQ(shown(tools->reportObject->scmbObjGroup), on[0]);
+        EXPECT_EQ(shown(tools->reportObject->shpGroup), on[0]);
+        EXPECT_EQ(shown(tools->reportObject->scmbObjForeColor), on[1]);
+        EXPECT_EQ(shown(tools->reportObject->scmbObjBackColor), on[2]);
+        EXPECT_EQ(shown(tools->reportObject->shpBackColor), on[3]);
+        EXPECT_EQ(shown(tools->reportObject->txtString), on[4]);
+        EXPECT_EQ(shown(tools->reportObject->scmbFont), on[5]);
+        EXPECT_EQ(shown(tools->reportObject->scmbFontSize), on[5]);
+        EXPECT_EQ(shown(tools->reportObject->achkBorder), on[6]);
+        EXPECT_EQ(shown(tools->reportObject->achkInfoTitle), on[7]);
+        EXPECT_EQ(shown(tools->reportObject->achkInfoStacked), on[8]);
+        EXPECT_EQ(shown(tools->reportObject->scmbInfoType), on[9]);
+        EXPECT_EQ(shown(tools->reportObject->lblObjectProp[5]), on[10] || c.icon == 7);
+        EXPECT_EQ(shown(tools->reportObject->picInfoData), on[11]);
         if (on[1]) {
-            EXPECT_EQ(tools->lblObjectProp[2]->text(), QStringLiteral("T%1").arg(c.foreLabel));
+            EXPECT_EQ(tools->reportObject->lblObjectProp[2]->text(), QStringLiteral("T%1").arg(c.foreLabel));
         }
         if (on[2]) {
-            EXPECT_EQ(tools->lblObjectProp[3]->text(), QStringLiteral("T%1").arg(c.backLabel));
+            EXPECT_EQ(tools->reportObject->lblObjectProp[3]->text(), QStringLiteral("T%1").arg(c.backLabel));
         }
         if (on[7]) {
-            EXPECT_EQ(tools->achkInfoTitle->text(), QStringLiteral("T%1").arg(c.titleText));
+            EXPECT_EQ(tools->reportObject->achkInfoTitle->text(), QStringLiteral("T%1").arg(c.titleText));
         }
         if (on[8]) {
-            EXPECT_EQ(tools->achkInfoStacked->text(), QStringLiteral("T%1").arg(c.stackedText));
+            EXPECT_EQ(tools->reportObject->achkInfoStacked->text(), QStringLiteral("T%1").arg(c.stackedText));
         }
         if (on[9]) {
-            EXPECT_EQ(tools->lblObjectProp[4]->text(), QStringLiteral("T%1").arg(c.typeLabel));
+            EXPECT_EQ(tools->reportObject->lblObjectProp[4]->text(), QStringLiteral("T%1").arg(c.typeLabel));
         }
         if (on[10]) {
-            EXPECT_EQ(tools->lblObjectProp[5]->text(), c.heading);
+            EXPECT_EQ(tools->reportObject->lblObjectProp[5]->text(), c.heading);
         }
         if (on[6]) {
-            EXPECT_TRUE(tools->achkBorder->isChecked());
+            EXPECT_TRUE(tools->reportObject->achkBorder->isChecked());
         }
         if (on[0]) {
-            EXPECT_EQ(tools->scmbObjGroup->currentIndex(), 3);
-            EXPECT_EQ(tools->shpGroup->fillColor(), Colors::FromBgr(GroupColor(3)));
+            EXPECT_EQ(tools->reportObject->scmbObjGroup->currentIndex(), 3);
+            EXPECT_EQ(tools->reportObject->shpGroup->fillColor(), Colors::FromBgr(GroupColor(3)));
         }
         if (on[1]) {
-            EXPECT_EQ(tools->scmbObjForeColor->currentIndex(), 2) << "grey";
-            EXPECT_EQ(tools->shpForeColor->fillColor(), Colors::FromBgr(0x808080));
+            EXPECT_EQ(tools->reportObject->scmbObjForeColor->currentIndex(), 2) << "grey";
+            EXPECT_EQ(tools->reportObject->shpForeColor->fillColor(), Colors::FromBgr(0x808080));
         }
         if (on[5]) {
-            EXPECT_EQ(tools->scmbFont->currentText(), QStringLiteral("Verdana"));
-            EXPECT_EQ(tools->scmbFontSize->currentText(), QStringLiteral("5"));
+            EXPECT_EQ(tools->reportObject->scmbFont->currentText(), QStringLiteral("Verdana"));
+            EXPECT_EQ(tools->reportObject->scmbFontSize->currentText(), QStringLiteral("5"));
         }
         switch (c.icon) {
         case 0:
-            EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("caption"));
-            EXPECT_EQ(tools->scmbInfoType->currentIndex(), 1) << "right-aligned";
-            EXPECT_TRUE(tools->achkInfoData[0]->isChecked()) << "bold";
-            EXPECT_FALSE(tools->achkInfoData[1]->isChecked());
-            EXPECT_EQ(tools->achkInfoData[3]->text(), QStringLiteral("T259"));
-            EXPECT_TRUE(tools->achkInfoData[4]->isHidden());
-            EXPECT_EQ(tools->scmbObjBackColor->count(), 5);
-            EXPECT_EQ(tools->scmbObjBackColor->currentIndex(), 4) << "another colour";
+            EXPECT_EQ(tools->reportObject->txtString->toPlainText(), QStringLiteral("caption"));
+            EXPECT_EQ(tools->reportObject->scmbInfoType->currentIndex(), 1) << "right-aligned";
+            EXPECT_TRUE(tools->reportObject->achkInfoData[0]->isChecked()) << "bold";
+            EXPECT_FALSE(tools->reportObject->achkInfoData[1]->isChecked());
+            EXPECT_EQ(tools->reportObject->achkInfoData[3]->text(), QStringLiteral("T259"));
+            EXPECT_TRUE(tools->reportObject->achkInfoData[4]->isHidden());
+            EXPECT_EQ(tools->reportObject->scmbObjBackColor->count(), 5);
+            EXPECT_EQ(tools->reportObject->scmbObjBackColor->currentIndex(), 4) << "another colour";
             break;
         case 1:
         case 2:
-            EXPECT_EQ(tools->scmbObjBackColor->currentIndex(), 4) << "thickness 5";
-            EXPECT_EQ(tools->scmbObjBackColor->itemText(0), QStringLiteral("1"));
+            EXPECT_EQ(tools->reportObject->scmbObjBackColor->currentIndex(), 4) << "thickness 5";
+            EXPECT_EQ(tools->reportObject->scmbObjBackColor->itemText(0), QStringLiteral("1"));
             break;
         case 4:
-            EXPECT_TRUE(tools->achkInfoTitle->isChecked());
-            EXPECT_FALSE(tools->achkInfoStacked->isChecked());
-            EXPECT_EQ(tools->scmbObjBackColor->count(), 4);
+            EXPECT_TRUE(tools->reportObject->achkInfoTitle->isChecked());
+            EXPECT_FALSE(tools->reportObject->achkInfoStacked->isChecked());
+            EXPECT_EQ(tools->reportObject->scmbObjBackColor->count(), 4);
             break;
         case 5:
-            EXPECT_TRUE(tools->achkInfoData[0]->isChecked());
-            EXPECT_FALSE(tools->achkInfoData[1]->isChecked());
-            EXPECT_EQ(tools->achkInfoData[5]->text(), QStringLiteral("T288"));
-            EXPECT_TRUE(tools->achkInfoTitle->isChecked()) << "outline";
+            EXPECT_TRUE(tools->reportObject->achkInfoData[0]->isChecked());
+            EXPECT_FALSE(tools->reportObject->achkInfoData[1]->isChecked());
+            EXPECT_EQ(tools->reportObject->achkInfoData[5]->text(), QStringLiteral("T288"));
+            EXPECT_TRUE(tools->reportObject->achkInfoTitle->isChecked()) << "outline";
             break;
         case 6:
-            EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("user"));
-            EXPECT_EQ(tools->scmbInfoType->count(), 9);
-            EXPECT_EQ(tools->scmbInfoType->currentIndex(), 1);
-            EXPECT_EQ(tools->achkInfoData[0]->text(), QStringLiteral("T316"));
-            EXPECT_TRUE(tools->achkInfoData[0]->isChecked());
-            EXPECT_TRUE(tools->achkInfoData[5]->isChecked());
-            EXPECT_FALSE(tools->achkInfoData[1]->isChecked());
-            EXPECT_TRUE(tools->achkInfoStacked->isChecked());
-            EXPECT_TRUE(tools->txtInitPage->isHidden());
+            EXPECT_EQ(tools->reportObject->txtString->toPlainText(), QStringLiteral("user"));
+            EXPECT_EQ(tools->reportObject->scmbInfoType->count(), 9);
+            EXPECT_EQ(tools->reportObject->scmbInfoType->currentIndex(), 1);
+            EXPECT_EQ(tools->reportObject->achkInfoData[0]->text(), QStringLiteral("T316"));
+            EXPECT_TRUE(tools->reportObject->achkInfoData[0]->isChecked());
+            EXPECT_TRUE(tools->reportObject->achkInfoData[5]->isChecked());
+            EXPECT_FALSE(tools->reportObject->achkInfoData[1]->isChecked());
+            EXPECT_TRUE(tools->reportObject->achkInfoStacked->isChecked());
+            EXPECT_TRUE(tools->reportObject->txtInitPage->isHidden());
             break;
         case 7:
-            EXPECT_TRUE(tools->achkInfoTitle->isChecked()) << "stretched";
-            EXPECT_EQ(tools->scmbInfoType->currentIndex(), 1);
-            EXPECT_EQ(tools->lblObjectProp[5]->text(), QStringLiteral(" T0: caption"));
-            EXPECT_EQ(tools->lblObjectProp[5]->frameShape(), QFrame::Box);
+            EXPECT_TRUE(tools->reportObject->achkInfoTitle->isChecked()) << "stretched";
+            EXPECT_EQ(tools->reportObject->scmbInfoType->currentIndex(), 1);
+            EXPECT_EQ(tools->reportObject->lblObjectProp[5]->text(), QStringLiteral(" T0: caption"));
+            EXPECT_EQ(tools->reportObject->lblObjectProp[5]->frameShape(), QFrame::Box);
             break;
         default:
             break;
@@ -219,7 +220,7 @@ TEST_F(ReportPanelTest, TheStatisticsTabStaysInFront) {
     EXPECT_EQ(ToolsShared::ToolGroup(), 3);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(3, 0));
     tools->imgTools_Click(2);
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     EXPECT_EQ(ToolsShared::ToolGroup(), 1);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(1, 0));
 }
@@ -227,45 +228,46 @@ TEST_F(ReportPanelTest, TheStatisticsTabStaysInFront) {
 TEST_F(ReportPanelTest, TransparentBackgroundAndPageNumberBlock) {
     RptObject& text = create(0);
     text.BackColor = -1;
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
-    EXPECT_EQ(tools->scmbObjBackColor->currentIndex(), 0);
-    EXPECT_EQ(tools->scmbObjBackColor->currentText(), QStringLiteral("T268"));
-    EXPECT_EQ(tools->shpBackColor->fillColor(), QColor(Qt::white));
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    EXPECT_EQ(tools->reportObject->scmbObjBackColor->currentIndex(), 0);
+    EXPECT_EQ(tools->reportObject->scmbObjBackColor->currentText(), QStringLiteral("T268"));
+    EXPECT_EQ(tools->reportObject->shpBackColor->fillColor(), QColor(Qt::white));
 
     RptObject& block = create(6);
     block.Mode = 1;
     block.Items = 0x0A; // checks 1 and 3
     block.RowFrom = 12;
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
-    for (int k = 0; k < 5; ++k) EXPECT_TRUE(shown(tools->achkInfoData[k])) << k;
-    EXPECT_TRUE(tools->achkInfoData[5]->isHidden());
-    EXPECT_TRUE(shown(tools->txtInitPage));
-    EXPECT_EQ(tools->txtInitPage->pos(), tools->achkInfoData[5]->pos()) << "in the place of check 5";
-    EXPECT_EQ(tools->txtInitPage->text(), QStringLiteral("12"));
-    EXPECT_EQ(tools->achkInfoData[0]->text(), QStringLiteral("1,2..."));
-    EXPECT_TRUE(tools->achkInfoData[1]->isChecked());
-    EXPECT_TRUE(tools->achkInfoData[3]->isChecked());
-    EXPECT_FALSE(tools->achkInfoData[4]->isChecked()) << "the ticks come from Items";
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    for (int k = 0; k < 5; ++k) EXPECT_TRUE(shown(tools->reportObject->achkInfoData[k])) << k;
+    EXPECT_TRUE(tools->reportObject->achkInfoData[5]->isHidden());
+    EXPECT_TRUE(shown(tools->reportObject->txtInitPage));
+    EXPECT_EQ(tools->reportObject->txtInitPage->pos(), tools->reportObject->achkInfoData[5]->pos())
+        << "in the place of check 5";
+    EXPECT_EQ(tools->reportObject->txtInitPage->text(), QStringLiteral("12"));
+    EXPECT_EQ(tools->reportObject->achkInfoData[0]->text(), QStringLiteral("1,2..."));
+    EXPECT_TRUE(tools->reportObject->achkInfoData[1]->isChecked());
+    EXPECT_TRUE(tools->reportObject->achkInfoData[3]->isChecked());
+    EXPECT_FALSE(tools->reportObject->achkInfoData[4]->isChecked()) << "the ticks come from Items";
 
     // Unticking check 4 disables the box and keeps the offset; ticking it enables it again.
-    tools->achkInfoData[4]->click();
-    EXPECT_TRUE(tools->achkInfoData[4]->isChecked());
-    EXPECT_TRUE(tools->txtInitPage->isEnabled());
-    tools->achkInfoData[4]->click();
-    EXPECT_FALSE(tools->txtInitPage->isEnabled());
+    tools->reportObject->achkInfoData[4]->click();
+    EXPECT_TRUE(tools->reportObject->achkInfoData[4]->isChecked());
+    EXPECT_TRUE(tools->reportObject->txtInitPage->isEnabled());
+    tools->reportObject->achkInfoData[4]->click();
+    EXPECT_FALSE(tools->reportObject->txtInitPage->isEnabled());
     EXPECT_EQ(block.RowFrom, 12);
 }
 
 TEST_F(ReportPanelTest, AModeOfNoEntryKeepsTheChecksAsTheyWere) {
     RptObject& block = create(6);
     block.Mode = 2;
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     block.Mode = 12; // from a damaged file
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
-    EXPECT_EQ(tools->scmbInfoType->currentIndex(), -1);
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    EXPECT_EQ(tools->reportObject->scmbInfoType->currentIndex(), -1);
     for (int k = 0; k < 6; ++k) {
-        EXPECT_TRUE(shown(tools->achkInfoData[k])) << k;
-        EXPECT_EQ(tools->achkInfoData[k]->text(), QStringLiteral("T%1").arg(316 + k));
+        EXPECT_TRUE(shown(tools->reportObject->achkInfoData[k])) << k;
+        EXPECT_EQ(tools->reportObject->achkInfoData[k]->text(), QStringLiteral("T%1").arg(316 + k));
     }
 }
 
@@ -274,9 +276,9 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     // No file in the data window: no item to offer (not even those of a file closed since), no
     // file named.
     Workspace::get().HistoryPairs[0] = {QStringLiteral("Range"), QStringLiteral("20 mV")};
-    choose(tools->scmbInfoType, 9);
+    choose(tools->reportObject->scmbInfoType, 9);
     EXPECT_EQ(block.Mode, 9);
-    for (QCheckBox* box : tools->achkInfoData) EXPECT_TRUE(box->isHidden());
+    for (QCheckBox* box : tools->reportObject->achkInfoData) EXPECT_TRUE(box->isHidden());
     EXPECT_TRUE(Report::get().RptHistoryFile.isEmpty());
 
     // A file shown: the history of its first cell, whatever cell is current.
@@ -290,14 +292,14 @@ TEST_F(ReportPanelTest, HistoryModeWithAndWithoutAFile) {
     Forms::get<frmGrid>(Workspace::get());
     Workspace::get().CurRow = 2;
     Workspace::get().CurCol = 2;
-    choose(tools->scmbInfoType, 2);
-    choose(tools->scmbInfoType, 9);
+    choose(tools->reportObject->scmbInfoType, 2);
+    choose(tools->reportObject->scmbInfoType, 9);
     EXPECT_EQ(Workspace::get().CurRow, 2);
     EXPECT_EQ(Workspace::get().CurCol, 2);
     EXPECT_EQ(Report::get().RptHistoryFile, QStringLiteral("LINE3"));
     ASSERT_FALSE(Workspace::get().HistoryPairs[0].Label.isEmpty());
-    EXPECT_TRUE(shown(tools->achkInfoData[0]));
-    EXPECT_EQ(tools->achkInfoData[0]->text(), Workspace::get().HistoryPairs[0].Label);
+    EXPECT_TRUE(shown(tools->reportObject->achkInfoData[0]));
+    EXPECT_EQ(tools->reportObject->achkInfoData[0]->text(), Workspace::get().HistoryPairs[0].Label);
     EXPECT_TRUE(editor->lblInfoRpt[editor->RptSelIndex]->text().startsWith(QStringLiteral("LINE3\r\n")));
 }
 
@@ -306,13 +308,13 @@ TEST_F(ReportPanelTest, ALanguageChangeWhileALineIsLoaded) {
     const QString name = line.Name;
     if (frmTools* open = Forms::find<frmTools>()) ToolsTexts::ApplyToolsTexts(*open);
     // The page names the line again, with its thickness list.
-    ASSERT_EQ(tools->scmbObjBackColor->count(), 7);
-    EXPECT_EQ(tools->scmbObjBackColor->itemText(2), QStringLiteral("3"));
-    EXPECT_EQ(tools->txtObjName->text(), name);
+    ASSERT_EQ(tools->reportObject->scmbObjBackColor->count(), 7);
+    EXPECT_EQ(tools->reportObject->scmbObjBackColor->itemText(2), QStringLiteral("3"));
+    EXPECT_EQ(tools->reportObject->txtObjName->text(), name);
     EXPECT_EQ(line.Name, name) << "the no-object text leaves the name";
-    choose(tools->scmbObjBackColor, 3);
+    choose(tools->reportObject->scmbObjBackColor, 3);
     EXPECT_EQ(line.FontSize, 3);
-    EXPECT_TRUE(tools->shpBackColor->isHidden());
+    EXPECT_TRUE(tools->reportObject->shpBackColor->isHidden());
     EXPECT_EQ(editor->lblLineXRpt[0]->height(), Twips::toPx(45));
 }
 
@@ -349,30 +351,30 @@ TEST_F(ReportPanelTest, PictureSourcesAndTheirDialog) {
     ConfigManager::CfgText()[CfgT::PictureFolder] = folder.path();
     // Cancelled: nothing changes.
     files = {QString()};
-    choose(tools->scmbInfoType, 2);
+    choose(tools->reportObject->scmbInfoType, 2);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].title, QStringLiteral("T111"));
     EXPECT_EQ(dialogs[0].filter, QStringLiteral("T106T112T113T43"));
     EXPECT_EQ(dialogs[0].initDir, folder.path());
     EXPECT_EQ(image.Mode, 1);
     EXPECT_FALSE(image.Picture.isNull());
-    EXPECT_EQ(tools->scmbInfoType->currentIndex(), 0);
+    EXPECT_EQ(tools->reportObject->scmbInfoType->currentIndex(), 0);
     // A file that is no picture: refused with a message, the object as it was.
     files = {bad};
-    choose(tools->scmbInfoType, 2);
+    choose(tools->reportObject->scmbInfoType, 2);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].text.contains(QStringLiteral("notes.png")));
     EXPECT_EQ(image.Mode, 1);
     EXPECT_FALSE(image.Picture.isNull());
     // A picture: named under the list, shown, and copied beside the report when it is saved.
     files = {good};
-    choose(tools->scmbInfoType, 2);
+    choose(tools->reportObject->scmbInfoType, 2);
     EXPECT_EQ(image.Mode, 2);
     EXPECT_EQ(image.Caption, QStringLiteral("logo.png"));
     EXPECT_EQ(image.UserText, good);
     EXPECT_EQ(image.Picture.size(), QSize(8, 6));
-    EXPECT_EQ(tools->lblObjectProp[5]->text(), QStringLiteral(" T0: logo.png"));
-    EXPECT_EQ(tools->lblObjectProp[5]->frameShape(), QFrame::Box);
+    EXPECT_EQ(tools->reportObject->lblObjectProp[5]->text(), QStringLiteral(" T0: logo.png"));
+    EXPECT_EQ(tools->reportObject->lblObjectProp[5]->frameShape(), QFrame::Box);
     EXPECT_EQ(editor->imgRpt[0]->pixmap().size(), QSize(8, 6));
     const QString elsewhere = QDir(folder.path()).filePath(QStringLiteral("out"));
     const auto copies = ReportFile::PictureCopies(Report::get(), elsewhere,
@@ -380,12 +382,12 @@ TEST_F(ReportPanelTest, PictureSourcesAndTheirDialog) {
     ASSERT_EQ(copies.size(), 1);
     EXPECT_EQ(copies[0].source, good);
     // No picture, then the built-in one: both leave an empty line without border.
-    choose(tools->scmbInfoType, 3);
+    choose(tools->reportObject->scmbInfoType, 3);
     EXPECT_TRUE(image.Picture.isNull());
     EXPECT_TRUE(image.Caption.isEmpty() && image.UserText.isEmpty());
-    EXPECT_TRUE(tools->lblObjectProp[5]->text().isEmpty());
-    EXPECT_EQ(tools->lblObjectProp[5]->frameShape(), QFrame::NoFrame);
-    choose(tools->scmbInfoType, 1);
+    EXPECT_TRUE(tools->reportObject->lblObjectProp[5]->text().isEmpty());
+    EXPECT_EQ(tools->reportObject->lblObjectProp[5]->frameShape(), QFrame::NoFrame);
+    choose(tools->reportObject->scmbInfoType, 1);
     EXPECT_EQ(image.Caption, QStringLiteral("!"));
     EXPECT_EQ(image.Picture, frmReport::BuiltInPicture());
 }
@@ -394,19 +396,19 @@ TEST_F(ReportPanelTest, ItemChecksRewriteAllItems) {
     RptObject& block = create(6);
     block.Mode = 4;
     block.Items = 0xC1; // bits 6 and 7 from an old file
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
-    tools->achkInfoData[1]->click();
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->achkInfoData[1]->click();
     EXPECT_EQ(block.Items, 0x03);
     // Graph and text checks set their own bits and keep the others.
     RptObject& graph = create(5);
     graph.GraphFlags = 0x10000;
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
-    tools->achkInfoData[4]->click();
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->achkInfoData[4]->click();
     EXPECT_EQ(graph.GraphFlags, 0x10000 | 0x200);
     RptObject& text = create(0);
     text.Flags = FlagKeep;
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
-    tools->achkInfoData[2]->click();
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->achkInfoData[2]->click();
     EXPECT_EQ(text.Flags, FlagKeep | FlagUnderline);
     EXPECT_TRUE(editor->lblTextRpt[0]->font().underline());
 }
@@ -415,20 +417,20 @@ TEST_F(ReportPanelTest, PageOffsetBox) {
     RptObject& block = create(6);
     block.Mode = 1;
     block.Items = 1;
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     Report::get().RptSaved = true;
-    tools->txtInitPage->setText(QStringLiteral("12345"));
-    EXPECT_EQ(tools->txtInitPage->text(), QStringLiteral("1234")) << "the fifth character cut";
+    tools->reportObject->txtInitPage->setText(QStringLiteral("12345"));
+    EXPECT_EQ(tools->reportObject->txtInitPage->text(), QStringLiteral("1234")) << "the fifth character cut";
     EXPECT_EQ(block.RowFrom, 1234);
     EXPECT_FALSE(Report::get().RptSaved) << "typing counts as a change";
     EXPECT_EQ(editor->lblInfoRpt[editor->RptSelIndex]->text(), QStringLiteral(" 1235"))
         << "on the page at once";
-    tools->txtInitPage->setText(QStringLiteral("9e99"));
+    tools->reportObject->txtInitPage->setText(QStringLiteral("9e99"));
     EXPECT_EQ(block.RowFrom, 1234) << "too large: kept";
-    EXPECT_EQ(tools->txtInitPage->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
-    tools->txtInitPage->setText(QStringLiteral("x"));
+    EXPECT_EQ(tools->reportObject->txtInitPage->palette().color(QPalette::Text), Colors::FromBgr(0x0000FF));
+    tools->reportObject->txtInitPage->setText(QStringLiteral("x"));
     EXPECT_EQ(block.RowFrom, 0);
-    EXPECT_EQ(tools->txtInitPage->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(tools->reportObject->txtInitPage->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
 TEST_F(ReportPanelTest, FontDialog) {
@@ -441,19 +443,19 @@ TEST_F(ReportPanelTest, FontDialog) {
     answer.font.setItalic(true);
     answer.color = 0x00AA00;
     answerDialogs(answer);
-    choose(tools->scmbFont, 5);
+    choose(tools->reportObject->scmbFont, 5);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, CommonDialog::Kind::Font);
     EXPECT_EQ(dialogs[0].color, 0x336699);
     EXPECT_EQ(dialogs[0].font.family(), QStringLiteral("Arial"));
     EXPECT_EQ(dialogs[0].font.pointSize(), 11);
     EXPECT_EQ(text.FontSize, 10);
-    EXPECT_EQ(tools->scmbFontSize->currentText(), QStringLiteral(" 10.5"));
+    EXPECT_EQ(tools->reportObject->scmbFontSize->currentText(), QStringLiteral(" 10.5"));
     EXPECT_EQ(text.FontName, answer.font.family());
     EXPECT_EQ(text.ForeColor, 0x00AA00);
     EXPECT_EQ(text.Flags & (FlagBold | FlagItalic), FlagItalic);
-    EXPECT_TRUE(tools->achkInfoData[1]->isChecked());
-    EXPECT_EQ(tools->scmbFont->currentIndex(), 4);
+    EXPECT_TRUE(tools->reportObject->achkInfoData[1]->isChecked());
+    EXPECT_EQ(tools->reportObject->scmbFont->currentIndex(), 4);
 
     // A graph: preset black, its colour kept; 11.5 points give 12.
     RptObject& graph = create(5);
@@ -461,7 +463,7 @@ TEST_F(ReportPanelTest, FontDialog) {
     graph.Flags = FlagBold;
     answer.font.setPointSizeF(11.5);
     answerDialogs(answer);
-    choose(tools->scmbFont, 5);
+    choose(tools->reportObject->scmbFont, 5);
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[1].color, 0);
     EXPECT_TRUE(dialogs[1].font.bold());
@@ -471,41 +473,41 @@ TEST_F(ReportPanelTest, FontDialog) {
     // Cancelled: nothing changes, nothing redrawn.
     answerDialogs({});
     Report::get().RptSaved = true;
-    choose(tools->scmbFont, 5);
+    choose(tools->reportObject->scmbFont, 5);
     EXPECT_EQ(graph.FontSize, 12);
     EXPECT_TRUE(Report::get().RptSaved);
-    choose(tools->scmbFont, 2);
+    choose(tools->reportObject->scmbFont, 2);
     EXPECT_EQ(graph.FontName, QStringLiteral("Verdana"));
-    choose(tools->scmbFontSize, 4);
+    choose(tools->reportObject->scmbFontSize, 4);
     EXPECT_EQ(graph.FontSize, 11);
 }
 
 TEST_F(ReportPanelTest, ColourDialog) {
     RptObject& box = create(3);
     box.BackColor = 0x102030;
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     answerDialogs({});
     Report::get().RptSaved = true;
-    choose(tools->scmbObjBackColor, 2);
+    choose(tools->reportObject->scmbObjBackColor, 2);
     EXPECT_EQ(box.BackColor, 0xFFFFFF);
-    choose(tools->scmbObjBackColor, 4);
+    choose(tools->reportObject->scmbObjBackColor, 4);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].color, 0xFFFFFF) << "opened with the current colour";
     EXPECT_EQ(box.BackColor, 0xFFFFFF);
-    EXPECT_EQ(tools->scmbObjBackColor->currentIndex(), 1) << "the list shows the kept colour";
+    EXPECT_EQ(tools->reportObject->scmbObjBackColor->currentIndex(), 1) << "the list shows the kept colour";
     CommonDialog::Result green;
     green.accepted = true;
     green.color = 0x00FF00;
     answerDialogs(green);
-    choose(tools->scmbObjBackColor, 4);
+    choose(tools->reportObject->scmbObjBackColor, 4);
     EXPECT_EQ(box.BackColor, 0x00FF00);
-    EXPECT_EQ(tools->shpBackColor->fillColor(), Colors::FromBgr(0x00FF00));
+    EXPECT_EQ(tools->reportObject->shpBackColor->fillColor(), Colors::FromBgr(0x00FF00));
     EXPECT_EQ(editor->lblBoxRpt[0]->BackColor(), 0x00FF00);
     RptObject& text = create(0);
-    choose(tools->scmbObjBackColor, 1);
+    choose(tools->reportObject->scmbObjBackColor, 1);
     EXPECT_EQ(text.BackColor, -1);
-    EXPECT_EQ(tools->shpBackColor->fillColor(), QColor(Qt::white));
-    choose(tools->scmbObjForeColor, 4);
+    EXPECT_EQ(tools->reportObject->shpBackColor->fillColor(), QColor(Qt::white));
+    choose(tools->reportObject->scmbObjForeColor, 4);
     EXPECT_EQ(text.ForeColor, 0x00FF00);
 }
 
@@ -515,20 +517,21 @@ TEST_F(ReportPanelTest, EditsWithTheEditorClosedAndBeforeAnyLoad) {
     ASSERT_FALSE(Forms::find<frmReport>());
     tools->unload();
     tools = Forms::get<frmTools>(Workspace::get(), Report::get());
-    ASSERT_EQ(tools->rptSelection_.kind, 0);
-    ASSERT_EQ(tools->rptSelection_.index, 0);
-    choose(tools->scmbObjGroup, 4);
-    EXPECT_EQ(Report::get().RptObjs[tools->rptSelection_.page][KindText].Group, 3);
-    EXPECT_EQ(tools->shpGroup->fillColor(), Colors::FromBgr(GroupColor(3)));
+    ASSERT_EQ(tools->reportObject->rptSelection_.kind, 0);
+    ASSERT_EQ(tools->reportObject->rptSelection_.index, 0);
+    choose(tools->reportObject->scmbObjGroup, 4);
+    EXPECT_EQ(Report::get().RptObjs[tools->reportObject->rptSelection_.page][KindText].Group, 3);
+    EXPECT_EQ(tools->reportObject->shpGroup->fillColor(), Colors::FromBgr(GroupColor(3)));
     EXPECT_FALSE(Forms::find<frmReport>()) << "nothing opened";
     // A name typed with the editor closed changes nothing.
-    Report::get().RptObjs[tools->rptSelection_.page][KindText].Name = QStringLiteral("title");
-    tools->txtObjName->setEnabled(true);
-    tools->txtObjName->setText(QStringLiteral("renamed"));
-    EXPECT_EQ(Report::get().RptObjs[tools->rptSelection_.page][KindText].Name, QStringLiteral("title"));
+    Report::get().RptObjs[tools->reportObject->rptSelection_.page][KindText].Name = QStringLiteral("title");
+    tools->reportObject->txtObjName->setEnabled(true);
+    tools->reportObject->txtObjName->setText(QStringLiteral("renamed"));
+    EXPECT_EQ(Report::get().RptObjs[tools->reportObject->rptSelection_.page][KindText].Name,
+              QStringLiteral("title"));
     // Other edits write the record and open nothing.
-    choose(tools->scmbObjForeColor, 2);
-    EXPECT_EQ(Report::get().RptObjs[tools->rptSelection_.page][KindText].ForeColor, 0xFFFFFF);
+    choose(tools->reportObject->scmbObjForeColor, 2);
+    EXPECT_EQ(Report::get().RptObjs[tools->reportObject->rptSelection_.page][KindText].ForeColor, 0xFFFFFF);
     EXPECT_FALSE(Forms::find<frmReport>());
 }
 
@@ -539,15 +542,15 @@ TEST_F(ReportPanelTest, ThePageNamesTheObjectItsEditsChange) {
     PopupMenu::SetHandler([&](QMenu* menu) { popped.push_back(menu); });
     RptObject& text = create(0);
     RptObject& block = create(6);
-    ASSERT_EQ(tools->txtObjName->text(), block.Name);
+    ASSERT_EQ(tools->reportObject->txtObjName->text(), block.Name);
     for (int button : {2, 4}) { // right, middle
         SCOPED_TRACE(button);
         editor->Object_MouseDown(KindInfo, 0, 1, 0, 5, 5);
-        ASSERT_EQ(tools->txtObjName->text(), block.Name);
+        ASSERT_EQ(tools->reportObject->txtObjName->text(), block.Name);
         editor->Object_MouseDown(KindText, 0, button, 0, 5, 5);
-        EXPECT_EQ(tools->txtObjName->text(), text.Name);
-        EXPECT_FALSE(tools->scmbInfoType->isHidden()) << "the alignment list of a text";
-        choose(tools->scmbObjForeColor, 3);
+        EXPECT_EQ(tools->reportObject->txtObjName->text(), text.Name);
+        EXPECT_FALSE(tools->reportObject->scmbInfoType->isHidden()) << "the alignment list of a text";
+        choose(tools->reportObject->scmbObjForeColor, 3);
         EXPECT_EQ(text.ForeColor, 0x808080);
         EXPECT_EQ(block.ForeColor, 0);
         text.ForeColor = 0;
@@ -563,12 +566,12 @@ TEST_F(ReportPanelTest, ModeSwitchesShowTheBlocksItems) {
     block.Items = 0x05;
     for (int mode : {1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 5}) {
         SCOPED_TRACE(mode);
-        choose(tools->scmbInfoType, mode);
+        choose(tools->reportObject->scmbInfoType, mode);
         EXPECT_EQ(block.Mode, mode);
         for (int k = 0; k < 6; ++k)
-            EXPECT_EQ(tools->achkInfoData[k]->isChecked(), (block.Items >> k) & 1) << k;
+            EXPECT_EQ(tools->reportObject->achkInfoData[k]->isChecked(), (block.Items >> k) & 1) << k;
     }
-    tools->achkInfoData[1]->click();
+    tools->reportObject->achkInfoData[1]->click();
     EXPECT_EQ(block.Items, 0x07) << "the one item clicked, no other";
 }
 
@@ -577,28 +580,28 @@ TEST_F(ReportPanelTest, PageChangesAndDeletionsReloadThePage) {
     first.Name = QStringLiteral("on page 1");
     editor->xcmdPageAdd_Click();
     // Page 2 holds no first text object: the page shows no object and takes no edit.
-    EXPECT_FALSE(tools->txtObjName->isEnabled());
-    EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("T88"));
-    EXPECT_FALSE(tools->txtString->isEnabled());
-    EXPECT_FALSE(tools->scmbObjGroup->isEnabled());
+    EXPECT_FALSE(tools->reportObject->txtObjName->isEnabled());
+    EXPECT_EQ(tools->reportObject->txtObjName->text(), QStringLiteral("T88"));
+    EXPECT_FALSE(tools->reportObject->txtString->isEnabled());
+    EXPECT_FALSE(tools->reportObject->scmbObjGroup->isEnabled());
     RptObject& second = create(0);
     second.Name = QStringLiteral("on page 2");
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     editor->xcmdPageFirst_Click();
-    EXPECT_EQ(tools->txtObjName->text(), QStringLiteral("on page 1"));
-    EXPECT_TRUE(tools->txtString->isEnabled());
-    tools->txtString->setPlainText(QStringLiteral("typed"));
+    EXPECT_EQ(tools->reportObject->txtObjName->text(), QStringLiteral("on page 1"));
+    EXPECT_TRUE(tools->reportObject->txtString->isEnabled());
+    tools->reportObject->txtString->setPlainText(QStringLiteral("typed"));
     EXPECT_EQ(first.Caption, QStringLiteral("typed"));
     EXPECT_NE(second.Caption, QStringLiteral("typed"));
     Forms::get<frmReport>(Workspace::get(), Report::get())->mnuReportPopUpDel->trigger();
-    EXPECT_FALSE(tools->txtObjName->isEnabled());
-    EXPECT_FALSE(tools->txtString->isEnabled());
+    EXPECT_FALSE(tools->reportObject->txtObjName->isEnabled());
+    EXPECT_FALSE(tools->reportObject->txtString->isEnabled());
 }
 
 TEST_F(ReportPanelTest, TypedTextsShowAtOnceAndCountAsChanges) {
     RptObject& text = create(0);
     Report::get().RptSaved = true;
-    tools->txtString->setPlainText(QStringLiteral("Line 3"));
+    tools->reportObject->txtString->setPlainText(QStringLiteral("Line 3"));
     EXPECT_EQ(text.Caption, QStringLiteral("Line 3"));
     EXPECT_EQ(editor->lblTextRpt[0]->text(), QStringLiteral("Line 3"));
     EXPECT_FALSE(Report::get().RptSaved);
@@ -607,19 +610,19 @@ TEST_F(ReportPanelTest, TypedTextsShowAtOnceAndCountAsChanges) {
     block.Items = 1;
     block.SourceName = QStringLiteral("a.wxx");
     block.Flags = 0;
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     Report::get().RptSaved = true;
-    tools->txtString->setPlainText(QStringLiteral("Source"));
+    tools->reportObject->txtString->setPlainText(QStringLiteral("Source"));
     EXPECT_EQ(block.UserText, QStringLiteral("Source"));
     EXPECT_EQ(editor->lblInfoRpt[editor->RptSelIndex]->text(), QStringLiteral("Source - a.wxx"));
     EXPECT_EQ(block.Caption, editor->lblInfoRpt[editor->RptSelIndex]->text());
     EXPECT_FALSE(Report::get().RptSaved);
     // Loading an object writes nothing back.
     Report::get().RptSaved = true;
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     EXPECT_TRUE(Report::get().RptSaved);
     // A name typed while the editor is open names the object.
-    tools->txtObjName->setText(QStringLiteral("source"));
+    tools->reportObject->txtObjName->setText(QStringLiteral("source"));
     EXPECT_EQ(block.Name, QStringLiteral("source"));
     EXPECT_TRUE(editor->lblInfoRpt[editor->RptSelIndex]->toolTip().startsWith(QStringLiteral("source")));
 }
@@ -631,12 +634,12 @@ TEST_F(ReportPanelTest, LineBreaksAreHeldAsTheReportPrintsThem) {
     RptObject& pasted = create(0);
     pasted.Caption = QStringLiteral("12\t34\r\n56\t78");
     Report::get().RptSaved = true;
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
     EXPECT_EQ(pasted.Caption, QStringLiteral("12\t34\r\n56\t78"));
     EXPECT_TRUE(Report::get().RptSaved) << "selecting a text is no change";
     EXPECT_EQ(TextLines(pasted.Caption), QStringList({"1234", "5678"}));
 
-    tools->txtString->setPlainText(QStringLiteral("first\nsecond"));
+    tools->reportObject->txtString->setPlainText(QStringLiteral("first\nsecond"));
     EXPECT_EQ(pasted.Caption, QStringLiteral("first\r\nsecond"));
     EXPECT_EQ(TextLines(pasted.Caption), QStringList({"first", "second"}));
     EXPECT_FALSE(Report::get().RptSaved);
@@ -645,10 +648,10 @@ TEST_F(ReportPanelTest, LineBreaksAreHeldAsTheReportPrintsThem) {
     RptObject& block = create(6);
     block.Mode = 7, block.Items = 1, block.Flags = 0;
     block.SourceName = QStringLiteral("a.wxx");
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
-    tools->txtString->setPlainText(QStringLiteral("Plant 4\nLine 2"));
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    tools->reportObject->txtString->setPlainText(QStringLiteral("Plant 4\nLine 2"));
     EXPECT_EQ(block.UserText, QStringLiteral("Plant 4\r\nLine 2"));
-    EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("Plant 4\nLine 2"));
+    EXPECT_EQ(tools->reportObject->txtString->toPlainText(), QStringLiteral("Plant 4\nLine 2"));
     ASSERT_TRUE(block.Caption.contains(QLatin1Char('\r')));
     EXPECT_EQ(InfoLines(block.Caption), QStringList({"Plant 4", "Line 2 - a.wxx"}));
 }
@@ -671,7 +674,7 @@ TEST_F(ReportPanelTest, BottomLabelsCheckTurnsTheGraphsLabelsUpright) {
     editor->UpdateObject(KindGraph, 0);
     const Chart& chart = editor->TChartRpt[0]->chart();
     EXPECT_EQ(chart.bottomAxis.labelAngle, 0);
-    QCheckBox* bottomLabels = tools->achkInfoData[5];
+    QCheckBox* bottomLabels = tools->reportObject->achkInfoData[5];
     ASSERT_TRUE(shown(bottomLabels));
     bottomLabels->click();
     EXPECT_TRUE(graph.GraphFlags & 0x10);
@@ -712,32 +715,32 @@ TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     // The text picked with the mouse: its page, then its words typed, its style ticked.
     QTest::mouseClick(editor->lblTextRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(editor->RptSelKind, KindText);
-    EXPECT_EQ(tools->txtObjName->text(), text.Name);
-    EXPECT_TRUE(shown(tools->txtString));
-    tools->txtString->clear();
-    QTest::keyClicks(tools->txtString, QStringLiteral("Line 3"));
+    EXPECT_EQ(tools->reportObject->txtObjName->text(), text.Name);
+    EXPECT_TRUE(shown(tools->reportObject->txtString));
+    tools->reportObject->txtString->clear();
+    QTest::keyClicks(tools->reportObject->txtString, QStringLiteral("Line 3"));
     EXPECT_EQ(editor->lblTextRpt[0]->text(), QStringLiteral("Line 3"));
-    tickBox(tools->achkInfoData[0]);
+    tickBox(tools->reportObject->achkInfoData[0]);
     EXPECT_TRUE(text.Flags & FlagBold);
     EXPECT_TRUE(editor->lblTextRpt[0]->font().bold());
-    pick(tools->scmbInfoType, 3);
+    pick(tools->reportObject->scmbInfoType, 3);
     EXPECT_EQ(text.Mode, 3) << "centred";
     // The colour dialog cancelled, then confirmed.
     answerDialogs({});
-    pick(tools->scmbObjForeColor, 4);
+    pick(tools->reportObject->scmbObjForeColor, 4);
     EXPECT_EQ(text.ForeColor, 0);
-    EXPECT_EQ(tools->scmbObjForeColor->currentIndex(), 0);
+    EXPECT_EQ(tools->reportObject->scmbObjForeColor->currentIndex(), 0);
     CommonDialog::Result blue;
     blue.accepted = true;
     blue.color = 0xC00000;
     answerDialogs(blue);
-    pick(tools->scmbObjForeColor, 4);
+    pick(tools->reportObject->scmbObjForeColor, 4);
     EXPECT_EQ(text.ForeColor, 0xC00000);
-    EXPECT_EQ(tools->shpForeColor->fillColor(), Colors::FromBgr(0xC00000));
+    EXPECT_EQ(tools->reportObject->shpForeColor->fillColor(), Colors::FromBgr(0xC00000));
     EXPECT_EQ(editor->lblTextRpt[0]->ForeColor(), 0xC00000);
     // The font dialog cancelled, then confirmed.
     answerDialogs({});
-    pick(tools->scmbFont, 5);
+    pick(tools->reportObject->scmbFont, 5);
     EXPECT_EQ(text.FontName, QStringLiteral("Arial"));
     CommonDialog::Result font;
     font.accepted = true;
@@ -745,41 +748,41 @@ TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     font.font.setPointSize(14);
     font.color = 0x202020;
     answerDialogs(font);
-    pick(tools->scmbFont, 5);
+    pick(tools->reportObject->scmbFont, 5);
     EXPECT_EQ(text.FontSize, 14);
     EXPECT_EQ(text.ForeColor, 0x202020);
-    EXPECT_EQ(tools->scmbFontSize->currentText(), QStringLiteral(" 14"));
+    EXPECT_EQ(tools->reportObject->scmbFontSize->currentText(), QStringLiteral(" 14"));
     EXPECT_FALSE(text.Flags & FlagBold) << "the dialog's styles";
-    EXPECT_FALSE(tools->achkInfoData[0]->isChecked());
-    pick(tools->scmbObjGroup, 3);
+    EXPECT_FALSE(tools->reportObject->achkInfoData[0]->isChecked());
+    pick(tools->reportObject->scmbObjGroup, 3);
     EXPECT_EQ(text.Group, 2);
-    EXPECT_EQ(tools->shpGroup->fillColor(), Colors::FromBgr(GroupColor(2)));
+    EXPECT_EQ(tools->reportObject->shpGroup->fillColor(), Colors::FromBgr(GroupColor(2)));
 
     // The block picked: statistics with titles, on separate lines.
     QTest::mouseClick(editor->lblInfoRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(editor->RptSelKind, KindInfo);
-    EXPECT_EQ(tools->scmbInfoType->count(), 9);
-    pick(tools->scmbInfoType, 4);
+    EXPECT_EQ(tools->reportObject->scmbInfoType->count(), 9);
+    pick(tools->reportObject->scmbInfoType, 4);
     EXPECT_EQ(block.Mode, 4);
-    EXPECT_EQ(tools->achkInfoData[1]->text(), QStringLiteral("Maximum"));
+    EXPECT_EQ(tools->reportObject->achkInfoData[1]->text(), QStringLiteral("Maximum"));
     Report::get().RptInfoStats[1][0][0] = 21.75f;
     Report::get().RptInfoStats[1][0][1] = 33.25f;
     Report::get().RptInfoStats[1][0][2] = 27.5f;
-    for (int k : {1, 2}) tickBox(tools->achkInfoData[k]);
-    tickBox(tools->achkInfoTitle);
-    tickBox(tools->achkInfoStacked);
-    tickBox(tools->achkBorder);
-    tools->txtString->clear();
-    QTest::keyClicks(tools->txtString, QStringLiteral("Coating"));
+    for (int k : {1, 2}) tickBox(tools->reportObject->achkInfoData[k]);
+    tickBox(tools->reportObject->achkInfoTitle);
+    tickBox(tools->reportObject->achkInfoStacked);
+    tickBox(tools->reportObject->achkBorder);
+    tools->reportObject->txtString->clear();
+    QTest::keyClicks(tools->reportObject->txtString, QStringLiteral("Coating"));
     EXPECT_EQ(block.Items, 0x07);
     EXPECT_FALSE(block.Flags & FlagBorder);
     EXPECT_EQ(editor->lblInfoRpt[0]->text(),
               QStringLiteral("Coating\r\nMaximum:  33.25\r\nMinimum:  21.75\r\nMean:  27.5"));
-    pick(tools->scmbObjBackColor, 2);
+    pick(tools->reportObject->scmbObjBackColor, 2);
     EXPECT_EQ(block.BackColor, 0);
-    pick(tools->scmbObjBackColor, 1);
+    pick(tools->reportObject->scmbObjBackColor, 1);
     EXPECT_EQ(block.BackColor, -1);
-    QTest::keyClicks(tools->txtObjName, QStringLiteral(" A"));
+    QTest::keyClicks(tools->reportObject->txtObjName, QStringLiteral(" A"));
     EXPECT_TRUE(block.Name.endsWith(QStringLiteral(" A")));
 
     // A picture picked: the file dialog cancelled, then a file chosen.
@@ -793,15 +796,15 @@ TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     ASSERT_TRUE(picture.save(logo));
     answerWithFiles();
     files = {QString(), logo};
-    pick(tools->scmbInfoType, 2);
+    pick(tools->reportObject->scmbInfoType, 2);
     EXPECT_EQ(image.Mode, 1);
-    EXPECT_EQ(tools->scmbInfoType->currentIndex(), 0);
-    pick(tools->scmbInfoType, 2);
+    EXPECT_EQ(tools->reportObject->scmbInfoType->currentIndex(), 0);
+    pick(tools->reportObject->scmbInfoType, 2);
     EXPECT_EQ(image.Caption, QStringLiteral("logo.png"));
-    EXPECT_EQ(tools->lblObjectProp[5]->text(), QStringLiteral(" File: logo.png"));
+    EXPECT_EQ(tools->reportObject->lblObjectProp[5]->text(), QStringLiteral(" File: logo.png"));
     EXPECT_EQ(editor->imgRpt[0]->pixmap().size(), QSize(4, 4));
     QTest::mouseClick(editor->lblInfoRpt[0], Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(tools->txtString->toPlainText(), QStringLiteral("Coating"));
+    EXPECT_EQ(tools->reportObject->txtString->toPlainText(), QStringLiteral("Coating"));
 
     const QString docs = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
     if (!docs.isEmpty()) {

@@ -11,6 +11,7 @@
 #include "instrument/frmConfigLab.h"
 #include "instrument/frmDevInfo.h"
 #include "reports/Report.h"
+#include "reports/ReportObjectPanel.h"
 #include "reports/frmReport.h"
 
 #include <QAction>
@@ -102,14 +103,14 @@ TEST_P(CaptionFitSimTest, TheObjectPageOfEveryReportObject) {
             report.RptObjs[editor->RptCurPage][editor->RptSelKind + editor->RptSelIndex];
         r.ForeColor = 0xC00000;
         r.BackColor = 0x123456;
-        tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+        tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
         clipped << ClippedIn(tools, QStringLiteral("object of tool %1").arg(icon));
     }
     editor->imgTools_Click(6);
-    tools->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
-    for (int mode = 1; mode <= tools->scmbInfoType->count(); ++mode) {
-        tools->scmbInfoType->setCurrentIndex(mode - 1);
-        emit tools->scmbInfoType->activated(mode - 1);
+    tools->reportObject->LoadRptTool(editor->RptSelKind, editor->RptSelIndex);
+    for (int mode = 1; mode <= tools->reportObject->scmbInfoType->count(); ++mode) {
+        tools->reportObject->scmbInfoType->setCurrentIndex(mode - 1);
+        emit tools->reportObject->scmbInfoType->activated(mode - 1);
         clipped << ClippedIn(tools, QStringLiteral("information block, mode %1").arg(mode));
     }
     pages(tools, ToolsShared::GroupReports, QStringLiteral("report group"));

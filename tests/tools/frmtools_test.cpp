@@ -24,6 +24,7 @@
 #include "platform/Twips.h"
 #include "reports/PageSetupPanel.h"
 #include "reports/Report.h"
+#include "reports/ReportObjectPanel.h"
 #include "tools/ToolsShared.h"
 #include "tools/frmTools.h"
 
@@ -288,14 +289,14 @@ TEST_F(ToolsPanelTest, StartUpTable) {
         {"report editor open meanwhile", [] { RptWinState() = WinState::Open; },
          [](frmTools& t) {
              EXPECT_EQ(RptWinState(), WinState::Open);
-             EXPECT_EQ(t.scmbFontSize->count(), 9);
-             EXPECT_EQ(t.scmbFontSize->currentText(), QStringLiteral("9"));
-             EXPECT_FALSE(t.txtObjName->isEnabled());
-             EXPECT_TRUE(t.scmbObjGroup->isEnabled());
-             EXPECT_FALSE(t.scmbFont->isEnabled());
-             EXPECT_FALSE(t.achkInfoData[5]->isEnabled());
-             EXPECT_EQ(t.scmbObjGroup->currentIndex(), 1);
-             EXPECT_EQ(t.scmbObjBackColor->currentIndex(), 0);
+             EXPECT_EQ(t.reportObject->scmbFontSize->count(), 9);
+             EXPECT_EQ(t.reportObject->scmbFontSize->currentText(), QStringLiteral("9"));
+             EXPECT_FALSE(t.reportObject->txtObjName->isEnabled());
+             EXPECT_TRUE(t.reportObject->scmbObjGroup->isEnabled());
+             EXPECT_FALSE(t.reportObject->scmbFont->isEnabled());
+             EXPECT_FALSE(t.reportObject->achkInfoData[5]->isEnabled());
+             EXPECT_EQ(t.reportObject->scmbObjGroup->currentIndex(), 1);
+             EXPECT_EQ(t.reportObject->scmbObjBackColor->currentIndex(), 0);
              EXPECT_FALSE(t.pageSetup->picPageUnit->isVisible());
          }},
         {"normal curve spins", [] {},
