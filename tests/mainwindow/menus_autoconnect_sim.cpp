@@ -19,7 +19,6 @@ namespace {
 class AutoConnectTest : public StartedMainWindow {
 protected:
     void adjust(MDIMain::Services& s) override {
-        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(backend);
         s.findDevice = MyUSB_Lib::FindDevice;
     }
@@ -34,7 +33,6 @@ protected:
     }
     void TearDown() override {
         StartedMainWindow::TearDown();
-        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
     }
     int attempts() const {
