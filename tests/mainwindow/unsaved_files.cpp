@@ -171,6 +171,44 @@ TEST_F(UnsavedFilesTest, ADownloadIsChangedUntilSavedAsADataFile) {
     EXPECT_FALSE(Workspace::get().slot(0).FileChanged);
 }
 
+// A name typed without its ending takes the ending of the type chosen after the dialog confirmed the
+// name: a file of the full name is asked about before it is replaced, for a data file and a CSV table.
+TEST_F(UnsavedFilesTest, ASaveUnderATypedNameWithoutEndingAsksBeforeReplacingAFile) {
+    ASSERT_NO_FATAL_FAILURE(MakeFile("other.wxx"));
+    WriteBytes(path("other.csv"), "kept;table\r\n");
+    ASSERT_EQ(Open("run.wxx"), 0);
+    const struct {
+        const char* name;
+        QString type;
+        QString file;
+    } cases[] = {
+        {"data file", QStringLiteral("Data file (*.wxx)"), QStringLiteral("other.wxx")},
+        {"CSV table", QStringLiteral("CSV (*.csv)"), QStringLiteral("other.csv")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StrikeOut();
+        const QByteArray before = ReadBytes(path(c.file));
+        ASSERT_FALSE(before.isEmpty());
+        asked.clear();
+        replies = {Cancel};
+        dialogs.answers.push_back(path("other"));
+        dialogs.types.push_back(c.type);
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
+        EXPECT_EQ(questionTitles().size(), 1) << "asked before the file is replaced";
+        EXPECT_EQ(ReadBytes(path(c.file)), before) << "Cancel keeps the file as it was";
+        EXPECT_TRUE(Workspace::get().slot(0).FileChanged);
+
+        replies = {Discard}; // the extra button: replace
+        dialogs.answers.push_back(path("other"));
+        dialogs.types.push_back(c.type);
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
+        EXPECT_NE(ReadBytes(path(c.file)), before) << "replaced when the user agrees";
+        EXPECT_TRUE(replies.empty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("other"))) << "no file of the bare name";
+}
+
 // One answer to the question, as the exit and the tab's close get it.
 struct AnswerCase {
     const char* name;
