@@ -631,6 +631,8 @@ inline constexpr int SettingsFileNotKept = 902; // The old settings file could n
 
 // Report file.
 inline constexpr int ReportFileEmpty = 917; // the file is empty: it holds no report
+inline constexpr int DataFileBadCharacters =
+    918; // These characters have no place in the data file's code page...
 
 // Unsaved changes.
 inline constexpr int UnsavedTitle = 920;    // File not saved

@@ -209,6 +209,28 @@ TEST_F(UnsavedFilesTest, ASaveUnderATypedNameWithoutEndingAsksBeforeReplacingAFi
     EXPECT_FALSE(QFileInfo::exists(path("other"))) << "no file of the bare name";
 }
 
+// A comment with characters the data file's code page lacks would come back with "?" in their place:
+// the save names them and asks first; Cancel writes nothing and the file stays changed.
+TEST_F(UnsavedFilesTest, ASaveAsksBeforeACommentLosesCharacters) {
+    ASSERT_EQ(Open("run.wxx"), 0);
+    ASSERT_EQ(CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QString::fromUtf8("\u0394 0.5 mm ok")),
+              CellExtras::PutResult::Done);
+    const QByteArray before = ReadBytes(path("run.wxx"));
+    for (const uint8_t reply : {uint8_t{Cancel}, uint8_t{Discard}}) {
+        SCOPED_TRACE(reply == Cancel ? "Cancel" : "save so");
+        asked.clear();
+        replies = {Discard, reply}; // the file exists: replace it; then the characters
+        dialogs.answers.push_back(path("run"));
+        dialogs.types.push_back(QStringLiteral("Data file (*.wxx)"));
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
+        ASSERT_EQ(questionTitles().size(), 2) << "the characters are asked about";
+        EXPECT_TRUE(asked.back().text.contains(QString::fromUtf8("\u0394")))
+            << asked.back().text.toStdString();
+        EXPECT_EQ(ReadBytes(path("run.wxx")) == before, reply == Cancel);
+        EXPECT_EQ(Workspace::get().slot(0).FileChanged, reply == Cancel);
+    }
+}
+
 // One answer to the question, as the exit and the tab's close get it.
 struct AnswerCase {
     const char* name;
