@@ -7,6 +7,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "platform/CodePage.h"
 
 #include <QByteArray>
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
-    Bluetooth::Reset();
+    // A fresh link for each input.
+    const LinkScope link;
     LinkState::Get().Enables = 0;
     DevScript::ClearScript();
     DevScript::ClearDlogTable();

@@ -12,6 +12,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "platform/CodePage.h"
 
 #include <QByteArray>
@@ -30,8 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
         GridShared::ResetDataModel(Workspace::get());
-        DualComm::SetClock(&clock);
-        Bluetooth::SetPort(&port);
         return true;
     }();
     (void)ready;
@@ -39,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t maxBytes = 16 * (data[0] + 1);
     const size_t pushed = std::min(size - 1, MaxPush);
 
-    Bluetooth::Reset();
+    // A fresh link for each input, with the played clock and port installed into it.
+    const LinkScope link;
+    DualComm::SetClock(&clock);
+    Bluetooth::SetPort(&port);
     LinkState::Get().Enables = 0;
     LinkState::Get().BluePort = Port;
     if (!Bluetooth::OpenPort(QStringLiteral("38400,n,8,1"))) __builtin_trap();
@@ -70,8 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
         }
     }
+    // The played port outlives the link: it closes, as the program closes its port.
     Bluetooth::MSComm2().SetPortOpen(false);
-    LinkState::Get().BluePort = 0;
-    DualComm::Get().BlueState = 0;
     return 0;
 }

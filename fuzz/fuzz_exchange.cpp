@@ -12,6 +12,7 @@
 #include "core/LinkState.h"
 #include "core/MessageRequest.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/MyUSB_Lib.h"
 
 #include <QByteArray>
@@ -166,13 +167,15 @@ void Packet(FuzzSerial::Input& in) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // One fresh link for the whole run, with the played clock and port installed into it: the
+    // exchange only reads what goes out, and a fresh link for each input (its 128 KiB of buffers
+    // made and faulted in again) costs more than the exchange: it halves the inputs run a second.
+    // The buffers' indexes and the link chosen are set for each input.
+    static const LinkScope link;
     static const bool ready = [] {
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
         DualComm::SetClock(&TheClock());
         DualComm::SetPort(&ThePort());
-        // Once: the exchange only reads what goes out. (A reset for each input would hand the
-        // buffers' pages back and fault them in again, which costs more than the exchange.)
-        DualComm::Reset();
         for (int i = 0; i < DualComm::BufferSize; i += 97)
             DualComm::Get().ToDev[i] = static_cast<uint8_t>(i >> 3);
         for (int k = 0; k < DualComm::PacketSize; ++k)

@@ -4,6 +4,7 @@
 // the byte bound (2 bytes) and the time bound (1 byte, in 100 ms), then pairs of a pause (in 8 ms)
 // and a byte.
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/TextReception.h"
 
 #include <cstddef>
@@ -81,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int32_t maxBytes = data[1] << 8 | data[2];
     const int32_t maxMs = data[3] * 100;
     ScriptedPort port(std::span<const uint8_t>(data + 4, size - 4), !(flags & 2));
-    TextReception::Reset();
-    DualComm::Get().LinkBusy = false;
+    // A fresh link for each input, with the scripted port installed into it.
+    const LinkScope link;
     TextReception::SetPort(&port);
     TextReception::SetLimits(maxBytes, maxMs);
 
@@ -115,6 +116,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     TextReception::Close();
-    TextReception::Reset();
     return 0;
 }

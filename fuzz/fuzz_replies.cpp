@@ -53,7 +53,8 @@ void BlockWrite(std::span<const uint8_t> head, std::span<const uint8_t> replies)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
-    DevCommands::Reset();
+    // A fresh link for each input; the scripted device and the clock are installed into it.
+    const LinkScope link;
     if (data[0] & 1)
         BlockWrite(std::span<const uint8_t>(data + 1, 2), std::span<const uint8_t>(data + 3, size - 3));
     else

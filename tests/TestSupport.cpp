@@ -4,6 +4,7 @@
 #include "link/Bluetooth.h"
 #include "link/DualComm.h"
 #include "platform/FlexGrid.h"
+#include "platform/SerialPortControl.h"
 #include "platform/Twips.h"
 
 #include <QFile>
@@ -195,7 +196,7 @@ bool OpenBluetoothPort(const QString& path) {
 }
 
 void CloseBluetoothPort() {
-    Bluetooth::Reset();
+    Bluetooth::MSComm2().SetPortOpen(false);
     qunsetenv(BluetoothTestPortVariable);
     LinkState::Get().BluePort = 0;
     LinkState::Get().Transport = LinkType::Usb;

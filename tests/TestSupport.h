@@ -104,7 +104,7 @@ void UseEnglishTexts(std::initializer_list<int> numbers = {});
 // The Bluetooth link over the terminal at path (port 9), opened as the program opens it for
 // reception, with the link type Bluetooth. False when the port does not open.
 bool OpenBluetoothPort(const QString& path);
-// Closes the Bluetooth link and forgets its port; the link type goes back to USB.
+// Closes the program's Bluetooth port and forgets it; the link type goes back to USB.
 void CloseBluetoothPort();
 
 } // namespace TestSupport

@@ -4,7 +4,7 @@
 #include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
 #include "core/WindowStates.h"
-#include "link/DualComm.h"
+#include "link/Link.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,17 +20,19 @@ namespace {
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override { DualComm::Reset(); }
-    void TearDown() override { DualComm::Reset(); }
-    // A fresh set of settings again, in place of the one the test filled.
+    // A fresh set of settings and a fresh link again, in place of those the test filled, as at the
+    // program's next start.
     void resetAll() {
         again.emplace();
-        DualComm::Reset();
+        linkAgain.emplace();
     }
     QByteArray fileBytes() const { return folder.read("Tarnovista.cfg"); }
     void writeFile(const QByteArray& bytes) const { folder.write("Tarnovista.cfg", bytes); }
 
-    // Every test reads and writes a fresh set of settings; the program's own stay as they were.
+    // Every test reads and writes a fresh set of settings and a fresh link (the link chosen is the
+    // linked instrument's); the program's own stay as they were.
+    const LinkScope link;
+    std::optional<LinkScope> linkAgain;
     ProgramSettings::Scope settings;
     std::optional<ProgramSettings::Scope> again;
     TestSupport::ProgramFolderScope folder;

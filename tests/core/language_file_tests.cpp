@@ -3,10 +3,10 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
-#include "link/DevCommands.h"
-#include "link/DualComm.h"
+#include "link/Link.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -76,14 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 class LanguageLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Reset();
-        ConfigManager::Reset();
-        DualComm::Reset();
-        DevCommands::ResetDeviceInfo();
-    }
-    void TearDown() override { SetUp(); }
-
+    // A fresh link (the instrument's language among it) and fresh settings for each test, made first.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     TestSupport::ProgramFolderScope folder;
     TestSupport::MessageBoxRecorder boxes;
 };

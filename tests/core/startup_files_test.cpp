@@ -5,9 +5,10 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/ProgramSettings.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
-#include "link/DualComm.h"
+#include "link/Link.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,23 +57,16 @@ struct BadFileCase {
 class BadStartupFile : public ::testing::TestWithParam<BadFileCase> {
 protected:
     void SetUp() override {
-        resetModules();
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             told.push_back(r.text);
             return uint8_t(1);
         });
     }
-    void TearDown() override {
-        General::SetMessagePresenter({});
-        resetModules();
-    }
-    static void resetModules() {
-        ConfigManager::Reset();
-        DualComm::Reset();
-        LanguageManager::Reset();
-        UnitManager::Reset();
-    }
+    void TearDown() override { General::SetMessagePresenter({}); }
 
+    // A fresh link and fresh settings for each case, made first.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     TestSupport::ProgramFolderScope folder;
     TestSupport::MessageBoxRecorder boxes;
     std::vector<QString> told;

@@ -1,8 +1,10 @@
 // Raw values, display texts and conversions between units, under a decimal-comma and a
 // decimal-point locale.
 #include "TestSupport.h"
+#include "core/ProgramSettings.h"
 #include "core/UnitManager.h"
 #include "link/DevCommands.h"
+#include "link/Link.h"
 #include "platform/Basic.h"
 
 #include <QFile>
@@ -30,17 +32,14 @@ UnitDef MakeUnit(uint8_t decimals, int32_t threshold, int32_t min, int32_t max, 
 
 class UnitsInLocale : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override {
-        Reset();
-        DevCommands::ResetDeviceInfo();
-    }
-    void TearDown() override { SetUp(); }
-
     // The locale's form of a number text written with ".".
     static QString L(const char* text) {
         return QString::fromUtf8(text).replace('.', Basic::DecimalSeparator());
     }
 
+    // A fresh link and fresh settings (the units among them) for each case.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     TestSupport::LocaleScope locale{QLocale(QString::fromLatin1(GetParam()))};
 };
 

@@ -34,6 +34,8 @@ const char* const Fixture = "model = 0x0105\n"
 TEST_P(GridDownloadTest, DownloadedFileShowsItsReadingsInOrderInBothLayouts) {
     for (const Layout& layout : {Layout{"normal", "0x0000", false}, Layout{"rotated", "0x2000", true}}) {
         SCOPED_TRACE(layout.name);
+        // Each layout's instrument on a fresh link.
+        const LinkScope fresh;
         ASSERT_NO_FATAL_FAILURE(
             start(QString::fromLatin1(Fixture) + "script.grid_bits = " + layout.gridBits + "\n"));
         useRealWindows();

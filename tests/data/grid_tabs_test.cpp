@@ -6,6 +6,7 @@
 #include "data/PaneLayout.h"
 #include "graphs/GraphShared.h"
 #include "link/DlogTable.h"
+#include "link/Link.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -20,15 +21,15 @@ protected:
     void SetUp() override {
         ResetDataModel(Workspace::get());
         Workspace::get().resetTabs();
-        DevScript::ResetDlogTable();
         LanguageManager::LangText()[Txt::GridFile] = QStringLiteral("Data");
         LanguageManager::LangText()[Txt::GridNoFileOpen] = QStringLiteral("No file");
     }
     void TearDown() override {
         ResetDataModel(Workspace::get());
         Workspace::get().resetTabs();
-        DevScript::ResetDlogTable();
     }
+    // A fresh link for each test (the instrument's logger directory among it), made first.
+    const LinkScope link;
     // A file arrives as the open command and the download leave it: in the lowest free slot,
     // counted, then shown as a tab.
     uint8_t open(const char* name, bool fromDisk = false, int32_t start = 0) {

@@ -5,6 +5,7 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
@@ -18,6 +19,7 @@
 #include "graphs/GraphShared.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Basic.h"
 #include "platform/FlexGrid.h"
@@ -54,12 +56,7 @@ protected:
         ResetDataModel(Workspace::get());
         Workspace::get().resetTabs();
         ResetStats(Workspace::get());
-        ConfigManager::Reset();
-        DualComm::Reset();
-        DevCommands::ResetDeviceInfo();
-        WindowStates::Reset();
         ToolsShared::Reset();
-        UnitManager::Reset();
         UnitManager::Units()[0].Decimals = 1;
         UnitManager::Units()[0].Threshold = 99999999;
         UnitManager::Units()[0].Min = -1000;
@@ -81,7 +78,6 @@ protected:
     }
     void TearDown() override {
         main.reset();
-        UnitManager::Reset();
         ResetDataModel(Workspace::get());
         ResetStats(Workspace::get());
     }
@@ -133,6 +129,9 @@ protected:
         QTest::keyClick(editor(), Qt::Key_Return);
     }
 
+    // A fresh link and fresh settings for each test, made first.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     TestSupport::ProgramFolderScope folder;
     std::unique_ptr<MDIMain> main;
     std::vector<QMenu*> popups;

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "core/WindowStates.h"
@@ -13,6 +14,7 @@
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
@@ -141,13 +143,7 @@ TEST_F(GridViewTest, ItemsBeyondTheHeadersCountsAreLeftOut) {
 
 class DataWindowTest : public GridViewTest {
 protected:
-    void resetShared() {
-        GridViewTest::SetUp();
-        ConfigManager::Reset();
-        DualComm::Reset();
-        DevCommands::ResetDeviceInfo();
-        WindowStates::Reset();
-    }
+    void resetShared() { GridViewTest::SetUp(); }
     void SetUp() override {
         resetShared();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
@@ -162,6 +158,9 @@ protected:
         main.reset();
         GridViewTest::TearDown();
     }
+    // A fresh link and fresh settings for each test, made first.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     TestSupport::ProgramFolderScope folder;
     std::unique_ptr<MDIMain> main;
 };

@@ -193,6 +193,8 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.refusal);
+        // Each refused instrument on a fresh link.
+        const LinkScope fresh;
         ASSERT_NO_FATAL_FAILURE(start(QString::fromLatin1(c.fixture)));
         RecordingDisplay display;
         ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), c.outcome);
@@ -201,6 +203,7 @@ TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages.back().text, c.refusal);
         EXPECT_EQ(Forms::find<frmLabMode>(), nullptr);
+        path.detach();
         ResetProgramState();
     }
 

@@ -4,6 +4,7 @@
 #include "ReceiverFixture.h"
 #include "SimBluetooth.h"
 #include "core/LinkState.h"
+#include "link/Link.h"
 #include "link/TextReception.h"
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
@@ -59,12 +60,13 @@ protected:
         DualComm::MSComm1().SetPortOpen(false);
         printer.close();
         qunsetenv("TARNOVISTA_COM7");
-        TextReception::Reset();
         General::SetMessagePresenter({});
     }
 
     static constexpr qsizetype KeptChars = 24 * 1024;
     static constexpr int32_t ReceptionBytes = 8 * 1024;
+    // A fresh link for each test, made first.
+    const LinkScope link;
     SimBluetoothLink printer; // a pseudo-terminal that pushes what it is given
     std::vector<QString> told;
     TestSupport::ProgramFolderScope folder;

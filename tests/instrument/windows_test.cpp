@@ -3,12 +3,14 @@
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
+#include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
 #include "core/WindowStates.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmLabMode.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
@@ -24,9 +26,6 @@ namespace {
 class InstrumentWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ConfigManager::Reset();
-        DualComm::Reset();
-        WindowStates::Reset();
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
         // As large as on a common desktop: every window stands where its geometry puts it.
         main->resize(1200, 900);
@@ -41,6 +40,9 @@ protected:
         return QRectF(r[firstElement], r[firstElement + 1], r[firstElement + 2], r[firstElement + 3]);
     }
 
+    // A fresh link and fresh settings for each test, made first.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     TestSupport::ProgramFolderScope folder;
     std::unique_ptr<MDIMain> main;
 };

@@ -50,6 +50,9 @@ struct SimPath {
             serial.reset();
             qunsetenv("TARNOVISTA_COM7");
         }
+        // The stand-in unplugged within a test ("the instrument is gone"): the device closes and the
+        // link forgets it at once, as the module's Reset does (the program's close waits for the
+        // device to settle, which a test of a vanished instrument does not want).
         MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
         backend.reset();
@@ -63,22 +66,13 @@ inline std::vector<int> CommandWords(const SimInstrument& instrument) {
     return words;
 }
 
-inline void ResetCommands() {
-    DevCommands::Reset();
-    UnitManager::CurUnit() = 0;
-}
-
 class CommandSimTest : public ::testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
-        ResetCommands();
         ASSERT_NO_FATAL_FAILURE(start(SimFixture()));
         FillToDev();
     }
-    void TearDown() override {
-        stop();
-        ResetCommands();
-    }
+    void TearDown() override { stop(); }
 
     // (Re)starts the simulator as the given instrument and opens the link to it.
     void start(const SimFixture& fixture) {
@@ -102,6 +96,7 @@ protected:
 
     std::vector<int> commandWords() const { return CommandWords(*instrument); }
 
+    // A fresh link for each test, made first: the simulator's path is installed into it.
     LinkTest::LinkStateScope scope;
     std::unique_ptr<SimInstrument> instrument;
     std::unique_ptr<SimCommands> commands;

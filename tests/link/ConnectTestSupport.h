@@ -66,18 +66,16 @@ private:
     bool pressed_ = false;
 };
 
+// What the windows share back at its start: the file slots, the tabs, the tools panel and its
+// window states, the first unit chosen. The link is not part of it: a test makes a fresh one
+// (LinkScope, LinkTest::LinkStateScope).
 inline void ResetProgramState() {
-    CommandTest::ResetCommands();
-    DevScript::Reset();
-    DevScript::ResetDlogTable();
+    UnitManager::CurUnit() = 0;
     GridShared::ResetDataModel(Workspace::get());
     Workspace::get().resetTabs();
     ToolsShared::Reset();
-    ConnectSequence::Reset();
     if (frmTools* tools = Forms::find<frmTools>()) tools->unload();
     WindowStates::Reset();
-    DualComm::Reset();
-    MyUSB_Lib::Reset();
 }
 
 // The connect sequence run to its end with the instrument on the link: the tools panel that lists
@@ -206,6 +204,7 @@ using ConnectSimTest = ConnectSimFixture<Path>;
 // The connect dialog alone, its texts numbered.
 class ConnectDialogTest : public ::testing::Test {
 protected:
+    const LinkScope link;
     void SetUp() override {
         ResetProgramState();
         for (int n : {50, 460, 461, 462, 467, 468, 520})

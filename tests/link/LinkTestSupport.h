@@ -5,6 +5,7 @@
 #include "SimInstrument.h"
 #include "SimSerialLink.h"
 #include "core/ConfigManager.h"
+#include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
 #include "link/DualComm.h"
 #include "link/Link.h"
@@ -53,21 +54,19 @@ public:
     int command(size_t n) const { return written.at(n)[1] << 8 | written.at(n)[2]; }
 };
 
-// A fresh link for the test (no device, port or clock installed in it); the link before comes back
-// at its end, as it was. The port control of the RS-232 line, which every link shares, is put back
-// to its start at both ends.
+// A fresh link and fresh settings for the test (no device, port or clock installed in the link);
+// the link and settings before come back at its end, as they were. The port control of the RS-232
+// line is the platform's, which every link shares: it is closed and put back to its start at both
+// ends, as the program's close does.
 class LinkStateScope {
 public:
-    LinkStateScope() { Reset(); }
-    ~LinkStateScope() { Reset(); }
+    LinkStateScope() { DualComm::MSComm1().Reset(); }
+    ~LinkStateScope() { DualComm::MSComm1().Reset(); }
     LinkStateScope(const LinkStateScope&) = delete;
     LinkStateScope& operator=(const LinkStateScope&) = delete;
 
 private:
-    static void Reset() {
-        DualComm::MSComm1().Reset();
-        ConfigManager::CfgInt()[CfgI::ConnectOptions] = 0;
-    }
+    ProgramSettings::Scope settings_;
     LinkScope link_;
 };
 

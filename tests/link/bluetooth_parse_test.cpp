@@ -3,6 +3,7 @@
 #include "core/ConfigManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
@@ -10,6 +11,7 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 
 #include <QLocale>
 #include <QSignalSpy>
@@ -73,27 +75,13 @@ TEST(BluetoothTokens, PackedDateAndTime) {
 class BluetoothParse : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
-        DevScript::Reset();
-        DevScript::ResetDlogTable();
         DevScript::ClearDlogTable();
-        UnitManager::Reset();
-        DevCommands::ResetDeviceInfo();
-        ConfigManager::CfgSingle().fill(0);
-        DualComm::Get().BlueState = 0;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
             return uint8_t{1};
         });
     }
-    void TearDown() override {
-        General::SetMessagePresenter({});
-        Reset();
-        DevScript::Reset();
-        DevScript::ResetDlogTable();
-        UnitManager::Reset();
-        DevCommands::ResetDeviceInfo();
-    }
+    void TearDown() override { General::SetMessagePresenter({}); }
     void parse(const QString& text) {
         Bluetooth::Get().BlueText = text;
         ParseTransfer();
@@ -103,6 +91,9 @@ protected:
                                     Bluetooth::Get().BlueWords.begin() + from + count);
     }
 
+    // A fresh link and fresh settings (every single-precision setting 0) for each test.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     TestSupport::LocaleScope locale{QLocale(QLocale::English)};
     std::vector<General::MessageRequest> messages;
     QSignalSpy alarmRefreshes{&Notices::get(), &Notices::thresholdsChanged};

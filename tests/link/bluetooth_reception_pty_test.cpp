@@ -5,10 +5,11 @@
 
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
+#include "core/ProgramSettings.h"
 #include "link/Bluetooth.h"
-#include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "link/MainStatus.h"
 #include "platform/SerialPortControl.h"
 
@@ -29,9 +30,6 @@ const char* const Transfer = "bLuE2kTv! DEV_HA TV-9 DEV_H0 ROW DEV_H5 END\n"
 class BluetoothReception : public ::testing::Test {
 protected:
     void SetUp() override {
-        Reset();
-        DevScript::Reset();
-        DevScript::ResetDlogTable();
         QString error;
         ASSERT_TRUE(link.open(&error)) << qPrintable(error);
         qputenv("TARNOVISTA_COM8", link.path().toLocal8Bit());
@@ -50,13 +48,10 @@ protected:
     }
     void TearDown() override {
         General::SetMessagePresenter({});
-        Reset();
+        // The program's port closes before the simulator's end of the line goes.
+        MSComm2().SetPortOpen(false);
         link.close();
         qunsetenv("TARNOVISTA_COM8");
-        LinkState::Get().BluePort = 0;
-        DualComm::Get().BlueState = 0;
-        DevScript::Reset();
-        DevScript::ResetDlogTable();
     }
     // One tick of the poll timer once the pushed bytes have arrived.
     void pollWhenReady() {
@@ -64,6 +59,8 @@ protected:
         PollReception();
     }
 
+    // A fresh link for each test, made first; the program's Bluetooth port is opened into it.
+    const LinkScope freshLink;
     SimBluetoothLink link;
     NoticeLog notices;
     std::vector<int16_t> states; // BlueState at each statusChanged
@@ -167,6 +164,7 @@ TEST_F(BluetoothReception, AFirstByteOfZeroStartsNothing) {
 // The instrument goes out of reach part-way: before its first file, or inside its last one. The user
 // is told; what came is kept.
 TEST_F(BluetoothReception, ATransferThatStopsEarlyIsTold) {
+    const ProgramSettings::Scope settings;
     for (int n = 831; n <= 834; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     const QByteArray whole(Transfer);
     struct Case {
@@ -191,7 +189,6 @@ TEST_F(BluetoothReception, ATransferThatStopsEarlyIsTold) {
     }
     EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Name, "F1");
     EXPECT_GT(LoggerDirectory::Get().DeviceDir[0].Size, 0) << "the words that came are kept";
-    LanguageManager::Reset();
 }
 
 TEST_F(BluetoothReception, ASenderThatNeverPausesIsCutBySize) {
@@ -232,7 +229,8 @@ TEST_F(BluetoothReception, APortClosedDuringABurstEndsIt) {
 }
 
 TEST_F(BluetoothReception, NoPortNumberOpensNothing) {
-    Reset();
+    // The user takes the port away: the program closes it (the settings dialog's change of link).
+    MSComm2().SetPortOpen(false);
     LinkState::Get().BluePort = 0;
     notices.clear();
     EXPECT_TRUE(OpenPort("38400,n,8,1"));

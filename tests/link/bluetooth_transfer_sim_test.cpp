@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "core/LinkState.h"
 #include "core/MessageRequest.h"
+#include "core/ProgramSettings.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "link/Bluetooth.h"
@@ -48,10 +49,6 @@ class BluetoothTransfer : public CommandTest::CommandSimTest {
 protected:
     void SetUp() override {
         CommandTest::CommandSimTest::SetUp();
-        Bluetooth::Reset();
-        DevScript::Reset();
-        DevScript::ResetDlogTable();
-        UnitManager::Reset();
         ResetDataModel(Workspace::get());
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
@@ -62,9 +59,6 @@ protected:
         General::SetMessagePresenter({});
         TestSupport::CloseBluetoothPort();
         blue.close();
-        DevScript::Reset();
-        DevScript::ResetDlogTable();
-        UnitManager::Reset();
         ResetDataModel(Workspace::get());
         CommandTest::CommandSimTest::TearDown();
     }
@@ -83,6 +77,8 @@ protected:
     // Downloads the fixture's files over USB, then from a transfer of the same fixture, and compares.
     void compareRoads(const QString& enables);
 
+    // Fresh settings (the units among them) for each test; the link is the fixture's fresh one.
+    const ProgramSettings::Scope settings;
     SimBluetoothLink blue;
     std::vector<General::MessageRequest> messages;
 };

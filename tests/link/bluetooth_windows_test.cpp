@@ -6,12 +6,12 @@
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
+#include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
-#include "core/WindowStates.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
-#include "link/DevScript.h"
 #include "link/DlogTable.h"
+#include "link/Link.h"
 #include "link/frmConnect.h"
 #include "mainwindow/MDIMain.h"
 #include "platform/Forms.h"
@@ -32,6 +32,9 @@
 namespace {
 
 TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
+    // A fresh link and fresh settings for the test, made before the main window.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     TestSupport::LocaleScope locale{QLocale(QLocale::German)};
     MDIMain::Services none;
     auto* main = new MDIMain(none);
@@ -81,11 +84,6 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     // Without the window the notices reach nothing.
     emit notices.bluetoothPolling(true);
     emit notices.statusChanged();
-    Bluetooth::Reset();
-    DevScript::Reset();
-    DevScript::ResetDlogTable();
-    ConfigManager::Reset();
-    WindowStates::Reset();
 }
 
 // A transfer as the simulator's instrument encodes it: its two alarms (500 and 1500) and the warnings
@@ -99,6 +97,8 @@ TEST(BluetoothWindows, TheBoxesShowTheLimitsATransferSets) {
     const auto transfer = SimBluetoothText::Transfer(*fixture, *description, &error);
     ASSERT_TRUE(transfer) << qPrintable(error);
 
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     MDIMain::Services none;
     auto main = std::make_unique<MDIMain>(none);
     for (int k = 0; k < 4; ++k) ConfigManager::CfgSingle()[k] = 700.0f + 100 * k;
@@ -112,13 +112,6 @@ TEST(BluetoothWindows, TheBoxesShowTheLimitsATransferSets) {
     if (frmTools* tools = Forms::find<frmTools>()) {
         for (int k = 0; k < 4; ++k) EXPECT_EQ(tools->txtAlarm[k]->text(), shown[k]) << k;
     }
-
-    main.reset();
-    Bluetooth::Reset();
-    DevScript::Reset();
-    DevScript::ResetDlogTable();
-    ConfigManager::Reset();
-    WindowStates::Reset();
 }
 
 } // namespace

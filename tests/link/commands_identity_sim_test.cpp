@@ -34,8 +34,8 @@ Block Numbered() {
 
 class IdentityBlockTest : public ::testing::Test {
 protected:
-    void SetUp() override { CommandTest::ResetCommands(); }
-    void TearDown() override { CommandTest::ResetCommands(); }
+    // A fresh link for each test.
+    const LinkScope link;
 };
 
 TEST_F(IdentityBlockTest, EveryFieldFromItsBytes) {

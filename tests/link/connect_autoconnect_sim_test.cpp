@@ -23,6 +23,7 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
 TEST(ConnectAutoTest, UsbInstrumentConnectsOnItsOwnWhenItAppears) {
     ConnectTest::ResetProgramState();
     MainWindowTest::ResetModules();
+    const LinkScope link;
     TestSupport::ProgramFolderScope folder;
     TestSupport::MessageBoxRecorder boxes;
     SimFixture fixture = *SimFixture::parse(ConnectTest::TwoFiles);

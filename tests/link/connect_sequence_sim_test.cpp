@@ -185,6 +185,8 @@ TEST_P(ConnectSequenceTest, IrregularScriptsTakeTheInstrumentOver) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetProgramState();
+        // Each case another instrument on a fresh link.
+        const LinkScope fresh;
         ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
         SimScriptImage image = EncodeScript(SimScriptDescription{});
         // The records go before the script's closing (0,0) record.
@@ -210,6 +212,7 @@ TEST_P(ConnectSequenceTest, IrregularScriptsTakeTheInstrumentOver) {
             EXPECT_EQ(DevTables::Get().DevVar[4][0x31].Value, DevScript::DevValue(QString(64, 'x')));
             EXPECT_EQ(DevTables::Get().DevVar[4][0x32].Value, DevScript::DevValue(uint8_t(0)));
         }
+        stop();
     }
 }
 
@@ -345,6 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, ConnectSequenceTest, ::testing::Values(Path::Usb
 // instrument waiting there.
 TEST(ConnectBluetoothTest, DoesNotDriveTheSerialPort) {
     ResetProgramState();
+    const LinkTest::LinkStateScope link;
     LinkTest::SerialSim sim;
     LinkState::Get().Transport = LinkType::Bluetooth;
     LinkState::Get().BluePort = 3;
@@ -354,7 +358,6 @@ TEST(ConnectBluetoothTest, DoesNotDriveTheSerialPort) {
     EXPECT_FALSE(DualComm::MSComm1().PortOpen());
     EXPECT_FALSE(sim.link.inSession());
     EXPECT_TRUE(sim.instrument.requests().empty());
-    ResetProgramState();
 }
 
 TEST(ConnectLevelTextTest, VariantFromTheLevelCode) {
@@ -366,7 +369,7 @@ TEST(ConnectLevelTextTest, VariantFromTheLevelCode) {
         QString expected;
         uint8_t expectedType;
     };
-    DevScript::Reset();
+    const LinkScope link;
     DevTables::Get().LevelNames[3] = "Pro";
     const Case cases[] = {
         {"script text kept", 4, 1, 3, "Own", 4}, {"level absent", 255, 255, 3, "?", 255},
@@ -389,7 +392,6 @@ TEST(ConnectLevelTextTest, VariantFromTheLevelCode) {
         EXPECT_EQ(DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Type, c.expectedType)
             << c.name;
     }
-    DevScript::Reset();
 }
 
 } // namespace

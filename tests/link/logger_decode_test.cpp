@@ -1,8 +1,10 @@
 // Decoding of logger word streams into the records and side tables of a file slot.
+#include "core/ProgramSettings.h"
 #include "core/UnitManager.h"
 #include "data/GridShared.h"
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
+#include "link/Link.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -32,9 +34,10 @@ std::vector<uint8_t> Bytes(const std::vector<int32_t>& words) {
 
 class LoggerDecodeTest : public ::testing::Test {
 protected:
+    // A fresh link and fresh settings for each test, made first.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     void SetUp() override {
-        UnitManager::Reset();
-        DevCommands::ResetDeviceInfo();
         for (auto& unit : UnitManager::Units()) {
             unit.Decimals = 0;
             unit.Threshold = 1'000'000'000;
@@ -44,11 +47,7 @@ protected:
         }
         UnitManager::Units()[3].Decimals = 1;
     }
-    void TearDown() override {
-        UnitManager::Reset();
-        DevCommands::ResetDeviceInfo();
-        ResetDataModel(Workspace::get());
-    }
+    void TearDown() override { ResetDataModel(Workspace::get()); }
 
     DlogDecoded decode(const std::vector<int32_t>& words) {
         bytes = Bytes(words);

@@ -1,11 +1,13 @@
 // The logger directory: 32-byte entries into DeviceDir, and the logger without a directory.
 #include "core/General.h"
 #include "core/LanguageManager.h"
+#include "core/ProgramSettings.h"
 #include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "data/Workspace.h"
 #include "link/DevCommands.h"
 #include "link/DlogTable.h"
+#include "link/Link.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -42,19 +44,15 @@ std::vector<uint8_t> Table(const std::vector<EntrySpec>& entries) {
 
 class LoggerDirectoryTest : public ::testing::Test {
 protected:
+    // A fresh link and fresh settings for each test, made first.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     void SetUp() override {
-        DevCommands::ResetDeviceInfo();
         GridShared::ResetDataModel(Workspace::get());
-        ResetDlogTable();
         LanguageManager::LangText()[Txt::LoggedData] = "Logged data";
         LanguageManager::LangText()[Txt::NoLoggedData] = "No logged data";
     }
-    void TearDown() override {
-        DevCommands::ResetDeviceInfo();
-        GridShared::ResetDataModel(Workspace::get());
-        ResetDlogTable();
-        LanguageManager::Reset();
-    }
+    void TearDown() override { GridShared::ResetDataModel(Workspace::get()); }
     void fill(const std::vector<uint8_t>& table) {
         LinkState::Get().DlogTable = static_cast<int32_t>(table.size());
         ClearDlogTable();

@@ -48,8 +48,6 @@ protected:
     void SetUp() override {
         CommandTest::CommandSimTest::SetUp();
         ResetDataModel(Workspace::get());
-        DevScript::ResetDlogTable();
-        UnitManager::Reset();
         for (auto& unit : UnitManager::Units()) {
             unit.Threshold = 1'000'000'000;
             unit.Min = -1'000'000'000;
@@ -67,9 +65,6 @@ protected:
     void TearDown() override {
         General::SetMessagePresenter({});
         General::SetMessageCloser({});
-        LanguageManager::Reset();
-        UnitManager::Reset();
-        DevScript::ResetDlogTable();
         ResetDataModel(Workspace::get());
         CommandTest::CommandSimTest::TearDown();
     }

@@ -7,6 +7,7 @@
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
+#include "link/Link.h"
 
 #include <QByteArray>
 #include <vector>
@@ -119,15 +120,11 @@ protected:
     }
     void TearDown() override {
         General::SetMessagePresenter({});
-        Bluetooth::Reset();
-        Bluetooth::SetPort(nullptr);
-        DualComm::SetClock(nullptr);
-        LinkState::Get().BluePort = 0;
-        DualComm::Get().BlueState = 0;
-        DevScript::Reset();
-        DevScript::ResetDlogTable();
+        Bluetooth::MSComm2().SetPortOpen(false);
     }
 
+    // A fresh link for each test, made first; the played port and clock are installed into it.
+    const LinkScope link;
     SerialPlay::Clock clock;
     SerialPlay::Port port{clock};
     std::vector<General::MessageRequest> messages;

@@ -38,8 +38,6 @@ protected:
         if (frmTools* tools = Forms::find<frmTools>()) tools->unload();
         TestSupport::CloseBluetoothPort();
         blue.close();
-        DevScript::Reset();
-        DevScript::ResetDlogTable();
         StartedMainWindow::TearDown();
     }
 

@@ -160,7 +160,8 @@ TEST_F(BusyLinkTest, EveryEntryPointWaitsWhileTheLinkIsBusy) {
              ASSERT_TRUE(Bluetooth::MSComm2().WaitForInput(3000, true));
              Bluetooth::PollReception();
              window->tmrBlue->stop();
-             Bluetooth::Reset();
+             // The program's port closes before the simulator's end of the line goes.
+             Bluetooth::MSComm2().SetPortOpen(false);
              link.close();
              qunsetenv("TARNOVISTA_COM8");
              LinkState::Get().BluePort = 0;

@@ -314,6 +314,7 @@ protected:
         ResetProgramState();
         LanguageManager::Reset();
     }
+    const LinkScope link;
     TestSupport::MessageBoxRecorder boxes;
     TestSupport::ProgramFolderScope folder;
     std::unique_ptr<MDIMain> main;

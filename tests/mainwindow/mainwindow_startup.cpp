@@ -3,6 +3,7 @@
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
+#include "link/Link.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/MainTexts.h"
 #include "mainwindow_fixture.h"
@@ -28,12 +29,11 @@ protected:
     void TearDown() override { window.reset(); }
 
     // Writes a configuration file with the given settings, then puts the arrays back to zero so that
-    // only the file can bring them back.
+    // only the file can bring them back (the link's values come from them when the window starts).
     template <class Change> void writeConfig(Change change) {
         change();
         folder.write(QStringLiteral("Tarnovista.cfg"), ConfigManager::ConfigBytes());
         ConfigManager::Reset();
-        DualComm::Reset();
     }
 
     // A serial port double: records the port each opening asks for; the ports in `working` open.
@@ -61,6 +61,8 @@ protected:
         window->Load();
     }
 
+    // A fresh link for each test, made first.
+    const LinkScope link;
     TestSupport::ProgramFolderScope folder;
     TestSupport::MessageBoxRecorder boxes;
     std::unique_ptr<MDIMain> window;

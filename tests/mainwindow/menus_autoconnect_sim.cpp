@@ -18,7 +18,6 @@ namespace {
 class AutoConnectTest : public StartedMainWindow {
 protected:
     void adjust(MDIMain::Services& s) override {
-        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(backend);
         s.findDevice = MyUSB_Lib::FindDevice;
     }
@@ -33,7 +32,6 @@ protected:
     }
     void TearDown() override {
         StartedMainWindow::TearDown();
-        MyUSB_Lib::Reset();
         MyUSB_Lib::SetBackend(nullptr);
     }
     int attempts() const {

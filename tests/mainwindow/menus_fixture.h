@@ -1,5 +1,6 @@
 #pragma once
 // A started main window whose outside services are recorded, with the notices it gives.
+#include "link/Link.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow_fixture.h"
 
@@ -40,6 +41,8 @@ protected:
     // Lets a test change the services before the window is made.
     virtual void adjust(MDIMain::Services&) {}
 
+    // A fresh link for each test, made first.
+    const LinkScope link;
     TestSupport::ProgramFolderScope folder;
     TestSupport::MessageBoxRecorder boxes;
     std::unique_ptr<MDIMain> window;

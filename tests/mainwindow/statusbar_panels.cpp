@@ -20,10 +20,6 @@ protected:
         StartedMainWindow::SetUp();
         DevScript::ClearScript();
     }
-    void TearDown() override {
-        DevScript::Reset();
-        StartedMainWindow::TearDown();
-    }
     void describe(bool present) {
         auto& model = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model];
         auto& variant = DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant];

@@ -46,7 +46,6 @@ protected:
     void SetUp() override {
         CommandTest::CommandSimTest::SetUp();
         GridShared::ResetDataModel(Workspace::get());
-        DevScript::ResetDlogTable();
         for (auto& unit : UnitManager::Units()) {
             unit.Threshold = 1'000'000'000;
             unit.Min = -1'000'000'000;
@@ -81,7 +80,6 @@ protected:
         if (frmGrid* g = Forms::find<frmGrid>()) delete g;
         main.reset();
         General::SetMessagePresenter({});
-        DevScript::ResetDlogTable();
         GridShared::ResetDataModel(Workspace::get());
         CommandTest::CommandSimTest::TearDown();
     }

@@ -7,12 +7,14 @@
 #include "core/ConfigManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/ProgramSettings.h"
 #include "core/UnitManager.h"
 #include "link/Bluetooth.h"
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/Link.h"
 #include "platform/CodePage.h"
 
 #include <QFile>
@@ -69,27 +71,17 @@ TEST(SimFixtureTest, LoggerLinesTheInstrumentCannotHoldAreRefusedNamingThem) {
 // The shipped demo instrument pushed over Bluetooth, read by the program's transfer parser.
 class DemoTransfer : public ::testing::Test {
 protected:
-    static void ResetTables() {
-        Bluetooth::Reset();
-        DevScript::Reset();
-        DevScript::ResetDlogTable();
-        UnitManager::Reset();
-        DevCommands::ResetDeviceInfo();
-        ConfigManager::CfgSingle().fill(0);
-        DualComm::Get().BlueState = 0;
-    }
     void SetUp() override {
-        ResetTables();
         General::SetMessagePresenter([this](const General::MessageRequest&) {
             ++messages;
             return uint8_t{1};
         });
     }
-    void TearDown() override {
-        General::SetMessagePresenter({});
-        ResetTables();
-    }
+    void TearDown() override { General::SetMessagePresenter({}); }
 
+    // A fresh link and fresh settings for each test, made first.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     int messages = 0;
     QSignalSpy listed{&Notices::get(), &Notices::transferDone}; // the windows are to list the files
 };

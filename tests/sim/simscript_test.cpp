@@ -2,8 +2,10 @@
 #include "SimFixture.h"
 #include "SimScript.h"
 #include "TestSupport.h"
+#include "core/ProgramSettings.h"
 #include "core/UnitManager.h"
 #include "link/DevScript.h"
+#include "link/Link.h"
 #include "link/ScriptTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,9 @@ DevScript::ParseResult ParseImage(const SimScriptImage& image) {
 } // namespace
 
 TEST(SimScript, FixtureLinesDescribeTheInstrument) {
+    // The program's parse fills a fresh link's tables and fresh settings' units.
+    const LinkScope link;
+    const ProgramSettings::Scope settings;
     const QString text = "model = 0x0105\n"
                          "script.model = TX-9   # a comment\n"
                          "script.level_names = One|Two\n"
@@ -60,8 +65,6 @@ TEST(SimScript, FixtureLinesDescribeTheInstrument) {
     EXPECT_EQ(DevTables::Get().ParamValueName[0][1], "Fast");
     EXPECT_EQ(DevTables::Get().LabKeys[0].Code, 7);
     EXPECT_TRUE(DevTables::Get().LabKeys[1].Name.isEmpty());
-    DevScript::Reset();
-    UnitManager::Reset();
 
     // The numeric fixture reader leaves the script lines to the description.
     EXPECT_TRUE(SimFixture::parse(text, &error)) << qPrintable(error);
