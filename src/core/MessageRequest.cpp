@@ -1,6 +1,12 @@
 #include "core/MessageRequest.h"
 
+#include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
+
 #include "platform/MessageBox.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace General {
 
@@ -67,6 +73,20 @@ MessageId ShowNotice(int16_t kind, const QString& title, const QString& text) {
     request.title = title;
     request.text = text;
     return OpenMessage(std::move(request));
+}
+
+bool MayWriteAddedName(const QString& confirmed, const QString& path, const QString& title) {
+    if (QFileInfo(path) == QFileInfo(confirmed) || !QFileInfo::exists(path)) return true;
+    const auto& t = LanguageManager::LangText();
+    MessageRequest question;
+    question.kind = MessageKind::Question | MessageKind::ExtraButton;
+    question.title = title;
+    question.text = LanguageManager::TextWith(Txt::FileExistsReplace, {QDir::toNativeSeparators(path)});
+    question.extraCaption = t[Txt::Replace];
+    question.closeCaption = t[Txt::Cancel];
+    question.wait = true;
+    question.destructive = true; // agreeing replaces the file
+    return ShowMessage(question) == 2;
 }
 
 void SetMessagePresenter(MessagePresenter p) {

@@ -70,6 +70,10 @@ uint8_t ShowMessage(const MessageRequest& request);
 MessageId OpenMessage(MessageRequest request);
 // A message of that kind that waits for nothing.
 MessageId ShowNotice(int16_t kind, const QString& title, const QString& text);
+// A save dialog asks before it replaces the file named in it; the program then may add the ending
+// of the type chosen. When that gives another name and a file of that name exists, the user is asked
+// before it is replaced (the question waits). True when the file may be written.
+bool MayWriteAddedName(const QString& confirmed, const QString& path, const QString& title);
 
 using MessagePresenter = std::function<uint8_t(const MessageRequest&)>;
 // Replaces the presenter (an empty one puts back the plain fallback box).

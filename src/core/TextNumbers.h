@@ -631,6 +631,8 @@ inline constexpr int SettingsFileNotKept = 902; // The old settings file could n
 
 // Report file.
 inline constexpr int ReportFileEmpty = 917; // the file is empty: it holds no report
+inline constexpr int DataFileBadCharacters =
+    918; // These characters have no place in the data file's code page...
 
 // Unsaved changes.
 inline constexpr int UnsavedTitle = 920;    // File not saved
@@ -704,11 +706,13 @@ inline constexpr int GraphTakesGraphData =
 inline constexpr int NoManualFound = 980;     // No manual was found in the program folder.
 inline constexpr int ManualCannotOpen = 981;  // The manual could not be opened: no program to show it was ...
 inline constexpr int NoFirmwareAddress = 982; // No web address for firmware files is set, or it is not an ...
+inline constexpr int FileExistsReplace = 983; // %1 already exists. Replace it?
 inline constexpr int SettingsNotWritten = 984;   // The settings could not be written to %1: %2
 inline constexpr int BackupNamesTaken = 985;     // %1.bak to %1.bak99 are all taken
 inline constexpr int ReceiverOlderDropped = 986; // Older text was dropped: the window keeps the newest %1...
 inline constexpr int UnknownLinkType = 987;      // The settings name a link the program does not know (%1)...
 inline constexpr int ReportPageSizeBad = 988;    // The page size the report gives (%1 x %2 mm) is no size...
+inline constexpr int Replace = 989;              // Replace
 inline constexpr int NotPlainFile = 990;         // it is not a plain file but a folder, a pipe or a device
 inline constexpr int NoSuchFile = 991;           // there is no such file
 inline constexpr int FileLargerThan = 992;     // it holds more than %1 bytes, more than any file of its kind

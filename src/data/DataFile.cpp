@@ -483,6 +483,23 @@ QStringList UnreadablePictures(const FileSlot& fs, const QString& folder, const 
     return pictures.unreadable();
 }
 
+QString CharactersOutsideCodePage(const FileSlot& fs) {
+    QString lost;
+    const auto collect = [&lost](const QString& text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            // A character beyond the basic plane is a surrogate pair: one character, one "?" each half.
+            const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            const QString ch = text.mid(i, n);
+            i += n - 1;
+            if (!CodePage::CanEncode(ch) && !lost.contains(ch)) lost += ch;
+        }
+    };
+    collect(fs.FileInfo.Name);
+    for (const CellRec& r : fs.Cells)
+        if (r.CommentIdx >= 1 && r.CommentIdx <= MaxComments) collect(fs.Comments[r.CommentIdx]);
+    return lost;
+}
+
 FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fileName,
                          const QStringList& leaveOut) {
     const QString name = DataFileName(fileName);

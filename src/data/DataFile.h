@@ -68,6 +68,9 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
 // The pictures such a save would copy into the images folder but cannot read (missing, not a plain
 // file, or refused), each path once: a save with them fails, one that leaves them out goes through.
 QStringList UnreadablePictures(const FileSlot& fs, const QString& folder, const QString& fileName);
+// The characters of the file's comments and name that its code page lacks (a save writes "?" for
+// each), each once, in the order met; empty when every one has its place.
+QString CharactersOutsideCodePage(const FileSlot& fs);
 
 // The largest data file the reader takes: a file of a million records (the most a read takes),
 // each at its longest, with every comment, picture and scan point, stays far below it. A larger

@@ -39,6 +39,7 @@
 #include <QTabBar>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr int RectElement = CfgR::GridLeft; // and the three after it
@@ -726,6 +727,14 @@ void frmGrid::RepaintGrid() {
 
 void frmGrid::RefreshGridTab(bool doRefreshTab) {
     using namespace GridShared;
+    // The block selected on the grid laid out again: it stays selected where it lies.
+    const uint8_t before = ws_.CurGridSlot;
+    std::optional<QRect> block;
+    if (!doRefreshTab && before < GridShared::SlotCount) {
+        const FlexGrid* g = MSHGridMain[before];
+        if (g->Row() != g->RowSel() || g->Col() != g->ColSel())
+            block = QRect(QPoint(g->Col(), g->Row()), QPoint(g->ColSel(), g->RowSel()));
+    }
     if (!doRefreshTab) RepaintGrid();
     if (ws_.OpenGridCount <= 0 || ws_.CurGridSlot >= GridShared::SlotCount) return;
     GridTabs::Retitle(ws_, strip_);
@@ -740,9 +749,22 @@ void frmGrid::RefreshGridTab(bool doRefreshTab) {
         ws_.CurCol = info.ViewCol;
         grid->SetCol(ws_.CurCol);
         grid->SetRow(ws_.CurRow);
+        const auto inGrid = [grid](QPoint cell) {
+            return cell.x() >= 1 && cell.y() >= 1 && cell.x() < grid->Cols() && cell.y() < grid->Rows();
+        };
+        if (block && ws_.CurGridSlot == before && inGrid(block->topLeft()) && inGrid(block->bottomRight())) {
+            grid->SetRow(block->top());
+            grid->SetCol(block->left());
+            grid->SetRowSel(block->bottom());
+            grid->SetColSel(block->right());
+            grid->MakeCurrent(ws_.CurRow, ws_.CurCol);
+        }
     }
     UpdateExtraInfo();
     UpdateStatusBar();
+    // The grid may show other cells or values there now (a filter, a conversion, other limits): the
+    // boxes show the figures of what is selected on it, not those of the grid before.
+    ShowSelectionStats();
 }
 
 void frmGrid::Repaint() {

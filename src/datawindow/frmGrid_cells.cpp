@@ -194,10 +194,9 @@ void frmGrid::txtEditCell_KeyPress(uint8_t, int16_t& keyAscii) {
     closeEditor();
     grid->setFocus(Qt::OtherFocusReason);
     if (ws_.OpenGridCount != 0) {
+        // The edited value counts in the statistics at once.
         RefreshGridTab(false);
         ws_.slot(slot).FileInfo.NeedsRefresh = false;
-        // The edited value counts in the statistics at once.
-        ShowSelectionStats();
     }
 }
 

@@ -42,13 +42,32 @@ void frmGrid::SaveDataFile(Workspace& ws) {
     const QString title = TitleOf(path);
 
     const QString folder = FolderOf(path);
+    const bool csv = IsCsvTitle(title);
+    const QString fileName = csv ? title : SavedTitle(title, deviceExtension);
+    // An ending added to the name the dialog confirmed may name another file: it is asked about.
+    const FileInfoRec asked = ws.slot(slot).FileInfo;
+    if (!General::MayWriteAddedName(chosen.fileName, folder + fileName, ask.title)) return;
+    // The question waited: the file may be closed, or another one in its slot.
+    if (!ws.slot(slot).FileInfo.InUse || ws.slot(slot).FileInfo.Name != asked.Name) return;
     FileResult saved;
-    if (IsCsvTitle(title)) {
+    if (csv) {
         ConfigManager::CfgText()[CfgT::CsvFolder] = folder;
         saved = ExportCsv(ws.slot(slot), path);
     } else {
         ConfigManager::CfgText()[CfgT::DataFolder] = folder;
-        const QString fileName = SavedTitle(title, deviceExtension);
+        // Characters the file's code page lacks would come back as "?": asked before anything is
+        // written, naming them.
+        if (const QString lost = CharactersOutsideCodePage(ws.slot(slot)); !lost.isEmpty()) {
+            General::MessageRequest question;
+            question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
+            question.title = ask.title;
+            question.text = t[Txt::DataFileBadCharacters] + QLatin1Char(' ') + lost;
+            question.extraCaption = t[Txt::Ok];
+            question.closeCaption = t[Txt::Cancel];
+            question.wait = true;
+            if (General::ShowMessage(question) != 2) return; // Cancel: nothing written, still changed
+            if (!ws.slot(slot).FileInfo.InUse || ws.slot(slot).FileInfo.Name != asked.Name) return;
+        }
         // Pictures that cannot be read would refuse the whole save: the user may save without them.
         const QStringList unreadable = UnreadablePictures(ws.slot(slot), folder, fileName);
         if (!unreadable.isEmpty()) {
@@ -63,8 +82,7 @@ void frmGrid::SaveDataFile(Workspace& ws) {
             question.extraCaption = t[Txt::SaveWithout];
             question.closeCaption = t[Txt::Cancel];
             question.wait = true;
-            question.destructive = true; // agreeing saves the file without its pictures
-            const FileInfoRec asked = ws.slot(slot).FileInfo;
+            question.destructive = true;                     // agreeing saves the file without its pictures
             if (General::ShowMessage(question) != 2) return; // Cancel: the file and its pictures stay
             // The question waited: the file may be closed, or another one in its slot.
             if (!ws.slot(slot).FileInfo.InUse || ws.slot(slot).FileInfo.Name != asked.Name) return;

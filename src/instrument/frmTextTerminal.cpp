@@ -389,8 +389,10 @@ bool frmTextTerminal::SaveText() {
     const std::optional<QString> path =
         askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName);
     if (!path) return true;
-    if (!Files::WriteFileAtomically(TextExport::WithTextEnding(*path), TextExport::TextFileBytes(text)))
-        Tell(Txt::ReceiverWriteFailed);
+    const QString file = TextExport::WithTextEnding(*path);
+    if (!General::MayWriteAddedName(*path, file, LanguageManager::LangText()[Txt::ReceiverSaveText]))
+        return true;
+    if (!Files::WriteFileAtomically(file, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
     return true;
 }
 

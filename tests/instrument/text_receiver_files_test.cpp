@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <deque>
 
 namespace {
 
@@ -111,6 +112,37 @@ TEST_F(ReceiverFilesTest, SaveAddsTheTextEndingToANameWithoutOne) {
         EXPECT_TRUE(QFile::exists(written)) << written.toStdString();
         EXPECT_FALSE(written != chosen && QFile::exists(chosen)) << "no file without the ending";
     }
+}
+
+// The ending added after the dialog confirmed the name may name a file the dialog never asked about:
+// it is asked about, Cancel keeps it, Replace writes the text.
+TEST_F(ReceiverFilesTest, SaveAsksBeforeTheAddedEndingReplacesAFile) {
+    window->SetScreenText(Printed(120));
+    const QString existing = folder.path() + "/out/plain.txt";
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old contents\r\n");
+    }
+    std::deque<uint8_t> replies = {1, 2}; // Cancel, then Replace
+    General::SetMessagePresenter([&](const General::MessageRequest& r) {
+        messages.push_back(r);
+        if (!r.wait || replies.empty()) return uint8_t{0};
+        const uint8_t reply = replies.front();
+        replies.pop_front();
+        return reply;
+    });
+    const auto contents = [&] {
+        QFile file(existing);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    chosen = folder.path() + "/out/plain";
+    pressedAfterClick(1);
+    EXPECT_EQ(replies.size(), 1u) << "asked before the file is replaced";
+    EXPECT_EQ(contents(), "old contents\r\n") << "Cancel keeps it";
+    pressedAfterClick(1);
+    EXPECT_TRUE(replies.empty());
+    EXPECT_TRUE(contents().startsWith("\r\nPrinted data")) << contents().toStdString();
 }
 
 // The view follows the newest print-out: after a long text the last line is in sight.

@@ -129,6 +129,7 @@ TEST_F(CaptionFitTest, MessageButtonsShowTheirCaptionsWhole) {
         {Warning | ExtraButton, Txt::Cancel, Txt::ToolsStartUpgradeButton, 0},
         {Question | ExtraButton | SecondExtraButton, Txt::Cancel, Txt::UnsavedDiscard, Txt::UnsavedSave},
         {Question | ExtraButton, Txt::Cancel, Txt::SaveWithout, 0},
+        {Question | ExtraButton, Txt::Cancel, Txt::Replace, 0},
         {Error | ExtraButton, Txt::SerialSearchPortsButton, Txt::SerialUseUsbButton, 0},
         {Error | ExtraButton, 0, Txt::Understood, 0},
         {Notice | ExtraButton, 0, 0, 0},

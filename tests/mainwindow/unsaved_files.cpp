@@ -171,6 +171,66 @@ TEST_F(UnsavedFilesTest, ADownloadIsChangedUntilSavedAsADataFile) {
     EXPECT_FALSE(Workspace::get().slot(0).FileChanged);
 }
 
+// A name typed without its ending takes the ending of the type chosen after the dialog confirmed the
+// name: a file of the full name is asked about before it is replaced, for a data file and a CSV table.
+TEST_F(UnsavedFilesTest, ASaveUnderATypedNameWithoutEndingAsksBeforeReplacingAFile) {
+    ASSERT_NO_FATAL_FAILURE(MakeFile("other.wxx"));
+    WriteBytes(path("other.csv"), "kept;table\r\n");
+    ASSERT_EQ(Open("run.wxx"), 0);
+    const struct {
+        const char* name;
+        QString type;
+        QString file;
+    } cases[] = {
+        {"data file", QStringLiteral("Data file (*.wxx)"), QStringLiteral("other.wxx")},
+        {"CSV table", QStringLiteral("CSV (*.csv)"), QStringLiteral("other.csv")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StrikeOut();
+        const QByteArray before = ReadBytes(path(c.file));
+        ASSERT_FALSE(before.isEmpty());
+        asked.clear();
+        replies = {Cancel};
+        dialogs.answers.push_back(path("other"));
+        dialogs.types.push_back(c.type);
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
+        EXPECT_EQ(questionTitles().size(), 1) << "asked before the file is replaced";
+        EXPECT_EQ(ReadBytes(path(c.file)), before) << "Cancel keeps the file as it was";
+        EXPECT_TRUE(Workspace::get().slot(0).FileChanged);
+
+        replies = {Discard}; // the extra button: replace
+        dialogs.answers.push_back(path("other"));
+        dialogs.types.push_back(c.type);
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
+        EXPECT_NE(ReadBytes(path(c.file)), before) << "replaced when the user agrees";
+        EXPECT_TRUE(replies.empty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("other"))) << "no file of the bare name";
+}
+
+// A comment with characters the data file's code page lacks would come back with "?" in their place:
+// the save names them and asks first; Cancel writes nothing and the file stays changed.
+TEST_F(UnsavedFilesTest, ASaveAsksBeforeACommentLosesCharacters) {
+    ASSERT_EQ(Open("run.wxx"), 0);
+    ASSERT_EQ(CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QString::fromUtf8("\u0394 0.5 mm ok")),
+              CellExtras::PutResult::Done);
+    const QByteArray before = ReadBytes(path("run.wxx"));
+    for (const uint8_t reply : {uint8_t{Cancel}, uint8_t{Discard}}) {
+        SCOPED_TRACE(reply == Cancel ? "Cancel" : "save so");
+        asked.clear();
+        replies = {Discard, reply}; // the file exists: replace it; then the characters
+        dialogs.answers.push_back(path("run"));
+        dialogs.types.push_back(QStringLiteral("Data file (*.wxx)"));
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
+        ASSERT_EQ(questionTitles().size(), 2) << "the characters are asked about";
+        EXPECT_TRUE(asked.back().text.contains(QString::fromUtf8("\u0394")))
+            << asked.back().text.toStdString();
+        EXPECT_EQ(ReadBytes(path("run.wxx")) == before, reply == Cancel);
+        EXPECT_EQ(Workspace::get().slot(0).FileChanged, reply == Cancel);
+    }
+}
+
 // One answer to the question, as the exit and the tab's close get it.
 struct AnswerCase {
     const char* name;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <functional>
 #include <set>
 
 using namespace ToolsPagesTest;
@@ -157,6 +158,42 @@ TEST_F(FilterPage, UndoAllShowsCellsHiddenBeforeASaveAndReopen) {
     click(tools->xcmdUndoFilter);
     EXPECT_TRUE(hidden().empty());
     EXPECT_TRUE(shownIn(1, 1, grid->MSHGridMain[0]->Rows() - 1, 3).count(95) == 1);
+}
+
+// What the data window's statistics boxes show after a command that lays the grid out again under a
+// selection: the figures of the selection now on the grid, as a new selection of it gives them.
+TEST_F(FilterPage, TheStatisticsBoxesFollowTheGridLaidOutAgain) {
+    FlexGrid* cells = grid->MSHGridMain[0];
+    const auto boxes = [&] {
+        QStringList texts;
+        for (QLineEdit* box : grid->txtStats) texts << box->text();
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    const auto recomputed = [&] {
+        FileSlot& fs = Workspace::get().slot(0);
+        GridShared::ComputeSelectionStats(fs, cells->Row(), cells->Col(), cells->RowSel(), cells->ColSel(),
+                                          GridShared::StatValues, GridShared::IsGridRotated());
+        const auto texts = fs.SelFigures.shownIn(UnitManager::UnitAt(UnitManager::CurUnit())).texts();
+        return QStringList(texts.begin(), texts.end()).join(QLatin1Char('|')).toStdString();
+    };
+    click(tools->achkDelCell[0]); // alarm values
+    click(tools->aoptFilterApplied[1]);
+    const struct {
+        const char* path;
+        std::function<void()> run;
+    } paths[] = {
+        {"the filter's apply button", [&] { click(tools->xcmdDoFilter); }},
+        {"the filter's undo button", [&] { click(tools->xcmdUndoFilter); }},
+        {"the cell menu's unit conversion", [&] { grid->mnuGridCellPopUpUnit_Click(); }},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        SelectBlock(cells, 1, 1, 4, 1); // the first line: 31, 32, 95, 34, or without 95 when filtered
+        ASSERT_EQ(boxes(), recomputed());
+        ASSERT_NE(cells->Row(), cells->RowSel()) << "a block";
+        p.run();
+        EXPECT_EQ(boxes(), recomputed());
+    }
 }
 
 } // namespace
