@@ -94,6 +94,10 @@ public:
     // 3 serial number, 4 data-file extension, 5 graph-style bits, 6 grid bits, 7 model code,
     // 8 firmware version, 9 capability bits, up to 20.
     std::array<QVariant, 21> FileDevInfo;
+    // The question before changed files are dropped is open: it is asked once at a time, so a close
+    // asked for while the user answers (File > Exit once more) is refused. Set only while it is asked;
+    // no reset touches it.
+    bool askingAboutFiles = false;
     // The chart's mouse: the pointer at the last click on a chart point (pixels, any button) and the
     // point last clicked with the left button in ChartClickSlot's graph, -1 for none.
     int32_t ChartClickX = 0, ChartClickY = 0, ChartClickPoint = -1;

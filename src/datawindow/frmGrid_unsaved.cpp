@@ -12,9 +12,6 @@
 namespace {
 enum Answer : uint8_t { Cancel = 1, Discard = 2, Save = 3 };
 
-// ConfirmCloseFiles waits for the user.
-bool askingFiles = false;
-
 // Brings the file of `slot` to the front of the data window, so the user sees the file asked about
 // and the save command acts on it.
 void showFile(FileSlot& fs) {
@@ -63,8 +60,8 @@ bool frmGrid::ConfirmCloseFiles(Workspace& ws, const std::vector<uint8_t>& files
     using namespace GridShared;
     // A close asked for while the user answers (File > Exit once more) is refused; the first one
     // goes on with the answers.
-    if (askingFiles) return false;
-    const QScopedValueRollback<bool> asking(askingFiles, true);
+    if (ws.askingAboutFiles) return false;
+    const QScopedValueRollback<bool> asking(ws.askingAboutFiles, true);
     for (const uint8_t slot : files) {
         // Each question and save waits for the user: a file closed meanwhile is not asked about.
         if (slot >= SlotCount || !ws.slot(slot).FileInfo.InUse || !ws.slot(slot).FileChanged) continue;
