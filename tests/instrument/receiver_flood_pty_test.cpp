@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -77,6 +78,10 @@ TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
     frmTextTerminal* w = Forms::get<frmTextTerminal>(Workspace::get());
     w->SetKeptChars(KeptChars);
     ASSERT_TRUE(DualComm::MSComm1().PortOpen());
+    // The test ticks the reception itself: the window's own tick, woken by the arriving bytes, would
+    // take them during the test's wait for them.
+    DualComm::MSComm1().OnBytesArrived = nullptr;
+    w->TimerForRecv->stop();
     // A print-out line after line, without a pause.
     printer.pushEndless(QByteArray("\r\n  RUN0042  1 23.5 C  Temp 21.5 C  Range 0 100"));
     // A first reception and the text it leaves, then the flood: its memory is measured from there.
