@@ -47,6 +47,15 @@ Strip AtLoad(Workspace& ws) {
     return strip;
 }
 
+void Retext(Strip& strip, const Workspace& ws) {
+    if (ws.OpenGridCount <= 0) {
+        strip.captions = {NoFileText()};
+        strip.title = NoFileText();
+    } else if (strip.current >= 0 && strip.current < int(strip.captions.size())) {
+        strip.title = TitleFor(strip.captions[strip.current]);
+    }
+}
+
 bool Add(Strip& strip, FileSlot& fs, uint8_t& oldSlot) {
     Workspace& ws = fs.workspace();
     const int slot = fs.Index;

@@ -30,6 +30,10 @@ QString NoFileText();
 // filling TabSlot; the tab of CurGridSlot is current.
 Strip AtLoad(Workspace& ws);
 
+// The strip's texts in the language now taken: the empty tab's caption, or the title's word for a
+// file after the current tab's name.
+void Retext(Strip& strip, const Workspace& ws);
+
 // Shows a freshly filled slot as the next tab (OpenGridCount - 1) and makes it current. False, with
 // nothing changed, for a slot outside 0..4 or a sixth tab. oldSlot receives the slot that was current.
 bool Add(Strip& strip, FileSlot& fs, uint8_t& oldSlot);

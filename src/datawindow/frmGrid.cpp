@@ -910,6 +910,8 @@ void frmGrid::hearOtherWindows() {
     connect(&ws_.notices(), &Notices::languageChanged, this, [this] {
         if (!isLoaded()) return;
         GridTexts::ApplyGridTexts(*this);
+        GridTabs::Retext(strip_, ws_);
+        applyStrip();
         // The status row is written in the language of the moment: it is written again.
         UpdateStatusBar();
     });

@@ -344,6 +344,31 @@ TEST_F(DataWindowFrameTest, LoadedWithNoFileShowsAnEmptyLabelledGrid) {
     EXPECT_TRUE(grid->TextMatrix(0, 1, 1).isEmpty());
 }
 
+// Another language taken while the window is open: the empty tab's caption and the title's word
+// for a file follow it, with no file open and with two.
+TEST_F(DataWindowFrameTest, TheTabStripAndTitleFollowALanguageChange) {
+    struct Case {
+        bool files;
+        QString tab, title;
+    };
+    for (const Case& c : {Case{false, QStringLiteral("Keine Datei"), QStringLiteral("Keine Datei")},
+                          Case{true, QStringLiteral("SECOND"), QStringLiteral("SECOND: Daten")}}) {
+        LanguageManager::LangText()[Txt::GridFile] = QStringLiteral("Data");
+        LanguageManager::LangText()[Txt::GridNoFileOpen] = QStringLiteral("No file");
+        if (c.files)
+            openTwo();
+        else
+            Workspace::get().OpenGridCount = 0;
+        frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
+        LanguageManager::LangText()[Txt::GridFile] = QStringLiteral("Daten");
+        LanguageManager::LangText()[Txt::GridNoFileOpen] = QStringLiteral("Keine Datei");
+        emit Workspace::get().notices().languageChanged();
+        EXPECT_EQ(grid->atabGrids->tabText(grid->atabGrids->currentIndex()), c.tab);
+        EXPECT_EQ(grid->lblFormTitle->text(), c.title);
+        grid->unloadAtOnce();
+    }
+}
+
 TEST_F(DataWindowFrameTest, RightClickOnAnotherTabSwitchesThePaneAndOpensTheFileMenu) {
     openTwo();
     frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
