@@ -633,6 +633,7 @@ inline constexpr int SettingsFileNotKept = 902; // The old settings file could n
 inline constexpr int ReportFileEmpty = 917; // the file is empty: it holds no report
 inline constexpr int DataFileBadCharacters =
     918; // These characters have no place in the data file's code page...
+inline constexpr int FilterWindowBackwards = 919; // The date window ends before it starts: nothing was ...
 
 // Unsaved changes.
 inline constexpr int UnsavedTitle = 920;    // File not saved

@@ -32,6 +32,8 @@ struct FilterWindow {
     QTime TimeFrom = QTime(0, 0);
     QTime TimeTo = QTime(0, 0);
 };
+// Whether the window ends before it starts: it then holds no moment.
+bool FilterWindowBackwards(const FilterWindow& window);
 
 // Filter choices (filterFlags).
 constexpr int32_t FilterAlarms = 0x8000;   // hide alarm values

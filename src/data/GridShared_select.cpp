@@ -69,6 +69,10 @@ void SetCellHidden(FileSlot& fs, int32_t index, bool hidden) {
     if (flags != before) MarkChanged(fs);
 }
 
+bool FilterWindowBackwards(const FilterWindow& window) {
+    return windowEnd(window.DateTo, window.TimeTo) < windowEnd(window.DateFrom, window.TimeFrom);
+}
+
 void ApplyFilter(FileSlot& fs, int32_t pos1, int32_t line1, int32_t pos2, int32_t line2, int32_t filterFlags,
                  int32_t dateFlags, const FilterWindow& window) {
     if (fs.Index >= SlotCount || pos2 < 1 || line2 < 1) return;

@@ -3,6 +3,9 @@
 // filter and showing every hidden cell again. The choices live in the filter word CfgS::Filter and
 // the area word CfgS::WholeFile; the date window is GridShared's FilterDateFrom/To and FilterTimeFrom/To.
 #include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
@@ -99,6 +102,13 @@ void frmTools::xcmdDoFilter_Click() {
     if (filter <= 0 || GridWinState() == WinState::NotLoaded || !grids || ws_.OpenGridCount == 0 ||
         slot >= SlotCount)
         return;
+    // A window that ends before it starts would hide every cell by its date, or none: refused.
+    if ((filter & (FilterInside | FilterOutside)) && FilterWindowBackwards(filterWindow_)) {
+        const auto& t = LanguageManager::LangText();
+        General::ShowNotice(General::MessageKind::Refused, t[Txt::ToolsFilters],
+                            t[Txt::FilterWindowBackwards]);
+        return;
+    }
     FlexGrid* g = grids->cellGrid(slot);
     const int32_t area = ConfigManager::CfgBits(AreaWord);
     if (area & WholeFileFilter)

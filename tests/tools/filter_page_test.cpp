@@ -2,7 +2,9 @@
 // window of whole days, applying over the whole file or a selection (made upwards, on a rotated grid),
 // and undoing every filter of a file, also one saved and read back.
 #include "ToolsPagesFixture.h"
+#include "core/LanguageManager.h"
 #include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/DataFile.h"
 #include "data/GridSelect.h"
 #include "data/GridStats.h"
@@ -158,6 +160,52 @@ TEST_F(FilterPage, UndoAllShowsCellsHiddenBeforeASaveAndReopen) {
     click(tools->xcmdUndoFilter);
     EXPECT_TRUE(hidden().empty());
     EXPECT_TRUE(shownIn(1, 1, grid->MSHGridMain[0]->Rows() - 1, 3).count(95) == 1);
+}
+
+// A date window that ends before it starts holds no moment: hiding what lies outside it would hide
+// every cell, inside it none. Either way the filter is refused with a word and nothing is hidden;
+// the dates-only window of one day and a window of one moment are no such window.
+TEST_F(FilterPage, ADateWindowEndingBeforeItStartsIsRefusedAndHidesNothing) {
+    click(tools->aoptFilterApplied[0]);
+    const struct {
+        const char* name;
+        int check; // inside or outside
+        bool datesOnly;
+        QDate from, to;
+        QTime timeFrom, timeTo;
+    } cases[] = {
+        {"outside, days backwards", 1, false, {2024, 3, 10}, {2024, 3, 1}, {10, 0}, {11, 0}},
+        {"inside, days backwards, dates only", 0, true, {2024, 3, 10}, {2024, 3, 1}, {10, 0}, {11, 0}},
+        {"outside, one day, times backwards", 1, false, {2024, 3, 1}, {2024, 3, 1}, {11, 0}, {10, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        CfgSingle()[CfgS::Filter] = 0;
+        for (QCheckBox* box : tools->achkDelDate) box->setChecked(false);
+        if (c.datesOnly) click(tools->achkDelDate[2]);
+        click(tools->achkDelDate[c.check]);
+        tools->DTPickDateFrom->setDate(c.from);
+        tools->DTPickDateTo->setDate(c.to);
+        tools->DTPickTimeFrom->setTime(c.timeFrom);
+        tools->DTPickTimeTo->setTime(c.timeTo);
+        click(tools->xcmdDoFilter);
+        EXPECT_TRUE(hidden().empty());
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].text, LanguageManager::LangText()[Txt::FilterWindowBackwards]);
+    }
+
+    // One day, dates only, with the times backwards: the whole day, taken.
+    notices.clear();
+    CfgSingle()[CfgS::Filter] = 0;
+    for (QCheckBox* box : tools->achkDelDate) box->setChecked(false);
+    click(tools->achkDelDate[2]);
+    click(tools->achkDelDate[1]);
+    tools->DTPickDateFrom->setDate({2024, 3, 1});
+    tools->DTPickDateTo->setDate({2024, 3, 1});
+    click(tools->xcmdDoFilter);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_EQ(hidden().size(), 12u) << "the undated readings lie outside the day";
 }
 
 // What the data window's statistics boxes show after a command that lays the grid out again under a
