@@ -75,6 +75,19 @@ MessageId ShowNotice(int16_t kind, const QString& title, const QString& text) {
     return OpenMessage(std::move(request));
 }
 
+bool AskOkCancel(const QString& title, const QString& text, bool destructive) {
+    const auto& t = LanguageManager::LangText();
+    MessageRequest ask;
+    ask.kind = MessageKind::Warning | MessageKind::ExtraButton;
+    ask.title = title;
+    ask.text = text;
+    ask.extraCaption = t[Txt::Ok];
+    ask.closeCaption = t[Txt::Cancel];
+    ask.wait = true;
+    ask.destructive = destructive;
+    return ShowMessage(ask) == 2;
+}
+
 bool MayWriteAddedName(const QString& confirmed, const QString& path, const QString& title) {
     if (QFileInfo(path) == QFileInfo(confirmed) || !QFileInfo::exists(path)) return true;
     const auto& t = LanguageManager::LangText();

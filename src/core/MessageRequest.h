@@ -70,6 +70,9 @@ uint8_t ShowMessage(const MessageRequest& request);
 MessageId OpenMessage(MessageRequest request);
 // A message of that kind that waits for nothing.
 MessageId ShowNotice(int16_t kind, const QString& title, const QString& text);
+// A warning that waits for OK or Cancel (the captions in the language of the moment); true for OK.
+// destructive as for a request: agreeing loses or overwrites something.
+bool AskOkCancel(const QString& title, const QString& text, bool destructive);
 // A save dialog asks before it replaces the file named in it; the program then may add the ending
 // of the type chosen. When that gives another name and a file of that name exists, the user is asked
 // before it is replaced (the question waits). True when the file may be written.

@@ -58,14 +58,9 @@ void frmGrid::SaveDataFile(Workspace& ws) {
         // Characters the file's code page lacks would come back as "?": asked before anything is
         // written, naming them.
         if (const QString lost = CharactersOutsideCodePage(ws.slot(slot)); !lost.isEmpty()) {
-            General::MessageRequest question;
-            question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-            question.title = ask.title;
-            question.text = t[Txt::DataFileBadCharacters] + QLatin1Char(' ') + lost;
-            question.extraCaption = t[Txt::Ok];
-            question.closeCaption = t[Txt::Cancel];
-            question.wait = true;
-            if (General::ShowMessage(question) != 2) return; // Cancel: nothing written, still changed
+            if (!General::AskOkCancel(ask.title, t[Txt::DataFileBadCharacters] + QLatin1Char(' ') + lost,
+                                      false))
+                return; // Cancel: nothing written, still changed
             if (!ws.slot(slot).FileInfo.InUse || ws.slot(slot).FileInfo.Name != asked.Name) return;
         }
         // Pictures that cannot be read would refuse the whole save: the user may save without them.

@@ -224,16 +224,10 @@ bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
     // Characters the file's code page lacks would be saved as "?": asked before anything is
     // written, once, naming them; a cancel leaves the report unsaved and the files as they were.
     ReportFile::Compose(*this, layoutOnly, &lost);
-    if (!lost.isEmpty()) {
-        General::MessageRequest ask;
-        ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-        ask.title = t[Txt::ReportEditor];
-        ask.text = t[Txt::ReportBadCharacters] + QLatin1Char(' ') + lost;
-        ask.extraCaption = t[Txt::Ok];
-        ask.closeCaption = t[Txt::Cancel];
-        ask.wait = true;
-        if (General::ShowMessage(ask) != 2) return false;
-    }
+    if (!lost.isEmpty() &&
+        !General::AskOkCancel(t[Txt::ReportEditor], t[Txt::ReportBadCharacters] + QLatin1Char(' ') + lost,
+                              false))
+        return false;
     // Pasted pictures get their files first, so that the report names them.
     QStringList failed = ReportFile::WritePastedPictures(*this, QFileInfo(path).absolutePath());
     const QByteArray bytes = ReportFile::Compose(*this, layoutOnly, nullptr);

@@ -295,16 +295,8 @@ void frmReport::Load() {
 
 bool frmReport::askToGoOn(int title, int text) {
     const auto& t = LanguageManager::LangText();
-    General::MessageRequest ask;
-    ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-    ask.title = t[title];
-    ask.text = t[text];
-    ask.extraCaption = t[Txt::Ok];
-    ask.closeCaption = t[Txt::Cancel];
-    ask.wait = true;
     // Each of these questions (discard, delete a page, start anew) loses work when agreed to.
-    ask.destructive = true;
-    return General::ShowMessage(ask) == 2;
+    return General::AskOkCancel(t[title], t[text], true);
 }
 
 bool frmReport::askDiscard() const {

@@ -238,15 +238,9 @@ void frmReport::MSHGridRpt_DblClick(int16_t Index) {
     if (flow.dropped > 0) {
         const QPointer<frmReport> self(this);
         const auto& t = LanguageManager::LangText();
-        General::MessageRequest ask;
-        ask.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-        ask.title = t[Txt::PleaseConfirm];
-        ask.text = t[Txt::ReportReflowQuestion].arg(flow.dropped);
-        ask.extraCaption = t[Txt::Ok];
-        ask.closeCaption = t[Txt::Cancel];
-        ask.wait = true;
-        ask.destructive = true; // agreeing drops readings
-        const bool agreed = General::ShowMessage(ask) == 2;
+        const bool agreed =
+            General::AskOkCancel(t[Txt::PleaseConfirm], t[Txt::ReportReflowQuestion].arg(flow.dropped),
+                                 true); // agreeing drops readings
         if (!agreed || !self || Record(*this, KindGrid, Index) != r || !r->Used || r->Kind != KindGrid)
             return;
     }
