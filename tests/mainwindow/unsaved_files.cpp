@@ -51,6 +51,8 @@ protected:
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             asked.push_back(r);
             if (!r.wait) return uint8_t{0};
+            // What the user does while the question counted waits, before answering it.
+            if (meanwhile && --questionsUntilMeanwhile == 0) std::exchange(meanwhile, {})();
             if (replies.empty()) {
                 ADD_FAILURE() << "a question nobody expected: " << qPrintable(r.title);
                 return uint8_t{Cancel};
@@ -94,6 +96,9 @@ protected:
     TestSupport::FileDialogAnswers dialogs;
     std::vector<General::MessageRequest> asked;
     std::deque<uint8_t> replies;
+    // Run while the question of that number (from 1) waits.
+    std::function<void()> meanwhile;
+    int questionsUntilMeanwhile = 0;
 };
 
 TEST_F(UnsavedFilesTest, EveryChangeOfAFileMarksItAndLookingDoesNot) {
@@ -228,6 +233,40 @@ TEST_F(UnsavedFilesTest, ASaveAsksBeforeACommentLosesCharacters) {
             << asked.back().text.toStdString();
         EXPECT_EQ(ReadBytes(path("run.wxx")) == before, reply == Cancel);
         EXPECT_EQ(Workspace::get().slot(0).FileChanged, reply == Cancel);
+    }
+}
+
+// A save's questions wait: the file closed meanwhile through its tab's menu (its changes discarded)
+// is not written when the question is then agreed to.
+TEST_F(UnsavedFilesTest, AFileClosedWhileASaveAsksIsNotWritten) {
+    const struct {
+        const char* name;
+        bool comment; // a comment the code page lacks: the characters are asked about second
+    } cases[] = {{"the replace question", false}, {"the characters question", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Open("run.wxx"), 0);
+        if (c.comment)
+            ASSERT_EQ(
+                CellExtras::StoreComment(Workspace::get().slot(0), 1, 1, QString::fromUtf8("\u0394 ok")),
+                CellExtras::PutResult::Done);
+        else
+            StrikeOut();
+        const QByteArray before = ReadBytes(path("run.wxx"));
+        frmGrid* grid = Forms::get<frmGrid>(Workspace::get());
+        asked.clear();
+        // Replace (first question); the file closed while the last save question waits, the close's
+        // own question answered "discard"; then the save's question agreed to.
+        replies = c.comment ? std::deque<uint8_t>{Discard, Discard, Discard}
+                            : std::deque<uint8_t>{Discard, Discard};
+        questionsUntilMeanwhile = c.comment ? 2 : 1;
+        meanwhile = [grid] { grid->mnuGridFilePopUpClose->trigger(); };
+        dialogs.answers.push_back(path("run"));
+        dialogs.types.push_back(QStringLiteral("Data file (*.wxx)"));
+        grid->mnuGridFilePopUpSave->trigger();
+        EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse) << "closed while asked";
+        EXPECT_EQ(ReadBytes(path("run.wxx")), before) << "nothing written for a file no longer open";
+        EXPECT_TRUE(replies.empty());
     }
 }
 
