@@ -20,7 +20,7 @@ SaveStepHook stepHook; // a test's; none in the program
 const QString RecordPrefix = QStringLiteral(".picture-");
 constexpr int RecordLetters = 6;
 // The first line of a record, and its last: a record cut short has no end line.
-const QByteArray RecordStart = QByteArrayLiteral("tarnovista pictures of a save 1");
+const QByteArray RecordStart = QByteArrayLiteral("tarnovista-pictures-1");
 const QByteArray RecordEnd = QByteArrayLiteral("end");
 // A record of a thousand copies stays far below this.
 constexpr qint64 MaxRecordBytes = 4 * 1024 * 1024;
