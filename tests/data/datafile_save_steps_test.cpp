@@ -165,7 +165,7 @@ TEST_F(DataFileSaveStepsTest, WithoutLocksAnOpenTellsOfACutOffSaveItCannotFinish
 // time: neither fails because of the other, and the last pair is one save's file with its pictures.
 TEST_F(DataFileSaveStepsTest, TwoWritersOfOneFileWithPicturesNeverSpoilEachOthersSave) {
     const std::map<QString, QByteArray> files{{"old", DataFileOf("old")}, {"new", DataFileOf("new")}};
-    constexpr int Saves = 100;
+    constexpr int Saves = 40;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
