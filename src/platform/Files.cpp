@@ -122,6 +122,19 @@ bool IsOwnName(const QString& name, const QString& prefix) {
     return true;
 }
 
+// Removes the file at path when nobody holds its lock: a save that was cut off left it.
+void RemoveLeftover(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return;
+    if (TryLock(fd) == Lock::Taken && StillNamed(fd, path)) ::unlink(name.constData());
+    ::close(fd);
+#else
+    QFile::remove(path);
+#endif
+}
+
 void RemoveSavingLeftovers(const QFileInfo& target) {
     const QString prefix = SavingPrefix(target);
     QDirIterator files(target.absolutePath(), {prefix + QStringLiteral("*")},
@@ -169,18 +182,6 @@ bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file) {
         if (!QFileInfo(folder).isDir()) return false;
     }
     return false;
-}
-
-void RemoveLeftover(const QString& path) {
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
-    if (fd < 0) return;
-    if (TryLock(fd) == Lock::Taken && StillNamed(fd, path)) ::unlink(name.constData());
-    ::close(fd);
-#else
-    QFile::remove(path);
-#endif
 }
 
 FolderTurn::FolderTurn(const QString& folder) {

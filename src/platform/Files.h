@@ -43,8 +43,6 @@ LockCall SetLockCall(LockCall call);
 // the ordinary mode of a new file, and locks it; false when none could be made (file.errorString()
 // says why).
 bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file);
-// Removes the file at path when nobody holds its lock: a save that was cut off left it.
-void RemoveLeftover(const QString& path);
 
 // Takes turns on a folder with the other saves into it: the lock on the folder, held for the life
 // of the object (waiting for a save that holds it). Where the file system gives none, none is held.
