@@ -629,6 +629,11 @@ inline constexpr int SettingsFileTitle = 900;  // Settings file
 inline constexpr int SettingsFileUnread = 901; // The settings file could not be read when the program star...
 inline constexpr int SettingsFileNotKept = 902; // The old settings file could not be kept, so the changed...
 
+// Data file pictures.
+inline constexpr int PicturesMayBeOld = 914; // Some pictures of %1 may be from an earlier save: a save of...
+inline constexpr int FolderGivesNoLocks = 915; // the folder %1 gives no locks, so a save that may still be...
+inline constexpr int PicturesNotPlaced = 916;  // %1 was saved, but its pictures %2 could not be put in pla...
+
 // Report file.
 inline constexpr int ReportFileEmpty = 917; // the file is empty: it holds no report
 inline constexpr int DataFileBadCharacters =
@@ -666,7 +671,6 @@ inline constexpr int NameInTheWay = 939;              // a file of that name is 
 inline constexpr int FileNotWritten = 940;            // The file could not be written: %1
 inline constexpr int PictureNotRead = 941;            // The picture %1 could not be read: %2
 inline constexpr int PictureNotCopied = 942;          // The picture %1 could not be copied into %2: %3
-inline constexpr int PictureNotPlaced = 943;          // The picture %1 could not be put in place: %2
 inline constexpr int NotOpened = 944;                 // %1 could not be opened. %2
 inline constexpr int NameWithoutExtension = 945;      // Its name has no extension.
 inline constexpr int FileEndsBeforeEndTag = 946;      // The file ends before its end tag.
