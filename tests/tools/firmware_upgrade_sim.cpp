@@ -146,7 +146,7 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
     ASSERT_EQ(user->messages.size(), 2u);
     EXPECT_EQ(user->messages[0].kind, General::MessageKind::Warning | General::MessageKind::ExtraButton);
     EXPECT_EQ(user->messages[0].title, QStringLiteral("T474"));
-    EXPECT_EQ(user->messages[0].text, QStringLiteral("T489"));
+    EXPECT_EQ(user->messages[0].text, QStringLiteral("T489\r\nT653")) << "the file fills its whole range";
     EXPECT_EQ(user->messages[0].extraCaption, QStringLiteral("T246"));
     EXPECT_EQ(user->messages[0].closeCaption, QStringLiteral("T52"));
     EXPECT_EQ(user->messages[1].kind, General::MessageKind::Success);
@@ -224,7 +224,7 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     const auto image = Pattern(65536, 9);
     choose(Header(Fields("TVA5", 1, 0, 1, 0, 65535)) + Block(0, image, 1));
     ASSERT_EQ(ToolsShared::UpgVerdict(), 100);
-    EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T238"));
+    EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T238\nT653"));
     upgrade();
 
     ASSERT_TRUE(succeeded());
