@@ -110,6 +110,33 @@ TEST_F(UpgradePageTest, TheFileColumnFitsTheChosenFilesTexts) {
         }
 }
 
+// The advice with its line of detail, in the program's own texts, fits the advice's place: the
+// longest advice with the longest fill, and each refusal of another model.
+TEST_F(UpgradePageTest, TheAdviceAndItsDetailFitTheirPlace) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::CurLanguage() = 0;
+    LanguageManager::LoadLanguageFile();
+    ToolsTexts::ApplyToolsTexts(*tools);
+    const QByteArray almostWhole = Block(0, FirmwareMaker::Pattern(65535));
+    const std::tuple<const char*, QByteArray, uint8_t> rows[] = {
+        {"no newer version, 65535 of 65536 bytes", Header(Fields("TV-105", 2, 4, 0, 0, 65535)) + almostWhole,
+         0},
+        {"newer, 65535 of 65536 bytes", Header(Fields("TV-105", 3, 0, 0, 0, 65535)) + almostWhole, 0},
+        {"boot loader, 65535 of 65536 bytes", Header(Fields("TVA5", 3, 0, 0, 0, 65535)) + almostWhole, 0x80},
+        {"another model", Header(Fields("TV-105-PRO-X", 3, 0, 0, 0, 63)) + Block(0, {1}), 0},
+        {"another model in the boot loader", Header(Fields("TV-105-PRO-X", 3, 0, 0, 0, 63)) + Block(0, {1}),
+         0x80},
+    };
+    for (const auto& [name, file, bootLoader] : rows) {
+        LinkState::Get().BootLoaderFlags = bootLoader;
+        choose(file);
+        const QLabel& advice = *tools->lblUpgHelp;
+        ASSERT_TRUE(advice.text().contains('\n')) << name;
+        EXPECT_LE(advice.heightForWidth(advice.width()), advice.height())
+            << name << ": " << qPrintable(advice.text());
+    }
+}
+
 TEST_F(UpgradePageTest, EachVerdictShowsItsAdvice) {
     struct Row {
         QStringList fields;
