@@ -133,6 +133,9 @@ frmTextTerminal::frmTextTerminal(Workspace& ws) : ws_(ws) {
 
     txtScreen = new QPlainTextEdit(this);
     txtScreen->setReadOnly(true);
+    // The box only shows what came: it keeps no history of its changes (every reception and every
+    // text dropped past the bound would stay in it, for an undo the user cannot ask for).
+    txtScreen->setUndoRedoEnabled(false);
     txtScreen->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtScreen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtScreen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -273,7 +276,9 @@ void frmTextTerminal::dropOldest() {
         screenText_.at(cut) == QLatin1Char('\n'))
         ++cut;
     const qsizetype shownCut = Shown(screenText_.left(cut)).size();
-    screenText_.remove(0, cut);
+    // A copy of what stays: the text removed from the front would otherwise stay allocated before it,
+    // and the next reception's append would carry that space into a larger allocation each time.
+    screenText_ = screenText_.sliced(cut);
     QTextCursor start(txtScreen->document());
     start.setPosition(0);
     start.setPosition(static_cast<int>(shownCut), QTextCursor::KeepAnchor);
@@ -352,10 +357,13 @@ void frmTextTerminal::TimerForRecv_Timer() {
     const QString received = CodePage::ToUnicode(outcome.bytes);
     // The text shown when the reception began gets the reception; only what came is added to the
     // window, so a reception costs the same however much is shown already.
-    if (textChanges_ == changes)
+    if (textChanges_ == changes) {
+        // Not needed: the kept text is then appended to in place, not copied whole.
+        before.clear();
         appendReceived(received);
-    else
+    } else {
         SetScreenText(JoinReception(before, received));
+    }
     showPortState(portFailed);
     for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) {
         option->setEnabled(false);
