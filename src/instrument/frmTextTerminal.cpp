@@ -209,9 +209,10 @@ void frmTextTerminal::ShowLinkType() {
         return;
     }
     TextReception::Drain();
-    // The tick rests while nothing arrives; the port wakes it.
+    // The tick rests while nothing arrives; the port wakes it. A running tick is left to come: started
+    // again at every arrival, it would never come while a sender sends more often than it ticks.
     DualComm::MSComm1().OnBytesArrived = [self = QPointer<frmTextTerminal>(this)] {
-        if (self && self->loaded_) self->TimerForRecv->start();
+        if (self && self->loaded_ && !self->TimerForRecv->isActive()) self->TimerForRecv->start();
     };
     TimerForRecv->start();
     if (ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1) {

@@ -9,6 +9,7 @@
 #include "mainwindow/MDIMain.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
+#include "platform/SerialPortControl.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -44,6 +45,20 @@ TEST_F(ReceiverTest, RightRateIsAppendedWholeInOneUpdateAfterASecondOfSilence) {
     EXPECT_EQ(w->lblPanel[0]->text(), "T407");
     EXPECT_EQ(port.now, Printout().size() - 1 + 1000) << "the reception ends after 1000 ms without bytes";
     EXPECT_EQ(port.opened.size(), 1);
+}
+
+TEST_F(ReceiverTest, BytesArrivingMoreOftenThanTheTickAreReceivedWhileTheyGoOn) {
+    frmTextTerminal* w = open(true);
+    // A sender that never pauses: the port tells of new bytes every 5 ms, far more often than the
+    // window's 30 ms tick.
+    QTimer sender;
+    sender.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&sender, &QTimer::timeout, [&] {
+        port.send("\r\nRUN0042 1 23.5 C", port.now);
+        if (DualComm::MSComm1().OnBytesArrived) DualComm::MSComm1().OnBytesArrived();
+    });
+    sender.start(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->ScreenText().contains(QStringLiteral("RUN0042")); }, 3000));
 }
 
 TEST_F(ReceiverTest, FirstByteOfTheOtherRateSwitchesTheRateOnceAndIsLost) {
@@ -151,7 +166,8 @@ TEST_F(ReceiverTest, ClosedDuringAReceptionClosesAfterItWithTheTextTaken) {
     EXPECT_TRUE(closedInsideWait);
     ASSERT_TRUE(w) << "the window outlives the reception";
     EXPECT_EQ(w->ScreenText(), Text(Printout()));
-    QTRY_VERIFY_WITH_TIMEOUT(!w, 5000);
+    // (QTRY_VERIFY would end the test quietly on a time-out: its failure is not the test's.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w; }, 5000));
     EXPECT_EQ(TermWinState(), WinState::NotLoaded);
 }
 
