@@ -183,8 +183,8 @@ void frmTextTerminal::Load() {
     loaded_ = true;
     SavedRects::Restore(*this, RectElement, DefaultWidth, DefaultHeight);
     imgClose->setPixmap(ImageLists::ReportCloseImage());
-    // Clear, save, export, print: the drawings of the tool list that come closest.
-    static constexpr int Drawings[4] = {2, 4, 3, 5};
+    // Clear, save (the picture of every save), export as a table, print.
+    static constexpr int Drawings[4] = {9, 4, 10, 11};
     for (int i = 0; i < 4; ++i)
         imgTools[i]->setPixmap(
             ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));

@@ -1,6 +1,8 @@
 // The text receiver's reception on a port of the tests: the first-byte rule and the rate switch,
-// the end of a reception, the link's busy flag, the port handed back at close, the window's size.
+// the end of a reception, the link's busy flag, the port handed back at close, the window's size,
+// its tool pictures.
 #include "ReceiverFixture.h"
+#include "core/ImageLists.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
@@ -11,14 +13,21 @@
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+static void LoadIcons() {
+    Q_INIT_RESOURCE(Icons);
+}
 
 namespace {
 
@@ -326,6 +335,60 @@ TEST_F(ReceiverTest, CloseImageLooksPressedAndClosesOnRelease) {
     QTest::mouseRelease(w->imgClose, Qt::LeftButton);
     EXPECT_EQ(TermWinState(), WinState::NotLoaded);
     EXPECT_EQ(Forms::find<frmTextTerminal>(), nullptr);
+}
+
+QImage Shown(const QLabel* image) {
+    return image->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// A tool picture as a tool bar shows it: the drawing of that name over the dark button.
+QImage ToolPicture(const char* drawing) {
+    LoadIcons();
+    QSvgRenderer renderer(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(drawing)));
+    EXPECT_TRUE(renderer.isValid()) << drawing;
+    QPixmap picture(64, 56);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        renderer.render(&painter);
+    }
+    return ImageLists::Overlay(ImageLists::ToolImage(1), picture)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST_F(ReceiverTest, EachToolShowsThePictureOfItsOwnCommand) {
+    struct Picture {
+        const char* command;
+        const char* drawing;
+    };
+    // The tools from the left.
+    const Picture tools[] = {{"clear", "tool_clear"},
+                             {"save", "tool_save"},
+                             {"export as a table", "tool_table"},
+                             {"print", "tool_print"}};
+    // The main tool bar's commands: a receiver tool shows none of their pictures but its own
+    // command's (every save shows the one save picture).
+    const Picture mainBar[] = {{"connect", "tool_connect"}, {"open", "tool_open"},
+                               {"save", "tool_save"},       {"settings", "tool_tools"},
+                               {"report", "tool_report"},   {"lab mode", "tool_lab"},
+                               {"upgrade", "tool_upgrade"}};
+    frmTextTerminal* w = open(true);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(tools[i].command);
+        const QImage shown = Shown(w->imgTools[i]);
+        EXPECT_TRUE(shown == ToolPicture(tools[i].drawing)) << "not the drawing " << tools[i].drawing;
+        for (int other = 0; other < 4; ++other) {
+            if (other != i) {
+                EXPECT_FALSE(shown == Shown(w->imgTools[other])) << "the picture of " << tools[other].command;
+            }
+        }
+        for (const Picture& other : mainBar) {
+            if (qstrcmp(other.command, tools[i].command) != 0) {
+                EXPECT_FALSE(shown == ToolPicture(other.drawing)) << "the main window's " << other.command;
+            }
+        }
+    }
 }
 
 TEST_F(ReceiverTest, NeverSmallerThanItsBars) {
