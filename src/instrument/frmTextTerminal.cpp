@@ -133,6 +133,9 @@ frmTextTerminal::frmTextTerminal(Workspace& ws) : ws_(ws) {
 
     txtScreen = new QPlainTextEdit(this);
     txtScreen->setReadOnly(true);
+    // The box only shows what came: it keeps no history of its changes (every reception and every
+    // text dropped past the bound would stay in it, for an undo the user cannot ask for).
+    txtScreen->setUndoRedoEnabled(false);
     txtScreen->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtScreen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtScreen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -180,8 +183,8 @@ void frmTextTerminal::Load() {
     loaded_ = true;
     SavedRects::Restore(*this, RectElement, DefaultWidth, DefaultHeight);
     imgClose->setPixmap(ImageLists::ReportCloseImage());
-    // Clear, save, export, print: the drawings of the tool list that come closest.
-    static constexpr int Drawings[4] = {2, 4, 3, 5};
+    // Clear, save (the picture of every save), export as a table, print.
+    static constexpr int Drawings[4] = {9, 4, 10, 11};
     for (int i = 0; i < 4; ++i)
         imgTools[i]->setPixmap(
             ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
@@ -206,9 +209,10 @@ void frmTextTerminal::ShowLinkType() {
         return;
     }
     TextReception::Drain();
-    // The tick rests while nothing arrives; the port wakes it.
+    // The tick rests while nothing arrives; the port wakes it. A running tick is left to come: started
+    // again at every arrival, it would never come while a sender sends more often than it ticks.
     DualComm::MSComm1().OnBytesArrived = [self = QPointer<frmTextTerminal>(this)] {
-        if (self && self->loaded_) self->TimerForRecv->start();
+        if (self && self->loaded_ && !self->TimerForRecv->isActive()) self->TimerForRecv->start();
     };
     TimerForRecv->start();
     if (ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1) {
@@ -273,7 +277,9 @@ void frmTextTerminal::dropOldest() {
         screenText_.at(cut) == QLatin1Char('\n'))
         ++cut;
     const qsizetype shownCut = Shown(screenText_.left(cut)).size();
-    screenText_.remove(0, cut);
+    // A copy of what stays: the text removed from the front would otherwise stay allocated before it,
+    // and the next reception's append would carry that space into a larger allocation each time.
+    screenText_ = screenText_.sliced(cut);
     QTextCursor start(txtScreen->document());
     start.setPosition(0);
     start.setPosition(static_cast<int>(shownCut), QTextCursor::KeepAnchor);
@@ -352,10 +358,13 @@ void frmTextTerminal::TimerForRecv_Timer() {
     const QString received = CodePage::ToUnicode(outcome.bytes);
     // The text shown when the reception began gets the reception; only what came is added to the
     // window, so a reception costs the same however much is shown already.
-    if (textChanges_ == changes)
+    if (textChanges_ == changes) {
+        // Not needed: the kept text is then appended to in place, not copied whole.
+        before.clear();
         appendReceived(received);
-    else
+    } else {
         SetScreenText(JoinReception(before, received));
+    }
     showPortState(portFailed);
     for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) {
         option->setEnabled(false);
