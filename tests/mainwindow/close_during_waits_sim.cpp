@@ -290,7 +290,7 @@ TEST_P(CloseDuringWaitTest, WindowClosesAfterTheWaitAndTheHandlerEndsWhole) {
     if (c.windowStays) {
         EXPECT_TRUE(window && window->isVisible());
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 5000));
     }
     // The closing command went out once the link was free, and only when a session was open.
     for (bool inside : sessionEndedInsideWait) EXPECT_FALSE(inside) << "closing command inside a wait";
@@ -342,7 +342,7 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     report->xcmdPageDel_Click();
     EXPECT_TRUE(closedInsideWait);
     EXPECT_EQ(Report::get().RptPageCount, 1) << "the answer deleted the page";
-    QTRY_VERIFY_WITH_TIMEOUT(!report, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !report; }, 5000));
     EXPECT_EQ(RptWinState(), WinState::NotLoaded);
 }
 
