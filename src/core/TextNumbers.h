@@ -724,5 +724,6 @@ inline constexpr int FileDisagreesWithList = 996; // What came over the link doe
 inline constexpr int PicturesUnreadable = 997;    // These pictures of the file cannot be read:
 inline constexpr int SaveWithoutPictures = 998; // Save the file without them? Its cells keep their pictur...
 inline constexpr int SaveWithout = 999;         // Save without
+inline constexpr int CommentNotTyped = 671; // The strip holds no comment to store: type the comment first.
 
 } // namespace Txt

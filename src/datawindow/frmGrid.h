@@ -291,6 +291,11 @@ private:
     void buildExtras();
     bool extrasEvent(QObject* watched, QEvent* event);
     bool currentCellHasText() const;
+    // The strip takes typing in the comment mode on a cell with text, else it is read only.
+    void stripTakesTyping();
+    // The strip in the comment mode on the current cell, ready to type (the cell menu's entry, the
+    // tool icon, the strip's key and the comment panel).
+    void openCommentStrip();
     // The extras strip, when open, shows the comment or history of the current cell (the cell the
     // status row names); the text it shows is kept with the file.
     void stripFollowsCurrentCell();

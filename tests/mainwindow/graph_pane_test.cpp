@@ -162,12 +162,11 @@ TEST_F(GraphPaneTest, MixedUnitsShowOnlyTheMessage) {
     Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->trigger();
     ASSERT_EQ(notices.size(), 1u);
     const General::MessageRequest& m = notices[0];
-    EXPECT_EQ(m.kind, 0x1001);
-    EXPECT_EQ(m.title, QStringLiteral("T508"));
+    // A refusal: one button (no extra one), titled with what stands in the way.
+    EXPECT_EQ(m.kind, General::MessageKind::Refused);
+    EXPECT_EQ(m.title, QStringLiteral("T89"));
     EXPECT_EQ(m.text, QStringLiteral("T504"));
-    EXPECT_EQ(m.extraCaption, QStringLiteral("T53"));
-    EXPECT_EQ(m.closeCaption, QStringLiteral("T52"));
-    EXPECT_TRUE(m.wait);
+    EXPECT_TRUE(m.extraCaption.isEmpty());
     EXPECT_TRUE(cells->isVisible() && cells->isEnabled());
     EXPECT_EQ(Workspace::get().slot(0).GraphInfo.Title, title);
     EXPECT_EQ(Workspace::get().slot(0).GraphInfo.PointCount, points);
