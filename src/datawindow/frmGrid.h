@@ -90,6 +90,8 @@ public:
     // the container changed size or the cell-extras strip came or went; on a new trace the grid pane
     // takes the height the graph pane leaves.
     void keepPanesWhole(uint8_t slot, bool newTrace = false);
+    // The height (twips) of a grid pane that shows every row of the slot's grid.
+    int32_t gridRowsHeight(uint8_t slot) const;
     // What a new graph puts on its pane's strip: the seven tool pictures with their tips, icons 0..4
     // shown and enabled, and the strip's gradient.
     void SetGraphTools(FileSlot& fs);

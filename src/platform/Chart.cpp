@@ -219,30 +219,50 @@ int FormatDecimals(const QString& format) {
     return static_cast<int>(dec.count(QLatin1Char('#')) + dec.count(QLatin1Char('0')));
 }
 
-// Value labels at round steps (1, 2 or 5 times a power of ten), at least two label heights apart and
-// never finer than the format shows, so no two labels overlap or read the same.
-std::vector<double> ValueTicks(const ChartRange& r, double height, double labelHeight,
-                               const QString& format) {
-    std::vector<double> ticks;
-    const double span = r.max - r.min;
-    if (!(span > 0) || !std::isfinite(span)) return ticks;
-    const double count = std::max(1.0, std::floor(height / (labelHeight * 2)));
-    const double raw = span / count;
+// The round steps (1, 2 or 5 times a power of ten) in falling order from the one at or above `raw`.
+double RoundStepAtLeast(double raw) {
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = power * 10;
     for (double m : {1.0, 2.0, 5.0}) {
-        if (power * m >= raw) {
-            step = power * m;
-            break;
-        }
+        if (power * m >= raw) return power * m;
     }
-    const int decimals = FormatDecimals(format);
-    if (decimals >= 0) step = std::max(step, std::pow(10.0, -decimals));
+    return power * 10;
+}
+double NextFinerStep(double step) {
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double m = step / power;
+    return m > 4.5 ? 2 * power : m > 1.5 ? power : power / 2;
+}
+
+std::vector<double> TicksEvery(const ChartRange& r, double step) {
+    std::vector<double> ticks;
     const double first = std::ceil(r.min / step - 1e-9) * step;
     for (int k = 0; k < 1000; ++k) {
         const double v = first + k * step;
         if (v > r.max + step * 1e-9) break;
         ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
+    }
+    return ticks;
+}
+
+// Value labels at round steps, at least two label heights apart and never finer than the format
+// shows, so no two labels overlap or read the same. A low chart where that leaves one label takes
+// finer steps, down to labels a tenth of a label height clear of each other, so that its axis reads
+// as a scale.
+std::vector<double> ValueTicks(const ChartRange& r, double height, double labelHeight,
+                               const QString& format) {
+    const double span = r.max - r.min;
+    if (!(span > 0) || !std::isfinite(span)) return {};
+    const double count = std::max(1.0, std::floor(height / (labelHeight * 2)));
+    const int decimals = FormatDecimals(format);
+    const double finest = decimals >= 0 ? std::pow(10.0, -decimals) : 0;
+    double step = std::max(RoundStepAtLeast(span / count), finest);
+    std::vector<double> ticks = TicksEvery(r, step);
+    const double closest = labelHeight * 1.1 * span / std::max(height, 1.0); // in values
+    while (ticks.size() < 2) {
+        const double finer = NextFinerStep(step);
+        if (finer < closest || finer < finest * (1 - 1e-9)) break;
+        step = finer;
+        ticks = TicksEvery(r, step);
     }
     return ticks;
 }
