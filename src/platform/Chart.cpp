@@ -363,7 +363,7 @@ std::vector<AxisLabel> PlaceLabels(const Chart& chart, const Layout& l) {
                  static_cast<int>(std::floor((std::max(l.labels.min, l.labels.max) + 0.5) / step)));
     double edge = -1e300;
     for (int i = first; i <= last;) {
-        const QString text = source->labelOf(i);
+        const QString text = source->point(i).heading ? QString() : source->labelOf(i);
         if (text.isEmpty()) {
             ++i;
             continue;
@@ -379,6 +379,52 @@ std::vector<AxisLabel> PlaceLabels(const Chart& chart, const Layout& l) {
         edge = along + w / 2;
         // The next label that can fit stands at least this far on, when labels are about as wide.
         i += std::max(1, static_cast<int>((w + gap) / (l.slot * step)));
+    }
+    return out;
+}
+
+// Whether a series' points include headings (a series drawn from a source has none of its own).
+bool HasHeadings(const ChartSeries* source) {
+    return source && !source->source &&
+           std::any_of(source->points.begin(), source->points.end(),
+                       [](const ChartPoint& p) { return p.heading; });
+}
+
+// The headings' labels, each centred under the part in view of the run of points it names (the points
+// after it up to the next heading), kept clear of the one before as the point labels are.
+std::vector<AxisLabel> PlaceHeadings(const Chart& chart, const Layout& l) {
+    std::vector<AxisLabel> out;
+    const ChartSeries* source = LabelSource(chart);
+    if (!HasHeadings(source)) return out;
+    const QFontMetricsF fm(l.labelFont);
+    const double gap = fm.horizontalAdvance(QLatin1Char(' ')) * 2;
+    const double step = source->spacing;
+    const double lo = std::min(l.labels.min, l.labels.max) - 0.5,
+                 hi = std::max(l.labels.min, l.labels.max) + 0.5;
+    const int count = source->count();
+    std::vector<std::pair<double, QString>> runs; // centre position, text
+    for (int i = 0; i < count; ++i) {
+        if (!source->points[static_cast<size_t>(i)].heading) continue;
+        int end = i + 1;
+        while (end < count && !source->points[static_cast<size_t>(end)].heading) ++end;
+        // The run's labelled points (an area's closing point has no label), or the heading alone
+        // when none follows it.
+        int last = end - 1;
+        while (last > i + 1 && source->labelOf(last).isEmpty()) --last;
+        const double from = std::max((last > i ? i + 1 : i) * step, lo + 0.5);
+        const double to = std::min(last * step, hi - 0.5);
+        const QString text = source->labelOf(i);
+        if (from <= to && !text.isEmpty()) runs.emplace_back((from + to) / 2, text);
+        i = end - 1;
+    }
+    double edge = -1e300;
+    for (const auto& [position, text] : runs) {
+        const double w = fm.horizontalAdvance(text);
+        const double x = l.x(position);
+        const double along = l.labelInverted ? l.front.right() - x : x - l.front.left();
+        if (along - w / 2 < edge + gap) continue;
+        out.push_back({x, text});
+        edge = along + w / 2;
     }
     return out;
 }
@@ -417,7 +463,9 @@ Layout MakeLayout(const Chart& chart, const QRectF& rect) {
             }
         }
     }
-    const double bottomStrip = std::min(labelDepth, outer.height() / 2) + 6;
+    // Headings take a row of their own below the point labels.
+    const double headingRow = HasHeadings(LabelSource(chart)) ? labelFm.height() + 2 : 0;
+    const double bottomStrip = std::min(labelDepth + headingRow, outer.height() / 2) + 6;
     const double topPad = valueFm.height() / 2 + 2;
     l.depth = chart.view3D ? std::clamp(std::min(outer.width(), outer.height()) * 0.1, 4.0, 48.0) : 0;
     const double frontH = std::max(1.0, outer.height() - bottomStrip - topPad - l.depth);
@@ -450,6 +498,8 @@ Layout MakeLayout(const Chart& chart, const QRectF& rect) {
         if (series.active) l.slabFront[static_cast<size_t>(s)] = series.onFront ? 0 : k++ * l.slabDepth;
     }
     l.axisLabels = PlaceLabels(chart, l);
+    l.headingTop = l.front.bottom() + 4 + labelDepth + 2;
+    l.headingLabels = PlaceHeadings(chart, l);
     return l;
 }
 
