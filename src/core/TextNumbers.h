@@ -728,6 +728,7 @@ inline constexpr int FileDisagreesWithList = 996; // What came over the link doe
 inline constexpr int PicturesUnreadable = 997;    // These pictures of the file cannot be read:
 inline constexpr int SaveWithoutPictures = 998; // Save the file without them? Its cells keep their pictur...
 inline constexpr int SaveWithout = 999;         // Save without
+inline constexpr int CommentNotTyped = 671; // The strip holds no comment to store: type the comment first.
 
 // Firmware files: what is wrong with a refused one, how much of its range a checked one fills.
 inline constexpr int FirmwareLineCheckFailed = 640;      // The check value of line %1 does not ma...

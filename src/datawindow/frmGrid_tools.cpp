@@ -38,10 +38,7 @@ void frmGrid::imgTools_Click(int16_t Index) {
         if (hasFile) mnuGridCellPopUpCopy_Click();
         break;
     case 3:
-        ShowComment();
-        ws_.slot(slot).FileInfo.ExtraText = ExtraInfoText();
-        ws_.slot(slot).FileInfo.ExtraMode = 2;
-        UpdateExtraInfo();
+        openCommentStrip();
         break;
     case 4:
         if (hasFile) mnuGridCellPopUpAddImage_Click();
