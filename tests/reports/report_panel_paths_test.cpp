@@ -213,6 +213,98 @@ TEST_F(ReportPanelPathsTest, ThePageNamesTheObjectItsEditsChangeOnEveryPath) {
     }
 }
 
+// The controls of the object page a user could change: shown and enabled.
+QStringList LiveControls(QWidget* page) {
+    QStringList live;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                             qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                             qobject_cast<QAbstractSpinBox*>(w);
+        if (!control || !w->isVisibleTo(page) || !w->isEnabled()) continue;
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) text = button->text();
+        if (auto* list = qobject_cast<QComboBox*>(w)) text = list->currentText();
+        live << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), text);
+    }
+    return live;
+}
+
+// With the editor closed the object page names no object, and none of its controls takes an edit,
+// whichever way the editor was closed and also when the panel opens after it; a close the user
+// refuses leaves the object named.
+TEST_F(ReportPanelPathsTest, WithTheEditorClosedThePageNamesNoObject) {
+    using Path = std::function<void(ReportPanelPathsTest&)>;
+    // The question over unsaved content answered: 2 agrees to lose it, 1 keeps the editor open.
+    const auto closeOverUnsaved = [](uint8_t answer) -> Path {
+        return [answer](ReportPanelPathsTest& t) {
+            Report::get().RptSaved = false;
+            t.answers = {answer};
+            t.editor()->imgClose_Click();
+        };
+    };
+    const struct Row {
+        const char* name;
+        Path close;
+        bool closes;
+    } rows[] = {
+        {"its close icon over a saved report",
+         [](ReportPanelPathsTest& t) {
+             Report::get().RptSaved = true;
+             QTest::mousePress(t.editor()->imgClose, Qt::LeftButton);
+         },
+         true},
+        {"its close icon over unsaved content, the loss agreed", closeOverUnsaved(2), true},
+        {"its close icon over unsaved content, the loss refused", closeOverUnsaved(1), false},
+        {"the panel closed, the editor closed, the panel opened again",
+         [](ReportPanelPathsTest& t) {
+             t.tools->imgClose_Click();
+             t.closeEditor();
+             t.tools = Forms::get<frmTools>(Workspace::get(), Report::get());
+         },
+         true},
+        {"the main window's close",
+         [](ReportPanelPathsTest& t) {
+             Report::get().RptSaved = true;
+             t.main->close();
+             ASSERT_FALSE(t.main->isVisible());
+         },
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        closeEditor();
+        Report::get().ClearPages(0, MaxPage);
+        frmReport* e = open();
+        e->imgTools_Click(0);
+        e->imgTools_Click(5);
+        RptObject& graph = Report::get().RptObjs[1][KindGraph];
+        graph.Name = QStringLiteral("Graph");
+        tools->reportObject->LoadRptTool(KindGraph, 0);
+        ASSERT_EQ(tools->reportObject->txtObjName->text(), QStringLiteral("Graph"));
+        ASSERT_FALSE(LiveControls(tools->picTab3[0]).isEmpty());
+        const RptObject before = graph;
+        ASSERT_NO_FATAL_FAILURE(row.close(*this));
+        ASSERT_EQ(editor() == nullptr, row.closes);
+        QWidget* page = tools->picTab3[0];
+        if (!row.closes) {
+            EXPECT_EQ(tools->reportObject->txtObjName->text(), QStringLiteral("Graph"));
+            EXPECT_TRUE(tools->reportObject->txtObjName->isEnabled());
+            continue;
+        }
+        EXPECT_EQ(tools->reportObject->txtObjName->text(), QStringLiteral("T88")) << "the no-object text";
+        const QStringList live = LiveControls(page);
+        EXPECT_TRUE(live.isEmpty()) << "controls that take an edit: "
+                                    << live.join(QStringLiteral(", ")).toStdString();
+        // A change the program makes to a control meanwhile writes nothing either.
+        tools->reportObject->achkBorder_Click();
+        tools->reportObject->scmbObjGroup_Click(4);
+        tools->reportObject->scmbFontSize_Click(3);
+        EXPECT_EQ(graph.Flags, before.Flags);
+        EXPECT_EQ(graph.Group, before.Group);
+        EXPECT_EQ(graph.FontSize, before.FontSize);
+    }
+}
+
 // A frame that scrolls: the widget that shows a part of what it scrolls, and its scroll bar.
 struct ScrollingFrame {
     QWidget* view = nullptr;
