@@ -22,8 +22,8 @@ bool inScrollingPanel(const QWidget* control) {
     return false;
 }
 
-// The application gives the focus to the control under a wheel turn that takes it by the wheel
-// before the control sees the turn: the control's focus comes by a click or Tab only.
+// A control that takes the focus by the wheel is given it by the turn itself, before it sees the
+// turn: its focus comes by a click or Tab only.
 void keepWheelFromFocus(QWidget* control) {
     if (isValueControl(control) && control->focusPolicy() == Qt::WheelFocus && inScrollingPanel(control))
         control->setFocusPolicy(Qt::StrongFocus);

@@ -38,6 +38,8 @@ constexpr double Button = 375; // height of a button
 
 // Below each page the panel's foot.
 constexpr double PageFoot = 185;
+// A row of a page's controls with the gap to the next.
+constexpr double ControlRow = 360;
 
 // A page's sheet: a picture box without border, of the page's designed size, that holds the page's
 // controls at their places and keeps the clicks on it (they do not drag the window).
@@ -62,8 +64,9 @@ public:
         auto* sheet = new PageSheet;
         sheet->setMinimumSize(Twips::toPx(PageWidth), Twips::toPx(PageHeight));
         setWidget(sheet);
-        // A notch of the wheel moves the sheet by a row of its controls.
-        verticalScrollBar()->setSingleStep(Twips::toPx(Button + 45));
+        // An arrow of the scroll bar moves the sheet by a row of its controls (a notch of the wheel
+        // by as many rows as the desktop sets).
+        verticalScrollBar()->setSingleStep(Twips::toPx(ControlRow));
         PanelWheel::Scrolls(this);
     }
 };
