@@ -318,6 +318,8 @@ bool frmReport::QueryUnload() {
 void frmReport::Unload() {
     rpt_.editorView.loaded = false;
     RptWinState() = WinState::NotLoaded;
+    // The property page shows no object once the editor is closed.
+    emit ws_.notices().reportSelectionChanged();
     // The closed report's name goes with it.
     rpt_.RptFileTitle.clear();
     rpt_.RptFolder.clear();

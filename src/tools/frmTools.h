@@ -303,6 +303,8 @@ protected:
 private:
     void buildFrame();
     void buildPages();
+    // Each page in the panel's room under the tab strip (it scrolls what the room does not hold).
+    void placePages();
     void buildAlarmPage(QWidget* page);
     void buildFilterPage(QWidget* page);
     void buildReferencePage(QWidget* page);

@@ -132,9 +132,12 @@ protected:
         QApplication::processEvents();
     }
 
-    // Whether a click on the centre of `control` reaches it as the windows lie now.
+    // Whether a click on the centre of `control` reaches it as the windows lie now: the centre of the
+    // part its frames show (a page that scrolls shows the top of a long list).
     bool reachable(QWidget* control) const {
-        const QPoint centre = control->mapToGlobal(control->rect().center());
+        const QRect shown = control->visibleRegion().boundingRect();
+        if (shown.isEmpty()) return false;
+        const QPoint centre = control->mapToGlobal(shown.center());
         QWidget* under = main->childAt(main->mapFromGlobal(centre));
         return under && (under == control || control->isAncestorOf(under));
     }
