@@ -46,10 +46,6 @@ QString ProposedFileName(const QString& defaultName, const QString& fallback) {
     return name.isEmpty() ? fallback : name;
 }
 
-QString WithTextEnding(const QString& path) {
-    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".txt") : path;
-}
-
 QByteArray TextFileBytes(const QString& text) {
     return CodePage::ToSystemEncoding(text + LineBreak);
 }

@@ -364,7 +364,8 @@ void frmTextTerminal::TimerForRecv_Timer() {
     if (outcome.cut) Tell(Txt::ReceiverTooMuchAtOnce);
 }
 
-std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QString& defaultName) {
+std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QString& defaultName,
+                                                const QString& ending) {
     const auto& t = LanguageManager::LangText();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Save;
@@ -378,7 +379,11 @@ std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QSt
     QString folder = file.path();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     ConfigManager::CfgText()[CfgT::DataFolder] = folder;
-    return folder + file.fileName();
+    // A name typed without an ending takes the one of the type chosen (or the kind's own when the
+    // type names none); a file of that full name is asked about before it is replaced.
+    const QString path = CommonDialog::PathOfChosenType(chosen, ending);
+    if (!General::MayWriteAddedName(chosen.fileName, path, t[title])) return std::nullopt;
+    return path;
 }
 
 bool frmTextTerminal::SaveText() {
@@ -387,12 +392,9 @@ bool frmTextTerminal::SaveText() {
         TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
     if (text.size() < TextExport::MinSaveLength) return false;
     const std::optional<QString> path =
-        askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName);
+        askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName, TextExport::TextEnding);
     if (!path) return true;
-    const QString file = TextExport::WithTextEnding(*path);
-    if (!General::MayWriteAddedName(*path, file, LanguageManager::LangText()[Txt::ReceiverSaveText]))
-        return true;
-    if (!Files::WriteFileAtomically(file, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
+    if (!Files::WriteFileAtomically(*path, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
     return true;
 }
 
@@ -412,8 +414,8 @@ bool frmTextTerminal::ExportTextTable() {
         break;
     }
     const QString table = TextExport::BuildTable(text, name.start);
-    const std::optional<QString> path =
-        askFile(Txt::ReceiverExportTable, Txt::ReceiverTableFilter, name.defaultName);
+    const std::optional<QString> path = askFile(Txt::ReceiverExportTable, Txt::ReceiverTableFilter,
+                                                name.defaultName, TextExport::TableEnding);
     if (!path) return true;
     if (!Files::WriteFileAtomically(*path, TextExport::TableFileBytes(table))) Tell(Txt::ReceiverWriteFailed);
     return true;

@@ -75,8 +75,10 @@ private:
     // The panel after the port was (re)opened: idle, or the port that could not be opened.
     void showPortState(bool failed);
     void imgTools_MouseDown(int index);
-    // The save dialog for the proposed name: the file chosen, nothing when cancelled.
-    std::optional<QString> askFile(int title, int filter, const QString& defaultName);
+    // The save dialog for the proposed name: the chosen path with the ending of the type chosen (`ending`
+    // when the type names none) added to a name without one, once a file of that name may be replaced;
+    // nothing when cancelled.
+    std::optional<QString> askFile(int title, int filter, const QString& defaultName, const QString& ending);
     void paintToolbar();
 
     // Adds a reception at the end of the text and of the box, the oldest text going past the bound.
