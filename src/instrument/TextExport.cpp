@@ -4,7 +4,6 @@
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
