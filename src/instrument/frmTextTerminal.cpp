@@ -110,6 +110,17 @@ void Tell(int text) {
                         LanguageManager::LangText()[text]);
 }
 
+// A text shorter than a command takes: the user is told what the window holds and what it needs,
+// under the command's name. True when the text is long enough.
+bool LongEnough(const QString& text, int32_t shortest, int command) {
+    if (text.size() >= shortest) return true;
+    General::ShowNotice(
+        General::MessageKind::Refused, LanguageManager::LangText()[command],
+        LanguageManager::TextWith(Txt::ReceiverTextTooShort,
+                                  {QString::number(text.size()), QString::number(shortest - 1)}));
+    return false;
+}
+
 } // namespace
 
 frmTextTerminal::frmTextTerminal(Workspace& ws) : ws_(ws) {
@@ -390,7 +401,7 @@ bool frmTextTerminal::SaveText() {
     const QString text = screenText_;
     const TextExport::NameLine name =
         TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
-    if (text.size() < TextExport::MinSaveLength) return false;
+    if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverSaveText)) return false;
     const std::optional<QString> path =
         askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName, TextExport::TextEnding);
     if (!path) return true;
@@ -402,7 +413,7 @@ bool frmTextTerminal::ExportTextTable() {
     const QString text = screenText_;
     const TextExport::NameLine name =
         TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
-    if (text.size() < TextExport::MinTableLength) return false;
+    if (!LongEnough(text, TextExport::MinTableLength, Txt::ReceiverExportTable)) return false;
     switch (TextExport::CheckTable(text, name)) {
     case TextExport::TableRefusal::NoNameLine:
         Tell(Txt::ReceiverNoNameLine);
@@ -423,7 +434,7 @@ bool frmTextTerminal::ExportTextTable() {
 
 bool frmTextTerminal::PrintText() {
     const QString text = screenText_;
-    if (text.size() < TextExport::MinSaveLength) return false;
+    if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverPrintText)) return false;
     QPrinter printer(QPrinter::HighResolution);
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Printer;

@@ -43,8 +43,9 @@ public:
     // For tests: another bound (0: the default).
     void SetKeptChars(qsizetype chars);
 
-    // Save as a text file, export as a table, print: false when the text is too short for it
-    // (nothing happened), true otherwise, also after a cancel or a failure (which the user is told).
+    // Save as a text file, export as a table, print: false when the text is too short for it (no
+    // dialog; the user is told why), true otherwise, also after a cancel or a failure (which the
+    // user is told).
     bool SaveText();
     bool ExportTextTable();
     bool PrintText();
