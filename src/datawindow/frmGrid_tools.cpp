@@ -1,5 +1,8 @@
 // The data window's five tool icons: a new trace, to a new report, copy, comments and picture.
+#include "core/LanguageManager.h"
+#include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "core/WindowStates.h"
 #include "data/GridCellCommands.h"
 #include "data/GridShared.h"
@@ -22,8 +25,14 @@ void frmGrid::imgTools_Click(int16_t Index) {
         if (hasFile && multi) mnuGridCellPopUpGraph_Click();
         break;
     case 1: {
-        // Only into a new report: an open report editor is left alone.
-        if (RptWinState() != WinState::NotLoaded) break;
+        // Only into a new report: an open report editor is left alone, and the user is told how
+        // the selection reaches it.
+        if (RptWinState() != WinState::NotLoaded) {
+            const auto& t = LanguageManager::LangText();
+            General::ShowNotice(General::MessageKind::Refused, t[Txt::GridSendReport],
+                                t[Txt::ReportEditorOpenAlready]);
+            break;
+        }
         const bool graph = ws_.slot(slot).GraphInfo.Present;
         if (hasFile) {
             if (graph)

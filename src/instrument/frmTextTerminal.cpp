@@ -110,6 +110,17 @@ void Tell(int text) {
                         LanguageManager::LangText()[text]);
 }
 
+// A text shorter than a command takes: the user is told what the window holds and what it needs,
+// under the command's name. True when the text is long enough.
+bool LongEnough(const QString& text, int32_t shortest, int command) {
+    if (text.size() >= shortest) return true;
+    General::ShowNotice(
+        General::MessageKind::Refused, LanguageManager::LangText()[command],
+        LanguageManager::TextWith(Txt::ReceiverTextTooShort,
+                                  {QString::number(text.size()), QString::number(shortest - 1)}));
+    return false;
+}
+
 } // namespace
 
 frmTextTerminal::frmTextTerminal(Workspace& ws) : ws_(ws) {
@@ -373,7 +384,8 @@ void frmTextTerminal::TimerForRecv_Timer() {
     if (outcome.cut) Tell(Txt::ReceiverTooMuchAtOnce);
 }
 
-std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QString& defaultName) {
+std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QString& defaultName,
+                                                const QString& ending) {
     const auto& t = LanguageManager::LangText();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Save;
@@ -387,21 +399,22 @@ std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QSt
     QString folder = file.path();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     ConfigManager::CfgText()[CfgT::DataFolder] = folder;
-    return folder + file.fileName();
+    // A name typed without an ending takes the one of the type chosen (or the kind's own when the
+    // type names none); a file of that full name is asked about before it is replaced.
+    const QString path = CommonDialog::PathOfChosenType(chosen, ending);
+    if (!General::MayWriteAddedName(chosen.fileName, path, t[title])) return std::nullopt;
+    return path;
 }
 
 bool frmTextTerminal::SaveText() {
     const QString text = screenText_;
     const TextExport::NameLine name =
         TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
-    if (text.size() < TextExport::MinSaveLength) return false;
+    if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverSaveText)) return false;
     const std::optional<QString> path =
-        askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName);
+        askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName, TextExport::TextEnding);
     if (!path) return true;
-    const QString file = TextExport::WithTextEnding(*path);
-    if (!General::MayWriteAddedName(*path, file, LanguageManager::LangText()[Txt::ReceiverSaveText]))
-        return true;
-    if (!Files::WriteFileAtomically(file, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
+    if (!Files::WriteFileAtomically(*path, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
     return true;
 }
 
@@ -409,7 +422,7 @@ bool frmTextTerminal::ExportTextTable() {
     const QString text = screenText_;
     const TextExport::NameLine name =
         TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
-    if (text.size() < TextExport::MinTableLength) return false;
+    if (!LongEnough(text, TextExport::MinTableLength, Txt::ReceiverExportTable)) return false;
     switch (TextExport::CheckTable(text, name)) {
     case TextExport::TableRefusal::NoNameLine:
         Tell(Txt::ReceiverNoNameLine);
@@ -421,8 +434,8 @@ bool frmTextTerminal::ExportTextTable() {
         break;
     }
     const QString table = TextExport::BuildTable(text, name.start);
-    const std::optional<QString> path =
-        askFile(Txt::ReceiverExportTable, Txt::ReceiverTableFilter, name.defaultName);
+    const std::optional<QString> path = askFile(Txt::ReceiverExportTable, Txt::ReceiverTableFilter,
+                                                name.defaultName, TextExport::TableEnding);
     if (!path) return true;
     if (!Files::WriteFileAtomically(*path, TextExport::TableFileBytes(table))) Tell(Txt::ReceiverWriteFailed);
     return true;
@@ -430,7 +443,7 @@ bool frmTextTerminal::ExportTextTable() {
 
 bool frmTextTerminal::PrintText() {
     const QString text = screenText_;
-    if (text.size() < TextExport::MinSaveLength) return false;
+    if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverPrintText)) return false;
     QPrinter printer(QPrinter::HighResolution);
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Printer;

@@ -21,6 +21,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
+#include "reports/InfoBlockLabel.h"
 #include "reports/PageSetup.h"
 #include "reports/Report.h"
 #include "reports/ReportTexts.h"
@@ -219,7 +220,10 @@ void frmReport::buildPage() {
     labels(lblLineYRpt);
     labels(lblBoxRpt);
     labels(imgRpt);
-    labels(lblInfoRpt);
+    for (InfoBlockLabel*& l : lblInfoRpt) {
+        l = new InfoBlockLabel(picPage);
+        l->hide();
+    }
     for (Label* l : imgRpt) {
         l->SetOpaque(false);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
