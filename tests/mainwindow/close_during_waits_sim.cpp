@@ -85,6 +85,12 @@ public:
         main = std::make_unique<MDIMain>(std::move(services));
         main->show();
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            // A window closed over a downloaded file never saved asks first (save, discard or
+            // cancel): the user who closes it discards the file.
+            const int16_t unsavedQuestion = General::MessageKind::Question |
+                                            General::MessageKind::ExtraButton |
+                                            General::MessageKind::SecondExtraButton;
+            if (r.wait && r.kind == unsavedQuestion) return uint8_t{2};
             messages.push_back(r.text);
             return uint8_t{0};
         });
@@ -290,7 +296,7 @@ TEST_P(CloseDuringWaitTest, WindowClosesAfterTheWaitAndTheHandlerEndsWhole) {
     if (c.windowStays) {
         EXPECT_TRUE(window && window->isVisible());
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&window] { return !window || !window->isVisible(); }, 5000));
     }
     // The closing command went out once the link was free, and only when a session was open.
     for (bool inside : sessionEndedInsideWait) EXPECT_FALSE(inside) << "closing command inside a wait";
@@ -342,7 +348,7 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     report->xcmdPageDel_Click();
     EXPECT_TRUE(closedInsideWait);
     EXPECT_EQ(Report::get().RptPageCount, 1) << "the answer deleted the page";
-    QTRY_VERIFY_WITH_TIMEOUT(!report, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&report] { return !report; }, 5000));
     EXPECT_EQ(RptWinState(), WinState::NotLoaded);
 }
 
