@@ -76,17 +76,17 @@ TEST_P(QuitSignalsTest, WindowWhoseCloseWaitsGetsTheSignalsCloseEvent) {
                 event->accept();
                 return;
             }
-            std::raise(signal);
+            std::raise(quitSignal);
             // The question's wait: the user never answers.
             [[maybe_unused]] const bool ended = QTest::qWaitFor([this] { return closeEvents > 1; }, 5000);
             event->ignore();
         }
 
     public:
-        int signal = SIGTERM;
+        int quitSignal = SIGTERM;
     };
     AskingWindow window;
-    window.signal = GetParam();
+    window.quitSignal = GetParam();
     window.show();
     QuitSignals quit(&window);
     ASSERT_TRUE(quit.installed());
