@@ -1,9 +1,9 @@
 // The desktop ending its session (SIGTERM) at each kind of wait the program runs: a download over
 // USB and over RS-232, a connection, a reception of printed text, a Bluetooth burst, the questions
-// about an unsaved report and an unsaved data file, and File > Exit's questions on screen (the
-// unsaved data file, then the unsaved report). Each wait gives up as its Cancel would, nothing
-// half-received is kept, no question is asked after the signal, the settings are written and the
-// main window closes, without waiting for the rest of the wait.
+// about an unsaved report and an unsaved data file, File > Exit chosen during a download, and File >
+// Exit's questions on screen (the unsaved data file, then the unsaved report). Each wait gives up as its
+// Cancel would, nothing half-received is kept, no question is asked after the signal, the settings are
+// written and the main window closes, without waiting for the rest of the wait.
 #include "../link/ConnectTestSupport.h"
 #include "SimBluetooth.h"
 #include "core/ConfigManager.h"
@@ -267,6 +267,24 @@ const Case Cases[] = {
              t.download();
              ASSERT_TRUE(QuitDuringWaitTest::AnySlotFilled());
              std::raise(SIGTERM);
+         }},
+    {.name = "ExitChosenDuringADownload",
+     .run =
+         [](QuitDuringWaitTest& t) {
+             // The user's File > Exit inside the download waits for it; the signal comes later in
+             // the same wait, and the unsaved report is never asked about.
+             QPointer<frmReport> report = Forms::get<frmReport>(Workspace::get(), Report::get());
+             report->xcmdPageAdd_Click();
+             ASSERT_TRUE(Report::get().HasContent());
+             Report::get().RptSaved = false;
+             t.instrument->setObserver([&t](const SimInstrument::Packet&) {
+                 ++t.requestsSeen;
+                 if (t.requestsSeen == 3)
+                     QMetaObject::invokeMethod(
+                         qApp, [&t] { t.main->mnuFileExit->trigger(); }, Qt::QueuedConnection);
+                 if (t.requestsSeen == 6) RaiseSoon();
+             });
+             t.download();
          }},
     {.name = "ExitUnsavedFileQuestionOnScreen",
      .run = [](QuitDuringWaitTest& t) { t.exitWhileAsked(Txt::UnsavedChanges, false); }},
