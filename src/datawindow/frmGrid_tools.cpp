@@ -22,7 +22,15 @@ void frmGrid::imgTools_Click(int16_t Index) {
     const bool multi = GridCellCommands::MultiCell(grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel());
     switch (Index) {
     case 0:
-        if (hasFile && multi) mnuGridCellPopUpGraph_Click();
+        if (hasFile && multi) {
+            mnuGridCellPopUpGraph_Click();
+        } else if (hasFile) {
+            // The icon draws the selected cells: one cell is no selection to draw, and the user is
+            // told so rather than left clicking an icon that does nothing.
+            const auto& t = LanguageManager::LangText();
+            General::ShowNotice(General::MessageKind::Refused, t[Txt::GridGraphSelection],
+                                t[Txt::GraphNeedsSelectedCells]);
+        }
         break;
     case 1: {
         // Only into a new report: an open report editor is left alone, and the user is told how
