@@ -198,13 +198,9 @@ void frmGrid::stripTakesTyping() {
     // of the strip (so it is never stored). The history, and a cell with nothing to comment, are
     // read only.
     const bool comment = ws_.slot(slot).FileInfo.ExtraMode == 2;
-    const bool cellHasText = currentCellHasText();
-    txtExtraInfo->setReadOnly(!(comment && cellHasText));
-    // An empty cell takes no comment: its strip says so instead of refusing typing without a word.
-    const auto& t = LanguageManager::LangText();
-    txtExtraInfo->setPlaceholderText(!comment      ? QString()
-                                     : cellHasText ? t[Txt::GridCellHasNoComment]
-                                                   : t[Txt::EmptyCellTakesNoComment]);
+    txtExtraInfo->setReadOnly(!(comment && currentCellHasText()));
+    txtExtraInfo->setPlaceholderText(comment ? LanguageManager::LangText()[Txt::GridCellHasNoComment]
+                                             : QString());
 }
 
 void frmGrid::openCommentStrip() {

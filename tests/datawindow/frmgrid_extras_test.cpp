@@ -109,19 +109,6 @@ TEST_F(ExtrasStripTest, InHistoryModeTheArrowKeysRefreshTheStrip) {
     EXPECT_EQ(strip(), QStringLiteral("T86")) << "an empty cell leaves the strip";
 }
 
-TEST_F(ExtrasStripTest, AnEmptyCellsCommentStripSaysWhyItTakesNoTyping) {
-    go(4, 2); // past line 2's end
-    ASSERT_TRUE(cells->TextMatrix(4, 2).isEmpty());
-    clickOn(grid->imgTools[3]);
-    ASSERT_TRUE(grid->txtExtraInfo->isVisible());
-    EXPECT_TRUE(grid->txtExtraInfo->isReadOnly());
-    EXPECT_EQ(shown(), QStringLiteral("T673")) << "not the no-comment text, which invites typing";
-    go(2, 2);
-    clickOn(grid->imgTools[3]);
-    EXPECT_FALSE(grid->txtExtraInfo->isReadOnly());
-    EXPECT_EQ(shown(), QStringLiteral("T77"));
-}
-
 TEST_F(ExtrasStripTest, KeyOneInHistoryModeStoresTheHistoryAsTheComment) {
     go(3, 1);
     panel(2);
