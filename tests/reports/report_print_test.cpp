@@ -663,19 +663,21 @@ Ink InkOf(const QImage& picture) {
 } // namespace
 
 // An information block shows on the page the lines it prints, at each desktop font: the time, date
-// and weekday block of its first size (too narrow for the three: the weekday goes to a second line,
-// which its height holds only once it is made higher), and stacked items below its frame.
+// and weekday block of its first height in a width too narrow for the three in any common font (the
+// weekday goes to a second line, which its height holds only once it is made higher), and stacked
+// items below its frame.
 TEST_F(ReportPrintCommandTest, ABlockShowsTheLinesItPrints) {
     struct Case {
         const char* name;
         int16_t mode, items;
         int32_t flags;
         int16_t height;
-        int lines; // printed
+        int lines;          // printed
+        double width = 1.0; // of the block's first width
     };
     const Case cases[] = {
-        {"time, date and weekday", 2, 1 | 8 | 32, FlagBorder, 255, 1},
-        {"time, date and weekday, two lines high", 2, 1 | 8 | 32, FlagBorder, 600, 2},
+        {"time, date and weekday", 2, 1 | 8 | 32, FlagBorder, 255, 1, 0.8},
+        {"time, date and weekday, two lines high", 2, 1 | 8 | 32, FlagBorder, 600, 2, 0.8},
         {"four stacked values", 3, 15, FlagBorder | FlagInfoStacked | FlagInfoTitles, 255, 1},
         {"four stacked values, four lines high", 3, 15, FlagBorder | FlagInfoStacked | FlagInfoTitles, 1200,
          4},
@@ -685,6 +687,7 @@ TEST_F(ReportPrintCommandTest, ABlockShowsTheLinesItPrints) {
         frmReport* editor = open();
         editor->imgTools_Click(6); // a block of the first size
         RptObject& block = Report::get().RptObjs[1][KindInfo];
+        const int16_t firstWidth = block.Width;
         for (const Case& c : cases) {
             SCOPED_TRACE(
                 QStringLiteral("%1 at %2 points").arg(QLatin1String(c.name)).arg(points).toStdString());
@@ -692,6 +695,7 @@ TEST_F(ReportPrintCommandTest, ABlockShowsTheLinesItPrints) {
             block.Items = static_cast<uint8_t>(c.items);
             block.Flags = c.flags;
             block.Height = c.height;
+            block.Width = static_cast<int16_t>(firstWidth * c.width);
             editor->UpdateObject(KindInfo, 0);
             const Ink screen = InkOf(editor->lblInfoRpt[0]->grab().toImage());
 
