@@ -169,6 +169,8 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     setMouseTracking(true);
     // Smaller than its least size the window scrolls inside its frame.
     setContentSizeTwips(PaneLayout::MinWindowWidth, PaneLayout::MinWindowHeight);
+    // Beside the tools panel it is worked with, also where that leaves it less room than it needs.
+    setKeptBesideSideWindow(true);
 
     buildPopupMenus();
     graphPane = new GraphPane(*this);
@@ -498,6 +500,9 @@ int frmGrid::statisticsWidth() const {
 }
 
 void frmGrid::placeStatistics() {
+    // The window needs the room of its statistics row (a narrower frame scrolls it sideways).
+    if (const int need = std::max(Twips::toPx(PaneLayout::MinWindowWidth), statisticsWidth()); minimumWidth() != need)
+        setContentSizeTwips(Twips::fromPx(need), PaneLayout::MinWindowHeight);
     const StatisticsPlaces at = statisticsPlaces();
     const StatisticsRow row =
         StatisticsRowFor(width(), Twips::toPx(StatsLeft), at.earliest, Twips::toPx(StatsPitch), at.tightPitch,
