@@ -50,6 +50,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -129,7 +130,9 @@ protected:
         if (frmGrid* open = Forms::find<frmGrid>()) GridTexts::ApplyGridTexts(*open);
         // The screen's size (the test's display is smaller than the screens it stands for).
         main->showNormal();
-        main->setGeometry(QRect(QPoint(), GetParam().shown()));
+        // (its frame on the screen: the platform's frame around the window takes its margins)
+        const QMargins frame = main->windowHandle() ? main->windowHandle()->frameMargins() : QMargins();
+        main->setGeometry(QRect(QPoint(), GetParam().shown()).marginsRemoved(frame));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         grid = ConnectAndOpenFirstFile();
         ASSERT_TRUE(grid);
@@ -138,7 +141,6 @@ protected:
         frmTools* tools = Forms::find<frmTools>();
         ASSERT_TRUE(tools);
         checkPanelInReach(QStringLiteral("the data window opened"));
-        if (qEnvironmentVariableIsSet("H78DBG")) main->grab().save(qEnvironmentVariable("H78DBG") + "-a.png");
         FlexGrid* cells = grid->MSHGridMain[Workspace::get().CurGridSlot];
         cells->SetRow(1);
         cells->SetCol(1);
@@ -193,9 +195,7 @@ protected:
     void walk(ChildWindow* w, const QString& where) {
         ASSERT_TRUE(w) << where.toStdString();
         w->bringToFront();
-        if (qEnvironmentVariableIsSet("H78DBG")) { QApplication::processEvents(); qWarning() << "H78" << where << w->outer()->geometry() << w->geometry() << w->minimumSize() << main->mdiArea()->viewport()->size(); }
         faults << walker.over(w, where);
-        if (qEnvironmentVariableIsSet("H78DBG") && where == "data window") main->grab().save(qEnvironmentVariable("H78DBG") + "-dw.png");
     }
     // The main window with that window in front, as a picture for the manual, at 16 points on the
     // small screen, when TARNOVISTA_DOCS_DIR names a folder.
@@ -330,14 +330,18 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     }
     walkAndClose<frmConnect>(QStringLiteral("connect dialog"), Workspace::get());
     walkAndClose<frmBusy>(QStringLiteral("busy window"));
-    walkAndClose<Form1>(QStringLiteral("console"), Workspace::get());
-    walkAndClose<frmDebug>(QStringLiteral("debug console"));
-    walkAndClose<frmFactoryConfig>(QStringLiteral("factory console"));
+    // The service consoles, which no menu opens, at the desktop fonts of the test process.
+    if (!GetParam().desktop()) {
+        walkAndClose<Form1>(QStringLiteral("console"), Workspace::get());
+        walkAndClose<frmDebug>(QStringLiteral("debug console"));
+        walkAndClose<frmFactoryConfig>(QStringLiteral("factory console"));
+    }
 
     // The main window shrunk and restored: the data window is laid out as before.
+    const QSize restored = main->size();
     main->resize(1000, 600);
     QApplication::processEvents();
-    main->resize(GetParam().shown());
+    main->resize(restored);
     QApplication::processEvents();
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window, shrunk and restored")));
     checkGraphPane(QStringLiteral("shrunk and restored"));
