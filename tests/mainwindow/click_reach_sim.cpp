@@ -17,6 +17,7 @@
 #include "datawindow/frmGrid.h"
 #include "datawindow/frmGridImage.h"
 #include "instrument/Form1.h"
+#include "instrument/SettingsDialog.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
 #include "instrument/frmDebug.h"
@@ -311,6 +312,12 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         if (o.action) o.action->trigger();
         QApplication::processEvents();
         ChildWindow* opened = o.find();
+        // A settings dialog lower than the main window's area shows its OK and Cancel as it opens.
+        if (auto* dialog = qobject_cast<SettingsDialog*>(opened))
+            for (QWidget* key : {static_cast<QWidget*>(dialog->xcmdOk), static_cast<QWidget*>(dialog->xcmdCancel)})
+                if (!reachable(key))
+                    faults << QStringLiteral("%1: %2 is out of view as it opens")
+                                  .arg(o.where, static_cast<QPushButton*>(key)->text());
         ASSERT_NO_FATAL_FAILURE(walk(opened, o.where));
         if (o.where == QStringLiteral("program settings")) {
             // Scrolled back to its top, as it opens.
