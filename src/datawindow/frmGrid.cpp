@@ -501,7 +501,8 @@ int frmGrid::statisticsWidth() const {
 
 void frmGrid::placeStatistics() {
     // The window needs the room of its statistics row (a narrower frame scrolls it sideways).
-    if (const int need = std::max(Twips::toPx(PaneLayout::MinWindowWidth), statisticsWidth()); minimumWidth() != need)
+    if (const int need = std::max(Twips::toPx(PaneLayout::MinWindowWidth), statisticsWidth());
+        minimumWidth() != need)
         setContentSizeTwips(Twips::fromPx(need), PaneLayout::MinWindowHeight);
     const StatisticsPlaces at = statisticsPlaces();
     const StatisticsRow row =

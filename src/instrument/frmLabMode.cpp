@@ -60,7 +60,8 @@ void placeDisplay(QLabel* label, double left, double top, double width, double h
     const QRect box = label->contentsRect();
     const auto fits = [&](const QFont& font) {
         const QFontMetrics fm(font);
-        return fm.ascent() + fm.descent() <= box.height() + 1 && fm.size(0, label->text()).width() <= box.width();
+        return fm.ascent() + fm.descent() <= box.height() + 1 &&
+               fm.size(0, label->text()).width() <= box.width();
     };
     QFont font = label->font();
     while (!fits(font) && font.pointSizeF() > MinimumPoints) font.setPointSizeF(font.pointSizeF() - 0.25);

@@ -159,5 +159,5 @@ private:
     QSize wanted_;         // the sub-window's size as last asked for by the code or the user
     bool fitting_ = false; // the size being set is the fitted one
     bool beside_ = false;
-    bool keepsBeside_ = false;  // placed beside the frame's side window, and not moved by the user since
+    bool keepsBeside_ = false; // placed beside the frame's side window, and not moved by the user since
 };

@@ -212,9 +212,8 @@ QRect MdiFrame::roomBeside(const ChildWindow* asking) const {
     const QRect column = side->outer()->geometry();
     const QRect left(0, 0, std::clamp(column.left(), 0, whole.width()), whole.height());
     const int right = std::clamp(column.right() + 1, 0, whole.width());
-    const QRect room = whole.width() - right >= left.width()
-                           ? QRect(right, 0, whole.width() - right, whole.height())
-                           : left;
+    const QRect room =
+        whole.width() - right >= left.width() ? QRect(right, 0, whole.width() - right, whole.height()) : left;
     return room.width() * 3 >= whole.width() ? room : whole;
 }
 

@@ -68,7 +68,9 @@ struct Screen {
     QSize size;
     bool desktop() const { return points == 0; }
     // The screen the windows lie on, in the process's (scaled) pixels.
-    QSize shown() const { return desktop() ? QGuiApplication::primaryScreen()->availableGeometry().size() : size; }
+    QSize shown() const {
+        return desktop() ? QGuiApplication::primaryScreen()->availableGeometry().size() : size;
+    }
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
@@ -87,7 +89,9 @@ class ClickReachTest : public ConnectSimFixture<Screen> {
 protected:
     void SetUp() override {
         if (GetParam().desktop()) {
-            if (DesktopDpi() == 0) GTEST_SKIP() << "runs in the processes started with QT_FONT_DPI (ctest's mainwindow_desktop_*)";
+            if (DesktopDpi() == 0)
+                GTEST_SKIP()
+                    << "runs in the processes started with QT_FONT_DPI (ctest's mainwindow_desktop_*)";
             // The desktop's scale is real: every window is larger by the resolution over the usual 96.
             ASSERT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(), DesktopDpi() / 96.0, 0.01);
             ASSERT_EQ(QApplication::font().pointSizeF(), 9.0);
@@ -171,8 +175,9 @@ protected:
     // The tools panel's file list and its title's icons take a click as the windows lie now.
     void checkPanelInReach(const QString& when) {
         const frmTools* tools = Forms::find<frmTools>();
-        for (QWidget* control : {static_cast<QWidget*>(tools->lstFiles), static_cast<QWidget*>(tools->imgResize),
-                                 static_cast<QWidget*>(tools->imgClose)})
+        for (QWidget* control :
+             {static_cast<QWidget*>(tools->lstFiles), static_cast<QWidget*>(tools->imgResize),
+              static_cast<QWidget*>(tools->imgClose)})
             if (control->isVisible() && !reachable(control))
                 faults << QStringLiteral("%1: the tools panel's %2 is covered")
                               .arg(when, control == tools->lstFiles ? QStringLiteral("file list")
@@ -314,7 +319,8 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         ChildWindow* opened = o.find();
         // A settings dialog lower than the main window's area shows its OK and Cancel as it opens.
         if (auto* dialog = qobject_cast<SettingsDialog*>(opened))
-            for (QWidget* key : {static_cast<QWidget*>(dialog->xcmdOk), static_cast<QWidget*>(dialog->xcmdCancel)})
+            for (QWidget* key :
+                 {static_cast<QWidget*>(dialog->xcmdOk), static_cast<QWidget*>(dialog->xcmdCancel)})
                 if (!reachable(key))
                     faults << QStringLiteral("%1: %2 is out of view as it opens")
                                   .arg(o.where, static_cast<QPushButton*>(key)->text());
@@ -388,8 +394,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClickReachTest,
                          ::testing::Values(Screen{9, {1600, 1000}}, Screen{12, {1600, 1000}},
-                                           Screen{16, {1600, 1000}}, Screen{16, {1366, 768}},
-                                           Screen{0, {}}),
+                                           Screen{16, {1600, 1000}}, Screen{16, {1366, 768}}, Screen{0, {}}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                              if (info.param.desktop()) return std::string("AsTheDesktopMakesIt");
                              return QStringLiteral("P%1_%2x%3")
