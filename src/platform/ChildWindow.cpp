@@ -134,7 +134,8 @@ QRect ChildWindow::room() const {
 
 void ChildWindow::placeBesideSideWindow() {
     const MdiFrame* frame = MdiFrame::instance();
-    if (!sub_ || !frame || keptInFront_ || sub_->isMaximized() || sub_->isMinimized()) return;
+    if (!sub_ || !frame || keptInFront_ || placedByUser_ || sub_->isMaximized() || sub_->isMinimized())
+        return;
     const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
     if (!area || !area->isVisible()) return;
     const QRect beside = frame->roomBeside(this);

@@ -75,6 +75,8 @@ public:
     // The window keeps beside the side window also where the room there is narrower than its controls
     // need, and scrolls sideways in it (a document window beside the panel it is worked with).
     void setKeptBesideSideWindow(bool kept) { keepsBeside_ = kept; }
+    // The window opens at a place the user gave it (kept from an earlier run): it stays there.
+    void setPlacedByUser(bool placed) { placedByUser_ = placed; }
     // The least size of the window's sub-window: what its controls need (its bar only when rolled
     // up), no more than the main window's area.
     void keepLeastSize();
@@ -159,5 +161,6 @@ private:
     QSize wanted_;         // the sub-window's size as last asked for by the code or the user
     bool fitting_ = false; // the size being set is the fitted one
     bool beside_ = false;
-    bool keepsBeside_ = false; // placed beside the frame's side window, and not moved by the user since
+    bool keepsBeside_ = false;
+    bool placedByUser_ = false; // placed beside the frame's side window, and not moved by the user since
 };
