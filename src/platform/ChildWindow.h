@@ -69,8 +69,8 @@ public:
     void fitIntoFrame();
     // A window that opens over the frame's side window (the tools panel) moves beside it, into the
     // wider room left or right of it, and narrows to that room (scrolling what it cannot show there);
-    // it keeps to that room as the area changes size until the user moves it. Runs by itself when the
-    // window opens.
+    // it keeps to that room as the area changes size until it is moved. A window the user placed stays
+    // where it was left. Runs by itself when the window opens.
     void placeBesideSideWindow();
     // The window keeps beside the side window also where the room there is narrower than its controls
     // need, and scrolls sideways in it (a document window beside the panel it is worked with).
@@ -158,9 +158,9 @@ private:
     bool closingAtOnce_ = false;
     bool tornDown_ = false;
     int unfoldedHeight_ = 0;
-    QSize wanted_;         // the sub-window's size as last asked for by the code or the user
-    bool fitting_ = false; // the size being set is the fitted one
-    bool beside_ = false;
-    bool keepsBeside_ = false;
-    bool placedByUser_ = false; // placed beside the frame's side window, and not moved by the user since
+    QSize wanted_;              // the sub-window's size as last asked for by the code or the user
+    bool fitting_ = false;      // the size being set is the fitted one
+    bool beside_ = false;       // placed beside the frame's side window, and not moved since
+    bool keepsBeside_ = false;  // setKeptBesideSideWindow
+    bool placedByUser_ = false; // setPlacedByUser
 };
