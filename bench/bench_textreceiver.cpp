@@ -1,11 +1,15 @@
 // The text receiver: the processor time of the program's thread while it receives a print-out at
 // 38400 baud from the simulator over a pseudo-terminal and while it waits idle (goals: under 5 %
-// and under 0.5 % of one core), and the table export of the longest text it takes (goal: under
-// 50 ms). Run on a 2-core machine (e.g. `taskset -c 0,1`) to compare with the goals.
+// and under 0.5 % of one core), the table export of the longest text it takes (goal: under
+// 50 ms), and the program's memory while a print-out streams in without end (goal: the resident
+// memory stops growing once the kept text reaches its bound). Run on a 2-core machine (e.g.
+// `taskset -c 0,1`) to compare with the goals.
 #include "SimFixture.h"
 #include "SimInstrument.h"
+#include "SimPty.h"
 #include "SimSerialLink.h"
 #include "core/ConfigManager.h"
+#include "core/MessageRequest.h"
 #include "core/SettingNames.h"
 #include "data/Workspace.h"
 #include "instrument/TextExport.h"
@@ -15,9 +19,17 @@
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
 
+#include <QFile>
+#include <QTimer>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cerrno>
+#include <cstdio>
 #include <ctime>
 #include <memory>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -121,5 +133,194 @@ void BM_ExportLongestText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ExportLongestText)->Unit(benchmark::kMillisecond);
+
+// A field of the process's status in MiB ("VmRSS", "VmHWM").
+double StatusMiB(const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// The peak resident memory starts again from the memory resident now.
+bool ResetPeak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+// An instrument that prints without a pause: print-out lines written into the terminal's master side
+// at a rate (bytes a second) until `total` bytes went, on a thread of its own.
+class Streamer {
+public:
+    Streamer(int master, int64_t rate, int64_t total) : master_(master), rate_(rate), total_(total) {
+        const QByteArray line("\r\n  RUN0042   17   23.5 C   Temp 21.5 C   Range 0 100   ok");
+        while (pattern_.size() < 64 * 1024) pattern_ += line;
+        thread_ = std::thread([this] { run(); });
+    }
+    ~Streamer() {
+        stop_ = true;
+        thread_.join();
+    }
+    Streamer(const Streamer&) = delete;
+    Streamer& operator=(const Streamer&) = delete;
+    int64_t sent() const { return sent_; }
+    bool done() const { return done_; }
+
+private:
+    void run() {
+        const auto start = std::chrono::steady_clock::now();
+        while (!stop_ && sent_ < total_) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const int64_t due =
+                std::min<int64_t>(total_, static_cast<int64_t>(s * static_cast<double>(rate_)));
+            if (due <= sent_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                continue;
+            }
+            const int64_t at = sent_ % pattern_.size();
+            const int64_t count = std::min<int64_t>(due - sent_, pattern_.size() - at);
+            const ssize_t written = ::write(master_, pattern_.constData() + at, static_cast<size_t>(count));
+            if (written > 0) {
+                sent_ += written;
+            } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+                break;
+            } else {
+                // The terminal is full.
+                pollfd out{master_, POLLOUT, 0};
+                ::poll(&out, 1, 20);
+            }
+        }
+        done_ = true;
+    }
+
+    int master_;
+    int64_t rate_;
+    int64_t total_;
+    QByteArray pattern_;
+    std::atomic<int64_t> sent_{0};
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
+
+// The open receiver on a pseudo-terminal into which a print-out streams at args 0 bytes a second
+// for args 1 seconds, in real time: the real port, the real reception (cut at its bound of 1 MiB,
+// as a stream without a pause always is), the real window and text box at their real bounds. Prints
+// the resident memory and the kept text as the stream goes on, and gives the peak resident memory
+// beside the kept text's size, the growth after the kept text reached its bound, and what Clear
+// gives back. (The stream cannot go faster than real time: the port keeps at most 64 KiB waiting
+// and drops the oldest beyond, so a faster stream is not what the window receives.)
+void BM_MemoryUnderEndlessPrintout(benchmark::State& state) {
+    const int64_t rate = state.range(0);
+    const int64_t total = rate * state.range(1);
+    int master = -1, slave = -1;
+    QString path, error;
+    if (!OpenRawPty(master, slave, path, &error)) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    DualComm::Reset();
+    qputenv("TARNOVISTA_COM7", path.toLocal8Bit());
+    LinkState::Get().Transport = LinkType::Serial;
+    LinkState::Get().ComPort = 7;
+    ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1;
+    int notices = 0;
+    General::SetMessagePresenter([&notices](const General::MessageRequest&) {
+        ++notices;
+        return uint8_t{0};
+    });
+    struct Sample {
+        double s, receivedMB, rssMiB;
+        qsizetype kept;
+    };
+    std::vector<Sample> samples;
+    for (auto _ : state) {
+        frmTextTerminal* window = Forms::get<frmTextTerminal>(Workspace::get());
+        if (!DualComm::MSComm1().PortOpen()) {
+            state.SkipWithError("port not open");
+            break;
+        }
+        WaitPumping(300);
+        if (!ResetPeak()) state.SkipWithError("peak memory cannot be reset");
+        const double startRss = StatusMiB("VmRSS");
+        const double start = NowMs();
+        Streamer streamer(master, rate, total);
+        double boundAt = -1; // when the kept text first reached its bound
+        qsizetype keptMost = 0;
+        // Sampled every 250 ms, also while a reception runs (its waits handle timers).
+        QTimer sampler;
+        sampler.setInterval(250);
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            const qsizetype kept = window->ScreenText().size();
+            keptMost = std::max(keptMost, kept);
+            const double s = (NowMs() - start) / 1000.0;
+            if (boundAt < 0 && kept > frmTextTerminal::KeptCharsDefault * 7 / 8) boundAt = s;
+            samples.push_back({s, static_cast<double>(streamer.sent()) / 1e6, StatusMiB("VmRSS"), kept});
+        });
+        sampler.start();
+        // The stream, then the last reception's second of silence.
+        while (!streamer.done()) WaitPumping(100);
+        const double streamed = (NowMs() - start) / 1000.0;
+        WaitPumping(2500);
+        sampler.stop();
+        const double peak = StatusMiB("VmHWM");
+        const qsizetype kept = window->ScreenText().size();
+        const double endRss = StatusMiB("VmRSS");
+        // Clear, as the user clicks it.
+        window->SetScreenText(QString());
+        WaitPumping(200);
+        const double clearedRss = StatusMiB("VmRSS");
+        window->unload();
+        WaitPumping(100);
+        // The growth once the kept text is at its bound: the mean resident memory in the second half of
+        // the stream after the bound against the mean in the first half (the allocator's ups and downs,
+        // some 30 MiB, even out).
+        double sums[2] = {0, 0};
+        int counts[2] = {0, 0};
+        for (const Sample& sample : samples) {
+            if (boundAt < 0 || sample.s < boundAt || sample.s > streamed) continue;
+            const int half = sample.s < (boundAt + streamed) / 2 ? 0 : 1;
+            sums[half] += sample.rssMiB;
+            ++counts[half];
+        }
+        const double growth = counts[0] > 0 && counts[1] > 0 ? sums[1] / counts[1] - sums[0] / counts[0] : -1;
+        std::printf("  %7s %12s %12s %10s\n", "s", "streamed MB", "kept chars", "RSS MiB");
+        double nextPrint = 0;
+        for (const Sample& sample : samples) {
+            if (sample.s < nextPrint) continue;
+            nextPrint = sample.s + 10;
+            std::printf("  %7.1f %12.1f %12lld %10.1f\n", sample.s, sample.receivedMB,
+                        static_cast<long long>(sample.kept), sample.rssMiB);
+        }
+        std::printf("  peak resident memory %.1f MiB (%.1f MiB at the start), the kept text at most %lld "
+                    "characters (bound %lld)\n",
+                    peak, startRss, static_cast<long long>(keptMost),
+                    static_cast<long long>(frmTextTerminal::KeptCharsDefault));
+        state.counters["streamed_MB"] = static_cast<double>(streamer.sent()) / 1e6;
+        state.counters["stream_s"] = streamed;
+        state.counters["kept_chars"] = static_cast<double>(kept);
+        state.counters["kept_most_chars"] = static_cast<double>(keptMost);
+        state.counters["bound_chars"] = static_cast<double>(frmTextTerminal::KeptCharsDefault);
+        state.counters["bound_at_s"] = boundAt;
+        state.counters["start_rss_MiB"] = startRss;
+        state.counters["peak_rss_MiB"] = peak;
+        state.counters["end_rss_MiB"] = endRss;
+        state.counters["growth_after_bound_MiB"] = growth;
+        state.counters["cleared_rss_MiB"] = clearedRss;
+        state.counters["notices"] = notices;
+    }
+    General::SetMessagePresenter({});
+    DualComm::Reset();
+    qunsetenv("TARNOVISTA_COM7");
+    CloseRawPty(master, slave);
+}
+BENCHMARK(BM_MemoryUnderEndlessPrintout)
+    ->ArgNames({"bytes_per_s", "s"})
+    ->Args({300000, 120})
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 } // namespace

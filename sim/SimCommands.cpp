@@ -159,6 +159,9 @@ SimCommands::SimCommands(SimInstrument& instrument)
 
     // The data logger's directory and files, as the fixture describes them.
     const SimFixture& fixture = instrument_.fixture();
+    // The running firmware's record: an image of the record alone, whose versions are the fixture's.
+    if (fixture.firmwareRecord != 0)
+        Store(memory_, fixture.firmwareRecord, FirmwareImage(fixture.version, fixture.versionAux, {}));
     SimLogger::install(SimLogger::build(fixture.logger, fixture.enables),
                        [this](uint32_t addr, const std::vector<uint8_t>& bytes) { setMemory(addr, bytes); });
 }
@@ -265,11 +268,56 @@ void SimCommands::restart() {
         writeEnabled_ = false;
         blockLeft_ = 0;
         const bool marked = memory_[instrument_.fixture().upgradeMark % memory_.size()] == 128;
-        instrument_.setBootLoader(marked ? 0x80 : 0);
+        bool runs = !marked;
+        if (runs && instrument_.fixture().firmwareRecord != 0) {
+            const auto versions = checkedFirmware();
+            if (versions) instrument_.setVersions(versions->first, versions->second);
+            runs = versions.has_value();
+        }
+        instrument_.setBootLoader(runs ? 0 : 0x80);
     }
     // A restart forgets the command under way: the rest of a cut block write, a long reply.
     instrument_.expectDataPackets(0, {});
     instrument_.setPending({});
+}
+
+namespace {
+
+// The check word of a firmware image: the seed plus every byte but the check word's own two.
+uint16_t FirmwareCheck(const std::vector<uint8_t>& image) {
+    uint32_t sum = SimCommands::FirmwareCheckSeed;
+    for (size_t i = 0; i < image.size(); ++i)
+        if (i != 7 && i != 8) sum += image[i];
+    return static_cast<uint16_t>(sum & 0xFFFF);
+}
+
+} // namespace
+
+std::vector<uint8_t> SimCommands::FirmwareImage(uint16_t version, uint16_t versionAux,
+                                                const std::vector<uint8_t>& body) {
+    const auto length = static_cast<uint32_t>(FirmwareRecordSize + body.size());
+    std::vector<uint8_t> image(length);
+    const uint32_t fields[] = {version, versionAux, length};
+    const int widths[] = {2, 2, 3};
+    size_t at = 0;
+    for (int k = 0; k < 3; ++k)
+        for (int i = widths[k] - 1; i >= 0; --i) image[at++] = static_cast<uint8_t>(fields[k] >> (8 * i));
+    std::copy(body.begin(), body.end(), image.begin() + FirmwareRecordSize);
+    const uint16_t check = FirmwareCheck(image);
+    image[7] = static_cast<uint8_t>(check >> 8);
+    image[8] = static_cast<uint8_t>(check);
+    return image;
+}
+
+std::optional<std::pair<uint16_t, uint16_t>> SimCommands::checkedFirmware() const {
+    const uint32_t at = instrument_.fixture().firmwareRecord;
+    const std::vector<uint8_t> record = Slice(memory_, at, FirmwareRecordSize);
+    const uint32_t length = static_cast<uint32_t>(record[4]) << 16 | record[5] << 8 | record[6];
+    if (length < FirmwareRecordSize || at + length > memory_.size()) return std::nullopt;
+    const std::vector<uint8_t> image = Slice(memory_, at, static_cast<int>(length));
+    if (FirmwareCheck(image) != (record[7] << 8 | record[8])) return std::nullopt;
+    return std::make_pair(static_cast<uint16_t>(record[0] << 8 | record[1]),
+                          static_cast<uint16_t>(record[2] << 8 | record[3]));
 }
 
 bool SimCommands::writeEnabled() const {

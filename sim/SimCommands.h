@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class SimCommands {
@@ -97,8 +99,20 @@ public:
     };
     void setUpgradeFault(UpgradeFault fault);
     // Restarts the instrument as its firmware does after the finish command: into its boot loader
-    // when the upgrade mark holds 128, else into its firmware. A command under way is forgotten.
+    // when the upgrade mark holds 128, else into its firmware. With a firmware record (the
+    // fixture's firmware_record), the boot loader first checks the firmware there: a whole one
+    // runs and reports the versions it carries; one that fails its check (written in part, or not
+    // at all) is not started, and the instrument stays in its boot loader. A command under way is
+    // forgotten.
     void restart();
+
+    // The firmware's record, at the start of its image: the version words (high byte major),
+    // the image's length from the record on (24 bits) and the check word over the image.
+    static constexpr int FirmwareRecordSize = 9;
+    static constexpr uint16_t FirmwareCheckSeed = 0x7A3C;
+    // A firmware image as its maker builds it: the record for these versions, then body.
+    static std::vector<uint8_t> FirmwareImage(uint16_t version, uint16_t versionAux,
+                                              const std::vector<uint8_t>& body);
 
     bool writeEnabled() const;
     std::array<uint8_t, 128> header() const;
@@ -111,6 +125,9 @@ private:
     using Packet = SimInstrument::Packet;
 
     Packet readInto(const Packet& request, std::vector<uint8_t> bytes);
+    // The versions of the firmware at the fixture's record when the image there checks; the
+    // mutex held.
+    std::optional<std::pair<uint16_t, uint16_t>> checkedFirmware() const;
     Packet blockData(const Packet& packet);
 
     SimInstrument& instrument_;

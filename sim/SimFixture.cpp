@@ -26,6 +26,7 @@ const std::map<QString, std::function<bool(SimFixture&, uint32_t)>>& Fields() {
         {"hardcfg", Field(&SimFixture::hardCfg, 0xFF)},
         {"bootloader", Field(&SimFixture::bootLoader, 0xFF)},
         {"upgrade_mark", Field(&SimFixture::upgradeMark, 0xFFFFFF)},
+        {"firmware_record", Field(&SimFixture::firmwareRecord, 0xFFFFFF)},
         {"sets1", Field(&SimFixture::sets1, 0xFF)},
         {"battery", Field(&SimFixture::battery, 0xFF)},
     };

@@ -24,6 +24,10 @@ struct SimFixture {
     // The firmware's upgrade mark in non-volatile memory: 128 there when the instrument restarts
     // sends it into its boot loader.
     uint32_t upgradeMark = 0x000060;
+    // Where the firmware's record lies in non-volatile memory (0: the fixture's versions stand for
+    // good): the versions the identity block reports, the image's length and its check word
+    // (SimCommands::FirmwareImage). After an upgrade the instrument runs the firmware written there.
+    uint32_t firmwareRecord = 0;
     uint8_t sets1 = 0; // settings (bit 3: dates month first)
     uint8_t battery = 100;
     SimLoggerPlan logger; // the data logger's files (keys in SimLogger.h)

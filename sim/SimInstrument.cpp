@@ -13,7 +13,7 @@ void Put16(SimInstrument::Packet& p, int at, uint32_t value) {
 
 SimInstrument::SimInstrument(const SimFixture& fixture)
     : fixture_(fixture), loggerLayout_(SimLogger::build(fixture.logger, fixture.enables).layout),
-      bootLoader_(fixture.bootLoader) {
+      bootLoader_(fixture.bootLoader), version_(fixture.version), versionAux_(fixture.versionAux) {
     setHandler(CmdIdentity, [](SimInstrument& self, const Packet&) { return self.identityBlock(); });
 }
 
@@ -22,8 +22,8 @@ SimInstrument::Packet SimInstrument::identityBlock() const {
     const SimFixture& f = fixture_;
     Put16(block, 0, 0); // no self-description script yet
     Put16(block, 2, f.model);
-    Put16(block, 4, f.version);
-    Put16(block, 6, f.versionAux);
+    Put16(block, 4, version_);
+    Put16(block, 6, versionAux_);
     block[31] = f.sets1;
     block[36] = f.hardCfg;
     block[37] = bootLoader_;
@@ -82,6 +82,19 @@ uint8_t SimInstrument::bootLoader() const {
 
 void SimInstrument::setBootLoader(uint8_t flags) {
     bootLoader_ = flags;
+}
+
+uint16_t SimInstrument::version() const {
+    return version_;
+}
+
+uint16_t SimInstrument::versionAux() const {
+    return versionAux_;
+}
+
+void SimInstrument::setVersions(uint16_t version, uint16_t versionAux) {
+    version_ = version;
+    versionAux_ = versionAux;
 }
 
 void SimInstrument::fallSilentAfterReply() {

@@ -61,6 +61,11 @@ public:
     // The boot-loader byte of the identity block (the fixture's until the instrument restarts).
     uint8_t bootLoader() const;
     void setBootLoader(uint8_t flags);
+    // The versions of the running firmware that the identity block reports (the fixture's until
+    // the instrument restarts into other firmware).
+    uint16_t version() const;
+    uint16_t versionAux() const;
+    void setVersions(uint16_t version, uint16_t versionAux);
     // The instrument answers the request it is handling, then falls silent from the next one on.
     void fallSilentAfterReply();
 
@@ -74,6 +79,8 @@ private:
     // logger on every identity request would hold the reply up past the instrument's byte time.
     SimLogger::Layout loggerLayout_;
     std::atomic<uint8_t> bootLoader_;
+    std::atomic<uint16_t> version_;
+    std::atomic<uint16_t> versionAux_;
     bool silenceArmed_ = false;
     mutable std::recursive_mutex mutex_;
     std::map<uint16_t, Handler> handlers_;

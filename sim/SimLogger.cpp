@@ -202,8 +202,9 @@ std::optional<bool> SimLoggerPlan::parseKey(const QString& key, const QString& v
         return true;
     }
     if (key == "file_end") {
-        if (value != "open") return fail("expected open");
-        file.openEnd = true;
+        if (value != "open" && value != "closing") return fail("expected open or closing");
+        file.openEnd = value == "open";
+        file.endAtClosingWord = value == "closing";
         return true;
     }
     return std::nullopt;
@@ -270,7 +271,9 @@ SimLogger::Built SimLogger::build(const SimLoggerPlan& plan, uint16_t enables) {
             Put(directory, at + 15, PackDate(file.when.date()), 2);
             Put(directory, at + 17, PackTime(file.when.time()), 2);
             Put(directory, at + 19, next, 3);
-            Put(directory, at + 22, file.openEnd ? 0xFFFF : (end & 0xFFFF), 2);
+            // The closing word is the file's last word, two bytes before its end.
+            const uint32_t given = file.endAtClosingWord ? end - 2 : end;
+            Put(directory, at + 22, file.openEnd ? 0xFFFF : (given & 0xFFFF), 2);
             directory[at + 24] = file.labelFirst;
             directory[at + 25] = file.labelStep;
         }

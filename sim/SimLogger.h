@@ -10,6 +10,7 @@
 //   file_time = 2026-12-01T10:30    # its date and time (default 2026-01-01T12:00)
 //   file_labels = 1 2               # first row label and step between labels
 //   file_end = open                 # the directory gives no end: the file runs to the last logged byte
+//   file_end = closing              # the directory's end is the address of the closing word, not past it
 //   line = 100 200 u3 300 scan:10,20 m0:2 m1:5 p3=7 lp=42 dec=2 at=2026-12-01T10:31
 //
 // A line is a data line; its items are readings (raw integers, negative ones too when the
@@ -37,6 +38,7 @@ struct SimLoggerFile {
     uint8_t labelFirst = 1;
     uint8_t labelStep = 1;
     bool openEnd = false;
+    bool endAtClosingWord = false; // the directory's end points at the closing word
     QStringList lines;
     // Where the fixture gave them, for messages: the "file" line and each data line (0: unknown).
     int nameLine = 0;

@@ -1,7 +1,7 @@
 // Draws the tool-bar pictures once, when the program is built: each drawing rendered at 64 x 56
 // pixels into premultiplied 32-bit pixels, written as a C++ table. The program then shows them
 // without parsing and rendering vector drawings at start-up.
-//   tarnovista-toolpictures <output.cpp> <tool_1.svg> ... <tool_8.svg>
+//   tarnovista-toolpictures <output.cpp> <tool_1.svg> ... <tool_n.svg>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -12,17 +12,20 @@
 int main(int argc, char** argv) {
     constexpr int Width = 64;
     constexpr int Height = 56;
-    if (argc != 10) {
-        std::fputs("usage: tarnovista-toolpictures <output.cpp> <8 drawings>\n", stderr);
+    if (argc < 3) {
+        std::fputs("usage: tarnovista-toolpictures <output.cpp> <drawing> ...\n", stderr);
         return 1;
     }
+    const int count = argc - 2;
+    const QByteArray dimensions =
+        "[" + QByteArray::number(count) + "][" + QByteArray::number(Width * Height) + "]";
     QByteArray text = "// Written by tarnovista-toolpictures when the program is built.\n"
                       "#include <cstdint>\n\n"
                       "namespace ImageLists::ToolPictures {\n"
-                      "extern const std::uint32_t Pixels[8][" +
-                      QByteArray::number(Width * Height) + "];\nconst std::uint32_t Pixels[8][" +
-                      QByteArray::number(Width * Height) + "] = {\n";
-    for (int n = 0; n < 8; ++n) {
+                      "extern const int Count;\nconst int Count = " +
+                      QByteArray::number(count) + ";\nextern const std::uint32_t Pixels" + dimensions +
+                      ";\nconst std::uint32_t Pixels" + dimensions + " = {\n";
+    for (int n = 0; n < count; ++n) {
         QSvgRenderer renderer(QString::fromLocal8Bit(argv[n + 2]));
         if (!renderer.isValid()) {
             std::fprintf(stderr, "tarnovista-toolpictures: cannot read %s\n", argv[n + 2]);

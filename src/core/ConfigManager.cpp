@@ -364,10 +364,13 @@ void LoadConfig() {
         error = QStringLiteral("%1 %2").arg(report.errorCode).arg(report.description);
         if (report.firstBadField >= 0) error += QStringLiteral(" (field %1)").arg(report.firstBadField);
     }
-    // The file is the user's, an empty one too: it stays as it is while no setting changes.
-    cfg().loadFailed = true;
-    cfg().settingsAfterLoad = lineBytes(false);
-    showGetConfigError(error);
+    // A file that did not read is the user's: it stays as it is while no setting changes. An empty
+    // one (nothing but blanks and line breaks) holds nothing to keep: the exit writes it whole, so
+    // the box does not come back at the next start.
+    const bool empty = file.status == BoundedRead::Status::Read && file.bytes.trimmed().isEmpty();
+    cfg().loadFailed = !empty;
+    if (!empty) cfg().settingsAfterLoad = lineBytes(false);
+    showGetConfigError(error + QStringLiteral("\r\n") + ConfigPath());
 }
 
 bool SaveConfig() {

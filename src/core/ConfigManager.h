@@ -80,13 +80,13 @@ QByteArray ConfigBytes();
 QString ConfigPath();
 // Reads the file; a missing file keeps the start state silently. A damaged file (also one that holds
 // no field at all, or one too large to be a settings file) shows one "Error: Get Config" box naming
-// the first bad field; every field that reads is still taken.
+// the first bad field and the file; every field that reads is still taken. An empty file (nothing
+// but blanks and line breaks) is told the same way and is written whole at the exit.
 void LoadConfig();
 // Writes the file through a temporary copy; a failed write is reported and leaves the old file.
-// A file that did not read at start-up is the user's and stays as it is while no setting has
-// changed; once one has, the old file is first kept beside it (Tarnovista.cfg.bak) and the user
-// told (the name is taken with a number, .bak2 ..., when .bak is). False when nothing could be
-// written.
+// A file that did not read at start-up (and was not empty) is the user's and stays as it is while no setting
+// has changed; once one has, the old file is first kept beside it (Tarnovista.cfg.bak) and the user told (the
+// name is taken with a number, .bak2 ..., when .bak is). False when nothing could be written.
 bool SaveConfig();
 // The settings as the start-up leaves them (the fall-backs of the loaders taken) count as those of
 // the file that did not read: only a change after this is the user's.

@@ -15,8 +15,10 @@ namespace ImageLists {
 namespace ToolPictures {
 constexpr int Width = 64;
 constexpr int Height = 56;
-// Premultiplied 32-bit pixels, line by line (written at build time by tarnovista-toolpictures).
-extern const std::uint32_t Pixels[8][Width * Height];
+// The number of pictures and their premultiplied 32-bit pixels, line by line (written at build time
+// by tarnovista-toolpictures).
+extern const int Count;
+extern const std::uint32_t Pixels[][Width * Height];
 } // namespace ToolPictures
 
 namespace {
@@ -87,7 +89,7 @@ QIcon ProgramIcon() {
 QPixmap ToolImage(int n) {
     // The main window shows these at start: they were drawn from their artwork (tool_back.svg and on)
     // when the program was built, so start-up neither parses nor renders a drawing.
-    if (n < 1 || n > 8) return {};
+    if (n < 1 || n > ToolPictures::Count) return {};
     const QImage pixels(reinterpret_cast<const uchar*>(ToolPictures::Pixels[n - 1]), ToolPictures::Width,
                         ToolPictures::Height, ToolPictures::Width * 4, QImage::Format_ARGB32_Premultiplied);
     return QPixmap::fromImage(pixels);

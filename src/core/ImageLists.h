@@ -8,7 +8,8 @@ namespace ImageLists {
 // Message-window pictures, 111 x 103 pixels: 1 the dark background, 2 check mark, 3 exclamation
 // mark, 4 cross, 5 prohibition sign, 6 question mark, 7 clock, 8 circling arrows (white on clear).
 QPixmap MessageImage(int n);
-// Tool-bar pictures, 64 x 56 pixels: 1 the dark button background, 2..8 the drawings of icons 0..6.
+// Tool-bar pictures, 64 x 56 pixels: 1 the dark button background, 2..8 the drawings of the main tool
+// bar's icons 0..6, 9..11 those of the text receiver's own commands (clear, export as a table, print).
 QPixmap ToolImage(int n);
 // The report editor's tool-bar pictures, 48 x 48 pixels: 1 and 2 the two frames laid over the
 // drawings, 3..16 the drawings of icons 0..13 (eight kinds of object, new, template, open, print,

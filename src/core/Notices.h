@@ -72,8 +72,8 @@ signals:
     // (the workspace's HistoryPairs); nothing changes while no data window shows a file.
     void cellHistoryAsked();
 
-    // The report editor shows another page or lost its selected object: an open tools panel shows
-    // the selection anew on its report page.
+    // The report editor shows another page, lost its selected object or was closed: an open tools
+    // panel shows the selection anew on its report page (none once the editor is closed).
     void reportSelectionChanged();
     // An object of the report was made or picked for editing: the tools panel shows its properties
     // (the main window opens a closed panel for them).

@@ -7,16 +7,15 @@
 #include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
+#include "data/DataFilePictures.h"
 #include "data/GridShared.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/NumberChars.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -24,6 +23,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -222,59 +222,13 @@ QString NumberedName(const QString& name, int n) {
     return dot > 0 ? name.left(dot) + suffix + name.mid(dot) : name + suffix;
 }
 
-// Pictures are staged under ".picture-" and six letters or digits. A save cut off by the end of the
-// program leaves such files behind; the next save into the folder knows them by that name and
-// removes them, sparing any picture the file names.
-const QString StagingPrefix = QStringLiteral(".picture-");
-constexpr int StagingLetters = 6;
-
-bool IsStagingName(const QString& name) {
-    if (name.size() != StagingPrefix.size() + StagingLetters || !name.startsWith(StagingPrefix)) return false;
-    for (qsizetype i = StagingPrefix.size(); i < name.size(); ++i) {
-        const QChar ch = name.at(i);
-        if (ch.unicode() >= 128 || !ch.isLetterOrNumber()) return false;
-    }
-    return true;
-}
-
-void RemoveStagingLeftovers(const QString& folder, const std::map<size_t, QString>& pictures) {
-    // Each name is looked at once, in the folder's own order: no pattern, sorting or list is made.
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    while (files.hasNext()) {
-        files.next();
-        const QString name = files.fileName();
-        if (!IsStagingName(name)) continue;
-        const bool named =
-            std::any_of(pictures.begin(), pictures.end(), [&](const auto& p) { return p.second == name; });
-        if (!named) QFile::remove(files.filePath());
-    }
-}
-
-// A new staging file in dir, made with the ordinary mode of a new file (not a private one).
-bool OpenStagingFile(const QDir& dir, QFile& file) {
-    static const QString letters =
-        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = StagingPrefix;
-        for (int k = 0; k < StagingLetters; ++k)
-            name += letters.at(QRandomGenerator::global()->bounded(static_cast<int>(letters.size())));
-        file.setFileName(dir.filePath(name));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) return true;
-        // Another name only when this one was taken; any other failure is the folder's.
-        if (!QFileInfo::exists(file.fileName())) return false;
-    }
-    return false;
-}
-
 // The cell pictures of a save: the token of each picture record, and the copies to make into the
-// images folder. The copies are staged under temporary names and put in place only after the data
-// file is written, so a failed save leaves the folder as it was.
+// images folder, staged and put in place in the steps DataFilePictures.h gives.
 class PictureCopies {
 public:
     // Pictures whose path is in leaveOut are saved as no picture.
     PictureCopies(const QString& imagesPath, const QStringList& leaveOut)
         : dir_(imagesPath), leaveOut_(leaveOut) {}
-    ~PictureCopies() { discard(); }
     PictureCopies(const PictureCopies&) = delete;
     PictureCopies& operator=(const PictureCopies&) = delete;
 
@@ -322,7 +276,7 @@ public:
                     name = NumberedName(p.name, n);
                 sourceOfName[name] = key;
                 known = nameOfSource.emplace(key, name).first;
-                copies_.push_back({p.source, name, QString()});
+                copies_.push_back({p.source, name});
             }
             tokens[p.index] = known->second;
         }
@@ -341,61 +295,36 @@ public:
         return out;
     }
 
-    // Copies every picture to a staging file in the images folder. The copies get the mode of any
-    // new file of the user, as the pictures put in place keep it.
+    // Copies every picture beside the save's record in the images folder (step 1 of
+    // DataFilePictures.h). The copies get the mode of any new file of the user, as the pictures put
+    // in place keep it.
     FileResult stage() {
-        for (Copy& c : copies_) {
+        for (const Copy& c : copies_) {
             QFile source;
             const Files::ReadOpen opened = Files::OpenPlainFile(source, c.source);
             if (opened != Files::ReadOpen::Opened)
                 return FileResult::Failed(LanguageManager::TextWith(
                     Txt::PictureNotRead,
                     {QDir::toNativeSeparators(c.source), BoundedRead::OpenFailureText(opened, source)}));
-            const QByteArray bytes = source.readAll();
-            QFile staged;
-            if (!OpenStagingFile(dir_, staged))
+            QString error;
+            if (!staging_.add(c.name, source.readAll(), &error))
                 return FileResult::Failed(LanguageManager::TextWith(
-                    Txt::PictureNotCopied,
-                    {c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()}));
-            c.staged = staged.fileName();
-            if (!Files::WriteAll(staged, bytes))
-                return FileResult::Failed(LanguageManager::TextWith(
-                    Txt::PictureNotCopied,
-                    {c.name, QDir::toNativeSeparators(dir_.path()), staged.errorString()}));
+                    Txt::PictureNotCopied, {c.name, QDir::toNativeSeparators(dir_.path()), error}));
         }
         return {};
     }
 
-    // Puts the staged copies in place of their names.
-    FileResult commit() {
-        for (Copy& c : copies_) {
-            std::error_code error;
-            std::filesystem::rename(QFile::encodeName(c.staged).toStdString(),
-                                    QFile::encodeName(dir_.filePath(c.name)).toStdString(), error);
-            if (error)
-                return FileResult::Failed(LanguageManager::TextWith(
-                    Txt::PictureNotPlaced, {c.name, QString::fromStdString(error.message())}));
-            c.staged.clear();
-        }
-        return {};
-    }
-
-    void discard() {
-        for (Copy& c : copies_) {
-            if (!c.staged.isEmpty()) QFile::remove(c.staged);
-            c.staged.clear();
-        }
-    }
+    PictureStaging& staging() { return staging_; }
 
 private:
     struct Copy {
         QString source;
         QString name;
-        QString staged;
     };
     QDir dir_;
     QStringList leaveOut_;
     std::vector<Copy> copies_;
+    PictureStaging staging_{dir_.path()};
 };
 
 // Calls point(k) for every point of the slot's scans, in the order of their records; false when a
@@ -534,14 +463,16 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
                                            folderError ? QString::fromStdString(folderError.message())
                                                        : LanguageManager::LangText()[Txt::NameInTheWay]}));
     } else {
-        RemoveStagingLeftovers(imagesPath, tokens);
+        const Files::FolderTurn turn(imagesPath);
+        FinishCutOffSaves(imagesPath, path, turn);
     }
 
     if (FileResult staged = pictures.stage(); !staged.ok) {
-        pictures.discard();
+        pictures.staging().discard();
         undoFolder();
         return failed(staged.failure);
     }
+    if (pictures.any()) ReachSaveStep(SaveStep::PicturesStaged);
     QString error;
     const auto write = [&](QFileDevice& file) {
         TokenWriter out(file);
@@ -552,12 +483,29 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
         out.raw("\r\n");
         return out.finish();
     };
-    if (!Files::WriteFileAtomically(path, write, &error)) {
-        pictures.discard();
+    // From the record to the last picture the save has its turn on the images folder: another
+    // save's data file and pictures never come between its own.
+    std::optional<Files::FolderTurn> turn;
+    const auto beforePlace = [&](QFileDevice& file, QString* why) {
+        ReachSaveStep(SaveStep::DataWritten);
+        if (QFileInfo(imagesPath).isDir()) turn.emplace(imagesPath);
+        if (!pictures.staging().record(path, Files::FileIdentity(file), why)) return false;
+        ReachSaveStep(SaveStep::Recorded);
+        return true;
+    };
+    if (!Files::WriteFileAtomically(path, write, &error, beforePlace)) {
+        pictures.staging().discard();
+        turn.reset();
         undoFolder();
         return failed(LanguageManager::TextWith(Txt::FileNotWritten, {error}));
     }
-    if (FileResult placed = pictures.commit(); !placed.ok) return failed(placed.failure);
+    ReachSaveStep(SaveStep::DataPlaced);
+    // The data file is saved: a picture that cannot be put in place now is told as such.
+    const QStringList unplaced = pictures.staging().place(&error);
+    if (!unplaced.isEmpty())
+        return FileResult::Failed(LanguageManager::TextWith(
+            Txt::PicturesNotPlaced, {QDir::toNativeSeparators(path), unplaced.join(QStringLiteral(", ")),
+                                     QDir::toNativeSeparators(imagesPath), error}));
     return {};
 }
 

@@ -6,7 +6,9 @@
 // without an instrument. The CSV export of a slot's grid lives here too.
 //
 // Saving never loses a file: the text goes to a temporary file beside it, pictures are copied under
-// temporary names, and the data file replaces the old one only when every byte is written. Reading is all or
+// temporary names, and the data file replaces the old one only when every byte is written; the
+// pictures follow it in steps that a save cut off at any moment lets the next open or save finish
+// or undo (DataFilePictures.h). Reading is all or
 // nothing: the sections fill a scratch copy that becomes the slot and the shared tables only at the
 // end tag.
 #include "platform/Files.h"
@@ -27,7 +29,9 @@ namespace GridShared {
 struct FileResult {
     bool ok = true;
     QString failure;
-    static FileResult Failed(const QString& why) { return {false, why}; }
+    // What the user is told after a file that opened (empty: nothing).
+    QString notice;
+    static FileResult Failed(const QString& why) { return {false, why, {}}; }
 };
 
 // The reading of "|"-ended tokens over the bytes of a file. Bytes below 32 are dropped; every
@@ -61,7 +65,8 @@ QString DataFileName(const QString& fileName);
 QString ImagesFolderName(const QString& fileName);
 
 // Writes slot to folder/fileName (".wxx" added to a name without "."), its pictures into the images
-// folder beside it. On failure the old file and the images folder are as they were.
+// folder beside it. On failure the old file and the images folder are as they were, unless the
+// failure says that the file was saved and which of its pictures could not be put in place.
 // Pictures whose path is in leaveOut are saved as cells without a picture.
 FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fileName,
                          const QStringList& leaveOut = {});
@@ -77,7 +82,9 @@ QString CharactersOutsideCodePage(const FileSlot& fs);
 // file is refused before any of it is read.
 constexpr qint64 MaxDataFileBytes = 256 * 1024 * 1024;
 
-// Reads folder/fileName into slot, which must be free. On success the slot holds the file (in
+// Reads folder/fileName into slot, which must be free, after finishing any save into its images
+// folder that was cut off (a notice says when the file's pictures may be from an earlier save
+// all the same). On success the slot holds the file (in
 // use, from disk), the shared unit tables, parameter names, scan label and the workspace's
 // FileDevInfo are the file's and FileDevLoaded is set; on failure nothing has changed.
 FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& fileName);

@@ -7,6 +7,7 @@
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/DataFile.h"
+#include "data/DataFilePictures.h"
 #include "data/GridShared.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -599,6 +601,12 @@ FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& file
     };
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
     if (dot < 0) return failed(LanguageManager::LangText()[Txt::NameWithoutExtension]);
+    const QString imagesPath = QDir(folder).filePath(ImagesFolderName(fileName));
+    CutOffSaves cutOff;
+    if (QFileInfo(imagesPath).isDir()) {
+        const Files::FolderTurn turn(imagesPath);
+        cutOff = FinishCutOffSaves(imagesPath, path, turn);
+    }
     QFile file;
     const Files::ReadOpen opened = Files::OpenPlainFile(file, path);
     if (opened != Files::ReadOpen::Opened) return failed(BoundedRead::OpenFailureText(opened, file));
@@ -609,9 +617,12 @@ FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& file
     if (file.error() != QFileDevice::NoError) return failed(file.errorString());
     file.close();
     if (bytes.size() > MaxDataFileBytes) return tooLarge();
-    const FileResult result =
-        ReadDataBytes(fs, bytes, QDir(folder).filePath(ImagesFolderName(fileName)), fileName.left(dot));
-    return result.ok ? result : failed(result.failure);
+    FileResult result = ReadDataBytes(fs, bytes, imagesPath, fileName.left(dot));
+    if (!result.ok) return failed(result.failure);
+    if (cutOff.picturesUncertain)
+        result.notice =
+            LanguageManager::TextWith(Txt::PicturesMayBeOld, {QDir::toNativeSeparators(path), cutOff.reason});
+    return result;
 }
 
 } // namespace GridShared

@@ -90,6 +90,8 @@ public:
     // the container changed size or the cell-extras strip came or went; on a new trace the grid pane
     // takes the height the graph pane leaves.
     void keepPanesWhole(uint8_t slot, bool newTrace = false);
+    // The height (twips) of a grid pane that shows every row of the slot's grid.
+    int32_t gridRowsHeight(uint8_t slot) const;
     // What a new graph puts on its pane's strip: the seven tool pictures with their tips, icons 0..4
     // shown and enabled, and the strip's gradient.
     void SetGraphTools(FileSlot& fs);
@@ -291,6 +293,11 @@ private:
     void buildExtras();
     bool extrasEvent(QObject* watched, QEvent* event);
     bool currentCellHasText() const;
+    // The strip takes typing in the comment mode on a cell with text, else it is read only.
+    void stripTakesTyping();
+    // The strip in the comment mode on the current cell, ready to type (the cell menu's entry, the
+    // tool icon, the strip's key and the comment panel).
+    void openCommentStrip();
     // The extras strip, when open, shows the comment or history of the current cell (the cell the
     // status row names); the text it shows is kept with the file.
     void stripFollowsCurrentCell();

@@ -104,14 +104,9 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     if (slot >= GraphShared::SlotCount) return;
     const auto& text = LanguageManager::LangText();
     if (ws_.slot(slot).MixedUnits) {
-        General::MessageRequest question;
-        question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
-        question.title = text[Txt::PleaseConfirm];
-        question.text = text[Txt::MixedUnitsNoGraph];
-        question.extraCaption = text[Txt::Ok];
-        question.closeCaption = text[Txt::Cancel];
-        question.wait = true;
-        General::ShowMessage(question);
+        // A refusal, not a question: one button, and a title that names what stands in the way.
+        General::ShowNotice(General::MessageKind::Refused, text[Txt::GridMixedUnits],
+                            text[Txt::MixedUnitsNoGraph]);
         return;
     }
     FlexGrid* grid = window->MSHGridMain[slot];
@@ -175,8 +170,7 @@ void frmGrid::mnuGridCellPopUpAddImage_Click() {
 
 void frmGrid::mnuGridCellPopUpAddText_Click() {
     if (!slotShown(ws_) || !currentCellHasText()) return;
-    ShowComment();
-    showExtras(this, 2);
+    openCommentStrip();
 }
 
 void frmGrid::mnuGridCellPopUpHistory_Click() {
@@ -192,11 +186,11 @@ void frmGrid::mnuGridCellPopUpDel_Click() {
     if (!slotShown(ws_)) return;
     const uint8_t slot = ws_.CurGridSlot;
     const int row = ws_.CurRow, col = ws_.CurCol;
-    // The clicked cell becomes the grid's current cell, column first. Entering it may load other
-    // cells into CurCell, so the record is read only afterwards.
+    // The clicked cell becomes the one the user works on (a block it lies in stays selected, as a
+    // stored comment keeps it). Entering it may load other cells into CurCell, so the record is read
+    // only afterwards.
     FlexGrid* cells = grid->MSHGridMain[slot];
-    cells->SetCol(col);
-    cells->SetRow(row);
+    cells->MakeCurrent(row, col);
     ws_.CurRow = static_cast<int16_t>(row);
     ws_.CurCol = static_cast<int16_t>(col);
     if (LocateCell(ws_.slot(slot), col, row, false) == NoCell) return;

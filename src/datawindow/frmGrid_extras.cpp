@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextCursor>
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
@@ -70,8 +71,9 @@ void setPressed(QLabel* key, bool pressed) {
     key->setLineWidth(pressed ? 2 : 0);
 }
 
-void tellFull(int title, const QString& text) {
-    General::ShowNotice(General::MessageKind::Refused, LanguageManager::LangText()[title], text);
+void refuseComment(int text) {
+    const auto& t = LanguageManager::LangText();
+    General::ShowNotice(General::MessageKind::Refused, t[Txt::GridComments], t[text]);
 }
 } // namespace
 
@@ -184,6 +186,40 @@ void frmGrid::UpdateExtraInfo() {
     AdjustGraphSize(slot);
     keepPanesWhole(slot);
     SetExtraInfoText(ws_.slot(slot).FileInfo.ExtraText);
+    stripTakesTyping();
+}
+
+void frmGrid::stripTakesTyping() {
+    using namespace GridShared;
+    const uint8_t slot = ws_.CurGridSlot;
+    if (slot >= GridShared::SlotCount) return;
+    // In the comment mode the strip is where the comment is written, whichever way it was opened; a
+    // cell without a comment shows the no-comment text as a hint that typing replaces, never as text
+    // of the strip (so it is never stored). The history, and a cell with nothing to comment, are
+    // read only.
+    const bool comment = ws_.slot(slot).FileInfo.ExtraMode == 2;
+    const bool cellHasText = currentCellHasText();
+    txtExtraInfo->setReadOnly(!(comment && cellHasText));
+    // An empty cell takes no comment: its strip says so instead of refusing typing without a word.
+    const auto& t = LanguageManager::LangText();
+    txtExtraInfo->setPlaceholderText(!comment      ? QString()
+                                     : cellHasText ? t[Txt::GridCellHasNoComment]
+                                                   : t[Txt::EmptyCellTakesNoComment]);
+}
+
+void frmGrid::openCommentStrip() {
+    using namespace GridShared;
+    const uint8_t slot = ws_.CurGridSlot;
+    if (slot >= GridShared::SlotCount) return;
+    ShowComment();
+    FileInfoRec& info = ws_.slot(slot).FileInfo;
+    info.ExtraMode = 2;
+    info.ExtraText = ExtraInfoText();
+    UpdateExtraInfo();
+    // Ready to type: the cursor in the strip, after the comment the cell has.
+    if (txtExtraInfo->isReadOnly()) return;
+    txtExtraInfo->moveCursor(QTextCursor::End);
+    txtExtraInfo->setFocus(Qt::OtherFocusReason);
 }
 
 void frmGrid::imgGridKeys_MouseDown(int index) {
@@ -211,10 +247,7 @@ void frmGrid::imgGridKeys_Click(int index) {
     FileInfoRec& info = ws_.slot(slot).FileInfo;
     switch (index) {
     case 0:
-        ShowComment();
-        txtExtraInfo->setReadOnly(false);
-        info.ExtraMode = 2;
-        info.ExtraText = ExtraInfoText();
+        openCommentStrip();
         break;
     case 1:
         StoreComment();
@@ -224,9 +257,9 @@ void frmGrid::imgGridKeys_Click(int index) {
         break;
     case 3:
         ShowHistory(true);
-        txtExtraInfo->setReadOnly(true);
         info.ExtraMode = 1;
         info.ExtraText = ExtraInfoText();
+        stripTakesTyping();
         break;
     case 4:
         mnuGridCellPopUpDel_Click();
@@ -243,7 +276,6 @@ void frmGrid::lblPanel_Click(int index) {
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
     FileInfoRec& info = ws_.slot(slot).FileInfo;
-    // The strip's read-only state stays as the keys left it.
     switch (index) {
     case 0:
         ShowHistory(true);
@@ -252,10 +284,7 @@ void frmGrid::lblPanel_Click(int index) {
         UpdateExtraInfo();
         break;
     case 2:
-        ShowComment();
-        info.ExtraText = ExtraInfoText();
-        info.ExtraMode = 2;
-        UpdateExtraInfo();
+        openCommentStrip();
         break;
     case 3:
         if (currentCellHasText()) frmGridImage::Request(ws_);
@@ -272,13 +301,14 @@ void frmGrid::ShowComment() {
     stripCell_[slot] = QPoint(ws_.CurCol, ws_.CurRow);
     if (!currentCellHasText()) {
         SetExtraInfoText(LanguageManager::LangText()[Txt::GridNoCellData]);
+        stripTakesTyping();
         return;
     }
     FetchCellInfo(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
     const int16_t index = ws_.CurCell.CommentIdx;
-    SetExtraInfoText(index >= 1 && index <= MaxComments
-                         ? ws_.slot(slot).Comments[index]
-                         : LanguageManager::LangText()[Txt::GridCellHasNoComment]);
+    // No comment: an empty strip, which shows the no-comment text as its hint (stripTakesTyping).
+    SetExtraInfoText(index >= 1 && index <= MaxComments ? ws_.slot(slot).Comments[index] : QString());
+    stripTakesTyping();
 }
 
 void frmGrid::RedrawCurrentCell() {
@@ -286,9 +316,9 @@ void frmGrid::RedrawCurrentCell() {
     if (ws_.CurGridSlot >= GridShared::SlotCount) return;
     FlexGrid* grid = MSHGridMain[ws_.CurGridSlot];
     {
+        // A cell of the selected block takes the mark and the block stays, with its statistics.
         const QSignalBlocker quiet(grid);
-        grid->SetCol(ws_.CurCol);
-        grid->SetRow(ws_.CurRow);
+        grid->MakeCurrent(ws_.CurRow, ws_.CurCol);
     }
     RedrawCell(ws_.CurRow, ws_.CurCol);
     UpdateStatusBar();
@@ -299,12 +329,20 @@ void frmGrid::StoreComment() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount || !currentCellHasText()) return;
-    switch (CellExtras::StoreComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow, ExtraInfoText())) {
+    const QString text = ExtraInfoText();
+    // Nothing typed is no comment: the cell is not marked for it (the strip of a cell without a
+    // comment is empty, its no-comment text only a hint; the text itself, from wherever it came, is
+    // not stored either).
+    if (text.trimmed().isEmpty() || text == LanguageManager::LangText()[Txt::GridCellHasNoComment]) {
+        refuseComment(Txt::CommentNotTyped);
+        return;
+    }
+    switch (CellExtras::StoreComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow, text)) {
     case CellExtras::PutResult::Done:
         RedrawCurrentCell();
         break;
     case CellExtras::PutResult::Full:
-        tellFull(Txt::GridComments, LanguageManager::LangText()[Txt::CommentsFull]);
+        refuseComment(Txt::CommentsFull);
         break;
     case CellExtras::PutResult::NoCell:
         break;

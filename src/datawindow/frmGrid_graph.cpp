@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -250,12 +251,24 @@ void frmGrid::PlaceFirstGraph(FileSlot& fs) {
         }
         w->setGeometry(r);
     }
-    const GraphPaneLayout::Rect at =
-        GraphPaneLayout::FirstPlacement({twips(picGridMain->width()), twips(picGridMain->height())});
+    const GraphPaneLayout::Rect at = GraphPaneLayout::FirstPlacement(
+        {twips(picGridMain->width()), twips(picGridMain->height())}, gridRowsHeight(fs.Index));
     PictureBox* pane = picGraph[fs.Index];
     pane->setEnabled(true);
     pane->setVisible(true);
     place(pane, at);
+}
+
+int32_t frmGrid::gridRowsHeight(uint8_t slot) const {
+    if (slot >= GridShared::SlotCount) return 0;
+    const FlexGrid* grid = MSHGridMain[slot];
+    // The pane's inset and a scroll bar under the rows; the rows are counted only as far as the
+    // container reaches (a file may have thousands).
+    const int32_t limit = twips(picGridMain->height());
+    int32_t height = PaneLayout::GridInset + twips(grid->horizontalScrollBar()->sizeHint().height()) +
+                     twips(2 * grid->frameWidth());
+    for (int row = 0; row < grid->Rows() && height <= limit; ++row) height += grid->RowHeight(row);
+    return height;
 }
 
 void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {

@@ -76,14 +76,17 @@ Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool ne
     return p;
 }
 
-Rect FirstPlacement(Size container) {
+Rect FirstPlacement(Size container, int32_t gridNeeds) {
     const int32_t width = std::max(container.width, SmallestWidth);
-    const int32_t height = std::max(container.height / 2, SmallestHeight);
+    int32_t height = container.height / 2;
+    if (height < ReadableHeight && gridNeeds > 0)
+        height = std::max(height, std::min(ReadableHeight, container.height - std::max(gridNeeds, GridRoom)));
+    height = std::max(height, SmallestHeight);
     return {0, std::max(container.height - height, 0), width, height};
 }
 
 Size RoomForFirstGraph() {
-    return {SmallestWidth, 2 * SmallestHeight};
+    return {SmallestWidth, 2 * ReadableHeight};
 }
 
 } // namespace GraphPaneLayout

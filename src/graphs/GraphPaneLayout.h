@@ -85,11 +85,17 @@ struct Panes {
 // On a new trace the pane starts again only when it leaves the grid less than GridRoom.
 Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool newTrace = false);
 
+// The height of a first graph's pane whose chart reads: a scale of several value labels over the
+// label axis.
+constexpr int32_t ReadableHeight = 3700;
 // Where a slot's first graph opens: over the lower half of the container at its full width, but never
 // smaller than the smallest pane that is laid out; a pane taller than half the container stands on
-// its bottom edge.
-Rect FirstPlacement(Size container);
-// The container a first graph needs so that its lower half holds the smallest laid-out pane.
+// its bottom edge. Where the lower half is lower than a readable pane (the main window kept the data
+// window low), the pane also takes what the grid pane above would show below its last row
+// (`gridNeeds`: the height that shows all of the grid's rows), up to a readable pane, leaving the
+// grid GridRoom at least.
+Rect FirstPlacement(Size container, int32_t gridNeeds = 0);
+// The container a first graph needs so that its lower half holds a readable pane.
 Size RoomForFirstGraph();
 
 } // namespace GraphPaneLayout

@@ -166,11 +166,10 @@ ValueSum AddEntryPoints(ChartSeries& main, FileSlot& fs, const DrawSettings& s, 
         if (e.Kind == PointHeader) {
             if (noSplit) continue;
             const QString label = GridShared::FormatIndexName(e.Row, true);
-            // Between traces an area drops to 0 in the colour of the trace it ends.
-            if (split && k > 0)
-                main.add(0, label, colour(k), k);
-            else
-                main.addNull(label, k);
+            // Between traces an area drops to 0 in the colour of the trace it ends. The label names
+            // the trace that follows: the chart writes it under that trace, apart from the points'.
+            const int at = split && k > 0 ? main.add(0, label, colour(k), k) : main.addNull(label, k);
+            main.points[static_cast<size_t>(at)].heading = true;
             ++running;
         } else if (e.Kind == PointHeaderParam) {
             if (split && k > 0) main.add(e.Value, GridShared::FormatIndexName(e.Col, false), colour(k), k);
@@ -180,7 +179,8 @@ ValueSum AddEntryPoints(ChartSeries& main, FileSlot& fs, const DrawSettings& s, 
             else if (!split && !noSplit)
                 // A trace starts here like after a plain header: a gap with the trace's name, so
                 // that two traces never run into one line.
-                main.addNull(GridShared::FormatIndexName(e.Row, true), k);
+                main.points[static_cast<size_t>(main.addNull(GridShared::FormatIndexName(e.Row, true), k))]
+                    .heading = true;
             ++running;
         } else if (e.Kind == PointValue) {
             values.sum += e.Value;

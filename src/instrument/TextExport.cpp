@@ -4,7 +4,6 @@
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -44,10 +43,6 @@ QString ProposedFileName(const QString& defaultName, const QString& fallback) {
     name = Basic::TrimBlanks(General::SafeFileName(name));
     while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
     return name.isEmpty() ? fallback : name;
-}
-
-QString WithTextEnding(const QString& path) {
-    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".txt") : path;
 }
 
 QByteArray TextFileBytes(const QString& text) {

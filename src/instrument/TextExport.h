@@ -38,8 +38,10 @@ NameLine FindNameLine(const QString& text, const QString& fallback);
 // control characters, no leading dots); the fallback when nothing is left of it.
 QString ProposedFileName(const QString& defaultName, const QString& fallback);
 
-// The path a text is saved to: as chosen, with ".txt" added to a file name that has no ending.
-QString WithTextEnding(const QString& path);
+// The endings a saved text and an exported table take when the name has none and the type chosen
+// names none.
+inline constexpr QLatin1String TextEnding("txt");
+inline constexpr QLatin1String TableEnding("csv");
 
 // The bytes of the text file: the text and a line break, in the system's encoding.
 QByteArray TextFileBytes(const QString& text);

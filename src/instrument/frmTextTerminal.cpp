@@ -110,6 +110,17 @@ void Tell(int text) {
                         LanguageManager::LangText()[text]);
 }
 
+// A text shorter than a command takes: the user is told what the window holds and what it needs,
+// under the command's name. True when the text is long enough.
+bool LongEnough(const QString& text, int32_t shortest, int command) {
+    if (text.size() >= shortest) return true;
+    General::ShowNotice(
+        General::MessageKind::Refused, LanguageManager::LangText()[command],
+        LanguageManager::TextWith(Txt::ReceiverTextTooShort,
+                                  {QString::number(text.size()), QString::number(shortest - 1)}));
+    return false;
+}
+
 } // namespace
 
 frmTextTerminal::frmTextTerminal(Workspace& ws) : ws_(ws) {
@@ -133,6 +144,9 @@ frmTextTerminal::frmTextTerminal(Workspace& ws) : ws_(ws) {
 
     txtScreen = new QPlainTextEdit(this);
     txtScreen->setReadOnly(true);
+    // The box only shows what came: it keeps no history of its changes (every reception and every
+    // text dropped past the bound would stay in it, for an undo the user cannot ask for).
+    txtScreen->setUndoRedoEnabled(false);
     txtScreen->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtScreen->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtScreen->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -180,8 +194,8 @@ void frmTextTerminal::Load() {
     loaded_ = true;
     SavedRects::Restore(*this, RectElement, DefaultWidth, DefaultHeight);
     imgClose->setPixmap(ImageLists::ReportCloseImage());
-    // Clear, save, export, print: the drawings of the tool list that come closest.
-    static constexpr int Drawings[4] = {2, 4, 3, 5};
+    // Clear, save (the picture of every save), export as a table, print.
+    static constexpr int Drawings[4] = {9, 4, 10, 11};
     for (int i = 0; i < 4; ++i)
         imgTools[i]->setPixmap(
             ImageLists::Overlay(ImageLists::ToolImage(1), ImageLists::ToolImage(Drawings[i])));
@@ -206,9 +220,10 @@ void frmTextTerminal::ShowLinkType() {
         return;
     }
     TextReception::Drain();
-    // The tick rests while nothing arrives; the port wakes it.
+    // The tick rests while nothing arrives; the port wakes it. A running tick is left to come: started
+    // again at every arrival, it would never come while a sender sends more often than it ticks.
     DualComm::MSComm1().OnBytesArrived = [self = QPointer<frmTextTerminal>(this)] {
-        if (self && self->loaded_) self->TimerForRecv->start();
+        if (self && self->loaded_ && !self->TimerForRecv->isActive()) self->TimerForRecv->start();
     };
     TimerForRecv->start();
     if (ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1) {
@@ -273,7 +288,9 @@ void frmTextTerminal::dropOldest() {
         screenText_.at(cut) == QLatin1Char('\n'))
         ++cut;
     const qsizetype shownCut = Shown(screenText_.left(cut)).size();
-    screenText_.remove(0, cut);
+    // A copy of what stays: the text removed from the front would otherwise stay allocated before it,
+    // and the next reception's append would carry that space into a larger allocation each time.
+    screenText_ = screenText_.sliced(cut);
     QTextCursor start(txtScreen->document());
     start.setPosition(0);
     start.setPosition(static_cast<int>(shownCut), QTextCursor::KeepAnchor);
@@ -352,10 +369,13 @@ void frmTextTerminal::TimerForRecv_Timer() {
     const QString received = CodePage::ToUnicode(outcome.bytes);
     // The text shown when the reception began gets the reception; only what came is added to the
     // window, so a reception costs the same however much is shown already.
-    if (textChanges_ == changes)
+    if (textChanges_ == changes) {
+        // Not needed: the kept text is then appended to in place, not copied whole.
+        before.clear();
         appendReceived(received);
-    else
+    } else {
         SetScreenText(JoinReception(before, received));
+    }
     showPortState(portFailed);
     for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) {
         option->setEnabled(false);
@@ -364,7 +384,8 @@ void frmTextTerminal::TimerForRecv_Timer() {
     if (outcome.cut) Tell(Txt::ReceiverTooMuchAtOnce);
 }
 
-std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QString& defaultName) {
+std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QString& defaultName,
+                                                const QString& ending) {
     const auto& t = LanguageManager::LangText();
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Save;
@@ -378,21 +399,22 @@ std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QSt
     QString folder = file.path();
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     ConfigManager::CfgText()[CfgT::DataFolder] = folder;
-    return folder + file.fileName();
+    // A name typed without an ending takes the one of the type chosen (or the kind's own when the
+    // type names none); a file of that full name is asked about before it is replaced.
+    const QString path = CommonDialog::PathOfChosenType(chosen, ending);
+    if (!General::MayWriteAddedName(chosen.fileName, path, t[title])) return std::nullopt;
+    return path;
 }
 
 bool frmTextTerminal::SaveText() {
     const QString text = screenText_;
     const TextExport::NameLine name =
         TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
-    if (text.size() < TextExport::MinSaveLength) return false;
+    if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverSaveText)) return false;
     const std::optional<QString> path =
-        askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName);
+        askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName, TextExport::TextEnding);
     if (!path) return true;
-    const QString file = TextExport::WithTextEnding(*path);
-    if (!General::MayWriteAddedName(*path, file, LanguageManager::LangText()[Txt::ReceiverSaveText]))
-        return true;
-    if (!Files::WriteFileAtomically(file, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
+    if (!Files::WriteFileAtomically(*path, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
     return true;
 }
 
@@ -400,7 +422,7 @@ bool frmTextTerminal::ExportTextTable() {
     const QString text = screenText_;
     const TextExport::NameLine name =
         TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
-    if (text.size() < TextExport::MinTableLength) return false;
+    if (!LongEnough(text, TextExport::MinTableLength, Txt::ReceiverExportTable)) return false;
     switch (TextExport::CheckTable(text, name)) {
     case TextExport::TableRefusal::NoNameLine:
         Tell(Txt::ReceiverNoNameLine);
@@ -412,8 +434,8 @@ bool frmTextTerminal::ExportTextTable() {
         break;
     }
     const QString table = TextExport::BuildTable(text, name.start);
-    const std::optional<QString> path =
-        askFile(Txt::ReceiverExportTable, Txt::ReceiverTableFilter, name.defaultName);
+    const std::optional<QString> path = askFile(Txt::ReceiverExportTable, Txt::ReceiverTableFilter,
+                                                name.defaultName, TextExport::TableEnding);
     if (!path) return true;
     if (!Files::WriteFileAtomically(*path, TextExport::TableFileBytes(table))) Tell(Txt::ReceiverWriteFailed);
     return true;
@@ -421,7 +443,7 @@ bool frmTextTerminal::ExportTextTable() {
 
 bool frmTextTerminal::PrintText() {
     const QString text = screenText_;
-    if (text.size() < TextExport::MinSaveLength) return false;
+    if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverPrintText)) return false;
     QPrinter printer(QPrinter::HighResolution);
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Printer;

@@ -43,8 +43,9 @@ public:
     // For tests: another bound (0: the default).
     void SetKeptChars(qsizetype chars);
 
-    // Save as a text file, export as a table, print: false when the text is too short for it
-    // (nothing happened), true otherwise, also after a cancel or a failure (which the user is told).
+    // Save as a text file, export as a table, print: false when the text is too short for it (no
+    // dialog; the user is told why), true otherwise, also after a cancel or a failure (which the
+    // user is told).
     bool SaveText();
     bool ExportTextTable();
     bool PrintText();
@@ -75,8 +76,10 @@ private:
     // The panel after the port was (re)opened: idle, or the port that could not be opened.
     void showPortState(bool failed);
     void imgTools_MouseDown(int index);
-    // The save dialog for the proposed name: the file chosen, nothing when cancelled.
-    std::optional<QString> askFile(int title, int filter, const QString& defaultName);
+    // The save dialog for the proposed name: the chosen path with the ending of the type chosen (`ending`
+    // when the type names none) added to a name without one, once a file of that name may be replaced;
+    // nothing when cancelled.
+    std::optional<QString> askFile(int title, int filter, const QString& defaultName, const QString& ending);
     void paintToolbar();
 
     // Adds a reception at the end of the text and of the box, the oldest text going past the bound.

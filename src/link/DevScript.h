@@ -89,7 +89,7 @@ struct State {
 
     // The module's own.
     // Whether directory entry i gives its file's end (not the open end &HFFFF): the file's stream
-    // then ends with its closing parameter exactly there.
+    // then closes there, its closing word before that end or within the two words after it.
     std::array<bool, LoggerDirectory::DirCount> EndGiven{};
 };
 // This module's state in the installed link (Link::Current()).

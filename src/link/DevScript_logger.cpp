@@ -11,6 +11,7 @@
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
 #include "link/LinkBusy.h"
+#include "platform/Basic.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace DevScript {
 
@@ -37,6 +39,8 @@ constexpr int TextNoFileOpened = Txt::NoFileOpened;
 constexpr int TextDropped = Txt::FileTooLargeLeftOut;
 
 constexpr int MaxLines = GridShared::MaxRowStart + 1;
+// The end of the instrument's non-volatile memory (24-bit addresses).
+constexpr int64_t MemoryEnd = 0x1000000;
 constexpr int32_t MaxLineItems = std::numeric_limits<int16_t>::max();
 
 int32_t ClampToInt32(int64_t v) {
@@ -490,18 +494,29 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
         // The file is read into the receive buffer; what lies beyond it is left out.
         const int32_t length = std::min<int32_t>(e.Size, DualComm::BufferSize);
         cut = e.Size > length;
+        // An instrument may give a file's end at its closing word instead of past it: the words are
+        // taken up to two beyond the end the entry gives (its size in words, rounded, plus two),
+        // where the closing word then lies. Those are read too, where the buffer and memory reach.
+        const auto reach = static_cast<int64_t>(2 * (Basic::RoundHalfEven(e.Size / 2.0) + 2));
+        const int32_t readLength = static_cast<int32_t>(std::max<int64_t>(
+            length, cut ? 0 : std::min<int64_t>({reach, DualComm::BufferSize, MemoryEnd - e.Start})));
         bool read = false;
         bool stopped = false;
         std::vector<uint8_t> bytes;
         // The entry may be cleared while the link waits (the instrument lost): its name is kept.
         const QString name = e.Name;
         {
-            DownloadProgress progress(length, e.Size > LongFileBytes);
-            read = DevCommands::ReadEeprom(e.Start, length, bytes, [&progress](int32_t done, int32_t) {
+            DownloadProgress progress(readLength, e.Size > LongFileBytes);
+            read = DevCommands::ReadEeprom(e.Start, readLength, bytes, [&progress](int32_t done, int32_t) {
                        return progress.step(done);
                    }).ok();
             stopped = progress.stopped();
-            if (read) file = DecodeDlogWords(DlogWordReader::FromBytes(bytes));
+            if (read) {
+                file = DecodeDlogWords(DlogWordReader::FromBytes(bytes));
+                // The words past the entry's end belong to the file only when they close it.
+                if (!file.Closed && std::cmp_greater(bytes.size(), length))
+                    file = DecodeDlogWords(DlogWordReader::FromBytes(std::span(bytes).first(length)));
+            }
         }
         if (!read) {
             const QString title = LanguageManager::LangText()[Txt::Downloading] + " (" + name + ")";
@@ -517,9 +532,10 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
             return {};
         }
         if (DevScript::Get().EndGiven[fileIndex] && !cut && !file.Closed && !file.Dropped) {
-            // The stream runs to the end its entry gives without its closing word: what came over
-            // the link is not the file the list names, and opening it would show a wrong file. A
-            // stream that closes earlier is whole: a directory may give a file more room than it fills.
+            // The stream runs to the end its entry gives, and two words past it, without its closing
+            // word: what came over the link is not the file the list names, and opening it would
+            // show a wrong file. A stream that closes earlier is whole: a directory may give a file
+            // more room than it fills.
             TellFailure(LanguageManager::LangText()[Txt::Downloading] + " (" + name + ")",
                         LanguageManager::LangText()[Txt::FileDisagreesWithList] + "\r\n" +
                             LanguageManager::LangText()[TextNoFileOpened]);

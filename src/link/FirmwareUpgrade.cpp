@@ -43,11 +43,11 @@ bool Confirmed(const DevCommands::CommandStatus& status) {
     return status.ok() && LinkState::Get().Connected;
 }
 
-bool Confirm() {
+bool Confirm(const QString& note) {
     General::MessageRequest question;
     question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
     question.title = Text(TextQuestionTitle);
-    question.text = Text(TextQuestion);
+    question.text = note.isEmpty() ? Text(TextQuestion) : Text(TextQuestion) + QStringLiteral("\r\n") + note;
     question.extraCaption = Text(TextStartButton);
     question.closeCaption = Text(TextCancelButton);
     question.wait = true;
@@ -117,7 +117,7 @@ Outcome Run(const Plan& plan) {
     if (LinkBusy::Busy()) return Outcome::Busy;
     const RunningScope running;
     Outcome outcome = Outcome::Declined;
-    if (Confirm()) {
+    if (Confirm(plan.note)) {
         Status(Text(TextPreparing));
         DoEvents();
         // No connection may start in the middle of the upgrade.

@@ -9,6 +9,8 @@
 // the link given up after success (upgradeFinished, then statusChanged).
 #include "core/TextNumbers.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +51,7 @@ struct Plan {
     std::vector<uint8_t> header; // the header block (its first 128 bytes are sent); empty: none
     std::vector<Range> images;   // written in this order
     uint8_t finishMode = FinishNormal;
+    QString note; // added to the question: how much of the announced ranges the file fills
 };
 
 enum class Outcome {

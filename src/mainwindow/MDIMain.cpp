@@ -378,7 +378,9 @@ void MDIMain::closeEvent(QCloseEvent* event) {
     const bool bySignal = QuitSignals::Closing();
     if (bySignal && InsideWait()) EndQuestions();
     if (DeferWhileWaiting(this, [this, bySignal] {
-            if (bySignal)
+            // A user's close kept for later closes as a signal's when a signal came meanwhile: the
+            // program is ending and asks nobody.
+            if (bySignal || QuitSignals::Requested())
                 QuitSignals::CloseAsSignal(this);
             else
                 close();

@@ -219,30 +219,50 @@ int FormatDecimals(const QString& format) {
     return static_cast<int>(dec.count(QLatin1Char('#')) + dec.count(QLatin1Char('0')));
 }
 
-// Value labels at round steps (1, 2 or 5 times a power of ten), at least two label heights apart and
-// never finer than the format shows, so no two labels overlap or read the same.
-std::vector<double> ValueTicks(const ChartRange& r, double height, double labelHeight,
-                               const QString& format) {
-    std::vector<double> ticks;
-    const double span = r.max - r.min;
-    if (!(span > 0) || !std::isfinite(span)) return ticks;
-    const double count = std::max(1.0, std::floor(height / (labelHeight * 2)));
-    const double raw = span / count;
+// The round steps (1, 2 or 5 times a power of ten) in falling order from the one at or above `raw`.
+double RoundStepAtLeast(double raw) {
     const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    double step = power * 10;
     for (double m : {1.0, 2.0, 5.0}) {
-        if (power * m >= raw) {
-            step = power * m;
-            break;
-        }
+        if (power * m >= raw) return power * m;
     }
-    const int decimals = FormatDecimals(format);
-    if (decimals >= 0) step = std::max(step, std::pow(10.0, -decimals));
+    return power * 10;
+}
+double NextFinerStep(double step) {
+    const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double m = step / power;
+    return m > 4.5 ? 2 * power : m > 1.5 ? power : power / 2;
+}
+
+std::vector<double> TicksEvery(const ChartRange& r, double step) {
+    std::vector<double> ticks;
     const double first = std::ceil(r.min / step - 1e-9) * step;
     for (int k = 0; k < 1000; ++k) {
         const double v = first + k * step;
         if (v > r.max + step * 1e-9) break;
         ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
+    }
+    return ticks;
+}
+
+// Value labels at round steps, at least two label heights apart and never finer than the format
+// shows, so no two labels overlap or read the same. A low chart where that leaves one label takes
+// finer steps, down to labels a tenth of a label height clear of each other, so that its axis reads
+// as a scale.
+std::vector<double> ValueTicks(const ChartRange& r, double height, double labelHeight,
+                               const QString& format) {
+    const double span = r.max - r.min;
+    if (!(span > 0) || !std::isfinite(span)) return {};
+    const double count = std::max(1.0, std::floor(height / (labelHeight * 2)));
+    const int decimals = FormatDecimals(format);
+    const double finest = decimals >= 0 ? std::pow(10.0, -decimals) : 0;
+    double step = std::max(RoundStepAtLeast(span / count), finest);
+    std::vector<double> ticks = TicksEvery(r, step);
+    const double closest = labelHeight * 1.1 * span / std::max(height, 1.0); // in values
+    while (ticks.size() < 2) {
+        const double finer = NextFinerStep(step);
+        if (finer < closest || finer < finest * (1 - 1e-9)) break;
+        step = finer;
+        ticks = TicksEvery(r, step);
     }
     return ticks;
 }
@@ -343,7 +363,7 @@ std::vector<AxisLabel> PlaceLabels(const Chart& chart, const Layout& l) {
                  static_cast<int>(std::floor((std::max(l.labels.min, l.labels.max) + 0.5) / step)));
     double edge = -1e300;
     for (int i = first; i <= last;) {
-        const QString text = source->labelOf(i);
+        const QString text = source->point(i).heading ? QString() : source->labelOf(i);
         if (text.isEmpty()) {
             ++i;
             continue;
@@ -359,6 +379,52 @@ std::vector<AxisLabel> PlaceLabels(const Chart& chart, const Layout& l) {
         edge = along + w / 2;
         // The next label that can fit stands at least this far on, when labels are about as wide.
         i += std::max(1, static_cast<int>((w + gap) / (l.slot * step)));
+    }
+    return out;
+}
+
+// Whether a series' points include headings (a series drawn from a source has none of its own).
+bool HasHeadings(const ChartSeries* source) {
+    return source && !source->source &&
+           std::any_of(source->points.begin(), source->points.end(),
+                       [](const ChartPoint& p) { return p.heading; });
+}
+
+// The headings' labels, each centred under the part in view of the run of points it names (the points
+// after it up to the next heading), kept clear of the one before as the point labels are.
+std::vector<AxisLabel> PlaceHeadings(const Chart& chart, const Layout& l) {
+    std::vector<AxisLabel> out;
+    const ChartSeries* source = LabelSource(chart);
+    if (!HasHeadings(source)) return out;
+    const QFontMetricsF fm(l.labelFont);
+    const double gap = fm.horizontalAdvance(QLatin1Char(' ')) * 2;
+    const double step = source->spacing;
+    const double lo = std::min(l.labels.min, l.labels.max) - 0.5,
+                 hi = std::max(l.labels.min, l.labels.max) + 0.5;
+    const int count = source->count();
+    std::vector<std::pair<double, QString>> runs; // centre position, text
+    for (int i = 0; i < count; ++i) {
+        if (!source->points[static_cast<size_t>(i)].heading) continue;
+        int end = i + 1;
+        while (end < count && !source->points[static_cast<size_t>(end)].heading) ++end;
+        // The run's labelled points (an area's closing point has no label), or the heading alone
+        // when none follows it.
+        int last = end - 1;
+        while (last > i + 1 && source->labelOf(last).isEmpty()) --last;
+        const double from = std::max((last > i ? i + 1 : i) * step, lo + 0.5);
+        const double to = std::min(last * step, hi - 0.5);
+        const QString text = source->labelOf(i);
+        if (from <= to && !text.isEmpty()) runs.emplace_back((from + to) / 2, text);
+        i = end - 1;
+    }
+    double edge = -1e300;
+    for (const auto& [position, text] : runs) {
+        const double w = fm.horizontalAdvance(text);
+        const double x = l.x(position);
+        const double along = l.labelInverted ? l.front.right() - x : x - l.front.left();
+        if (along - w / 2 < edge + gap) continue;
+        out.push_back({x, text});
+        edge = along + w / 2;
     }
     return out;
 }
@@ -397,7 +463,9 @@ Layout MakeLayout(const Chart& chart, const QRectF& rect) {
             }
         }
     }
-    const double bottomStrip = std::min(labelDepth, outer.height() / 2) + 6;
+    // Headings take a row of their own below the point labels.
+    const double headingRow = HasHeadings(LabelSource(chart)) ? labelFm.height() + 2 : 0;
+    const double bottomStrip = std::min(labelDepth + headingRow, outer.height() / 2) + 6;
     const double topPad = valueFm.height() / 2 + 2;
     l.depth = chart.view3D ? std::clamp(std::min(outer.width(), outer.height()) * 0.1, 4.0, 48.0) : 0;
     const double frontH = std::max(1.0, outer.height() - bottomStrip - topPad - l.depth);
@@ -430,6 +498,8 @@ Layout MakeLayout(const Chart& chart, const QRectF& rect) {
         if (series.active) l.slabFront[static_cast<size_t>(s)] = series.onFront ? 0 : k++ * l.slabDepth;
     }
     l.axisLabels = PlaceLabels(chart, l);
+    l.headingTop = l.front.bottom() + 4 + labelDepth + 2;
+    l.headingLabels = PlaceHeadings(chart, l);
     return l;
 }
 

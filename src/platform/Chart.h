@@ -59,6 +59,10 @@ struct ChartPoint {
     // 40,000 label texts.
     bool numbered = false;
     bool labelled = false; // has a label text of its own in the series' label list
+    // Its label names the run of points that follows it, up to the next heading (a trace of a
+    // graph): shown on a row of its own under the point labels, centred under that run, not at the
+    // point itself (which, a gap, shows nothing there).
+    bool heading = false;
 };
 
 // The points of a series kept in a table the chart does not own, made when asked for: a scan's 40,000

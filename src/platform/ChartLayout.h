@@ -44,6 +44,10 @@ struct Layout {
 
     std::vector<double> ticks;         // value-axis labels
     std::vector<AxisLabel> axisLabels; // label-axis labels that fit
+    // The headings' labels that fit, each centred under the run it names, on a row below the point
+    // labels that starts at headingTop.
+    std::vector<AxisLabel> headingLabels;
+    double headingTop = 0;
     QString valueFormat;
     QFont labelFont, valueFont, legendFont;
 

@@ -606,6 +606,9 @@ void PaintAxes(QPainter& painter, const Chart& chart, const Layout& l,
                          Qt::AlignRight | Qt::AlignVCenter, a.text);
         painter.restore();
     }
+    for (const ChartDetail::AxisLabel& a : l.headingLabels)
+        painter.drawText(QRectF(a.x - 500, l.headingTop, 1000, lfm.height()), Qt::AlignHCenter | Qt::AlignTop,
+                         a.text);
 }
 
 void PaintLegend(QPainter& painter, const Layout& l) {

@@ -110,12 +110,13 @@ Result Show(const Request& request) {
     return result;
 }
 
-QString PathOfChosenType(const Result& result) {
+QString PathOfChosenType(const Result& result, const QString& fallback) {
     const QString title = QFileInfo(result.fileName).fileName();
     if (title.isEmpty() || title.contains(QLatin1Char('.'))) return result.fileName;
     static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([A-Za-z0-9_]+)[ ;)]"));
     const QRegularExpressionMatch m = pattern.match(result.chosenType);
-    return m.hasMatch() ? result.fileName + QLatin1Char('.') + m.captured(1) : result.fileName;
+    const QString ending = m.hasMatch() ? m.captured(1) : fallback;
+    return ending.isEmpty() ? result.fileName : result.fileName + QLatin1Char('.') + ending;
 }
 
 void SetHandler(Handler handler) {

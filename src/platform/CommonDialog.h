@@ -37,9 +37,10 @@ using Handler = std::function<Result(const Request&)>;
 
 Result Show(const Request& request);
 // The chosen full path, with the extension of the chosen type added when the name was typed
-// without one and the type names one ("CSV table (*.csv)" adds ".csv"; "*" or "*.*" adds nothing):
-// a type picked in the dialog's list is the type written.
-QString PathOfChosenType(const Result& result);
+// without one and the type names one ("CSV table (*.csv)" adds ".csv"): a type picked in the
+// dialog's list is the type written. A type that names none ("*" or "*.*") adds `fallback` (no dot;
+// nothing when empty).
+QString PathOfChosenType(const Result& result, const QString& fallback = QString());
 void SetHandler(Handler handler);
 
 } // namespace CommonDialog

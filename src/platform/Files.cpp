@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -41,6 +42,19 @@ bool WriteAll(QFileDevice& file, const char* bytes, qint64 size) {
     return file.flush();
 }
 
+bool SyncToDisk(QFileDevice& file, QString* error) {
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(error);
+#endif
+    return true;
+}
+
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
     return WriteFileAtomically(
         path, [&bytes](QFileDevice& file) { return WriteAll(file, bytes); }, error);
@@ -50,44 +64,76 @@ namespace {
 
 // A save is written under ".<name>.saving-" and six letters or digits beside its file, and put in
 // place by a rename only when complete. A save cut off by the end of the program leaves such a
-// file behind; the next save of the same file knows it by that name and removes it. Another
-// program (a second instance on the same folder) may be writing such a file at that moment: a save
-// holds a lock on its file until it is in place, and only a file nobody holds a lock on is removed.
-// The lock goes with the process that held it, so a save that was cut off leaves none.
+// file behind; the next save of the same file knows it by that name and removes it, unless a
+// running save (a second instance on the same folder) holds its lock.
 const QString SavingInfix = QStringLiteral(".saving-");
-constexpr int SavingLetters = 6;
+constexpr int OwnLetters = 6;
 
 QString SavingPrefix(const QFileInfo& target) {
     return QLatin1Char('.') + target.fileName() + SavingInfix;
 }
 
+LockCall lockCall = nullptr; // flock unless a test put in another
+
 #ifdef Q_OS_UNIX
-// Removes a leftover unless a running save holds it.
-void RemoveUnheld(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
-    if (fd < 0) return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(name.constData());
-    ::close(fd);
+int CallLock(int fd, int operation) {
+    return lockCall ? lockCall(fd, operation) : ::flock(fd, operation);
+}
+
+// Whether the file open at fd is still the one at path: not removed, nor replaced by another.
+bool StillNamed(int fd, const QString& path) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && open.st_nlink > 0 &&
+           ::lstat(QFile::encodeName(path).constData(), &named) == 0 && named.st_dev == open.st_dev &&
+           named.st_ino == open.st_ino;
 }
 
 // Takes the lock that keeps other saves from removing the file; false when the file was removed
-// before it was taken (it is then no longer the file the name gives).
-bool HoldSavingFile(QFile& file) {
+// before it was taken (it is then no longer the file the name gives). A lock the file system does
+// not give keeps nobody from anything: the file is the save's all the same.
+bool HoldOwnFile(QFile& file) {
     const int fd = file.handle();
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
-}
-#else
-void RemoveUnheld(const QString& path) {
-    QFile::remove(path);
+    return TryLock(fd) != Lock::Held && StillNamed(fd, file.fileName());
 }
 
-bool HoldSavingFile(QFile&) {
+// Removes the file the save made when it is still there under its name.
+void RemoveOwn(QFile& file) {
+    if (StillNamed(file.handle(), file.fileName())) ::unlink(QFile::encodeName(file.fileName()).constData());
+    file.close();
+}
+#else
+bool HoldOwnFile(QFile&) {
     return true;
 }
+
+void RemoveOwn(QFile& file) {
+    file.close();
+    QFile::remove(file.fileName());
+}
 #endif
+
+bool IsOwnName(const QString& name, const QString& prefix) {
+    if (name.size() != prefix.size() + OwnLetters || !name.startsWith(prefix)) return false;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const QChar ch = name.at(i);
+        if (ch.unicode() >= 128 || !ch.isLetterOrNumber()) return false;
+    }
+    return true;
+}
+
+// Removes the file at path when nobody holds its lock: a save that was cut off left it.
+void RemoveLeftover(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0) return;
+    if (TryLock(fd) == Lock::Taken && StillNamed(fd, path)) ::unlink(name.constData());
+    ::close(fd);
+#else
+    QFile::remove(path);
+#endif
+}
 
 void RemoveSavingLeftovers(const QFileInfo& target) {
     const QString prefix = SavingPrefix(target);
@@ -95,42 +141,103 @@ void RemoveSavingLeftovers(const QFileInfo& target) {
                        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     while (files.hasNext()) {
         files.next();
-        const QString name = files.fileName();
-        if (name.size() != prefix.size() + SavingLetters || !name.startsWith(prefix)) continue;
-        bool letters = true;
-        for (qsizetype i = prefix.size(); i < name.size(); ++i)
-            letters = letters && name.at(i).unicode() < 128 && name.at(i).isLetterOrNumber();
-        if (letters) RemoveUnheld(files.filePath());
+        if (IsOwnName(files.fileName(), prefix)) RemoveLeftover(files.filePath());
     }
 }
 
-bool OpenSavingFile(const QFileInfo& target, QFile& file) {
+} // namespace
+
+Lock TryLock(int fd) {
+#ifdef Q_OS_UNIX
+    if (CallLock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+    return errno == EWOULDBLOCK || errno == EINTR ? Lock::Held : Lock::NotGiven;
+#else
+    Q_UNUSED(fd);
+    return Lock::NotGiven;
+#endif
+}
+
+LockCall SetLockCall(LockCall call) {
+    return std::exchange(lockCall, call);
+}
+
+bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file) {
     static const QString letters =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
-    const QString prefix = QDir(target.absolutePath()).filePath(SavingPrefix(target));
+    const QString start = QDir(folder).filePath(prefix);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        QString name = prefix;
-        for (int k = 0; k < SavingLetters; ++k)
+        QString name = start;
+        for (int k = 0; k < OwnLetters; ++k)
             name += letters.at(QRandomGenerator::global()->bounded(static_cast<int>(letters.size())));
         file.setFileName(name);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            if (HoldSavingFile(file)) return true;
+            if (HoldOwnFile(file)) return true;
             // Another save took it for a leftover in the moment between its making and the lock.
-            file.close();
+            RemoveOwn(file);
             continue;
         }
         // A name another save took may be gone again the moment after (that save put its file in
         // place), so a vanished name is no sign of the folder's failure: only a missing folder
         // ends the attempts early; any other failure ends them after the last attempt.
-        if (!QFileInfo(target.absolutePath()).isDir()) return false;
+        if (!QFileInfo(folder).isDir()) return false;
     }
     return false;
 }
 
+FolderTurn::FolderTurn(const QString& folder) {
+#ifdef Q_OS_UNIX
+    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    int taken = 0;
+    while ((taken = CallLock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    held_ = taken == 0;
+#else
+    Q_UNUSED(folder);
+#endif
+}
+
+FolderTurn::~FolderTurn() {
+#ifdef Q_OS_UNIX
+    if (fd_ >= 0) ::close(fd_);
+#endif
+}
+
+#ifdef Q_OS_UNIX
+namespace {
+QByteArray IdentityOf(const struct stat& st) {
+    return QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ':' +
+           QByteArray::number(static_cast<qulonglong>(st.st_ino));
+}
 } // namespace
+#endif
+
+QByteArray FileIdentity(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? IdentityOf(st) : QByteArray();
+#else
+    const QFileInfo info(path);
+    return info.exists() ? QFile::encodeName(info.canonicalFilePath()) : QByteArray();
+#endif
+}
+
+QByteArray FileIdentity(QFileDevice& file) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::fstat(file.handle(), &st) == 0 ? IdentityOf(st) : QByteArray();
+#else
+    return QFile::encodeName(file.fileName());
+#endif
+}
 
 bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevice&)>& write,
                          QString* error) {
+    return WriteFileAtomically(path, write, error, {});
+}
+
+bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevice&)>& write, QString* error,
+                         const BeforePlace& beforePlace) {
     // The file behind a symbolic link is replaced and the link stays, as an editor keeps it.
     const QFileInfo named(path);
     const QFileInfo target(named.isSymLink() && named.exists() ? named.canonicalFilePath() : path);
@@ -143,31 +250,36 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevi
     RemoveSavingLeftovers(target);
     QFile file;
     // Unbuffered: a short write (a full disk, a size limit) shows in write()'s result.
-    if (!OpenSavingFile(target, file)) {
+    if (!OpenOwnFile(target.absolutePath(), SavingPrefix(target), file)) {
         if (error) *error = file.errorString();
         return false;
     }
+    const QString saving = file.fileName();
     const auto fail = [&](const QString& why) {
         if (error) *error = why;
         file.close();
-        QFile::remove(file.fileName());
+        QFile::remove(saving);
         return false;
     };
     if (!write(file)) return fail(file.errorString());
     // The new file keeps the old one's permissions; a new name gets those of any new file.
     if (target.exists()) file.setPermissions(QFile(target.absoluteFilePath()).permissions());
 #ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (QString why; !SyncToDisk(file, &why)) return fail(why);
     // The lock stays held through the rename: a second handle of the same opening keeps it once
     // the file is closed.
     const int held = ::dup(file.handle());
     if (held < 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
     const auto release = qScopeGuard([held] { ::close(held); });
 #endif
+    if (beforePlace) {
+        QString why;
+        if (!beforePlace(file, &why)) return fail(why);
+    }
     file.close();
     if (file.error() != QFileDevice::NoError) return fail(file.errorString());
     std::error_code renamed;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+    std::filesystem::rename(QFile::encodeName(saving).toStdString(),
                             QFile::encodeName(target.absoluteFilePath()).toStdString(), renamed);
     if (renamed) return fail(QString::fromStdString(renamed.message()));
     return true;

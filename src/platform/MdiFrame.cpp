@@ -1,6 +1,7 @@
 #include "platform/MdiFrame.h"
 
 #include "platform/ChildWindow.h"
+#include "platform/PanelWheel.h"
 #include "platform/Twips.h"
 
 #include <QCloseEvent>
@@ -38,6 +39,7 @@ public:
         connect(across_, &QScrollBar::valueChanged, this, [this] { place(); });
         connect(down_, &QScrollBar::valueChanged, this, [this] { place(); });
         child->installEventFilter(this);
+        PanelWheel::Scrolls(this);
     }
 
 protected:
@@ -134,6 +136,7 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         setWidget(bar);
         bar->installEventFilter(this);
+        PanelWheel::Scrolls(this);
         fit();
     }
 

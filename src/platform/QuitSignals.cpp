@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
@@ -38,11 +39,41 @@ void QuitSignals::EndDialogs() {
     }
 }
 
+namespace {
+// Notes whether a close event reached the window it watches.
+class CloseSeen : public QObject {
+public:
+    explicit CloseSeen(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    ~CloseSeen() override {
+        if (window_) window_->removeEventFilter(this);
+    }
+    CloseSeen(const CloseSeen&) = delete;
+    CloseSeen& operator=(const CloseSeen&) = delete;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Close) seen = true;
+        return false;
+    }
+    bool seen = false;
+
+private:
+    QPointer<QWidget> window_;
+};
+} // namespace
+
 void QuitSignals::CloseAsSignal(QWidget* window) {
     if (!window) return;
     const bool before = closing;
     closing = true;
+    const QPointer<QWidget> target = window;
+    const CloseSeen close(window);
     window->close();
+    // A window whose own close is running (File > Exit waiting for the answer to its question) gets
+    // no second close event from close(): the signal's close event is handed to it directly, so it
+    // ends the questions of the close that runs and closes as the signal asks once that close is over.
+    if (!close.seen && target) {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(target, &event);
+    }
     closing = before;
 }
 

@@ -21,7 +21,8 @@ public:
     // who may be gone.
     static bool Closing();
     // Closes the window as a signal does (Closing() true meanwhile): for a signal's close carried out
-    // later, once a wait has ended.
+    // later, once a wait has ended. A window whose own close is running (its question waits for an
+    // answer) still gets the signal's close event.
     static void CloseAsSignal(QWidget* window);
     // True once a signal has asked the program to end: a platform box or dialog asked for after it
     // answers as its cancel at once, as the user who would answer may be gone.

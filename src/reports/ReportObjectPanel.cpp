@@ -52,19 +52,17 @@ void fitListCaption(QLabel* caption, double listTop) {
 }
 } // namespace
 
-int16_t ReportObjectPanel::editorPage() const {
-    const Report::EditorView& editor = report_.editorView;
-    return editor.loaded ? editor.page : rptSelection_.page;
-}
-
-// The object the object page works on: the one it names, whichever path loaded it. The editor's
-// selection reaches the page only through a load, so an edit never goes to an object the page does
-// not show.
-RptObject* ReportObjectPanel::selected() {
-    const RptSelection sel = rptSelection_;
+RptObject* ReportObjectPanel::record(const RptSelection& sel) {
     if (!IsKind(sel.kind) || sel.index < 0 || sel.index > LastIndex(sel.kind)) return nullptr;
     if (sel.page < 0 || sel.page > MaxPage) return nullptr;
     return &report_.RptObjs[sel.page][sel.kind + sel.index];
+}
+
+// The object the object page works on: the one it names, whichever path loaded it, and none while it
+// names none. The editor's selection reaches the page only through a load, so an edit never goes to
+// an object the page does not show.
+RptObject* ReportObjectPanel::selected() {
+    return rptNamed_ ? record(rptSelection_) : nullptr;
 }
 
 ReportObjectPanel::ReportObjectPanel(Workspace& ws, Report& report, QWidget* p)
@@ -197,6 +195,8 @@ void ReportObjectPanel::ShowStartState() {
         box->setEnabled(false);
         box->hide();
     }
+    // Nothing named yet: the group's list is in sight but takes no choice.
+    showNoRptObject();
 }
 
 // The object's titles and the choices of its lists.
@@ -247,12 +247,12 @@ void ReportObjectPanel::LoadRptTool(int16_t SelObject, int16_t SelIndex) {
 }
 
 void ReportObjectPanel::ReloadRptTool() {
-    // The editor's selection on the page it shows; with the editor closed, the object last named.
+    // The editor's selection on the page it shows; with the editor closed, no object: the page
+    // edits nothing that no window shows.
     const Report::EditorView& editor = report_.editorView;
-    if (editor.loaded) rptSelection_ = {editor.selKind, editor.selIndex, editor.page};
-    const RptObject* r = selected();
+    const RptObject* r = editor.loaded ? record({editor.selKind, editor.selIndex, editor.page}) : nullptr;
     if (r && r->Used)
-        loadRptObject(rptSelection_.kind, rptSelection_.index, false);
+        loadRptObject(editor.selKind, editor.selIndex, false);
     else
         showNoRptObject();
 }
@@ -310,8 +310,13 @@ void ReportObjectPanel::showNoRptObject() {
 
 void ReportObjectPanel::loadRptObject(int16_t kind, int16_t index, bool toFront) {
     if (!IsKind(kind) || index < 0 || index > LastIndex(kind)) return;
+    // The objects are the editor's: with it closed the page names none.
+    if (!report_.editorView.loaded) {
+        showNoRptObject();
+        return;
+    }
     // From here on the page names this object, and its edits change it.
-    rptSelection_ = {kind, index, editorPage()};
+    rptSelection_ = {kind, index, report_.editorView.page};
     rptNamed_ = true;
     RptObject& r = report_.RptObjs[rptSelection_.page][kind + index];
     const auto& t = LanguageManager::LangText();

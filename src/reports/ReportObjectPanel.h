@@ -44,8 +44,9 @@ public:
     // LoadRptTool shows the controls that apply to the selected object's kind, with its captions and
     // values, and asks its host to bring the page to the front (frontWanted); ShowRptGroup shows its
     // group; ShowRptInfoChecks stores an information block's mode and captions its item checks for it.
-    // ReloadRptTool, after a page change or a deletion, shows the selected slot of the page now shown,
-    // or no object.
+    // ReloadRptTool, after a page change, a deletion or the editor's close, shows the selected slot of
+    // the page now shown, or no object (with the editor closed always none: no control of the page
+    // takes an edit then).
     void LoadRptTool(int16_t SelObject, int16_t SelIndex);
     void ShowRptGroup(int16_t SelObject, int16_t SelIndex);
     void ShowRptInfoChecks(int32_t SelectedItemIndex);
@@ -71,7 +72,8 @@ public:
 
     // The page's titles and the choices of its lists in the current language.
     void ApplyTexts();
-    // The page as the panel's start shows it: no object, the group's list alone in sight.
+    // The page as the panel's start shows it: no object, the group's list alone in sight (and
+    // taking no choice).
     void ShowStartState();
 
     QLineEdit* txtObjName = nullptr;
@@ -109,9 +111,9 @@ private:
     void connectHandlers();
     // The information block's ticks two a row, as their captions leave room.
     void placeInfoChecks();
-    // The page the editor shows, or the page the panel last followed while the editor is closed.
-    int16_t editorPage() const;
-    // The selected object's record on the current page; null when the selection names no slot.
+    // The record of a slot; null when the selection names no slot.
+    ReportShared::RptObject* record(const RptSelection& sel);
+    // The record of the object the page names; null while it names none.
     ReportShared::RptObject* selected();
     // The object the panel names drawn again from its record while the editor shows it; the report
     // counts as changed either way.

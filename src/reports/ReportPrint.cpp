@@ -43,22 +43,49 @@ void Border(PrintTarget& t, const QRect& f) {
 }
 
 void SetFont(PrintTarget& t, const RptObject& r) {
-    PrintFont font;
-    font.name = r.FontName;
-    font.size = r.FontSize;
-    font.bold = r.Flags & FlagBold;
-    font.italic = r.Flags & FlagItalic;
-    font.strikeOut = r.Flags & FlagStrike;
-    font.underline = r.Flags & FlagUnderline;
-    t.setFont(font);
+    t.setFont(PrintFontOf(r));
 }
 
-// The lines of a text or a block, in its colour made dark enough for the ground it prints on (its
-// own background, or the page).
+// The distance of two lines of a text or a block: 25 twips a point.
+int LinePitch(int16_t fontSize) {
+    return 25 * fontSize;
+}
+constexpr int LineInset = 30; // a text's distance from its frame's left and top edges
+
+// A line wrapped at blanks to the width: the blanks where it breaks are dropped; a word wider than
+// the width is cut where it no longer fits (a line keeps one character at least).
+QStringList WrapAtBlanks(const QString& line, double width, const QFontMetricsF& metrics) {
+    QStringList lines;
+    QString rest = line;
+    while (metrics.horizontalAdvance(rest) > width) {
+        qsizetype cut = 0;
+        for (qsizetype blank = rest.indexOf(QLatin1Char(' '), 1); blank > 0;
+             blank = rest.indexOf(QLatin1Char(' '), blank + 1)) {
+            if (metrics.horizontalAdvance(rest.left(blank)) > width) break;
+            cut = blank;
+        }
+        if (cut == 0) {
+            cut = 1;
+            while (cut < rest.size() && metrics.horizontalAdvance(rest.left(cut + 1)) <= width) ++cut;
+        }
+        QString head = rest.left(cut);
+        while (head.endsWith(QLatin1Char(' '))) head.chop(1);
+        lines.append(head);
+        rest = rest.mid(cut);
+        while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+        if (rest.isEmpty()) return lines;
+    }
+    lines.append(rest);
+    return lines;
+}
+
+// The lines of a text, in its colour made dark enough for the ground it prints on (its own
+// background, or the page).
 void Lines(PrintTarget& t, const QRect& f, const QStringList& lines, const RptObject& r, int32_t ground) {
-    const int pitch = 25 * r.FontSize;
+    const int pitch = LinePitch(r.FontSize);
     const int32_t ink = PrintInk(r.ForeColor, ground);
-    for (int k = 0; k < lines.size(); ++k) t.text(QPointF(f.x() + 30, f.y() + 30 + k * pitch), lines[k], ink);
+    for (int k = 0; k < lines.size(); ++k)
+        t.text(QPointF(f.x() + LineInset, f.y() + LineInset + k * pitch), lines[k], ink);
 }
 
 QString CellText(float v, const QString& scanLabel) {
@@ -291,6 +318,31 @@ QStringList InfoLines(const QString& text) {
     return lines;
 }
 
+PrintFont PrintFontOf(const RptObject& r) {
+    PrintFont font;
+    font.name = r.FontName;
+    font.size = r.FontSize;
+    font.bold = r.Flags & FlagBold;
+    font.italic = r.Flags & FlagItalic;
+    font.strikeOut = r.Flags & FlagStrike;
+    font.underline = r.Flags & FlagUnderline;
+    return font;
+}
+
+std::vector<PlacedLine> InfoBlockLines(const QString& text, const QRect& frame, const PrintFont& font) {
+    const QFontMetricsF metrics(PrintQFont(font));
+    const double width = std::max(1, frame.width() - 2 * LineInset);
+    const int pitch = LinePitch(static_cast<int16_t>(font.size));
+    std::vector<PlacedLine> placed;
+    for (const QString& line : InfoLines(text))
+        for (const QString& part : WrapAtBlanks(line, width, metrics)) {
+            const double top = LineInset + static_cast<double>(placed.size()) * pitch;
+            if (!placed.empty() && top + metrics.height() > frame.height()) return placed;
+            placed.push_back({part, QPointF(frame.x() + LineInset, frame.y() + top)});
+        }
+    return placed;
+}
+
 QSize GridCellSize(int16_t s) {
     const float f = s == 9 ? 7.61f : s == 11 ? 10.2555f : static_cast<float>(s * 1.063);
     const float rh = f / 11.0f * 245.0f;
@@ -340,10 +392,9 @@ void PrintObject(Report& rpt, PrintTarget& t, int16_t page, int16_t kind, int16_
         SetFont(t, r);
         if (r.Flags & FlagBorder) Border(t, f);
         const QString text = sources.infoText ? sources.infoText(page, index) : r.Caption;
-        if (!text.contains(QLatin1Char('\r')))
-            t.text(QPointF(x + 30, y + 30), text, PrintInk(r.ForeColor, White));
-        else
-            Lines(t, f, InfoLines(text), r, White);
+        const int32_t ink = PrintInk(r.ForeColor, White);
+        for (const PlacedLine& line : InfoBlockLines(text, f, PrintFontOf(r)))
+            t.text(line.at, line.text, ink);
         break;
     }
     case KindLineX:

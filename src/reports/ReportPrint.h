@@ -5,11 +5,13 @@
 #include "platform/Printer.h"
 
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class Report;
 
@@ -58,6 +60,19 @@ QStringList TextLines(const QString& caption);
 // The lines an information block prints: cut at each carriage return, which goes with the
 // character after it; a final carriage return stays.
 QStringList InfoLines(const QString& text);
+// The font a text or an information block prints in: its name, its size in points and its styles.
+PrintFont PrintFontOf(const RptObject& r);
+// A line of an information block and its top-left corner, in printer twips.
+struct PlacedLine {
+    QString text;
+    QPointF at;
+};
+// The lines an information block prints and the editor shows, in its frame (printer twips): its
+// text cut at each carriage return (InfoLines), each line wrapped at blanks to the frame's width
+// within 30 twips of its sides (a word wider than that is cut), the lines one pitch (25 twips a
+// point) apart from 30 twips below its top. A line that would reach below the frame is left out,
+// the first never: the block shows what it prints, and a block too small for its text shows that.
+std::vector<PlacedLine> InfoBlockLines(const QString& text, const QRect& frame, const PrintFont& font);
 // A grid's printed cell size in twips for its font size.
 QSize GridCellSize(int16_t fontSize);
 // A picture's printed size in twips: its natural size (96 dots an inch when it gives none) in

@@ -21,6 +21,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
+#include "reports/InfoBlockLabel.h"
 #include "reports/PageSetup.h"
 #include "reports/Report.h"
 #include "reports/ReportTexts.h"
@@ -222,7 +223,10 @@ void frmReport::buildPage() {
     labels(lblLineYRpt);
     labels(lblBoxRpt);
     labels(imgRpt);
-    labels(lblInfoRpt);
+    for (InfoBlockLabel*& l : lblInfoRpt) {
+        l = new InfoBlockLabel(picPage);
+        l->hide();
+    }
     for (Label* l : imgRpt) {
         l->SetOpaque(false);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -321,6 +325,8 @@ bool frmReport::QueryUnload() {
 void frmReport::Unload() {
     rpt_.editorView.loaded = false;
     RptWinState() = WinState::NotLoaded;
+    // The property page shows no object once the editor is closed.
+    emit ws_.notices().reportSelectionChanged();
     // The closed report's name goes with it.
     rpt_.RptFileTitle.clear();
     rpt_.RptFolder.clear();

@@ -7,6 +7,7 @@
 // and the answer to the last close are the editor's own. UpdateObject is the one road from a record to its
 // control, and every change to a record the editor makes ends with it.
 #include "platform/ChildWindow.h"
+#include "reports/InfoBlockLabel.h"
 
 #include <QHash>
 #include <QImage>
@@ -136,7 +137,7 @@ public:
     std::array<QFrame*, 4> picGraphRpt{};
     std::array<ChartView*, 4> TChartRpt{};
     std::array<Label*, 5> imgRpt{};
-    std::array<Label*, 20> lblInfoRpt{};
+    std::array<InfoBlockLabel*, 20> lblInfoRpt{};
 
     // The object menu and the page menu (frmReport_menus.cpp), acting on the selected object of the
     // current page; paste data is also the data window's report button's paste.

@@ -9,8 +9,10 @@
 #include "platform/Label.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
+#include "reports/InfoBlockLabel.h"
 #include "reports/Report.h"
 #include "reports/ReportContent.h"
+#include "reports/ReportPrint.h"
 #include "reports/frmReport.h"
 
 #include <QCheckBox>
@@ -124,8 +126,10 @@ void ShowImage(Label* l, const RptObject& r) {
 }
 
 // An information block's frame and font; its text is composed once it shows.
-void ShowInfoFrame(Label* l, const Report& rpt, const RptObject& r) {
+void ShowInfoFrame(InfoBlockLabel* l, const Report& rpt, const RptObject& r) {
     place(l, r.Left, r.Top, r.Width, r.Height);
+    // It draws its text as it prints; the font is the block's size on the page.
+    l->SetBlock(PrintFontOf(r), r.Width, r.Height);
     l->SetOpaque(r.BackColor != -1);
     if (r.BackColor != -1) l->SetBackColor(r.BackColor);
     l->SetForeColor(TextColor(rpt, r));

@@ -9,6 +9,7 @@
 #include "platform/Clipboard.h"
 #include "platform/FlexGrid.h"
 #include "platform/Label.h"
+#include "reports/InfoBlockLabel.h"
 #include "reports/Report.h"
 #include "reports/ReportEdit.h"
 #include "reports/ReportFile.h"

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <algorithm>
 
@@ -155,7 +156,17 @@ void frmReport::saveReport(bool askName) {
     if (askName || rpt_.RptFileTitle.size() < 5) {
         const CommonDialog::Result answer = CommonDialog::Show(FileDialog(CommonDialog::Kind::Save));
         if (!answer.accepted) return;
-        path = answer.fileName;
+        // A name typed without an ending takes the one of the type chosen; a type that names none
+        // keeps the layout and the data, as the first type of the list does.
+        path = CommonDialog::PathOfChosenType(answer, QStringLiteral("rpd"));
+        // That ending may name a file the dialog never asked about; the question waits, and the
+        // editor may be closed meanwhile.
+        const QPointer<frmReport> self(this);
+        if (!General::MayWriteAddedName(
+                answer.fileName, path,
+                LanguageManager::LangText()[askName ? Txt::ReportSaveAs : Txt::ReportSave]) ||
+            !self)
+            return;
     }
     const auto file = Choose(path);
     if (!file) return;

@@ -40,9 +40,12 @@ public:
     void set(int bank, int addr, uint8_t value);
     // count bytes of a bank from addr on.
     std::vector<uint8_t> range(int bank, int addr, int count) const;
+    // How many bytes of a bank from first to last the data set (each byte once).
+    int64_t filled(int bank, int first, int last) const;
 
 private:
     std::vector<uint8_t> bytes_;
+    std::vector<bool> set_; // the bytes the data set
 };
 
 enum class Damage {
@@ -58,6 +61,8 @@ enum class Damage {
     LineCheck,     // a line's check value differs
     Unchecked,     // data values that no line check covers
     OutOfImage,    // data for an address above 65535 or a bank above 8
+    EndsInLine,    // the file ends inside a data line, before its check value: cut short
+    NoData,        // the data fill no byte of an image range the header announces
 };
 
 struct Firmware {
@@ -70,7 +75,8 @@ struct Firmware {
 struct ReadResult {
     Damage damage = Damage::None;
     Firmware firmware; // only meaningful without damage
-    QString reason;    // why an unreadable or too large file was refused, in the user's words
+    QString reason;    // what is wrong, in the user's words: the line, the field or the range
+    int line = 0;      // the file's line (from 1) where the damage is, 0 for the file as a whole
     bool ok() const { return damage == Damage::None; }
 };
 
@@ -100,6 +106,21 @@ struct Advice {
     bool startEnabled = false;
 };
 Advice AdviceFor(uint8_t verdict);
+
+// Why a file of verdict 0 is refused: the model it is made for, and the instrument's.
+QString ModelMismatchText(const std::array<QString, FirmwareFormat::MaxFields>& header,
+                          const Instrument& instrument);
+
+// How much of the image ranges its header announces a checked file's data fill: a file cut at a
+// line end reads as whole, and only this tells it.
+struct Fill {
+    int64_t filled = 0;
+    int64_t announced = 0;
+    bool whole() const { return filled == announced; }
+};
+Fill FillOf(const Firmware& firmware);
+// The fill in the user's words, told before anything is written.
+QString FillText(const Fill& fill);
 
 // What the upgrade writes for a checked file: each image from the 64-byte boundary at or below its
 // first address up to its last address, the header block when field 11 is 1, the finish in

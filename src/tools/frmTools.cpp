@@ -40,6 +40,10 @@ namespace {
 constexpr double PanelWidth = 4000;
 constexpr double OpenHeight = 9255;
 constexpr double RolledHeight = 1650;
+// The least height of the open panel: its frame down to its pages, a few rows of the page in front
+// (which scrolls the rest) and the foot. Where the main window's area is shorter than the panel, the
+// panel takes the area's height and its pages scroll, the tabs staying in sight.
+constexpr double LeastOpenHeight = 1570 + 1500 + 185;
 constexpr int RectElement = CfgR::ToolsLeft; // and the three after it
 
 // Pictures of the frame icons (imLstControls).
@@ -78,7 +82,7 @@ frmTools::frmTools(Workspace& ws, Report& report) : ws_(ws), report_(report) {
     buildFrame();
     buildPages();
     placeTwips(this, 0, 0, PanelWidth, OpenHeight);
-    setContentSizeTwips(PanelWidth, OpenHeight);
+    setContentSizeTwips(PanelWidth, LeastOpenHeight);
     setMaximumWidth(Twips::toPx(PanelWidth));
 }
 
@@ -248,7 +252,7 @@ void frmTools::imgResize_Click() {
     } else if (ToolsWinState() == WinState::RolledUp) {
         imgResize->setPixmap(framePicture(RollUp));
         // An unrolled panel always comes back at the top left of the main window's area.
-        setContentSizeTwips(PanelWidth, OpenHeight);
+        setContentSizeTwips(PanelWidth, LeastOpenHeight);
         setRectTwips(QRectF(0, 0, PanelWidth, OpenHeight));
         ToolsWinState() = WinState::Open;
     }
@@ -322,6 +326,7 @@ void frmTools::resizeEvent(QResizeEvent* event) {
     const int width = Twips::toPx(PanelWidth);
     if (this->width() != width) outer()->resize(outer()->width() - this->width() + width, outer()->height());
     atabTools->resize(atabTools->width(), height());
+    placePages();
 }
 
 bool frmTools::eventFilter(QObject* watched, QEvent* event) {

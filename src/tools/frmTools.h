@@ -303,6 +303,8 @@ protected:
 private:
     void buildFrame();
     void buildPages();
+    // Each page in the panel's room under the tab strip (it scrolls what the room does not hold).
+    void placePages();
     void buildAlarmPage(QWidget* page);
     void buildFilterPage(QWidget* page);
     void buildReferencePage(QWidget* page);
@@ -323,10 +325,10 @@ private:
     void startReportControls();
     void HidePageUnitChoice();
 
-    void showUpgradeAdvice(int text, int32_t color, bool startEnabled);
-    // The advice in its colour (BGR); black, which the dark page would swallow, is drawn in the
-    // page's own text colour.
-    void showAdvice(int text, int32_t color);
+    void showUpgradeAdvice(int text, int32_t color, bool startEnabled, const QString& detail = QString());
+    // The advice in its colour (BGR), with a line of detail below it; black, which the dark page
+    // would swallow, is drawn in the page's own text colour.
+    void showAdvice(int text, int32_t color, const QString& detail = QString());
     // The file list holds a single line of text, across both its columns, instead of files.
     void showFileListLine(int text);
     // The name column wider than designed for a longer name, as far as the dates leave room; the

@@ -50,11 +50,12 @@ void TellListedFileUnreachable() {
                         t[TextNotConnected] + QStringLiteral("\r\n") + t[TextConnectAgain]);
 }
 
-// The buttons that talk to the instrument (all but the file list itself).
+// The buttons that talk to the instrument (all but the file list and its Open, which follow the
+// list).
 std::vector<QWidget*> instrumentButtons(frmTools& w) {
-    return {w.xcmdRestoreConfig,  w.xcmdSaveConfig,   w.xcmdEditConfig,   w.xcmdOpen,
-            w.xcmdRename,         w.xcmdDelete,       w.xcmdGetDevDiff,   w.xcmdSendDevDiff,
-            w.xcmdGetDevMeasMode, w.xcmdGetDevAlarms, w.xcmdSendDevAlarms};
+    return {w.xcmdRestoreConfig, w.xcmdSaveConfig,   w.xcmdEditConfig,  w.xcmdRename,
+            w.xcmdDelete,        w.xcmdGetDevDiff,   w.xcmdSendDevDiff, w.xcmdGetDevMeasMode,
+            w.xcmdGetDevAlarms,  w.xcmdSendDevAlarms};
 }
 
 void setCell(QTableWidget* table, int row, int column, const QString& text) {
@@ -126,6 +127,9 @@ void frmTools::showFileListLine(int text) {
     item->setText(0, LanguageManager::LangText()[text]);
     item->setFirstColumnSpanned(true);
     fitFileColumns();
+    // Nothing to open: the button says why, as the list's line does.
+    xcmdOpen->setEnabled(false);
+    xcmdOpen->setToolTip(item->text(0));
 }
 
 void frmTools::LoadFileList() {
@@ -144,6 +148,10 @@ void frmTools::LoadFileList() {
         item->setTextAlignment(1, Qt::AlignCenter);
     }
     fitFileColumns();
+    // The button opens what a double click opens: any file the list shows, from a linked instrument
+    // or from a Bluetooth transfer.
+    xcmdOpen->setEnabled(true);
+    xcmdOpen->setToolTip(QString());
 }
 
 void frmTools::fitFileColumns() {

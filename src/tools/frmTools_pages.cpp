@@ -3,6 +3,7 @@
 #include "core/Notices.h"
 #include "core/UnitManager.h"
 #include "platform/Colors.h"
+#include "platform/PanelWheel.h"
 #include "platform/Shape.h"
 #include "platform/StatChart.h"
 #include "platform/Twips.h"
@@ -19,10 +20,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimeEdit>
 #include <QTreeWidget>
+#include <algorithm>
 
 namespace {
 constexpr double PageLeft = 60;
@@ -32,8 +36,14 @@ constexpr double PageHeight = 7500;
 constexpr double Row = 315;    // height of a box, a check box or an option
 constexpr double Button = 375; // height of a button
 
-// A page: a picture box without border that keeps the clicks on it (they do not drag the window).
-class PageBox : public QWidget {
+// Below each page the panel's foot.
+constexpr double PageFoot = 185;
+// A row of a page's controls with the gap to the next.
+constexpr double ControlRow = 360;
+
+// A page's sheet: a picture box without border, of the page's designed size, that holds the page's
+// controls at their places and keeps the clicks on it (they do not drag the window).
+class PageSheet : public QWidget {
 public:
     using QWidget::QWidget;
 
@@ -41,6 +51,29 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
     void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
 };
+
+// A page: the panel's room under the tab strip, which scrolls its sheet where the room is smaller
+// than the sheet (a short main window, a large desktop font), under scroll bars of its own, so the
+// frame with its tabs stays in sight and every control of the page can be reached.
+class ScrollingPage : public QScrollArea {
+public:
+    explicit ScrollingPage(QWidget* panel) : QScrollArea(panel) {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        auto* sheet = new PageSheet;
+        sheet->setMinimumSize(Twips::toPx(PageWidth), Twips::toPx(PageHeight));
+        setWidget(sheet);
+        // An arrow of the scroll bar moves the sheet by a row of its controls (a notch of the wheel
+        // by as many rows as the desktop sets).
+        verticalScrollBar()->setSingleStep(Twips::toPx(ControlRow));
+        PanelWheel::Scrolls(this);
+    }
+};
+
+QWidget* sheetOf(QWidget* page) {
+    return static_cast<QScrollArea*>(page)->widget();
+}
 
 void place(QWidget* control, double left, double top, double width, double height) {
     ChildWindow::placeTwips(control, left, top, width, height);
@@ -120,9 +153,9 @@ void frmTools::buildPages() {
     look.setColor(QPalette::WindowText, QColor(0xE3, 0xF5, 0xFF));
     std::array<QWidget*, ToolsShared::PageCount> made{};
     for (int k = 0; k < ToolsShared::PageCount; ++k) {
-        QWidget* p = new PageBox(this);
-        p->setPalette(look);
-        p->setAutoFillBackground(true);
+        QWidget* p = new ScrollingPage(this);
+        sheetOf(p)->setPalette(look);
+        sheetOf(p)->setAutoFillBackground(true);
         place(p, PageLeft, PageTop, PageWidth, PageHeight);
         p->hide();
         made[static_cast<size_t>(k)] = p;
@@ -133,19 +166,36 @@ void frmTools::buildPages() {
         picTab2[k] = made[static_cast<size_t>(6 + k)];
     }
     picTab3 = {made[9], made[10]};
-    buildAlarmPage(page(*ToolsShared::PageFor(2, 0)));
-    buildFilterPage(page(*ToolsShared::PageFor(2, 1)));
-    buildReferencePage(page(*ToolsShared::PageFor(2, 2)));
-    buildStatisticsPage(page(*ToolsShared::PageFor(3, 0)));
-    buildZonesPage(page(*ToolsShared::PageFor(3, 1)));
-    buildFileListPage(page(*ToolsShared::PageFor(0, 0)));
-    buildConfigPage(page(*ToolsShared::PageFor(0, 1)));
-    buildUpgradePage(page(*ToolsShared::PageFor(0, 2)));
-    buildObjectPage(page(*ToolsShared::PageFor(1, 0)));
-    buildPageSetup(page(*ToolsShared::PageFor(1, 1)));
+    const auto sheet = [this](uint8_t group, int16_t tab) {
+        return sheetOf(page(*ToolsShared::PageFor(group, tab)));
+    };
+    buildAlarmPage(sheet(2, 0));
+    buildFilterPage(sheet(2, 1));
+    buildReferencePage(sheet(2, 2));
+    buildStatisticsPage(sheet(3, 0));
+    buildZonesPage(sheet(3, 1));
+    buildFileListPage(sheet(0, 0));
+    buildConfigPage(sheet(0, 1));
+    buildUpgradePage(sheet(0, 2));
+    buildObjectPage(sheet(1, 0));
+    buildPageSetup(sheet(1, 1));
     wireLimitTools();
     wireFilterTools();
     wireAnalysisTools();
+}
+
+void frmTools::placePages() {
+    // Every page from under the tab strip down to the panel's foot; a page that scrolls its sheet
+    // up and down takes its scroll bar beside the sheet, where the panel has room for it.
+    const int left = Twips::toPx(PageLeft);
+    const int top = Twips::toPx(PageTop);
+    const int room = std::max(0, height() - top - Twips::toPx(PageFoot));
+    for (int k = 0; k < ToolsShared::PageCount; ++k) {
+        auto* p = static_cast<QScrollArea*>(page(k));
+        const QSize sheet = p->widget()->minimumSize();
+        const int bar = sheet.height() > room ? p->verticalScrollBar()->sizeHint().width() : 0;
+        p->setGeometry(left, top, std::max(0, std::min(sheet.width() + bar, width() - left)), room);
+    }
 }
 
 namespace {

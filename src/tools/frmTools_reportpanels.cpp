@@ -43,6 +43,8 @@ void frmTools::RetextReportObject() {
 
 void frmTools::startReportControls() {
     reportObject->ShowStartState();
+    // The object the editor has selected, when it is open.
+    reportObject->ReloadRptTool();
 }
 
 void frmTools::HidePageUnitChoice() {

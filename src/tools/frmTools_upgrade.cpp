@@ -68,15 +68,16 @@ void frmTools::ClearUpgradeStatus() {
     lblUpgStatus->clear();
 }
 
-void frmTools::showAdvice(int text, int32_t color) {
-    lblUpgHelp->setText(LanguageManager::LangText()[text]);
+void frmTools::showAdvice(int text, int32_t color, const QString& detail) {
+    const QString& advice = LanguageManager::LangText()[text];
+    lblUpgHelp->setText(detail.isEmpty() ? advice : advice + QLatin1Char('\n') + detail);
     const QString ink = color == 0 ? lblUpgHelp->parentWidget()->palette().color(QPalette::WindowText).name()
                                    : colorName(color);
     lblUpgHelp->setStyleSheet(QStringLiteral("color: %1;").arg(ink));
 }
 
-void frmTools::showUpgradeAdvice(int text, int32_t color, bool startEnabled) {
-    showAdvice(text, color);
+void frmTools::showUpgradeAdvice(int text, int32_t color, bool startEnabled, const QString& detail) {
+    showAdvice(text, color, detail);
     xcmdBeginUpg->setEnabled(startEnabled);
 }
 
@@ -111,11 +112,10 @@ void frmTools::xcmdUpgLocal_Click() {
         for (int row = 1; row <= 4; ++row) MSHGridUpg->setItem(row, 2, nullptr);
         FitTableColumns();
         showUpgradeAdvice(FirmwareFile::AdviceFor(0).text, FirmwareFile::AdviceFor(0).color, false);
-        // A file refused before its contents were read says why, as the data files do.
+        // A refused file says what is wrong with it, as the data files do: the line, the field or
+        // the range.
         General::ShowNotice(General::MessageKind::Error, t[Txt::UpgradeFailedTitle],
-                            read.reason.isEmpty()
-                                ? t[Txt::UpgradeBadFile]
-                                : t[Txt::UpgradeBadFile] + QStringLiteral("\r\n") + read.reason);
+                            t[Txt::UpgradeBadFile] + QStringLiteral("\r\n") + read.reason);
         return;
     }
     using namespace FirmwareFile;
@@ -128,13 +128,17 @@ void frmTools::xcmdUpgLocal_Click() {
     cell(4, VersionText(UpgHeader()[FieldMajor2], UpgHeader()[FieldMinor2]));
     // The columns fit what they show now.
     FitTableColumns();
-    UpgVerdict() = Verdict(
-        UpgHeader(),
-        {DevScript::ValueText(ws_.instrument().tables.DevVar[DevGroup::Identity][IdentityTag::Model].Value),
-         DevCommands::GetModelName(), ws_.instrument().state.VersionBuild, ws_.instrument().state.VersionAux,
-         ws_.instrument().state.BootLoaderFlags});
+    const FirmwareFile::Instrument linked{
+        DevScript::ValueText(ws_.instrument().tables.DevVar[DevGroup::Identity][IdentityTag::Model].Value),
+        DevCommands::GetModelName(), ws_.instrument().state.VersionBuild, ws_.instrument().state.VersionAux,
+        ws_.instrument().state.BootLoaderFlags};
+    UpgVerdict() = Verdict(UpgHeader(), linked);
     const Advice advice = AdviceFor(UpgVerdict());
-    showUpgradeAdvice(advice.text, advice.color, advice.startEnabled);
+    // A file for another model says which; one that may be written says how much of its range it
+    // fills, so that a file cut at a line end is seen before the upgrade.
+    showUpgradeAdvice(advice.text, advice.color, advice.startEnabled,
+                      UpgVerdict() == 0 ? ModelMismatchText(UpgHeader(), linked)
+                                        : FillText(FillOf(*UpgFirmware())));
 }
 
 void frmTools::xcmdBeginUpg_Click() {

@@ -352,20 +352,44 @@ TEST_F(ConfigTest, InvariantFieldsReadBackUnderADecimalCommaLocale) {
     EXPECT_EQ(CfgSingle()[CfgS::HighAlarm], 2.5f);
 }
 
+// A file without a field is told once at start-up, naming the file, and the program starts from
+// its start state. An empty one holds nothing of the user's: the exit writes it whole, so the box
+// does not come back at the next start. A text without "|" is the user's and stays as it is.
 TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("no fields here\r\n")}) {
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        bool writtenWhole;
+    };
+    const Row rows[] = {
+        {"empty", QByteArray(), true},
+        {"line breaks and blanks", QByteArray(" \r\n\r\n"), true},
+        {"text without a field", QByteArray("no fields here\r\n"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         resetAll();
         boxes.shown.clear();
-        writeFile(bytes);
+        writeFile(row.bytes);
         LoadConfig();
-        ASSERT_EQ(boxes.shown.size(), 1u) << bytes.constData();
+        ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
         EXPECT_TRUE(boxes.shown[0].text.startsWith("13 ")) << boxes.shown[0].text.toStdString();
+        EXPECT_TRUE(boxes.shown[0].text.endsWith("\r\n" + ConfigPath())) << boxes.shown[0].text.toStdString();
         EXPECT_EQ(CfgColor()[CfgC::LowAlarm], 0);
-        EXPECT_EQ(fileBytes(), bytes) << "the reader leaves the file as it was";
-        // The file is the user's, an empty one too: the exit leaves it while nothing changed.
+        EXPECT_EQ(fileBytes(), row.bytes) << "the reader leaves the file as it was";
+        // Nothing changed since the start.
         ASSERT_TRUE(SaveConfig());
-        EXPECT_EQ(fileBytes(), bytes);
+        EXPECT_EQ(boxes.shown.size(), 1u) << "nothing kept beside it";
+        EXPECT_FALSE(QFile::exists(folder.file("Tarnovista.cfg.bak")));
+        if (!row.writtenWhole) {
+            EXPECT_EQ(fileBytes(), row.bytes);
+            continue;
+        }
+        EXPECT_EQ(fileBytes().count('|'), FieldCount);
+        resetAll();
+        LoadConfig();
+        EXPECT_EQ(boxes.shown.size(), 1u) << "the next start reads the file";
     }
 }
 

@@ -33,8 +33,9 @@ QImage Shown(const QPixmap& picture) {
 TEST(ToolPictures, EachIsItsDrawingRendered) {
     LoadIcons();
     const char* drawings[] = {"tool_back",  "tool_connect", "tool_open", "tool_save",
-                              "tool_tools", "tool_report",  "tool_lab",  "tool_upgrade"};
-    for (int n = 1; n <= 8; ++n) {
+                              "tool_tools", "tool_report",  "tool_lab",  "tool_upgrade",
+                              "tool_clear", "tool_table",   "tool_print"};
+    for (int n = 1; n <= 11; ++n) {
         QSvgRenderer drawing(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(drawings[n - 1])));
         ASSERT_TRUE(drawing.isValid()) << drawings[n - 1];
         QPixmap expected(64, 56);
@@ -50,7 +51,7 @@ TEST(ToolPictures, EachIsItsDrawingRendered) {
             << drawings[n - 1];
     }
     EXPECT_TRUE(ImageLists::ToolImage(0).isNull());
-    EXPECT_TRUE(ImageLists::ToolImage(9).isNull());
+    EXPECT_TRUE(ImageLists::ToolImage(12).isNull());
 }
 
 TEST(DrawingPictures, EachIsItsDrawingRendered) {

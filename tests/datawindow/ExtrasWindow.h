@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -59,6 +60,8 @@ protected:
         Workspace::get().CurCol = static_cast<int16_t>(col);
     }
     QString strip() const { return grid->ExtraInfoText(); }
+    // What the strip shows: its text, or when it is empty the hint it shows instead.
+    QString shown() const { return strip().isEmpty() ? grid->txtExtraInfo->placeholderText() : strip(); }
     const GridShared::CellRec& record(int row, int col) const {
         return Workspace::get()
             .slot(0)
@@ -72,12 +75,17 @@ protected:
     Look look(int row, int col) const {
         FlexGrid* g = grid->MSHGridMain[Workspace::get().CurGridSlot];
         const QSignalBlocker quiet(g);
-        const int keepRow = g->Row(), keepCol = g->Col();
+        const int keepRow = g->Row(), keepCol = g->Col(), keepRowSel = g->RowSel(), keepColSel = g->ColSel(),
+                  keepMarkRow = g->MarkRow(), keepMarkCol = g->MarkCol();
         g->SetRow(row);
         g->SetCol(col);
         const Look l{g->CellFontBold(), g->CellFontItalic(), g->CellBackColor()};
+        // The selection and its marked cell as they were.
         g->SetRow(keepRow);
         g->SetCol(keepCol);
+        g->SetRowSel(keepRowSel);
+        g->SetColSel(keepColSel);
+        g->MakeCurrent(keepMarkRow, keepMarkCol);
         return l;
     }
 

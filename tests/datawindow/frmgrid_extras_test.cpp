@@ -11,10 +11,13 @@
 #include "platform/Forms.h"
 #include "platform/PictureBox.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <array>
 #include <functional>
 
 using namespace GridShared;
@@ -51,8 +54,9 @@ TEST_F(ExtrasStripTest, TheStripOpensByPanelAndClosesByItsKey) {
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 2);
     EXPECT_NE(grid->imgGridKeys[0]->frameStyle(), QFrame::NoFrame);
     EXPECT_EQ(grid->imgGridKeys[3]->frameStyle(), QFrame::NoFrame);
-    EXPECT_EQ(strip(), QStringLiteral("T77")) << "a cell without a comment";
-    EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraText, QStringLiteral("T77"));
+    EXPECT_EQ(shown(), QStringLiteral("T77")) << "a cell without a comment";
+    EXPECT_TRUE(strip().isEmpty()) << "the no-comment text is the empty strip's hint";
+    EXPECT_TRUE(Workspace::get().slot(0).FileInfo.ExtraText.isEmpty());
 
     key(5);
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 0);
@@ -69,7 +73,7 @@ TEST_F(ExtrasStripTest, EachFileKeepsItsOwnStrip) {
     ASSERT_EQ(Workspace::get().CurGridSlot, 1);
     go(1, 1);
     panel(2);
-    EXPECT_EQ(strip(), QStringLiteral("T77"));
+    EXPECT_EQ(shown(), QStringLiteral("T77"));
     grid->atabGrids->setCurrentIndex(0);
     ASSERT_EQ(Workspace::get().CurGridSlot, 0);
     EXPECT_FALSE(grid->txtExtraInfo->isVisible()) << "the first file has no strip";
@@ -77,7 +81,7 @@ TEST_F(ExtrasStripTest, EachFileKeepsItsOwnStrip) {
     panel(0);
     grid->atabGrids->setCurrentIndex(1);
     EXPECT_TRUE(grid->txtExtraInfo->isVisible());
-    EXPECT_EQ(strip(), QStringLiteral("T77"));
+    EXPECT_EQ(shown(), QStringLiteral("T77"));
     EXPECT_NE(grid->imgGridKeys[0]->frameStyle(), QFrame::NoFrame) << "the comment mode";
     grid->atabGrids->setCurrentIndex(0);
     EXPECT_EQ(strip(), QStringLiteral("Start  (T90 0)  -  Speed: Fast  (T90 1)"));
@@ -103,6 +107,19 @@ TEST_F(ExtrasStripTest, InHistoryModeTheArrowKeysRefreshTheStrip) {
     EXPECT_TRUE(cells->TextMatrix(Workspace::get().CurRow, Workspace::get().CurCol).isEmpty())
         << "past line 2's end";
     EXPECT_EQ(strip(), QStringLiteral("T86")) << "an empty cell leaves the strip";
+}
+
+TEST_F(ExtrasStripTest, AnEmptyCellsCommentStripSaysWhyItTakesNoTyping) {
+    go(4, 2); // past line 2's end
+    ASSERT_TRUE(cells->TextMatrix(4, 2).isEmpty());
+    clickOn(grid->imgTools[3]);
+    ASSERT_TRUE(grid->txtExtraInfo->isVisible());
+    EXPECT_TRUE(grid->txtExtraInfo->isReadOnly());
+    EXPECT_EQ(shown(), QStringLiteral("T673")) << "not the no-comment text, which invites typing";
+    go(2, 2);
+    clickOn(grid->imgTools[3]);
+    EXPECT_FALSE(grid->txtExtraInfo->isReadOnly());
+    EXPECT_EQ(shown(), QStringLiteral("T77"));
 }
 
 TEST_F(ExtrasStripTest, KeyOneInHistoryModeStoresTheHistoryAsTheComment) {
@@ -232,7 +249,7 @@ TEST_F(ExtrasStripTest, TheStripFollowsTheCellTheStatusRowNames) {
     key(1);
     // The file is saved with the strip open on a cell without a comment.
     go(2, 1);
-    EXPECT_EQ(strip(), QStringLiteral("T77"));
+    EXPECT_EQ(shown(), QStringLiteral("T77"));
     const struct {
         const char* path;
         std::function<void()> reach;
@@ -258,6 +275,92 @@ TEST_F(ExtrasStripTest, TheStripFollowsTheCellTheStatusRowNames) {
         EXPECT_EQ(grid->lblPanel[2]->text(), QStringLiteral("T78")) << p.path << ": the row says Comment";
         EXPECT_EQ(strip(), QStringLiteral("Rust at the weld")) << p.path;
         EXPECT_EQ(Workspace::get().slot(Workspace::get().CurGridSlot).FileInfo.ExtraText, strip()) << p.path;
+    }
+}
+
+// Every way the comment strip is opened leaves it ready to type on the clicked cell of a selected
+// block: the cursor in it, the no-comment text only its hint. What is typed is stored on that cell
+// and the block stays selected with its statistics; nothing typed (Enter alone, the focus moved
+// away) stores nothing, and the store key says why.
+TEST_F(ExtrasStripTest, EveryWayToTheCommentStripTakesTypingAndStoresOnTheClickedCellOfTheBlock) {
+    const struct {
+        const char* path;
+        int row, col; // the cell the comment is typed for (nothing is typed for cell B2 first)
+        std::function<void()> open;
+    } paths[] = {
+        {"the cell menu's Add or edit comment", 1, 1,
+         [this] {
+             const QPoint at =
+                 TestSupport::CellCentre(*cells, Workspace::get().CurRow, Workspace::get().CurCol);
+             QTest::mouseClick(cells->viewport(), Qt::RightButton, {}, cells->viewport()->mapFrom(cells, at));
+             grid->mnuGridCellPopUpAddText->trigger();
+         }},
+        {"the Comments tool icon", 2, 1, [this] { clickOn(grid->imgTools[3]); }},
+        {"the status row's comment panel", 3, 1, [this] { panel(2); }},
+        {"the strip's comment key after the history", 2, 2,
+         [this] {
+             panel(0);
+             key(0);
+         }},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(typed ? "typed" : "nothing typed");
+            const int row = typed ? p.row : 2, col = typed ? p.col : 2;
+            key(5); // the strip closed, the grid has the keyboard
+            // The block selected by the mouse, the cell clicked inside it.
+            go(1, 1);
+            SelectBlock(cells, 1, 1, 3, 2);
+            cells->MakeCurrent(row, col);
+            Workspace::get().CurRow = static_cast<int16_t>(row);
+            Workspace::get().CurCol = static_cast<int16_t>(col);
+            cells->setFocus();
+            const std::array<int, 4> block = {cells->Row(), cells->Col(), cells->RowSel(), cells->ColSel()};
+            const QString count = grid->txtStats[5]->text();
+            ASSERT_NE(count.trimmed(), QStringLiteral("1"));
+            messages.clear();
+
+            p.open();
+            ASSERT_TRUE(grid->txtExtraInfo->isVisible());
+            EXPECT_EQ(Workspace::get().slot(0).FileInfo.ExtraMode, 2);
+            EXPECT_FALSE(grid->txtExtraInfo->isReadOnly());
+            EXPECT_EQ(QApplication::focusWidget(), grid->txtExtraInfo) << "the cursor is in the strip";
+            EXPECT_TRUE(strip().isEmpty());
+            EXPECT_EQ(shown(), QStringLiteral("T77"));
+            QWidget* keyboard = QApplication::focusWidget();
+            ASSERT_TRUE(keyboard);
+            if (typed) {
+                QTest::keyClicks(keyboard, QStringLiteral("Rust at the weld"));
+                EXPECT_EQ(strip(), QStringLiteral("Rust at the weld"));
+            } else {
+                QTest::keyClick(keyboard, Qt::Key_Return);
+                cells->setFocus(); // the focus moves away
+            }
+            key(1);
+
+            const CellRec& r = record(row, col);
+            EXPECT_EQ(static_cast<bool>(r.Flags & MarkComment), typed);
+            EXPECT_EQ(look(row, col).bold, typed);
+            EXPECT_EQ(grid->lblPanel[2]->text(), typed ? QStringLiteral("T78") : QStringLiteral("T79"));
+            if (typed) {
+                EXPECT_EQ(Workspace::get().slot(0).Comments[r.CommentIdx],
+                          QStringLiteral("Rust at the weld"));
+                EXPECT_TRUE(messages.empty());
+            } else {
+                ASSERT_EQ(messages.size(), 1u) << "the store key says why it stores nothing";
+                EXPECT_EQ(messages[0].kind, General::MessageKind::Refused);
+                EXPECT_EQ(messages[0].text, QStringLiteral("T671"));
+            }
+            for (int k = 1; k <= Workspace::get().slot(0).CommentCount; ++k)
+                EXPECT_NE(Workspace::get().slot(0).Comments[k], QStringLiteral("T77"));
+            EXPECT_EQ(block,
+                      (std::array<int, 4>{cells->Row(), cells->Col(), cells->RowSel(), cells->ColSel()}))
+                << "the block stays selected";
+            EXPECT_EQ(grid->txtStats[5]->text(), count) << "its statistics stay";
+            EXPECT_EQ(Workspace::get().CurRow, row);
+            EXPECT_EQ(Workspace::get().CurCol, col);
+        }
     }
 }
 

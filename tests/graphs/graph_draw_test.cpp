@@ -12,7 +12,11 @@
 #include "data/GridShared.h"
 #include "data/GridStats.h"
 #include "graphs/GraphShared.h"
+#include "platform/ChartLayout.h"
 #include "platform/Colors.h"
+
+#include <QFontMetricsF>
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +148,42 @@ TEST_F(GraphDrawing, MainSeriesOfScansAndRangesAsLinesAndAreas) {
             EXPECT_EQ(chart.series[s].spacing, lastPosition) << c.name;
         }
         EXPECT_EQ(chart.range(ChartAxisId::Bottom).max, lastPosition) << c.name;
+    }
+}
+
+// Lines and positions both named by numbers, as the instrument names them: under the points stand
+// only the positions' names, each at its point; a trace's name stands on a row of its own centred under
+// its points, never at the gap or drop before them (where it read as a label of no point).
+TEST_F(GraphDrawing, TraceNamesStandUnderTheirTracesNotAtThePlaceBeforeThem) {
+    ConfigManager::CfgInt()[CfgI::ColumnLabels] = 2; // lines by numbers too
+    const struct {
+        const char* name;
+        int32_t style;
+    } cases[] = {{"a line: gaps before the traces", StyleBit::Line | StyleBit::ByLines},
+                 {"an area: a gap, then a drop to 0", StyleBit::Area | StyleBit::ByLines},
+                 {"bars", StyleBit::Bars | StyleBit::ByLines}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeRange(0, c.style);
+        DrawGraph(Workspace::get().slot(0), false, false);
+        const Chart& chart = Workspace::get().slot(0).Chart;
+        const ChartDetail::Layout l = ChartDetail::MakeLayout(chart, QRectF(0, 0, 600, 300));
+        const ChartSeries& main = chart.series[0];
+        // The positions of the readings of each trace: 1..3 and 5..7.
+        std::vector<std::string> labels;
+        for (const ChartDetail::AxisLabel& a : l.axisLabels) {
+            labels.push_back(a.text.toStdString());
+            const int at = static_cast<int>(std::lround(l.position(a.x)));
+            ASSERT_TRUE(at >= 0 && at < main.count());
+            EXPECT_TRUE(at != 0 && at != 4) << a.text.toStdString() << " stands at a trace's start";
+        }
+        EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", "3", "1", "2", "3"}));
+        ASSERT_EQ(l.headingLabels.size(), 2u);
+        EXPECT_EQ(l.headingLabels[0].text, QStringLiteral("2"));
+        EXPECT_EQ(l.headingLabels[1].text, QStringLiteral("3"));
+        EXPECT_NEAR(l.position(l.headingLabels[0].x), 2, 0.01) << "under the middle of B's readings";
+        EXPECT_NEAR(l.position(l.headingLabels[1].x), 6, 0.01) << "under the middle of C's readings";
+        EXPECT_GT(l.headingTop, l.front.bottom() + QFontMetricsF(l.labelFont).height());
     }
 }
 

@@ -111,9 +111,24 @@ TEST(GraphPaneLayout, FirstGraphOverTheLowerHalfNeverBelowTheSmallestPane) {
         {"narrow: the smallest width", {4000, 8000}, {0, 4000, 6001, 4000}},
     };
     for (const auto& c : cases) EXPECT_EQ(FirstPlacement(c.box), c.pane) << c.name;
+    // A half lower than a readable pane takes what the grid leaves empty below its rows, up to a
+    // readable pane and never the grid's least room.
+    const struct {
+        const char* name;
+        Size box;
+        int32_t gridNeeds;
+        Rect pane;
+    } fitted[] = {
+        {"a short grid: a readable pane", {12000, 6000}, 1500, {0, 2300, 12000, ReadableHeight}},
+        {"a long grid: the half", {12000, 6000}, 5000, {0, 3000, 12000, 3000}},
+        {"the grid keeps its room", {12000, 4400}, 300, {0, GridRoom, 12000, 4400 - GridRoom}},
+        {"a roomy container: the half whatever the grid", {12000, 9000}, 1500, {0, 4500, 12000, 4500}},
+    };
+    for (const auto& c : fitted) EXPECT_EQ(FirstPlacement(c.box, c.gridNeeds), c.pane) << c.name;
     const Size room = RoomForFirstGraph();
     const Rect roomy = FirstPlacement(room);
     EXPECT_TRUE(Layout(roomy.width, roomy.height, false)) << "the room asked for is enough";
+    EXPECT_EQ(roomy.height, ReadableHeight) << "for a readable pane";
     EXPECT_EQ(roomy.top + roomy.height, room.height);
 }
 

@@ -1,6 +1,7 @@
 // The text receiver open on a pseudo-terminal whose instrument never stops printing: the window
-// keeps a bounded text (the newest receptions), says once that older text went, and the program's
-// memory stays bounded however long the flood lasts.
+// keeps a bounded text (the newest receptions), says once that older text went, and nothing it holds
+// grows with the flood: the text box keeps no history of its changes and the kept text's storage
+// follows its bound. (The program's memory itself is measured by bench/bench_textreceiver.cpp.)
 #include "ReceiverFixture.h"
 #include "SimBluetooth.h"
 #include "core/LinkState.h"
@@ -10,33 +11,11 @@
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
 
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTimer>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool AddressSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool AddressSanitized = true;
-#else
-constexpr bool AddressSanitized = false;
-#endif
-#else
-constexpr bool AddressSanitized = false;
-#endif
-
-// The resident memory of the process in KiB.
-qint64 ResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
 
 class ReceiverFloodTest : public ::testing::Test {
 protected:
@@ -87,7 +66,7 @@ TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
     // A first reception and the text it leaves, then the flood: its memory is measured from there.
     ASSERT_TRUE(DualComm::MSComm1().WaitForInput(5000, true));
     w->TimerForRecv_Timer();
-    const qint64 before = ResidentKiB();
+    const size_t toldBefore = told.size();
     int receptions = 0;
     // Twenty-five receptions, each cut at its bound: eight times the text the window keeps.
     while (receptions < 25) {
@@ -96,8 +75,17 @@ TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
         ++receptions;
         ASSERT_LE(w->ScreenText().size(), KeptChars);
         ASSERT_LE(w->txtScreen->document()->characterCount(), KeptChars + 1);
+        // What holds the text holds no more than a bounded text needs: its storage is not carried
+        // from reception to reception, and the box remembers no earlier text for an undo.
+        ASSERT_LE(w->ScreenText().capacity(), 2 * (KeptChars + ReceptionBytes)) << "reception " << receptions;
+        ASSERT_EQ(w->txtScreen->document()->availableUndoSteps(), 0) << "reception " << receptions;
     }
-    const qint64 after = ResidentKiB();
+    // Each reception was cut at its bound and said so: the flood passed ReceptionBytes a reception,
+    // many times what the window keeps.
+    const auto cut = std::count(told.begin() + static_cast<std::ptrdiff_t>(toldBefore), told.end(),
+                                QStringLiteral("T417"));
+    EXPECT_EQ(cut, receptions);
+    EXPECT_GT(cut * ReceptionBytes, 8 * KeptChars);
     // The box shows the text that is kept, with its line ends as the box shows them.
     QString shown = w->ScreenText();
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -109,13 +97,6 @@ TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
         return m.startsWith(QStringLiteral("older text went"));
     });
     EXPECT_EQ(drops, 1);
-    // 25 receptions of 8 KiB passed through a window of 24 KiB: the memory does not follow them.
-    EXPECT_GT(receptions * ReceptionBytes, 8 * KeptChars);
-    // Under the address sanitizer freed memory is held back in its quarantine (256 MiB), so the
-    // resident size says nothing of what the program keeps; the bounds of the text above hold there.
-    if (before > 0 && after > 0 && !AddressSanitized) {
-        EXPECT_LT(after - before, 64 * 1024) << "KiB grown during the flood";
-    }
 }
 
 } // namespace

@@ -60,21 +60,32 @@ QString Printed(int length) {
     return text.left(length);
 }
 
-TEST_F(ReceiverFilesTest, TooShortTextsOpenNoDialogAndStayPressed) {
+// A text too short for a command opens no dialog and says why: what the window holds and what the
+// command takes, under the command's name.
+TEST_F(ReceiverFilesTest, TooShortTextsOpenNoDialogAndSayWhy) {
+    LanguageManager::LangText()[Txt::ReceiverTextTooShort] = QStringLiteral("holds %1, takes more than %2");
     struct Case {
         int tool;
         int shortest; // characters the action needs
+        const char* told;
     };
-    for (const Case c : {Case{1, 51}, Case{2, 101}, Case{3, 51}}) {
+    for (const Case c : {Case{1, 51, "T402: holds 50, takes more than 50"},
+                         Case{2, 101, "T403: holds 100, takes more than 100"},
+                         Case{3, 51, "T404: holds 50, takes more than 50"}}) {
         SCOPED_TRACE(c.tool);
         requests.clear();
+        messages.clear();
         window->SetScreenText(Printed(c.shortest - 1));
         accept = false;
         EXPECT_TRUE(pressedAfterClick(c.tool)) << "nothing happened: the image stays pressed until released";
         EXPECT_TRUE(requests.empty());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title + QStringLiteral(": ") + messages[0].text, QLatin1String(c.told));
+        messages.clear();
         window->SetScreenText(Printed(c.shortest));
         EXPECT_FALSE(pressedAfterClick(c.tool));
         EXPECT_EQ(requests.size(), 1u);
+        EXPECT_TRUE(messages.empty()) << "long enough: nothing to tell";
     }
     EXPECT_EQ(ConfigManager::CfgText()[CfgT::DataFolder], "/start/") << "a cancelled dialog keeps the folder";
 }

@@ -1,6 +1,8 @@
 // The text receiver's reception on a port of the tests: the first-byte rule and the rate switch,
-// the end of a reception, the link's busy flag, the port handed back at close, the window's size.
+// the end of a reception, the link's busy flag, the port handed back at close, the window's size,
+// its tool pictures.
 #include "ReceiverFixture.h"
+#include "core/ImageLists.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
@@ -9,15 +11,23 @@
 #include "mainwindow/MDIMain.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
+#include "platform/SerialPortControl.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+static void LoadIcons() {
+    Q_INIT_RESOURCE(Icons);
+}
 
 namespace {
 
@@ -44,6 +54,20 @@ TEST_F(ReceiverTest, RightRateIsAppendedWholeInOneUpdateAfterASecondOfSilence) {
     EXPECT_EQ(w->lblPanel[0]->text(), "T407");
     EXPECT_EQ(port.now, Printout().size() - 1 + 1000) << "the reception ends after 1000 ms without bytes";
     EXPECT_EQ(port.opened.size(), 1);
+}
+
+TEST_F(ReceiverTest, BytesArrivingMoreOftenThanTheTickAreReceivedWhileTheyGoOn) {
+    frmTextTerminal* w = open(true);
+    // A sender that never pauses: the port tells of new bytes every 5 ms, far more often than the
+    // window's 30 ms tick.
+    QTimer sender;
+    sender.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&sender, &QTimer::timeout, [&] {
+        port.send("\r\nRUN0042 1 23.5 C", port.now);
+        if (DualComm::MSComm1().OnBytesArrived) DualComm::MSComm1().OnBytesArrived();
+    });
+    sender.start(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->ScreenText().contains(QStringLiteral("RUN0042")); }, 3000));
 }
 
 TEST_F(ReceiverTest, FirstByteOfTheOtherRateSwitchesTheRateOnceAndIsLost) {
@@ -151,7 +175,8 @@ TEST_F(ReceiverTest, ClosedDuringAReceptionClosesAfterItWithTheTextTaken) {
     EXPECT_TRUE(closedInsideWait);
     ASSERT_TRUE(w) << "the window outlives the reception";
     EXPECT_EQ(w->ScreenText(), Text(Printout()));
-    QTRY_VERIFY_WITH_TIMEOUT(!w, 5000);
+    // (QTRY_VERIFY would end the test quietly on a time-out: its failure is not the test's.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w; }, 5000));
     EXPECT_EQ(TermWinState(), WinState::NotLoaded);
 }
 
@@ -310,6 +335,60 @@ TEST_F(ReceiverTest, CloseImageLooksPressedAndClosesOnRelease) {
     QTest::mouseRelease(w->imgClose, Qt::LeftButton);
     EXPECT_EQ(TermWinState(), WinState::NotLoaded);
     EXPECT_EQ(Forms::find<frmTextTerminal>(), nullptr);
+}
+
+QImage Shown(const QLabel* image) {
+    return image->pixmap().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// A tool picture as a tool bar shows it: the drawing of that name over the dark button.
+QImage ToolPicture(const char* drawing) {
+    LoadIcons();
+    QSvgRenderer renderer(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(drawing)));
+    EXPECT_TRUE(renderer.isValid()) << drawing;
+    QPixmap picture(64, 56);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        renderer.render(&painter);
+    }
+    return ImageLists::Overlay(ImageLists::ToolImage(1), picture)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+TEST_F(ReceiverTest, EachToolShowsThePictureOfItsOwnCommand) {
+    struct Picture {
+        const char* command;
+        const char* drawing;
+    };
+    // The tools from the left.
+    const Picture tools[] = {{"clear", "tool_clear"},
+                             {"save", "tool_save"},
+                             {"export as a table", "tool_table"},
+                             {"print", "tool_print"}};
+    // The main tool bar's commands: a receiver tool shows none of their pictures but its own
+    // command's (every save shows the one save picture).
+    const Picture mainBar[] = {{"connect", "tool_connect"}, {"open", "tool_open"},
+                               {"save", "tool_save"},       {"settings", "tool_tools"},
+                               {"report", "tool_report"},   {"lab mode", "tool_lab"},
+                               {"upgrade", "tool_upgrade"}};
+    frmTextTerminal* w = open(true);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(tools[i].command);
+        const QImage shown = Shown(w->imgTools[i]);
+        EXPECT_TRUE(shown == ToolPicture(tools[i].drawing)) << "not the drawing " << tools[i].drawing;
+        for (int other = 0; other < 4; ++other) {
+            if (other != i) {
+                EXPECT_FALSE(shown == Shown(w->imgTools[other])) << "the picture of " << tools[other].command;
+            }
+        }
+        for (const Picture& other : mainBar) {
+            if (qstrcmp(other.command, tools[i].command) != 0) {
+                EXPECT_FALSE(shown == ToolPicture(other.drawing)) << "the main window's " << other.command;
+            }
+        }
+    }
 }
 
 TEST_F(ReceiverTest, NeverSmallerThanItsBars) {

@@ -169,39 +169,48 @@ TEST_P(LoggerDownloadTest, FileOfALoggerWithoutDirectoryAsksForItsSize) {
 }
 
 // A directory may give a file more room than its stream fills: the stream ends at its closing
-// word and the entry's size becomes what it filled. A stream that reaches the entry's end without
-// its closing word is not the file listed (a reply garbled on its way, a directory out of step):
-// it is refused with a message, not opened.
+// word and the entry's size becomes what it filled. An instrument may also give the end at the
+// closing word, or a word before it: the words are taken up to two past the end given, so the
+// closing word is still found. A stream without its closing word there is not the file listed (a
+// reply garbled on its way, a directory out of step): it is refused with a message, not opened.
 TEST_P(LoggerDownloadTest, StreamIsTakenUpToItsClosingWord) {
+    constexpr int32_t AsListed = -1;
     struct Row {
         const char* name;
-        int32_t entrySize; // the size the directory gives; the stream closes after 8 bytes
+        int16_t entry;     // 0: the directory's end is past the closing word, 1: at it
+        int32_t entrySize; // the size the entry is given (AsListed: the directory's); the stream
+                           // closes after 8 bytes
         bool opened;
     };
     const Row rows[] = {
-        {"entry as long as the stream", 8, true},
-        {"entry of 16 bytes, stream closes after 8", 16, true},
-        {"entry ends before the closing word", 6, false},
+        {"entry as long as the stream", 0, AsListed, true},
+        {"entry of 16 bytes, stream closes after 8", 0, 16, true},
+        {"directory's end at the closing word", 1, AsListed, true},
+        {"entry ends a word before the closing word", 0, 4, true},
+        {"entry ends two words before the closing word", 0, 2, false},
     };
-    connect("file = SHORT\nline = 100 200\nfile = NEXT\nline = 1 2 3\n");
+    connect("file = SHORT\nline = 100 200\nfile = AT-CLOSE\nfile_end = closing\nline = 100 200\n"
+            "file = NEXT\nline = 1 2 3\n");
     ASSERT_TRUE(DevScript::ReadDlogTable());
     ASSERT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, 8);
+    ASSERT_EQ(LoggerDirectory::Get().DeviceDir[1].Size, 6) << "the end the instrument gives";
     LanguageManager::LangText()[Txt::FileDisagreesWithList] = QStringLiteral("not the file listed");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         messages.clear();
-        LoggerDirectory::Get().DeviceDir[0].Size = row.entrySize;
-        LoggerDirectory::Get().DeviceDir[0].Downloaded = false;
+        ASSERT_TRUE(DevScript::ReadDlogTable());
+        FileInfoRec& listed = LoggerDirectory::Get().DeviceDir[static_cast<size_t>(row.entry)];
+        if (row.entrySize != AsListed) listed.Size = row.entrySize;
         FileSlot& fs = Workspace::get().slot(0);
-        EXPECT_EQ(DevScript::DownloadDlogFile(0, fs).Filled, row.opened);
+        EXPECT_EQ(DevScript::DownloadDlogFile(row.entry, fs).Filled, row.opened);
         EXPECT_EQ(fs.FileInfo.InUse, row.opened);
-        EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Downloaded, row.opened);
+        EXPECT_EQ(listed.Downloaded, row.opened);
         if (row.opened) {
             EXPECT_TRUE(messages.empty());
             EXPECT_EQ(SlotValues(0), (std::vector<float>{100, 200}));
             EXPECT_EQ(fs.FileInfo.LineCount, 1);
             EXPECT_EQ(fs.FileInfo.MaxLineLen, 3);
-            EXPECT_EQ(LoggerDirectory::Get().DeviceDir[0].Size, 8);
+            EXPECT_EQ(listed.Size, 8);
         } else {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_TRUE(messages[0].text.startsWith("not the file listed")) << messages[0].text.toStdString();

@@ -1,15 +1,20 @@
 // The instrument's serial device vanishes in the middle of a download (the far end of the
-// pseudo-terminal closes): the download fails cleanly, the program goes quiet, and the connect icon
-// links the next instrument on the same port name.
+// pseudo-terminal closes): the download fails cleanly, the message window tells the user once that
+// the link was lost and no file was opened, the program goes quiet, and the connect icon links the
+// next instrument on the same port name. An instrument that falls silent in the middle is told as a
+// file that could not be read.
 #include "ConnectTestSupport.h"
 #include "core/TextNumbers.h"
+#include "core/frmError.h"
 #include "datawindow/frmGrid.h"
 #include "platform/Platform.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <ctime>
 
@@ -36,19 +41,54 @@ protected:
         ConnectSimTest::SetUp();
         LanguageManager::LangText()[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
         LanguageManager::LangText()[Txt::Instrument] = QStringLiteral("Instrument");
+        for (int n : {Txt::Downloading, Txt::DownloadLinkLost, Txt::DownloadConnectAgain, Txt::FileReadFailed,
+                      Txt::NoFileOpened})
+            LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     }
     void TearDown() override {
         if (frmGrid* grid = Forms::find<frmGrid>()) grid->unload();
+        if (frmError* window = Forms::find<frmError>()) window->unload();
+        frmError::Reset();
         ConnectSimTest::TearDown();
     }
 
-    // The main window with its own connect icon, and the messages the user would see.
+    // The main window on screen with its own connect icon and its message window; the messages
+    // the user is shown are recorded on their way to it.
     void useConnectIcon() {
         main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+        main->show();
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
-            messages.push_back(r);
-            return uint8_t{0};
+            if (r.kind != General::MessageKind::Wait) messages.push_back(r);
+            return frmError::Present(r);
         });
+    }
+
+    // The message on screen once the download has ended: its title and text, and none behind it.
+    void expectMessageShown(const QString& text) {
+        const auto onScreen = [] { return Forms::find<frmError>() && Forms::find<frmError>()->isVisible(); };
+        ASSERT_TRUE(QTest::qWaitFor(onScreen, 5000)) << "the user is told";
+        frmError* shown = Forms::find<frmError>();
+        EXPECT_EQ(shown->lblErrorTitle->text(), QStringLiteral("T%1 (RUN-1)").arg(Txt::Downloading));
+        EXPECT_EQ(shown->lblErrorMsg->text(), text);
+        EXPECT_EQ(frmError::QueuedCount(), 0);
+        shown->xcmdClose->click();
+        EXPECT_TRUE(QTest::qWaitFor([&onScreen] { return !onScreen(); }, 5000)) << "told once";
+    }
+
+    // Opens the listed file; cut runs once the file's read has begun.
+    uint8_t downloadCutBy(frmTools& tools, const std::function<void()>& cut) {
+        instrument->clearRequests();
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!sent(SimCommands::CmdReadMemory)) return;
+            watch.stop();
+            cut();
+        });
+        watch.start();
+        const uint8_t slot = tools.OpenListedFile(0);
+        EXPECT_FALSE(watch.isActive()) << "the read began";
+        return slot;
     }
 
     std::vector<General::MessageRequest> messages;
@@ -68,21 +108,12 @@ TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectL
     ASSERT_NE(tools, nullptr);
 
     // The far end closes once the download has begun.
-    instrument->clearRequests();
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!sent(SimCommands::CmdReadMemory)) return;
-        watch.stop();
-        path.serial->close();
-    });
-    watch.start();
     notices.clear();
-    EXPECT_EQ(tools->OpenListedFile(0), GridShared::NoSlot);
-    EXPECT_FALSE(watch.isActive());
+    EXPECT_EQ(downloadCutBy(*tools, [this] { path.serial->close(); }), GridShared::NoSlot);
 
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].title.contains(QStringLiteral("RUN-1")));
+    ASSERT_NO_FATAL_FAILURE(expectMessageShown(
+        QStringLiteral("T%1\r\nT%2").arg(Txt::DownloadLinkLost).arg(Txt::DownloadConnectAgain)));
     EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
     EXPECT_EQ(Workspace::get().OpenGridCount, 0);
     EXPECT_EQ(Forms::find<frmGrid>(), nullptr);
@@ -113,6 +144,25 @@ TEST_P(SerialLossTest, FarEndClosedDuringADownloadFailsQuietlyAndTheNextConnectL
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.Name, QStringLiteral("RUN-1"));
     EXPECT_EQ(Workspace::get().slot(0).FileInfo.LineCount, 1);
     EXPECT_EQ(messages.size(), 1u);
+    DualComm::MSComm1().SetPortOpen(false);
+}
+
+TEST_P(SerialLossTest, InstrumentSilentDuringADownloadIsToldAsAFileThatCouldNotBeRead) {
+    ASSERT_NO_FATAL_FAILURE(start(LongFile()));
+    qputenv("TARNOVISTA_COM7", path.serial->path().toLocal8Bit());
+    useConnectIcon();
+    main->imgMainTools_Click(0);
+    ASSERT_TRUE(LinkState::Get().Connected);
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_NE(tools, nullptr);
+
+    // The instrument stops answering once the download has begun; the line stays.
+    EXPECT_EQ(downloadCutBy(*tools, [this] { instrument->switches.silent = true; }), GridShared::NoSlot);
+    EXPECT_FALSE(Workspace::get().slot(0).FileInfo.InUse);
+    ASSERT_EQ(messages.size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(
+        expectMessageShown(QStringLiteral("T%1\r\nT%2").arg(Txt::FileReadFailed).arg(Txt::NoFileOpened)));
+    instrument->switches.silent = false;
     DualComm::MSComm1().SetPortOpen(false);
 }
 

@@ -55,6 +55,9 @@ struct Case {
     std::function<void(CloseDuringWaitTest&)> check;
     int atRequest = 1;        // the user closes when the instrument sees this request of the handler
     bool windowStays = false; // the user's act during the wait is a command, not a close
+    // Files downloaded by the handler are new, so the close asks about each once the wait is over;
+    // the user discards them.
+    int unsavedQuestions = 0;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -85,6 +88,10 @@ public:
         main = std::make_unique<MDIMain>(std::move(services));
         main->show();
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
+            if (r.kind & General::MessageKind::SecondExtraButton) {
+                ++unsavedAsked;
+                return uint8_t{2}; // discard
+            }
             messages.push_back(r.text);
             return uint8_t{0};
         });
@@ -133,6 +140,7 @@ public:
     using ConnectSimFixture::main;
     using ConnectSimFixture::type;
     std::vector<QString> messages;
+    int unsavedAsked = 0;
     std::vector<bool> sessionEndedInsideWait;
     bool closedInsideWait = false;
     int closes = 0;
@@ -202,7 +210,8 @@ const Case Cases[] = {
          },
      .check =
          [](CloseDuringWaitTest& t) { EXPECT_TRUE(t.handlerResult) << "the download ended in its slot"; },
-     .atRequest = 2},
+     .atRequest = 2,
+     .unsavedQuestions = 2},
     {.name = "ServiceConsoleReadClock",
      .prepare = [](CloseDuringWaitTest&) -> QWidget* { return Forms::get<Form1>(Workspace::get()); },
      .close = [](CloseDuringWaitTest&) { Forms::find<Form1>()->unload(); },
@@ -223,7 +232,8 @@ const Case Cases[] = {
              EXPECT_GE(CloseDuringWaitTest::slotNamed(QStringLiteral("F0")), 0);
              EXPECT_TRUE(Forms::find<frmTools>()) << "the tools panel outlives the wait";
          },
-     .atRequest = 2},
+     .atRequest = 2,
+     .unsavedQuestions = 1},
     {.name = "FileOpenDuringADownload",
      .prepare = [](CloseDuringWaitTest& t) -> QWidget* {
          t.saveLoggerFile(1, QStringLiteral("DISK.tvd"));
@@ -290,11 +300,12 @@ TEST_P(CloseDuringWaitTest, WindowClosesAfterTheWaitAndTheHandlerEndsWhole) {
     if (c.windowStays) {
         EXPECT_TRUE(window && window->isVisible());
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(!window || !window->isVisible(), 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window || !window->isVisible(); }, 5000));
     }
     // The closing command went out once the link was free, and only when a session was open.
     for (bool inside : sessionEndedInsideWait) EXPECT_FALSE(inside) << "closing command inside a wait";
     EXPECT_TRUE(messages.empty()) << qPrintable(messages.empty() ? QString() : messages.front());
+    EXPECT_EQ(unsavedAsked, c.unsavedQuestions) << "a question for each file downloaded, after the wait";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CloseDuringWaitTest, ::testing::ValuesIn(Cases),
@@ -342,7 +353,7 @@ TEST_F(ReportQuestionTest, EditorClosedDuringItsQuestionClosesAfterTheAnswer) {
     report->xcmdPageDel_Click();
     EXPECT_TRUE(closedInsideWait);
     EXPECT_EQ(Report::get().RptPageCount, 1) << "the answer deleted the page";
-    QTRY_VERIFY_WITH_TIMEOUT(!report, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !report; }, 5000));
     EXPECT_EQ(RptWinState(), WinState::NotLoaded);
 }
 

@@ -156,18 +156,24 @@ TEST_F(GraphPaneTest, MixedUnitsShowOnlyTheMessage) {
     rightClickAndNewTrace(4, 3);
     const QString title = Workspace::get().slot(0).GraphInfo.Title;
     const int32_t points = Workspace::get().slot(0).GraphInfo.PointCount;
+    // Part of a block converted into another unit with the cell menu's Convert unit, then the whole
+    // block drawn.
+    SetUnit(0, 0, 1, 0);
+    SetUnit(1, 0, 1, 1); // ten of unit 0
+    UnitManager::CurUnit() = 1;
+    select(1, 1, 2, 1);
+    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpUnit->trigger();
     select(1, 1, 3, 3);
-    Workspace::get().slot(0).MixedUnits = true;
+    ASSERT_TRUE(Workspace::get().slot(0).MixedUnits);
     NoticeLog log;
-    Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpGraph->trigger();
+    rightClickAndNewTrace(2, 2);
     ASSERT_EQ(notices.size(), 1u);
     const General::MessageRequest& m = notices[0];
-    EXPECT_EQ(m.kind, 0x1001);
-    EXPECT_EQ(m.title, QStringLiteral("T508"));
+    // A refusal: one button (no extra one), titled with what stands in the way.
+    EXPECT_EQ(m.kind, General::MessageKind::Refused);
+    EXPECT_EQ(m.title, QStringLiteral("T89"));
     EXPECT_EQ(m.text, QStringLiteral("T504"));
-    EXPECT_EQ(m.extraCaption, QStringLiteral("T53"));
-    EXPECT_EQ(m.closeCaption, QStringLiteral("T52"));
-    EXPECT_TRUE(m.wait);
+    EXPECT_TRUE(m.extraCaption.isEmpty());
     EXPECT_TRUE(cells->isVisible() && cells->isEnabled());
     EXPECT_EQ(Workspace::get().slot(0).GraphInfo.Title, title);
     EXPECT_EQ(Workspace::get().slot(0).GraphInfo.PointCount, points);

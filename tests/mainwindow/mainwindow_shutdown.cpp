@@ -113,7 +113,6 @@ TEST(MainShutdown, SettingsFileThatDidNotReadOutlivesTheExit) {
              fields[28] = "p";
              return fields.join('|');
          }},
-        {"empty file", [](const QList<QByteArray>&) { return QByteArray(); }},
         {"202 fields",
          [](const QList<QByteArray>& fields) { return fields.join('|') + QByteArray(202, '|'); }},
     };
@@ -135,6 +134,32 @@ TEST(MainShutdown, SettingsFileThatDidNotReadOutlivesTheExit) {
         EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Tarnovista.cfg.bak"))));
         window.reset();
     }
+}
+
+// An empty settings file holds nothing of the user's: the start-up tells it once, naming the file,
+// the exit writes it whole, and the next start reads it without a word.
+TEST(MainShutdown, EmptySettingsFileIsWrittenWholeAtTheExit) {
+    ResetModules();
+    TestSupport::ProgramFolderScope folder;
+    TestSupport::MessageBoxRecorder boxes;
+    for (const char* name : {"Lang_00.lng", "basics.uni"}) folder.copyData(QString::fromLatin1(name));
+    folder.write(QStringLiteral("Tarnovista.cfg"), QByteArray());
+    auto window = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+    window->Load();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error: Get Config"));
+    EXPECT_TRUE(boxes.shown[0].text.endsWith(folder.file(QStringLiteral("Tarnovista.cfg"))))
+        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(window->close());
+    window.reset();
+    EXPECT_EQ(folder.read(QStringLiteral("Tarnovista.cfg")).count('|'), ConfigManager::FieldCount);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Tarnovista.cfg.bak"))));
+
+    ResetModules();
+    window = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+    window->Load();
+    EXPECT_EQ(boxes.shown.size(), 1u) << "the next start reads the file";
+    window.reset();
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // shrinking it to its least size and growing it back, a new graph afterwards, and the history or
 // comment strip opened under an open graph. Both panes stay whole inside the container and neither
 // hides the other.
+#include "data/PaneLayout.h"
 #include "graph_pane_fixture.h"
 #include "graphs/GraphPaneLayout.h"
+#include "platform/ChartLayout.h"
 #include "platform/ChartView.h"
 #include "platform/Twips.h"
 
@@ -129,6 +131,42 @@ TEST_F(PaneResizeTest, TheHistoryOrCommentStripUnderAnOpenGraphKeepsItsTitleAndI
         SCOPED_TRACE(d.points);
         ASSERT_NO_FATAL_FAILURE(start(d));
         stripUnderAGraph();
+        stop();
+    }
+}
+
+// The first graph of a selection, made in a data window of the size it first opens at, on each screen
+// and desktop font the click test walks: the window grows until the graph's half holds a readable
+// pane or the window fills the main window's height, and the chart reads as a scale (several value
+// labels) above its labels.
+TEST_F(PaneResizeTest, TheFirstGraphOfASelectionReadsOnEveryScreen) {
+    const Desktop screens[] = {{9, {1600, 1000}}, {12, {1600, 1000}}, {16, {1600, 1000}}, {16, {1366, 768}}};
+    for (const Desktop& d : screens) {
+        SCOPED_TRACE(QStringLiteral("%1 pt on %2x%3")
+                         .arg(d.points)
+                         .arg(d.screen.width())
+                         .arg(d.screen.height())
+                         .toStdString());
+        ASSERT_NO_FATAL_FAILURE(start(d));
+        // The size the data window opens at when no size of its own is kept.
+        grid->setRectTwips(QRectF(0, 0, 12000, PaneLayout::LoadHeight));
+        QApplication::processEvents();
+        QWidget* frame = grid->outer();
+        const QWidget* area = frame->parentWidget();
+        select(1, 1, 5, 3);
+        rightClickAndNewTrace(3, 2);
+        ASSERT_TRUE(pane->isVisible());
+        const ChartView* chart = grid->TChartMain[0];
+        EXPECT_TRUE(QRect(QPoint(), area->size()).contains(frame->geometry())) << "inside the main window";
+        EXPECT_TRUE(pane->height() >= Twips::toPx(GraphPaneLayout::ReadableHeight) - 2 ||
+                    frame->height() >= area->height() - 2)
+            << "pane " << pane->height() << " px, window " << frame->height() << " of " << area->height();
+        const ChartDetail::Layout l =
+            ChartDetail::MakeLayout(Workspace::get().slot(0).Chart, QRectF(chart->rect()));
+        EXPECT_GE(l.ticks.size(), 3u) << "chart " << chart->height() << " px";
+        EXPECT_GE(chart->height(), 6 * QFontMetricsF(l.valueFont).height())
+            << "chart " << chart->height() << " px";
+        EXPECT_TRUE(panesBroken().isEmpty()) << panesBroken().join(QLatin1Char('\n')).toStdString();
         stop();
     }
 }

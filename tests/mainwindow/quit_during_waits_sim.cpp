@@ -1,12 +1,14 @@
 // The desktop ending its session (SIGTERM) at each kind of wait the program runs: a download over
-// USB and over RS-232, a connection, a reception of printed text, a Bluetooth burst, and the
-// questions about an unsaved report and an unsaved data file. Each wait gives up as its Cancel
-// would, nothing half-received is kept, no question is asked, the settings are written and the
-// main window closes, without waiting for the rest of the wait.
+// USB and over RS-232, a connection, a reception of printed text, a Bluetooth burst, the questions
+// about an unsaved report and an unsaved data file, File > Exit chosen during a download, and File >
+// Exit's questions on screen (the unsaved data file, then the unsaved report). Each wait gives up as its
+// Cancel would, nothing half-received is kept, no question is asked after the signal, the settings are
+// written and the main window closes, without waiting for the rest of the wait.
 #include "../link/ConnectTestSupport.h"
 #include "SimBluetooth.h"
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
+#include "core/TextNumbers.h"
 #include "core/frmError.h"
 #include "data/DataFile.h"
 #include "data/Workspace.h"
@@ -21,7 +23,9 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -112,6 +116,44 @@ public:
     }
 
     void download() { DoubleClickListedFile(*Forms::find<frmTools>(), 0); }
+
+    // File > Exit over a downloaded file never saved (and, with a report, over an unsaved report):
+    // the message window asks, as it asks the user. The signal comes while the question whose text
+    // starts with text `signalAt` is on screen; a question before it is answered with Discard. A
+    // question still on screen once the signal was taken up counts as asked after it.
+    void exitWhileAsked(int signalAt, bool withReport) {
+        download();
+        ASSERT_TRUE(AnySlotFilled());
+        if (withReport) {
+            QPointer<frmReport> report = Forms::get<frmReport>(Workspace::get(), Report::get());
+            report->xcmdPageAdd_Click();
+            ASSERT_TRUE(Report::get().HasContent());
+            Report::get().RptSaved = false;
+        }
+        frmError::InstallPresenter();
+        const auto& t = LanguageManager::LangText();
+        bool raised = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            frmError* question = Forms::find<frmError>();
+            if (!question || !question->isVisible()) return;
+            const QString text = question->lblErrorMsg->text();
+            if (QuitSignals::Requested()) {
+                // Still asking after the signal: recorded, and answered so the test ends.
+                user.stop();
+                questions.push_back(question->lblErrorTitle->text() + QStringLiteral(": ") + text);
+                question->xcmdClose->click();
+            } else if (!raised && text.startsWith(t[signalAt])) {
+                raised = true;
+                std::raise(SIGTERM);
+            } else if (!raised && text.startsWith(t[Txt::UnsavedChanges])) {
+                question->xcmdExtraKey->click(); // Discard
+            }
+        });
+        user.start(5);
+        main->mnuFileExit->trigger();
+        EXPECT_TRUE(raised) << "the question was on screen";
+    }
 
     static bool AnySlotFilled() {
         for (int s = 0; s < GridShared::SlotCount; ++s)
@@ -226,6 +268,28 @@ const Case Cases[] = {
              ASSERT_TRUE(QuitDuringWaitTest::AnySlotFilled());
              std::raise(SIGTERM);
          }},
+    {.name = "ExitChosenDuringADownload",
+     .run =
+         [](QuitDuringWaitTest& t) {
+             // The user's File > Exit inside the download waits for it; the signal comes later in
+             // the same wait, and the unsaved report is never asked about.
+             QPointer<frmReport> report = Forms::get<frmReport>(Workspace::get(), Report::get());
+             report->xcmdPageAdd_Click();
+             ASSERT_TRUE(Report::get().HasContent());
+             Report::get().RptSaved = false;
+             t.instrument->setObserver([&t](const SimInstrument::Packet&) {
+                 ++t.requestsSeen;
+                 if (t.requestsSeen == 3)
+                     QMetaObject::invokeMethod(
+                         qApp, [&t] { t.main->mnuFileExit->trigger(); }, Qt::QueuedConnection);
+                 if (t.requestsSeen == 6) RaiseSoon();
+             });
+             t.download();
+         }},
+    {.name = "ExitUnsavedFileQuestionOnScreen",
+     .run = [](QuitDuringWaitTest& t) { t.exitWhileAsked(Txt::UnsavedChanges, false); }},
+    {.name = "ExitUnsavedReportQuestionOnScreen",
+     .run = [](QuitDuringWaitTest& t) { t.exitWhileAsked(Txt::ReportDiscardQuestion, true); }},
 };
 
 TEST_P(QuitDuringWaitTest, ProgramEndsWithoutWaitingForTheWait) {
@@ -250,7 +314,8 @@ TEST_P(QuitDuringWaitTest, ProgramEndsWithoutWaitingForTheWait) {
 
     c.run(*this);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!main->isVisible(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !main->isVisible(); }, 10000))
+        << "the main window stays open";
     watch.stop();
     ASSERT_TRUE(QuitSignals::Requested()) << "the signal came inside the wait";
     if (instrument) instrument->setObserver({});

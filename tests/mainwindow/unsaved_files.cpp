@@ -1,15 +1,19 @@
 // Files changed since they were read or saved: what marks them, and the question before the
 // program's exit, the tab menu's close and the data window's close icon drop them.
 #include "core/General.h"
+#include "core/LinkState.h"
 #include "data/CellExtras.h"
 #include "data/DataFileTestSupport.h"
 #include "data/GridSelect.h"
 #include "data/GridStreams.h"
 #include "datawindow/frmGrid.h"
+#include "instrument/frmTextTerminal.h"
 #include "link/DlogTable.h"
 #include "menus_fixture.h"
 #include "platform/Forms.h"
 #include "platform/QuitSignals.h"
+#include "reports/Report.h"
+#include "reports/frmReport.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -176,42 +180,63 @@ TEST_F(UnsavedFilesTest, ADownloadIsChangedUntilSavedAsADataFile) {
     EXPECT_FALSE(Workspace::get().slot(0).FileChanged);
 }
 
-// A name typed without its ending takes the ending of the type chosen after the dialog confirmed the
-// name: a file of the full name is asked about before it is replaced, for a data file and a CSV table.
-TEST_F(UnsavedFilesTest, ASaveUnderATypedNameWithoutEndingAsksBeforeReplacingAFile) {
-    ASSERT_NO_FATAL_FAILURE(MakeFile("other.wxx"));
-    WriteBytes(path("other.csv"), "kept;table\r\n");
+// Every save of the program: a name typed without an ending takes the ending of the type chosen in
+// the dialog (the data file, its CSV table, the report with data or its layout, the receiver's text
+// and table); the dialog asked only about the bare name, so a file of the full name is asked about
+// before it is replaced: Cancel keeps it, the extra button replaces it.
+TEST_F(UnsavedFilesTest, EverySaveAddsTheChosenTypesEndingAndAsksBeforeReplacingAFile) {
     ASSERT_EQ(Open("run.wxx"), 0);
+    LinkState::Get().Transport = LinkType::Bluetooth; // the receiver opens without a port
+    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Workspace::get());
+    QString printout = QStringLiteral("\r\nTarnovista TV-1 printed data\r\n  RUN0042\r\n");
+    for (int row = 1; row <= 8; ++row) printout += QStringLiteral("%1 23.5 C\r\n").arg(row);
+    receiver->SetScreenText(printout);
+    frmReport* editor = Forms::get<frmReport>(Workspace::get(), Report::get());
+    editor->imgTools_Click(0);
+    const auto saveData = [] { Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger(); };
     const struct {
         const char* name;
         QString type;
-        QString file;
+        QString ending;
+        std::function<void()> save;
     } cases[] = {
-        {"data file", QStringLiteral("Data file (*.wxx)"), QStringLiteral("other.wxx")},
-        {"CSV table", QStringLiteral("CSV (*.csv)"), QStringLiteral("other.csv")},
+        {"data file", QStringLiteral("Data file (*.wxx)"), QStringLiteral("wxx"), saveData},
+        {"CSV table", QStringLiteral("CSV (*.csv)"), QStringLiteral("csv"), saveData},
+        {"report with data", QStringLiteral("Reports with data (*.rpd *.RPD)"), QStringLiteral("rpd"),
+         [editor] { editor->imgTools_Click(13); }},
+        {"report layout", QStringLiteral("Report layouts (*.rpt *.RPT)"), QStringLiteral("rpt"),
+         [editor] { editor->imgTools_Click(13); }},
+        {"receiver text", QStringLiteral("Text files (*.txt)"), QStringLiteral("txt"),
+         [receiver] { receiver->SaveText(); }},
+        {"receiver table", QStringLiteral("Tables (*.csv *.txt)"), QStringLiteral("csv"),
+         [receiver] { receiver->ExportTextTable(); }},
     };
+    int k = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        StrikeOut();
-        const QByteArray before = ReadBytes(path(c.file));
-        ASSERT_FALSE(before.isEmpty());
-        asked.clear();
-        replies = {Cancel};
-        dialogs.answers.push_back(path("other"));
-        dialogs.types.push_back(c.type);
-        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
-        EXPECT_EQ(questionTitles().size(), 1) << "asked before the file is replaced";
-        EXPECT_EQ(ReadBytes(path(c.file)), before) << "Cancel keeps the file as it was";
-        EXPECT_TRUE(Workspace::get().slot(0).FileChanged);
+        const QString typed = path(QStringLiteral("week%1").arg(++k));
+        const QString file = typed + QLatin1Char('.') + c.ending;
+        const auto saveAs = [&](std::deque<uint8_t> answers) {
+            asked.clear();
+            replies = std::move(answers);
+            dialogs.answers.push_back(typed);
+            dialogs.types.push_back(c.type);
+            c.save();
+            EXPECT_TRUE(replies.empty()) << "every answer was asked for";
+        };
+        saveAs({});
+        EXPECT_TRUE(questionTitles().isEmpty()) << "a new name asks nothing";
+        EXPECT_FALSE(ReadBytes(file).isEmpty()) << "saved under the name with the type's ending";
+        EXPECT_FALSE(QFileInfo::exists(typed)) << "no file of the bare name";
 
-        replies = {Discard}; // the extra button: replace
-        dialogs.answers.push_back(path("other"));
-        dialogs.types.push_back(c.type);
-        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpSave->trigger();
-        EXPECT_NE(ReadBytes(path(c.file)), before) << "replaced when the user agrees";
-        EXPECT_TRUE(replies.empty());
+        WriteBytes(file, "kept\r\n");
+        saveAs({Cancel});
+        EXPECT_EQ(questionTitles().size(), 1) << "asked before the file is replaced";
+        EXPECT_EQ(ReadBytes(file), "kept\r\n") << "Cancel keeps the file as it was";
+        saveAs({Discard}); // the extra button: replace
+        EXPECT_NE(ReadBytes(file), "kept\r\n") << "replaced when the user agrees";
+        EXPECT_FALSE(QFileInfo::exists(typed));
     }
-    EXPECT_FALSE(QFileInfo::exists(path("other"))) << "no file of the bare name";
 }
 
 // A comment with characters the data file's code page lacks would come back with "?" in their place:

@@ -390,6 +390,40 @@ TEST(ChartLabels, UprightAndSeparatedLabels) {
         EXPECT_GE(apart.axisLabels[k].x - apart.axisLabels[k - 1].x, 2 * fm.horizontalAdvance("row 00")) << k;
 }
 
+// A low chart (a first graph in a low pane) still reads as a scale: more than one value label, on a
+// round step, never two overlapping or reading the same; a tall one keeps labels two lines apart.
+TEST(ChartLabels, ALowChartHasMoreThanOneValueLabelAndNoneOverlap) {
+    const struct {
+        double min, max;
+        const char* format;
+    } ranges[] = {{720, 1320, "#####"},
+                  {80, 384, "#####"},
+                  {8, 60, "#####"},
+                  {0.8, 1.32, "##.###"},
+                  {-8, 60, "####.#"}};
+    for (const auto& r : ranges) {
+        for (const double height : {75.0, 90.0, 120.0, 160.0, 300.0}) {
+            SCOPED_TRACE(QStringLiteral("%1..%2 in %3 px").arg(r.min).arg(r.max).arg(height).toStdString());
+            Chart chart = OneSeries(SeriesKind::Line, {r.min, r.max});
+            chart.leftAxis.minimum = r.min;
+            chart.leftAxis.maximum = r.max;
+            chart.leftAxis.valueFormat = QString::fromLatin1(r.format);
+            const ChartDetail::Layout l = ChartDetail::MakeLayout(chart, QRectF(0, 0, 500, height));
+            const double line = QFontMetricsF(l.valueFont).height();
+            ASSERT_GE(l.ticks.size(), 2u) << "front " << l.front.height() << " px";
+            QStringList texts;
+            for (size_t k = 0; k < l.ticks.size(); ++k) {
+                texts << FormatChartValue(l.ticks[k], chart.leftAxis.valueFormat);
+                if (k == 0) continue;
+                const double apart = std::abs(l.y(l.ticks[k]) - l.y(l.ticks[k - 1]));
+                EXPECT_GE(apart, line * (height >= 300 ? 2 : 1.1) - 0.5) << k;
+            }
+            texts.removeDuplicates();
+            EXPECT_EQ(texts.size(), static_cast<qsizetype>(l.ticks.size())) << texts.join(' ').toStdString();
+        }
+    }
+}
+
 TEST(ChartZoom, ZoomScrollAndUndo) {
     Chart chart = OneSeries(SeriesKind::Line, std::vector<double>(21, 50));
     chart.leftAxis.minimum = 8;

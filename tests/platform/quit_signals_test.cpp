@@ -61,6 +61,40 @@ TEST_P(QuitSignalsTest, RefusedCloseKeepsTheWindow) {
     EXPECT_TRUE(window.isVisible());
 }
 
+// The window's own close waits for an answer (File > Exit's question) when the signal comes: the
+// close that runs keeps Qt from closing the window again, yet the signal's close event reaches it.
+TEST_P(QuitSignalsTest, WindowWhoseCloseWaitsGetsTheSignalsCloseEvent) {
+    class AskingWindow : public QWidget {
+    public:
+        int closeEvents = 0;
+        bool signalCloseSeen = false;
+
+    protected:
+        void closeEvent(QCloseEvent* event) override {
+            if (++closeEvents > 1) {
+                signalCloseSeen = QuitSignals::Closing();
+                event->accept();
+                return;
+            }
+            std::raise(quitSignal);
+            // The question's wait: the user never answers.
+            [[maybe_unused]] const bool ended = QTest::qWaitFor([this] { return closeEvents > 1; }, 5000);
+            event->ignore();
+        }
+
+    public:
+        int quitSignal = SIGTERM;
+    };
+    AskingWindow window;
+    window.quitSignal = GetParam();
+    window.show();
+    QuitSignals quit(&window);
+    ASSERT_TRUE(quit.installed());
+    window.close();
+    EXPECT_EQ(window.closeEvents, 2);
+    EXPECT_TRUE(window.signalCloseSeen);
+}
+
 INSTANTIATE_TEST_SUITE_P(TermAndInt, QuitSignalsTest, ::testing::Values(SIGTERM, SIGINT));
 
 TEST(QuitSignals, DestructionGivesBackThePreviousActionsAndOnlyOneHoldsThem) {

@@ -102,7 +102,7 @@ TEST_F(ChildWindowTest, ClosedInsideAWaitClosesWhenTheHandlerHasReturned) {
     EXPECT_EQ(w->unloads, 0);
     EXPECT_EQ(Forms::find<frmSample>(), w.data());
     // Back in the event loop the close is carried out.
-    QTRY_VERIFY_WITH_TIMEOUT(!w, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w; }, 5000));
     EXPECT_EQ(Forms::find<frmSample>(), nullptr);
 }
 

@@ -681,27 +681,36 @@ TEST_F(ReportFilesTest, OpenReadsOnlyReportEndingsAndChangesNothingOtherwise) {
     EXPECT_TRUE(Report::get().RptSaved);
 }
 
+// A name with another ending is refused and told; one without an ending takes the report's (the
+// chosen type's, the save-endings table of the main window's tests).
 TEST_F(ReportFilesTest, SaveNeedsAReportEndingAndTellsWhyNot) {
     frmReport* editor = withContent();
     Report::get().RptFileTitle = QStringLiteral("a.rp"); // four characters: the dialog asks
-    files = {folder.file(QStringLiteral("plain"))};
+    files = {folder.file(QStringLiteral("plain.txt"))};
     editor->imgTools_Click(12);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, CommonDialog::Kind::Save);
     EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("a.rp")) << "nothing saved";
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().text, QStringLiteral("T395"));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("plain.txt"))));
+    files = {folder.file(QStringLiteral("plain"))};
+    editor->imgTools_Click(12);
+    EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("plain.rpd"))
+        << "the ending of the type listed first";
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("plain.rpd"))));
+    dialogs.clear();
 
     Report::get().RptFileTitle = QStringLiteral("b.rpd"); // five characters: no dialog
     asked.clear();
     editor->imgTools_Click(12);
-    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs.empty());
     EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("b.rpd"));
     EXPECT_EQ(editor->lblFormTitle->text(), QStringLiteral("T360 : b.rpd"));
 
     files = {folder.file(QStringLiteral("c.RPT"))};
     editor->imgTools_Click(13); // save as always asks
-    EXPECT_EQ(dialogs.size(), 2u);
+    EXPECT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(Report::get().RptFileTitle, QStringLiteral("c.RPT"));
     EXPECT_EQ(Report::get().RptFolder, folder.path() + QLatin1Char('/'));
     files = {QString()};

@@ -511,30 +511,6 @@ TEST_F(ReportPanelTest, ColourDialog) {
     EXPECT_EQ(text.ForeColor, 0x00FF00);
 }
 
-TEST_F(ReportPanelTest, EditsWithTheEditorClosedAndBeforeAnyLoad) {
-    // The panel fresh from its load, nothing loaded: a group goes to the slot the selection names.
-    editor->imgClose_Click();
-    ASSERT_FALSE(Forms::find<frmReport>());
-    tools->unload();
-    tools = Forms::get<frmTools>(Workspace::get(), Report::get());
-    ASSERT_EQ(tools->reportObject->rptSelection_.kind, 0);
-    ASSERT_EQ(tools->reportObject->rptSelection_.index, 0);
-    choose(tools->reportObject->scmbObjGroup, 4);
-    EXPECT_EQ(Report::get().RptObjs[tools->reportObject->rptSelection_.page][KindText].Group, 3);
-    EXPECT_EQ(tools->reportObject->shpGroup->fillColor(), Colors::FromBgr(GroupColor(3)));
-    EXPECT_FALSE(Forms::find<frmReport>()) << "nothing opened";
-    // A name typed with the editor closed changes nothing.
-    Report::get().RptObjs[tools->reportObject->rptSelection_.page][KindText].Name = QStringLiteral("title");
-    tools->reportObject->txtObjName->setEnabled(true);
-    tools->reportObject->txtObjName->setText(QStringLiteral("renamed"));
-    EXPECT_EQ(Report::get().RptObjs[tools->reportObject->rptSelection_.page][KindText].Name,
-              QStringLiteral("title"));
-    // Other edits write the record and open nothing.
-    choose(tools->reportObject->scmbObjForeColor, 2);
-    EXPECT_EQ(Report::get().RptObjs[tools->reportObject->rptSelection_.page][KindText].ForeColor, 0xFFFFFF);
-    EXPECT_FALSE(Forms::find<frmReport>());
-}
-
 // The page always names the object its edits change: a right press that selects another object (to
 // paste into it) shows that object, and the next edit changes it alone.
 TEST_F(ReportPanelTest, ThePageNamesTheObjectItsEditsChange) {

@@ -1,5 +1,6 @@
 // Printing of report pages on a surface that records every call: page and copy order, frames,
 // texts and blocks, backgrounds, pens, pictures, grids and graphs; and the print command to PDF.
+#include "CaptionFit.h"
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
@@ -177,6 +178,7 @@ TEST_F(ReportPrintTest, BlocksPrintTheTextComposedForThePrintedPage) {
     Report::get().RptPageCount = 2;
     RptObject& b = make(2, KindInfo, 3);
     b.FontSize = 8;
+    b.Height = 600; // room for the three lines
     b.Caption = QStringLiteral("stale");
     std::vector<int> pages;
     PrintSources sources;
@@ -635,3 +637,78 @@ TEST_F(ReportPrintCommandTest, TheDialogKeepsTheLastOutputFile) {
 }
 
 } // namespace
+
+namespace {
+// The rows of a picture that hold ink (darker than light grey), inside its one-pixel border, as
+// bands of touching rows; and the column right of the rightmost ink.
+struct Ink {
+    int bands = 0;
+    int right = 0;
+};
+Ink InkOf(const QImage& picture) {
+    Ink ink;
+    bool inBand = false;
+    for (int y = 1; y < picture.height() - 1; ++y) {
+        bool inked = false;
+        for (int x = 1; x < picture.width() - 1; ++x)
+            if (qGray(picture.pixel(x, y)) < 160) {
+                inked = true;
+                ink.right = std::max(ink.right, x + 1);
+            }
+        if (inked && !inBand) ++ink.bands;
+        inBand = inked;
+    }
+    return ink;
+}
+} // namespace
+
+// An information block shows on the page the lines it prints, at each desktop font: the time, date
+// and weekday block of its first size (too narrow for the three: the weekday goes to a second line,
+// which its height holds only once it is made higher), and stacked items below its frame.
+TEST_F(ReportPrintCommandTest, ABlockShowsTheLinesItPrints) {
+    struct Case {
+        const char* name;
+        int16_t mode, items;
+        int32_t flags;
+        int16_t height;
+        int lines; // printed
+    };
+    const Case cases[] = {
+        {"time, date and weekday", 2, 1 | 8 | 32, FlagBorder, 255, 1},
+        {"time, date and weekday, two lines high", 2, 1 | 8 | 32, FlagBorder, 600, 2},
+        {"four stacked values", 3, 15, FlagBorder | FlagInfoStacked | FlagInfoTitles, 255, 1},
+        {"four stacked values, four lines high", 3, 15, FlagBorder | FlagInfoStacked | FlagInfoTitles, 1200,
+         4},
+    };
+    for (const double points : CaptionFit::Sizes) {
+        const CaptionFit::FontScope font(points);
+        frmReport* editor = open();
+        editor->imgTools_Click(6); // a block of the first size
+        RptObject& block = Report::get().RptObjs[1][KindInfo];
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 at %2 points").arg(QLatin1String(c.name)).arg(points).toStdString());
+            block.Mode = static_cast<uint8_t>(c.mode);
+            block.Items = static_cast<uint8_t>(c.items);
+            block.Flags = c.flags;
+            block.Height = c.height;
+            editor->UpdateObject(KindInfo, 0);
+            const Ink screen = InkOf(editor->lblInfoRpt[0]->grab().toImage());
+
+            Recorder paper;
+            RptPrintObject(Report::get(), paper, 1, KindInfo, 0, PrintSources());
+            const std::vector<Call> printed = paper.only("text");
+            const QRect frame = PrintFrame(block);
+            const QFontMetricsF metrics(PrintQFont(PrintFontOf(block)));
+            double right = 0;
+            for (const Call& line : printed)
+                right = std::max(right, line.at.left() + metrics.horizontalAdvance(line.text) - frame.left());
+            EXPECT_EQ(int(printed.size()), c.lines);
+            EXPECT_LE(right, frame.width()) << "the lines print within the frame";
+            EXPECT_EQ(screen.bands, int(printed.size())) << "the page shows the lines printed";
+            EXPECT_NEAR(double(screen.right) / editor->lblInfoRpt[0]->width(), right / frame.width(), 0.06)
+                << "as far across the block";
+        }
+        delete editor;
+    }
+}

@@ -108,6 +108,45 @@ TEST(SimUpgradeTest, TheFinishRestartsByTheUpgradeMark) {
     EXPECT_EQ(instrument.identityBlock()[37], 0);
 }
 
+// With a firmware record the boot loader starts only a whole firmware, and the identity block then
+// reports the versions that firmware carries, not the fixture's.
+TEST(SimUpgradeTest, TheRestartRunsAWholeFirmwareWithItsVersions) {
+    const auto versions = [](const SimInstrument& instrument) {
+        const Packet block = instrument.identityBlock();
+        return std::make_pair(block[4] << 8 | block[5], block[6] << 8 | block[7]);
+    };
+    std::vector<uint8_t> body(300);
+    for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i * 7);
+    const std::vector<uint8_t> whole = SimCommands::FirmwareImage(0x0205, 0x0101, body);
+    std::vector<uint8_t> changed = whole;
+    changed[200] ^= 0x10;
+    const std::vector<uint8_t> half(whole.begin(), whole.begin() + 150);
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> written; // at the record's address; empty: nothing written
+        uint8_t bootLoader;
+        std::pair<int, int> versions;
+    };
+    const Row rows[] = {
+        {"nothing written: the firmware it runs", {}, 0, {0x0203, 0x0100}},
+        {"a whole firmware", whole, 0, {0x0205, 0x0101}},
+        {"a byte changed", changed, 0x80, {0x0203, 0x0100}},
+        {"cut short, the rest as the memory was", half, 0x80, {0x0203, 0x0100}},
+        {"nothing but &HFF", std::vector<uint8_t>(400, 0xFF), 0x80, {0x0203, 0x0100}},
+    };
+    for (const Row& row : rows) {
+        SimFixture fixture;
+        fixture.upgradeMark = 0x10060;
+        fixture.firmwareRecord = 0x10100;
+        SimInstrument instrument(fixture);
+        SimCommands commands(instrument);
+        if (!row.written.empty()) commands.setMemory(0x10100, row.written);
+        commands.restart();
+        EXPECT_EQ(instrument.bootLoader(), row.bootLoader) << row.name;
+        EXPECT_EQ(versions(instrument), row.versions) << row.name;
+    }
+}
+
 // The faults the upgrade tests play: silence after the first block's closing reply, silence at the
 // finish (no reply to it either).
 TEST(SimUpgradeTest, FaultsFallSilentWhereTheyAreSet) {

@@ -102,6 +102,18 @@ TEST(SimLoggerLayout, DirectoryAndFilesInMemoryAndIdentityBlock) {
     EXPECT_EQ(Field(id, 28, 2), 64u);
 }
 
+// An instrument that gives a file's end as the address of its closing word, not past it.
+TEST(SimLoggerLayout, DirectoryEndAtTheClosingWord) {
+    const SimFixture fixture = Parse("file = RUN-1\nfile_end = closing\nline = 1 2 3\n");
+    const SimLogger::Built built = SimLogger::build(fixture.logger, fixture.enables);
+    ASSERT_TRUE(built.error.isEmpty()) << qPrintable(built.error);
+    ASSERT_EQ(built.memory.size(), 2u);
+    const std::vector<uint8_t>& file = built.memory[1].bytes;
+    ASSERT_EQ(file.size(), 10u); // line, three readings, closing word
+    EXPECT_EQ(Field(file, 8, 2), 0xFFFFu);
+    EXPECT_EQ(Field(built.memory[0].bytes, 22, 2), (built.memory[1].addr + 8) & 0xFFFF);
+}
+
 TEST(SimLoggerLayout, LinesWithoutAFileMakeALoggerWithoutDirectory) {
     const SimFixture fixture = Parse("line = 4 5\n");
     const SimLogger::Built built = SimLogger::build(fixture.logger, 0);

@@ -197,6 +197,8 @@ TEST_P(FileListSimTest, ItemsOpenTheirEntriesOnceWhileALinkAndAFreeSlotAllowIt) 
     emit Notices::get().instrumentLost();
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), QStringLiteral("No instrument connected"));
+    EXPECT_FALSE(tools->xcmdOpen->isEnabled()) << "the Open button is shown unavailable";
+    EXPECT_EQ(tools->xcmdOpen->toolTip(), QStringLiteral("No instrument connected")) << "its tip says why";
     tools->xcmdOpen_Click();
     EXPECT_TRUE(instrument->requests().empty());
     EXPECT_EQ(slotNamed(QStringLiteral("F2")), -1);
@@ -243,15 +245,27 @@ TEST_P(FileListSimTest, ABluetoothTransfersFileOpensUnlinkedWithTheAutoConnectHe
     LoggerDirectory::Get().DeviceFileCount = 1;
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     tools->LoadFileList();
+    // The Open button opens what a double click opens: both paths, one after the other.
+    EXPECT_TRUE(tools->xcmdOpen->isEnabled());
+    EXPECT_TRUE(tools->xcmdOpen->toolTip().isEmpty());
     main->trmAutoConnectUSB->start();
     std::vector<bool> timerOn;
     QObject::connect(&Workspace::get(), &Workspace::fileSlotFilled, main.get(),
                      [&] { timerOn.push_back(main->trmAutoConnectUSB->isActive()); });
-    doubleClick(tools, 0);
-    EXPECT_EQ(slotNamed(QStringLiteral("BT")), 0);
-    EXPECT_EQ(timerOn, std::vector<bool>{false}) << "held off while the file is taken";
-    EXPECT_TRUE(main->trmAutoConnectUSB->isActive());
-    EXPECT_TRUE(instrument->requests().empty());
+    for (const bool viaButton : {false, true}) {
+        SCOPED_TRACE(viaButton ? "Open" : "double click");
+        timerOn.clear();
+        if (viaButton)
+            clickOpen(tools, 0);
+        else
+            doubleClick(tools, 0);
+        EXPECT_EQ(slotNamed(QStringLiteral("BT")), 0);
+        EXPECT_EQ(timerOn, std::vector<bool>{false}) << "held off while the file is taken";
+        EXPECT_TRUE(main->trmAutoConnectUSB->isActive());
+        EXPECT_TRUE(instrument->requests().empty());
+        Forms::get<frmGrid>(Workspace::get())->mnuGridFilePopUpClose_Click();
+        ASSERT_EQ(slotNamed(QStringLiteral("BT")), -1);
+    }
 }
 
 TEST_P(FileListSimTest, TheClockTakesTheComputersTimeOnlyOverALinkToAnInstrumentWithAClock) {

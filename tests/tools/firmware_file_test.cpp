@@ -1,6 +1,8 @@
 // The firmware reader, one named row per rule, on files of the tests' own maker; the upgrade's plan.
 #include "FirmwareMaker.h"
 #include "TestSupport.h"
+#include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "tools/FirmwareFile.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ using FirmwareMaker::Fields;
 using FirmwareMaker::Header;
 using FirmwareMaker::Line;
 
-const QByteArray OldHeader = Header(Fields("TV-105", 2, 4, 0, 0, 255));
+const QByteArray OldHeader = Header(Fields("TV-105", 2, 4, 0, 0, 1023));
 // Four fields: one image of one byte at address 0 of bank 0.
 const QByteArray ShortHeader = Header({"TV-105", "Pro", "2", "4"});
 const QByteArray NewHeader = Header(Fields("TV-105", 2, 4, 0, 0, 255, 0, 2, 0, 63));
@@ -38,9 +40,10 @@ TEST(FirmwareReaderTest, GoodFilesFillTheImage) {
     const std::vector<uint8_t> second16(p.begin() + 16, p.end());
     const GoodCase cases[] = {
         {"new format: 1# puts the block into bank 1",
-         NewHeader + "1#\r\n" + Line({0x11, 0x22}) + "#",
+         Header(Fields("TV-105", 2, 4, 1, 0, 255, 0, 2, 0, 63)) + "1#\r\n" + Line({0x11, 0x22}) + "#2#\r\n" +
+             Line({0x33}) + "#",
          true,
-         {{1, 0, 0x11}, {1, 1, 0x22}, {0, 0, 0xFF}}},
+         {{1, 0, 0x11}, {1, 1, 0x22}, {0, 0, 0xFF}, {2, 0, 0x33}}},
         {"old format: 1# is plain text",
          OldHeader + "1#\r\n" + Line({0x11, 0x22}) + "#",
          false,
@@ -83,7 +86,7 @@ TEST(FirmwareReaderTest, GoodFilesFillTheImage) {
 }
 
 TEST(FirmwareReaderTest, HeaderFieldsAreTrimmedAndPresetToZero) {
-    const ReadResult read = Read(QByteArray("  TV-105 \x01|Pro|1|7|#\r\n"));
+    const ReadResult read = Read(QByteArray("  TV-105 \x01|Pro|1|7|#\r\n") + Line({1}));
     ASSERT_TRUE(read.ok());
     const Firmware& f = read.firmware;
     EXPECT_EQ(f.fieldCount, 4);
@@ -96,33 +99,102 @@ struct DamagedCase {
     const char* name;
     QByteArray file;
     Damage damage;
+    int line;           // 0: the file as a whole
+    const char* reason; // with the firmware texts written as "number:%1|%2|%3"
 };
 
-TEST(FirmwareReaderTest, DamagedFilesAreRefusedWhole) {
+// Every damage is refused with what is wrong: the line for a damage in the data, the field or the
+// range for one in the header.
+TEST(FirmwareReaderTest, DamagedFilesAreRefusedWithTheirReason) {
+    for (int n = Txt::FirmwareLineCheckFailed; n <= Txt::FirmwarePartWarning; ++n)
+        LanguageManager::LangText()[n] = QStringLiteral("%1:%2|%3|%4").arg(n).arg("%1", "%2", "%3");
     QStringList seventeen = Fields("TV-105", 2, 4, 0, 0, 255, 0, 2, 0, 63);
     seventeen << "x";
+    // Lines: 1 the header, 2 the data mark, 3 the block's base address, then the data lines.
+    const QByteArray good = OldHeader + "\r\n" + Line({1, 2});
     const DamagedCase cases[] = {
-        {"a data character that is no hex digit", OldHeader + "\r\n0G%00\r\n#", Damage::NotHex},
-        {"a check value that is no hex digit", OldHeader + "\r\n00%Z0\r\n#", Damage::NotHex},
-        {"a data value cut by the file's end", OldHeader + "\r\n0", Damage::NotHex},
-        {"a bank switch to no digit", OldHeader + "\r\n=x" + Line({1}) + "#", Damage::NotHex},
-        {"a wrong check value", OldHeader + "\r\n" + Line({1, 2}, 0x00) + "#", Damage::LineCheck},
-        {"values after the block's last check", OldHeader + "\r\n" + Line({1}) + "0102#", Damage::Unchecked},
-        {"a block without a check", OldHeader + "\r\n0102#", Damage::Unchecked},
-        {"an address past 65535", OldHeader + Block(65530, FirmwareMaker::Pattern(16)), Damage::OutOfImage},
-        {"a bank past 8", OldHeader + Block(0, {1, 2}, 9), Damage::OutOfImage},
-        {"no data mark", Header(Fields("TV-105", 2, 4, 0, 0, 255)).chopped(1), Damage::NoDataMark},
-        {"a | in the data section", ShortHeader + "\r\n" + Line({1}) + "#|", Damage::BarInData},
-        {"17 header fields", Header(seventeen), Damage::TooManyFields},
-        {"a version of 256", Header(Fields("TV-105", 256, 4, 0, 0, 255)), Damage::BadVersion},
-        {"a bank of 9", Header(Fields("TV-105", 2, 4, 9, 0, 255)), Damage::BadRange},
-        {"first above last", Header(Fields("TV-105", 2, 4, 0, 300, 255)), Damage::BadRange},
-        {"a last address of 65536", Header(Fields("TV-105", 2, 4, 0, 0, 65536)), Damage::BadRange},
+        {"a data character that is no hex digit", OldHeader + "\r\n0G%00\r\n#", Damage::NotHex, 3,
+         "644:3|0G|"},
+        {"a check value that is no hex digit", OldHeader + "\r\n00%Z0\r\n#", Damage::NotHex, 3, "644:3|%Z0|"},
+        {"a line end inside the data", OldHeader + "\r\n00\r\n#", Damage::NotHex, 3, "644:3|<13><10>|"},
+        {"a bank switch to no digit", OldHeader + "\r\n=x" + Line({1}) + "#", Damage::NotHex, 3, "644:3|=x|"},
+        {"a wrong check value", good + Line({1, 2}, 0x00) + "#", Damage::LineCheck, 4, "640:4||"},
+        {"values after the block's last check", good + "0102#", Damage::Unchecked, 4, "641:4||"},
+        {"a block without a check", OldHeader + "\r\n0102#", Damage::Unchecked, 3, "641:3||"},
+        {"cut inside a data value", good + "0", Damage::EndsInLine, 4, "642:4||"},
+        {"cut after whole data values", good + "0102", Damage::EndsInLine, 4, "642:4||"},
+        {"cut inside the check value", good + "0102%1", Damage::EndsInLine, 4, "642:4||"},
+        {"cut after a bank switch", good + "=", Damage::EndsInLine, 4, "642:4||"},
+        {"an address past 65535", OldHeader + Block(65530, FirmwareMaker::Pattern(16)), Damage::OutOfImage, 3,
+         "645:3|0|65536"},
+        {"a bank past 8", OldHeader + Block(0, {1, 2}, 9), Damage::OutOfImage, 3, "645:3|9|0"},
+        {"no data mark", Header(Fields("TV-105", 2, 4, 0, 0, 255)).chopped(1), Damage::NoDataMark, 0,
+         "646:#||"},
+        {"no data mark in the new format", NewHeader.chopped(1) + "#", Damage::NoDataMark, 0, "646:=||"},
+        {"a | in the data section", ShortHeader + "\r\n" + Line({1}) + "#|", Damage::BarInData, 4, "643:4||"},
+        {"17 header fields", Header(seventeen), Damage::TooManyFields, 0, "647:16||"},
+        {"a version of 256", Header(Fields("TV-105", 256, 4, 0, 0, 255)), Damage::BadVersion, 0,
+         "648:3|256|"},
+        {"a bank of 9", Header(Fields("TV-105", 2, 4, 9, 0, 255)), Damage::BadRange, 0, "649:9|0|255"},
+        {"first above last", Header(Fields("TV-105", 2, 4, 0, 300, 255)), Damage::BadRange, 0,
+         "649:0|300|255"},
+        {"a last address of 65536", Header(Fields("TV-105", 2, 4, 0, 0, 65536)), Damage::BadRange, 0,
+         "649:0|0|65536"},
         {"a second image past its bank", Header(Fields("TV-105", 2, 4, 0, 0, 255, 0, 9, 0, 10)),
-         Damage::BadRange},
-        {"an empty file", QByteArray(), Damage::NoDataMark},
+         Damage::BadRange, 0, "649:9|0|10"},
+        {"an empty file", QByteArray(), Damage::NoDataMark, 0, "646:#||"},
+        {"the header and the data mark only", OldHeader, Damage::NoData, 0, "650:0|0|1023"},
+        {"a block address but no data line", OldHeader + "256_\r\n", Damage::NoData, 0, "650:0|0|1023"},
+        {"data outside the announced range only", OldHeader + Block(2048, {1, 2}), Damage::NoData, 0,
+         "650:0|0|1023"},
+        {"the first image but not the second", NewHeader + Block(0, {1, 2}), Damage::NoData, 0, "650:2|0|63"},
     };
-    for (const DamagedCase& c : cases) EXPECT_EQ(Read(c.file).damage, c.damage) << c.name;
+    for (const DamagedCase& c : cases) {
+        const ReadResult read = Read(c.file);
+        EXPECT_EQ(read.damage, c.damage) << c.name;
+        EXPECT_EQ(read.line, c.line) << c.name;
+        EXPECT_EQ(read.reason, QString::fromLatin1(c.reason)) << c.name;
+    }
+}
+
+// How much of the announced ranges a checked file fills: each byte once, only inside the ranges.
+TEST(FirmwareReaderTest, TheFillCountsTheAnnouncedRangesOnly) {
+    for (int n = Txt::FirmwareLineCheckFailed; n <= Txt::FirmwarePartWarning; ++n)
+        LanguageManager::LangText()[n] = QStringLiteral("%1:%2|%3|%4").arg(n).arg("%1", "%2", "%3");
+    struct FillCase {
+        const char* name;
+        QByteArray file;
+        int64_t filled;
+        int64_t announced;
+        const char* text;
+    };
+    const auto p = FirmwareMaker::Pattern(64);
+    const FillCase cases[] = {
+        {"the whole range", Header(Fields("TV-105", 2, 4, 1, 16, 79)) + Block(16, p, 1), 64, 64, "653:64||"},
+        {"a block before the range and one after",
+         Header(Fields("TV-105", 2, 4, 0, 16, 79)) + Block(0, p) + Block(80, p), 48, 64, "654:48|64|75"},
+        {"written twice, counted once",
+         Header(Fields("TV-105", 2, 4, 0, 0, 63)) + Block(0, {1, 2, 3}) + Block(0, {4, 5, 6}), 3, 64,
+         "654:3|64|4"},
+        {"one byte short of whole reads 99 %",
+         Header(Fields("TV-105", 2, 4, 0, 0, 100)) + Block(0, FirmwareMaker::Pattern(100)), 100, 101,
+         "654:100|101|99"},
+        {"two images",
+         Header(Fields("TV-105", 2, 4, 1, 0, 63, 0, 2, 0, 63)) + Block(0, p, 1) + Block(0, {7}, 2), 65, 128,
+         "654:65|128|50"},
+    };
+    for (const FillCase& c : cases) {
+        const ReadResult read = Read(c.file);
+        ASSERT_TRUE(read.ok()) << c.name << ": " << qPrintable(read.reason);
+        const Fill fill = FillOf(read.firmware);
+        EXPECT_EQ(fill.filled, c.filled) << c.name;
+        EXPECT_EQ(fill.announced, c.announced) << c.name;
+        EXPECT_EQ(FillText(fill), QString::fromLatin1(c.text)) << c.name;
+        // The question before the upgrade tells the same, and warns of a file cut short.
+        const QString note = UpgradePlan(read.firmware, 11).note;
+        const QString warning = LanguageManager::LangText()[Txt::FirmwarePartWarning];
+        EXPECT_EQ(note, fill.whole() ? FillText(fill) : FillText(fill) + "\r\n" + warning) << c.name;
+    }
 }
 
 TEST(FirmwareReaderTest, FilesThatCannotBeReadOrAreTooLarge) {

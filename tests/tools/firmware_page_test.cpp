@@ -78,7 +78,8 @@ TEST_F(UpgradePageTest, ChoosingAFileComparesItWithTheInstrument) {
     EXPECT_EQ(Cell(*tools->MSHGridUpg, 3, 2), QStringLiteral("1.03.000"));
     EXPECT_EQ(ToolsShared::UpgVerdict(), 11);
     EXPECT_FALSE(ToolsShared::UpgNewFormat());
-    EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T239"));
+    // The advice, and below it how much of the announced range the file fills.
+    EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T239\nT654"));
     EXPECT_TRUE(AdviceColor(*tools).contains("#00ff00"));
     EXPECT_TRUE(tools->xcmdBeginUpg->isEnabled());
     EXPECT_TRUE(user->messages.empty());
@@ -109,20 +110,48 @@ TEST_F(UpgradePageTest, TheFileColumnFitsTheChosenFilesTexts) {
         }
 }
 
+// The advice with its line of detail, in the program's own texts, fits the advice's place: the
+// longest advice with the longest fill, and each refusal of another model.
+TEST_F(UpgradePageTest, TheAdviceAndItsDetailFitTheirPlace) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::CurLanguage() = 0;
+    LanguageManager::LoadLanguageFile();
+    ToolsTexts::ApplyToolsTexts(*tools);
+    const QByteArray almostWhole = Block(0, FirmwareMaker::Pattern(65535));
+    const std::tuple<const char*, QByteArray, uint8_t> rows[] = {
+        {"no newer version, 65535 of 65536 bytes", Header(Fields("TV-105", 2, 4, 0, 0, 65535)) + almostWhole,
+         0},
+        {"newer, 65535 of 65536 bytes", Header(Fields("TV-105", 3, 0, 0, 0, 65535)) + almostWhole, 0},
+        {"boot loader, 65535 of 65536 bytes", Header(Fields("TVA5", 3, 0, 0, 0, 65535)) + almostWhole, 0x80},
+        {"another model", Header(Fields("TV-105-PRO-X", 3, 0, 0, 0, 63)) + Block(0, {1}), 0},
+        {"another model in the boot loader", Header(Fields("TV-105-PRO-X", 3, 0, 0, 0, 63)) + Block(0, {1}),
+         0x80},
+    };
+    for (const auto& [name, file, bootLoader] : rows) {
+        LinkState::Get().BootLoaderFlags = bootLoader;
+        choose(file);
+        const QLabel& advice = *tools->lblUpgHelp;
+        ASSERT_TRUE(advice.text().contains('\n')) << name;
+        EXPECT_LE(advice.heightForWidth(advice.width()), advice.height())
+            << name << ": " << qPrintable(advice.text());
+    }
+}
+
 TEST_F(UpgradePageTest, EachVerdictShowsItsAdvice) {
     struct Row {
         QStringList fields;
         uint8_t bootLoader;
         uint8_t verdict;
-        const char* text;
+        const char* text; // the advice, then the model that does not match or the fill
         const char* color;
         bool start;
     };
     const Row rows[] = {
-        {Fields("TV-200", 3, 0, 0, 0, 63), 0, 0, "T241", "#ff0000", false},
-        {Fields("TV-105", 2, 4, 0, 0, 63), 0, 10, "T240", "#ff0000", true},
-        {Fields("TV-105", 3, 0, 0, 0, 63), 0, 11, "T239", "#00ff00", true},
-        {Fields("TVA5", 1, 0, 0, 0, 63), 0x80, 100, "T238", "#0000ff", true},
+        {Fields("TV-200", 3, 0, 0, 0, 63), 0, 0, "T241\nT651", "#ff0000", false},
+        {Fields("TV-105", 2, 4, 0, 0, 63), 0, 10, "T240\nT654", "#ff0000", true},
+        {Fields("TV-105", 3, 0, 0, 0, 63), 0, 11, "T239\nT654", "#00ff00", true},
+        {Fields("TVA5", 1, 0, 0, 0, 63), 0x80, 100, "T238\nT654", "#0000ff", true},
+        {Fields("TV-105", 3, 0, 0, 0, 63), 0x80, 0, "T241\nT652", "#ff0000", false},
     };
     for (const Row& row : rows) {
         LinkState::Get().BootLoaderFlags = row.bootLoader;
@@ -137,15 +166,21 @@ TEST_F(UpgradePageTest, EachVerdictShowsItsAdvice) {
 
 TEST_F(UpgradePageTest, ADamagedOrUnreadableFileIsRefusedWithAMessage) {
     const QByteArray header = Header(Fields("TV-105", 3, 0, 0, 0, 63));
-    const std::pair<const char*, QByteArray> damaged[] = {
-        {"line check", header + "\r\n0102%00\r\n#"},
-        {"no hex digit", header + "\r\n0X%00\r\n#"},
-        {"unchecked values", header + "\r\n0102#"},
-        {"version 256", Header(Fields("TV-105", 256, 0, 0, 0, 63)) + Block(0, {1})},
-        {"bad range", Header(Fields("TV-105", 3, 0, 0, 64, 63)) + Block(0, {1})},
-        {"empty", QByteArray()},
+    struct Damaged {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
     };
-    for (const auto& [name, bytes] : damaged) {
+    const Damaged damaged[] = {
+        {"line check", header + "\r\n0102%00\r\n#", "T640"},
+        {"no hex digit", header + "\r\n0X%00\r\n#", "T644"},
+        {"unchecked values", header + "\r\n0102#", "T641"},
+        {"version 256", Header(Fields("TV-105", 256, 0, 0, 0, 63)) + Block(0, {1}), "T648"},
+        {"bad range", Header(Fields("TV-105", 3, 0, 0, 64, 63)) + Block(0, {1}), "T649"},
+        {"empty", QByteArray(), "T646"},
+        {"no data", header, "T650"},
+    };
+    for (const auto& [name, bytes, reason] : damaged) {
         choose(Header(Fields("TV-105", 3, 0, 0, 0, 63)) + Block(0, {1}), QStringLiteral("good.fw"));
         ASSERT_TRUE(tools->xcmdBeginUpg->isEnabled()) << name;
         user->messages.clear();
@@ -153,7 +188,7 @@ TEST_F(UpgradePageTest, ADamagedOrUnreadableFileIsRefusedWithAMessage) {
         ASSERT_EQ(user->messages.size(), 1u) << name;
         EXPECT_EQ(user->messages[0].kind, General::MessageKind::Error) << name;
         EXPECT_EQ(user->messages[0].title, QStringLiteral("T473")) << name;
-        EXPECT_EQ(user->messages[0].text, QStringLiteral("T475")) << name;
+        EXPECT_EQ(user->messages[0].text, QStringLiteral("T475\r\n") + QLatin1String(reason)) << name;
         EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T241")) << name;
         EXPECT_TRUE(AdviceColor(*tools).contains("#ff0000")) << name;
         EXPECT_EQ(ToolsShared::UpgVerdict(), 0) << name;

@@ -4,9 +4,11 @@
 #include "../link/ConnectTestSupport.h"
 #include "UpgradeTestSupport.h"
 #include "core/DevTables.h"
+#include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/Workspace.h"
 #include "link/DevScript.h"
 #include "link/FirmwareUpgrade.h"
@@ -146,7 +148,7 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
     ASSERT_EQ(user->messages.size(), 2u);
     EXPECT_EQ(user->messages[0].kind, General::MessageKind::Warning | General::MessageKind::ExtraButton);
     EXPECT_EQ(user->messages[0].title, QStringLiteral("T474"));
-    EXPECT_EQ(user->messages[0].text, QStringLiteral("T489"));
+    EXPECT_EQ(user->messages[0].text, QStringLiteral("T489\r\nT653")) << "the file fills its whole range";
     EXPECT_EQ(user->messages[0].extraCaption, QStringLiteral("T246"));
     EXPECT_EQ(user->messages[0].closeCaption, QStringLiteral("T52"));
     EXPECT_EQ(user->messages[1].kind, General::MessageKind::Success);
@@ -224,7 +226,7 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     const auto image = Pattern(65536, 9);
     choose(Header(Fields("TVA5", 1, 0, 1, 0, 65535)) + Block(0, image, 1));
     ASSERT_EQ(ToolsShared::UpgVerdict(), 100);
-    EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T238"));
+    EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T238\nT653"));
     upgrade();
 
     ASSERT_TRUE(succeeded());
@@ -251,14 +253,112 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
 }
 
-// The demo as a user tries it: its firmware file written into its instrument. The instrument comes
-// back with the same description of itself: the same model and unit names, nothing of the image.
-TEST_P(UpgradeUsbTest, TheDemosUpgradeKeepsTheInstrumentsDescription) {
-    const auto read = [](const char* name) {
-        QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/") + QLatin1String(name));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        return file.readAll();
+// A file of sim/fixtures: the demo's instrument and its firmware file.
+QByteArray read(const char* name) {
+    QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
+// The commands that write into the instrument or end an upgrade.
+bool AnyWrite(const SimInstrument& instrument) {
+    const auto words = CommandTest::CommandWords(instrument);
+    return std::any_of(words.begin(), words.end(), [](int w) {
+        return w == SimCommands::CmdEnableWrite || w == SimCommands::CmdWriteMemory ||
+               w == SimCommands::CmdBlockWrite || w == SimCommands::CmdWriteHeader ||
+               w == SimCommands::CmdFinishUpgrade;
+    });
+}
+
+// Damaged firmware files as a user meets them: the demo's file cut short, changed or made for
+// another model. Each is refused with what is wrong before anything is written, whatever the
+// start button's state; a file cut at a line end is offered, with the share of its range that it
+// fills told on the page and in the question, before anything is written.
+TEST_P(UpgradeUsbTest, DamagedFirmwareFilesAreRefusedWithTheirReasonBeforeAnyWrite) {
+    ASSERT_NO_FATAL_FAILURE(connect(QString::fromUtf8(read("demo.fixture"))));
+    // The program's own texts: what the user reads.
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::CurLanguage() = 0;
+    LanguageManager::LoadLanguageFile();
+    const auto& t = LanguageManager::LangText();
+    // The demo's file: line 1 its header (bank 1, addresses 256 to 4351), line 2 the data mark and
+    // the base address, lines 3 to 258 its 256 data lines of 16 bytes, line 259 the block's end.
+    const QList<QByteArray> lines = read("demo-firmware.fw").split('\n');
+    ASSERT_EQ(lines.size(), 260) << "259 lines and the end after the last line feed";
+    const auto first = [&lines](int n) { return lines.mid(0, n).join('\n') + '\n'; };
+    QByteArray badCheck = read("demo-firmware.fw");
+    const qsizetype line10 = badCheck.indexOf(lines[9]);
+    badCheck[line10 + lines[9].indexOf('%') + 1] = lines[9][lines[9].indexOf('%') + 1] == 'A' ? 'B' : 'A';
+    QByteArray noMark = lines[0] + '\n' + lines.mid(2, 256).join('\n') + '\n';
+    QByteArray otherModel = read("demo-firmware.fw");
+    otherModel.replace("TV-105|", "TV-200|");
+
+    struct Row {
+        const char* name;
+        QByteArray file;
+        QString told; // the message's text; empty: no message, the advice tells
+        QString advice;
     };
+    const QString refused = t[Txt::UpgradeBadFile] + QStringLiteral("\r\n");
+    const Row rows[] = {
+        {"the header only, with the data mark", first(2),
+         refused + LanguageManager::TextWith(Txt::FirmwareNoData, {"1", "256", "4351"}),
+         t[Txt::ToolsUpgradeBadFile]},
+        {"cut inside a line", first(50) + lines[50].left(10),
+         refused + LanguageManager::TextWith(Txt::FirmwareEndsInLine, {"51"}), t[Txt::ToolsUpgradeBadFile]},
+        {"a failed line check", badCheck,
+         refused + LanguageManager::TextWith(Txt::FirmwareLineCheckFailed, {"10"}),
+         t[Txt::ToolsUpgradeBadFile]},
+        {"the data mark missing", noMark, refused + LanguageManager::TextWith(Txt::FirmwareNoDataMark, {"#"}),
+         t[Txt::ToolsUpgradeBadFile]},
+        {"another model", otherModel, QString(),
+         t[Txt::ToolsUpgradeBadFile] + '\n' +
+             LanguageManager::TextWith(Txt::FirmwareOtherModel, {"TV-200", "TV-105"})},
+    };
+    const std::vector<uint8_t> before = memory(0x10100, 4096);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        user->messages.clear();
+        choose(row.file);
+        if (row.told.isEmpty()) {
+            EXPECT_TRUE(user->messages.empty());
+        } else {
+            ASSERT_EQ(user->messages.size(), 1u);
+            EXPECT_EQ(user->messages[0].title, t[Txt::UpgradeFailedTitle]);
+            EXPECT_EQ(user->messages[0].text, row.told);
+        }
+        EXPECT_EQ(tools->lblUpgHelp->text(), row.advice);
+        EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
+        // Whatever the button shows, the upgrade does not start: no question, no write.
+        instrument->clearRequests();
+        user->messages.clear();
+        user->answers = {2};
+        tools->xcmdBeginUpg_Click();
+        EXPECT_TRUE(user->messages.empty());
+        EXPECT_FALSE(AnyWrite(*instrument));
+    }
+
+    // Cut at a line end after 48 of the 256 data lines: nothing tells it from a whole file but the
+    // share of the range it fills, told before the question is answered.
+    user->messages.clear();
+    choose(first(50));
+    const QString fill = LanguageManager::TextWith(Txt::FirmwareFillsPart, {"768", "4096", "18"});
+    EXPECT_TRUE(user->messages.empty());
+    EXPECT_EQ(tools->lblUpgHelp->text(), t[Txt::ToolsUpgradeNewer] + '\n' + fill);
+    instrument->clearRequests();
+    user->answers = {1};
+    Click(tools->xcmdBeginUpg);
+    ASSERT_EQ(user->messages.size(), 1u);
+    EXPECT_EQ(user->messages[0].text,
+              t[Txt::UpgradeQuestion] + "\r\n" + fill + "\r\n" + t[Txt::FirmwarePartWarning]);
+    EXPECT_FALSE(AnyWrite(*instrument));
+    EXPECT_EQ(memory(0x10100, 4096), before);
+}
+
+// The demo as a user tries it: its firmware file written into its instrument. The instrument comes
+// back with the versions of the firmware it was given (2.05 and 1.01, where it had 2.03 and 1.00)
+// and the same description of itself: the same model and unit names, nothing of the image.
+TEST_P(UpgradeUsbTest, TheDemosUpgradeBringsItsVersionsAndKeepsTheDescription) {
     ASSERT_NO_FATAL_FAILURE(connect(QString::fromUtf8(read("demo.fixture"))));
     const auto description = [] {
         QStringList texts{
@@ -272,14 +372,25 @@ TEST_P(UpgradeUsbTest, TheDemosUpgradeKeepsTheInstrumentsDescription) {
     const std::string before = description();
     ASSERT_NE(before.find("Millimetre/mm"), std::string::npos) << before;
 
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 3, 1), QStringLiteral("1.02.003"));
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 4, 1), QStringLiteral("1.01.000"));
+
     choose(read("demo-firmware.fw"));
-    ASSERT_GE(ToolsShared::UpgVerdict(), 10);
+    ASSERT_EQ(ToolsShared::UpgVerdict(), 12) << "both versions of the file are newer";
     upgrade();
     ASSERT_TRUE(succeeded());
     // The restarted instrument is taken over again, as the auto-connect finds it.
     ASSERT_TRUE(WaitFor([] { return LinkState::Get().Connected && !LinkBusy::Busy(); }, 15000));
     WaitPumping(50);
+    EXPECT_EQ(instrument->bootLoader(), 0) << "the firmware written checks whole and runs";
+    EXPECT_EQ(LinkState::Get().VersionBuild, 0x0205);
+    EXPECT_EQ(LinkState::Get().VersionAux, 0x0101);
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 3, 1), QStringLiteral("1.02.005"));
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 4, 1), QStringLiteral("1.01.001"));
     EXPECT_EQ(description(), before);
+    // The same file again holds no newer version.
+    choose(read("demo-firmware.fw"));
+    EXPECT_EQ(ToolsShared::UpgVerdict(), 10);
 }
 
 TEST_P(UpgradeUsbTest, ADeclinedQuestionOrADamagedFileSendsNothing) {

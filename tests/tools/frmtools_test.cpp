@@ -292,7 +292,9 @@ TEST_F(ToolsPanelTest, StartUpTable) {
              EXPECT_EQ(t.reportObject->scmbFontSize->count(), 9);
              EXPECT_EQ(t.reportObject->scmbFontSize->currentText(), QStringLiteral("9"));
              EXPECT_FALSE(t.reportObject->txtObjName->isEnabled());
-             EXPECT_TRUE(t.reportObject->scmbObjGroup->isEnabled());
+             // No object named: the group's list is in sight and takes no choice.
+             EXPECT_FALSE(t.reportObject->scmbObjGroup->isHidden());
+             EXPECT_FALSE(t.reportObject->scmbObjGroup->isEnabled());
              EXPECT_FALSE(t.reportObject->scmbFont->isEnabled());
              EXPECT_FALSE(t.reportObject->achkInfoData[5]->isEnabled());
              EXPECT_EQ(t.reportObject->scmbObjGroup->currentIndex(), 1);

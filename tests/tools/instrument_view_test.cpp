@@ -208,10 +208,11 @@ protected:
 TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButtonsThatTalkToIt) {
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     std::vector<QWidget*> buttons = {
-        tools->xcmdRestoreConfig,  tools->xcmdSaveConfig,   tools->xcmdEditConfig,   tools->xcmdOpen,
-        tools->xcmdRename,         tools->xcmdDelete,       tools->xcmdGetDevDiff,   tools->xcmdSendDevDiff,
-        tools->xcmdGetDevMeasMode, tools->xcmdGetDevAlarms, tools->xcmdSendDevAlarms};
+        tools->xcmdRestoreConfig, tools->xcmdSaveConfig,   tools->xcmdEditConfig,  tools->xcmdRename,
+        tools->xcmdDelete,        tools->xcmdGetDevDiff,   tools->xcmdSendDevDiff, tools->xcmdGetDevMeasMode,
+        tools->xcmdGetDevAlarms,  tools->xcmdSendDevAlarms};
     for (QWidget* b : buttons) EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(tools->xcmdOpen->isEnabled());
 
     DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-9");
     DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Variant].Value = QStringLiteral("B");
@@ -234,6 +235,9 @@ TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButt
     EXPECT_TRUE(tools->lstFiles->isEnabled());
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
     EXPECT_EQ(tools->lstFiles->topLevelItem(0)->text(0), QStringLiteral("T208"));
+    // Open follows the list: with no file to open it is unavailable, its tip saying why.
+    EXPECT_FALSE(tools->xcmdOpen->isEnabled());
+    EXPECT_EQ(tools->xcmdOpen->toolTip(), QStringLiteral("T208"));
     EXPECT_FALSE(tools->xcmdSetClock->isEnabled()) << "no clock";
 
     DevCommands::Get().UpgradeAllowed = false;
