@@ -34,6 +34,7 @@ QRectF OnScreen(const ChildWindow& window, const QRectF& rect) {
 void Restore(ChildWindow& window, int first, double defaultWidth, double defaultHeight) {
     const auto& r = ConfigManager::CfgWinRect();
     const bool saved = r[first + 2] > 0 && r[first + 3] > 0;
+    window.setPlacedByUser(saved);
     // A rectangle saved on a larger screen, or written by hand, may lie out of sight.
     window.setRectTwips(OnScreen(window, QRectF(r[first], r[first + 1], saved ? r[first + 2] : defaultWidth,
                                                 saved ? r[first + 3] : defaultHeight)));

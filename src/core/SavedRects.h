@@ -9,7 +9,8 @@ class ChildWindow;
 namespace SavedRects {
 
 // Places the window at CfgWinRect(first .. first + 3); a rectangle never saved (no width or height)
-// keeps the saved corner with the given size.
+// keeps the saved corner with the given size. A saved rectangle is where the user left the window: it
+// opens there, also over the tools panel (ChildWindow::setPlacedByUser).
 void Restore(ChildWindow& window, int first, double defaultWidth, double defaultHeight);
 // A saved rectangle whose title lies out of reach in an area of that size (both in twips) moved into
 // it: where it fits it lies wholly inside, where it does not its top-left corner shows. A window

@@ -169,6 +169,8 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     setMouseTracking(true);
     // Smaller than its least size the window scrolls inside its frame.
     setContentSizeTwips(PaneLayout::MinWindowWidth, PaneLayout::MinWindowHeight);
+    // Beside the tools panel it is worked with, also where that leaves it less room than it needs.
+    setKeptBesideSideWindow(true);
 
     buildPopupMenus();
     graphPane = new GraphPane(*this);
@@ -178,6 +180,7 @@ frmGrid::frmGrid(Workspace& ws) : ws_(ws) {
     buildGridPanes();
     buildStatusBar();
     sizeGrip = new QSizeGrip(this);
+    sizeGrip->installEventFilter(this);
     buildExtras();
     hearOtherWindows();
 }
@@ -372,6 +375,7 @@ void frmGrid::Load() {
     if (rect[RectElement + 3] <= PaneLayout::SmallestSavedHeight)
         rect[RectElement + 3] = PaneLayout::LoadHeight;
     const bool sized = rect[RectElement + 2] > 0;
+    keepsStatistics_ = !sized;
     SavedRects::Restore(*this, RectElement, 12000, PaneLayout::LoadHeight);
     // Without a width of its own kept, the window opens no wider than the room right of its corner
     // (beside the tools panel), so the panel's file list it is opened from stays in view, yet as wide
@@ -498,6 +502,12 @@ int frmGrid::statisticsWidth() const {
 }
 
 void frmGrid::placeStatistics() {
+    // Placed by the program, the window needs the room of its statistics row (a narrower frame
+    // scrolls it sideways).
+    const int least = Twips::toPx(PaneLayout::MinWindowWidth);
+    if (const int need = keepsStatistics_ ? std::max(least, statisticsWidth()) : least;
+        minimumWidth() != need)
+        setContentSizeTwips(Twips::fromPx(need), PaneLayout::MinWindowHeight);
     const StatisticsPlaces at = statisticsPlaces();
     const StatisticsRow row =
         StatisticsRowFor(width(), Twips::toPx(StatsLeft), at.earliest, Twips::toPx(StatsPitch), at.tightPitch,
@@ -1083,6 +1093,11 @@ void frmGrid::paneMouse(FileSlot& fs, QEvent* event) {
 }
 
 bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
+    // Sized by the user, the window may grow narrower than its statistics row.
+    if (watched == sizeGrip && event->type() == QEvent::MouseButtonPress && keepsStatistics_) {
+        keepsStatistics_ = false;
+        placeStatistics();
+    }
     if (extrasEvent(watched, event)) return true;
     if (graphMouse(watched, event)) return true;
     const QEvent::Type type = event->type();

@@ -337,6 +337,9 @@ private:
 
     GridTabs::Strip strip_;
     bool loading_ = false;
+    // Opened where the program placed it: the window keeps the room of its statistics row (a narrower
+    // frame scrolls it) until the user sizes it.
+    bool keepsStatistics_ = false;
     PaneLayout::Size container_; // the pane container's size at the last layout, twips
     int paneDrag_ = -1;          // the slot whose pane a drag over its grid resizes
     int graphDrag_ = -1;         // the slot whose graph pane a drag over its chart or side table resizes

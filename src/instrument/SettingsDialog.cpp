@@ -10,13 +10,17 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 constexpr int32_t TitleColor = 0x89C6FD;
 constexpr int32_t ButtonColor = 0xB3BFC6;
 constexpr int32_t PageColor = 0xE8E8E8;
+// The tab strip's top and height and the buttons' top as drawn, in twips.
+constexpr double PagesTop = 1200, PagesHeight = 5775, ButtonsTop = 7140;
 
 QString colorName(int32_t bgr) {
     return Colors::FromBgr(bgr).name();
@@ -66,6 +70,13 @@ SettingsDialog::SettingsDialog(Workspace& ws) : ws_(ws) {
                        "QTabBar::tab:selected { background: %1; }")
             .arg(colorName(PageColor), colorName(0xD1DBE0)));
 
+    pages_ = new QScrollArea(this);
+    pages_->setFrameShape(QFrame::NoFrame);
+    pages_->setWidgetResizable(false);
+    pages_->setAutoFillBackground(false);
+    pages_->viewport()->setAutoFillBackground(false);
+    pages_->setWidget(atabConfig);
+
     xcmdOk = new QPushButton(this);
     xcmdCancel = new QPushButton(this);
     for (QPushButton* button : {xcmdOk, xcmdCancel})
@@ -91,17 +102,36 @@ QWidget* SettingsDialog::addPage(const QString& caption) {
     return page;
 }
 
+void SettingsDialog::layoutParts() {
+    // The buttons keep their distance from the dialog's foot; the pages fill what lies above them.
+    const int buttonsTop = height() - Twips::toPx(DialogHeight - ButtonsTop);
+    placeTwips(shpBack, 0, 1100, DialogWidth, 8000);
+    shpBack->resize(width(), std::max(0, height() - shpBack->y()));
+    shpBack->lower();
+    placeTwips(xcmdCancel, 7400, 0, 1650, 450);
+    placeTwips(xcmdOk, 9200, 0, 1650, 450);
+    xcmdCancel->move(xcmdCancel->x(), buttonsTop);
+    xcmdOk->move(xcmdOk->x(), buttonsTop);
+    const int top = Twips::toPx(PagesTop);
+    pages_->setGeometry(Twips::toPx(20), top, std::max(0, width() - Twips::toPx(20)),
+                        std::max(0, buttonsTop - Twips::toPx(ButtonsTop - PagesTop - PagesHeight) - top));
+}
+
+void SettingsDialog::resizeEvent(QResizeEvent* event) {
+    ChildWindow::resizeEvent(event);
+    layoutParts();
+}
+
 void SettingsDialog::placeFrame(int imagesShown) {
-    // Its controls keep their places: where the main window's area is smaller the dialog scrolls
-    // (OK and Cancel among what it scrolls to).
-    setFixedSizeTwips(DialogWidth, DialogHeight);
+    // On a main window lower than the dialog, the tab strip's frame takes what is missing and scrolls
+    // (down to a fifth of the strip), the title and OK and Cancel kept in view; on one narrower than
+    // it, or lower still, the dialog scrolls as a whole.
+    setContentSizeTwips(DialogWidth, DialogHeight - PagesHeight * 4 / 5);
+    setMaximumSize(Twips::toPx(DialogWidth), Twips::toPx(DialogHeight));
     setRectTwips(QRectF(CfgDlgLeft(), CfgDlgTop(), DialogWidth, DialogHeight));
     placeTwips(lblFormTitle, 900 + 720 * (imagesShown - 1), 60, 9000 - 720 * (imagesShown - 1), 680);
-    placeTwips(atabConfig, 20, 1200, 10880, 5775);
-    placeTwips(shpBack, 0, 1100, DialogWidth, 8000);
-    shpBack->lower();
-    placeTwips(xcmdCancel, 7400, 7140, 1650, 450);
-    placeTwips(xcmdOk, 9200, 7140, 1650, 450);
+    atabConfig->resize(Twips::toPx(10880), Twips::toPx(PagesHeight));
+    layoutParts();
     for (int k = 0; k < 5; ++k) {
         if (k < imagesShown) {
             imLstIcons[k] = ToolImage(k);

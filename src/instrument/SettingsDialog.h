@@ -14,6 +14,7 @@ class PictureBox;
 class QLabel;
 class QPushButton;
 class Workspace;
+class QScrollArea;
 class QTabWidget;
 class Shape;
 
@@ -64,4 +65,11 @@ protected:
     // Shows tab `tab` (0 for a tab the strip does not have) without reporting a change.
     void showTab(int tab);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The tab strip's frame: on a main window lower than the dialog it takes what is missing and
+    // scrolls, so the title and OK and Cancel stay in view.
+    QScrollArea* pages_;
+    void layoutParts();
 };

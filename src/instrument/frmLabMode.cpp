@@ -19,6 +19,7 @@
 #include "platform/Twips.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -32,6 +33,8 @@ constexpr int RectElement = CfgR::LabLeft; // and the three after it
 constexpr double DesignWidth = 11300;
 constexpr double DisplayWidth = 6615;
 constexpr double DisplayHeight = 2150;
+// The smallest size a display label's font steps down to.
+constexpr double MinimumPoints = 6;
 
 void place(QWidget* control, double left, double top, double width, double height) {
     ChildWindow::placeTwips(control, left, top, width, height);
@@ -47,6 +50,22 @@ QLabel* DisplayLabel(QWidget* parent, const QString& caption, double pointSize, 
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent;").arg(Colors::FromBgr(bgr).name()));
     return label;
+}
+
+// A display label at its place, its font made to fit the box drawn for it: the family named may be
+// given by another font (with the ghostscript fonts "Arial" is Nimbus Sans, taller at the same size),
+// which steps down in size until a line of the label's text fits the box.
+void placeDisplay(QLabel* label, double left, double top, double width, double height) {
+    place(label, left, top, width, height);
+    const QRect box = label->contentsRect();
+    const auto fits = [&](const QFont& font) {
+        const QFontMetrics fm(font);
+        return fm.ascent() + fm.descent() <= box.height() + 1 &&
+               fm.size(0, label->text()).width() <= box.width();
+    };
+    QFont font = label->font();
+    while (!fits(font) && font.pointSizeF() > MinimumPoints) font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
 }
 
 Shape* BarShape(QWidget* parent, bool body) {
@@ -141,35 +160,35 @@ void frmLabMode::buildDisplay() {
     connect(picLabDisplay, &PictureBox::resized, this, [this] { paintDisplay(displayTop_, displayBottom_); });
     lblMeasureOne = DisplayLabel(picLabDisplay, QStringLiteral("999.99"), 36, 0x400000);
     lblMeasureOne->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(lblMeasureOne, 900, 60, 3900, 900);
+    placeDisplay(lblMeasureOne, 900, 60, 3900, 900);
     lblUnitOne = DisplayLabel(picLabDisplay, QStringLiteral("Unit"), 18, 0x400000);
-    place(lblUnitOne, 4900, 300, 1500, 500);
+    placeDisplay(lblUnitOne, 4900, 300, 1500, 500);
     lblHiTagOne = DisplayLabel(picLabDisplay, QStringLiteral("HI"), 9, 0x0000C0);
-    place(lblHiTagOne, 200, 150, 600, 300);
+    placeDisplay(lblHiTagOne, 200, 150, 600, 300);
     lblLoTagOne = DisplayLabel(picLabDisplay, QStringLiteral("LO"), 9, 0x0000C0);
-    place(lblLoTagOne, 200, 550, 600, 300);
+    placeDisplay(lblLoTagOne, 200, 550, 600, 300);
     shpBarFrameOne = BarShape(picLabDisplay, false);
     place(shpBarFrameOne, 200, 1000, 6200, 150);
     shpBarBodyOne = BarShape(picLabDisplay, true);
     place(shpBarBodyOne, 230, 1030, 3000, 90);
     lblMeasureTwo = DisplayLabel(picLabDisplay, QStringLiteral("999.99"), 20.25, 0x400000);
     lblMeasureTwo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    place(lblMeasureTwo, 900, 1250, 2300, 520);
+    placeDisplay(lblMeasureTwo, 900, 1250, 2300, 520);
     lblUnitTwo = DisplayLabel(picLabDisplay, QStringLiteral("Unit"), 10, 0x400000);
-    place(lblUnitTwo, 3300, 1400, 900, 300);
+    placeDisplay(lblUnitTwo, 3300, 1400, 900, 300);
     lblHiTagTwo = DisplayLabel(picLabDisplay, QStringLiteral("HI"), 8, 0x0000C0);
-    place(lblHiTagTwo, 200, 1250, 600, 250);
+    placeDisplay(lblHiTagTwo, 200, 1250, 600, 250);
     lblLoTagTwo = DisplayLabel(picLabDisplay, QStringLiteral("LO"), 8, 0x0000C0);
-    place(lblLoTagTwo, 200, 1520, 600, 250);
+    placeDisplay(lblLoTagTwo, 200, 1520, 600, 250);
     shpBarFrameTwo = BarShape(picLabDisplay, false);
     place(shpBarFrameTwo, 200, 1880, 4000, 120);
     shpBarBodyTwo = BarShape(picLabDisplay, true);
     place(shpBarBodyTwo, 230, 1905, 2000, 70);
     for (int i = 0; i < 4; ++i) {
         lblParTitle[i] = DisplayLabel(picLabDisplay, QStringLiteral("P%1").arg(i + 1), 8, 0x404040);
-        place(lblParTitle[i], 4400, 1200 + 220 * i, 700, 210);
+        placeDisplay(lblParTitle[i], 4400, 1200 + 220 * i, 700, 210);
         lblPar[i] = DisplayLabel(picLabDisplay, QStringLiteral("0"), 8, 0x400000);
-        place(lblPar[i], 5100, 1200 + 220 * i, 900, 210);
+        placeDisplay(lblPar[i], 5100, 1200 + 220 * i, 900, 210);
         lblPar[i]->installEventFilter(this);
     }
     imgCouple = new QLabel(picLabDisplay);

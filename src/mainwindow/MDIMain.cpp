@@ -56,6 +56,10 @@ namespace {
 constexpr int ToolStripHeight = 920;
 // The unit selector's left edge as drawn, just after the tool icons at the usual font.
 constexpr int UnitLeft = 7200;
+// The tool icons as drawn (pixels), the gap between them and their top (twips); on a main window too
+// narrow for the strip they grow smaller down to SmallestIcon.
+constexpr int IconWidth = 64, IconHeight = 56, IconGap = 4, SmallestIcon = 40;
+constexpr int IconTop = 32;
 constexpr int StatusBarHeight = 285;
 constexpr int32_t LightFrame = 0xE3F5FF;
 const QString PortSettings = QStringLiteral("38400,n,8,1");
@@ -180,7 +184,8 @@ void MDIMain::buildToolStrip() {
     picMyMenu->setFixedHeight(Twips::toPx(ToolStripHeight));
     for (int k = 0; k < 7; ++k) {
         imgMainTools[k] = new QLabel(picMyMenu);
-        imgMainTools[k]->setGeometry(4 + 68 * k, 0, 64, 56);
+        imgMainTools[k]->setGeometry(IconGap + (IconWidth + IconGap) * k, 0, IconWidth, IconHeight);
+        imgMainTools[k]->setScaledContents(true);
     }
     lblUnit = new QLabel(picMyMenu);
     lblUnit->setTextFormat(Qt::PlainText);
@@ -296,7 +301,7 @@ void MDIMain::Load() {
     LinkState::Get().BluePort = CfgInt()[CfgI::BluetoothPort];
     UpdateStatusBar();
     // The tool-bar icons sit just below the top of the strip.
-    for (QLabel* icon : imgMainTools) icon->move(icon->x(), Twips::toPx(32));
+    for (QLabel* icon : imgMainTools) icon->move(icon->x(), Twips::toPx(IconTop));
     // The Bluetooth port is opened only for a Bluetooth link, and only on its own port; the poll runs
     // while it is open.
     tmrBlue->stop();
@@ -418,27 +423,42 @@ void MDIMain::resizeEvent(QResizeEvent* event) {
 }
 
 void MDIMain::layoutAlarmBoxes() {
-    // The tool icons keep their size at a larger desktop font while the twips grow: the unit
-    // selector and the alarm boxes move left by the room that opens after the icons, so the
-    // strip's boxes are seen on a screen as wide as the strip was drawn for.
-    const int iconsRight = imgMainTools[6]->geometry().right() + 1 + 4; // and the gap between icons
-    const int shift = std::max(0, UnitLeft - static_cast<int>(std::ceil(Twips::fromPx(iconsRight))));
-    const auto placeShifted = [shift](QWidget* control, const QRect& twips) {
-        place(control, twips.translated(-shift, 0));
-    };
-    placeShifted(lblUnit, QRect(UnitLeft, 240, 2295, 240));
-    placeShifted(scmbUnit, QRect(UnitLeft, 480, 2295, 285));
     // Room for the widest caption in the font it is shown in.
     int caption = 0;
     for (const QLabel* label : lblAlarm)
         caption = std::max(caption, static_cast<int>(std::ceil(Twips::fromPx(
                                         label->fontMetrics().horizontalAdvance(label->text())))));
-    // On a main window narrower than that row the gaps between the boxes narrow, so the boxes are
-    // seen without scrolling on a screen as small as 1366 px at a large font.
+    // On a main window narrower than the strip the gaps between the boxes narrow first. The strip
+    // scrolls sideways only on a main window narrower than its wrapped rows.
     constexpr int margin = 150;
     const int room = isVisible() ? widthTwips() : std::numeric_limits<int>::max() / 2;
-    const int squeeze = MainStartup::AlarmGapSqueezeFor(
-        MainStartup::AlarmBox(3, caption).frame.right() - shift, margin, room);
+    const int lastRight = MainStartup::AlarmBox(3, caption).frame.right();
+    // The row after the icons, its gaps narrowed as far as they go.
+    const int row = lastRight - UnitLeft + margin - 4 * MainStartup::AlarmGapSqueeze;
+    // The tool icons keep their drawn size while the row fits beside them, else they grow smaller down
+    // to SmallestIcon; where the row does not fit beside those either, the row wraps under them. The
+    // unit selector and the alarm boxes move left by the room that opens after the icons, so they are
+    // seen on a screen as wide as the strip was drawn for.
+    const auto iconsRightFor = [](int icon) { return IconGap + (icon + IconGap) * 7; };
+    const auto fits = [&](int icon) { return Twips::fromPx(iconsRightFor(icon)) + row <= room; };
+    int icon = IconWidth;
+    while (icon > SmallestIcon && !fits(icon)) --icon;
+    const bool wrapped = !fits(icon);
+    const int iconHeight = icon * IconHeight / IconWidth;
+    for (int k = 0; k < 7; ++k)
+        imgMainTools[k]->setGeometry(IconGap + (icon + IconGap) * k, Twips::toPx(IconTop), icon, iconHeight);
+    const int iconsRight = iconsRightFor(icon);
+    const int besideIcons = std::max(0, UnitLeft - static_cast<int>(std::ceil(Twips::fromPx(iconsRight))));
+    const int shift = wrapped ? UnitLeft - margin : besideIcons;
+    // (the second row's captions just under the icons)
+    const int down =
+        wrapped ? static_cast<int>(std::ceil(Twips::fromPx(Twips::toPx(IconTop) + iconHeight))) - 200 : 0;
+    const auto placeShifted = [shift, down](QWidget* control, const QRect& twips) {
+        place(control, twips.translated(-shift, down));
+    };
+    placeShifted(lblUnit, QRect(UnitLeft, 240, 2295, 240));
+    placeShifted(scmbUnit, QRect(UnitLeft, 480, 2295, 285));
+    const int squeeze = MainStartup::AlarmGapSqueezeFor(lastRight - shift, margin, room);
     int right = 0;
     for (int k = 0; k < 4; ++k) {
         const MainStartup::AlarmBoxLayout box = MainStartup::AlarmBox(k, caption, squeeze);
@@ -448,8 +468,10 @@ void MDIMain::layoutAlarmBoxes() {
         placeShifted(lblColorAlarm[k], box.mark);
         right = std::max(right, box.frame.right() - shift);
     }
+    picMyMenu->setFixedHeight(Twips::toPx(ToolStripHeight + down));
     // A main window narrower than the strip scrolls it sideways.
-    picMyMenu->setMinimumWidth(Twips::toPx(right + margin));
+    picMyMenu->setMinimumWidth(std::max(iconsRight, Twips::toPx(right + margin)));
+    picMyMenu->update();
 }
 
 void MDIMain::layoutStatusBar() {

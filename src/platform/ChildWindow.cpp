@@ -108,6 +108,7 @@ void ChildWindow::open() {
     show();
     // The size the window was given while it loaded is the one it asks for.
     if (fresh) wanted_ = sub_->size();
+    placeBesideSideWindow();
     fitIntoFrame();
     bringToFront();
     // A dialog opens with the keyboard in it, so Enter and Escape answer it at once.
@@ -122,22 +123,59 @@ QSize ChildWindow::leastSize() const {
     return least;
 }
 
+// The room the window keeps to: beside the frame's side window where it was placed there, else the
+// whole area (in the area's pixels); empty before the area shows.
+QRect ChildWindow::room() const {
+    const QWidget* area = sub_ && sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
+    if (!area || !area->isVisible() || area->width() < 1 || area->height() < 1) return {};
+    const MdiFrame* frame = beside_ ? MdiFrame::instance() : nullptr;
+    return frame ? frame->roomBeside(this) : QRect(QPoint(), area->size());
+}
+
+void ChildWindow::placeBesideSideWindow() {
+    const MdiFrame* frame = MdiFrame::instance();
+    if (!sub_ || !frame || keptInFront_ || placedByUser_ || sub_->isMaximized() || sub_->isMinimized())
+        return;
+    const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
+    if (!area || !area->isVisible()) return;
+    const QRect beside = frame->roomBeside(this);
+    const QRect r = sub_->geometry();
+    if (beside.size() == area->size() || (r.left() >= beside.left() && r.right() <= beside.right())) return;
+    // The window narrows to the room, down to what its controls need (a window that says nothing of
+    // that keeps its width); where that is wider than the room it stays where it opened (over the side
+    // window), unless it keeps beside it and scrolls there.
+    const int least = leastSize().width() > 0 ? leastSize().width() : r.width();
+    // (a window short of its least width by less than a scroll bar reaches over the side window's edge
+    // by that much rather than scroll)
+    const int narrowed = std::min(r.width(), beside.width());
+    const int bar = sub_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub_);
+    const bool scrolls = keepsBeside_ && least - narrowed >= bar;
+    const int width = scrolls ? narrowed : std::max(narrowed, std::min(least, r.width()));
+    if (width > beside.width()) return;
+    const int left = std::clamp(r.left(), beside.left(), beside.right() + 1 - width);
+    beside_ = true;
+    keepLeastSize();
+    wanted_ = QSize(width, r.height());
+    const bool before = fitting_;
+    fitting_ = true;
+    sub_->setGeometry(left, r.top(), width, r.height());
+    fitting_ = before;
+}
+
 void ChildWindow::keepLeastSize() {
     if (!sub_) return;
-    // The sub-window is never made smaller than the window's controls need, unless the main window's
-    // area is smaller still (then the window scrolls in it).
+    // The sub-window is never made smaller than the window's controls need, unless the room it keeps
+    // to is smaller still (then the window scrolls in it).
     QSize least = leastSize();
-    const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
-    if (area && area->isVisible() && area->width() > 0 && area->height() > 0)
-        least = least.boundedTo(area->size());
+    if (const QRect within = room(); within.isValid()) least = least.boundedTo(within.size());
     least = least.boundedTo(sub_->maximumSize());
     if (sub_->minimumSize() != least) sub_->setMinimumSize(least);
 }
 
 void ChildWindow::fitIntoFrame() {
     if (!sub_ || !sub_->mdiArea() || sub_->isMaximized() || sub_->isMinimized()) return;
-    const QWidget* area = sub_->mdiArea()->viewport();
-    if (!area->isVisible() || area->width() < 1 || area->height() < 1) return;
+    const QRect area = room();
+    if (!area.isValid()) return;
     {
         const bool before = fitting_;
         fitting_ = true;
@@ -145,20 +183,20 @@ void ChildWindow::fitIntoFrame() {
         fitting_ = before;
     }
     if (!wanted_.isValid()) wanted_ = sub_->size();
-    QSize size = wanted_.boundedTo(area->size());
+    QSize size = wanted_.boundedTo(area.size());
     // A window that scrolls one way is widened (or heightened) by the scroll bar, where there is room,
     // so it does not scroll the other way too.
     {
         const int bar = sub_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sub_);
         const QSize least = leastSize();
         if (size.height() < least.height() && !rolledUp_ && size.width() <= least.width())
-            size.setWidth(std::min(least.width() + bar, area->width()));
+            size.setWidth(std::min(least.width() + bar, area.width()));
         if (size.width() < least.width() && size.height() <= least.height())
-            size.setHeight(std::min(least.height() + bar, area->height()));
+            size.setHeight(std::min(least.height() + bar, area.height()));
     }
     QRect r(sub_->pos(), size);
-    r.moveLeft(std::clamp(r.left(), 0, area->width() - r.width()));
-    r.moveTop(std::clamp(r.top(), 0, area->height() - r.height()));
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - r.width()));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - r.height()));
     if (r == sub_->geometry()) return;
     const bool before = fitting_;
     fitting_ = true;
@@ -171,6 +209,9 @@ bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
     // A window dragged (or moved) past the area's edges comes back inside them, where every part of
     // it is in reach (later: not inside this move).
     if (event->type() == QEvent::Move && watched == sub_ && !fitting_) {
+        // Moved by the user (or the code) since it was placed beside the side window: the whole area
+        // is its room again.
+        beside_ = false;
         const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
         if (area && !QRect(QPoint(), area->size()).contains(sub_->geometry())) fitLater();
         return false;

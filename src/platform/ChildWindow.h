@@ -4,6 +4,7 @@
 // Windows derive from it and fill Load, QueryUnload and Unload like the events they are.
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QWidget>
@@ -66,6 +67,16 @@ public:
     // or dragged past the area's edges or the area changes size; the size asked for comes back when
     // the area grows again.
     void fitIntoFrame();
+    // A window that opens over the frame's side window (the tools panel) moves beside it, into the
+    // wider room left or right of it, and narrows to that room (scrolling what it cannot show there);
+    // it keeps to that room as the area changes size until it is moved. A window the user placed stays
+    // where it was left. Runs by itself when the window opens.
+    void placeBesideSideWindow();
+    // The window keeps beside the side window also where the room there is narrower than its controls
+    // need, and scrolls sideways in it (a document window beside the panel it is worked with).
+    void setKeptBesideSideWindow(bool kept) { keepsBeside_ = kept; }
+    // The window opens at a place the user gave it (kept from an earlier run): it stays there.
+    void setPlacedByUser(bool placed) { placedByUser_ = placed; }
     // The least size of the window's sub-window: what its controls need (its bar only when rolled
     // up), no more than the main window's area.
     void keepLeastSize();
@@ -124,6 +135,7 @@ private:
     // fitIntoFrame once the event being handled is over.
     void fitLater();
     QSize leastSize() const;
+    QRect room() const;
     friend class FrameWatch;
 
     QMdiSubWindow* sub_ = nullptr;
@@ -146,6 +158,9 @@ private:
     bool closingAtOnce_ = false;
     bool tornDown_ = false;
     int unfoldedHeight_ = 0;
-    QSize wanted_;         // the sub-window's size as last asked for by the code or the user
-    bool fitting_ = false; // the size being set is the fitted one
+    QSize wanted_;              // the sub-window's size as last asked for by the code or the user
+    bool fitting_ = false;      // the size being set is the fitted one
+    bool beside_ = false;       // placed beside the frame's side window, and not moved since
+    bool keepsBeside_ = false;  // setKeptBesideSideWindow
+    bool placedByUser_ = false; // setPlacedByUser
 };

@@ -203,6 +203,23 @@ void MdiFrame::setBottomBar(QWidget* bar) {
     layout->addWidget(bottom_);
 }
 
+void MdiFrame::setSideWindow(ChildWindow* side) {
+    side_ = side;
+}
+
+QRect MdiFrame::roomBeside(const ChildWindow* asking) const {
+    const QRect whole(QPoint(), area_->viewport()->size());
+    const ChildWindow* side = side_.data();
+    if (!side || side == asking || side->isTornDown() || !side->subWindow() || !side->outer()->isVisible())
+        return whole;
+    const QRect column = side->outer()->geometry();
+    const QRect left(0, 0, std::clamp(column.left(), 0, whole.width()), whole.height());
+    const int right = std::clamp(column.right() + 1, 0, whole.width());
+    const QRect room =
+        whole.width() - right >= left.width() ? QRect(right, 0, whole.width() - right, whole.height()) : left;
+    return room.width() * 3 >= whole.width() ? room : whole;
+}
+
 QMdiSubWindow* MdiFrame::addChild(ChildWindow* child) {
     auto* sub = new QMdiSubWindow;
     // The window scrolls inside its sub-window where the main window's area is smaller than what it

@@ -2,6 +2,8 @@
 // The program's multiple-document frame: a menu bar, a bar on top, the area of the child windows and
 // a bar at the bottom. The last frame created is the one child windows open in.
 #include <QMainWindow>
+#include <QPointer>
+#include <QRect>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -21,6 +23,14 @@ public:
     // Adds a child window as a borderless sub-window.
     QMdiSubWindow* addChild(ChildWindow* child);
 
+    // The child window that keeps a column of the area to itself (the tools panel), or none. The other
+    // child windows open beside it (ChildWindow::open), so it and they hide nothing of each other.
+    void setSideWindow(ChildWindow* side);
+    // The room of the area beside the side window, in the area's pixels: the wider part left or right
+    // of its column. The whole area while no side window is shown, for the side window itself, and
+    // where the column leaves less than a third of the area beside it.
+    QRect roomBeside(const ChildWindow* asking) const;
+
     // Size of the whole frame in twips.
     int widthTwips() const;
     int heightTwips() const;
@@ -29,4 +39,5 @@ private:
     QMdiArea* area_;
     QWidget* top_ = nullptr;
     QWidget* bottom_ = nullptr;
+    QPointer<ChildWindow> side_;
 };

@@ -59,6 +59,9 @@ frmReport::frmReport(Workspace& ws, Report& report)
     RptCurPage = 1;
     RptSelKind = 0;
     RptSelIndex = 0;
+    // Beside the tools panel that shows its objects' properties, also where that leaves it less room
+    // than it needs.
+    setKeptBesideSideWindow(true);
     buildDarkTitle(0x89C6FD);
     place(lblFormTitle, 120, 60, 6495, 255);
     imgClose = new QLabel(this);

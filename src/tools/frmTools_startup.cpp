@@ -17,6 +17,7 @@
 #include "link/DualComm.h"
 #include "platform/Basic.h"
 #include "platform/Colors.h"
+#include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
 #include "platform/Shape.h"
 #include "platform/StatChart.h"
@@ -81,6 +82,8 @@ void frmTools::Load() {
     // 1. The window at its saved corner; the resize rule makes it 4000 wide.
     setRectTwips(SavedRects::OnScreen(
         *this, QRectF(CfgWinRect()[CfgR::ToolsLeft], CfgWinRect()[CfgR::ToolsTop], 3990, OpenHeight)));
+    // The panel keeps its column of the main window's area: the other windows open beside it.
+    if (MdiFrame* frame = MdiFrame::instance()) frame->setSideWindow(this);
     // The designed width: the window's own differs from it only by the rounding to whole pixels.
     CfgWinRect()[CfgR::ToolsWidth] = static_cast<int32_t>(PanelWidth);
     // 2. and 3. Title, background and the tab strip's colours.

@@ -5,6 +5,10 @@
 // centre and clicked; every caption shown is whole. The data window is walked again after the main
 // window was shrunk and restored, after the comment strip opened under its graph and after it was
 // dragged partly out of the main window.
+// The same walk runs once more in each process that a desktop made larger as desktops do, by the
+// font resolution (QT_FONT_DPI 128 and 171, which Qt turns into a scale of every window while the
+// font stays at 9 points) on a screen of 1600 x 1000 or 1366 x 768 (ctest's mainwindow_desktop_*
+// entries); there the screen is the process's own.
 #include "../link/ConnectTestSupport.h"
 #include "CaptionFit.h"
 #include "core/frmBusy.h"
@@ -13,6 +17,7 @@
 #include "datawindow/frmGrid.h"
 #include "datawindow/frmGridImage.h"
 #include "instrument/Form1.h"
+#include "instrument/SettingsDialog.h"
 #include "instrument/frmConfigDev.h"
 #include "instrument/frmConfigLab.h"
 #include "instrument/frmDebug.h"
@@ -46,6 +51,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -55,19 +61,43 @@ using namespace ConnectTest;
 
 namespace {
 
+// A desktop font of `points` set in the test process on a screen of `size`; or, with no points, the
+// desktop's own font resolution and screen, as the process was started with them.
 struct Screen {
     double points;
     QSize size;
+    bool desktop() const { return points == 0; }
+    // The screen the windows lie on, in the process's (scaled) pixels.
+    QSize shown() const {
+        return desktop() ? QGuiApplication::primaryScreen()->availableGeometry().size() : size;
+    }
 };
 
 void PrintTo(const Screen& s, std::ostream* os) {
-    *os << s.points << " pt on " << s.size.width() << "x" << s.size.height();
+    if (s.desktop())
+        *os << "the desktop's font resolution";
+    else
+        *os << s.points << " pt on " << s.size.width() << "x" << s.size.height();
+}
+
+// The font resolution the process was started with (QT_FONT_DPI), or 0.
+int DesktopDpi() {
+    return qEnvironmentVariableIntValue("QT_FONT_DPI");
 }
 
 class ClickReachTest : public ConnectSimFixture<Screen> {
 protected:
     void SetUp() override {
-        font.emplace(GetParam().points);
+        if (GetParam().desktop()) {
+            if (DesktopDpi() == 0)
+                GTEST_SKIP()
+                    << "runs in the processes started with QT_FONT_DPI (ctest's mainwindow_desktop_*)";
+            // The desktop's scale is real: every window is larger by the resolution over the usual 96.
+            ASSERT_NEAR(QGuiApplication::primaryScreen()->devicePixelRatio(), DesktopDpi() / 96.0, 0.01);
+            ASSERT_EQ(QApplication::font().pointSizeF(), 9.0);
+        } else {
+            font.emplace(GetParam().points);
+        }
         ConnectSimFixture<Screen>::SetUp();
         UseProgramSettingsAndTexts(folder);
         PopupMenu::SetHandler([this](QMenu* menu) { popups.push_back(menu); });
@@ -105,16 +135,17 @@ protected:
         if (frmGrid* open = Forms::find<frmGrid>()) GridTexts::ApplyGridTexts(*open);
         // The screen's size (the test's display is smaller than the screens it stands for).
         main->showNormal();
-        main->setGeometry(QRect(QPoint(), GetParam().size));
+        // (its frame on the screen: the platform's frame around the window takes its margins)
+        const QMargins frame = main->windowHandle() ? main->windowHandle()->frameMargins() : QMargins();
+        main->setGeometry(QRect(QPoint(), GetParam().shown()).marginsRemoved(frame));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         grid = ConnectAndOpenFirstFile();
         ASSERT_TRUE(grid);
         QApplication::processEvents();
         // The data window opens beside the file list it was opened from, which stays in reach.
-        const frmTools* tools = Forms::find<frmTools>();
+        frmTools* tools = Forms::find<frmTools>();
         ASSERT_TRUE(tools);
-        if (!reachable(tools->lstFiles))
-            faults << QStringLiteral("the data window opens over the tools panel's file list");
+        checkPanelInReach(QStringLiteral("the data window opened"));
         FlexGrid* cells = grid->MSHGridMain[Workspace::get().CurGridSlot];
         cells->SetRow(1);
         cells->SetCol(1);
@@ -123,19 +154,43 @@ protected:
         Workspace::get().CurRow = 2;
         Workspace::get().CurCol = 2;
         grid->mnuGridCellPopUpGraph->trigger();
-        main->mnuWinReport->trigger();
+        // The graph sent to a new report by the data window's report button: the editor opens, and the
+        // tools panel shows the graph's properties.
+        grid->imgTools_Click(1);
         frmReport* report = Forms::find<frmReport>();
         ASSERT_TRUE(report);
+        QApplication::processEvents();
+        // The three windows as they come up hide none of each other's controls: the panel's title
+        // icons, its property page and the editor's tools and page buttons take a click each as they
+        // lie (a click that brings a window forward hides nothing of the others either).
+        checkPanelInReach(QStringLiteral("the report editor opened"));
+        faults << walker.over(tools, QStringLiteral("tools panel as the report editor opened"));
+        faults << walker.over(report, QStringLiteral("report editor as it opened"));
         // A text put on the page from the editor's first tool, its properties on the tools panel.
         report->imgTools_Click(0);
         grid->bringToFront();
         QApplication::processEvents();
     }
 
-    // Whether a click on the centre of `control` reaches it as the windows lie now: the centre of the
-    // part its frames show (a page that scrolls shows the top of a long list).
+    // The tools panel's file list and its title's icons take a click as the windows lie now.
+    void checkPanelInReach(const QString& when) {
+        const frmTools* tools = Forms::find<frmTools>();
+        for (QWidget* control :
+             {static_cast<QWidget*>(tools->lstFiles), static_cast<QWidget*>(tools->imgResize),
+              static_cast<QWidget*>(tools->imgClose)})
+            if (control->isVisible() && !reachable(control))
+                faults << QStringLiteral("%1: the tools panel's %2 is covered")
+                              .arg(when, control == tools->lstFiles ? QStringLiteral("file list")
+                                                                    : QStringLiteral("title icon"));
+    }
+
+    // Whether a click on the centre of `control` reaches it as the windows lie now.
+    // (the centre of its part that its frames show: a panel that scrolls may show only its top)
     bool reachable(QWidget* control) const {
-        const QRect shown = control->visibleRegion().boundingRect();
+        QRect shown = control->rect();
+        for (const QWidget* frame = control->parentWidget(); frame && frame != main.get();
+             frame = frame->parentWidget())
+            shown &= QRect(control->mapFrom(frame, QPoint()), frame->size());
         if (shown.isEmpty()) return false;
         const QPoint centre = control->mapToGlobal(shown.center());
         QWidget* under = main->childAt(main->mapFromGlobal(centre));
@@ -152,7 +207,10 @@ protected:
     // small screen, when TARNOVISTA_DOCS_DIR names a folder.
     void picture(const QString& file) {
         const QString folder = qEnvironmentVariable("TARNOVISTA_DOCS_DIR");
-        if (folder.isEmpty() || GetParam().points != 16 || GetParam().size.width() != 1366) return;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (folder.isEmpty() || !GetParam().desktop() || DesktopDpi() != 171 ||
+            qRound(screen->size().width() * screen->devicePixelRatio()) != 1366)
+            return;
         QApplication::processEvents();
         EXPECT_TRUE(main->grab().save(QDir(folder).filePath(file))) << file.toStdString();
     }
@@ -206,7 +264,7 @@ protected:
     TestSupport::ProgramFolderScope folder;
     std::vector<QMenu*> popups;
     frmGrid* grid = nullptr;
-    CaptionFit::Walk walker{QRect(QPoint(), GetParam().size)};
+    CaptionFit::Walk walker{QRect(QPoint(), GetParam().shown())};
     QStringList faults;
 };
 
@@ -217,7 +275,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     ASSERT_TRUE(strip);
     if (strip->horizontalScrollBar()->isVisible())
         faults << QStringLiteral("the tool strip scrolls on a %1 px wide screen: it needs %2 px")
-                      .arg(GetParam().size.width())
+                      .arg(GetParam().shown().width())
                       .arg(main->picMyMenu->minimumWidth());
     faults << walker.over(main->picMyMenu, QStringLiteral("tool strip"));
     faults << walker.over(main->picMySbar, QStringLiteral("status bar"));
@@ -259,6 +317,13 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         if (o.action) o.action->trigger();
         QApplication::processEvents();
         ChildWindow* opened = o.find();
+        // A settings dialog lower than the main window's area shows its OK and Cancel as it opens.
+        if (auto* dialog = qobject_cast<SettingsDialog*>(opened))
+            for (QWidget* key :
+                 {static_cast<QWidget*>(dialog->xcmdOk), static_cast<QWidget*>(dialog->xcmdCancel)})
+                if (!reachable(key))
+                    faults << QStringLiteral("%1: %2 is out of view as it opens")
+                                  .arg(o.where, static_cast<QPushButton*>(key)->text());
         ASSERT_NO_FATAL_FAILURE(walk(opened, o.where));
         if (o.where == QStringLiteral("program settings")) {
             // Scrolled back to its top, as it opens.
@@ -278,14 +343,18 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     }
     walkAndClose<frmConnect>(QStringLiteral("connect dialog"), Workspace::get());
     walkAndClose<frmBusy>(QStringLiteral("busy window"));
-    walkAndClose<Form1>(QStringLiteral("console"), Workspace::get());
-    walkAndClose<frmDebug>(QStringLiteral("debug console"));
-    walkAndClose<frmFactoryConfig>(QStringLiteral("factory console"));
+    // The service consoles, which no menu opens, at the desktop fonts of the test process.
+    if (!GetParam().desktop()) {
+        walkAndClose<Form1>(QStringLiteral("console"), Workspace::get());
+        walkAndClose<frmDebug>(QStringLiteral("debug console"));
+        walkAndClose<frmFactoryConfig>(QStringLiteral("factory console"));
+    }
 
     // The main window shrunk and restored: the data window is laid out as before.
+    const QSize restored = main->size();
     main->resize(1000, 600);
     QApplication::processEvents();
-    main->resize(GetParam().size);
+    main->resize(restored);
     QApplication::processEvents();
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window, shrunk and restored")));
     checkGraphPane(QStringLiteral("shrunk and restored"));
@@ -325,8 +394,9 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, ClickReachTest,
                          ::testing::Values(Screen{9, {1600, 1000}}, Screen{12, {1600, 1000}},
-                                           Screen{16, {1600, 1000}}, Screen{16, {1366, 768}}),
+                                           Screen{16, {1600, 1000}}, Screen{16, {1366, 768}}, Screen{0, {}}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
+                             if (info.param.desktop()) return std::string("AsTheDesktopMakesIt");
                              return QStringLiteral("P%1_%2x%3")
                                  .arg(info.param.points)
                                  .arg(info.param.size.width())

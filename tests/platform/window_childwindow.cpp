@@ -5,6 +5,7 @@
 #include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
 #include "platform/Platform.h"
+#include "platform/Twips.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -258,6 +259,64 @@ TEST_F(ChildWindowTest, AFrameScrollsByRowsOfControls) {
     }
     turn(120);
     EXPECT_EQ(down->value(), 0) << "the wheel turned back scrolls back";
+}
+
+// The side window (the tools panel) keeps its column of the area: a window the program places over it
+// opens beside it, narrowed to the room there down to what its controls need; one that needs more than
+// that room stays where it opened, unless it keeps beside the panel and scrolls; one the user placed
+// stays where the user left it.
+class frmSide : public ChildWindow {
+public:
+    frmSide() { resize(300, 600); }
+    void Load() override { setRectTwips(QRectF(0, 0, 4500, 9000)); }
+};
+class frmPlaced : public ChildWindow {
+public:
+    void Load() override {
+        setContentSizeTwips(least, 1500);
+        setPlacedByUser(byUser);
+        setKeptBesideSideWindow(kept);
+        setRectTwips(QRectF(1500, 0, width, 3000));
+    }
+    static inline double least = 0, width = 0;
+    static inline bool byUser = false, kept = false;
+};
+
+TEST_F(ChildWindowTest, WindowsOpenBesideTheSideWindow) {
+    // (the area is about 1000 px wide; the side window takes its first 300 px)
+    const struct {
+        const char* what;
+        double least, width;
+        bool byUser, kept;
+        int left, shownWidth; // -1: as it opened
+    } cases[] = {
+        {"a narrow window", 3000, 6000, false, false, 300, 400},
+        {"a wide window narrowed to the room", 3000, 13500, false, false, 300, -2},
+        {"a window that needs more than the room", 12000, 13500, false, false, -1, -1},
+        {"a document window that scrolls beside it", 12000, 13500, false, true, 300, -2},
+        {"a window the user placed", 3000, 6000, true, false, -1, -1},
+    };
+    frmSide* side = Forms::get<frmSide>();
+    frame->setSideWindow(side);
+    QApplication::processEvents();
+    const int room = frame->mdiArea()->viewport()->width() - side->outer()->width();
+    for (const auto& c : cases) {
+        frmPlaced::least = c.least;
+        frmPlaced::width = c.width;
+        frmPlaced::byUser = c.byUser;
+        frmPlaced::kept = c.kept;
+        frmPlaced* w = Forms::get<frmPlaced>();
+        QApplication::processEvents();
+        const QRect at = w->outer()->geometry();
+        if (c.left >= 0) {
+            EXPECT_EQ(at.left(), side->outer()->geometry().right() + 1) << c.what;
+            EXPECT_EQ(at.width(), c.shownWidth == -2 ? room : Twips::toPx(c.width)) << c.what;
+        } else {
+            EXPECT_LT(at.left(), side->outer()->geometry().right()) << c.what << ": it stays where it opened";
+        }
+        w->unloadAtOnce();
+        QApplication::processEvents();
+    }
 }
 
 TEST(PictureBox, KeepsItsDrawingWhenResized) {
