@@ -62,6 +62,11 @@ void TellFailure(Failure why) {
 }
 
 Outcome Failed(Display& display, Failure why, bool tablesTouched) {
+    // A step cut short because the instrument's port vanished under it (its terminal closed) failed
+    // for that reason, not for what the step was reading: the user is told that the link was lost.
+    if (why != Failure::NoLink && why != Failure::Bluetooth && LinkState::Get().Transport != LinkType::Usb &&
+        DualComm::Get().DeviceGone)
+        why = Failure::LinkLost;
     ConnectSequence::Get().LastFailure = why;
     Abandon(why, tablesTouched);
     display.ShowStatus(TextFailed);

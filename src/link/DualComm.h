@@ -116,6 +116,9 @@ struct State {
     bool EchoStalled = false;
     // Bytes dropped by the port's bound were told (once for each opening of the port).
     bool DroppedTold = false;
+    // The port's device vanished under the link (the instrument unplugged, its terminal closed); the
+    // next opening of the port clears it.
+    bool DeviceGone = false;
     Clock* InstalledClock = nullptr;
     SerialPortControl* InstalledPort = nullptr;
 };

@@ -42,7 +42,8 @@ protected:
         LanguageManager::LangText()[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
         LanguageManager::LangText()[Txt::Instrument] = QStringLiteral("Instrument");
         for (int n : {Txt::Downloading, Txt::DownloadLinkLost, Txt::DownloadConnectAgain, Txt::FileReadFailed,
-                      Txt::NoFileOpened})
+                      Txt::NoFileOpened, Txt::ConnectFailed, Txt::ConnectTryAgain, Txt::ConnectWhyLinkLost,
+                      Txt::ConnectWhyScriptRead, Txt::ConnectWhyDirectory})
             LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     }
     void TearDown() override {
@@ -164,6 +165,42 @@ TEST_P(SerialLossTest, InstrumentSilentDuringADownloadIsToldAsAFileThatCouldNotB
         expectMessageShown(QStringLiteral("T%1\r\nT%2").arg(Txt::FileReadFailed).arg(Txt::NoFileOpened)));
     instrument->switches.silent = false;
     DualComm::MSComm1().SetPortOpen(false);
+}
+
+// The far end closes while the connection reads the instrument's description or its list of files:
+// the user is told once that the link was lost, not that the description or the list could not be
+// read, and no file list stays.
+TEST_P(SerialLossTest, FarEndClosedDuringTheConnectionIsToldAsALostLink) {
+    for (const int command : {SimCommands::CmdReadScript, SimCommands::CmdReadMemory}) {
+        SCOPED_TRACE(command);
+        ASSERT_NO_FATAL_FAILURE(start(LongFile()));
+        qputenv("TARNOVISTA_COM7", path.serial->path().toLocal8Bit());
+        if (!main) useConnectIcon();
+        messages.clear();
+        instrument->clearRequests();
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!sent(command)) return;
+            watch.stop();
+            path.serial->close();
+        });
+        watch.start();
+        main->imgMainTools_Click(0);
+        EXPECT_FALSE(watch.isActive()) << "the read began";
+        EXPECT_FALSE(LinkState::Get().Connected);
+        EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("T%1\r\nT%2").arg(Txt::ConnectWhyLinkLost).arg(Txt::ConnectTryAgain));
+        const auto onScreen = [] { return Forms::find<frmError>() && Forms::find<frmError>()->isVisible(); };
+        ASSERT_TRUE(QTest::qWaitFor(onScreen, 5000)) << "the user is told";
+        EXPECT_EQ(Forms::find<frmError>()->lblErrorMsg->text(), messages[0].text);
+        Forms::find<frmError>()->xcmdClose->click();
+        EXPECT_TRUE(QTest::qWaitFor([&onScreen] { return !onScreen(); }, 5000)) << "told once";
+        DualComm::MSComm1().SetPortOpen(false);
+        stop();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SerialLossTest, ::testing::Values(Path::Serial), CommandTest::PathName);
