@@ -2,7 +2,8 @@
 // pseudo-terminal closes): the download fails cleanly, the message window tells the user once that
 // the link was lost and no file was opened, the program goes quiet, and the connect icon links the
 // next instrument on the same port name. An instrument that falls silent in the middle is told as a
-// file that could not be read.
+// file that could not be read. A device that vanishes while the connection reads the instrument is told
+// as a lost link.
 #include "ConnectTestSupport.h"
 #include "core/TextNumbers.h"
 #include "core/frmError.h"
@@ -167,14 +168,28 @@ TEST_P(SerialLossTest, InstrumentSilentDuringADownloadIsToldAsAFileThatCouldNotB
     DualComm::MSComm1().SetPortOpen(false);
 }
 
-// The far end closes while the connection reads the instrument's description or its list of files:
-// the user is told once that the link was lost, not that the description or the list could not be
-// read, and no file list stays.
-TEST_P(SerialLossTest, FarEndClosedDuringTheConnectionIsToldAsALostLink) {
+INSTANTIATE_TEST_SUITE_P(Paths, SerialLossTest, ::testing::Values(Path::Serial), CommandTest::PathName);
+
+// The instrument's device vanishes while the connection reads the instrument's description or the
+// values it points to (the terminal's far end closes, the USB instrument is unplugged): the user is
+// told once that the link was lost, not that the description could not be read, and no file list
+// stays.
+class ConnectionLossTest : public SerialLossTest {
+protected:
+    void cut() {
+        if (path.serial) {
+            path.serial->close();
+        } else {
+            instrument->switches.unplugged = true;
+        }
+    }
+};
+
+TEST_P(ConnectionLossTest, DeviceGoneDuringTheConnectionIsToldAsALostLink) {
     for (const int command : {SimCommands::CmdReadScript, SimCommands::CmdReadMemory}) {
         SCOPED_TRACE(command);
         ASSERT_NO_FATAL_FAILURE(start(LongFile()));
-        qputenv("TARNOVISTA_COM7", path.serial->path().toLocal8Bit());
+        if (path.serial) qputenv("TARNOVISTA_COM7", path.serial->path().toLocal8Bit());
         if (!main) useConnectIcon();
         messages.clear();
         instrument->clearRequests();
@@ -183,7 +198,7 @@ TEST_P(SerialLossTest, FarEndClosedDuringTheConnectionIsToldAsALostLink) {
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (!sent(command)) return;
             watch.stop();
-            path.serial->close();
+            cut();
         });
         watch.start();
         main->imgMainTools_Click(0);
@@ -198,11 +213,12 @@ TEST_P(SerialLossTest, FarEndClosedDuringTheConnectionIsToldAsALostLink) {
         EXPECT_EQ(Forms::find<frmError>()->lblErrorMsg->text(), messages[0].text);
         Forms::find<frmError>()->xcmdClose->click();
         EXPECT_TRUE(QTest::qWaitFor([&onScreen] { return !onScreen(); }, 5000)) << "told once";
-        DualComm::MSComm1().SetPortOpen(false);
+        if (path.serial) DualComm::MSComm1().SetPortOpen(false);
         stop();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SerialLossTest, ::testing::Values(Path::Serial), CommandTest::PathName);
+INSTANTIATE_TEST_SUITE_P(Paths, ConnectionLossTest, ::testing::Values(Path::Usb, Path::Serial),
+                         CommandTest::PathName);
 
 } // namespace
