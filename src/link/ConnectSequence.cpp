@@ -62,6 +62,11 @@ void TellFailure(Failure why) {
 }
 
 Outcome Failed(Display& display, Failure why, bool tablesTouched) {
+    // A step cut short because the instrument's device vanished under it (unplugged, its terminal
+    // closed) failed for that reason, not for what the step was reading: the user is told that the
+    // link was lost.
+    if (why != Failure::NoLink && why != Failure::Bluetooth && DualComm::Get().DeviceGone)
+        why = Failure::LinkLost;
     ConnectSequence::Get().LastFailure = why;
     Abandon(why, tablesTouched);
     display.ShowStatus(TextFailed);
@@ -153,6 +158,7 @@ Outcome Connect(Workspace& ws, Display& display) {
     // The Bluetooth link only receives what the instrument pushes; its port is not the RS-232 port
     // that the packet exchange drives, so there is nothing to connect.
     if (LinkState::Get().Transport == LinkType::Bluetooth) return Failed(display, Failure::Bluetooth, false);
+    DualComm::Get().DeviceGone = false;
     LinkState::Get().Connected = DualComm::OpenLink();
     if (!LinkState::Get().Connected) return Failed(display, Failure::NoLink, false);
     if (LinkState::Get().Transport == LinkType::Usb && MyUSB_Lib::Get().HidCaps.OutputReportByteLength == 0)

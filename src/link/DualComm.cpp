@@ -322,6 +322,7 @@ bool OpenSerialPort(const QString& settings) {
     port.DTREnable = true;
     port.InBufferLimit = IdleInputLimit;
     DualComm::Get().DroppedTold = false;
+    DualComm::Get().DeviceGone = false;
     return port.SetPortOpen(true);
 }
 
@@ -361,6 +362,7 @@ void Watch(SerialPortControl& port) {
     // A vanished device closed the port: the instrument is no longer linked, exchanges end as on
     // a closed port, and the next connection opens the port afresh.
     port.OnDeviceGone = [] {
+        DualComm::Get().DeviceGone = true;
         LinkState::Get().Connected = false;
         emit Notices::get().instrumentLost();
     };

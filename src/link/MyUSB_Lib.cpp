@@ -92,6 +92,7 @@ ReportStatus ReadReport(int32_t timeoutMs) {
         // user what it could not do.
         status = ReportStatus::Failed;
         CloseDevice();
+        DualComm::Get().DeviceGone = true;
         LinkState::Get().Connected = false;
         emit Notices::get().instrumentLost();
         report.fill(0);

@@ -2,7 +2,8 @@
 // pseudo-terminal closes): the download fails cleanly, the message window tells the user once that
 // the link was lost and no file was opened, the program goes quiet, and the connect icon links the
 // next instrument on the same port name. An instrument that falls silent in the middle is told as a
-// file that could not be read.
+// file that could not be read. A device that vanishes while the connection reads the instrument is told
+// as a lost link.
 #include "ConnectTestSupport.h"
 #include "core/TextNumbers.h"
 #include "core/frmError.h"
@@ -42,7 +43,8 @@ protected:
         LanguageManager::LangText()[Txt::NoInstrumentConnected] = QStringLiteral("No instrument");
         LanguageManager::LangText()[Txt::Instrument] = QStringLiteral("Instrument");
         for (int n : {Txt::Downloading, Txt::DownloadLinkLost, Txt::DownloadConnectAgain, Txt::FileReadFailed,
-                      Txt::NoFileOpened})
+                      Txt::NoFileOpened, Txt::ConnectFailed, Txt::ConnectTryAgain, Txt::ConnectWhyLinkLost,
+                      Txt::ConnectWhyScriptRead, Txt::ConnectWhyDirectory})
             LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     }
     void TearDown() override {
@@ -167,5 +169,56 @@ TEST_P(SerialLossTest, InstrumentSilentDuringADownloadIsToldAsAFileThatCouldNotB
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SerialLossTest, ::testing::Values(Path::Serial), CommandTest::PathName);
+
+// The instrument's device vanishes while the connection reads the instrument's description or the
+// values it points to (the terminal's far end closes, the USB instrument is unplugged): the user is
+// told once that the link was lost, not that the description could not be read, and no file list
+// stays.
+class ConnectionLossTest : public SerialLossTest {
+protected:
+    void cut() {
+        if (path.serial) {
+            path.serial->close();
+        } else {
+            instrument->switches.unplugged = true;
+        }
+    }
+};
+
+TEST_P(ConnectionLossTest, DeviceGoneDuringTheConnectionIsToldAsALostLink) {
+    for (const int command : {SimCommands::CmdReadScript, SimCommands::CmdReadMemory}) {
+        SCOPED_TRACE(command);
+        ASSERT_NO_FATAL_FAILURE(start(LongFile()));
+        if (path.serial) qputenv("TARNOVISTA_COM7", path.serial->path().toLocal8Bit());
+        if (!main) useConnectIcon();
+        messages.clear();
+        instrument->clearRequests();
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!sent(command)) return;
+            watch.stop();
+            cut();
+        });
+        watch.start();
+        main->imgMainTools_Click(0);
+        EXPECT_FALSE(watch.isActive()) << "the read began";
+        EXPECT_FALSE(LinkState::Get().Connected);
+        EXPECT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text,
+                  QStringLiteral("T%1\r\nT%2").arg(Txt::ConnectWhyLinkLost).arg(Txt::ConnectTryAgain));
+        const auto onScreen = [] { return Forms::find<frmError>() && Forms::find<frmError>()->isVisible(); };
+        ASSERT_TRUE(QTest::qWaitFor(onScreen, 5000)) << "the user is told";
+        EXPECT_EQ(Forms::find<frmError>()->lblErrorMsg->text(), messages[0].text);
+        Forms::find<frmError>()->xcmdClose->click();
+        EXPECT_TRUE(QTest::qWaitFor([&onScreen] { return !onScreen(); }, 5000)) << "told once";
+        if (path.serial) DualComm::MSComm1().SetPortOpen(false);
+        stop();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, ConnectionLossTest, ::testing::Values(Path::Usb, Path::Serial),
+                         CommandTest::PathName);
 
 } // namespace
