@@ -164,12 +164,28 @@ protected:
         // icons, its property page and the editor's tools and page buttons take a click each as they
         // lie (a click that brings a window forward hides nothing of the others either).
         checkPanelInReach(QStringLiteral("the report editor opened"));
+        checkEditorKeysInView(report);
         faults << walker.over(tools, QStringLiteral("tools panel as the report editor opened"));
         faults << walker.over(report, QStringLiteral("report editor as it opened"));
         // A text put on the page from the editor's first tool, its properties on the tools panel.
         report->imgTools_Click(0);
         grid->bringToFront();
         QApplication::processEvents();
+    }
+
+    // The report editor as it comes up shows its page keys and the top of its tool column (the
+    // first icon) without a scroll.
+    void checkEditorKeysInView(frmReport* editor) {
+        for (QWidget* key :
+             {static_cast<QWidget*>(editor->imgTools[0]), static_cast<QWidget*>(editor->lblPages),
+              static_cast<QWidget*>(editor->xcmdPagePrev), static_cast<QWidget*>(editor->xcmdPageNext),
+              static_cast<QWidget*>(editor->xcmdPageFirst), static_cast<QWidget*>(editor->xcmdPageLast),
+              static_cast<QWidget*>(editor->xcmdPageDel), static_cast<QWidget*>(editor->xcmdPageAdd)})
+            if (!reachable(key))
+                faults << QStringLiteral("report editor: %1 is out of view as it comes up")
+                              .arg(key == editor->imgTools[0]   ? QStringLiteral("the tool column")
+                                   : qobject_cast<QLabel*>(key) ? QStringLiteral("the page counter")
+                                                                : static_cast<QPushButton*>(key)->text());
     }
 
     // The tools panel's file list and its title's icons take a click as the windows lie now.
