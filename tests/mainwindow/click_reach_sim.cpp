@@ -293,6 +293,13 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         faults << QStringLiteral("the tool strip scrolls on a %1 px wide screen: it needs %2 px")
                       .arg(GetParam().shown().width())
                       .arg(main->picMyMenu->minimumWidth());
+    // It keeps one row on these screens: its icons grow smaller before the boxes wrap under them, so
+    // the windows below keep the height of a second row.
+    if (main->lblUnit->y() > main->imgMainTools[0]->geometry().bottom())
+        faults << QStringLiteral(
+                      "the tool strip wraps to two rows on a %1 px wide screen, its icons %2 px wide")
+                      .arg(GetParam().shown().width())
+                      .arg(main->imgMainTools[0]->width());
     faults << walker.over(main->picMyMenu, QStringLiteral("tool strip"));
     faults << walker.over(main->picMySbar, QStringLiteral("status bar"));
 
