@@ -313,6 +313,8 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         ASSERT_NO_FATAL_FAILURE(walk(tools, QStringLiteral("tools panel, group %1").arg(group)));
     }
     ASSERT_NO_FATAL_FAILURE(walk(Forms::find<frmReport>(), QStringLiteral("report editor")));
+    // (pictured as it comes up: its frames scrolled back to their start)
+    for (QScrollBar* bar : Forms::find<frmReport>()->outer()->findChildren<QScrollBar*>()) bar->setValue(0);
     picture(QStringLiteral("report-editor-16pt.png"));
 
     // The windows of the menus, each opened as the user opens it.
