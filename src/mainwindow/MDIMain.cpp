@@ -57,8 +57,9 @@ constexpr int ToolStripHeight = 920;
 // The unit selector's left edge as drawn, just after the tool icons at the usual font.
 constexpr int UnitLeft = 7200;
 // The tool icons as drawn (pixels), the gap between them and their top (twips); on a main window too
-// narrow for the strip they grow smaller down to SmallestIcon.
-constexpr int IconWidth = 64, IconHeight = 56, IconGap = 4, SmallestIcon = 40;
+// narrow for the strip they grow smaller down to SmallestIcon (half their drawn width) before the
+// boxes wrap under them.
+constexpr int IconWidth = 64, IconHeight = 56, IconGap = 4, SmallestIcon = 32;
 constexpr int IconTop = 32;
 constexpr int StatusBarHeight = 285;
 constexpr int32_t LightFrame = 0xE3F5FF;

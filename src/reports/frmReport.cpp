@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -46,6 +47,27 @@ constexpr double DesignHeight = 9135;
 constexpr double ToolsPanelWidth = 4000;
 // The group colour tick under the panel: its left, width and lower edge.
 constexpr double GroupColourLeft = 120, GroupColourWidth = 1815, GroupColourBottom = 8835 + 255;
+// The height the editor's resize rule gives it; the panel's top and its foot below it; the panel's
+// height and the tool icons' part of it as drawn.
+constexpr double RuledHeight = 9350, PanelTop = 360, PanelFoot = RuledHeight - 8775, PanelHeight = 8415,
+                 IconsHeight = 6375;
+// The page's sheet right of the panel: the white ground, the page and its shadow, in twips from its
+// corner.
+constexpr double SheetLeft = 1920, SheetTop = PanelTop, PageLeft = 2160 - SheetLeft, PageTop = 480 - SheetTop,
+                 ShadowOffset = 120, SheetMargin = 240, SheetOverhang = 20;
+// The least height: the title, a row of tool icons, the page keys and the foot.
+constexpr double LeastHeight = PanelTop + 840 + (PanelHeight - IconsHeight) + PanelFoot;
+
+// A frame that scrolls a part of the editor, on the editor's own ground.
+QScrollArea* scrollingFrame(QWidget* parent, QWidget* content) {
+    auto* frame = new QScrollArea(parent);
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setWidgetResizable(false);
+    frame->setAutoFillBackground(false);
+    frame->viewport()->setAutoFillBackground(false);
+    frame->setWidget(content);
+    return frame;
+}
 
 void place(QWidget* control, double left, double top, double width, double height) {
     ChildWindow::placeTwips(control, left, top, width, height);
@@ -74,8 +96,9 @@ frmReport::frmReport(Workspace& ws, Report& report)
     buildPage();
     installObjectMouse();
     resize(Twips::toPx(DesignWidth), Twips::toPx(DesignHeight));
-    // The least size the editor's resize rule leaves it.
-    setContentSizeTwips(8650, 9200);
+    // The least size the editor's resize rule leaves it; on a main window lower than that the tool
+    // column and the page scroll each in their own frame, the page keys kept in view at the foot.
+    setContentSizeTwips(8650, LeastHeight);
 
     connect(&ws_.notices(), &Notices::languageChanged, this, [this] {
         if (isLoaded()) ReportTexts::ApplyReportTexts(*this);
@@ -125,7 +148,12 @@ frmReport::~frmReport() {
 void frmReport::buildPanel() {
     auto* panel = new PictureBox(this);
     picInfo = panel;
-    place(picInfo, 0, 360, 1935, 8415);
+    place(picInfo, 0, PanelTop, 1935, PanelHeight);
+    picIcons = new QWidget;
+    picIcons->setAutoFillBackground(false);
+    place(picIcons, 0, 0, 1935, IconsHeight);
+    toolColumn = scrollingFrame(picInfo, picIcons);
+    toolColumn->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(panel, &PictureBox::resized, this, [panel] {
         VisualEffects::DrawGradient(panel->surface(), static_cast<int32_t>(Twips::fromPx(panel->width())),
                                     static_cast<int32_t>(Twips::fromPx(panel->height())), 0x1A2123, 0x635B49,
@@ -134,12 +162,12 @@ void frmReport::buildPanel() {
     });
     static constexpr int rowsY[7] = {120, 960, 1800, 2640, 3840, 4680, 5520};
     for (int k = 0; k < 14; ++k) {
-        imgTools[k] = new QLabel(picInfo);
+        imgTools[k] = new QLabel(picIcons);
         imgTools[k]->setAlignment(Qt::AlignCenter);
         place(imgTools[k], k % 2 == 0 ? 120 : 960, rowsY[k / 2], 735, 735);
         imgTools[k]->installEventFilter(this);
     }
-    Line1 = new Line(picInfo);
+    Line1 = new Line(picIcons);
     Line1->setColor(QColor(0xE0, 0xE0, 0xE0));
     place(Line1, 120, 3600, 1575, 15);
 
@@ -189,25 +217,60 @@ void frmReport::placeGroupColour(const QString& caption) {
     achkGroupColor->setText(
         PlainLook::WrappedAtWords(caption, achkGroupColor->fontMetrics(), width - mark - 2));
     const int height = std::max(Twips::toPx(255), achkGroupColor->sizeHint().height());
-    const int bottom = Twips::toPx(GroupColourBottom);
-    achkGroupColor->setGeometry(Twips::toPx(GroupColourLeft), bottom - height, width, height);
+    achkGroupColor->setGeometry(Twips::toPx(GroupColourLeft), 0, width, height);
+    layoutParts();
+}
+
+void frmReport::layoutParts() {
+    // The panel reaches from the title to the foot; its page keys keep their distance from its lower
+    // edge, and the tool icons' frame takes what lies above them.
+    const int panelHeight = std::max(0, height() - Twips::toPx(PanelTop + PanelFoot));
+    picInfo->resize(picInfo->width(), panelHeight);
+    const int shift = panelHeight - Twips::toPx(PanelHeight);
+    const std::pair<QWidget*, double> keys[] = {
+        {Shape1, 6480},        {lblPages, 6480},     {xcmdPagePrev, 6960}, {xcmdPageNext, 6960},
+        {xcmdPageFirst, 7440}, {xcmdPageLast, 7440}, {xcmdPageDel, 7920},  {xcmdPageAdd, 7920}};
+    for (const auto& [key, top] : keys) key->move(key->x(), Twips::toPx(top) + shift);
+    toolColumn->setGeometry(0, 0, picInfo->width(),
+                            std::max(0, Shape1->y() - Twips::toPx(6480 - IconsHeight)));
+    const int tickBottom = height() - Twips::toPx(RuledHeight - GroupColourBottom);
+    achkGroupColor->move(achkGroupColor->x(), tickBottom - achkGroupColor->height());
+    // The sheet fills the room right of the panel, and is as large as the page and its shadow need.
+    // (as drawn, its white ground reaches a little past the editor's right edge)
+    pageArea->setGeometry(Twips::toPx(SheetLeft), Twips::toPx(SheetTop),
+                          std::max(0, Twips::toPx(Twips::fromPx(width()) - SheetLeft + SheetOverhang)),
+                          std::max(0, height() - Twips::toPx(SheetTop)));
+    const QSize needed(shpShadow->geometry().right() + 1 + Twips::toPx(SheetMargin),
+                       shpShadow->geometry().bottom() + 1 + Twips::toPx(SheetMargin));
+    // (less a scroll bar's room where the other way scrolls)
+    const int bar = pageArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, pageArea);
+    QSize room = pageArea->size();
+    if (needed.height() > room.height()) room.rwidth() -= bar;
+    if (needed.width() > room.width()) room.rheight() -= bar;
+    if (needed.height() > room.height() && room.width() == pageArea->width()) room.rwidth() -= bar;
+    pageSheet->resize(needed.expandedTo(room));
+    ShpBack->setGeometry(QRect(QPoint(), pageSheet->size()));
+    place(imgClose, Twips::fromPx(width()) - 520, 0, 375, 375);
+    imgClose->raise();
 }
 
 void frmReport::buildPage() {
-    ShpBack = new Shape(this);
+    pageSheet = new QWidget;
+    pageSheet->setAutoFillBackground(false);
+    pageArea = scrollingFrame(this, pageSheet);
+    ShpBack = new Shape(pageSheet);
     ShpBack->setFillColor(Qt::white);
     ShpBack->setBorderVisible(false);
-    place(ShpBack, 1920, 360, DesignWidth - 1900, DesignHeight - 320);
-    shpShadow = new Shape(this);
+    shpShadow = new Shape(pageSheet);
     shpShadow->setFillColor(Colors::FromBgr(0x808080));
     shpShadow->setBorderVisible(false);
-    place(shpShadow, 2280, 600, 5950, 8415);
-    picPage = new QWidget(this);
+    place(shpShadow, PageLeft + ShadowOffset, PageTop + ShadowOffset, 5950, 8415);
+    picPage = new QWidget(pageSheet);
     picPage->setAutoFillBackground(true);
     QPalette white = picPage->palette();
     white.setColor(QPalette::Window, Qt::white);
     picPage->setPalette(white);
-    place(picPage, 2160, 480, 5950, 8415);
+    place(picPage, PageLeft, PageTop, 5950, 8415);
     shpMargin = new Shape(picPage);
     shpMargin->setBorderColor(Colors::FromBgr(0xC0C0C0));
     shpMargin->setBorderStyle(Qt::DotLine);
@@ -349,13 +412,19 @@ QSizeF frmReport::RuledSize(QSizeF asked) const {
 void frmReport::resizeEvent(QResizeEvent* event) {
     ChildWindow::resizeEvent(event);
     const QRectF now = rectTwips();
-    // The editor's own size (its frame may be smaller and scroll it on a small screen).
+    // The editor's own size (its frame may be smaller and scroll it on a small screen). Sizes are
+    // whole pixels: the rule has its way once the pixels agree. On a main window lower than the rule's
+    // height the editor takes the height the area gives it (never less than its least).
     const QSizeF size = ResizedEditor(QSizeF(Twips::fromPx(width()), Twips::fromPx(height())));
-    // Sizes are whole pixels: the rule has its way once the pixels agree.
-    if (QSize(Twips::toPx(size.width()), Twips::toPx(size.height())) != this->size())
+    const QSize ruled(Twips::toPx(size.width()), Twips::toPx(size.height()));
+    const QWidget* area = outer()->parentWidget();
+    const bool heightFits =
+        !area || outer() == this || ruled.height() + outer()->height() - height() <= area->height();
+    if (heightFits && ruled != this->size())
         setRectTwips(QRectF(now.topLeft(), size));
-    place(ShpBack, 1920, 360, size.width() - 1900, size.height() - 320);
-    place(imgClose, size.width() - 520, 0, 375, 375);
+    else if (!heightFits && ruled.width() != width())
+        outer()->resize(outer()->width() - width() + ruled.width(), outer()->height());
+    layoutParts();
     for (int k = 0; k < 4; ++k) {
         MSHGridRpt[k]->update();
         TChartRpt[k]->update();
@@ -455,8 +524,9 @@ void frmReport::DrawPage() {
     const auto format = PageFormatOf(rpt_.RptPageFormat);
     if (!format) return;
     const QSizeF size = *PageSizeTwips(rpt_.RptPageFormat);
-    place(picPage, 2160, 480, size.width(), size.height());
-    place(shpShadow, 2280, 600, size.width(), size.height());
+    place(picPage, PageLeft, PageTop, size.width(), size.height());
+    place(shpShadow, PageLeft + ShadowOffset, PageTop + ShadowOffset, size.width(), size.height());
+    layoutParts();
     rpt_.RptPageWidth = format->width;
     rpt_.RptPageHeight = format->height;
 }

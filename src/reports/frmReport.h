@@ -28,6 +28,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class Shape;
 
 class frmReport : public ChildWindow {
@@ -115,15 +116,20 @@ public:
     // The control that shows an object (for a graph its frame); null for a code that is no kind.
     QWidget* ObjectControl(int16_t kind, int16_t index) const;
 
-    // Left panel.
+    // Left panel: the tool icons in a frame of their own that scrolls where the editor is lower than
+    // they need, the page counter, page keys and group colour tick at the panel's foot.
     QWidget* picInfo;
+    QScrollArea* toolColumn;
+    QWidget* picIcons;
     std::array<QLabel*, 14> imgTools{};
     Line* Line1;
     Shape* Shape1;
     QLabel* lblPages;
     QPushButton *xcmdPagePrev, *xcmdPageNext, *xcmdPageFirst, *xcmdPageLast, *xcmdPageDel, *xcmdPageAdd;
     QCheckBox* achkGroupColor;
-    // The page.
+    // The page, on a sheet that scrolls where the editor is smaller than the page.
+    QScrollArea* pageArea;
+    QWidget* pageSheet;
     Shape* ShpBack;
     Shape* shpShadow;
     QWidget* picPage;
@@ -170,6 +176,8 @@ private:
     void installObjectMouse();
     bool objectMouseEvent(QObject* watched, QEvent* event);
     void buildPage();
+    // Places the panel's parts, the page's sheet and the close icon for the editor's size.
+    void layoutParts();
     void showPages();
     void setTitle();
     void newReport();

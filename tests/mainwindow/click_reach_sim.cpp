@@ -164,12 +164,28 @@ protected:
         // icons, its property page and the editor's tools and page buttons take a click each as they
         // lie (a click that brings a window forward hides nothing of the others either).
         checkPanelInReach(QStringLiteral("the report editor opened"));
+        checkEditorKeysInView(report);
         faults << walker.over(tools, QStringLiteral("tools panel as the report editor opened"));
         faults << walker.over(report, QStringLiteral("report editor as it opened"));
         // A text put on the page from the editor's first tool, its properties on the tools panel.
         report->imgTools_Click(0);
         grid->bringToFront();
         QApplication::processEvents();
+    }
+
+    // The report editor as it comes up shows its page keys and the top of its tool column (the
+    // first icon) without a scroll.
+    void checkEditorKeysInView(frmReport* editor) {
+        for (QWidget* key :
+             {static_cast<QWidget*>(editor->imgTools[0]), static_cast<QWidget*>(editor->lblPages),
+              static_cast<QWidget*>(editor->xcmdPagePrev), static_cast<QWidget*>(editor->xcmdPageNext),
+              static_cast<QWidget*>(editor->xcmdPageFirst), static_cast<QWidget*>(editor->xcmdPageLast),
+              static_cast<QWidget*>(editor->xcmdPageDel), static_cast<QWidget*>(editor->xcmdPageAdd)})
+            if (!reachable(key))
+                faults << QStringLiteral("report editor: %1 is out of view as it comes up")
+                              .arg(key == editor->imgTools[0]   ? QStringLiteral("the tool column")
+                                   : qobject_cast<QLabel*>(key) ? QStringLiteral("the page counter")
+                                                                : static_cast<QPushButton*>(key)->text());
     }
 
     // The tools panel's file list and its title's icons take a click as the windows lie now.
@@ -277,6 +293,13 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         faults << QStringLiteral("the tool strip scrolls on a %1 px wide screen: it needs %2 px")
                       .arg(GetParam().shown().width())
                       .arg(main->picMyMenu->minimumWidth());
+    // It keeps one row on these screens: its icons grow smaller before the boxes wrap under them, so
+    // the windows below keep the height of a second row.
+    if (main->lblUnit->y() > main->imgMainTools[0]->geometry().bottom())
+        faults << QStringLiteral(
+                      "the tool strip wraps to two rows on a %1 px wide screen, its icons %2 px wide")
+                      .arg(GetParam().shown().width())
+                      .arg(main->imgMainTools[0]->width());
     faults << walker.over(main->picMyMenu, QStringLiteral("tool strip"));
     faults << walker.over(main->picMySbar, QStringLiteral("status bar"));
 
@@ -290,6 +313,8 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         ASSERT_NO_FATAL_FAILURE(walk(tools, QStringLiteral("tools panel, group %1").arg(group)));
     }
     ASSERT_NO_FATAL_FAILURE(walk(Forms::find<frmReport>(), QStringLiteral("report editor")));
+    // (pictured as it comes up: its frames scrolled back to their start)
+    for (QScrollBar* bar : Forms::find<frmReport>()->outer()->findChildren<QScrollBar*>()) bar->setValue(0);
     picture(QStringLiteral("report-editor-16pt.png"));
 
     // The windows of the menus, each opened as the user opens it.
