@@ -21,6 +21,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Forms.h"
 #include "platform/MdiFrame.h"
+#include "platform/PanelWheel.h"
 #include "platform/PictureBox.h"
 #include "platform/Platform.h"
 #include "platform/PopupMenu.h"
@@ -34,6 +35,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSizeGrip>
 #include <QTabBar>
@@ -267,7 +271,27 @@ void frmGrid::buildTabStrip() {
 }
 
 void frmGrid::buildGridPanes() {
-    picGridMain = new QWidget(this);
+    // The container scrolls up and down in a frame of its own (where the window is lower than its
+    // panes need), never sideways: the window's own frame does that.
+    paneFrame_ = new QScrollArea(this);
+    paneFrame_->setFrameShape(QFrame::NoFrame);
+    paneFrame_->setFocusPolicy(Qt::NoFocus);
+    paneFrame_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    paneFrame_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    paneFrame_->setWidgetResizable(false);
+    paneFrame_->setAutoFillBackground(false);
+    paneFrame_->viewport()->setAutoFillBackground(false);
+    picGridMain = new QWidget;
+    paneFrame_->setWidget(picGridMain);
+    PanelWheel::Scrolls(paneFrame_);
+    // Shown at its foot (where a graph and the strip stand), the container stays so as the window's
+    // height changes; scrolled up by the user, it stays where it was.
+    QScrollBar* bar = paneFrame_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, bar](int value) { paneAtFoot_ = value == bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (paneAtFoot_) bar->setValue(maximum);
+    });
     for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
         buildGridPane(static_cast<uint8_t>(slot));
         buildGraphPane(ws_.slot(static_cast<uint8_t>(slot)));
@@ -534,7 +558,7 @@ void frmGrid::layoutFrame() {
         placeTwips(imgResize, closeLeft - IconWidth, 0, IconWidth, 315);
         placeTwips(lblFormTitle, 120, 45, std::max(closeLeft - IconWidth - 240, 0), 255);
         placeTwips(atabGrids, 0, TabStripTop, strip.width, strip.height);
-        placeTwips(picGridMain, ContainerLeft, ContainerTop, box.width, box.height);
+        placeTwips(paneFrame_, ContainerLeft, ContainerTop, box.width, box.height);
     } else {
         // Each row as high as what it holds; the rows below the panes keep their places.
         const int line = lblFormTitle->fontMetrics().height() + 2;
@@ -554,10 +578,16 @@ void frmGrid::layoutFrame() {
         atabGrids->setGeometry(0, tabTop, Twips::toPx(strip.width),
                                std::max(Twips::toPx(TabStripTop + strip.height) - tabTop, tabHeight));
         const int containerTop = tabTop + tabHeight;
-        picGridMain->setGeometry(Twips::toPx(ContainerLeft), containerTop, Twips::toPx(box.width),
-                                 std::max(Twips::toPx(ContainerTop + box.height) - containerTop, 0));
+        paneFrame_->setGeometry(Twips::toPx(ContainerLeft), containerTop, Twips::toPx(box.width),
+                                std::max(Twips::toPx(ContainerTop + box.height) - containerTop, 0));
     }
-    picGridMain->raise();
+    // The container as high as its frame, or as its panes need where the frame is lower (it scrolls
+    // then, its bar taking its width from the container).
+    paneNeed_ = paneNeed();
+    const QSize shown = paneFrame_->size();
+    const int bar = paneNeed_ > shown.height() ? paneFrame_->verticalScrollBar()->sizeHint().width() : 0;
+    picGridMain->resize(std::max(shown.width() - bar, 0), std::max(shown.height(), paneNeed_));
+    paneFrame_->raise();
     container_ = twipsOf(picGridMain);
     placeTwips(picMySbar, 0, window.height - StatusHeight, mainWidth, StatusHeight);
     const QSize grip = sizeGrip->sizeHint();
@@ -577,7 +607,12 @@ void frmGrid::resizeEvent(QResizeEvent* event) {
         return;
     }
     if (outer()->isMinimized()) return;
-    const Size before = container_;
+    relayout();
+    if (GridWinState() == WinState::Open) unrolledHeight_ = static_cast<int16_t>(now.height);
+}
+
+void frmGrid::relayout() {
+    const PaneLayout::Size before = container_;
     layoutFrame();
     paintToolbar();
     followContainer(before);
@@ -586,7 +621,29 @@ void frmGrid::resizeEvent(QResizeEvent* event) {
         AdjustGridSize(slot);
         keepPanesWhole(slot);
     }
-    if (GridWinState() == WinState::Open) unrolledHeight_ = static_cast<int16_t>(now.height);
+}
+
+int frmGrid::paneNeed() const {
+    const uint8_t slot = ws_.CurGridSlot;
+    if (slot >= GridShared::SlotCount || GridWinState() != WinState::Open ||
+        !ws_.slot(slot).GraphInfo.Present)
+        return 0;
+    return Twips::toPx(GraphPaneLayout::LeastContainerHeight(ws_.slot(slot).FileInfo.ExtraMode != 0));
+}
+
+bool frmGrid::followPaneNeed() {
+    if (relaying_ || !paneFrame_ || paneNeed() == paneNeed_) return false;
+    const bool more = paneNeed() > paneNeed_;
+    {
+        const QScopedValueRollback<bool> busy(relaying_, true);
+        relayout();
+    }
+    // What asked for the room (a graph, the strip) opened at the container's foot.
+    if (more) {
+        QScrollBar* bar = paneFrame_->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
+    return true;
 }
 
 void frmGrid::followContainer(PaneLayout::Size before) {
@@ -608,6 +665,8 @@ void frmGrid::followContainer(PaneLayout::Size before) {
         const Size followed =
             Followed(shown, static_cast<int>(Twips::fromPx(graph->x())),
                      static_cast<int>(Twips::fromPx(graph->y())), before, after, strip, slack);
+        // (also a pane the fit made lower than a drag may make: it follows whatever its size)
+        const QScopedValueRollback<bool> anySize(fittingAnySize_, true);
         if (!(followed == shown)) ResizeGraph(slot, followed.width, followed.height);
     }
 }

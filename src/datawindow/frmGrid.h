@@ -1,6 +1,7 @@
 #pragma once
 // The data window: one tab per open file over a container of floating panes, each file slot with a
-// grid pane (its grid of readings and an in-place editor) and a graph pane; above them a title line
+// grid pane (its grid of readings and an in-place editor) and a graph pane (the container scrolls up
+// and down in a frame of its own where the window is lower than a graph needs); above them a title line
 // with roll-up and close icons, a tool bar with five tool icons and six statistics boxes, and below a
 // status bar for the current cell.
 //
@@ -30,6 +31,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QScrollArea;
 class QSizeGrip;
 class QTabBar;
 class Shape;
@@ -261,6 +263,12 @@ public:
     // The lower right corner sizes the window (never below its minimum).
     QSizeGrip* sizeGrip = nullptr;
 
+    // Lays the window out again where what its panes need changed (a graph opened or closed, the
+    // cell-extras strip shown or hidden, another tab): a container lower than a graph that reads over
+    // the grid's least rows (and the strip under them) scrolls in its frame, which then shows its foot,
+    // where what opened stands. True when it laid the window out.
+    bool followPaneNeed();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -308,6 +316,11 @@ private:
     void setTitle(const QString& title);
     void showSlotPanes(FileSlot& fs, bool shown);
     void layoutFrame();
+    // The frame, the panes and the strip laid out for the window's size.
+    void relayout();
+    // The container height in px the current slot's panes need: a graph that reads over the grid's
+    // least rows; 0 without a graph.
+    int paneNeed() const;
     // The statistics boxes in one row: as designed, or closer together in a narrower window.
     struct StatisticsPlaces {
         QRect box; // the first box as built
@@ -341,9 +354,15 @@ private:
     // frame scrolls it) until the user sizes it.
     bool keepsStatistics_ = false;
     PaneLayout::Size container_; // the pane container's size at the last layout, twips
-    int paneDrag_ = -1;          // the slot whose pane a drag over its grid resizes
-    int graphDrag_ = -1;         // the slot whose graph pane a drag over its chart or side table resizes
-    int16_t mouseX_ = 0;         // the pointer over the grid at its last move, twips
+    // The frame of the panes' container: it scrolls the container up and down where the window is
+    // lower than the panes need.
+    QScrollArea* paneFrame_ = nullptr;
+    int paneNeed_ = 0;       // paneNeed() at the last layout
+    bool relaying_ = false;  // followPaneNeed is laying the window out
+    bool paneAtFoot_ = true; // the container's frame shows its foot
+    int paneDrag_ = -1;      // the slot whose pane a drag over its grid resizes
+    int graphDrag_ = -1;     // the slot whose graph pane a drag over its chart or side table resizes
+    int16_t mouseX_ = 0;     // the pointer over the grid at its last move, twips
     int16_t mouseY_ = 0;
     int16_t unrolledHeight_ = 0;
 };

@@ -151,6 +151,8 @@ void frmGrid::UpdateExtraInfo() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
+    // (a strip shown or hidden, or another tab, may change the room the panes need)
+    if (followPaneNeed()) return;
     FlexGrid* grid = MSHGridMain[slot];
     const PaneLayout::Size gridSize = PaneLayout::GridFor(twipsOf(picGrid[slot]));
     grid->resize(Twips::toPx(gridSize.width), Twips::toPx(gridSize.height));

@@ -275,6 +275,8 @@ void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
     if (slot >= GridShared::SlotCount || GridWinState() != WinState::Open ||
         !ws_.slot(slot).GraphInfo.Present)
         return;
+    // (a new graph may need more room than the container has)
+    if (slot == ws_.CurGridSlot) followPaneNeed();
     PictureBox* graph = picGraph[slot];
     const PictureBox* gridPane = picGrid[slot];
     const auto rect = [](const QWidget* w) {

@@ -187,6 +187,7 @@ void GraphPane::mnuGraphPopUpClose_Click() {
     if (!GraphShared::CloseGraph(window_.ws_.slot(slot))) return;
     window_.picGraph[slot]->setEnabled(false);
     window_.picGraph[slot]->setVisible(false);
+    window_.followPaneNeed();
 }
 
 void GraphPane::mnuGraphPopUpZoomIn_Click() {

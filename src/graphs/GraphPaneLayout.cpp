@@ -44,6 +44,10 @@ int32_t LeastFittedHeight(Size container, bool extrasShown) {
     return std::clamp(container.height - reserve - GridRoom, std::max(chart, LeastHeight), SmallestHeight);
 }
 
+int32_t LeastContainerHeight(bool extrasShown) {
+    return LeastGridRoom + ChartRoomHeight + (extrasShown ? ExtrasReserve : BottomReserve);
+}
+
 Rect Fitted(Rect pane, Size container, bool extrasShown) {
     const int32_t reserve = extrasShown ? ExtrasReserve : BottomReserve;
     pane.width = std::min(pane.width, std::max(container.width, SmallestWidth));

@@ -59,10 +59,14 @@ Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState
 constexpr int32_t GridRoom = 1200;
 // The lowest pane the fit below makes: its tool strip and a chart under it.
 constexpr int32_t LeastHeight = 1200;
-// A pane whose chart shows a few lines of its text over its axis, and the least grid (its header and
-// two rows) it leaves above it when the container is too low for that and GridRoom.
-constexpr int32_t ChartRoomHeight = 1900;
+// A pane whose chart reads: a few lines of its text and a scale of value labels over its axis; and the
+// least grid (its header and two rows) it leaves above it when the container is too low for that and
+// GridRoom.
+constexpr int32_t ChartRoomHeight = 2300;
 constexpr int32_t LeastGridRoom = 800;
+// The least container that holds such a pane under the grid's least rows, and the bottom reserve under
+// it (the cell-extras strip when it is shown). A window lower than that scrolls its container.
+int32_t LeastContainerHeight(bool extrasShown);
 // The height below which the fit does not make a pane: the smallest laid-out pane, or in a container
 // too low for that and GridRoom of grid above it (a large desktop font on a small screen), what the
 // grid leaves; where that is lower than ChartRoomHeight, the grid gives up its room down to

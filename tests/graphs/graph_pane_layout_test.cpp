@@ -56,7 +56,8 @@ TEST(GraphPaneLayout, ALowContainerSharesItsHeightBetweenTheChartAndTheGrid) {
     };
     const Case cases[] = {
         {"roomy: the smallest laid-out pane", {9000, 6000}, false, SmallestHeight},
-        {"GridRoom of grid above a chart with room", {9000, 3300}, false, 2070},
+        {"GridRoom of grid above a chart with room", {9000, 3600}, false, 2370},
+        {"a chart that reads before GridRoom of grid", {9000, 3300}, false, ChartRoomHeight},
         {"the grid gives up room down to its least", {9000, 3300}, true, 3300 - 710 - LeastGridRoom},
         {"never lower than LeastHeight", {9000, 2000}, true, LeastHeight},
     };

@@ -200,13 +200,19 @@ protected:
                                                                     : QStringLiteral("title icon"));
     }
 
-    // Whether a click on the centre of `control` reaches it as the windows lie now.
-    // (the centre of its part that its frames show: a panel that scrolls may show only its top)
-    bool reachable(QWidget* control) const {
+    // The part of `control` (in its own pixels) that its frames show: a panel that scrolls may show
+    // only its top.
+    QRect shownPart(const QWidget* control) const {
         QRect shown = control->rect();
         for (const QWidget* frame = control->parentWidget(); frame && frame != main.get();
              frame = frame->parentWidget())
             shown &= QRect(control->mapFrom(frame, QPoint()), frame->size());
+        return shown;
+    }
+    // Whether a click on the centre of `control` reaches it as the windows lie now (the centre of its
+    // part that its frames show).
+    bool reachable(QWidget* control) const {
+        const QRect shown = shownPart(control);
         if (shown.isEmpty()) return false;
         const QPoint centre = control->mapToGlobal(shown.center());
         QWidget* under = main->childAt(main->mapFromGlobal(centre));
@@ -236,21 +242,18 @@ protected:
         if (Forms::find<T>()) w->unloadAtOnce();
     }
 
-    // The data window's graph keeps room for its plot inside its pane, and its pane spans the window.
+    // The data window's graph keeps room for its plot inside its pane, in view as the windows lie, and
+    // its pane spans the window.
     void checkGraphPane(const QString& when) {
         const uint8_t slot = Workspace::get().CurGridSlot;
         const ChartView* chart = grid->TChartMain[slot];
         const QWidget* pane = grid->picGraph[slot];
-        if (!chart->isVisible() || chart->height() < 3 * chart->fontMetrics().height() + 60) {
-            const QString fault =
-                QStringLiteral("%1: the chart is %2 px high").arg(when).arg(chart->height());
-            // On the smallest desktop screen the data window has no room yet for a readable first
-            // graph (tests/CMakeLists.txt says why): there the height is told, every other check holds.
-            if (qEnvironmentVariableIsSet("TARNOVISTA_TEST_LOW_GRAPH_OPEN"))
-                qWarning("still open: %s", qPrintable(fault));
-            else
-                faults << fault;
-        }
+        const int shown = shownPart(chart).height();
+        if (!chart->isVisible() || shown < 3 * chart->fontMetrics().height() + 60)
+            faults << QStringLiteral("%1: the chart shows %2 px of its %3 px height")
+                          .arg(when)
+                          .arg(shown)
+                          .arg(chart->height());
         // (laid out for its pane, not cut by it)
         if (!QRect(QPoint(), pane->size()).contains(chart->geometry()))
             faults << QStringLiteral("%1: the chart is %2 x %3 px in a pane of %4 x %5 px")
@@ -311,8 +314,9 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     faults << walker.over(main->picMyMenu, QStringLiteral("tool strip"));
     faults << walker.over(main->picMySbar, QStringLiteral("status bar"));
 
-    ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window")));
+    // (the graph as it comes up, before the walk scrolls the window's frames)
     checkGraphPane(QStringLiteral("data window"));
+    ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window")));
     checkStatisticsBoxes();
     frmTools* tools = Forms::find<frmTools>();
     for (uint8_t group = 0; group < 4; ++group) {
@@ -389,15 +393,15 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     QApplication::processEvents();
     main->resize(restored);
     QApplication::processEvents();
-    ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window, shrunk and restored")));
     checkGraphPane(QStringLiteral("shrunk and restored"));
+    ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window, shrunk and restored")));
 
     // The comment strip under the graph, from the data window's tool icon.
     grid->imgTools_Click(3);
     QApplication::processEvents();
     ASSERT_TRUE(grid->txtExtraInfo->isVisible());
-    ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window with the comment strip")));
     checkGraphPane(QStringLiteral("comment strip open"));
+    ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window with the comment strip")));
 
     // The data window dragged by its title until half of it lies past the main window's area's left
     // and lower edges, and dropped there: every part of it is in reach, its status row included.

@@ -3,6 +3,7 @@
 // comment strip opened under an open graph. Both panes stay whole inside the container and neither
 // hides the other.
 #include "data/PaneLayout.h"
+#include "datawindow/frmGrid_graphpane.h"
 #include "graph_pane_fixture.h"
 #include "graphs/GraphPaneLayout.h"
 #include "platform/ChartLayout.h"
@@ -10,6 +11,9 @@
 #include "platform/Twips.h"
 
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <functional>
 
 using namespace MainWindowTest;
 
@@ -94,7 +98,13 @@ protected:
         EXPECT_TRUE(panesBroken().isEmpty()) << "a new graph\n"
                                              << panesBroken().join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(cells->isVisible());
-        EXPECT_GT(grid->picGrid[0]->height(), Twips::toPx(GraphPaneLayout::GridRoom) - 2);
+        // (the grid keeps GridRoom, or its least rows where the container holds no more beside a
+        // chart that reads)
+        const int gridHeight = grid->picGrid[0]->height();
+        EXPECT_TRUE(gridHeight > Twips::toPx(GraphPaneLayout::GridRoom) - 2 ||
+                    (gridHeight > Twips::toPx(GraphPaneLayout::LeastGridRoom) - 2 &&
+                     pane->height() <= Twips::toPx(GraphPaneLayout::ChartRoomHeight) + 2))
+            << "grid pane " << gridHeight << " px over a graph pane of " << pane->height() << " px";
     }
     void stripUnderAGraph() {
         for (const int panel : {0, 2}) {
@@ -168,6 +178,91 @@ TEST_F(PaneResizeTest, TheFirstGraphOfASelectionReadsOnEveryScreen) {
             << "chart " << chart->height() << " px";
         EXPECT_TRUE(panesBroken().isEmpty()) << panesBroken().join(QLatin1Char('\n')).toStdString();
         stop();
+    }
+}
+
+// A data window lower than a graph that reads over the grid's least rows scrolls its container in a
+// frame of its own. Whatever opens under the grid, by whichever way (a graph, the history or comment
+// strip, the window lowered under an open graph), the chart comes up whole in view, as high as its
+// text's lines and a plot; closing the graph takes the scrolling away.
+TEST_F(PaneResizeTest, AGraphInALowWindowComesUpInViewWhateverOpensUnderIt) {
+    const auto graph = [this] {
+        select(1, 1, 4, 5);
+        rightClickAndNewTrace(2, 2);
+    };
+    const auto panel = [this](int k) {
+        QLabel* key = grid->lblPanel[k];
+        QTest::mouseClick(key, Qt::LeftButton, {}, key->rect().center());
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> open;
+        bool lowAfter; // the window is lowered after the graph opened
+    };
+    const Way ways[] = {
+        {"a new graph", graph, false},
+        {"the history strip under it",
+         [&] {
+             graph();
+             panel(0);
+         },
+         false},
+        {"the comment strip under it from the status row",
+         [&] {
+             graph();
+             panel(2);
+         },
+         false},
+        {"the comment strip under it from the tool icon",
+         [&] {
+             graph();
+             grid->imgTools_Click(3);
+         },
+         false},
+        {"the window lowered under the graph", graph, true},
+    };
+    for (const Desktop& d : desktops) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(QStringLiteral("%1 pt, %2").arg(d.points).arg(way.what).toStdString());
+            ASSERT_NO_FATAL_FAILURE(start(d));
+            auto* frame = qobject_cast<QScrollArea*>(box->parentWidget()->parentWidget());
+            ASSERT_TRUE(frame);
+            // The main window as low as leaves the data window, filling its height, a container
+            // that holds a pane that reads and the strip, but not the grid's least rows over them.
+            QWidget* outer = grid->outer();
+            const auto lower = [&] {
+                const QWidget* area = outer->parentWidget();
+                const int low =
+                    outer->height() - frame->height() + Twips::toPx(GraphPaneLayout::ChartRoomHeight + 710);
+                window->resize(window->width(), window->height() - area->height() + low);
+                QApplication::processEvents();
+                outer->setGeometry(0, 0, outer->width(), low);
+                QApplication::processEvents();
+            };
+            if (!way.lowAfter) lower();
+            way.open();
+            if (way.lowAfter) lower();
+            QApplication::processEvents();
+            const ChartView* chart = grid->TChartMain[0];
+            ASSERT_TRUE(chart->isVisible());
+            QRect shown = chart->rect();
+            for (const QWidget* f = chart->parentWidget(); f != outer; f = f->parentWidget())
+                shown &= QRect(chart->mapFrom(f, QPoint()), f->size());
+            EXPECT_TRUE(frame->verticalScrollBar()->isVisible());
+            EXPECT_GE(shown.height(), 3 * chart->fontMetrics().height() + 60)
+                << "the chart shows " << shown.height() << " of " << chart->height() << " px";
+            EXPECT_TRUE(panesBroken().isEmpty()) << panesBroken().join(QLatin1Char('\n')).toStdString();
+            if (Workspace::get().slot(0).FileInfo.ExtraMode != 0)
+                EXPECT_TRUE(QRect(QPoint(), frame->viewport()->size())
+                                .contains(grid->txtExtraInfo->geometry().translated(box->pos())))
+                    << "the strip in view";
+            // Closed, the graph leaves the container the frame's height.
+            grid->graphPane->mnuGraphPopUpClose_Click();
+            QApplication::processEvents();
+            EXPECT_EQ(box->height(), frame->height());
+            EXPECT_FALSE(frame->verticalScrollBar()->isVisible());
+            stop();
+        }
     }
 }
 
