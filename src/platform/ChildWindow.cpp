@@ -47,7 +47,8 @@ QPixmap barIcon(bool close) {
 }
 } // namespace
 
-// Tells a child window when its sub-window or the main window's area changes size.
+// Tells a child window when its sub-window or the main window's area changes size, and when the form
+// places its title's icons.
 class FrameWatch : public QObject {
 public:
     explicit FrameWatch(ChildWindow* window) : QObject(window), window_(window) {}
@@ -104,6 +105,7 @@ void ChildWindow::open() {
         }
     }
     Load();
+    if (sub_) watchTitleIcons();
     outer()->show();
     show();
     // The size the window was given while it loaded is the one it asks for.
@@ -206,6 +208,10 @@ void ChildWindow::fitIntoFrame() {
 
 bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
     if (!sub_) return false;
+    if (event->type() == QEvent::Move && watched != sub_ && watched != watchedArea_) {
+        titleIconMoved(watched);
+        return false;
+    }
     // A window dragged (or moved) past the area's edges comes back inside them, where every part of
     // it is in reach (later: not inside this move).
     if (event->type() == QEvent::Move && watched == sub_ && !fitting_) {
@@ -236,6 +242,58 @@ bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
     }
     fitIntoFrame();
     return false;
+}
+
+void ChildWindow::watchTitleIcons() {
+    for (QLabel* icon : {imgResize, imgClose}) {
+        if (!icon || std::any_of(titleIcons_.begin(), titleIcons_.end(),
+                                 [icon](const TitleIcon& t) { return t.icon == icon; }))
+            continue;
+        icon->installEventFilter(watch_);
+        titleIcons_.push_back({icon, icon->pos(), icon->pos()});
+    }
+    keepTitleIcons();
+}
+
+void ChildWindow::titleIconMoved(QObject* icon) {
+    if (movingIcons_ || tornDown_) return;
+    for (TitleIcon& t : titleIcons_) {
+        if (t.icon != icon) continue;
+        // (a move of a hidden icon is told as it shows: the one this window made is no place of the form's)
+        if (!t.icon->isVisible() && t.icon->pos() == t.placed) return;
+        t.own = t.icon->pos();
+    }
+    // Not inside the form's layout, which may go on from where it put the icon.
+    if (iconsLater_) return;
+    iconsLater_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [self = QPointer<ChildWindow>(this)] {
+            if (!self || self->tornDown_) return;
+            self->iconsLater_ = false;
+            self->keepTitleIcons();
+        },
+        Qt::QueuedConnection);
+}
+
+void ChildWindow::setHiddenRight(int pixels) {
+    hiddenRight_ = std::max(pixels, 0);
+    keepTitleIcons();
+}
+
+void ChildWindow::keepTitleIcons() {
+    for (TitleIcon& t : titleIcons_) {
+        if (!t.icon) continue;
+        // (placed by the form where no move was told: while hidden)
+        if (t.icon->pos() != t.placed) t.own = t.icon->pos();
+        t.placed = t.own - QPoint(hiddenRight_, 0);
+        if (t.icon->pos() == t.placed) continue;
+        movingIcons_ = true;
+        t.icon->move(t.placed);
+        movingIcons_ = false;
+        // Over the title label, which stays where it is.
+        if (hiddenRight_ > 0) t.icon->raise();
+    }
 }
 
 void ChildWindow::fitLater() {

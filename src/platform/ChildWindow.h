@@ -80,6 +80,11 @@ public:
     // The least size of the window's sub-window: what its controls need (its bar only when rolled
     // up), no more than the main window's area.
     void keepLeastSize();
+    // The frame scrolls the window sideways with `pixels` of its right side out of view (0: shown
+    // whole, or scrolled to its right end). The title's roll-up and close icons then keep their
+    // distance from the right edge of the part shown, over the title, so they stay in reach; the
+    // places the form gives them (also when it places them again) are the ones they go back to.
+    void setHiddenRight(int pixels);
     // Places a control by twips inside this window (or inside parent, which is a child of it).
     static void placeTwips(QWidget* control, double left, double top, double width, double height);
 
@@ -134,6 +139,12 @@ private:
     bool frameEvent(QObject* watched, QEvent* event);
     // fitIntoFrame once the event being handled is over.
     void fitLater();
+    // Starts watching where the form places the title's icons (once they are there).
+    void watchTitleIcons();
+    // A title icon moved: by the form, its own place (kept to once the form's layout is over).
+    void titleIconMoved(QObject* icon);
+    // Puts the title's icons at their own places, less the part of the window hidden on the right.
+    void keepTitleIcons();
     QSize leastSize() const;
     QRect room() const;
     friend class FrameWatch;
@@ -144,6 +155,16 @@ private:
     QPointer<QWidget> watchedSub_;
     QPointer<QWidget> watchedArea_;
     QWidget* body_ = nullptr;
+    // A title icon, the place its form gave it and the place this window put it.
+    struct TitleIcon {
+        QPointer<QLabel> icon;
+        QPoint own;
+        QPoint placed;
+    };
+    std::vector<TitleIcon> titleIcons_;
+    int hiddenRight_ = 0;
+    bool movingIcons_ = false;
+    bool iconsLater_ = false;
     // Only these widgets drag the window: a subclass's filter on its other controls falls through
     // to this one, and a press there must stay the control's own.
     std::vector<const QObject*> dragHandles_;

@@ -24,7 +24,8 @@ QPointer<MdiFrame>& current() {
     return frame;
 }
 // The holder of a child window in its sub-window: the window fills it, and where the holder is
-// smaller than the least size the window's controls need, the window scrolls under two scroll bars.
+// smaller than the least size the window's controls need, the window scrolls under two scroll bars
+// (scrolled sideways, its title's icons keep to the right edge of the part shown).
 // A close of the sub-window is the child window's own close, which may refuse.
 class ChildHolder : public QWidget {
 public:
@@ -93,8 +94,9 @@ private:
         const int barWidth = down_->sizeHint().width(), barHeight = across_->sizeHint().height();
         const QSize room = size();
         bool down = !folded && least.height() > room.height();
-        const bool across = least.width() > room.width() - (down ? barWidth : 0);
-        if (across && !folded) down = least.height() > room.height() - barHeight;
+        // (folded, the window is its title bar only, which no scroll bar covers: its icons keep in view)
+        const bool across = !folded && least.width() > room.width() - (down ? barWidth : 0);
+        if (across) down = least.height() > room.height() - barHeight;
         const QSize view(room.width() - (down ? barWidth : 0), room.height() - (across ? barHeight : 0));
         const QSize shown = view.expandedTo(least).boundedTo(child->maximumSize());
         across_->setRange(0, std::max(shown.width() - view.width(), 0));
@@ -110,6 +112,8 @@ private:
         down_->setGeometry(room.width() - barWidth, 0, barWidth, view.height());
         down_->setVisible(down);
         child->setGeometry(-across_->value(), -down_->value(), shown.width(), shown.height());
+        // (its title's icons keep to the right edge of the part shown)
+        child->setHiddenRight(shown.width() - view.width() - across_->value());
         across_->raise();
         down_->raise();
         placing_ = false;

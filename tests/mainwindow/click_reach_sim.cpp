@@ -146,6 +146,7 @@ protected:
         frmTools* tools = Forms::find<frmTools>();
         ASSERT_TRUE(tools);
         checkPanelInReach(QStringLiteral("the data window opened"));
+        checkTitleIconsInReach(grid, QStringLiteral("the data window opened"));
         FlexGrid* cells = grid->MSHGridMain[Workspace::get().CurGridSlot];
         cells->SetRow(1);
         cells->SetCol(1);
@@ -164,6 +165,7 @@ protected:
         // icons, its property page and the editor's tools and page buttons take a click each as they
         // lie (a click that brings a window forward hides nothing of the others either).
         checkPanelInReach(QStringLiteral("the report editor opened"));
+        checkTitleIconsInReach(report, QStringLiteral("the report editor opened"));
         checkEditorKeysInView(report);
         faults << walker.over(tools, QStringLiteral("tools panel as the report editor opened"));
         faults << walker.over(report, QStringLiteral("report editor as it opened"));
@@ -198,6 +200,16 @@ protected:
                 faults << QStringLiteral("%1: the tools panel's %2 is covered")
                               .arg(when, control == tools->lstFiles ? QStringLiteral("file list")
                                                                     : QStringLiteral("title icon"));
+    }
+
+    // A window's roll-up and close icons take a click as the windows lie now, also where its frame
+    // scrolls it sideways.
+    void checkTitleIconsInReach(const ChildWindow* w, const QString& when) {
+        for (QLabel* icon : {w->imgResize, w->imgClose})
+            if (icon && icon->isVisible() && !reachable(icon))
+                faults << QStringLiteral("%1: its %2 icon is out of reach")
+                              .arg(when,
+                                   icon == w->imgClose ? QStringLiteral("close") : QStringLiteral("roll-up"));
     }
 
     // The part of `control` (in its own pixels) that its frames show: a panel that scrolls may show

@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -316,6 +317,161 @@ TEST_F(ChildWindowTest, WindowsOpenBesideTheSideWindow) {
         }
         w->unloadAtOnce();
         QApplication::processEvents();
+    }
+}
+
+// A window wider than its room, scrolled sideways by its frame, keeps its title's roll-up and close
+// icons in the part shown, at their distance from its right edge; shown whole or scrolled to its right
+// end they are back at the places the form gives them.
+class frmTwipsIcons : public ChildWindow {
+public:
+    frmTwipsIcons() {
+        buildDarkTitle(0x89C6FD);
+        lblFormTitle->setText(QStringLiteral("Placed by twips"));
+        imgResize = new QLabel(this);
+        imgClose = new QLabel(this);
+        for (QLabel* icon : {imgResize, imgClose}) {
+            icon->setPixmap(QPixmap(16, 16));
+            icon->installEventFilter(this);
+        }
+    }
+    void Load() override {
+        setContentSizeTwips(least, 3000);
+        setRectTwips(QRectF(0, 0, least, 3000));
+    }
+    // The title row as the form lays it out, near the right edge.
+    void layOut() {
+        const double width = Twips::fromPx(this->width());
+        placeTwips(lblFormTitle, 120, 45, width - 1200, 255);
+        placeTwips(imgClose, width - 375 - 150, 0, 375, 315);
+        placeTwips(imgResize, width - 2 * 375 - 150, 0, 375, 315);
+    }
+    static inline double least = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        ChildWindow::resizeEvent(event);
+        layOut();
+    }
+};
+class frmChromeIcons : public ChildWindow {
+public:
+    frmChromeIcons() { buildStandardChrome(QStringLiteral("Standard chrome")); }
+    void Load() override {
+        setContentSizeTwips(frmTwipsIcons::least, 3000);
+        setRectTwips(QRectF(0, 0, frmTwipsIcons::least, 3000));
+    }
+    void layOut() {
+        picToolBar->layout()->invalidate();
+        picToolBar->layout()->activate();
+    }
+};
+
+class TitleIconsTest : public ChildWindowTest {
+protected:
+    // Whether a click on the centre of `control` reaches it as the windows lie in the main window.
+    QWidget* under(const QWidget* control) const {
+        return frame->childAt(frame->mapFromGlobal(control->mapToGlobal(control->rect().center())));
+    }
+    bool reachable(const QWidget* control) const {
+        const QWidget* hit = under(control);
+        return hit && (hit == control || control->isAncestorOf(hit));
+    }
+    // The sideways scroll bar of the window's frame.
+    static QScrollBar* across(const ChildWindow* w) {
+        for (QScrollBar* bar :
+             w->parentWidget()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->orientation() == Qt::Horizontal) return bar;
+        return nullptr;
+    }
+    // The distance of an icon's right edge from the right edge of the part of its window shown.
+    static int gap(const ChildWindow* w, const QWidget* icon) {
+        const QWidget* holder = w->parentWidget();
+        int viewRight = holder->width();
+        for (QScrollBar* bar : holder->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->orientation() == Qt::Vertical && bar->isVisible()) viewRight -= bar->width();
+        const int shownRight = std::min(w->mapFrom(holder, QPoint(viewRight, 0)).x(), w->width());
+        return shownRight - icon->mapTo(w, QPoint(icon->width(), 0)).x();
+    }
+};
+
+TEST_F(TitleIconsTest, TheTitleIconsStayInReachWhileTheFrameScrollsTheWindowSideways) {
+    // (the area is about 1000 px wide; the window needs 1600 px)
+    constexpr double Wide = 24000, Narrow = 6000;
+    const struct {
+        const char* way;
+        std::function<void(ChildWindow*, QScrollBar*, const std::function<void()>&)> act;
+        bool scrolled;
+    } ways[] = {
+        {"as it opens, scrolled at its start", [](auto*, auto*, auto&) {}, true},
+        {"scrolled to the middle", [](auto*, QScrollBar* bar, auto&) { bar->setValue(bar->maximum() / 2); },
+         true},
+        {"scrolled to its right end", [](auto*, QScrollBar* bar, auto&) { bar->setValue(bar->maximum()); },
+         true},
+        {"laid out again by its form while scrolled",
+         [](auto*, QScrollBar* bar, const std::function<void()>& layOut) {
+             bar->setValue(bar->maximum() / 3);
+             layOut();
+         },
+         true},
+        {"the main window made wide enough to show it whole",
+         [this](auto*, auto*, auto&) { frame->resize(2000, 800); }, false},
+    };
+    const struct {
+        const char* window;
+        std::function<ChildWindow*()> open;
+        std::function<void(ChildWindow*)> layOut;
+    } windows[] = {
+        {"a form that places its icons by twips", [] { return Forms::get<frmTwipsIcons>(); },
+         [](ChildWindow* w) { static_cast<frmTwipsIcons*>(w)->layOut(); }},
+        {"a window of the standard chrome", [] { return Forms::get<frmChromeIcons>(); },
+         [](ChildWindow* w) { static_cast<frmChromeIcons*>(w)->layOut(); }},
+    };
+    for (const auto& kind : windows) {
+        // Shown whole: the places the form gives its icons.
+        frmTwipsIcons::least = Narrow;
+        ChildWindow* whole = kind.open();
+        QApplication::processEvents();
+        const int ownGap[] = {gap(whole, whole->imgResize), gap(whole, whole->imgClose)};
+        whole->unloadAtOnce();
+        QApplication::processEvents();
+        frmTwipsIcons::least = Wide;
+        for (const auto& way : ways) {
+            const std::string what = std::string(kind.window) + ", " + way.way;
+            const QPointer<ChildWindow> w = kind.open();
+            QApplication::processEvents();
+            QScrollBar* bar = across(w);
+            ASSERT_TRUE(bar && bar->isVisible()) << what << ": the frame scrolls the window sideways";
+            way.act(w, bar, [&] { kind.layOut(w); });
+            QApplication::processEvents();
+            EXPECT_EQ(bar->isVisible(), way.scrolled) << what;
+            const QLabel* icons[] = {w->imgResize, w->imgClose};
+            // (shown whole or scrolled to its right end: at the places the form gives them)
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(gap(w, icons[k]), ownGap[k]) << what << ", icon " << k;
+                EXPECT_TRUE(reachable(icons[k])) << what << ", icon " << k;
+            }
+            // The roll-up icon folds the window and unfolds it, the close icon closes it.
+            const auto click = [&](const QWidget* icon) {
+                QWidget* hit = under(icon);
+                if (hit)
+                    QTest::mouseClick(hit, Qt::LeftButton, {},
+                                      hit->mapFromGlobal(icon->mapToGlobal(icon->rect().center())));
+                return hit != nullptr;
+            };
+            for (const bool folded : {true, false}) {
+                EXPECT_TRUE(click(w->imgResize)) << what;
+                QApplication::processEvents();
+                EXPECT_EQ(w->isRolledUp(), folded) << what;
+                EXPECT_TRUE(reachable(w->imgClose)) << what << (folded ? ", folded" : ", unfolded");
+            }
+            EXPECT_TRUE(click(w->imgClose)) << what;
+            EXPECT_FALSE(w && w->isLoaded()) << what << ": the close icon closes it";
+            if (w) w->unloadAtOnce();
+            QApplication::processEvents();
+            frame->resize(1000, 800);
+            QApplication::processEvents();
+        }
     }
 }
 
