@@ -56,9 +56,15 @@ void Apply(std::initializer_list<Row> rows) {
         if (!row.control) continue;
         if (row.property == Property::Caption) {
             SetCaption(row.control, text(row.number));
-        } else if (auto* action = qobject_cast<QAction*>(row.control)) {
+            continue;
+        }
+        const bool unavailable = row.property == Property::Unavailable;
+        if (auto* action = qobject_cast<QAction*>(row.control)) {
+            if (unavailable) action->setEnabled(false);
             action->setToolTip(text(row.number));
         } else if (auto* widget = qobject_cast<QWidget*>(row.control)) {
+            // Qt shows a disabled widget's tip as it shows an enabled one's.
+            if (unavailable) widget->setEnabled(false);
             widget->setToolTip(text(row.number));
         }
     }

@@ -8,7 +8,9 @@ class QObject;
 
 namespace WindowTexts {
 
-enum class Property { Caption, ToolTip };
+// Unavailable: a command the program does not carry out, shown disabled (greyed) with the text as
+// its tip saying why; no other code enables it.
+enum class Property { Caption, ToolTip, Unavailable };
 
 struct Row {
     QObject* control;

@@ -73,10 +73,11 @@ frmDevInfo::frmDevInfo() {
     chkAutoInfo->setStyleSheet(textColor(0xFFFFFF));
     xcmdMakeReport = new QPushButton(this);
     xcmdClose = new QPushButton(this);
+    // A disabled button shows its text greyed, as the platform's buttons do.
     for (QPushButton* button : {xcmdMakeReport, xcmdClose})
-        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }")
+        button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; }"
+                                             "QPushButton:disabled { color: #7a7a7a; }")
                                   .arg(Colors::FromBgr(ButtonColor).name()));
-    connect(xcmdMakeReport, &QPushButton::clicked, this, &frmDevInfo::xcmdMakeReport_Click);
     connect(xcmdClose, &QPushButton::clicked, this, &frmDevInfo::xcmdClose_Click);
     setDialogButtons(xcmdClose, xcmdClose);
 }

@@ -23,7 +23,6 @@ public:
     void Load() override;
 
     void xcmdClose_Click();
-    void xcmdMakeReport_Click() {}
 
     PictureBox* picInfo;
     std::array<QLabel*, 3> lblInfoTitle{};
@@ -32,6 +31,7 @@ public:
     std::array<Line*, 6> LneTitle{};
     std::array<Line*, 8> LneDevDescript{};
     QCheckBox* chkAutoInfo;
+    // The window makes no report: the button is shown unavailable, its tip saying so.
     QPushButton* xcmdMakeReport;
     QPushButton* xcmdClose;
 

@@ -38,6 +38,7 @@ void ApplyDevInfoTexts(frmDevInfo& w) {
         {w.lblInfoTitle[2], Caption, Txt::InfoDataLogger},
         {w.chkAutoInfo, Caption, Txt::InfoShowAtConnection},
         {w.xcmdMakeReport, Caption, Txt::InfoMakeReport},
+        {w.xcmdMakeReport, WindowTexts::Property::Unavailable, Txt::InfoNoReport},
         {w.xcmdClose, Caption, Txt::Close},
     });
     // The rows' tags, in row order.

@@ -101,12 +101,6 @@ public:
     void xcmdOpen_Click();
     // Sets the instrument's clock to the computer's time.
     void xcmdSetClock_Click();
-    // Buttons without an action.
-    void xcmdRestoreConfig_Click() {}
-    void xcmdEditConfig_Click() {}
-    void xcmdSaveConfig_Click() {}
-    void xcmdRename_Click() {}
-    void xcmdDelete_Click() {}
 
     // The upgrade page's buttons: choose and check a firmware file, write it into the instrument,
     // open the maker's web page.
@@ -222,6 +216,8 @@ public:
     std::array<QLabel*, 2> lblFileLstHead{};
     QTreeWidget* lstFiles = nullptr;
     QPushButton* xcmdOpen = nullptr;
+    // Rename and Delete, like the configuration's Restore, Edit and Save and the reference's Send,
+    // are commands the program does not carry out: always unavailable, their tips saying why.
     QPushButton* xcmdRename = nullptr;
     QPushButton* xcmdDelete = nullptr;
 
@@ -271,7 +267,6 @@ public:
     void xcmdDiffApplied_Click();
     void xcmdGetDevDiff_Click();
     void xcmdGetDevMeasMode_Click();
-    void xcmdSendDevDiff_Click() {}
     // The filter page.
     void achkDelCell_Click(int i);
     void achkDelDate_Click(int i);

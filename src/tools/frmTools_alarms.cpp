@@ -113,7 +113,6 @@ void frmTools::wireLimitTools() {
     connect(xcmdSendDevAlarms, &QPushButton::clicked, this, &frmTools::xcmdSendDevAlarms_Click);
     connect(xcmdDiffApplied, &QPushButton::clicked, this, &frmTools::xcmdDiffApplied_Click);
     connect(xcmdGetDevDiff, &QPushButton::clicked, this, &frmTools::xcmdGetDevDiff_Click);
-    connect(xcmdSendDevDiff, &QPushButton::clicked, this, &frmTools::xcmdSendDevDiff_Click);
     connect(xcmdGetDevMeasMode, &QPushButton::clicked, this, &frmTools::xcmdGetDevMeasMode_Click);
 }
 

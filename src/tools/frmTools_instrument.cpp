@@ -51,11 +51,9 @@ void TellListedFileUnreachable() {
 }
 
 // The buttons that talk to the instrument (all but the file list and its Open, which follow the
-// list).
+// list, and the buttons the program does not carry out, which stay unavailable: ToolsTexts).
 std::vector<QWidget*> instrumentButtons(frmTools& w) {
-    return {w.xcmdRestoreConfig, w.xcmdSaveConfig,   w.xcmdEditConfig,  w.xcmdRename,
-            w.xcmdDelete,        w.xcmdGetDevDiff,   w.xcmdSendDevDiff, w.xcmdGetDevMeasMode,
-            w.xcmdGetDevAlarms,  w.xcmdSendDevAlarms};
+    return {w.xcmdGetDevDiff, w.xcmdGetDevMeasMode, w.xcmdGetDevAlarms, w.xcmdSendDevAlarms};
 }
 
 void setCell(QTableWidget* table, int row, int column, const QString& text) {

@@ -381,8 +381,6 @@ void frmTools::buildFileListPage(QWidget* p) {
     xcmdRename = button(p, 1245, 6240, 1140);
     xcmdDelete = button(p, 2430, 6240, 1140);
     connect(xcmdOpen, &QPushButton::clicked, this, &frmTools::xcmdOpen_Click);
-    connect(xcmdRename, &QPushButton::clicked, this, &frmTools::xcmdRename_Click);
-    connect(xcmdDelete, &QPushButton::clicked, this, &frmTools::xcmdDelete_Click);
 }
 
 void frmTools::buildConfigPage(QWidget* p) {
@@ -402,9 +400,6 @@ void frmTools::buildConfigPage(QWidget* p) {
     xcmdEditConfig = button(p, 60, 6540, 3615);
     xcmdSaveConfig = button(p, 60, 6960, 3615);
     connect(xcmdSetClock, &QPushButton::clicked, this, &frmTools::xcmdSetClock_Click);
-    connect(xcmdRestoreConfig, &QPushButton::clicked, this, &frmTools::xcmdRestoreConfig_Click);
-    connect(xcmdEditConfig, &QPushButton::clicked, this, &frmTools::xcmdEditConfig_Click);
-    connect(xcmdSaveConfig, &QPushButton::clicked, this, &frmTools::xcmdSaveConfig_Click);
     // Two test buttons, never shown.
     Command1 = new QPushButton(QStringLiteral("Command1"), p);
     Command2 = new QPushButton(QStringLiteral("Command2"), p);

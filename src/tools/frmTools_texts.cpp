@@ -163,11 +163,26 @@ void ApplyLimitTexts(frmTools& w) {
     });
 }
 
+// The buttons whose commands the program does not carry out: shown unavailable, each with its tip
+// saying why. The panel's other code never enables them, whatever links or unlinks the instrument.
+void ApplyUnavailableCommands(frmTools& w) {
+    using WindowTexts::Property::Unavailable;
+    WindowTexts::Apply({
+        {w.xcmdRename, Unavailable, Txt::ToolsNoFileChanges},
+        {w.xcmdDelete, Unavailable, Txt::ToolsNoFileChanges},
+        {w.xcmdRestoreConfig, Unavailable, Txt::ToolsNoConfigChanges},
+        {w.xcmdEditConfig, Unavailable, Txt::ToolsNoConfigChanges},
+        {w.xcmdSaveConfig, Unavailable, Txt::ToolsNoConfigChanges},
+        {w.xcmdSendDevDiff, Unavailable, Txt::ToolsNoReferenceSent},
+    });
+}
+
 } // namespace
 
 void ApplyToolsTexts(frmTools& w) {
     ApplyFrameTexts(w);
     ApplyInstrumentTexts(w);
+    ApplyUnavailableCommands(w);
     ApplyFirmwareTexts(w);
     ApplyAnalysisTexts(w);
     ApplyFilterTexts(w);

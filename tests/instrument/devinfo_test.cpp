@@ -162,8 +162,9 @@ TEST_F(DevInfoWindow, TheCloseButtonAloneStoresTheChoice) {
     EXPECT_EQ(ConfigManager::CfgBits(CfgS::Options), 0x8000);
     info = Forms::get<frmDevInfo>();
     EXPECT_FALSE(info->chkAutoInfo->isChecked());
+    EXPECT_FALSE(info->xcmdMakeReport->isEnabled()) << "the window makes no report";
     info->xcmdMakeReport->click();
-    EXPECT_TRUE(Forms::find<frmDevInfo>()) << "the report button does nothing";
+    EXPECT_TRUE(Forms::find<frmDevInfo>());
 }
 
 } // namespace

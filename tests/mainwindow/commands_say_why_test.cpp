@@ -116,7 +116,9 @@ TEST_F(CommandsSayWhyTest, ACommandThatCannotActNowSaysWhy) {
     }
     EXPECT_EQ(Forms::find<frmReport>()->RptCurPage, 1);
 
-    // The file list's Open with no file to open is shown unavailable, its tip saying why.
+    // The file list's Open with no file to open is shown unavailable, its tip saying why. (The
+    // buttons whose commands the program never carries out: commands_say_why_sim.cpp, over the
+    // paths that link and unlink the instrument.)
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
     EXPECT_FALSE(tools->xcmdOpen->isEnabled());

@@ -207,11 +207,14 @@ protected:
 
 TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButtonsThatTalkToIt) {
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
-    std::vector<QWidget*> buttons = {
-        tools->xcmdRestoreConfig, tools->xcmdSaveConfig,   tools->xcmdEditConfig,  tools->xcmdRename,
-        tools->xcmdDelete,        tools->xcmdGetDevDiff,   tools->xcmdSendDevDiff, tools->xcmdGetDevMeasMode,
-        tools->xcmdGetDevAlarms,  tools->xcmdSendDevAlarms};
+    std::vector<QWidget*> buttons = {tools->xcmdGetDevDiff, tools->xcmdGetDevMeasMode,
+                                     tools->xcmdGetDevAlarms, tools->xcmdSendDevAlarms};
+    // The commands the program does not carry out stay unavailable with an instrument too.
+    std::vector<QWidget*> unavailable = {tools->xcmdRestoreConfig, tools->xcmdSaveConfig,
+                                         tools->xcmdEditConfig,    tools->xcmdRename,
+                                         tools->xcmdDelete,        tools->xcmdSendDevDiff};
     for (QWidget* b : buttons) EXPECT_FALSE(b->isEnabled());
+    for (QWidget* b : unavailable) EXPECT_FALSE(b->isEnabled());
     EXPECT_FALSE(tools->xcmdOpen->isEnabled());
 
     DevTables::Get().DevVar[DevGroup::Identity][IdentityTag::Model].Value = QStringLiteral("TV-9");
@@ -231,6 +234,7 @@ TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButt
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
     EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T236"));
     for (QWidget* b : buttons) EXPECT_TRUE(b->isEnabled());
+    for (QWidget* b : unavailable) EXPECT_FALSE(b->isEnabled());
     // The logger holds no file: the one no-files item, in a list that stays enabled.
     EXPECT_TRUE(tools->lstFiles->isEnabled());
     ASSERT_EQ(tools->lstFiles->topLevelItemCount(), 1);
