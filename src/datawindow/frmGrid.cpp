@@ -28,6 +28,7 @@
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,11 +37,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSizeGrip>
 #include <QTabBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -57,6 +58,28 @@ constexpr int32_t PaneBack = 14737632, FixedBack = 13753312, StatsBack = 1712419
 QColor bgr(int32_t c) {
     return Colors::FromBgr(c);
 }
+
+// The frame of the panes' container: it shows the container from the height its bar gives, the bar
+// at its right edge; a wheel turn over the container that no control takes moves the bar.
+class PaneFrame : public QWidget {
+public:
+    explicit PaneFrame(QWidget* parent) : QWidget(parent), bar_(new QScrollBar(Qt::Vertical, this)) {
+        bar_->setFocusPolicy(Qt::NoFocus);
+        bar_->hide();
+    }
+    QScrollBar* bar() const { return bar_; }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (bar_->isVisible())
+            QCoreApplication::sendEvent(bar_, event);
+        else
+            event->ignore();
+    }
+
+private:
+    QScrollBar* bar_;
+};
 
 // Above a 12 point desktop font the frame over the panes (the title row, the tool icons, the
 // statistics and the tab strip) grows only as far as its text needs, so that a small screen keeps
@@ -273,24 +296,19 @@ void frmGrid::buildTabStrip() {
 void frmGrid::buildGridPanes() {
     // The container scrolls up and down in a frame of its own (where the window is lower than its
     // panes need), never sideways: the window's own frame does that.
-    paneFrame_ = new QScrollArea(this);
-    paneFrame_->setFrameShape(QFrame::NoFrame);
-    paneFrame_->setFocusPolicy(Qt::NoFocus);
-    paneFrame_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    paneFrame_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    paneFrame_->setWidgetResizable(false);
-    paneFrame_->setAutoFillBackground(false);
-    paneFrame_->viewport()->setAutoFillBackground(false);
-    picGridMain = new QWidget;
-    paneFrame_->setWidget(picGridMain);
+    auto* frame = new PaneFrame(this);
+    paneFrame_ = frame;
+    paneBar_ = frame->bar();
+    picGridMain = new QWidget(paneFrame_);
     PanelWheel::Scrolls(paneFrame_);
+    connect(paneBar_, &QScrollBar::valueChanged, this, [this](int value) {
+        paneAtFoot_ = value == paneBar_->maximum();
+        picGridMain->move(0, -value);
+    });
     // Shown at its foot (where a graph and the strip stand), the container stays so as the window's
     // height changes; scrolled up by the user, it stays where it was.
-    QScrollBar* bar = paneFrame_->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this,
-            [this, bar](int value) { paneAtFoot_ = value == bar->maximum(); });
-    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
-        if (paneAtFoot_) bar->setValue(maximum);
+    connect(paneBar_, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (paneAtFoot_) paneBar_->setValue(maximum);
     });
     for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
         buildGridPane(static_cast<uint8_t>(slot));
@@ -558,7 +576,8 @@ void frmGrid::layoutFrame() {
         placeTwips(imgResize, closeLeft - IconWidth, 0, IconWidth, 315);
         placeTwips(lblFormTitle, 120, 45, std::max(closeLeft - IconWidth - 240, 0), 255);
         placeTwips(atabGrids, 0, TabStripTop, strip.width, strip.height);
-        placeTwips(paneFrame_, ContainerLeft, ContainerTop, box.width, box.height);
+        containerRect_ = QRect(Twips::toPx(ContainerLeft), Twips::toPx(ContainerTop), Twips::toPx(box.width),
+                               Twips::toPx(box.height));
     } else {
         // Each row as high as what it holds; the rows below the panes keep their places.
         const int line = lblFormTitle->fontMetrics().height() + 2;
@@ -578,15 +597,16 @@ void frmGrid::layoutFrame() {
         atabGrids->setGeometry(0, tabTop, Twips::toPx(strip.width),
                                std::max(Twips::toPx(TabStripTop + strip.height) - tabTop, tabHeight));
         const int containerTop = tabTop + tabHeight;
-        paneFrame_->setGeometry(Twips::toPx(ContainerLeft), containerTop, Twips::toPx(box.width),
-                                std::max(Twips::toPx(ContainerTop + box.height) - containerTop, 0));
+        containerRect_ = QRect(Twips::toPx(ContainerLeft), containerTop, Twips::toPx(box.width),
+                               std::max(Twips::toPx(ContainerTop + box.height) - containerTop, 0));
     }
     // The container as high as its frame, or as its panes need where the frame is lower (it scrolls
     // then, its bar taking its width from the container).
+    paneRect_ = shownContainer();
     paneNeed_ = paneNeed();
-    const QSize shown = paneFrame_->size();
-    const int bar = paneNeed_ > shown.height() ? paneFrame_->verticalScrollBar()->sizeHint().width() : 0;
-    picGridMain->resize(std::max(shown.width() - bar, 0), std::max(shown.height(), paneNeed_));
+    const int bar = paneNeed_ > paneRect_.height() ? paneBar_->sizeHint().width() : 0;
+    picGridMain->resize(std::max(paneRect_.width() - bar, 0), std::max(paneRect_.height(), paneNeed_));
+    placePaneFrame();
     paneFrame_->raise();
     container_ = twipsOf(picGridMain);
     placeTwips(picMySbar, 0, window.height - StatusHeight, mainWidth, StatusHeight);
@@ -623,6 +643,39 @@ void frmGrid::relayout() {
     }
 }
 
+QRect frmGrid::shownContainer() const {
+    const int left = subWindow() ? std::max(-x(), 0) : 0, hidden = left + hiddenRight();
+    const QRect c = containerRect_;
+    return hidden > 0 ? QRect(c.x() + left, c.y(), std::max(c.width() - hidden, 0), c.height()) : c;
+}
+
+void frmGrid::placePaneFrame() {
+    const QRect c = paneRect_;
+    const bool scrolls = paneNeed_ > c.height();
+    const int bar = paneBar_->sizeHint().width();
+    paneFrame_->setGeometry(c);
+    paneBar_->setRange(0, scrolls ? picGridMain->height() - c.height() : 0);
+    paneBar_->setPageStep(std::max(c.height(), 1));
+    paneBar_->setSingleStep(std::clamp(Twips::toPx(GridRowHeight), 1, std::max(c.height() / 2, 1)));
+    paneBar_->setGeometry(c.width() - bar, 0, bar, c.height());
+    paneBar_->setVisible(scrolls);
+    paneBar_->raise();
+    picGridMain->move(0, -paneBar_->value());
+}
+
+void frmGrid::ShownPartChanged() {
+    if (!paneFrame_ || isTornDown()) return;
+    // Scrolled sideways, the container moves along; where the part shown is wider or narrower, the
+    // panes are laid out for it.
+    const QRect shown = shownContainer();
+    if (shown.size() != paneRect_.size()) {
+        relayout();
+        return;
+    }
+    paneRect_ = shown;
+    placePaneFrame();
+}
+
 int frmGrid::paneNeed() const {
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount || GridWinState() != WinState::Open ||
@@ -639,10 +692,7 @@ bool frmGrid::followPaneNeed() {
         relayout();
     }
     // What asked for the room (a graph, the strip) opened at the container's foot.
-    if (more) {
-        QScrollBar* bar = paneFrame_->verticalScrollBar();
-        bar->setValue(bar->maximum());
-    }
+    if (more) paneBar_->setValue(paneBar_->maximum());
     return true;
 }
 

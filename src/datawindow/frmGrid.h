@@ -15,6 +15,7 @@
 
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -31,7 +32,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
-class QScrollArea;
+class QScrollBar;
 class QSizeGrip;
 class QTabBar;
 class Shape;
@@ -272,6 +273,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void ShownPartChanged() override;
 
 private:
     // The connections to what the other windows tell (frmGrid.cpp), made by the constructor.
@@ -321,6 +323,8 @@ private:
     // The container height in px the current slot's panes need: a graph that reads over the grid's
     // least rows; 0 without a graph.
     int paneNeed() const;
+    // The container's frame and its bar at paneRect_.
+    void placePaneFrame();
     // The statistics boxes in one row: as designed, or closer together in a narrower window.
     struct StatisticsPlaces {
         QRect box; // the first box as built
@@ -354,9 +358,15 @@ private:
     // frame scrolls it) until the user sizes it.
     bool keepsStatistics_ = false;
     PaneLayout::Size container_; // the pane container's size at the last layout, twips
-    // The frame of the panes' container: it scrolls the container up and down where the window is
-    // lower than the panes need.
-    QScrollArea* paneFrame_ = nullptr;
+    // The frame of the panes' container: it scrolls the container up and down under its own bar
+    // where the window is lower than the panes need. Where the window's frame scrolls the window
+    // sideways, the container keeps to the part shown: the header and the status row scroll, the
+    // panes stay in view.
+    QWidget* paneFrame_ = nullptr;
+    QScrollBar* paneBar_ = nullptr;
+    QRect containerRect_; // the container's place in the whole window, as high as the window leaves it
+    QRect paneRect_;      // the same within the part of the window shown
+    QRect shownContainer() const;
     int paneNeed_ = 0;       // paneNeed() at the last layout
     bool relaying_ = false;  // followPaneNeed is laying the window out
     bool paneAtFoot_ = true; // the container's frame shows its foot

@@ -208,8 +208,9 @@ void ChildWindow::fitIntoFrame() {
 
 bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
     if (!sub_) return false;
-    if (event->type() == QEvent::Move && watched != sub_ && watched != watchedArea_) {
-        titleIconMoved(watched);
+    // (a title icon's events: only where the form puts it counts)
+    if (watched != sub_ && watched != watchedArea_) {
+        if (event->type() == QEvent::Move) titleIconMoved(watched);
         return false;
     }
     // A window dragged (or moved) past the area's edges comes back inside them, where every part of
@@ -277,8 +278,10 @@ void ChildWindow::titleIconMoved(QObject* icon) {
 }
 
 void ChildWindow::setHiddenRight(int pixels) {
+    const int before = hiddenRight_;
     hiddenRight_ = std::max(pixels, 0);
     keepTitleIcons();
+    if (hiddenRight_ != before) ShownPartChanged();
 }
 
 void ChildWindow::keepTitleIcons() {

@@ -31,6 +31,8 @@ public:
     virtual void Unload() {}
     // The roll-up icon folded (true) or unfolded the window.
     virtual void RollChanged(bool) {}
+    // The frame scrolled the window sideways: another part of it is shown (hiddenRight).
+    virtual void ShownPartChanged() {}
 
     // Puts the window into the main frame (or on its own when there is none, or when it is a
     // window of its own), runs Load and shows it.
@@ -85,6 +87,8 @@ public:
     // distance from the right edge of the part shown, over the title, so they stay in reach; the
     // places the form gives them (also when it places them again) are the ones they go back to.
     void setHiddenRight(int pixels);
+    // How many pixels of the window's right side its frame keeps out of view (setHiddenRight).
+    int hiddenRight() const { return hiddenRight_; }
     // Places a control by twips inside this window (or inside parent, which is a child of it).
     static void placeTwips(QWidget* control, double left, double top, double width, double height);
 

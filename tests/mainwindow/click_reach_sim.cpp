@@ -31,9 +31,11 @@
 #include "mainwindow/frmConfigSoft.h"
 #include "platform/ChartView.h"
 #include "platform/FlexGrid.h"
+#include "platform/MdiFrame.h"
 #include "platform/PictureBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/Shape.h"
+#include "platform/Twips.h"
 #include "reports/Report.h"
 #include "reports/frmReport.h"
 
@@ -165,6 +167,7 @@ protected:
         // icons, its property page and the editor's tools and page buttons take a click each as they
         // lie (a click that brings a window forward hides nothing of the others either).
         checkPanelInReach(QStringLiteral("the report editor opened"));
+        checkAreaKeepsItsWindows(QStringLiteral("the report editor opened"));
         checkTitleIconsInReach(report, QStringLiteral("the report editor opened"));
         checkEditorKeysInView(report);
         faults << walker.over(tools, QStringLiteral("tools panel as the report editor opened"));
@@ -173,6 +176,25 @@ protected:
         report->imgTools_Click(0);
         grid->bringToFront();
         QApplication::processEvents();
+    }
+
+    // The main window's area holds its windows inside it (it shows no scroll bar of its own) and
+    // takes the whole height between the tool strip and the status bar.
+    void checkAreaKeepsItsWindows(const QString& when) {
+        const QMdiArea* area = MdiFrame::instance()->mdiArea();
+        if (area->horizontalScrollBar()->isVisible() || area->verticalScrollBar()->isVisible())
+            faults << QStringLiteral("%1: the main window's area scrolls its windows").arg(when);
+        const QWidget* strip = main->picMyMenu->parentWidget()->parentWidget();
+        const QWidget* status = main->picMySbar->parentWidget()->parentWidget();
+        if (strip->geometry().bottom() + 1 != area->y() || area->geometry().bottom() + 1 != status->y())
+            faults << QStringLiteral(
+                          "%1: the main window's area lies at %2 to %3 px between the tool strip's foot "
+                          "at %4 px and the status bar at %5 px")
+                          .arg(when)
+                          .arg(area->y())
+                          .arg(area->geometry().bottom() + 1)
+                          .arg(strip->geometry().bottom() + 1)
+                          .arg(status->y());
     }
 
     // The report editor as it comes up shows its page keys and the top of its tool column (the
@@ -280,6 +302,13 @@ protected:
                           .arg(when)
                           .arg(pane->width())
                           .arg(body->width());
+        // The bar of a container that scrolls up and down is in view (also where the window's frame
+        // scrolls the window sideways) and takes a click.
+        for (QScrollBar* bar :
+             body->parentWidget()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (bar->isVisible() && !reachable(bar))
+                faults << QStringLiteral("%1: the bar that scrolls the graph and the grid is out of reach")
+                              .arg(when);
     }
 
     // The statistics boxes of the data window's header show their text whole, inside their white
@@ -399,13 +428,19 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         walkAndClose<frmFactoryConfig>(QStringLiteral("factory console"));
     }
 
-    // The main window shrunk and restored: the data window is laid out as before.
+    // The main window shrunk and restored: the data window is laid out as before, and the tools
+    // panel, lower than it asks on these screens, takes the area's height again.
     const QSize restored = main->size();
+    const QWidget* panel = Forms::find<frmTools>()->outer();
     main->resize(1000, 600);
     QApplication::processEvents();
     main->resize(restored);
     QApplication::processEvents();
     checkGraphPane(QStringLiteral("shrunk and restored"));
+    if (panel->height() < Twips::toPx(9255) &&
+        panel->geometry().bottom() + 1 < panel->parentWidget()->height())
+        faults << QStringLiteral("shrunk and restored: the tools panel ends %1 px above the area's foot")
+                      .arg(panel->parentWidget()->height() - panel->geometry().bottom() - 1);
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window, shrunk and restored")));
 
     // The comment strip under the graph, from the data window's tool icon.
@@ -413,6 +448,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     QApplication::processEvents();
     ASSERT_TRUE(grid->txtExtraInfo->isVisible());
     checkGraphPane(QStringLiteral("comment strip open"));
+    checkAreaKeepsItsWindows(QStringLiteral("comment strip open"));
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window with the comment strip")));
 
     // The data window dragged by its title until half of it lies past the main window's area's left

@@ -11,7 +11,6 @@
 #include "platform/Twips.h"
 
 #include <QPlainTextEdit>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <functional>
 
@@ -225,8 +224,10 @@ TEST_F(PaneResizeTest, AGraphInALowWindowComesUpInViewWhateverOpensUnderIt) {
         for (const Way& way : ways) {
             SCOPED_TRACE(QStringLiteral("%1 pt, %2").arg(d.points).arg(way.what).toStdString());
             ASSERT_NO_FATAL_FAILURE(start(d));
-            auto* frame = qobject_cast<QScrollArea*>(box->parentWidget()->parentWidget());
-            ASSERT_TRUE(frame);
+            // (the container's frame, and its bar)
+            QWidget* frame = box->parentWidget();
+            const QScrollBar* bar = frame->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_TRUE(bar);
             // The main window as low as leaves the data window, filling its height, a container
             // that holds a pane that reads and the strip, but not the grid's least rows over them.
             QWidget* outer = grid->outer();
@@ -248,19 +249,19 @@ TEST_F(PaneResizeTest, AGraphInALowWindowComesUpInViewWhateverOpensUnderIt) {
             QRect shown = chart->rect();
             for (const QWidget* f = chart->parentWidget(); f != outer; f = f->parentWidget())
                 shown &= QRect(chart->mapFrom(f, QPoint()), f->size());
-            EXPECT_TRUE(frame->verticalScrollBar()->isVisible());
+            EXPECT_TRUE(bar->isVisible());
             EXPECT_GE(shown.height(), 3 * chart->fontMetrics().height() + 60)
                 << "the chart shows " << shown.height() << " of " << chart->height() << " px";
             EXPECT_TRUE(panesBroken().isEmpty()) << panesBroken().join(QLatin1Char('\n')).toStdString();
             if (Workspace::get().slot(0).FileInfo.ExtraMode != 0)
-                EXPECT_TRUE(QRect(QPoint(), frame->viewport()->size())
+                EXPECT_TRUE(QRect(QPoint(), frame->size())
                                 .contains(grid->txtExtraInfo->geometry().translated(box->pos())))
                     << "the strip in view";
             // Closed, the graph leaves the container the frame's height.
             grid->graphPane->mnuGraphPopUpClose_Click();
             QApplication::processEvents();
             EXPECT_EQ(box->height(), frame->height());
-            EXPECT_FALSE(frame->verticalScrollBar()->isVisible());
+            EXPECT_FALSE(bar->isVisible());
             stop();
         }
     }
