@@ -357,6 +357,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
 
     // (the graph as it comes up, before the walk scrolls the window's frames)
     checkGraphPane(QStringLiteral("data window"));
+    picture(QStringLiteral("data-window-16pt.png"));
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window")));
     checkStatisticsBoxes();
     frmTools* tools = Forms::find<frmTools>();
