@@ -54,12 +54,25 @@ StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth, int room) {
     constexpr int gap = 50; // holds the separator
     constexpr int textMargin = 120;
     const int designedWidth = std::clamp(room / 5 - gap, 0, 2400);
+    std::array<int, 5> width{};
+    int total = 0;
+    for (int k = 0; k < 5; ++k) {
+        width[k] = std::max(designedWidth, textWidth[k] + textMargin);
+        total += width[k] + gap;
+    }
+    // Where a wider text pushes the panels past the room, the panels with room to spare beyond their
+    // own text give it up, the last ones first: the bar scrolls only where the texts themselves pass it.
+    for (int k = 4; k >= 0 && total > room; --k) {
+        const int spare = std::min(width[k] - (std::max(textWidth[k], 0) + textMargin), total - room);
+        if (spare <= 0) continue;
+        width[k] -= spare;
+        total -= spare;
+    }
     StatusBarLayout layout;
     int left = 0;
     for (int k = 0; k < 5; ++k) {
-        const int width = std::max(designedWidth, textWidth[k] + textMargin);
-        layout.panel[k] = QRect(left, 30, width, 255);
-        left += width + gap;
+        layout.panel[k] = QRect(left, 30, width[k], 255);
+        left += width[k] + gap;
         layout.separatorX[k] = left;
     }
     return layout;

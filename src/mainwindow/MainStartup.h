@@ -40,7 +40,8 @@ struct StatusBarLayout {
     std::array<int, 5> separatorX{};
 };
 // In a bar narrower than the five designed panels (room, in twips) the panels share it, each still as
-// wide as its text.
+// wide as its text: a panel with room to spare gives it up to a wider text, so the panels pass the room
+// only where their texts do.
 StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth, int room = 5 * 2450);
 
 // Opens the RS-232 port DualComm::ComPort with the settings: true when open.

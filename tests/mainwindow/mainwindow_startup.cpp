@@ -177,6 +177,40 @@ TEST(MainStartupLayout, AlarmBoxesSitSideBySideWithTheirFramesAndMarks) {
     }
 }
 
+// The status panels in a bar of a given room (twips): each as wide as its text, and within the room
+// wherever the texts together fit it (the panels with room to spare give it up to a wider text); a bar
+// whose texts pass it is as wide as they need.
+TEST(MainStartupLayout, StatusPanelsKeepWithinTheBarWhereTheirTextsFit) {
+    constexpr int margin = 120, gap = 50;
+    struct Case {
+        const char* what;
+        std::array<int, 5> text;
+        int room;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"designed panels", {600, 2000, 1500, 0, 0}, 5 * 2450, true},
+        {"a wide second text in a roomy bar", {600, 3000, 1500, 0, 0}, 5 * 2450, true},
+        {"a wide second text in a narrow bar", {600, 2280, 1500, 0, 0}, 11505, true},
+        {"every text wide in a narrow bar", {2000, 2280, 2000, 900, 900}, 9000, true},
+        {"texts wider than the bar", {3000, 3000, 3000, 0, 0}, 8000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MainStartup::StatusBarLayout layout = MainStartup::StatusPanels(c.text, c.room);
+        int needed = 0;
+        for (int k = 0; k < 5; ++k) {
+            EXPECT_GE(layout.panel[k].width(), c.text[k] + margin) << "panel " << k;
+            needed += c.text[k] + margin + gap;
+            if (k > 0) EXPECT_EQ(layout.panel[k].left(), layout.separatorX[k - 1]);
+        }
+        if (c.fits)
+            EXPECT_LE(layout.separatorX[4], c.room);
+        else
+            EXPECT_EQ(layout.separatorX[4], needed);
+    }
+}
+
 // A caption wider than designed (a longer text, a larger font) gets room of its own: every caption
 // shows whole, starts no further left than designed (the unit selector's caption ends there), and no
 // caption or frame reaches into the next box.
