@@ -323,6 +323,8 @@ private:
     // The container height in px the current slot's panes need: a graph that reads over the grid's
     // least rows; 0 without a graph.
     int paneNeed() const;
+    // containerRect_ within the part of the window its frame shows.
+    QRect shownContainer() const;
     // The container's frame and its bar at paneRect_.
     void placePaneFrame();
     // The statistics boxes in one row: as designed, or closer together in a narrower window.
@@ -364,9 +366,8 @@ private:
     // panes stay in view.
     QWidget* paneFrame_ = nullptr;
     QScrollBar* paneBar_ = nullptr;
-    QRect containerRect_; // the container's place in the whole window, as high as the window leaves it
-    QRect paneRect_;      // the same within the part of the window shown
-    QRect shownContainer() const;
+    QRect containerRect_;    // the container's place in the whole window, as high as the window leaves it
+    QRect paneRect_;         // the same within the part of the window shown
     int paneNeed_ = 0;       // paneNeed() at the last layout
     bool relaying_ = false;  // followPaneNeed is laying the window out
     bool paneAtFoot_ = true; // the container's frame shows its foot

@@ -63,7 +63,7 @@ StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth, int room) {
     // Where a wider text pushes the panels past the room, the panels with room to spare beyond their
     // own text give it up, the last ones first: the bar scrolls only where the texts themselves pass it.
     for (int k = 4; k >= 0 && total > room; --k) {
-        const int spare = std::min(width[k] - (std::max(textWidth[k], 0) + textMargin), total - room);
+        const int spare = std::min(width[k] - (textWidth[k] + textMargin), total - room);
         if (spare <= 0) continue;
         width[k] -= spare;
         total -= spare;

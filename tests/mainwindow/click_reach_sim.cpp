@@ -433,13 +433,13 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     // panel, lower than it asks on these screens, takes the area's height again.
     const QSize restored = main->size();
     const QWidget* panel = Forms::find<frmTools>()->outer();
+    const int panelAsks = Twips::toPx(9255); // the height the tools panel asks for
     main->resize(1000, 600);
     QApplication::processEvents();
     main->resize(restored);
     QApplication::processEvents();
     checkGraphPane(QStringLiteral("shrunk and restored"));
-    if (panel->height() < Twips::toPx(9255) &&
-        panel->geometry().bottom() + 1 < panel->parentWidget()->height())
+    if (panel->height() < panelAsks && panel->geometry().bottom() + 1 < panel->parentWidget()->height())
         faults << QStringLiteral("shrunk and restored: the tools panel ends %1 px above the area's foot")
                       .arg(panel->parentWidget()->height() - panel->geometry().bottom() - 1);
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window, shrunk and restored")));
