@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -180,30 +182,28 @@ QImage frmGridImage::ReadPicture(const QString& path) {
 }
 
 frmGridImage::Fit frmGridImage::FitPicture(double picWidth, double picHeight, double mainWidth,
-                                           double mainHeight) {
+                                           double mainHeight, double roomRight, double roomBelow) {
     Fit f;
-    f.picWidth = picWidth;
-    f.picHeight = picHeight;
-    if (picWidth > mainWidth) {
-        f.picWidth = 0.9 * mainWidth;
-        f.windowLeft = mainWidth / 2 - f.picWidth / 2;
-    }
-    if (picHeight > mainHeight) {
-        f.picHeight = std::max(0.8 * mainHeight - 1100, 0.0);
-        f.windowTop = 0;
-    }
-    // The window's width follows the picture alone, not whatever picture it showed before.
+    f.picWidth = picWidth > mainWidth ? 0.9 * mainWidth : picWidth;
+    f.picHeight = picHeight > mainHeight ? std::max(0.8 * mainHeight - 1100, 0.0) : picHeight;
+    // The window's width follows the picture alone, not whatever picture it showed before, and ends
+    // at the area's right edge.
+    // (never narrower than the window as drawn, which stands there already)
     if (f.picWidth < DesignWidth) {
-        f.windowWidth = NarrowWidth;
-        f.picLeft = NarrowWidth / 2.0 - f.picWidth / 2;
+        f.windowWidth = roomRight >= NarrowWidth ? NarrowWidth : DesignWidth;
+        f.picLeft = f.windowWidth / 2 - f.picWidth / 2;
     } else {
-        f.windowWidth = 0.9 * mainWidth;
+        f.windowWidth = std::max(std::min(0.9 * mainWidth, roomRight), static_cast<double>(DesignWidth));
+        f.picWidth = std::min(f.picWidth, f.windowWidth);
     }
     f.stripWidth = f.windowWidth;
-    f.picTop = 80;
-    f.stripHeight = f.picHeight + 900;
-    f.windowHeight = f.picHeight + 1335;
-    f.buttonTop = f.picTop + f.picHeight + 240;
+    // The buttons as drawn, the picture under them; the window ends at the area's foot.
+    f.buttonTop = ButtonTop;
+    f.picTop = ButtonTop + ButtonHeight + PictureAt;
+    const double around = StripTop + f.picTop + PictureAt;
+    f.picHeight = std::min(f.picHeight, std::max(roomBelow - around, std::min(f.picHeight, MinShownHeight)));
+    f.stripHeight = f.picTop + f.picHeight + PictureAt;
+    f.windowHeight = StripTop + f.stripHeight;
     return f;
 }
 
@@ -217,18 +217,25 @@ bool frmGridImage::ShowImage(const QString& filePathName) {
     }
     imgImage->setPixmap(QPixmap::fromImage(picture));
     const QSizeF main = mainSize();
+    // The room from the window's place to the right edge and foot of the part of the main window's
+    // area it keeps to (the main window's without an area).
+    QSizeF room(main.width() - rectTwips().left(), main.height() - rectTwips().top());
+    if (subWindow() && subWindow()->mdiArea() && MdiFrame::instance()) {
+        // (a window that lies beside the side window keeps to the room there)
+        const QRect area(QPoint(), subWindow()->mdiArea()->viewport()->size());
+        const QRect beside = MdiFrame::instance()->roomBeside(this);
+        const QRect kept = beside.contains(outer()->geometry()) ? beside : area;
+        room = QSizeF(Twips::fromPx(kept.right() + 1 - outer()->x()),
+                      Twips::fromPx(kept.bottom() + 1 - outer()->y()));
+    }
     const Fit f = FitPicture(Twips::fromPx(picture.width()), Twips::fromPx(picture.height()), main.width(),
-                             main.height());
+                             main.height(), room.width(), room.height());
     setFixedSizeTwips(f.windowWidth, f.windowHeight);
     placeTwips(picGridImage, 0, StripTop, f.stripWidth, f.stripHeight);
     placeTwips(imgImage, f.picLeft, f.picTop, f.picWidth, f.picHeight);
     placeTwips(lblGridExtraTitle, 120, 60, std::max(f.windowWidth - 360, 0.0), 255);
     const std::array<QPushButton*, 4> buttons = {xcmdImageGet, xcmdImageAdd, xcmdImageDel, xcmdClose};
     for (int k = 0; k < 4; ++k) placeTwips(buttons[k], ButtonLeft[k], f.buttonTop, ButtonWidth, ButtonHeight);
-    if (f.windowLeft || f.windowTop) {
-        const QRectF now = rectTwips();
-        moveTwips(f.windowLeft.value_or(now.x()), f.windowTop.value_or(now.y()));
-    }
     imgImage->show();
     paintStrip();
     return true;

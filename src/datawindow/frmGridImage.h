@@ -8,7 +8,6 @@
 
 #include <QImage>
 #include <QString>
-#include <optional>
 
 class Workspace;
 
@@ -44,15 +43,21 @@ public:
     void xcmdClose_Click();
 
     // Where picture, strip, buttons and window go for a picture of that natural size (twips) in a
-    // main window of that size: the picture cut at 0.9 x the main window's width and 0.8 x its
-    // height less 1100, centred in a window 7530 wide when narrower than the designed window, else
-    // the window as wide as the cut allows; the window moves only where the picture was cut.
+    // main window of that size, with `roomRight` and `roomBelow` twips of the main window's area right
+    // of and below the window's top-left corner. The buttons keep their place at the top of the strip
+    // (where a click that was meant for them still lands) and the picture lies under them, cut (never
+    // scaled) at 0.9 x the main window's width and 0.8 x its height less 1100, and at the room right
+    // of and below the window, so the window grows where it stands; it is centred in a window 7530
+    // wide (where the room allows, else as drawn) when narrower than the designed window, else the
+    // window is as wide as the cut allows.
+    // A picture keeps MinShownHeight of its height where the room below is less.
+    static constexpr double MinShownHeight = 750;
     struct Fit {
         double picLeft = 0, picTop = 0, picWidth = 0, picHeight = 0;
         double windowWidth = 0, windowHeight = 0, stripWidth = 0, stripHeight = 0, buttonTop = 0;
-        std::optional<double> windowLeft, windowTop;
     };
-    static Fit FitPicture(double picWidth, double picHeight, double mainWidth, double mainHeight);
+    static Fit FitPicture(double picWidth, double picHeight, double mainWidth, double mainHeight,
+                          double roomRight, double roomBelow);
     // The picture in a file, decoded within the allocation limit; a null image for a path that is
     // empty or relative, a missing or unreadable file, or anything but a picture.
     static QImage ReadPicture(const QString& path);

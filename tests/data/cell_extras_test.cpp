@@ -221,41 +221,38 @@ TEST_F(CellCommands, PicturesChangeOnlyTheIndexAndTheMark) {
     EXPECT_EQ(Workspace::get().slot(0).ImageCount, 1000);
 }
 
-TEST(CellPictureFit, CutCentredOrAsWideAsAllowed) {
+// The picture goes under the buttons, which keep their place; it is cut (never scaled) to the main
+// window and to the area's room right of and below the window, which grows where it stands.
+TEST(CellPictureFit, CutCentredOrAsWideAsAllowedUnderButtonsThatStay) {
+    constexpr double Wide = 20000; // room enough
     const struct {
         const char* name;
-        double w, h;
-        double picLeft, picWidth, picHeight, windowWidth, windowHeight, buttonTop;
-        std::optional<double> left, top;
+        double w, h, roomRight, roomBelow;
+        double picLeft, picWidth, picHeight, windowWidth;
     } cases[] = {
-        {"wider than the main window: cut, not scaled",
-         20000,
-         3000,
-         0,
-         13500,
-         3000,
-         13500,
-         4335,
-         3320,
-         750,
-         {}},
-        {"narrow: centred in 7530", 3000, 1500, 2265, 3000, 1500, 7530, 2835, 1820, {}, {}},
-        {"higher than the main window", 3000, 20000, 2265, 3000, 7700, 7530, 9035, 8020, {}, 0},
-        {"as wide as the designed window", 9000, 1500, 0, 9000, 1500, 13500, 2835, 1820, {}, {}},
+        {"wider than the main window: cut, not scaled", 20000, 3000, Wide, Wide, 0, 13500, 3000, 13500},
+        {"narrow: centred in 7530", 3000, 1500, Wide, Wide, 2265, 3000, 1500, 7530},
+        {"higher than the main window", 3000, 20000, Wide, Wide, 2265, 3000, 7700, 7530},
+        {"as wide as the designed window", 9000, 1500, Wide, Wide, 0, 9000, 1500, 13500},
+        {"the window ends at the area's right edge", 12000, 1500, 10000, Wide, 0, 10000, 1500, 10000},
+        {"narrow, the room ending before 7530: as drawn", 3000, 1500, 7500, Wide, 2227.5, 3000, 1500, 7455},
+        {"wide in a room narrower than drawn: as drawn", 12000, 1500, 5000, Wide, 0, 7455, 1500, 7455},
+        {"cut at the area's foot", 3000, 1500, Wide, 2500, 2265, 3000, 1060, 7530},
+        {"a foot too close keeps a strip of the picture", 3000, 1500, Wide, 1600, 2265, 3000, 750, 7530},
+        {"a picture lower than that near the foot is not cut", 3000, 600, Wide, 1600, 2265, 3000, 600, 7530},
     };
     for (const auto& c : cases) {
-        const frmGridImage::Fit f = frmGridImage::FitPicture(c.w, c.h, 15000, 11000);
+        const frmGridImage::Fit f =
+            frmGridImage::FitPicture(c.w, c.h, 15000, 11000, c.roomRight, c.roomBelow);
         EXPECT_EQ(f.picLeft, c.picLeft) << c.name;
-        EXPECT_EQ(f.picTop, 80) << c.name;
+        EXPECT_EQ(f.buttonTop, 480) << c.name << ": the buttons as drawn";
+        EXPECT_EQ(f.picTop, 480 + 375 + 120) << c.name << ": under the buttons";
         EXPECT_EQ(f.picWidth, c.picWidth) << c.name;
         EXPECT_EQ(f.picHeight, c.picHeight) << c.name;
         EXPECT_EQ(f.windowWidth, c.windowWidth) << c.name;
         EXPECT_EQ(f.stripWidth, c.windowWidth) << c.name;
-        EXPECT_EQ(f.windowHeight, c.windowHeight) << c.name;
-        EXPECT_EQ(f.stripHeight, c.picHeight + 900) << c.name;
-        EXPECT_EQ(f.buttonTop, c.buttonTop) << c.name;
-        EXPECT_EQ(f.windowLeft, c.left) << c.name;
-        EXPECT_EQ(f.windowTop, c.top) << c.name;
+        EXPECT_EQ(f.stripHeight, 975 + c.picHeight + 120) << c.name;
+        EXPECT_EQ(f.windowHeight, 345 + 975 + c.picHeight + 120) << c.name;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <array>
 
 using namespace GridShared;
 using namespace GridStreams;
@@ -148,17 +149,68 @@ TEST_F(PictureWindowTest, APictureIsCutToTheMainWindowOrCentredWhenNarrow) {
     picture(QStringLiteral("narrow.png"), 200, 100);
     frmGridImage* w = openOn(1, 1);
     ASSERT_TRUE(w);
+    const QWidget* area = w->outer()->parentWidget();
     choose(w, QStringLiteral("wide.png"));
-    EXPECT_EQ(w->imgImage->width(), 900) << "13500 twips: cut, not scaled";
+    EXPECT_EQ(w->imgImage->width(), area->width() - w->outer()->x()) << "cut at the area's edge, not scaled";
     EXPECT_EQ(w->imgImage->pixmap().width(), 1334);
-    EXPECT_EQ(w->outer()->width(), 900);
-    EXPECT_EQ(w->outer()->x(), 50) << "750 twips from the left";
-    EXPECT_EQ(w->outer()->height(), (1500 + 1335) / 15);
-    EXPECT_EQ(w->xcmdClose->y(), (80 + 1500 + 240) / 15);
+    EXPECT_EQ(w->outer()->geometry().right(), area->width() - 1);
+    EXPECT_EQ(w->outer()->height(), (1440 + 1500) / 15);
+    EXPECT_EQ(w->xcmdClose->y(), 480 / 15) << "the buttons as drawn, the picture under them";
+    EXPECT_EQ(w->imgImage->y(), 975 / 15);
     choose(w, QStringLiteral("narrow.png"));
     EXPECT_EQ(w->outer()->width(), 502) << "7530 twips";
     EXPECT_EQ(w->imgImage->x(), 151) << "centred";
     EXPECT_EQ(w->imgImage->width(), 200);
+}
+
+// A click meant for a button lands on it after a picture was chosen: the buttons stay where they
+// stood, the picture coming under them and cut at the area's foot; Attach takes the click there.
+TEST_F(PictureWindowTest, TheButtonsStayWhereTheyStoodWhenAPictureIsChosen) {
+    picture(QStringLiteral("tall.png"), 200, 700);
+    picture(QStringLiteral("wide.png"), 1500, 100);
+    const struct {
+        const char* name;
+        QSize main;
+        int row;
+        const char* chosen;
+    } cases[] = {
+        {"a small picture", {1200, 900}, 1, "a.jpg"},
+        {"a picture taller than the room below", {1200, 900}, 1, "tall.png"},
+        {"a picture wider than the main window", {1200, 900}, 1, "wide.png"},
+        {"a low main window", {1200, 420}, 1, "tall.png"},
+        {"over the cell's own picture", {1200, 900}, 2, "tall.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->resize(c.main);
+        QApplication::processEvents();
+        frmGridImage* w = openOn(c.row, 1);
+        ASSERT_TRUE(w);
+        QApplication::processEvents();
+        const std::array<QPushButton*, 4> buttons = {w->xcmdImageGet, w->xcmdImageAdd, w->xcmdImageDel,
+                                                     w->xcmdClose};
+        std::array<QPoint, 4> before;
+        for (size_t k = 0; k < buttons.size(); ++k)
+            before[k] = buttons[k]->mapToGlobal(buttons[k]->rect().center());
+        choose(w, QString::fromLatin1(c.chosen));
+        QApplication::processEvents();
+        ASSERT_TRUE(w->ImageLoaded);
+        for (size_t k = 0; k < buttons.size(); ++k)
+            EXPECT_EQ(buttons[k]->mapToGlobal(buttons[k]->rect().center()), before[k])
+                << buttons[k]->text().toStdString();
+        // (the picture whole inside the area)
+        const QWidget* area = w->outer()->parentWidget();
+        EXPECT_TRUE(QRect(QPoint(), area->size()).contains(w->outer()->geometry()));
+        QWidget* under = main->childAt(main->mapFromGlobal(before[1]));
+        ASSERT_EQ(under, w->xcmdImageAdd);
+        clickOn(under);
+        EXPECT_TRUE(record(c.row, 1).Flags & MarkPicture);
+        EXPECT_EQ(Workspace::get().slot(0).ImagePaths[Workspace::get().slot(0).ImageCount],
+                  path(QString::fromLatin1(c.chosen)));
+        w->xcmdImageDel->click();
+        w->xcmdClose->click();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(PictureWindowTest, APictureThatCannotBeShownIsNotAttached) {
