@@ -20,7 +20,7 @@ constexpr int32_t TitleColor = 0x89C6FD;
 constexpr int32_t ButtonColor = 0xB3BFC6;
 constexpr int32_t PageColor = 0xE8E8E8;
 // The tab strip's top and height and the buttons' top as drawn, in twips.
-constexpr double PagesTop = 1200, PagesHeight = 5775, ButtonsTop = 7140;
+constexpr double PagesTop = 1200, PagesWidth = 10880, PagesHeight = 5775, ButtonsTop = 7140;
 
 QString colorName(int32_t bgr) {
     return Colors::FromBgr(bgr).name();
@@ -70,13 +70,6 @@ SettingsDialog::SettingsDialog(Workspace& ws) : ws_(ws) {
                        "QTabBar::tab:selected { background: %1; }")
             .arg(colorName(PageColor), colorName(0xD1DBE0)));
 
-    pages_ = new QScrollArea(this);
-    pages_->setFrameShape(QFrame::NoFrame);
-    pages_->setWidgetResizable(false);
-    pages_->setAutoFillBackground(false);
-    pages_->viewport()->setAutoFillBackground(false);
-    pages_->setWidget(atabConfig);
-
     xcmdOk = new QPushButton(this);
     xcmdCancel = new QPushButton(this);
     for (QPushButton* button : {xcmdOk, xcmdCancel})
@@ -98,7 +91,16 @@ QWidget* SettingsDialog::addPage(const QString& caption) {
     light.setColor(QPalette::Window, Colors::FromBgr(PageColor));
     light.setColor(QPalette::WindowText, Qt::black);
     page->setPalette(light);
-    atabConfig->addTab(page, caption);
+    // The page scrolls under the tab strip, which stays in view: a page lower than its controls
+    // shows them one scroll away, the other tabs a click away.
+    auto* frame = new QScrollArea;
+    frame->setFrameShape(QFrame::NoFrame);
+    frame->setWidgetResizable(true);
+    frame->setPalette(light);
+    frame->viewport()->setAutoFillBackground(true);
+    frame->viewport()->setPalette(light);
+    frame->setWidget(page);
+    atabConfig->addTab(frame, caption);
     return page;
 }
 
@@ -113,8 +115,8 @@ void SettingsDialog::layoutParts() {
     xcmdCancel->move(xcmdCancel->x(), buttonsTop);
     xcmdOk->move(xcmdOk->x(), buttonsTop);
     const int top = Twips::toPx(PagesTop);
-    pages_->setGeometry(Twips::toPx(20), top, std::max(0, width() - Twips::toPx(20)),
-                        std::max(0, buttonsTop - Twips::toPx(ButtonsTop - PagesTop - PagesHeight) - top));
+    atabConfig->setGeometry(Twips::toPx(20), top, Twips::toPx(PagesWidth),
+                            std::max(0, buttonsTop - Twips::toPx(ButtonsTop - PagesTop - PagesHeight) - top));
 }
 
 void SettingsDialog::resizeEvent(QResizeEvent* event) {
@@ -123,14 +125,13 @@ void SettingsDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void SettingsDialog::placeFrame(int imagesShown) {
-    // On a main window lower than the dialog, the tab strip's frame takes what is missing and scrolls
-    // (down to a fifth of the strip), the title and OK and Cancel kept in view; on one narrower than
-    // it, or lower still, the dialog scrolls as a whole.
+    // On a main window lower than the dialog, the tab strip takes what is missing and its pages scroll
+    // under it (down to a fifth of the strip), the title, the tabs and OK and Cancel kept in view; on
+    // one narrower than it, or lower still, the dialog scrolls as a whole.
     setContentSizeTwips(DialogWidth, DialogHeight - PagesHeight * 4 / 5);
     setMaximumSize(Twips::toPx(DialogWidth), Twips::toPx(DialogHeight));
     setRectTwips(QRectF(CfgDlgLeft(), CfgDlgTop(), DialogWidth, DialogHeight));
     placeTwips(lblFormTitle, 900 + 720 * (imagesShown - 1), 60, 9000 - 720 * (imagesShown - 1), 680);
-    atabConfig->resize(Twips::toPx(10880), Twips::toPx(PagesHeight));
     layoutParts();
     for (int k = 0; k < 5; ++k) {
         if (k < imagesShown) {

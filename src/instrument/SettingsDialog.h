@@ -14,7 +14,6 @@ class PictureBox;
 class QLabel;
 class QPushButton;
 class Workspace;
-class QScrollArea;
 class QTabWidget;
 class Shape;
 
@@ -68,8 +67,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The tab strip's frame: on a main window lower than the dialog it takes what is missing and
-    // scrolls, so the title and OK and Cancel stay in view.
-    QScrollArea* pages_;
+    // On a main window lower than the dialog the tab strip takes what is missing and its pages scroll
+    // under its tabs, so the title, the tabs and OK and Cancel stay in view.
     void layoutParts();
 };
