@@ -181,6 +181,55 @@ QStringList ClippedIn(QWidget* root, const QString& where) {
     return found;
 }
 
+QStringList LinesOutOfView(QLabel* text, QRect screen, const QString& where) {
+    QStringList found;
+    const auto fault = [&](const QString& what) {
+        found << QStringLiteral("%1: \"%2\": %3").arg(where, text->text().left(60), what);
+    };
+    const int need = text->heightForWidth(text->width());
+    if (need > text->height())
+        fault(QStringLiteral("its lines need %1 px, its label has %2").arg(need).arg(text->height()));
+    QWidget* view = text->parentWidget();
+    auto* panel = view ? qobject_cast<QAbstractScrollArea*>(view->parentWidget()) : nullptr;
+    if (panel && panel->viewport() != view) panel = nullptr;
+    QWidget* top = text->window();
+    const int line = text->fontMetrics().height();
+    const int margin = text->margin();
+    int k = 1;
+    for (int y = margin; y + line <= need - margin + 1; y += line, ++k) {
+        const QRect band(margin, y, std::max(1, text->width() - 2 * margin), line);
+        if (panel) {
+            const QRect shown(text->mapTo(view, band.topLeft()), band.size());
+            const int above = -shown.top();
+            const int below = shown.bottom() - (view->height() - 1);
+            if (above > 0 || below > 0) {
+                QScrollBar* bar = panel->verticalScrollBar();
+                const QPoint grip = bar->mapToGlobal(bar->rect().center());
+                if (!bar->isVisible() || top->childAt(top->mapFromGlobal(grip)) != bar) {
+                    fault(QStringLiteral("line %1 is out of view, and no bar in reach scrolls to it").arg(k));
+                    break;
+                }
+                bar->setValue(bar->value() + (above > 0 ? -above : below));
+                QApplication::processEvents();
+            }
+        }
+        for (const QPoint p : {QPoint(band.left() + 1, band.center().y()), band.center()}) {
+            const QPoint at = text->mapToGlobal(p);
+            QWidget* under = screen.contains(at) ? top->childAt(top->mapFromGlobal(at)) : nullptr;
+            if (under != text) {
+                fault(QStringLiteral("line %1 is out of view at (%2,%3): %4 is there")
+                          .arg(k)
+                          .arg(at.x())
+                          .arg(at.y())
+                          .arg(under ? QString::fromLatin1(under->metaObject()->className())
+                                     : QStringLiteral("nothing")));
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
 FontScope::FontScope(double points) : desktop_(QApplication::font()) {
     QFont font = desktop_;
     font.setPointSizeF(points);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QLabel;
 class QWidget;
 
 namespace CaptionFit {
@@ -31,6 +32,12 @@ public:
 private:
     QFont desktop_;
 };
+
+// Every line of a label that wraps its text is in view or one visible scroll away: the text is laid
+// out whole in the label, and each line, the bar of the panel that scrolls the label moved to it where
+// it is out of the panel's view, lies on `screen` (global coordinates) under no other control. What
+// is not, each named after `where`.
+QStringList LinesOutOfView(QLabel* text, QRect screen, const QString& where);
 
 // The desktop font sizes the captions are measured at.
 inline constexpr double Sizes[] = {9.0, 12.0, 16.0};

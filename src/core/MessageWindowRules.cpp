@@ -2,6 +2,7 @@
 
 #include "core/MessageRequest.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace General::MessageKind;
@@ -26,6 +27,14 @@ bool ShowsCloseButton(int16_t kind) {
 
 QPoint Placement(int mainWidth, int mainHeight, int ownWidth, int ownHeight) {
     return {mainWidth / 2 - ownWidth / 2, mainHeight / 2 - ownHeight};
+}
+
+TextFit FitText(double textNeeds, double room) {
+    const double grows = std::max(0.0, textNeeds - DesignedTextHeight);
+    const double most = std::max(DesignedHeight, room);
+    const double height = std::min(DesignedHeight + grows, most);
+    const double added = height - DesignedHeight;
+    return {height, DesignedTextHeight + added, DesignedButtonsTop + added, DesignedHeight + grows > most};
 }
 
 } // namespace MessageWindowRules

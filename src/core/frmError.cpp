@@ -15,11 +15,19 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -29,7 +37,53 @@ using General::MessageRequest;
 
 namespace {
 constexpr int WindowWidth = 7905;
-constexpr int WindowHeight = 2220;
+constexpr double TextLeft = 1860, TextTop = 420, TextWidth = 5925;
+// The text's distance from the panel's edges, in pixels.
+constexpr int PanelMargin = 6;
+
+// The message text on its white panel. Lines break between words, and a word longer than a line (a
+// path) breaks where the line ends, so no part of a text runs past the panel's right edge.
+class MessageText : public QLabel {
+public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        QTextLayout layout;
+        return layOut(layout, width - 2 * PanelMargin) + 2 * PanelMargin;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QTextLayout layout;
+        layOut(layout, width() - 2 * PanelMargin);
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        layout.draw(&painter, QPointF(PanelMargin, PanelMargin));
+    }
+
+private:
+    // Lays the text out in lines of that width; the height they take.
+    int layOut(QTextLayout& layout, int width) const {
+        QString lines = text();
+        lines.replace(QStringLiteral("\r\n"), QChar(QChar::LineSeparator));
+        lines.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+        lines.replace(QLatin1Char('\r'), QChar(QChar::LineSeparator));
+        layout.setText(lines);
+        layout.setFont(font());
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        double y = 0;
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(1, width));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        layout.endLayout();
+        return static_cast<int>(std::ceil(y));
+    }
+};
 
 struct Pending {
     uint64_t id = 0;
@@ -122,7 +176,10 @@ void rewriteById(uint64_t id, const QString& text) {
     if (line().shown && line().shown->id == id) {
         line().shown->request.text = text;
         frmError* window = shownWindow();
-        if (window && window->requestId_ == id) window->lblErrorMsg->setText(text);
+        if (window && window->requestId_ == id) {
+            window->lblErrorMsg->setText(text);
+            window->fitText();
+        }
         return;
     }
     for (Pending& pending : line().queue)
@@ -135,7 +192,7 @@ frmError::frmError() {
     setClosesInsideWaits(true);
     // A progress notice stays in view while the user works in the windows under it.
     setKeptInFront(true);
-    setFixedSizeTwips(WindowWidth, WindowHeight);
+    setFixedSizeTwips(WindowWidth, MessageWindowRules::DesignedHeight);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::black);
@@ -148,13 +205,21 @@ frmError::frmError() {
     placeTwips(picError, 60, 420, 1725, 1605);
     imgError = new QLabel(picError);
     imgError->setGeometry(2, 2, 111, 103);
-    lblErrorMsg = new QLabel(this);
+    scrErrorMsg = new QScrollArea(this);
+    scrErrorMsg->setFrameShape(QFrame::NoFrame);
+    scrErrorMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrErrorMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrErrorMsg->setWidgetResizable(false);
+    scrErrorMsg->viewport()->setAutoFillBackground(true);
+    scrErrorMsg->viewport()->setStyleSheet(QStringLiteral("background-color: white;"));
+    placeTwips(scrErrorMsg, TextLeft, TextTop, TextWidth, MessageWindowRules::DesignedTextHeight);
+    lblErrorMsg = new MessageText;
     lblErrorMsg->setTextFormat(Qt::PlainText);
     lblErrorMsg->setWordWrap(true);
     lblErrorMsg->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblErrorMsg->setMargin(6);
+    lblErrorMsg->setMargin(PanelMargin);
     lblErrorMsg->setAutoFillBackground(true);
-    placeTwips(lblErrorMsg, 1860, 420, 5925, 1110);
+    scrErrorMsg->setWidget(lblErrorMsg);
     xcmdClose = new QPushButton(this);
     placeTwips(xcmdClose, 6285, 1620, 1500, 450);
     // The extra button's own caption, for a caller that gives none.
@@ -196,16 +261,6 @@ void frmError::Load() {
     placeTwips(lblErrorTitle, 150, 60, 7600, 300);
     xcmdClose->setText(LanguageManager::LangText()[Txt::Close]);
 
-    QSize mainSize;
-    if (MdiFrame* frame = MdiFrame::instance())
-        mainSize = QSize(frame->widthTwips(), frame->heightTwips());
-    else if (QScreen* screen = QGuiApplication::primaryScreen())
-        mainSize = QSize(static_cast<int>(Twips::fromPx(screen->size().width())),
-                         static_cast<int>(Twips::fromPx(screen->size().height())));
-    const QPoint at =
-        MessageWindowRules::Placement(mainSize.width(), mainSize.height(), WindowWidth, WindowHeight);
-    moveTwips(at.x(), at.y());
-
     const int16_t kind = General::Channel().ErrorKind;
     iconImage_ = MessageWindowRules::IconImage(kind);
     imgError->setPixmap(
@@ -218,8 +273,43 @@ void frmError::Load() {
     xcmdClose->setVisible(MessageWindowRules::ShowsCloseButton(kind));
     lblErrorTitle->setText(General::Channel().ErrorTitle);
     lblErrorMsg->setText(General::Channel().ErrorMsg);
-    fitButtons();
+    fitText();
+
+    QSize mainSize;
+    if (MdiFrame* frame = MdiFrame::instance())
+        mainSize = QSize(frame->widthTwips(), frame->heightTwips());
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        mainSize = QSize(static_cast<int>(Twips::fromPx(screen->size().width())),
+                         static_cast<int>(Twips::fromPx(screen->size().height())));
+    // (a window grown to its text keeps its lower edge there, and inside the area)
+    const QPoint at = MessageWindowRules::Placement(mainSize.width(), mainSize.height(), WindowWidth,
+                                                    static_cast<int>(Twips::fromPx(height())));
+    moveTwips(at.x(), std::max(0, at.y()));
     chooseDefault(false);
+}
+
+void frmError::fitText() {
+    // The room the window has: the main window's area, or the screen for a window of its own.
+    int room = 0;
+    if (subWindow() && subWindow()->mdiArea())
+        room = subWindow()->mdiArea()->viewport()->height();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        room = screen->availableGeometry().height();
+    const int width = Twips::toPx(TextWidth);
+    lblErrorMsg->ensurePolished();
+    const MessageWindowRules::TextFit fit =
+        MessageWindowRules::FitText(Twips::fromPx(lblErrorMsg->heightForWidth(width)), Twips::fromPx(room));
+    setFixedSizeTwips(WindowWidth, fit.windowHeight);
+    placeTwips(scrErrorMsg, TextLeft, TextTop, TextWidth, fit.textHeight);
+    scrErrorMsg->setVerticalScrollBarPolicy(fit.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    // The text's lines are laid out for the width the bar leaves.
+    const int shown = width - (fit.scrolls ? scrErrorMsg->style()->pixelMetric(QStyle::PM_ScrollBarExtent,
+                                                                               nullptr, scrErrorMsg)
+                                           : 0);
+    lblErrorMsg->resize(shown, std::max(scrErrorMsg->height(), lblErrorMsg->heightForWidth(shown)));
+    scrErrorMsg->verticalScrollBar()->setValue(0);
+    buttonsTop_ = fit.buttonsTop;
+    fitButtons();
 }
 
 void frmError::chooseDefault(bool safe) {
@@ -234,12 +324,13 @@ void frmError::chooseDefault(bool safe) {
 }
 
 void frmError::fitButtons() {
-    constexpr double RightEdge = 7785, Top = 1620, Width = 1500, Height = 450, Gap = 120;
+    constexpr double RightEdge = 7785, Width = 1500, Height = 450, Gap = 120;
+    const double top = buttonsTop_ > 0 ? buttonsTop_ : MessageWindowRules::DesignedButtonsTop;
     double right = RightEdge;
     for (QPushButton* button : {xcmdClose, xcmdExtraKey, xcmdExtraKey2}) {
         button->ensurePolished();
         const double width = std::max(Width, Twips::fromPx(button->sizeHint().width()));
-        placeTwips(button, right - width, Top, width, Height);
+        placeTwips(button, right - width, top, width, Height);
         right -= width + Gap;
     }
 }

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class PictureBox;
 
 class frmError : public ChildWindow {
@@ -22,6 +23,8 @@ public:
     PictureBox* picError;
     QLabel* imgError;
     QLabel* lblErrorMsg;
+    // The white panel that holds the text: it scrolls a text longer than the window can grow to.
+    QScrollArea* scrErrorMsg;
     QPushButton* xcmdClose;
     QPushButton* xcmdExtraKey;
     QPushButton* xcmdExtraKey2; // the second extra button, left of the extra button
@@ -46,6 +49,9 @@ public:
     // The buttons from the right edge leftwards (close, extra, second extra), each at least its
     // designed width and as wide as its caption needs.
     void fitButtons();
+    // The window's height to its text: the text shown whole, growing the window up to the main
+    // window's area, and scrolled under a bar beyond that.
+    void fitText();
     // Enter and the first focus: the first button from the left, or with `safe` the close button
     // (when shown); Escape takes the close button.
     void chooseDefault(bool safe);
@@ -53,4 +59,5 @@ public:
 private:
     void answer(uint8_t result);
     int iconImage_ = 1;
+    double buttonsTop_ = 0;
 };

@@ -43,7 +43,9 @@ bool Confirmed(const DevCommands::CommandStatus& status) {
     return status.ok() && LinkState::Get().Connected;
 }
 
-bool Confirm(const QString& note) {
+} // namespace
+
+General::MessageRequest Question(const QString& note) {
     General::MessageRequest question;
     question.kind = General::MessageKind::Warning | General::MessageKind::ExtraButton;
     question.title = Text(TextQuestionTitle);
@@ -52,7 +54,13 @@ bool Confirm(const QString& note) {
     question.closeCaption = Text(TextCancelButton);
     question.wait = true;
     question.destructive = true;
-    return General::ShowMessage(question) == 2;
+    return question;
+}
+
+namespace {
+
+bool Confirm(const QString& note) {
+    return General::ShowMessage(Question(note)) == 2;
 }
 
 bool WriteRange(const Range& range) {

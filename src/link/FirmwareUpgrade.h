@@ -7,6 +7,7 @@
 // The windows hear the sequence through the notices: the status text (upgradeStatusShown), the
 // block writes' progress (upgradeProgress), the auto-connect held and released (autoConnectHeld),
 // the link given up after success (upgradeFinished, then statusChanged).
+#include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
 
 #include <QString>
@@ -60,6 +61,10 @@ enum class Outcome {
     Done,     // the instrument confirmed every step, the finish included; the link is given up
     Failed,   // a step failed: the user was told, writing disabled, the mark left set
 };
+
+// The question asked before an upgrade: the text with the plan's note added (a question that waits
+// for its answer; Start answers 2).
+General::MessageRequest Question(const QString& note);
 
 // Asks the user, then writes the plan. Waits pump events.
 Outcome Run(const Plan& plan);

@@ -4,14 +4,22 @@
 // button, check box, tab and list is scrolled into view where its frame scrolls, found under its
 // centre and clicked; every caption shown is whole. The data window is walked again after the main
 // window was shrunk and restored, after the comment strip opened under its graph and after it was
-// dragged partly out of the main window.
+// dragged partly out of the main window. The message window shows the longest texts the program
+// composes, every line in view or one scroll of its bar away; the program settings' page scrolled to
+// its foot leaves its tabs in view; the picture window's buttons stay where they stood when a picture
+// is chosen.
 // The same walk runs once more in each process that a desktop made larger as desktops do, by the
 // font resolution (QT_FONT_DPI 128 and 171, which Qt turns into a scale of every window while the
 // font stays at 9 points) on a screen of 1600 x 1000 or 1366 x 768 (ctest's mainwindow_desktop_*
 // entries); there the screen is the process's own.
 #include "../link/ConnectTestSupport.h"
 #include "CaptionFit.h"
+#include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "core/frmBusy.h"
+#include "core/frmError.h"
+#include "data/DataFile.h"
 #include "data/Workspace.h"
 #include "datawindow/GridTexts.h"
 #include "datawindow/frmGrid.h"
@@ -25,6 +33,7 @@
 #include "instrument/frmFactoryConfig.h"
 #include "instrument/frmLabMode.h"
 #include "instrument/frmTextTerminal.h"
+#include "link/FirmwareUpgrade.h"
 #include "link/frmConnect.h"
 #include "mainwindow/MainTexts.h"
 #include "mainwindow/frmAbout.h"
@@ -38,9 +47,13 @@
 #include "platform/Twips.h"
 #include "reports/Report.h"
 #include "reports/frmReport.h"
+#include "tools/FirmwareFile.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -50,11 +63,14 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -328,6 +344,148 @@ protected:
         }
     }
 
+    // The message window with the longest texts the program composes: the firmware refusals and the
+    // question with their added lines, and the failures that name a path. Every line of each is in
+    // view or one scroll of its bar away, and its buttons take a click.
+    void checkMessageTexts() {
+        const auto& t = LanguageManager::LangText();
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        // The demo's firmware file: its header, the data mark and 256 data lines.
+        QFile demo(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/demo-firmware.fw"));
+        ASSERT_TRUE(demo.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = demo.readAll().split('\n');
+        const auto firmware = [&](int keep) {
+            const QString path = dir.filePath(QStringLiteral("cut-%1.fw").arg(keep));
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(lines.mid(0, keep).join('\n') + '\n');
+            file.close();
+            return FirmwareFile::ReadFile(path);
+        };
+        const FirmwareFile::ReadResult empty = firmware(2);
+        const FirmwareFile::ReadResult cut = firmware(50);
+        ASSERT_FALSE(empty.ok());
+        ASSERT_TRUE(cut.ok());
+        // (a folder that is not there)
+        const QString folderPath =
+            dir.filePath(QStringLiteral("measurements of the north site/2026/"
+                                        "second campaign, after the repair of the pump/"));
+        const GridShared::FileResult notSaved =
+            GridShared::WriteDataFile(Workspace::get().slot(Workspace::get().CurGridSlot), folderPath,
+                                      QStringLiteral("RUN-1 of the north site after the repair"), {});
+        ASSERT_FALSE(notSaved.ok);
+        const auto notice = [](int16_t kind, const QString& title, const QString& text) {
+            General::MessageRequest r;
+            r.kind = kind;
+            r.title = title;
+            r.text = text;
+            return r;
+        };
+        using namespace General::MessageKind;
+        General::MessageRequest question =
+            FirmwareUpgrade::Question(FirmwareFile::UpgradePlan(cut.firmware, 11).note);
+        question.wait = false;
+        const General::MessageRequest texts[] = {
+            notice(Error, t[Txt::UpgradeFailedTitle],
+                   t[Txt::UpgradeBadFile] + QStringLiteral("\r\n") + empty.reason),
+            question,
+            notice(Error, t[Txt::UpgradeFailedTitle], notSaved.failure),
+            notice(Error, t[Txt::UpgradeFailedTitle],
+                   LanguageManager::TextWith(
+                       Txt::PicturesNotPlaced,
+                       {folderPath + QStringLiteral("RUN-1 of the north site after the repair.dat"),
+                        QStringLiteral("RUN-1_0001.jpg, RUN-1_0002.jpg, RUN-1_0003.jpg"),
+                        folderPath + QStringLiteral("RUN-1 of the north site after the repair"),
+                        QStringLiteral("No space left on device")})),
+            notice(Notice, t[Txt::ToolsGetFirmwareFileFrom],
+                   t[Txt::NoFirmwareAddress] + QStringLiteral("\r\n") + ConfigManager::ConfigPath()),
+        };
+        frmError::InstallPresenter();
+        for (const General::MessageRequest& r : texts) {
+            General::ShowMessage(r);
+            frmError* w = Forms::find<frmError>();
+            ASSERT_TRUE(w);
+            QApplication::processEvents();
+            faults << CaptionFit::LinesOutOfView(w->lblErrorMsg, QRect(QPoint(), GetParam().shown()),
+                                                 QStringLiteral("message window"));
+            for (QPushButton* key : {w->xcmdClose, w->xcmdExtraKey})
+                if (key->isVisible() && !reachable(key))
+                    faults << QStringLiteral("message window: %1 is out of reach").arg(key->text());
+            w->unloadAtOnce();
+            QApplication::processEvents();
+        }
+        frmError::RemovePresenter();
+        General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
+    }
+
+    // The program settings scrolled to the foot of the page with the CSV options: its tabs stay in
+    // view, and a click where another tab stands takes that tab.
+    void checkTabsOverAScrolledPage(frmConfigSoft* dialog) {
+        QTabWidget* tabs = dialog->atabConfig;
+        tabs->setCurrentWidget(tabs->widget(1));
+        QApplication::processEvents();
+        for (QWidget* up = dialog->achkCsvScans->parentWidget(); up && up != dialog; up = up->parentWidget())
+            if (auto* frame = qobject_cast<QAbstractScrollArea*>(up))
+                frame->verticalScrollBar()->setValue(frame->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        QTabBar* bar = tabs->tabBar();
+        const QRect grid = bar->tabRect(2);
+        QWidget* under = main->childAt(main->mapFromGlobal(bar->mapToGlobal(grid.center())));
+        if (under != bar) {
+            faults << QStringLiteral("program settings scrolled to its foot: the tab \"%1\" is out of view, "
+                                     "%2 is where it stands")
+                          .arg(bar->tabText(2), under ? QString::fromLatin1(under->metaObject()->className())
+                                                      : QStringLiteral("nothing"));
+            return;
+        }
+        QTest::mouseClick(bar, Qt::LeftButton, {}, grid.center());
+        if (tabs->currentIndex() != 2)
+            faults << QStringLiteral(
+                          "program settings scrolled to its foot: the tab \"%1\" does not take a click")
+                          .arg(bar->tabText(2));
+    }
+
+    // The picture window's buttons stay where they stood when a picture is chosen, and Attach takes a
+    // click where it stood.
+    void checkPictureButtonsStay(frmGridImage* window) {
+        window->bringToFront();
+        QApplication::processEvents();
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("point.png"));
+        QImage image(240, 160, QImage::Format_RGB32);
+        image.fill(QColor(0x9A, 0xA4, 0xAC));
+        ASSERT_TRUE(image.save(file));
+        const std::array<QPushButton*, 4> keys = {window->xcmdImageGet, window->xcmdImageAdd,
+                                                  window->xcmdImageDel, window->xcmdClose};
+        std::array<QPoint, 4> before;
+        for (size_t k = 0; k < keys.size(); ++k) before[k] = keys[k]->mapToGlobal(keys[k]->rect().center());
+        TestSupport::FileDialogAnswers dialogs;
+        dialogs.answers.push_back(file);
+        window->xcmdImageGet->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(window->ImageLoaded);
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (keys[k]->mapToGlobal(keys[k]->rect().center()) != before[k])
+                faults << QStringLiteral("picture window: %1 moved when a picture was chosen")
+                              .arg(keys[k]->text());
+        QWidget* under = main->childAt(main->mapFromGlobal(before[1]));
+        if (under != window->xcmdImageAdd) {
+            faults << QStringLiteral("picture window: a click where %1 stood lands on %2")
+                          .arg(window->xcmdImageAdd->text(),
+                               under ? QString::fromLatin1(under->metaObject()->className())
+                                     : QStringLiteral("nothing"));
+            return;
+        }
+        const int16_t count = Workspace::get().slot(Workspace::get().CurGridSlot).ImageCount;
+        QTest::mouseClick(under, Qt::LeftButton, {}, under->rect().center());
+        if (Workspace::get().slot(Workspace::get().CurGridSlot).ImageCount != count + 1)
+            faults << QStringLiteral("picture window: %1 does not attach the picture")
+                          .arg(window->xcmdImageAdd->text());
+        window->xcmdImageDel->click();
+    }
+
     std::optional<CaptionFit::FontScope> font;
     TestSupport::ProgramFolderScope folder;
     std::vector<QMenu*> popups;
@@ -405,6 +563,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
                                   .arg(o.where, static_cast<QPushButton*>(key)->text());
         ASSERT_NO_FATAL_FAILURE(walk(opened, o.where));
         if (o.where == QStringLiteral("program settings")) {
+            checkTabsOverAScrolledPage(static_cast<frmConfigSoft*>(opened));
             // Scrolled back to its top, as it opens.
             for (QScrollBar* bar :
                  opened->parentWidget()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
@@ -418,8 +577,11 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     grid->mnuGridCellPopUpAddImage->trigger();
     if (frmGridImage* picture = Forms::find<frmGridImage>()) {
         ASSERT_NO_FATAL_FAILURE(walk(picture, QStringLiteral("picture window")));
+        ASSERT_NO_FATAL_FAILURE(checkPictureButtonsStay(picture));
+        ASSERT_NO_FATAL_FAILURE(walk(picture, QStringLiteral("picture window with a picture")));
         picture->unloadAtOnce();
     }
+    ASSERT_NO_FATAL_FAILURE(checkMessageTexts());
     walkAndClose<frmConnect>(QStringLiteral("connect dialog"), Workspace::get());
     walkAndClose<frmBusy>(QStringLiteral("busy window"));
     // The service consoles, which no menu opens, at the desktop fonts of the test process.

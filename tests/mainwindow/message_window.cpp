@@ -1,5 +1,6 @@
 // The message window: what it shows for each request word, its answers, waiting for an answer while
-// the program runs on, and requests that arrive while it shows another.
+// the program runs on, requests that arrive while it shows another, and texts longer than it is.
+#include "CaptionFit.h"
 #include "core/MessageWindowRules.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow_fixture.h"
@@ -8,6 +9,8 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <memory>
 
@@ -70,6 +73,87 @@ TEST(MessageWindowRules, KindsPickTheirIconAndButtons) {
     // The second extra button goes only beside the first.
     EXPECT_TRUE(MessageWindowRules::ShowsSecondExtraButton(0x5003));
     EXPECT_FALSE(MessageWindowRules::ShowsSecondExtraButton(0x4003));
+}
+
+TEST(MessageWindowRules, TheWindowGrowsToItsTextUpToTheRoomAndOnlyThenScrolls) {
+    struct Case {
+        const char* name;
+        double needs, room;
+        double height, text, buttons;
+        bool scrolls;
+    };
+    const Case cases[] = {
+        {"a short text: the window as drawn", 600, 9000, 2220, 1110, 1620, false},
+        {"a text that just fits", 1110, 9000, 2220, 1110, 1620, false},
+        {"a longer text grows the window, the buttons under it", 1800, 9000, 2910, 1800, 2310, false},
+        {"a text that fills the room", 4110, 5220, 5220, 4110, 4620, false},
+        {"a text longer than the room scrolls", 4200, 5220, 5220, 4110, 4620, true},
+        {"a room lower than the window as drawn", 1800, 1500, 2220, 1110, 1620, true},
+    };
+    for (const Case& c : cases) {
+        const MessageWindowRules::TextFit fit = MessageWindowRules::FitText(c.needs, c.room);
+        EXPECT_DOUBLE_EQ(fit.windowHeight, c.height) << c.name;
+        EXPECT_DOUBLE_EQ(fit.textHeight, c.text) << c.name;
+        EXPECT_DOUBLE_EQ(fit.buttonsTop, c.buttons) << c.name;
+        EXPECT_EQ(fit.scrolls, c.scrolls) << c.name;
+    }
+}
+
+// Every line of every text is in view or one visible scroll away: the window grows to its text up to
+// the main window's area and only then scrolls its text under a bar; a path longer than a line breaks
+// at the line's end; a rewritten text is fitted again.
+TEST_F(MessageWindowTest, EveryLineOfTheTextIsInViewOrOneScrollAway) {
+    const QString sentence =
+        QStringLiteral("The file's data fill no byte of the firmware range its header announces "
+                       "(bank 8, addresses 65535 to 65535): the file is cut short. ");
+    const QString path = QStringLiteral("/home/someone/") +
+                         QStringLiteral("a-folder-of-measurements/").repeated(9) +
+                         QStringLiteral("RUN-1.dat");
+    struct Case {
+        const char* name;
+        QSize main;
+        QString text;
+        bool grows, scrolls;
+    };
+    const Case cases[] = {
+        {"two lines", {1200, 900}, QStringLiteral("Line 1\r\nLine 2"), false, false},
+        {"five lines", {1200, 900}, sentence.repeated(2) + QStringLiteral("\r\n") + sentence, true, false},
+        {"a long path", {1200, 900}, path + QStringLiteral(" was not saved."), true, false},
+        {"more than the area holds", {1200, 420}, sentence.repeated(12), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->resize(c.main);
+        QApplication::processEvents();
+        General::ShowNotice(Error, QStringLiteral("Title"), c.text);
+        frmError* w = shown();
+        ASSERT_TRUE(w);
+        QApplication::processEvents();
+        EXPECT_EQ(w->height() > Twips::toPx(MessageWindowRules::DesignedHeight), c.grows);
+        EXPECT_EQ(w->scrErrorMsg->verticalScrollBar()->isVisible(), c.scrolls);
+        const QWidget* area = frame->mdiArea()->viewport();
+        EXPECT_TRUE(QRect(QPoint(), area->size()).contains(w->outer()->geometry()));
+        EXPECT_GT(w->xcmdClose->y(), w->scrErrorMsg->geometry().bottom());
+        EXPECT_LE(w->lblErrorMsg->width(), w->scrErrorMsg->viewport()->width());
+        const QRect screen(frame->mapToGlobal(QPoint()), frame->size());
+        const QStringList out =
+            CaptionFit::LinesOutOfView(w->lblErrorMsg, screen, QString::fromLatin1(c.name));
+        EXPECT_TRUE(out.isEmpty()) << out.join(QLatin1Char('\n')).toStdString();
+        w->xcmdClose->click();
+        settle();
+    }
+    // A progress notice given a longer text shows that whole too.
+    frame->resize(1200, 900);
+    const General::MessageId progress =
+        General::OpenMessage(request(Wait, QStringLiteral("Working"), QStringLiteral("0 of 10")));
+    General::SetMessageText(progress, sentence.repeated(3));
+    ASSERT_TRUE(shown());
+    QApplication::processEvents();
+    const QStringList out =
+        CaptionFit::LinesOutOfView(shown()->lblErrorMsg, QRect(frame->mapToGlobal(QPoint()), frame->size()),
+                                   QStringLiteral("rewritten"));
+    EXPECT_TRUE(out.isEmpty()) << out.join(QLatin1Char('\n')).toStdString();
+    General::CloseMessage(progress);
 }
 
 TEST_F(MessageWindowTest, NoticeShowsItsFieldsAndSitsAboveTheMiddle) {
