@@ -77,7 +77,7 @@ TEST_F(SelectionAgreesTest, TheGridTheStatusRowAndTheStatisticsAgreeOnEveryPath)
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("run.wxx"));
     TestSupport::FileDialogAnswers dialogs;
-    dialogs.answers = {file, file};
+    dialogs.answers = {file, file, file, file};
     const struct {
         const char* path;
         std::function<void()> go;
@@ -101,6 +101,18 @@ TEST_F(SelectionAgreesTest, TheGridTheStatusRowAndTheStatisticsAgreeOnEveryPath)
              settings->xcmdOk_Click();
          },
          true},
+        {"opening a saved file with the data window closed",
+         [&] {
+             Workspace::get().slot(0).FileInfo.ViewTopRow = 2;
+             grid->mnuGridFilePopUpSave->trigger();
+             grid->imgClose_Click();
+             ASSERT_FALSE(Forms::find<frmGrid>());
+             main->mnuFileDataOpen->trigger();
+             grid = Forms::find<frmGrid>();
+             ASSERT_TRUE(grid);
+             ASSERT_EQ(Workspace::get().OpenGridCount, 1);
+         },
+         false},
     };
     for (const auto& p : paths) {
         SCOPED_TRACE(p.path);
