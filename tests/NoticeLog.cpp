@@ -105,11 +105,12 @@ NoticeLog::NoticeLog() {
     slotNotice(&Workspace::fileAskedAbout, "fileAskedAbout");
     connect(ws, &Workspace::shownCellsChanged, this, [this] { lines.emplace_back("shownCellsChanged"); });
     connect(ws, &Workspace::cellPictureChanged, this, [this] { lines.emplace_back("cellPictureChanged"); });
+    connect(ws, &Workspace::typedTextDue, this, [this] { lines.emplace_back("typedTextDue"); });
     const QMetaObject& wsMeta = Workspace::staticMetaObject;
     int wsSignals = 0;
     for (int i = wsMeta.methodOffset(); i < wsMeta.methodCount(); ++i)
         if (wsMeta.method(i).methodType() == QMetaMethod::Signal) ++wsSignals;
-    EXPECT_EQ(wsSignals, 8) << "NoticeLog does not record every notice of the workspace";
+    EXPECT_EQ(wsSignals, 9) << "NoticeLog does not record every notice of the workspace";
 }
 
 int NoticeLog::count(const std::string& line) const {

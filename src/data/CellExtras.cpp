@@ -167,6 +167,25 @@ bool dropEntry(FileSlot& fs, int32_t line, int32_t pos, const Entry& e, bool ind
 }
 } // namespace
 
+QString CommentToStore(const QString& typed) {
+    qsizetype end = typed.size();
+    while (end > 0 && typed.at(end - 1).isSpace()) --end;
+    return typed.left(end);
+}
+
+QString StoredComment(FileSlot& fs, int32_t line, int32_t pos) {
+    using namespace GridShared;
+    if (fs.Index >= SlotCount) return {};
+    // The shared current-cell record is the working copy of every window: it stays as it was.
+    const CellRec keep = fs.workspace().CurCell;
+    QString text;
+    if (LocateCell(fs, line, pos, false) != NoCell && (fs.workspace().CurCell.Flags & MarkComment) &&
+        validIndex(fs.workspace().CurCell.CommentIdx, MaxComments))
+        text = fs.Comments[static_cast<size_t>(fs.workspace().CurCell.CommentIdx)];
+    fs.workspace().CurCell = keep;
+    return text;
+}
+
 PutResult StoreComment(FileSlot& fs, int32_t line, int32_t pos, const QString& text) {
     if (fs.Index >= GridShared::SlotCount) return PutResult::NoCell;
     return putEntry(fs, line, pos, commentEntry(fs), text, true);

@@ -51,6 +51,12 @@ enum class PutResult {
     Full,   // the slot's table is full (for a comment: and the cell has no entry of its own): nothing changed
 };
 
+// The comment to store of a text typed in the strip: less the blanks and line breaks it ends with
+// (the data file would write a line break as a blank). Empty when nothing else was typed.
+QString CommentToStore(const QString& typed);
+// The comment stored for the record shown at grid column `line`, row `pos`; empty for none.
+QString StoredComment(FileSlot& fs, int32_t line, int32_t pos);
+
 // Comment commands on the record shown at grid column `line`, row `pos` of `slot`.
 // Stores text as the cell's comment under a new index and sets its comment mark. Once the slot's
 // comment count has reached the table's end, the cell's own index is used again when it has one.

@@ -144,9 +144,12 @@ struct FileSlot {
     std::array<QString, 11> SelStats;
     StatFigures SelFigures; // the same figures as numbers in their unit
     // The unit of the first value counted by the last block computed (MixedUnit, 255, when it mixed
-    // units) and whether it mixed units.
+    // units) and whether it mixed units. NotInstrumentUnit: it counted nothing only because its
+    // readings, all in one unit, are not in the linked instrument's unit (while an instrument is
+    // linked and the display unit converts, only readings in its unit count).
     uint8_t SelUnit = 0;
     bool MixedUnits = false;
+    bool NotInstrumentUnit = false;
     std::array<int32_t, GridShared::HistogramBins + 1> Histogram{};
     std::array<QString, 21> AlarmStats;
     std::array<float, 21> AlarmStatsNum{};

@@ -48,7 +48,7 @@ void StageGridSelection(FileSlot& fs, int32_t row, int32_t col, int32_t rowSel, 
     const auto texts = fs.AlarmStats;
     const auto numbers = fs.AlarmStatsNum;
     const uint8_t unit = fs.SelUnit;
-    const bool mixed = fs.MixedUnits;
+    const bool mixed = fs.MixedUnits, notInstrumentUnit = fs.NotInstrumentUnit;
     const CellRec cell = fs.workspace().CurCell;
     if (row != rowSel || col != colSel || !ComputeScanStats(fs, StatZones))
         ComputeSelectionStats(fs, row, col, rowSel, colSel, StatZones, IsGridRotated());
@@ -57,6 +57,7 @@ void StageGridSelection(FileSlot& fs, int32_t row, int32_t col, int32_t rowSel, 
     fs.AlarmStatsNum = numbers;
     fs.SelUnit = unit;
     fs.MixedUnits = mixed;
+    fs.NotInstrumentUnit = notInstrumentUnit;
     fs.workspace().CurCell = cell;
 }
 

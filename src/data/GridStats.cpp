@@ -69,6 +69,8 @@ void finishValues(FileSlot& fs, const Tally& t, const UnitManager::UnitDef& unit
         for (int k = 0; k <= 5; ++k)
             out[static_cast<size_t>(k)] = mixed ? UnitManager::MixedUnitsText() : UnitManager::NoValueText();
         figures.kind = mixed ? StatFigures::Kind::Mixed : StatFigures::Kind::NoValue;
+        figures.notInstrumentUnit = mixed && fs.NotInstrumentUnit;
+        figures.instrumentUnit = LinkState::Get().OneUnit;
         return;
     }
     const double mean = t.sum / t.n;
@@ -134,7 +136,8 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
                            uint8_t what, bool /*swapAxes: the cell map already holds the grid's layout*/) {
     if (fs.Index >= SlotCount) return;
     fs.MixedUnits = false;
-    ZoneLimits limits; // in the unit of the block's readings, once the first is met
+    bool otherUnit = false; // a reading in another unit than the first
+    ZoneLimits limits;      // in the unit of the block's readings, once the first is met
     const auto& units = UnitManager::Units();
     const uint8_t shown = UnitManager::CurUnit();
     // While an instrument is linked and the display unit converts, only the instrument's unit counts.
@@ -152,12 +155,15 @@ void ComputeSelectionStats(FileSlot& fs, int32_t pos1, int32_t line1, int32_t po
             limits = CurrentZoneLimits(rec.Unit);
         }
         if (rec.Unit != *reference || (oneUnitOnly && rec.Unit != LinkState::Get().OneUnit)) {
+            otherUnit = otherUnit || rec.Unit != *reference;
             fs.MixedUnits = true;
             fs.SelUnit = MixedUnit;
             continue;
         }
         count(t, rec.Value, what, limits);
     }
+    // Readings all in one unit, left out only as they are not in the instrument's unit.
+    fs.NotInstrumentUnit = fs.MixedUnits && !otherUnit;
     const UnitManager::UnitDef none;
     const UnitManager::UnitDef& unit = reference && *reference < units.size() ? units[*reference] : none;
     finish(fs, t, what, unit, fs.MixedUnits);
@@ -212,6 +218,7 @@ void ResetStats(Workspace& ws) {
         fs.AlarmStatsNum.fill(0.0f);
         fs.SelUnit = 0;
         fs.MixedUnits = false;
+        fs.NotInstrumentUnit = false;
     }
 }
 

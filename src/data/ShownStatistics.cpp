@@ -1,5 +1,7 @@
 #include "data/ShownStatistics.h"
 
+#include "core/LanguageManager.h"
+#include "core/TextNumbers.h"
 #include "data/GridShared.h"
 #include "platform/Basic.h"
 
@@ -22,6 +24,13 @@ std::array<QString, 6> StatFigures::texts() const {
         break;
     }
     return out;
+}
+
+QString StatFigures::why() const {
+    if (kind != Kind::Mixed) return {};
+    if (!notInstrumentUnit) return LanguageManager::LangText()[Txt::MixedUnitsNotCounted];
+    const UnitManager::UnitDef* unit = UnitManager::UnitAt(instrumentUnit);
+    return LanguageManager::TextWith(Txt::ConvertedAwayNotCounted, {unit ? unit->Name.trimmed() : QString()});
 }
 
 StatFigures StatFigures::convertedTo(const UnitManager::UnitDef& to) const {

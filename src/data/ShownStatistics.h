@@ -19,6 +19,10 @@ struct StatFigures {
         Values,
     };
     Kind kind = Kind::Blank;
+    // Mixed only because the readings, all in one unit, are not in the linked instrument's unit
+    // (instrumentUnit, an index of the unit table).
+    bool notInstrumentUnit = false;
+    uint8_t instrumentUnit = 0;
     std::array<double, 5> values{}; // minimum, maximum, mean, range, standard deviation
     int32_t count = 0;
     UnitManager::UnitDef unit; // the unit of the values, for their rounding and conversion
@@ -27,6 +31,9 @@ struct StatFigures {
     // The six texts shown: the values rounded as the unit shows them, the count as " n"; the
     // no-value or mixed-units text in all six; six empty texts when blank.
     std::array<QString, 6> texts() const;
+    // Why the boxes show the mixed-units text (empty for any other kind): the readings hold
+    // different units, or they are converted away from the linked instrument's unit.
+    QString why() const;
     // The same figures in unit `to`; a spread (range, standard deviation) converts by the scale of
     // the conversion alone. Figures that hold no values stay as they are.
     StatFigures convertedTo(const UnitManager::UnitDef& to) const;

@@ -135,6 +135,10 @@ signals:
     // The question about a changed file, or its save, concerns this slot: the data window shows its
     // tab so that the user sees the file asked about and the save acts on it.
     void fileAskedAbout(int slot);
+    // Files are about to be saved or dropped (a save, the question about changed files): what the
+    // user typed for them and has not stored yet (the data window's comment strip) is stored now,
+    // so the save holds it and the question counts it.
+    void typedTextDue();
 
 private:
     Notices& notices_;

@@ -239,8 +239,11 @@ void frmGrid::buildToolbar() {
     // The boxes show the selection's figures of the shown statistics, in the unit they are in.
     connect(&ws_.statistics(), &ShownStatistics::selectionChanged, this, [this] {
         const std::array<QString, 6> texts = ws_.statistics().selection().texts();
+        // The mixed-units text says on its tip why nothing was counted.
+        const QString why = ws_.statistics().selection().why();
         for (size_t k = 0; k < texts.size(); ++k) {
             txtStats[k]->setText(texts[k]);
+            txtStats[k]->setToolTip(why);
             ShowWhole(txtStats[k]);
         }
     });
@@ -477,16 +480,17 @@ void frmGrid::Load() {
         MSHGridMain[cur]->SetLeftCol(ws_.CurCol);
         MSHGridMain[cur]->SetTopRow(ws_.CurRow);
     }
+    if (!noFile) selectCurrentCell();
     UpdateStatusBar();
-    StatFigures none;
-    none.kind = StatFigures::Kind::NoValue;
-    ws_.statistics().setSelection(none);
+    ShowSelectionStats();
     atabGrids->show();
     SavedRects::KeepLive(*this, RectElement);
     loading_ = false;
 }
 
 void frmGrid::Unload() {
+    // Files left open without the window keep the comment typed for them.
+    keepTypedComment(false);
     GridWinState() = WinState::NotLoaded;
     ws_.dropShownGrids(this);
     SavedRects::Forget(RectElement);
@@ -772,6 +776,9 @@ void frmGrid::ShowGridData(FileSlot& fs, bool noFile) {
     using namespace GridShared;
     const uint8_t current = ws_.CurGridSlot;
     if (current >= GridShared::SlotCount || fs.Index >= GridShared::SlotCount) return;
+    // The grid is filled anew and its cells may show other records: a comment typed for one of
+    // them is stored first.
+    if (!noFile && fs.Index == typed_.slot) keepTypedComment();
     FlexGrid* grid = MSHGridMain[current];
     const QSignalBlocker quiet(grid);
     const GridView::Settings settings = GridView::CurrentSettings(fs);
@@ -786,6 +793,9 @@ void frmGrid::ShowGridData(FileSlot& fs, bool noFile) {
     // Filled hidden, shown once.
     grid->setVisible(false);
     GridView::Content content = GridView::Build(fs, settings);
+    const struct {
+        int row, col, rowSel, colSel, markRow, markCol;
+    } kept = {grid->Row(), grid->Col(), grid->RowSel(), grid->ColSel(), grid->MarkRow(), grid->MarkCol()};
     grid->Clear();
     if (settings.rotated) {
         grid->SetRows(std::max(content.rows, 2));
@@ -799,11 +809,36 @@ void frmGrid::ShowGridData(FileSlot& fs, bool noFile) {
         for (int r = 1; r < static_cast<int>(column.size()); ++r) applyLook(grid, r, c, column[r], false);
     }
     applyLabels(grid, content);
-    grid->SetRow(1);
-    grid->SetCol(1);
+    // The selection the user made stays where it lies, when the grid still holds it.
+    const auto inGrid = [grid](int row, int col) {
+        return row >= 1 && col >= 1 && row < grid->Rows() && col < grid->Cols();
+    };
+    if (inGrid(kept.row, kept.col) && inGrid(kept.rowSel, kept.colSel) &&
+        inGrid(kept.markRow, kept.markCol)) {
+        grid->SetRow(kept.row);
+        grid->SetCol(kept.col);
+        grid->SetRowSel(kept.rowSel);
+        grid->SetColSel(kept.colSel);
+        grid->MakeCurrent(kept.markRow, kept.markCol);
+    } else {
+        grid->SetRow(1);
+        grid->SetCol(1);
+    }
     fs.CellMap = std::move(content.map);
     grid->setEnabled(true);
     grid->setVisible(true);
+}
+
+void frmGrid::selectCurrentCell() {
+    using namespace GridShared;
+    const uint8_t slot = ws_.CurGridSlot;
+    if (slot >= GridShared::SlotCount) return;
+    FlexGrid* grid = MSHGridMain[slot];
+    ws_.CurRow = static_cast<int16_t>(std::clamp<int>(ws_.CurRow, 1, std::max(grid->Rows() - 1, 1)));
+    ws_.CurCol = static_cast<int16_t>(std::clamp<int>(ws_.CurCol, 1, std::max(grid->Cols() - 1, 1)));
+    const QSignalBlocker quiet(grid);
+    grid->SetRow(ws_.CurRow);
+    grid->SetCol(ws_.CurCol);
 }
 
 void frmGrid::showEmptyGrid() {
@@ -917,6 +952,7 @@ void frmGrid::UpdateStatusBar() {
 
 void frmGrid::AddGridTab(FileSlot& fs) {
     using namespace GridShared;
+    keepTypedComment();
     uint8_t old = ws_.CurGridSlot;
     if (!GridTabs::Add(strip_, fs, old)) return;
     applyStrip();
@@ -938,6 +974,7 @@ void frmGrid::AddGridTab(FileSlot& fs) {
         MSHGridMain[fs.Index]->SetLeftCol(ws_.CurCol);
         MSHGridMain[fs.Index]->SetTopRow(ws_.CurRow);
     }
+    selectCurrentCell();
     UpdateExtraInfo();
     UpdateStatusBar();
     ShowSelectionStats();
@@ -966,6 +1003,7 @@ bool frmGrid::selectionHasFigures() const {
 
 void frmGrid::RemoveGridTab() {
     using namespace GridShared;
+    keepTypedComment();
     const GridTabs::Removal removal = GridTabs::Remove(ws_, strip_);
     if (removal.freed) {
         applyStrip();
@@ -1022,6 +1060,9 @@ void frmGrid::hearOtherWindows() {
     connect(&ws_, &Workspace::openFileChosen, this, [this](int slot) {
         if (isLoaded()) ShowOpenFile(ws_.slot(slot));
     });
+    connect(&ws_, &Workspace::typedTextDue, this, [this] {
+        if (isLoaded()) keepTypedComment();
+    });
     connect(&ws_, &Workspace::fileAskedAbout, this, [this](int slot) {
         const int tab = tabOf(slot);
         if (isLoaded() && tab >= 0) atabGrids->setCurrentIndex(tab);
@@ -1031,8 +1072,10 @@ void frmGrid::hearOtherWindows() {
         GridTexts::ApplyGridTexts(*this);
         GridTabs::Retext(strip_, ws_);
         applyStrip();
-        // The status row is written in the language of the moment: it is written again.
+        // The status row and the statistics boxes (their mixed-units text and its tip) are written
+        // in the language of the moment: they are written again.
         UpdateStatusBar();
+        ShowSelectionStats();
     });
 }
 
@@ -1099,6 +1142,8 @@ void frmGrid::tabChanged(int index) {
     using namespace GridShared;
     if (loading_) return;
     if (ws_.OpenGridCount > 0) {
+        // The strip is left for another file's: what was typed in it is stored on its own file.
+        keepTypedComment();
         uint8_t old = ws_.CurGridSlot;
         const bool switched = GridTabs::Select(ws_, strip_, index, old);
         if (switched) {

@@ -289,6 +289,15 @@ private:
     // The cell (column, row) whose comment or history each slot's extras strip shows; (0, 0) while
     // it shows a text kept with the file, made for a cell not known here.
     std::array<QPoint, GridShared::SlotCount> stripCell_{};
+    // The comment typed in the strip and not stored: the slot and cell (column, row) it is typed
+    // for and its text; slot NoSlot while none waits.
+    struct TypedComment {
+        uint8_t slot = GridShared::NoSlot;
+        QPoint cell;
+        QString text;
+    };
+    TypedComment typed_;
+    bool fillingStrip_ = false; // the program puts a text into the strip
 
     // The constructor's steps: the window's parts, top to bottom.
     void buildPopupMenus();
@@ -311,6 +320,13 @@ private:
     // The extras strip, when open, shows the comment or history of the current cell (the cell the
     // status row names); the text it shows is kept with the file.
     void stripFollowsCurrentCell();
+    // The user typed in the strip: the text waits, kept with the file, for the cell it is typed for.
+    void stripEdited();
+    // Stores the comment typed in the strip and not stored yet on the cell it was typed for, before
+    // the strip shows another cell, mode or file, closes, or the file is saved, laid out again or
+    // dropped: nothing typed is lost. A comment that cannot be stored is shown in a message, with
+    // its text. redraw: the cell's mark and the status row follow (not while the window goes).
+    void keepTypedComment(bool redraw = true);
     // The grid's selection is a block, or a single cell that shows something: it has figures.
     bool selectionHasFigures() const;
     // A widget's size in twips.
@@ -339,6 +355,9 @@ private:
     // Panes that reach the container's right or bottom edge follow it as the window grows.
     void followContainer(PaneLayout::Size before);
     void showEmptyGrid();
+    // The current grid's current cell and whole selection on (CurRow, CurCol), kept inside the
+    // grid, without the cell-entry work: the status row and the statistics follow from the caller.
+    void selectCurrentCell();
     void paintToolbar();
     void paintStatusBar();
     void releaseTools();

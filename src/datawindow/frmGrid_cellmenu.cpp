@@ -5,10 +5,12 @@
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
+#include "core/UnitManager.h"
 #include "data/GridCellCommands.h"
 #include "data/GridSelect.h"
 #include "data/GridShared.h"
@@ -104,9 +106,17 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     if (slot >= GraphShared::SlotCount) return;
     const auto& text = LanguageManager::LangText();
     if (ws_.slot(slot).MixedUnits) {
-        // A refusal, not a question: one button, and a title that names what stands in the way.
-        General::ShowNotice(General::MessageKind::Refused, text[Txt::GridMixedUnits],
-                            text[Txt::MixedUnitsNoGraph]);
+        // A refusal, not a question: one button, and a title that names what stands in the way:
+        // readings in different units, or readings in one unit that is not the linked instrument's.
+        if (ws_.slot(slot).NotInstrumentUnit) {
+            const UnitManager::UnitDef* unit = UnitManager::UnitAt(LinkState::Get().OneUnit);
+            General::ShowNotice(General::MessageKind::Refused, text[Txt::Unit],
+                                LanguageManager::TextWith(Txt::ConvertedAwayNoGraph,
+                                                          {unit ? unit->Name.trimmed() : QString()}));
+        } else {
+            General::ShowNotice(General::MessageKind::Refused, text[Txt::GridMixedUnits],
+                                text[Txt::MixedUnitsNoGraph]);
+        }
         return;
     }
     FlexGrid* grid = window->MSHGridMain[slot];

@@ -16,8 +16,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextCursor>
+#include <utility>
 
 namespace {
 const QString CrLf = QStringLiteral("\r\n");
@@ -82,6 +84,7 @@ void frmGrid::buildExtras() {
     txtExtraInfo->setReadOnly(true);
     txtExtraInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtExtraInfo->hide();
+    connect(txtExtraInfo, &QPlainTextEdit::textChanged, this, &frmGrid::stripEdited);
     for (int k = 0; k < 6; ++k) {
         imgGridKeys[k] = new QLabel(picGridMain);
         imgGridKeys[k]->setPixmap(keyImage(k));
@@ -125,7 +128,57 @@ QString frmGrid::ExtraInfoText() const {
 void frmGrid::SetExtraInfoText(const QString& text) {
     QString shown = text;
     shown.replace(CrLf, QStringLiteral("\n"));
+    // The same text laid out again keeps the cursor where the user types.
+    if (txtExtraInfo->toPlainText() == shown) return;
+    const QScopedValueRollback<bool> filling(fillingStrip_, true);
     txtExtraInfo->setPlainText(shown);
+}
+
+void frmGrid::stripEdited() {
+    using namespace GridShared;
+    const uint8_t slot = ws_.CurGridSlot;
+    if (fillingStrip_ || txtExtraInfo->isReadOnly() || slot >= GridShared::SlotCount) return;
+    if (typed_.slot != slot) {
+        typed_.slot = slot;
+        typed_.cell = stripCell_[slot].isNull() ? QPoint(ws_.CurCol, ws_.CurRow) : stripCell_[slot];
+    }
+    typed_.text = ExtraInfoText();
+    // Kept with the file, so the strip laid out again shows what is being typed.
+    ws_.slot(slot).FileInfo.ExtraText = typed_.text;
+}
+
+void frmGrid::keepTypedComment(bool redraw) {
+    using namespace GridShared;
+    if (typed_.slot >= GridShared::SlotCount) return;
+    const TypedComment typed = std::exchange(typed_, TypedComment{});
+    FileSlot& fs = ws_.slot(typed.slot);
+    if (!fs.FileInfo.InUse) return;
+    const int32_t col = typed.cell.x(), row = typed.cell.y();
+    const QString text = CellExtras::CommentToStore(typed.text);
+    // Blanks and line breaks alone are nothing to store, and a comment erased is deleted only by
+    // the delete key; a text the cell holds already is not stored again.
+    if (text.isEmpty() || text == CellExtras::StoredComment(fs, col, row)) return;
+    const CellRec keep = ws_.CurCell;
+    const CellExtras::PutResult result = CellExtras::StoreComment(fs, col, row, text);
+    ws_.CurCell = keep;
+    if (result == CellExtras::PutResult::Done) {
+        if (!redraw) return;
+        if (typed.slot != ws_.CurGridSlot) {
+            // Another file is shown: its grid takes the mark when it is shown again.
+            fs.FileInfo.NeedsRefresh = true;
+            return;
+        }
+        RedrawCell(row, col);
+        if (QPoint(ws_.CurCol, ws_.CurRow) == typed.cell) UpdateStatusBar();
+        return;
+    }
+    // Not stored: the user reads why, and the text typed, which the strip no longer holds.
+    const auto& t = LanguageManager::LangText();
+    const QString cell = QStringLiteral("(") + FormatIndexName(col, true) + QStringLiteral(" , ") +
+                         FormatIndexName(row, false) + QStringLiteral(")");
+    QString why = LanguageManager::TextWith(Txt::TypedCommentNotStored, {cell}) + CrLf + text;
+    if (result == CellExtras::PutResult::Full) why += CrLf + t[Txt::CommentsFull];
+    General::ShowNotice(General::MessageKind::Refused, t[Txt::GridComments], why);
 }
 
 bool frmGrid::currentCellHasText() const {
@@ -157,6 +210,8 @@ void frmGrid::UpdateExtraInfo() {
     const PaneLayout::Size gridSize = PaneLayout::GridFor(twipsOf(picGrid[slot]));
     grid->resize(Twips::toPx(gridSize.width), Twips::toPx(gridSize.height));
     const uint8_t mode = ws_.slot(slot).FileInfo.ExtraMode;
+    // The strip closes, or shows another file: what was typed in it is stored first.
+    if (mode == 0 || typed_.slot != slot) keepTypedComment();
     if (mode == 0) {
         txtExtraInfo->setEnabled(false);
         txtExtraInfo->hide();
@@ -296,6 +351,7 @@ void frmGrid::ShowComment() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount) return;
+    keepTypedComment();
     stripCell_[slot] = QPoint(ws_.CurCol, ws_.CurRow);
     if (!currentCellHasText()) {
         SetExtraInfoText(LanguageManager::LangText()[Txt::GridNoCellData]);
@@ -327,7 +383,8 @@ void frmGrid::StoreComment() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount || !currentCellHasText()) return;
-    const QString text = ExtraInfoText();
+    // A line break or blank typed at the end is not part of the comment.
+    const QString text = CellExtras::CommentToStore(ExtraInfoText());
     // Nothing typed is no comment: the cell is not marked for it (the strip of a cell without a
     // comment is empty, its no-comment text only a hint; the text itself, from wherever it came, is
     // not stored either).
@@ -337,6 +394,13 @@ void frmGrid::StoreComment() {
     }
     switch (CellExtras::StoreComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow, text)) {
     case CellExtras::PutResult::Done:
+        // Stored: nothing waits, and the strip shows the comment as stored.
+        typed_ = TypedComment{};
+        if (ws_.slot(slot).FileInfo.ExtraMode == 2) {
+            SetExtraInfoText(text);
+            ws_.slot(slot).FileInfo.ExtraText = text;
+            txtExtraInfo->moveCursor(QTextCursor::End);
+        }
         RedrawCurrentCell();
         break;
     case CellExtras::PutResult::Full:
@@ -351,7 +415,15 @@ void frmGrid::DelComment() {
     using namespace GridShared;
     const uint8_t slot = ws_.CurGridSlot;
     if (slot >= GridShared::SlotCount || !currentCellHasText()) return;
-    if (CellExtras::DelComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow)) RedrawCurrentCell();
+    if (!CellExtras::DelComment(ws_.slot(slot), ws_.CurCol, ws_.CurRow)) return;
+    // The comment is gone, and with it what was being typed over it: the strip shows the cell
+    // without a comment.
+    if (typed_.slot == slot && typed_.cell == QPoint(ws_.CurCol, ws_.CurRow)) typed_ = TypedComment{};
+    if (ws_.slot(slot).FileInfo.ExtraMode == 2) {
+        ShowComment();
+        ws_.slot(slot).FileInfo.ExtraText = ExtraInfoText();
+    }
+    RedrawCurrentCell();
 }
 
 void frmGrid::ShowHistory(bool withText) {
@@ -360,6 +432,8 @@ void frmGrid::ShowHistory(bool withText) {
     if (slot >= GridShared::SlotCount) return;
     const bool transposed = IsGridRotated();
     if (!currentCellHasText()) return;
+    // The history takes the strip's place: a comment typed there is stored first.
+    if (withText) keepTypedComment();
     ws_.HistoryPairs.fill(HistoryPair());
     FetchCellInfo(ws_.slot(slot), ws_.CurCol, ws_.CurRow, true);
     const CellExtras::History history =

@@ -24,6 +24,7 @@ using namespace DataFileCommands;
 
 void frmGrid::SaveDataFile(Workspace& ws) {
     using namespace GridShared;
+    emit ws.typedTextDue();
     const uint8_t slot = ws.CurGridSlot;
     if (slot >= GridShared::SlotCount || !ws.slot(slot).FileInfo.InUse) return;
     const auto& t = LanguageManager::LangText();

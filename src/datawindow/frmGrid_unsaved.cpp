@@ -62,6 +62,7 @@ bool frmGrid::ConfirmCloseFiles(Workspace& ws, const std::vector<uint8_t>& files
     // goes on with the answers.
     if (ws.askingAboutFiles) return false;
     const QScopedValueRollback<bool> asking(ws.askingAboutFiles, true);
+    emit ws.typedTextDue();
     for (const uint8_t slot : files) {
         // Each question and save waits for the user: a file closed meanwhile is not asked about.
         if (slot >= SlotCount || !ws.slot(slot).FileInfo.InUse || !ws.slot(slot).FileChanged) continue;

@@ -485,6 +485,10 @@ bool FlexGrid::CellFontStrikeThrough() const {
     return cellFont(row_, col_).strikeOut();
 }
 
+bool FlexGrid::CellFontStrikeThroughAt(int row, int col) const {
+    return inside(row, col) && cellFont(row, col).strikeOut();
+}
+
 void FlexGrid::SetCellFontStrikeThrough(bool on) {
     CellFormat& f = currentFormat();
     f.strike = on;

@@ -142,6 +142,8 @@ public:
     void SetCellFontSize(float points);
     int CellAlignment() const;
     void SetCellAlignment(int alignment);
+    // Whether any cell is struck out, read without making it current (the selection stays).
+    bool CellFontStrikeThroughAt(int row, int col) const;
 
     // Where the current cell lies, in twips from the control's top-left corner (outside the control
     // when it is scrolled out of view).

@@ -16,7 +16,6 @@
 #include "reports/frmReport.h"
 
 #include <QPixmap>
-#include <QSignalBlocker>
 
 using namespace ReportShared;
 
@@ -36,12 +35,10 @@ bool ReadCell(void* context, uint8_t slot, int row, int col, bool graphTable, fl
         value = ReportEdit::CellTextValue(g->TextMatrix(row, col), QString());
         return true;
     }
-    // The walk moves the current cell, which the data window would take for the user's choice.
-    const QSignalBlocker quiet(g);
-    g->SetCol(col);
-    g->SetRow(row);
-    value =
-        g->CellFontStrikeThrough() ? NoValueCell : ReportEdit::CellTextValue(g->Text(), source->scanLabel);
+    // Read where it lies: the grid's current cell and selection are the user's, and stay.
+    value = g->CellFontStrikeThroughAt(row, col)
+                ? NoValueCell
+                : ReportEdit::CellTextValue(g->TextMatrix(row, col), source->scanLabel);
     return true;
 }
 } // namespace

@@ -178,6 +178,26 @@ TEST_F(CellCommands, CommentsTakeANewIndexEachTimeAndDeletedOnesAreNeverGivenAga
     EXPECT_EQ(Workspace::get().slot(0).CommentCount, 4);
 }
 
+// A comment keeps its text and its inner line breaks; the blanks and line breaks typed at its end
+// would reach the data file as blanks, and a text of nothing else is no comment.
+TEST(CommentTyped, EndsWithoutTheLineBreaksAndBlanksTypedLast) {
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"Rust", "Rust"},
+        {"Rust\r\n", "Rust"},
+        {"Rust \r\n\r\n \t", "Rust"},
+        {"Rust\r\nat the weld", "Rust\r\nat the weld"},
+        {"  Rust", "  Rust"},
+        {"\r\n", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CellExtras::CommentToStore(QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored))
+            << c.typed;
+}
+
 TEST_F(CellCommands, TheThousandthComment) {
     using CellExtras::PutResult;
     Workspace::get().slot(0).CommentCount = 999;

@@ -113,6 +113,7 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
     Fill(0, {RS(), V(1, 0, 1), V(2, 0, 2), V(3, 0, 1)});
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 3, 1, Both, false);
     EXPECT_TRUE(Workspace::get().slot(0).MixedUnits);
+    EXPECT_FALSE(Workspace::get().slot(0).NotInstrumentUnit) << "two units";
     EXPECT_EQ(Workspace::get().slot(0).SelUnit, MixedUnit);
     EXPECT_EQ(stats(), (std::array<QString, 6>{Mixed, Mixed, Mixed, Mixed, Mixed, Mixed}));
     EXPECT_EQ(Workspace::get().slot(0).AlarmStats[6], Mixed);
@@ -130,7 +131,16 @@ TEST_F(GridStatsTest, MixedUnitsAndTheLinkedInstrumentsUnit) {
     UnitManager::Units()[2].ConvId = 3;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_TRUE(Workspace::get().slot(0).MixedUnits);
+    EXPECT_TRUE(Workspace::get().slot(0).NotInstrumentUnit) << "one unit, not the instrument's";
+    EXPECT_TRUE(Workspace::get().slot(0).SelFigures.notInstrumentUnit);
+    EXPECT_EQ(Workspace::get().slot(0).SelFigures.instrumentUnit, 2);
     EXPECT_EQ(Workspace::get().slot(0).SelStats[0], Mixed);
+    // The instrument's unit and another: readings in two units.
+    Fill(0, {RS(), V(1, 0, 1), V(3, 0, 2)});
+    ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
+    EXPECT_TRUE(Workspace::get().slot(0).MixedUnits);
+    EXPECT_FALSE(Workspace::get().slot(0).NotInstrumentUnit);
+    Fill(0, {RS(), V(1, 0, 1), V(3, 0, 1)});
     LinkState::Get().Connected = false;
     ComputeSelectionStats(Workspace::get().slot(0), 1, 1, 2, 1, StatValues, false);
     EXPECT_FALSE(Workspace::get().slot(0).MixedUnits) << "no instrument linked";

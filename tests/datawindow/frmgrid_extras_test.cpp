@@ -351,4 +351,86 @@ TEST_F(ExtrasStripTest, EveryWayToTheCommentStripTakesTypingAndStoresOnTheClicke
     }
 }
 
+// A comment typed in the strip and not stored with the store key is never lost without a word:
+// Enter only adds a line, and every way of leaving the cell or the strip stores what was typed on
+// the cell it was typed for, without the line break typed at its end.
+TEST_F(ExtrasStripTest, ACommentTypedIsStoredWhenTheCellOrTheStripIsLeft) {
+    Fill(1, {RS(), V(60)});
+    Workspace::get().slot(1).FileInfo.Name = QStringLiteral("SECOND");
+    ++Workspace::get().OpenGridCount;
+    Workspace::get().TabSlot[1] = 1;
+    grid->AddGridTab(Workspace::get().slot(1));
+    grid->atabGrids->setCurrentIndex(0);
+    ASSERT_EQ(Workspace::get().CurGridSlot, 0);
+    const auto clickCell = [this](int row, int col) {
+        const QPoint at = TestSupport::CellCentre(*cells, row, col);
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, {}, cells->viewport()->mapFrom(cells, at));
+    };
+    const struct {
+        const char* path;
+        std::function<void()> leave;
+        bool asks; // the question about the changed file follows
+    } paths[] = {
+        {"Enter, then another cell clicked", [&] { clickCell(1, 2); }, false},
+        {"Enter, then another cell by the arrow keys",
+         [&] {
+             cells->setFocus();
+             QTest::keyClick(cells, Qt::Key_Right);
+         },
+         false},
+        {"Enter, then the other file's tab", [&] { grid->atabGrids->setCurrentIndex(1); }, false},
+        {"Enter, then the strip's close key", [&] { key(5); }, false},
+        {"Enter, then the history key", [&] { key(3); }, false},
+        {"Enter, then the data window's close icon", [&] { grid->imgClose_Click(); }, true},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        grid->atabGrids->setCurrentIndex(0);
+        key(5);
+        go(2, 1);
+        // The cell starts without a comment.
+        CellExtras::DelComment(Workspace::get().slot(0), 1, 2);
+        grid->RedrawCurrentCell();
+        Workspace::get().slot(0).FileChanged = false;
+        panel(2);
+        ASSERT_EQ(QApplication::focusWidget(), grid->txtExtraInfo);
+        messages.clear();
+        QTest::keyClicks(grid->txtExtraInfo, QStringLiteral("Rust at the weld"));
+        QTest::keyClick(grid->txtExtraInfo, Qt::Key_Return);
+        EXPECT_FALSE(record(2, 1).Flags & MarkComment) << "Enter adds a line, it stores nothing";
+        EXPECT_EQ(grid->lblPanel[2]->text(), QStringLiteral("T79"));
+
+        p.leave();
+        const CellRec& r = record(2, 1);
+        ASSERT_TRUE(r.Flags & MarkComment) << "stored on the cell it was typed for";
+        EXPECT_EQ(Workspace::get().slot(0).Comments[r.CommentIdx], QStringLiteral("Rust at the weld"))
+            << "without the line break typed at its end";
+        EXPECT_TRUE(look(2, 1).bold || Workspace::get().CurGridSlot != 0);
+        if (p.asks) {
+            ASSERT_EQ(messages.size(), 1u) << "the changed file is asked about";
+            EXPECT_EQ(messages[0].title, QStringLiteral("T920 (FIRST)"));
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+    }
+    // Back on the first file, its grid shows the mark the comment stored while it was not shown.
+    grid->atabGrids->setCurrentIndex(0);
+    EXPECT_TRUE(look(2, 1).bold);
+}
+
+// A comment that cannot be stored as the strip is left is shown to the user, with what was typed.
+TEST_F(ExtrasStripTest, ACommentTypedThatCannotBeStoredIsShown) {
+    Workspace::get().slot(0).CommentCount = 1000;
+    go(2, 1);
+    panel(2);
+    QTest::keyClicks(grid->txtExtraInfo, QStringLiteral("one too many"));
+    QTest::keyClick(grid->txtExtraInfo, Qt::Key_Return);
+    messages.clear();
+    go(1, 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("T71"));
+    EXPECT_EQ(messages[0].text, QStringLiteral("T729\r\none too many\r\nT933"));
+    EXPECT_FALSE(record(2, 1).Flags & MarkComment);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // pane, the mixed-units refusal, a scan graph from a double click, and the pane's edge zones, drags
 // and pull back, none of which draws the graph again.
 #include "NoticeLog.h"
+#include "core/LinkState.h"
 #include "core/SettingNames.h"
 #include "data/GridStats.h"
 #include "data/GridStreams.h"
@@ -178,6 +179,56 @@ TEST_F(GraphPaneTest, MixedUnitsShowOnlyTheMessage) {
     EXPECT_EQ(Workspace::get().slot(0).GraphInfo.Title, title);
     EXPECT_EQ(Workspace::get().slot(0).GraphInfo.PointCount, points);
     EXPECT_EQ(log.count("graphDrawn 0"), 0);
+}
+
+// Readings converted into one unit while an instrument is linked are left out of the statistics and
+// the graph (the display converts from the instrument's unit): the statistics boxes' tip and the
+// graph's refusal say so, never that the readings hold different units. Readings in two units are
+// told as such. Disconnected, the converted readings are counted and drawn.
+TEST_F(GraphPaneTest, ReadingsConvertedAwayFromTheLinkedInstrumentsUnitAreToldAsSuch) {
+    SetUnit(0, 0, 1, 0);
+    SetUnit(1, 0, 1, 1); // ten of unit 0
+    UnitManager::Units()[0].Name = QStringLiteral("um");
+    UnitManager::Units()[1].Name = QStringLiteral("mm");
+    LinkState::Get().Connected = true;
+    LinkState::Get().OneUnit = 0;
+    UnitManager::CurUnit() = 1; // the display converts
+    const struct {
+        const char* row;
+        int convertedRows; // rows 1.. of column A converted into unit 1
+        const char* title;
+        const char* text;
+        const char* tip;
+    } rows[] = {
+        {"readings in two units", 1, "T89", "T504", "T728"},
+        {"three readings converted into one unit", 3, "T31", "T726", "T727"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        select(1, 1, r.convertedRows, 1);
+        Forms::get<frmGrid>(Workspace::get())->mnuGridCellPopUpUnit->trigger();
+        select(1, 1, 3, 1);
+        for (const QLineEdit* box : grid->txtStats) {
+            EXPECT_EQ(box->text(), QStringLiteral("T89"));
+            EXPECT_EQ(box->toolTip(), QString::fromLatin1(r.tip));
+        }
+        notices.clear();
+        rightClickAndNewTrace(2, 1);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].kind, General::MessageKind::Refused);
+        EXPECT_EQ(notices[0].title, QString::fromLatin1(r.title));
+        EXPECT_EQ(notices[0].text, QString::fromLatin1(r.text));
+        EXPECT_FALSE(Workspace::get().slot(0).GraphInfo.Present);
+    }
+    // Disconnected: the three readings of one unit count and draw.
+    LinkState::Get().Connected = false;
+    select(1, 1, 3, 1);
+    EXPECT_EQ(grid->txtStats[5]->text(), QStringLiteral(" 3"));
+    for (const QLineEdit* box : grid->txtStats) EXPECT_TRUE(box->toolTip().isEmpty());
+    notices.clear();
+    rightClickAndNewTrace(2, 1);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_TRUE(Workspace::get().slot(0).GraphInfo.Present);
 }
 
 TEST_F(GraphPaneTest, ADoubleClickOnAScanDrawsItWithItsSideTable) {
