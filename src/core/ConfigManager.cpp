@@ -20,6 +20,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace ConfigManager {
 
@@ -346,7 +347,10 @@ void LoadConfig() {
     cfg().loadFailed = false;
     cfg().settingsAfterLoad.clear();
     const BoundedRead::FileBytes file = BoundedRead::ReadFile(ConfigPath(), MaxFileBytes);
-    if (file.status == BoundedRead::Status::Missing) {
+    // An empty file (nothing but blanks and line breaks) holds nothing of the user's: the program
+    // starts as on a first start, and the exit writes the file whole.
+    const bool empty = file.status == BoundedRead::Status::Read && file.bytes.trimmed().isEmpty();
+    if (file.status == BoundedRead::Status::Missing || empty) {
         // First start: the file comes with the first exit. No alarm limit is set yet.
         for (int k = 0; k < 4; ++k) CfgSingle()[static_cast<size_t>(k)] = AlarmLimitNotSet(k);
         return;
@@ -364,12 +368,9 @@ void LoadConfig() {
         error = QStringLiteral("%1 %2").arg(report.errorCode).arg(report.description);
         if (report.firstBadField >= 0) error += QStringLiteral(" (field %1)").arg(report.firstBadField);
     }
-    // A file that did not read is the user's: it stays as it is while no setting changes. An empty
-    // one (nothing but blanks and line breaks) holds nothing to keep: the exit writes it whole, so
-    // the box does not come back at the next start.
-    const bool empty = file.status == BoundedRead::Status::Read && file.bytes.trimmed().isEmpty();
-    cfg().loadFailed = !empty;
-    if (!empty) cfg().settingsAfterLoad = lineBytes(false);
+    // A file that did not read is the user's: it stays as it is while no setting changes.
+    cfg().loadFailed = true;
+    cfg().settingsAfterLoad = lineBytes(false);
     showGetConfigError(error + QStringLiteral("\r\n") + ConfigPath());
 }
 
@@ -393,6 +394,13 @@ bool SaveConfig() {
     QString error;
     if (!Files::WriteFileAtomically(ConfigPath(), ConfigBytes(), &error)) {
         const auto& t = LanguageManager::LangText();
+        // A file the user made read-only stays as it is; the user is told once a session.
+        if (Files::IsWriteProtected(ConfigPath())) {
+            if (!std::exchange(cfg().toldWriteProtected, true))
+                MessageBox::Show(LanguageManager::TextWith(Txt::SettingsWriteProtected, {ConfigPath()}),
+                                 MessageBox::Information, t[Txt::SettingsFileTitle]);
+            return false;
+        }
         MessageBox::Show(LanguageManager::TextWith(Txt::SettingsNotWritten, {ConfigPath(), error}),
                          MessageBox::Critical, t[Txt::SettingsFileTitle]);
         return false;

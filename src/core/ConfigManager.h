@@ -29,6 +29,8 @@ struct Config {
     // live window rectangles), and then kept beside the new one.
     bool loadFailed = false;
     QByteArray settingsAfterLoad;
+    // The user was told that the file is write-protected and stays as it is.
+    bool toldWriteProtected = false;
     // The open windows' live rectangles by the CfgWinRect element of their Left.
     std::map<int, std::function<QRectF()>> liveSources;
 };

@@ -114,7 +114,9 @@ FileResult ExportCsv(FileSlot& fs, const QString& path) {
     out.end();
     QString error;
     if (!Files::WriteFileAtomically(path, out.bytes, &error))
-        return failed(LanguageManager::TextWith(Txt::FileNotWritten, {error}));
+        return failed(Files::IsWriteProtected(path)
+                          ? LanguageManager::TextWith(Txt::WriteProtected, {QDir::toNativeSeparators(path)})
+                          : LanguageManager::TextWith(Txt::FileNotWritten, {error}));
     return {};
 }
 

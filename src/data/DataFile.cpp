@@ -299,6 +299,12 @@ public:
     // DataFilePictures.h). The copies get the mode of any new file of the user, as the pictures put
     // in place keep it.
     FileResult stage() {
+        // A picture the user made read-only is not replaced: nothing of the save is begun.
+        for (const Copy& c : copies_) {
+            if (Files::IsWriteProtected(dir_.filePath(c.name)))
+                return FileResult::Failed(LanguageManager::TextWith(
+                    Txt::WriteProtected, {QDir::toNativeSeparators(dir_.filePath(c.name))}));
+        }
         for (const Copy& c : copies_) {
             QFile source;
             const Files::ReadOpen opened = Files::OpenPlainFile(source, c.source);
@@ -489,23 +495,48 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
     const auto beforePlace = [&](QFileDevice& file, QString* why) {
         ReachSaveStep(SaveStep::DataWritten);
         if (QFileInfo(imagesPath).isDir()) turn.emplace(imagesPath);
-        if (!pictures.staging().record(path, Files::FileIdentity(file), why)) return false;
+        // The record names the data file by what it holds, which a copy, a move or a re-plugged
+        // stick keeps.
+        if (!pictures.staging().record(path, Files::ContentKey(file.fileName()), why)) return false;
+        if (pictures.any() && (!turn || !turn->held())) pictures.staging().lookForOtherSaves();
         ReachSaveStep(SaveStep::Recorded);
         return true;
     };
     if (!Files::WriteFileAtomically(path, write, &error, beforePlace)) {
+        const bool folderChanged = pictures.staging().folderChanged();
         pictures.staging().discard();
         turn.reset();
         undoFolder();
+        if (folderChanged)
+            return failed(
+                LanguageManager::TextWith(Txt::ImagesFolderChanged, {QDir::toNativeSeparators(imagesPath)}));
+        if (Files::IsWriteProtected(path))
+            return failed(LanguageManager::TextWith(Txt::WriteProtected, {QDir::toNativeSeparators(path)}));
         return failed(LanguageManager::TextWith(Txt::FileNotWritten, {error}));
     }
     ReachSaveStep(SaveStep::DataPlaced);
-    // The data file is saved: a picture that cannot be put in place now is told as such.
+    // The data file is saved: a picture that cannot be put in place now is told as such, with what
+    // the images folder holds.
     const QStringList unplaced = pictures.staging().place(&error);
+    const ImagesFolder folderNow = pictures.staging().folder();
+    if (pictures.any() && turn && !turn->held()) pictures.staging().lookForOtherSaves();
+    pictures.staging().discard();
+    turn.reset();
+    const QString names = unplaced.join(QStringLiteral(", "));
+    const QString nativePath = QDir::toNativeSeparators(path);
+    const QString nativeImages = QDir::toNativeSeparators(imagesPath);
+    if (!unplaced.isEmpty() && folderNow == ImagesFolder::Gone)
+        return FileResult::Failed(
+            LanguageManager::TextWith(Txt::PicturesFolderGone, {nativePath, nativeImages, names}));
+    if (!unplaced.isEmpty() && folderNow == ImagesFolder::Replaced)
+        return FileResult::Failed(
+            LanguageManager::TextWith(Txt::PicturesFolderReplaced, {nativePath, nativeImages, names}));
     if (!unplaced.isEmpty())
-        return FileResult::Failed(LanguageManager::TextWith(
-            Txt::PicturesNotPlaced, {QDir::toNativeSeparators(path), unplaced.join(QStringLiteral(", ")),
-                                     QDir::toNativeSeparators(imagesPath), error}));
+        return FileResult::Failed(
+            LanguageManager::TextWith(Txt::PicturesNotPlaced, {nativePath, names, nativeImages, error}));
+    if (pictures.staging().otherSaveSeen())
+        return FileResult::Failed(
+            LanguageManager::TextWith(Txt::SavedBesideAnother, {nativePath, nativeImages}));
     return {};
 }
 

@@ -4,9 +4,11 @@
 #include "core/TextNumbers.h"
 #include "platform/Files.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <utility>
@@ -19,11 +21,16 @@ SaveStepHook stepHook; // a test's; none in the program
 
 const QString RecordPrefix = QStringLiteral(".picture-");
 constexpr int RecordLetters = 6;
-// The first line of a record, and its last: a record cut short has no end line.
-const QByteArray RecordStart = QByteArrayLiteral("tarnovista-pictures-1");
+// The first line of a record, and its last: a record cut short has no end line. Records of the
+// first form named the data file by device and node numbers.
+const QByteArray RecordStart = QByteArrayLiteral("tarnovista-pictures-2");
+const QByteArray OldRecordStart = QByteArrayLiteral("tarnovista-pictures-1");
 const QByteArray RecordEnd = QByteArrayLiteral("end");
 // A record of a thousand copies stays far below this.
 constexpr qint64 MaxRecordBytes = 4 * 1024 * 1024;
+// A record younger than this beside a save's own, in a folder where saves cannot take turns, is
+// taken for a save at work.
+constexpr qint64 FreshRecordSeconds = 10 * 60;
 
 bool IsRecordName(const QString& name) {
     if (name.size() != RecordPrefix.size() + RecordLetters || !name.startsWith(RecordPrefix)) return false;
@@ -40,17 +47,16 @@ bool IsDigits(QStringView text) {
     });
 }
 
-// A copy is its record's name, "." and its number.
-bool IsCopyName(const QString& name) {
-    const qsizetype cut = RecordPrefix.size() + RecordLetters;
-    return name.size() > cut + 1 && name.at(cut) == QLatin1Char('.') && IsRecordName(name.left(cut)) &&
-           IsDigits(QStringView(name).mid(cut + 1));
-}
-
 // A picture name of a record: a file of the images folder itself.
 bool IsPlainName(const QString& name) {
     return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+// A data file's name: a "\\" in it is part of the name on this system.
+bool IsDataName(const QString& name) {
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
 QByteArray Encoded(const QString& text) {
@@ -61,32 +67,56 @@ QString Decoded(const QByteArray& text) {
     return QString::fromUtf8(QByteArray::fromPercentEncoding(text));
 }
 
+// The place of a data file, the same for every spelling of its folder's path.
+QString DataPlace(const QString& path) {
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return QDir(folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder).filePath(info.fileName());
+}
+
 struct Record {
+    enum class Form { None, Old, Current } form = Form::None;
+    bool complete = false; // names the data file and ends
     QString dataName;
-    QByteArray dataIdentity;
+    QString dataPath;
+    QByteArray dataKey;
     std::vector<std::pair<QString, QString>> copies; // number, picture name
 };
 
-std::optional<Record> ParseRecord(const QByteArray& bytes) {
-    const QList<QByteArray> lines = bytes.split('\n');
-    // The start, the data file, at least one copy, the end, and the empty text after the last line end.
-    if (lines.size() < 5 || lines.front() != RecordStart || lines.at(lines.size() - 2) != RecordEnd ||
-        !lines.back().isEmpty())
-        return std::nullopt;
+// The record's lines; Form::None for anything the program did not write. A last line without its
+// line end was cut off in its writing and is not there.
+Record ParseRecord(const QByteArray& bytes) {
     Record r;
-    const QList<QByteArray> data = lines.at(1).split(' ');
-    if (data.size() != 2 || data.at(1).isEmpty()) return std::nullopt;
-    r.dataName = Decoded(data.at(0));
-    r.dataIdentity = data.at(1);
-    if (!IsPlainName(r.dataName)) return std::nullopt;
-    for (qsizetype i = 2; i < lines.size() - 2; ++i) {
-        const QList<QByteArray> copy = lines.at(i).split(' ');
-        if (copy.size() != 2) return std::nullopt;
-        const QString number = QString::fromLatin1(copy.at(0));
-        const QString name = Decoded(copy.at(1));
-        if (!IsDigits(number) || !IsPlainName(name)) return std::nullopt;
-        r.copies.emplace_back(number, name);
+    QList<QByteArray> lines = bytes.split('\n');
+    lines.removeLast();
+    if (lines.isEmpty()) return r;
+    if (lines.front() == OldRecordStart) {
+        r.form = Record::Form::Old;
+        if (lines.size() > 1) r.dataName = Decoded(lines.at(1).split(' ').front());
+        return r;
     }
+    if (lines.front() != RecordStart) return r;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> parts = lines.at(i).split(' ');
+        const QByteArray& kind = parts.front();
+        if (r.complete) return {}; // nothing follows the end
+        if (kind == "copy" && parts.size() == 3 && r.dataName.isEmpty()) {
+            const QString number = QString::fromLatin1(parts.at(1));
+            const QString name = Decoded(parts.at(2));
+            if (!IsDigits(number) || !IsPlainName(name)) return {};
+            r.copies.emplace_back(number, name);
+        } else if (kind == "data" && parts.size() == 4 && r.dataName.isEmpty()) {
+            r.dataName = Decoded(parts.at(1));
+            r.dataPath = Decoded(parts.at(2));
+            r.dataKey = parts.at(3);
+            if (!IsDataName(r.dataName) || r.dataPath.isEmpty() || r.dataKey.isEmpty()) return {};
+        } else if (kind == RecordEnd && parts.size() == 1 && !r.dataName.isEmpty()) {
+            r.complete = true;
+        } else {
+            return {};
+        }
+    }
+    r.form = Record::Form::Current;
     return r;
 }
 
@@ -96,6 +126,12 @@ QString Renamed(const QString& from, const QString& to) {
     std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
                             error);
     return error ? QString::fromStdString(error.message()) : QString();
+}
+
+// Puts a copy in place of the picture at target, with the mode of the picture it replaces.
+QString PutInPlace(const QString& copy, const QString& target) {
+    if (QFileInfo(target).isFile()) QFile::setPermissions(copy, QFile::permissions(target));
+    return Renamed(copy, target);
 }
 
 } // namespace
@@ -115,31 +151,61 @@ PictureStaging::~PictureStaging() {
 }
 
 bool PictureStaging::add(const QString& name, const QByteArray& bytes, QString* error) {
-    if (!record_.isOpen() && !Files::OpenOwnFile(dir_, RecordPrefix, record_)) {
-        *error = record_.errorString();
-        return false;
+    if (!record_.isOpen()) {
+        if (!Files::OpenOwnFile(dir_, RecordPrefix, record_) ||
+            !Files::WriteAll(record_, RecordStart + '\n')) {
+            *error = record_.errorString();
+            return false;
+        }
     }
-    QFile copy(record_.fileName() + QLatin1Char('.') + QString::number(copies_.size() + 1));
-    // Made new: a name of another save is never written over.
+    const QString number = QString::number(copies_.size() + 1);
+    QFile copy(record_.fileName() + QLatin1Char('.') + number);
+    // Made new: a file of that name (the user's, or another save's) is never written over. Only a
+    // copy made here is named in the record.
     if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         *error = copy.errorString();
         return false;
     }
     copies_.push_back({name, copy.fileName()});
-    if (!Files::WriteAll(copy, bytes)) {
-        *error = copy.errorString();
+    if (!Files::WriteAll(record_, "copy " + number.toLatin1() + ' ' + Encoded(name) + '\n')) {
+        *error = record_.errorString();
+        return false;
+    }
+    // On the disk before the record names the data file: a copy lost with the power would be put
+    // in place of an intact picture.
+    if (!Files::WriteAll(copy, bytes) || !Files::SyncToDisk(copy, error)) {
+        if (copy.error() != QFileDevice::NoError) *error = copy.errorString();
         return false;
     }
     return true;
 }
 
-bool PictureStaging::record(const QString& dataPath, const QByteArray& dataIdentity, QString* error) {
+ImagesFolder PictureStaging::folder() {
+    if (!record_.isOpen() || Files::StillNamed(record_)) return ImagesFolder::Same;
+    return QFileInfo(dir_).isDir() ? ImagesFolder::Replaced : ImagesFolder::Gone;
+}
+
+void PictureStaging::lookForOtherSaves() {
+    const QString own = QFileInfo(record_.fileName()).fileName();
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QDirIterator files(dir_, {RecordPrefix + QStringLiteral("*")},
+                       QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    while (files.hasNext()) {
+        files.next();
+        if (files.fileName() == own || !IsRecordName(files.fileName())) continue;
+        if (files.fileInfo().lastModified().toUTC().secsTo(now) > FreshRecordSeconds) continue;
+        if (Files::BeginsWith(files.filePath(), RecordStart + '\n')) otherSaveSeen_ = true;
+    }
+}
+
+bool PictureStaging::record(const QString& dataPath, const QByteArray& dataKey, QString* error) {
     if (copies_.empty()) return true;
-    QByteArray text = RecordStart + '\n';
-    text += Encoded(QFileInfo(dataPath).fileName()) + ' ' + dataIdentity + '\n';
-    for (size_t k = 0; k < copies_.size(); ++k)
-        text += QByteArray::number(static_cast<qulonglong>(k + 1)) + ' ' + Encoded(copies_[k].name) + '\n';
-    text += RecordEnd + '\n';
+    if (folder() != ImagesFolder::Same) {
+        folderChanged_ = true;
+        return false;
+    }
+    const QByteArray text = "data " + Encoded(QFileInfo(dataPath).fileName()) + ' ' +
+                            Encoded(DataPlace(dataPath)) + ' ' + dataKey + '\n' + RecordEnd + '\n';
     // On disk before the data file is put in place: a record lost with the power would leave the new
     // data file with nothing to finish its pictures.
     if (!Files::WriteAll(record_, text)) {
@@ -151,8 +217,13 @@ bool PictureStaging::record(const QString& dataPath, const QByteArray& dataIdent
 
 QStringList PictureStaging::place(QString* error) {
     QStringList failed;
+    // Into a folder put in the place of the save's own, nothing is put.
+    if (folder() != ImagesFolder::Same) {
+        for (const Copy& c : copies_) failed.append(c.name);
+        return failed;
+    }
     for (Copy& c : copies_) {
-        const QString why = Renamed(c.staged, QDir(dir_).filePath(c.name));
+        const QString why = PutInPlace(c.staged, QDir(dir_).filePath(c.name));
         if (why.isEmpty()) {
             c.staged.clear();
             ReachSaveStep(SaveStep::PicturePlaced);
@@ -161,18 +232,19 @@ QStringList PictureStaging::place(QString* error) {
             failed.append(c.name);
         }
     }
-    discard();
     return failed;
 }
 
 void PictureStaging::discard() {
-    // The copies before the record: while it is there, no other save takes them for leftovers.
+    // The copies before the record: while it is there, no other save takes them for leftovers. A
+    // folder swapped for another holds none of them.
+    const bool same = folder() == ImagesFolder::Same;
     for (Copy& c : copies_) {
-        if (!c.staged.isEmpty()) QFile::remove(c.staged);
+        if (!c.staged.isEmpty() && same) QFile::remove(c.staged);
         c.staged.clear();
     }
     if (record_.isOpen()) {
-        QFile::remove(record_.fileName());
+        if (same) QFile::remove(record_.fileName());
         record_.close();
     }
 }
@@ -182,64 +254,91 @@ CutOffSaves FinishCutOffSaves(const QString& imagesPath, const QString& dataPath
     CutOffSaves out;
     const QDir dir(imagesPath);
     const QString dataName = QFileInfo(dataPath).fileName();
-    const QString dataFolder = QFileInfo(imagesPath).absolutePath();
+    const QString dataFolder = QFileInfo(dataPath).absolutePath();
     const auto uncertain = [&](const QString& why) {
         if (out.picturesUncertain) return;
         out.picturesUncertain = true;
         out.reason = why;
     };
-    const QString noLocks =
-        LanguageManager::TextWith(Txt::FolderGivesNoLocks, {QDir::toNativeSeparators(imagesPath)});
-    QStringList records;
-    QStringList copies;
+    const QString folderName = QDir::toNativeSeparators(imagesPath);
+    if (turn.state() == Files::FolderTurn::State::Busy) {
+        // Another save holds the folder: nothing of it is touched.
+        uncertain(LanguageManager::TextWith(Txt::FolderBusy,
+                                            {folderName, QString::number(Files::TurnWait() / 1000.0)}));
+        return out;
+    }
     QDirIterator files(imagesPath, {RecordPrefix + QStringLiteral("*")},
                        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    QStringList records;
     while (files.hasNext()) {
         files.next();
-        const QString name = files.fileName();
-        if (IsRecordName(name))
-            records.append(name);
-        else if (IsCopyName(name))
-            copies.append(name);
+        if (IsRecordName(files.fileName())) records.append(files.fileName());
     }
     for (const QString& name : records) {
-        QFile file;
-        if (Files::OpenPlainFile(file, dir.filePath(name)) != Files::ReadOpen::Opened) continue;
-        const Files::Lock lock = Files::TryLock(file.handle());
-        if (lock == Files::Lock::Held) continue; // its save is running
-        const std::optional<Record> r =
-            file.size() <= MaxRecordBytes ? ParseRecord(file.read(MaxRecordBytes)) : std::nullopt;
-        const bool committed =
-            r && Files::FileIdentity(QDir(dataFolder).filePath(r->dataName)) == r->dataIdentity;
-        const bool ours = committed && r->dataName == dataName;
-        // Without the folder's turn or the record's lock a running save cannot be told from one
-        // cut off: nothing is touched.
-        if (lock == Files::Lock::NotGiven || !turn.held()) {
-            if (ours) uncertain(noLocks);
+        const QString recordPath = dir.filePath(name);
+        QFile look;
+        if (Files::OpenPlainFile(look, recordPath) != Files::ReadOpen::Opened || look.size() > MaxRecordBytes)
+            continue;
+        const QByteArray bytes = look.read(MaxRecordBytes);
+        look.close();
+        const Record r = ParseRecord(bytes);
+        if (r.form == Record::Form::None) continue; // a file of the user's
+        if (r.form == Record::Form::Old) {
+            if (r.dataName == dataName)
+                uncertain(LanguageManager::TextWith(Txt::OldFormRecord, {folderName}));
             continue;
         }
+        const bool ofThisFile = r.dataName == dataName;
+        // Opened for writing (nothing is written): a network folder's lock service locks nothing else.
+        QFile file(recordPath);
+        if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+            if (ofThisFile) uncertain(file.errorString());
+            continue;
+        }
+        int error = 0;
+        const Files::Lock lock = Files::TryLock(file.handle(), &error);
+        if (lock == Files::Lock::Held) continue; // its save is running
+        // Without the folder's turn or the record's lock a running save cannot be told from one
+        // cut off: nothing is touched.
+        if (lock != Files::Lock::Taken || !turn.held()) {
+            if (!ofThisFile) continue;
+            if (lock == Files::Lock::Refused)
+                uncertain(LanguageManager::TextWith(
+                    Txt::FolderLockRefused, {folderName, QString::fromLocal8Bit(std::strerror(error))}));
+            else if (turn.state() == Files::FolderTurn::State::Refused)
+                uncertain(LanguageManager::TextWith(Txt::FolderLockRefused, {folderName, turn.reason()}));
+            else
+                uncertain(LanguageManager::TextWith(Txt::FolderGivesNoLocks, {folderName}));
+            continue;
+        }
+        // The record as the lock found it: a save that ended in between took it away.
+        if (!Files::StillNamed(file) || file.readAll() != bytes) continue;
+        enum class Act { Finish, Undo, Leave } act = Act::Undo;
+        if (r.complete) {
+            const QString beside = QDir(dataFolder).filePath(r.dataName);
+            if (Files::ContentKey(beside) == r.dataKey || Files::ContentKey(r.dataPath) == r.dataKey)
+                act = Act::Finish;
+            else if (DataPlace(beside) != r.dataPath)
+                act = Act::Leave; // a data file elsewhere: its own opens judge it
+        }
+        if (act == Act::Leave) continue;
         QString failure;
-        if (committed) {
-            for (const auto& [number, picture] : r->copies) {
-                const QString copy = name + QLatin1Char('.') + number;
-                if (!QFileInfo::exists(dir.filePath(copy))) continue;
-                const QString why = Renamed(dir.filePath(copy), dir.filePath(picture));
-                if (!why.isEmpty() && failure.isEmpty()) failure = picture + QStringLiteral(": ") + why;
+        for (const auto& [number, picture] : r.copies) {
+            const QString copy = dir.filePath(name + QLatin1Char('.') + number);
+            if (!QFileInfo(copy).isFile()) continue;
+            if (act == Act::Undo) {
+                QFile::remove(copy);
+                continue;
             }
+            const QString why = PutInPlace(copy, dir.filePath(picture));
+            if (!why.isEmpty() && failure.isEmpty()) failure = picture + QStringLiteral(": ") + why;
         }
         if (!failure.isEmpty()) {
             // Kept for a later open or save to finish.
-            if (ours) uncertain(failure);
+            if (r.dataName == dataName) uncertain(failure);
             continue;
         }
-        for (const QString& copy : copies)
-            if (copy.startsWith(name + QLatin1Char('.'))) QFile::remove(dir.filePath(copy));
-        QFile::remove(dir.filePath(name));
-    }
-    // Copies whose record is gone are left from a save cut off while its record went.
-    for (const QString& copy : copies) {
-        if (!QFileInfo::exists(dir.filePath(copy.left(RecordPrefix.size() + RecordLetters))))
-            QFile::remove(dir.filePath(copy));
+        QFile::remove(recordPath);
     }
     return out;
 }

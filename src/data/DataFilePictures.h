@@ -6,21 +6,32 @@
 // old one may name the same picture file with different contents, and no order of the two
 // replacements alone can keep the pair matched when the program ends between them. A save with
 // pictures therefore goes in these steps:
-//   1. Its record file ".picture-" and six letters or digits is made in the images folder and locked
-//      for the save's life; each picture is copied beside it as the record's name followed by "."
-//      and the copy's number. Nothing the data file names has changed yet.
+//   1. Its record file ".picture-" and six letters or digits is made in the images folder, locked
+//      for the save's life, and its first line written. Each picture is copied beside it as the
+//      record's name followed by "." and the copy's number, made new; the record names each copy
+//      once it is made, and each copy is on the disk before the record names the data file.
+//      Nothing the data file names has changed yet.
 //   2. The data file is written to its temporary file (Files::WriteFileAtomically).
 //   3. Taking its turn on the images folder (Files::FolderTurn), the save writes into its record the
-//      data file's name, the identity of the temporary file (it keeps it through the rename), and
-//      the picture name of each copy.
+//      data file's name and path and what the temporary file holds (its size and a hash), and its
+//      end line, and puts the record on the disk.
 //   4. The data file is put in place by a rename: from here on the new file is on disk.
-//   5. Each copy is put in place of its name by a rename; then the record goes and the turn ends.
-// A save cut off before step 4 left the old data file with its old pictures: the next open or save
-// of a file in the folder removes its copies and record. One cut off after step 4 left the new data
-// file with a record that names it (the identity matches): the next open or save puts the copies
-// still there in place, and the pair is the new one. A record whose save still runs is locked, and
-// is left alone; where the file system gives no locks nobody can tell, so nothing is removed and the
-// open tells the user that the file's pictures may be from an earlier save.
+//   5. Each copy is put in place of its name by a rename, keeping the mode of the picture it
+//      replaces; then the record goes and the turn ends.
+// A save cut off before its record was complete left the old data file with its old pictures: the
+// next open or save of a file in the folder removes the copies its record names, and the record.
+// One cut off later is judged by what the data file holds: when the data file beside the folder,
+// or the one at the path the record gives, holds what the record says, the save was cut off after
+// step 4 (the file may since have been copied, moved or re-plugged) and the copies still there are
+// put in place: the pair is the new one. When neither does and the record's path is the data file
+// beside the folder, the save was cut off before step 4, or the file was restored or changed
+// since: the copies go and the pictures on disk stay. A record of a data file elsewhere (a second
+// folder whose images folder leads to the same one) is left to the opens of that file. A record
+// whose save still runs is locked and left alone; where the file system gives no locks nobody can
+// tell, so nothing is removed and the open tells the user that the file's pictures may be from an
+// earlier save. Only a record in the save's own form is ever acted on, and only the copies it
+// names: a user's file of a like name stays whatever it holds. A record of an earlier version
+// (which named the data file by device and node numbers) is left alone, and so is its pair.
 #include "platform/Files.h"
 
 #include <QByteArray>
@@ -46,6 +57,9 @@ using SaveStepHook = std::function<void(SaveStep)>;
 SaveStepHook SetSaveStepHook(SaveStepHook hook);
 void ReachSaveStep(SaveStep step);
 
+// Whether the images folder is still the one the save began in, for what the user is told.
+enum class ImagesFolder { Same, Gone, Replaced };
+
 // One save's copies in the images folder; whatever of its own is left goes with the object.
 class PictureStaging {
 public:
@@ -54,16 +68,25 @@ public:
     PictureStaging(const PictureStaging&) = delete;
     PictureStaging& operator=(const PictureStaging&) = delete;
 
-    // Copies bytes beside the record (made with the first copy) for the picture name; false with
-    // the system's reason.
+    // Copies bytes beside the record (made with the first copy) for the picture name, and puts the
+    // copy on the disk; false with the system's reason.
     bool add(const QString& name, const QByteArray& bytes, QString* error);
-    // Step 3: the record of the data file at dataPath whose temporary file has dataIdentity.
-    bool record(const QString& dataPath, const QByteArray& dataIdentity, QString* error);
+    // Step 3: the record of the data file at dataPath whose temporary file holds what dataKey
+    // (Files::ContentKey) says. False when it could not be written, or when the images folder
+    // is no longer the one the copies are in (folderChanged() then tells).
+    bool record(const QString& dataPath, const QByteArray& dataKey, QString* error);
     // Step 5: puts every copy in place of its name; the names that could not be, and the system's
     // reason for the first of them.
     QStringList place(QString* error);
     // Removes the copies not put in place and the record.
     void discard();
+    // The images folder as it is now, seen from the record.
+    ImagesFolder folder();
+    bool folderChanged() const { return folderChanged_; }
+    // Whether another save's record, made within the last minutes, was in the folder beside this
+    // one's at the record or at the end: where saves cannot take turns, the pair may be mixed.
+    bool otherSaveSeen() const { return otherSaveSeen_; }
+    void lookForOtherSaves();
 
 private:
     struct Copy {
@@ -73,6 +96,8 @@ private:
     QString dir_;
     QFile record_;
     std::vector<Copy> copies_;
+    bool folderChanged_ = false;
+    bool otherSaveSeen_ = false;
 };
 
 // Finishes or undoes every save into the images folder at imagesPath that was cut off, as the

@@ -27,6 +27,7 @@
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
@@ -108,6 +109,15 @@ QString ShownAfter(const QString& before, const QString& piece) {
 void Tell(int text) {
     General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText()[Txt::ReceiverTitle],
                         LanguageManager::LangText()[text]);
+}
+
+// Saves bytes at path, and tells the user when it could not: a file the user made read-only is
+// named as such.
+void SaveOrTell(const QString& path, const QByteArray& bytes) {
+    if (Files::WriteFileAtomically(path, bytes)) return;
+    if (!Files::IsWriteProtected(path)) return Tell(Txt::ReceiverWriteFailed);
+    General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText()[Txt::ReceiverTitle],
+                        LanguageManager::TextWith(Txt::WriteProtected, {QDir::toNativeSeparators(path)}));
 }
 
 // A text shorter than a command takes: the user is told what the window holds and what it needs,
@@ -414,7 +424,7 @@ bool frmTextTerminal::SaveText() {
     const std::optional<QString> path =
         askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName, TextExport::TextEnding);
     if (!path) return true;
-    if (!Files::WriteFileAtomically(*path, TextExport::TextFileBytes(text))) Tell(Txt::ReceiverWriteFailed);
+    SaveOrTell(*path, TextExport::TextFileBytes(text));
     return true;
 }
 
@@ -437,7 +447,7 @@ bool frmTextTerminal::ExportTextTable() {
     const std::optional<QString> path = askFile(Txt::ReceiverExportTable, Txt::ReceiverTableFilter,
                                                 name.defaultName, TextExport::TableEnding);
     if (!path) return true;
-    if (!Files::WriteFileAtomically(*path, TextExport::TableFileBytes(table))) Tell(Txt::ReceiverWriteFailed);
+    SaveOrTell(*path, TextExport::TableFileBytes(table));
     return true;
 }
 

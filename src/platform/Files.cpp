@@ -1,11 +1,14 @@
 #include "platform/Files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -62,11 +65,17 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 namespace {
 
-// A save is written under ".<name>.saving-" and six letters or digits beside its file, and put in
-// place by a rename only when complete. A save cut off by the end of the program leaves such a
-// file behind; the next save of the same file knows it by that name and removes it, unless a
-// running save (a second instance on the same folder) holds its lock.
+// A save is written to a temporary file beside its file and put in place by a rename only when
+// complete. Its record ".<name>.saving-" and six letters or digits is made first and locked for
+// the save's life; the temporary file is the record's name followed by ".new", made new beside it;
+// only then is the record's one line written, so a record that holds it names a temporary file
+// that the save made. A save cut off by the end of the program leaves them behind: the next save of
+// the same file removes a record that holds that line, with its temporary file, unless a running
+// save (a second instance on the same folder) holds its lock. A file of that name that holds
+// anything else is the user's, and stays.
 const QString SavingInfix = QStringLiteral(".saving-");
+const QString SavingSuffix = QStringLiteral(".new");
+const QByteArray SavingRecord = QByteArrayLiteral("tarnovista-saving-1\n");
 constexpr int OwnLetters = 6;
 
 QString SavingPrefix(const QFileInfo& target) {
@@ -74,6 +83,7 @@ QString SavingPrefix(const QFileInfo& target) {
 }
 
 LockCall lockCall = nullptr; // flock unless a test put in another
+int turnWait = 5000;         // milliseconds a turn waits for another save
 
 #ifdef Q_OS_UNIX
 int CallLock(int fd, int operation) {
@@ -122,16 +132,26 @@ bool IsOwnName(const QString& name, const QString& prefix) {
     return true;
 }
 
-// Removes the file at path when nobody holds its lock: a save that was cut off left it.
+// Removes a cut-off save's record at path and its temporary file when the record holds the save's
+// line and nobody holds its lock.
 void RemoveLeftover(const QString& path) {
 #ifdef Q_OS_UNIX
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    // Open for writing: a network folder's lock service locks nothing else; nothing is written.
+    const int fd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
     if (fd < 0) return;
-    if (TryLock(fd) == Lock::Taken && StillNamed(fd, path)) ::unlink(name.constData());
+    struct stat st {};
+    QByteArray text(SavingRecord.size() + 1, '\0');
+    const bool record = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                        ::pread(fd, text.data(), text.size(), 0) == SavingRecord.size() &&
+                        text.left(SavingRecord.size()) == SavingRecord;
+    if (record && TryLock(fd) == Lock::Taken && StillNamed(fd, path)) {
+        ::unlink(QFile::encodeName(path + SavingSuffix).constData());
+        ::unlink(name.constData());
+    }
     ::close(fd);
 #else
-    QFile::remove(path);
+    Q_UNUSED(path);
 #endif
 }
 
@@ -147,18 +167,37 @@ void RemoveSavingLeftovers(const QFileInfo& target) {
 
 } // namespace
 
-Lock TryLock(int fd) {
+Lock TryLock(int fd, int* error) {
 #ifdef Q_OS_UNIX
     if (CallLock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
-    return errno == EWOULDBLOCK || errno == EINTR ? Lock::Held : Lock::NotGiven;
+    const int why = errno;
+    if (error) *error = why;
+    if (why == EWOULDBLOCK || why == EINTR) return Lock::Held;
+    // Only these answers mean that the file system has no locks to give; any other (a descriptor
+    // it cannot lock, a failing disk) is a refusal of this one.
+    if (why == ENOLCK || why == EOPNOTSUPP || why == ENOTSUP || why == ENOSYS) return Lock::NotGiven;
+    return Lock::Refused;
 #else
     Q_UNUSED(fd);
+    if (error) *error = 0;
     return Lock::NotGiven;
 #endif
 }
 
 LockCall SetLockCall(LockCall call) {
     return std::exchange(lockCall, call);
+}
+
+int SetTurnWait(int milliseconds) {
+    return std::exchange(turnWait, milliseconds);
+}
+
+int TurnWait() {
+    return turnWait;
+}
+
+QString TurnFileName() {
+    return QStringLiteral(".tarnovista-turn");
 }
 
 bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file) {
@@ -184,14 +223,61 @@ bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file) {
     return false;
 }
 
+bool StillNamed(QFileDevice& file) {
+#ifdef Q_OS_UNIX
+    return file.isOpen() && StillNamed(file.handle(), file.fileName());
+#else
+    return file.isOpen() && QFileInfo::exists(file.fileName());
+#endif
+}
+
+bool BeginsWith(const QString& path, const QByteArray& head) {
+    QFile file;
+    return OpenPlainFile(file, path) == ReadOpen::Opened && file.read(head.size()) == head;
+}
+
 FolderTurn::FolderTurn(const QString& folder) {
 #ifdef Q_OS_UNIX
     fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
-    int taken = 0;
-    while ((taken = CallLock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+    QElapsedTimer waited;
+    waited.start();
+    bool onFile = false;
+    while (true) {
+        int error = 0;
+        switch (TryLock(fd_, &error)) {
+        case Lock::Taken:
+            state_ = State::Held;
+            return;
+        case Lock::NotGiven:
+            state_ = State::NotGiven;
+            return;
+        case Lock::Refused:
+            // A lock service that locks only what is open for writing (a network folder) refuses
+            // the folder: the turn is taken on a file of its own there.
+            if (error == EBADF && !onFile) {
+                const int file =
+                    ::open(QFile::encodeName(QDir(folder).filePath(TurnFileName())).constData(),
+                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+                if (file >= 0) {
+                    ::close(fd_);
+                    fd_ = file;
+                    onFile = true;
+                    continue;
+                }
+            }
+            state_ = State::Refused;
+            reason_ = QString::fromLocal8Bit(std::strerror(error));
+            return;
+        case Lock::Held:
+            if (waited.elapsed() >= turnWait) {
+                state_ = State::Busy;
+                return;
+            }
+            QThread::msleep(20);
+            break;
+        }
     }
-    held_ = taken == 0;
 #else
     Q_UNUSED(folder);
 #endif
@@ -203,31 +289,23 @@ FolderTurn::~FolderTurn() {
 #endif
 }
 
-#ifdef Q_OS_UNIX
-namespace {
-QByteArray IdentityOf(const struct stat& st) {
-    return QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ':' +
-           QByteArray::number(static_cast<qulonglong>(st.st_ino));
+QByteArray ContentKey(const QString& path) {
+    QFile file;
+    if (OpenPlainFile(file, path) != ReadOpen::Opened) return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file) || file.error() != QFileDevice::NoError) return {};
+    return QByteArray::number(file.size()) + ':' + hash.result().toHex();
 }
-} // namespace
-#endif
 
-QByteArray FileIdentity(const QString& path) {
+bool IsWriteProtected(const QString& path) {
 #ifdef Q_OS_UNIX
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? IdentityOf(st) : QByteArray();
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name.constData(), W_OK) != 0;
 #else
     const QFileInfo info(path);
-    return info.exists() ? QFile::encodeName(info.canonicalFilePath()) : QByteArray();
-#endif
-}
-
-QByteArray FileIdentity(QFileDevice& file) {
-#ifdef Q_OS_UNIX
-    struct stat st {};
-    return ::fstat(file.handle(), &st) == 0 ? IdentityOf(st) : QByteArray();
-#else
-    return QFile::encodeName(file.fileName());
+    return info.isFile() && !info.isWritable();
 #endif
 }
 
@@ -247,14 +325,40 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevi
         if (error) *error = QString::fromLocal8Bit(std::strerror(EISDIR));
         return false;
     }
+    // A file the user made read-only is refused, as an editor refuses it: its bytes stay.
+    if (target.exists() && IsWriteProtected(target.absoluteFilePath())) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(EACCES));
+        return false;
+    }
     RemoveSavingLeftovers(target);
+    QFile record;
     QFile file;
     // Unbuffered: a short write (a full disk, a size limit) shows in write()'s result.
-    if (!OpenOwnFile(target.absolutePath(), SavingPrefix(target), file)) {
-        if (error) *error = file.errorString();
+    for (int attempt = 0; !file.isOpen(); ++attempt) {
+        if (!OpenOwnFile(target.absolutePath(), SavingPrefix(target), record)) {
+            if (error) *error = record.errorString();
+            return false;
+        }
+        file.setFileName(record.fileName() + SavingSuffix);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) break;
+        // A file of the user's under that name stays; the record is the save's own.
+        const QString why = file.errorString();
+        RemoveOwn(record);
+        if (attempt >= 10) {
+            if (error) *error = why;
+            return false;
+        }
+    }
+    if (!WriteAll(record, SavingRecord)) {
+        if (error) *error = record.errorString();
+        file.close();
+        QFile::remove(file.fileName());
+        RemoveOwn(record);
         return false;
     }
     const QString saving = file.fileName();
+    // The record goes last: while it is there, it names the temporary file as the save's own.
+    const auto dropRecord = qScopeGuard([&record] { RemoveOwn(record); });
     const auto fail = [&](const QString& why) {
         if (error) *error = why;
         file.close();
@@ -266,11 +370,6 @@ bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevi
     if (target.exists()) file.setPermissions(QFile(target.absoluteFilePath()).permissions());
 #ifdef Q_OS_UNIX
     if (QString why; !SyncToDisk(file, &why)) return fail(why);
-    // The lock stays held through the rename: a second handle of the same opening keeps it once
-    // the file is closed.
-    const int held = ::dup(file.handle());
-    if (held < 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
-    const auto release = qScopeGuard([held] { ::close(held); });
 #endif
     if (beforePlace) {
         QString why;

@@ -10,7 +10,9 @@ class QFileDevice;
 namespace Files {
 
 // Writes bytes to a temporary file beside path and puts it in place only when every byte was
-// written; on failure the old file stays as it was and error (when given) says why.
+// written; on failure the old file stays as it was and error (when given) says why. The new file
+// keeps the old one's mode; a file the user made read-only is not replaced (IsWriteProtected tells
+// that failure from others).
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 // The same for a file made piece by piece: write gets the open, unbuffered temporary file and
 // returns whether every byte of it was written (Files::WriteAll for each piece).
@@ -22,18 +24,22 @@ using BeforePlace = std::function<bool(QFileDevice& file, QString* error)>;
 bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevice&)>& write, QString* error,
                          const BeforePlace& beforePlace);
 
-// The files a save makes for itself beside the file it saves (its temporary file, a picture's
-// staging copy) are locked while the save runs, so that a second instance of the program saving
-// beside it never takes them for the leftovers of a save that was cut off. A lock goes with the
-// process that held it. Where the file system gives no lock (a network folder without its lock
-// service answers ENOLCK), a save goes on without one, and a file nobody can tell about is kept.
+// The files a save makes for itself beside the file it saves (its record, its temporary file, a
+// picture's staging copy) are locked while the save runs, so that a second instance of the program
+// saving beside it never takes them for the leftovers of a save that was cut off. A lock goes with
+// the process that held it. Each lock is taken on a descriptor open for writing: a network folder's
+// lock service gives an exclusive lock on no other. Where the file system gives no lock (ENOLCK,
+// EOPNOTSUPP) or refuses it otherwise, a save goes on without one, and a file nobody can tell about
+// is kept.
 enum class Lock {
     Taken,    // this process holds it now
     Held,     // another holds it: a save is running
     NotGiven, // the file system gives no lock here
+    Refused,  // the lock call failed for another reason (error tells it)
 };
-// Takes the lock on an open file without waiting.
-Lock TryLock(int fd);
+// Takes the lock on an open file without waiting; error (when given) gets the system's answer of a
+// lock not taken.
+Lock TryLock(int fd, int* error = nullptr);
 // The call that locks (flock); a test puts in one that the file system refuses. Returns the call it
 // replaces.
 using LockCall = int (*)(int fd, int operation);
@@ -43,27 +49,49 @@ LockCall SetLockCall(LockCall call);
 // the ordinary mode of a new file, and locks it; false when none could be made (file.errorString()
 // says why).
 bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file);
+// Whether the file open in file is still the one at its name: not removed, nor replaced by another
+// (the folder it is in neither removed nor swapped for another).
+bool StillNamed(QFileDevice& file);
+// Whether the text of a file begins with head: how a save tells its own record from a file of the
+// user's of a like name. Reads at most head's size; false for anything but a plain file.
+bool BeginsWith(const QString& path, const QByteArray& head);
 
 // Takes turns on a folder with the other saves into it: the lock on the folder, held for the life
-// of the object (waiting for a save that holds it). Where the file system gives none, none is held.
+// of the object. It waits for a save that holds it at most the turn's wait (SetTurnWait), then
+// goes on without it. Where the lock service needs a descriptor open for writing (a network
+// folder), the turn is taken on the file ".tarnovista-turn" in the folder, made for it and never
+// written; where the file system gives no lock, none is held.
 class FolderTurn {
 public:
+    enum class State { Held, NotGiven, Refused, Busy };
     explicit FolderTurn(const QString& folder);
     ~FolderTurn();
     FolderTurn(const FolderTurn&) = delete;
     FolderTurn& operator=(const FolderTurn&) = delete;
-    // False when the file system gave no lock: another save may be at work in the folder.
-    bool held() const { return held_; }
+    // False when no turn is held: another save may be at work in the folder.
+    bool held() const { return state_ == State::Held; }
+    State state() const { return state_; }
+    // The system's words for a lock refused.
+    QString reason() const { return reason_; }
 
 private:
     int fd_ = -1;
-    bool held_ = false;
+    State state_ = State::NotGiven;
+    QString reason_;
 };
+// How long a turn waits for another save (milliseconds); returns the wait it replaces.
+int SetTurnWait(int milliseconds);
+int TurnWait();
+// The name of the file a turn is taken on where the folder itself cannot hold the lock.
+QString TurnFileName();
 
-// What tells one file from another on its file system, the same under every name it gets by a
-// rename (its device and node numbers); empty when there is no file at path.
-QByteArray FileIdentity(const QString& path);
-QByteArray FileIdentity(QFileDevice& file);
+// What a file holds, to tell it from another whatever its name, device or node: its size and a
+// hash of its bytes ("size:sha256"); empty when there is no plain file at path to read.
+QByteArray ContentKey(const QString& path);
+
+// Whether the file at path is one the user made read-only (no write permission for us, or no
+// write bit at all): a save refuses to replace it.
+bool IsWriteProtected(const QString& path);
 
 // Puts what was written to an open file on the disk before it returns (fsync); false with the
 // system's reason in error.

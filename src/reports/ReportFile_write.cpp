@@ -244,8 +244,10 @@ bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
     QString why;
     if (!Files::WriteFileAtomically(path, bytes, &why)) {
         // The system's reason (a full disk, a folder that cannot be written) tells what to do.
-        ReportFile::Tell(t[Txt::ReportWriteFailed] + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
-                         why);
+        ReportFile::Tell(
+            Files::IsWriteProtected(path)
+                ? LanguageManager::TextWith(Txt::WriteProtected, {QDir::toNativeSeparators(path)})
+                : t[Txt::ReportWriteFailed] + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") + why);
         return false;
     }
     RptSaved = true;

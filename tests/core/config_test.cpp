@@ -353,13 +353,24 @@ TEST_F(ConfigTest, InvariantFieldsReadBackUnderADecimalCommaLocale) {
 }
 
 // A file without a field is told once at start-up, naming the file, and the program starts from
-// its start state. An empty one holds nothing of the user's: the exit writes it whole, so the box
-// does not come back at the next start. A text without "|" is the user's and stays as it is.
+// its start state; it is the user's and stays as it is. An empty one (or one of blanks and line
+// breaks) holds nothing of the user's: the program starts as it starts where there is no settings
+// file, without a box, and the exit writes that whole.
 TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
+    // The start where the folder has no settings file, and the file its exit writes.
+    resetAll();
+    QFile::remove(folder.file("Tarnovista.cfg"));
+    LoadConfig();
+    ASSERT_TRUE(boxes.shown.empty());
+    const QByteArray firstStart = ConfigBytes();
+    ASSERT_TRUE(SaveConfig());
+    const QByteArray firstExit = fileBytes();
+    EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], AlarmLimitNotSet(0));
+
     struct Row {
         const char* name;
         QByteArray bytes;
-        bool writtenWhole;
+        bool asWithoutFile;
     };
     const Row rows[] = {
         {"empty", QByteArray(), true},
@@ -372,25 +383,44 @@ TEST_F(ConfigTest, FileWithoutAnyFieldIsReportedOnce) {
         boxes.shown.clear();
         writeFile(row.bytes);
         LoadConfig();
+        EXPECT_EQ(fileBytes(), row.bytes) << "the reader leaves the file as it was";
+        if (row.asWithoutFile) {
+            EXPECT_TRUE(boxes.shown.empty());
+            EXPECT_EQ(ConfigBytes(), firstStart);
+            ASSERT_TRUE(SaveConfig());
+            EXPECT_EQ(fileBytes(), firstExit);
+            EXPECT_TRUE(boxes.shown.empty());
+            continue;
+        }
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_EQ(boxes.shown[0].title, "Error: Get Config");
         EXPECT_TRUE(boxes.shown[0].text.startsWith("13 ")) << boxes.shown[0].text.toStdString();
         EXPECT_TRUE(boxes.shown[0].text.endsWith("\r\n" + ConfigPath())) << boxes.shown[0].text.toStdString();
         EXPECT_EQ(CfgColor()[CfgC::LowAlarm], 0);
-        EXPECT_EQ(fileBytes(), row.bytes) << "the reader leaves the file as it was";
         // Nothing changed since the start.
         ASSERT_TRUE(SaveConfig());
         EXPECT_EQ(boxes.shown.size(), 1u) << "nothing kept beside it";
         EXPECT_FALSE(QFile::exists(folder.file("Tarnovista.cfg.bak")));
-        if (!row.writtenWhole) {
-            EXPECT_EQ(fileBytes(), row.bytes);
-            continue;
-        }
-        EXPECT_EQ(fileBytes().count('|'), FieldCount);
-        resetAll();
-        LoadConfig();
-        EXPECT_EQ(boxes.shown.size(), 1u) << "the next start reads the file";
+        EXPECT_EQ(fileBytes(), row.bytes);
     }
+}
+
+// A settings file the user made read-only stays as it is at exit, and the user is told once.
+TEST_F(ConfigTest, AWriteProtectedFileStaysAndIsToldOnce) {
+    TestSupport::UseEnglishTexts();
+    writeFile(numberedFile());
+    LoadConfig();
+    ASSERT_TRUE(boxes.shown.empty());
+    ASSERT_TRUE(QFile::setPermissions(folder.file("Tarnovista.cfg"), QFile::ReadOwner | QFile::ReadGroup));
+    CfgInt()[CfgI::StepIndex] = 4;
+    EXPECT_FALSE(SaveConfig());
+    EXPECT_FALSE(SaveConfig());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("is write-protected")) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(fileBytes(), numberedFile());
+    EXPECT_EQ(QFile::permissions(folder.file("Tarnovista.cfg")) & QFileDevice::Permissions(0x7077),
+              QFile::ReadOwner | QFile::ReadGroup); // owner, group, others
+    EXPECT_EQ(QDir(folder.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The settings file that comes with the program: every field reads, and it holds the default

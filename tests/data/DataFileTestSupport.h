@@ -9,11 +9,25 @@
 #include "link/DualComm.h"
 
 #include <QFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 
 namespace DataFileTest {
 
 using namespace GridShared;
+
+// The lock call of a network folder's lock service: an exclusive lock is given only on a descriptor
+// open for writing; any other is refused with EBADF.
+inline int WritersOnlyLock(int fd, int operation) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) {
+        errno = EBADF;
+        return -1;
+    }
+    return ::flock(fd, operation);
+}
 
 inline CellRec Rec(float value, int32_t flags, int32_t extra = 0, uint8_t unit = 0) {
     return CellRec{value, unit, flags, extra, 0, 0};

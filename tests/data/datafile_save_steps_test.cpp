@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         QDir().mkpath(path("pics"));
     }
+    void TearDown() override { Files::SetLockCall(nullptr); }
     QString path(const QString& name) const { return dir.filePath(name); }
 
     // The small slot with two pictures, p.png and q.png, whose sources hold "<which> p" and
@@ -43,28 +45,59 @@ protected:
         fs.Cells[2].Value = which == "old" ? 1.0f : 2.0f;
     }
     // The bytes a save of the slot as Fill(which) makes it gives.
-    QByteArray DataFileOf(const QString& which) {
+    QByteArray DataFileOf(const QString& which, const QString& base = "run1") {
         QTemporaryDir scratch;
         Fill(which, scratch.filePath("pics"));
-        EXPECT_TRUE(WriteDataFile(Workspace::get().slot(0), scratch.path(), "run1").ok);
-        return ReadBytes(scratch.filePath("run1.wxx"));
+        EXPECT_TRUE(WriteDataFile(Workspace::get().slot(0), scratch.path(), base).ok);
+        return ReadBytes(scratch.filePath(base + ".wxx"));
     }
-    // Which save the pair on disk is ("old" or "new"), or a text that says how it does not match.
-    QString PairOnDisk(const std::map<QString, QByteArray>& files) {
-        const QByteArray data = ReadBytes(path("run1.wxx"));
+    // Which save the pair on disk in folder is ("old" or "new"), or a text that says how it does
+    // not match.
+    static QString PairIn(const QString& folder, const QString& base,
+                          const std::map<QString, QByteArray>& files) {
+        const QDir d(folder);
+        const QByteArray data = ReadBytes(d.filePath(base + ".wxx"));
         for (const auto& [which, bytes] : files) {
             if (data != bytes) continue;
-            const QByteArray p = ReadBytes(path("run1_Images/p.png"));
-            const QByteArray q = ReadBytes(path("run1_Images/q.png"));
+            const QByteArray p = ReadBytes(d.filePath(base + "_Images/p.png"));
+            const QByteArray q = ReadBytes(d.filePath(base + "_Images/q.png"));
             if (p != (which + " p").toUtf8() || q != (which + " q").toUtf8())
                 return which + " data file with the pictures " + QString::fromUtf8(p + ", " + q);
             return which;
         }
         return "a data file of neither save";
     }
-    // The hidden files of a folder (a save's own), one text.
-    QString Hidden(const QString& folder) const {
-        return QDir(path(folder)).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System).join(' ');
+    QString PairOnDisk(const std::map<QString, QByteArray>& files) const {
+        return PairIn(dir.path(), "run1", files);
+    }
+    // The hidden files of a folder (a save's own), one text; the file a turn is taken on where the
+    // folder cannot hold the lock stays and is left out.
+    static QString HiddenIn(const QString& folder) {
+        QStringList own = QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System);
+        own.removeAll(Files::TurnFileName());
+        return own.join(' ');
+    }
+    QString Hidden(const QString& folder) const { return HiddenIn(path(folder)); }
+    // A second program saving the slot into folder under base ends (kill -9) at step at.
+    static void KillSaveAt(SaveStep at, const QString& folder, const QString& base = "run1") {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            SetSaveStepHook([at](SaveStep step) {
+                if (step == at) ::raise(SIGKILL);
+            });
+            WriteDataFile(Workspace::get().slot(0), folder, base);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the save reached its step";
+    }
+    // Opens base in folder into a spare slot; the notice it gave, or the failure.
+    static QString Open(const QString& folder, const QString& base = "run1") {
+        const FileResult read = ReadDataFile(Workspace::get().slot(1), folder, base + ".wxx");
+        FreeSlot(Workspace::get().slot(1));
+        return read.ok ? read.notice : "not opened: " + read.failure;
     }
 
     QTemporaryDir dir;
@@ -72,7 +105,9 @@ protected:
 
 // The program ends (kill -9) at each step of a save that replaces a file and both its pictures.
 // Whatever is on disk then, the next open finishes or undoes the save: the pair is the old one or
-// the new one, and the next save leaves nothing of the cut-off one.
+// the new one, and the next save leaves nothing of the cut-off one. So it goes where the file
+// system locks as flock does, and on a network folder whose lock service locks only what is open
+// for writing.
 TEST_F(DataFileSaveStepsTest, ASaveKilledAtAnyStepLeavesAPairThatBelongsTogether) {
     const std::map<QString, QByteArray> files{{"old", DataFileOf("old")}, {"new", DataFileOf("new")}};
     ASSERT_NE(files.at("old"), files.at("new"));
@@ -87,39 +122,232 @@ TEST_F(DataFileSaveStepsTest, ASaveKilledAtAnyStepLeavesAPairThatBelongsTogether
         {"data file in place", SaveStep::DataPlaced, "new"},
         {"one picture in place", SaveStep::PicturePlaced, "new"},
     };
+    const struct {
+        const char* name;
+        Files::LockCall lock;
+    } locks[] = {{"flock", nullptr}, {"locks only on descriptors open for writing", &WritersOnlyLock}};
+    for (const auto& lock : locks) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(lock.name) + ", " + c.name);
+            Files::SetLockCall(lock.lock);
+            QDir(path("run1_Images")).removeRecursively();
+            Fill("old", path("pics/old"));
+            ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
+            ASSERT_EQ(PairOnDisk(files), "old");
+            Fill("new", path("pics/new"));
+            ASSERT_NO_FATAL_FAILURE(KillSaveAt(c.step, dir.path()));
+
+            EXPECT_EQ(Open(dir.path()), "");
+            EXPECT_EQ(PairOnDisk(files), c.pair);
+            EXPECT_EQ(Hidden("run1_Images"), "") << "the open finished the cut-off save";
+
+            ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
+            EXPECT_EQ(PairOnDisk(files), "new");
+            EXPECT_EQ(Hidden("."), "");
+            EXPECT_EQ(Hidden("run1_Images"), "");
+        }
+    }
+}
+
+// A save killed once its data file is in place, and what the user may do before the next open: the
+// open judges the record by what the data file holds, so a copy, a move or a file made anew keeps
+// the finished save, a pair restored from a backup keeps the restored pictures, and a folder whose
+// images folder leads to the same one as another's never undoes the other's save.
+TEST_F(DataFileSaveStepsTest,
+       AfterASaveKilledBetweenDataAndPicturesThePairBelongsTogetherWhateverTheUserDid) {
+    // Gives every file under folder a new node with the same bytes, as a copy to another file
+    // system does.
+    const std::function<void(const QString&)> remake = [&remake](const QString& folder) {
+        for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                             QDir::NoDotAndDotDot)) {
+            if (f.isDir() && !f.isSymLink()) {
+                remake(f.filePath());
+                continue;
+            }
+            const QByteArray bytes = ReadBytes(f.filePath());
+            const QFile::Permissions mode = f.permissions();
+            QFile::remove(f.filePath());
+            WriteBytes(f.filePath(), bytes);
+            QFile::setPermissions(f.filePath(), mode);
+        }
+    };
+    const std::function<void(const QString&, const QString&)> copy = [&copy](const QString& from,
+                                                                             const QString& to) {
+        QDir().mkpath(to);
+        for (const QFileInfo& f : QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                           QDir::NoDotAndDotDot)) {
+            if (f.isDir())
+                copy(f.filePath(), QDir(to).filePath(f.fileName()));
+            else
+                QFile::copy(f.filePath(), QDir(to).filePath(f.fileName()));
+        }
+    };
+    // Writes bytes into the file at path as cp does, keeping its node.
+    const auto writeInPlace = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly));
+        file.write(bytes);
+    };
+    const struct {
+        const char* name;
+        const char* base;
+        // What the user does with the folder of the killed save; the folder to open and look at.
+        std::function<QString(const QString& folder, const QString& base)> act;
+        const char* pair;
+        const char* notice; // a part of the open's notice; empty: none
+    } cases[] = {
+        {"nothing", "run1", [](const QString& folder, const QString&) { return folder; }, "new", ""},
+        {"the folder copied (new nodes)", "run1",
+         [&](const QString& folder, const QString&) {
+             copy(folder, folder + "-copy");
+             return folder + "-copy";
+         },
+         "new", ""},
+        {"the folder moved to another file system", "run1",
+         [&](const QString& folder, const QString&) {
+             remake(folder);
+             return folder;
+         },
+         "new", ""},
+        {"the data file made anew with the same bytes", "run1",
+         [&](const QString& folder, const QString& base) {
+             const QString data = QDir(folder).filePath(base + ".wxx");
+             const QByteArray bytes = ReadBytes(data);
+             QFile::remove(data);
+             WriteBytes(data, bytes);
+             return folder;
+         },
+         "new", ""},
+        {"the previous pair restored from a backup", "run1",
+         [&](const QString& folder, const QString& base) {
+             const QDir d(folder);
+             writeInPlace(d.filePath(base + ".wxx"), DataFileOf("old", base));
+             writeInPlace(d.filePath(base + "_Images/p.png"), "old p");
+             writeInPlace(d.filePath(base + "_Images/q.png"), "old q");
+             return folder;
+         },
+         "old", ""},
+        {"a name with a backslash", "run\\1", [](const QString& folder, const QString&) { return folder; },
+         "new", ""},
+        {"a second folder whose images folder leads to the same one", "run1",
+         [&](const QString& folder, const QString& base) {
+             const QString second = folder + "-second";
+             QDir().mkpath(second);
+             WriteBytes(QDir(second).filePath(base + ".wxx"), DataFileOf("old", base));
+             EXPECT_TRUE(QFile::link(QDir(folder).filePath(base + "_Images"),
+                                     QDir(second).filePath(base + "_Images")));
+             EXPECT_EQ(Open(second, base), "");
+             return folder;
+         },
+         "new", ""},
+        {"a record of an earlier version (device and node)", "run1",
+         [](const QString& folder, const QString& base) {
+             const QDir images(QDir(folder).filePath(base + "_Images"));
+             for (const QString& name : images.entryList({".picture-??????"}, QDir::Files | QDir::Hidden))
+                 WriteBytes(images.filePath(name), "tarnovista-pictures-1\n" + (base + ".wxx").toUtf8() +
+                                                       " 2049:1234\n1 p.png\n2 q.png\nend\n");
+             return folder;
+         },
+         "new data file with the pictures old p, old q", "earlier version"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QDir(path("run1_Images")).removeRecursively();
-        Fill("old", path("pics/old"));
-        ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
-        ASSERT_EQ(PairOnDisk(files), "old");
-        Fill("new", path("pics/new"));
+        const std::map<QString, QByteArray> files{{"old", DataFileOf("old", c.base)},
+                                                  {"new", DataFileOf("new", c.base)}};
+        QTemporaryDir root;
+        const QString folder = root.filePath("data");
+        QDir().mkpath(folder);
+        Fill("old", root.filePath("pics/old"));
+        ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), folder, c.base).ok);
+        Fill("new", root.filePath("pics/new"));
+        ASSERT_NO_FATAL_FAILURE(KillSaveAt(SaveStep::DataPlaced, folder, c.base));
+        ASSERT_EQ(PairIn(folder, c.base, files), "new data file with the pictures old p, old q");
 
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            SetSaveStepHook([&c](SaveStep step) {
-                if (step == c.step) ::raise(SIGKILL);
-            });
-            WriteDataFile(Workspace::get().slot(0), dir.path(), "run1");
-            ::_exit(0);
+        const QString opened = c.act(folder, c.base);
+        const QString notice = Open(opened, c.base);
+        if (QString(c.notice).isEmpty())
+            EXPECT_EQ(notice, "");
+        else
+            EXPECT_TRUE(notice.contains(c.notice)) << qPrintable(notice);
+        EXPECT_EQ(PairIn(opened, c.base, files), c.pair);
+        if (QString(c.notice).isEmpty()) {
+            EXPECT_EQ(HiddenIn(QDir(opened).filePath(QString(c.base) + "_Images")), "");
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the save reached its step";
-
-        const FileResult read = ReadDataFile(Workspace::get().slot(1), dir.path(), "run1.wxx");
-        ASSERT_TRUE(read.ok) << qPrintable(read.failure);
-        EXPECT_TRUE(read.notice.isEmpty()) << qPrintable(read.notice);
-        FreeSlot(Workspace::get().slot(1));
-        EXPECT_EQ(PairOnDisk(files), c.pair);
-        EXPECT_EQ(Hidden("run1_Images"), "") << "the open finished the cut-off save";
-
-        ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
-        EXPECT_EQ(PairOnDisk(files), "new");
-        EXPECT_EQ(Hidden("."), "");
-        EXPECT_EQ(Hidden("run1_Images"), "");
     }
+}
+
+// Files of the user's in the images folder and beside the data file whose names look like a save's
+// own, and a cell picture whose own name is one of them, stay as they are through saves, opens, the
+// finishing of a cut-off save and the undoing of another, and a CSV export.
+TEST_F(DataFileSaveStepsTest, TheUsersFilesOfLikeNamesStayThroughSavesAndOpens) {
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+    } kept[] = {
+        {"a record's name", "run1_Images/.picture-backup", "my backup"},
+        {"another record's name", "run1_Images/.picture-summer", "summer notes"},
+        {"a copy's name", "run1_Images/.picture-backup.1", "first"},
+        {"a copy's name of two digits", "run1_Images/.picture-summer.12", "twelfth"},
+        {"a record's first line with more", "run1_Images/.picture-notes1", "tarnovista-pictures-2\nmine\n"},
+        {"a temporary file's name beside the data file", ".run1.wxx.saving-abc123", "draft"},
+        {"a temporary file's name with its ending", ".run1.wxx.saving-abc123.new", "second draft"},
+        {"a CSV export's temporary name", ".out.csv.saving-Zz9999", "sheet"},
+    };
+    QDir().mkpath(path("run1_Images"));
+    for (const auto& k : kept) WriteBytes(path(k.file), k.bytes);
+    // The slot with a third picture whose file is named like a save's record.
+    const auto fill = [&](const QString& which) {
+        Fill(which, path("pics/" + which));
+        WriteBytes(path("pics/" + which + "/.picture-photo1"), (which + " photo").toUtf8());
+        FileSlot& fs = Workspace::get().slot(0);
+        fs.Cells[3].Flags |= MarkPicture;
+        fs.Cells[3].ImageIdx = 3;
+        fs.ImagePaths[3] = path("pics/" + which + "/.picture-photo1");
+        fs.ImageCount = 4;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        const char* photo; // what the picture .picture-photo1 holds after it
+    } steps[] = {
+        {"a save",
+         [&] {
+             fill("old");
+             ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
+         },
+         "old photo"},
+        {"an open", [&] { EXPECT_EQ(Open(dir.path()), ""); }, "old photo"},
+        {"a save killed once its data file is in place, and an open",
+         [&] {
+             fill("new");
+             ASSERT_NO_FATAL_FAILURE(KillSaveAt(SaveStep::DataPlaced, dir.path()));
+             EXPECT_EQ(Open(dir.path()), "");
+         },
+         "new photo"},
+        {"a save killed with its pictures copied, and a save",
+         [&] {
+             fill("old");
+             ASSERT_NO_FATAL_FAILURE(KillSaveAt(SaveStep::PicturesStaged, dir.path()));
+             ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
+         },
+         "old photo"},
+        {"a CSV export", [&] { EXPECT_TRUE(ExportCsv(Workspace::get().slot(0), path("out.csv")).ok); },
+         "old photo"},
+        {"an open at the end", [&] { EXPECT_EQ(Open(dir.path()), ""); }, "old photo"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.step();
+        for (const auto& k : kept) EXPECT_EQ(ReadBytes(path(k.file)), k.bytes) << k.name;
+        EXPECT_EQ(ReadBytes(path("run1_Images/.picture-photo1")), step.photo);
+        EXPECT_TRUE(ReadBytes(path("run1.wxx")).contains(".picture-photo1"));
+    }
+    // Nothing of the saves' own is left beside them.
+    QStringList hidden = Hidden("run1_Images").split(' ') + Hidden(".").split(' ');
+    for (const auto& k : kept) hidden.removeAll(QFileInfo(k.file).fileName());
+    hidden.removeAll(".picture-photo1");
+    EXPECT_EQ(hidden.join(' '), "");
 }
 
 // Where the file system gives no locks, a save cut off after its data file cannot be told from one
@@ -159,6 +387,47 @@ TEST_F(DataFileSaveStepsTest, WithoutLocksAnOpenTellsOfACutOffSaveItCannotFinish
     FreeSlot(Workspace::get().slot(1));
     EXPECT_TRUE(again.notice.isEmpty()) << qPrintable(again.notice);
     EXPECT_EQ(PairOnDisk(files), "new");
+}
+
+// An open while another program holds the images folder's turn (stopped in the middle of a save)
+// waits a bounded time, then opens the file without touching the folder, and says so.
+TEST_F(DataFileSaveStepsTest, AnOpenWaitsForTheFolderABoundedTimeAndSaysSo) {
+    Fill("old", path("pics/old"));
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
+    const int wait = Files::SetTurnWait(200);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The other program takes the turn and stops.
+        const Files::FolderTurn turn(path("run1_Images"));
+        ::raise(SIGSTOP);
+        ::_exit(turn.held() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    const QString notice = Open(dir.path());
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    Files::SetTurnWait(wait);
+    EXPECT_TRUE(notice.contains("did not end within 0.2 seconds")) << qPrintable(notice);
+    EXPECT_TRUE(notice.contains("may be from an earlier save")) << qPrintable(notice);
+}
+
+// Where the folder gives no locks, a save that finds another save's fresh record beside its own
+// cannot promise the pair, and says so.
+TEST_F(DataFileSaveStepsTest, WithoutLocksASaveBesideAnotherSaysThePairMayBeMixed) {
+    Fill("new", path("pics/new"));
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
+    Files::SetLockCall([](int, int) {
+        errno = ENOLCK;
+        return -1;
+    });
+    // Another program's save, at work (here: stopped for good) with its record written.
+    ASSERT_NO_FATAL_FAILURE(KillSaveAt(SaveStep::Recorded, dir.path()));
+    const FileResult saved = WriteDataFile(Workspace::get().slot(0), dir.path(), "run1");
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.failure.contains("was saved, but another save")) << qPrintable(saved.failure);
 }
 
 // Two programs save the same data file with pictures of the same names again and again at the same

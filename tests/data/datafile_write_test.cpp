@@ -129,14 +129,17 @@ TEST_F(DataFileWriteTest, PicturesKeepTheirPlaceAndTheirSources) {
 
 TEST_F(DataFileWriteTest, CopiesTakeTheModeOfNewFilesAndLeftoversOfACutSaveGo) {
     FillSmallSlot(0, pictureSource);
-    // A save killed while it staged its pictures left one of its own files; the user's file that
-    // only looks alike stays.
+    // A save killed while it staged its pictures left its record and a copy; the user's files that
+    // only look alike stay, whatever their names.
     QDir().mkpath(path("run1_Images"));
-    WriteBytes(path("run1_Images/.picture-Ab12Cd"), "cut");
+    WriteBytes(path("run1_Images/.picture-Ab12Cd"), "tarnovista-pictures-2\ncopy 1 p.png\n");
+    WriteBytes(path("run1_Images/.picture-Ab12Cd.1"), "cut");
+    WriteBytes(path("run1_Images/.picture-Xy34Zw"), "cut");
     WriteBytes(path("run1_Images/.picture-notes.txt"), "mine");
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
-    EXPECT_EQ(QDir(path("run1_Images")).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{".picture-notes.txt", "p.png"}));
+    QStringList left = QDir(path("run1_Images")).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".picture-Xy34Zw", ".picture-notes.txt", "p.png"}));
 
     QFile fresh(path("fresh"));
     ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
