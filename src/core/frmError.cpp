@@ -210,6 +210,8 @@ frmError::frmError() {
     scrErrorMsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrErrorMsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrErrorMsg->setWidgetResizable(false);
+    // Tab goes from button to button, as in a window without the panel; the bar and the wheel scroll.
+    scrErrorMsg->setFocusPolicy(Qt::NoFocus);
     scrErrorMsg->viewport()->setAutoFillBackground(true);
     scrErrorMsg->viewport()->setStyleSheet(QStringLiteral("background-color: white;"));
     placeTwips(scrErrorMsg, TextLeft, TextTop, TextWidth, MessageWindowRules::DesignedTextHeight);

@@ -61,6 +61,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -423,11 +424,19 @@ protected:
     // view, and a click where another tab stands takes that tab.
     void checkTabsOverAScrolledPage(frmConfigSoft* dialog) {
         QTabWidget* tabs = dialog->atabConfig;
+        std::vector<QScrollBar*> scrolled;
+        // (left as the walk left it: the tab it ended on, the pages at their tops)
+        const auto back = qScopeGuard([tabs, &scrolled, shown = tabs->currentIndex()] {
+            for (QScrollBar* bar : scrolled) bar->setValue(0);
+            tabs->setCurrentIndex(shown);
+        });
         tabs->setCurrentWidget(tabs->widget(1));
         QApplication::processEvents();
         for (QWidget* up = dialog->achkCsvScans->parentWidget(); up && up != dialog; up = up->parentWidget())
-            if (auto* frame = qobject_cast<QAbstractScrollArea*>(up))
+            if (auto* frame = qobject_cast<QAbstractScrollArea*>(up)) {
+                scrolled.push_back(frame->verticalScrollBar());
                 frame->verticalScrollBar()->setValue(frame->verticalScrollBar()->maximum());
+            }
         QApplication::processEvents();
         QTabBar* bar = tabs->tabBar();
         const QRect grid = bar->tabRect(2);
