@@ -304,14 +304,12 @@ void frmGrid::buildGridPanes() {
     paneBar_ = frame->bar();
     picGridMain = new QWidget(paneFrame_);
     PanelWheel::Scrolls(paneFrame_);
+    // The user's wheel, arrows or drag: the container follows the bar (shown at its foot, where a graph
+    // and the strip stand, it stays so as the window's height changes; scrolled up, where it was).
     connect(paneBar_, &QScrollBar::valueChanged, this, [this](int value) {
-        paneAtFoot_ = value == paneBar_->maximum();
-        picGridMain->move(0, -value);
-    });
-    // Shown at its foot (where a graph and the strip stand), the container stays so as the window's
-    // height changes; scrolled up by the user, it stays where it was.
-    connect(paneBar_, &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-        if (paneAtFoot_) paneBar_->setValue(maximum);
+        const PaneFrameLayout::Position at = PaneFrameLayout::Scrolled(paneFrameAt_, value);
+        paneAtFoot_ = at.atFoot;
+        picGridMain->move(0, at.top);
     });
     for (int slot = 0; slot < GridShared::SlotCount; ++slot) {
         buildGridPane(static_cast<uint8_t>(slot));
@@ -608,8 +606,10 @@ void frmGrid::layoutFrame() {
     // then, its bar taking its width from the container).
     paneRect_ = shownContainer();
     paneNeed_ = paneNeed();
-    const int bar = paneNeed_ > paneRect_.height() ? paneBar_->sizeHint().width() : 0;
-    picGridMain->resize(std::max(paneRect_.width() - bar, 0), std::max(paneRect_.height(), paneNeed_));
+    paneFrameAt_ =
+        PaneFrameLayout::Layout({paneRect_.width(), paneRect_.height(), paneBar_->sizeHint().width(),
+                                 paneNeed_, paneBar_->value(), paneAtFoot_});
+    picGridMain->resize(paneFrameAt_.width, paneFrameAt_.height);
     placePaneFrame();
     paneFrame_->raise();
     container_ = twipsOf(picGridMain);
@@ -655,16 +655,21 @@ QRect frmGrid::shownContainer() const {
 
 void frmGrid::placePaneFrame() {
     const QRect c = paneRect_;
-    const bool scrolls = paneNeed_ > c.height();
     const int bar = paneBar_->sizeHint().width();
     paneFrame_->setGeometry(c);
-    paneBar_->setRange(0, scrolls ? picGridMain->height() - c.height() : 0);
+    {
+        // The bar takes the place the layout gave the part shown; the container is placed below.
+        const QSignalBlocker quiet(paneBar_);
+        paneBar_->setRange(0, paneFrameAt_.maximum);
+        paneBar_->setValue(paneFrameAt_.value);
+    }
+    paneAtFoot_ = paneFrameAt_.value == paneFrameAt_.maximum;
     paneBar_->setPageStep(std::max(c.height(), 1));
     paneBar_->setSingleStep(std::clamp(Twips::toPx(GridRowHeight), 1, std::max(c.height() / 2, 1)));
     paneBar_->setGeometry(c.width() - bar, 0, bar, c.height());
-    paneBar_->setVisible(scrolls);
+    paneBar_->setVisible(paneFrameAt_.scrolls);
     paneBar_->raise();
-    picGridMain->move(0, -paneBar_->value());
+    picGridMain->move(0, paneFrameAt_.top());
 }
 
 void frmGrid::ShownPartChanged() {
@@ -685,18 +690,26 @@ int frmGrid::paneNeed() const {
     if (slot >= GridShared::SlotCount || GridWinState() != WinState::Open ||
         !ws_.slot(slot).GraphInfo.Present)
         return 0;
-    return Twips::toPx(GraphPaneLayout::LeastContainerHeight(ws_.slot(slot).FileInfo.ExtraMode != 0));
+    const bool strip = ws_.slot(slot).FileInfo.ExtraMode != 0;
+    // (a pixel more for the twips' rounding of the fit)
+    return PaneFrameLayout::Need(true, gridLeast(slot) + 1, Twips::toPx(GraphPaneLayout::ChartRoomHeight),
+                                 Twips::toPx(strip ? PaneLayout::StripReserve : PaneLayout::SideReserve));
+}
+
+int frmGrid::gridLeast(uint8_t slot) const {
+    const FlexGrid* grid = MSHGridMain[slot];
+    return PaneFrameLayout::GridLeast(Twips::toPx(grid->RowHeight(0)),
+                                      Twips::toPx(grid->RowHeight(grid->Rows() > 1 ? 1 : 0)),
+                                      grid->frameWidth(), grid->horizontalScrollBar()->sizeHint().height(),
+                                      Twips::toPx(PaneLayout::GridInset));
 }
 
 bool frmGrid::followPaneNeed() {
     if (relaying_ || !paneFrame_ || paneNeed() == paneNeed_) return false;
-    const bool more = paneNeed() > paneNeed_;
-    {
-        const QScopedValueRollback<bool> busy(relaying_, true);
-        relayout();
-    }
-    // What asked for the room (a graph, the strip) opened at the container's foot.
-    if (more) paneBar_->setValue(paneBar_->maximum());
+    // What asked for more room (a graph, the strip) opens at the container's foot.
+    if (paneNeed() > paneNeed_) paneAtFoot_ = true;
+    const QScopedValueRollback<bool> busy(relaying_, true);
+    relayout();
     return true;
 }
 

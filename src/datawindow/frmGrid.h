@@ -6,11 +6,13 @@
 // status bar for the current cell.
 //
 // Only the current slot's panes are visible. The tab bookkeeping lives in GridTabs and the layout
-// arithmetic in PaneLayout; this window reads its controls, calls them and shows the result.
+// arithmetic in PaneLayout, GraphPaneLayout and PaneFrameLayout (the container's scrolling frame);
+// this window reads its controls, calls them and shows the result.
 #include "data/GridTabs.h"
 #include "data/GridView.h"
 #include "data/PaneLayout.h"
 #include "data/Workspace.h"
+#include "datawindow/PaneFrameLayout.h"
 #include "platform/ChildWindow.h"
 
 #include <QPoint>
@@ -95,6 +97,11 @@ public:
     void keepPanesWhole(uint8_t slot, bool newTrace = false);
     // The height (twips) of a grid pane that shows every row of the slot's grid.
     int32_t gridRowsHeight(uint8_t slot) const;
+    // The height (px) of a grid pane that shows the slot's grid header and its least rows of readings.
+    int gridLeast(uint8_t slot) const;
+    // After the graph of a slot was closed: its pane hidden, the container as high as its frame again
+    // and a grid pane the graph lowered given the container's room back.
+    void GraphClosed(uint8_t slot);
     // What a new graph puts on its pane's strip: the seven tool pictures with their tips, icons 0..4
     // shown and enabled, and the strip's gradient.
     void SetGraphTools(FileSlot& fs);
@@ -390,9 +397,10 @@ private:
     int paneNeed_ = 0;       // paneNeed() at the last layout
     bool relaying_ = false;  // followPaneNeed is laying the window out
     bool paneAtFoot_ = true; // the container's frame shows its foot
-    int paneDrag_ = -1;      // the slot whose pane a drag over its grid resizes
-    int graphDrag_ = -1;     // the slot whose graph pane a drag over its chart or side table resizes
-    int16_t mouseX_ = 0;     // the pointer over the grid at its last move, twips
+    PaneFrameLayout::Frame paneFrameAt_; // the container and its bar at the last layout
+    int paneDrag_ = -1;                  // the slot whose pane a drag over its grid resizes
+    int graphDrag_ = -1; // the slot whose graph pane a drag over its chart or side table resizes
+    int16_t mouseX_ = 0; // the pointer over the grid at its last move, twips
     int16_t mouseY_ = 0;
     int16_t unrolledHeight_ = 0;
 };

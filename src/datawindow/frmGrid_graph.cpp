@@ -271,6 +271,21 @@ int32_t frmGrid::gridRowsHeight(uint8_t slot) const {
     return height;
 }
 
+void frmGrid::GraphClosed(uint8_t slot) {
+    if (slot >= GridShared::SlotCount) return;
+    picGraph[slot]->setEnabled(false);
+    picGraph[slot]->setVisible(false);
+    if (slot == ws_.CurGridSlot) followPaneNeed();
+    PictureBox* pane = picGrid[slot];
+    const bool strip = ws_.slot(slot).FileInfo.ExtraMode != 0;
+    const int height = PaneFrameLayout::GridWithoutGraph(
+        pane->y(), pane->height(), gridLowered_[slot], picGridMain->height(),
+        Twips::toPx(strip ? PaneLayout::StripReserve : PaneLayout::SideReserve));
+    gridLowered_[slot] = false;
+    if (height != pane->height())
+        ResizeGrid(slot, static_cast<int16_t>(twips(pane->width())), static_cast<int16_t>(twips(height)));
+}
+
 void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
     if (slot >= GridShared::SlotCount || GridWinState() != WinState::Open ||
         !ws_.slot(slot).GraphInfo.Present)
@@ -283,7 +298,9 @@ void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
         return GraphPaneLayout::Rect{twips(w->x()), twips(w->y()), twips(w->width()), twips(w->height())};
     };
     const GraphPaneLayout::Size box{twips(picGridMain->width()), twips(picGridMain->height())};
-    if (newTrace && box.height - twips(graph->height()) >= GraphPaneLayout::GridRoom) {
+    // (the grid's header and least rows, rounded up to whole twips)
+    const auto leastRows = static_cast<int32_t>(std::ceil(Twips::fromPx(gridLeast(slot))));
+    if (newTrace && box.height - twips(graph->height()) >= std::max(GraphPaneLayout::GridRoom, leastRows)) {
         // The pane stays where the user left it; the grid pane takes the height it leaves.
         ResizeGrid(slot, static_cast<int16_t>(twips(gridPane->width())),
                    static_cast<int16_t>(box.height - twips(graph->height())));
@@ -291,14 +308,15 @@ void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
         return;
     }
     const bool extras = ws_.slot(slot).FileInfo.ExtraMode != 0;
-    const int32_t least = GraphPaneLayout::LeastFittedHeight(box, extras);
+    const int32_t least = GraphPaneLayout::LeastFittedHeight(box, extras, leastRows);
     const QRect g = graph->geometry(), r = gridPane->geometry();
     const bool sideBySide = r.left() > g.right() || g.left() > r.right();
     // A pane the fit made lower than it is laid out grows back as the container does; a pane taller
     // than the fit makes it that leaves the grid less than its room above (a strip came under it in a
     // low container) is fitted again.
     const bool lowered = twips(g.height()) + Twips::fromPx(1) < least;
-    const bool crowding = !sideBySide && twips(g.top() - r.top()) < GraphPaneLayout::GridRoom &&
+    const bool crowding = !sideBySide &&
+                          twips(g.top() - r.top()) < std::max(GraphPaneLayout::GridRoom, leastRows) &&
                           twips(g.height()) > least + Twips::fromPx(1);
     if (!newTrace && !lowered && !crowding && QRect(QPoint(), picGridMain->size()).contains(g)) {
         // A pane inside the container stays; the grid pane above it ends where it begins (and one
@@ -313,7 +331,7 @@ void frmGrid::keepPanesWhole(uint8_t slot, bool newTrace) {
     }
     const GraphPaneLayout::Rect before = rect(graph);
     const GraphPaneLayout::Panes p =
-        GraphPaneLayout::KeptWhole(before, rect(gridPane), box, extras, newTrace);
+        GraphPaneLayout::KeptWhole(before, rect(gridPane), box, extras, newTrace, leastRows);
     // Laid out whatever its size: a pane lowered by the fit below what a drag allows still shows its
     // strip and chart whole.
     if (Twips::toPx(p.graph.width) != graph->width() || Twips::toPx(p.graph.height) != graph->height()) {

@@ -185,9 +185,7 @@ void GraphPane::mnuGraphPopUpSetDefault_Click() {
 void GraphPane::mnuGraphPopUpClose_Click() {
     const uint8_t slot = window_.ws_.CurGridSlot;
     if (!GraphShared::CloseGraph(window_.ws_.slot(slot))) return;
-    window_.picGraph[slot]->setEnabled(false);
-    window_.picGraph[slot]->setVisible(false);
-    window_.followPaneNeed();
+    window_.GraphClosed(slot);
 }
 
 void GraphPane::mnuGraphPopUpZoomIn_Click() {

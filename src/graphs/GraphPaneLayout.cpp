@@ -38,21 +38,18 @@ Placement Adjusted(Rect pane, Size container, bool extrasShown, uint8_t winState
     return p;
 }
 
-int32_t LeastFittedHeight(Size container, bool extrasShown) {
+int32_t LeastFittedHeight(Size container, bool extrasShown, int32_t gridLeast) {
     const int32_t reserve = extrasShown ? ExtrasReserve : BottomReserve;
-    const int32_t chart = std::min(ChartRoomHeight, container.height - reserve - LeastGridRoom);
-    return std::clamp(container.height - reserve - GridRoom, std::max(chart, LeastHeight), SmallestHeight);
+    const int32_t chart = std::min(ChartRoomHeight, container.height - reserve - gridLeast);
+    return std::clamp(container.height - reserve - std::max(GridRoom, gridLeast),
+                      std::max(chart, LeastHeight), SmallestHeight);
 }
 
-int32_t LeastContainerHeight(bool extrasShown) {
-    return LeastGridRoom + ChartRoomHeight + (extrasShown ? ExtrasReserve : BottomReserve);
-}
-
-Rect Fitted(Rect pane, Size container, bool extrasShown) {
+Rect Fitted(Rect pane, Size container, bool extrasShown, int32_t gridLeast) {
     const int32_t reserve = extrasShown ? ExtrasReserve : BottomReserve;
     pane.width = std::min(pane.width, std::max(container.width, SmallestWidth));
     // A pane made smaller for a low container grows back as the container does.
-    const int32_t least = LeastFittedHeight(container, extrasShown);
+    const int32_t least = LeastFittedHeight(container, extrasShown, gridLeast);
     pane.height = std::clamp(pane.height, least, std::max(container.height, least));
     pane.left = std::clamp(pane.left, 0, std::max(container.width - pane.width, 0));
     const int32_t bottom = pane.height <= container.height - reserve ? reserve : 0;
@@ -60,8 +57,8 @@ Rect Fitted(Rect pane, Size container, bool extrasShown) {
     return pane;
 }
 
-Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool newTrace) {
-    Panes p{Fitted(graph, container, extrasShown), -1};
+Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool newTrace, int32_t gridLeast) {
+    Panes p{Fitted(graph, container, extrasShown, gridLeast), -1};
     const auto sideBySide = [&] {
         return grid.left >= p.graph.left + p.graph.width || p.graph.left >= grid.left + grid.width;
     };
@@ -71,9 +68,9 @@ Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool ne
     if (newTrace ? container.height - p.graph.height < GridRoom : covered()) {
         // Over the lower half again; in a low container no taller than leaves the grid its room.
         Rect first = FirstPlacement(container);
-        first.height = std::min(first.height, LeastFittedHeight(container, extrasShown));
+        first.height = std::min(first.height, LeastFittedHeight(container, extrasShown, gridLeast));
         first.top = container.height;
-        p.graph = Fitted(first, container, extrasShown);
+        p.graph = Fitted(first, container, extrasShown, gridLeast);
     }
     if (!sideBySide() && grid.top < p.graph.top && grid.top + grid.height > p.graph.top)
         p.gridHeight = p.graph.top - grid.top;

@@ -60,23 +60,21 @@ constexpr int32_t GridRoom = 1200;
 // The lowest pane the fit below makes: its tool strip and a chart under it.
 constexpr int32_t LeastHeight = 1200;
 // A pane whose chart reads: a few lines of its text and a scale of value labels over its axis; and the
-// least grid (its header and two rows) it leaves above it when the container is too low for that and
-// GridRoom.
+// least grid it leaves above it when the container is too low for that and GridRoom, where the data
+// window gives none of its own (it measures its grid's header and least rows).
 constexpr int32_t ChartRoomHeight = 2300;
 constexpr int32_t LeastGridRoom = 800;
-// The least container that holds such a pane under the grid's least rows, and the bottom reserve under
-// it (the cell-extras strip when it is shown). A window lower than that scrolls its container.
-int32_t LeastContainerHeight(bool extrasShown);
 // The height below which the fit does not make a pane: the smallest laid-out pane, or in a container
 // too low for that and GridRoom of grid above it (a large desktop font on a small screen), what the
-// grid leaves; where that is lower than ChartRoomHeight, the grid gives up its room down to
-// LeastGridRoom first. Never less than LeastHeight.
-int32_t LeastFittedHeight(Size container, bool extrasShown);
+// grid leaves; where that is lower than ChartRoomHeight, the grid gives up its room down to its least
+// rows first (`gridLeast`: LeastGridRoom, or what the grid's header and least rows measure), never
+// below them while the chart keeps ChartRoomHeight. Never less than LeastHeight.
+int32_t LeastFittedHeight(Size container, bool extrasShown, int32_t gridLeast = LeastGridRoom);
 
 // A graph pane kept whole inside its container less the bottom reserve: made smaller where it passes
 // the container (never below LeastFittedHeight), grown back to that height when it is lower, and moved
 // inside.
-Rect Fitted(Rect pane, Size container, bool extrasShown);
+Rect Fitted(Rect pane, Size container, bool extrasShown, int32_t gridLeast = LeastGridRoom);
 // The panes of a slot after its container changed size, the cell-extras strip came or went, or a new
 // trace was made: the graph pane fitted whole into the container; where it would cover the grid pane
 // but for less than GridRoom at its top, it starts again over the container's lower half. gridHeight
@@ -87,7 +85,8 @@ struct Panes {
     int32_t gridHeight = -1;
 };
 // On a new trace the pane starts again only when it leaves the grid less than GridRoom.
-Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool newTrace = false);
+Panes KeptWhole(Rect graph, Rect grid, Size container, bool extrasShown, bool newTrace = false,
+                int32_t gridLeast = LeastGridRoom);
 
 // The height of a first graph's pane whose chart reads: a scale of several value labels over the
 // label axis.

@@ -62,6 +62,16 @@ TEST(GraphPaneLayout, ALowContainerSharesItsHeightBetweenTheChartAndTheGrid) {
         {"never lower than LeastHeight", {9000, 2000}, true, LeastHeight},
     };
     for (const Case& c : cases) EXPECT_EQ(LeastFittedHeight(c.container, c.strip), c.least) << c.what;
+    // A grid whose header and least rows measure more than GridRoom (a large desktop font) keeps them
+    // over a chart that reads, in a container just that high, with or without the strip under them.
+    for (const int32_t grid : {1000, 1300, 1600})
+        for (const bool strip : {false, true}) {
+            const Size box{9000, grid + ChartRoomHeight + (strip ? 710 : 30)};
+            EXPECT_EQ(LeastFittedHeight(box, strip, grid), ChartRoomHeight)
+                << grid << (strip ? " with the strip" : "");
+            const Panes p = KeptWhole({0, 0, 9000, 5000}, {0, 0, 8970, 5000}, box, strip, true, grid);
+            EXPECT_GE(p.graph.top, grid) << grid << (strip ? " with the strip" : "");
+        }
 }
 
 TEST(GraphPaneLayout, ADroppedPaneIsPulledBackIntoTheContainer) {

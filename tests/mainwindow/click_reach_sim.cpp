@@ -20,6 +20,7 @@
 #include "core/frmBusy.h"
 #include "core/frmError.h"
 #include "data/DataFile.h"
+#include "data/PaneLayout.h"
 #include "data/Workspace.h"
 #include "datawindow/GridTexts.h"
 #include "datawindow/frmGrid.h"
@@ -64,11 +65,14 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
 #include <array>
@@ -328,6 +332,127 @@ protected:
                               .arg(when);
     }
 
+    // The data window's container frame, its bar and the panes' container in it.
+    struct PaneFrame {
+        QWidget* frame = nullptr;
+        QWidget* body = nullptr;
+        QScrollBar* bar = nullptr;
+    };
+    PaneFrame paneFrame() const {
+        QWidget* body = grid->picGridMain;
+        QWidget* frame = body->parentWidget();
+        return {frame, body, frame->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly)};
+    }
+    // The handle and the track of a bar as its style draws them.
+    static std::pair<QRect, QRect> handleAndTrack(const QScrollBar* bar) {
+        QStyleOptionSlider o;
+        o.initFrom(bar);
+        o.orientation = bar->orientation();
+        o.minimum = bar->minimum();
+        o.maximum = bar->maximum();
+        o.sliderPosition = bar->sliderPosition();
+        o.sliderValue = bar->value();
+        o.singleStep = bar->singleStep();
+        o.pageStep = bar->pageStep();
+        o.upsideDown = bar->invertedAppearance();
+        if (bar->orientation() == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+        const QStyle* style = bar->style();
+        return {style->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, bar),
+                style->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, bar)};
+    }
+    // Where the data window's container scrolls in its frame, the bar's handle stands where the part
+    // shown stands: at its track's foot while the container's foot is shown, at its top while its
+    // top is.
+    void checkPaneBar(const QString& when) {
+        const PaneFrame f = paneFrame();
+        if (!f.bar || !f.bar->isVisible()) return;
+        const auto [handle, track] = handleAndTrack(f.bar);
+        const bool foot = f.body->geometry().bottom() == f.frame->height() - 1, top = f.body->y() == 0;
+        if ((foot && handle.bottom() != track.bottom()) || (top && handle.top() != track.top()))
+            faults
+                << QStringLiteral(
+                       "%1: the container shows its %2 (at %3 px in a frame %4 px high) but its bar's handle "
+                       "stands at %5 to %6 px of its track's %7 to %8 px")
+                       .arg(when, foot ? QStringLiteral("foot") : QStringLiteral("top"))
+                       .arg(f.body->y())
+                       .arg(f.frame->height())
+                       .arg(handle.top())
+                       .arg(handle.bottom())
+                       .arg(track.top())
+                       .arg(track.bottom());
+    }
+    // The header and the rows of readings of the current grid that a user reads whole as the windows
+    // lie: inside the part of the container its frame shows, above a graph pane over the grid.
+    int gridRowsShown() const {
+        const uint8_t slot = Workspace::get().CurGridSlot;
+        const FlexGrid* cells = grid->MSHGridMain[slot];
+        const QWidget* frame = paneFrame().frame;
+        const QRect shown = QRect(cells->mapFrom(frame, QPoint()), frame->size()) & cells->rect();
+        int bottom = std::min(shown.bottom(), cells->viewport()->geometry().bottom());
+        if (const QWidget* graph = grid->picGraph[slot]; graph->isVisible()) {
+            const QRect over(cells->mapFrom(graph->parentWidget(), graph->pos()), graph->size());
+            if (over.intersects(shown)) bottom = std::min(bottom, over.top() - 1);
+        }
+        const int cellsTop = cells->viewport()->geometry().top();
+        const int header = Twips::toPx(cells->RowHeight(0));
+        int rows = cellsTop - header >= shown.top() && cellsTop - 1 <= bottom ? 1 : 0;
+        for (int row = cells->TopRow(); row < cells->Rows(); ++row) {
+            const int y = cellsTop + cells->rowViewportPosition(row);
+            if (y + cells->rowHeight(row) - 1 > bottom) break;
+            if (y >= shown.top()) ++rows;
+        }
+        return rows;
+    }
+    // Scrolled up to the grid by the wheel over the container, the grid shows its header and three
+    // rows of readings at least above the graph; scrolled down again, the graph is back in view.
+    // The wheel turned over the data window's container, up (1) or down (-1), until its frame shows
+    // its top or its foot.
+    void turnPaneWheel(int notches) {
+        const PaneFrame f = paneFrame();
+        for (int k = 0; k < 40 && f.bar->isVisible(); ++k) {
+            const int before = f.bar->value();
+            const QPoint at = f.frame->rect().center();
+            QWheelEvent wheel(at, f.frame->mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(f.frame, &wheel);
+            if (f.bar->value() == before) break;
+        }
+        QApplication::processEvents();
+    }
+    void checkGridScrolledIntoView(const QString& when) {
+        turnPaneWheel(1);
+        checkPaneBar(when + QStringLiteral(", scrolled up to the grid"));
+        if (const int rows = gridRowsShown(); rows < 4)
+            faults << QStringLiteral("%1: scrolled up to the grid, it shows %2 of its header and three rows")
+                          .arg(when)
+                          .arg(rows);
+        turnPaneWheel(-1);
+        checkPaneBar(when + QStringLiteral(", scrolled down to the graph"));
+    }
+    // The graph closed by its pane's close icon: the container takes its frame's height again and
+    // the grid pane the container's room, its rows down to the container's foot.
+    void checkGraphClosed() {
+        const uint8_t slot = Workspace::get().CurGridSlot;
+        QLabel* close = grid->imgGraphTools[slot * 7 + 6];
+        QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+        QApplication::processEvents();
+        const PaneFrame f = paneFrame();
+        const QWidget* pane = grid->picGrid[slot];
+        const int reserve =
+            Twips::toPx(Workspace::get().slot(slot).FileInfo.ExtraMode != 0 ? PaneLayout::StripReserve
+                                                                            : PaneLayout::SideReserve);
+        if (grid->picGraph[slot]->isVisible() || f.bar->isVisible() ||
+            f.body->height() != f.frame->height() ||
+            pane->geometry().bottom() + 1 < f.body->height() - reserve - 2)
+            faults << QStringLiteral(
+                          "the graph closed: the grid pane ends at %1 px in a container %2 px high "
+                          "(its frame %3 px high%4)")
+                          .arg(pane->geometry().bottom() + 1)
+                          .arg(f.body->height())
+                          .arg(f.frame->height())
+                          .arg(f.bar->isVisible() ? QStringLiteral(", its bar shown") : QString());
+    }
+
     // The statistics boxes of the data window's header show their text whole, inside their white
     // edge, and the edge whole inside the header.
     void checkStatisticsBoxes() {
@@ -524,7 +649,9 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
 
     // (the graph as it comes up, before the walk scrolls the window's frames)
     checkGraphPane(QStringLiteral("data window"));
+    checkPaneBar(QStringLiteral("data window"));
     picture(QStringLiteral("data-window-16pt.png"));
+    checkGridScrolledIntoView(QStringLiteral("data window"));
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window")));
     checkStatisticsBoxes();
     frmTools* tools = Forms::find<frmTools>();
@@ -605,11 +732,17 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     const QSize restored = main->size();
     const QWidget* panel = Forms::find<frmTools>()->outer();
     const int panelAsks = Twips::toPx(9255); // the height the tools panel asks for
+    // (the graph in view, where the walk scrolled the data window's container up to the grid: shown
+    // at its foot, the container stays so as the window changes size)
+    grid->bringToFront();
+    turnPaneWheel(-1);
     main->resize(1000, 600);
     QApplication::processEvents();
     main->resize(restored);
     QApplication::processEvents();
     checkGraphPane(QStringLiteral("shrunk and restored"));
+    checkPaneBar(QStringLiteral("shrunk and restored"));
+    checkGridScrolledIntoView(QStringLiteral("shrunk and restored"));
     if (panel->height() < panelAsks && panel->geometry().bottom() + 1 < panel->parentWidget()->height())
         faults << QStringLiteral("shrunk and restored: the tools panel ends %1 px above the area's foot")
                       .arg(panel->parentWidget()->height() - panel->geometry().bottom() - 1);
@@ -620,6 +753,8 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     QApplication::processEvents();
     ASSERT_TRUE(grid->txtExtraInfo->isVisible());
     checkGraphPane(QStringLiteral("comment strip open"));
+    checkPaneBar(QStringLiteral("comment strip open"));
+    checkGridScrolledIntoView(QStringLiteral("comment strip open"));
     checkAreaKeepsItsWindows(QStringLiteral("comment strip open"));
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window with the comment strip")));
 
@@ -643,6 +778,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         ASSERT_NE(sub->pos(), before);
         ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window, dragged partly outside")));
     }
+    checkGraphClosed();
 
     EXPECT_GT(walker.clicks(), 100);
     faults.removeDuplicates();

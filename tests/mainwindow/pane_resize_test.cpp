@@ -257,11 +257,23 @@ TEST_F(PaneResizeTest, AGraphInALowWindowComesUpInViewWhateverOpensUnderIt) {
                 EXPECT_TRUE(QRect(QPoint(), frame->size())
                                 .contains(grid->txtExtraInfo->geometry().translated(box->pos())))
                     << "the strip in view";
-            // Closed, the graph leaves the container the frame's height.
+            // The frame shows its foot, the bar's handle at its track's foot; scrolled up, the grid
+            // pane shows its header and least rows above the graph.
+            EXPECT_EQ(box->geometry().bottom(), frame->height() - 1);
+            EXPECT_EQ(bar->value(), bar->maximum());
+            const QRect gridPane = grid->picGrid[0]->geometry();
+            EXPECT_GE(std::min(gridPane.bottom(), pane->y() - 1) - gridPane.top() + 1, grid->gridLeast(0))
+                << "the grid pane above the graph";
+            // Closed, the graph leaves the container the frame's height and the grid pane its room.
             grid->graphPane->mnuGraphPopUpClose_Click();
             QApplication::processEvents();
             EXPECT_EQ(box->height(), frame->height());
             EXPECT_FALSE(bar->isVisible());
+            const int reserve =
+                Twips::toPx(Workspace::get().slot(0).FileInfo.ExtraMode != 0 ? PaneLayout::StripReserve
+                                                                             : PaneLayout::SideReserve);
+            EXPECT_GE(grid->picGrid[0]->geometry().bottom() + 1, box->height() - reserve - 1)
+                << "the grid pane ends at " << grid->picGrid[0]->geometry().bottom() + 1;
             stop();
         }
     }
