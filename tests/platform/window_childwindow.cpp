@@ -320,6 +320,45 @@ TEST_F(ChildWindowTest, WindowsOpenBesideTheSideWindow) {
     }
 }
 
+// A window dropped past the area's edges comes back inside, into the room beside the side window, at
+// the size its frame takes there: one wider than that room scrolls in it rather than reach past the
+// area's edge, and one the user placed over the side window at the start comes beside it too.
+TEST_F(ChildWindowTest, AWindowDroppedPastTheEdgesComesBackBesideTheSideWindow) {
+    const struct {
+        const char* what;
+        double least, width;
+        bool byUser, kept;
+    } cases[] = {
+        {"a narrow window", 3000, 6000, false, false},
+        {"a document window that scrolls beside it", 12000, 13500, false, true},
+        {"a window the user placed", 3000, 6000, true, false},
+    };
+    frmSide* side = Forms::get<frmSide>();
+    frame->setSideWindow(side);
+    QApplication::processEvents();
+    const QWidget* area = frame->mdiArea()->viewport();
+    for (const auto& c : cases) {
+        frmPlaced::least = c.least;
+        frmPlaced::width = c.width;
+        frmPlaced::byUser = c.byUser;
+        frmPlaced::kept = c.kept;
+        frmPlaced* w = Forms::get<frmPlaced>();
+        QApplication::processEvents();
+        // (moved as a drag moves it: down and right, then up and left, each time past the edges)
+        for (const QPoint by :
+             {QPoint(area->width() / 2, area->height() / 2), QPoint(-area->width(), -area->height())}) {
+            w->outer()->move(w->outer()->pos() + by);
+            QApplication::processEvents();
+            const QRect at = w->outer()->geometry();
+            EXPECT_TRUE(QRect(QPoint(), area->size()).contains(at))
+                << c.what << ": at " << at.x() << "," << at.y() << " " << at.width() << " x " << at.height();
+            EXPECT_GT(at.left(), side->outer()->geometry().right()) << c.what << ": beside the side window";
+        }
+        w->unloadAtOnce();
+        QApplication::processEvents();
+    }
+}
+
 // A window wider than its room, scrolled sideways by its frame, keeps its title's roll-up and close
 // icons in the part shown, at their distance from its right edge; shown whole or scrolled to its right
 // end they are back at the places the form gives them.
