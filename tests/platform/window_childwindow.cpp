@@ -281,6 +281,16 @@ public:
     }
     static inline double least = 0, width = 0;
     static inline bool byUser = false, kept = false;
+    // Opened with that least width, width, place by the user and keeping beside the side window.
+    static frmPlaced* Open(double leastWidth, double asked, bool placedByUser, bool keptBeside) {
+        least = leastWidth;
+        width = asked;
+        byUser = placedByUser;
+        kept = keptBeside;
+        frmPlaced* w = Forms::get<frmPlaced>();
+        QApplication::processEvents();
+        return w;
+    }
 };
 
 TEST_F(ChildWindowTest, WindowsOpenBesideTheSideWindow) {
@@ -302,12 +312,7 @@ TEST_F(ChildWindowTest, WindowsOpenBesideTheSideWindow) {
     QApplication::processEvents();
     const int room = frame->mdiArea()->viewport()->width() - side->outer()->width();
     for (const auto& c : cases) {
-        frmPlaced::least = c.least;
-        frmPlaced::width = c.width;
-        frmPlaced::byUser = c.byUser;
-        frmPlaced::kept = c.kept;
-        frmPlaced* w = Forms::get<frmPlaced>();
-        QApplication::processEvents();
+        frmPlaced* w = frmPlaced::Open(c.least, c.width, c.byUser, c.kept);
         const QRect at = w->outer()->geometry();
         if (c.left >= 0) {
             EXPECT_EQ(at.left(), side->outer()->geometry().right() + 1) << c.what;
@@ -338,12 +343,7 @@ TEST_F(ChildWindowTest, AWindowDroppedPastTheEdgesComesBackBesideTheSideWindow) 
     QApplication::processEvents();
     const QWidget* area = frame->mdiArea()->viewport();
     for (const auto& c : cases) {
-        frmPlaced::least = c.least;
-        frmPlaced::width = c.width;
-        frmPlaced::byUser = c.byUser;
-        frmPlaced::kept = c.kept;
-        frmPlaced* w = Forms::get<frmPlaced>();
-        QApplication::processEvents();
+        frmPlaced* w = frmPlaced::Open(c.least, c.width, c.byUser, c.kept);
         // (moved as a drag moves it: down and right, then up and left, each time past the edges)
         for (const QPoint by :
              {QPoint(area->width() / 2, area->height() / 2), QPoint(-area->width(), -area->height())}) {
