@@ -137,6 +137,11 @@ frmLabMode::frmLabMode(Workspace& ws) : ws_(ws) {
     TimerReadMeas = new QTimer(this);
     connect(TimerReadMeas, &QTimer::timeout, this, &frmLabMode::TimerReadMeas_Timer);
     resize(Twips::toPx(DesignWidth), Twips::toPx(CompactHeight));
+    // Beside the tools panel like the other windows, also where the room there is narrower than its
+    // display and keys (it scrolls sideways there); a main window lower than its compact height
+    // scrolls it.
+    setContentSizeTwips(DesignWidth, CompactHeight);
+    setKeptBesideSideWindow(true);
     connect(&ws_.notices(), &Notices::instrumentTakenOver, this, [this] {
         if (LabWinState() != WinState::NotLoaded) DoFusion();
     });

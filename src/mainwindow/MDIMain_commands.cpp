@@ -217,6 +217,10 @@ void MDIMain::mnuWinLab_Click() {
     frmLabMode* lab = openWindow<frmLabMode>();
     const QRectF rect = lab->rectTwips();
     lab->moveTwips(widthTwips() - rect.width() - 180, rect.top());
+    // Where that lies over the tools panel (a main window narrower than the two), it goes beside it
+    // as every window opens, its left kept from no earlier run.
+    lab->setPlacedByUser(false);
+    lab->placeBesideSideWindow();
 }
 
 void MDIMain::mnuWinReport_Click() {

@@ -196,9 +196,11 @@ void ChildWindow::fitIntoFrame() {
         if (size.width() < least.width() && size.height() <= least.height())
             size.setHeight(std::min(least.height() + bar, area.height()));
     }
+    // (placed at the size the sub-window takes: never less than its least, which the room bounds)
+    size = size.expandedTo(sub_->minimumSize()).boundedTo(sub_->maximumSize());
     QRect r(sub_->pos(), size);
-    r.moveLeft(std::clamp(r.left(), area.left(), area.right() + 1 - r.width()));
-    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() + 1 - r.height()));
+    r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() + 1 - r.width())));
+    r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height())));
     if (r == sub_->geometry()) return;
     const bool before = fitting_;
     fitting_ = true;
@@ -213,14 +215,29 @@ bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Move) titleIconMoved(watched);
         return false;
     }
-    // A window dragged (or moved) past the area's edges comes back inside them, where every part of
-    // it is in reach (later: not inside this move).
+    // A window dragged (or moved) past the area's edges comes back inside them, into the room the
+    // placement rule gives it, where every part of it is in reach (later: not inside this move).
     if (event->type() == QEvent::Move && watched == sub_ && !fitting_) {
         // Moved by the user (or the code) since it was placed beside the side window: the whole area
         // is its room again.
         beside_ = false;
         const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
-        if (area && !QRect(QPoint(), area->size()).contains(sub_->geometry())) fitLater();
+        if (area && !QRect(QPoint(), area->size()).contains(sub_->geometry()))
+            QMetaObject::invokeMethod(
+                this,
+                [self = QPointer<ChildWindow>(this)] {
+                    if (!self || self->tornDown_ || !self->sub_) return;
+                    const QWidget* room = self->sub_->mdiArea() ? self->sub_->mdiArea()->viewport() : nullptr;
+                    // (a move since has put it inside: it stays where it was left)
+                    if (room && !QRect(QPoint(), room->size()).contains(self->sub_->geometry())) {
+                        // Beside the side window where it lies over it or past the area's edge beside
+                        // it, as it opens: a place the user gave it at the start keeps it there no more.
+                        self->placedByUser_ = false;
+                        self->placeBesideSideWindow();
+                    }
+                    self->fitIntoFrame();
+                },
+                Qt::QueuedConnection);
         return false;
     }
     if (event->type() != QEvent::Resize) return false;

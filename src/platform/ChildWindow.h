@@ -66,8 +66,9 @@ public:
     void setContentSizeTwips(double width, double height);
     // Keeps the window inside the main window's area: no larger than the area (it scrolls what does
     // not fit) and not past its edges. Runs by itself when the window opens, changes size, is moved
-    // or dragged past the area's edges or the area changes size; the size asked for comes back when
-    // the area grows again.
+    // or dragged past the area's edges (it then comes back into the room it opens in: beside the
+    // side window, placeBesideSideWindow) or the area changes size; the size asked for comes back
+    // when the area grows again.
     void fitIntoFrame();
     // A window that opens over the frame's side window (the tools panel) moves beside it, into the
     // wider room left or right of it, and narrows to that room (scrolling what it cannot show there);

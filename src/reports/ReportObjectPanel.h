@@ -120,6 +120,12 @@ private:
     void refresh();
     // An information block's text after an edit of its user text or page offset, on the page at once.
     void recomposeInfo(ReportShared::RptObject& r);
+    // The text of the selected information block as its page shows it now.
+    QString composeInfo(const ReportShared::RptObject& r);
+    // After an edit of an information block it holds every line its text prints: it grows, within the
+    // page, to the height they take (true when it grew). A block left smaller (by the mouse, or as a
+    // file had it) marks the lines it leaves out.
+    bool holdInfoLines(ReportShared::RptObject& r, const QString& text);
 
     Workspace& ws_;
     Report& report_;

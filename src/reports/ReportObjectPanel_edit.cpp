@@ -18,6 +18,7 @@
 #include "reports/Report.h"
 #include "reports/ReportContent.h"
 #include "reports/ReportFile.h"
+#include "reports/ReportPrint.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -46,15 +47,33 @@ std::optional<int32_t> AskColor(int32_t current) {
 
 void ReportObjectPanel::refresh() {
     report_.RptSaved = false;
+    if (rptSelection_.kind == KindInfo)
+        if (RptObject* r = selected()) holdInfoLines(*r, composeInfo(*r));
     emit report_.notices().reportObjectChanged(rptSelection_.page, rptSelection_.kind, rptSelection_.index);
+}
+
+QString ReportObjectPanel::composeInfo(const RptObject& r) {
+    return ReportContent::ComposeInfo(
+        report_, ws_, r, rptSelection_.index,
+        ReportContent::CurrentInfoInputs(rptSelection_.page, report_.RptPageCount));
+}
+
+bool ReportObjectPanel::holdInfoLines(RptObject& r, const QString& text) {
+    const int16_t height = InfoBlockHeightFor(text, r, PageHeightTwips);
+    if (height == r.Height) return false;
+    r.Height = height;
+    return true;
 }
 
 void ReportObjectPanel::recomposeInfo(RptObject& r) {
     const RptSelection sel = rptSelection_;
-    r.Caption = ReportContent::ComposeInfo(report_, ws_, r, sel.index,
-                                           ReportContent::CurrentInfoInputs(sel.page, report_.RptPageCount));
+    r.Caption = composeInfo(r);
+    const bool grown = holdInfoLines(r, r.Caption);
     if (RptWinState() == WinState::NotLoaded) return;
-    emit report_.notices().reportObjectTextChanged(sel.page, KindInfo, sel.index);
+    if (grown)
+        emit report_.notices().reportObjectChanged(sel.page, KindInfo, sel.index);
+    else
+        emit report_.notices().reportObjectTextChanged(sel.page, KindInfo, sel.index);
 }
 
 void ReportObjectPanel::achkBorder_Click() {

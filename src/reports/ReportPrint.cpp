@@ -11,6 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -329,18 +330,52 @@ PrintFont PrintFontOf(const RptObject& r) {
     return font;
 }
 
+namespace {
+// Every line of a block's text as it wraps to the frame's width (frame and lines in printer twips).
+QStringList WrappedInfoLines(const QString& text, int frameWidth, const QFontMetricsF& metrics) {
+    const double width = std::max(1, frameWidth - 2 * LineInset);
+    QStringList lines;
+    for (const QString& line : InfoLines(text)) lines << WrapAtBlanks(line, width, metrics);
+    return lines;
+}
+// The height a block's lines take from its frame's top: the inset, the pitches between them and the
+// last line's own height.
+double InfoLinesHeight(qsizetype lines, int pitch, const QFontMetricsF& metrics) {
+    return LineInset + static_cast<double>(std::max<qsizetype>(lines, 1) - 1) * pitch + metrics.height();
+}
+} // namespace
+
 std::vector<PlacedLine> InfoBlockLines(const QString& text, const QRect& frame, const PrintFont& font) {
     const QFontMetricsF metrics(PrintQFont(font));
-    const double width = std::max(1, frame.width() - 2 * LineInset);
     const int pitch = LinePitch(static_cast<int16_t>(font.size));
+    const QStringList lines = WrappedInfoLines(text, frame.width(), metrics);
     std::vector<PlacedLine> placed;
-    for (const QString& line : InfoLines(text))
-        for (const QString& part : WrapAtBlanks(line, width, metrics)) {
-            const double top = LineInset + static_cast<double>(placed.size()) * pitch;
-            if (!placed.empty() && top + metrics.height() > frame.height()) return placed;
-            placed.push_back({part, QPointF(frame.x() + LineInset, frame.y() + top)});
-        }
+    for (const QString& line : lines) {
+        const double top = LineInset + static_cast<double>(placed.size()) * pitch;
+        if (!placed.empty() && top + metrics.height() > frame.height()) break;
+        placed.push_back({line, QPointF(frame.x() + LineInset, frame.y() + top)});
+    }
+    if (placed.size() < static_cast<size_t>(lines.size())) {
+        // The last line shown ends with the mark, within the width (letters give way to it).
+        const double width = std::max(1, frame.width() - 2 * LineInset);
+        QString& last = placed.back().text;
+        while (!last.isEmpty() && metrics.horizontalAdvance(last + InfoBlockMoreMark) > width) last.chop(1);
+        while (last.endsWith(QLatin1Char(' '))) last.chop(1);
+        last += InfoBlockMoreMark;
+    }
     return placed;
+}
+
+int16_t InfoBlockHeightFor(const QString& text, const RptObject& r, double pageHeight) {
+    const QFontMetricsF metrics(PrintQFont(PrintFontOf(r)));
+    const double needed = InfoLinesHeight(WrappedInfoLines(text, Scaled(r.Width), metrics).size(),
+                                          LinePitch(r.FontSize), metrics);
+    // The least height whose printed frame holds them, never past the page's foot nor lower than it was.
+    const int16_t room =
+        static_cast<int16_t>(std::clamp<double>(pageHeight - r.Top, 0, std::numeric_limits<int16_t>::max()));
+    int16_t height = r.Height;
+    while (height < room && Scaled(height) < needed) ++height;
+    return std::max(height, r.Height);
 }
 
 QSize GridCellSize(int16_t s) {

@@ -71,8 +71,14 @@ struct PlacedLine {
 // text cut at each carriage return (InfoLines), each line wrapped at blanks to the frame's width
 // within 30 twips of its sides (a word wider than that is cut), the lines one pitch (25 twips a
 // point) apart from 30 twips below its top. A line that would reach below the frame is left out,
-// the first never: the block shows what it prints, and a block too small for its text shows that.
+// the first never: the block shows what it prints, and a block too small for its text shows that by
+// the mark at the end of its last line shown.
 std::vector<PlacedLine> InfoBlockLines(const QString& text, const QRect& frame, const PrintFont& font);
+inline const QString InfoBlockMoreMark = QStringLiteral("\u2026");
+// The height (in the page's twips) a block needs to print every line of `text` at its width and font:
+// its own height where that holds them; never more than leaves it on the page (pageHeight, in the
+// page's twips, from the block's top).
+int16_t InfoBlockHeightFor(const QString& text, const RptObject& r, double pageHeight);
 // A grid's printed cell size in twips for its font size.
 QSize GridCellSize(int16_t fontSize);
 // A picture's printed size in twips: its natural size (96 dots an inch when it gives none) in

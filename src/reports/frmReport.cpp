@@ -236,9 +236,13 @@ void frmReport::layoutParts() {
     const int tickBottom = height() - Twips::toPx(RuledHeight - GroupColourBottom);
     achkGroupColor->move(achkGroupColor->x(), tickBottom - achkGroupColor->height());
     // The sheet fills the room right of the panel, and is as large as the page and its shadow need.
-    // (as drawn, its white ground reaches a little past the editor's right edge)
-    pageArea->setGeometry(Twips::toPx(SheetLeft), Twips::toPx(SheetTop),
-                          std::max(0, Twips::toPx(Twips::fromPx(width()) - SheetLeft + SheetOverhang)),
+    // (as drawn, its white ground reaches a little past the editor's right edge) Where the editor's
+    // frame scrolls it sideways, the sheet's frame ends at the edge of the part shown, so that its
+    // scroll bar stays in view.
+    const int sheetWidth = hiddenRight() > 0
+                               ? width() - hiddenRight() - Twips::toPx(SheetLeft)
+                               : Twips::toPx(Twips::fromPx(width()) - SheetLeft + SheetOverhang);
+    pageArea->setGeometry(Twips::toPx(SheetLeft), Twips::toPx(SheetTop), std::max(0, sheetWidth),
                           std::max(0, height() - Twips::toPx(SheetTop)));
     const QSize needed(shpShadow->geometry().right() + 1 + Twips::toPx(SheetMargin),
                        shpShadow->geometry().bottom() + 1 + Twips::toPx(SheetMargin));
@@ -429,6 +433,10 @@ void frmReport::resizeEvent(QResizeEvent* event) {
         MSHGridRpt[k]->update();
         TChartRpt[k]->update();
     }
+}
+
+void frmReport::ShownPartChanged() {
+    if (!isTornDown() && pageArea) layoutParts();
 }
 
 bool frmReport::eventFilter(QObject* watched, QEvent* event) {

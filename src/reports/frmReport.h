@@ -128,7 +128,7 @@ public:
     QPushButton *xcmdPagePrev, *xcmdPageNext, *xcmdPageFirst, *xcmdPageLast, *xcmdPageDel, *xcmdPageAdd;
     QCheckBox* achkGroupColor;
     // The page, on a sheet that scrolls where the editor is smaller than the page.
-    QScrollArea* pageArea;
+    QScrollArea* pageArea = nullptr;
     QWidget* pageSheet;
     Shape* ShpBack;
     Shape* shpShadow;
@@ -166,6 +166,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     QSizeF RuledSize(QSizeF asked) const override;
+    void ShownPartChanged() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

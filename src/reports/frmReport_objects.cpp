@@ -221,11 +221,14 @@ void frmReport::UpdateGridData(int16_t index) {
         grid->SetCols(std::max(cells->cols, 1));
         for (int row = 0; row < cells->rows; ++row)
             for (int col = 0; col < cells->cols; ++col) grid->SetTextMatrix(row, col, cells->at(row, col));
+        // The column labels centred in their cells, also up and down as every printed line is in its
+        // row: a row is lower than its font's line (on paper too), and a label kept to the top
+        // would lose its lower half.
         if (cells->headers)
             for (int col = 1; col < cells->cols; ++col) {
                 grid->SetRow(0);
                 grid->SetCol(col);
-                grid->SetCellAlignment(FlexGrid::AlignCenterTop);
+                grid->SetCellAlignment(FlexGrid::AlignCenterCenter);
             }
     }
     QFont font(r.FontName);

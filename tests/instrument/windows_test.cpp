@@ -51,17 +51,26 @@ protected:
 TEST_F(InstrumentWindowsTest, LabModeOpensCompactOnItsSavedRectangleAndKeepsItLive) {
     ConfigManager::CfgWinRect()[CfgR::LabLeft] = 300;
     ConfigManager::CfgWinRect()[CfgR::LabTop] = 600;
-    ConfigManager::CfgWinRect()[CfgR::LabWidth] = 6000;
+    ConfigManager::CfgWinRect()[CfgR::LabWidth] = 12000;
     ConfigManager::CfgWinRect()[CfgR::LabHeight] = 2820;
     frmLabMode* lab = Forms::get<frmLabMode>(Workspace::get());
     EXPECT_EQ(LabWinState(), WinState::Compact);
-    EXPECT_EQ(lab->rectTwips(), QRectF(300, 600, 6000, 2820));
+    EXPECT_EQ(lab->rectTwips(), QRectF(300, 600, 12000, 2820));
     lab->moveTwips(1500, 750);
-    EXPECT_EQ(written(16), QRectF(1500, 750, 6000, 2820));
+    EXPECT_EQ(written(16), QRectF(1500, 750, 12000, 2820));
     lab->unload();
     EXPECT_EQ(LabWinState(), WinState::NotLoaded);
     ConfigManager::CfgWinRect()[CfgR::LabLeft] = 45;
     EXPECT_EQ(written(16).left(), 45) << "a closed window's stored rectangle is written as it stands";
+
+    // A width saved narrower than its display and keys take opens as wide as they need: the last
+    // column of keys stays in the window.
+    ConfigManager::CfgWinRect()[CfgR::LabWidth] = 6000;
+    lab = Forms::get<frmLabMode>(Workspace::get());
+    EXPECT_EQ(lab->rectTwips().topLeft(), QPointF(45, 750));
+    EXPECT_NEAR(lab->rectTwips().width(), 11300, 15) << "in whole pixels";
+    EXPECT_EQ(lab->rectTwips().height(), 2820);
+    lab->unload();
 }
 
 TEST_F(InstrumentWindowsTest, LabModeRepaintTakesTheConfiguredColours) {

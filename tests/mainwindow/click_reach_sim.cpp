@@ -148,7 +148,8 @@ protected:
                                                      "line = 100 200 300 400 500\n"
                                                      "line = 110 210 310 410 510\n"
                                                      "line = 120 220 320 420 520\n"
-                                                     "file = RUN-2\nline = 5 6\n")));
+                                                     "file = RUN-2\nline = 5 6\n"
+                                                     "enables = 0x400\n")));
         useRealWindows();
         General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{1}; });
         main->Load();
@@ -253,6 +254,49 @@ protected:
                 faults << QStringLiteral("%1: its %2 icon is out of reach")
                               .arg(when,
                                    icon == w->imgClose ? QStringLiteral("close") : QStringLiteral("roll-up"));
+    }
+
+    // A window's scroll bars (its frame's and its own) take a click as the windows lie now.
+    void checkScrollBarsInReach(const ChildWindow* w, const QString& when) {
+        for (QScrollBar* bar : w->outer()->findChildren<QScrollBar*>())
+            if (bar->isVisible() && !reachable(bar))
+                faults << QStringLiteral("%1: a scroll bar of it is out of reach").arg(when);
+    }
+
+    // A window dragged by `handle` (its title) by `by` pixels and dropped: inside the main window's
+    // area or brought back into it, its title icons and scroll bars are in reach, and it lies beside
+    // the tools panel, not over it.
+    void dragAndCheck(ChildWindow* w, QWidget* handle, QPoint by, const QString& when) {
+        w->bringToFront();
+        QApplication::processEvents();
+        const QPoint grab = handle->rect().center();
+        QTest::mousePress(handle, Qt::LeftButton, {}, grab);
+        QTest::mouseMove(handle, grab + by);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, grab + by);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QWidget* area = w->outer()->parentWidget();
+        if (!QRect(QPoint(), area->size()).contains(w->outer()->geometry()))
+            faults << QStringLiteral("%1: it lies at %2,%3 %4 x %5 px in an area of %6 x %7 px")
+                          .arg(when)
+                          .arg(w->outer()->x())
+                          .arg(w->outer()->y())
+                          .arg(w->outer()->width())
+                          .arg(w->outer()->height())
+                          .arg(area->width())
+                          .arg(area->height());
+        checkTitleIconsInReach(w, when);
+        checkScrollBarsInReach(w, when);
+        if (w->outer()->geometry().intersects(Forms::find<frmTools>()->outer()->geometry()))
+            faults << QStringLiteral("%1: it lies over the tools panel").arg(when);
+    }
+    // Dragged down and right, then up and left, each time past the area's edges.
+    void dragBothWays(ChildWindow* w, QWidget* handle, const QString& name) {
+        const QSize area = w->outer()->parentWidget()->size();
+        dragAndCheck(w, handle, QPoint(area.width() / 2, area.height() / 2),
+                     name + QStringLiteral(" dragged down and right"));
+        dragAndCheck(w, handle, QPoint(-area.width(), -area.height()),
+                     name + QStringLiteral(" dragged up and left"));
     }
 
     // The part of `control` (in its own pixels) that its frames show: a panel that scrolls may show
@@ -663,6 +707,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     ASSERT_NO_FATAL_FAILURE(walk(Forms::find<frmReport>(), QStringLiteral("report editor")));
     // (pictured as it comes up: its frames scrolled back to their start)
     for (QScrollBar* bar : Forms::find<frmReport>()->outer()->findChildren<QScrollBar*>()) bar->setValue(0);
+    checkScrollBarsInReach(Forms::find<frmReport>(), QStringLiteral("report editor as it came up"));
     picture(QStringLiteral("report-editor-16pt.png"));
 
     // The windows of the menus, each opened as the user opens it.
@@ -684,13 +729,24 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         // (its menu entry serves the Bluetooth link only)
         {nullptr, QStringLiteral("text receiver"),
          [] { return Forms::get<frmTextTerminal>(Workspace::get()); }},
-        {nullptr, QStringLiteral("lab mode"), [] { return Forms::get<frmLabMode>(Workspace::get()); }},
+        {main->mnuWinLab, QStringLiteral("lab mode"), [] { return Forms::find<frmLabMode>(); }},
     };
     for (const Opened& o : menus) {
         if (o.action) o.action->trigger();
         QApplication::processEvents();
         ChildWindow* opened = o.find();
         // A settings dialog lower than the main window's area shows its OK and Cancel as it opens.
+        if (!opened) {
+            ADD_FAILURE() << o.where.toStdString() << " did not open";
+            continue;
+        }
+        // Lab mode opens beside the tools panel, which it leaves uncovered, and keeps beside it
+        // when dragged past the area's edges.
+        if (auto* lab = qobject_cast<frmLabMode*>(opened)) {
+            checkPanelInReach(QStringLiteral("lab mode opened"));
+            checkScrollBarsInReach(lab, QStringLiteral("lab mode opened"));
+            dragBothWays(lab, lab->imgScreenBorder, QStringLiteral("lab mode"));
+        }
         if (auto* dialog = qobject_cast<SettingsDialog*>(opened))
             for (QWidget* key :
                  {static_cast<QWidget*>(dialog->xcmdOk), static_cast<QWidget*>(dialog->xcmdCancel)})
@@ -758,6 +814,15 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     checkAreaKeepsItsWindows(QStringLiteral("comment strip open"));
     ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window with the comment strip")));
 
+    // The report editor dragged by its title past the area's edges and back: it keeps to the room
+    // beside the tools panel, its close icon and the page's scroll bar in reach.
+    {
+        frmReport* report = Forms::find<frmReport>();
+        ASSERT_TRUE(report);
+        dragBothWays(report, report->lblFormTitle, QStringLiteral("report editor"));
+        ASSERT_NO_FATAL_FAILURE(walk(report, QStringLiteral("report editor, dragged and brought back")));
+    }
+
     // The data window dragged by its title until half of it lies past the main window's area's left
     // and lower edges, and dropped there: every part of it is in reach, its status row included.
     {
@@ -773,9 +838,10 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         const QPoint to = grab + QPoint(across, area->height() - sub->y() - sub->height() / 2);
         QTest::mousePress(title, Qt::LeftButton, {}, grab);
         QTest::mouseMove(title, to);
+        // (where it lies dropped, before it comes back inside the area)
+        ASSERT_NE(sub->pos(), before);
         QTest::mouseRelease(title, Qt::LeftButton, {}, to);
         QApplication::processEvents();
-        ASSERT_NE(sub->pos(), before);
         ASSERT_NO_FATAL_FAILURE(walk(grid, QStringLiteral("data window, dragged partly outside")));
     }
     checkGraphClosed();

@@ -281,6 +281,16 @@ public:
     }
     static inline double least = 0, width = 0;
     static inline bool byUser = false, kept = false;
+    // Opened with that least width, width, place by the user and keeping beside the side window.
+    static frmPlaced* Open(double leastWidth, double asked, bool placedByUser, bool keptBeside) {
+        least = leastWidth;
+        width = asked;
+        byUser = placedByUser;
+        kept = keptBeside;
+        frmPlaced* w = Forms::get<frmPlaced>();
+        QApplication::processEvents();
+        return w;
+    }
 };
 
 TEST_F(ChildWindowTest, WindowsOpenBesideTheSideWindow) {
@@ -302,18 +312,47 @@ TEST_F(ChildWindowTest, WindowsOpenBesideTheSideWindow) {
     QApplication::processEvents();
     const int room = frame->mdiArea()->viewport()->width() - side->outer()->width();
     for (const auto& c : cases) {
-        frmPlaced::least = c.least;
-        frmPlaced::width = c.width;
-        frmPlaced::byUser = c.byUser;
-        frmPlaced::kept = c.kept;
-        frmPlaced* w = Forms::get<frmPlaced>();
-        QApplication::processEvents();
+        frmPlaced* w = frmPlaced::Open(c.least, c.width, c.byUser, c.kept);
         const QRect at = w->outer()->geometry();
         if (c.left >= 0) {
             EXPECT_EQ(at.left(), side->outer()->geometry().right() + 1) << c.what;
             EXPECT_EQ(at.width(), c.shownWidth == -2 ? room : Twips::toPx(c.width)) << c.what;
         } else {
             EXPECT_LT(at.left(), side->outer()->geometry().right()) << c.what << ": it stays where it opened";
+        }
+        w->unloadAtOnce();
+        QApplication::processEvents();
+    }
+}
+
+// A window dropped past the area's edges comes back inside, into the room beside the side window, at
+// the size its frame takes there: one wider than that room scrolls in it rather than reach past the
+// area's edge, and one the user placed over the side window at the start comes beside it too.
+TEST_F(ChildWindowTest, AWindowDroppedPastTheEdgesComesBackBesideTheSideWindow) {
+    const struct {
+        const char* what;
+        double least, width;
+        bool byUser, kept;
+    } cases[] = {
+        {"a narrow window", 3000, 6000, false, false},
+        {"a document window that scrolls beside it", 12000, 13500, false, true},
+        {"a window the user placed", 3000, 6000, true, false},
+    };
+    frmSide* side = Forms::get<frmSide>();
+    frame->setSideWindow(side);
+    QApplication::processEvents();
+    const QWidget* area = frame->mdiArea()->viewport();
+    for (const auto& c : cases) {
+        frmPlaced* w = frmPlaced::Open(c.least, c.width, c.byUser, c.kept);
+        // (moved as a drag moves it: down and right, then up and left, each time past the edges)
+        for (const QPoint by :
+             {QPoint(area->width() / 2, area->height() / 2), QPoint(-area->width(), -area->height())}) {
+            w->outer()->move(w->outer()->pos() + by);
+            QApplication::processEvents();
+            const QRect at = w->outer()->geometry();
+            EXPECT_TRUE(QRect(QPoint(), area->size()).contains(at))
+                << c.what << ": at " << at.x() << "," << at.y() << " " << at.width() << " x " << at.height();
+            EXPECT_GT(at.left(), side->outer()->geometry().right()) << c.what << ": beside the side window";
         }
         w->unloadAtOnce();
         QApplication::processEvents();

@@ -1,5 +1,6 @@
 // The report editor opened offscreen: its load, the objects drawn from their records, pages, the
 // close question, the resize rule, the page set-up and the file commands with every answer.
+#include "CaptionFit.h"
 #include "core/ConfigManager.h"
 #include "core/Notices.h"
 #include "core/SettingNames.h"
@@ -21,9 +22,12 @@
 #include "tools/frmTools.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -789,3 +793,59 @@ TEST_F(ReportFilesTest, ADamagedReportIsToldAndChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+// The height in pixels of the dark ink (darker than mid-grey) within `band` of a picture, 0 for none.
+int InkHeight(const QImage& picture, const QRect& band) {
+    int top = -1, bottom = -1;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+        for (int x = band.left(); x <= band.right(); ++x)
+            if (qGray(picture.pixel(x, y)) < 100) {
+                if (top < 0) top = y;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? 0 : bottom - top + 1;
+}
+} // namespace
+
+// A data grid with its header row shows the column numbers whole, as paper prints them, and its
+// values whole in their rows, at each desktop font and at the grid's own font sizes.
+TEST_F(ReportEditorTest, AGridShowsItsHeaderAndCellsWhole) {
+    for (const double points : CaptionFit::Sizes) {
+        const CaptionFit::FontScope font(points);
+        frmReport* editor = open();
+        editor->imgTools_Click(4);
+        RptObject& grid = Report::get().RptObjs[1][KindGrid];
+        grid.SrcTab = 0;
+        grid.RowFrom = 1, grid.RowTo = 3, grid.ColFrom = 1, grid.ColTo = 3;
+        grid.Flags |= FlagGridHeaders | FlagCountFromOne;
+        grid.Width = 3000;
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c) Report::get().RptGridData[1][0][r][c] = 10.0f * r + c;
+        for (const int16_t size : {11, 9, 14}) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 points at a desktop font of %2").arg(size).arg(points).toStdString());
+            grid.FontSize = size;
+            editor->UpdateObject(KindGrid, 0);
+            FlexGrid* shown = editor->MSHGridRpt[0];
+            QApplication::processEvents();
+            const QImage picture = shown->grab().toImage();
+            const QFontMetrics metrics(shown->FontFixed());
+            const int digits = metrics.tightBoundingRect(QStringLiteral("0123456789")).height();
+            // The header row (above the first row of values), right of the row numbers' column, inside
+            // the grid's border.
+            const int edge = shown->frameWidth();
+            const int headerHeight = Twips::toPx(shown->RowHeight(0));
+            const int rowHeight = Twips::toPx(shown->RowHeight(1));
+            const int left = edge + Twips::toPx(shown->ColWidth(0));
+            const int width = picture.width() - edge - left;
+            ASSERT_GT(picture.height(), 2 * edge + headerHeight + rowHeight);
+            EXPECT_GE(InkHeight(picture, QRect(left, edge, width, headerHeight)), digits - 1)
+                << "the column numbers whole";
+            EXPECT_GE(InkHeight(picture, QRect(left, edge + headerHeight, width, rowHeight)), digits - 1)
+                << "the values whole";
+        }
+        delete editor;
+    }
+}

@@ -5,16 +5,23 @@
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/SettingNames.h"
+#include "data/Workspace.h"
 #include "mainwindow/ResetAll.h"
 #include "platform/Colors.h"
 #include "report_fixture.h"
+#include "reports/InfoBlockLabel.h"
 #include "reports/Report.h"
+#include "reports/ReportObjectPanel.h"
 #include "reports/ReportPrint.h"
 #include "reports/ReportShared.h"
+#include "tools/frmTools.h"
 
+#include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -714,5 +721,98 @@ TEST_F(ReportPrintCommandTest, ABlockShowsTheLinesItPrints) {
                 << "as far across the block";
         }
         delete editor;
+    }
+}
+
+// What the user typed into an information block or chose for it is never left out unseen: after the
+// edit a block of the first size grows to hold every line its text prints (within the page), and one
+// left smaller than its text (by the mouse, or as a file laid it out) prints and shows the lines it
+// holds with a mark at the end of the last.
+TEST_F(ReportPrintCommandTest, ABlockPrintsEveryLineItWasGivenOrMarksTheRest) {
+    struct Case {
+        const char* name;
+        QString typed; // its own text, lines apart by a line break
+        bool stacked;
+        int mode, items; // chosen in the object page (1, bit 0: the page number, as a new block has it)
+        bool titles = false;
+    };
+    const QString five = QStringLiteral("Company\nDepartment\nLine 4\nShift B\nInspector");
+    const Case cases[] = {
+        {"own text of one line", QStringLiteral("Company"), false, 1, 1},
+        {"own text of one line, stacked", QStringLiteral("Company"), true, 1, 1},
+        {"own text of two lines", QStringLiteral("Company\nDepartment"), false, 1, 1},
+        {"own text of two lines, stacked", QStringLiteral("Company\nDepartment"), true, 1, 1},
+        {"own text of five lines", five, false, 1, 1},
+        {"own text of five lines, stacked", five, true, 1, 1},
+        {"statistics", QString(), false, 4, 63, true},
+        {"statistics, stacked", QString(), true, 4, 63, true},
+        {"time, date and weekday", QString(), false, 2, 1 | 8 | 32},
+        {"time, date and weekday, stacked", QString(), true, 2, 1 | 8 | 32},
+    };
+    frmReport* editor = open();
+    auto* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
+    ReportObjectPanel* page = tools->reportObject;
+    const auto tick = [](QCheckBox* box, bool on) {
+        if (box->isChecked() != on) box->click();
+    };
+    PrintSources sources;
+    QString composed; // the text printed last
+    sources.infoText = [editor, &composed](int16_t, int16_t index) {
+        composed = editor->UpdateInfo(index);
+        return composed;
+    };
+    // The words of a text, whatever lines it takes.
+    const auto words = [](const QStringList& lines) {
+        return lines.join(QLatin1Char(' '))
+            .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)
+            .join(QLatin1Char(' '))
+            .toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor->imgTools_Click(6); // a new block of the first size, selected on the object page
+        const int16_t index = editor->RptSelIndex;
+        RptObject& block = Report::get().RptObjs[1][KindInfo + index];
+        const int16_t first = block.Height;
+        for (int k = 0; k < 6; ++k) Report::get().RptInfoStats[1][index][k] = 1234.5f + k;
+        page->scmbInfoType->setCurrentIndex(c.mode - 1);
+        emit page->scmbInfoType->activated(c.mode - 1);
+        for (int k = 0; k < 6; ++k) tick(page->achkInfoData[k], (c.items >> k) & 1);
+        tick(page->achkInfoStacked, c.stacked);
+        tick(page->achkInfoTitle, c.titles);
+        page->txtString->setPlainText(c.typed);
+        ASSERT_EQ(block.Mode, c.mode);
+        ASSERT_EQ(block.Items, c.items);
+        const QString text = editor->UpdateInfo(index);
+        for (const QString& line : c.typed.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            ASSERT_TRUE(text.contains(line)) << text.toStdString();
+
+        Recorder paper;
+        RptPrintObject(Report::get(), paper, 1, KindInfo, index, sources);
+        EXPECT_EQ(words(paper.texts()), words(InfoLines(composed))) << "every line printed";
+        EXPECT_GE(block.Height, first);
+        EXPECT_LE(block.Top + block.Height, PageHeightTwips);
+
+        // Left at its first height, as a report laid out earlier had it: what it leaves out is marked.
+        const int16_t grown = block.Height;
+        block.Height = first;
+        editor->UpdateObject(KindInfo, index);
+        Recorder small;
+        RptPrintObject(Report::get(), small, 1, KindInfo, index, sources);
+        const QStringList printed = small.texts();
+        ASSERT_FALSE(printed.isEmpty());
+        if (grown == first) {
+            EXPECT_EQ(printed, paper.texts());
+        } else {
+            EXPECT_TRUE(printed.last().endsWith(InfoBlockMoreMark)) << printed.join('|').toStdString();
+            EXPECT_LT(printed.size(), paper.texts().size());
+            // The page shows the same lines as it prints, the mark with them.
+            const InfoBlockLabel* label = editor->lblInfoRpt[index];
+            const auto shown = InfoBlockLines(label->text(), label->PrintedFrame(), PrintFontOf(block));
+            ASSERT_FALSE(shown.empty());
+            EXPECT_TRUE(shown.back().text.endsWith(InfoBlockMoreMark));
+        }
+        block.Used = false;
+        editor->UpdateObject(KindInfo, index);
     }
 }
