@@ -20,13 +20,26 @@ float AlarmLimits::value(int k) const {
     return inRange(k) ? ConfigManager::CfgSingle()[static_cast<size_t>(k)] : 0.0f;
 }
 
+namespace {
+// Two units whose values need no conversion between them.
+bool sameScale(const UnitManager::UnitDef& a, const UnitManager::UnitDef& b) {
+    return a.ConvId == b.ConvId && a.Exponent == b.Exponent;
+}
+} // namespace
+
+const UnitManager::UnitDef* AlarmLimits::valueUnit() const {
+    if (unit_) return &*unit_;
+    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit());
+    return shown && shown->InUse ? shown : nullptr;
+}
+
 float AlarmLimits::valueIn(int k, int unit) const {
     const float v = value(k);
-    if (!isSet(k) || unit == UnitManager::CurUnit()) return v;
-    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit());
+    if (!isSet(k)) return v;
+    const UnitManager::UnitDef* kept = valueUnit();
     const UnitManager::UnitDef* to = UnitManager::UnitAt(unit);
-    if (!shown || !to) return v;
-    return UnitManager::ConvertValue(*shown, *to, v);
+    if (!kept || !to || !to->InUse || sameScale(*kept, *to)) return v;
+    return UnitManager::ConvertValue(*kept, *to, v);
 }
 
 bool AlarmLimits::isSet(int k) const {
@@ -61,19 +74,32 @@ bool AlarmLimits::crosses(int k, float v) const {
     return (k == LowAlarm || k == LowWarning) ? v >= partner : v <= partner;
 }
 
-void AlarmLimits::convertUnit(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to) {
-    const bool same = from.ConvId == to.ConvId && from.Exponent == to.Exponent;
-    if (from.InUse && to.InUse && !same) {
+void AlarmLimits::setDisplayUnit(uint8_t unit, bool chosen) {
+    if (chosen) instrumentValue_ = {};
+    UnitManager::CurUnit() = unit;
+    const UnitManager::UnitDef* to = UnitManager::UnitAt(unit);
+    if (to && to->InUse) {
+        const bool convert = unit_ && unit_->InUse && !sameScale(*unit_, *to);
         for (int k = 0; k < Count; ++k) {
+            const auto i = static_cast<size_t>(k);
             if (!isSet(k)) continue;
-            Origin& origin = origins_[static_cast<size_t>(k)];
+            Origin& origin = origins_[i];
+            const bool stale = !origin.valid || origin.shown != value(k);
+            if (!convert || instrumentValue_[i]) {
+                // Taken as a value of the new unit: its number is the one to convert from later.
+                if (stale || instrumentValue_[i]) origin = {true, value(k), *to, value(k)};
+                continue;
+            }
             // Converting a converted value rounds twice: the number as set or read is converted.
-            if (!origin.valid || origin.shown != value(k)) origin = {true, value(k), from, 0};
-            origin.shown = UnitManager::ConvertValue(origin.unit, to, origin.value);
-            ConfigManager::CfgSingle()[static_cast<size_t>(k)] = origin.shown;
+            if (stale) origin = {true, value(k), *unit_, 0};
+            origin.shown = UnitManager::ConvertValue(origin.unit, *to, origin.value);
+            ConfigManager::CfgSingle()[i] = origin.shown;
         }
+        unit_ = *to;
+        instrumentValue_ = {};
     }
     announceAll();
+    emit displayUnitChanged();
 }
 
 void AlarmLimits::set(int k, float v) {
@@ -81,14 +107,25 @@ void AlarmLimits::set(int k, float v) {
     ConfigManager::CfgSingle()[static_cast<size_t>(k)] = v;
     Origin& origin = origins_[static_cast<size_t>(k)];
     origin = {};
-    // Without a display unit in use the number has no unit to be converted from later.
-    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit());
-    if (shown && shown->InUse) origin = {true, v, *shown, v};
+    instrumentValue_[static_cast<size_t>(k)] = false;
+    // Without a unit the number is taken as a value of the first display unit in use.
+    if (const UnitManager::UnitDef* unit = valueUnit()) {
+        if (!unit_) unit_ = *unit;
+        origin = {true, v, *unit, v};
+    }
     emit limitChanged(k);
+}
+
+void AlarmLimits::setInstrumentValue(int k, float v) {
+    if (!inRange(k)) return;
+    set(k, v);
+    instrumentValue_[static_cast<size_t>(k)] = true;
 }
 
 void AlarmLimits::Reset() {
     origins_ = {};
+    unit_.reset();
+    instrumentValue_ = {};
 }
 
 bool AlarmLimits::enabled(int k) const {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class AlarmLimits : public QObject {
     Q_OBJECT
@@ -45,15 +46,26 @@ public:
     // (or the reverse) would put every value in one zone.
     bool crosses(int k, float v) const;
 
-    // The limits and the reference, kept in unit `from`, become values of unit `to` (a change of the
-    // display unit); limits not set keep their markers. A limit is converted from the number it was
-    // set or read as, in the unit it had then, so switching units and back gives that number again;
-    // only a value written by other means since is taken as a value of `from`. Every limit is
-    // announced.
-    void convertUnit(const UnitManager::UnitDef& from, const UnitManager::UnitDef& to);
+    // The display unit (UnitManager::CurUnit, the unit the selector names) becomes entry `unit` of
+    // the unit table as it is now, and the limits and the reference follow it: every value is
+    // converted from the unit it was kept in, which the model remembers, so the boxes read the same
+    // limits in the unit named whatever filled the table since (a connection, a transfer, a file).
+    // A value the instrument gave in its own unit since (setInstrumentValue) is taken as it is, and
+    // so is every value while no unit was known yet (the settings file keeps no unit). A unit the
+    // table has no entry for leaves the values in their unit. Everything shown is announced.
+    // A value is converted from the number it was set or read as, in the unit it had then, so
+    // switching units and back gives that number again.
+    // `chosen`: the user picked the unit in the selector, so every value shown so far, the
+    // instrument's too, is a value of the unit the selector named before.
+    void setDisplayUnit(uint8_t unit, bool chosen = false);
+    // The unit the values are kept in: none before the first display unit in use.
+    const std::optional<UnitManager::UnitDef>& keptUnit() const { return unit_; }
 
     // Stores limit k, as a value of the display unit, and announces it (also when the value stays).
     void set(int k, float v);
+    // Stores limit k as a number the instrument gave in its own unit (a Bluetooth transfer), which
+    // the display unit is about to name: the next change of the display unit takes it as it is.
+    void setInstrumentValue(int k, float v);
     bool enabled(int k) const;
     void setEnabled(int k, bool on);
     // The zones the graphs mark in their zone colour: bit k for each enabled limit k.
@@ -65,7 +77,7 @@ public:
     // The same for the enables alone.
     void announceEnables();
 
-    // Forgets the numbers the limits were set or read as (start-up, tests).
+    // Forgets the numbers the limits were set or read as, and their unit (start-up, tests).
     void Reset();
 
 signals:
@@ -73,6 +85,8 @@ signals:
     void limitChanged(int k);
     // An enable changed; the zone marks follow.
     void enablesChanged();
+    // The display unit changed (the limits, converted into it, were announced first).
+    void displayUnitChanged();
 
 private:
     // A limit as it was set or read: the number, its unit, and the value it gave in the display unit
@@ -84,4 +98,10 @@ private:
         float shown = 0;
     };
     std::array<Origin, Count> origins_{};
+    // The unit the values are kept in; none before the first display unit in use.
+    std::optional<UnitManager::UnitDef> unit_;
+    // Values the instrument gave in the unit the display is about to take.
+    std::array<bool, Count> instrumentValue_{};
+    // The unit a value set now is a value of: the kept one, else the display unit when in use.
+    const UnitManager::UnitDef* valueUnit() const;
 };

@@ -82,12 +82,12 @@ void TakeOverFileInstrument(const Workspace& ws) {
     LinkState::Get().VersionBuild = info[8].toInt();
 }
 
-void TakeOverFileUnit(FileSlot& fs, const std::optional<UnitManager::UnitDef>& shownBefore) {
+void TakeOverFileUnit(FileSlot& fs) {
     const std::optional<uint8_t> unit = GridShared::RecordsUnit(fs);
     if (!unit) return;
     LinkState::Get().OneUnit = *unit;
-    UnitManager::CurUnit() = *unit;
-    if (shownBefore) AlarmLimits::get().convertUnit(*shownBefore, UnitManager::Units()[*unit]);
+    // The limits follow from the unit they were kept in, that of the table the file replaced.
+    AlarmLimits::get().setDisplayUnit(*unit);
 }
 
 bool LinkedModelDiffers(const Workspace& ws) {

@@ -41,9 +41,8 @@ QString TitleOf(const QString& path);
 void TakeOverFileInstrument(const Workspace& ws);
 // The unit the readings of the file in slot were taken in becomes the instrument's and the
 // display's unit (no instrument is linked), when they all carry one; otherwise both stay. The limits
-// were kept in `shownBefore`, the display unit before the file was read (none: no unit known): they
-// follow into the new display unit.
-void TakeOverFileUnit(FileSlot& fs, const std::optional<UnitManager::UnitDef>& shownBefore);
+// follow into the new display unit from the unit they were kept in.
+void TakeOverFileUnit(FileSlot& fs);
 // A linked instrument whose model is not that of the workspace's last data file read.
 bool LinkedModelDiffers(const Workspace& ws);
 

@@ -292,9 +292,10 @@ void TransferParser::threshold(int caption, int cfg, int derived, double factor)
     const float second = static_cast<float>(static_cast<double>(value) * factor);
     if (!std::isfinite(value) || !std::isfinite(second)) return;
     // Announced at once, so that every box shows the limits that colour the grid, whether or not the
-    // transfer goes on to the reference.
-    AlarmLimits::get().set(cfg, value);
-    if (derived >= 0) AlarmLimits::get().set(derived, second);
+    // transfer goes on to the reference. They are numbers of the instrument's unit, which the unit
+    // selector names once the transfer is taken over.
+    AlarmLimits::get().setInstrumentValue(cfg, value);
+    if (derived >= 0) AlarmLimits::get().setInstrumentValue(derived, second);
 }
 
 void TransferParser::tagS(QChar item) {

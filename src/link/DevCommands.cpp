@@ -234,7 +234,8 @@ void ParseDeviceInfo() {
     LinkState::Get().BattLevel = b[40];
     LinkState::Get().OneUnit = b[41];
     LinkState::Get().TwoUnit = b[42];
-    UnitManager::CurUnit() = LinkState::Get().OneUnit; // the display follows the instrument's unit
+    // The display takes the instrument's unit when the unit selector is filled from its description
+    // (MDIMain::DoFusion), with the limits converted into it.
     if (b[43] == 255) {
         LinkState::Get().DevInfoBad = true;
         return;

@@ -311,10 +311,10 @@ void MDIMain::Load() {
         tmrBlue->start();
         DualComm::Get().BlueState = 1;
     }
-    // An RS-232 port that does not open makes the user choose; a USB link opens nothing here, the
-    // auto-connect finds the instrument.
+    // An RS-232 port that does not open makes the user choose, and so does a settings file that
+    // names no port (0) for it; a USB link opens nothing here, the auto-connect finds the instrument.
     if (LinkState::Get().Transport == LinkType::Serial && services_.openSerialPort &&
-        !services_.openSerialPort(PortSettings)) {
+        (LinkState::Get().ComPort == 0 || !services_.openSerialPort(PortSettings))) {
         MainStartup::Rs232FailureDialog(services_.openSerialPort);
         // The status bar shows the link the program now runs on.
         UpdateStatusBar();

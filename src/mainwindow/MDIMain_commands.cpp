@@ -148,10 +148,6 @@ void MDIMain::OpenDataFile() {
         return;
     }
     FileResult read;
-    // The file brings its own unit table: the limits are kept in the display unit of the old one.
-    const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit());
-    const std::optional<UnitManager::UnitDef> shownBefore =
-        shown ? std::optional<UnitManager::UnitDef>(*shown) : std::nullopt;
     const uint8_t slot = OpenInFreeSlot(ws, [&](FileSlot& free) {
         // A large file takes seconds to read, a file that is no data file as long.
         const BusyCursor busy;
@@ -160,7 +156,7 @@ void MDIMain::OpenDataFile() {
         // instrument's, before the grid shows the file: in its layout, coloured by that unit.
         if (read.ok && !LinkState::Get().Connected) {
             TakeOverFileInstrument(ws);
-            TakeOverFileUnit(free, shownBefore);
+            TakeOverFileUnit(free);
         }
         return read.ok;
     });

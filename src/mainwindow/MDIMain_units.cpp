@@ -37,6 +37,19 @@ void MDIMain::connectLimits() {
     connect(&limits, &AlarmLimits::enablesChanged, this, [this] {
         for (int k = 0; k < 4; ++k) txtAlarm[k]->setEnabled(AlarmLimits::get().enabled(k));
     });
+    // Whatever set the display unit, the selector names it and the statistics shown follow.
+    connect(&limits, &AlarmLimits::displayUnitChanged, this, [this] {
+        const uint8_t unit = UnitManager::CurUnit();
+        const UnitManager::UnitDef* shown = UnitManager::UnitAt(unit);
+        {
+            const QSignalBlocker quiet(scmbUnit);
+            if (unit < scmbUnit->count()) scmbUnit->setCurrentIndex(unit);
+        }
+        if (!shown || !shown->InUse) return;
+        // Red marks a unit that takes part in no conversion.
+        scmbUnit->setColours(shown->ConvId > 253 ? Qt::red : Qt::white, Qt::black, Qt::white);
+        Workspace::get().statistics().convertTo(*shown);
+    });
 }
 
 void MDIMain::txtAlarm_LostFocus(int k) {
@@ -62,33 +75,23 @@ void MDIMain::txtAlarm_LostFocus(int k) {
 }
 
 void MDIMain::DoFusion() {
-    const QSignalBlocker quiet(scmbUnit);
-    scmbUnit->clear();
-    for (int i = 0; i <= 15 && UnitManager::Units()[i].InUse; ++i)
-        scmbUnit->addItem(UnitManager::Units()[i].Name);
-    if (scmbUnit->count() > 0) scmbUnit->setCurrentIndex(0);
-    // The instrument's unit is selected when it is one of the first eight listed.
+    {
+        const QSignalBlocker quiet(scmbUnit);
+        scmbUnit->clear();
+        for (int i = 0; i <= 15 && UnitManager::Units()[i].InUse; ++i)
+            scmbUnit->addItem(UnitManager::Units()[i].Name);
+    }
+    if (scmbUnit->count() == 0) return;
+    // The instrument's unit is selected when it is one of the first eight listed, else the first.
+    // The display unit is the one selected, and the limits are shown in it.
     const uint8_t unit = LinkState::Get().OneUnit;
-    if (unit < 8 && unit < scmbUnit->count()) scmbUnit->setCurrentIndex(unit);
+    AlarmLimits::get().setDisplayUnit(unit < 8 && unit < scmbUnit->count() ? unit : 0);
 }
 
 void MDIMain::scmbUnit_Click(int entry) {
-    const UnitManager::UnitDef* chosen = UnitManager::UnitAt(entry - 1);
-    if (!chosen) return;
-    const UnitManager::UnitDef* old = UnitManager::UnitAt(UnitManager::CurUnit());
-    UnitManager::CurUnit() = static_cast<uint8_t>(entry - 1);
-    // Red marks a unit that takes part in no conversion.
-    scmbUnit->setColours(chosen->ConvId > 253 ? Qt::red : Qt::white, Qt::black, Qt::white);
-    // A display unit the instrument gave out of the table's range has nothing to convert from.
-    // Every box that shows a limit (here and on an open tools panel) follows.
-    if (old)
-        AlarmLimits::get().convertUnit(*old, *chosen);
-    else
-        AlarmLimits::get().announceAll();
-    if (!old) return;
-
-    // The statistics shown follow, as numbers: the boxes and labels show them again.
-    Workspace::get().statistics().convertTo(*chosen);
+    if (!UnitManager::UnitAt(entry - 1)) return;
+    // Every box that shows a limit (here and on an open tools panel) and the statistics shown follow.
+    AlarmLimits::get().setDisplayUnit(static_cast<uint8_t>(entry - 1), true);
     if (ToolsWinState() == WinState::Open) {
         frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
         if (Workspace::get().OpenGridCount != 0)

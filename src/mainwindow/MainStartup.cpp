@@ -78,6 +78,39 @@ StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth, int room) {
     return layout;
 }
 
+int16_t KeptSerialPort(int16_t chosen) {
+    return chosen >= 1 && chosen <= 4 ? chosen : int16_t{1};
+}
+
+SerialSearch SearchSerialPorts(const PortOpener& openPort) {
+    using namespace ConfigManager;
+    const auto& t = LanguageManager::LangText();
+    const int16_t chosen = LinkState::Get().ComPort;
+    SerialSearch search;
+    for (int16_t port = 1; port <= 4 && !search.found; ++port) {
+        LinkState::Get().ComPort = port;
+        search.found = openPort(PortSettings);
+    }
+    search.message.kind = General::MessageKind::Notice;
+    search.message.closeCaption = t[Txt::Ok];
+    if (search.found) {
+        search.message.title = t[Txt::SerialPortTitle];
+        search.message.text =
+            t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(LinkState::Get().ComPort);
+        return search;
+    }
+    // What the message says is what the settings keep: the USB link, and the port the user chose
+    // for the next try, never one the settings dialog does not offer.
+    const int16_t kept = KeptSerialPort(chosen);
+    LinkState::Get().ComPort = kept;
+    LinkState::Get().Transport = LinkType::Usb;
+    CfgInt()[CfgI::LinkType] = LinkType::Usb;
+    CfgInt()[CfgI::SerialPort] = kept;
+    search.message.title = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(kept);
+    search.message.text = t[Txt::SerialNoPort];
+    return search;
+}
+
 void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
     using namespace ConfigManager;
     const auto& t = LanguageManager::LangText();
@@ -90,32 +123,18 @@ void Rs232FailureDialog(const PortOpener& openPort, const Messenger& show) {
                QStringLiteral("\r\n") + t[Txt::SerialSearchPorts];
     ask.wait = true;
     if (show(ask) == 2) {
-        // USB for this run only: the configuration still names the serial port.
-        LinkState::Get().ComPort = 0;
+        // USB for this run only: the configuration still names the serial port, and so does the
+        // settings dialog.
         LinkState::Get().Transport = LinkType::Usb;
         return;
     }
-    bool found = false;
-    for (int16_t port = 1; port <= 4 && !found; ++port) {
-        LinkState::Get().ComPort = port;
-        found = openPort(PortSettings);
-    }
-    General::MessageRequest notice;
-    notice.kind = General::MessageKind::Notice;
-    notice.closeCaption = t[Txt::Ok];
-    if (found) {
+    const SerialSearch search = SearchSerialPorts(openPort);
+    // A port found is the link's from now on.
+    if (search.found) {
         CfgInt()[CfgI::SerialPort] = LinkState::Get().ComPort;
-        notice.title = t[Txt::SerialPortTitle];
-        notice.text = t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(LinkState::Get().ComPort);
-    } else {
-        LinkState::Get().ComPort = 0;
-        LinkState::Get().Transport = LinkType::Usb;
-        CfgInt()[CfgI::SerialPort] = 0;
-        notice.title = t[Txt::SerialPortTitle] + QLatin1Char(' ') + QString::number(LinkState::Get().ComPort);
-        notice.text = t[Txt::SerialNoPort];
+        CfgInt()[CfgI::LinkType] = LinkType::Serial;
     }
-    show(notice);
-    CfgInt()[CfgI::LinkType] = LinkState::Get().Transport;
+    show(search.message);
 }
 
 bool UnknownLinkFallBack(const Messenger& show) {

@@ -48,6 +48,20 @@ StatusBarLayout StatusPanels(const std::array<int, 5>& textWidth, int room = 5 *
 using PortOpener = std::function<bool(const QString& settings)>;
 using Messenger = std::function<uint8_t(const General::MessageRequest&)>;
 
+// The port the settings keep for the next try when port `chosen` did not open: the port itself, or
+// port 1 for a number the settings dialog's list does not offer (1 to 4).
+int16_t KeptSerialPort(int16_t chosen);
+
+// Looks for the instrument on serial ports 1 to 4 after the chosen port (ComPort) failed to open.
+// A port that opens is this run's link port (the caller says whether the settings take it). None:
+// the USB link, in this run and in the settings, with the chosen port kept (KeptSerialPort) for
+// the next try. The message says which.
+struct SerialSearch {
+    bool found = false;
+    General::MessageRequest message;
+};
+SerialSearch SearchSerialPorts(const PortOpener& openPort);
+
 // After the configured RS-232 port failed to open: asks whether to run on USB this time (extra
 // button) or to look for the instrument on ports 1 to 4 (close button), and settles Transport,
 // ComPort and the configuration accordingly.

@@ -20,6 +20,7 @@
 #include "link/DualComm.h"
 #include "mainwindow/ConfigSoftRules.h"
 #include "mainwindow/MDIMain.h"
+#include "mainwindow/MainStartup.h"
 #include "mainwindow/MainTexts.h"
 #include "platform/Colors.h"
 #include "platform/CommonDialog.h"
@@ -310,7 +311,8 @@ void frmConfigSoft::Load() {
     // The link. A port above 5 is no RS-232 port this dialog offers: the dialog shows USB.
     int16_t shownLink = ws_.instrument().state.Transport;
     if (ws_.instrument().state.ComPort <= 5) {
-        selectPosition(scmbCom, ws_.instrument().state.ComPort);
+        // The list shows a port it offers: a number it has no entry for shows the first port.
+        selectPosition(scmbCom, MainStartup::KeptSerialPort(ws_.instrument().state.ComPort));
     } else {
         shownLink = 0;
         selectPosition(scmbCom, 1);
@@ -555,27 +557,9 @@ void frmConfigSoft::checkSerialPort() {
     if (ws_.instrument().state.Transport != LinkType::Serial || ws_.instrument().state.ComPort >= 5) return;
     const MDIMain::Services services = mainServices();
     if (!services.openSerialPort || services.openSerialPort(PortSettings)) return;
-    bool found = false;
-    for (int16_t port = 1; port <= 4 && !found; ++port) {
-        ws_.instrument().state.ComPort = port;
-        found = services.openSerialPort(PortSettings);
-    }
-    // This run's link only: the settings keep what the user chose.
-    const auto& t = LanguageManager::LangText();
-    General::MessageRequest message;
-    message.kind = General::MessageKind::Notice;
-    message.closeCaption = t[Txt::Ok];
-    if (found) {
-        message.title = t[Txt::SerialPortTitle];
-        message.text =
-            t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(ws_.instrument().state.ComPort);
-    } else {
-        ws_.instrument().state.ComPort = 0;
-        ws_.instrument().state.Transport = LinkType::Usb;
-        message.title = t[Txt::SerialPortTitle] + QStringLiteral(" 0");
-        message.text = t[Txt::SerialNoPort];
-    }
-    General::ShowMessage(message);
+    // A port found serves this run, the settings keep the port chosen; none found is the USB link,
+    // in the settings too.
+    General::ShowMessage(MainStartup::SearchSerialPorts(services.openSerialPort).message);
 }
 
 void frmConfigSoft::xcmdOk_Click() {

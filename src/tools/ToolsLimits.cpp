@@ -9,6 +9,15 @@ namespace ToolsLimits {
 namespace {
 // Enough digits for any value a box can show, none of the binary noise of a sum.
 constexpr int StepDigits = 7;
+
+// A typed number, with either decimal separator.
+std::optional<double> TypedNumber(const QString& trimmed) {
+    if (!UnitManager::IsTypedNumber(trimmed)) return std::nullopt;
+    QString s = trimmed;
+    s.replace(QLatin1Char('.'), Basic::DecimalSeparator());
+    s.replace(QLatin1Char(','), Basic::DecimalSeparator());
+    return Basic::LocaleTextToNumber(s);
+}
 } // namespace
 
 float NotSet(int k) {
@@ -16,7 +25,6 @@ float NotSet(int k) {
 }
 
 LimitEdit EditLimit(int k, const QString& typed, const UnitManager::UnitDef* unit) {
-    static const UnitManager::UnitDef none; // not in use: every text gives no value
     LimitEdit edit;
     const QString trimmed = typed.trimmed();
     if (!trimmed.isEmpty() && trimmed != UnitManager::NoValueText().trimmed() &&
@@ -24,7 +32,15 @@ LimitEdit EditLimit(int k, const QString& typed, const UnitManager::UnitDef* uni
         edit.refused = true;
         return edit;
     }
-    edit.shown = UnitManager::NormalizeValueText(typed, unit ? *unit : none, false);
+    if (unit && unit->InUse) {
+        edit.shown = UnitManager::NormalizeValueText(typed, *unit, false);
+    } else if (const auto typedNumber = trimmed.isEmpty() ? std::nullopt : TypedNumber(trimmed)) {
+        // No unit known yet (no instrument, no file): the number is taken as it is, with no range
+        // to hold it in; the first unit shown takes it as one of its values.
+        edit.shown = Basic::LocaleNumberText(*typedNumber, StepDigits);
+    } else {
+        edit.shown = UnitManager::NoValueText();
+    }
     const auto number =
         edit.shown == UnitManager::NoValueText() ? std::nullopt : Basic::LocaleTextToNumber(edit.shown);
     if (number) {

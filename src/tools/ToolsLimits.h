@@ -28,9 +28,9 @@ struct LimitEdit {
     float value = 0;
     bool refused = false;
 };
-// A typed text in `unit` (null: no unit): the number clamped to the unit's range, as text. No unit
-// in use or an empty box (or one showing NoValueText) show NoValueText and store NotSet(k); any
-// other text that is no number is refused.
+// A typed text in `unit` (null: no unit): the number clamped to the unit's range, as text; with no
+// unit in use the number as typed. An empty box (or one showing NoValueText) shows NoValueText and
+// stores NotSet(k); any other text that is no number is refused.
 LimitEdit EditLimit(int k, const QString& typed, const UnitManager::UnitDef* unit);
 // A step of 10 ^ (stepSetting - 3) up or down from what the box shows; the limit stores what the
 // box then shows (clamped like a typed value). A box without a number stays without one.

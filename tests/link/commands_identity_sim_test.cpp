@@ -76,7 +76,9 @@ TEST_F(IdentityBlockTest, EveryFieldFromItsBytes) {
         {"KeysY", LinkState::Get().KeysY, 0xB0},
     };
     for (const Field& f : fields) EXPECT_EQ(f.value, f.expected) << f.name;
-    EXPECT_EQ(UnitManager::CurUnit(), 0xA9); // the display takes the instrument's unit
+    // The display takes the instrument's unit when the unit selector is filled from its description,
+    // not from the block alone.
+    EXPECT_EQ(UnitManager::CurUnit(), 0);
     EXPECT_FALSE(LinkState::Get().DevInfoBad);
 }
 

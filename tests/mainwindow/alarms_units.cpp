@@ -24,6 +24,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
+#include <functional>
 
 using namespace MainWindowTest;
 
@@ -145,15 +147,60 @@ TEST_F(AlarmBoxTest, PassingThroughABoxChangesNoLimit) {
     EXPECT_TRUE(notices.empty()) << "nothing to tell: nothing was typed";
 }
 
-TEST_F(AlarmBoxTest, WithoutAUsableInstrumentUnitEveryEditSwitchesOff) {
-    for (const uint8_t oneUnit : {uint8_t{5}, uint8_t{200}}) { // a free entry, an index past the table
-        // No instrument described: the display unit is the instrument's, neither names a unit.
-        LinkState::Get().OneUnit = oneUnit;
-        UnitManager::CurUnit() = oneUnit;
-        type(1, QStringLiteral("12"));
-        EXPECT_EQ(text(1), QStringLiteral("----- "));
-        EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 99999.0f);
+// A first start: no instrument, no file, the unit selector empty. A limit typed into a box of
+// either window, or stepped from one, is kept and shown in both; the first unit the selector names
+// takes the numbers as its values.
+class FirstStartLimitsTest : public StartedMainWindow {};
+
+TEST_F(FirstStartLimitsTest, BeforeAnyUnitALimitTypedOrSteppedIsKeptInBothBoxes) {
+    const TestSupport::LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    ASSERT_EQ(window->scmbUnit->count(), 0);
+    ConfigManager::CfgInt()[CfgI::StepIndex] = 3; // steps of 1
+    const auto typeInto = [](QLineEdit* box, const QString& text) {
+        box->setText(text);
+        box->setModified(true);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+    };
+    const auto tools = [] { return Forms::get<frmTools>(Workspace::get(), Report::get()); };
+    struct Case {
+        const char* path;
+        std::function<void()> edit;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"typed into the main window's box", [&] { typeInto(window->txtAlarm[1], QStringLiteral("12.5")); },
+         "12.5"},
+        {"typed into the tools panel's box", [&] { typeInto(tools()->txtAlarm[1], QStringLiteral("14,5")); },
+         "14.5"},
+        {"typed, then stepped up in the tools panel",
+         [&] {
+             typeInto(tools()->txtAlarm[1], QStringLiteral("12.5"));
+             QTest::mouseClick(tools()->xcmdAlarmUp[1], Qt::LeftButton);
+         },
+         "13.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        AlarmLimits::get().setEnabled(1, true);
+        notices.clear();
+        c.edit();
+        EXPECT_EQ(window->txtAlarm[1]->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(tools()->txtAlarm[1]->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(AlarmLimits::get().text(1), QString::fromLatin1(c.shown));
+        EXPECT_TRUE(notices.empty());
     }
+    // An instrument's units arrive: the number is a value of the unit it shows.
+    folder.copyData(QStringLiteral("basics.uni"));
+    UnitManager::LoadUnitsFile();
+    UnitManager::Units()[0] = unit("Celsius", 1, -500, 5000);
+    UnitManager::Units()[1] = unit("Fahrenheit", 2, -580, 9320);
+    LinkState::Get().OneUnit = 1;
+    window->DoFusion();
+    EXPECT_EQ(window->scmbUnit->currentText(), QStringLiteral("Fahrenheit"));
+    EXPECT_EQ(window->txtAlarm[1]->text(), QStringLiteral("13.5"));
+    emit window->scmbUnit->activated(0);
+    EXPECT_NEAR(AlarmLimits::get().value(1), (13.5f - 32) * 5 / 9, 0.05f);
 }
 
 TEST_F(AlarmBoxTest, AnEditRecoloursTheGridAndTheToolsPanelShowsTheSameText) {
@@ -213,18 +260,21 @@ protected:
     void choose(int e) { emit window->scmbUnit->activated(e - 1); }
 };
 
-TEST_F(UnitSelectorTest, FillingTheListSelectsTheInstrumentsUnitWithoutConverting) {
+TEST_F(UnitSelectorTest, FillingTheListSelectsTheInstrumentsUnitAndShowsTheLimitsInIt) {
     ASSERT_EQ(window->scmbUnit->count(), 3);
     EXPECT_EQ(window->scmbUnit->itemText(1), QStringLiteral("Fahrenheit"));
     LinkState::Get().OneUnit = 1;
     window->DoFusion();
     EXPECT_EQ(window->scmbUnit->currentIndex(), 1);
-    EXPECT_EQ(UnitManager::CurUnit(), 0);
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 100.0f);
+    EXPECT_EQ(UnitManager::CurUnit(), 1);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 212.0f);
+    EXPECT_EQ(text(1), QStringLiteral("212"));
     for (const uint8_t oneUnit : {uint8_t{9}, uint8_t{5}}) { // beyond the first eight; not in the list
         LinkState::Get().OneUnit = oneUnit;
         window->DoFusion();
         EXPECT_EQ(window->scmbUnit->currentIndex(), 0) << int(oneUnit);
+        EXPECT_EQ(UnitManager::CurUnit(), 0) << "the display unit is the one the selector names";
+        EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 100.0f);
     }
 }
 
@@ -368,11 +418,14 @@ TEST_F(UnitSelectorTest, ZonesAndNewStatisticsCompareInOneUnitWhateverUnitIsDisp
     for (int k = 0; k < 7; ++k) EXPECT_EQ(fs.AlarmStatsNum[k], zones[k]) << k;
 }
 
-TEST_F(UnitSelectorTest, ADisplayUnitOutsideTheTableConvertsNothing) {
-    UnitManager::CurUnit() = 40; // as a damaged identity block could leave it
+TEST_F(UnitSelectorTest, ADisplayUnitOutsideTheTableLeavesTheLimitsInTheirUnit) {
+    AlarmLimits::get().setDisplayUnit(40); // as a damaged identity block could name it
+    EXPECT_EQ(UnitManager::CurUnit(), 40);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 100.0f);
     choose(2);
     EXPECT_EQ(UnitManager::CurUnit(), 1);
-    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 100.0f);
+    EXPECT_FLOAT_EQ(ConfigManager::CfgSingle()[CfgS::HighAlarm], 212.0f)
+        << "from the Celsius they were kept in";
 }
 
 // The demo instrument's units as the program reads them from its self-description.

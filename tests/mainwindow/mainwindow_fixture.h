@@ -2,6 +2,7 @@
 // Shared set-up of the main-window and message-window tests: every module in its start state, a
 // private program folder, numbered texts, and a user who answers the message window.
 #include "TestSupport.h"
+#include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
@@ -37,14 +38,14 @@ inline void NumberTexts() {
 }
 
 // Limits 650 and 950 (alarms), 700 and 900 (warnings), all four enabled: micrometres for the
-// tests of units.
+// tests of units, set as values of the display unit.
 inline void SetMicrometreLimits() {
-    auto& cfg = ConfigManager::CfgSingle();
-    cfg[CfgS::LowAlarm] = 650;
-    cfg[CfgS::HighAlarm] = 950;
-    cfg[CfgS::LowWarning] = 700;
-    cfg[CfgS::HighWarning] = 900;
-    ConfigManager::SetCfgBits(CfgS::AlarmEnables, 0xF000);
+    AlarmLimits& limits = AlarmLimits::get();
+    limits.set(CfgS::LowAlarm, 650);
+    limits.set(CfgS::HighAlarm, 950);
+    limits.set(CfgS::LowWarning, 700);
+    limits.set(CfgS::HighWarning, 900);
+    for (int k = 0; k < 4; ++k) limits.setEnabled(k, true);
 }
 
 inline void ResetModules() {

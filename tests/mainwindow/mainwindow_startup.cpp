@@ -6,17 +6,24 @@
 #include "link/Link.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow/MainTexts.h"
+#include "mainwindow/frmConfigSoft.h"
 #include "mainwindow_fixture.h"
 #include "platform/Colors.h"
 #include "platform/PictureBox.h"
 #include "platform/Shape.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTimer>
+#include <deque>
+#include <functional>
 #include <memory>
 
 using namespace MainWindowTest;
@@ -319,7 +326,7 @@ TEST_F(MainStartupTest, Rs232FailureExtraButtonRunsOnUsbAndKeepsTheConfiguration
     EXPECT_TRUE(ask.extraVisible && ask.closeVisible);
     EXPECT_EQ(tried, std::vector<int16_t>{5});
     EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
-    EXPECT_EQ(LinkState::Get().ComPort, 0);
+    EXPECT_EQ(LinkState::Get().ComPort, 5) << "the port stays named";
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::LinkType], 1);
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 5);
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
@@ -361,12 +368,12 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonWithNoWorkingPortSwitchesToUsb) {
     start(services());
     EXPECT_EQ(tried, (std::vector<int16_t>{2, 1, 2, 3, 4}));
     EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
-    EXPECT_EQ(LinkState::Get().ComPort, 0);
+    EXPECT_EQ(LinkState::Get().ComPort, 2) << "kept for the next try";
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::LinkType], 0);
-    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 0);
+    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 2);
     frmError* notice = Forms::find<frmError>();
     ASSERT_TRUE(notice);
-    EXPECT_EQ(notice->lblErrorTitle->text(), QStringLiteral("T478 0"));
+    EXPECT_EQ(notice->lblErrorTitle->text(), QStringLiteral("T478 2"));
     EXPECT_EQ(notice->lblErrorMsg->text(), QStringLiteral("T498"));
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
 }
@@ -387,6 +394,89 @@ TEST_F(MainStartupTest, TimersKeepRunningWhileTheFailureDialogWaits) {
     start(services());
     EXPECT_GE(ticks, 10);
     EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
+}
+
+// Every way a port choice is kept when the port would not open, and the next start with the port
+// back: what the message says is what the settings keep (the USB link, the chosen port kept for the
+// next try), and the settings dialog always shows a port its list offers.
+TEST_F(MainStartupTest, APortThatWouldNotOpenLeavesThePortChosenAndNeverNoPort) {
+    struct Case {
+        const char* way;
+        std::function<void()> settings; // the settings file before the first start
+        std::deque<int> answers;        // the user's answers at the first start
+        bool choosePortInDialog;        // the user chooses RS-232 port 1 in the settings dialog
+        int16_t keptLink;               // the link the settings keep
+        QString nextLink;               // the status bar at the next start, the port back
+    };
+    const auto serialOn = [](int16_t port) {
+        return [port] {
+            ConfigManager::CfgInt()[CfgI::LinkType] = LinkType::Serial;
+            ConfigManager::CfgInt()[CfgI::SerialPort] = port;
+        };
+    };
+    const Case cases[] = {
+        {"OK in the settings dialog with the port missing", [] {}, {}, true, LinkType::Usb, "T36"},
+        {"a start with the port missing, the ports searched", serialOn(1), {1}, false, LinkType::Usb, "T36"},
+        {"a start with the port missing, USB this time",
+         serialOn(1),
+         {2},
+         false,
+         LinkType::Serial,
+         "T37 (Com 1)"},
+        {"a settings file that names no port", serialOn(0), {1}, false, LinkType::Usb, "T36"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        ResetModules();
+        tried.clear();
+        writeConfig(c.settings);
+        {
+            MessageUser user(c.answers);
+            start(services());
+            if (c.choosePortInDialog) {
+                window->mnuConfigSoft->trigger();
+                frmConfigSoft* d = Forms::find<frmConfigSoft>();
+                ASSERT_TRUE(d);
+                d->aoptCom[1]->click();
+                d->scmbCom->setCurrentIndex(0);
+                d->xcmdOk->click();
+            }
+            // The user read "No serial port could be opened. The program uses the USB link." or
+            // chose USB for this run.
+            QTRY_VERIFY(!user.seen.empty());
+            if (c.answers != std::deque<int>{2}) {
+                QTRY_VERIFY(user.seen.size() >= 1 && user.seen.back().text == QStringLiteral("T498"));
+            }
+            EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
+            window->mnuConfigSoft->trigger();
+            frmConfigSoft* d = Forms::find<frmConfigSoft>();
+            ASSERT_TRUE(d);
+            EXPECT_EQ(d->scmbCom->currentText(), QStringLiteral("T45 1"));
+            EXPECT_TRUE(d->aoptCom[0]->isChecked()) << "the link in use is USB";
+            d->xcmdCancel->click();
+            EXPECT_FALSE(window->QueryUnload());
+            if (frmError* notice = Forms::find<frmError>()) notice->xcmdClose->click();
+            window.reset();
+        }
+        ConfigManager::Reset();
+        ConfigManager::LoadConfig();
+        EXPECT_EQ(ConfigManager::CfgInt()[CfgI::LinkType], c.keptLink);
+        EXPECT_EQ(ConfigManager::CfgInt()[CfgI::SerialPort], 1);
+
+        // The next start, the device back on port 1.
+        ResetModules();
+        ConfigManager::Reset();
+        MessageUser user;
+        start(services({1}));
+        EXPECT_EQ(window->lblPanel[0]->text(), c.nextLink);
+        EXPECT_TRUE(user.seen.empty()) << "nothing to ask";
+        window->mnuConfigSoft->trigger();
+        frmConfigSoft* d = Forms::find<frmConfigSoft>();
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->scmbCom->currentText(), QStringLiteral("T45 1"));
+        d->xcmdCancel->click();
+        window.reset();
+    }
 }
 
 } // namespace

@@ -400,8 +400,9 @@ TEST_F(SettingsDialogTest, MissingSerialPortMakesOkTryPortsOneToFour) {
         int16_t transport;
         int16_t port;
     };
+    // None opens: the USB link, in the settings too, with the port chosen kept for the next try.
     const Case cases[] = {
-        {{}, {2, 1, 2, 3, 4}, "L0:478 0", "L0:498", 0, 0},
+        {{}, {2, 1, 2, 3, 4}, "L0:478 2", "L0:498", 0, 2},
         {{3}, {2, 1, 2, 3}, "L0:478", "L0:499 3", 1, 3},
         {{2}, {2}, "", "", 1, 2},
     };
@@ -419,8 +420,8 @@ TEST_F(SettingsDialogTest, MissingSerialPortMakesOkTryPortsOneToFour) {
         EXPECT_EQ(tried, c.tried);
         EXPECT_EQ(LinkState::Get().Transport, c.transport);
         EXPECT_EQ(LinkState::Get().ComPort, c.port);
-        EXPECT_EQ(CfgInt()[CfgI::LinkType], 1) << "the settings keep the user's choice";
-        EXPECT_EQ(CfgInt()[CfgI::SerialPort], 2);
+        EXPECT_EQ(CfgInt()[CfgI::LinkType], c.transport) << "the settings keep what the message says";
+        EXPECT_EQ(CfgInt()[CfgI::SerialPort], 2) << "the port chosen";
         if (c.title.isEmpty()) {
             EXPECT_TRUE(notices.empty());
             continue;

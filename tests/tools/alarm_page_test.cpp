@@ -61,15 +61,18 @@ TEST_F(AlarmPage, LimitBoxesStepButtonsAndColours) {
              EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], -99999.0f);
              EXPECT_EQ(window->txtAlarm[0]->text(), none);
          }},
-        {"no unit in use: every value is no value",
+        {"no unit in use: the number is taken as typed, with no range to hold it in",
          [&] {
              UnitManager::Units()[0].InUse = false;
              type(tools->txtAlarm[0], QStringLiteral("5"));
-             type(tools->txtAlarm[3], QStringLiteral("5"));
+             type(tools->txtAlarm[3], QStringLiteral("150"));
              UnitManager::Units()[0].InUse = true;
-             EXPECT_EQ(tools->txtAlarm[0]->text(), none);
-             EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], -99999.0f);
-             EXPECT_EQ(CfgSingle()[CfgS::HighWarning], 99999.0f);
+             EXPECT_EQ(tools->txtAlarm[0]->text(), QStringLiteral("5"));
+             EXPECT_EQ(window->txtAlarm[0]->text(), QStringLiteral("5"));
+             EXPECT_EQ(CfgSingle()[CfgS::LowAlarm], 5.0f);
+             EXPECT_EQ(CfgSingle()[CfgS::HighWarning], 150.0f);
+             type(tools->txtAlarm[0], QString());
+             type(tools->txtAlarm[3], QString());
          }},
         {"step setting 2 from 1,25 gives 1,35",
          [&] {
