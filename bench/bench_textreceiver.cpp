@@ -294,6 +294,19 @@ void BM_MemoryUnderEndlessPrintout(benchmark::State& state) {
             std::printf("  %7.1f %12.1f %12lld %10.1f\n", sample.s, sample.receivedMB,
                         static_cast<long long>(sample.kept), sample.rssMiB);
         }
+        // Once the kept text is at its bound: the resident memory every minute, which a long reception
+        // must keep flat.
+        if (boundAt >= 0) {
+            std::printf("  after the bound (%.0f s): %8s %12s %10s\n", boundAt, "minute", "kept chars",
+                        "RSS MiB");
+            double nextMinute = boundAt;
+            for (const Sample& sample : samples) {
+                if (sample.s < nextMinute) continue;
+                std::printf("  %33.0f %12lld %10.1f\n", (sample.s - boundAt) / 60.0,
+                            static_cast<long long>(sample.kept), sample.rssMiB);
+                nextMinute += 60;
+            }
+        }
         std::printf("  peak resident memory %.1f MiB (%.1f MiB at the start), the kept text at most %lld "
                     "characters (bound %lld)\n",
                     peak, startRss, static_cast<long long>(keptMost),
@@ -319,6 +332,9 @@ void BM_MemoryUnderEndlessPrintout(benchmark::State& state) {
 BENCHMARK(BM_MemoryUnderEndlessPrintout)
     ->ArgNames({"bytes_per_s", "s"})
     ->Args({300000, 120})
+    // A steady print-out at 20 KB/s that passes the kept text's bound (after about 210 s) by ten
+    // minutes.
+    ->Args({20000, 840})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);
