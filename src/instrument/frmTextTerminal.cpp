@@ -40,6 +40,9 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -333,6 +336,11 @@ void frmTextTerminal::dropOldest() {
     // character ever put into it until most of its store is text already removed, so a box trimmed
     // at its front held up to ten times the kept text before it gave any back.
     txtScreen->setPlainText(Shown(screenText_));
+#ifdef __GLIBC__
+    // The old text and document, megabytes freed among the new ones, go back to the system: the
+    // allocator would otherwise keep them, and the program would grow with every drop.
+    malloc_trim(0);
+#endif
     tellDropped();
 }
 

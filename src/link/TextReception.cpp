@@ -8,6 +8,7 @@
 #include "platform/SerialPortControl.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace TextReception {
 
@@ -105,7 +106,9 @@ void NoteLoss(Port& port, Outcome& outcome, qsizetype at) {
 
 QByteArray Port::ReadWaiting(int maxBytes) {
     QByteArray bytes;
-    while (bytes.size() < maxBytes) {
+    // What waits now, and no more: a sender that never pauses would keep this going.
+    const int count = std::min(maxBytes, Waiting());
+    while (bytes.size() < count) {
         const std::optional<uint8_t> b = ReadByte(0);
         if (!b) break;
         bytes.append(static_cast<char>(*b));

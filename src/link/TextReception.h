@@ -41,7 +41,8 @@ public:
     virtual std::optional<uint8_t> ReadByte(int16_t timeoutMs) = 0;
     // Bytes waiting now (without waiting or handling events).
     virtual int Waiting() = 0;
-    // Takes at most maxBytes of the bytes waiting now, without waiting.
+    // Takes at most maxBytes of the bytes waiting now (no more than were waiting when it began),
+    // without waiting.
     virtual QByteArray ReadWaiting(int maxBytes);
     // Throws away count waiting bytes.
     virtual void Drop(int count) = 0;
