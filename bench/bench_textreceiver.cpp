@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <poll.h>
 #include <thread>
@@ -144,6 +145,13 @@ double StatusMiB(const QByteArray& field) {
     return -1;
 }
 
+// The heap the program holds in use, in MiB (what it allocated and has not freed, whatever the
+// allocator keeps resident beside it).
+double HeapInUseMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / 1048576.0;
+}
+
 // The peak resident memory starts again from the memory resident now.
 bool ResetPeak() {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -232,7 +240,7 @@ void BM_MemoryUnderEndlessPrintout(benchmark::State& state) {
         return uint8_t{0};
     });
     struct Sample {
-        double s, receivedMB, rssMiB;
+        double s, receivedMB, rssMiB, heapMiB;
         qsizetype kept;
     };
     std::vector<Sample> samples;
@@ -257,7 +265,8 @@ void BM_MemoryUnderEndlessPrintout(benchmark::State& state) {
             keptMost = std::max(keptMost, kept);
             const double s = (NowMs() - start) / 1000.0;
             if (boundAt < 0 && kept > frmTextTerminal::KeptCharsDefault * 7 / 8) boundAt = s;
-            samples.push_back({s, static_cast<double>(streamer.sent()) / 1e6, StatusMiB("VmRSS"), kept});
+            samples.push_back(
+                {s, static_cast<double>(streamer.sent()) / 1e6, StatusMiB("VmRSS"), HeapInUseMiB(), kept});
         });
         sampler.start();
         // The stream, then the last reception's second of silence.
@@ -294,6 +303,19 @@ void BM_MemoryUnderEndlessPrintout(benchmark::State& state) {
             std::printf("  %7.1f %12.1f %12lld %10.1f\n", sample.s, sample.receivedMB,
                         static_cast<long long>(sample.kept), sample.rssMiB);
         }
+        // Once the kept text is at its bound: the resident memory every minute, which a long reception
+        // must keep flat.
+        if (boundAt >= 0) {
+            std::printf("  after the bound (%.0f s): %8s %12s %10s %10s\n", boundAt, "minute", "kept chars",
+                        "RSS MiB", "heap MiB");
+            double nextMinute = boundAt;
+            for (const Sample& sample : samples) {
+                if (sample.s < nextMinute) continue;
+                std::printf("  %33.0f %12lld %10.1f %10.1f\n", (sample.s - boundAt) / 60.0,
+                            static_cast<long long>(sample.kept), sample.rssMiB, sample.heapMiB);
+                nextMinute += 60;
+            }
+        }
         std::printf("  peak resident memory %.1f MiB (%.1f MiB at the start), the kept text at most %lld "
                     "characters (bound %lld)\n",
                     peak, startRss, static_cast<long long>(keptMost),
@@ -319,6 +341,9 @@ void BM_MemoryUnderEndlessPrintout(benchmark::State& state) {
 BENCHMARK(BM_MemoryUnderEndlessPrintout)
     ->ArgNames({"bytes_per_s", "s"})
     ->Args({300000, 120})
+    // A steady print-out at 20 KB/s that passes the kept text's bound (after about 210 s) by ten
+    // minutes.
+    ->Args({20000, 840})
     ->Unit(benchmark::kSecond)
     ->UseRealTime()
     ->Iterations(1);

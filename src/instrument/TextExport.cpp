@@ -136,4 +136,38 @@ std::vector<QStringList> PrintPages(const QString& text, QSizeF page, double lin
     return pages;
 }
 
+QString WithLossMarks(const QString& received, const Losses& losses,
+                      const std::function<QString(int64_t)>& mark, qsizetype offset,
+                      std::vector<Span>& marks) {
+    if (losses.empty()) return received;
+    QString out;
+    qsizetype from = 0;
+    for (const auto& [at, count] : losses) {
+        const qsizetype to = std::clamp<qsizetype>(at, from, received.size());
+        out += QStringView(received).sliced(from, to - from);
+        const QString line = QStringLiteral("\r\n") + mark(count) + QStringLiteral("\r\n");
+        marks.push_back({offset + out.size(), line.size()});
+        out += line;
+        from = to;
+    }
+    out += QStringView(received).sliced(from);
+    return out;
+}
+
+QString WithoutMarks(const QString& text, const std::vector<Span>& marks) {
+    const auto endsLine = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    QString out;
+    qsizetype from = 0;
+    for (const Span& mark : marks) {
+        const qsizetype start = std::clamp<qsizetype>(mark.start, from, text.size());
+        const qsizetype end = std::clamp<qsizetype>(mark.start + mark.length, start, text.size());
+        out += QStringView(text).sliced(from, start - from);
+        if (!out.isEmpty() && end < text.size() && !endsLine(out.back()) && !endsLine(text.at(end)))
+            out += QStringLiteral("\r\n");
+        from = end;
+    }
+    out += QStringView(text).sliced(from);
+    return out;
+}
+
 } // namespace TextExport

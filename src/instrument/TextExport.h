@@ -56,6 +56,25 @@ QString BuildTable(const QString& text, int32_t nameLineStart);
 // The bytes of the table file: the table and a line break, in the system's encoding.
 QByteArray TableFileBytes(const QString& table);
 
+// A stretch of a text, counted from 0: where it starts and how long it is.
+struct Span {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
+// Received text with the places where bytes were lost marked: before each loss (its position in
+// `received`, counted from 0, ascending, and the number of bytes lost) a line of its own is put,
+// "\r\n", mark(count), "\r\n", so that nothing lost is hidden and no line is joined from text of two
+// places. The marks' spans, moved on by `offset`, are added to `marks`.
+using Losses = std::vector<std::pair<qsizetype, int64_t>>;
+QString WithLossMarks(const QString& received, const Losses& losses,
+                      const std::function<QString(int64_t)>& mark, qsizetype offset,
+                      std::vector<Span>& marks);
+// The text without its loss marks (ascending spans): each gives way to a line break where the
+// text on its two sides would otherwise run on in one line, so the table takes no mark for a row
+// and joins no two places into one.
+QString WithoutMarks(const QString& text, const std::vector<Span>& marks);
+
 // The printed text as pages of lines: each line of the text (the text and a final line break)
 // wrapped at blanks to the width, a word longer than the width cut; a new page when the next line
 // would pass the height. measure gives a line's width, lineHeight the distance of two lines, in the

@@ -41,6 +41,9 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -93,8 +96,23 @@ QString BreakBefore(const QString& before, const QString& received) {
     return QStringLiteral("\r\n");
 }
 
-QString JoinReception(const QString& before, const QString& received) {
-    return before + BreakBefore(before, received) + received;
+// The line that marks bytes the port lost.
+QString LossMark(int64_t count) {
+    return LanguageManager::TextWith(Txt::ReceiverBytesLostMark, {QString::number(count)});
+}
+
+// A reception as it goes into the text after `before`: its losses marked, and on a line of its own
+// unless it continues the reception before it. The marks' spans are added to marks.
+QString Reception(const QString& before, const QString& received, const TextExport::Losses& losses,
+                  bool continues, std::vector<TextExport::Span>& marks) {
+    std::vector<TextExport::Span> added;
+    const QString marked = TextExport::WithLossMarks(received, losses, LossMark, 0, added);
+    const QString piece = (continues ? QString() : BreakBefore(before, marked)) + marked;
+    for (TextExport::Span& mark : added) {
+        mark.start += before.size() + piece.size() - marked.size();
+        marks.push_back(mark);
+    }
+    return piece;
 }
 
 // A line end split between two receptions ("\r" at the end of one, "\n" at the start of the next)
@@ -259,9 +277,15 @@ void frmTextTerminal::SetKeptChars(qsizetype chars) {
 }
 
 void frmTextTerminal::SetScreenText(const QString& text) {
+    setText(text, {});
+}
+
+void frmTextTerminal::setText(const QString& text, std::vector<TextExport::Span> marks) {
     ++textChanges_;
     screenText_ = text;
+    marks_ = std::move(marks);
     if (screenText_.size() > keptChars_) {
+        dropMarksBefore(screenText_.size() - keptChars_);
         screenText_ = screenText_.right(keptChars_);
         tellDropped();
     }
@@ -275,15 +299,32 @@ void frmTextTerminal::showNewest() {
     txtScreen->verticalScrollBar()->setValue(txtScreen->verticalScrollBar()->maximum());
 }
 
-void frmTextTerminal::appendReceived(const QString& received) {
-    if (received.isEmpty()) return;
-    const QString piece = BreakBefore(screenText_, received) + received;
-    QTextCursor end(txtScreen->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(ShownAfter(screenText_, piece));
+void frmTextTerminal::dropMarksBefore(qsizetype cut) {
+    std::vector<TextExport::Span> kept;
+    for (const TextExport::Span& mark : marks_) {
+        const qsizetype end = mark.start + mark.length;
+        if (end <= cut) continue;
+        const qsizetype start = std::max(mark.start, cut);
+        kept.push_back({start - cut, end - start});
+    }
+    marks_ = std::move(kept);
+}
+
+void frmTextTerminal::appendReceived(const QString& received, const TextExport::Losses& losses,
+                                     bool continues) {
+    if (received.isEmpty() && losses.empty()) return;
+    const QString piece = Reception(screenText_, received, losses, continues, marks_);
+    const QString shown = ShownAfter(screenText_, piece);
     screenText_ += piece;
     ++textChanges_;
-    if (screenText_.size() > keptChars_) dropOldest();
+    if (screenText_.size() > keptChars_) {
+        // The box is made anew from the text kept.
+        dropOldest();
+    } else {
+        QTextCursor end(txtScreen->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(shown);
+    }
     showNewest();
 }
 
@@ -297,14 +338,19 @@ void frmTextTerminal::dropOldest() {
     if (screenText_.at(cut - 1) == QLatin1Char('\r') && cut < screenText_.size() &&
         screenText_.at(cut) == QLatin1Char('\n'))
         ++cut;
-    const qsizetype shownCut = Shown(screenText_.left(cut)).size();
+    dropMarksBefore(cut);
     // A copy of what stays: the text removed from the front would otherwise stay allocated before it,
     // and the next reception's append would carry that space into a larger allocation each time.
     screenText_ = screenText_.sliced(cut);
-    QTextCursor start(txtScreen->document());
-    start.setPosition(0);
-    start.setPosition(static_cast<int>(shownCut), QTextCursor::KeepAnchor);
-    start.removeSelectedText();
+    // The box gets the kept text afresh rather than losing its front: its document keeps every
+    // character ever put into it until most of its store is text already removed, so a box trimmed
+    // at its front held up to ten times the kept text before it gave any back.
+    txtScreen->setPlainText(Shown(screenText_));
+#ifdef __GLIBC__
+    // The old text and document, megabytes freed among the new ones, go back to the system: the
+    // allocator would otherwise keep them, and the program would grow with every drop.
+    malloc_trim(0);
+#endif
     tellDropped();
 }
 
@@ -349,6 +395,8 @@ void frmTextTerminal::aoptRecvPC_Click() {
 }
 
 void frmTextTerminal::TimerForRecv_Timer() {
+    // A reception's continuation asked for just before the window closed finds it closed.
+    if (!loaded_) return;
     // Nothing waits and nothing is being received: the tick rests until the port tells of new bytes.
     if (!TextReception::Receiving() && TextReception::CurrentPort().Waiting() <= 0) {
         TimerForRecv->stop();
@@ -356,6 +404,7 @@ void frmTextTerminal::TimerForRecv_Timer() {
     }
     QPointer<frmTextTerminal> self(this);
     QString before;
+    std::vector<TextExport::Span> beforeMarks;
     bool portFailed = false;
     TextReception::Events events;
     events.switched = [self, &portFailed](bool pcFormat, bool opened) {
@@ -363,12 +412,13 @@ void frmTextTerminal::TimerForRecv_Timer() {
         if (self) self->markFormat(pcFormat);
     };
     uint64_t changes = 0;
-    events.started = [self, &before, &changes] {
+    events.started = [self, &before, &beforeMarks, &changes] {
         if (!self) return;
         self->lblPanel[0]->setText(LanguageManager::LangText()[Txt::ReceiverReceiving]);
         DoEvents();
         if (!self) return;
         before = self->screenText_;
+        beforeMarks = self->marks_;
         changes = self->textChanges_;
     };
     const TextReception::Outcome outcome =
@@ -377,21 +427,35 @@ void frmTextTerminal::TimerForRecv_Timer() {
     // program's end cancelled is not shown.
     if (!self || !outcome.received || outcome.cancelled) return;
     const QString received = CodePage::ToUnicode(outcome.bytes);
+    // One print-out's losses are told once, however many receptions its bounds make of it.
+    if (!outcome.continues) lossTold_ = false;
+    TextExport::Losses losses;
+    for (const TextReception::Loss& loss : outcome.losses) losses.emplace_back(loss.at, loss.count);
     // The text shown when the reception began gets the reception; only what came is added to the
     // window, so a reception costs the same however much is shown already.
     if (textChanges_ == changes) {
         // Not needed: the kept text is then appended to in place, not copied whole.
         before.clear();
-        appendReceived(received);
+        beforeMarks.clear();
+        appendReceived(received, losses, outcome.continues);
     } else {
-        SetScreenText(JoinReception(before, received));
+        const QString piece = Reception(before, received, losses, outcome.continues, beforeMarks);
+        setText(before + piece, std::move(beforeMarks));
     }
     showPortState(portFailed);
     for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) {
         option->setEnabled(false);
         option->setEnabled(true);
     }
-    if (outcome.cut) Tell(Txt::ReceiverTooMuchAtOnce);
+    // A reception that ended at its bound lost nothing: the next one goes on with the print-out at
+    // once, before the port's bound on waiting bytes is reached.
+    if (outcome.cut)
+        QMetaObject::invokeMethod(this, &frmTextTerminal::TimerForRecv_Timer, Qt::QueuedConnection);
+    if (!losses.empty() && !lossTold_) {
+        lossTold_ = true;
+        General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText()[Txt::ReceiverTitle],
+                            LanguageManager::LangText()[Txt::ReceiverBytesLost]);
+    }
 }
 
 std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QString& defaultName,
@@ -429,7 +493,8 @@ bool frmTextTerminal::SaveText() {
 }
 
 bool frmTextTerminal::ExportTextTable() {
-    const QString text = screenText_;
+    // The marks of lost bytes are no rows of the table.
+    const QString text = TextExport::WithoutMarks(screenText_, marks_);
     const TextExport::NameLine name =
         TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
     if (!LongEnough(text, TextExport::MinTableLength, Txt::ReceiverExportTable)) return false;

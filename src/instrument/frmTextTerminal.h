@@ -2,6 +2,7 @@
 // The text receiver: the text an instrument prints, received on the link's RS-232 port (polled every
 // 30 ms, in the paper format at 9600 baud or the PC format at 38400 baud) or handed over by the
 // Bluetooth reception, to read, clear, save, export as a table and print.
+#include "instrument/TextExport.h"
 #include "platform/ChildWindow.h"
 
 #include <QString>
@@ -37,6 +38,8 @@ public:
     QString ScreenText() const { return screenText_; }
     // Replaces the whole text (a Bluetooth burst, or a reception's end).
     void SetScreenText(const QString& text);
+    // Where the text marks bytes the port lost, each a line of its own (ascending).
+    const std::vector<TextExport::Span>& LossMarks() const { return marks_; }
     // The most text the window keeps: far more than a day of print-outs, so only an endless stream
     // reaches it; the oldest text then goes, and the user is told once.
     static constexpr qsizetype KeptCharsDefault = 4 * 1024 * 1024;
@@ -82,14 +85,21 @@ private:
     std::optional<QString> askFile(int title, int filter, const QString& defaultName, const QString& ending);
     void paintToolbar();
 
-    // Adds a reception at the end of the text and of the box, the oldest text going past the bound.
-    void appendReceived(const QString& received);
+    // The text and its loss marks, the oldest text going past the bound.
+    void setText(const QString& text, std::vector<TextExport::Span> marks);
+    // Adds a reception (its losses marked) at the end of the text and of the box, the oldest text
+    // going past the bound; one that continues the reception before it goes on in the same line.
+    void appendReceived(const QString& received, const TextExport::Losses& losses, bool continues);
+    // The marks after the first `cut` characters went.
+    void dropMarksBefore(qsizetype cut);
     void dropOldest();
     qsizetype keptChars_ = KeptCharsDefault;
     void tellDropped();
     void showNewest();
 
     QString screenText_;
+    std::vector<TextExport::Span> marks_;
+    bool lossTold_ = false;    // the print-out now received lost bytes, and the user was told
     uint64_t textChanges_ = 0; // counts the changes of the text: a clear inside a reception shows
     bool droppedTold_ = false; // the user was told that older text went
     bool loaded_ = false;      // between Load and Unload

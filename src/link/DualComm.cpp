@@ -7,6 +7,7 @@
 #include "link/Link.h"
 #include "link/LinkConstants.h"
 #include "link/MyUSB_Lib.h"
+#include "link/TextReception.h"
 #include "platform/Platform.h"
 #include "platform/QuitSignals.h"
 #include "platform/SerialPortControl.h"
@@ -368,8 +369,10 @@ void Watch(SerialPortControl& port) {
     };
     // A device that chatters on the line while nothing reads it: what is beyond the bound is
     // dropped, and the user hears of it once.
-    port.OnBytesDropped = [](qint64) {
-        if (DualComm::Get().DroppedTold) return;
+    port.OnBytesDropped = [](qint64 count) {
+        DualComm::Get().BytesDropped += count;
+        // The text receiver, which has the port, marks the loss in its text and tells it itself.
+        if (DualComm::Get().DroppedTold || TextReception::HoldsPort()) return;
         DualComm::Get().DroppedTold = true;
         General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText()[Txt::SerialLink],
                             LanguageManager::LangText()[Txt::SerialBytesDropped]);
@@ -402,6 +405,7 @@ void Reset() {
     DualComm::Get().AutoConnectArmed = true;
     DualComm::Get().SerialStatus = 0;
     DualComm::Get().DroppedTold = false;
+    DualComm::Get().BytesDropped = 0;
     DualComm::Get().GarbledTold = false;
     ForgetEchoes();
     DualComm::Get().BlueState = 0;

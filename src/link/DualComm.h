@@ -116,6 +116,9 @@ struct State {
     bool EchoStalled = false;
     // Bytes dropped by the port's bound were told (once for each opening of the port).
     bool DroppedTold = false;
+    // Every byte the port's bound dropped, counted over the link's life: the text receiver marks
+    // where its print-out lost them.
+    int64_t BytesDropped = 0;
     // The instrument's device vanished under the link (unplugged, its terminal closed); cleared when
     // a connection or the serial port starts afresh.
     bool DeviceGone = false;

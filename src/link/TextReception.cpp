@@ -8,6 +8,7 @@
 #include "platform/SerialPortControl.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 namespace TextReception {
 
@@ -28,6 +29,16 @@ public:
         SerialPortControl& port = DualComm::MSComm1();
         return port.PortOpen() ? port.InBufferCount() : 0;
     }
+    QByteArray ReadWaiting(int maxBytes) override {
+        SerialPortControl& port = DualComm::MSComm1();
+        if (maxBytes <= 0 || !port.PortOpen()) return {};
+        const int keep = port.InputLen;
+        port.InputLen = maxBytes;
+        QByteArray bytes = port.Input();
+        port.InputLen = keep;
+        return bytes;
+    }
+    int64_t Lost() override { return DualComm::Get().BytesDropped; }
     void Drop(int count) override {
         SerialPortControl& port = DualComm::MSComm1();
         const int keep = port.InputLen;
@@ -73,10 +84,37 @@ bool OtherUserBusy() {
 
 bool OpenAt(const QString& settings) {
     TextReception::Get().RateSet = settings;
-    return CurrentPort().Open(settings);
+    // A print-out cut at a bound does not go on at another rate.
+    TextReception::Get().Continuing = false;
+    const bool opened = CurrentPort().Open(settings);
+    TextReception::Get().LostSeen = CurrentPort().Lost();
+    return opened;
+}
+
+// Bytes the port dropped since the receiver last looked: lost just before bytes[at].
+void NoteLoss(Port& port, Outcome& outcome, qsizetype at) {
+    const int64_t lost = port.Lost() - TextReception::Get().LostSeen;
+    TextReception::Get().LostSeen = port.Lost();
+    if (lost <= 0) return;
+    if (!outcome.losses.empty() && outcome.losses.back().at == at)
+        outcome.losses.back().count += lost;
+    else
+        outcome.losses.push_back({at, lost});
 }
 
 } // namespace
+
+QByteArray Port::ReadWaiting(int maxBytes) {
+    QByteArray bytes;
+    // What waits now, and no more: a sender that never pauses would keep this going.
+    const int count = std::min(maxBytes, Waiting());
+    while (bytes.size() < count) {
+        const std::optional<uint8_t> b = ReadByte(0);
+        if (!b) break;
+        bytes.append(static_cast<char>(*b));
+    }
+    return bytes;
+}
 
 QString FormatSettings(bool pcFormat) {
     return pcFormat ? QStringLiteral("38400,n,8,1") : QStringLiteral("9600,n,8,1");
@@ -90,6 +128,10 @@ Port& CurrentPort() {
 
 void SetPort(Port* port) {
     TextReception::Get().Installed = port;
+}
+
+bool HoldsPort() {
+    return !TextReception::Get().RateSet.isEmpty();
 }
 
 bool Receiving() {
@@ -115,6 +157,8 @@ void Drain() {
     // Only what waits now: an instrument that never pauses must not hold the window's load.
     Port& port = CurrentPort();
     port.Drop(port.Waiting());
+    TextReception::Get().Continuing = false;
+    TextReception::Get().LostSeen = port.Lost();
 }
 
 Outcome Receive(bool savedPcFormat, const Events& events) {
@@ -124,11 +168,19 @@ Outcome Receive(bool savedPcFormat, const Events& events) {
     // hand the port to whatever window events start.
     if (port.Waiting() <= 0) return {};
     HoldLink hold;
+    State& st = TextReception::Get();
+    Outcome outcome;
+    // A print-out cut at a bound goes on here when its bytes kept coming: they waited at the cut, or
+    // came before a silence that would have ended the reception anyway.
+    outcome.continues = st.Continuing && (st.WaitingAtCut || port.NowMs() - st.CutAtMs < SilenceMs);
     std::optional<uint8_t> first = port.ReadByte(0);
     if (!first) return {};
-    Outcome outcome;
+    st.Continuing = false;
     outcome.received = true;
-    if (*first != FirstByte) {
+    // Bytes the port dropped before this one: they belong to a print-out whose start, or whose
+    // middle, was lost, so the first byte says nothing of the rate.
+    NoteLoss(port, outcome, 0);
+    if (*first != FirstByte && !outcome.continues && outcome.losses.empty()) {
         // Another rate: the byte is dropped and the reception starts with the next one, at the rate
         // the port did not run at (the saved format's until the receiver opened the port).
         const bool pc = !PcRateInUse().value_or(savedPcFormat);
@@ -141,23 +193,33 @@ Outcome Receive(bool savedPcFormat, const Events& events) {
     const int64_t start = port.NowMs();
     for (;;) {
         // The window closes, or the program is asked to end: what came is not kept.
-        if (TextReception::Get().CancelAsked || QuitSignals::CancelWaits()) {
+        if (st.CancelAsked || QuitSignals::CancelWaits()) {
             outcome.cancelled = true;
             break;
         }
-        if (outcome.bytes.size() >= TextReception::Get().BytesLimit ||
-            port.NowMs() - start >= TextReception::Get().MsLimit) {
+        if (outcome.bytes.size() >= st.BytesLimit || port.NowMs() - start >= st.MsLimit) {
+            // What waits, and what comes on, is the next reception's: it continues this one.
             outcome.cut = true;
             break;
         }
+        const qsizetype before = outcome.bytes.size();
         const std::optional<uint8_t> b = port.ReadByte(SilenceMs);
+        NoteLoss(port, outcome, before);
         if (!b) break;
         outcome.bytes.append(static_cast<char>(*b));
+        // What waits behind it is taken at once: a fast sender is read as fast as it sends.
+        const qsizetype at = outcome.bytes.size();
+        outcome.bytes.append(port.ReadWaiting(st.BytesLimit - static_cast<int32_t>(at)));
+        NoteLoss(port, outcome, at);
     }
-    if (outcome.cancelled) outcome.bytes.clear();
+    if (outcome.cancelled) {
+        outcome.bytes.clear();
+        outcome.losses.clear();
+    }
+    st.Continuing = outcome.cut;
     if (outcome.cut) {
-        // What waits belongs to the part cut off; a sender that goes on starts a new reception.
-        port.Drop(port.Waiting());
+        st.CutAtMs = port.NowMs();
+        st.WaitingAtCut = port.Waiting() > 0;
     }
     return outcome;
 }
@@ -172,6 +234,7 @@ void Close() {
     if (!TextReception::Get().RateSet.isEmpty() && TextReception::Get().RateSet != link && !OtherUserBusy())
         CurrentPort().Open(link);
     TextReception::Get().RateSet.clear();
+    TextReception::Get().Continuing = false;
 }
 
 void SetLimits(int32_t maxBytes, int32_t maxMs) {
@@ -186,6 +249,8 @@ void Reset() {
     TextReception::Get().RateSet.clear();
     TextReception::Get().BytesLimit = MaxBytes;
     TextReception::Get().MsLimit = MaxMs;
+    TextReception::Get().Continuing = false;
+    TextReception::Get().LostSeen = 0;
 }
 
 } // namespace TextReception

@@ -8,12 +8,18 @@
 // with a carriage return: any other first byte is taken as text sent at the other rate, the port
 // is re-opened at the rate opposite the one in use and that byte is dropped, so print-outs that
 // alternate between the rates all arrive. A reception ends at
-// the first silence of SilenceMs, or is cut at MaxBytes bytes or after MaxMs.
+// the first silence of SilenceMs, or at MaxBytes bytes or after MaxMs; a print-out still coming then
+// goes on in the next reception, which continues it byte for byte (no first-byte rule, nothing
+// thrown away between the two).
+//
+// The port keeps a bounded number of bytes waiting and drops the oldest beyond (DualComm's
+// IdleInputLimit): what it dropped is counted, and a reception tells where in its bytes that loss lies.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace TextReception {
 
@@ -35,8 +41,15 @@ public:
     virtual std::optional<uint8_t> ReadByte(int16_t timeoutMs) = 0;
     // Bytes waiting now (without waiting or handling events).
     virtual int Waiting() = 0;
+    // Takes at most maxBytes of the bytes waiting now (no more than were waiting when it began),
+    // without waiting.
+    virtual QByteArray ReadWaiting(int maxBytes);
     // Throws away count waiting bytes.
     virtual void Drop(int count) = 0;
+    // How many received bytes the port has dropped so far, because more came than it keeps waiting.
+    // The dropped bytes are always the oldest waiting, so they lie between the bytes read before the
+    // count rose and those read after.
+    virtual int64_t Lost() { return 0; }
     // (Re)opens the port with the settings, with nothing waiting; false when it cannot be opened.
     virtual bool Open(const QString& settings) = 0;
     // The device the port opens, as the user may find it.
@@ -57,6 +70,9 @@ bool Receiving();
 // link is busy with something else (false, and failed is not set); failed tells a port that could
 // not be opened.
 bool OpenFormat(bool pcFormat, bool* failed = nullptr);
+// Whether the receiver has opened the port and not closed it: bytes the port drops meanwhile are the
+// receiver's to mark in its text.
+bool HoldsPort();
 // Whether the receiver runs the port at the PC format's rate (38400 baud); nothing while it has not
 // opened the port.
 std::optional<bool> PcRateInUse();
@@ -70,11 +86,20 @@ struct Events {
     std::function<void()> started;
 };
 
+// Bytes the port dropped: `count` of them were lost just before bytes[at] (at the end when at is
+// the size).
+struct Loss {
+    qsizetype at = 0;
+    int64_t count = 0;
+};
+
 struct Outcome {
-    bool received = false;  // a reception ran
-    QByteArray bytes;       // what it received
-    bool cut = false;       // a bound ended it: the rest was not received
-    bool cancelled = false; // Cancel or the program's end stopped it: nothing of it is kept
+    bool received = false;    // a reception ran
+    QByteArray bytes;         // what it received
+    bool continues = false;   // it goes on with the reception before, which a bound ended
+    bool cut = false;         // a bound ended it while bytes still came: the next reception goes on
+    bool cancelled = false;   // Cancel or the program's end stopped it: nothing of it is kept
+    std::vector<Loss> losses; // where bytes were lost among `bytes`, in order
 };
 
 // One poll: nothing while the link is busy or no byte waits; otherwise one whole reception.
@@ -101,6 +126,12 @@ struct State {
     QString RateSet;
     int32_t BytesLimit = MaxBytes;
     int32_t MsLimit = MaxMs;
+    // The last reception ended at a bound while its print-out went on: the next one continues it.
+    bool Continuing = false;
+    int64_t CutAtMs = 0;       // when it ended (Port::NowMs)
+    bool WaitingAtCut = false; // bytes waited then
+    // The port's count of dropped bytes when the receiver last looked (Port::Lost).
+    int64_t LostSeen = 0;
 };
 // This module's state in the installed link (Link::Current()).
 State& Get();

@@ -2,14 +2,9 @@
 // keeps a bounded text (the newest receptions), says once that older text went, and nothing it holds
 // grows with the flood: the text box keeps no history of its changes and the kept text's storage
 // follows its bound. (The program's memory itself is measured by bench/bench_textreceiver.cpp.)
-#include "ReceiverFixture.h"
-#include "SimBluetooth.h"
-#include "core/LinkState.h"
+#include "PrinterPty.h"
 #include "data/Workspace.h"
-#include "link/Link.h"
-#include "link/TextReception.h"
 #include "platform/Platform.h"
-#include "platform/SerialPortControl.h"
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
@@ -17,40 +12,17 @@
 
 namespace {
 
-class ReceiverFloodTest : public ::testing::Test {
+// Small bounds, so a flood of a few seconds passes them many times.
+class ReceiverFloodTest : public PrinterPty<> {
 protected:
+    ReceiverFloodTest() : PrinterPty(ReceptionBytes) {}
     void SetUp() override {
-        for (int n = 400; n <= 417; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
+        PrinterPty::SetUp();
         LanguageManager::LangText()[Txt::ReceiverOlderDropped] = QStringLiteral("older text went, %1 kept");
-        QString error;
-        ASSERT_TRUE(printer.open(&error)) << qPrintable(error);
-        qputenv("TARNOVISTA_COM7", printer.path().toLocal8Bit());
-        LinkState::Get().ComPort = 7;
-        LinkState::Get().Transport = LinkType::Serial;
-        ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1;
-        General::SetMessagePresenter([this](const General::MessageRequest& r) {
-            told.push_back(r.text);
-            return uint8_t{0};
-        });
-        // Small bounds, so a flood of a few seconds passes them many times.
-        TextReception::SetLimits(ReceptionBytes, TextReception::MaxMs);
-    }
-    void TearDown() override {
-        printer.stopPushing();
-        if (frmTextTerminal* w = Forms::find<frmTextTerminal>()) w->unload();
-        DualComm::MSComm1().SetPortOpen(false);
-        printer.close();
-        qunsetenv("TARNOVISTA_COM7");
-        General::SetMessagePresenter({});
     }
 
     static constexpr qsizetype KeptChars = 24 * 1024;
     static constexpr int32_t ReceptionBytes = 8 * 1024;
-    // A fresh link for each test, made first.
-    const LinkScope link;
-    SimBluetoothLink printer; // a pseudo-terminal that pushes what it is given
-    std::vector<QString> told;
-    TestSupport::ProgramFolderScope folder;
 };
 
 TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
@@ -80,12 +52,10 @@ TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
         ASSERT_LE(w->ScreenText().capacity(), 2 * (KeptChars + ReceptionBytes)) << "reception " << receptions;
         ASSERT_EQ(w->txtScreen->document()->availableUndoSteps(), 0) << "reception " << receptions;
     }
-    // Each reception was cut at its bound and said so: the flood passed ReceptionBytes a reception,
-    // many times what the window keeps.
-    const auto cut = std::count(told.begin() + static_cast<std::ptrdiff_t>(toldBefore), told.end(),
-                                QStringLiteral("T417"));
-    EXPECT_EQ(cut, receptions);
-    EXPECT_GT(cut * ReceptionBytes, 8 * KeptChars);
+    // A reception that ends at its bound loses nothing and tells nothing: the next goes on.
+    EXPECT_EQ(std::count(told.begin() + static_cast<std::ptrdiff_t>(toldBefore), told.end(),
+                         QStringLiteral("T417")),
+              0);
     // The box shows the text that is kept, with its line ends as the box shows them.
     QString shown = w->ScreenText();
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -284,27 +284,35 @@ TEST_F(ReceiverTest, APortThatCannotBeOpenedIsNamedInThePanel) {
     EXPECT_EQ(w->lblPanel[0]->text(), "T407");
 }
 
-TEST_F(ReceiverTest, AReceptionIsBoundedAndTheUserTold) {
+// A sender that never pauses: each reception ends at its bound (of bytes or of time) and the next
+// one goes on with the print-out, nothing lost and nothing put between, and nobody is told of it.
+TEST_F(ReceiverTest, ALongPrintoutGoesOnAcrossTheReceptionsItsBoundsMake) {
     struct Case {
         const char* name;
         int32_t maxBytes;
         int32_t maxMs;
-        qsizetype kept;
+        int64_t gapMs;
     };
     for (const Case c :
-         {Case{"size", 100, TextReception::MaxMs, 100}, Case{"time", TextReception::MaxBytes, 2000, 2001}}) {
+         {Case{"size", 100, TextReception::MaxMs, 0}, Case{"time", TextReception::MaxBytes, 2000, 1}}) {
         SCOPED_TRACE(c.name);
         port = ScriptedPort();
         messages.clear();
         TextReception::SetLimits(c.maxBytes, c.maxMs);
         frmTextTerminal* w = open(true);
-        // A sender that never pauses.
-        port.send("\r" + QByteArray(9000, 'x'), 0);
-        w->TimerForRecv_Timer();
-        EXPECT_EQ(w->ScreenText().size(), c.kept);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, "T417");
-        EXPECT_EQ(port.Waiting(), 0) << "what waited belongs to the part cut off";
+        QByteArray sent("\r");
+        for (int i = 0; sent.size() < 9000; ++i) sent += QByteArray::number(i) + ' ';
+        port.send(sent, 0, true, c.gapMs);
+        int receptions = 0;
+        while (w->ScreenText().size() < sent.size() && receptions < 200) {
+            if (port.Waiting() == 0) ++port.now;
+            w->TimerForRecv_Timer();
+            ++receptions;
+        }
+        EXPECT_EQ(w->ScreenText(), QString::fromLatin1(sent));
+        EXPECT_GT(receptions, 4);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(port.opened.size(), 1) << "the print-out's middle is not taken for another rate";
         w->unload();
     }
 }
