@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 
 #include <QFile>
+#include <QLocale>
 
 namespace BoundedRead {
 
@@ -39,8 +40,25 @@ QString OpenFailureText(Files::ReadOpen outcome, const QFile& file) {
     return file.errorString();
 }
 
+QString SizeText(qint64 bytes) {
+    // Whole units where the size is one (the readers' bounds are), else one decimal in the user's form.
+    struct Unit {
+        qint64 bytes;
+        const char* name;
+    };
+    constexpr Unit units[] = {{qint64{1} << 30, "GB"}, {qint64{1} << 20, "MB"}, {qint64{1} << 10, "KB"}};
+    for (const Unit& unit : units) {
+        if (bytes < unit.bytes) continue;
+        const bool whole = bytes % unit.bytes == 0;
+        const QString number = QLocale().toString(
+            static_cast<double>(bytes) / static_cast<double>(unit.bytes), 'f', whole ? 0 : 1);
+        return number + QLatin1Char(' ') + QLatin1String(unit.name);
+    }
+    return QLocale().toString(bytes) + QStringLiteral(" bytes");
+}
+
 QString TooLargeText(qint64 maxBytes) {
-    return LanguageManager::TextWith(Txt::FileLargerThan, {QString::number(maxBytes)});
+    return LanguageManager::TextWith(Txt::FileLargerThan, {SizeText(maxBytes)});
 }
 
 QString Excerpt(const QString& text, int maxChars) {

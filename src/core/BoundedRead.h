@@ -29,7 +29,10 @@ FileBytes ReadFile(const QString& path, qint64 maxBytes);
 // Why a file was not opened for reading, in the user's words: no such file, not a plain file (a
 // folder, a pipe, a device), or the system's reason. For a reader's message after its file name.
 QString OpenFailureText(Files::ReadOpen outcome, const QFile& file);
-// Why a file larger than a reader takes was refused: it holds more than maxBytes bytes.
+// A size as a user reads it: "8 MB", "1.5 KB" (units of 1024), "512 bytes".
+QString SizeText(qint64 bytes);
+// Why a file larger than a reader takes was refused, as a sentence: it holds more than maxBytes
+// (told as SizeText).
 QString TooLargeText(qint64 maxBytes);
 
 // At most maxChars characters of outside text, on one line (control characters become blanks),

@@ -19,14 +19,20 @@ KeyFace KeyLook(int32_t code) {
 }
 
 QString KeyStyle(const KeyFace& face) {
+    const QColor caption = Colors::FromBgr(face.captionBgr);
+    // The keys are shown unavailable (the window does not act on them): the caption keeps its colour,
+    // faded, so the instrument's face stays readable.
     return QStringLiteral(
                "QPushButton { background-color: #404040; color: %1; font-size: %2pt; font-weight: %3; "
-               "text-decoration: %4; border: %5; }")
-        .arg(Colors::FromBgr(face.captionBgr).name())
+               "text-decoration: %4; border: %5; } QPushButton:disabled { color: rgba(%6, %7, %8, 60%); }")
+        .arg(caption.name())
         .arg(face.pointSize)
         .arg(face.bold ? QStringLiteral("bold") : QStringLiteral("normal"))
         .arg(face.underlined ? QStringLiteral("underline") : QStringLiteral("none"))
-        .arg(face.framed ? QStringLiteral("1px solid #E0E0E0") : QStringLiteral("1px solid #404040"));
+        .arg(face.framed ? QStringLiteral("1px solid #E0E0E0") : QStringLiteral("1px solid #404040"))
+        .arg(caption.red())
+        .arg(caption.green())
+        .arg(caption.blue());
 }
 
 PanelFace PanelLook(int32_t word) {

@@ -17,7 +17,8 @@ struct KeyFace {
     int16_t pointSize = 8;   // bits 9-8: 8, 10, 12, 14 (the caption's size in points)
 };
 KeyFace KeyLook(int32_t code);
-// The key button's style sheet for a face (the key's own background kept).
+// The key button's style sheet for a face (the key's own background kept); a key shown unavailable
+// keeps its caption's colour, faded.
 QString KeyStyle(const KeyFace& face);
 
 // The elements of an indicator panel its word switches on.

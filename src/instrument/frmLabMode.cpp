@@ -226,6 +226,19 @@ void frmLabMode::buildKeys() {
     button(xcmdLabBatch, TextBatch, 8520);
     button(xcmdLabExit, TextClose, 9840);
     connect(xcmdLabExit, &QPushButton::clicked, this, [this] { unload(); });
+    // The window is a display of the instrument's front panel: its keys, Store and Batch do not act,
+    // and are shown unavailable with their tips saying so; the display's tip says what its figures are.
+    const auto& t = LanguageManager::LangText();
+    for (QPushButton* key : xcmdLabKey) {
+        key->setEnabled(false);
+        key->setToolTip(t[Txt::LabKeysDoNotAct]);
+    }
+    for (QPushButton* b : {xcmdLabStore, xcmdLabBatch}) {
+        b->setStyleSheet(buttonLook + QStringLiteral(" QPushButton:disabled { color: #7a7a7a; }"));
+        b->setEnabled(false);
+        b->setToolTip(t[Txt::LabStoreBatchDoNotAct]);
+    }
+    picLabDisplay->setToolTip(t[Txt::LabDisplayIsAPattern]);
 }
 
 // One of the six parameter panels below the screen: its title, frame, buttons, box, list and unit.
@@ -328,7 +341,6 @@ void frmLabMode::DoFusion() {
         key->setText(entry.Name);
         key->setStyleSheet(LabFace::KeyStyle(face));
         key->show();
-        key->setEnabled(true);
     }
     const auto word = [this](int tag) {
         return DevScript::ValueNumber(

@@ -1,8 +1,9 @@
 #pragma once
-// The lab-mode window: the linked instrument's front panel drawn from its description: the model,
-// up to nine keys named and styled by the key table, two indicator panels whose elements the
-// instrument switches on, and six parameter editors below (all off). Its live-value timer asks the
-// link for live values every 100 ms.
+// The lab-mode window: the linked instrument's front panel drawn from its description, as a display:
+// the model, up to nine keys named and styled by the key table, two indicator panels whose elements
+// the instrument switches on, and six parameter editors below (all off). The keys, Store and Batch do
+// not act: they are shown unavailable, their tips saying so. Its live-value timer asks the link for
+// live values every 100 ms (the link offers none, so the display keeps its pattern figures).
 #include "platform/ChildWindow.h"
 
 #include <array>

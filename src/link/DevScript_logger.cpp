@@ -212,10 +212,17 @@ bool ReadDlogTable() {
     ClearDlogTable();
     const int32_t length = std::min<int32_t>(LinkState::Get().DlogTable, DualComm::BufferSize);
     std::vector<uint8_t> table;
-    if (length > 0 && !DevCommands::ReadEeprom(LinkState::Get().DlogBegin, length, table).ok()) {
-        const auto& t = LanguageManager::LangText();
-        TellFailure(t[TextInstrumentFiles], t[TextDirReadFailed] + "\r\n" + t[TextConnectAgain]);
-        return false;
+    if (length > 0) {
+        const DevCommands::CommandStatus status =
+            DevCommands::ReadEeprom(LinkState::Get().DlogBegin, length, table);
+        if (!status.ok()) {
+            // A line that changes bytes has been told as what it is; the instrument is not blamed.
+            if (status.exchange != DualComm::PacketStatus::Garbled) {
+                const auto& t = LanguageManager::LangText();
+                TellFailure(t[TextInstrumentFiles], t[TextDirReadFailed] + "\r\n" + t[TextConnectAgain]);
+            }
+            return false;
+        }
     }
     FillDlogTable(table);
     return true;
@@ -502,14 +509,17 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
             length, cut ? 0 : std::min<int64_t>({reach, DualComm::BufferSize, MemoryEnd - e.Start})));
         bool read = false;
         bool stopped = false;
+        bool garbled = false;
         std::vector<uint8_t> bytes;
         // The entry may be cleared while the link waits (the instrument lost): its name is kept.
         const QString name = e.Name;
         {
             DownloadProgress progress(readLength, e.Size > LongFileBytes);
-            read = DevCommands::ReadEeprom(e.Start, readLength, bytes, [&progress](int32_t done, int32_t) {
-                       return progress.step(done);
-                   }).ok();
+            const DevCommands::CommandStatus status =
+                DevCommands::ReadEeprom(e.Start, readLength, bytes,
+                                        [&progress](int32_t done, int32_t) { return progress.step(done); });
+            read = status.ok();
+            garbled = status.exchange == DualComm::PacketStatus::Garbled;
             stopped = progress.stopped();
             if (read) {
                 file = DecodeDlogWords(DlogWordReader::FromBytes(bytes));
@@ -520,6 +530,9 @@ DlogDownload DownloadDlogFile(int16_t fileIndex, FileSlot& fs) {
         }
         if (!read) {
             const QString title = LanguageManager::LangText()[Txt::Downloading] + " (" + name + ")";
+            // A line that changed bytes was told as what it is, with what to do: one fault, one
+            // message, and the instrument is not blamed.
+            if (garbled) return {};
             if (stopped) {
                 TellFailure(title, LanguageManager::LangText()[TextDownloadStopped]);
             } else if (!LinkState::Get().Connected) {

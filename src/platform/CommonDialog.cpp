@@ -12,6 +12,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -28,38 +31,92 @@ Handler& currentHandler() {
 
 // Qt's font dialog with a colour choice below it, as the font dialog with effects offers.
 Result ShowFontWithColor(const Request& request, QWidget* parent) {
-    Result result;
     QDialog dialog(parent);
-    dialog.setWindowTitle(request.title);
-    auto* fonts = new QFontDialog(request.font, &dialog);
-    fonts->setOptions(QFontDialog::NoButtons);
-    fonts->setWindowFlags(Qt::Widget);
-    int32_t color = request.color;
-    auto* colorButton = new QPushButton(&dialog);
-    const auto showColor = [colorButton, &color] {
-        colorButton->setStyleSheet(QStringLiteral("background-color: %1").arg(Colors::FromBgr(color).name()));
-    };
-    showColor();
-    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
-        const QColor c = QColorDialog::getColor(Colors::FromBgr(color), &dialog);
-        if (c.isValid()) color = Colors::ToBgr(c);
-        showColor();
-    });
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(fonts);
-    layout->addWidget(colorButton);
-    layout->addWidget(buttons);
+    FontChooser chooser(request, dialog);
+    Result result;
     result.accepted = dialog.exec() == QDialog::Accepted;
     if (result.accepted) {
-        result.font = fonts->currentFont();
-        result.color = color;
+        result.font = chooser.chosenFont();
+        result.color = chooser.chosenColor();
     }
     return result;
 }
 } // namespace
+
+FontChooser::FontChooser(const Request& request, QDialog& dialog)
+    : asked_(request.font), shown_(ShownFont(request.font)), color_(request.color) {
+    dialog.setWindowTitle(request.title);
+    fonts_ = new QFontDialog(&dialog);
+    fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fonts_->setWindowFlags(Qt::Widget);
+    fonts_->setCurrentFont(shown_);
+    // The embedded chooser ends on Enter in its lists and on Escape as a dialog of its own would:
+    // the dialog around it ends with it, so no empty frame is left behind.
+    QObject::connect(fonts_, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts_, &QDialog::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(fonts_);
+    // No caption, no colour control: the caller takes no colour from this dialog.
+    if (!request.colorCaption.isEmpty()) {
+        colorButton_ = new QPushButton(&dialog);
+        colorSwatch_ = new QLabel(&dialog);
+        colorSwatch_->setFixedSize(48, colorButton_->sizeHint().height() - 6);
+        colorSwatch_->setFrameShape(QFrame::Box);
+        colorSwatch_->setAutoFillBackground(true);
+        colorButton_->setText(request.colorCaption);
+        // The button is not the default: Enter in the chooser's lists ends the chooser, not a colour pick.
+        colorButton_->setAutoDefault(false);
+        auto* row = new QHBoxLayout;
+        row->addWidget(colorButton_);
+        row->addWidget(colorSwatch_);
+        row->addStretch();
+        layout->addLayout(row);
+        showColor();
+        QObject::connect(colorButton_, &QPushButton::clicked, &dialog, [this, &dialog] {
+            const QColor c = QColorDialog::getColor(Colors::FromBgr(color_), &dialog, colorButton_->text());
+            if (c.isValid()) color_ = Colors::ToBgr(c);
+            showColor();
+        });
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QFont FontChooser::ShownFont(const QFont& asked) {
+    // The chooser lists the families the system has: a family it gives another font for (with the
+    // ghostscript fonts "Arial" is Nimbus Sans) is shown as the font the system gives.
+    QFont shown = asked;
+    shown.setFamily(QFontInfo(asked).family());
+    return shown;
+}
+
+namespace {
+// A family's own name: the system names a family that two foundries offer with the foundry
+// ("Nimbus Sans [urw]").
+QString FamilyName(QString family) {
+    if (family.endsWith(QLatin1Char(']')) && family.contains(QStringLiteral(" [")))
+        family.truncate(family.lastIndexOf(QStringLiteral(" [")));
+    return family;
+}
+} // namespace
+
+QFont FontChooser::chosenFont() const {
+    QFont chosen = fonts_->currentFont();
+    // The family shown for the asked one, chosen again, keeps the asked name, so an object keeps naming
+    // the font it named; another family is kept by its own name.
+    const QString family = FamilyName(chosen.family());
+    chosen.setFamily(family == FamilyName(shown_.family()) ? asked_.family() : family);
+    return chosen;
+}
+
+void FontChooser::showColor() {
+    if (!colorSwatch_) return;
+    QPalette palette = colorSwatch_->palette();
+    palette.setColor(QPalette::Window, Colors::FromBgr(color_));
+    colorSwatch_->setPalette(palette);
+}
 
 Result Show(const Request& request) {
     // The program is ending on a signal: nobody may be there to choose.

@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <functional>
 
+class QDialog;
+class QFontDialog;
+class QLabel;
 class QPrinter;
+class QPushButton;
 
 namespace CommonDialog {
 
@@ -19,6 +23,8 @@ struct Request {
     QString filter;    // Qt filter text, e.g. "Data files (*.wxx);;All files (*)"
     int32_t color = 0; // colour in blue-green-red order (the font dialog's colour too)
     QFont font;
+    // For Kind::Font: the caption of the colour control; none when empty (the caller takes no colour).
+    QString colorCaption;
     QPrinter* printer = nullptr; // for Kind::Printer
     // For Kind::Printer: a document of this many pages offers the current page and a range of
     // them in place of a selection; 0 offers a selection.
@@ -34,6 +40,31 @@ struct Result {
 };
 
 using Handler = std::function<Result(const Request&)>;
+
+// The font dialog's content, built into a dialog: the system's font chooser opened on the asked font
+// (family, size and style), the colour control with its caption below it when the request names one,
+// and OK and Cancel. Enter in the chooser's lists accepts the dialog, Escape cancels it.
+class FontChooser {
+public:
+    FontChooser(const Request& request, QDialog& dialog);
+    // The font chosen; the family shown for the asked one keeps the asked name.
+    QFont chosenFont() const;
+    int32_t chosenColor() const { return color_; }
+    QFontDialog* chooser() const { return fonts_; }
+    QPushButton* colorButton() const { return colorButton_; }
+    // The font the chooser shows for the asked one: the family the system gives for it.
+    static QFont ShownFont(const QFont& asked);
+
+private:
+    void showColor();
+
+    QFont asked_;
+    QFont shown_;
+    int32_t color_ = 0;
+    QFontDialog* fonts_ = nullptr;
+    QPushButton* colorButton_ = nullptr;
+    QLabel* colorSwatch_ = nullptr;
+};
 
 Result Show(const Request& request);
 // The chosen full path, with the extension of the chosen type added when the name was typed

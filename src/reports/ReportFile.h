@@ -43,14 +43,19 @@ QByteArray Compose(Report& rpt, bool layoutOnly, QString* lost = nullptr);
 constexpr qint64 MaxFileBytes = 32 * 1024 * 1024;
 
 // Reads the bytes of a report file into the report, all or nothing: on any damage nothing changes
-// and error names the first bad record. Pictures are loaded only by a bare name from folder, each
-// file once and all within one picture's memory bound; tooLarge gets the names of those that did not
-// fit (they show the built-in picture); note gets what the user is told of damage the read mended
-// (a page without size takes its format's).
+// and error says, in the user's words, where the file is damaged (ReportFile::DamageText). Pictures are
+// loaded only by a bare name from folder, each file once and all within one picture's memory bound; tooLarge
+// gets the names of those that did not fit (they show the built-in picture); note gets what the user is told
+// of damage the read mended (a page without size takes its format's).
 bool Read(Report& rpt, const QByteArray& bytes, bool layoutOnly, const QString& folder,
           QString* error = nullptr, QStringList* tooLarge = nullptr, QString* note = nullptr);
-// Whether a read would take the bytes (error: the first bad record); the report stays as it is.
+// Whether a read would take the bytes (error: where they are damaged); the report stays as it is.
 bool Readable(Report& rpt, const QByteArray& bytes, bool layoutOnly, QString* error = nullptr);
+// Where a file is damaged, as the user is told: by what the refused record describes (the page
+// set-up; an object, a block's values, a grid's cells or a graph's points, with the page when it
+// reads as one from 1 to 50); an empty part: the file is cut inside a record or holds bytes no
+// report file holds.
+QString DamageText(const QByteArray& part, int16_t page);
 
 // A picture the user chose in this run: a save copies it beside the report.
 void AllowPicture(Report& rpt, const QString& path);

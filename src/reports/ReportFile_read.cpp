@@ -289,8 +289,25 @@ void Apply(Report& rpt, Parsed& in, const QString& folder, QStringList* tooLarge
     rpt.RptPageCount = in.pageCount;
 }
 
+} // namespace
+
+QString DamageText(const QByteArray& part, int16_t page) {
+    const auto& t = LanguageManager::LangText();
+    const auto onPage = [&](int text, int pageUnknown) {
+        return page > 0 ? LanguageManager::TextWith(text, {QString::number(page)}) : t[pageUnknown];
+    };
+    if (part == "GLOB") return t[Txt::ReportDamagedPageSetUp];
+    if (part == "OBJS") return onPage(Txt::ReportDamagedObject, Txt::ReportDamagedObjectPage);
+    if (part == "INFO") return onPage(Txt::ReportDamagedInfoValues, Txt::ReportDamagedDataPage);
+    if (part == "GRID") return onPage(Txt::ReportDamagedGridCells, Txt::ReportDamagedDataPage);
+    if (part == "GRPH") return onPage(Txt::ReportDamagedGraphPoints, Txt::ReportDamagedDataPage);
+    return t[Txt::ReportDamagedCut];
+}
+
+namespace {
+
 // The report in the bytes, taken apart without touching the report in memory; nothing when the bytes
-// are damaged, and then error names the first bad record.
+// are damaged, and then error says where (DamageText).
 std::optional<Parsed> Parse(Report& rpt, const QByteArray& bytes, bool layoutOnly, QString* error,
                             bool keep = true) {
     Parsed parsed;
@@ -301,8 +318,18 @@ std::optional<Parsed> Parse(Report& rpt, const QByteArray& bytes, bool layoutOnl
             (*parsed.objs)[p][s].Used = false;
         }
     Record rec{"GLOB", {}, {}, 1};
+    // The record last handed to a part, and its page: a record refused by its part is told by what
+    // it describes and where; one the walk refused before it was whole, by the file being cut.
+    int handed = 0;
+    int16_t handedPage = 0;
+    const auto hand = [&](const Record& r) {
+        handed = r.number;
+        Fields f(r);
+        const int16_t page = f.i16(1);
+        handedPage = !f.bad && page >= 1 && page <= MaxPage ? page : int16_t{0};
+    };
     const auto refuse = [&] {
-        if (error) *error = QStringLiteral("%1 (%2)").arg(rec.number).arg(QString::fromLatin1(rec.part));
+        if (error) *error = DamageText(rec.number == handed ? rec.part : QByteArray(), handedPage);
         return std::nullopt;
     };
     // The layout first, so that data records find their objects wherever the parts stand.
@@ -314,16 +341,19 @@ std::optional<Parsed> Parse(Report& rpt, const QByteArray& bytes, bool layoutOnl
     bool anyRecord = false;
     const bool layout = ForEachRecord(bytes, layoutOnly, rec, isLayout, [&](const Record& r) {
         anyRecord = true;
+        hand(r);
         Fields f(r);
         return r.part == "GLOB" ? TakeGlob(f, parsed) : TakeObject(f, parsed);
     });
     if (!layout) return refuse();
     // A file without a single record (an empty one among them) is no report.
     if (!anyRecord) {
-        rec = Record{"GLOB", {}, {}, 1};
-        return refuse();
+        if (error) *error = LanguageManager::LangText()[Txt::ReportDamagedNoRecord];
+        return std::nullopt;
     }
+    handed = 0;
     const bool data = ForEachRecord(bytes, layoutOnly, rec, isData, [&](const Record& r) {
+        hand(r);
         Fields f(r);
         return TakeData(r, f, parsed);
     });
@@ -371,7 +401,7 @@ bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
     QByteArray bytes = size > ReportFile::MaxFileBytes ? QByteArray() : file.read(size + 1);
     if (bytes.size() > size) bytes += file.read(ReportFile::MaxFileBytes + 1 - bytes.size());
     if (size > ReportFile::MaxFileBytes || bytes.size() > ReportFile::MaxFileBytes) {
-        ReportFile::Tell(t[Txt::ReportFileTooLarge] + QStringLiteral("\r\n") + path + QStringLiteral(": ") +
+        ReportFile::Tell(t[Txt::ReportFileTooLarge] + QStringLiteral("\r\n") + path + QStringLiteral("\r\n") +
                          BoundedRead::TooLargeText(ReportFile::MaxFileBytes));
         return false;
     }
@@ -385,7 +415,7 @@ bool Report::RptLoadFile(const QString& path, bool layoutOnly) {
     QStringList tooLarge;
     QString note;
     if (!ReportFile::Read(*this, bytes, layoutOnly, info.absolutePath(), &error, &tooLarge, &note)) {
-        ReportFile::Tell(t[Txt::ReportDamaged] + QLatin1Char(' ') + error);
+        ReportFile::Tell(t[Txt::ReportDamaged] + QStringLiteral("\r\n") + error);
         return false;
     }
     emit notices_.reportLoaded();

@@ -238,7 +238,7 @@ bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
         return false;
     }
     if (!ReportFile::Readable(*this, bytes, layoutOnly, &error)) {
-        ReportFile::Tell(t[Txt::ReportNotSavedWhole] + QLatin1Char(' ') + error);
+        ReportFile::Tell(t[Txt::ReportNotSavedWhole] + QStringLiteral("\r\n") + error);
         return false;
     }
     QString why;

@@ -203,6 +203,9 @@ void ReportObjectPanel::scmbFont_Click(int entry) {
     request.font.setUnderline((r->Flags & FlagUnderline) != 0);
     request.font.setStrikeOut((r->Flags & FlagStrike) != 0);
     request.color = graph ? 0 : r->ForeColor;
+    request.title = scmbFont->itemText(entry - 1);
+    // A graph keeps its colour: its dialog offers none.
+    if (!graph) request.colorCaption = LanguageManager::LangText()[Txt::FontDialogTextColour];
     const CommonDialog::Result chosen = CommonDialog::Show(request);
     if (!chosen.accepted) {
         showText(scmbFont, r->FontName);

@@ -464,6 +464,7 @@ bool frmReport::eventFilter(QObject* watched, QEvent* event) {
 
 void frmReport::showPages() {
     lblPages->setText(rpt_.PageCounterText(RptCurPage));
+    showPageDelete();
     // The property page shows the selected slot of the page now shown.
     emit ws_.notices().reportSelectionChanged();
 }
@@ -480,6 +481,13 @@ void frmReport::xcmdPageAdd_Click() {
     rpt_.RptSaved = false;
     RptCreatePage(static_cast<int16_t>(rpt_.RptPageCount - 1));
     showPages();
+}
+
+void frmReport::showPageDelete() {
+    const bool more = rpt_.RptPageCount >= 2;
+    xcmdPageDel->setEnabled(more);
+    xcmdPageDel->setToolTip(
+        LanguageManager::LangText()[more ? Txt::ReportDeletePage : Txt::ReportOnePageLeft]);
 }
 
 void frmReport::xcmdPageDel_Click() {

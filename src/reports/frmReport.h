@@ -87,6 +87,9 @@ public:
     void achkGroupColor_Click();
     // The group colour tick's caption, in lines that fit its width where it is wider.
     void placeGroupColour(const QString& caption);
+    // The page delete button: available on a report of two pages or more; on one page it is shown
+    // unavailable, its tip saying why.
+    void showPageDelete();
     void xcmdPageAdd_Click();
     void xcmdPageDel_Click();
     void xcmdPageFirst_Click();

@@ -19,8 +19,10 @@ void ApplyEditorTexts(frmReport& w) {
     w.lblFormTitle->setText(w.rpt_.WindowTitle());
     const std::pair<QWidget*, int> tips[] = {
         {w.xcmdPageNext, 375}, {w.xcmdPagePrev, 376}, {w.xcmdPageFirst, 377}, {w.xcmdPageLast, 378},
-        {w.xcmdPageDel, 379},  {w.xcmdPageAdd, 380},  {w.lblPages, 381},      {w.imgClose, 50}};
+        {w.xcmdPageAdd, 380},  {w.lblPages, 381},     {w.imgClose, 50}};
     for (const auto& [control, number] : tips) control->setToolTip(t[number]);
+    // The delete button's tip follows the page count.
+    w.showPageDelete();
     w.achkGroupColor->setToolTip(t[Txt::ReportColourGroup]);
     w.placeGroupColour(t[Txt::ReportColourGroup]);
     static constexpr int toolTips[14] = {Txt::ReportText,

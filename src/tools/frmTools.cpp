@@ -5,15 +5,19 @@
 
 #include "core/ConfigManager.h"
 #include "core/ImageLists.h"
+#include "core/Instrument.h"
 #include "core/LanguageManager.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
 #include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/VisualEffects.h"
 #include "core/WindowStates.h"
 #include "data/GridShared.h"
 #include "data/ShownStatistics.h"
+#include "data/Workspace.h"
 #include "instrument/frmDebug.h"
+#include "link/DualComm.h"
 #include "link/frmConnect.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
@@ -156,6 +160,11 @@ void frmTools::buildFrame() {
     connect(notices, &Notices::fileAnalysesStale, this, [this] {
         ErrApplied_All();
         StatApplied_All();
+    });
+    // A connection that ends without an instrument leaves no files on their way.
+    connect(notices, &Notices::statusChanged, this, [this] {
+        if (filesAwaited_ && !DualComm::Get().Connecting && !ws_.instrument().state.Connected)
+            showFileListLine(Txt::NoInstrumentConnected);
     });
     connect(notices, &Notices::selectionFiguresReady, this, [this](int slot, bool values, bool zones) {
         if (values) ShowStatistics(ws_.slot(slot));

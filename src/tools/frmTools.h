@@ -335,6 +335,9 @@ private:
     // The clock button: enabled when the instrument keeps a clock; over Bluetooth its tip tells why
     // the clock cannot be set.
     void showClockButton(bool enabled);
+    // The firmware file button's tip: none while it can be used; unavailable, why: Bluetooth only
+    // listens, no instrument is linked, or the linked one takes no new firmware.
+    void tellWhyNoFirmwareChoice();
     void setFrontPage(int number);
     // Moves the window by the pointer's offset from the grab point, while only the left button is
     // held and the window is not maximised.
@@ -360,4 +363,6 @@ private:
     bool dragging_ = false;
     // A download from the file list is running (window events are handled meanwhile).
     bool downloading_ = false;
+    // The file list says the files of the instrument being linked are on their way.
+    bool filesAwaited_ = false;
 };

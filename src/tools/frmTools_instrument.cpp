@@ -37,6 +37,7 @@
 namespace {
 constexpr int TextNoFiles = Txt::ToolsNoInstrumentFile;
 constexpr int TextNoInstrumentLinked = Txt::NoInstrumentConnected;
+constexpr int TextFilesBeingRead = Txt::ToolsFilesBeingRead;
 constexpr int TextNoInstrument = Txt::ToolsLinkToUpgrade;
 // Why a listed file does not open.
 constexpr int TextInstrumentFiles = Txt::ToolsInstrumentFiles;
@@ -91,9 +92,12 @@ void frmTools::DoFusion() {
 
 void frmTools::UndoFusion() {
     for (QLabel* value : lblDevConfig) value->setText(ToolsView::NoRowText);
-    showFileListLine(TextNoFiles);
+    // The list says what is known: no instrument is linked, or one is being linked and its files are
+    // listed once they are read. Whether the instrument holds files is not known yet.
+    showFileListLine(DualComm::Get().Connecting ? TextFilesBeingRead : TextNoInstrumentLinked);
     for (QWidget* w : std::initializer_list<QWidget*>{txtUpgFile, xcmdUpgLocal, xcmdBeginUpg})
         w->setEnabled(false);
+    tellWhyNoFirmwareChoice();
     // The maker's page offers the files with or without an instrument.
     xcmdUpgNet->setEnabled(true);
     showAdvice(TextNoInstrument, 0x000000);
@@ -120,6 +124,7 @@ void frmTools::InstrumentLost() {
 }
 
 void frmTools::showFileListLine(int text) {
+    filesAwaited_ = text == TextFilesBeingRead;
     lstFiles->clear();
     auto* item = new QTreeWidgetItem(lstFiles);
     item->setText(0, LanguageManager::LangText()[text]);
@@ -136,6 +141,7 @@ void frmTools::LoadFileList() {
         showFileListLine(TextNoFiles);
         return;
     }
+    filesAwaited_ = false;
     lstFiles->clear();
     lstFiles->setEnabled(true);
     for (const ToolsView::ListedFile& file : ToolsView::ListedFiles(ws_.instrument().directory.DeviceDir)) {
@@ -181,6 +187,7 @@ void frmTools::ShowTransfer() {
     LoadFileList();
     showAdvice(Txt::ToolsUpgradeNeedsUsb, 0x000000);
     txtUpgFile->clear();
+    tellWhyNoFirmwareChoice();
 }
 
 void frmTools::ShowThresholds() {

@@ -48,10 +48,14 @@ void frmTools::showUpgradeSection(bool capable) {
     // The maker's page offers the files with or without an instrument.
     xcmdUpgNet->setEnabled(true);
     xcmdBeginUpg->setEnabled(false);
+    // The advice says what is true of the instrument: one in its boot loader waits for new firmware,
+    // one that runs normally may take a file.
+    const bool bootLoader = (ws_.instrument().state.BootLoaderFlags & 0x80) != 0;
     if (capable)
-        showAdvice(ConnectSequence::TextUpgradeHelp, 0x00FF00);
+        showAdvice(bootLoader ? ConnectSequence::TextUpgradeHelp : Txt::ToolsUpgradeChooseFile, 0x00FF00);
     else
         showAdvice(Txt::ToolsUpgradeImpossible, 0x0000FF);
+    tellWhyNoFirmwareChoice();
     apbarUpg->setValue(0);
     const auto& cells = ws_.instrument().tables.DevVar[DevGroup::Identity];
     const QString dashes = ConnectSequence::NoVariantText;
@@ -61,6 +65,15 @@ void frmTools::showUpgradeSection(bool capable) {
     cell(4, 1, capable ? ConnectSequence::VersionText(ws_.instrument().state.VersionAux) : dashes);
     for (int row = 1; row <= 4; ++row) cell(row, 2, dashes);
     FitTableColumns();
+}
+
+void frmTools::tellWhyNoFirmwareChoice() {
+    const LinkState::Values& link = ws_.instrument().state;
+    const int why = xcmdUpgLocal->isEnabled()               ? 0
+                    : link.Transport == LinkType::Bluetooth ? Txt::ToolsUpgradeNotOverBluetooth
+                    : !link.Connected                       ? Txt::ToolsLinkToUpgrade
+                                                            : Txt::ToolsUpgradeImpossible;
+    xcmdUpgLocal->setToolTip(why == 0 ? QString() : LanguageManager::LangText()[why]);
 }
 
 void frmTools::ClearUpgradeStatus() {

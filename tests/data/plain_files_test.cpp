@@ -121,7 +121,7 @@ TEST_F(PlainFilesTest, DataFileLargerThanAnyWrittenIsRefusedUnread) {
     big.close();
     const FileResult r = ReadDataFile(Workspace::get().slot(1), dir.path(), QStringLiteral("big.wxx"));
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.failure.contains(QString::number(MaxDataFileBytes))) << r.failure.toStdString();
+    EXPECT_TRUE(r.failure.contains(QStringLiteral("256 MB"))) << r.failure.toStdString();
     EXPECT_FALSE(Workspace::get().slot(1).FileInfo.InUse);
 }
 

@@ -2,7 +2,9 @@
 // parameter editors' modes, the live value, and the two heights.
 #include "TestSupport.h"
 #include "core/ConfigManager.h"
+#include "core/LanguageManager.h"
 #include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "core/WindowStates.h"
 #include "data/Workspace.h"
@@ -11,6 +13,7 @@
 #include "link/DevCommands.h"
 #include "link/DevScript.h"
 #include "platform/Forms.h"
+#include "platform/PictureBox.h"
 #include "platform/Shape.h"
 
 #include <QComboBox>
@@ -20,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -104,7 +108,7 @@ TEST_F(LabModeTest, DoFusionTakesModelKeysAndPanels) {
     for (int i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(lab->xcmdLabKey[i]->isVisibleTo(lab), shown[i]);
-        EXPECT_EQ(lab->xcmdLabKey[i]->isEnabled(), shown[i]);
+        EXPECT_FALSE(lab->xcmdLabKey[i]->isEnabled()) << "the keys do not act";
         if (shown[i]) {
             EXPECT_EQ(lab->xcmdLabKey[i]->text(), QStringLiteral("K%1").arg(i));
         }
@@ -128,6 +132,42 @@ TEST_F(LabModeTest, DoFusionTakesModelKeysAndPanels) {
     lab->DoFusion();
     EXPECT_FALSE(lab->xcmdLabKey[0]->isVisibleTo(lab));
     EXPECT_FALSE(lab->lblHiTagOne->isVisibleTo(lab));
+}
+
+// The window is a display of the instrument's front panel: what does not act is shown unavailable
+// with a tip saying why, and a click on it changes nothing and asks nothing; the display's figures
+// are told as a pattern.
+TEST_F(LabModeTest, WhatDoesNotActIsShownUnavailableWithItsReason) {
+    TestSupport::UseEnglishTexts(
+        {Txt::LabKeysDoNotAct, Txt::LabStoreBatchDoNotAct, Txt::LabDisplayIsAPattern});
+    for (int i = 0; i < 9; ++i) DevTables::Get().LabKeys[i] = {QStringLiteral("K%1").arg(i), 0x0C00};
+    frmLabMode* lab = open(frmLabMode::CompactHeight);
+    const QString& keys = LanguageManager::LangText()[Txt::LabKeysDoNotAct];
+    const QString& storeBatch = LanguageManager::LangText()[Txt::LabStoreBatchDoNotAct];
+    ASSERT_FALSE(keys.isEmpty());
+    ASSERT_FALSE(storeBatch.isEmpty());
+    struct Case {
+        QPushButton* control;
+        QString tip;
+    };
+    std::vector<Case> cases = {{lab->xcmdLabStore, storeBatch}, {lab->xcmdLabBatch, storeBatch}};
+    for (QPushButton* key : lab->xcmdLabKey) cases.push_back({key, keys});
+    TestSupport::MessageBoxRecorder boxes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control->text().toStdString());
+        EXPECT_TRUE(c.control->isVisibleTo(lab));
+        EXPECT_FALSE(c.control->isEnabled());
+        EXPECT_EQ(c.control->toolTip(), c.tip);
+        QTest::mouseClick(c.control, Qt::LeftButton);
+        EXPECT_EQ(LabWinState(), WinState::Compact);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    // The disabled key keeps its caption's colour, faded.
+    EXPECT_TRUE(
+        lab->xcmdLabKey[0]->styleSheet().contains("QPushButton:disabled { color: rgba(255, 0, 0, 60%); }"));
+    EXPECT_TRUE(lab->xcmdLabExit->isEnabled());
+    EXPECT_EQ(lab->lblMeasureOne->text(), "999.99");
+    EXPECT_EQ(lab->picLabDisplay->toolTip(), LanguageManager::LangText()[Txt::LabDisplayIsAPattern]);
 }
 
 TEST_F(LabModeTest, ParameterEditorsFollowTheirMode) {
@@ -184,9 +224,7 @@ TEST_F(LabModeTest, HeightsAfterACompactAndAnExpandedLoad) {
     EXPECT_NEAR(height(lab), frmLabMode::ExpandedHeight, 15);
     QTest::mouseClick(lab->imgMinMax, Qt::LeftButton);
     EXPECT_NEAR(height(lab), frmLabMode::CompactHeight, 15);
-    // The exit button closes it; the keys do nothing.
-    QTest::mouseClick(lab->xcmdLabKey[0], Qt::LeftButton);
-    EXPECT_EQ(LabWinState(), WinState::Compact);
+    // The exit button closes it.
     QTest::mouseClick(lab->xcmdLabExit, Qt::LeftButton);
     EXPECT_EQ(LabWinState(), WinState::NotLoaded);
     EXPECT_FALSE(lab->TimerReadMeas->isActive());

@@ -1,6 +1,7 @@
 // The connect sequence end to end with the simulator, over the USB stand-in and the pseudo-terminal.
 #include "ConnectTestSupport.h"
 #include "core/DevVarTags.h"
+#include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/TextNumbers.h"
 #include "datawindow/frmGrid.h"
@@ -10,6 +11,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 using namespace ConnectTest;
 using ConnectSequence::Outcome;
@@ -53,6 +55,51 @@ TEST_P(ConnectSequenceTest, GoodInstrumentIsTakenOver) {
     EXPECT_EQ(tools->lstFiles->topLevelItem(1)->text(0), "RUN-2");
     EXPECT_TRUE(boxes.shown.empty());
 }
+
+// While an instrument is being linked the tools panel's file list says what is known: its files come
+// once the link has read them. Then it lists them, or, when the link failed, says no instrument is
+// linked; it never says the instrument holds no file before its directory was read.
+class FileListWhileLinkingTest : public ConnectSimTest {
+protected:
+    // Links with the panel watched while the directory is read (bar 90); gives the list's lines then
+    // and after.
+    std::pair<QStringList, QStringList> link(Outcome expected) {
+        TestSupport::UseEnglishTexts({Txt::ToolsFilesBeingRead, Txt::NoInstrumentConnected});
+        useRealWindows();
+        RecordingDisplay display;
+        QStringList during;
+        display.onBar = [&during](int bar) {
+            if (bar != 90 && bar != 100) return;
+            if (frmTools* tools = Forms::find<frmTools>()) during = Lines(*tools);
+        };
+        EXPECT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), expected);
+        frmTools* tools = Forms::find<frmTools>();
+        return {during, tools ? Lines(*tools) : QStringList()};
+    }
+    static QStringList Lines(frmTools& tools) {
+        QStringList lines;
+        for (int k = 0; k < tools.lstFiles->topLevelItemCount(); ++k)
+            lines << tools.lstFiles->topLevelItem(k)->text(0);
+        return lines;
+    }
+};
+
+TEST_P(FileListWhileLinkingTest, AnInstrumentsFilesAreListedOnceRead) {
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
+    const auto [during, after] = link(Outcome::Connected);
+    EXPECT_EQ(during, QStringList{LanguageManager::LangText()[Txt::ToolsFilesBeingRead]});
+    EXPECT_EQ(after, (QStringList{"RUN-1", "RUN-2"}));
+}
+
+TEST_P(FileListWhileLinkingTest, AFailedLinkLeavesNoFilesOnTheirWay) {
+    ASSERT_NO_FATAL_FAILURE(start(TwoFiles));
+    commands->setIdentityKind(SimCommands::IdentityKind::BadCheckWord);
+    const auto [during, after] = link(Outcome::Failed);
+    EXPECT_EQ(after, QStringList{LanguageManager::LangText()[Txt::NoInstrumentConnected]});
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FileListWhileLinkingTest, ::testing::Values(Path::Usb, Path::Serial),
+                         CommandTest::PathName);
 
 TEST_P(ConnectSequenceTest, ListedFileOpensInTheDataWindowOnce) {
     ASSERT_NO_FATAL_FAILURE(start(TwoFiles));

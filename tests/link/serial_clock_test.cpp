@@ -2,14 +2,20 @@
 // instrument costs in time on the link's clock, and how each exchange ends, the same way every run.
 #include "LinkTestSupport.h"
 #include "SerialPlay.h"
+#include "TestSupport.h"
+#include "core/LanguageManager.h"
 #include "core/LinkState.h"
+#include "core/LoggerDirectory.h"
 #include "core/MessageRequest.h"
+#include "core/TextNumbers.h"
+#include "data/FileSlot.h"
 #include "link/Bluetooth.h"
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/Link.h"
 
 #include <QByteArray>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -90,6 +96,42 @@ INSTANTIATE_TEST_SUITE_P(
                       Instrument{"ChangesAnEcho", 0, 17, 0, DualComm::PacketStatus::Garbled, 100},
                       Instrument{"ReplyStalls", 0, 64, 200, DualComm::PacketStatus::TimedOut, 2000}),
     [](const ::testing::TestParamInfo<Instrument>& info) { return std::string(info.param.name); });
+
+// A line that changes the bytes while the directory or a file is read: the user is told once, of
+// the line, and no second message blames the instrument for an answer it gave.
+TEST_F(SerialClockTest, ALineThatChangesBytesIsOneFaultAndOneMessage) {
+    TestSupport::UseEnglishTexts({Txt::SerialLink, Txt::EchoGarbled});
+    port.Sent = [&](uint8_t b) { port.Arrive(b ^ 0x5A); };
+    LinkState::Get().DlogBegin = 0x100;
+    LinkState::Get().DlogTable = 64;
+    struct Path {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Path paths[] = {
+        {"reading the directory", [] { EXPECT_FALSE(DevScript::ReadDlogTable()); }},
+        {"downloading a file",
+         [] {
+             // A file the directory lists (reading the directory above cleared it).
+             GridShared::FileInfoRec& entry = LoggerDirectory::Get().DeviceDir[0];
+             entry.Name = QStringLiteral("F1");
+             entry.Start = 0x200;
+             entry.Size = 100;
+             entry.InUse = true;
+             FileSlot slot;
+             EXPECT_FALSE(DevScript::DownloadDlogFile(0, slot).Filled);
+         }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        messages.clear();
+        DualComm::Get().GarbledTold = false;
+        p.run();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].title, LanguageManager::LangText()[Txt::SerialLink]);
+        EXPECT_EQ(messages[0].text, LanguageManager::LangText()[Txt::EchoGarbled]);
+    }
+}
 
 TEST_F(SerialClockTest, LineDroppedUnderTheRequestEndsTheLink) {
     int received = 0;

@@ -133,6 +133,16 @@ TEST_F(BluetoothFilesTest, ABlockDrawnAsALineKeepsItsTracesApartAndDrawsALoneRea
               point.color.isValid() ? QColor(point.color) : QColor(main.color));
 }
 
+TEST_F(BluetoothFilesTest, TheFirmwareFileButtonSaysWhyItIsUnavailable) {
+    TestSupport::UseEnglishTexts({Txt::ToolsUpgradeNotOverBluetooth});
+    ASSERT_NO_FATAL_FAILURE(receiveTransfer());
+    frmTools* tools = Forms::find<frmTools>();
+    ASSERT_TRUE(tools);
+    EXPECT_FALSE(tools->xcmdUpgLocal->isEnabled());
+    EXPECT_EQ(tools->xcmdUpgLocal->toolTip(), LanguageManager::LangText()[Txt::ToolsUpgradeNotOverBluetooth]);
+    EXPECT_FALSE(tools->xcmdUpgLocal->toolTip().isEmpty());
+}
+
 TEST_F(BluetoothFilesTest, SettingTheClockOverBluetoothSaysTheLinkCannot) {
     ASSERT_NO_FATAL_FAILURE(receiveTransfer());
     frmTools* tools = Forms::find<frmTools>();

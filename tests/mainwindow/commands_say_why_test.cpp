@@ -122,7 +122,7 @@ TEST_F(CommandsSayWhyTest, ACommandThatCannotActNowSaysWhy) {
     frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
     ASSERT_EQ(LoggerDirectory::Get().DeviceFileCount, 0);
     EXPECT_FALSE(tools->xcmdOpen->isEnabled());
-    EXPECT_EQ(tools->xcmdOpen->toolTip(), LanguageManager::LangText()[Txt::ToolsNoInstrumentFile]);
+    EXPECT_EQ(tools->xcmdOpen->toolTip(), LanguageManager::LangText()[Txt::NoInstrumentConnected]);
     EXPECT_EQ(tools->xcmdOpen->toolTip(), tools->lstFiles->topLevelItem(0)->text(0)) << "as the list says";
 }
 

@@ -165,7 +165,7 @@ TEST_F(DamagedInputTest, EachIsRefusedOrReplacedWithAReason) {
                         openReport(QStringLiteral("huge.rpt"))(f);
                     },
                     [] { return true; },
-                    {t[Txt::ReportFileTooLarge], QString::number(ReportFile::MaxFileBytes)}});
+                    {t[Txt::ReportFileTooLarge], QStringLiteral("32 MB")}});
     rows.push_back({"firmware from a pipe",
                     [&](DamagedInputTest& f) {
                         f.fifo(QStringLiteral("pipe.hex"));
@@ -185,7 +185,7 @@ TEST_F(DamagedInputTest, EachIsRefusedOrReplacedWithAReason) {
                         readFirmware(QStringLiteral("huge.hex"))(f);
                     },
                     [] { return true; },
-                    {QString::number(FirmwareFormat::MaxFileSize)}});
+                    {QStringLiteral("8 MB")}});
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         told.clear();

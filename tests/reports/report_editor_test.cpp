@@ -18,6 +18,7 @@
 #include "reports/PageSetup.h"
 #include "reports/PageSetupPanel.h"
 #include "reports/Report.h"
+#include "reports/ReportTexts.h"
 #include "reports/frmReport.h"
 #include "tools/frmTools.h"
 
@@ -33,6 +34,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <functional>
 
 using namespace ReportShared;
 using namespace ReportTest;
@@ -172,6 +175,39 @@ TEST_F(ReportEditorTest, DeletingAPageAsksFirst) {
     EXPECT_EQ(Report::get().RptPageCount, 4);
     EXPECT_EQ(editor->RptCurPage, 2);
     EXPECT_EQ(editor->lblPages->text(), QStringLiteral("2/4"));
+}
+
+// A report of one page has no page to delete: however it came to one page, the delete button is
+// shown unavailable with its tip saying why, and takes its own tip back with a second page.
+TEST_F(ReportEditorTest, OnOnePageTheDeleteButtonIsUnavailableAndSaysWhy) {
+    frmReport* editor = open();
+    struct Path {
+        const char* name;
+        std::function<void()> reach;
+    };
+    const Path paths[] = {
+        {"as the editor opens", [] {}},
+        {"after the second page is deleted",
+         [&] {
+             editor->xcmdPageAdd_Click();
+             answers = {2};
+             editor->xcmdPageDel_Click();
+         }},
+        {"after the texts are put on again", [&] { ReportTexts::ApplyReportTexts(*editor); }},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.name);
+        p.reach();
+        ASSERT_EQ(Report::get().RptPageCount, 1);
+        EXPECT_FALSE(editor->xcmdPageDel->isEnabled());
+        EXPECT_EQ(editor->xcmdPageDel->toolTip(), QStringLiteral("T745"));
+        asked.clear();
+        QTest::mouseClick(editor->xcmdPageDel, Qt::LeftButton);
+        EXPECT_TRUE(asked.empty());
+    }
+    editor->xcmdPageAdd_Click();
+    EXPECT_TRUE(editor->xcmdPageDel->isEnabled());
+    EXPECT_EQ(editor->xcmdPageDel->toolTip(), QStringLiteral("T379"));
 }
 
 TEST_F(ReportEditorTest, PageButtonsStopAtTheEnds) {
@@ -789,7 +825,7 @@ TEST_F(ReportFilesTest, ADamagedReportIsToldAndChangesNothing) {
     EXPECT_EQ(Report::get().RptPageGrid, 120);
     EXPECT_EQ(editor->lblPages->text(), QStringLiteral("2/2"));
     ASSERT_EQ(asked.size(), 2u); // the unsaved report's question, then the damage
-    EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("T398 "))) << asked[1].text.toStdString();
+    EXPECT_TRUE(asked[1].text.startsWith(QStringLiteral("T398\r\n"))) << asked[1].text.toStdString();
 }
 
 } // namespace

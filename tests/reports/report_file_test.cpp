@@ -106,6 +106,14 @@ protected:
     uint8_t answer = 1; // to a question: 1 the close button (cancel), 2 the extra button
     void TearDown() override { General::SetMessagePresenter({}); }
     QString path(const QString& name) const { return dir.filePath(name); }
+    // The words the user reads of a damaged file.
+    static void UseDamageTexts() {
+        TestSupport::UseEnglishTexts(
+            {Txt::ReportDamaged, Txt::ReportNotSavedWhole, Txt::ReportDamagedPageSetUp,
+             Txt::ReportDamagedObject, Txt::ReportDamagedObjectPage, Txt::ReportDamagedInfoValues,
+             Txt::ReportDamagedGridCells, Txt::ReportDamagedGraphPoints, Txt::ReportDamagedDataPage,
+             Txt::ReportDamagedCut, Txt::ReportDamagedNoRecord});
+    }
 
     // A two-page report with every kind, and values behind its grid, graph and block.
     static void FillTwoPages() {
@@ -399,7 +407,7 @@ TEST_F(ReportFileTest, ReaderCases) {
             ASSERT_EQ(told.size(), 1u);
             // An empty file is told to be empty, not damaged.
             const bool empty = B(c.bytes).isEmpty();
-            EXPECT_TRUE(told[0].startsWith(empty ? "T397" : "T398 ")) << told[0].toStdString();
+            EXPECT_TRUE(told[0].startsWith(empty ? "T397" : "T398\r\n")) << told[0].toStdString();
         }
     }
 }
@@ -408,6 +416,7 @@ TEST_F(ReportFileTest, ReaderCases) {
 // record (the report stays as it was), and the value at its edge is read. The layout-only cases meet
 // no data record, so the object's own bound is all that refuses them.
 TEST_F(ReportFileTest, EachValueRangeRefusesTheFileJustBeyondItsEdge) {
+    const char* const ObjectBad = "An object on page 1 cannot be read.";
     const QByteArray graph = ObjectRecord(1, 51, 50, {{35, "1"}});
     const QByteArray info = ObjectRecord(1, 70, 70);
     struct Case {
@@ -418,28 +427,31 @@ TEST_F(ReportFileTest, EachValueRangeRefusesTheFileJustBeyondItsEdge) {
     };
     const Case cases[] = {
         {"byte 255", Layout(ObjectRecord(1, 0, 0, {{16, "255"}})), true, nullptr},
-        {"byte -1", Layout(ObjectRecord(1, 0, 0, {{16, "-1"}})), true, "2 (OBJS)"},
+        {"byte -1", Layout(ObjectRecord(1, 0, 0, {{16, "-1"}})), true, ObjectBad},
         {"16 bits 32767", Layout(ObjectRecord(1, 0, 0, {{20, "32767"}})), true, nullptr},
-        {"16 bits -32769", Layout(ObjectRecord(1, 0, 0, {{20, "-32769"}})), true, "2 (OBJS)"},
+        {"16 bits -32769", Layout(ObjectRecord(1, 0, 0, {{20, "-32769"}})), true, ObjectBad},
         {"32 bits 2147483647", Layout(ObjectRecord(1, 0, 0, {{27, "2147483647"}})), true, nullptr},
-        {"32 bits 2147483648", Layout(ObjectRecord(1, 0, 0, {{27, "2147483648"}})), true, "2 (OBJS)"},
-        {"32 bits -2147483649", Layout(ObjectRecord(1, 0, 0, {{36, "-2147483649"}})), true, "2 (OBJS)"},
+        {"32 bits 2147483648", Layout(ObjectRecord(1, 0, 0, {{27, "2147483648"}})), true, ObjectBad},
+        {"32 bits -2147483649", Layout(ObjectRecord(1, 0, 0, {{36, "-2147483649"}})), true, ObjectBad},
         {"grid of 120 rows", Layout(ObjectRecord(1, 40, 40, {{12, "1"}, {13, "120"}, {14, "1"}, {15, "50"}})),
          true, nullptr},
         {"grid of 121 rows", Layout(ObjectRecord(1, 40, 40, {{12, "1"}, {13, "121"}, {14, "1"}, {15, "1"}})),
-         true, "2 (OBJS)"},
+         true, ObjectBad},
         {"grid of 51 columns", Layout(ObjectRecord(1, 40, 40, {{12, "1"}, {13, "1"}, {14, "1"}, {15, "51"}})),
-         true, "2 (OBJS)"},
+         true, ObjectBad},
         {"graph of 1001 points", Layout(ObjectRecord(1, 50, 50, {{35, "1000"}})), true, nullptr},
-        {"graph of 1002 points", Layout(ObjectRecord(1, 50, 50, {{35, "1001"}})), true, "2 (OBJS)"},
-        {"data of page 51", Layout(info) + "INFO#" + DataRecord(51, 0, 93), false, "3 (INFO)"},
+        {"graph of 1002 points", Layout(ObjectRecord(1, 50, 50, {{35, "1001"}})), true, ObjectBad},
+        {"data of page 51", Layout(info) + "INFO#" + DataRecord(51, 0, 93), false,
+         "Values of the file cannot be read: their page is not one from 1 to 50."},
         {"data of graph 4", Layout(graph) + "INFO#\r\nGRID#\r\nGRPH#" + DataRecord(1, 4, 4), false,
-         "3 (GRPH)"},
-        {"data of block -1", Layout(info) + "INFO#" + DataRecord(1, -1, 93), false, "3 (INFO)"},
+         "The points of a graph on page 1 cannot be read."},
+        {"data of block -1", Layout(info) + "INFO#" + DataRecord(1, -1, 93), false,
+         "The values of an information block on page 1 cannot be read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        UseDamageTexts();
         Report::get().RptObjs[1][5].Used = true; // the report before the read
         const QByteArray before = ReportFile::Compose(Report::get(), false);
         QString error;
@@ -548,28 +560,46 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         QByteArray bytes; // written as the file, unless size says otherwise
         qint64 size = -1; // a file of this many zero bytes, made without writing them
         bool layoutOnly = false;
-        const char* message; // the start of the one message
+        QByteArray message;  // the start of the one message
+        QByteArray ending{}; // its end, when given
     };
     QByteArray manyFields = B("GLOB#");
     manyFields += QByteArray(7000, char(250)) + char(251);
     // Passed over while the layout is read.
     const QByteArray manyValues =
         B(Layout(ObjectRecord(1, 0, 0)) + "GRPH# 1|0|") + QByteArray(7000, char(250)) + char(251);
+    const QByteArray damaged = "The report file is damaged and was not read; the report stays as it was.\r\n";
+    const QByteArray cut = damaged + "The file is cut short or holds bytes that no report file holds.";
+    const QByteArray tooLarge = "The file holds more than 32 MB, more than any file of its kind.";
     const Case cases[] = {
-        {"random bytes", fixture("noise.rpd"), -1, false, "T398 1 (GLOB)"},
+        {"random bytes", fixture("noise.rpd"), -1, false, cut},
+        {"a page set-up that is none", B(Layout("", "9|")), -1, false,
+         damaged + "The page set-up at the start of the file cannot be read."},
+        {"an object on page 2 of an unknown kind", B(Layout(ObjectRecord(2, 0, 99))), -1, false,
+         damaged + "An object on page 2 cannot be read."},
+        {"the cells of a grid on page 3",
+         B(Layout(ObjectRecord(3, 40, 40, {{12, "1"}, {13, "2"}, {14, "1"}, {15, "2"}})) + "INFO#GRID#" +
+           DataRecord(3, 0, 3)),
+         -1, false, damaged + "The cells of a grid on page 3 cannot be read."},
         {"empty", "", 0, false, "T397"}, // said to be empty, below
-        {"cut inside a record", fixture("cut_short.rpt"), -1, true, "T398 3 (OBJS)"},
-        {"grid beyond its values", fixture("grid_beyond_values.rpt"), -1, true, "T398 3 (OBJS)"},
-        {"graph beyond its points", fixture("graph_beyond_points.rpt"), -1, true, "T398 2 (OBJS)"},
-        {"more fields than any record", manyFields, -1, false, "T398 1 (GLOB)"},
-        {"more values than any record", manyValues, -1, false, "T398 3 (GRPH)"},
-        {"a hundred megabytes", {}, 100 * 1024 * 1024, false, "T840"},
-        {"one byte more than a report holds", {}, ReportFile::MaxFileBytes + 1, false, "T840"},
+        {"cut inside a record", fixture("cut_short.rpt"), -1, true, cut},
+        {"grid beyond its values", fixture("grid_beyond_values.rpt"), -1, true,
+         damaged + "An object on page 1 cannot be read."},
+        {"graph beyond its points", fixture("graph_beyond_points.rpt"), -1, true,
+         damaged + "An object on page 1 cannot be read."},
+        {"more fields than any record", manyFields, -1, false, cut},
+        {"more values than any record", manyValues, -1, false, cut},
+        {"a hundred megabytes", {}, 100 * 1024 * 1024, false, "T840", tooLarge},
+        {"one byte more than a report holds", {}, ReportFile::MaxFileBytes + 1, false, "T840", tooLarge},
+        {"no record at all", "hello", -1, false,
+         damaged + "The file holds no report: it has neither a page set-up nor an object."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.size < 0 && c.bytes.isEmpty()) << "fixture missing";
         SetUp();
+        UseDamageTexts();
+        TestSupport::UseEnglishTexts({Txt::FileLargerThan});
         told.clear();
         FillTwoPages();
         Report::get().RptPageGrid = 120;
@@ -589,7 +619,9 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         QFile::remove(file);
         EXPECT_EQ(told.size(), 1u);
         if (told.size() != 1) continue;
-        EXPECT_TRUE(told[0].startsWith(QLatin1String(c.message))) << told[0].toStdString();
+        EXPECT_TRUE(told[0].startsWith(QString::fromLatin1(c.message))) << told[0].toStdString();
+        if (!c.ending.isEmpty())
+            EXPECT_TRUE(told[0].endsWith(QString::fromLatin1(c.ending))) << told[0].toStdString();
         if (c.size == 0) EXPECT_TRUE(told[0].endsWith(QLatin1String("T917"))) << "the file is empty";
     }
 }
@@ -641,7 +673,9 @@ TEST_F(ReportFileTest, NothingIsSavedThatAReadWouldRefuse) {
     const struct {
         const char* name;
         const char* error;
-    } failingFiles[] = {{"grid_beyond_values.rpt", "3 (OBJS)"}, {"graph_beyond_points.rpt", "2 (OBJS)"}};
+    } failingFiles[] = {{"grid_beyond_values.rpt", "An object on page 1 cannot be read."},
+                        {"graph_beyond_points.rpt", "An object on page 1 cannot be read."}};
+    UseDamageTexts();
     for (const auto& file : failingFiles) {
         SCOPED_TRACE(file.name);
         const QByteArray failing =
@@ -661,7 +695,9 @@ TEST_F(ReportFileTest, NothingIsSavedThatAReadWouldRefuse) {
     EXPECT_FALSE(Report::get().RptSaveFile(path("kept.rpd"), false));
     EXPECT_EQ(ReadAll(path("kept.rpd")), "old bytes");
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], QStringLiteral("T842 2 (OBJS)"));
+    EXPECT_EQ(told[0],
+              QStringLiteral("The report could not be saved: the file would not read back whole. A file of "
+                             "that name stays as it was.\r\nAn object on page 1 cannot be read."));
     // Every report the reader takes writes back as the same report.
     for (const QString& name :
          {QStringLiteral("tests/reports/golden/empty.rpd"), QStringLiteral("data/r0001")}) {

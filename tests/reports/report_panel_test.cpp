@@ -29,16 +29,25 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 using namespace ReportShared;
 
@@ -480,6 +489,95 @@ TEST_F(ReportPanelTest, FontDialog) {
     EXPECT_EQ(graph.FontName, QStringLiteral("Verdana"));
     choose(tools->reportObject->scmbFontSize, 4);
     EXPECT_EQ(graph.FontSize, 11);
+}
+
+// The font dialog the user meets: the system's chooser, opened on the object's font as the system
+// gives it, with the colour control below it. Each row acts in the open dialog as a user does.
+TEST_F(ReportPanelTest, TheFontDialogOpensOnTheObjectsFontAndEndsAsTheUserEndsIt) {
+    const QString nimbusRoman = QStringLiteral("Nimbus Roman");
+    struct Case {
+        const char* name;
+        // What the user does in the open dialog.
+        std::function<void(QDialog&, QFontDialog&)> act;
+        bool accepted;
+        QString family; // the family stored afterwards
+        bool styleKept; // the size and style stay (another family may offer other styles)
+    };
+    const auto listOf = [](QFontDialog& chooser) { return chooser.findChildren<QListView*>().value(0); };
+    const auto ok = [](QDialog& dialog) {
+        for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+            if (box->parent() == &dialog) box->button(QDialogButtonBox::Ok)->click();
+    };
+    const Case cases[] = {
+        {"OK without a change", [&](QDialog& d, QFontDialog&) { ok(d); }, true, QStringLiteral("Arial"),
+         true},
+        {"Enter after a typed family name",
+         [&](QDialog&, QFontDialog& chooser) {
+             QListView* families = listOf(chooser);
+             families->setFocus();
+             QTest::keyClicks(families, nimbusRoman);
+             QTest::keyClick(families, Qt::Key_Return);
+         },
+         true, nimbusRoman, false},
+        {"Escape", [](QDialog&, QFontDialog& chooser) { QTest::keyClick(&chooser, Qt::Key_Escape); }, false,
+         QStringLiteral("Arial"), true},
+    };
+    CommonDialog::SetHandler({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RptObject& text = create(0);
+        text.FontSize = 14;
+        text.Flags = FlagBold | FlagUnderline;
+        text.ForeColor = 0x336699;
+        QFont shown;
+        QStringList colourCaptions;
+        bool leftBlank = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QFontDialog* chooser = dialog ? dialog->findChild<QFontDialog*>() : nullptr;
+            if (!chooser) return;
+            shown = chooser->currentFont();
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->parent() == dialog && b->isVisible()) colourCaptions << b->text();
+            c.act(*dialog, *chooser);
+            // Still open: the chooser is in view, never an empty frame; OK ends it.
+            if (dialog->isVisible()) {
+                leftBlank = !chooser->isVisible();
+                ok(*dialog);
+            }
+        });
+        Report::get().RptSaved = true;
+        choose(tools->reportObject->scmbFont, 5);
+        // The dialog showed the object's font as the system gives it, with its size and style.
+        EXPECT_EQ(shown.family(), QFontInfo(QFont(QStringLiteral("Arial"))).family());
+        EXPECT_EQ(shown.pointSize(), 14);
+        EXPECT_TRUE(shown.bold());
+        EXPECT_FALSE(shown.italic());
+        EXPECT_TRUE(shown.underline());
+        EXPECT_EQ(colourCaptions, QStringList{LanguageManager::LangText()[Txt::FontDialogTextColour]});
+        EXPECT_FALSE(leftBlank);
+        EXPECT_EQ(text.FontName, c.family);
+        if (c.styleKept) {
+            EXPECT_EQ(text.FontSize, 14);
+            EXPECT_EQ(text.Flags & (FlagBold | FlagItalic | FlagUnderline | FlagStrike),
+                      FlagBold | FlagUnderline);
+        }
+        EXPECT_EQ(text.ForeColor, 0x336699);
+        EXPECT_EQ(Report::get().RptSaved, !c.accepted);
+    }
+}
+
+// A graph keeps its colour: its font dialog offers no colour control.
+TEST_F(ReportPanelTest, AGraphsFontDialogOffersNoColour) {
+    create(5);
+    answerDialogs({});
+    choose(tools->reportObject->scmbFont, 5);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].colorCaption.isEmpty());
+    CommonDialog::Request request = dialogs[0];
+    QDialog dialog;
+    const CommonDialog::FontChooser chooser(request, dialog);
+    EXPECT_EQ(chooser.colorButton(), nullptr);
 }
 
 TEST_F(ReportPanelTest, ColourDialog) {

@@ -14,6 +14,7 @@
 #include "tools/FirmwareFile.h"
 #include "tools/ToolsTexts.h"
 
+#include <QFile>
 #include <QImage>
 #include <cstdlib>
 
@@ -203,6 +204,45 @@ TEST_F(UpgradePageTest, ADamagedOrUnreadableFileIsRefusedWithAMessage) {
     ASSERT_EQ(user->messages.size(), 1u);
     EXPECT_EQ(user->messages[0].text, QStringLiteral("T475\r\nT991")) << "with the reason";
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
+}
+
+// What the user reads of a file that is no firmware file, or too large for one: sentences that say
+// so in words, the size readable.
+TEST_F(UpgradePageTest, AFileThatIsNoFirmwareIsToldInWords) {
+    TestSupport::UseEnglishTexts({Txt::UpgradeBadFile, Txt::FirmwareTooManyFields, Txt::FileLargerThan});
+    const QString refused = LanguageManager::LangText()[Txt::UpgradeBadFile] + QStringLiteral("\r\n");
+    QByteArray binary;
+    for (int k = 0; k < 8192; ++k) binary += static_cast<char>((k * 37 + k / 7) & 0xFF);
+    ASSERT_GT(binary.count('|'), 16);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        qint64 size; // a file of this many zero bytes after the bytes, made without writing them
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a binary file", binary, 0,
+         QStringLiteral(
+             "This is no firmware file: a firmware file's header has at most 16 fields, each ended "
+             "by \"|\", and this file has more.")},
+        {"a hundred megabytes", Header(Fields("TV-105", 3, 0, 0, 0, 63)), 100 * 1024 * 1024,
+         QStringLiteral("The file holds more than 8 MB, more than any file of its kind.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write(QStringLiteral("bad.fw"), c.bytes);
+        if (c.size > 0) {
+            QFile f(folder.file("bad.fw"));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.resize(c.size));
+        }
+        user->messages.clear();
+        user->file = folder.file("bad.fw");
+        Click(tools->xcmdUpgLocal);
+        ASSERT_EQ(user->messages.size(), 1u);
+        EXPECT_EQ(user->messages[0].text, refused + c.reason);
+        EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
+    }
 }
 
 TEST_F(UpgradePageTest, TheStartButtonDoesNothingWithoutAVerdictOrALink) {

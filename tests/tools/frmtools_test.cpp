@@ -284,7 +284,8 @@ TEST_F(ToolsPanelTest, StartUpTable) {
              EXPECT_FALSE(t.xcmdUpgLocal->isEnabled());
              for (QLabel* value : t.lblDevConfig) EXPECT_EQ(value->text(), QStringLiteral("---"));
              ASSERT_EQ(t.lstFiles->topLevelItemCount(), 1);
-             EXPECT_EQ(t.lstFiles->topLevelItem(0)->text(0), QStringLiteral("T208"));
+             // No instrument: the list says so, not that an instrument holds no file.
+             EXPECT_EQ(t.lstFiles->topLevelItem(0)->text(0), QStringLiteral("T38"));
          }},
         {"report editor open meanwhile", [] { RptWinState() = WinState::Open; },
          [](frmTools& t) {

@@ -232,7 +232,7 @@ TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButt
     EXPECT_TRUE(tools->xcmdUpgLocal->isEnabled());
     EXPECT_TRUE(tools->txtUpgFile->isEnabled());
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
-    EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T236"));
+    EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T739"));
     for (QWidget* b : buttons) EXPECT_TRUE(b->isEnabled());
     for (QWidget* b : unavailable) EXPECT_FALSE(b->isEnabled());
     // The logger holds no file: the one no-files item, in a list that stays enabled.
@@ -258,6 +258,77 @@ TEST_F(InstrumentPagesTest, AnUpgradeCapableInstrumentShowsItsIdentityAndTheButt
     EXPECT_EQ(tools->lblDevConfigTag[12]->text(), QStringLiteral("t"));
     EXPECT_EQ(tools->lblDevConfigTag[6]->text(), QStringLiteral("T216"));
     EXPECT_NE(tools->lblDevConfig[13]->text(), QStringLiteral("c"));
+}
+
+// The firmware page's advice says what is true of the instrument as it stands, and the file button,
+// when unavailable, says why in its tip; every way to the page's state follows the one rule.
+TEST_F(InstrumentPagesTest, TheFirmwarePageSaysWhatIsTrueInEachState) {
+    frmTools* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
+    struct Case {
+        const char* name;
+        std::function<void()> reach;
+        const char* advice;
+        bool choice;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"no instrument", [tools] { tools->UndoFusion(); }, "T235", false, "T235"},
+        {"an instrument that runs normally",
+         [tools] {
+             LinkState::Get().Connected = true;
+             DevCommands::Get().UpgradeAllowed = true;
+             tools->DoFusion();
+         },
+         "T739", true, ""},
+        {"an instrument in its boot loader, taken over",
+         [tools] {
+             LinkState::Get().Connected = true;
+             LinkState::Get().BootLoaderFlags = 0x80;
+             tools->ShowBootLoader();
+         },
+         "T236", true, ""},
+        {"an instrument in its boot loader, panel refreshed",
+         [tools] {
+             LinkState::Get().Connected = true;
+             LinkState::Get().BootLoaderFlags = 0x80;
+             DevCommands::Get().UpgradeAllowed = false;
+             tools->DoFusion();
+         },
+         "T236", true, ""},
+        {"an instrument that takes no firmware",
+         [tools] {
+             LinkState::Get().Connected = true;
+             DevCommands::Get().UpgradeAllowed = false;
+             tools->DoFusion();
+         },
+         "T237", false, "T237"},
+        {"the Bluetooth link",
+         [tools] {
+             LinkState::Get().Transport = LinkType::Bluetooth;
+             tools->UndoFusion();
+         },
+         "T235", false, "T740"},
+        {"a Bluetooth transfer",
+         [tools] {
+             LinkState::Get().Transport = LinkType::Bluetooth;
+             tools->UndoFusion();
+             tools->ShowTransfer();
+         },
+         "T349", false, "T740"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkState::Get().Connected = false;
+        LinkState::Get().BootLoaderFlags = 0;
+        LinkState::Get().Transport = LinkType::Usb;
+        c.reach();
+        EXPECT_EQ(tools->lblUpgHelp->text(), QLatin1String(c.advice));
+        EXPECT_EQ(tools->xcmdUpgLocal->isEnabled(), c.choice);
+        EXPECT_EQ(tools->xcmdUpgLocal->toolTip(), QLatin1String(c.tip));
+    }
+    LinkState::Get().Connected = false;
+    LinkState::Get().BootLoaderFlags = 0;
+    LinkState::Get().Transport = LinkType::Usb;
 }
 
 } // namespace
