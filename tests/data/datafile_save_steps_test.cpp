@@ -389,6 +389,50 @@ TEST_F(DataFileSaveStepsTest, WithoutLocksAnOpenTellsOfACutOffSaveItCannotFinish
     EXPECT_EQ(PairOnDisk(files), "new");
 }
 
+// The images folder removed or swapped for another during a save: before the data file is put in
+// place the save stops and the old file stays; after it, the message tells what is on disk.
+TEST_F(DataFileSaveStepsTest, AnImagesFolderRemovedOrReplacedDuringASaveIsToldAsItIs) {
+    const std::map<QString, QByteArray> files{{"old", DataFileOf("old")}, {"new", DataFileOf("new")}};
+    const struct {
+        const char* name;
+        SaveStep step;
+        bool replaced; // a new empty folder is put in its place
+        const char* told;
+        const char* data; // the data file on disk after the save
+    } cases[] = {
+        {"removed before the data file", SaveStep::PicturesStaged, false,
+         "was removed or replaced while the file was being saved", "old"},
+        {"replaced before the data file", SaveStep::PicturesStaged, true,
+         "was removed or replaced while the file was being saved", "old"},
+        {"removed after the data file", SaveStep::DataPlaced, false, "there is no folder", "new"},
+        {"replaced after the data file", SaveStep::DataPlaced, true,
+         "was replaced by another during the save", "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path("run1_Images")).removeRecursively();
+        QDir(path("moved")).removeRecursively();
+        Fill("old", path("pics/old"));
+        ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
+        Fill("new", path("pics/new"));
+        SetSaveStepHook([&](SaveStep step) {
+            if (step != c.step) return;
+            ASSERT_TRUE(QDir().rename(path("run1_Images"), path("moved")));
+            if (c.replaced) QDir().mkdir(path("run1_Images"));
+        });
+        const FileResult saved = WriteDataFile(Workspace::get().slot(0), dir.path(), "run1");
+        SetSaveStepHook({});
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.failure.contains(c.told)) << qPrintable(saved.failure);
+        EXPECT_FALSE(saved.failure.contains("keeps what it held")) << qPrintable(saved.failure);
+        EXPECT_EQ(ReadBytes(path("run1.wxx")), files.at(c.data));
+        EXPECT_EQ(QFileInfo(path("run1_Images")).isDir(), c.replaced);
+        if (c.replaced) {
+            EXPECT_EQ(QDir(path("run1_Images")).entryList(QDir::Files | QDir::Hidden), QStringList());
+        }
+    }
+}
+
 // An open while another program holds the images folder's turn (stopped in the middle of a save)
 // waits a bounded time, then opens the file without touching the folder, and says so.
 TEST_F(DataFileSaveStepsTest, AnOpenWaitsForTheFolderABoundedTimeAndSaysSo) {

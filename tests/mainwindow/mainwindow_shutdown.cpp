@@ -136,8 +136,8 @@ TEST(MainShutdown, SettingsFileThatDidNotReadOutlivesTheExit) {
     }
 }
 
-// An empty settings file holds nothing of the user's: the start-up tells it once, naming the file,
-// the exit writes it whole, and the next start reads it without a word.
+// An empty settings file holds nothing of the user's: the program starts as without one, without a
+// word, the exit writes it whole, and the next start reads it.
 TEST(MainShutdown, EmptySettingsFileIsWrittenWholeAtTheExit) {
     ResetModules();
     TestSupport::ProgramFolderScope folder;
@@ -146,10 +146,7 @@ TEST(MainShutdown, EmptySettingsFileIsWrittenWholeAtTheExit) {
     folder.write(QStringLiteral("Tarnovista.cfg"), QByteArray());
     auto window = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     window->Load();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error: Get Config"));
-    EXPECT_TRUE(boxes.shown[0].text.endsWith(folder.file(QStringLiteral("Tarnovista.cfg"))))
-        << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
     EXPECT_TRUE(window->close());
     window.reset();
     EXPECT_EQ(folder.read(QStringLiteral("Tarnovista.cfg")).count('|'), ConfigManager::FieldCount);
@@ -158,7 +155,7 @@ TEST(MainShutdown, EmptySettingsFileIsWrittenWholeAtTheExit) {
     ResetModules();
     window = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     window->Load();
-    EXPECT_EQ(boxes.shown.size(), 1u) << "the next start reads the file";
+    EXPECT_TRUE(boxes.shown.empty()) << "the next start reads the file";
     window.reset();
 }
 

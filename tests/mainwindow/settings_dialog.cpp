@@ -705,9 +705,9 @@ TEST_F(SettingsDialogTest, PictureOfTheDialog) {
 
 namespace {
 
-// A settings file that holds no field is reported once at start-up, and the program starts from
-// its start state.
-TEST(SettingsFileAtStartUp, EmptyFileGivesTheBoxOnce) {
+// An empty settings file holds nothing of the user's: the program starts as it starts without a
+// settings file, without a box: on USB, with no alarm limit set.
+TEST(SettingsFileAtStartUp, EmptyFileStartsAsWithoutOne) {
     ResetModules();
     TestSupport::ProgramFolderScope folder;
     TestSupport::MessageBoxRecorder boxes;
@@ -717,9 +717,9 @@ TEST(SettingsFileAtStartUp, EmptyFileGivesTheBoxOnce) {
     s.loadUnits = [] {};
     auto window = std::make_unique<MDIMain>(std::move(s));
     window->Load();
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Error: Get Config"));
+    EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
     EXPECT_EQ(LinkState::Get().Transport, LinkType::Usb);
+    EXPECT_EQ(ConfigManager::CfgSingle()[CfgS::LowAlarm], ConfigManager::AlarmLimitNotSet(0));
 }
 
 } // namespace
