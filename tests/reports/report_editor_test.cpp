@@ -200,7 +200,7 @@ TEST_F(ReportEditorTest, OnOnePageTheDeleteButtonIsUnavailableAndSaysWhy) {
         p.reach();
         ASSERT_EQ(Report::get().RptPageCount, 1);
         EXPECT_FALSE(editor->xcmdPageDel->isEnabled());
-        EXPECT_EQ(editor->xcmdPageDel->toolTip(), QStringLiteral("T745"));
+        EXPECT_EQ(editor->xcmdPageDel->toolTip(), QStringLiteral("T794"));
         asked.clear();
         QTest::mouseClick(editor->xcmdPageDel, Qt::LeftButton);
         EXPECT_TRUE(asked.empty());
