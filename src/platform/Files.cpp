@@ -83,7 +83,9 @@ QString SavingPrefix(const QFileInfo& target) {
 }
 
 LockCall lockCall = nullptr; // flock unless a test put in another
-int turnWait = 5000;         // milliseconds a turn waits for another save
+// Milliseconds a turn waits for another save. The wait blocks the program's one thread, so it stays
+// under the two seconds in which a quit signal must end the program.
+int turnWait = 1500;
 
 #ifdef Q_OS_UNIX
 int CallLock(int fd, int operation) {

@@ -620,9 +620,12 @@ TEST_F(ReportFileTest, BadFilesAreToldAndChangeNothing) {
         EXPECT_EQ(told.size(), 1u);
         if (told.size() != 1) continue;
         EXPECT_TRUE(told[0].startsWith(QString::fromLatin1(c.message))) << told[0].toStdString();
-        if (!c.ending.isEmpty())
+        if (!c.ending.isEmpty()) {
             EXPECT_TRUE(told[0].endsWith(QString::fromLatin1(c.ending))) << told[0].toStdString();
-        if (c.size == 0) EXPECT_TRUE(told[0].endsWith(QLatin1String("T917"))) << "the file is empty";
+        }
+        if (c.size == 0) {
+            EXPECT_TRUE(told[0].endsWith(QLatin1String("T917"))) << "the file is empty";
+        }
     }
 }
 
