@@ -137,15 +137,15 @@ std::vector<QStringList> PrintPages(const QString& text, QSizeF page, double lin
 }
 
 QString WithLossMarks(const QString& received, const Losses& losses,
-                      const std::function<QString(int64_t)>& mark, qsizetype offset,
+                      const std::function<QString(const Loss&)>& mark, qsizetype offset,
                       std::vector<Span>& marks) {
     if (losses.empty()) return received;
     QString out;
     qsizetype from = 0;
-    for (const auto& [at, count] : losses) {
-        const qsizetype to = std::clamp<qsizetype>(at, from, received.size());
+    for (const Loss& loss : losses) {
+        const qsizetype to = std::clamp<qsizetype>(loss.at, from, received.size());
         out += QStringView(received).sliced(from, to - from);
-        const QString line = QStringLiteral("\r\n") + mark(count) + QStringLiteral("\r\n");
+        const QString line = QStringLiteral("\r\n") + mark(loss) + QStringLiteral("\r\n");
         marks.push_back({offset + out.size(), line.size()});
         out += line;
         from = to;

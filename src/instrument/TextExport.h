@@ -62,13 +62,19 @@ struct Span {
     qsizetype length = 0;
 };
 
-// Received text with the places where bytes were lost marked: before each loss (its position in
-// `received`, counted from 0, ascending, and the number of bytes lost) a line of its own is put,
-// "\r\n", mark(count), "\r\n", so that nothing lost is hidden and no line is joined from text of two
-// places. The marks' spans, moved on by `offset`, are added to `marks`.
-using Losses = std::vector<std::pair<qsizetype, int64_t>>;
+// A place where received bytes were lost: just before received[at], count of them (at least
+// count when the line lost them, at the port's bound when not).
+struct Loss {
+    qsizetype at = 0;
+    int64_t count = 0;
+    bool onLine = false;
+};
+using Losses = std::vector<Loss>;
+// Received text with the places where bytes were lost marked: before each loss (ascending) a line
+// of its own is put, "\r\n", mark(loss), "\r\n", so that nothing lost is hidden and no line is
+// joined from text of two places. The marks' spans, moved on by `offset`, are added to `marks`.
 QString WithLossMarks(const QString& received, const Losses& losses,
-                      const std::function<QString(int64_t)>& mark, qsizetype offset,
+                      const std::function<QString(const Loss&)>& mark, qsizetype offset,
                       std::vector<Span>& marks);
 // The text without its loss marks (ascending spans): each gives way to a line break where the
 // text on its two sides would otherwise run on in one line, so the table takes no mark for a row

@@ -96,9 +96,10 @@ QString BreakBefore(const QString& before, const QString& received) {
     return QStringLiteral("\r\n");
 }
 
-// The line that marks bytes the port lost.
-QString LossMark(int64_t count) {
-    return LanguageManager::TextWith(Txt::ReceiverBytesLostMark, {QString::number(count)});
+// The line that marks bytes the port or its line lost.
+QString LossMark(const TextExport::Loss& loss) {
+    return LanguageManager::TextWith(loss.onLine ? Txt::ReceiverLineLostMark : Txt::ReceiverBytesLostMark,
+                                     {QString::number(loss.count)});
 }
 
 // A reception as it goes into the text after `before`: its losses marked, and on a line of its own
@@ -428,9 +429,10 @@ void frmTextTerminal::TimerForRecv_Timer() {
     if (!self || !outcome.received || outcome.cancelled) return;
     const QString received = CodePage::ToUnicode(outcome.bytes);
     // One print-out's losses are told once, however many receptions its bounds make of it.
-    if (!outcome.continues) lossTold_ = false;
+    if (!outcome.continues) lossTold_ = {};
     TextExport::Losses losses;
-    for (const TextReception::Loss& loss : outcome.losses) losses.emplace_back(loss.at, loss.count);
+    for (const TextReception::Loss& loss : outcome.losses)
+        losses.push_back({loss.at, loss.count, loss.onLine});
     // The text shown when the reception began gets the reception; only what came is added to the
     // window, so a reception costs the same however much is shown already.
     if (textChanges_ == changes) {
@@ -451,10 +453,13 @@ void frmTextTerminal::TimerForRecv_Timer() {
     // once, before the port's bound on waiting bytes is reached.
     if (outcome.cut)
         QMetaObject::invokeMethod(this, &frmTextTerminal::TimerForRecv_Timer, Qt::QueuedConnection);
-    if (!losses.empty() && !lossTold_) {
-        lossTold_ = true;
-        General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText()[Txt::ReceiverTitle],
-                            LanguageManager::LangText()[Txt::ReceiverBytesLost]);
+    for (const bool onLine : {false, true}) {
+        const auto kind = [onLine](const TextExport::Loss& loss) { return loss.onLine == onLine; };
+        if (lossTold_[onLine] || std::none_of(losses.begin(), losses.end(), kind)) continue;
+        lossTold_[onLine] = true;
+        General::ShowNotice(
+            General::MessageKind::Warning, LanguageManager::LangText()[Txt::ReceiverTitle],
+            LanguageManager::LangText()[onLine ? Txt::ReceiverLineLost : Txt::ReceiverBytesLost]);
     }
 }
 

@@ -99,7 +99,8 @@ private:
 
     QString screenText_;
     std::vector<TextExport::Span> marks_;
-    bool lossTold_ = false;    // the print-out now received lost bytes, and the user was told
+    // The print-out now received lost bytes at the port's bound / on the line, and the user was told.
+    std::array<bool, 2> lossTold_{};
     uint64_t textChanges_ = 0; // counts the changes of the text: a clear inside a reception shows
     bool droppedTold_ = false; // the user was told that older text went
     bool loaded_ = false;      // between Load and Unload

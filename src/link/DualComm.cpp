@@ -377,6 +377,7 @@ void Watch(SerialPortControl& port) {
         General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText()[Txt::SerialLink],
                             LanguageManager::LangText()[Txt::SerialBytesDropped]);
     };
+    port.OnLineLoss = [](qint64 count) { DualComm::Get().LineLost += count; };
 }
 
 } // namespace
@@ -406,6 +407,7 @@ void Reset() {
     DualComm::Get().SerialStatus = 0;
     DualComm::Get().DroppedTold = false;
     DualComm::Get().BytesDropped = 0;
+    DualComm::Get().LineLost = 0;
     DualComm::Get().GarbledTold = false;
     ForgetEchoes();
     DualComm::Get().BlueState = 0;

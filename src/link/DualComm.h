@@ -119,6 +119,10 @@ struct State {
     // Every byte the port's bound dropped, counted over the link's life: the text receiver marks
     // where its print-out lost them.
     int64_t BytesDropped = 0;
+    // Bytes, at least, that the serial line or its driver lost (overruns the system counted), over
+    // the link's life: the text receiver marks where its print-out lost them. An exchange that
+    // loses bytes is told by its own end (a time-out, a garbled echo).
+    int64_t LineLost = 0;
     // The instrument's device vanished under the link (unplugged, its terminal closed); cleared when
     // a connection or the serial port starts afresh.
     bool DeviceGone = false;

@@ -39,6 +39,7 @@ public:
         return bytes;
     }
     int64_t Lost() override { return DualComm::Get().BytesDropped; }
+    int64_t LineLost() override { return DualComm::Get().LineLost; }
     void Drop(int count) override {
         SerialPortControl& port = DualComm::MSComm1();
         const int keep = port.InputLen;
@@ -82,24 +83,36 @@ bool OtherUserBusy() {
     return !TextReception::Get().Running && LinkBusy::Busy();
 }
 
+// Losses up to now are none of the receiver's.
+void LookedAtLosses(Port& port) {
+    TextReception::Get().LostSeen = port.Lost();
+    TextReception::Get().LineLostSeen = port.LineLost();
+}
+
 bool OpenAt(const QString& settings) {
     TextReception::Get().RateSet = settings;
     // A print-out cut at a bound does not go on at another rate.
     TextReception::Get().Continuing = false;
     const bool opened = CurrentPort().Open(settings);
-    TextReception::Get().LostSeen = CurrentPort().Lost();
+    LookedAtLosses(CurrentPort());
     return opened;
 }
 
-// Bytes the port dropped since the receiver last looked: lost just before bytes[at].
+// Bytes the port dropped, or its line lost, since the receiver last looked: lost just before
+// bytes[at].
 void NoteLoss(Port& port, Outcome& outcome, qsizetype at) {
-    const int64_t lost = port.Lost() - TextReception::Get().LostSeen;
-    TextReception::Get().LostSeen = port.Lost();
-    if (lost <= 0) return;
-    if (!outcome.losses.empty() && outcome.losses.back().at == at)
-        outcome.losses.back().count += lost;
-    else
-        outcome.losses.push_back({at, lost});
+    const auto add = [&](int64_t lost, bool onLine) {
+        if (lost <= 0) return;
+        if (!outcome.losses.empty() && outcome.losses.back().at == at &&
+            outcome.losses.back().onLine == onLine)
+            outcome.losses.back().count += lost;
+        else
+            outcome.losses.push_back({at, lost, onLine});
+    };
+    State& st = TextReception::Get();
+    add(port.Lost() - st.LostSeen, false);
+    add(port.LineLost() - st.LineLostSeen, true);
+    LookedAtLosses(port);
 }
 
 } // namespace
@@ -158,7 +171,7 @@ void Drain() {
     Port& port = CurrentPort();
     port.Drop(port.Waiting());
     TextReception::Get().Continuing = false;
-    TextReception::Get().LostSeen = port.Lost();
+    LookedAtLosses(port);
 }
 
 Outcome Receive(bool savedPcFormat, const Events& events) {
@@ -251,6 +264,7 @@ void Reset() {
     TextReception::Get().MsLimit = MaxMs;
     TextReception::Get().Continuing = false;
     TextReception::Get().LostSeen = 0;
+    TextReception::Get().LineLostSeen = 0;
 }
 
 } // namespace TextReception

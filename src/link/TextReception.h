@@ -14,6 +14,8 @@
 //
 // The port keeps a bounded number of bytes waiting and drops the oldest beyond (DualComm's
 // IdleInputLimit): what it dropped is counted, and a reception tells where in its bytes that loss lies.
+// Bytes the serial line or its driver lost (overruns the system counts on a real port) are told
+// the same way, apart.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -50,6 +52,9 @@ public:
     // The dropped bytes are always the oldest waiting, so they lie between the bytes read before the
     // count rose and those read after.
     virtual int64_t Lost() { return 0; }
+    // How many bytes, at least, the line or its driver lost so far (overruns the system counted).
+    // Each loss lies between the bytes read before the count rose and those read after.
+    virtual int64_t LineLost() { return 0; }
     // (Re)opens the port with the settings, with nothing waiting; false when it cannot be opened.
     virtual bool Open(const QString& settings) = 0;
     // The device the port opens, as the user may find it.
@@ -91,6 +96,7 @@ struct Events {
 struct Loss {
     qsizetype at = 0;
     int64_t count = 0;
+    bool onLine = false; // lost on the line or in its driver (at least count), not at the port's bound
 };
 
 struct Outcome {
@@ -132,6 +138,8 @@ struct State {
     bool WaitingAtCut = false; // bytes waited then
     // The port's count of dropped bytes when the receiver last looked (Port::Lost).
     int64_t LostSeen = 0;
+    // The same for the bytes the line lost (Port::LineLost).
+    int64_t LineLostSeen = 0;
 };
 // This module's state in the installed link (Link::Current()).
 State& Get();

@@ -14,6 +14,10 @@
 #ifdef Q_OS_UNIX
 #include <poll.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
 
 namespace {
 
@@ -114,6 +118,8 @@ bool SerialPortControl::SetPortOpen(bool open) {
         if (port_) port_->close();
         port_.reset();
         gone_ = false;
+        lineLossCount_.reset();
+        lineLossesDue_.clear();
         return true;
     }
     if (PortOpen()) return true;
@@ -145,10 +151,13 @@ bool SerialPortControl::SetPortOpen(bool open) {
     port->clearError();
     port_ = std::move(port);
     gone_ = false;
+    lineLossesDue_.clear();
+    lineLossCount_ = LineLossCount();
     QObject::connect(port_.get(), &QSerialPort::errorOccurred, guard_.get(),
                      [this](QSerialPort::SerialPortError error) { portError(error); });
     QObject::connect(port_.get(), &QSerialPort::readyRead, guard_.get(), [this] {
         keepWithinLimit();
+        lookForLineLoss();
         if (OnBytesArrived) OnBytesArrived();
     });
     return true;
@@ -166,6 +175,8 @@ void SerialPortControl::portError(int error) {
 void SerialPortControl::closeIfGone() {
     if (!gone_ || !port_) return;
     lastError_ = port_->errorString();
+    // Losses due after bytes that go with the port are told all the same.
+    taken(port_->bytesAvailable());
     port_->clear();
     port_->close();
     port_.reset();
@@ -179,18 +190,65 @@ void SerialPortControl::keepWithinLimit() {
     if (excess <= 0) return;
     port_->skip(excess);
     if (OnBytesDropped) OnBytesDropped(excess);
+    taken(excess);
+}
+
+std::optional<qint64> SerialPortControl::LineLossCount() {
+#ifdef Q_OS_LINUX
+    serial_icounter_struct count{};
+    if (!port_ || ioctl(static_cast<int>(port_->handle()), TIOCGICOUNT, &count) != 0) return std::nullopt;
+    return qint64{count.overrun} + qint64{count.buf_overrun};
+#else
+    return std::nullopt;
+#endif
+}
+
+void SerialPortControl::lookForLineLoss() {
+    if (!lineLossCount_ || !port_) return;
+    const std::optional<qint64> now = LineLossCount();
+    if (!now) return;
+    const qint64 lost = *now - *lineLossCount_;
+    lineLossCount_ = now;
+    if (lost <= 0) return;
+    const qint64 after = port_->bytesAvailable();
+    if (!lineLossesDue_.empty() && lineLossesDue_.back().first == after)
+        lineLossesDue_.back().second += lost;
+    else
+        lineLossesDue_.emplace_back(after, lost);
+    tellLineLossesReached();
+}
+
+void SerialPortControl::taken(qint64 n, bool read) {
+    if (n <= 0) return;
+    for (auto& due : lineLossesDue_) due.first = std::max<qint64>(0, due.first - n);
+    if (!read) tellLineLossesReached();
+}
+
+void SerialPortControl::tellLineLossesReached() {
+    while (!lineLossesDue_.empty() && lineLossesDue_.front().first <= 0) {
+        const qint64 lost = lineLossesDue_.front().second;
+        lineLossesDue_.pop_front();
+        if (OnLineLoss) OnLineLoss(lost);
+    }
 }
 
 int SerialPortControl::InBufferCount() {
     if (!PortOpen()) return 0;
+    tellLineLossesReached();
     if (port_->bytesAvailable() == 0 && HandleReady(*port_)) port_->waitForReadyRead(0);
     closeIfGone();
+    // An overrun with nothing after it yet is found here too.
+    lookForLineLoss();
     return PortOpen() ? static_cast<int>(port_->bytesAvailable()) : 0;
 }
 
 QByteArray SerialPortControl::Input() {
     if (!PortOpen() || InBufferCount() == 0) return {};
-    QByteArray bytes = InputLen > 0 ? port_->read(InputLen) : port_->readAll();
+    // A read stops where bytes were lost: the loss is told before the bytes after it are read.
+    qint64 wanted = InputLen > 0 ? InputLen : port_->bytesAvailable();
+    if (!lineLossesDue_.empty()) wanted = std::min(wanted, lineLossesDue_.front().first);
+    QByteArray bytes = port_->read(wanted);
+    taken(bytes.size(), true);
     closeIfGone();
     if (NullDiscard) bytes.replace(QByteArray(1, '\0'), QByteArray());
     return bytes;
@@ -237,6 +295,7 @@ void SerialPortControl::DiscardInput() {
     while (left > 0 && InBufferCount() > 0) {
         const qint64 skipped = port_->skip(port_->bytesAvailable());
         if (skipped <= 0) break;
+        taken(skipped);
         left -= skipped;
     }
 }

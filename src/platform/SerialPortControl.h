@@ -7,8 +7,11 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QObject;
 class QSerialPort;
@@ -41,6 +44,11 @@ public:
     qint64 InBufferLimit = 0;
     // Runs, with the number of bytes dropped, each time the bound above drops bytes. Kept by Reset.
     std::function<void(qint64)> OnBytesDropped;
+    // Runs, with a count, when the system reports that the line or its driver lost bytes of this
+    // port (overruns: at least that many bytes are missing). The loss lies after every byte the
+    // port had taken in when it was found, so it runs once those bytes have been read (or thrown
+    // away), before any byte that came after it; reads stop short of it. Kept by Reset.
+    std::function<void(qint64)> OnLineLoss;
 
     virtual bool PortOpen() const;
     // Opens or closes the port. False when that failed; LastError() then says why.
@@ -78,6 +86,12 @@ public:
     // Whether a settings text is valid ("baud,parity,data bits,stop bits").
     static bool ValidSettings(const QString& settings);
 
+protected:
+    // The system's count of this open port's overruns so far (a byte the line's chip had no room
+    // for, a byte its driver's buffer had no room for); none where the system keeps no such count
+    // (a pseudo-terminal, whose sender waits instead of losing).
+    virtual std::optional<qint64> LineLossCount();
+
 private:
     // The device of the open port is gone: the port is closed, what was queued for it dropped, and
     // OnDeviceGone told. A port whose device is gone would otherwise keep its unwritten bytes and
@@ -85,6 +99,15 @@ private:
     void closeIfGone();
     // Drops the oldest waiting bytes beyond InBufferLimit.
     void keepWithinLimit();
+    // Looks whether the system counted new overruns since the last look: if so, a loss is due after
+    // the bytes waiting now.
+    void lookForLineLoss();
+    // n waiting bytes were thrown away, or read (read: a loss due right after them is told at the
+    // next look, so that its reader has them before it hears of the loss): losses due after them
+    // come nearer.
+    void taken(qint64 n, bool read = false);
+    // Tells the losses due before the next waiting byte.
+    void tellLineLossesReached();
     void portError(int error);
 
     std::unique_ptr<QSerialPort> port_;
@@ -92,4 +115,8 @@ private:
     std::unique_ptr<QObject> guard_;
     bool gone_ = false;
     QString lastError_;
+    // The system's overrun count when last looked at (none: it keeps none for this port).
+    std::optional<qint64> lineLossCount_;
+    // Losses found and not told yet: after how many of the waiting bytes each lies, and its count.
+    std::deque<std::pair<qint64, qint64>> lineLossesDue_;
 };

@@ -2,7 +2,8 @@
 // it: what it saves is what was sent, byte for byte, across the receptions its bounds make of a long
 // print-out; where the port dropped bytes while the program did not read, a line of its own names
 // how many were lost at that very place, no line is joined from text of two places, the table leaves
-// the mark out, and the loss is told once.
+// the mark out, and the loss is told once. Bytes the line loses (overruns the system counts) are
+// marked the same way, after the bytes the port had taken in before the count rose.
 #include "PrinterPty.h"
 #include "platform/CodePage.h"
 #include "platform/Platform.h"
@@ -33,6 +34,19 @@ struct Case {
     // Sent while the program does not read, from this share of the print-out to the next (none
     // when equal): the port keeps only its bound of it.
     double stallFrom = 0, stallTo = 0;
+    // Bytes the line loses at the end of the stall, counted by the system as overruns; the rest
+    // comes after them. None: the port's bound is what loses bytes in the stall.
+    int lineLoses = 0;
+};
+
+// The port on the pseudo-terminal, with an overrun count the test sets (a pseudo-terminal keeps
+// none: its sender waits instead).
+class CountingPort : public SerialPortControl {
+public:
+    qint64 overruns = 0;
+
+protected:
+    std::optional<qint64> LineLossCount() override { return overruns; }
 };
 
 // Small bounds, so a print-out of a few dozen KB passes them.
@@ -41,8 +55,12 @@ protected:
     ReceiverWholeTest() : PrinterPty(ReceptionBytes) {}
     void SetUp() override {
         PrinterPty::SetUp();
+        DualComm::SetPort(&port);
         LanguageManager::LangText()[Txt::ReceiverBytesLostMark] = QStringLiteral("[%1 bytes lost here]");
         LanguageManager::LangText()[Txt::ReceiverBytesLost] = QStringLiteral("bytes were lost");
+        LanguageManager::LangText()[Txt::ReceiverLineLostMark] =
+            QStringLiteral("[at least %1 bytes lost here]");
+        LanguageManager::LangText()[Txt::ReceiverLineLost] = QStringLiteral("the line lost bytes");
         CommonDialog::SetHandler([this](const CommonDialog::Request&) {
             CommonDialog::Result result;
             result.accepted = true;
@@ -82,6 +100,7 @@ protected:
     static constexpr int32_t ReceptionBytes = 16 * 1024;
     static constexpr qint64 PortKeeps = 24 * 1024;
     QString chosen;
+    CountingPort port;
 };
 
 TEST_P(ReceiverWholeTest, SavedTextIsWhatWasSentOrMarksEachLossWhereItHappened) {
@@ -98,39 +117,56 @@ TEST_P(ReceiverWholeTest, SavedTextIsWhatWasSentOrMarksEachLossWhereItHappened) 
         };
     };
     const qsizetype stallFrom = static_cast<qsizetype>(c.stallFrom * static_cast<double>(sent.size()));
-    const qsizetype stallTo = static_cast<qsizetype>(c.stallTo * static_cast<double>(sent.size()));
-    const int64_t droppedBefore = DualComm::Get().BytesDropped;
+    qsizetype stallTo = static_cast<qsizetype>(c.stallTo * static_cast<double>(sent.size()));
+    const auto lostSoFar = [] { return DualComm::Get().BytesDropped + DualComm::Get().LineLost; };
+    const int64_t droppedBefore = lostSoFar();
+    // Where the print-out loses bytes: at the start of the stall when the port's bound drops the
+    // oldest it keeps, at its end when the line loses them.
+    const qsizetype lossAt = c.lineLoses > 0 ? stallTo : stallFrom;
     if (stallTo > stallFrom) {
         // The print-out up to the middle of a line, received; then the program stops reading while the
         // next part comes: the port keeps the newest of it, up to its bound.
-        printer.push(sent.first(stallFrom));
-        ASSERT_TRUE(WaitFor(all(stallFrom)));
-        SerialPortControl& port = DualComm::MSComm1();
+        if (stallFrom > 0) {
+            printer.push(sent.first(stallFrom));
+            ASSERT_TRUE(WaitFor(all(stallFrom)));
+        }
+        ASSERT_EQ(&DualComm::MSComm1(), &port);
         // A smaller bound than the port's own, so that what it keeps makes a table (above what the
         // terminal holds, so that only the stall loses bytes).
-        port.InBufferLimit = PortKeeps;
+        if (c.lineLoses == 0) port.InBufferLimit = PortKeeps;
         const std::function<void()> wake = port.OnBytesArrived;
         port.OnBytesArrived = nullptr;
         w->TimerForRecv->stop();
         printer.push(sent.sliced(stallFrom, stallTo - stallFrom));
-        ASSERT_TRUE(WaitFor([&] {
-            return DualComm::Get().BytesDropped - droppedBefore + port.InBufferCount() == stallTo - stallFrom;
-        }));
-        ASSERT_GT(DualComm::Get().BytesDropped - droppedBefore, 0);
+        ASSERT_TRUE(WaitFor(
+            [&] { return lostSoFar() - droppedBefore + port.InBufferCount() == stallTo - stallFrom; }));
+        if (c.lineLoses > 0) {
+            // The driver had no room for the next bytes; what came after them waits behind.
+            port.overruns += c.lineLoses;
+            printer.push(sent.sliced(stallTo + c.lineLoses));
+            ASSERT_TRUE(
+                WaitFor([&] { return port.InBufferCount() == sent.size() - stallFrom - c.lineLoses; }));
+            stallTo = sent.size();
+            // The loss is the receiver's only once the bytes before it are read.
+            ASSERT_EQ(lostSoFar(), droppedBefore);
+        } else {
+            ASSERT_GT(lostSoFar() - droppedBefore, 0);
+        }
         port.OnBytesArrived = wake;
         w->TimerForRecv->start();
-        printer.push(sent.sliced(stallTo));
+        if (stallTo < sent.size()) printer.push(sent.sliced(stallTo));
     } else {
         printer.push(sent);
     }
     ASSERT_TRUE(WaitFor(all(sent.size()))) << "received " << w->ScreenText().size() << " of " << sent.size();
     // Everything the port dropped (what came before the receiver read again included).
-    const int64_t dropped = DualComm::Get().BytesDropped - droppedBefore;
+    const int64_t dropped = lostSoFar() - droppedBefore;
 
     // The saved text, cut at its marks: each piece goes on in the print-out where the one before
     // ended, but for the bytes its mark names.
     const QString text = saved(w);
-    static const QRegularExpression mark(QStringLiteral("\r\n\\[(\\d+) bytes lost here\\]\r\n"));
+    static const QRegularExpression mark(
+        QStringLiteral("\r\n\\[(?:at least )?(\\d+) bytes lost here\\]\r\n"));
     qsizetype at = 0;   // in what was sent
     qsizetype from = 0; // in what was saved
     qint64 marked = 0;
@@ -138,7 +174,7 @@ TEST_P(ReceiverWholeTest, SavedTextIsWhatWasSentOrMarksEachLossWhereItHappened) 
         const QStringView piece = QStringView(text).sliced(from, m.capturedStart() - from);
         ASSERT_EQ(piece, QStringView(sentText).sliced(at, std::min(piece.size(), sentText.size() - at)))
             << "before the mark at " << m.capturedStart();
-        EXPECT_EQ(at + piece.size(), stallFrom) << "the mark stands where the bytes were lost";
+        EXPECT_EQ(at + piece.size(), lossAt) << "the mark stands where the bytes were lost";
         at += piece.size() + m.captured(1).toLongLong();
         marked += m.captured(1).toLongLong();
         from = m.capturedEnd();
@@ -150,8 +186,9 @@ TEST_P(ReceiverWholeTest, SavedTextIsWhatWasSentOrMarksEachLossWhereItHappened) 
         EXPECT_TRUE(sentText.contains(line) || mark.match("\r\n" + line + "\r\n").hasMatch())
             << qPrintable(line);
     // A loss is told once; a print-out that only passed the reception's bounds is not told of at all.
-    EXPECT_EQ(told,
-              dropped > 0 ? std::vector<QString>{QStringLiteral("bytes were lost")} : std::vector<QString>{});
+    const QString toldOfLoss =
+        c.lineLoses > 0 ? QStringLiteral("the line lost bytes") : QStringLiteral("bytes were lost");
+    EXPECT_EQ(told, dropped > 0 ? std::vector<QString>{toldOfLoss} : std::vector<QString>{});
 
     if (dropped > 0) {
         // The table holds the received text's rows, the pieces on either side of the mark apart, and
@@ -161,8 +198,8 @@ TEST_P(ReceiverWholeTest, SavedTextIsWhatWasSentOrMarksEachLossWhereItHappened) 
         QFile file(chosen);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString table = QString::fromLocal8Bit(file.readAll());
-        const QString apart = sentText.first(stallFrom) + QStringLiteral("\r\n") +
-                              sentText.sliced(stallFrom + static_cast<qsizetype>(dropped));
+        const QString apart = sentText.first(lossAt) + QStringLiteral("\r\n") +
+                              sentText.sliced(lossAt + static_cast<qsizetype>(dropped));
         const TextExport::NameLine name = TextExport::FindNameLine(apart, QStringLiteral("x"));
         EXPECT_EQ(table, TextExport::BuildTable(apart, name.start) + QStringLiteral("\r\n"));
         EXPECT_FALSE(table.contains(QStringLiteral("lost here")));
@@ -175,7 +212,10 @@ INSTANTIATE_TEST_SUITE_P(Printouts, ReceiverWholeTest,
                                            Case{"AcrossThreeReceptionBounds", 2600},
                                            // 2.6 KB, then 48 KB while the program does not read, the port
                                            // keeping 24 KiB of it, then the last 1.6 KB.
-                                           Case{"PastThePortsBufferWhileNotReading", 2400, 0.0503, 0.97}),
+                                           Case{"PastThePortsBufferWhileNotReading", 2400, 0.0503, 0.97},
+                                           // 19 KB while the program does not read (past a reception's
+                                           // bound), 123 bytes lost on the line, then the rest.
+                                           Case{"LostOnTheLineWhileNotReading", 1350, 0.0, 0.6, 123}),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });

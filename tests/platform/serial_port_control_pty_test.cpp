@@ -155,3 +155,38 @@ TEST(SerialDeviceGoneTest, ClosesThePortOnceWhereverTheLossIsMet) {
 }
 
 } // namespace
+
+namespace {
+
+class CountReadingPort : public SerialPortControl {
+public:
+    using SerialPortControl::LineLossCount;
+};
+
+// A real serial port gives the system's overrun count; a pseudo-terminal, whose sender waits
+// instead of losing bytes, has none.
+TEST(SerialLineLossTest, TheSystemsOverrunCountIsReadWhereThePortHasOne) {
+    int master = -1, slave = -1;
+    QString path, error;
+    ASSERT_TRUE(OpenRawPty(master, slave, path, &error)) << qPrintable(error);
+    CountReadingPort pty;
+    qputenv("TARNOVISTA_COM6", path.toLocal8Bit());
+    pty.CommPort = 6;
+    pty.Settings = "38400,n,8,1";
+    ASSERT_TRUE(pty.SetPortOpen(true)) << qPrintable(pty.LastError());
+    EXPECT_FALSE(pty.LineLossCount().has_value());
+    pty.SetPortOpen(false);
+    ::close(master);
+    ::close(slave);
+    qunsetenv("TARNOVISTA_COM6");
+
+    CountReadingPort serial;
+    serial.CommPort = 1; // the machine's first serial port, where it has one
+    serial.Settings = "38400,n,8,1";
+    if (!serial.SetPortOpen(true)) GTEST_SKIP() << "no serial port here: " << qPrintable(serial.LastError());
+#ifdef Q_OS_LINUX
+    EXPECT_TRUE(serial.LineLossCount().has_value());
+#endif
+}
+
+} // namespace
