@@ -110,6 +110,7 @@ void ChildWindow::open() {
     show();
     // The size the window was given while it loaded is the one it asks for.
     if (fresh) wanted_ = sub_->size();
+    if (fresh) wantedPos_ = sub_->pos();
     placeBesideSideWindow();
     fitIntoFrame();
     bringToFront();
@@ -158,6 +159,7 @@ void ChildWindow::placeBesideSideWindow() {
     beside_ = true;
     keepLeastSize();
     wanted_ = QSize(width, r.height());
+    wantedPos_ = QPoint(left, r.top());
     const bool before = fitting_;
     fitting_ = true;
     sub_->setGeometry(left, r.top(), width, r.height());
@@ -198,7 +200,8 @@ void ChildWindow::fitIntoFrame() {
     }
     // (placed at the size the sub-window takes: never less than its least, which the room bounds)
     size = size.expandedTo(sub_->minimumSize()).boundedTo(sub_->maximumSize());
-    QRect r(sub_->pos(), size);
+    // (from the place it was given: where a smaller area moved it, it goes back as the area grows)
+    QRect r(wantedPos_.value_or(sub_->pos()), size);
     r.moveLeft(std::clamp(r.left(), area.left(), std::max(area.left(), area.right() + 1 - r.width())));
     r.moveTop(std::clamp(r.top(), area.top(), std::max(area.top(), area.bottom() + 1 - r.height())));
     if (r == sub_->geometry()) return;
@@ -221,6 +224,7 @@ bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
         // Moved by the user (or the code) since it was placed beside the side window: the whole area
         // is its room again.
         beside_ = false;
+        wantedPos_ = sub_->pos();
         const QWidget* area = sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
         if (area && !QRect(QPoint(), area->size()).contains(sub_->geometry()))
             QMetaObject::invokeMethod(
@@ -236,6 +240,8 @@ bool ChildWindow::frameEvent(QObject* watched, QEvent* event) {
                         self->placeBesideSideWindow();
                     }
                     self->fitIntoFrame();
+                    // (dropped past the edges: where it came back is its place now)
+                    self->wantedPos_ = self->sub_->pos();
                 },
                 Qt::QueuedConnection);
         return false;

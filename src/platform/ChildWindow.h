@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -68,7 +69,7 @@ public:
     // not fit) and not past its edges. Runs by itself when the window opens, changes size, is moved
     // or dragged past the area's edges (it then comes back into the room it opens in: beside the
     // side window, placeBesideSideWindow) or the area changes size; the size asked for comes back
-    // when the area grows again.
+    // when the area grows again, and so does the place it was given, where the smaller area moved it.
     void fitIntoFrame();
     // A window that opens over the frame's side window (the tools panel) moves beside it, into the
     // wider room left or right of it, and narrows to that room (scrolling what it cannot show there);
@@ -184,9 +185,10 @@ private:
     bool closingAtOnce_ = false;
     bool tornDown_ = false;
     int unfoldedHeight_ = 0;
-    QSize wanted_;              // the sub-window's size as last asked for by the code or the user
-    bool fitting_ = false;      // the size being set is the fitted one
-    bool beside_ = false;       // placed beside the frame's side window, and not moved since
-    bool keepsBeside_ = false;  // setKeptBesideSideWindow
-    bool placedByUser_ = false; // setPlacedByUser
+    QSize wanted_;                    // the sub-window's size as last asked for by the code or the user
+    std::optional<QPoint> wantedPos_; // its place as last given by the code or the user
+    bool fitting_ = false;            // the size being set is the fitted one
+    bool beside_ = false;             // placed beside the frame's side window, and not moved since
+    bool keepsBeside_ = false;        // setKeptBesideSideWindow
+    bool placedByUser_ = false;       // setPlacedByUser
 };

@@ -783,8 +783,9 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         walkAndClose<frmFactoryConfig>(QStringLiteral("factory console"));
     }
 
-    // The main window shrunk and restored: the data window is laid out as before, and the tools
-    // panel, lower than it asks on these screens, takes the area's height again.
+    // The main window shrunk and restored: the data window is laid out as before, back where it lay
+    // beside the tools panel, whose icons it leaves uncovered, and the tools panel, lower than it asks
+    // on these screens, takes the area's height again.
     const QSize restored = main->size();
     const QWidget* panel = Forms::find<frmTools>()->outer();
     const int panelAsks = Twips::toPx(9255); // the height the tools panel asks for
@@ -799,6 +800,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
     checkGraphPane(QStringLiteral("shrunk and restored"));
     checkPaneBar(QStringLiteral("shrunk and restored"));
     checkGridScrolledIntoView(QStringLiteral("shrunk and restored"));
+    checkPanelInReach(QStringLiteral("shrunk and restored"));
     if (panel->height() < panelAsks && panel->geometry().bottom() + 1 < panel->parentWidget()->height())
         faults << QStringLiteral("shrunk and restored: the tools panel ends %1 px above the area's foot")
                       .arg(panel->parentWidget()->height() - panel->geometry().bottom() - 1);

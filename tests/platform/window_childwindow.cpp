@@ -359,6 +359,40 @@ TEST_F(ChildWindowTest, AWindowDroppedPastTheEdgesComesBackBesideTheSideWindow) 
     }
 }
 
+// A smaller main window moves a window in or narrows it; as the main window grows again the window
+// goes back to the place and the size it was given, wherever the place came from.
+TEST_F(ChildWindowTest, AWindowTheAreaMovedInGoesBackAsTheAreaGrows) {
+    const struct {
+        const char* what;
+        QPoint movedBy; // by the user, after it opened beside the side window
+    } cases[] = {
+        {"a window beside the side window", QPoint()},
+        {"a window the user moved", QPoint(200, 150)},
+    };
+    frmSide* side = Forms::get<frmSide>();
+    frame->setSideWindow(side);
+    QApplication::processEvents();
+    const QWidget* area = frame->mdiArea()->viewport();
+    for (const auto& c : cases) {
+        frmPlaced* w = frmPlaced::Open(3000, 6000, false, false);
+        if (!c.movedBy.isNull()) {
+            w->outer()->move(w->outer()->pos() + c.movedBy);
+            QApplication::processEvents();
+        }
+        const QRect given = w->outer()->geometry();
+        frame->resize(600, 450);
+        QApplication::processEvents();
+        const QRect shrunk = w->outer()->geometry();
+        EXPECT_TRUE(QRect(QPoint(), area->size()).contains(shrunk)) << c.what;
+        EXPECT_NE(shrunk, given) << c.what << ": the smaller area moved or narrowed it";
+        frame->resize(1000, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(w->outer()->geometry(), given) << c.what;
+        w->unloadAtOnce();
+        QApplication::processEvents();
+    }
+}
+
 // A window wider than its room, scrolled sideways by its frame, keeps its title's roll-up and close
 // icons in the part shown, at their distance from its right edge; shown whole or scrolled to its right
 // end they are back at the places the form gives them.
