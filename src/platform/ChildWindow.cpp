@@ -108,9 +108,11 @@ void ChildWindow::open() {
     if (sub_) watchTitleIcons();
     outer()->show();
     show();
-    // The size the window was given while it loaded is the one it asks for.
-    if (fresh) wanted_ = sub_->size();
-    if (fresh) wantedPos_ = sub_->pos();
+    // The size and place the window was given while it loaded are the ones it asks for.
+    if (fresh) {
+        wanted_ = sub_->size();
+        wantedPos_ = sub_->pos();
+    }
     placeBesideSideWindow();
     fitIntoFrame();
     bringToFront();

@@ -151,7 +151,6 @@ bool SerialPortControl::SetPortOpen(bool open) {
     port->clearError();
     port_ = std::move(port);
     gone_ = false;
-    lineLossesDue_.clear();
     lineLossCount_ = LineLossCount();
     QObject::connect(port_.get(), &QSerialPort::errorOccurred, guard_.get(),
                      [this](QSerialPort::SerialPortError error) { portError(error); });

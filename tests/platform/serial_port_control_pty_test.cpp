@@ -154,10 +154,6 @@ TEST(SerialDeviceGoneTest, ClosesThePortOnceWhereverTheLossIsMet) {
     }
 }
 
-} // namespace
-
-namespace {
-
 class CountReadingPort : public SerialPortControl {
 public:
     using SerialPortControl::LineLossCount;
