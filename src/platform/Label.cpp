@@ -50,9 +50,18 @@ void Label::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
     if (border_ != 0) {
         QPainter painter(this);
-        painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        PaintBorder(painter, rect());
     }
+}
+
+void Label::PaintBorder(QPainter& painter, const QRect& box) {
+    // Each side a band one pixel deep inside the box: it covers at least one of the screen's pixels
+    // however the box falls on them.
+    const QColor ink(Qt::black);
+    painter.fillRect(QRectF(box.left(), box.top(), box.width(), 1), ink);
+    painter.fillRect(QRectF(box.left(), box.bottom(), box.width(), 1), ink);
+    painter.fillRect(QRectF(box.left(), box.top(), 1, box.height()), ink);
+    painter.fillRect(QRectF(box.right(), box.top(), 1, box.height()), ink);
 }
 
 void Label::mousePressEvent(QMouseEvent* event) {

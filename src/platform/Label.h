@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <cstdint>
 
+class QPainter;
+
 class Label : public QLabel {
     Q_OBJECT
 public:
@@ -27,6 +29,9 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The single border just inside `box`, every side whole at any scale of the screen (a line drawn
+    // on a pixel's edge can fall between the screen's pixels and be lost).
+    static void PaintBorder(QPainter& painter, const QRect& box);
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

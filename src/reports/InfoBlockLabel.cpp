@@ -3,46 +3,72 @@
 #include "data/ReportCopy.h"
 #include "platform/Colors.h"
 #include "platform/Twips.h"
-#include "reports/ReportPrint.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
-void InfoBlockLabel::SetBlock(const PrintFont& font, int16_t width, int16_t height) {
+void InfoBlockLabel::SetBlock(const PrintFont& font, const QRect& twips) {
     font_ = font;
-    width_ = width;
-    height_ = height;
-    update();
+    twips_ = twips;
+    fit();
+}
+
+void InfoBlockLabel::ShowText(const QString& text) {
+    setText(text);
+    fit();
 }
 
 QRect InfoBlockLabel::PrintedFrame() const {
-    const auto side = [](int16_t twips, int px) {
-        return Twips::toPx(twips) == px ? twips : static_cast<int16_t>(std::lround(Twips::fromPx(px)));
-    };
     ReportShared::RptObject r;
-    r.Width = side(width_, width());
-    r.Height = side(height_, height());
+    r.Width = static_cast<int16_t>(twips_.width());
+    r.Height = static_cast<int16_t>(twips_.height());
     return ReportShared::PrintFrame(r);
+}
+
+std::vector<ReportShared::PlacedLine> InfoBlockLabel::ShownLines() const {
+    return ReportShared::InfoBlockLines(text(), PrintedFrame(), font_);
+}
+
+QPointF InfoBlockLabel::scale() const {
+    const QRect frame = PrintedFrame();
+    const double across = frame.width() > 0 ? static_cast<double>(width()) / frame.width() : 0;
+    // A frame too low for a pixel scales as it does across.
+    const double down =
+        frame.height() > 0 && frameHeight_ > 0 ? static_cast<double>(frameHeight_) / frame.height() : across;
+    return QPointF(across, down);
+}
+
+void InfoBlockLabel::fit() {
+    const int left = Twips::toPx(twips_.x());
+    const int top = Twips::toPx(twips_.y());
+    const int width = Twips::toPx(twips_.width());
+    frameHeight_ = Twips::toPx(twips_.height());
+    setGeometry(left, top, width, frameHeight_);
+    // The lowest line's foot, in printer twips: only the first can reach below the frame.
+    const std::vector<ReportShared::PlacedLine> lines = ShownLines();
+    if (lines.empty()) return;
+    const double foot = lines.back().at.y() + QFontMetricsF(PrintQFont(font_)).height();
+    const int reach = static_cast<int>(std::ceil(foot * scale().y()));
+    if (reach > frameHeight_) setGeometry(left, top, width, reach);
 }
 
 void InfoBlockLabel::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
-    if (Opaque()) painter.fillRect(rect(), Colors::FromBgr(BackColor()));
-    const QRect frame = PrintedFrame();
-    if (frame.width() > 0 && frame.height() > 0) {
+    const QRect box(0, 0, width(), frameHeight_);
+    if (Opaque()) painter.fillRect(box, Colors::FromBgr(BackColor()));
+    const QPointF s = scale();
+    if (s.x() > 0) {
         painter.save();
-        painter.scale(static_cast<double>(width()) / frame.width(),
-                      static_cast<double>(height()) / frame.height());
+        painter.scale(s.x(), s.y());
         painter.setFont(PrintQFont(font_));
         painter.setPen(Colors::FromBgr(ForeColor()));
         // Drawn as the printer draws a text: from its top-left corner, unclipped.
-        for (const ReportShared::PlacedLine& line : ReportShared::InfoBlockLines(text(), frame, font_))
+        for (const ReportShared::PlacedLine& line : ShownLines())
             painter.drawText(QRectF(line.at, QSizeF(1e6, 1e6)),
                              Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, line.text);
         painter.restore();
     }
-    if (BorderStyle() != 0) {
-        painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    if (BorderStyle() != 0) PaintBorder(painter, box);
 }

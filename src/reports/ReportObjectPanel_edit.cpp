@@ -220,7 +220,8 @@ void ReportObjectPanel::scmbFont_Click(int entry) {
     r->FontSize = PropertyPanel::FontSizeOf(points);
     r->FontName = chosen.font.family();
     showText(scmbFontSize, PropertyPanel::FontSizeText(points));
-    select(scmbFont, scmbFont->count());
+    // The list names the font chosen, as it does when the object is picked again.
+    showText(scmbFont, r->FontName);
     r->Flags = PropertyPanel::WithBit(r->Flags, FlagBold, chosen.font.bold());
     r->Flags = PropertyPanel::WithBit(r->Flags, FlagItalic, chosen.font.italic());
     r->Flags = PropertyPanel::WithBit(r->Flags, FlagUnderline, chosen.font.underline());

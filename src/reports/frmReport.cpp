@@ -112,7 +112,7 @@ frmReport::frmReport(Workspace& ws, Report& report)
         if (!isLoaded() || RptCurPage != page) return;
         const QString& text = rpt_.RptObjs[page][kind + index].Caption;
         if (kind == KindText) lblTextRpt[index]->setText(text);
-        if (kind == KindInfo) lblInfoRpt[index]->setText(text);
+        if (kind == KindInfo) lblInfoRpt[index]->ShowText(text);
     });
     connect(&ws_.notices(), &Notices::reportObjectLoaded, this, [this](int page, int kind, int index) {
         if (isLoaded())

@@ -7,11 +7,13 @@
 // and the answer to the last close are the editor's own. UpdateObject is the one road from a record to its
 // control, and every change to a record the editor makes ends with it.
 #include "platform/ChildWindow.h"
+#include "data/ReportCopy.h"
 #include "reports/InfoBlockLabel.h"
 
 #include <QHash>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <array>
 #include <cstdint>
 
@@ -200,4 +202,8 @@ private:
         int16_t index;
     };
     QHash<QObject*, ObjectRef> objectOf_;
+    // Places the control of an object of the page shown: `twips` is its place and size on the page,
+    // kept as given (the screen's pixels round it), which a drag starts from and a release stores.
+    void placeObject(int16_t kind, int16_t index, const QRect& twips);
+    std::array<QRect, ReportShared::MaxSlot + 1> placed_{};
 };

@@ -155,9 +155,10 @@ void frmReport::Object_MouseMove(int16_t kind, int16_t Index, int Button, int Sh
     RptObject* r = Record(*this, kind, Index);
     QWidget* control = ObjectControl(kind, Index);
     if (!r || !control) return;
+    // The control's place and size in twips as it was given them: the screen's pixels only round them.
+    const QRect shown = placed_[static_cast<size_t>(kind + Index)];
     if (Button == 0) {
-        const ReportEdit::Hover hover = ReportEdit::HoverZone(kind, Twips::fromPx(control->width()),
-                                                              Twips::fromPx(control->height()), X, Y);
+        const ReportEdit::Hover hover = ReportEdit::HoverZone(kind, shown.width(), shown.height(), X, Y);
         control->setCursor(hover.cursor);
         r->DragMode = hover.dragMode;
         r->GrabX = ReportEdit::To16(X);
@@ -165,11 +166,7 @@ void frmReport::Object_MouseMove(int16_t kind, int16_t Index, int Button, int Sh
         return;
     }
     if (Button != 1) return;
-    const QRect before = control->geometry();
-    const ReportEdit::DragBox box = ReportEdit::Dragged(kind, *r, Twips::fromPx(control->x()),
-                                                        Twips::fromPx(control->y()), X, Y, rpt_.RptPageGrid);
-    const int w = Twips::toPx(ReportEdit::To16(box.width));
-    const int h = Twips::toPx(ReportEdit::To16(box.height));
+    const ReportEdit::DragBox box = ReportEdit::Dragged(kind, *r, shown.x(), shown.y(), X, Y, rpt_.RptPageGrid);
     uint8_t mode = r->DragMode;
     // A line's length is its only size: the other direction moves a vertical line and leaves a
     // horizontal one alone.
@@ -177,26 +174,30 @@ void frmReport::Object_MouseMove(int16_t kind, int16_t Index, int Button, int Sh
     if (kind == KindLineY && mode == ReportEdit::DragCorner) mode = ReportEdit::DragHeight;
     if (kind == KindLineX && mode == ReportEdit::DragHeight) return;
     if (kind == KindLineY && mode == ReportEdit::DragWidth) mode = ReportEdit::DragMove;
+    // A resize changes the size alone and a move the place alone.
+    QRect next = shown;
     switch (mode) {
     case ReportEdit::DragCorner:
-        control->resize(w, h);
+        next.setSize(QSize(ReportEdit::To16(box.width), ReportEdit::To16(box.height)));
         break;
     case ReportEdit::DragWidth:
-        control->resize(w, control->height());
+        next.setWidth(ReportEdit::To16(box.width));
         break;
     case ReportEdit::DragHeight:
-        control->resize(control->width(), h);
+        next.setHeight(ReportEdit::To16(box.height));
         break;
     default:
-        control->setCursor(Qt::ArrowCursor);
-        control->move(Twips::toPx(ReportEdit::To16(box.left)), Twips::toPx(ReportEdit::To16(box.top)));
-        DoEvents();
-        r->Left = ReportEdit::To16(Twips::fromPx(control->x()));
-        r->Top = ReportEdit::To16(Twips::fromPx(control->y()));
+        next.moveTo(ReportEdit::To16(box.left), ReportEdit::To16(box.top));
         break;
     }
+    placeObject(kind, Index, next);
     if (kind == KindGraph) TChartRpt[Index]->setGeometry(0, 0, control->width(), control->height());
-    if (control->geometry() != before) rpt_.RptSaved = false;
+    if (next != shown) rpt_.RptSaved = false;
+    if (mode == ReportEdit::DragCorner || mode == ReportEdit::DragWidth || mode == ReportEdit::DragHeight) return;
+    control->setCursor(Qt::ArrowCursor);
+    r->Left = static_cast<int16_t>(next.x());
+    r->Top = static_cast<int16_t>(next.y());
+    DoEvents();
 }
 
 void frmReport::Object_MouseUp(int16_t kind, int16_t Index, int Button, int Shift, float X, float Y) {
@@ -205,10 +206,11 @@ void frmReport::Object_MouseUp(int16_t kind, int16_t Index, int Button, int Shif
     (void)X;
     (void)Y;
     RptObject* r = Record(*this, kind, Index);
-    QWidget* control = ObjectControl(kind, Index);
-    if (!r || !control) return;
-    r->Width = ReportEdit::To16(Twips::fromPx(control->width()));
-    r->Height = ReportEdit::To16(Twips::fromPx(control->height()));
+    if (!r || !ObjectControl(kind, Index)) return;
+    // The size the control was given, in twips (a move leaves it as it was).
+    const QRect shown = placed_[static_cast<size_t>(kind + Index)];
+    r->Width = static_cast<int16_t>(shown.width());
+    r->Height = static_cast<int16_t>(shown.height());
 }
 
 void frmReport::picPage_MouseDown(int Button, int Shift, float X, float Y) {

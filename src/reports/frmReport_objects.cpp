@@ -23,8 +23,12 @@
 using namespace ReportShared;
 
 namespace {
-void place(QWidget* control, double left, double top, double width, double height) {
-    ChildWindow::placeTwips(control, left, top, width, height);
+// An object's place and size on the page: its record's, a line as thick as its thickness.
+QRect TwipsOf(int16_t kind, const RptObject& r) {
+    const int thickness = r.FontSize * 15;
+    if (kind == KindLineX) return QRect(r.Left, r.Top, r.Width, thickness);
+    if (kind == KindLineY) return QRect(r.Left, r.Top, thickness, r.Height);
+    return QRect(r.Left, r.Top, r.Width, r.Height);
 }
 
 QString ToolTipOf(const RptObject& r) {
@@ -52,7 +56,6 @@ int Border(const RptObject& r) {
 
 // Each kind's control takes its record's place, colours, font and tip.
 void ShowText(Label* l, const Report& rpt, const RptObject& r) {
-    place(l, r.Left, r.Top, r.Width, r.Height);
     l->SetForeColor(TextColor(rpt, r));
     l->SetOpaque(r.BackColor != -1);
     if (r.BackColor != -1) l->SetBackColor(r.BackColor);
@@ -64,12 +67,7 @@ void ShowText(Label* l, const Report& rpt, const RptObject& r) {
     l->SetBorderStyle(Border(r));
 }
 
-void ShowLine(Label* l, const RptObject& r, bool horizontal) {
-    const double thickness = r.FontSize * 15.0;
-    if (horizontal)
-        place(l, r.Left, r.Top, r.Width, thickness);
-    else
-        place(l, r.Left, r.Top, thickness, r.Height);
+void ShowLine(Label* l, const RptObject& r) {
     l->SetOpaque(true);
     l->SetBackColor(r.ForeColor);
     l->SetForeColor(r.ForeColor);
@@ -79,7 +77,6 @@ void ShowLine(Label* l, const RptObject& r, bool horizontal) {
 
 // A box lies under every other object and under the margin's frame.
 void ShowBox(Label* l, QWidget* margin, const RptObject& r) {
-    place(l, r.Left, r.Top, r.Width, r.Height);
     l->SetOpaque(r.BackColor != 0xFFFFFF);
     l->SetBackColor(r.BackColor);
     l->setToolTip(ToolTipOf(r));
@@ -89,7 +86,6 @@ void ShowBox(Label* l, QWidget* margin, const RptObject& r) {
 }
 
 void ShowGridFrame(FlexGrid* grid, const Report& rpt, const RptObject& r) {
-    place(grid, r.Left, r.Top, r.Width, r.Height);
     if (rpt.RptGroupColor && r.Group != 0) {
         grid->SetForeColor(GroupColor(r.Group));
     } else {
@@ -103,7 +99,6 @@ void ShowGridFrame(FlexGrid* grid, const Report& rpt, const RptObject& r) {
 
 void ShowGraph(QFrame* frame, ChartView* view, const Report& rpt, const AlarmLimits& limits,
                const RptObject& r, int16_t page, int16_t index) {
-    place(frame, r.Left, r.Top, r.Width, r.Height);
     frame->setFrameShape(Border(r) ? QFrame::Box : QFrame::NoFrame);
     // The chart fills the frame inside its border.
     view->setGeometry(frame->contentsRect());
@@ -122,14 +117,10 @@ void ShowImage(Label* l, const RptObject& r) {
     l->setPixmap(QPixmap::fromImage(r.Picture));
     l->setScaledContents(r.Flags & FlagBold);
     l->SetBorderStyle(Border(r));
-    place(l, r.Left, r.Top, r.Width, r.Height);
 }
 
-// An information block's frame and font; its text is composed once it shows.
+// An information block's colours and font; its text is composed once it shows.
 void ShowInfoFrame(InfoBlockLabel* l, const Report& rpt, const RptObject& r) {
-    place(l, r.Left, r.Top, r.Width, r.Height);
-    // It draws its text as it prints; the font is the block's size on the page.
-    l->SetBlock(PrintFontOf(r), r.Width, r.Height);
     l->SetOpaque(r.BackColor != -1);
     if (r.BackColor != -1) l->SetBackColor(r.BackColor);
     l->SetForeColor(TextColor(rpt, r));
@@ -138,6 +129,17 @@ void ShowInfoFrame(InfoBlockLabel* l, const Report& rpt, const RptObject& r) {
     l->SetBorderStyle(Border(r));
 }
 } // namespace
+
+void frmReport::placeObject(int16_t kind, int16_t index, const QRect& twips) {
+    placed_[static_cast<size_t>(kind + index)] = twips;
+    // A block draws its text as it prints, from its frame in twips.
+    if (kind == KindInfo) {
+        InfoBlockLabel* block = lblInfoRpt[index];
+        block->SetBlock(PrintFontOf(rpt_.RptObjs[RptCurPage][kind + index]), twips);
+        return;
+    }
+    ChildWindow::placeTwips(ObjectControl(kind, index), twips.x(), twips.y(), twips.width(), twips.height());
+}
 
 QWidget* frmReport::ObjectControl(int16_t kind, int16_t index) const {
     if (!IsKind(kind) || index < 0 || index > LastIndex(kind)) return nullptr;
@@ -280,15 +282,16 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
         control->hide();
         return;
     }
+    placeObject(SelObject, SelIndex, TwipsOf(SelObject, r));
     switch (SelObject) {
     case KindText:
         ShowText(lblTextRpt[SelIndex], rpt_, r);
         break;
     case KindLineX:
-        ShowLine(lblLineXRpt[SelIndex], r, true);
+        ShowLine(lblLineXRpt[SelIndex], r);
         break;
     case KindLineY:
-        ShowLine(lblLineYRpt[SelIndex], r, false);
+        ShowLine(lblLineYRpt[SelIndex], r);
         break;
     case KindBox:
         ShowBox(lblBoxRpt[SelIndex], shpMargin, r);
@@ -311,6 +314,6 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
     if (SelObject == KindGrid) UpdateGridData(SelIndex);
     if (SelObject == KindInfo) {
         r.Caption = UpdateInfo(SelIndex);
-        lblInfoRpt[SelIndex]->setText(r.Caption);
+        lblInfoRpt[SelIndex]->ShowText(r.Caption);
     }
 }

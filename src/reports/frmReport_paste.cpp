@@ -93,7 +93,7 @@ void frmReport::RptPaste(bool ToGroup) {
             UpdateGridData(t.index);
         } else if (t.kind == KindInfo) {
             rpt_.RptObjs[t.page][KindInfo + t.index].Caption = UpdateInfo(t.index);
-            lblInfoRpt[t.index]->setText(rpt_.RptObjs[t.page][KindInfo + t.index].Caption);
+            lblInfoRpt[t.index]->ShowText(rpt_.RptObjs[t.page][KindInfo + t.index].Caption);
         } else if (t.kind == KindGraph && copy.CopySource.Kind == KindGraph) {
             UpdateObject(KindGraph, t.index);
         }

@@ -91,15 +91,19 @@ TEST_F(ReportMouseTest, DragMovesAndResizesEveryKindAndMarksTheReportUnsaved) {
         drag(control, mid, QPoint(20, 20));
         EXPECT_EQ(editor->RptSelKind, c.kind);
         EXPECT_GT(rec(c.kind, 0).Left, left) << c.kind;
-        EXPECT_EQ(rec(c.kind, 0).Left, Twips::fromPx(control->x())) << c.kind;
+        // The record takes the snapped place itself, which the control shows rounded to pixels.
+        EXPECT_EQ(rec(c.kind, 0).Left % Report::get().RptPageGrid, 0) << c.kind;
+        EXPECT_EQ(control->x(), Twips::toPx(rec(c.kind, 0).Left)) << c.kind;
         EXPECT_FALSE(Report::get().RptSaved) << c.kind;
-        // Resize by the corner: the record takes the size at the release.
+        // Resize by the corner: the record takes the snapped size at the release.
         const QSize before = control->size();
         drag(control, QPoint(control->width() - 2, control->height() - 2), QPoint(30, 30));
         EXPECT_GT(control->width(), before.width()) << c.kind;
         EXPECT_GT(control->height(), before.height()) << c.kind;
-        EXPECT_EQ(rec(c.kind, 0).Width, Twips::fromPx(control->width())) << c.kind;
-        EXPECT_EQ(rec(c.kind, 0).Height, Twips::fromPx(control->height())) << c.kind;
+        EXPECT_EQ(rec(c.kind, 0).Width % Report::get().RptPageGrid, 0) << c.kind;
+        EXPECT_EQ(rec(c.kind, 0).Height % Report::get().RptPageGrid, 0) << c.kind;
+        EXPECT_EQ(control->width(), Twips::toPx(rec(c.kind, 0).Width)) << c.kind;
+        EXPECT_EQ(control->height(), Twips::toPx(rec(c.kind, 0).Height)) << c.kind;
         if (c.kind == KindGraph) {
             EXPECT_EQ(editor->TChartRpt[0]->size(), control->size());
         }

@@ -464,7 +464,7 @@ TEST_F(ReportPanelTest, FontDialog) {
     EXPECT_EQ(text.ForeColor, 0x00AA00);
     EXPECT_EQ(text.Flags & (FlagBold | FlagItalic), FlagItalic);
     EXPECT_TRUE(tools->reportObject->achkInfoData[1]->isChecked());
-    EXPECT_EQ(tools->reportObject->scmbFont->currentIndex(), 4);
+    EXPECT_EQ(tools->reportObject->scmbFont->currentText(), answer.font.family()) << "the font chosen";
 
     // A graph: preset black, its colour kept; 11.5 points give 12.
     RptObject& graph = create(5);
@@ -826,6 +826,13 @@ TEST_F(ReportPanelTest, DrivenAsAUserDrivesIt) {
     EXPECT_EQ(text.FontSize, 14);
     EXPECT_EQ(text.ForeColor, 0x202020);
     EXPECT_EQ(tools->reportObject->scmbFontSize->currentText(), QStringLiteral(" 14"));
+    EXPECT_EQ(tools->reportObject->scmbFont->currentText(), text.FontName) << "the font chosen, at once";
+    // Confirmed on the font the object has: the list still names it.
+    font.font = QFont(text.FontName);
+    font.font.setPointSize(14);
+    answerDialogs(font);
+    pick(tools->reportObject->scmbFont, 5);
+    EXPECT_EQ(tools->reportObject->scmbFont->currentText(), text.FontName);
     EXPECT_FALSE(text.Flags & FlagBold) << "the dialog's styles";
     EXPECT_FALSE(tools->reportObject->achkInfoData[0]->isChecked());
     pick(tools->reportObject->scmbObjGroup, 3);
