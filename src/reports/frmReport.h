@@ -6,8 +6,8 @@
 // The records are the report's (Report, which the editor is given); the page shown, the selected object
 // and the answer to the last close are the editor's own. UpdateObject is the one road from a record to its
 // control, and every change to a record the editor makes ends with it.
-#include "platform/ChildWindow.h"
 #include "data/ReportCopy.h"
+#include "platform/ChildWindow.h"
 #include "reports/InfoBlockLabel.h"
 
 #include <QHash>

@@ -166,7 +166,8 @@ void frmReport::Object_MouseMove(int16_t kind, int16_t Index, int Button, int Sh
         return;
     }
     if (Button != 1) return;
-    const ReportEdit::DragBox box = ReportEdit::Dragged(kind, *r, shown.x(), shown.y(), X, Y, rpt_.RptPageGrid);
+    const ReportEdit::DragBox box =
+        ReportEdit::Dragged(kind, *r, shown.x(), shown.y(), X, Y, rpt_.RptPageGrid);
     uint8_t mode = r->DragMode;
     // A line's length is its only size: the other direction moves a vertical line and leaves a
     // horizontal one alone.
@@ -176,6 +177,7 @@ void frmReport::Object_MouseMove(int16_t kind, int16_t Index, int Button, int Sh
     if (kind == KindLineY && mode == ReportEdit::DragWidth) mode = ReportEdit::DragMove;
     // A resize changes the size alone and a move the place alone.
     QRect next = shown;
+    bool moved = false;
     switch (mode) {
     case ReportEdit::DragCorner:
         next.setSize(QSize(ReportEdit::To16(box.width), ReportEdit::To16(box.height)));
@@ -188,13 +190,15 @@ void frmReport::Object_MouseMove(int16_t kind, int16_t Index, int Button, int Sh
         break;
     default:
         next.moveTo(ReportEdit::To16(box.left), ReportEdit::To16(box.top));
+        moved = true;
         break;
     }
     placeObject(kind, Index, next);
     if (kind == KindGraph) TChartRpt[Index]->setGeometry(0, 0, control->width(), control->height());
     if (next != shown) rpt_.RptSaved = false;
-    if (mode == ReportEdit::DragCorner || mode == ReportEdit::DragWidth || mode == ReportEdit::DragHeight) return;
+    if (!moved) return;
     control->setCursor(Qt::ArrowCursor);
+    // The record takes the place given before pending events run.
     r->Left = static_cast<int16_t>(next.x());
     r->Top = static_cast<int16_t>(next.y());
     DoEvents();

@@ -8,7 +8,6 @@
 #include "platform/Forms.h"
 #include "platform/Label.h"
 #include "platform/Shape.h"
-#include "platform/Twips.h"
 #include "reports/InfoBlockLabel.h"
 #include "reports/Report.h"
 #include "reports/ReportContent.h"

@@ -15,12 +15,33 @@
 #include "reports/ReportShared.h"
 #include "reports/frmReport.h"
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
 namespace ReportTest {
+
+// A mouse event on a control, at `px` pixels of it, as the windowing system delivers it.
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint px, Qt::MouseButton button,
+                      Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(px), QPointF(w->mapToGlobal(px)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+// A left-button drag on a control: hovered at `from` first (unless `hover` is false), pressed there,
+// moved by each step of `path` in turn, released at the end; all in pixels of the control.
+inline void Drag(QWidget* w, QPoint from, std::initializer_list<QPoint> path, bool hover = true) {
+    if (hover) SendMouse(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+    SendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    QPoint at = from;
+    for (const QPoint by : path) {
+        at += by;
+        SendMouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+    }
+    SendMouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
 
 class ReportFixture : public ::testing::Test {
 protected:

@@ -51,16 +51,10 @@ protected:
     }
     static void send(QWidget* w, QEvent::Type type, QPoint px, Qt::MouseButton button,
                      Qt::MouseButtons held) {
-        QMouseEvent e(type, QPointF(px), QPointF(w->mapToGlobal(px)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
+        ReportTest::SendMouse(w, type, px, button, held);
     }
     // Hover at `from`, press the left button, move by `by`, release: all in pixels of the control.
-    static void drag(QWidget* w, QPoint from, QPoint by) {
-        send(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-        send(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        send(w, QEvent::MouseMove, from + by, Qt::NoButton, Qt::LeftButton);
-        send(w, QEvent::MouseButtonRelease, from + by, Qt::LeftButton, Qt::NoButton);
-    }
+    static void drag(QWidget* w, QPoint from, QPoint by) { ReportTest::Drag(w, from, {by}); }
     static void press(QWidget* w, Qt::MouseButton button, QPoint at = QPoint(2, 2)) {
         send(w, QEvent::MouseButtonPress, at, button, button);
         send(w, QEvent::MouseButtonRelease, at, button, Qt::NoButton);

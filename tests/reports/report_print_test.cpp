@@ -28,8 +28,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
+#include <span>
 
 using namespace ReportShared;
 
@@ -814,5 +816,188 @@ TEST_F(ReportPrintCommandTest, ABlockPrintsEveryLineItWasGivenOrMarksTheRest) {
         }
         block.Used = false;
         editor->UpdateObject(KindInfo, index);
+    }
+}
+
+// The tests named "...AsTheDesktopMakesIt" run once more in processes started at a larger font
+// resolution (QT_FONT_DPI 128 and 171, tests/CMakeLists.txt), where the screen's pixels are finer than
+// the program's and a pixel's edge can fall between them.
+
+// A block grown to hold the two lines typed into it keeps that height wherever it is moved to, on
+// every path that puts it elsewhere, and prints both lines; the page shows what prints.
+TEST_F(ReportPrintCommandTest, AMovedBlockKeepsItsSizeAndPrintsEveryLineAsTheDesktopMakesIt) {
+    struct Case {
+        const char* name;
+        std::function<void(frmReport*, InfoBlockLabel*)> move;
+    };
+    const auto mid = [](const QWidget* w) { return QPoint(w->width() / 2, w->height() / 2); };
+    const Case cases[] = {
+        {"dragged by its body",
+         [&](frmReport*, InfoBlockLabel* l) { ReportTest::Drag(l, mid(l), {QPoint(30, 20)}); }},
+        {"dragged in two steps, back up and left",
+         [&](frmReport*, InfoBlockLabel* l) {
+             ReportTest::Drag(l, mid(l), {QPoint(40, 40), QPoint(-53, -47)});
+         }},
+        {"pressed and dragged without a hover first",
+         [&](frmReport*, InfoBlockLabel* l) { ReportTest::Drag(l, mid(l), {QPoint(17, 11)}, false); }},
+        {"duplicated", [](frmReport* e, InfoBlockLabel*) { e->mnuReportPopUpDup_Click(); }},
+        {"copied and pasted",
+         [](frmReport* e, InfoBlockLabel*) {
+             e->mnuReportPopUpCopy_Click();
+             e->mnuReportPopUpOnPagePaste_Click();
+         }},
+    };
+    for (const double points : CaptionFit::Sizes) {
+        const CaptionFit::FontScope font(points);
+        frmReport* editor = open();
+        auto* tools = Forms::get<frmTools>(Workspace::get(), Report::get());
+        PrintSources sources;
+        sources.infoText = [editor](int16_t, int16_t index) { return editor->UpdateInfo(index); };
+        const auto blocks = [] {
+            return std::span(Report::get().RptObjs[1]).subspan(KindInfo, LastIndex(KindInfo) + 1);
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 at %2 points").arg(QLatin1String(c.name)).arg(points).toStdString());
+            for (RptObject& r : blocks()) r.Used = false;
+            editor->RptRefreshPage(false);
+            editor->imgTools_Click(6); // a new block, selected on the object page
+            const int16_t index = editor->RptSelIndex;
+            RptObject& block = Report::get().RptObjs[1][KindInfo + index];
+            block.Left = 1500;
+            block.Top = 1500;
+            editor->UpdateObject(KindInfo, index);
+            tools->reportObject->txtString->setPlainText(QStringLiteral("First line ABC\nSecond line DEF"));
+            const QSize grown(block.Width, block.Height);
+            ASSERT_EQ(InfoLines(block.Caption).size(), 2);
+            ASSERT_EQ(editor->lblInfoRpt[index]->ShownLines().size(), 2u) << "grown to hold both lines";
+
+            c.move(editor, editor->lblInfoRpt[index]);
+            // The block moved, or its copy: the one away from where the block was.
+            int16_t moved = index;
+            for (int16_t k = 0; k <= LastIndex(KindInfo); ++k)
+                if (k != index && blocks()[k].Used) moved = k;
+            const RptObject& r = blocks()[moved];
+            EXPECT_NE(QPoint(r.Left, r.Top), QPoint(1500, 1500)) << "it stands elsewhere";
+            EXPECT_EQ(QSize(r.Width, r.Height), grown) << "its size as it was";
+            Recorder paper;
+            ASSERT_TRUE(RptPrintPages(Report::get(), paper, 1, 1, 1, sources));
+            QStringList printed;
+            for (const Call& line : paper.only("text"))
+                if (PrintFrame(r).contains(line.at.topLeft().toPoint())) printed << line.text;
+            EXPECT_EQ(printed.join('|').toStdString(),
+                      InfoLines(editor->UpdateInfo(moved)).join('|').toStdString())
+                << "every line printed";
+            QStringList shown;
+            for (const PlacedLine& line : editor->lblInfoRpt[moved]->ShownLines()) shown << line.text;
+            EXPECT_EQ(shown.join('|').toStdString(), printed.join('|').toStdString())
+                << "the page shows what prints";
+        }
+        delete editor;
+    }
+}
+
+// A block lower than its first line prints that line past its frame, ended by the mark of the line
+// left out; the page shows the same line whole, the mark with it, past the frame as on paper.
+TEST_F(ReportPrintCommandTest, ABlockLowerThanALineShowsTheLineItPrintsAsTheDesktopMakesIt) {
+    for (const double points : CaptionFit::Sizes) {
+        const CaptionFit::FontScope font(points);
+        frmReport* editor = open();
+        editor->imgTools_Click(6);
+        RptObject& block = Report::get().RptObjs[1][KindInfo];
+        block.UserText = QStringLiteral("First line ABC\r\nSecond line DEF");
+        block.Flags = 0;   // no border: every dark pixel is the text's
+        block.Height = 60; // as a report laid out earlier has it
+        editor->UpdateObject(KindInfo, 0);
+        SCOPED_TRACE(QStringLiteral("at %1 points").arg(points).toStdString());
+
+        Recorder paper;
+        RptPrintObject(Report::get(), paper, 1, KindInfo, 0, PrintSources());
+        const std::vector<Call> printed = paper.only("text");
+        ASSERT_EQ(printed.size(), 1u);
+        ASSERT_TRUE(printed[0].text.endsWith(InfoBlockMoreMark));
+        const QRect frame = PrintFrame(block);
+        const QFontMetricsF metrics(PrintQFont(PrintFontOf(block)));
+        ASSERT_GT(printed[0].at.top() + metrics.height(), frame.bottom()) << "it prints past the frame";
+
+        // The same line on the page, laid out as on paper in the block's own frame.
+        InfoBlockLabel* label = editor->lblInfoRpt[0];
+        const auto shown = InfoBlockLines(label->text(), label->PrintedFrame(), PrintFontOf(block));
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, printed[0].text);
+        EXPECT_EQ(shown[0].at, printed[0].at.topLeft() - QPointF(frame.topLeft()));
+        // Drawn whole: its ink ends above the label's foot, and the mark's dots are there, right of
+        // the letters before it.
+        const QImage picture = label->grab().toImage();
+        const double across = picture.width() / double(frame.width());
+        const double letters = shown[0].at.x() + metrics.horizontalAdvance(printed[0].text.chopped(1));
+        const double mark = shown[0].at.x() + metrics.horizontalAdvance(printed[0].text);
+        int lowest = -1;
+        bool dots = false;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 160) {
+                    lowest = std::max(lowest, y);
+                    if (x > letters * across + 1 && x < mark * across + 1) dots = true;
+                }
+        EXPECT_GE(lowest, 0);
+        EXPECT_LT(lowest, picture.height() - 1) << "the line is not cut at the label's foot";
+        EXPECT_TRUE(dots) << "the mark shows";
+        delete editor;
+    }
+}
+
+// The border of a text and of a block is whole on the page wherever it stands, also where the
+// screen's pixels are finer than the program's and a side falls between them.
+TEST_F(ReportPrintCommandTest, AnObjectsBorderIsWholeAsTheDesktopMakesIt) {
+    frmReport* editor = open();
+    for (const int16_t kind : {KindText, KindInfo}) {
+        editor->imgTools_Click(kind == KindText ? 0 : 6); // the one object of the page
+        RptObject& r = Report::get().RptObjs[1][kind];
+        r.Flags = FlagBorder;
+        r.Caption.clear();
+        r.UserText.clear();
+        r.Items = 0;
+        r.Width = 1600;
+        r.Height = 600;
+        for (const QPoint at : {QPoint(15, 15), QPoint(105, 100), QPoint(120, 1000), QPoint(165, 315)}) {
+            SCOPED_TRACE(QStringLiteral("kind %1 at %2, %3").arg(kind).arg(at.x()).arg(at.y()).toStdString());
+            r.Left = static_cast<int16_t>(at.x());
+            r.Top = static_cast<int16_t>(at.y());
+            editor->UpdateObject(kind, 0);
+            // The window as the screen shows it, in the screen's pixels.
+            QWidget* window = editor->window();
+            const QImage picture = window->grab().toImage();
+            const double scale = picture.devicePixelRatio();
+            const QWidget* control = editor->ObjectControl(kind, 0);
+            const QRectF box(QPointF(control->mapTo(window, QPoint(0, 0))) * scale,
+                             QSizeF(control->size()) * scale);
+            const auto dark = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 100; };
+            // A side is whole when a row (or column) near it is dark along all but its ends.
+            const auto row = [&](double y) {
+                for (int k = -1; k <= 1; ++k) {
+                    const int at = int(y) + k;
+                    int n = 0;
+                    for (int x = int(box.left()) + 3; x < int(box.right()) - 3; ++x) n += dark(x, at);
+                    if (n == int(box.right()) - 3 - int(box.left()) - 3) return true;
+                }
+                return false;
+            };
+            const auto column = [&](double x) {
+                for (int k = -1; k <= 1; ++k) {
+                    const int at = int(x) + k;
+                    int n = 0;
+                    for (int y = int(box.top()) + 3; y < int(box.bottom()) - 3; ++y) n += dark(at, y);
+                    if (n == int(box.bottom()) - 3 - int(box.top()) - 3) return true;
+                }
+                return false;
+            };
+            EXPECT_TRUE(row(box.top())) << "top";
+            EXPECT_TRUE(row(box.bottom() - 1)) << "bottom";
+            EXPECT_TRUE(column(box.left())) << "left";
+            EXPECT_TRUE(column(box.right() - 1)) << "right";
+        }
+        r.Used = false;
+        editor->UpdateObject(kind, 0);
     }
 }
