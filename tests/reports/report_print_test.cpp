@@ -972,30 +972,24 @@ TEST_F(ReportPrintCommandTest, AnObjectsBorderIsWholeAsTheDesktopMakesIt) {
             const QWidget* control = editor->ObjectControl(kind, 0);
             const QRectF box(QPointF(control->mapTo(window, QPoint(0, 0))) * scale,
                              QSizeF(control->size()) * scale);
-            const auto dark = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 100; };
-            // A side is whole when a row (or column) near it is dark along all but its ends.
-            const auto row = [&](double y) {
+            // A side is whole when a run of pixels along it, all but three at each end, is dark
+            // throughout, there or one pixel to either side.
+            const auto whole = [&](QPoint from, QPoint step, int count) {
+                const QPoint across(step.y(), step.x());
                 for (int k = -1; k <= 1; ++k) {
-                    const int at = int(y) + k;
-                    int n = 0;
-                    for (int x = int(box.left()) + 3; x < int(box.right()) - 3; ++x) n += dark(x, at);
-                    if (n == int(box.right()) - 3 - int(box.left()) - 3) return true;
+                    int dark = 0;
+                    for (int i = 0; i < count; ++i)
+                        dark += qGray(picture.pixel(from + across * k + step * i)) < 100;
+                    if (dark == count) return true;
                 }
                 return false;
             };
-            const auto column = [&](double x) {
-                for (int k = -1; k <= 1; ++k) {
-                    const int at = int(x) + k;
-                    int n = 0;
-                    for (int y = int(box.top()) + 3; y < int(box.bottom()) - 3; ++y) n += dark(at, y);
-                    if (n == int(box.bottom()) - 3 - int(box.top()) - 3) return true;
-                }
-                return false;
-            };
-            EXPECT_TRUE(row(box.top())) << "top";
-            EXPECT_TRUE(row(box.bottom() - 1)) << "bottom";
-            EXPECT_TRUE(column(box.left())) << "left";
-            EXPECT_TRUE(column(box.right() - 1)) << "right";
+            const int left = int(box.left()), top = int(box.top());
+            const int right = int(box.right()), bottom = int(box.bottom());
+            EXPECT_TRUE(whole(QPoint(left + 3, top), QPoint(1, 0), right - left - 6)) << "top";
+            EXPECT_TRUE(whole(QPoint(left + 3, bottom - 1), QPoint(1, 0), right - left - 6)) << "bottom";
+            EXPECT_TRUE(whole(QPoint(left, top + 3), QPoint(0, 1), bottom - top - 6)) << "left";
+            EXPECT_TRUE(whole(QPoint(right - 1, top + 3), QPoint(0, 1), bottom - top - 6)) << "right";
         }
         r.Used = false;
         editor->UpdateObject(kind, 0);
