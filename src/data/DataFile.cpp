@@ -244,7 +244,8 @@ public:
     static NamesInUse NamesIn(const QString& dataPath, const QString& imagesPath) {
         NamesInUse names;
         const QFileInfo data(dataPath);
-        for (const QString& file : DataFilesOfImagesFolder(data.absolutePath(), QFileInfo(imagesPath).fileName())) {
+        for (const QString& file :
+             DataFilesOfImagesFolder(data.absolutePath(), QFileInfo(imagesPath).fileName())) {
             QSet<QString>& into = QFileInfo(file).fileName() == data.fileName() ? names.own : names.others;
             for (const QString& name : NamedPictures(file)) into.insert(name.toCaseFolded());
         }

@@ -106,7 +106,8 @@ bool IsKeyText(const QByteArray& text) {
 bool StartsRecordLine(const QByteArray& part) {
     for (const QByteArray& kind : {QByteArrayLiteral("copy "), QByteArrayLiteral("data "), RecordEnd})
         if (kind.startsWith(part)) return true;
-    const auto fields = [&part](qsizetype count, const std::function<bool(qsizetype, const QByteArray&)>& ok) {
+    const auto fields = [&part](qsizetype count,
+                                const std::function<bool(qsizetype, const QByteArray&)>& ok) {
         const QList<QByteArray> parts = part.mid(5).split(' ');
         if (parts.size() > count) return false;
         for (qsizetype k = 0; k < parts.size(); ++k)
@@ -343,7 +344,8 @@ CutOffSaves FinishCutOffSaves(const QString& imagesPath, const QString& dataPath
     std::optional<QStringList> beside;
     const auto besideHolds = [&](const QByteArray& key) {
         if (!beside) beside = DataFilesOfImagesFolder(dataFolder, QFileInfo(imagesPath).fileName());
-        return std::any_of(beside->begin(), beside->end(), [&key](const QString& p) { return Holds(p, key); });
+        return std::any_of(beside->begin(), beside->end(),
+                           [&key](const QString& p) { return Holds(p, key); });
     };
     for (const QString& name : records) {
         const QString recordPath = dir.filePath(name);
@@ -394,12 +396,12 @@ CutOffSaves FinishCutOffSaves(const QString& imagesPath, const QString& dataPath
         bool forOther = false; // finished for a data file in another folder
         if (r.complete) {
             const QFileInfo recorded(r.dataPath);
+            const QString itsImages =
+                QDir(recorded.absolutePath()).filePath(ImagesFolderName(recorded.fileName()));
             if (besideHolds(r.dataKey)) {
                 act = Act::Finish;
             } else if (FolderPlace(recorded.absolutePath()) != FolderPlace(dataFolder) &&
-                       FolderPlace(QDir(recorded.absolutePath()).filePath(ImagesFolderName(recorded.fileName()))) ==
-                           FolderPlace(imagesPath) &&
-                       Holds(r.dataPath, r.dataKey)) {
+                       FolderPlace(itsImages) == FolderPlace(imagesPath) && Holds(r.dataPath, r.dataKey)) {
                 act = Act::Finish;
                 forOther = true;
             }
@@ -414,19 +416,23 @@ CutOffSaves FinishCutOffSaves(const QString& imagesPath, const QString& dataPath
                 continue;
             }
             const QString why = PutInPlace(copy, dir.filePath(picture));
-            if (why.isEmpty()) placed = true;
-            else if (failure.isEmpty()) failure = picture + QStringLiteral(": ") + why;
+            if (why.isEmpty())
+                placed = true;
+            else if (failure.isEmpty())
+                failure = picture + QStringLiteral(": ") + why;
         }
         if (act == Act::Undo && !r.complete) {
             // The copy made last, in the moment before the record named it, is empty.
-            const QString unnamed = dir.filePath(name + QLatin1Char('.') + QString::number(r.copies.size() + 1));
-            if (QFileInfo(unnamed).isFile() && !QFileInfo(unnamed).isSymLink() && QFileInfo(unnamed).size() == 0)
+            const QString unnamed =
+                dir.filePath(name + QLatin1Char('.') + QString::number(r.copies.size() + 1));
+            if (QFileInfo(unnamed).isFile() && !QFileInfo(unnamed).isSymLink() &&
+                QFileInfo(unnamed).size() == 0)
                 QFile::remove(unnamed);
         }
         if (forOther && placed && !Holds(dataPath, r.dataKey))
             out.sharedFolder = LanguageManager::TextWith(
-                Txt::PicturesOfSharedFolder, {QDir::toNativeSeparators(dataPath),
-                                              QDir::toNativeSeparators(r.dataPath), folderName});
+                Txt::PicturesOfSharedFolder,
+                {QDir::toNativeSeparators(dataPath), QDir::toNativeSeparators(r.dataPath), folderName});
         if (!failure.isEmpty()) {
             // Kept for a later open or save to finish.
             if (ofThisFile) uncertain(failure);

@@ -595,7 +595,8 @@ std::optional<QString> DataFileModel(const QString& path) {
 
 QStringList NamedPictures(const QString& path) {
     QFile file;
-    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened || file.size() > MaxDataFileBytes) return {};
+    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened || file.size() > MaxDataFileBytes)
+        return {};
     Scratch s;
     const QByteArray bytes = file.read(MaxDataFileBytes);
     Reader reader(bytes, QString());
@@ -633,8 +634,8 @@ FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& file
     if (!result.ok) return failed(result.failure);
     QStringList notices;
     if (cutOff.picturesUncertain)
-        notices.append(
-            LanguageManager::TextWith(Txt::PicturesMayBeOld, {QDir::toNativeSeparators(path), cutOff.reason}));
+        notices.append(LanguageManager::TextWith(Txt::PicturesMayBeOld,
+                                                 {QDir::toNativeSeparators(path), cutOff.reason}));
     if (!cutOff.sharedFolder.isEmpty()) notices.append(cutOff.sharedFolder);
     if (!notices.isEmpty()) result.notice = notices.join(QStringLiteral("\r\n"));
     return result;

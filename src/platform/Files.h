@@ -60,9 +60,10 @@ bool BeginsWith(const QString& path, const QByteArray& head);
 
 // Takes turns on a folder with the other saves into it: the lock on the folder, held for the life
 // of the object. It waits for a save that holds it at most the turn's wait (SetTurnWait), once,
-// and is then Busy: a save places nothing, an open leaves the folder's files alone. Where the lock service needs a descriptor open for writing (a network
-// folder), the turn is taken on the file ".tarnovista-turn" in the folder, made for it and never
-// written; where the file system gives no lock, none is held.
+// and is then Busy: a save places nothing, an open leaves the folder's files alone. Where the lock
+// service needs a descriptor open for writing (a network folder), the turn is taken on the file
+// ".tarnovista-turn" in the folder, made for it and never written; where the file system gives no
+// lock, none is held.
 class FolderTurn {
 public:
     enum class State { Held, NotGiven, Refused, Busy };

@@ -14,9 +14,9 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
-#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace DataFileTest;
 
@@ -196,7 +196,7 @@ TEST_F(DataFileSaveStepsTest,
         // What the user does with the folder of the killed save; the folder to open and look at.
         std::function<QString(const QString& folder, const QString& base)> act;
         const char* pair;
-        const char* notice; // a part of the open's notice; empty: none
+        const char* notice;           // a part of the open's notice; empty: none
         const char* opened = nullptr; // the name the file has then; none: base
         SaveStep killedAt = SaveStep::DataPlaced;
     } cases[] = {
@@ -243,8 +243,8 @@ TEST_F(DataFileSaveStepsTest,
              // The open of the second file finishes the first one's save, and says that its own
              // data file now has the pictures of the other's.
              const QString notice = Open(second, base);
-             EXPECT_TRUE(notice.contains("may be those of " + QDir::toNativeSeparators(folder + "/" + base) +
-                                         ".wxx"))
+             EXPECT_TRUE(
+                 notice.contains("may be those of " + QDir::toNativeSeparators(folder + "/" + base) + ".wxx"))
                  << qPrintable(notice);
              return folder;
          },
@@ -573,8 +573,11 @@ TEST_F(DataFileSaveStepsTest, DataFilesSharingAnImagesFolderKeepTheirOwnPictures
         {"a.1 and a.2 in turns",
          {{"a.1", {"one"}}, {"a.2", {"two"}}, {"a.1", {"three"}}, {"a.2", {"four"}}},
          {{"a.1", "three"}, {"a.2", "four"}}},
-        {"run1 and run1.b", {{"run1", {"one"}}, {"run1.b", {"two"}}}, {{"run1.wxx", "one"}, {"run1.b", "two"}}},
-        {"opened and saved again", {{"a.1", {"one"}}, {"a.2", {"two"}}, {"a.1", {}}, {"a.2", {}}},
+        {"run1 and run1.b",
+         {{"run1", {"one"}}, {"run1.b", {"two"}}},
+         {{"run1.wxx", "one"}, {"run1.b", "two"}}},
+        {"opened and saved again",
+         {{"a.1", {"one"}}, {"a.2", {"two"}}, {"a.1", {}}, {"a.2", {}}},
          {{"a.1", "one"}, {"a.2", "two"}}},
         {"two pictures of one name in one file", {{"a.1", {"one", "two"}}}, {{"a.1", "two, one"}}},
         {"two pictures of one name beside another file",
@@ -619,7 +622,8 @@ TEST_F(DataFileSaveStepsTest, DataFilesSharingAnImagesFolderKeepTheirOwnPictures
             EXPECT_EQ(read.notice, "");
             QStringList shown;
             for (const CellRec& r : fs.Cells)
-                if (r.Flags & MarkPicture) shown.append(QString::fromUtf8(ReadBytes(fs.ImagePaths[r.ImageIdx])));
+                if (r.Flags & MarkPicture)
+                    shown.append(QString::fromUtf8(ReadBytes(fs.ImagePaths[r.ImageIdx])));
             FreeSlot(fs);
             EXPECT_EQ(shown.join(", "), pictures) << file;
         }
@@ -634,9 +638,9 @@ TEST_F(DataFileSaveStepsTest, DataFilesSharingAnImagesFolderKeepTheirOwnPictures
 TEST_F(DataFileSaveStepsTest, EmptyFilesOfASaveCutOffAsItMadeThemGoWithTheNextSave) {
     Fill("old", path("pics/old"));
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
-    for (const char* empty : {".run1.wxx.saving-Ab12Cd", ".run1.wxx.saving-Ab12Cd.new", ".run1.wxx.saving-Zz0000",
-                              ".run1.wxx.saving-Yy1111", "run1_Images/.picture-Qw34Er",
-                              "run1_Images/.picture-Ty56Ui.2"})
+    for (const char* empty :
+         {".run1.wxx.saving-Ab12Cd", ".run1.wxx.saving-Ab12Cd.new", ".run1.wxx.saving-Zz0000",
+          ".run1.wxx.saving-Yy1111", "run1_Images/.picture-Qw34Er", "run1_Images/.picture-Ty56Ui.2"})
         WriteBytes(path(empty), "");
     WriteBytes(path(".run1.wxx.saving-Yy1111.new"), "my draft");
     WriteBytes(path("run1_Images/.picture-Ty56Ui"), "tarnovista-pictures-2\ncopy 1 p.png\n");

@@ -845,7 +845,8 @@ TEST_F(ReportFileTest, PicturesChosenOrReadAreCopiedOutsideOnesNever) {
 
     // A picture file beside the report that the user made read-only stays; the message names the
     // picture, the file it could not replace and why.
-    TestSupport::UseEnglishTexts({Txt::ReportPicturesNotCopied, Txt::ReportPictureNotCopied, Txt::WriteProtected});
+    TestSupport::UseEnglishTexts(
+        {Txt::ReportPicturesNotCopied, Txt::ReportPictureNotCopied, Txt::WriteProtected});
     const auto readOnly = QFile::ReadOwner | QFile::ReadGroup;
     ASSERT_TRUE(QFile::setPermissions(path("next/logo.png"), readOnly));
     ASSERT_TRUE(Report::get().RptSaveFile(path("next/p.rpt"), true));
