@@ -190,6 +190,13 @@ TEST_F(DataFileSaveStepsTest,
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly));
         file.write(bytes);
     };
+    // Puts the previous pair back into folder, as a restore from a backup does.
+    const auto putBackOld = [&](const QString& folder, const QString& base) {
+        const QDir d(folder);
+        writeInPlace(d.filePath(base + ".wxx"), DataFileOf("old", base));
+        writeInPlace(d.filePath(base + "_Images/p.png"), "old p");
+        writeInPlace(d.filePath(base + "_Images/q.png"), "old q");
+    };
     const struct {
         const char* name;
         const char* base;
@@ -224,10 +231,7 @@ TEST_F(DataFileSaveStepsTest,
          "new", ""},
         {"the previous pair restored from a backup", "run1",
          [&](const QString& folder, const QString& base) {
-             const QDir d(folder);
-             writeInPlace(d.filePath(base + ".wxx"), DataFileOf("old", base));
-             writeInPlace(d.filePath(base + "_Images/p.png"), "old p");
-             writeInPlace(d.filePath(base + "_Images/q.png"), "old q");
+             putBackOld(folder, base);
              return folder;
          },
          "old", ""},
@@ -261,10 +265,7 @@ TEST_F(DataFileSaveStepsTest,
          [&](const QString& folder, const QString& base) {
              const QString copied = folder + "-copy";
              copy(folder, copied);
-             const QDir d(copied);
-             writeInPlace(d.filePath(base + ".wxx"), DataFileOf("old", base));
-             writeInPlace(d.filePath(base + "_Images/p.png"), "old p");
-             writeInPlace(d.filePath(base + "_Images/q.png"), "old q");
+             putBackOld(copied, base);
              return copied;
          },
          "old", ""},
