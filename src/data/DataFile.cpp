@@ -14,8 +14,10 @@
 #include "platform/NumberChars.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -232,13 +234,35 @@ public:
     PictureCopies(const PictureCopies&) = delete;
     PictureCopies& operator=(const PictureCopies&) = delete;
 
-    // Decides every picture's name; tokens[index] holds the token of record index.
-    void plan(const FileSlot& fs, std::map<size_t, QString>& tokens) {
+    // The picture names other data files in the images folder name, which no copy may take, and
+    // those the file's own version on disk names, which its copies may replace; case aside, as a
+    // stick's file system sees them.
+    struct NamesInUse {
+        QSet<QString> others;
+        QSet<QString> own;
+    };
+    static NamesInUse NamesIn(const QString& dataPath, const QString& imagesPath) {
+        NamesInUse names;
+        const QFileInfo data(dataPath);
+        for (const QString& file :
+             DataFilesOfImagesFolder(data.absolutePath(), QFileInfo(imagesPath).fileName())) {
+            QSet<QString>& into = QFileInfo(file).fileName() == data.fileName() ? names.own : names.others;
+            for (const QString& name : NamedPictures(file)) into.insert(name.toCaseFolded());
+        }
+        return names;
+    }
+
+    // Decides every picture's name; tokens[index] holds the token of record index. A copy never
+    // takes a name that another data file in the folder names, nor one another picture of this
+    // save takes: it gets the next free name "name_2.ext", "name_3.ext" and so on instead.
+    void plan(const FileSlot& fs, std::map<size_t, QString>& tokens, const NamesInUse& inUse = {}) {
         struct Picture {
             size_t index;
             QString source;
             QString name;
         };
+        copies_.clear();
+        tokens.clear();
         std::vector<Picture> pictures;
         const auto& cells = fs.Cells;
         for (size_t i = 0; i < cells.size(); ++i) {
@@ -253,16 +277,25 @@ public:
             pictures.push_back({i, source, name});
         }
         // Pictures already in the folder keep their names; no copy may land on them.
-        std::map<QString, QString> sourceOfName;
+        std::map<QString, QString> sourceOfName; // by the name case-folded
         std::map<QString, QString> nameOfSource;
         for (const Picture& p : pictures) {
             if (p.name.trimmed().isEmpty()) continue;
             const QString key = FileKey(p.source);
             if (key == FileKey(dir_.filePath(p.name))) {
-                sourceOfName[p.name] = key;
+                sourceOfName[p.name.toCaseFolded()] = key;
                 nameOfSource[key] = p.name;
             }
         }
+        // Whether a copy of the picture key may take name; a name of its own making also needs to
+        // be free in the folder (or one the file's own version names).
+        const auto free = [&](const QString& name, const QString& key, bool original) {
+            const QString folded = name.toCaseFolded();
+            const auto taken = sourceOfName.find(folded);
+            if (inUse.others.contains(folded) || (taken != sourceOfName.end() && taken->second != key))
+                return false;
+            return original || inUse.own.contains(folded) || !QFileInfo::exists(dir_.filePath(name));
+        };
         for (const Picture& p : pictures) {
             if (p.name.trimmed().isEmpty()) {
                 tokens[p.index] = QString(); // no picture
@@ -272,9 +305,8 @@ public:
             auto known = nameOfSource.find(key);
             if (known == nameOfSource.end()) {
                 QString name = p.name;
-                for (int n = 2; sourceOfName.count(name) && sourceOfName[name] != key; ++n)
-                    name = NumberedName(p.name, n);
-                sourceOfName[name] = key;
+                for (int n = 2; !free(name, key, n == 2); ++n) name = NumberedName(p.name, n);
+                sourceOfName[name.toCaseFolded()] = key;
                 known = nameOfSource.emplace(key, name).first;
                 copies_.push_back({p.source, name});
             }
@@ -283,6 +315,12 @@ public:
     }
 
     bool any() const { return !copies_.empty(); }
+    // The names of the pictures the save copies.
+    QStringList names() const {
+        QStringList out;
+        for (const Copy& c : copies_) out.append(c.name);
+        return out;
+    }
 
     // The pictures to copy that cannot be read: missing, no plain file, or refused.
     QStringList unreadable() const {
@@ -409,6 +447,18 @@ QString ImagesFolderName(const QString& fileName) {
     return fileName.section(QLatin1Char('.'), 0, 0) + QStringLiteral("_Images");
 }
 
+QStringList DataFilesOfImagesFolder(const QString& folder, const QString& imagesFolderName) {
+    QStringList out;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (files.hasNext()) {
+        files.next();
+        const QString name = files.fileName();
+        if (ImagesFolderName(name) == imagesFolderName && !Files::IsSaveTemporaryName(name))
+            out.append(files.filePath());
+    }
+    return out;
+}
+
 QStringList UnreadablePictures(const FileSlot& fs, const QString& folder, const QString& fileName) {
     if (fs.Index >= GridShared::SlotCount) return {};
     const QString name = DataFileName(fileName);
@@ -468,9 +518,22 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
                 Txt::ImagesFolderNotMade, {QDir::toNativeSeparators(imagesPath),
                                            folderError ? QString::fromStdString(folderError.message())
                                                        : LanguageManager::LangText()[Txt::NameInTheWay]}));
-    } else {
-        const Files::FolderTurn turn(imagesPath);
-        FinishCutOffSaves(imagesPath, path, turn);
+    }
+    // The save has its turn on the images folder from here to its last picture: another save's
+    // data file and pictures never come between its own, and the names it gives its pictures stay
+    // free. One that cannot have it within the turn's wait places nothing.
+    std::optional<Files::FolderTurn> turn;
+    if (QFileInfo(imagesPath).isDir()) {
+        turn.emplace(imagesPath);
+        if (turn->state() == Files::FolderTurn::State::Busy) {
+            turn.reset();
+            undoFolder();
+            return failed(LanguageManager::TextWith(
+                Txt::SaveWaitedForAnother,
+                {QDir::toNativeSeparators(imagesPath), QString::number(Files::TurnWait() / 1000.0)}));
+        }
+        FinishCutOffSaves(imagesPath, path, *turn);
+        if (pictures.any()) pictures.plan(fs, tokens, PictureCopies::NamesIn(path, imagesPath));
     }
 
     if (FileResult staged = pictures.stage(); !staged.ok) {
@@ -489,12 +552,8 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
         out.raw("\r\n");
         return out.finish();
     };
-    // From the record to the last picture the save has its turn on the images folder: another
-    // save's data file and pictures never come between its own.
-    std::optional<Files::FolderTurn> turn;
     const auto beforePlace = [&](QFileDevice& file, QString* why) {
         ReachSaveStep(SaveStep::DataWritten);
-        if (QFileInfo(imagesPath).isDir()) turn.emplace(imagesPath);
         // The record names the data file by what it holds, which a copy, a move or a re-plugged
         // stick keeps.
         if (!pictures.staging().record(path, Files::ContentKey(file.fileName()), why)) return false;
@@ -522,7 +581,11 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
     if (pictures.any() && turn && !turn->held()) pictures.staging().lookForOtherSaves();
     pictures.staging().discard();
     turn.reset();
-    const QString names = unplaced.join(QStringLiteral(", "));
+    // Where the folder went away once pictures were placed, none of the save's pictures is where
+    // the data file names them.
+    const QString names =
+        (folderNow == ImagesFolder::Same || unplaced.isEmpty() ? unplaced : pictures.names())
+            .join(QStringLiteral(", "));
     const QString nativePath = QDir::toNativeSeparators(path);
     const QString nativeImages = QDir::toNativeSeparators(imagesPath);
     if (!unplaced.isEmpty() && folderNow == ImagesFolder::Gone)

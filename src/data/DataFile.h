@@ -64,6 +64,13 @@ QString DataFileName(const QString& fileName);
 // The images folder of a data file name: its name up to the first "." followed by "_Images".
 QString ImagesFolderName(const QString& fileName);
 
+// The data files in folder whose images folder is the one of that name (ImagesFolderName gives
+// it), their paths: every plain file whose name gives it, but the temporary files of saves.
+QStringList DataFilesOfImagesFolder(const QString& folder, const QString& imagesFolderName);
+// The names of the pictures the data file at path names in its images folder; none for a file
+// that does not read as a data file.
+QStringList NamedPictures(const QString& path);
+
 // Writes slot to folder/fileName (".wxx" added to a name without "."), its pictures into the images
 // folder beside it. On failure the old file and the images folder are as they were, unless the
 // failure says that the file was saved and which of its pictures could not be put in place.

@@ -2,12 +2,14 @@
 
 #include "core/LanguageManager.h"
 #include "core/TextNumbers.h"
+#include "data/DataFile.h"
 #include "platform/Files.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -83,19 +85,64 @@ struct Record {
     std::vector<std::pair<QString, QString>> copies; // number, picture name
 };
 
-// The record's lines; Form::None for anything the program did not write. A last line without its
-// line end was cut off in its writing and is not there.
+// Text as Encoded writes it: letters, digits, "-._~" and "%".
+bool IsEncodedText(const QByteArray& text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+               std::strchr("-._~%", ch) != nullptr;
+    });
+}
+
+// A content key as Files::ContentKey writes it: digits, ":" and hexadecimal digits.
+bool IsKeyText(const QByteArray& text) {
+    return std::all_of(text.begin(), text.end(), [](char ch) {
+        return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || ch == ':';
+    });
+}
+
+// Whether part, a line cut off in its writing, is the start of a line a record holds after its
+// first: "copy", its number and the picture's name; "data", the data file's name and path and its
+// content key; "end".
+bool StartsRecordLine(const QByteArray& part) {
+    for (const QByteArray& kind : {QByteArrayLiteral("copy "), QByteArrayLiteral("data "), RecordEnd})
+        if (kind.startsWith(part)) return true;
+    const auto fields = [&part](qsizetype count,
+                                const std::function<bool(qsizetype, const QByteArray&)>& ok) {
+        const QList<QByteArray> parts = part.mid(5).split(' ');
+        if (parts.size() > count) return false;
+        for (qsizetype k = 0; k < parts.size(); ++k)
+            if ((k + 1 < parts.size() && parts.at(k).isEmpty()) || !ok(k, parts.at(k))) return false;
+        return true;
+    };
+    if (part.startsWith("copy "))
+        return fields(2, [](qsizetype k, const QByteArray& field) {
+            return k == 0 ? IsDigits(QString::fromLatin1(field)) || field.isEmpty() : IsEncodedText(field);
+        });
+    if (part.startsWith("data "))
+        return fields(3, [](qsizetype k, const QByteArray& field) {
+            return k < 2 ? IsEncodedText(field) : IsKeyText(field);
+        });
+    return false;
+}
+
+// The record's lines; Form::None for anything the program did not write. Every line is one of the
+// record's own; a last line without its line end was cut off in its writing and is not there, which
+// it may only be where it is the start of such a line. A text cut off within its first line (an
+// empty one, where the program ended the moment the record was made) is a record without copies.
 Record ParseRecord(const QByteArray& bytes) {
     Record r;
     QList<QByteArray> lines = bytes.split('\n');
-    lines.removeLast();
-    if (lines.isEmpty()) return r;
+    const QByteArray cut = lines.takeLast();
+    if (lines.isEmpty()) {
+        if ((RecordStart + '\n').startsWith(cut)) r.form = Record::Form::Current;
+        return r;
+    }
     if (lines.front() == OldRecordStart) {
         r.form = Record::Form::Old;
         if (lines.size() > 1) r.dataName = Decoded(lines.at(1).split(' ').front());
         return r;
     }
-    if (lines.front() != RecordStart) return r;
+    if (lines.front() != RecordStart || (!cut.isEmpty() && !StartsRecordLine(cut))) return r;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QList<QByteArray> parts = lines.at(i).split(' ');
         const QByteArray& kind = parts.front();
@@ -103,19 +150,22 @@ Record ParseRecord(const QByteArray& bytes) {
         if (kind == "copy" && parts.size() == 3 && r.dataName.isEmpty()) {
             const QString number = QString::fromLatin1(parts.at(1));
             const QString name = Decoded(parts.at(2));
-            if (!IsDigits(number) || !IsPlainName(name)) return {};
+            if (!IsDigits(number) || !IsEncodedText(parts.at(2)) || !IsPlainName(name)) return {};
             r.copies.emplace_back(number, name);
         } else if (kind == "data" && parts.size() == 4 && r.dataName.isEmpty()) {
             r.dataName = Decoded(parts.at(1));
             r.dataPath = Decoded(parts.at(2));
             r.dataKey = parts.at(3);
-            if (!IsDataName(r.dataName) || r.dataPath.isEmpty() || r.dataKey.isEmpty()) return {};
+            if (!IsEncodedText(parts.at(1)) || !IsEncodedText(parts.at(2)) || !IsKeyText(r.dataKey) ||
+                !IsDataName(r.dataName) || r.dataPath.isEmpty() || r.dataKey.isEmpty())
+                return {};
         } else if (kind == RecordEnd && parts.size() == 1 && !r.dataName.isEmpty()) {
             r.complete = true;
         } else {
             return {};
         }
     }
+    if (r.complete && !cut.isEmpty()) return {};
     r.form = Record::Form::Current;
     return r;
 }
@@ -132,6 +182,21 @@ QString Renamed(const QString& from, const QString& to) {
 QString PutInPlace(const QString& copy, const QString& target) {
     if (QFileInfo(target).isFile()) QFile::setPermissions(copy, QFile::permissions(target));
     return Renamed(copy, target);
+}
+
+// Whether the file at path holds what key (Files::ContentKey) says; its size is looked at first.
+bool Holds(const QString& path, const QByteArray& key) {
+    bool ok = false;
+    const qint64 size = key.left(key.indexOf(':')).toLongLong(&ok);
+    const QFileInfo info(path);
+    return ok && info.isFile() && info.size() == size && Files::ContentKey(path) == key;
+}
+
+// The place of a folder with every link resolved; its clean path where it cannot be resolved.
+QString FolderPlace(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 } // namespace
@@ -274,6 +339,14 @@ CutOffSaves FinishCutOffSaves(const QString& imagesPath, const QString& dataPath
         files.next();
         if (IsRecordName(files.fileName())) records.append(files.fileName());
     }
+    // The data files whose images folder this is: the one opened or saved, and those beside it whose
+    // name gives the folder; listed once, when a record asks.
+    std::optional<QStringList> beside;
+    const auto besideHolds = [&](const QByteArray& key) {
+        if (!beside) beside = DataFilesOfImagesFolder(dataFolder, QFileInfo(imagesPath).fileName());
+        return std::any_of(beside->begin(), beside->end(),
+                           [&key](const QString& p) { return Holds(p, key); });
+    };
     for (const QString& name : records) {
         const QString recordPath = dir.filePath(name);
         QFile look;
@@ -288,7 +361,8 @@ CutOffSaves FinishCutOffSaves(const QString& imagesPath, const QString& dataPath
                 uncertain(LanguageManager::TextWith(Txt::OldFormRecord, {folderName}));
             continue;
         }
-        const bool ofThisFile = r.dataName == dataName;
+        // A save of this file, under the name it had then or (the pair renamed since) another.
+        const bool ofThisFile = r.dataName == dataName || (r.complete && Holds(dataPath, r.dataKey));
         // Opened for writing (nothing is written): a network folder's lock service locks nothing else.
         QFile file(recordPath);
         if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
@@ -313,16 +387,27 @@ CutOffSaves FinishCutOffSaves(const QString& imagesPath, const QString& dataPath
         }
         // The record as the lock found it: a save that ended in between took it away.
         if (!Files::StillNamed(file) || file.readAll() != bytes) continue;
-        enum class Act { Finish, Undo, Leave } act = Act::Undo;
+        // The save got as far as its data file when one of the data files whose images folder this
+        // is holds what the record says: then its pictures are put in place. A data file in another
+        // folder counts only where its own images folder is this very folder. Otherwise the save was
+        // cut off before its data file was placed, or the pair was restored, changed or copied
+        // since: the pictures under their own names stay, and only the record's copies go.
+        enum class Act { Finish, Undo } act = Act::Undo;
+        bool forOther = false; // finished for a data file in another folder
         if (r.complete) {
-            const QString beside = QDir(dataFolder).filePath(r.dataName);
-            if (Files::ContentKey(beside) == r.dataKey || Files::ContentKey(r.dataPath) == r.dataKey)
+            const QFileInfo recorded(r.dataPath);
+            const QString itsImages =
+                QDir(recorded.absolutePath()).filePath(ImagesFolderName(recorded.fileName()));
+            if (besideHolds(r.dataKey)) {
                 act = Act::Finish;
-            else if (DataPlace(beside) != r.dataPath)
-                act = Act::Leave; // a data file elsewhere: its own opens judge it
+            } else if (FolderPlace(recorded.absolutePath()) != FolderPlace(dataFolder) &&
+                       FolderPlace(itsImages) == FolderPlace(imagesPath) && Holds(r.dataPath, r.dataKey)) {
+                act = Act::Finish;
+                forOther = true;
+            }
         }
-        if (act == Act::Leave) continue;
         QString failure;
+        bool placed = false;
         for (const auto& [number, picture] : r.copies) {
             const QString copy = dir.filePath(name + QLatin1Char('.') + number);
             if (!QFileInfo(copy).isFile()) continue;
@@ -331,11 +416,26 @@ CutOffSaves FinishCutOffSaves(const QString& imagesPath, const QString& dataPath
                 continue;
             }
             const QString why = PutInPlace(copy, dir.filePath(picture));
-            if (!why.isEmpty() && failure.isEmpty()) failure = picture + QStringLiteral(": ") + why;
+            if (why.isEmpty())
+                placed = true;
+            else if (failure.isEmpty())
+                failure = picture + QStringLiteral(": ") + why;
         }
+        if (act == Act::Undo && !r.complete) {
+            // The copy made last, in the moment before the record named it, is empty.
+            const QString unnamed =
+                dir.filePath(name + QLatin1Char('.') + QString::number(r.copies.size() + 1));
+            if (QFileInfo(unnamed).isFile() && !QFileInfo(unnamed).isSymLink() &&
+                QFileInfo(unnamed).size() == 0)
+                QFile::remove(unnamed);
+        }
+        if (forOther && placed && !Holds(dataPath, r.dataKey))
+            out.sharedFolder = LanguageManager::TextWith(
+                Txt::PicturesOfSharedFolder,
+                {QDir::toNativeSeparators(dataPath), QDir::toNativeSeparators(r.dataPath), folderName});
         if (!failure.isEmpty()) {
             // Kept for a later open or save to finish.
-            if (r.dataName == dataName) uncertain(failure);
+            if (ofThisFile) uncertain(failure);
             continue;
         }
         QFile::remove(recordPath);

@@ -6,32 +6,37 @@
 // old one may name the same picture file with different contents, and no order of the two
 // replacements alone can keep the pair matched when the program ends between them. A save with
 // pictures therefore goes in these steps:
+//   0. The save takes its turn on the images folder (Files::FolderTurn) for its whole life: a save
+//      that cannot have it within the turn's wait places nothing. In its turn it finishes what
+//      cut-off saves left, and chooses the pictures' names: a picture another data file in the
+//      folder names is never replaced; the copy gets a free name, which the data file names.
 //   1. Its record file ".picture-" and six letters or digits is made in the images folder, locked
 //      for the save's life, and its first line written. Each picture is copied beside it as the
 //      record's name followed by "." and the copy's number, made new; the record names each copy
 //      once it is made, and each copy is on the disk before the record names the data file.
 //      Nothing the data file names has changed yet.
 //   2. The data file is written to its temporary file (Files::WriteFileAtomically).
-//   3. Taking its turn on the images folder (Files::FolderTurn), the save writes into its record the
-//      data file's name and path and what the temporary file holds (its size and a hash), and its
-//      end line, and puts the record on the disk.
+//   3. The save writes into its record the data file's name and path and what the temporary file
+//      holds (its size and a hash), and its end line, and puts the record on the disk.
 //   4. The data file is put in place by a rename: from here on the new file is on disk.
 //   5. Each copy is put in place of its name by a rename, keeping the mode of the picture it
 //      replaces; then the record goes and the turn ends.
 // A save cut off before its record was complete left the old data file with its old pictures: the
 // next open or save of a file in the folder removes the copies its record names, and the record.
-// One cut off later is judged by what the data file holds: when the data file beside the folder,
-// or the one at the path the record gives, holds what the record says, the save was cut off after
-// step 4 (the file may since have been copied, moved or re-plugged) and the copies still there are
-// put in place: the pair is the new one. When neither does and the record's path is the data file
-// beside the folder, the save was cut off before step 4, or the file was restored or changed
-// since: the copies go and the pictures on disk stay. A record of a data file elsewhere (a second
-// folder whose images folder leads to the same one) is left to the opens of that file. A record
+// One cut off later is judged by what the data files whose images folder this is hold: the file
+// opened or saved and those beside it whose name gives the folder (a data file in another folder
+// counts only where its own images folder is this very folder once links are resolved). When one of
+// them holds what the record says, the save was cut off after step 4 (the pair may since have been
+// copied, moved, renamed or re-plugged) and the copies still there are put in place: the pair is the
+// new one. When none does, the save was cut off before step 4, or the pair was restored, changed or
+// copied since: the pictures under their own names stay, and only the record's copies go. A record
 // whose save still runs is locked and left alone; where the file system gives no locks nobody can
 // tell, so nothing is removed and the open tells the user that the file's pictures may be from an
-// earlier save. Only a record in the save's own form is ever acted on, and only the copies it
-// names: a user's file of a like name stays whatever it holds. A record of an earlier version
-// (which named the data file by device and node numbers) is left alone, and so is its pair.
+// earlier save. Only a record in the save's own form is ever acted on (every line one of its own, a
+// last line cut in its writing only where it is the start of one), and only the copies it names, or
+// the one it was about to name, empty: a user's file of a like name stays whatever it holds. A
+// record of an earlier version (which named the data file by device and node numbers) is left
+// alone, and so is its pair.
 #include "platform/Files.h"
 
 #include <QByteArray>
@@ -107,6 +112,9 @@ private:
 struct CutOffSaves {
     bool picturesUncertain = false;
     QString reason;
+    // What the user is told when a save of a data file in another folder, whose images folder
+    // leads to this one, was finished and the file opened does not hold what it saved.
+    QString sharedFolder;
 };
 CutOffSaves FinishCutOffSaves(const QString& imagesPath, const QString& dataPath,
                               const Files::FolderTurn& turn);

@@ -593,6 +593,19 @@ std::optional<QString> DataFileModel(const QString& path) {
     return model;
 }
 
+QStringList NamedPictures(const QString& path) {
+    QFile file;
+    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened || file.size() > MaxDataFileBytes)
+        return {};
+    Scratch s;
+    const QByteArray bytes = file.read(MaxDataFileBytes);
+    Reader reader(bytes, QString());
+    if (!reader.read(s)) return {};
+    QStringList names;
+    for (int16_t k = 1; k < s.imageCount; ++k) names.append(Files::LastPathPart(s.images[k]));
+    return names;
+}
+
 FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& fileName) {
     const QString path = QDir(folder).filePath(fileName);
     auto failed = [&](const QString& why) {
@@ -619,9 +632,12 @@ FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& file
     if (bytes.size() > MaxDataFileBytes) return tooLarge();
     FileResult result = ReadDataBytes(fs, bytes, imagesPath, fileName.left(dot));
     if (!result.ok) return failed(result.failure);
+    QStringList notices;
     if (cutOff.picturesUncertain)
-        result.notice =
-            LanguageManager::TextWith(Txt::PicturesMayBeOld, {QDir::toNativeSeparators(path), cutOff.reason});
+        notices.append(LanguageManager::TextWith(Txt::PicturesMayBeOld,
+                                                 {QDir::toNativeSeparators(path), cutOff.reason}));
+    if (!cutOff.sharedFolder.isEmpty()) notices.append(cutOff.sharedFolder);
+    if (!notices.isEmpty()) result.notice = notices.join(QStringLiteral("\r\n"));
     return result;
 }
 

@@ -71,8 +71,11 @@ namespace {
 // only then is the record's one line written, so a record that holds it names a temporary file
 // that the save made. A save cut off by the end of the program leaves them behind: the next save of
 // the same file removes a record that holds that line, with its temporary file, unless a running
-// save (a second instance on the same folder) holds its lock. A file of that name that holds
-// anything else is the user's, and stays.
+// save (a second instance on the same folder) holds its lock. One cut off before its line was
+// written left the record empty, and its temporary file, if made, empty as well: an empty record
+// goes with an empty temporary file. An empty file of that exact name holds nothing of anybody's,
+// so its removal loses nothing. A file of that name that holds anything else is the user's, and
+// stays; so does a temporary file with bytes beside an empty record.
 const QString SavingInfix = QStringLiteral(".saving-");
 const QString SavingSuffix = QStringLiteral(".new");
 const QByteArray SavingRecord = QByteArrayLiteral("tarnovista-saving-1\n");
@@ -144,11 +147,17 @@ void RemoveLeftover(const QString& path) {
     if (fd < 0) return;
     struct stat st {};
     QByteArray text(SavingRecord.size() + 1, '\0');
-    const bool record = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                        ::pread(fd, text.data(), text.size(), 0) == SavingRecord.size() &&
+    const bool plain = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool record = plain && ::pread(fd, text.data(), text.size(), 0) == SavingRecord.size() &&
                         text.left(SavingRecord.size()) == SavingRecord;
-    if (record && TryLock(fd) == Lock::Taken && StillNamed(fd, path)) {
-        ::unlink(QFile::encodeName(path + SavingSuffix).constData());
+    const bool empty = plain && st.st_size == 0;
+    if ((record || empty) && TryLock(fd) == Lock::Taken && StillNamed(fd, path)) {
+        const QByteArray saving = QFile::encodeName(path + SavingSuffix);
+        struct stat temporary {};
+        // Under the lock the record is as it was read: a save that still ran would hold it.
+        if (record || (::lstat(saving.constData(), &temporary) == 0 && S_ISREG(temporary.st_mode) &&
+                       temporary.st_size == 0))
+            ::unlink(saving.constData());
         ::unlink(name.constData());
     }
     ::close(fd);
@@ -225,6 +234,13 @@ bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file) {
     return false;
 }
 
+bool IsSaveTemporaryName(const QString& name) {
+    const qsizetype infix = name.lastIndexOf(SavingInfix);
+    if (!name.startsWith(QLatin1Char('.')) || infix < 1) return false;
+    const QString own = name.endsWith(SavingSuffix) ? name.chopped(SavingSuffix.size()) : name;
+    return IsOwnName(own, own.left(infix + SavingInfix.size()));
+}
+
 bool StillNamed(QFileDevice& file) {
 #ifdef Q_OS_UNIX
     return file.isOpen() && StillNamed(file.handle(), file.fileName());
@@ -276,7 +292,8 @@ FolderTurn::FolderTurn(const QString& folder) {
                 state_ = State::Busy;
                 return;
             }
-            QThread::msleep(20);
+            // Often: a save that follows another into the folder leaves it free for a moment only.
+            QThread::msleep(2);
             break;
         }
     }

@@ -49,6 +49,8 @@ LockCall SetLockCall(LockCall call);
 // the ordinary mode of a new file, and locks it; false when none could be made (file.errorString()
 // says why).
 bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file);
+// Whether name is that of a save's record or temporary file beside the file it saves.
+bool IsSaveTemporaryName(const QString& name);
 // Whether the file open in file is still the one at its name: not removed, nor replaced by another
 // (the folder it is in neither removed nor swapped for another).
 bool StillNamed(QFileDevice& file);
@@ -57,10 +59,11 @@ bool StillNamed(QFileDevice& file);
 bool BeginsWith(const QString& path, const QByteArray& head);
 
 // Takes turns on a folder with the other saves into it: the lock on the folder, held for the life
-// of the object. It waits for a save that holds it at most the turn's wait (SetTurnWait), then
-// goes on without it. Where the lock service needs a descriptor open for writing (a network
-// folder), the turn is taken on the file ".tarnovista-turn" in the folder, made for it and never
-// written; where the file system gives no lock, none is held.
+// of the object. It waits for a save that holds it at most the turn's wait (SetTurnWait), once,
+// and is then Busy: a save places nothing, an open leaves the folder's files alone. Where the lock
+// service needs a descriptor open for writing (a network folder), the turn is taken on the file
+// ".tarnovista-turn" in the folder, made for it and never written; where the file system gives no
+// lock, none is held.
 class FolderTurn {
 public:
     enum class State { Held, NotGiven, Refused, Busy };

@@ -1,5 +1,6 @@
 // The report file written: the report composed into bytes, pasted pictures given files, and the
 // save that checks the bytes, writes them and copies the pictures beside them.
+#include "core/BoundedRead.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
@@ -255,9 +256,17 @@ bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
     for (const ReportFile::PictureCopy& copy :
          ReportFile::PictureCopies(*this, QFileInfo(path).absolutePath(), path)) {
         QFile source;
-        if (Files::OpenPlainFile(source, copy.source) != Files::ReadOpen::Opened ||
-            !Files::WriteFileAtomically(copy.target, source.readAll()))
-            failed.append(copy.source);
+        const Files::ReadOpen opened = Files::OpenPlainFile(source, copy.source);
+        QString why;
+        if (opened != Files::ReadOpen::Opened)
+            why = BoundedRead::OpenFailureText(opened, source);
+        else if (Files::WriteFileAtomically(copy.target, source.readAll(), &why))
+            continue;
+        else if (Files::IsWriteProtected(copy.target))
+            why = LanguageManager::TextWith(Txt::WriteProtected, {QDir::toNativeSeparators(copy.target)});
+        failed.append(LanguageManager::TextWith(
+            Txt::ReportPictureNotCopied,
+            {QDir::toNativeSeparators(copy.source), QDir::toNativeSeparators(copy.target), why}));
     }
     if (!failed.isEmpty())
         ReportFile::Tell(t[Txt::ReportPicturesNotCopied] + QStringLiteral("\r\n") +

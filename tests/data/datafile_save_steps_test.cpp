@@ -7,6 +7,7 @@
 #include "platform/CodePage.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace DataFileTest;
 
@@ -188,13 +190,22 @@ TEST_F(DataFileSaveStepsTest,
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::ExistingOnly));
         file.write(bytes);
     };
+    // Puts the previous pair back into folder, as a restore from a backup does.
+    const auto putBackOld = [&](const QString& folder, const QString& base) {
+        const QDir d(folder);
+        writeInPlace(d.filePath(base + ".wxx"), DataFileOf("old", base));
+        writeInPlace(d.filePath(base + "_Images/p.png"), "old p");
+        writeInPlace(d.filePath(base + "_Images/q.png"), "old q");
+    };
     const struct {
         const char* name;
         const char* base;
         // What the user does with the folder of the killed save; the folder to open and look at.
         std::function<QString(const QString& folder, const QString& base)> act;
         const char* pair;
-        const char* notice; // a part of the open's notice; empty: none
+        const char* notice;           // a part of the open's notice; empty: none
+        const char* opened = nullptr; // the name the file has then; none: base
+        SaveStep killedAt = SaveStep::DataPlaced;
     } cases[] = {
         {"nothing", "run1", [](const QString& folder, const QString&) { return folder; }, "new", ""},
         {"the folder copied (new nodes)", "run1",
@@ -220,10 +231,7 @@ TEST_F(DataFileSaveStepsTest,
          "new", ""},
         {"the previous pair restored from a backup", "run1",
          [&](const QString& folder, const QString& base) {
-             const QDir d(folder);
-             writeInPlace(d.filePath(base + ".wxx"), DataFileOf("old", base));
-             writeInPlace(d.filePath(base + "_Images/p.png"), "old p");
-             writeInPlace(d.filePath(base + "_Images/q.png"), "old q");
+             putBackOld(folder, base);
              return folder;
          },
          "old", ""},
@@ -236,10 +244,40 @@ TEST_F(DataFileSaveStepsTest,
              WriteBytes(QDir(second).filePath(base + ".wxx"), DataFileOf("old", base));
              EXPECT_TRUE(QFile::link(QDir(folder).filePath(base + "_Images"),
                                      QDir(second).filePath(base + "_Images")));
-             EXPECT_EQ(Open(second, base), "");
+             // The open of the second file finishes the first one's save, and says that its own
+             // data file now has the pictures of the other's.
+             const QString notice = Open(second, base);
+             EXPECT_TRUE(
+                 notice.contains("may be those of " + QDir::toNativeSeparators(folder + "/" + base) + ".wxx"))
+                 << qPrintable(notice);
              return folder;
          },
          "new", ""},
+        {"the pair renamed together", "run1",
+         [&](const QString& folder, const QString& base) {
+             QDir d(folder);
+             EXPECT_TRUE(d.rename(base + ".wxx", "line4.wxx"));
+             EXPECT_TRUE(d.rename(base + "_Images", "line4_Images"));
+             return folder;
+         },
+         "new", "", "line4"},
+        {"the folder copied and the previous pair put back in the copy", "run1",
+         [&](const QString& folder, const QString& base) {
+             const QString copied = folder + "-copy";
+             copy(folder, copied);
+             putBackOld(copied, base);
+             return copied;
+         },
+         "old", ""},
+        {"a backup taken after the crash, the original saved again, the backup opened", "run1",
+         [&](const QString& folder, const QString& base) {
+             const QString backup = folder + "-backup";
+             copy(folder, backup);
+             EXPECT_TRUE(WriteDataFile(Workspace::get().slot(0), folder, base).ok);
+             EXPECT_EQ(PairIn(folder, base, {{"new", DataFileOf("new", base)}}), "new");
+             return backup;
+         },
+         "old", "", nullptr, SaveStep::Recorded},
         {"a record of an earlier version (device and node)", "run1",
          [](const QString& folder, const QString& base) {
              const QDir images(QDir(folder).filePath(base + "_Images"));
@@ -260,18 +298,21 @@ TEST_F(DataFileSaveStepsTest,
         Fill("old", root.filePath("pics/old"));
         ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), folder, c.base).ok);
         Fill("new", root.filePath("pics/new"));
-        ASSERT_NO_FATAL_FAILURE(KillSaveAt(SaveStep::DataPlaced, folder, c.base));
-        ASSERT_EQ(PairIn(folder, c.base, files), "new data file with the pictures old p, old q");
+        ASSERT_NO_FATAL_FAILURE(KillSaveAt(c.killedAt, folder, c.base));
+        ASSERT_EQ(PairIn(folder, c.base, files), c.killedAt == SaveStep::DataPlaced
+                                                     ? "new data file with the pictures old p, old q"
+                                                     : "old");
 
         const QString opened = c.act(folder, c.base);
-        const QString notice = Open(opened, c.base);
+        const QString base = c.opened ? c.opened : c.base;
+        const QString notice = Open(opened, base);
         if (QString(c.notice).isEmpty())
             EXPECT_EQ(notice, "");
         else
             EXPECT_TRUE(notice.contains(c.notice)) << qPrintable(notice);
-        EXPECT_EQ(PairIn(opened, c.base, files), c.pair);
+        EXPECT_EQ(PairIn(opened, base, files), c.pair);
         if (QString(c.notice).isEmpty()) {
-            EXPECT_EQ(HiddenIn(QDir(opened).filePath(QString(c.base) + "_Images")), "");
+            EXPECT_EQ(HiddenIn(QDir(opened).filePath(base + "_Images")), "");
         }
     }
 }
@@ -290,6 +331,10 @@ TEST_F(DataFileSaveStepsTest, TheUsersFilesOfLikeNamesStayThroughSavesAndOpens) 
         {"a copy's name", "run1_Images/.picture-backup.1", "first"},
         {"a copy's name of two digits", "run1_Images/.picture-summer.12", "twelfth"},
         {"a record's first line with more", "run1_Images/.picture-notes1", "tarnovista-pictures-2\nmine\n"},
+        {"a record's first line with more and no line end", "run1_Images/.picture-notes2",
+         "tarnovista-pictures-2\nmy notes"},
+        {"a record's lines with a last line no record holds", "run1_Images/.picture-notes3",
+         "tarnovista-pictures-2\ncopy 1 p.png\ncopy 2 my list"},
         {"a temporary file's name beside the data file", ".run1.wxx.saving-abc123", "draft"},
         {"a temporary file's name with its ending", ".run1.wxx.saving-abc123.new", "second draft"},
         {"a CSV export's temporary name", ".out.csv.saving-Zz9999", "sheet"},
@@ -407,6 +452,9 @@ TEST_F(DataFileSaveStepsTest, AnImagesFolderRemovedOrReplacedDuringASaveIsToldAs
         {"removed after the data file", SaveStep::DataPlaced, false, "there is no folder", "new"},
         {"replaced after the data file", SaveStep::DataPlaced, true,
          "was replaced by another during the save", "new"},
+        {"removed once a picture was placed", SaveStep::PicturePlaced, false, "there is no folder", "new"},
+        {"replaced once a picture was placed", SaveStep::PicturePlaced, true,
+         "was replaced by another during the save", "new"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -415,8 +463,9 @@ TEST_F(DataFileSaveStepsTest, AnImagesFolderRemovedOrReplacedDuringASaveIsToldAs
         Fill("old", path("pics/old"));
         ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
         Fill("new", path("pics/new"));
+        bool moved = false;
         SetSaveStepHook([&](SaveStep step) {
-            if (step != c.step) return;
+            if (step != c.step || std::exchange(moved, true)) return;
             ASSERT_TRUE(QDir().rename(path("run1_Images"), path("moved")));
             if (c.replaced) QDir().mkdir(path("run1_Images"));
         });
@@ -426,6 +475,10 @@ TEST_F(DataFileSaveStepsTest, AnImagesFolderRemovedOrReplacedDuringASaveIsToldAs
         EXPECT_TRUE(saved.failure.contains(c.told)) << qPrintable(saved.failure);
         EXPECT_FALSE(saved.failure.contains("keeps what it held")) << qPrintable(saved.failure);
         EXPECT_EQ(ReadBytes(path("run1.wxx")), files.at(c.data));
+        // Once the data file is in place, the message names every picture it names.
+        if (c.step != SaveStep::PicturesStaged) {
+            EXPECT_TRUE(saved.failure.contains("q.png, p.png")) << qPrintable(saved.failure);
+        }
         EXPECT_EQ(QFileInfo(path("run1_Images")).isDir(), c.replaced);
         if (c.replaced) {
             EXPECT_EQ(QDir(path("run1_Images")).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -456,6 +509,148 @@ TEST_F(DataFileSaveStepsTest, AnOpenWaitsForTheFolderABoundedTimeAndSaysSo) {
     Files::SetTurnWait(wait);
     EXPECT_TRUE(notice.contains("did not end within 0.2 seconds")) << qPrintable(notice);
     EXPECT_TRUE(notice.contains("may be from an earlier save")) << qPrintable(notice);
+}
+
+// A save while another program's save holds the images folder (stopped in the middle of it) waits
+// once, a bounded time, then places nothing and says so; the other save then ends with its pair.
+TEST_F(DataFileSaveStepsTest, ASaveWhileAnotherHoldsTheFolderPlacesNothingAndSaysSo) {
+    const std::map<QString, QByteArray> files{{"old", DataFileOf("old")}, {"new", DataFileOf("new")}};
+    Fill("old", path("pics/old"));
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
+    constexpr int Wait = 300;
+    const int wait = Files::SetTurnWait(Wait);
+    Fill("new", path("pics/new"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SetSaveStepHook([](SaveStep step) {
+            if (step == SaveStep::Recorded) ::raise(SIGSTOP);
+        });
+        ::_exit(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+    ASSERT_TRUE(WIFSTOPPED(status));
+
+    // This program's save: the old pictures with another value.
+    Fill("old", path("pics/old"));
+    Workspace::get().slot(0).Cells[2].Value = 3.0f;
+    QElapsedTimer held;
+    held.start();
+    const FileResult saved = WriteDataFile(Workspace::get().slot(0), dir.path(), "run1");
+    const qint64 heldFor = held.elapsed();
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.failure.contains("was not saved")) << qPrintable(saved.failure);
+    EXPECT_TRUE(saved.failure.contains("is still running")) << qPrintable(saved.failure);
+    EXPECT_LT(heldFor, 2 * Wait) << "the save waited more than once";
+    EXPECT_EQ(PairOnDisk(files), "old");
+
+    ::kill(child, SIGCONT);
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    Files::SetTurnWait(wait);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other save failed";
+    EXPECT_EQ(PairOnDisk(files), "new");
+    EXPECT_EQ(Hidden("."), "");
+    EXPECT_EQ(Hidden("run1_Images"), "");
+}
+
+// Data files whose names give one images folder (a.1 and a.2; run1 and run1.b), saved in turns
+// with pictures of one name, and two pictures of one name in one file: no save replaces a picture
+// that another data file names, and each file opens with its own pictures.
+TEST_F(DataFileSaveStepsTest, DataFilesSharingAnImagesFolderKeepTheirOwnPictures) {
+    struct Save {
+        const char* file;
+        // What its pictures IMG_0001.jpg hold, each from a folder of its own: one for cell 7, a
+        // second for cell 2; none: the file is opened and saved again as it is.
+        std::vector<const char*> pictures;
+    };
+    const struct {
+        const char* name;
+        std::vector<Save> saves;
+        std::vector<std::pair<const char*, const char*>> shown; // file, its pictures in cell order
+    } cases[] = {
+        {"a.1 and a.2", {{"a.1", {"one"}}, {"a.2", {"two"}}}, {{"a.1", "one"}, {"a.2", "two"}}},
+        {"a.1 and a.2 in turns",
+         {{"a.1", {"one"}}, {"a.2", {"two"}}, {"a.1", {"three"}}, {"a.2", {"four"}}},
+         {{"a.1", "three"}, {"a.2", "four"}}},
+        {"run1 and run1.b",
+         {{"run1", {"one"}}, {"run1.b", {"two"}}},
+         {{"run1.wxx", "one"}, {"run1.b", "two"}}},
+        {"opened and saved again",
+         {{"a.1", {"one"}}, {"a.2", {"two"}}, {"a.1", {}}, {"a.2", {}}},
+         {{"a.1", "one"}, {"a.2", "two"}}},
+        {"two pictures of one name in one file", {{"a.1", {"one", "two"}}}, {{"a.1", "two, one"}}},
+        {"two pictures of one name beside another file",
+         {{"a.1", {"one"}}, {"a.2", {"two", "three"}}, {"a.1", {"four"}}},
+         {{"a.1", "four"}, {"a.2", "three, two"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir root;
+        const QString folder = root.filePath("data");
+        QDir().mkpath(folder);
+        int sources = 0;
+        for (const Save& save : c.saves) {
+            SCOPED_TRACE(save.file);
+            FileSlot& fs = Workspace::get().slot(0);
+            if (save.pictures.empty()) {
+                FreeSlot(fs);
+                ASSERT_TRUE(ReadDataFile(fs, folder, DataFileName(save.file)).ok);
+            } else {
+                std::vector<QString> paths;
+                for (const char* bytes : save.pictures) {
+                    const QString source = root.filePath(QString("pics/%1/IMG_0001.jpg").arg(++sources));
+                    QDir().mkpath(QFileInfo(source).path());
+                    WriteBytes(source, bytes);
+                    paths.push_back(source);
+                }
+                FillSmallSlot(0, paths[0]);
+                if (paths.size() > 1) {
+                    fs.Cells[2].Flags |= MarkPicture;
+                    fs.Cells[2].ImageIdx = 2;
+                    fs.ImagePaths[2] = paths[1];
+                    fs.ImageCount = 3;
+                }
+            }
+            const FileResult saved = WriteDataFile(fs, folder, save.file);
+            ASSERT_TRUE(saved.ok) << qPrintable(saved.failure);
+        }
+        for (const auto& [file, pictures] : c.shown) {
+            FileSlot& fs = Workspace::get().slot(1);
+            const FileResult read = ReadDataFile(fs, folder, file);
+            ASSERT_TRUE(read.ok) << qPrintable(read.failure);
+            EXPECT_EQ(read.notice, "");
+            QStringList shown;
+            for (const CellRec& r : fs.Cells)
+                if (r.Flags & MarkPicture)
+                    shown.append(QString::fromUtf8(ReadBytes(fs.ImagePaths[r.ImageIdx])));
+            FreeSlot(fs);
+            EXPECT_EQ(shown.join(", "), pictures) << file;
+        }
+        EXPECT_EQ(HiddenIn(folder + "/a_Images") + HiddenIn(folder + "/run1_Images"), "");
+    }
+}
+
+// A save cut off the moment it made a file of its own leaves that file empty: a record beside the
+// data file and its temporary file, a record in the images folder, or a copy its record does not
+// name yet. The next save removes them; an empty record beside a temporary file with bytes in it
+// (that is no save's) leaves the temporary file alone.
+TEST_F(DataFileSaveStepsTest, EmptyFilesOfASaveCutOffAsItMadeThemGoWithTheNextSave) {
+    Fill("old", path("pics/old"));
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
+    for (const char* empty :
+         {".run1.wxx.saving-Ab12Cd", ".run1.wxx.saving-Ab12Cd.new", ".run1.wxx.saving-Zz0000",
+          ".run1.wxx.saving-Yy1111", "run1_Images/.picture-Qw34Er", "run1_Images/.picture-Ty56Ui.2"})
+        WriteBytes(path(empty), "");
+    WriteBytes(path(".run1.wxx.saving-Yy1111.new"), "my draft");
+    WriteBytes(path("run1_Images/.picture-Ty56Ui"), "tarnovista-pictures-2\ncopy 1 p.png\n");
+    WriteBytes(path("run1_Images/.picture-Ty56Ui.1"), "half a picture");
+    Fill("new", path("pics/new"));
+    ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
+    EXPECT_EQ(Hidden("."), ".run1.wxx.saving-Yy1111.new");
+    EXPECT_EQ(Hidden("run1_Images"), "");
+    EXPECT_EQ(ReadBytes(path("run1_Images/p.png")), "new p");
 }
 
 // Where the folder gives no locks, a save that finds another save's fresh record beside its own

@@ -842,6 +842,20 @@ TEST_F(ReportFileTest, PicturesChosenOrReadAreCopiedOutsideOnesNever) {
     EXPECT_EQ(ReadAll(out + "logo.png"), ReadAll(chosen));
     EXPECT_TRUE(told.empty());
     EXPECT_FALSE(QFile::exists(QDir(out).filePath("../secret.png")));
+
+    // A picture file beside the report that the user made read-only stays; the message names the
+    // picture, the file it could not replace and why.
+    TestSupport::UseEnglishTexts(
+        {Txt::ReportPicturesNotCopied, Txt::ReportPictureNotCopied, Txt::WriteProtected});
+    const auto readOnly = QFile::ReadOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path("next/logo.png"), readOnly));
+    ASSERT_TRUE(Report::get().RptSaveFile(path("next/p.rpt"), true));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(out + "logo.png") + " could not be copied to " +
+                                 QDir::toNativeSeparators(path("next/logo.png")) + ": "))
+        << qPrintable(told[0]);
+    EXPECT_TRUE(told[0].contains("is write-protected")) << qPrintable(told[0]);
+    EXPECT_EQ(QFile::permissions(path("next/logo.png")) & QFileDevice::Permissions(0x7077), readOnly);
 }
 
 // The pictures a report names are decoded once each, all within one picture's memory bound: twenty
