@@ -36,7 +36,7 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-// TV-105 (model code 0x0105, model name TVA5) at versions 2.04 and 1.00, upgrades allowed, its
+// TV-105 (model code 0x0105, the same model name in its boot loader) at versions 2.04 and 1.00, upgrades allowed, its
 // upgrade mark at bank 1 + 96.
 const QString Instrument =
     QStringLiteral("model = 0x0105\nversion = 0x0204\nversion_aux = 0x0100\n"
@@ -224,7 +224,7 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
         connect(Instrument + QStringLiteral("bootloader = 0x80\n"), ConnectSequence::Outcome::BootLoader));
     ASSERT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
     const auto image = Pattern(65536, 9);
-    choose(Header(Fields("TVA5", 1, 0, 1, 0, 65535)) + Block(0, image, 1));
+    choose(Header(Fields("TV-105", 1, 0, 1, 0, 65535)) + Block(0, image, 1));
     ASSERT_EQ(ToolsShared::UpgVerdict(), 100);
     EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T238\nT653"));
     upgrade();
@@ -391,6 +391,58 @@ TEST_P(UpgradeUsbTest, TheDemosUpgradeBringsItsVersionsAndKeepsTheDescription) {
     // The same file again holds no newer version.
     choose(read("demo-firmware.fw"));
     EXPECT_EQ(ToolsShared::UpgVerdict(), 10);
+}
+
+// The demo's file cut after 50 lines, as a download may leave it, offered with the share it fills
+// and written: the firmware does not check whole, and the instrument stays in its boot loader. Its
+// boot loader takes the demo's whole file, the same file the running instrument takes, and the
+// instrument runs again with the file's versions.
+TEST_P(UpgradeUsbTest, TheDemoLeftInItsBootLoaderTakesTheWholeFileAndRunsAgain) {
+    ASSERT_NO_FATAL_FAILURE(connect(QString::fromUtf8(read("demo.fixture"))));
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::CurLanguage() = 0;
+    LanguageManager::LoadLanguageFile();
+    const auto& t = LanguageManager::LangText();
+    const auto finished = [this, &t] {
+        return std::any_of(user->messages.begin(), user->messages.end(),
+                           [&t](const auto& m) { return m.title == t[Txt::UpgradeDoneTitle]; });
+    };
+    const auto relinked = [] { return LinkState::Get().Connected && !LinkBusy::Busy(); };
+    const QByteArray whole = read("demo-firmware.fw");
+    const QList<QByteArray> lines = whole.split('\n');
+
+    choose(lines.mid(0, 50).join('\n') + '\n');
+    ASSERT_EQ(ToolsShared::UpgVerdict(), 12);
+    EXPECT_EQ(tools->lblUpgHelp->text(),
+              t[Txt::ToolsUpgradeNewer] + '\n' +
+                  LanguageManager::TextWith(Txt::FirmwareFillsPart, {"768", "4096", "18"}));
+    upgrade();
+    ASSERT_TRUE(finished());
+    ASSERT_TRUE(WaitFor(relinked, 15000));
+    WaitPumping(50);
+    EXPECT_EQ(instrument->bootLoader(), 0x80) << "a firmware written in part is not started";
+    EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0x80);
+    EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 1), QStringLiteral("TV-105")) << "the boot loader's model name";
+
+    user->messages.clear();
+    choose(whole);
+    EXPECT_TRUE(user->messages.empty());
+    ASSERT_EQ(ToolsShared::UpgVerdict(), 100) << qPrintable(tools->lblUpgHelp->text());
+    EXPECT_EQ(tools->lblUpgHelp->text(), t[Txt::ToolsUpgradeBootLoaderFile] + '\n' +
+                                             LanguageManager::TextWith(Txt::FirmwareFillsAll, {"4096"}));
+    ASSERT_TRUE(tools->xcmdBeginUpg->isEnabled());
+    upgrade();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(commands->finishUpgradeMode(), 128);
+    ASSERT_TRUE(WaitFor(relinked, 15000));
+    WaitPumping(50);
+    EXPECT_EQ(instrument->bootLoader(), 0) << "the whole firmware checks and runs";
+    EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0);
+    EXPECT_EQ(LinkState::Get().VersionBuild, 0x0205);
+    EXPECT_EQ(LinkState::Get().VersionAux, 0x0101);
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 3, 1), QStringLiteral("1.02.005"));
+    EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
 }
 
 TEST_P(UpgradeUsbTest, ADeclinedQuestionOrADamagedFileSendsNothing) {
