@@ -456,7 +456,6 @@ inline constexpr int SerialUseUsbButton = 496;      // Use USB
 inline constexpr int SerialSearchPortsButton = 497; // Search ports
 inline constexpr int SerialNoPort = 498;    // No serial port could be opened. The program uses the USB link.
 inline constexpr int SerialPortInUse = 499; // The instrument link uses serial port
-inline constexpr int SerialPortReplaced = 856; // Serial port %1 could not be opened: the instrument li...
 inline constexpr int FileSizeUnknown = 500; // File size unknown
 inline constexpr int FileSizeNotRecorded = 501; // The instrument does not record the size of this file.
 inline constexpr int FileReadToEnd = 502;       // The program reads it up to the end of the logged data.
@@ -802,5 +801,8 @@ inline constexpr int ConvertedAwayNoGraph = 726;    // While an instrument is li
 inline constexpr int ConvertedAwayNotCounted = 727; // While an instrument is linked, readings converte...
 inline constexpr int MixedUnitsNotCounted = 728;    // The selected cells hold readings in different un...
 inline constexpr int TypedCommentNotStored = 729;   // The comment typed for cell %1 is not stored. It read:
+
+// A serial port that would not open, and the one the link uses instead.
+inline constexpr int SerialPortReplaced = 856; // Serial port %1 could not be opened: the instrument li...
 
 } // namespace Txt

@@ -98,10 +98,9 @@ SerialSearch SearchSerialPorts(const PortOpener& openPort) {
         const int16_t used = LinkState::Get().ComPort;
         // Another port than the one chosen: the user learns that the chosen one would not open.
         search.message.text =
-            used == chosen
-                ? t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(used)
-                : LanguageManager::TextWith(Txt::SerialPortReplaced,
-                                            {QString::number(chosen), QString::number(used)});
+            used == chosen ? t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(used)
+                           : LanguageManager::TextWith(Txt::SerialPortReplaced,
+                                                       {QString::number(chosen), QString::number(used)});
         return search;
     }
     // What the message says is what the settings keep: the USB link, and the port the user chose

@@ -37,8 +37,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -489,10 +489,11 @@ TEST_F(SettingsDialogTest, APortThatDoesNotOpenIsNamedWithThePortUsed) {
          [this] {
              LinkState::Get().Transport = LinkType::Serial;
              LinkState::Get().ComPort = 3;
-             MainStartup::Rs232FailureDialog(DualComm::OpenSerialPort, [this](const General::MessageRequest& r) {
-                 notices.push_back(r);
-                 return uint8_t{1}; // Search ports
-             });
+             MainStartup::Rs232FailureDialog(DualComm::OpenSerialPort,
+                                             [this](const General::MessageRequest& r) {
+                                                 notices.push_back(r);
+                                                 return uint8_t{1}; // Search ports
+                                             });
          },
          1},
     };
@@ -506,8 +507,9 @@ TEST_F(SettingsDialogTest, APortThatDoesNotOpenIsNamedWithThePortUsed) {
         ASSERT_FALSE(notices.empty());
         const General::MessageRequest& told = notices.back();
         EXPECT_EQ(told.title, QStringLiteral("Serial port"));
-        EXPECT_EQ(told.text,
-                  QStringLiteral("Serial port 3 could not be opened: the instrument link uses serial port 1."));
+        EXPECT_EQ(
+            told.text,
+            QStringLiteral("Serial port 3 could not be opened: the instrument link uses serial port 1."));
         EXPECT_EQ(LinkState::Get().Transport, LinkType::Serial);
         EXPECT_EQ(LinkState::Get().ComPort, 1);
         EXPECT_TRUE(DualComm::MSComm1().PortOpen());

@@ -36,8 +36,8 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-// TV-105 (model code 0x0105, the same model name in its boot loader) at versions 2.04 and 1.00, upgrades allowed, its
-// upgrade mark at bank 1 + 96.
+// TV-105 (model code 0x0105, the same model name in its boot loader) at versions 2.04 and 1.00, upgrades
+// allowed, its upgrade mark at bank 1 + 96.
 const QString Instrument =
     QStringLiteral("model = 0x0105\nversion = 0x0204\nversion_aux = 0x0100\n"
                    "enables = 0x0800\nupgrade_mark = 0x10060\nscript.model = TV-105\n");
