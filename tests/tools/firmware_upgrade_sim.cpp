@@ -407,7 +407,6 @@ TEST_P(UpgradeUsbTest, TheDemoLeftInItsBootLoaderTakesTheWholeFileAndRunsAgain) 
         return std::any_of(user->messages.begin(), user->messages.end(),
                            [&t](const auto& m) { return m.title == t[Txt::UpgradeDoneTitle]; });
     };
-    const auto relinked = [] { return LinkState::Get().Connected && !LinkBusy::Busy(); };
     const QByteArray whole = read("demo-firmware.fw");
     const QList<QByteArray> lines = whole.split('\n');
 
@@ -418,8 +417,10 @@ TEST_P(UpgradeUsbTest, TheDemoLeftInItsBootLoaderTakesTheWholeFileAndRunsAgain) 
                   LanguageManager::TextWith(Txt::FirmwareFillsPart, {"768", "4096", "18"}));
     upgrade();
     ASSERT_TRUE(finished());
-    ASSERT_TRUE(WaitFor(relinked, 15000));
-    WaitPumping(50);
+    // Linked again as the auto-connect would, without its pause.
+    main->trmAutoConnectUSB->stop();
+    ConnectTest::RecordingDisplay display;
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::BootLoader);
     EXPECT_EQ(instrument->bootLoader(), 0x80) << "a firmware written in part is not started";
     EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0x80);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
@@ -435,8 +436,8 @@ TEST_P(UpgradeUsbTest, TheDemoLeftInItsBootLoaderTakesTheWholeFileAndRunsAgain) 
     upgrade();
     ASSERT_TRUE(finished());
     EXPECT_EQ(commands->finishUpgradeMode(), 128);
-    ASSERT_TRUE(WaitFor(relinked, 15000));
-    WaitPumping(50);
+    main->trmAutoConnectUSB->stop();
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
     EXPECT_EQ(instrument->bootLoader(), 0) << "the whole firmware checks and runs";
     EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0);
     EXPECT_EQ(LinkState::Get().VersionBuild, 0x0205);
