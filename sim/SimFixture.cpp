@@ -80,7 +80,7 @@ std::optional<SimFixture> SimFixture::parse(const QString& text, QString* error)
 }
 
 QString SimFixture::modelName() const {
-    const unsigned family = model >> 8 & 0x7Fu;
+    const unsigned family = (model >> 8) & 0x7Fu;
     const unsigned number = model & 0xFFu;
     return QLatin1String(LinkConstants::ModelFamilyPrefixes[family >= 1 && family <= 4 ? family - 1 : 4]) +
            QString::number(number);

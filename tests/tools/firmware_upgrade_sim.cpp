@@ -43,6 +43,13 @@ const QString Instrument =
                    "enables = 0x0800\nupgrade_mark = 0x10060\nscript.model = TV-105\n");
 constexpr uint32_t Mark = 0x10060;
 
+// A file of sim/fixtures: the demo's instrument and its firmware file.
+QByteArray read(const char* name) {
+    QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
+
 class UpgradeSimTest : public ::testing::TestWithParam<Path> {
 protected:
     void SetUp() override {
@@ -83,6 +90,14 @@ protected:
         ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
         ToolsShared::ToolGroupTab()[0] = 2;
         tools->LoadTabContainer(0, 2);
+    }
+
+    // The demo's instrument linked, with the program's own texts: what the user reads.
+    void connectDemo() {
+        ASSERT_NO_FATAL_FAILURE(connect(QString::fromUtf8(read("demo.fixture"))));
+        folder.copyData(QStringLiteral("Lang_00.lng"));
+        LanguageManager::CurLanguage() = 0;
+        LanguageManager::LoadLanguageFile();
     }
 
     void choose(const QByteArray& bytes) {
@@ -253,13 +268,6 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
 }
 
-// A file of sim/fixtures: the demo's instrument and its firmware file.
-QByteArray read(const char* name) {
-    QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
-
 // The commands that write into the instrument or end an upgrade.
 bool AnyWrite(const SimInstrument& instrument) {
     const auto words = CommandTest::CommandWords(instrument);
@@ -275,11 +283,7 @@ bool AnyWrite(const SimInstrument& instrument) {
 // start button's state; a file cut at a line end is offered, with the share of its range that it
 // fills told on the page and in the question, before anything is written.
 TEST_P(UpgradeUsbTest, DamagedFirmwareFilesAreRefusedWithTheirReasonBeforeAnyWrite) {
-    ASSERT_NO_FATAL_FAILURE(connect(QString::fromUtf8(read("demo.fixture"))));
-    // The program's own texts: what the user reads.
-    folder.copyData(QStringLiteral("Lang_00.lng"));
-    LanguageManager::CurLanguage() = 0;
-    LanguageManager::LoadLanguageFile();
+    ASSERT_NO_FATAL_FAILURE(connectDemo());
     const auto& t = LanguageManager::LangText();
     // The demo's file: line 1 its header (bank 1, addresses 256 to 4351), line 2 the data mark and
     // the base address, lines 3 to 258 its 256 data lines of 16 bytes, line 259 the block's end.
@@ -398,10 +402,7 @@ TEST_P(UpgradeUsbTest, TheDemosUpgradeBringsItsVersionsAndKeepsTheDescription) {
 // boot loader takes the demo's whole file, the same file the running instrument takes, and the
 // instrument runs again with the file's versions.
 TEST_P(UpgradeUsbTest, TheDemoLeftInItsBootLoaderTakesTheWholeFileAndRunsAgain) {
-    ASSERT_NO_FATAL_FAILURE(connect(QString::fromUtf8(read("demo.fixture"))));
-    folder.copyData(QStringLiteral("Lang_00.lng"));
-    LanguageManager::CurLanguage() = 0;
-    LanguageManager::LoadLanguageFile();
+    ASSERT_NO_FATAL_FAILURE(connectDemo());
     const auto& t = LanguageManager::LangText();
     const auto finished = [this, &t] {
         return std::any_of(user->messages.begin(), user->messages.end(),
