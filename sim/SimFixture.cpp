@@ -1,5 +1,7 @@
 #include "SimFixture.h"
 
+#include "link/LinkConstants.h"
+
 #include <QFile>
 #include <QStringList>
 #include <functional>
@@ -75,6 +77,13 @@ std::optional<SimFixture> SimFixture::parse(const QString& text, QString* error)
         return std::nullopt;
     }
     return fixture;
+}
+
+QString SimFixture::modelName() const {
+    const unsigned family = (model >> 8) & 0x7Fu;
+    const unsigned number = model & 0xFFu;
+    return QLatin1String(LinkConstants::ModelFamilyPrefixes[family >= 1 && family <= 4 ? family - 1 : 4]) +
+           QString::number(number);
 }
 
 std::optional<SimFixture> SimFixture::load(const QString& path, QString* error) {

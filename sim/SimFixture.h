@@ -32,6 +32,10 @@ struct SimFixture {
     uint8_t battery = 100;
     SimLoggerPlan logger; // the data logger's files (keys in SimLogger.h)
 
+    // The name of its model: its family's prefix (LinkConstants.h) and its model number, as its
+    // firmware names itself and as a firmware file for it names the model.
+    QString modelName() const;
+
     // Reads a fixture text; on failure gives nothing and says why in error (line number and text).
     // A fixture whose logger cannot be built (an item the instrument cannot write) is refused.
     static std::optional<SimFixture> parse(const QString& text, QString* error = nullptr);

@@ -1,6 +1,7 @@
 #include "SimScript.h"
 
 #include "SimCommands.h"
+#include "SimFixture.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -504,6 +505,8 @@ bool SimScriptDescription::take(const QString& key, const QString& value, QStrin
 
 std::optional<SimScriptDescription> SimScriptDescription::parse(const QString& text, QString* error) {
     SimScriptDescription d;
+    // The firmware names the model its model code gives, unless the fixture names another.
+    if (const std::optional<SimFixture> fixture = SimFixture::parse(text)) d.model = fixture->modelName();
     const QStringList lines = text.split('\n');
     for (int i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].section('#', 0, 0).trimmed();

@@ -6,7 +6,8 @@
 // The description has defaults for a whole instrument and is changed by "script." lines of the
 // fixture file (texts with "|" between list entries, fields with "," between them):
 //
-//   script.model = TV-105                     # model name
+//   script.model = TV-105                     # model name (by default the one of the fixture's
+//                                             # model code, SimFixture::modelName)
 //   script.level = 2                          # level code of the variant
 //   script.level_text = Pro|Profi             # variant text, one per language
 //   script.level_names = Basic|Standard|Pro   # level-name list

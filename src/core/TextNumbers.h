@@ -805,4 +805,7 @@ inline constexpr int ConvertedAwayNotCounted = 727; // While an instrument is li
 inline constexpr int MixedUnitsNotCounted = 728;    // The selected cells hold readings in different un...
 inline constexpr int TypedCommentNotStored = 729;   // The comment typed for cell %1 is not stored. It read:
 
+// A serial port that would not open, and the one the link uses instead.
+inline constexpr int SerialPortReplaced = 856; // Serial port %1 could not be opened: the instrument li...
+
 } // namespace Txt

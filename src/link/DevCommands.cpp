@@ -493,25 +493,9 @@ void ReadLiveValues() {
 }
 
 QString GetModelName() {
-    QString prefix;
-    switch (LinkState::Get().ModelCode & 0x7F00) {
-    case 0x100:
-        prefix = QStringLiteral("TVA");
-        break;
-    case 0x200:
-        prefix = QStringLiteral("TVB");
-        break;
-    case 0x300:
-        prefix = QStringLiteral("TVC");
-        break;
-    case 0x400:
-        prefix = QStringLiteral("TVD");
-        break;
-    default:
-        prefix = QStringLiteral("TVX");
-        break;
-    }
-    return prefix + QString::number(LinkState::Get().ModelCode & 0xFF);
+    const int32_t family = (LinkState::Get().ModelCode & 0x7F00) >> 8;
+    const char* prefix = LinkConstants::ModelFamilyPrefixes[family >= 1 && family <= 4 ? family - 1 : 4];
+    return QLatin1String(prefix) + QString::number(LinkState::Get().ModelCode & 0xFF);
 }
 
 bool CommandRunning() {

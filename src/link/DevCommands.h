@@ -118,7 +118,8 @@ CommandStatus DisableWrite();
 CommandStatus WriteHeaderBlock();
 // Reads the live values; the instrument is never asked while LiveSupported is 0.
 void ReadLiveValues();
-// The model name: a family prefix and the model number.
+// The model name: a family prefix and the model number (LinkConstants::ModelFamilyPrefixes), the
+// name the instrument's own model text gives when it runs.
 QString GetModelName();
 
 // A command runs (between its packets too).

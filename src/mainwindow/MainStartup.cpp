@@ -95,8 +95,12 @@ SerialSearch SearchSerialPorts(const PortOpener& openPort) {
     search.message.closeCaption = t[Txt::Ok];
     if (search.found) {
         search.message.title = t[Txt::SerialPortTitle];
+        const int16_t used = LinkState::Get().ComPort;
+        // Another port than the one chosen: the user learns that the chosen one would not open.
         search.message.text =
-            t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(LinkState::Get().ComPort);
+            used == chosen ? t[Txt::SerialPortInUse] + QLatin1Char(' ') + QString::number(used)
+                           : LanguageManager::TextWith(Txt::SerialPortReplaced,
+                                                       {QString::number(chosen), QString::number(used)});
         return search;
     }
     // What the message says is what the settings keep: the USB link, and the port the user chose

@@ -55,7 +55,7 @@ int16_t KeptSerialPort(int16_t chosen);
 // Looks for the instrument on serial ports 1 to 4 after the chosen port (ComPort) failed to open.
 // A port that opens is this run's link port (the caller says whether the settings take it). None:
 // the USB link, in this run and in the settings, with the chosen port kept (KeptSerialPort) for
-// the next try. The message says which.
+// the next try. The message says which, and names the chosen port when another one serves.
 struct SerialSearch {
     bool found = false;
     General::MessageRequest message;

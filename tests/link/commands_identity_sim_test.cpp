@@ -148,8 +148,9 @@ TEST_F(IdentityBlockTest, ModelName) {
         int32_t code;
         const char* name;
     };
-    for (const Case& c : {Case{0x0105, "TVA5"}, Case{0x0200, "TVB0"}, Case{0x03FF, "TVC255"},
-                          Case{0x8412, "TVD18"}, Case{0x0512, "TVX18"}, Case{0x0007, "TVX7"}}) {
+    // Bit 15 is no part of the family; families other than 1 to 4 share the last prefix.
+    for (const Case& c : {Case{0x0105, "TV-105"}, Case{0x0200, "TV-200"}, Case{0x03FF, "TV-30255"},
+                          Case{0x8412, "TV-4018"}, Case{0x0512, "TV-018"}, Case{0x0007, "TV-07"}}) {
         LinkState::Get().ModelCode = c.code;
         EXPECT_EQ(GetModelName(), c.name) << std::hex << c.code;
     }
@@ -192,7 +193,7 @@ TEST_P(IdentityCommandTest, BootLoaderInstrument) {
     ASSERT_TRUE(GetDeviceInfo(false).ok());
     EXPECT_FALSE(LinkState::Get().DevInfoBad);
     EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0x80);
-    EXPECT_EQ(GetModelName(), "TVB3");
+    EXPECT_EQ(GetModelName(), "TV-203");
 }
 
 TEST_P(IdentityCommandTest, FailedExchangeIsReportedAndDecodesAsUnusable) {

@@ -348,7 +348,7 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonScansAndStoresTheFirstPortThatOpe
     frmError* notice = Forms::find<frmError>();
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->lblErrorTitle->text(), QStringLiteral("T478"));
-    EXPECT_EQ(notice->lblErrorMsg->text(), QStringLiteral("T499 3"));
+    EXPECT_EQ(notice->lblErrorMsg->text(), QStringLiteral("T856")) << "port 6 would not open, 3 is used";
     EXPECT_EQ(notice->xcmdClose->text(), QStringLiteral("T53"));
     EXPECT_FALSE(notice->xcmdExtraKey->isVisible());
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T37 (Com 3)"));

@@ -1,13 +1,17 @@
 // The program settings dialog driven as a user drives it: what load shows, what OK stores, what
 // Cancel leaves, the Bluetooth box and its up-down, the link it opens, the colours and languages.
+#include "core/LanguageManager.h"
 #include "core/LinkState.h"
 #include "core/SettingNames.h"
+#include "core/TextNumbers.h"
 #include "data/FileSlot.h"
 #include "data/Workspace.h"
 #include "datawindow/frmGrid.h"
 #include "instrument/frmTextTerminal.h"
 #include "link/Bluetooth.h"
+#include "link/DualComm.h"
 #include "mainwindow/ConfigSoftRules.h"
+#include "mainwindow/MainStartup.h"
 #include "mainwindow/frmConfigSoft.h"
 #include "menus_fixture.h"
 #include "platform/Colors.h"
@@ -34,6 +38,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <fcntl.h>
+#include <functional>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -55,8 +60,9 @@ protected:
             ++languageLoads;
             LanguageTexts();
         };
-        s.openSerialPort = [this](const QString&) {
+        s.openSerialPort = [this, device = s.openSerialPort](const QString& settings) {
             tried.push_back(LinkState::Get().ComPort);
+            if (devicePorts) return device(settings);
             return std::find(workingPorts.begin(), workingPorts.end(), LinkState::Get().ComPort) !=
                    workingPorts.end();
         };
@@ -100,6 +106,7 @@ protected:
     int languageLoads = 0;
     std::vector<int16_t> tried;
     std::vector<int16_t> workingPorts{1, 2, 3, 4};
+    bool devicePorts = false; // the ports are opened as the program opens them, by their paths
     std::vector<int16_t> blueTried;
     bool blueWorks = true;
 };
@@ -403,9 +410,10 @@ TEST_F(SettingsDialogTest, MissingSerialPortMakesOkTryPortsOneToFour) {
     // None opens: the USB link, in the settings too, with the port chosen kept for the next try.
     const Case cases[] = {
         {{}, {2, 1, 2, 3, 4}, "L0:478 2", "L0:498", 0, 2},
-        {{3}, {2, 1, 2, 3}, "L0:478", "L0:499 3", 1, 3},
+        {{3}, {2, 1, 2, 3}, "L0:478", "L0:856 2>3", 1, 3},
         {{2}, {2}, "", "", 1, 2},
     };
+    LanguageManager::LangText()[Txt::SerialPortReplaced] = QStringLiteral("L0:856 %1>%2");
     for (const Case& c : cases) {
         LinkState::Get().Transport = LinkType::Usb;
         CfgInt()[CfgI::LinkType] = 0;
@@ -451,6 +459,65 @@ private:
     QByteArray name_;
     int master_ = -1;
 };
+
+// A port chosen that does not open (its path is missing) while port 1 does, on both ways there:
+// OK in the program settings, and Search ports at a start whose port failed. The user reads which
+// port would not open and which one the link uses, and the link uses it.
+TEST_F(SettingsDialogTest, APortThatDoesNotOpenIsNamedWithThePortUsed) {
+    folder.copyData(QStringLiteral("Lang_00.lng"));
+    LanguageManager::CurLanguage() = 0;
+    LanguageManager::LoadLanguageFile();
+    PortScope port1(1);
+    const QTemporaryDir dir;
+    qputenv("TARNOVISTA_COM3", dir.filePath(QStringLiteral("no-such-port")).toLocal8Bit());
+    devicePorts = true;
+    struct Way {
+        const char* name;
+        std::function<void()> take;
+        int16_t kept; // the port the settings keep
+    };
+    const Way ways[] = {
+        {"settings OK",
+         [this] {
+             frmConfigSoft* d = open();
+             click(d->aoptCom[1]);
+             choose(d->scmbCom, 2);
+             click(d->xcmdOk);
+         },
+         3},
+        {"start-up, search ports",
+         [this] {
+             LinkState::Get().Transport = LinkType::Serial;
+             LinkState::Get().ComPort = 3;
+             MainStartup::Rs232FailureDialog(DualComm::OpenSerialPort,
+                                             [this](const General::MessageRequest& r) {
+                                                 notices.push_back(r);
+                                                 return uint8_t{1}; // Search ports
+                                             });
+         },
+         1},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        DualComm::MSComm1().SetPortOpen(false);
+        LinkState::Get().Transport = LinkType::Usb;
+        CfgInt()[CfgI::SerialPort] = 3;
+        notices.clear();
+        way.take();
+        ASSERT_FALSE(notices.empty());
+        const General::MessageRequest& told = notices.back();
+        EXPECT_EQ(told.title, QStringLiteral("Serial port"));
+        EXPECT_EQ(
+            told.text,
+            QStringLiteral("Serial port 3 could not be opened: the instrument link uses serial port 1."));
+        EXPECT_EQ(LinkState::Get().Transport, LinkType::Serial);
+        EXPECT_EQ(LinkState::Get().ComPort, 1);
+        EXPECT_TRUE(DualComm::MSComm1().PortOpen());
+        EXPECT_EQ(CfgInt()[CfgI::SerialPort], way.kept);
+    }
+    DualComm::MSComm1().SetPortOpen(false);
+    qunsetenv("TARNOVISTA_COM3");
+}
 
 TEST_F(SettingsDialogTest, UsbClosesTheSerialAndBluetoothPorts) {
     PortScope serialDevice(8);

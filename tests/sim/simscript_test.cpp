@@ -8,7 +8,9 @@
 #include "link/Link.h"
 #include "link/ScriptTestSupport.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -23,6 +25,39 @@ DevScript::ParseResult ParseImage(const SimScriptImage& image) {
 }
 
 } // namespace
+
+// The model text the firmware gives is the model name of its model code, which is all its boot
+// loader tells, unless a fixture names another; the demo's instrument and its firmware file name
+// that one model.
+TEST(SimScript, TheModelTextIsTheModelNameOfTheModelCode) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"", "TV-105"},
+        {"model = 0x0105\n", "TV-105"},
+        {"model = 0x0203\n", "TV-203"},
+        {"model = 0x0412\n", "TV-4018"},
+        {"model = 0x8700\n", "TV-00"},
+        {"model = 0x0203\nscript.model = TX-9\n", "TX-9"},
+    };
+    for (const auto& [text, model] : rows) {
+        const auto d = SimScriptDescription::parse(QString::fromLatin1(text));
+        ASSERT_TRUE(d) << text;
+        EXPECT_EQ(d->model, model) << text;
+    }
+    EXPECT_EQ(SimScriptDescription().model, SimFixture().modelName());
+
+    const auto read = [](const char* name) {
+        QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/") + QLatin1String(name));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        return QString::fromUtf8(file.readAll());
+    };
+    for (const char* name : {"demo.fixture", "bluetooth.fixture"}) {
+        const auto fixture = SimFixture::parse(read(name));
+        const auto d = SimScriptDescription::parse(read(name));
+        ASSERT_TRUE(fixture && d) << name;
+        EXPECT_EQ(d->model, fixture->modelName()) << name;
+        EXPECT_EQ(d->model, read("demo-firmware.fw").section('|', 0, 0)) << name;
+    }
+}
 
 TEST(SimScript, FixtureLinesDescribeTheInstrument) {
     // The program's parse fills a fresh link's tables and fresh settings' units.

@@ -248,9 +248,10 @@ struct VerdictCase {
 
 TEST(FirmwareVerdictTest, VerdictAndAdvice) {
     // The instrument: model text TV-105, versions 2.04 and 1.00.
-    const Instrument linked{QStringLiteral(" tv-105"), QStringLiteral("TVA5"), 0x0204, 0x0100, 0};
+    const Instrument linked{QStringLiteral(" tv-105"), QStringLiteral("TV-105"), 0x0204, 0x0100, 0};
     Instrument bootLoader = linked;
     bootLoader.bootLoaderFlags = 0x80;
+    bootLoader.modelText.clear(); // a boot loader describes nothing: its model name tells the model
     Instrument otherFlags = linked;
     otherFlags.bootLoaderFlags = 0x81;
     const auto fields = [](const char* model, int major, int minor, int major2, int minor2) {
@@ -265,8 +266,8 @@ TEST(FirmwareVerdictTest, VerdictAndAdvice) {
         {"older versions", fields("TV-105", 2, 3, 0, 9), linked, 10, 240, 0x0000FF, true},
         {"field 2 higher, field 3 lower", fields("TV-105 ", 3, 0, 1, 0), linked, 11, 239, 0x00FF00, true},
         {"both pairs newer", fields("TV-105", 2, 5, 1, 1), linked, 12, 239, 0x00FF00, true},
-        {"boot loader, the model name", fields("tva5", 1, 0, 1, 0), bootLoader, 100, 238, 0xFF0000, true},
-        {"boot loader, the model text", fields("TV-105", 9, 9, 9, 9), bootLoader, 0, 241, 0x0000FF, false},
+        {"boot loader, its model name", fields("tv-105 ", 1, 0, 1, 0), bootLoader, 100, 238, 0xFF0000, true},
+        {"boot loader, another model", fields("TV-200", 9, 9, 9, 9), bootLoader, 0, 241, 0x0000FF, false},
         {"other flags beside the boot loader's", fields("TV-105", 2, 4, 1, 0), otherFlags, 10, 240, 0x0000FF,
          true},
     };

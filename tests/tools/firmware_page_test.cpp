@@ -123,7 +123,8 @@ TEST_F(UpgradePageTest, TheAdviceAndItsDetailFitTheirPlace) {
         {"no newer version, 65535 of 65536 bytes", Header(Fields("TV-105", 2, 4, 0, 0, 65535)) + almostWhole,
          0},
         {"newer, 65535 of 65536 bytes", Header(Fields("TV-105", 3, 0, 0, 0, 65535)) + almostWhole, 0},
-        {"boot loader, 65535 of 65536 bytes", Header(Fields("TVA5", 3, 0, 0, 0, 65535)) + almostWhole, 0x80},
+        {"boot loader, 65535 of 65536 bytes", Header(Fields("TV-105", 3, 0, 0, 0, 65535)) + almostWhole,
+         0x80},
         {"another model", Header(Fields("TV-105-PRO-X", 3, 0, 0, 0, 63)) + Block(0, {1}), 0},
         {"another model in the boot loader", Header(Fields("TV-105-PRO-X", 3, 0, 0, 0, 63)) + Block(0, {1}),
          0x80},
@@ -151,8 +152,8 @@ TEST_F(UpgradePageTest, EachVerdictShowsItsAdvice) {
         {Fields("TV-200", 3, 0, 0, 0, 63), 0, 0, "T241\nT651", "#ff0000", false},
         {Fields("TV-105", 2, 4, 0, 0, 63), 0, 10, "T240\nT654", "#ff0000", true},
         {Fields("TV-105", 3, 0, 0, 0, 63), 0, 11, "T239\nT654", "#00ff00", true},
-        {Fields("TVA5", 1, 0, 0, 0, 63), 0x80, 100, "T238\nT654", "#0000ff", true},
-        {Fields("TV-105", 3, 0, 0, 0, 63), 0x80, 0, "T241\nT652", "#ff0000", false},
+        {Fields("TV-105", 1, 0, 0, 0, 63), 0x80, 100, "T238\nT654", "#0000ff", true},
+        {Fields("TV-200", 3, 0, 0, 0, 63), 0x80, 0, "T241\nT652", "#ff0000", false},
     };
     for (const Row& row : rows) {
         LinkState::Get().BootLoaderFlags = row.bootLoader;

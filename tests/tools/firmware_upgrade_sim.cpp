@@ -36,12 +36,19 @@ bool WaitFor(const std::function<bool()>& done, int ms) {
     return done();
 }
 
-// TV-105 (model code 0x0105, model name TVA5) at versions 2.04 and 1.00, upgrades allowed, its
-// upgrade mark at bank 1 + 96.
+// TV-105 (model code 0x0105, the same model name in its boot loader) at versions 2.04 and 1.00, upgrades
+// allowed, its upgrade mark at bank 1 + 96.
 const QString Instrument =
     QStringLiteral("model = 0x0105\nversion = 0x0204\nversion_aux = 0x0100\n"
                    "enables = 0x0800\nupgrade_mark = 0x10060\nscript.model = TV-105\n");
 constexpr uint32_t Mark = 0x10060;
+
+// A file of sim/fixtures: the demo's instrument and its firmware file.
+QByteArray read(const char* name) {
+    QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+    return file.readAll();
+}
 
 class UpgradeSimTest : public ::testing::TestWithParam<Path> {
 protected:
@@ -83,6 +90,14 @@ protected:
         ToolsShared::ToolGroup() = ToolsShared::GroupInstrument;
         ToolsShared::ToolGroupTab()[0] = 2;
         tools->LoadTabContainer(0, 2);
+    }
+
+    // The demo's instrument linked, with the program's own texts: what the user reads.
+    void connectDemo() {
+        ASSERT_NO_FATAL_FAILURE(connect(QString::fromUtf8(read("demo.fixture"))));
+        folder.copyData(QStringLiteral("Lang_00.lng"));
+        LanguageManager::CurLanguage() = 0;
+        LanguageManager::LoadLanguageFile();
     }
 
     void choose(const QByteArray& bytes) {
@@ -224,7 +239,7 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
         connect(Instrument + QStringLiteral("bootloader = 0x80\n"), ConnectSequence::Outcome::BootLoader));
     ASSERT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
     const auto image = Pattern(65536, 9);
-    choose(Header(Fields("TVA5", 1, 0, 1, 0, 65535)) + Block(0, image, 1));
+    choose(Header(Fields("TV-105", 1, 0, 1, 0, 65535)) + Block(0, image, 1));
     ASSERT_EQ(ToolsShared::UpgVerdict(), 100);
     EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T238\nT653"));
     upgrade();
@@ -253,13 +268,6 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
 }
 
-// A file of sim/fixtures: the demo's instrument and its firmware file.
-QByteArray read(const char* name) {
-    QFile file(QStringLiteral(TARNOVISTA_SOURCE_DIR "/sim/fixtures/") + QLatin1String(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return file.readAll();
-}
-
 // The commands that write into the instrument or end an upgrade.
 bool AnyWrite(const SimInstrument& instrument) {
     const auto words = CommandTest::CommandWords(instrument);
@@ -275,11 +283,7 @@ bool AnyWrite(const SimInstrument& instrument) {
 // start button's state; a file cut at a line end is offered, with the share of its range that it
 // fills told on the page and in the question, before anything is written.
 TEST_P(UpgradeUsbTest, DamagedFirmwareFilesAreRefusedWithTheirReasonBeforeAnyWrite) {
-    ASSERT_NO_FATAL_FAILURE(connect(QString::fromUtf8(read("demo.fixture"))));
-    // The program's own texts: what the user reads.
-    folder.copyData(QStringLiteral("Lang_00.lng"));
-    LanguageManager::CurLanguage() = 0;
-    LanguageManager::LoadLanguageFile();
+    ASSERT_NO_FATAL_FAILURE(connectDemo());
     const auto& t = LanguageManager::LangText();
     // The demo's file: line 1 its header (bank 1, addresses 256 to 4351), line 2 the data mark and
     // the base address, lines 3 to 258 its 256 data lines of 16 bytes, line 259 the block's end.
@@ -391,6 +395,56 @@ TEST_P(UpgradeUsbTest, TheDemosUpgradeBringsItsVersionsAndKeepsTheDescription) {
     // The same file again holds no newer version.
     choose(read("demo-firmware.fw"));
     EXPECT_EQ(ToolsShared::UpgVerdict(), 10);
+}
+
+// The demo's file cut after 50 lines, as a download may leave it, offered with the share it fills
+// and written: the firmware does not check whole, and the instrument stays in its boot loader. Its
+// boot loader takes the demo's whole file, the same file the running instrument takes, and the
+// instrument runs again with the file's versions.
+TEST_P(UpgradeUsbTest, TheDemoLeftInItsBootLoaderTakesTheWholeFileAndRunsAgain) {
+    ASSERT_NO_FATAL_FAILURE(connectDemo());
+    const auto& t = LanguageManager::LangText();
+    const auto finished = [this, &t] {
+        return std::any_of(user->messages.begin(), user->messages.end(),
+                           [&t](const auto& m) { return m.title == t[Txt::UpgradeDoneTitle]; });
+    };
+    const QByteArray whole = read("demo-firmware.fw");
+    const QList<QByteArray> lines = whole.split('\n');
+
+    choose(lines.mid(0, 50).join('\n') + '\n');
+    ASSERT_EQ(ToolsShared::UpgVerdict(), 12);
+    EXPECT_EQ(tools->lblUpgHelp->text(),
+              t[Txt::ToolsUpgradeNewer] + '\n' +
+                  LanguageManager::TextWith(Txt::FirmwareFillsPart, {"768", "4096", "18"}));
+    upgrade();
+    ASSERT_TRUE(finished());
+    // Linked again as the auto-connect would, without its pause.
+    main->trmAutoConnectUSB->stop();
+    ConnectTest::RecordingDisplay display;
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::BootLoader);
+    EXPECT_EQ(instrument->bootLoader(), 0x80) << "a firmware written in part is not started";
+    EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0x80);
+    EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 1), QStringLiteral("TV-105")) << "the boot loader's model name";
+
+    user->messages.clear();
+    choose(whole);
+    EXPECT_TRUE(user->messages.empty());
+    ASSERT_EQ(ToolsShared::UpgVerdict(), 100) << qPrintable(tools->lblUpgHelp->text());
+    EXPECT_EQ(tools->lblUpgHelp->text(), t[Txt::ToolsUpgradeBootLoaderFile] + '\n' +
+                                             LanguageManager::TextWith(Txt::FirmwareFillsAll, {"4096"}));
+    ASSERT_TRUE(tools->xcmdBeginUpg->isEnabled());
+    upgrade();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(commands->finishUpgradeMode(), 128);
+    main->trmAutoConnectUSB->stop();
+    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
+    EXPECT_EQ(instrument->bootLoader(), 0) << "the whole firmware checks and runs";
+    EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0);
+    EXPECT_EQ(LinkState::Get().VersionBuild, 0x0205);
+    EXPECT_EQ(LinkState::Get().VersionAux, 0x0101);
+    EXPECT_EQ(Cell(*tools->MSHGridUpg, 3, 1), QStringLiteral("1.02.005"));
+    EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
 }
 
 TEST_P(UpgradeUsbTest, ADeclinedQuestionOrADamagedFileSendsNothing) {
