@@ -112,6 +112,6 @@ private:
     uint64_t textChanges_ = 0;  // counts the changes of the text
     uint64_t savedChanges_ = 0; // the count when the text was last saved whole
     bool portFailed_ = false;   // the port could not be opened at the rate last set
-    bool droppedTold_ = false; // the user was told that older text went
-    bool loaded_ = false;      // between Load and Unload
+    bool droppedTold_ = false;  // the user was told that older text went
+    bool loaded_ = false;       // between Load and Unload
 };

@@ -20,8 +20,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTest>
@@ -127,16 +127,17 @@ TEST_F(ReceiverTest, APrintoutAtTheOtherRateFromItsStartSwitchesTheRateOnceAndTe
 // was sent, and the port is opened once.
 TEST_F(ReceiverTest, APrintoutThatPausesOrIsPolledLateKeepsItsRateAndEveryByte) {
     QByteArray lines;
-    for (int i = 1; i <= 40; ++i) lines += "\r\n" + QByteArray::number(i) + " 23." + QByteArray::number(i % 10) + " C";
+    for (int i = 1; i <= 40; ++i)
+        lines += "\r\n" + QByteArray::number(i) + " 23." + QByteArray::number(i % 10) + " C";
     const QByteArray whole = "\r\n  RUN0042" + lines + "\r\n";
     const qsizetype midLine = whole.indexOf("17 23") + 3;
     const qsizetype lineEnd = whole.indexOf("\r\n25 ") + 2;
     struct Case {
         const char* name;
-        qsizetype at;     // the pause comes before this byte
-        int64_t pauseMs;  // how long it is
+        qsizetype at;      // the pause comes before this byte
+        int64_t pauseMs;   // how long it is
         int64_t restGapMs; // the rest comes a byte every restGapMs (0: all at once)
-        int64_t heldMs;   // the poll after the pause comes this late instead
+        int64_t heldMs;    // the poll after the pause comes this late instead
     };
     const Case cases[] = {
         {"1 s mid-line", midLine, 1000, 1, 0},
