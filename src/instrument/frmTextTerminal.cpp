@@ -247,6 +247,9 @@ void frmTextTerminal::Load() {
 
 void frmTextTerminal::ShowLinkType() {
     const bool serial = ws_.instrument().state.Transport == LinkType::Serial;
+    // A reception under way ends with the link it came over: what it took is shown.
+    showSoFar();
+    TextReception::Cancel();
     // Over Bluetooth the reception hands its bursts over itself: nothing to choose or poll.
     for (QWidget* control : std::initializer_list<QWidget*>{aoptRecvPaper, aoptRecvPC, lblPanel[0]}) {
         control->setVisible(serial);
@@ -273,10 +276,14 @@ void frmTextTerminal::ShowLinkType() {
     }
 }
 
+void frmTextTerminal::showSoFar() {
+    showReceived(TextReception::TakeSoFar());
+}
+
 bool frmTextTerminal::QueryUnload() {
     // What the running reception took goes into the window first: nothing received is closed away
     // unseen.
-    showReceived(TextReception::TakeSoFar());
+    showSoFar();
     // The session ending asks nobody, as the data window does not.
     if (QuitSignals::Closing() || !HoldsUnsavedText()) return false;
     const auto& t = LanguageManager::LangText();
@@ -500,8 +507,7 @@ std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QSt
 }
 
 bool frmTextTerminal::SaveText() {
-    // What the running reception took so far is saved with the rest; the reception goes on.
-    showReceived(TextReception::TakeSoFar());
+    showSoFar();
     const QString text = screenText_;
     const uint64_t changes = textChanges_;
     const TextExport::NameLine name =
@@ -516,6 +522,7 @@ bool frmTextTerminal::SaveText() {
 }
 
 bool frmTextTerminal::ExportTextTable() {
+    showSoFar();
     // The marks of lost bytes are no rows of the table.
     const QString text = TextExport::WithoutMarks(screenText_, marks_);
     const TextExport::NameLine name =
@@ -540,6 +547,7 @@ bool frmTextTerminal::ExportTextTable() {
 }
 
 bool frmTextTerminal::PrintText() {
+    showSoFar();
     const QString text = screenText_;
     if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverPrintText)) return false;
     QPrinter printer(QPrinter::HighResolution);

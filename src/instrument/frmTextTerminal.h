@@ -82,6 +82,9 @@ private:
     void chooseFormat(bool pcFormat);
     // What a reception handed over, added to the text; at its end the panel and options shown anew.
     void showReceived(const TextReception::Outcome& outcome);
+    // What the running reception took so far is shown (saved, printed, asked about with the rest);
+    // the reception goes on.
+    void showSoFar();
     void markFormat(bool pcFormat);
     // The panel after the port was (re)opened: idle, or the port that could not be opened.
     void showPortState(bool failed);
