@@ -63,7 +63,10 @@ struct Receiver {
         return DualComm::MSComm1().PortOpen();
     }
     ~Receiver() {
+        // (the received text goes with the window: its close question answered with discard)
+        General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{2}; });
         if (window) window->unload();
+        General::SetMessagePresenter({});
         DualComm::Reset();
     }
 };
@@ -237,7 +240,7 @@ void BM_MemoryUnderEndlessPrintout(benchmark::State& state) {
     int notices = 0;
     General::SetMessagePresenter([&notices](const General::MessageRequest&) {
         ++notices;
-        return uint8_t{0};
+        return uint8_t{2}; // (the close question: discard)
     });
     struct Sample {
         double s, receivedMB, rssMiB, heapMiB;

@@ -5,6 +5,8 @@
 //
 // Positions are counted from 1, as the print-out's rules are written; a line ends with a carriage
 // return and a line feed.
+#include "link/TextReception.h"
+
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
@@ -62,13 +64,8 @@ struct Span {
     qsizetype length = 0;
 };
 
-// A place where received bytes were lost: just before received[at], count of them (at least
-// count when the line lost them, at the port's bound when not).
-struct Loss {
-    qsizetype at = 0;
-    int64_t count = 0;
-    bool onLine = false;
-};
+// A place where received bytes were lost: just before received[at], count of them, and why.
+using Loss = TextReception::Loss;
 using Losses = std::vector<Loss>;
 // Received text with the places where bytes were lost marked: before each loss (ascending) a line
 // of its own is put, "\r\n", mark(loss), "\r\n", so that nothing lost is hidden and no line is

@@ -23,6 +23,7 @@
 #include "platform/PictureBox.h"
 #include "platform/Platform.h"
 #include "platform/Printer.h"
+#include "platform/QuitSignals.h"
 #include "platform/SerialPortControl.h"
 #include "platform/Shape.h"
 #include "platform/Twips.h"
@@ -84,36 +85,36 @@ QString Shown(const QString& text) {
     return shown;
 }
 
-bool EndsLine(QChar c) {
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-// A reception starts on a line of its own: one whose first byte was lost to a change of rate, or
-// that follows a reception cut in the middle of a line, gets a line break before it.
-QString BreakBefore(const QString& before, const QString& received) {
-    if (before.isEmpty() || received.isEmpty() || EndsLine(before.back()) || EndsLine(received.front()))
-        return QString();
-    return QStringLiteral("\r\n");
+// The mark of each kind of loss in the text, and what the user is told of it.
+struct LossTexts {
+    int mark;
+    int told;
+};
+LossTexts TextsOf(TextReception::LossKind kind) {
+    switch (kind) {
+    case TextReception::LossKind::Line:
+        return {Txt::ReceiverLineLostMark, Txt::ReceiverLineLost};
+    case TextReception::LossKind::Rate:
+        return {Txt::ReceiverRateLostMark, Txt::ReceiverRateLost};
+    case TextReception::LossKind::Bound:
+        break;
+    }
+    return {Txt::ReceiverBytesLostMark, Txt::ReceiverBytesLost};
 }
 
 // The line that marks bytes the port or its line lost.
 QString LossMark(const TextExport::Loss& loss) {
-    return LanguageManager::TextWith(loss.onLine ? Txt::ReceiverLineLostMark : Txt::ReceiverBytesLostMark,
-                                     {QString::number(loss.count)});
+    return LanguageManager::TextWith(TextsOf(loss.kind).mark, {QString::number(loss.count)});
 }
 
-// A reception as it goes into the text after `before`: its losses marked, and on a line of its own
-// unless it continues the reception before it. The marks' spans are added to marks.
+// A reception as it goes into the text after `before`: its losses marked, the bytes as they came
+// (a print-out that paused goes on in the line it paused in). The marks' spans are added to marks.
 QString Reception(const QString& before, const QString& received, const TextExport::Losses& losses,
-                  bool continues, std::vector<TextExport::Span>& marks) {
+                  std::vector<TextExport::Span>& marks) {
     std::vector<TextExport::Span> added;
-    const QString marked = TextExport::WithLossMarks(received, losses, LossMark, 0, added);
-    const QString piece = (continues ? QString() : BreakBefore(before, marked)) + marked;
-    for (TextExport::Span& mark : added) {
-        mark.start += before.size() + piece.size() - marked.size();
-        marks.push_back(mark);
-    }
-    return piece;
+    QString marked = TextExport::WithLossMarks(received, losses, LossMark, before.size(), added);
+    marks.insert(marks.end(), added.begin(), added.end());
+    return marked;
 }
 
 // A line end split between two receptions ("\r" at the end of one, "\n" at the start of the next)
@@ -131,12 +132,16 @@ void Tell(int text) {
 }
 
 // Saves bytes at path, and tells the user when it could not: a file the user made read-only is
-// named as such.
-void SaveOrTell(const QString& path, const QByteArray& bytes) {
-    if (Files::WriteFileAtomically(path, bytes)) return;
-    if (!Files::IsWriteProtected(path)) return Tell(Txt::ReceiverWriteFailed);
+// named as such. True when saved.
+bool SaveOrTell(const QString& path, const QByteArray& bytes) {
+    if (Files::WriteFileAtomically(path, bytes)) return true;
+    if (!Files::IsWriteProtected(path)) {
+        Tell(Txt::ReceiverWriteFailed);
+        return false;
+    }
     General::ShowNotice(General::MessageKind::Error, LanguageManager::LangText()[Txt::ReceiverTitle],
                         LanguageManager::TextWith(Txt::WriteProtected, {QDir::toNativeSeparators(path)}));
+    return false;
 }
 
 // A text shorter than a command takes: the user is told what the window holds and what it needs,
@@ -206,6 +211,10 @@ frmTextTerminal::frmTextTerminal(Workspace& ws) : ws_(ws) {
     TimerForRecv->setInterval(30);
     connect(TimerForRecv, &QTimer::timeout, this, &frmTextTerminal::TimerForRecv_Timer);
     resize(Twips::toPx(DefaultWidth), Twips::toPx(DefaultHeight));
+    // Beside the tools panel like the other windows, also where the room there is narrower than it
+    // asks (it scrolls sideways there), never smaller than its bars need.
+    setContentSizeTwips(MinWidth, MinHeight);
+    setKeptBesideSideWindow(true);
 }
 
 frmTextTerminal::~frmTextTerminal() {
@@ -238,6 +247,9 @@ void frmTextTerminal::Load() {
 
 void frmTextTerminal::ShowLinkType() {
     const bool serial = ws_.instrument().state.Transport == LinkType::Serial;
+    // A reception under way ends with the link it came over: what it took is shown.
+    showSoFar();
+    TextReception::Cancel();
     // Over Bluetooth the reception hands its bursts over itself: nothing to choose or poll.
     for (QWidget* control : std::initializer_list<QWidget*>{aoptRecvPaper, aoptRecvPC, lblPanel[0]}) {
         control->setVisible(serial);
@@ -262,6 +274,41 @@ void frmTextTerminal::ShowLinkType() {
         aoptRecvPaper->setChecked(true);
         aoptRecvPaper_Click();
     }
+}
+
+void frmTextTerminal::showSoFar() {
+    showReceived(TextReception::TakeSoFar());
+}
+
+bool frmTextTerminal::QueryUnload() {
+    // What the running reception took goes into the window first: nothing received is closed away
+    // unseen.
+    showSoFar();
+    // The session ending asks nobody, as the data window does not.
+    if (QuitSignals::Closing() || !HoldsUnsavedText()) return false;
+    const auto& t = LanguageManager::LangText();
+    General::MessageRequest question;
+    question.kind = General::MessageKind::Question | General::MessageKind::ExtraButton |
+                    General::MessageKind::SecondExtraButton;
+    question.title = t[Txt::ReceiverTitle];
+    question.text = t[Txt::ReceiverUnsavedText] + QStringLiteral("\r\n") + t[Txt::ReceiverUnsavedQuestion];
+    question.secondCaption = t[Txt::UnsavedSave];
+    question.extraCaption = t[Txt::UnsavedDiscard];
+    question.closeCaption = t[Txt::Cancel];
+    question.wait = true;
+    enum Answer : uint8_t { Discard = 2, Save = 3 };
+    const QPointer<frmTextTerminal> self(this);
+    const uint8_t answer = General::ShowMessage(question);
+    if (!self) return false;
+    if (answer == Discard) return false;
+    if (answer != Save) return true;
+    // A cancelled or failed save keeps the window open, its text with it.
+    SaveText();
+    return self && HoldsUnsavedText();
+}
+
+bool frmTextTerminal::HoldsUnsavedText() const {
+    return !screenText_.isEmpty() && textChanges_ != savedChanges_;
 }
 
 void frmTextTerminal::Unload() {
@@ -311,10 +358,9 @@ void frmTextTerminal::dropMarksBefore(qsizetype cut) {
     marks_ = std::move(kept);
 }
 
-void frmTextTerminal::appendReceived(const QString& received, const TextExport::Losses& losses,
-                                     bool continues) {
+void frmTextTerminal::appendReceived(const QString& received, const TextExport::Losses& losses) {
     if (received.isEmpty() && losses.empty()) return;
-    const QString piece = Reception(screenText_, received, losses, continues, marks_);
+    const QString piece = Reception(screenText_, received, losses, marks_);
     const QString shown = ShownAfter(screenText_, piece);
     screenText_ += piece;
     ++textChanges_;
@@ -384,6 +430,7 @@ void frmTextTerminal::chooseFormat(bool pcFormat) {
     markFormat(pcFormat);
     bool failed = false;
     TextReception::OpenFormat(pcFormat, &failed);
+    portFailed_ = failed;
     showPortState(failed);
 }
 
@@ -396,70 +443,44 @@ void frmTextTerminal::aoptRecvPC_Click() {
 }
 
 void frmTextTerminal::TimerForRecv_Timer() {
-    // A reception's continuation asked for just before the window closed finds it closed.
+    // A tick queued just before the window closed finds it closed.
     if (!loaded_) return;
     // Nothing waits and nothing is being received: the tick rests until the port tells of new bytes.
     if (!TextReception::Receiving() && TextReception::CurrentPort().Waiting() <= 0) {
         TimerForRecv->stop();
         return;
     }
-    QPointer<frmTextTerminal> self(this);
-    QString before;
-    std::vector<TextExport::Span> beforeMarks;
-    bool portFailed = false;
+    // The tick takes what waits and returns: it waits for nothing and handles no window events, so
+    // the reception goes on in any dialog's loop, and no dialog opens inside it.
     TextReception::Events events;
-    events.switched = [self, &portFailed](bool pcFormat, bool opened) {
-        portFailed = !opened;
-        if (self) self->markFormat(pcFormat);
+    events.switched = [this](bool pcFormat, bool opened) {
+        markFormat(pcFormat);
+        portFailed_ = !opened;
     };
-    uint64_t changes = 0;
-    events.started = [self, &before, &beforeMarks, &changes] {
-        if (!self) return;
-        self->lblPanel[0]->setText(LanguageManager::LangText()[Txt::ReceiverReceiving]);
-        DoEvents();
-        if (!self) return;
-        before = self->screenText_;
-        beforeMarks = self->marks_;
-        changes = self->textChanges_;
-    };
-    const TextReception::Outcome outcome =
-        TextReception::Receive(ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1, events);
-    // The window may have been closed while the reception handled events; a reception the
-    // program's end cancelled is not shown.
-    if (!self || !outcome.received || outcome.cancelled) return;
-    const QString received = CodePage::ToUnicode(outcome.bytes);
-    // One print-out's losses are told once, however many receptions its bounds make of it.
+    events.started = [this] { lblPanel[0]->setText(LanguageManager::LangText()[Txt::ReceiverReceiving]); };
+    showReceived(TextReception::Receive(ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1, events));
+}
+
+void frmTextTerminal::showReceived(const TextReception::Outcome& outcome) {
+    if (!outcome.received) return;
+    // One print-out's losses are told once, however many parts its bounds make of it.
     if (!outcome.continues) lossTold_ = {};
-    TextExport::Losses losses;
-    for (const TextReception::Loss& loss : outcome.losses)
-        losses.push_back({loss.at, loss.count, loss.onLine});
-    // The text shown when the reception began gets the reception; only what came is added to the
-    // window, so a reception costs the same however much is shown already.
-    if (textChanges_ == changes) {
-        // Not needed: the kept text is then appended to in place, not copied whole.
-        before.clear();
-        beforeMarks.clear();
-        appendReceived(received, losses, outcome.continues);
-    } else {
-        const QString piece = Reception(before, received, losses, outcome.continues, beforeMarks);
-        setText(before + piece, std::move(beforeMarks));
+    // Added to the text shown now: a clear during the reception emptied what was shown, and the
+    // reception goes on in the empty window.
+    appendReceived(CodePage::ToUnicode(outcome.bytes), outcome.losses);
+    if (!outcome.cut) {
+        showPortState(portFailed_);
+        for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) {
+            option->setEnabled(false);
+            option->setEnabled(true);
+        }
     }
-    showPortState(portFailed);
-    for (QRadioButton* option : {aoptRecvPaper, aoptRecvPC}) {
-        option->setEnabled(false);
-        option->setEnabled(true);
-    }
-    // A reception that ended at its bound lost nothing: the next one goes on with the print-out at
-    // once, before the port's bound on waiting bytes is reached.
-    if (outcome.cut)
-        QMetaObject::invokeMethod(this, &frmTextTerminal::TimerForRecv_Timer, Qt::QueuedConnection);
-    for (const bool onLine : {false, true}) {
-        const auto kind = [onLine](const TextExport::Loss& loss) { return loss.onLine == onLine; };
-        if (lossTold_[onLine] || std::none_of(losses.begin(), losses.end(), kind)) continue;
-        lossTold_[onLine] = true;
-        General::ShowNotice(
-            General::MessageKind::Warning, LanguageManager::LangText()[Txt::ReceiverTitle],
-            LanguageManager::LangText()[onLine ? Txt::ReceiverLineLost : Txt::ReceiverBytesLost]);
+    for (const TextExport::Loss& loss : outcome.losses) {
+        const auto kind = static_cast<size_t>(loss.kind);
+        if (lossTold_[kind]) continue;
+        lossTold_[kind] = true;
+        General::ShowNotice(General::MessageKind::Warning, LanguageManager::LangText()[Txt::ReceiverTitle],
+                            LanguageManager::LangText()[TextsOf(loss.kind).told]);
     }
 }
 
@@ -486,18 +507,22 @@ std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QSt
 }
 
 bool frmTextTerminal::SaveText() {
+    showSoFar();
     const QString text = screenText_;
+    const uint64_t changes = textChanges_;
     const TextExport::NameLine name =
         TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
     if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverSaveText)) return false;
     const std::optional<QString> path =
         askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName, TextExport::TextEnding);
     if (!path) return true;
-    SaveOrTell(*path, TextExport::TextFileBytes(text));
+    // The text is saved as it was when the user asked: what came during the dialog is not.
+    if (SaveOrTell(*path, TextExport::TextFileBytes(text))) savedChanges_ = changes;
     return true;
 }
 
 bool frmTextTerminal::ExportTextTable() {
+    showSoFar();
     // The marks of lost bytes are no rows of the table.
     const QString text = TextExport::WithoutMarks(screenText_, marks_);
     const TextExport::NameLine name =
@@ -522,6 +547,7 @@ bool frmTextTerminal::ExportTextTable() {
 }
 
 bool frmTextTerminal::PrintText() {
+    showSoFar();
     const QString text = screenText_;
     if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverPrintText)) return false;
     QPrinter printer(QPrinter::HighResolution);

@@ -3,6 +3,7 @@
 // 30 ms, in the paper format at 9600 baud or the PC format at 38400 baud) or handed over by the
 // Bluetooth reception, to read, clear, save, export as a table and print.
 #include "instrument/TextExport.h"
+#include "link/TextReception.h"
 #include "platform/ChildWindow.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ public:
     ~frmTextTerminal() override;
 
     void Load() override;
+    // Received text not saved since it came is asked about: saved, discarded, or kept open.
+    bool QueryUnload() override;
     void Unload() override;
     // Takes the link type of the moment: over RS-232 the window polls the port and offers the two
     // receive formats; over any other link it polls nothing and offers none. The settings dialog
@@ -38,6 +41,8 @@ public:
     QString ScreenText() const { return screenText_; }
     // Replaces the whole text (a Bluetooth burst, or a reception's end).
     void SetScreenText(const QString& text);
+    // The window holds text that came and was not saved since.
+    bool HoldsUnsavedText() const;
     // Where the text marks bytes the port lost, each a line of its own (ascending).
     const std::vector<TextExport::Span>& LossMarks() const { return marks_; }
     // The most text the window keeps: far more than a day of print-outs, so only an endless stream
@@ -75,6 +80,11 @@ protected:
 
 private:
     void chooseFormat(bool pcFormat);
+    // What a reception handed over, added to the text; at its end the panel and options shown anew.
+    void showReceived(const TextReception::Outcome& outcome);
+    // What the running reception took so far is shown (saved, printed, asked about with the rest);
+    // the reception goes on.
+    void showSoFar();
     void markFormat(bool pcFormat);
     // The panel after the port was (re)opened: idle, or the port that could not be opened.
     void showPortState(bool failed);
@@ -87,9 +97,9 @@ private:
 
     // The text and its loss marks, the oldest text going past the bound.
     void setText(const QString& text, std::vector<TextExport::Span> marks);
-    // Adds a reception (its losses marked) at the end of the text and of the box, the oldest text
-    // going past the bound; one that continues the reception before it goes on in the same line.
-    void appendReceived(const QString& received, const TextExport::Losses& losses, bool continues);
+    // Adds what a reception took (its losses marked) at the end of the text and of the box, the
+    // oldest text going past the bound.
+    void appendReceived(const QString& received, const TextExport::Losses& losses);
     // The marks after the first `cut` characters went.
     void dropMarksBefore(qsizetype cut);
     void dropOldest();
@@ -99,9 +109,12 @@ private:
 
     QString screenText_;
     std::vector<TextExport::Span> marks_;
-    // The print-out now received lost bytes at the port's bound / on the line, and the user was told.
-    std::array<bool, 2> lossTold_{};
-    uint64_t textChanges_ = 0; // counts the changes of the text: a clear inside a reception shows
-    bool droppedTold_ = false; // the user was told that older text went
-    bool loaded_ = false;      // between Load and Unload
+    // The print-out now received lost bytes of each kind (TextReception::LossKind), and the user was
+    // told.
+    std::array<bool, 3> lossTold_{};
+    uint64_t textChanges_ = 0;  // counts the changes of the text
+    uint64_t savedChanges_ = 0; // the count when the text was last saved whole
+    bool portFailed_ = false;   // the port could not be opened at the rate last set
+    bool droppedTold_ = false;  // the user was told that older text went
+    bool loaded_ = false;       // between Load and Unload
 };

@@ -4,10 +4,9 @@
 #include "link/Link.h"
 #include "link/LinkBusy.h"
 #include "platform/Platform.h"
-#include "platform/QuitSignals.h"
 #include "platform/SerialPortControl.h"
 
-#include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace TextReception {
@@ -55,28 +54,15 @@ public:
         return true;
     }
     QString Name() override { return SerialPortControl::PortPath(LinkState::Get().ComPort); }
-    int64_t NowMs() override {
-        static QElapsedTimer clock;
-        if (!clock.isValid()) clock.start();
-        return clock.elapsed();
-    }
+    // The link's clock: a test's played clock where one is installed.
+    int64_t NowMs() override { return DualComm::LinkClock().NowMs(); }
 };
 
-// The link's busy flag, held for the whole reception.
-class HoldLink {
-public:
-    HoldLink() {
-        TextReception::Get().Running = true;
-        DualComm::Get().LinkBusy = true;
-    }
-    ~HoldLink() {
-        DualComm::Get().LinkBusy = false;
-        TextReception::Get().Running = false;
-        TextReception::Get().CancelAsked = false;
-    }
-    HoldLink(const HoldLink&) = delete;
-    HoldLink& operator=(const HoldLink&) = delete;
-};
+// The link's busy flag, held from a reception's start to its end.
+void HoldLink(bool hold) {
+    TextReception::Get().Running = hold;
+    DualComm::Get().LinkBusy = hold;
+}
 
 // Busy with an exchange, a connection or a command: the port is not the receiver's now.
 bool OtherUserBusy() {
@@ -91,27 +77,27 @@ void LookedAtLosses(Port& port) {
 
 bool OpenAt(const QString& settings) {
     TextReception::Get().RateSet = settings;
-    // A print-out cut at a bound does not go on at another rate.
-    TextReception::Get().Continuing = false;
+    // No reception has shown the new rate right yet.
+    TextReception::Get().RateShown = false;
     const bool opened = CurrentPort().Open(settings);
     LookedAtLosses(CurrentPort());
     return opened;
 }
 
+void AddLoss(std::vector<Loss>& losses, qsizetype at, int64_t lost, LossKind kind) {
+    if (lost <= 0) return;
+    if (!losses.empty() && losses.back().at == at && losses.back().kind == kind)
+        losses.back().count += lost;
+    else
+        losses.push_back({at, lost, kind});
+}
+
 // Bytes the port dropped, or its line lost, since the receiver last looked: lost just before
-// bytes[at].
-void NoteLoss(Port& port, Outcome& outcome, qsizetype at) {
-    const auto add = [&](int64_t lost, bool onLine) {
-        if (lost <= 0) return;
-        if (!outcome.losses.empty() && outcome.losses.back().at == at &&
-            outcome.losses.back().onLine == onLine)
-            outcome.losses.back().count += lost;
-        else
-            outcome.losses.push_back({at, lost, onLine});
-    };
+// the reception's byte `at`.
+void NoteLoss(Port& port, std::vector<Loss>& losses, qsizetype at) {
     State& st = TextReception::Get();
-    add(port.Lost() - st.LostSeen, false);
-    add(port.LineLost() - st.LineLostSeen, true);
+    AddLoss(losses, at, port.Lost() - st.LostSeen, LossKind::Bound);
+    AddLoss(losses, at, port.LineLost() - st.LineLostSeen, LossKind::Line);
     LookedAtLosses(port);
 }
 
@@ -170,75 +156,108 @@ void Drain() {
     // Only what waits now: an instrument that never pauses must not hold the window's load.
     Port& port = CurrentPort();
     port.Drop(port.Waiting());
-    TextReception::Get().Continuing = false;
     LookedAtLosses(port);
 }
 
-Outcome Receive(bool savedPcFormat, const Events& events) {
-    if (LinkBusy::Busy()) return {};
-    Port& port = CurrentPort();
-    // The first byte is taken only when it is there, and with the link held: a wait before would
-    // hand the port to whatever window events start.
-    if (port.Waiting() <= 0) return {};
-    HoldLink hold;
+namespace {
+
+// What the running reception took and has not handed over, handed over; the reception goes on
+// unless it ends here.
+Outcome HandOver(bool ends) {
     State& st = TextReception::Get();
     Outcome outcome;
-    // A print-out cut at a bound goes on here when its bytes kept coming: they waited at the cut, or
-    // came before a silence that would have ended the reception anyway.
-    outcome.continues = st.Continuing && (st.WaitingAtCut || port.NowMs() - st.CutAtMs < SilenceMs);
-    std::optional<uint8_t> first = port.ReadByte(0);
-    if (!first) return {};
-    st.Continuing = false;
-    outcome.received = true;
-    // Bytes the port dropped before this one: they belong to a print-out whose start, or whose
-    // middle, was lost, so the first byte says nothing of the rate.
-    NoteLoss(port, outcome, 0);
-    if (*first != FirstByte && !outcome.continues && outcome.losses.empty()) {
-        // Another rate: the byte is dropped and the reception starts with the next one, at the rate
-        // the port did not run at (the saved format's until the receiver opened the port).
-        const bool pc = !PcRateInUse().value_or(savedPcFormat);
-        const bool opened = OpenAt(FormatSettings(pc));
-        if (events.switched) events.switched(pc, opened);
-        first = port.ReadByte(SwitchReadMs);
-    }
-    if (events.started) events.started();
-    if (first) outcome.bytes.append(static_cast<char>(*first));
-    const int64_t start = port.NowMs();
-    for (;;) {
-        // The window closes, or the program is asked to end: what came is not kept.
-        if (st.CancelAsked || QuitSignals::CancelWaits()) {
-            outcome.cancelled = true;
-            break;
-        }
-        if (outcome.bytes.size() >= st.BytesLimit || port.NowMs() - start >= st.MsLimit) {
-            // What waits, and what comes on, is the next reception's: it continues this one.
-            outcome.cut = true;
-            break;
-        }
-        const qsizetype before = outcome.bytes.size();
-        const std::optional<uint8_t> b = port.ReadByte(SilenceMs);
-        NoteLoss(port, outcome, before);
-        if (!b) break;
-        outcome.bytes.append(static_cast<char>(*b));
-        // What waits behind it is taken at once: a fast sender is read as fast as it sends.
-        const qsizetype at = outcome.bytes.size();
-        outcome.bytes.append(port.ReadWaiting(st.BytesLimit - static_cast<int32_t>(at)));
-        NoteLoss(port, outcome, at);
-    }
-    if (outcome.cancelled) {
-        outcome.bytes.clear();
-        outcome.losses.clear();
-    }
-    st.Continuing = outcome.cut;
-    if (outcome.cut) {
-        st.CutAtMs = port.NowMs();
-        st.WaitingAtCut = port.Waiting() > 0;
-    }
+    outcome.received = !st.Taken.isEmpty() || !st.Losses.empty();
+    outcome.bytes = std::move(st.Taken);
+    outcome.losses = std::move(st.Losses);
+    outcome.continues = st.HandedOver;
+    outcome.cut = !ends;
+    st.Taken.clear();
+    st.Losses.clear();
+    st.HandedOver = st.HandedOver || outcome.received;
+    st.PartStartMs = CurrentPort().NowMs();
+    if (ends) HoldLink(false);
     return outcome;
 }
 
+// A reception begins with the byte waiting first (the first-byte rule applied to it).
+void Begin(Port& port, bool savedPcFormat, const Events& events, Outcome& outcome) {
+    State& st = TextReception::Get();
+    const QByteArray first = port.ReadWaiting(1);
+    if (first.isEmpty()) return;
+    HoldLink(true);
+    st.Taken.clear();
+    st.Losses.clear();
+    st.HandedOver = false;
+    // Bytes the port dropped before this one: they belong to a print-out whose start, or whose
+    // middle, was lost, so the first byte says nothing of the rate.
+    NoteLoss(port, st.Losses, 0);
+    if (static_cast<uint8_t>(first.at(0)) == FirstByte) {
+        st.RateShown = true;
+        st.Taken.append(first);
+    } else if (st.RateShown || !st.Losses.empty()) {
+        // A print-out at the rate shown right goes on after a pause, whatever its next byte is.
+        st.Taken.append(first);
+    } else {
+        // Another rate: the port is re-opened at the rate it did not run at (the saved format's
+        // until the receiver opened the port), which drops that byte and what waited behind it; the
+        // reception goes on with what comes next, and the place tells what went.
+        const int64_t dropped = 1 + port.Waiting();
+        const bool pc = !PcRateInUse().value_or(savedPcFormat);
+        const bool opened = OpenAt(FormatSettings(pc));
+        AddLoss(st.Losses, 0, dropped, LossKind::Rate);
+        outcome.switched = true;
+        outcome.openFailed = !opened;
+        if (events.switched) events.switched(pc, opened);
+    }
+    st.PartStartMs = st.LastBytesMs = port.NowMs();
+    if (events.started) events.started();
+}
+
+} // namespace
+
+Outcome Receive(bool savedPcFormat, const Events& events) {
+    State& st = TextReception::Get();
+    // A poll asked for inside another (a port of the tests that handles events while it reads)
+    // takes nothing.
+    if (st.Polling) return {};
+    const QScopedValueRollback<bool> polling(st.Polling, true);
+    Port& port = CurrentPort();
+    Outcome outcome;
+    if (!st.Running) {
+        // The first byte is taken only when it is there, and with the link free.
+        if (LinkBusy::Busy() || port.Waiting() <= 0) return {};
+        Begin(port, savedPcFormat, events, outcome);
+        if (!st.Running) return outcome;
+    }
+    // What waits now is taken at once, with the losses found meanwhile placed before it.
+    const qsizetype at = st.Taken.size();
+    const QByteArray bytes = port.ReadWaiting(std::max<int32_t>(0, st.BytesLimit - static_cast<int32_t>(at)));
+    NoteLoss(port, st.Losses, at);
+    st.Taken.append(bytes);
+    const int64_t now = port.NowMs();
+    if (!bytes.isEmpty()) st.LastBytesMs = now;
+    const bool bound = st.Taken.size() >= st.BytesLimit || now - st.PartStartMs >= st.MsLimit;
+    // A silence is measured from the poll that last took bytes, and only while nothing waits: a
+    // poll held up (a busy thread) finds what came meanwhile waiting, and the reception goes on.
+    const bool silent = bytes.isEmpty() && port.Waiting() <= 0 && now - st.LastBytesMs >= SilenceMs;
+    if (!bound && !silent) return outcome;
+    Outcome handed = HandOver(silent);
+    handed.switched = outcome.switched;
+    handed.openFailed = outcome.openFailed;
+    return handed;
+}
+
+Outcome TakeSoFar() {
+    if (!TextReception::Get().Running) return {};
+    return HandOver(false);
+}
+
 void Cancel() {
-    if (TextReception::Get().Running) TextReception::Get().CancelAsked = true;
+    State& st = TextReception::Get();
+    if (!st.Running) return;
+    st.Taken.clear();
+    st.Losses.clear();
+    HoldLink(false);
 }
 
 void Close() {
@@ -247,7 +266,7 @@ void Close() {
     if (!TextReception::Get().RateSet.isEmpty() && TextReception::Get().RateSet != link && !OtherUserBusy())
         CurrentPort().Open(link);
     TextReception::Get().RateSet.clear();
-    TextReception::Get().Continuing = false;
+    TextReception::Get().RateShown = false;
 }
 
 void SetLimits(int32_t maxBytes, int32_t maxMs) {
@@ -256,15 +275,8 @@ void SetLimits(int32_t maxBytes, int32_t maxMs) {
 }
 
 void Reset() {
-    TextReception::Get().Installed = nullptr;
-    TextReception::Get().Running = false;
-    TextReception::Get().CancelAsked = false;
-    TextReception::Get().RateSet.clear();
-    TextReception::Get().BytesLimit = MaxBytes;
-    TextReception::Get().MsLimit = MaxMs;
-    TextReception::Get().Continuing = false;
-    TextReception::Get().LostSeen = 0;
-    TextReception::Get().LineLostSeen = 0;
+    Cancel();
+    TextReception::Get() = State();
 }
 
 } // namespace TextReception

@@ -5,12 +5,17 @@
 // reading printed bytes, and no second reception starts inside it.
 //
 // The instrument prints at 9600 baud (paper format) or 38400 baud (PC format). A print-out begins
-// with a carriage return: any other first byte is taken as text sent at the other rate, the port
-// is re-opened at the rate opposite the one in use and that byte is dropped, so print-outs that
-// alternate between the rates all arrive. A reception ends at
-// the first silence of SilenceMs, or at MaxBytes bytes or after MaxMs; a print-out still coming then
-// goes on in the next reception, which continues it byte for byte (no first-byte rule, nothing
-// thrown away between the two).
+// with a carriage return: any other first byte, while no reception has yet begun with one at the rate
+// in use, is taken as text sent at the other rate; the port is re-opened at the rate opposite the one
+// in use, and what it drops then (that byte and what waited behind it) is told where it lies. Once a
+// reception has begun with a carriage return, its rate stays: a print-out that pauses goes on at it,
+// whatever byte follows the pause, until the port is opened again.
+//
+// A reception is taken a poll at a time (the window's tick): each poll takes what waits, without
+// waiting and without handling window events, so a dialog open meanwhile never holds it up. It ends
+// once a poll finds nothing waiting SilenceMs after the poll that last took bytes (so a poll held up
+// ends nothing while bytes came meanwhile), and hands over what it took at MaxBytes bytes or after
+// MaxMs, going on with the print-out.
 //
 // The port keeps a bounded number of bytes waiting and drops the oldest beyond (DualComm's
 // IdleInputLimit): what it dropped is counted, and a reception tells where in its bytes that loss lies.
@@ -25,7 +30,6 @@
 
 namespace TextReception {
 
-constexpr int16_t SwitchReadMs = 300;
 constexpr int16_t SilenceMs = 1000;
 constexpr int32_t MaxBytes = 1 << 20;
 constexpr int32_t MaxMs = 300000;
@@ -91,26 +95,39 @@ struct Events {
     std::function<void()> started;
 };
 
+// Why bytes are missing where a Loss lies.
+enum class LossKind : uint8_t {
+    Bound, // more came than the port keeps waiting
+    Line,  // the line or its driver lost them (at least count)
+    Rate,  // they came at another rate than the port's, and went when it was re-opened at the other
+};
+
 // Bytes the port dropped: `count` of them were lost just before bytes[at] (at the end when at is
 // the size).
 struct Loss {
     qsizetype at = 0;
     int64_t count = 0;
-    bool onLine = false; // lost on the line or in its driver (at least count), not at the port's bound
+    LossKind kind = LossKind::Bound;
 };
 
 struct Outcome {
-    bool received = false;    // a reception ran
-    QByteArray bytes;         // what it received
-    bool continues = false;   // it goes on with the reception before, which a bound ended
-    bool cut = false;         // a bound ended it while bytes still came: the next reception goes on
-    bool cancelled = false;   // Cancel or the program's end stopped it: nothing of it is kept
+    bool received = false;    // a reception handed over what it took
+    QByteArray bytes;         // what it took
+    bool continues = false;   // it goes on with what the same reception handed over before
+    bool cut = false;         // a bound handed it over while the reception goes on
     std::vector<Loss> losses; // where bytes were lost among `bytes`, in order
+    bool switched = false;    // the first-byte rule re-opened the port at the other rate
+    bool openFailed = false;  // and it could not be opened
 };
 
-// One poll: nothing while the link is busy or no byte waits; otherwise one whole reception.
+// One poll (the window's tick). Without a reception running: nothing while the link is busy or no
+// byte waits, else a reception begins with what waits. With one running: what waits is taken. The
+// outcome hands over what the reception took when it ends or reaches a bound.
 Outcome Receive(bool savedPcFormat, const Events& events = {});
-// Ends a running reception at its next byte (the window closes); a quit signal does the same.
+// Hands over what the running reception took so far, as a bound does (it goes on); nothing when
+// none runs.
+Outcome TakeSoFar();
+// Ends a running reception: what it took and did not hand over is not kept.
 void Cancel();
 // The window closes: a running reception ends, and a port the receiver left at another rate is
 // opened at the link's "38400,n,8,1" again.
@@ -127,15 +144,20 @@ struct State {
     // The module's own.
     Port* Installed = nullptr;
     bool Running = false;
-    bool CancelAsked = false;
+    bool Polling = false; // inside Receive
     // The settings the receiver last opened the port with; empty when it has not opened it.
     QString RateSet;
+    // A reception began with a carriage return since the port was last opened: its rate is right.
+    bool RateShown = false;
     int32_t BytesLimit = MaxBytes;
     int32_t MsLimit = MaxMs;
-    // The last reception ended at a bound while its print-out went on: the next one continues it.
-    bool Continuing = false;
-    int64_t CutAtMs = 0;       // when it ended (Port::NowMs)
-    bool WaitingAtCut = false; // bytes waited then
+    // The running reception: what it took and has not handed over, where it lost bytes, whether it
+    // handed over some before, when that part began and when a poll last took bytes (Port::NowMs).
+    QByteArray Taken;
+    std::vector<Loss> Losses;
+    bool HandedOver = false;
+    int64_t PartStartMs = 0;
+    int64_t LastBytesMs = 0;
     // The port's count of dropped bytes when the receiver last looked (Port::Lost).
     int64_t LostSeen = 0;
     // The same for the bytes the line lost (Port::LineLost).

@@ -359,8 +359,10 @@ bool MDIMain::QueryUnload() {
             if (report && report->RptCloseCancel != 0) return true;
         }
     }
+    // The text receiver keeps the program open when the user keeps it open over received text.
     if (TermWinState() == WinState::Open) {
-        if (frmTextTerminal* terminal = Forms::find<frmTextTerminal>()) terminal->unload();
+        if (frmTextTerminal* terminal = Forms::find<frmTextTerminal>(); terminal && !terminal->unload())
+            return true;
     }
     if (LinkState::Get().Connected) {
         // An instrument in its boot loader gets no closing command.

@@ -26,7 +26,8 @@ protected:
         ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1;
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             told.push_back(r.text);
-            return uint8_t{0};
+            // (the close question is answered: discard)
+            return uint8_t{2};
         });
         TextReception::SetLimits(receptionBytes_, TextReception::MaxMs);
     }

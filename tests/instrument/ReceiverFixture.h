@@ -23,12 +23,18 @@ protected:
     void SetUp() override {
         for (int n : {43, 44, 50}) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         for (int n = 400; n <= 417; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
+        for (int n = 866; n <= 869; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1 %%1").arg(n);
         LanguageManager::LangText()[Txt::PrintAsText] = QStringLiteral("T974");
         TextReception::SetPort(&port);
         LinkState::Get().Transport = LinkType::Serial;
+        recordMessages();
+    }
+    // The messages given are recorded and answered with `answer` (again after a main window put its
+    // own presenter in place).
+    void recordMessages() {
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
-            return uint8_t{0};
+            return answer;
         });
     }
     void TearDown() override {
@@ -51,7 +57,18 @@ protected:
                "C\r\nRange 0 100\r\n";
     }
 
+    // Ticks the receiver every 30 ms on the port's clock, as its timer does, until it rests (no
+    // reception runs and nothing waits) or ms went by.
+    void tick(frmTextTerminal* w, int64_t ms = 3600000) {
+        for (const int64_t end = port.now + ms; port.now < end; port.now += 30) {
+            w->TimerForRecv_Timer();
+            if (!TextReception::Receiving() && port.Waiting() == 0) return;
+        }
+    }
+
     ScriptedPort port;
     std::vector<General::MessageRequest> messages;
+    // The answer to every question (2: discard, as the close question is answered by the teardown).
+    uint8_t answer = 2;
     TestSupport::ProgramFolderScope folder;
 };

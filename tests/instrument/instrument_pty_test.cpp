@@ -51,7 +51,7 @@ protected:
         for (int n = 400; n <= 417; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
         General::SetMessagePresenter([this](const General::MessageRequest& r) {
             messages.push_back(r);
-            return uint8_t{0};
+            return uint8_t{2}; // (the receiver's close question: discard)
         });
     }
     void TearDown() override {
@@ -101,8 +101,10 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
         for (int n = 400; n <= 417; ++n) LanguageManager::LangText()[n] = QStringLiteral("T%1").arg(n);
     }
 
-    // The instrument now prints on paper at 9600: the first byte shows the wrong rate.
-    receiver->SetScreenText(QString());
+    // The instrument now prints on paper at 9600, into a receiver opened anew in the PC format: the
+    // first byte shows the wrong rate. (A receiver that received a print-out at a rate keeps it.)
+    receiver->unload();
+    receiver = Forms::get<frmTextTerminal>(Workspace::get());
     const QByteArray second =
         SimSerialLink::Printout(QStringLiteral("TV-105"), QStringLiteral("RUN0043"), 12);
     path.serial->print(second, 9600);
@@ -113,12 +115,16 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
     ASSERT_TRUE(WaitFor([&] { return receiver->ScreenText().size() > 60; }));
     EXPECT_TRUE(receiver->aoptRecvPaper->isChecked());
     EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], 1);
-    const QString got = receiver->ScreenText();
-    // What was sent before the switch is lost; the rest arrived as sent.
+    // What was sent before the switch is lost, and a line of its own says how much; the rest arrived
+    // as sent.
+    ASSERT_EQ(receiver->LossMarks().size(), 1u);
+    const QString got = TextExport::WithoutMarks(receiver->ScreenText(), receiver->LossMarks());
     EXPECT_GT(path.serial->garbled(), 0);
     EXPECT_LT(got.size(), second.size());
     const QString rest = CodePage::ToUnicode(second.right(got.size() - 1));
     EXPECT_TRUE(got.endsWith(rest)) << qPrintable(got);
+    EXPECT_EQ(receiver->LossMarks()[0].start, 0);
+    messages.clear();
 
     // And exported as a table.
     const QString file = folder.file("table.csv");
@@ -137,37 +143,9 @@ TEST_F(InstrumentPtyTest, PrintoutsArriveWholeAtTheRightRateAndAfterTheSwitchAtT
         << qPrintable(written.left(80));
     EXPECT_TRUE(messages.empty());
 
-    // Closed, the receiver hands the port back at the link's rate.
+    // Closed (the text discarded), the receiver hands the port back at the link's rate.
     receiver->unload();
     EXPECT_EQ(DualComm::MSComm1().Settings, "38400,n,8,1");
-}
-
-TEST_F(InstrumentPtyTest, PrintoutsThatAlternateRatesAllArrive) {
-    ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("model = 0x0105\n")));
-    ConfigManager::CfgInt()[CfgI::ReceiverFormat] = 1; // PC format
-    frmTextTerminal* receiver = Forms::get<frmTextTerminal>(Workspace::get());
-    const int rates[] = {38400, 9600, 38400};
-    QString lines;
-    for (int k = 0; k < 3; ++k) {
-        SCOPED_TRACE(rates[k]);
-        const QString name = QStringLiteral("RUN%1").arg(k + 1, 4, 10, QLatin1Char('0'));
-        const QByteArray printout = SimSerialLink::Printout(QStringLiteral("TV-105"), name, 6);
-        path.serial->print(printout, rates[k]);
-        // The print-out arrived (without its first byte when that showed the other rate) and the
-        // panel names the rate it came at.
-        const QString rest = CodePage::ToUnicode(printout.mid(1));
-        const QString panel = rates[k] == 38400 ? QStringLiteral("T407") : QStringLiteral("T405");
-        ASSERT_TRUE(WaitFor([&] {
-            return !path.serial->printing() && receiver->lblPanel[0]->text() == panel &&
-                   receiver->ScreenText().endsWith(rest);
-        })) << qPrintable(receiver->ScreenText());
-    }
-    const QString got = receiver->ScreenText();
-    for (const char* name : {"RUN0001", "RUN0002", "RUN0003"}) EXPECT_TRUE(got.contains(name)) << name;
-    EXPECT_EQ(std::count_if(got.begin(), got.end(), [](QChar c) { return c.unicode() >= 0xF0; }), 0)
-        << "no garbled byte reached the text";
-    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], 1);
-    receiver->unload();
 }
 
 TEST_F(InstrumentPtyTest, LabModeOverARealConnection) {

@@ -2,6 +2,7 @@
 // the end of a reception, the link's busy flag, the port handed back at close, the window's size,
 // its tool pictures.
 #include "ReceiverFixture.h"
+#include "SerialPlay.h"
 #include "core/ImageLists.h"
 #include "core/LinkState.h"
 #include "core/Notices.h"
@@ -13,16 +14,19 @@
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
 
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 static void LoadIcons() {
@@ -47,22 +51,27 @@ TEST_F(ReceiverTest, RightRateIsAppendedWholeInOneUpdateAfterASecondOfSilence) {
         if (read == 3) panelDuring = w->lblPanel[0]->text();
     };
     QSignalSpy updates(w->txtScreen, &QPlainTextEdit::textChanged);
-    w->TimerForRecv_Timer();
+    tick(w);
     EXPECT_EQ(w->ScreenText(), "before\r\n" + Text(Printout()));
     EXPECT_EQ(updates.count(), 1);
     EXPECT_EQ(panelDuring, "T408");
     EXPECT_EQ(w->lblPanel[0]->text(), "T407");
-    EXPECT_EQ(port.now, Printout().size() - 1 + 1000) << "the reception ends after 1000 ms without bytes";
+    // (the last byte taken by the tick after it came, the silence seen by the tick after 1000 ms)
+    const int64_t lastTaken = (Printout().size() - 1 + 29) / 30 * 30;
+    EXPECT_GE(port.now, lastTaken + 1000) << "the reception ends after 1000 ms without bytes";
+    EXPECT_LE(port.now, lastTaken + 1030);
     EXPECT_EQ(port.opened.size(), 1);
 }
 
 TEST_F(ReceiverTest, BytesArrivingMoreOftenThanTheTickAreReceivedWhileTheyGoOn) {
     frmTextTerminal* w = open(true);
     // A sender that never pauses: the port tells of new bytes every 5 ms, far more often than the
-    // window's 30 ms tick.
+    // window's 30 ms tick; the reception hands over what it took at its bound of time.
+    TextReception::SetLimits(TextReception::MaxBytes, 200);
     QTimer sender;
     sender.setTimerType(Qt::PreciseTimer);
     QObject::connect(&sender, &QTimer::timeout, [&] {
+        port.now += 5;
         port.send("\r\nRUN0042 1 23.5 C", port.now);
         if (DualComm::MSComm1().OnBytesArrived) DualComm::MSComm1().OnBytesArrived();
     });
@@ -70,7 +79,14 @@ TEST_F(ReceiverTest, BytesArrivingMoreOftenThanTheTickAreReceivedWhileTheyGoOn) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return w->ScreenText().contains(QStringLiteral("RUN0042")); }, 3000));
 }
 
-TEST_F(ReceiverTest, FirstByteOfTheOtherRateSwitchesTheRateOnceAndIsLost) {
+// The mark of bytes dropped where the port was re-opened at the other rate.
+QString RateMark(qsizetype count) {
+    return LanguageManager::TextWith(Txt::ReceiverRateLostMark, {QString::number(count)});
+}
+
+// A print-out at the other rate from its start: the port is re-opened at that rate once, what that
+// dropped is marked where it went and told, and later print-outs at that rate keep it.
+TEST_F(ReceiverTest, APrintoutAtTheOtherRateFromItsStartSwitchesTheRateOnceAndTellsWhatWent) {
     struct Case {
         bool savedPc;
         const char* settings;
@@ -78,106 +94,247 @@ TEST_F(ReceiverTest, FirstByteOfTheOtherRateSwitchesTheRateOnceAndIsLost) {
     for (const Case c : {Case{true, "9600,n,8,1"}, Case{false, "38400,n,8,1"}}) {
         SCOPED_TRACE(c.settings);
         port = ScriptedPort();
+        messages.clear();
         frmTextTerminal* w = open(c.savedPc);
+        w->SetScreenText("cut off");
         const bool senderPc = !c.savedPc;
         port.send(Printout(), 0, senderPc);
-        w->TimerForRecv_Timer();
+        tick(w);
         EXPECT_EQ(port.opened.back(), c.settings);
         EXPECT_EQ(w->aoptRecvPC->isChecked(), senderPc);
         EXPECT_EQ(w->aoptRecvPaper->isChecked(), !senderPc);
         EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], c.savedPc ? 1 : 0)
             << "the saved format stays";
-        EXPECT_EQ(w->ScreenText(), Text(Printout().mid(1)))
-            << "the byte that showed the wrong rate is dropped";
+        // The byte that showed the wrong rate went, on a line of its own that says so.
+        EXPECT_EQ(w->ScreenText(), "cut off\r\n" + RateMark(1) + "\r\n" + Text(Printout().mid(1)));
+        ASSERT_EQ(w->LossMarks().size(), 1u);
+        EXPECT_EQ(w->ScreenText().mid(w->LossMarks()[0].start + 2, RateMark(1).size()), RateMark(1));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, LanguageManager::LangText()[Txt::ReceiverRateLost]);
         // The next print-out at that rate keeps it.
         const qsizetype openings = port.opened.size();
         port.now += 5000;
         port.send(Printout("RUN0043"), port.now, senderPc);
-        w->TimerForRecv_Timer();
+        tick(w);
         EXPECT_EQ(port.opened.size(), openings);
-        EXPECT_EQ(w->ScreenText(), Text(Printout().mid(1) + Printout("RUN0043")));
+        EXPECT_TRUE(w->ScreenText().endsWith(Text(Printout().mid(1) + Printout("RUN0043"))));
         w->unload();
     }
 }
 
-TEST_F(ReceiverTest, PrintoutsThatAlternateRatesAllArriveAndThePanelNamesTheRate) {
-    // Saved PC format; the instrument prints at these rates in turn.
-    struct Printed {
-        bool pc;
+// A print-out that pauses (longer than the silence that ends a reception), and a poll held up past
+// a second while the bytes came: the rate a reception showed right stays, every byte arrives as it
+// was sent, and the port is opened once.
+TEST_F(ReceiverTest, APrintoutThatPausesOrIsPolledLateKeepsItsRateAndEveryByte) {
+    QByteArray lines;
+    for (int i = 1; i <= 40; ++i)
+        lines += "\r\n" + QByteArray::number(i) + " 23." + QByteArray::number(i % 10) + " C";
+    const QByteArray whole = "\r\n  RUN0042" + lines + "\r\n";
+    const qsizetype midLine = whole.indexOf("17 23") + 3;
+    const qsizetype lineEnd = whole.indexOf("\r\n25 ") + 2;
+    struct Case {
         const char* name;
-        bool switches; // its first byte shows the port at the other rate
+        qsizetype at;      // the pause comes before this byte
+        int64_t pauseMs;   // how long it is
+        int64_t restGapMs; // the rest comes a byte every restGapMs (0: all at once)
+        int64_t heldMs;    // the poll after the pause comes this late instead
     };
-    const Printed printed[] = {{true, "RUN0001", false},
-                               {false, "RUN0002", true},
-                               {true, "RUN0003", true},
-                               {true, "RUN0004", false},
-                               {false, "RUN0005", true}};
-    frmTextTerminal* w = open(true);
-    QByteArray expected;
-    for (const Printed& p : printed) {
-        SCOPED_TRACE(p.name);
-        port.now += 5000;
-        port.send(Printout(p.name), port.now, p.pc);
-        w->TimerForRecv_Timer();
-        expected += p.switches ? Printout(p.name).mid(1) : Printout(p.name);
-        EXPECT_EQ(w->ScreenText(), Text(expected));
-        EXPECT_EQ(port.opened.back(), p.pc ? "38400,n,8,1" : "9600,n,8,1");
-        EXPECT_EQ(w->lblPanel[0]->text(), p.pc ? "T407" : "T405");
-        EXPECT_EQ(w->aoptRecvPC->isChecked(), p.pc);
-        EXPECT_EQ(w->aoptRecvPaper->isChecked(), !p.pc);
+    const Case cases[] = {
+        {"1 s mid-line", midLine, 1000, 1, 0},
+        {"1.5 s mid-line", midLine, 1500, 1, 0},
+        {"1 s at a line end", lineEnd, 1000, 1, 0},
+        {"1.5 s at a line end", lineEnd, 1500, 1, 0},
+        {"1.5 s, the rest at once", midLine, 1500, 0, 0},
+        {"a poll held 1.5 s while bytes come", midLine, 0, 1, 1500},
+    };
+    for (const bool pc : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (pc ? ", PC format" : ", paper format"));
+            port = ScriptedPort();
+            messages.clear();
+            frmTextTerminal* w = open(pc);
+            port.send(whole.left(c.at), 0, pc);
+            const int64_t restAt = c.at - 1 + c.pauseMs;
+            port.send(whole.mid(c.at), restAt, pc, c.restGapMs);
+            if (c.heldMs > 0) {
+                // A reception reaches its bound of bytes where the rest begins, and the thread is
+                // held from the poll before the rest until well after it came.
+                TextReception::SetLimits(static_cast<int32_t>(c.at), TextReception::MaxMs);
+                while (port.now + 30 < restAt) {
+                    w->TimerForRecv_Timer();
+                    port.now += 30;
+                }
+                port.now += c.heldMs;
+            }
+            // Every 30 ms until the last byte came and the reception ended.
+            for (int polls = 0; polls < 1000 && (port.now <= restAt + whole.size() ||
+                                                 TextReception::Receiving() || port.Waiting() > 0);
+                 ++polls) {
+                tick(w, 30);
+                if (!TextReception::Receiving() && port.Waiting() == 0) port.now += 30;
+            }
+            EXPECT_EQ(w->ScreenText(), Text(whole)) << qPrintable(w->ScreenText());
+            EXPECT_TRUE(w->LossMarks().empty());
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(port.opened, QStringList({TextReception::FormatSettings(pc)}));
+            EXPECT_EQ(w->aoptRecvPC->isChecked(), pc);
+            TextReception::SetLimits(TextReception::MaxBytes, TextReception::MaxMs);
+            w->unload();
+        }
     }
-    EXPECT_EQ(ConfigManager::CfgInt()[CfgI::ReceiverFormat], 1) << "the saved format stays";
 }
 
-TEST_F(ReceiverTest, EachReceptionStartsOnALineOfItsOwn) {
-    frmTextTerminal* w = open(true);
-    // The last reception ended inside a line; the next one lost its carriage return to the rate.
-    w->SetScreenText("cut off");
-    port.send("\rRUN0042\r\n", 0, false);
-    w->TimerForRecv_Timer();
-    EXPECT_EQ(w->ScreenText(), "cut off\r\nRUN0042\r\n");
-    EXPECT_EQ(w->txtScreen->toPlainText(), "cut off\nRUN0042\n");
-}
-
-TEST_F(ReceiverTest, ClearingDuringAReceptionIsUndoneAtItsEnd) {
+TEST_F(ReceiverTest, ClearingDuringAReceptionEmptiesTheWindowAndTheReceptionGoesOnInIt) {
     frmTextTerminal* w = open(true);
     w->SetScreenText("kept\r\n");
-    port.send(Printout(), 0);
-    port.duringRead = [&](int read) {
-        if (read == 5) QTest::mouseClick(w->imgTools[0], Qt::LeftButton);
-    };
+    port.send(Printout(), 0, true, 10);
     w->TimerForRecv_Timer();
-    EXPECT_EQ(w->ScreenText(), "kept\r\n" + Text(Printout()));
-    // Outside a reception the same click clears the text.
+    port.now += 30;
+    w->TimerForRecv_Timer();
+    ASSERT_TRUE(TextReception::Receiving());
     QTest::mouseClick(w->imgTools[0], Qt::LeftButton);
     EXPECT_TRUE(w->ScreenText().isEmpty());
     EXPECT_EQ(w->imgTools[0]->frameShape(), QFrame::NoFrame);
+    tick(w);
+    EXPECT_EQ(w->ScreenText(), Text(Printout())) << "what was not shown yet is not cleared away";
+    EXPECT_EQ(w->txtScreen->toPlainText(), Text(Printout()).replace("\r\n", "\n"));
 }
 
-TEST_F(ReceiverTest, ClosedDuringAReceptionClosesAfterItWithTheTextTaken) {
-    QPointer<frmTextTerminal> w = open(true);
-    port.send(Printout(), 0);
-    bool closedInsideWait = false;
-    // The user closes the window while the reception waits for its next bytes (the serial port
-    // handles events while it waits).
-    port.duringRead = [&](int read) {
-        if (read == 5)
-            QMetaObject::invokeMethod(
-                qApp,
-                [&] {
-                    closedInsideWait = InsideWait();
-                    if (w) w->unload();
-                },
-                Qt::QueuedConnection);
-        DoEvents();
+// Closing asks when the window holds received text not saved since it came (what a running
+// reception took included), as the data window asks about an unsaved file; with saved or no text it
+// closes at once.
+TEST_F(ReceiverTest, ClosingWithReceivedTextNotSavedAsksAndOtherwiseCloses) {
+    enum class Then { Nothing, Save, SaveThenReceive, Clear, CloseDuringReception };
+    struct Case {
+        const char* name;
+        bool receive;
+        Then then;
+        bool asks;
     };
-    w->TimerForRecv_Timer();
-    EXPECT_TRUE(closedInsideWait);
-    ASSERT_TRUE(w) << "the window outlives the reception";
-    EXPECT_EQ(w->ScreenText(), Text(Printout()));
-    // (QTRY_VERIFY would end the test quietly on a time-out: its failure is not the test's.)
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !w; }, 5000));
-    EXPECT_EQ(TermWinState(), WinState::NotLoaded);
+    const Case cases[] = {{"nothing received", false, Then::Nothing, false},
+                          {"received", true, Then::Nothing, true},
+                          {"received and saved", true, Then::Save, false},
+                          {"saved, then more received", true, Then::SaveThenReceive, true},
+                          {"received and cleared", true, Then::Clear, false},
+                          {"closed while a print-out comes", false, Then::CloseDuringReception, true}};
+    const QString path = folder.file("printout.txt");
+    CommonDialog::SetHandler([&](const CommonDialog::Request&) {
+        CommonDialog::Result result;
+        result.accepted = true;
+        result.fileName = path;
+        return result;
+    });
+    const QString question = LanguageManager::LangText()[Txt::ReceiverUnsavedText] + "\r\n" +
+                             LanguageManager::LangText()[Txt::ReceiverUnsavedQuestion];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        port = ScriptedPort();
+        QFile::remove(path);
+        QPointer<frmTextTerminal> w = open(true);
+        if (c.receive) {
+            port.send(Printout(), port.now);
+            tick(w);
+        }
+        if (c.then == Then::Save || c.then == Then::SaveThenReceive) w->SaveText();
+        if (c.then == Then::SaveThenReceive) {
+            port.send(Printout("RUN0043"), port.now);
+            tick(w);
+        }
+        if (c.then == Then::Clear) QTest::mouseClick(w->imgTools[0], Qt::LeftButton);
+        if (c.then == Then::CloseDuringReception) {
+            port.send(Printout(), port.now, true, 10);
+            w->TimerForRecv_Timer();
+            port.now += 30;
+            w->TimerForRecv_Timer();
+            ASSERT_TRUE(TextReception::Receiving());
+        }
+        messages.clear();
+        answer = 1; // cancel
+        const bool closed = w->unload();
+        const auto asked = [&] {
+            return std::count_if(messages.begin(), messages.end(),
+                                 [&](const General::MessageRequest& m) { return m.text == question; });
+        };
+        if (!c.asks) {
+            EXPECT_TRUE(closed);
+            EXPECT_EQ(asked(), 0);
+            continue;
+        }
+        ASSERT_FALSE(closed) << "cancel keeps the window open";
+        EXPECT_EQ(asked(), 1);
+        EXPECT_EQ(messages.back().secondCaption, LanguageManager::LangText()[Txt::UnsavedSave]);
+        EXPECT_EQ(messages.back().extraCaption, LanguageManager::LangText()[Txt::UnsavedDiscard]);
+        EXPECT_FALSE(w->ScreenText().isEmpty()) << "what the reception took is shown";
+        if (c.then == Then::CloseDuringReception) {
+            // The reception goes on in the window kept open.
+            tick(w);
+            EXPECT_EQ(w->ScreenText(), Text(Printout()));
+        }
+        // Saved from the question: the window closes with the text in the file.
+        const QString text = w->ScreenText();
+        answer = 3;
+        EXPECT_TRUE(w->unload());
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), TextExport::TextFileBytes(text));
+        EXPECT_EQ(TermWinState(), WinState::NotLoaded);
+    }
+}
+
+// The user saves while a print-out comes, and the save dialog stays open for 12 s: the reception
+// goes on meanwhile (the window's tick comes in the dialog's own loop), nothing is lost at the
+// port's bound, and the print-out arrives whole. The link's own port, played with its clock.
+TEST_F(ReceiverTest, APrintoutComingWhileTheSaveDialogIsOpenArrivesWhole) {
+    SerialPlay::Clock clock;
+    SerialPlay::Port played(clock);
+    TextReception::SetPort(nullptr);
+    DualComm::SetPort(&played);
+    DualComm::SetClock(&clock);
+    LinkState::Get().ComPort = 1;
+    const auto restore = qScopeGuard([] {
+        if (frmTextTerminal* w = Forms::find<frmTextTerminal>()) w->unload();
+        DualComm::SetPort(nullptr);
+        DualComm::SetClock(nullptr);
+        LinkState::Get().ComPort = 0;
+    });
+    frmTextTerminal* w = open(true);
+    ASSERT_TRUE(played.PortOpen());
+    const int64_t droppedBefore = DualComm::Get().BytesDropped;
+    // 20 KB/s for 14 s: 20 bytes every millisecond.
+    QByteArray sent("\r\n");
+    for (int i = 0; sent.size() < 280000; ++i) sent += "RUN" + QByteArray::number(i) + " 23.5 C\r\n";
+    for (qsizetype i = 0; i < sent.size(); ++i) played.Arrive(static_cast<uint8_t>(sent.at(i)), i / 20);
+    // The played event loop: each turn 30 ms go by and the window's tick comes, as its timer's does,
+    // unless the tick is running already (a timer does not come inside its own handler).
+    bool ticking = false;
+    const auto turn = [&] {
+        clock.Advance(30);
+        QCoreApplication::processEvents();
+        if (ticking || !w->TimerForRecv->isActive()) return;
+        ticking = true;
+        w->TimerForRecv_Timer();
+        ticking = false;
+    };
+    int64_t dialogOpenMs = 0;
+    CommonDialog::SetHandler([&](const CommonDialog::Request&) {
+        const int64_t opened = clock.NowMs();
+        while (clock.NowMs() < opened + 12000) turn();
+        dialogOpenMs = clock.NowMs() - opened;
+        return CommonDialog::Result(); // cancelled
+    });
+    // The user clicks Save a second into the print-out, wherever the program is then.
+    QTimer click;
+    QObject::connect(&click, &QTimer::timeout, [&] {
+        if (clock.NowMs() < 1000) return;
+        click.stop();
+        QTest::mouseClick(w->imgTools[1], Qt::LeftButton);
+    });
+    click.start(0);
+    while (clock.NowMs() < 30000 && (clock.NowMs() < 16000 || TextReception::Receiving())) turn();
+    EXPECT_GE(dialogOpenMs, 12000);
+    EXPECT_EQ(DualComm::Get().BytesDropped, droppedBefore);
+    EXPECT_TRUE(w->LossMarks().empty());
+    EXPECT_EQ(w->ScreenText(), Text(sent));
 }
 
 TEST_F(ReceiverTest, ASilenceOfASecondEndsAReception) {
@@ -193,10 +350,10 @@ TEST_F(ReceiverTest, ASilenceOfASecondEndsAReception) {
         const QByteArray second = "\r\nSECOND";
         port.send(first, 0);
         port.send(second, first.size() - 1 + c.gapMs);
-        w->TimerForRecv_Timer();
+        tick(w);
         EXPECT_EQ(w->ScreenText(), Text(c.receptions == 1 ? first + second : first));
         port.now = std::max<int64_t>(port.now, first.size() - 1 + c.gapMs);
-        w->TimerForRecv_Timer();
+        tick(w);
         EXPECT_EQ(w->ScreenText(), Text(first + second));
         w->unload();
     }
@@ -210,25 +367,27 @@ TEST_F(ReceiverTest, TakesNoByteWhileAnExchangeRuns) {
     DualComm::Get().LinkBusy = false;
     EXPECT_EQ(port.reads, 0);
     EXPECT_EQ(port.arrivals.size(), static_cast<size_t>(Printout().size()));
-    w->TimerForRecv_Timer();
+    tick(w);
     EXPECT_EQ(w->ScreenText(), Text(Printout()));
 }
 
 TEST_F(ReceiverTest, AnExchangeOrASecondReceptionDuringAReceptionIsRefused) {
     frmTextTerminal* w = open(true);
-    port.send(Printout(), 0);
+    port.send(Printout(), 0, true, 10);
     DualComm::PacketStatus exchange = DualComm::PacketStatus::Done;
     bool busy = false;
     int nestedReads = -1;
+    // Between the reception's polls, and inside one.
+    w->TimerForRecv_Timer();
+    busy = LinkBusy::Busy();
+    exchange = DualComm::TransferPacket(0x2010, true, true, 0);
     port.duringRead = [&](int read) {
-        if (read != 4) return;
-        busy = LinkBusy::Busy();
-        exchange = DualComm::TransferPacket(0x2010, true, true, 0);
-        const int before = port.reads;
+        if (nestedReads >= 0) return;
+        const int before = read;
         w->TimerForRecv_Timer();
         nestedReads = port.reads - before;
     };
-    w->TimerForRecv_Timer();
+    tick(w);
     EXPECT_TRUE(busy);
     EXPECT_EQ(exchange, DualComm::PacketStatus::Busy);
     EXPECT_EQ(nestedReads, 0);
@@ -250,7 +409,7 @@ TEST_F(ReceiverTest, ClosingHandsThePortBackAtTheLinkRate) {
         frmTextTerminal* w = open(c.savedPc);
         if (c.otherRateSender) {
             port.send(Printout(), 0, false);
-            w->TimerForRecv_Timer();
+            tick(w);
         }
         const qsizetype openings = port.opened.size();
         w->unload();
@@ -284,8 +443,9 @@ TEST_F(ReceiverTest, APortThatCannotBeOpenedIsNamedInThePanel) {
     EXPECT_EQ(w->lblPanel[0]->text(), "T407");
 }
 
-// A sender that never pauses: each reception ends at its bound (of bytes or of time) and the next
-// one goes on with the print-out, nothing lost and nothing put between, and nobody is told of it.
+// A sender that never pauses: the reception hands over what it took at its bound (of bytes or of
+// time) and goes on with the print-out, nothing lost and nothing put between, and nobody is told of
+// it.
 TEST_F(ReceiverTest, ALongPrintoutGoesOnAcrossTheReceptionsItsBoundsMake) {
     struct Case {
         const char* name;
@@ -303,14 +463,17 @@ TEST_F(ReceiverTest, ALongPrintoutGoesOnAcrossTheReceptionsItsBoundsMake) {
         QByteArray sent("\r");
         for (int i = 0; sent.size() < 9000; ++i) sent += QByteArray::number(i) + ' ';
         port.send(sent, 0, true, c.gapMs);
-        int receptions = 0;
-        while (w->ScreenText().size() < sent.size() && receptions < 200) {
-            if (port.Waiting() == 0) ++port.now;
+        // The parts shown before the print-out ended: each time the text grew.
+        int parts = 0;
+        for (int polls = 0; polls < 2000 && (TextReception::Receiving() || port.Waiting() > 0 || polls == 0);
+             ++polls) {
+            const qsizetype before = w->ScreenText().size();
             w->TimerForRecv_Timer();
-            ++receptions;
+            if (w->ScreenText().size() > before) ++parts;
+            port.now += 30;
         }
         EXPECT_EQ(w->ScreenText(), QString::fromLatin1(sent));
-        EXPECT_GT(receptions, 4);
+        EXPECT_GT(parts, 4);
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(port.opened.size(), 1) << "the print-out's middle is not taken for another rate";
         w->unload();
@@ -320,6 +483,7 @@ TEST_F(ReceiverTest, ALongPrintoutGoesOnAcrossTheReceptionsItsBoundsMake) {
 TEST_F(ReceiverTest, OverBluetoothEveryBurstReplacesTheTextAndNothingIsPolled) {
     LinkState::Get().Transport = LinkType::Bluetooth;
     auto main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
+    recordMessages();
     emit Notices::get().printedTextReceived("first\r\n");
     frmTextTerminal* w = Forms::find<frmTextTerminal>();
     ASSERT_TRUE(w);

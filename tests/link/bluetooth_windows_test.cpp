@@ -5,6 +5,7 @@
 #include "SimScript.h"
 #include "core/AlarmLimits.h"
 #include "core/ConfigManager.h"
+#include "core/MessageRequest.h"
 #include "core/Notices.h"
 #include "core/ProgramSettings.h"
 #include "core/SettingNames.h"
@@ -78,7 +79,10 @@ TEST(BluetoothWindows, TheMainWindowsTimersBoxesAndTextReceiver) {
     ASSERT_NE(terminal, nullptr);
     EXPECT_EQ(terminal->txtScreen->toPlainText(), "<b>12</b>\n34");
     EXPECT_TRUE(terminal->txtScreen->isReadOnly());
-    terminal->unload();
+    // (closed over the text received and not saved: the question is answered with discard)
+    General::SetMessagePresenter([](const General::MessageRequest&) { return uint8_t{2}; });
+    EXPECT_TRUE(terminal->unload());
+    General::SetMessagePresenter({});
 
     delete main;
     // Without the window the notices reach nothing.

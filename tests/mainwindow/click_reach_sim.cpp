@@ -740,13 +740,16 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
             ADD_FAILURE() << o.where.toStdString() << " did not open";
             continue;
         }
-        // Lab mode opens beside the tools panel, which it leaves uncovered, and keeps beside it
+        // Lab mode and the text receiver open beside the tools panel, which they leave uncovered
+        // (scrolling sideways there where it is narrower than they ask); lab mode keeps beside it
         // when dragged past the area's edges.
-        if (auto* lab = qobject_cast<frmLabMode*>(opened)) {
-            checkPanelInReach(QStringLiteral("lab mode opened"));
-            checkScrollBarsInReach(lab, QStringLiteral("lab mode opened"));
-            dragBothWays(lab, lab->imgScreenBorder, QStringLiteral("lab mode"));
+        if (qobject_cast<frmLabMode*>(opened) || qobject_cast<frmTextTerminal*>(opened)) {
+            checkPanelInReach(o.where + QStringLiteral(" opened"));
+            checkScrollBarsInReach(opened, o.where + QStringLiteral(" opened"));
+            checkTitleIconsInReach(opened, o.where + QStringLiteral(" opened"));
         }
+        if (auto* lab = qobject_cast<frmLabMode*>(opened))
+            dragBothWays(lab, lab->imgScreenBorder, QStringLiteral("lab mode"));
         if (auto* dialog = qobject_cast<SettingsDialog*>(opened))
             for (QWidget* key :
                  {static_cast<QWidget*>(dialog->xcmdOk), static_cast<QWidget*>(dialog->xcmdCancel)})

@@ -226,11 +226,10 @@ const Case Cases[] = {
              TextReception::SetPort(&port);
              LinkState::Get().Transport = LinkType::Serial;
              QPointer<frmTextTerminal> w = Forms::get<frmTextTerminal>(Workspace::get());
-             w->TimerForRecv_Timer();
+             // The window's timer takes what waits at every tick; the signal comes inside the
+             // reception, which asks nothing of the closing program.
+             EXPECT_TRUE(QTest::qWaitFor([] { return QuitSignals::Requested(); }, 10000));
              t.received = port.reads;
-             if (w) {
-                 EXPECT_TRUE(w->ScreenText().isEmpty()) << "nothing half-received is shown";
-             }
              TextReception::SetPort(nullptr);
          },
      .check = [](QuitDuringWaitTest& t) { EXPECT_LT(t.received, 100000) << "the reception ran on"; }},
