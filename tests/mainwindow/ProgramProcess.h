@@ -3,7 +3,9 @@
 // program folder (it has then set up its signal handlers and reads on to its first event loop).
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <csignal>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -36,6 +38,15 @@ inline int WatchReads(const QString& folder) {
         return -1;
     }
     return watch;
+}
+
+// Ends the program as the desktop does (SIGTERM) and waits for it; false when it ran on (it is
+// then killed).
+inline bool Terminate(QProcess& process) {
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    const bool ended = process.waitForFinished(60000);
+    if (!ended) process.kill();
+    return ended;
 }
 
 } // namespace MainWindowTest

@@ -12,7 +12,6 @@
 #include <QList>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -57,10 +56,7 @@ QByteArray StartAndClose(const QString& prefix, const QString& user, const QStri
     const bool read = WaitForRead(watch, QStringLiteral("basics.uni"), QDeadlineTimer(60000));
     ::close(watch);
     EXPECT_TRUE(read) << process.readAllStandardError().constData();
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    const bool ended = process.waitForFinished(60000);
-    if (!ended) process.kill();
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(Terminate(process));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
     QFile settings(home + QStringLiteral("/Tarnovista.cfg"));
     EXPECT_TRUE(settings.open(QIODevice::ReadOnly));

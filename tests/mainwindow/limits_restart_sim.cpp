@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct RestartCase {
     std::function<void(LimitsRestartTest&)> firstShown;
     QStringList shown; // the boxes after the start
 };
+void PrintTo(const RestartCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LimitsRestartTest : public UnitPathsFixture, public ::testing::WithParamInterface<RestartCase> {
 public:

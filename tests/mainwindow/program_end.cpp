@@ -189,10 +189,7 @@ TEST(ProgramEnd, TerminatedProgramEndsWhileItsStartUpQuestionWaits) {
     const bool read = WaitForRead(watch, QStringLiteral("basics.uni"), QDeadlineTimer(60000));
     ::close(watch);
     ASSERT_TRUE(read) << process.readAllStandardError().constData();
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    const bool ended = process.waitForFinished(60000);
-    if (!ended) process.kill();
-    ASSERT_TRUE(ended) << "the program runs on after SIGTERM";
+    ASSERT_TRUE(Terminate(process)) << "the program runs on after SIGTERM";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by the signal, not by its close";
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
 }
