@@ -29,6 +29,8 @@ void BringWhereNoneSet() {
         CfgColor()[14] = 0xE0B0F0;
         CfgColor()[20] = 0xE0F4E0;
     }
+    // Micrometres, the demo instrument's unit: numbers of the unit it shows first.
+    AlarmLimits::get().takeAsFirstUnitShown();
     SetLimits();
 }
 

@@ -27,16 +27,29 @@ bool sameScale(const UnitManager::UnitDef& a, const UnitManager::UnitDef& b) {
 }
 } // namespace
 
-const UnitManager::UnitDef* AlarmLimits::valueUnit() const {
-    if (unit_) return &*unit_;
+std::optional<UnitManager::UnitDef> AlarmLimits::keptUnit() const {
+    if (unit_) return unit_;
+    const std::optional<ConfigManager::LimitsUnit>& read = ConfigManager::LimitsUnitRead();
+    if (!read) return std::nullopt;
+    // The identity and the exponent are all a conversion from a unit takes.
+    UnitManager::UnitDef unit;
+    unit.ConvId = read->convId;
+    unit.Exponent = read->exponent;
+    unit.InUse = true;
+    return unit;
+}
+
+std::optional<UnitManager::UnitDef> AlarmLimits::valueUnit() const {
+    if (std::optional<UnitManager::UnitDef> kept = keptUnit()) return kept;
     const UnitManager::UnitDef* shown = UnitManager::UnitAt(UnitManager::CurUnit());
-    return shown && shown->InUse ? shown : nullptr;
+    if (shown && shown->InUse) return *shown;
+    return std::nullopt;
 }
 
 float AlarmLimits::valueIn(int k, int unit) const {
     const float v = value(k);
     if (!isSet(k)) return v;
-    const UnitManager::UnitDef* kept = valueUnit();
+    const std::optional<UnitManager::UnitDef> kept = valueUnit();
     const UnitManager::UnitDef* to = UnitManager::UnitAt(unit);
     if (!kept || !to || !to->InUse || sameScale(*kept, *to)) return v;
     return UnitManager::ConvertValue(*kept, *to, v);
@@ -79,7 +92,9 @@ void AlarmLimits::setDisplayUnit(uint8_t unit, bool chosen) {
     UnitManager::CurUnit() = unit;
     const UnitManager::UnitDef* to = UnitManager::UnitAt(unit);
     if (to && to->InUse) {
-        const bool convert = unit_ && unit_->InUse && !sameScale(*unit_, *to);
+        // The first display unit takes the values from the unit the settings file names, if any.
+        const std::optional<UnitManager::UnitDef> from = keptUnit();
+        const bool convert = from && from->InUse && !sameScale(*from, *to);
         for (int k = 0; k < Count; ++k) {
             const auto i = static_cast<size_t>(k);
             if (!isSet(k)) continue;
@@ -91,7 +106,7 @@ void AlarmLimits::setDisplayUnit(uint8_t unit, bool chosen) {
                 continue;
             }
             // Converting a converted value rounds twice: the number as set or read is converted.
-            if (stale) origin = {true, value(k), *unit_, 0};
+            if (stale) origin = {true, value(k), *from, 0};
             origin.shown = UnitManager::ConvertValue(origin.unit, *to, origin.value);
             ConfigManager::CfgSingle()[i] = origin.shown;
         }
@@ -109,7 +124,7 @@ void AlarmLimits::set(int k, float v) {
     origin = {};
     instrumentValue_[static_cast<size_t>(k)] = false;
     // Without a unit the number is taken as a value of the first display unit in use.
-    if (const UnitManager::UnitDef* unit = valueUnit()) {
+    if (const std::optional<UnitManager::UnitDef> unit = valueUnit()) {
         if (!unit_) unit_ = *unit;
         origin = {true, v, *unit, v};
     }
@@ -120,6 +135,38 @@ void AlarmLimits::setInstrumentValue(int k, float v) {
     if (!inRange(k)) return;
     set(k, v);
     instrumentValue_[static_cast<size_t>(k)] = true;
+}
+
+ConfigManager::StoredLimits AlarmLimits::stored() const {
+    ConfigManager::StoredLimits out;
+    for (int k = 0; k < Count; ++k) out.values[static_cast<size_t>(k)] = value(k);
+    const std::optional<UnitManager::UnitDef> kept = keptUnit();
+    if (!kept) return out;
+    const auto named = [](const UnitManager::UnitDef& unit) {
+        return ConfigManager::LimitsUnit{unit.ConvId, unit.Exponent};
+    };
+    out.unit = named(*kept);
+    // The numbers as set or read, when every set limit still stands on one in one unit: a value
+    // converted for the display and back would come back rounded.
+    std::optional<UnitManager::UnitDef> common;
+    for (int k = 0; k < Count; ++k) {
+        const Origin& origin = origins_[static_cast<size_t>(k)];
+        if (!isSet(k)) continue;
+        if (!origin.valid || origin.shown != value(k) || instrumentValue_[static_cast<size_t>(k)] ||
+            (common && !sameScale(*common, origin.unit)))
+            return out;
+        common = origin.unit;
+    }
+    if (!common) return out;
+    for (int k = 0; k < Count; ++k)
+        if (isSet(k)) out.values[static_cast<size_t>(k)] = origins_[static_cast<size_t>(k)].value;
+    out.unit = named(*common);
+    return out;
+}
+
+void AlarmLimits::takeAsFirstUnitShown() {
+    Reset();
+    ConfigManager::LimitsUnitRead().reset();
 }
 
 void AlarmLimits::Reset() {

@@ -1,7 +1,8 @@
 #pragma once
 // The alarm limits as one model: the four limits and the differential reference (CfgSingle 0..4,
 // in the display unit), the limits' enables (CfgSingle 7) and the zone marks that follow them.
-// Values live in the configuration, so they are saved and read as they always were; every change
+// Values live in the configuration; the settings file keeps them with the unit they are values of
+// (stored()), so they mean the same after a restart whatever unit is shown first. Every change
 // made through the model is announced by a signal, and the windows only show and edit the values.
 #include "core/ConfigManager.h"
 #include "core/UnitManager.h"
@@ -51,15 +52,19 @@ public:
     // converted from the unit it was kept in, which the model remembers, so the boxes read the same
     // limits in the unit named whatever filled the table since (a connection, a transfer, a file).
     // A value the instrument gave in its own unit since (setInstrumentValue) is taken as it is, and
-    // so is every value while no unit was known yet (the settings file keeps no unit). A unit the
-    // table has no entry for leaves the values in their unit. Everything shown is announced.
-    // A value is converted from the number it was set or read as, in the unit it had then, so
-    // switching units and back gives that number again.
-    // `chosen`: the user picked the unit in the selector, so every value shown so far, the
-    // instrument's too, is a value of the unit the selector named before.
+    // so is every value while no unit was known yet (neither shown nor named by the settings file). A unit
+    // the table has no entry for leaves the values in their unit. Everything shown is announced. Before the
+    // first display unit the values are those the settings file gave, in the unit it names (a file of an
+    // earlier version names none). A value is converted from the number it was set or read as, in the unit it
+    // had then, so switching units and back gives that number again. `chosen`: the user picked the unit in
+    // the selector, so every value shown so far, the instrument's too, is a value of the unit the selector
+    // named before.
     void setDisplayUnit(uint8_t unit, bool chosen = false);
-    // The unit the values are kept in: none before the first display unit in use.
-    const std::optional<UnitManager::UnitDef>& keptUnit() const { return unit_; }
+    // What the settings file keeps: the five values and the unit they are values of. A limit keeps
+    // the number it was set or read as while every set limit has one in one unit (so a restart in
+    // that unit shows it again unrounded); otherwise the values are those shown, in the display
+    // unit. Without any unit known the values are written as they are, with no unit named.
+    ConfigManager::StoredLimits stored() const;
 
     // Stores limit k, as a value of the display unit, and announces it (also when the value stays).
     void set(int k, float v);
@@ -76,6 +81,10 @@ public:
     void announceAll();
     // The same for the enables alone.
     void announceEnables();
+
+    // The values are numbers of the first unit shown, whatever unit the settings file named (limits
+    // given before any unit is known, for the instrument about to be linked).
+    void takeAsFirstUnitShown();
 
     // Forgets the numbers the limits were set or read as, and their unit (start-up, tests).
     void Reset();
@@ -102,6 +111,9 @@ private:
     std::optional<UnitManager::UnitDef> unit_;
     // Values the instrument gave in the unit the display is about to take.
     std::array<bool, Count> instrumentValue_{};
+    // The unit the values are kept in: the one kept since the first display unit, else the one the
+    // settings file named; none while neither is known.
+    std::optional<UnitManager::UnitDef> keptUnit() const;
     // The unit a value set now is a value of: the kept one, else the display unit when in use.
-    const UnitManager::UnitDef* valueUnit() const;
+    std::optional<UnitManager::UnitDef> valueUnit() const;
 };

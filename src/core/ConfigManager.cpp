@@ -31,15 +31,16 @@ Config& cfg() {
 }
 
 enum class Kind {
-    Color,        // CfgColor, integer text, read as 32-bit integer
-    LocaleSingle, // CfgSingle, locale number text
-    InvSingle,    // CfgSingle, invariant number text
-    Text,         // CfgText
-    Int,          // CfgInt, integer text, read as 16-bit via float
-    WinRect,      // CfgWinRect, live or stored
-    FixedRect,    // CfgWinRect 8..15, always the fixed values
-    StoredRect,   // CfgWinRect, integer text
-    LangSlot,     // CfgLangList, integer text, read as byte
+    Color,      // CfgColor, integer text, read as 32-bit integer
+    InvSingle,  // CfgSingle, invariant number text
+    Text,       // CfgText
+    Int,        // CfgInt, integer text, read as 16-bit via float
+    WinRect,    // CfgWinRect, live or stored
+    FixedRect,  // CfgWinRect 8..15, always the fixed values
+    StoredRect, // CfgWinRect, integer text
+    LangSlot,   // CfgLangList, integer text, read as byte
+    Limit,      // CfgSingle 0..4, locale number text, written in the unit the last field names
+    LimitsUnit, // the unit of the limits, two numbers; no error when it does not read
 };
 
 struct Field {
@@ -57,7 +58,7 @@ std::array<Field, FieldCount> buildFields() {
     };
     add(Kind::Color, 0, 3);
     add(Kind::Color, 10, 20);
-    add(Kind::LocaleSingle, 0, 4);
+    add(Kind::Limit, 0, 4);
     add(Kind::Text, 10, 13);
     add(Kind::InvSingle, 20, 20);
     add(Kind::Int, 0, 6);
@@ -78,6 +79,7 @@ std::array<Field, FieldCount> buildFields() {
     add(Kind::StoredRect, 28, 35);
     add(Kind::LangSlot, 0, 9);
     add(Kind::Text, FirmwareAddressText, FirmwareAddressText);
+    add(Kind::LimitsUnit, 0, 0);
     Q_ASSERT(n == FieldCount);
     return f;
 }
@@ -190,7 +192,7 @@ int applyField(const Field& field, const QString& text) {
         c = readInt32(text);
         if (!c.error) CfgColor()[field.element] = static_cast<int32_t>(c.value);
         return c.error;
-    case Kind::LocaleSingle:
+    case Kind::Limit:
     case Kind::InvSingle:
         c = readSingle(text, field.kind == Kind::InvSingle ? NumberForm::Invariant : NumberForm::Locale);
         if (!c.error) CfgSingle()[field.element] = static_cast<float>(c.value);
@@ -209,6 +211,10 @@ int applyField(const Field& field, const QString& text) {
         c = readByte(text);
         if (!c.error) CfgLangList()[field.element] = static_cast<uint8_t>(c.value);
         return c.error;
+    case Kind::LimitsUnit:
+        // A text that names no unit leaves the limits as files of earlier versions are read.
+        cfg().limitsUnit = ReadLimitsUnit(text);
+        return 0;
     }
     return 0;
 }
@@ -227,13 +233,16 @@ bool storableText(const QString& text) {
     return true;
 }
 
-// live: open windows give their rectangle as it is now; otherwise the stored one counts.
-QString fieldText(const Field& field, bool live) {
+// live: open windows give their rectangle as it is now; otherwise the stored one counts. The limits
+// are written as `limits` gives them.
+QString fieldText(const Field& field, bool live, const StoredLimits& limits) {
     switch (field.kind) {
+    case Kind::Limit:
+        return Basic::LocaleNumberText(limits.values[static_cast<size_t>(field.element)]);
+    case Kind::LimitsUnit:
+        return LimitsUnitText(limits.unit);
     case Kind::Color:
         return QString::number(CfgColor()[field.element]);
-    case Kind::LocaleSingle:
-        return Basic::LocaleNumberText(CfgSingle()[field.element]);
     case Kind::InvSingle:
         return Basic::InvariantNumberText(CfgSingle()[field.element]);
     case Kind::Text: {
@@ -264,9 +273,11 @@ QString fieldText(const Field& field, bool live) {
 }
 
 QByteArray lineBytes(bool live) {
+    // The limits in the one unit they are written in, which the last field names.
+    const StoredLimits limits = ProgramSettings::current().alarms.stored();
     QString line;
     for (const Field& field : fields()) {
-        line += fieldText(field, live);
+        line += fieldText(field, live, limits);
         line += QChar('|');
     }
     return CodePage::FromUnicode(line) + QByteArray("\r\n");
@@ -293,6 +304,24 @@ QString keepOldFile(QString* why) {
 }
 
 } // namespace
+
+QString LimitsUnitText(const std::optional<LimitsUnit>& unit) {
+    return unit ? QStringLiteral("%1 %2").arg(unit->convId).arg(unit->exponent) : QString();
+}
+
+std::optional<LimitsUnit> ReadLimitsUnit(const QString& text) {
+    const QStringList parts = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 2) return std::nullopt;
+    bool okId = false, okExponent = false;
+    const uint id = parts[0].toUInt(&okId);
+    const uint exponent = parts[1].toUInt(&okExponent);
+    if (!okId || !okExponent || id > 255 || exponent > 255) return std::nullopt;
+    return LimitsUnit{static_cast<uint8_t>(id), static_cast<uint8_t>(exponent)};
+}
+
+std::optional<LimitsUnit>& LimitsUnitRead() {
+    return cfg().limitsUnit;
+}
 
 int32_t CfgBits(int element) {
     const auto v = Basic::CLng(CfgSingle()[element]);
@@ -326,6 +355,8 @@ LoadReport ApplyConfigBytes(const QByteArray& bytes) {
         if (!present && field.kind == Kind::Text) {
             CfgText()[field.element].clear();
             cfg().loadedText[field.element].clear();
+        } else if (!present && field.kind == Kind::LimitsUnit) {
+            cfg().limitsUnit.reset();
         } else {
             const int error = applyField(field, present ? texts[i] : QString());
             if (error && report.ok) report = {false, i, error, descriptionOf(error)};

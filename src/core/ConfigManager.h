@@ -8,8 +8,28 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace ConfigManager {
+
+// The unit the alarm limits and the reference (CfgSingle 0..4) are written in: the conversion
+// identity and exponent of a unit-table entry, all that converting a value needs. The field after
+// the firmware address holds it as two numbers, "<identity> <exponent>".
+struct LimitsUnit {
+    uint8_t convId = 0;
+    uint8_t exponent = 0;
+    bool operator==(const LimitsUnit&) const = default;
+};
+// What the writer stores for the limits: the five numbers and the unit they are values of (none:
+// no unit was known, and they are read as values of the first unit shown, as files of earlier
+// versions are).
+struct StoredLimits {
+    std::array<float, 5> values{};
+    std::optional<LimitsUnit> unit;
+};
+QString LimitsUnitText(const std::optional<LimitsUnit>& unit);
+// The unit a field text names; none for an empty text or one that names no unit.
+std::optional<LimitsUnit> ReadLimitsUnit(const QString& text);
 
 // The settings as one object: the six arrays, what the reading of the file left for its writing,
 // and the windows that hand in their live rectangles. The program's settings (ProgramSettings)
@@ -33,6 +53,9 @@ struct Config {
     bool toldWriteProtected = false;
     // The open windows' live rectangles by the CfgWinRect element of their Left.
     std::map<int, std::function<QRectF()>> liveSources;
+    // The unit the file read names for its alarm limits and reference; none for a file of an earlier
+    // version, whose numbers are values of the first unit shown.
+    std::optional<LimitsUnit> limitsUnit;
 };
 
 // The arrays of the settings in effect.
@@ -52,11 +75,15 @@ std::array<int32_t, 31>& CfgColor();
 std::array<int32_t, 51>& CfgWinRect();
 std::array<uint8_t, 51>& CfgLangList();
 
-constexpr int FieldCount = 116;
-// The file holds one line of 116 short fields (numbers, a few folder paths and the web address of
-// the firmware files); a larger file is refused unread. Fields after the known ones (a file of a
-// later version) are ignored; a file of an earlier version, without the last fields, leaves their
-// texts empty.
+constexpr int FieldCount = 117;
+// The field of the limits' unit, the last one.
+constexpr int LimitsUnitField = 116;
+// The unit the file read names for the alarm limits (none: a file of an earlier version).
+std::optional<LimitsUnit>& LimitsUnitRead();
+// The file holds one line of 117 short fields (numbers, a few folder paths, the web address of
+// the firmware files and the unit of the alarm limits); a larger file is refused unread. Fields after the
+// known ones (a file of a later version) are ignored; a file of an earlier version, without the last fields,
+// leaves their texts empty.
 constexpr qint64 MaxFileBytes = 256 * 1024;
 // Later versions add fields up to this many; a file of more is refused whole.
 constexpr int MaxFields = 201;

@@ -20,6 +20,8 @@ namespace GridShared {
 // What a computation is asked for (bits of `what`).
 constexpr uint8_t StatValues = 1; // SelStats and Histogram
 constexpr uint8_t StatZones = 2;  // AlarmStats and AlarmStatsNum
+// Neither: only the units of the block (SelUnit, MixedUnits, NotInstrumentUnit); no figure changes.
+constexpr uint8_t StatUnitsOnly = 0;
 
 // The slot's SelUnit after a block that mixed units.
 constexpr uint8_t MixedUnit = 255;

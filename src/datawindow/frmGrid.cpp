@@ -3,6 +3,7 @@
 #include "core/ConfigManager.h"
 #include "core/DevTables.h"
 #include "core/LanguageManager.h"
+#include "core/LinkState.h"
 #include "core/Notices.h"
 #include "core/SavedRects.h"
 #include "core/SettingNames.h"
@@ -1080,6 +1081,10 @@ void frmGrid::hearOtherWindows() {
         const int tab = tabOf(slot);
         if (isLoaded() && tab >= 0) atabGrids->setCurrentIndex(tab);
     });
+    // A connection or disconnection ends with the status; a link that drops tells its loss.
+    linkUnit_ = linkUnitNow();
+    connect(&ws_.notices(), &Notices::statusChanged, this, &frmGrid::followLinkUnit);
+    connect(&ws_.notices(), &Notices::instrumentLost, this, &frmGrid::followLinkUnit);
     connect(&ws_.notices(), &Notices::languageChanged, this, [this] {
         if (!isLoaded()) return;
         GridTexts::ApplyGridTexts(*this);
@@ -1090,6 +1095,20 @@ void frmGrid::hearOtherWindows() {
         UpdateStatusBar();
         ShowSelectionStats();
     });
+}
+
+frmGrid::LinkUnit frmGrid::linkUnitNow() const {
+    const LinkState::Values& link = LinkState::Get();
+    return {link.Connected, link.OneUnit, UnitManager::CurUnit()};
+}
+
+void frmGrid::followLinkUnit() {
+    const LinkUnit now = linkUnitNow();
+    if (now == linkUnit_) return;
+    linkUnit_ = now;
+    if (!isLoaded() || ws_.OpenGridCount <= 0) return;
+    RefreshGridTab(false);
+    emit ws_.notices().fileAnalysesStale();
 }
 
 int frmGrid::tabOf(int slot) const {

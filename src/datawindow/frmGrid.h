@@ -285,6 +285,20 @@ protected:
 private:
     // The connections to what the other windows tell (frmGrid.cpp), made by the constructor.
     void hearOtherWindows();
+    // What the zone colours and the figures of the readings depend on in the link: whether an
+    // instrument is linked, its unit and the display unit (while linked, only readings in the
+    // instrument's unit are coloured and counted).
+    struct LinkUnit {
+        bool linked = false;
+        uint8_t instrumentUnit = 0;
+        uint8_t shownUnit = 0;
+        bool operator==(const LinkUnit&) const = default;
+    };
+    LinkUnit linkUnitNow() const;
+    LinkUnit linkUnit_;
+    // The link brought or took the unit: the grid, the selection's figures and the tools panel's
+    // analyses are worked out again, as a fresh selection gives them.
+    void followLinkUnit();
     // The tab that shows a slot, -1 for none.
     int tabOf(int slot) const;
     // Set while the panes are kept whole: ResizeGraph then lays out a pane of any size, also one

@@ -105,6 +105,13 @@ void frmGrid::mnuGridCellPopUpGraph_Click() {
     frmGrid* window = this;
     if (slot >= GraphShared::SlotCount) return;
     const auto& text = LanguageManager::LangText();
+    // The units of the selection as it is now, with the link as it is now: the slot's last count
+    // may be another block's (a whole-file analysis) or older than the link.
+    {
+        const FlexGrid* cells = window->MSHGridMain[slot];
+        ComputeSelectionStats(ws_.slot(slot), cells->Row(), cells->Col(), cells->RowSel(), cells->ColSel(),
+                              StatUnitsOnly, IsGridRotated());
+    }
     if (ws_.slot(slot).MixedUnits) {
         // A refusal, not a question: one button, and a title that names what stands in the way:
         // readings in different units, or readings in one unit that is not the linked instrument's.

@@ -84,4 +84,54 @@ TEST_F(AlarmLimitsTest, AFirstStartHasNoLimitSet) {
     EXPECT_TRUE(limits.isSet(AlarmLimits::Reference)) << "a reference of 0 is a value";
 }
 
+// What the settings file keeps: without a unit known the numbers as they are, naming none; the
+// numbers as set, in the unit they were set in, while every set limit stands on one in one unit; else
+// the values shown in the display unit. Read back, the numbers are values of the unit the file named.
+TEST_F(AlarmLimitsTest, TheSettingsFileKeepsTheLimitsInTheUnitItNames) {
+    const TestSupport::LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    auto& units = UnitManager::Units();
+    units[0] = {0, 999999, 0, 999999, QStringLiteral("um"), QStringLiteral("Micrometre"), 0, 3, 0x86, true};
+    units[1] = {1, 999999, 0, 999999, QStringLiteral("mil"), QStringLiteral("Mil"), 0, 4, 0x83, true};
+    UnitManager::UnitConvTable()[3][4] = {10000, 254, 0, 0};
+    UnitManager::UnitConvTable()[4][3] = {254, 10000, 0, 0};
+    const ConfigManager::LimitsUnit micrometres{3, 0x86}, mils{4, 0x83};
+    UnitManager::CurUnit() = 5; // no unit in use shown yet
+    limits.Reset();
+    limits.set(AlarmLimits::LowAlarm, 650);
+    EXPECT_EQ(limits.stored().unit, std::nullopt) << "no unit known";
+    EXPECT_EQ(limits.stored().values[0], 650.0f);
+
+    limits.setDisplayUnit(0);
+    const float set[] = {650, 950, 700, 900};
+    for (int k = 0; k < 4; ++k) limits.set(k, set[k]);
+    limits.setDisplayUnit(1, true);
+    EXPECT_EQ(limits.text(3), "35.43");
+    ConfigManager::StoredLimits stored = limits.stored();
+    EXPECT_EQ(stored.unit, micrometres) << "the numbers as set, not their rounded mils";
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(stored.values[static_cast<size_t>(k)], set[k]) << k;
+    EXPECT_EQ(stored.values[AlarmLimits::Reference], ConfigManager::CfgSingle()[AlarmLimits::Reference]);
+
+    limits.set(AlarmLimits::HighWarning, 35.5f); // typed in mils
+    stored = limits.stored();
+    EXPECT_EQ(stored.unit, mils) << "set in two units: the values shown";
+    EXPECT_EQ(stored.values[0], 25.59f);
+    EXPECT_EQ(stored.values[3], 35.5f);
+
+    // The next start: the numbers of a file that names mils, micrometres shown first.
+    limits.Reset();
+    ConfigManager::LimitsUnitRead() = mils;
+    ConfigManager::CfgSingle()[0] = 25.59f;
+    ConfigManager::CfgSingle()[3] = 35.5f;
+    EXPECT_EQ(limits.stored().unit, mils) << "nothing shown yet: as read";
+    limits.setDisplayUnit(0);
+    EXPECT_EQ(limits.text(0), "650");
+    EXPECT_EQ(limits.text(3), "901.7");
+    // A file of an earlier version names no unit: its numbers are values of the first unit shown.
+    limits.Reset();
+    ConfigManager::LimitsUnitRead().reset();
+    ConfigManager::CfgSingle()[0] = 25.59f;
+    limits.setDisplayUnit(0);
+    EXPECT_EQ(limits.text(0), "25.59");
+}
+
 } // namespace

@@ -58,6 +58,9 @@ QByteArray numberedFile(int fields = FieldCount) {
     return out + "\r\n";
 }
 
+// The field of the firmware address, the one before the limits' unit.
+constexpr int FirmwareAddressField = LimitsUnitField - 1;
+
 // Every used element set to a value of its own.
 void fillDistinct() {
     for (int e : {0, 1, 2, 3, 4, 5, 6, 10, 11, 12, 13, FirmwareAddressText})
@@ -428,7 +431,7 @@ TEST_F(ConfigTest, AWriteProtectedFileStaysAndIsToldOnce) {
 // The firmware web address came after the other fields: a file of the earlier layout reads whole
 // and leaves it empty, and the address is written after every earlier field, which stay in place.
 TEST_F(ConfigTest, FirmwareAddressAfterTheEarlierFields) {
-    writeFile(numberedFile(FieldCount - 1));
+    writeFile(numberedFile(FirmwareAddressField));
     LoadConfig();
     EXPECT_TRUE(boxes.shown.empty()) << boxes.shown.front().text.toStdString();
     EXPECT_EQ(CfgLangList()[9], 14);
@@ -437,8 +440,8 @@ TEST_F(ConfigTest, FirmwareAddressAfterTheEarlierFields) {
     ASSERT_TRUE(SaveConfig());
     const QStringList fields = QString::fromLatin1(fileBytes()).split('|');
     ASSERT_EQ(fields.size(), FieldCount + 1);
-    EXPECT_EQ(fields[FieldCount - 2], "14");
-    EXPECT_EQ(fields[FieldCount - 1], "https://example.com/firmware");
+    EXPECT_EQ(fields[FirmwareAddressField - 1], "14");
+    EXPECT_EQ(fields[FirmwareAddressField], "https://example.com/firmware");
     Reset();
     LoadConfig();
     EXPECT_EQ(CfgText()[FirmwareAddressText], "https://example.com/firmware");
@@ -531,4 +534,33 @@ TEST(ProgramSettingsScope, InstallsAFreshSetAndPutsThePreviousBack) {
     EXPECT_EQ(CfgInt()[CfgI::StepIndex], 3);
     EXPECT_EQ(LanguageManager::LangText()[5], "outer");
     EXPECT_EQ(ToolsWinState(), WinState::Open);
+}
+
+// The unit the alarm limits are written in came after the firmware address: it reads back as the
+// unit it names; a file of the earlier layout, or a field that names no unit, reads without a word
+// and names none (its limits are values of the first unit shown, as they always were).
+TEST_F(ConfigTest, TheLimitsUnitIsTheLastField) {
+    const QByteArray earlier = numberedFile(LimitsUnitField);
+    const struct {
+        const char* field; // nullptr: a file of the earlier layout
+        std::optional<LimitsUnit> unit;
+    } cases[] = {
+        {"3 134", LimitsUnit{3, 134}}, {" 4  131 ", LimitsUnit{4, 131}},
+        {nullptr, std::nullopt},       {"", std::nullopt},
+        {"3", std::nullopt},           {"3 256", std::nullopt},
+        {"mm", std::nullopt},          {"3 134 1", std::nullopt},
+        {"-3 134", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field ? c.field : "earlier layout");
+        writeFile(c.field ? earlier.chopped(2) + c.field + "|\r\n" : earlier);
+        Reset();
+        LimitsUnitRead() = LimitsUnit{9, 9};
+        LoadConfig();
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(LimitsUnitRead(), c.unit);
+        EXPECT_EQ(CfgLangList()[9], 14) << "the earlier fields read";
+    }
+    EXPECT_EQ(LimitsUnitText(LimitsUnit{3, 134}), "3 134");
+    EXPECT_EQ(LimitsUnitText(std::nullopt), "");
 }

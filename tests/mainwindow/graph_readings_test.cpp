@@ -1,6 +1,10 @@
 // Graphs of the readings a user selects: a line or a row one cell thick shows every reading joined
 // and labelled, on screen and in its report copy; and a click on the mean or an alarm line, each
-// drawn through its two ends, answers for the point at the position clicked.
+// drawn through its two ends, answers for the point at the position clicked; a graph refused names
+// the reason the selection gives, whatever was counted last.
+#include "core/LinkState.h"
+#include "core/TextNumbers.h"
+#include "data/GridStats.h"
 #include "data/Workspace.h"
 #include "graph_pane_fixture.h"
 #include "graphs/GraphShared.h"
@@ -112,6 +116,54 @@ TEST_F(GraphPaneTest, AClickOnTheMeanOrAnAlarmLineAnswersForThePointAtItsPositio
             EXPECT_EQ(cells->ColSel(), 2);
             EXPECT_EQ(cells->RowSel(), j) << "the reading's cell";
         }
+    }
+}
+
+// Readings converted to millimetres while an instrument in micrometres is linked: a graph of them is
+// refused for that reason, not as readings of different units, even after the whole file (which holds
+// both units) was counted last; readings of the two units are refused as such; unlinked, the
+// millimetres are drawn.
+TEST_F(GraphPaneTest, AGraphRefusedNamesTheReasonOfTheSelection) {
+    auto& units = UnitManager::Units();
+    units[0].ConvId = 3;
+    units[0].Exponent = 0x86; // micrometres
+    units[0].Name = QStringLiteral("Micrometre");
+    units[1] = units[0];
+    units[1].Exponent = 0x83; // millimetres
+    units[1].Name = QStringLiteral("Millimetre");
+    FileSlot& fs = Workspace::get().slot(0);
+    for (CellRec& rec : fs.Cells)
+        if (KindOf(rec) == ItemValue && rec.Value > 20 && rec.Value < 30) rec.Unit = 1; // data line B
+    LinkState::Get().Connected = true;
+    LinkState::Get().OneUnit = 0;
+    UnitManager::CurUnit() = 0;
+    const struct {
+        const char* name;
+        int row1, col1, row2, col2;
+        bool linked;
+        int refusal; // 0: drawn
+    } cases[] = {
+        {"two readings in millimetres, linked", 1, 2, 2, 2, true, Txt::ConvertedAwayNoGraph},
+        {"micrometres and millimetres", 1, 1, 1, 2, true, Txt::MixedUnitsNoGraph},
+        {"two readings in millimetres, unlinked", 1, 2, 2, 2, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkState::Get().Connected = c.linked;
+        fs.GraphInfo.Present = false;
+        select(c.row1, c.col1, c.row2, c.col2);
+        // The tools panel's analyses count the whole file after the selection.
+        ComputeSelectionStats(fs, 1, 1, cells->Rows() - 1, cells->Cols() - 1, StatValues, false);
+        notices.clear();
+        grid->mnuGridCellPopUpGraph->trigger();
+        if (c.refusal == 0) {
+            EXPECT_TRUE(notices.empty());
+            EXPECT_TRUE(fs.GraphInfo.Present);
+            continue;
+        }
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].text, LanguageManager::LangText()[c.refusal]);
+        EXPECT_FALSE(fs.GraphInfo.Present);
     }
 }
 

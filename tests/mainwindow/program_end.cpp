@@ -1,6 +1,7 @@
 // The end of the program while a handler waits for the answer to a question: the desktop ending
 // its session (SIGTERM) closes the main window, the questions answer as their close button and the
 // program ends, in the running program and in the real one started as a process of its own.
+#include "ProgramProcess.h"
 #include "mainwindow/MDIMain.h"
 #include "mainwindow_fixture.h"
 #include "platform/QuitSignals.h"
@@ -20,8 +21,6 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
-#include <poll.h>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 using namespace MainWindowTest;
@@ -154,22 +153,6 @@ TEST(ProgramEnd, TerminationEndsEveryBoxAndDialogAtOnce) {
     TestSupport::FailOnUnexpectedMessageBoxes();
 }
 
-// Waits until a file of the folder has been read and closed; false when it was not by the deadline.
-bool waitForRead(int watch, const QString& name, QDeadlineTimer deadline) {
-    alignas(inotify_event) char buffer[4096];
-    while (!deadline.hasExpired()) {
-        pollfd p{watch, POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0) continue;
-        const ssize_t n = ::read(watch, buffer, sizeof buffer);
-        for (ssize_t at = 0; at < n;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            if (event->len > 0 && QString::fromLocal8Bit(event->name) == name) return true;
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        }
-    }
-    return false;
-}
-
 // The real program, configured for an RS-232 port that does not open, asks at start-up whether to
 // run on USB; the signal comes while that question waits.
 TEST(ProgramEnd, TerminatedProgramEndsWhileItsStartUpQuestionWaits) {
@@ -197,20 +180,16 @@ TEST(ProgramEnd, TerminatedProgramEndsWhileItsStartUpQuestionWaits) {
                    home.filePath(QStringLiteral("no-port-%1").arg(port)));
     // The units file is read after the signal handlers are in place and before the question: from
     // then on a signal is taken up only by the first event loop, the question's wait.
-    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    const int watch = WatchReads(home.path());
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(home.path()).constData(), IN_CLOSE_NOWRITE), 0);
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(program, {});
     ASSERT_TRUE(process.waitForStarted(30000));
-    const bool read = waitForRead(watch, QStringLiteral("basics.uni"), QDeadlineTimer(60000));
+    const bool read = WaitForRead(watch, QStringLiteral("basics.uni"), QDeadlineTimer(60000));
     ::close(watch);
     ASSERT_TRUE(read) << process.readAllStandardError().constData();
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
-    const bool ended = process.waitForFinished(60000);
-    if (!ended) process.kill();
-    ASSERT_TRUE(ended) << "the program runs on after SIGTERM";
+    ASSERT_TRUE(Terminate(process)) << "the program runs on after SIGTERM";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "ended by the signal, not by its close";
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
 }

@@ -1,34 +1,20 @@
 // Every way the unit selector is set (a connection, a second connection, a Bluetooth transfer, a
 // language change, a data file opened) with the limits kept in another unit: the selector names the
 // display unit, the four boxes of the main window and of the tools panel read the limits in it, and a
-// step button steps from what the boxes show.
-#include "../link/BluetoothTestSupport.h"
-#include "../link/ConnectTestSupport.h"
-#include "SimBluetooth.h"
-#include "core/AlarmLimits.h"
-#include "core/SettingNames.h"
-#include "data/DataFile.h"
+// step button steps from what the boxes show. And the connect icon: the statistics and the zone
+// colours follow the unit the link brings or takes.
 #include "mainwindow/frmConfigSoft.h"
-#include "menus_fixture.h"
 #include "platform/Basic.h"
+#include "unit_paths_fixture.h"
 
 #include <QAction>
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 
 using namespace MainWindowTest;
 
 namespace {
-
-// The simulator's unit 0 counts micrometres without decimals, unit 1 millimetres with two; its
-// alarms are 500 and 1500 micrometres.
-QString Fixture(int unit) {
-    return QStringLiteral("model = 0x0105\nunit = %1\nfile = RUN-1\nline = 640 700 910\n").arg(unit);
-}
 
 class UnitPathsTest;
 // One way to the unit selector: what comes before it (the limits set in another unit), the way
@@ -42,99 +28,7 @@ struct UnitPath {
     QString steppedHigh;
 };
 
-class UnitPathsTest : public StartedMainWindow, public ::testing::WithParamInterface<UnitPath> {
-public:
-    void adjust(MDIMain::Services& s) override {
-        const MDIMain::Services real = MDIMain::DefaultServices();
-        s.openDataFile = real.openDataFile;
-    }
-    void SetUp() override {
-        StartedMainWindow::SetUp();
-        ConfigManager::CfgInt()[CfgI::StepIndex] = 3; // steps of 1
-        for (int k = 0; k < 4; ++k) AlarmLimits::get().setEnabled(k, true);
-    }
-    void TearDown() override {
-        blue.close();
-        TestSupport::CloseBluetoothPort();
-        path.detach();
-        commands.reset();
-        instrument.reset();
-        StartedMainWindow::TearDown();
-    }
-
-    MDIMain& main() { return *window; }
-    // The simulated instrument on the USB link, its display in unit `unit`.
-    void plugIn(int unit) {
-        path.detach();
-        ASSERT_NO_FATAL_FAILURE(
-            ConnectTest::StartSimulator(Fixture(unit), CommandTest::Path::Usb, path, instrument, commands));
-    }
-    // The connect icon's sequence: it links the instrument, or takes a linked one off.
-    void connectIcon(ConnectSequence::Outcome expected) {
-        ConnectTest::RecordingDisplay display;
-        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), expected);
-    }
-    void connect() { ASSERT_NO_FATAL_FAILURE(connectIcon(ConnectSequence::Outcome::Connected)); }
-    void disconnect() { ASSERT_NO_FATAL_FAILURE(connectIcon(ConnectSequence::Outcome::Disconnected)); }
-    // The user picks the unit named `name` in the selector.
-    void choose(const QString& name) {
-        const int entry = window->scmbUnit->findText(name);
-        ASSERT_GE(entry, 0) << qPrintable(name);
-        window->scmbUnit->setCurrentIndex(entry);
-        emit window->scmbUnit->activated(entry);
-    }
-    // The user types the four limits (the high ones first: a low limit above its high one is refused).
-    void typeLimits(const char* low, const char* high, const char* lowWarning, const char* highWarning) {
-        for (const auto& [k, typed] :
-             {std::pair{1, high}, std::pair{3, highWarning}, std::pair{0, low}, std::pair{2, lowWarning}}) {
-            QLineEdit* box = window->txtAlarm[k];
-            box->setText(QString::fromLatin1(typed));
-            box->setModified(true);
-            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-            QApplication::sendEvent(box, &out);
-        }
-    }
-    QStringList mainBoxes() const {
-        QStringList texts;
-        for (QLineEdit* box : window->txtAlarm) texts << box->text();
-        return texts;
-    }
-    QStringList toolBoxes() const {
-        QStringList texts;
-        if (frmTools* tools = Forms::find<frmTools>())
-            for (int k = 0; k < 4; ++k) texts << tools->txtAlarm[k]->text();
-        return texts;
-    }
-    // A data file of the instrument's units whose readings are millimetres.
-    void saveMillimetreFile(const QString& name) {
-        FileSlot& fs = Workspace::get().slot(4);
-        GridShared::FreeSlot(fs);
-        using namespace GridShared;
-        fs.Cells = {CellRec{RowStartValue, 0, ItemRowStart, 0, 0, 0}, CellRec{0.7f, 1, ItemValue, 0, 0, 0},
-                    CellRec{1.2f, 1, ItemValue, 0, 0, 0}, CellRec{EndValue, 0, ItemEmpty, 0, 0, 0},
-                    CellRec{0, 0, ItemEmpty, 0, 0, 0}};
-        fs.RowStart[0] = 0;
-        fs.FileInfo.InUse = true;
-        fs.FileInfo.Name = QStringLiteral("MM");
-        fs.FileInfo.LineCount = 1;
-        fs.FileInfo.MaxLineLen = 2;
-        fs.FileInfo.RowLabelFirst = fs.FileInfo.RowLabelStep = 1;
-        ASSERT_TRUE(WriteDataFile(fs, files.path(), name).ok);
-        fs.FileInfo = FileInfoRec();
-        GridShared::FreeSlot(fs);
-    }
-
-    std::unique_ptr<SimInstrument> instrument;
-    std::unique_ptr<SimCommands> commands;
-    CommandTest::SimPath path;
-    SimBluetoothLink blue;
-    QTemporaryDir files;
-    TestSupport::FileDialogAnswers dialogs;
-    TestSupport::LocaleScope english{QLocale(QLocale::English, QLocale::UnitedStates)};
-};
-
-const QStringList Micrometres{"650", "950", "700", "900"};
-const QStringList Millimetres{"0.65", "0.95", "0.7", "0.9"};
+class UnitPathsTest : public UnitPathsFixture, public ::testing::WithParamInterface<UnitPath> {};
 
 // Linked over USB, the user shows millimetres and types the limits in them.
 void MillimetresOnUsb(UnitPathsTest& t) {
@@ -225,5 +119,64 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                Millimetres, "1.95"}),
     [](const ::testing::TestParamInfo<UnitPath>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The connect icon links an instrument in micrometres while a file of millimetres is open with its
+// readings selected, and takes it off again: with no other click the statistics and the zone colours
+// are those a fresh selection and a fresh grid give (while linked the millimetres are neither counted
+// nor coloured by zone).
+class LinkUnitTest : public UnitPathsFixture {};
+
+TEST_F(LinkUnitTest, StatisticsAndZoneColoursFollowTheConnectIcon) {
+    ASSERT_NO_FATAL_FAILURE(plugIn(0));
+    ASSERT_NO_FATAL_FAILURE(connect());
+    typeLimits("650", "950", "700", "900");
+    for (int k = 0; k < 4; ++k) ConfigManager::CfgColor()[static_cast<size_t>(k)] = 0x102030 * (k + 1);
+    ASSERT_NO_FATAL_FAILURE(saveMillimetreFile(QStringLiteral("mm.tvd")));
+    ASSERT_NO_FATAL_FAILURE(disconnect());
+    ASSERT_NO_FATAL_FAILURE(openFile());
+    frmGrid* grid = Forms::find<frmGrid>();
+    ASSERT_TRUE(grid);
+    FlexGrid* cells = grid->MSHGridMain[Workspace::get().CurGridSlot];
+    // The whole line of readings, anew (a selection of one cell first, so the grid tells a change).
+    const auto selectReadings = [cells] {
+        cells->SetRow(1);
+        cells->SetCol(1);
+        cells->SetRowSel(cells->Rows() - 1);
+        cells->SetColSel(cells->Cols() - 1);
+    };
+    const auto statistics = [grid] {
+        QStringList texts;
+        for (QLineEdit* box : grid->txtStats) texts << box->text();
+        return texts;
+    };
+    const auto colours = [this] { return coloursShown(); };
+    selectReadings();
+    const QStringList unlinkedFigures = statistics();
+    const auto unlinkedColours = colours();
+    ASSERT_EQ(unlinkedFigures.last().trimmed(), QString::number(MillimetreReadings))
+        << "every reading counted";
+
+    for (const bool linking : {true, false}) {
+        SCOPED_TRACE(linking ? "linked" : "unlinked again");
+        ASSERT_NO_FATAL_FAILURE(linking ? connect() : disconnect());
+        const QStringList figures = statistics();
+        const auto zoneColours = colours();
+        grid->RefreshGridTab(false);
+        selectReadings();
+        EXPECT_EQ(figures, statistics()) << "the figures a fresh selection gives";
+        EXPECT_EQ(zoneColours, colours()) << "the colours a fresh grid gives";
+        // Linked, the millimetres are neither counted nor coloured by zone; unlinked again, they are
+        // counted (in the unit the selector names since).
+        EXPECT_EQ(figures.last().trimmed() == QString::number(MillimetreReadings), !linking)
+            << figures.last().toStdString();
+        if (linking) {
+            EXPECT_NE(zoneColours, unlinkedColours);
+        }
+    }
+}
 
 } // namespace

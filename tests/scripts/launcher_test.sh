@@ -52,6 +52,19 @@ run "$work/prefix/bin/tarnovista" >/dev/null || fail "second start ended with an
 [ "$(cat "$home/Tarnovista_00.pdf")" = "updated Tarnovista_00.pdf" ] || fail "the newer manual did not replace"
 [ "$(cat "$home/basics.uni" 2>/dev/null)" = "installed basics.uni" ] || fail "a missing file was not seeded"
 
+# A settings file of nothing but blanks and line breaks holds none of the user's settings: it is
+# seeded as a missing one is, on a first start as on a later one; one with a setting stays.
+for blankText in '' ' \r\n\n\t '; do
+    rm -rf "$work/blank"
+    mkdir -p "$work/blank"
+    printf "$blankText" >"$work/blank/Tarnovista.cfg"
+    run TARNOVISTA_HOME="$work/blank" "$work/prefix/bin/tarnovista" >/dev/null || fail "a start over an empty settings file failed"
+    [ "$(cat "$work/blank/Tarnovista.cfg")" = "updated Tarnovista.cfg" ] || fail "an empty settings file ('$blankText') was kept"
+done
+printf ' 1|\n' >"$work/blank/Tarnovista.cfg"
+run TARNOVISTA_HOME="$work/blank" "$work/prefix/bin/tarnovista" >/dev/null || fail "a start over a short settings file failed"
+[ "$(cat "$work/blank/Tarnovista.cfg")" = " 1|" ] || fail "a settings file with a setting was replaced"
+
 # TARNOVISTA_HOME, or else XDG_DATA_HOME, names the folder.
 out=$(run TARNOVISTA_HOME="$work/elsewhere" "$work/prefix/bin/tarnovista") || fail "TARNOVISTA_HOME start failed"
 [ "$out" = "home=$work/elsewhere" ] && [ -e "$work/elsewhere/Lang_00.lng" ] || fail "TARNOVISTA_HOME: '$out'"
