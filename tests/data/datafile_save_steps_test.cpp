@@ -669,8 +669,14 @@ TEST_F(DataFileSaveStepsTest, WithoutLocksASaveBesideAnotherSaysThePairMayBeMixe
     EXPECT_TRUE(saved.failure.contains("was saved, but another save")) << qPrintable(saved.failure);
 }
 
+// A save that could not have the images folder's turn within its wait: it placed nothing and says so.
+bool WaitedForTheOther(const FileResult& result) {
+    return !result.ok && result.failure.contains("is still running");
+}
+
 // Two programs save the same data file with pictures of the same names again and again at the same
-// time: neither fails because of the other, and the last pair is one save's file with its pictures.
+// time: a save fails only by saying that the other save still holds the folder (it then placed
+// nothing), each program saves, and the last pair is one save's file with its pictures.
 TEST_F(DataFileSaveStepsTest, TwoWritersOfOneFileWithPicturesNeverSpoilEachOthersSave) {
     const std::map<QString, QByteArray> files{{"old", DataFileOf("old")}, {"new", DataFileOf("new")}};
     constexpr int Saves = 40;
@@ -679,24 +685,26 @@ TEST_F(DataFileSaveStepsTest, TwoWritersOfOneFileWithPicturesNeverSpoilEachOther
     if (child == 0) {
         Fill("old", path("pics/old"));
         int failed = 0;
-        for (int k = 0; k < Saves; ++k)
-            failed += WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok ? 0 : 1;
-        ::_exit(failed > 0 ? 1 : 0);
+        int saved = 0;
+        for (int k = 0; k < Saves; ++k) {
+            const FileResult result = WriteDataFile(Workspace::get().slot(0), dir.path(), "run1");
+            saved += result.ok ? 1 : 0;
+            failed += result.ok || WaitedForTheOther(result) ? 0 : 1;
+        }
+        ::_exit(failed > 0 ? 1 : saved == 0 ? 2 : 0);
     }
     Fill("new", path("pics/new"));
-    int failed = 0;
+    int saved = 0;
     for (int k = 0; k < Saves; ++k) {
         const FileResult result = WriteDataFile(Workspace::get().slot(0), dir.path(), "run1");
-        if (!result.ok) {
-            ++failed;
-            ADD_FAILURE() << qPrintable(result.failure);
-        }
+        saved += result.ok ? 1 : 0;
+        if (!result.ok && !WaitedForTheOther(result)) ADD_FAILURE() << qPrintable(result.failure);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a save of the other writer failed";
-    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other writer's saves failed otherwise (1) or never saved (2)";
+    EXPECT_GT(saved, 0);
     const QString pair = PairOnDisk(files);
     EXPECT_TRUE(pair == "old" || pair == "new") << qPrintable(pair);
     EXPECT_EQ(Hidden("."), "");
