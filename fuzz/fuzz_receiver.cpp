@@ -1,12 +1,13 @@
 // Feeds arbitrary byte streams, with the pauses between their bytes, to the reception of printed
-// text. The port is scripted and keeps its own clock, so a pause costs no time. Input: a flag byte
-// (the saved format, a port that cannot be re-opened, a window closed as the reception starts),
-// the byte bound (2 bytes) and the time bound (1 byte, in 100 ms), then pairs of a pause (in 8 ms)
-// and a byte.
+// text, polled as the window's tick polls it. The port is scripted and keeps its own clock, so a
+// pause costs no time. Input: a flag byte (the saved format, a port that cannot be re-opened, a
+// reception ended as it starts), the byte bound (2 bytes) and the time bound (1 byte, in 100 ms),
+// then pairs of a pause (in 8 ms) and a byte.
 #include "link/DualComm.h"
 #include "link/Link.h"
 #include "link/TextReception.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -62,6 +63,15 @@ public:
     QString Name() override { return QStringLiteral("fuzz"); }
     int64_t NowMs() override { return now_; }
 
+    void Advance(int64_t ms) { now_ += ms; }
+    bool Done() const { return at_ + 2 > pairs_.size(); }
+    // When the last byte of the script is due.
+    int64_t EndMs() const {
+        int64_t t = arrived_;
+        for (size_t k = at_; k + 2 <= pairs_.size(); k += 2) t += pairs_[k] * 8;
+        return t;
+    }
+
     std::vector<uint8_t> taken;
     int dropped = 0;
 
@@ -79,7 +89,7 @@ private:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     const uint8_t flags = data[0];
-    const int32_t maxBytes = data[1] << 8 | data[2];
+    const int32_t maxBytes = std::max(data[1] << 8 | data[2], 1);
     const int32_t maxMs = data[3] * 100;
     ScriptedPort port(std::span<const uint8_t>(data + 4, size - 4), !(flags & 2));
     // A fresh link for each input, with the scripted port installed into it.
@@ -87,33 +97,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TextReception::SetPort(&port);
     TextReception::SetLimits(maxBytes, maxMs);
 
-    bool switched = false;
+    // The bytes taken from the port that a switch of rate dropped (by their place among them).
+    std::vector<size_t> droppedAt;
+    bool cancelled = false;
     TextReception::Events events;
-    events.switched = [&](bool, bool) { switched = true; };
+    events.switched = [&](bool, bool) {
+        if (port.taken.empty()) __builtin_trap();
+        droppedAt.push_back(port.taken.size() - 1);
+    };
     events.started = [&] {
         if (!TextReception::Receiving() || !DualComm::Get().LinkBusy) __builtin_trap();
-        if (flags & 4) TextReception::Cancel();
+        if (flags & 4) {
+            TextReception::Cancel();
+            cancelled = true;
+        }
     };
-    const TextReception::Outcome outcome = TextReception::Receive(flags & 1, events);
 
-    if (DualComm::Get().LinkBusy || TextReception::Receiving()) __builtin_trap();
-    if (outcome.cancelled) {
-        // Only the window's Cancel stops it here, and a cancelled reception keeps nothing.
-        if (!(flags & 4) || !outcome.bytes.isEmpty() || outcome.cut) __builtin_trap();
-    } else if (outcome.received) {
-        // What was received is what was taken from the port, in order, less a first byte that only
+    // Polls a tick apart until the script is through and no reception runs; a reception must end
+    // within its silence after the last byte.
+    constexpr int64_t TickMs = 30;
+    const int64_t endMs = port.EndMs() + TextReception::SilenceMs + 10 * TickMs;
+    QByteArray received;
+    while (true) {
+        const TextReception::Outcome outcome = TextReception::Receive(flags & 1, events);
+        if (DualComm::Get().LinkBusy != TextReception::Receiving()) __builtin_trap();
+        if (outcome.received) {
+            if (outcome.bytes.size() > maxBytes) __builtin_trap();
+            for (const TextReception::Loss& loss : outcome.losses)
+                if (loss.at < 0 || loss.at > outcome.bytes.size() || loss.count <= 0) __builtin_trap();
+            received += outcome.bytes;
+        } else if (!outcome.bytes.isEmpty() || outcome.cut) {
+            __builtin_trap();
+        }
+        if (port.Done() && !TextReception::Receiving()) break;
+        if (port.NowMs() > endMs) __builtin_trap();
+        port.Advance(TickMs);
+    }
+    if (!cancelled) {
+        // What was handed over is what was taken from the port, in order, less the bytes that only
         // told the other rate.
-        std::vector<uint8_t> expected = port.taken;
-        if (switched && !expected.empty() && expected.front() != TextReception::FirstByte)
-            expected.erase(expected.begin());
-        if (outcome.bytes.size() != static_cast<qsizetype>(expected.size())) __builtin_trap();
+        std::vector<uint8_t> expected;
+        for (size_t i = 0; i < port.taken.size(); ++i)
+            if (std::find(droppedAt.begin(), droppedAt.end(), i) == droppedAt.end())
+                expected.push_back(port.taken[i]);
+        if (received.size() != static_cast<qsizetype>(expected.size())) __builtin_trap();
         for (size_t i = 0; i < expected.size(); ++i)
-            if (static_cast<uint8_t>(outcome.bytes[static_cast<qsizetype>(i)]) != expected[i])
-                __builtin_trap();
-        if (outcome.bytes.size() > std::max(maxBytes, 1)) __builtin_trap();
-        if (port.NowMs() > maxMs + TextReception::SilenceMs + TextReception::SwitchReadMs) __builtin_trap();
-    } else if (!outcome.bytes.isEmpty() || outcome.cut) {
-        __builtin_trap();
+            if (static_cast<uint8_t>(received[static_cast<qsizetype>(i)]) != expected[i]) __builtin_trap();
     }
     TextReception::Close();
     return 0;
