@@ -114,9 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     };
 
     // Polls a tick apart until the script is through and no reception runs; a reception must end
-    // within its silence after the last byte.
+    // within its silence after the last byte, once the ticks have taken what waited (a tick takes
+    // at most what the byte bound leaves).
     constexpr int64_t TickMs = 30;
-    const int64_t endMs = port.EndMs() + TextReception::SilenceMs + 10 * TickMs;
+    const int64_t ticksToTake = static_cast<int64_t>((size - 4) / 2) / maxBytes + 1;
+    const int64_t endMs = port.EndMs() + TextReception::SilenceMs + (ticksToTake + 10) * TickMs;
     QByteArray received;
     while (true) {
         const TextReception::Outcome outcome = TextReception::Receive(flags & 1, events);

@@ -170,7 +170,7 @@ Outcome HandOver(bool ends) {
     outcome.bytes = std::move(st.Taken);
     outcome.losses = std::move(st.Losses);
     outcome.continues = st.HandedOver;
-    outcome.cut = !ends;
+    outcome.cut = !ends && outcome.received; // a bound with nothing taken hands nothing over
     st.Taken.clear();
     st.Losses.clear();
     st.HandedOver = st.HandedOver || outcome.received;
