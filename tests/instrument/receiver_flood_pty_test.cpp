@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -42,7 +43,10 @@ TEST_F(ReceiverFloodTest, TextAndMemoryStayBoundedAndTheDropIsToldOnce) {
     int receptions = 0;
     // Twenty-five receptions, each cut at its bound: eight times the text the window keeps.
     while (receptions < 25) {
-        ASSERT_TRUE(DualComm::MSComm1().WaitForInput(5000, true)) << "the flood goes on";
+        // A tick takes what waits: with a reception's bound of bytes waiting, each tick cuts one.
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return DualComm::MSComm1().InBufferCount() >= ReceptionBytes; }, 10000))
+            << "the flood goes on";
         w->TimerForRecv_Timer();
         ++receptions;
         ASSERT_LE(w->ScreenText().size(), KeptChars);
