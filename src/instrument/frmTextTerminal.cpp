@@ -508,16 +508,17 @@ std::optional<QString> frmTextTerminal::askFile(int title, int filter, const QSt
 
 bool frmTextTerminal::SaveText() {
     showSoFar();
-    const QString text = screenText_;
-    const uint64_t changes = textChanges_;
     const TextExport::NameLine name =
-        TextExport::FindNameLine(text, LanguageManager::LangText()[Txt::Printout]);
-    if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverSaveText)) return false;
+        TextExport::FindNameLine(screenText_, LanguageManager::LangText()[Txt::Printout]);
+    if (!LongEnough(screenText_, TextExport::MinSaveLength, Txt::ReceiverSaveText)) return false;
     const std::optional<QString> path =
         askFile(Txt::ReceiverSaveText, Txt::ReceiverTextFilter, name.defaultName, TextExport::TextEnding);
     if (!path) return true;
-    // The text is saved as it was when the user asked: what came during the dialog is not.
-    if (SaveOrTell(*path, TextExport::TextFileBytes(text))) savedChanges_ = changes;
+    // The reception went on while the dialog was open: the file holds what the window shows as the
+    // user chose it.
+    showSoFar();
+    const uint64_t changes = textChanges_;
+    if (SaveOrTell(*path, TextExport::TextFileBytes(screenText_))) savedChanges_ = changes;
     return true;
 }
 
@@ -538,24 +539,34 @@ bool frmTextTerminal::ExportTextTable() {
     case TextExport::TableRefusal::None:
         break;
     }
-    const QString table = TextExport::BuildTable(text, name.start);
     const std::optional<QString> path = askFile(Txt::ReceiverExportTable, Txt::ReceiverTableFilter,
                                                 name.defaultName, TextExport::TableEnding);
     if (!path) return true;
+    // The table holds what the window shows as the user chose the file (the reception went on
+    // meanwhile), unless that no longer makes a table: then what it showed when asked.
+    showSoFar();
+    const QString now = TextExport::WithoutMarks(screenText_, marks_);
+    const TextExport::NameLine nameNow =
+        TextExport::FindNameLine(now, LanguageManager::LangText()[Txt::Printout]);
+    const bool asNow = TextExport::CheckTable(now, nameNow) == TextExport::TableRefusal::None;
+    const QString table =
+        asNow ? TextExport::BuildTable(now, nameNow.start) : TextExport::BuildTable(text, name.start);
     SaveOrTell(*path, TextExport::TableFileBytes(table));
     return true;
 }
 
 bool frmTextTerminal::PrintText() {
     showSoFar();
-    const QString text = screenText_;
-    if (!LongEnough(text, TextExport::MinSaveLength, Txt::ReceiverPrintText)) return false;
+    if (!LongEnough(screenText_, TextExport::MinSaveLength, Txt::ReceiverPrintText)) return false;
     QPrinter printer(QPrinter::HighResolution);
     CommonDialog::Request request;
     request.kind = CommonDialog::Kind::Printer;
     request.title = LanguageManager::LangText()[Txt::PrintAsText];
     request.printer = &printer;
     if (!CommonDialog::Show(request).accepted) return true; // cancelled: nothing printed
+    // The paper holds what the window shows as the user chose to print (the reception went on).
+    showSoFar();
+    const QString text = screenText_;
     printer.setColorMode(QPrinter::GrayScale);
     printer.setDuplex(QPrinter::DuplexNone);
     printer.setPageSize(QPageSize(QPageSize::A4));

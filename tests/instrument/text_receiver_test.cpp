@@ -14,6 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/SerialPortControl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -316,11 +317,16 @@ TEST_F(ReceiverTest, APrintoutComingWhileTheSaveDialogIsOpenArrivesWhole) {
         ticking = false;
     };
     int64_t dialogOpenMs = 0;
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("receiver-dialog-open.txt"));
+    const auto removeFile = qScopeGuard([&path] { QFile::remove(path); });
     CommonDialog::SetHandler([&](const CommonDialog::Request&) {
         const int64_t opened = clock.NowMs();
         while (clock.NowMs() < opened + 12000) turn();
         dialogOpenMs = clock.NowMs() - opened;
-        return CommonDialog::Result(); // cancelled
+        CommonDialog::Result result;
+        result.accepted = true;
+        result.fileName = path;
+        return result;
     });
     // The user clicks Save a second into the print-out, wherever the program is then.
     QTimer click;
@@ -335,6 +341,14 @@ TEST_F(ReceiverTest, APrintoutComingWhileTheSaveDialogIsOpenArrivesWhole) {
     EXPECT_EQ(DualComm::Get().BytesDropped, droppedBefore);
     EXPECT_TRUE(w->LossMarks().empty());
     EXPECT_EQ(w->ScreenText(), Text(sent));
+    // The file holds the text as the window held it when the user chose it: 13 s of the print-out,
+    // not the second before the dialog opened.
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QString inFile = CodePage::ToUnicode(saved.readAll());
+    EXPECT_GT(inFile.size(), 12000 * 20);
+    // (a file of text ends with a line break of its own)
+    EXPECT_EQ(inFile.chopped(2), Text(sent).left(inFile.size() - 2));
 }
 
 TEST_F(ReceiverTest, ASilenceOfASecondEndsAReception) {
