@@ -328,6 +328,15 @@ void frmTextTerminal::SetScreenText(const QString& text) {
     setText(text, {});
 }
 
+void frmTextTerminal::AddPrintout(const QString& text) {
+    const auto endsLine = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };
+    if (screenText_.isEmpty() || text.isEmpty() || endsLine(screenText_.back()) || endsLine(text.front())) {
+        appendReceived(text, {});
+        return;
+    }
+    appendReceived(QStringLiteral("\r\n") + text, {});
+}
+
 void frmTextTerminal::setText(const QString& text, std::vector<TextExport::Span> marks) {
     ++textChanges_;
     screenText_ = text;

@@ -39,8 +39,11 @@ public:
 
     // The received text, exactly as it came (its line ends are carriage return and line feed).
     QString ScreenText() const { return screenText_; }
-    // Replaces the whole text (a Bluetooth burst, or a reception's end).
+    // Replaces the whole text.
     void SetScreenText(const QString& text);
+    // Adds a print-out handed over whole (a Bluetooth burst) after the text the window holds, on a
+    // line of its own: an earlier print-out, saved or not, is never replaced by a later one.
+    void AddPrintout(const QString& text);
     // The window holds text that came and was not saved since.
     bool HoldsUnsavedText() const;
     // Where the text marks bytes the port lost, each a line of its own (ascending).

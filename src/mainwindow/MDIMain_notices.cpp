@@ -63,9 +63,9 @@ void MDIMain::connectNotices() {
     });
     connect(notices, &Notices::thresholdsChanged, this, &MDIMain::showThresholds);
     connect(notices, &Notices::transferDone, this, &MDIMain::takeTransfer);
-    // Printed text opens the text receiver.
+    // Printed text opens the text receiver and follows what it holds.
     connect(notices, &Notices::printedTextReceived, this,
-            [](const QString& text) { Forms::get<frmTextTerminal>(Workspace::get())->SetScreenText(text); });
+            [](const QString& text) { Forms::get<frmTextTerminal>(Workspace::get())->AddPrintout(text); });
     // A file just opened into a slot (GridShared::OpenInFreeSlot) shows in a new tab of the open data
     // window, or as the current file of a data window that opens for it.
     connect(&Workspace::get(), &Workspace::fileSlotFilled, this, [](int slot) {

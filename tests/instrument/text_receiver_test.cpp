@@ -494,22 +494,38 @@ TEST_F(ReceiverTest, ALongPrintoutGoesOnAcrossTheReceptionsItsBoundsMake) {
     }
 }
 
-TEST_F(ReceiverTest, OverBluetoothEveryBurstReplacesTheTextAndNothingIsPolled) {
+// Over Bluetooth each print-out comes as one burst: it follows the text the window holds, on a line
+// of its own, so an earlier print-out not saved is never replaced; the RS-232 port is left alone.
+TEST_F(ReceiverTest, OverBluetoothEveryBurstFollowsTheTextAndNothingIsPolled) {
+    struct Case {
+        const char* name;
+        QStringList bursts;
+        QString text;
+    };
+    const Case cases[] = {
+        {"print-outs ending their lines", {"first\r\n", "second\r\n"}, "first\r\nsecond\r\n"},
+        {"a print-out beginning with its line end", {"first", "\rsecond"}, "first\rsecond"},
+        {"print-outs without line ends", {"first", "second", "third"}, "first\r\nsecond\r\nthird"},
+    };
     LinkState::Get().Transport = LinkType::Bluetooth;
     auto main = std::make_unique<MDIMain>(MDIMain::DefaultServices());
     recordMessages();
-    emit Notices::get().printedTextReceived("first\r\n");
-    frmTextTerminal* w = Forms::find<frmTextTerminal>();
-    ASSERT_TRUE(w);
-    emit Notices::get().printedTextReceived("second\r\n");
-    EXPECT_EQ(w->ScreenText(), "second\r\n");
-    EXPECT_FALSE(w->aoptRecvPC->isVisibleTo(w));
-    EXPECT_FALSE(w->aoptRecvPaper->isVisibleTo(w));
-    EXPECT_FALSE(w->lblPanel[0]->isVisibleTo(w));
-    EXPECT_FALSE(w->TimerForRecv->isActive());
-    EXPECT_TRUE(port.opened.isEmpty());
-    w->unload();
-    EXPECT_TRUE(port.opened.isEmpty()) << "the Bluetooth mode leaves the RS-232 port alone";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& burst : c.bursts) emit Notices::get().printedTextReceived(burst);
+        frmTextTerminal* w = Forms::find<frmTextTerminal>();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->ScreenText(), c.text);
+        EXPECT_TRUE(w->HoldsUnsavedText());
+        EXPECT_FALSE(w->aoptRecvPC->isVisibleTo(w));
+        EXPECT_FALSE(w->aoptRecvPaper->isVisibleTo(w));
+        EXPECT_FALSE(w->lblPanel[0]->isVisibleTo(w));
+        EXPECT_FALSE(w->TimerForRecv->isActive());
+        EXPECT_TRUE(port.opened.isEmpty());
+        answer = 2; // discard
+        EXPECT_TRUE(w->unload());
+        EXPECT_TRUE(port.opened.isEmpty()) << "the Bluetooth mode leaves the RS-232 port alone";
+    }
 }
 
 TEST_F(ReceiverTest, CloseImageLooksPressedAndClosesOnRelease) {
