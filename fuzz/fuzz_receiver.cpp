@@ -19,18 +19,10 @@ class ScriptedPort : public TextReception::Port {
 public:
     ScriptedPort(std::span<const uint8_t> pairs, bool opens) : pairs_(pairs), opens_(opens) {}
 
-    std::optional<uint8_t> ReadByte(int16_t timeoutMs) override {
-        const int64_t wait = std::max<int16_t>(timeoutMs, 0);
-        if (at_ + 2 > pairs_.size()) {
-            now_ += wait;
-            return std::nullopt;
-        }
+    std::optional<uint8_t> ReadByte() override {
+        if (at_ + 2 > pairs_.size()) return std::nullopt;
         const int64_t due = arrived_ + pairs_[at_] * 8;
-        if (due > now_ + wait) {
-            now_ += wait;
-            return std::nullopt;
-        }
-        now_ = std::max(now_, due);
+        if (due > now_) return std::nullopt;
         arrived_ = due;
         const uint8_t b = pairs_[at_ + 1];
         at_ += 2;

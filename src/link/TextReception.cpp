@@ -19,10 +19,10 @@ namespace {
 
 class LinkPort : public Port {
 public:
-    std::optional<uint8_t> ReadByte(int16_t timeoutMs) override {
-        const uint8_t b = DualComm::ReadByte(timeoutMs);
-        if (DualComm::Get().SerialStatus != 0) return std::nullopt;
-        return b;
+    std::optional<uint8_t> ReadByte() override {
+        const QByteArray b = ReadWaiting(1);
+        if (b.isEmpty()) return std::nullopt;
+        return static_cast<uint8_t>(b.at(0));
     }
     int Waiting() override {
         SerialPortControl& port = DualComm::MSComm1();
@@ -108,7 +108,7 @@ QByteArray Port::ReadWaiting(int maxBytes) {
     // What waits now, and no more: a sender that never pauses would keep this going.
     const int count = std::min(maxBytes, Waiting());
     while (bytes.size() < count) {
-        const std::optional<uint8_t> b = ReadByte(0);
+        const std::optional<uint8_t> b = ReadByte();
         if (!b) break;
         bytes.append(static_cast<char>(*b));
     }

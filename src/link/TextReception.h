@@ -42,9 +42,8 @@ QString FormatSettings(bool pcFormat);
 class Port {
 public:
     virtual ~Port() = default;
-    // One byte, waiting at most timeoutMs while window events are handled; nothing when none came
-    // in time or the port is closed.
-    virtual std::optional<uint8_t> ReadByte(int16_t timeoutMs) = 0;
+    // The next byte waiting, without waiting; nothing when none waits or the port is closed.
+    virtual std::optional<uint8_t> ReadByte() = 0;
     // Bytes waiting now (without waiting or handling events).
     virtual int Waiting() = 0;
     // Takes at most maxBytes of the bytes waiting now (no more than were waiting when it began),

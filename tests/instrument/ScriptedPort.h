@@ -34,17 +34,12 @@ public:
         }
     }
 
-    std::optional<uint8_t> ReadByte(int16_t timeoutMs) override {
+    std::optional<uint8_t> ReadByte() override {
         ++reads;
         if (duringRead) duringRead(reads);
-        const int64_t deadline = now + timeoutMs;
-        if (arrivals.empty() || arrivals.front().at > deadline) {
-            now = deadline;
-            return std::nullopt;
-        }
+        if (arrivals.empty() || arrivals.front().at > now) return std::nullopt;
         const Arrival a = arrivals.front();
         arrivals.pop_front();
-        now = std::max(now, a.at);
         if (a.pcRate != pcRate) return static_cast<uint8_t>(0xF0 | (a.byte & 0x0F));
         return a.byte;
     }

@@ -556,6 +556,13 @@ protected:
         General::MessageRequest question =
             FirmwareUpgrade::Question(FirmwareFile::UpgradePlan(cut.firmware, 11).note);
         question.wait = false;
+        // The text receiver closed over received text not saved: three buttons.
+        General::MessageRequest receiverQuestion =
+            notice(Question | ExtraButton | SecondExtraButton, t[Txt::ReceiverTitle],
+                   t[Txt::ReceiverUnsavedText] + QStringLiteral("\r\n") + t[Txt::ReceiverUnsavedQuestion]);
+        receiverQuestion.secondCaption = t[Txt::UnsavedSave];
+        receiverQuestion.extraCaption = t[Txt::UnsavedDiscard];
+        receiverQuestion.closeCaption = t[Txt::Cancel];
         const General::MessageRequest texts[] = {
             notice(Error, t[Txt::UpgradeFailedTitle],
                    t[Txt::UpgradeBadFile] + QStringLiteral("\r\n") + empty.reason),
@@ -570,6 +577,21 @@ protected:
                         QStringLiteral("No space left on device")})),
             notice(Notice, t[Txt::ToolsGetFirmwareFileFrom],
                    t[Txt::NoFirmwareAddress] + QStringLiteral("\r\n") + ConfigManager::ConfigPath()),
+            notice(Error, t[Txt::UpgradeFailedTitle],
+                   LanguageManager::TextWith(
+                       Txt::SaveWaitedForAnother,
+                       {folderPath + QStringLiteral("RUN-1_Images"), QStringLiteral("1.5")})),
+            notice(Warning, t[Txt::UpgradeFailedTitle],
+                   LanguageManager::TextWith(
+                       Txt::PicturesOfSharedFolder,
+                       {folderPath + QStringLiteral("RUN-1 of the north site after the repair.dat"),
+                        folderPath + QStringLiteral("copy of the campaign/RUN-1 of the north site.dat"),
+                        folderPath + QStringLiteral("RUN-1_Images")})),
+            notice(Notice, t[Txt::SerialPortTitle],
+                   LanguageManager::TextWith(Txt::SerialPortReplaced,
+                                             {QStringLiteral("3"), QStringLiteral("1")})),
+            notice(Warning, t[Txt::ReceiverTitle], t[Txt::ReceiverRateLost]),
+            receiverQuestion,
         };
         frmError::InstallPresenter();
         for (const General::MessageRequest& r : texts) {
@@ -579,7 +601,7 @@ protected:
             QApplication::processEvents();
             faults << CaptionFit::LinesOutOfView(w->lblErrorMsg, QRect(QPoint(), GetParam().shown()),
                                                  QStringLiteral("message window"));
-            for (QPushButton* key : {w->xcmdClose, w->xcmdExtraKey})
+            for (QPushButton* key : {w->xcmdClose, w->xcmdExtraKey, w->xcmdExtraKey2})
                 if (key->isVisible() && !reachable(key))
                     faults << QStringLiteral("message window: %1 is out of reach").arg(key->text());
             w->unloadAtOnce();

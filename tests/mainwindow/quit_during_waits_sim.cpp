@@ -179,7 +179,7 @@ public:
 class EndlessPort : public TextReception::Port {
 public:
     std::function<void(int)> onRead;
-    std::optional<uint8_t> ReadByte(int16_t) override {
+    std::optional<uint8_t> ReadByte() override {
         DoEvents();
         ++reads;
         if (onRead) onRead(reads);
