@@ -453,6 +453,8 @@ void PrintObject(Report& rpt, PrintTarget& t, int16_t page, int16_t kind, int16_
     }
     case KindGrid:
         PrintGrid(rpt, t, f, r, page, index, sources.scanLabel);
+        // The frame round the grid that the page shows, round its table.
+        if (r.Flags & FlagBorder) Border(t, f);
         break;
     case KindGraph: {
         QImage picture;
@@ -491,7 +493,7 @@ bool RptPrintPages(Report& rpt, PrintTarget& t, int16_t first, int16_t last, int
         if (k > 0 && !t.newPage()) return false;
         PageGraphs graphs;
         if (drawer) graphs = drawer->take();
-        for (int16_t kind : Kinds)
+        for (int16_t kind : StackOrder)
             for (int16_t index = 0; index <= LastIndex(kind); ++index)
                 PrintObject(rpt, t, pages[k], kind, index, sources, drawer ? &graphs : nullptr);
         if (drawer) drawer->giveBack(graphs);

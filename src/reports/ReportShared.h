@@ -40,6 +40,11 @@ private:
     }
     std::unique_ptr<std::array<Page, MaxPage + 1>> pages_;
 };
+// The kinds in the order they lie on a page, the lowest first: paper gets them in this order and the
+// editor stacks its controls so (within a kind, a higher index lies higher). A box lies under
+// everything, as a background or a frame; information blocks lie on top.
+constexpr std::array<int16_t, 8> StackOrder = {KindBox,  KindText,  KindLineX, KindLineY,
+                                               KindGrid, KindGraph, KindImage, KindInfo};
 // The last index of a kind (9 texts, 4 lines, boxes and images, 3 grids and graphs, 19 blocks);
 // 0 for a code that is no kind.
 int16_t LastIndex(int16_t kind);

@@ -306,7 +306,7 @@ void frmReport::buildPage() {
         TChartRpt[k] = new ChartView(picGraphRpt[k]);
     }
     // Every control of the page is above the page picture's drawing, the margin frame below them.
-    shpMargin->lower();
+    stackAsPrinted();
 }
 
 void frmReport::Load() {

@@ -57,7 +57,8 @@ public:
 
     // The close icon.
     void imgClose_Click();
-    // Hides every object control and, unless onlyClean, draws the objects of the current page.
+    // Hides every object control and, unless onlyClean, draws the objects of the current page, stacked
+    // as they lie on paper.
     void RptRefreshPage(bool OnlyClean);
     // Fills the new last page with the kept objects of SeedPage.
     void RptCreatePage(int16_t SeedPage);
@@ -182,6 +183,11 @@ private:
     void installObjectMouse();
     bool objectMouseEvent(QObject* watched, QEvent* event);
     void buildPage();
+    // Stacks the page's controls as their objects lie on paper (ReportShared::StackOrder), the margin
+    // frame under them all.
+    void stackAsPrinted();
+    // Box `index` at its place on paper: over the boxes below it, under every other object.
+    void stackBox(int16_t index);
     // Places the panel's parts, the page's sheet and the close icon for the editor's size.
     void layoutParts();
     void showPages();

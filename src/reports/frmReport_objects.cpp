@@ -74,14 +74,11 @@ void ShowLine(Label* l, const RptObject& r) {
     l->SetBorderStyle(Border(r));
 }
 
-// A box lies under every other object and under the margin's frame.
-void ShowBox(Label* l, QWidget* margin, const RptObject& r) {
+void ShowBox(Label* l, const RptObject& r) {
     l->SetOpaque(r.BackColor != 0xFFFFFF);
     l->SetBackColor(r.BackColor);
     l->setToolTip(ToolTipOf(r));
     l->SetBorderStyle(Border(r));
-    l->lower();
-    margin->lower();
 }
 
 void ShowGridFrame(FlexGrid* grid, const Report& rpt, const RptObject& r) {
@@ -170,6 +167,25 @@ void frmReport::RptRefreshPage(bool OnlyClean) {
             control->hide();
             if (!OnlyClean) UpdateObject(kind, index);
         }
+    if (!OnlyClean) stackAsPrinted();
+}
+
+void frmReport::stackAsPrinted() {
+    for (int16_t kind : StackOrder)
+        for (int16_t index = 0; index <= LastIndex(kind); ++index) ObjectControl(kind, index)->raise();
+    shpMargin->lower();
+}
+
+void frmReport::stackBox(int16_t index) {
+    // Under the boxes above it and every other object, over the boxes below it.
+    QWidget* box = lblBoxRpt[index];
+    if (index > 0) {
+        box->stackUnder(lblBoxRpt[index - 1]);
+        lblBoxRpt[index - 1]->stackUnder(box);
+    } else {
+        box->lower();
+    }
+    shpMargin->lower();
 }
 
 void frmReport::RptCreatePage(int16_t SeedPage) {
@@ -183,6 +199,7 @@ void frmReport::RptCreatePage(int16_t SeedPage) {
     for (int16_t kind : Kinds)
         for (int16_t index = 0; index <= LastIndex(kind); ++index)
             if (copied[kind + index]) UpdateObject(kind, index);
+    stackAsPrinted();
 }
 
 void frmReport::RptMoveZ(int16_t SelObject, int16_t SelIndex, bool ToFront) {
@@ -293,7 +310,8 @@ void frmReport::UpdateObject(int16_t SelObject, int16_t SelIndex) {
         ShowLine(lblLineYRpt[SelIndex], r);
         break;
     case KindBox:
-        ShowBox(lblBoxRpt[SelIndex], shpMargin, r);
+        ShowBox(lblBoxRpt[SelIndex], r);
+        stackBox(SelIndex);
         break;
     case KindGrid:
         ShowGridFrame(MSHGridRpt[SelIndex], rpt_, r);

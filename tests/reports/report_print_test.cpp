@@ -246,6 +246,7 @@ TEST_F(ReportPrintTest, GridCellSizesFollowTheFontSize) {
 
 TEST_F(ReportPrintTest, GridsAreCutToTheirFrameAndRuled) {
     RptObject& g = make(1, KindGrid);
+    g.Flags &= ~FlagBorder; // the table's own rules
     g.RowFrom = 1;
     g.RowTo = 30;
     g.ColFrom = 1;
@@ -274,6 +275,31 @@ TEST_F(ReportPrintTest, GridsAreCutToTheirFrameAndRuled) {
     EXPECT_EQ(t.size(), 7 * 4);
     const auto rules = headed.only("line");
     EXPECT_EQ(rules.back().at, QRectF(QPointF(0, 0), QPointF(0, 7 * 228))); // the left edge last
+}
+
+// A grid's Border frames it on paper as on the page: four rules round its frame, over its table; without
+// it, the table's own rules only.
+TEST_F(ReportPrintTest, AGridsBorderFramesItOnPaperAsOnThePage) {
+    for (const bool border : {true, false}) {
+        SCOPED_TRACE(border);
+        RptObject& g = make(1, KindGrid);
+        g.RowFrom = 1, g.RowTo = 2, g.ColFrom = 1, g.ColTo = 2;
+        g.Left = 100, g.Top = 200, g.Width = 3000, g.Height = 1500;
+        g.Flags = border ? g.Flags | FlagBorder : g.Flags & ~FlagBorder;
+        Recorder paper;
+        RptPrintObject(Report::get(), paper, 1, KindGrid, 0, none);
+        const QRect f = PrintFrame(g);
+        const double x = f.x(), y = f.y(), w = f.width(), h = f.height();
+        const QRectF edges[] = {{QPointF(x, y), QPointF(x, y + h)},
+                                {QPointF(x, y), QPointF(x + w, y)},
+                                {QPointF(x + w, y), QPointF(x + w, y + h)},
+                                {QPointF(x, y + h), QPointF(x + w, y + h)}};
+        std::vector<QRectF> frame;
+        for (const Call& c : paper.only("line"))
+            if (std::find(std::begin(edges), std::end(edges), c.at) != std::end(edges)) frame.push_back(c.at);
+        EXPECT_EQ(frame.size(), border ? 4u : 0u);
+        if (border) EXPECT_EQ(paper.calls.back().at, frame.back()) << "drawn over the table";
+    }
 }
 
 // No rule of a printed grid runs through the figures of a text, at any font size: each text's line
