@@ -50,6 +50,7 @@ FontChooser::FontChooser(const Request& request, QDialog& dialog)
     fonts_->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts_->setWindowFlags(Qt::Widget);
     fonts_->setCurrentFont(shown_);
+    opened_ = fonts_->currentFont();
     // The embedded chooser ends on Enter in its lists and on Escape as a dialog of its own would:
     // the dialog around it ends with it, so no empty frame is left behind.
     QObject::connect(fonts_, &QDialog::accepted, &dialog, &QDialog::accept);
@@ -87,8 +88,13 @@ FontChooser::FontChooser(const Request& request, QDialog& dialog)
 QFont FontChooser::ShownFont(const QFont& asked) {
     // The chooser lists the families the system has: a family it gives another font for (with the
     // ghostscript fonts "Arial" is Nimbus Sans) is shown as the font the system gives.
+    // Its style list names the styles as the family does: the chooser finds the asked one by the name
+    // of the face the system serves for it (a plain Verdana served by DejaVu Sans is "Book", which a
+    // plain font's generic name does not find, and the chooser would fall back to another style).
+    const QFontInfo served(asked);
     QFont shown = asked;
-    shown.setFamily(QFontInfo(asked).family());
+    shown.setFamily(served.family());
+    shown.setStyleName(served.styleName());
     return shown;
 }
 
@@ -102,7 +108,18 @@ QString FamilyName(QString family) {
 }
 } // namespace
 
+bool FontChooser::unchanged() const {
+    const QFont now = fonts_->currentFont();
+    return FamilyName(now.family()) == FamilyName(opened_.family()) &&
+           now.styleName() == opened_.styleName() && now.weight() == opened_.weight() &&
+           now.style() == opened_.style() && now.pointSizeF() == opened_.pointSizeF() &&
+           now.underline() == opened_.underline() && now.strikeOut() == opened_.strikeOut();
+}
+
 QFont FontChooser::chosenFont() const {
+    // OK without a change changes nothing: the object keeps its font, also where the chooser offers
+    // no style that is exactly the asked one.
+    if (unchanged()) return asked_;
     QFont chosen = fonts_->currentFont();
     // The family shown for the asked one, chosen again, keeps the asked name, so an object keeps naming
     // the font it named; another family is kept by its own name.

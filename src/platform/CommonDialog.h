@@ -47,19 +47,26 @@ using Handler = std::function<Result(const Request&)>;
 class FontChooser {
 public:
     FontChooser(const Request& request, QDialog& dialog);
-    // The font chosen; the family shown for the asked one keeps the asked name.
+    // The font chosen; the family shown for the asked one keeps the asked name. Nothing changed in the
+    // chooser gives the asked font as it was (name, size and styles).
     QFont chosenFont() const;
     int32_t chosenColor() const { return color_; }
     QFontDialog* chooser() const { return fonts_; }
     QPushButton* colorButton() const { return colorButton_; }
-    // The font the chooser shows for the asked one: the family the system gives for it.
+    // The font the chooser shows for the asked one: the family the system gives for it, in the style
+    // the system gives for the asked weight and slant, named as that family names it (DejaVu Sans
+    // calls its upright style "Book").
     static QFont ShownFont(const QFont& asked);
 
 private:
     void showColor();
 
+    // Whether the chooser shows what it showed when it opened: family, style, size, effects.
+    bool unchanged() const;
+
     QFont asked_;
     QFont shown_;
+    QFont opened_;
     int32_t color_ = 0;
     QFontDialog* fonts_ = nullptr;
     QPushButton* colorButton_ = nullptr;

@@ -567,6 +567,58 @@ TEST_F(ReportPanelTest, TheFontDialogOpensOnTheObjectsFontAndEndsAsTheUserEndsIt
     }
 }
 
+// "Other font" and OK without a change changes nothing, for every font the list offers in each of the
+// four styles: the dialog opens on the style the system serves for the object's font (DejaVu Sans,
+// which serves Verdana on many systems, names its upright style "Book"), and the object keeps its font
+// name, size and style bits.
+TEST_F(ReportPanelTest, OtherFontAndOkWithoutAChangeKeepTheObjectsFont) {
+    CommonDialog::SetHandler({});
+    RptObject& text = create(0);
+    const int32_t styles[] = {0, FlagBold, FlagItalic, FlagBold | FlagItalic};
+    const int32_t styleBits = FlagBold | FlagItalic | FlagUnderline | FlagStrike;
+    for (int entry = 1; entry <= 4; ++entry) {
+        const QString family = tools->reportObject->scmbFont->itemText(entry - 1);
+        for (const int32_t style : styles) {
+            for (const int32_t effects : {0, FlagUnderline | FlagStrike}) {
+                SCOPED_TRACE(QStringLiteral("%1, bold %2, italic %3, effects %4")
+                                 .arg(family)
+                                 .arg((style & FlagBold) != 0)
+                                 .arg((style & FlagItalic) != 0)
+                                 .arg(effects != 0)
+                                 .toStdString());
+                choose(tools->reportObject->scmbFont, entry);
+                ASSERT_EQ(text.FontName, family);
+                text.FontSize = 12;
+                text.Flags = (text.Flags & ~styleBits) | style | effects;
+                QFont opened;
+                QTimer::singleShot(0, [&] {
+                    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    QFontDialog* chooser = dialog ? dialog->findChild<QFontDialog*>() : nullptr;
+                    if (!chooser) return;
+                    opened = chooser->currentFont();
+                    for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+                        if (box->parent() == dialog) box->button(QDialogButtonBox::Ok)->click();
+                });
+                choose(tools->reportObject->scmbFont, 5);
+                // The dialog showed the font the system serves, in the object's style and size.
+                QFont asked(family);
+                asked.setBold(style & FlagBold);
+                asked.setItalic(style & FlagItalic);
+                const QFontInfo served(asked);
+                EXPECT_EQ(opened.family(), served.family());
+                EXPECT_EQ(opened.styleName(), served.styleName());
+                EXPECT_EQ(opened.bold(), served.bold());
+                EXPECT_EQ(opened.italic(), served.italic());
+                EXPECT_EQ(opened.pointSize(), 12);
+                // OK kept the object's font.
+                EXPECT_EQ(text.FontName, family);
+                EXPECT_EQ(text.FontSize, 12);
+                EXPECT_EQ(text.Flags & styleBits, style | effects);
+            }
+        }
+    }
+}
+
 // A graph keeps its colour: its font dialog offers no colour control.
 TEST_F(ReportPanelTest, AGraphsFontDialogOffersNoColour) {
     create(5);
