@@ -513,6 +513,44 @@ struct Clicker {
 
 } // namespace
 
+QStringList FrameCut(QWidget* box, const QString& where) {
+    scrollIntoView(box, box->rect());
+    QWidget* window = box->window();
+    const QImage picture = window->grab().toImage();
+    const double scale = picture.devicePixelRatio();
+    const QRectF at(QPointF(box->mapTo(window, QPoint(0, 0))) * scale, QSizeF(box->size()) * scale);
+    const int left = int(at.left()), top = int(at.top()), right = int(at.right()) - 1,
+              bottom = int(at.bottom()) - 1;
+    // A side is whole when a run of pixels along it, all but three at each end, is darker than the
+    // white around it throughout, there or one pixel to either side.
+    const auto whole = [&picture](QPoint from, QPoint step, int count) {
+        const QPoint across(step.y(), step.x());
+        for (int k = -1; k <= 1; ++k) {
+            int drawn = 0;
+            for (int i = 0; i < count; ++i) {
+                const QPoint p = from + across * k + step * i;
+                drawn += picture.rect().contains(p) && qGray(picture.pixel(p)) < 215;
+            }
+            if (drawn == count) return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* side;
+        QPoint from, step;
+        int count;
+    } sides[] = {{"top", QPoint(left + 3, top), QPoint(1, 0), right - left - 6},
+                 {"bottom", QPoint(left + 3, bottom), QPoint(1, 0), right - left - 6},
+                 {"left", QPoint(left, top + 3), QPoint(0, 1), bottom - top - 6},
+                 {"right", QPoint(right, top + 3), QPoint(0, 1), bottom - top - 6}};
+    QStringList faults;
+    for (const auto& side : sides)
+        if (!whole(side.from, side.step, side.count))
+            faults << QStringLiteral("%1: %2's %3 edge is not drawn whole")
+                          .arg(where, nameOf(box), QLatin1String(side.side));
+    return faults;
+}
+
 QStringList Walk::over(QWidget* root, const QString& where) {
     Clicker clicker;
     clicker.screen = screen_;

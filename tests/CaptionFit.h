@@ -46,6 +46,11 @@ inline constexpr double Sizes[] = {9.0, 12.0, 16.0};
 
 namespace CaptionFit {
 
+// A text box scrolled into view shows its frame whole on the screen, in the screen's pixels (a line on
+// an edge can fall between them where a desktop scales the windows by a fraction): each side of it
+// that is not, named after `where`.
+QStringList FrameCut(QWidget* box, const QString& where);
+
 // A user's walk over a window: every shown push button, check box, option, tab, list, drop-down
 // list and picture key (a picture with a tip, which its window watches for clicks) under `root`, each
 // scrolled into view as its frames allow (the scroll bars of the window's frame, the main window's area and

@@ -110,6 +110,11 @@ ReportObjectPanel::ReportObjectPanel(Workspace& ws, Report& report, QWidget* p)
     txtString = new QPlainTextEdit(p);
     txtString->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtString->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Its frame drawn as filled bands a pixel deep, which cover one of the screen's pixels however the
+    // box falls on them (the style's lines on the box's edges are lost where a desktop's larger font
+    // scales the panel by a fraction).
+    txtString->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; background: white; }")
+                                 .arg(txtString->palette().color(QPalette::Window).darker(140).name()));
     place(txtString, 120, 2400, 3375, 885);
     scmbFont = list(120, 3480, 2175);
     scmbFontSize = list(2520, 3480, 975);
