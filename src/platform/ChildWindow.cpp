@@ -115,6 +115,9 @@ void ChildWindow::open() {
     }
     placeBesideSideWindow();
     fitIntoFrame();
+    // The side window opened after other windows leaves their controls uncovered.
+    if (MdiFrame* frame = MdiFrame::instance(); frame && frame->isSideWindow(this))
+        frame->moveWindowsBesideSideWindow();
     bringToFront();
     // A dialog opens with the keyboard in it, so Enter and Escape answer it at once.
     if (defaultButton_ || cancelButton_) focusFirstControl();

@@ -211,6 +211,27 @@ void MdiFrame::setSideWindow(ChildWindow* side) {
     side_ = side;
 }
 
+bool MdiFrame::isSideWindow(const ChildWindow* w) const {
+    return w && side_.data() == w;
+}
+
+void MdiFrame::moveWindowsBesideSideWindow() {
+    const ChildWindow* side = side_.data();
+    if (!side || side->isTornDown() || !side->subWindow() || !side->outer()->isVisible()) return;
+    const QRect column = side->outer()->geometry();
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        auto* w = sub->widget()
+                      ? sub->widget()->findChild<ChildWindow*>(QString(), Qt::FindDirectChildrenOnly)
+                      : nullptr;
+        if (!w || w == side || w->isTornDown() || !sub->isVisible() || !sub->geometry().intersects(column))
+            continue;
+        // (as it would have opened after the panel, also from a place the user gave it)
+        w->setPlacedByUser(false);
+        w->placeBesideSideWindow();
+        w->fitIntoFrame();
+    }
+}
+
 QRect MdiFrame::roomBeside(const ChildWindow* asking) const {
     const QRect whole(QPoint(), area_->viewport()->size());
     const ChildWindow* side = side_.data();

@@ -30,6 +30,10 @@ public:
     // of its column. The whole area while no side window is shown, for the side window itself, and
     // where the column leaves less than a third of the area beside it.
     QRect roomBeside(const ChildWindow* asking) const;
+    // The side window shown over windows opened before it: each it would cover moves beside it, as a
+    // window opened after it does (ChildWindow::placeBesideSideWindow).
+    void moveWindowsBesideSideWindow();
+    bool isSideWindow(const ChildWindow* w) const;
 
     // Size of the whole frame in twips.
     int widthTwips() const;

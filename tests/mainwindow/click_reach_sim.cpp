@@ -47,6 +47,7 @@
 #include "platform/Shape.h"
 #include "platform/Twips.h"
 #include "reports/Report.h"
+#include "reports/ReportObjectPanel.h"
 #include "reports/frmReport.h"
 #include "tools/FirmwareFile.h"
 
@@ -62,6 +63,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -197,6 +199,58 @@ protected:
         // A text put on the page from the editor's first tool, its properties on the tools panel.
         report->imgTools_Click(0);
         grid->bringToFront();
+        QApplication::processEvents();
+    }
+
+    // The tools panel opened after the data window, and after the text receiver, each lying in the
+    // panel's column: the window moves beside the panel, as a window opened after it does, and the
+    // panel covers none of its title's icons, caption, tabs, tool icons and switches.
+    void checkPanelOpenedLast() {
+        const auto reopenPanelOver = [this](ChildWindow* w) {
+            frmTools* panel = Forms::find<frmTools>();
+            const QPoint column = panel->outer()->geometry().topLeft();
+            panel->unloadAtOnce();
+            QApplication::processEvents();
+            w->outer()->move(column);
+            QApplication::processEvents();
+            main->imgMainTools_Click(3);
+            QApplication::processEvents();
+            return Forms::find<frmTools>();
+        };
+        const auto check = [this](frmTools* panel, ChildWindow* w, const QString& name,
+                                  std::vector<QWidget*> controls) {
+            const QString when = QStringLiteral("the tools panel opened after the %1").arg(name);
+            if (!panel) {
+                faults << when + QStringLiteral(": it did not open");
+                return;
+            }
+            if (w->outer()->geometry().intersects(panel->outer()->geometry()))
+                faults << QStringLiteral("%1: the panel lies over it").arg(when);
+            controls.push_back(w->lblFormTitle);
+            controls.push_back(w->imgResize);
+            controls.push_back(w->imgClose);
+            for (QWidget* control : controls) {
+                // (what its frame shows of it; a window narrowed beside the panel scrolls the rest)
+                const QRect shown = control && control->isVisible() ? shownPart(control) : QRect();
+                if (shown.isEmpty()) continue;
+                const QPoint centre = control->mapToGlobal(shown.center());
+                const QWidget* under = main->childAt(main->mapFromGlobal(centre));
+                if (under && (under == panel->outer() || panel->outer()->isAncestorOf(under)))
+                    faults << QStringLiteral("%1: the panel covers its %2")
+                                  .arg(when, control->objectName().isEmpty()
+                                                 ? QString::fromLatin1(control->metaObject()->className())
+                                                 : control->objectName());
+            }
+            checkPanelInReach(when);
+        };
+        std::vector<QWidget*> gridControls = {grid->atabGrids};
+        for (QLabel* icon : grid->imgTools) gridControls.push_back(icon);
+        check(reopenPanelOver(grid), grid, QStringLiteral("data window"), gridControls);
+        auto* receiver = Forms::get<frmTextTerminal>(Workspace::get());
+        std::vector<QWidget*> receiverControls = {receiver->aoptRecvPaper, receiver->aoptRecvPC};
+        for (QLabel* icon : receiver->imgTools) receiverControls.push_back(icon);
+        check(reopenPanelOver(receiver), receiver, QStringLiteral("text receiver"), receiverControls);
+        receiver->unloadAtOnce();
         QApplication::processEvents();
     }
 
@@ -726,6 +780,12 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         tools->LoadTabContainer(group, ToolsShared::ToolGroupTab()[group]);
         ASSERT_NO_FATAL_FAILURE(walk(tools, QStringLiteral("tools panel, group %1").arg(group)));
     }
+    // The object page's text box, of the text on the page, shows its frame whole.
+    ToolsShared::ToolGroup() = ToolsShared::GroupReports;
+    tools->LoadTabContainer(ToolsShared::GroupReports, 0);
+    tools->bringToFront();
+    faults << CaptionFit::FrameCut(tools->reportObject->txtString,
+                                   QStringLiteral("tools panel, object page"));
     ASSERT_NO_FATAL_FAILURE(walk(Forms::find<frmReport>(), QStringLiteral("report editor")));
     // (pictured as it comes up: its frames scrolled back to their start)
     for (QScrollBar* bar : Forms::find<frmReport>()->outer()->findChildren<QScrollBar*>()) bar->setValue(0);
@@ -790,6 +850,7 @@ TEST_P(ClickReachTest, EveryControlOfEveryWindowAnswersAClickOnItsCentre) {
         const QPointer<ChildWindow> alive(opened);
         if (alive) opened->unloadAtOnce();
     }
+    ASSERT_NO_FATAL_FAILURE(checkPanelOpenedLast());
     grid->bringToFront();
     grid->mnuGridCellPopUpAddImage->trigger();
     if (frmGridImage* picture = Forms::find<frmGridImage>()) {
