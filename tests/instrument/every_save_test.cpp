@@ -118,8 +118,7 @@ TEST_F(EverySaveTest, EachSaveWritesItsFileAndLeavesNothingWhateverTheLock) {
             for (const QString& file : save.files)
                 EXPECT_TRUE(QFileInfo(file).size() > 0) << qPrintable(file);
             for (const QString& f : folders) {
-                QStringList own = QDir(f).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System);
-                own.removeAll(Files::TurnFileName()); // the file a network folder's turn is taken on
+                const QStringList own = QDir(f).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System);
                 EXPECT_TRUE(own.isEmpty()) << qPrintable(f) << ": " << qPrintable(own.join(' '));
             }
         }
