@@ -216,13 +216,6 @@ bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file) {
     return false;
 }
 
-bool IsSaveTemporaryName(const QString& name) {
-    const qsizetype infix = name.lastIndexOf(SavingInfix);
-    if (!name.startsWith(QLatin1Char('.')) || infix < 1) return false;
-    const QString own = name.endsWith(SavingSuffix) ? name.chopped(SavingSuffix.size()) : name;
-    return IsOwnName(own, own.left(infix + SavingInfix.size()));
-}
-
 namespace {
 
 ReadCall readCall = nullptr;            // read unless a test put in another

@@ -49,8 +49,7 @@ LockCall SetLockCall(LockCall call);
 // the ordinary mode of a new file, and locks it; false when none could be made (file.errorString()
 // says why).
 bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file);
-// Whether name is that of a save's record or temporary file beside the file it saves.
-bool IsSaveTemporaryName(const QString& name);
+
 // A new file with bytes at path, made so that it never takes the place of a file there: the bytes go
 // to a temporary file beside it (".tarnovista-new-" and six letters or digits), are put on the disk, and the
 // file is given its name by a rename that refuses to replace (or, where the file system has none, a link);
