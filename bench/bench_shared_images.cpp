@@ -32,9 +32,18 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The largest stream, its scans ended.
+void FillLargest() {
+    LargestStream::FillLargestStream();
+    FileSlot& fs = Workspace::get().slot(0);
+    for (int i = 0; i < 3; ++i) fs.Scans[i] = static_cast<float>(i + 1);
+    fs.Scans[3] = ScanEnd;
+    fs.ScanCount = 4;
+}
+
 // The largest stream with one picture (source) on its first reading.
 void FillWithPicture(const QString& source) {
-    LargestStream::FillLargestStream();
+    FillLargest();
     FileSlot& fs = Workspace::get().slot(0);
     for (CellRec& r : fs.Cells)
         if (KindOf(r) == ItemValue) {
@@ -61,7 +70,7 @@ void BM_SaveBesideSixtyFilesOfOneImagesFolder(benchmark::State& state) {
         }
     }
     // The files beside: one written by the program, the others its copies.
-    LargestStream::FillLargestStream();
+    FillLargest();
     for (int k = 0; k < SpareRecords; ++k)
         Workspace::get().slot(0).Cells.push_back(CellRec{static_cast<float>(k), 0, ItemEmpty, 0, 0, 0});
     if (!WriteDataFile(Workspace::get().slot(0), beside, QStringLiteral("2026.12.1")).ok) {
