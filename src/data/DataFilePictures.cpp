@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -137,8 +138,11 @@ QString PictureStore::store(const QString& source, const QString& name, QString*
         if (n > 0 && IsTokenName(there)) candidates.emplace_back(n, there);
     }
     std::sort(candidates.begin(), candidates.end());
-    for (const auto& [n, there] : candidates)
+    QSet<QString> compared; // case aside
+    for (const auto& [n, there] : candidates) {
         if (holds(there, bytes)) return found(source, there);
+        compared.insert(there.toCaseFolded());
+    }
 
     // A new file under the first name no file has.
     for (int n = 1; n <= MaxNumber; ++n) {
@@ -147,7 +151,8 @@ QString PictureStore::store(const QString& source, const QString& name, QString*
         const QFileInfo info(path);
         if (info.exists() || info.isSymLink()) {
             // There since the folder was listed, or under another case: perhaps these very bytes.
-            if (holds(candidate, bytes)) return found(source, candidate);
+            if (!compared.contains(candidate.toCaseFolded()) && holds(candidate, bytes))
+                return found(source, candidate);
             continue;
         }
         switch (Files::WriteNewFile(path, bytes, &why)) {
