@@ -3,6 +3,7 @@
 #include "core/LanguageManager.h"
 #include "link/Bluetooth.h"
 #include "link/DualComm.h"
+#include "platform/Files.h"
 #include "platform/FlexGrid.h"
 #include "platform/SerialPortControl.h"
 #include "platform/Twips.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -200,6 +202,28 @@ void CloseBluetoothPort() {
     qunsetenv(BluetoothTestPortVariable);
     LinkState::Get().BluePort = 0;
     LinkState::Get().Transport = LinkType::Usb;
+}
+
+namespace {
+qint64 ReadOfAFailingDisk(int fd, char* buffer, qint64 size) {
+    char link[4096] = {};
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(self.constData(), link, sizeof link - 1);
+    if (n > 0 && QByteArray(link, static_cast<qsizetype>(n)).contains("failing-disk")) {
+        if (::lseek(fd, 0, SEEK_CUR) > 0) {
+            errno = EIO;
+            return -1;
+        }
+        size = std::min<qint64>(size, 3);
+    }
+    return ::read(fd, buffer, static_cast<size_t>(size));
+}
+} // namespace
+
+FailingDisk::FailingDisk() : previous_(Files::SetReadCall(&ReadOfAFailingDisk)) {}
+
+FailingDisk::~FailingDisk() {
+    Files::SetReadCall(previous_);
 }
 
 } // namespace TestSupport

@@ -107,4 +107,17 @@ bool OpenBluetoothPort(const QString& path);
 // Closes the program's Bluetooth port and forgets it; the link type goes back to USB.
 void CloseBluetoothPort();
 
+// A failing disk, for as long as the object lives: a file whose path holds "failing-disk" gives its
+// first bytes, and every later read of it fails with an I/O error (EIO).
+class FailingDisk {
+public:
+    FailingDisk();
+    ~FailingDisk();
+    FailingDisk(const FailingDisk&) = delete;
+    FailingDisk& operator=(const FailingDisk&) = delete;
+
+private:
+    qint64 (*previous_)(int, char*, qint64);
+};
+
 } // namespace TestSupport

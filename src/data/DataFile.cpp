@@ -1,7 +1,6 @@
 // The native data file's writer and the number and text forms of its tokens.
 #include "data/DataFile.h"
 
-#include "core/BoundedRead.h"
 #include "core/DevTables.h"
 #include "core/LanguageManager.h"
 #include "core/LinkState.h"
@@ -14,10 +13,8 @@
 #include "platform/NumberChars.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -25,7 +22,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -210,166 +206,37 @@ void AddUnitsAndLabels(TokenWriter& out) {
     }
 }
 
-// One file as the file system knows it, to tell whether two paths are the same file.
-QString FileKey(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-// "name_2.ext" for the second source of a name, and so on.
-QString NumberedName(const QString& name, int n) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString suffix = QStringLiteral("_%1").arg(n);
-    return dot > 0 ? name.left(dot) + suffix + name.mid(dot) : name + suffix;
-}
-
-// The cell pictures of a save: the token of each picture record, and the copies to make into the
-// images folder, staged and put in place in the steps DataFilePictures.h gives.
-class PictureCopies {
-public:
-    // Pictures whose path is in leaveOut are saved as no picture.
-    PictureCopies(const QString& imagesPath, const QStringList& leaveOut)
-        : dir_(imagesPath), leaveOut_(leaveOut) {}
-    PictureCopies(const PictureCopies&) = delete;
-    PictureCopies& operator=(const PictureCopies&) = delete;
-
-    // The picture names other data files in the images folder name, which no copy may take, and
-    // those the file's own version on disk names, which its copies may replace; case aside, as a
-    // stick's file system sees them.
-    struct NamesInUse {
-        QSet<QString> others;
-        QSet<QString> own;
-    };
-    static NamesInUse NamesIn(const QString& dataPath, const QString& imagesPath) {
-        NamesInUse names;
-        const QFileInfo data(dataPath);
-        for (const QString& file :
-             DataFilesOfImagesFolder(data.absolutePath(), QFileInfo(imagesPath).fileName())) {
-            QSet<QString>& into = QFileInfo(file).fileName() == data.fileName() ? names.own : names.others;
-            for (const QString& name : NamedPictures(file)) into.insert(name.toCaseFolded());
-        }
-        return names;
-    }
-
-    // Decides every picture's name; tokens[index] holds the token of record index. A copy never
-    // takes a name that another data file in the folder names, nor one another picture of this
-    // save takes: it gets the next free name "name_2.ext", "name_3.ext" and so on instead.
-    void plan(const FileSlot& fs, std::map<size_t, QString>& tokens, const NamesInUse& inUse = {}) {
-        struct Picture {
-            size_t index;
-            QString source;
-            QString name;
-        };
-        copies_.clear();
-        tokens.clear();
-        std::vector<Picture> pictures;
-        const auto& cells = fs.Cells;
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (!(cells[i].Flags & MarkPicture)) continue;
-            const int16_t idx = cells[i].ImageIdx;
-            const QString source = idx >= 1 && idx <= MaxImages ? fs.ImagePaths[idx] : QString();
-            // The name as a reader gets it back from the file; none for a picture left out.
-            const QString name =
-                leaveOut_.contains(source)
-                    ? QString()
-                    : CodePage::ToUnicode(CodePage::FromUnicode(TokenText(Files::LastPathPart(source))));
-            pictures.push_back({i, source, name});
-        }
-        // Pictures already in the folder keep their names; no copy may land on them.
-        std::map<QString, QString> sourceOfName; // by the name case-folded
-        std::map<QString, QString> nameOfSource;
-        for (const Picture& p : pictures) {
-            if (p.name.trimmed().isEmpty()) continue;
-            const QString key = FileKey(p.source);
-            if (key == FileKey(dir_.filePath(p.name))) {
-                sourceOfName[p.name.toCaseFolded()] = key;
-                nameOfSource[key] = p.name;
-            }
-        }
-        // Whether a copy of the picture key may take name; a name of its own making also needs to
-        // be free in the folder (or one the file's own version names).
-        const auto free = [&](const QString& name, const QString& key, bool original) {
-            const QString folded = name.toCaseFolded();
-            const auto taken = sourceOfName.find(folded);
-            if (inUse.others.contains(folded) || (taken != sourceOfName.end() && taken->second != key))
-                return false;
-            return original || inUse.own.contains(folded) || !QFileInfo::exists(dir_.filePath(name));
-        };
-        for (const Picture& p : pictures) {
-            if (p.name.trimmed().isEmpty()) {
-                tokens[p.index] = QString(); // no picture
-                continue;
-            }
-            const QString key = FileKey(p.source);
-            auto known = nameOfSource.find(key);
-            if (known == nameOfSource.end()) {
-                QString name = p.name;
-                for (int n = 2; !free(name, key, n == 2); ++n) name = NumberedName(p.name, n);
-                sourceOfName[name.toCaseFolded()] = key;
-                known = nameOfSource.emplace(key, name).first;
-                copies_.push_back({p.source, name});
-            }
-            tokens[p.index] = known->second;
-        }
-    }
-
-    bool any() const { return !copies_.empty(); }
-    // The names of the pictures the save copies.
-    QStringList names() const {
-        QStringList out;
-        for (const Copy& c : copies_) out.append(c.name);
-        return out;
-    }
-
-    // The pictures to copy that cannot be read: missing, no plain file, or refused.
-    QStringList unreadable() const {
-        QStringList out;
-        for (const Copy& c : copies_) {
-            QFile source;
-            if (Files::OpenPlainFile(source, c.source) != Files::ReadOpen::Opened && !out.contains(c.source))
-                out.append(c.source);
-        }
-        return out;
-    }
-
-    // Copies every picture beside the save's record in the images folder (step 1 of
-    // DataFilePictures.h). The copies get the mode of any new file of the user, as the pictures put
-    // in place keep it.
-    FileResult stage() {
-        // A picture the user made read-only is not replaced: nothing of the save is begun.
-        for (const Copy& c : copies_) {
-            if (Files::IsWriteProtected(dir_.filePath(c.name)))
-                return FileResult::Failed(LanguageManager::TextWith(
-                    Txt::WriteProtected, {QDir::toNativeSeparators(dir_.filePath(c.name))}));
-        }
-        for (const Copy& c : copies_) {
-            QFile source;
-            const Files::ReadOpen opened = Files::OpenPlainFile(source, c.source);
-            if (opened != Files::ReadOpen::Opened)
-                return FileResult::Failed(LanguageManager::TextWith(
-                    Txt::PictureNotRead,
-                    {QDir::toNativeSeparators(c.source), BoundedRead::OpenFailureText(opened, source)}));
-            QString error;
-            if (!staging_.add(c.name, source.readAll(), &error))
-                return FileResult::Failed(LanguageManager::TextWith(
-                    Txt::PictureNotCopied, {c.name, QDir::toNativeSeparators(dir_.path()), error}));
-        }
-        return {};
-    }
-
-    PictureStaging& staging() { return staging_; }
-
-private:
-    struct Copy {
-        QString source;
-        QString name;
-    };
-    QDir dir_;
-    QStringList leaveOut_;
-    std::vector<Copy> copies_;
-    PictureStaging staging_{dir_.path()};
+// A picture record of a save: the record's index, the picture's path and its name as a reader gets
+// it back from the file; no name for a picture left out.
+struct PictureRecord {
+    size_t index;
+    QString source;
+    QString name;
 };
+
+// The slot's picture records; pictures whose path is in leaveOut are saved as no picture.
+std::vector<PictureRecord> PictureRecords(const FileSlot& fs, const QStringList& leaveOut) {
+    std::vector<PictureRecord> out;
+    const auto& cells = fs.Cells;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (!(cells[i].Flags & MarkPicture)) continue;
+        const int16_t idx = cells[i].ImageIdx;
+        const QString source = idx >= 1 && idx <= MaxImages ? fs.ImagePaths[idx] : QString();
+        QString name =
+            leaveOut.contains(source)
+                ? QString()
+                : CodePage::ToUnicode(CodePage::FromUnicode(TokenText(Files::LastPathPart(source))));
+        if (name.trimmed().isEmpty()) name.clear();
+        out.push_back({i, source, name});
+    }
+    return out;
+}
+
+// Whether source is the picture name in the images folder itself, as an open names it.
+bool InImagesFolder(const QString& source, const QString& imagesPath, const QString& name) {
+    return QDir::cleanPath(QFileInfo(source).absoluteFilePath()) ==
+           QDir::cleanPath(QFileInfo(QDir(imagesPath).filePath(name)).absoluteFilePath());
+}
 
 // Calls point(k) for every point of the slot's scans, in the order of their records; false when a
 // scan's points have no end within the table (a save checks that before it writes).
@@ -447,25 +314,17 @@ QString ImagesFolderName(const QString& fileName) {
     return fileName.section(QLatin1Char('.'), 0, 0) + QStringLiteral("_Images");
 }
 
-QStringList DataFilesOfImagesFolder(const QString& folder, const QString& imagesFolderName) {
-    QStringList out;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System);
-    while (files.hasNext()) {
-        files.next();
-        const QString name = files.fileName();
-        if (ImagesFolderName(name) == imagesFolderName && !Files::IsSaveTemporaryName(name))
-            out.append(files.filePath());
-    }
-    return out;
-}
-
 QStringList UnreadablePictures(const FileSlot& fs, const QString& folder, const QString& fileName) {
     if (fs.Index >= GridShared::SlotCount) return {};
-    const QString name = DataFileName(fileName);
-    PictureCopies pictures(QDir(folder).filePath(ImagesFolderName(name)), {});
-    std::map<size_t, QString> tokens;
-    pictures.plan(fs, tokens);
-    return pictures.unreadable();
+    const QString imagesPath = QDir(folder).filePath(ImagesFolderName(DataFileName(fileName)));
+    QStringList out;
+    for (const PictureRecord& p : PictureRecords(fs, {})) {
+        if (p.name.isEmpty() || InImagesFolder(p.source, imagesPath, p.name) || out.contains(p.source))
+            continue;
+        QFile source;
+        if (Files::OpenPlainFile(source, p.source) != Files::ReadOpen::Opened) out.append(p.source);
+    }
+    return out;
 }
 
 QString CharactersOutsideCodePage(const FileSlot& fs) {
@@ -500,49 +359,46 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
         return failed(LanguageManager::LangText()[Txt::ScanWithoutEnd]);
 
     const QString imagesPath = QDir(folder).filePath(ImagesFolderName(name));
-    PictureCopies pictures(imagesPath, leaveOut);
-    std::map<size_t, QString> tokens;
-    pictures.plan(fs, tokens);
+    const std::vector<PictureRecord> pictures = PictureRecords(fs, leaveOut);
+    const bool anyPicture = std::any_of(pictures.begin(), pictures.end(),
+                                        [](const PictureRecord& p) { return !p.name.isEmpty(); });
 
     // A file without pictures still gets its images folder; one that cannot be made matters only
-    // where there are pictures to copy into it.
+    // where there are pictures to store in it.
     std::error_code folderError;
     const bool madeFolder =
         std::filesystem::create_directory(QFile::encodeName(imagesPath).toStdString(), folderError);
-    auto undoFolder = [&] {
-        if (madeFolder) QDir().rmdir(imagesPath);
-    };
-    if (!QFileInfo(imagesPath).isDir()) {
-        if (pictures.any())
-            return failed(LanguageManager::TextWith(
-                Txt::ImagesFolderNotMade, {QDir::toNativeSeparators(imagesPath),
-                                           folderError ? QString::fromStdString(folderError.message())
-                                                       : LanguageManager::LangText()[Txt::NameInTheWay]}));
-    }
-    // The save has its turn on the images folder from here to its last picture: another save's
-    // data file and pictures never come between its own, and the names it gives its pictures stay
-    // free. One that cannot have it within the turn's wait places nothing.
-    std::optional<Files::FolderTurn> turn;
-    if (QFileInfo(imagesPath).isDir()) {
-        turn.emplace(imagesPath);
-        if (turn->state() == Files::FolderTurn::State::Busy) {
-            turn.reset();
-            undoFolder();
-            return failed(LanguageManager::TextWith(
-                Txt::SaveWaitedForAnother,
-                {QDir::toNativeSeparators(imagesPath), QString::number(Files::TurnWait() / 1000.0)}));
-        }
-        FinishCutOffSaves(imagesPath, path, *turn);
-        if (pictures.any()) pictures.plan(fs, tokens, PictureCopies::NamesIn(path, imagesPath));
-    }
+    if (!QFileInfo(imagesPath).isDir() && anyPicture)
+        return failed(LanguageManager::TextWith(
+            Txt::ImagesFolderNotMade, {QDir::toNativeSeparators(imagesPath),
+                                       folderError ? QString::fromStdString(folderError.message())
+                                                   : LanguageManager::LangText()[Txt::NameInTheWay]}));
 
-    if (FileResult staged = pictures.stage(); !staged.ok) {
-        pictures.staging().discard();
-        undoFolder();
-        return failed(staged.failure);
+    // The pictures first, each a file that replaces nothing; the data file that names them comes
+    // last. A failed save leaves a folder it made and put nothing into as it found it: no folder.
+    PictureStore store(imagesPath);
+    const auto failedBeforeData = [&](const QString& why) {
+        if (madeFolder && !store.wroteAny()) QDir().rmdir(imagesPath);
+        return failed(why);
+    };
+    std::map<size_t, QString> tokens;
+    for (const PictureRecord& p : pictures) {
+        if (p.name.isEmpty()) {
+            tokens[p.index] = QString(); // no picture
+            continue;
+        }
+        QString why;
+        const QString stored = store.store(p.source, p.name, &why);
+        if (stored.isEmpty()) return failedBeforeData(why);
+        tokens[p.index] = stored;
     }
-    if (pictures.any()) ReachSaveStep(SaveStep::PicturesStaged);
     QString error;
+    // The names of the new pictures on the disk before the data file names them.
+    if (store.wroteAny() && !Files::SyncFolder(imagesPath, &error))
+        return failedBeforeData(
+            LanguageManager::TextWith(Txt::PictureNotCopied, {store.names().join(QStringLiteral(", ")),
+                                                              QDir::toNativeSeparators(imagesPath), error}));
+
     const auto write = [&](QFileDevice& file) {
         TokenWriter out(file);
         AddDevice(out);
@@ -552,20 +408,18 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
         out.raw("\r\n");
         return out.finish();
     };
-    const auto beforePlace = [&](QFileDevice& file, QString* why) {
+    bool folderChanged = false;
+    const auto beforePlace = [&](QFileDevice&, QString*) {
         ReachSaveStep(SaveStep::DataWritten);
-        // The record names the data file by what it holds, which a copy, a move or a re-plugged
-        // stick keeps.
-        if (!pictures.staging().record(path, Files::ContentKey(file.fileName()), why)) return false;
-        if (pictures.any() && (!turn || !turn->held())) pictures.staging().lookForOtherSaves();
-        ReachSaveStep(SaveStep::Recorded);
-        return true;
+        // The images folder removed or swapped for another meanwhile: the file would name pictures
+        // that are not there.
+        const QDir images(imagesPath);
+        folderChanged = std::any_of(store.names().begin(), store.names().end(), [&images](const QString& n) {
+            return !QFileInfo(images.filePath(n)).isFile();
+        });
+        return !folderChanged;
     };
     if (!Files::WriteFileAtomically(path, write, &error, beforePlace)) {
-        const bool folderChanged = pictures.staging().folderChanged();
-        pictures.staging().discard();
-        turn.reset();
-        undoFolder();
         if (folderChanged)
             return failed(
                 LanguageManager::TextWith(Txt::ImagesFolderChanged, {QDir::toNativeSeparators(imagesPath)}));
@@ -574,32 +428,6 @@ FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fil
         return failed(LanguageManager::TextWith(Txt::FileNotWritten, {error}));
     }
     ReachSaveStep(SaveStep::DataPlaced);
-    // The data file is saved: a picture that cannot be put in place now is told as such, with what
-    // the images folder holds.
-    const QStringList unplaced = pictures.staging().place(&error);
-    const ImagesFolder folderNow = pictures.staging().folder();
-    if (pictures.any() && turn && !turn->held()) pictures.staging().lookForOtherSaves();
-    pictures.staging().discard();
-    turn.reset();
-    // Where the folder went away once pictures were placed, none of the save's pictures is where
-    // the data file names them.
-    const QString names =
-        (folderNow == ImagesFolder::Same || unplaced.isEmpty() ? unplaced : pictures.names())
-            .join(QStringLiteral(", "));
-    const QString nativePath = QDir::toNativeSeparators(path);
-    const QString nativeImages = QDir::toNativeSeparators(imagesPath);
-    if (!unplaced.isEmpty() && folderNow == ImagesFolder::Gone)
-        return FileResult::Failed(
-            LanguageManager::TextWith(Txt::PicturesFolderGone, {nativePath, nativeImages, names}));
-    if (!unplaced.isEmpty() && folderNow == ImagesFolder::Replaced)
-        return FileResult::Failed(
-            LanguageManager::TextWith(Txt::PicturesFolderReplaced, {nativePath, nativeImages, names}));
-    if (!unplaced.isEmpty())
-        return FileResult::Failed(
-            LanguageManager::TextWith(Txt::PicturesNotPlaced, {nativePath, names, nativeImages, error}));
-    if (pictures.staging().otherSaveSeen())
-        return FileResult::Failed(
-            LanguageManager::TextWith(Txt::SavedBesideAnother, {nativePath, nativeImages}));
     return {};
 }
 

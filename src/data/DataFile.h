@@ -5,12 +5,11 @@
 // with the instrument description, the unit tables and the parameter names needed to show it
 // without an instrument. The CSV export of a slot's grid lives here too.
 //
-// Saving never loses a file: the text goes to a temporary file beside it, pictures are copied under
-// temporary names, and the data file replaces the old one only when every byte is written; the
-// pictures follow it in steps that a save cut off at any moment lets the next open or save finish
-// or undo (DataFilePictures.h). Reading is all or
-// nothing: the sections fill a scratch copy that becomes the slot and the shared tables only at the
-// end tag.
+// Saving never loses a file: the pictures are stored first as files that replace nothing in the
+// images folder, then the text goes to a temporary file beside the data file, which replaces the old
+// one only when every byte is written: that one rename makes the new pair current
+// (DataFilePictures.h). Reading is all or nothing: the sections fill a scratch copy that becomes the
+// slot and the shared tables only at the end tag.
 #include "platform/Files.h"
 
 #include <QByteArray>
@@ -29,9 +28,7 @@ namespace GridShared {
 struct FileResult {
     bool ok = true;
     QString failure;
-    // What the user is told after a file that opened (empty: nothing).
-    QString notice;
-    static FileResult Failed(const QString& why) { return {false, why, {}}; }
+    static FileResult Failed(const QString& why) { return {false, why}; }
 };
 
 // The reading of "|"-ended tokens over the bytes of a file. Bytes below 32 are dropped; every
@@ -64,21 +61,15 @@ QString DataFileName(const QString& fileName);
 // The images folder of a data file name: its name up to the first "." followed by "_Images".
 QString ImagesFolderName(const QString& fileName);
 
-// The data files in folder whose images folder is the one of that name (ImagesFolderName gives
-// it), their paths: every plain file whose name gives it, but the temporary files of saves.
-QStringList DataFilesOfImagesFolder(const QString& folder, const QString& imagesFolderName);
-// The names of the pictures the data file at path names in its images folder; none for a file
-// that does not read as a data file.
-QStringList NamedPictures(const QString& path);
-
 // Writes slot to folder/fileName (".wxx" added to a name without "."), its pictures into the images
-// folder beside it. On failure the old file and the images folder are as they were, unless the
-// failure says that the file was saved and which of its pictures could not be put in place.
+// folder beside it (DataFilePictures.h). On failure the old file is as it was, and so is every file
+// of the images folder; at most a picture stored for the save stays there, named by no data file.
 // Pictures whose path is in leaveOut are saved as cells without a picture.
 FileResult WriteDataFile(FileSlot& fs, const QString& folder, const QString& fileName,
                          const QStringList& leaveOut = {});
-// The pictures such a save would copy into the images folder but cannot read (missing, not a plain
+// The pictures such a save would store in the images folder but cannot open (missing, not a plain
 // file, or refused), each path once: a save with them fails, one that leaves them out goes through.
+// A picture whose bytes cannot be read whole once opened fails the save all the same.
 QStringList UnreadablePictures(const FileSlot& fs, const QString& folder, const QString& fileName);
 // The characters of the file's comments and name that its code page lacks (a save writes "?" for
 // each), each once, in the order met; empty when every one has its place.
@@ -89,9 +80,8 @@ QString CharactersOutsideCodePage(const FileSlot& fs);
 // file is refused before any of it is read.
 constexpr qint64 MaxDataFileBytes = 256 * 1024 * 1024;
 
-// Reads folder/fileName into slot, which must be free, after finishing any save into its images
-// folder that was cut off (a notice says when the file's pictures may be from an earlier save
-// all the same). On success the slot holds the file (in
+// Reads folder/fileName into slot, which must be free; its pictures are the files of its images
+// folder it names. On success the slot holds the file (in
 // use, from disk), the shared unit tables, parameter names, scan label and the workspace's
 // FileDevInfo are the file's and FileDevLoaded is set; on failure nothing has changed.
 FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& fileName);

@@ -7,7 +7,6 @@
 #include "core/TextNumbers.h"
 #include "core/UnitManager.h"
 #include "data/DataFile.h"
-#include "data/DataFilePictures.h"
 #include "data/GridShared.h"
 #include "platform/Basic.h"
 #include "platform/CodePage.h"
@@ -15,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -593,19 +591,6 @@ std::optional<QString> DataFileModel(const QString& path) {
     return model;
 }
 
-QStringList NamedPictures(const QString& path) {
-    QFile file;
-    if (Files::OpenPlainFile(file, path) != Files::ReadOpen::Opened || file.size() > MaxDataFileBytes)
-        return {};
-    Scratch s;
-    const QByteArray bytes = file.read(MaxDataFileBytes);
-    Reader reader(bytes, QString());
-    if (!reader.read(s)) return {};
-    QStringList names;
-    for (int16_t k = 1; k < s.imageCount; ++k) names.append(Files::LastPathPart(s.images[k]));
-    return names;
-}
-
 FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& fileName) {
     const QString path = QDir(folder).filePath(fileName);
     auto failed = [&](const QString& why) {
@@ -615,11 +600,6 @@ FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& file
     const qsizetype dot = fileName.indexOf(QLatin1Char('.'));
     if (dot < 0) return failed(LanguageManager::LangText()[Txt::NameWithoutExtension]);
     const QString imagesPath = QDir(folder).filePath(ImagesFolderName(fileName));
-    CutOffSaves cutOff;
-    if (QFileInfo(imagesPath).isDir()) {
-        const Files::FolderTurn turn(imagesPath);
-        cutOff = FinishCutOffSaves(imagesPath, path, turn);
-    }
     QFile file;
     const Files::ReadOpen opened = Files::OpenPlainFile(file, path);
     if (opened != Files::ReadOpen::Opened) return failed(BoundedRead::OpenFailureText(opened, file));
@@ -632,12 +612,6 @@ FileResult ReadDataFile(FileSlot& fs, const QString& folder, const QString& file
     if (bytes.size() > MaxDataFileBytes) return tooLarge();
     FileResult result = ReadDataBytes(fs, bytes, imagesPath, fileName.left(dot));
     if (!result.ok) return failed(result.failure);
-    QStringList notices;
-    if (cutOff.picturesUncertain)
-        notices.append(LanguageManager::TextWith(Txt::PicturesMayBeOld,
-                                                 {QDir::toNativeSeparators(path), cutOff.reason}));
-    if (!cutOff.sharedFolder.isEmpty()) notices.append(cutOff.sharedFolder);
-    if (!notices.isEmpty()) result.notice = notices.join(QStringLiteral("\r\n"));
     return result;
 }
 

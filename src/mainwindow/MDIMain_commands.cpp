@@ -164,8 +164,6 @@ void MDIMain::OpenDataFile() {
         General::ShowMessage(FailureMessage(Txt::OpenDataFileTitle, read.failure));
         return;
     }
-    if (!read.notice.isEmpty())
-        General::ShowNotice(General::MessageKind::Warning, t[Txt::OpenDataFileTitle], read.notice);
     // The first file locks the extension; a file let in as the linked instrument's leaves the lock.
     if (ExtensionAllowed(extension, ws.OpenFileExt)) ws.OpenFileExt = extension;
     if (!LinkState::Get().Connected) {

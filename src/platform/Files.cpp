@@ -1,15 +1,13 @@
 #include "platform/Files.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -86,10 +84,6 @@ QString SavingPrefix(const QFileInfo& target) {
 }
 
 LockCall lockCall = nullptr; // flock unless a test put in another
-// Milliseconds a turn waits for another save. The wait blocks the program's one thread, so it stays
-// under the two seconds in which a quit signal must end the program.
-int turnWait = 1500;
-
 #ifdef Q_OS_UNIX
 int CallLock(int fd, int operation) {
     return lockCall ? lockCall(fd, operation) : ::flock(fd, operation);
@@ -199,18 +193,6 @@ LockCall SetLockCall(LockCall call) {
     return std::exchange(lockCall, call);
 }
 
-int SetTurnWait(int milliseconds) {
-    return std::exchange(turnWait, milliseconds);
-}
-
-int TurnWait() {
-    return turnWait;
-}
-
-QString TurnFileName() {
-    return QStringLiteral(".tarnovista-turn");
-}
-
 bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file) {
     static const QString letters =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
@@ -234,86 +216,167 @@ bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file) {
     return false;
 }
 
-bool IsSaveTemporaryName(const QString& name) {
-    const qsizetype infix = name.lastIndexOf(SavingInfix);
-    if (!name.startsWith(QLatin1Char('.')) || infix < 1) return false;
-    const QString own = name.endsWith(SavingSuffix) ? name.chopped(SavingSuffix.size()) : name;
-    return IsOwnName(own, own.left(infix + SavingInfix.size()));
+namespace {
+
+ReadCall readCall = nullptr;            // read unless a test put in another
+NameCall noReplaceRenameCall = nullptr; // renameat2 with RENAME_NOREPLACE unless a test put in another
+NameCall linkCall = nullptr;            // link unless a test put in another
+
+#ifdef Q_OS_UNIX
+qint64 CallRead(int fd, char* buffer, qint64 size) {
+    return readCall ? readCall(fd, buffer, size) : ::read(fd, buffer, static_cast<size_t>(size));
 }
 
-bool StillNamed(QFileDevice& file) {
+int CallNoReplaceRename(const char* from, const char* to) {
+    return noReplaceRenameCall ? noReplaceRenameCall(from, to)
+                               : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int CallLink(const char* from, const char* to) {
+    return linkCall ? linkCall(from, to) : ::link(from, to);
+}
+
+// The answers of a file system that does not give the call at all.
+bool NotGiven(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP || error == EPERM;
+}
+#endif
+
+QString SystemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+ReadCall SetReadCall(ReadCall call) {
+    return std::exchange(readCall, call);
+}
+
+NameCall SetNoReplaceRenameCall(NameCall call) {
+    return std::exchange(noReplaceRenameCall, call);
+}
+
+NameCall SetLinkCall(NameCall call) {
+    return std::exchange(linkCall, call);
+}
+
+bool ReadAll(QFile& file, QByteArray& bytes, QString* error) {
+    bytes.clear();
 #ifdef Q_OS_UNIX
-    return file.isOpen() && StillNamed(file.handle(), file.fileName());
+    const int fd = file.handle();
+    // The size the file had when opened, as a first guess; a file that grows is read on.
+    qint64 room = std::max<qint64>(file.size(), 0) + 1;
+    while (true) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + std::max<qint64>(room, 64 * 1024));
+        const qint64 n = CallRead(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(at);
+            continue;
+        }
+        if (n < 0) {
+            const int why = errno;
+            bytes.clear();
+            if (error) *error = SystemText(why);
+            return false;
+        }
+        bytes.resize(at + n);
+        if (n == 0) return true;
+        room = 0;
+    }
 #else
-    return file.isOpen() && QFileInfo::exists(file.fileName());
+    bytes = file.readAll();
+    if (file.error() == QFileDevice::NoError) return true;
+    if (error) *error = file.errorString();
+    bytes.clear();
+    return false;
 #endif
 }
 
-bool BeginsWith(const QString& path, const QByteArray& head) {
-    QFile file;
-    return OpenPlainFile(file, path) == ReadOpen::Opened && file.read(head.size()) == head;
-}
-
-FolderTurn::FolderTurn(const QString& folder) {
+bool SyncFolder(const QString& folder, QString* error) {
 #ifdef Q_OS_UNIX
-    fd_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    QElapsedTimer waited;
-    waited.start();
-    bool onFile = false;
-    while (true) {
-        int error = 0;
-        switch (TryLock(fd_, &error)) {
-        case Lock::Taken:
-            state_ = State::Held;
-            return;
-        case Lock::NotGiven:
-            state_ = State::NotGiven;
-            return;
-        case Lock::Refused:
-            // A lock service that locks only what is open for writing (a network folder) refuses
-            // the folder: the turn is taken on a file of its own there.
-            if (error == EBADF && !onFile) {
-                const int file =
-                    ::open(QFile::encodeName(QDir(folder).filePath(TurnFileName())).constData(),
-                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
-                if (file >= 0) {
-                    ::close(fd_);
-                    fd_ = file;
-                    onFile = true;
-                    continue;
-                }
-            }
-            state_ = State::Refused;
-            reason_ = QString::fromLocal8Bit(std::strerror(error));
-            return;
-        case Lock::Held:
-            if (waited.elapsed() >= turnWait) {
-                state_ = State::Busy;
-                return;
-            }
-            // Often: a save that follows another into the folder leaves it free for a moment only.
-            QThread::msleep(2);
-            break;
-        }
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = SystemText(errno);
+        return false;
+    }
+    const int done = ::fsync(fd);
+    const int why = errno;
+    ::close(fd);
+    if (done != 0 && why != EINVAL && why != EROFS) {
+        if (error) *error = SystemText(why);
+        return false;
     }
 #else
     Q_UNUSED(folder);
+    Q_UNUSED(error);
 #endif
+    return true;
 }
 
-FolderTurn::~FolderTurn() {
+NewFile WriteNewFile(const QString& path, const QByteArray& bytes, QString* error) {
+    const QFileInfo target(path);
+    const auto failed = [error](const QString& why) {
+        if (error) *error = why;
+        return NewFile::Failed;
+    };
 #ifdef Q_OS_UNIX
-    if (fd_ >= 0) ::close(fd_);
+    const QByteArray name = QFile::encodeName(target.absoluteFilePath());
+    QFile temporary;
+    // A name of its own, short whatever the file's name: that may be as long as the system allows.
+    if (!OpenOwnFile(target.absolutePath(), QStringLiteral(".tarnovista-new-"), temporary))
+        return failed(temporary.errorString());
+    const QByteArray from = QFile::encodeName(temporary.fileName());
+    QString why;
+    if (!WriteAll(temporary, bytes) || !SyncToDisk(temporary, &why)) {
+        if (why.isEmpty()) why = temporary.errorString();
+        RemoveOwn(temporary);
+        return failed(why);
+    }
+    // The name is given only to the complete file: a file of that name that another save made in
+    // the meantime stays as it is.
+    int given = CallNoReplaceRename(from.constData(), name.constData());
+    int answer = given == 0 ? 0 : errno;
+    if (given != 0 && NotGiven(answer)) {
+        given = CallLink(from.constData(), name.constData());
+        answer = given == 0 ? 0 : errno;
+        if (given == 0) {
+            RemoveOwn(temporary);
+            return NewFile::Made;
+        }
+    }
+    if (given == 0) {
+        temporary.close();
+        return NewFile::Made;
+    }
+    RemoveOwn(temporary);
+    if (answer == EEXIST) return NewFile::Taken;
+    if (!NotGiven(answer)) return failed(SystemText(answer));
+    // Neither call is given here: the file is made new at its name and written in place.
+    QFile made(target.absoluteFilePath());
+    if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return QFileInfo::exists(made.fileName()) || target.isSymLink() ? NewFile::Taken
+                                                                        : failed(made.errorString());
+    why.clear();
+    if (!WriteAll(made, bytes) || !SyncToDisk(made, &why)) {
+        if (why.isEmpty()) why = made.errorString();
+        // Not complete: no save may name it.
+        RemoveOwn(made);
+        return failed(why);
+    }
+    return NewFile::Made;
+#else
+    QFile made(path);
+    if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return target.exists() ? NewFile::Taken : failed(made.errorString());
+    if (!WriteAll(made, bytes)) {
+        const QString why = made.errorString();
+        made.close();
+        made.remove();
+        return failed(why);
+    }
+    return NewFile::Made;
 #endif
-}
-
-QByteArray ContentKey(const QString& path) {
-    QFile file;
-    if (OpenPlainFile(file, path) != ReadOpen::Opened) return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file) || file.error() != QFileDevice::NoError) return {};
-    return QByteArray::number(file.size()) + ':' + hash.result().toHex();
 }
 
 bool IsWriteProtected(const QString& path) {

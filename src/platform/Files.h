@@ -24,8 +24,8 @@ using BeforePlace = std::function<bool(QFileDevice& file, QString* error)>;
 bool WriteFileAtomically(const QString& path, const std::function<bool(QFileDevice&)>& write, QString* error,
                          const BeforePlace& beforePlace);
 
-// The files a save makes for itself beside the file it saves (its record, its temporary file, a
-// picture's staging copy) are locked while the save runs, so that a second instance of the program
+// The files a save makes for itself beside the file it saves (its record, its temporary file) are
+// locked while the save runs, so that a second instance of the program
 // saving beside it never takes them for the leftovers of a save that was cut off. A lock goes with
 // the process that held it. Each lock is taken on a descriptor open for writing: a network folder's
 // lock service gives an exclusive lock on no other. Where the file system gives no lock (ENOLCK,
@@ -49,48 +49,31 @@ LockCall SetLockCall(LockCall call);
 // the ordinary mode of a new file, and locks it; false when none could be made (file.errorString()
 // says why).
 bool OpenOwnFile(const QString& folder, const QString& prefix, QFile& file);
-// Whether name is that of a save's record or temporary file beside the file it saves.
-bool IsSaveTemporaryName(const QString& name);
-// Whether the file open in file is still the one at its name: not removed, nor replaced by another
-// (the folder it is in neither removed nor swapped for another).
-bool StillNamed(QFileDevice& file);
-// Whether the text of a file begins with head: how a save tells its own record from a file of the
-// user's of a like name. Reads at most head's size; false for anything but a plain file.
-bool BeginsWith(const QString& path, const QByteArray& head);
 
-// Takes turns on a folder with the other saves into it: the lock on the folder, held for the life
-// of the object. It waits for a save that holds it at most the turn's wait (SetTurnWait), once,
-// and is then Busy: a save places nothing, an open leaves the folder's files alone. Where the lock
-// service needs a descriptor open for writing (a network folder), the turn is taken on the file
-// ".tarnovista-turn" in the folder, made for it and never written; where the file system gives no
-// lock, none is held.
-class FolderTurn {
-public:
-    enum class State { Held, NotGiven, Refused, Busy };
-    explicit FolderTurn(const QString& folder);
-    ~FolderTurn();
-    FolderTurn(const FolderTurn&) = delete;
-    FolderTurn& operator=(const FolderTurn&) = delete;
-    // False when no turn is held: another save may be at work in the folder.
-    bool held() const { return state_ == State::Held; }
-    State state() const { return state_; }
-    // The system's words for a lock refused.
-    QString reason() const { return reason_; }
+// A new file with bytes at path, made so that it never takes the place of a file there: the bytes go
+// to a temporary file beside it (".tarnovista-new-" and six letters or digits), are put on the disk, and the
+// file is given its name by a rename that refuses to replace (or, where the file system has none, a link);
+// where neither is given (a network folder), the file is made new at its name, exclusively, and written
+// there. Taken: a file of that name was there (it is left as it is).
+enum class NewFile { Made, Taken, Failed };
+NewFile WriteNewFile(const QString& path, const QByteArray& bytes, QString* error);
+// The calls that give a file its name without replacing another (renameat2 with RENAME_NOREPLACE,
+// link); a test puts in one that the file system does not give (EINVAL, EPERM). Returns the call it
+// replaces.
+using NameCall = int (*)(const char* from, const char* to);
+NameCall SetNoReplaceRenameCall(NameCall call);
+NameCall SetLinkCall(NameCall call);
+// Puts the names of a folder's files on the disk (fsync of the folder); a file system that cannot
+// (EINVAL) is taken as done. False with the system's reason in error.
+bool SyncFolder(const QString& folder, QString* error);
 
-private:
-    int fd_ = -1;
-    State state_ = State::NotGiven;
-    QString reason_;
-};
-// How long a turn waits for another save (milliseconds); returns the wait it replaces.
-int SetTurnWait(int milliseconds);
-int TurnWait();
-// The name of the file a turn is taken on where the folder itself cannot hold the lock.
-QString TurnFileName();
-
-// What a file holds, to tell it from another whatever its name, device or node: its size and a
-// hash of its bytes ("size:sha256"); empty when there is no plain file at path to read.
-QByteArray ContentKey(const QString& path);
+// Reads every byte of a file opened by OpenPlainFile; false with the system's reason in error when
+// a read failed (a failing disk or stick), whatever was read before.
+bool ReadAll(QFile& file, QByteArray& bytes, QString* error);
+// The call that reads (read); a test puts in one that fails as a failing disk does. Returns the call
+// it replaces.
+using ReadCall = qint64 (*)(int fd, char* buffer, qint64 size);
+ReadCall SetReadCall(ReadCall call);
 
 // Whether the file at path is one the user made read-only (no write permission for us, or no
 // write bit at all): a save refuses to replace it.

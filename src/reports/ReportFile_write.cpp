@@ -258,12 +258,15 @@ bool Report::RptSaveFile(const QString& path, bool layoutOnly) {
         QFile source;
         const Files::ReadOpen opened = Files::OpenPlainFile(source, copy.source);
         QString why;
-        if (opened != Files::ReadOpen::Opened)
+        QByteArray bytes;
+        // A picture whose bytes cannot be read whole (a failing disk) is not copied over a good one.
+        if (opened != Files::ReadOpen::Opened) {
             why = BoundedRead::OpenFailureText(opened, source);
-        else if (Files::WriteFileAtomically(copy.target, source.readAll(), &why))
-            continue;
-        else if (Files::IsWriteProtected(copy.target))
-            why = LanguageManager::TextWith(Txt::WriteProtected, {QDir::toNativeSeparators(copy.target)});
+        } else if (Files::ReadAll(source, bytes, &why)) {
+            if (Files::WriteFileAtomically(copy.target, bytes, &why)) continue;
+            if (Files::IsWriteProtected(copy.target))
+                why = LanguageManager::TextWith(Txt::WriteProtected, {QDir::toNativeSeparators(copy.target)});
+        }
         failed.append(LanguageManager::TextWith(
             Txt::ReportPictureNotCopied,
             {QDir::toNativeSeparators(copy.source), QDir::toNativeSeparators(copy.target), why}));

@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
@@ -127,10 +128,10 @@ TEST_F(DataFileWriteTest, PicturesKeepTheirPlaceAndTheirSources) {
     EXPECT_EQ(ReadBytes(path("run1_Images/p_2.png")), "other picture");
 }
 
-TEST_F(DataFileWriteTest, CopiesTakeTheModeOfNewFilesAndLeftoversOfACutSaveGo) {
+TEST_F(DataFileWriteTest, CopiesTakeTheModeOfNewFilesAndRecordsOfEarlierVersionsStay) {
     FillSmallSlot(0, pictureSource);
-    // A save killed while it staged its pictures left its record and a copy; the user's files that
-    // only look alike stay, whatever their names.
+    // A save of an earlier version killed while it staged its pictures left its record and a copy;
+    // they stay, as do the user's files that only look alike.
     QDir().mkpath(path("run1_Images"));
     WriteBytes(path("run1_Images/.picture-Ab12Cd"), "tarnovista-pictures-2\ncopy 1 p.png\n");
     WriteBytes(path("run1_Images/.picture-Ab12Cd.1"), "cut");
@@ -139,7 +140,8 @@ TEST_F(DataFileWriteTest, CopiesTakeTheModeOfNewFilesAndLeftoversOfACutSaveGo) {
     ASSERT_TRUE(WriteDataFile(Workspace::get().slot(0), dir.path(), "run1").ok);
     QStringList left = QDir(path("run1_Images")).entryList(QDir::Files | QDir::Hidden);
     left.sort();
-    EXPECT_EQ(left, (QStringList{".picture-Xy34Zw", ".picture-notes.txt", "p.png"}));
+    EXPECT_EQ(left, (QStringList{".picture-Ab12Cd", ".picture-Ab12Cd.1", ".picture-Xy34Zw",
+                                 ".picture-notes.txt", "p.png"}));
 
     QFile fresh(path("fresh"));
     ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
@@ -200,11 +202,17 @@ protected:
         for (int k = 0; k < 400; ++k)
             Workspace::get().slot(0).Cells.push_back(Rec(static_cast<float>(k), ItemEmpty));
     }
+    // The old data file and its picture as they were; at most a picture stored for the failed save
+    // beside them, whole, under a numbered name no data file names.
     void ExpectOldFiles() {
         EXPECT_EQ(ReadBytes(path("run1.wxx")), oldFile);
         EXPECT_EQ(ReadBytes(path("run1_Images/p.png")), "PNG-bytes");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"run1.wxx"});
-        EXPECT_EQ(QDir(path("run1_Images")).entryList(QDir::Files | QDir::Hidden), QStringList{"p.png"});
+        for (const QString& name : QDir(path("run1_Images")).entryList(QDir::Files | QDir::Hidden)) {
+            if (name == "p.png") continue;
+            EXPECT_TRUE(QRegularExpression("^p_[0-9]+\\.png$").match(name).hasMatch()) << qPrintable(name);
+            EXPECT_TRUE(ReadBytes(path("run1_Images/" + name)).startsWith("new picture")) << qPrintable(name);
+        }
     }
     QByteArray oldFile;
 };
@@ -290,6 +298,8 @@ TEST_F(FailedSaveTest, AReadOnlyFolderIsToldInWordsAndLeavesFileAndImages) {
         {"the images folder refuses the copy", "run1", true, "p.png"},
     };
     for (const auto& c : cases) {
+        // A picture not yet stored, for each case.
+        WriteBytes(pictureSource, QByteArray("new picture, ") + c.name);
         FileResult result;
         {
             QStringList folders{dir.path()};

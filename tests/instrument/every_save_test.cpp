@@ -118,8 +118,7 @@ TEST_F(EverySaveTest, EachSaveWritesItsFileAndLeavesNothingWhateverTheLock) {
             for (const QString& file : save.files)
                 EXPECT_TRUE(QFileInfo(file).size() > 0) << qPrintable(file);
             for (const QString& f : folders) {
-                QStringList own = QDir(f).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System);
-                own.removeAll(Files::TurnFileName()); // the file a network folder's turn is taken on
+                const QStringList own = QDir(f).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::System);
                 EXPECT_TRUE(own.isEmpty()) << qPrintable(f) << ": " << qPrintable(own.join(' '));
             }
         }
@@ -132,7 +131,8 @@ TEST_F(EverySaveTest, EachSaveWritesItsFileAndLeavesNothingWhateverTheLock) {
 namespace {
 
 // A file of every save made read-only by the user is not replaced: the save says so and the file
-// keeps its bytes and mode. A file the user may write keeps its mode when a save replaces it.
+// keeps its bytes and mode (a data file's picture, which no save replaces, is named as it stands). A file the
+// user may write keeps its mode when a save replaces it.
 TEST_F(EverySaveTest, EachSaveRefusesAWriteProtectedFileAndKeepsTheModeOfOneItReplaces) {
     const std::vector<Save> saves = Saves();
     for (const auto& save : saves) {
@@ -145,9 +145,13 @@ TEST_F(EverySaveTest, EachSaveRefusesAWriteProtectedFileAndKeepsTheModeOfOneItRe
             boxes.shown.clear();
             messages.clear();
             lastFailure.clear();
-            EXPECT_FALSE(save.save());
-            EXPECT_TRUE((Told() + lastFailure).contains("is write-protected"))
-                << qPrintable(Told() + lastFailure);
+            // A picture of an images folder is never replaced: the save names it as it stands.
+            const bool picture = file.contains("_Images/");
+            EXPECT_EQ(save.save(), picture) << qPrintable(Told() + lastFailure);
+            if (!picture) {
+                EXPECT_TRUE((Told() + lastFailure).contains("is write-protected"))
+                    << qPrintable(Told() + lastFailure);
+            }
             for (const QString& other : save.files)
                 EXPECT_EQ(ReadBytes(other), other == file ? bytes : ReadBytes(other));
             EXPECT_EQ(ReadBytes(file), bytes);
