@@ -1,7 +1,5 @@
 #include "SimFixture.h"
 
-#include "link/LinkConstants.h"
-
 #include <QFile>
 #include <QStringList>
 #include <functional>
@@ -80,10 +78,12 @@ std::optional<SimFixture> SimFixture::parse(const QString& text, QString* error)
 }
 
 QString SimFixture::modelName() const {
+    // The firmware's own names of the model families 1 to 4, and of every other family. The program
+    // has a table of its own: the two may disagree, and a test then shows it.
+    static constexpr const char* FamilyNames[5] = {"TV-10", "TV-20", "TV-30", "TV-40", "TV-0"};
     const unsigned family = (model >> 8) & 0x7Fu;
     const unsigned number = model & 0xFFu;
-    return QLatin1String(LinkConstants::ModelFamilyPrefixes[family >= 1 && family <= 4 ? family - 1 : 4]) +
-           QString::number(number);
+    return QLatin1String(FamilyNames[family >= 1 && family <= 4 ? family - 1 : 4]) + QString::number(number);
 }
 
 std::optional<SimFixture> SimFixture::load(const QString& path, QString* error) {

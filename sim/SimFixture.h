@@ -32,8 +32,8 @@ struct SimFixture {
     uint8_t battery = 100;
     SimLoggerPlan logger; // the data logger's files (keys in SimLogger.h)
 
-    // The name of its model: its family's prefix (LinkConstants.h) and its model number, as its
-    // firmware names itself and as a firmware file for it names the model.
+    // The name of its model: its family's prefix and its model number, as its firmware names itself
+    // (unless the fixture names another, script.model) and as a firmware file for it names the model.
     QString modelName() const;
 
     // Reads a fixture text; on failure gives nothing and says why in error (line number and text).

@@ -9,9 +9,12 @@
 #include "link/DevScript.h"
 #include "link/DlogTable.h"
 #include "link/DualComm.h"
+#include "link/FirmwareUpgrade.h"
 #include "link/Link.h"
 #include "link/LinkBusy.h"
 #include "link/MyUSB_Lib.h"
+
+#include <array>
 
 namespace ConnectSequence {
 
@@ -98,7 +101,15 @@ Outcome Disconnect(Display& display) {
 
 // The link is open and the identity block is fresh: the instrument runs its boot loader.
 Outcome BootLoaderBranch(Display& display) {
+    // The boot loader describes nothing of the instrument's data: the open files keep the
+    // description they are shown and saved with (their extension, scan label, graph and grid layout).
+    constexpr std::array<int, 4> FileDescription = {DataTag::FileExtension, DataTag::ScanLabel,
+                                                    DataTag::GraphBits, DataTag::GridBits};
+    auto& data = DevTables::Get().DevVar[DevGroup::Data];
+    std::array<DevTables::DevVarRec, FileDescription.size()> kept;
+    for (size_t k = 0; k < kept.size(); ++k) kept[k] = data[FileDescription[k]];
     DevScript::ClearScript();
+    for (size_t k = 0; k < kept.size(); ++k) data[FileDescription[k]] = kept[k];
     DevScript::ClearDlogTable();
     DevCommands::Get().UpgradeAllowed = true;
     // Only the values: both cells keep the "absent" type the clearing gave them.
@@ -220,6 +231,9 @@ Outcome DoConnect(Workspace& ws, Display& display) {
     ConnectSequence::Get().Running = false;
     emit Notices::get().statusChanged();
     if (outcome == Outcome::Failed) TellFailure(ConnectSequence::Get().LastFailure);
+    // An instrument restarted by an upgrade is back: the user learns what it runs.
+    if (outcome == Outcome::Connected || outcome == Outcome::BootLoader)
+        FirmwareUpgrade::InstrumentBack(outcome == Outcome::BootLoader);
     return outcome;
 }
 

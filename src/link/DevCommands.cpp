@@ -493,8 +493,13 @@ void ReadLiveValues() {
 }
 
 QString GetModelName() {
+    // The prefixes of model families 1 to 4, and the one of every other family. An instrument in its
+    // boot loader tells only its model code; its firmware names the model with the same name (family
+    // 1's model 5 is TV-105), so one firmware file serves the instrument in its boot loader and when
+    // it runs.
+    static constexpr const char* FamilyPrefixes[5] = {"TV-10", "TV-20", "TV-30", "TV-40", "TV-0"};
     const int32_t family = (LinkState::Get().ModelCode & 0x7F00) >> 8;
-    const char* prefix = LinkConstants::ModelFamilyPrefixes[family >= 1 && family <= 4 ? family - 1 : 4];
+    const char* prefix = FamilyPrefixes[family >= 1 && family <= 4 ? family - 1 : 4];
     return QLatin1String(prefix) + QString::number(LinkState::Get().ModelCode & 0xFF);
 }
 

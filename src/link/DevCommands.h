@@ -118,8 +118,9 @@ CommandStatus DisableWrite();
 CommandStatus WriteHeaderBlock();
 // Reads the live values; the instrument is never asked while LiveSupported is 0.
 void ReadLiveValues();
-// The model name: a family prefix and the model number (LinkConstants::ModelFamilyPrefixes), the
-// name the instrument's own model text gives when it runs.
+// The model name: the prefix of the model family (bits 8..14 of ModelCode) followed by the decimal
+// digits of the model number (bits 0..7), no blanks; the name the instrument's own model text gives
+// when it runs.
 QString GetModelName();
 
 // A command runs (between its packets too).

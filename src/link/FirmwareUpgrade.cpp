@@ -1,8 +1,11 @@
 #include "link/FirmwareUpgrade.h"
 
+#include "core/ConfigManager.h"
 #include "core/LanguageManager.h"
 #include "core/MessageRequest.h"
 #include "core/Notices.h"
+#include "core/SettingNames.h"
+#include "link/ConnectSequence.h"
 #include "link/DevCommands.h"
 #include "link/DualComm.h"
 #include "link/Link.h"
@@ -96,9 +99,14 @@ bool WritePlan(const Plan& plan) {
     return Confirmed(FinishUpgrade(FinishValue, plan.finishMode));
 }
 
-void Succeeded() {
-    General::ShowNotice(General::MessageKind::Success, Text(TextDoneTitle),
-                        Text(TextDone1) + QStringLiteral("\r\n") + Text(TextDone2));
+void Succeeded(const Plan& plan) {
+    // Whether the new firmware runs is known only once the restarted instrument is linked again
+    // (a firmware cut short leaves it in its boot loader): until then the status says so, and the
+    // connection that links it tells the user.
+    State& state = FirmwareUpgrade::Get();
+    state.AwaitingReturn = true;
+    state.ExpectedBuild = plan.versionBuild;
+    state.ExpectedAux = plan.versionAux;
     // The instrument restarts: the link is given up, and the auto-connect finds it again.
     MyUSB_Lib::CloseDevice();
     // The panels take their last look at the instrument while it still counts as linked.
@@ -108,6 +116,12 @@ void Succeeded() {
     // instrument over as soon as it finds it, whether or not it saw it gone meanwhile.
     DualComm::Get().AutoConnectArmed = true;
     emit Notices::get().statusChanged();
+    // Only the USB auto-connect links the instrument again by itself: on any other link the user
+    // connects it.
+    const bool returnsByItself = LinkState::Get().Transport == LinkType::Usb &&
+                                 (ConfigManager::CfgInt()[CfgI::ConnectOptions] & 1) != 0;
+    if (!returnsByItself)
+        General::ShowNotice(General::MessageKind::Notice, Text(TextFailedTitle), Text(TextConnectAgain));
 }
 
 void Failed() {
@@ -131,7 +145,7 @@ Outcome Run(const Plan& plan) {
         // No connection may start in the middle of the upgrade.
         emit Notices::get().autoConnectHeld(true);
         if (WritePlan(plan)) {
-            Succeeded();
+            Succeeded(plan);
             outcome = Outcome::Done;
         } else {
             Failed();
@@ -139,8 +153,32 @@ Outcome Run(const Plan& plan) {
         }
         emit Notices::get().autoConnectHeld(false);
     }
-    Status(QString());
+    // After the finish the instrument restarts until it is linked again (a connection clears the
+    // status).
+    Status(outcome == Outcome::Done ? Text(TextRestarting) : QString());
     return outcome;
+}
+
+void InstrumentBack(bool bootLoader) {
+    State& state = FirmwareUpgrade::Get();
+    if (!state.AwaitingReturn) return;
+    state.AwaitingReturn = false;
+    if (bootLoader) {
+        General::ShowNotice(General::MessageKind::Error, Text(TextFailedTitle), Text(TextBootLoaderWaits));
+        return;
+    }
+    const LinkState::Values& link = LinkState::Get();
+    const QString build = ConnectSequence::VersionText(link.VersionBuild);
+    const QString aux = ConnectSequence::VersionText(link.VersionAux);
+    if (link.VersionBuild == state.ExpectedBuild && link.VersionAux == state.ExpectedAux) {
+        General::ShowNotice(General::MessageKind::Success, Text(TextDoneTitle),
+                            LanguageManager::TextWith(TextRunsNew, {build, aux}));
+        return;
+    }
+    General::ShowNotice(General::MessageKind::Warning, Text(TextFailedTitle),
+                        LanguageManager::TextWith(
+                            TextRunsOther, {build, aux, ConnectSequence::VersionText(state.ExpectedBuild),
+                                            ConnectSequence::VersionText(state.ExpectedAux)}));
 }
 
 bool Running() {
@@ -148,7 +186,7 @@ bool Running() {
 }
 
 void Reset() {
-    FirmwareUpgrade::Get().Active = false;
+    FirmwareUpgrade::Get() = State();
 }
 
 } // namespace FirmwareUpgrade

@@ -6,7 +6,9 @@
 //
 // The windows hear the sequence through the notices: the status text (upgradeStatusShown), the
 // block writes' progress (upgradeProgress), the auto-connect held and released (autoConnectHeld),
-// the link given up after success (upgradeFinished, then statusChanged).
+// the link given up after success (upgradeFinished, then statusChanged). What the upgrade brought is
+// known only when the restarted instrument is linked again: the connection that links it tells the
+// user (InstrumentBack) the new firmware running, another version, or the boot loader waiting.
 #include "core/MessageRequest.h"
 #include "core/TextNumbers.h"
 
@@ -26,8 +28,10 @@ constexpr int TextPreparing = Txt::ToolsPreparingUpgrade;
 constexpr int TextWriting = Txt::ToolsWritingFirmware;
 constexpr int TextRestarting = Txt::ToolsRestartingInstrument;
 constexpr int TextDoneTitle = Txt::UpgradeDoneTitle;
-constexpr int TextDone1 = Txt::UpgradeDone;
-constexpr int TextDone2 = Txt::UpgradeReconnects;
+constexpr int TextConnectAgain = Txt::UpgradeConnectAgain;
+constexpr int TextRunsNew = Txt::UpgradeRunsNewFirmware;
+constexpr int TextRunsOther = Txt::UpgradeRunsOtherVersion;
+constexpr int TextBootLoaderWaits = Txt::UpgradeBootLoaderWaits;
 constexpr int TextFailedTitle = Txt::UpgradeFailedTitle;
 constexpr int TextFailed1 = Txt::UpgradeNotFinished;
 constexpr int TextFailed2 = Txt::UpgradeRepeat;
@@ -53,12 +57,17 @@ struct Plan {
     std::vector<Range> images;   // written in this order
     uint8_t finishMode = FinishNormal;
     QString note; // added to the question: how much of the announced ranges the file fills
+    // The versions the file holds, as the instrument reports versions (major part in the high byte):
+    // what a restarted instrument running the new firmware reports.
+    int32_t versionBuild = 0;
+    int32_t versionAux = 0;
 };
 
 enum class Outcome {
     Busy,     // the link is in use (another upgrade too): nothing happened
     Declined, // the user did not confirm: nothing was sent
-    Done,     // the instrument confirmed every step, the finish included; the link is given up
+    Done,     // the instrument confirmed every step, the finish included; the link is given up and
+              // the instrument's return awaited
     Failed,   // a step failed: the user was told, writing disabled, the mark left set
 };
 
@@ -72,12 +81,22 @@ Outcome Run(const Plan& plan);
 // An upgrade runs (its question included).
 bool Running();
 
+// The instrument was linked again, in its boot loader or running. After an upgrade that gave the
+// link up, the user learns what came back: the new firmware running, another version running, or the
+// boot loader waiting for whole firmware and what to do. Any other connection tells nothing.
+void InstrumentBack(bool bootLoader);
+
 void Reset();
 
 // The module's part of the link object (link/Link.h): the installed link's, reached through Get().
 struct State {
     // The module's own.
     bool Active = false;
+    // An upgrade gave the link up, and the restarted instrument has not been linked since: the
+    // versions its file holds.
+    bool AwaitingReturn = false;
+    int32_t ExpectedBuild = 0;
+    int32_t ExpectedAux = 0;
 };
 // This module's state in the installed link (Link::Current()).
 State& Get();

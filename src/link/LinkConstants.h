@@ -19,11 +19,4 @@ constexpr uint16_t BlockWriteSeed = 0x51D3;
 
 static_assert(IdentitySeed <= 65535 - 62 * 255);
 
-// The model name: the prefix of the model family (bits 8..14 of the model code) followed by the
-// decimal digits of the model number (bits 0..7), no blanks. Families 1 to 4 have a prefix each,
-// every other family the last one. An instrument in its boot loader tells only its model code, and
-// the firmware names its model with the same name (family 1's model 5 is TV-105), so that one
-// firmware file serves the instrument in its boot loader and when it runs.
-inline constexpr const char* ModelFamilyPrefixes[5] = {"TV-10", "TV-20", "TV-30", "TV-40", "TV-0"};
-
 } // namespace LinkConstants

@@ -261,6 +261,15 @@ void MDIMain::Load() {
     // did not read stays as it is at the exit unless the user changes a setting after this.
     ConfigManager::TakeStartUpSettings();
     MainTexts::ApplyMainTexts(*this);
+    // The entries the program keeps out of reach are hidden, and the tool bar has its pictures, from
+    // the window's first showing: the RS-232 question below waits with the window open to the user.
+    for (QAction* hidden : {mnuToolsPlugIn, mnuConfigDev, mnuConfigLab, mnuHelpDevInfo}) {
+        hidden->setEnabled(false);
+        hidden->setVisible(false);
+    }
+    for (int n = 1; n <= 8; ++n) imLstIcons[n] = ImageLists::ToolImage(n);
+    for (int k = 0; k < 7; ++k)
+        imgMainTools[k]->setPixmap(ImageLists::Overlay(imLstIcons[1], imLstIcons[k + 2]));
     // The separator of the status bar's model text, the title, and the window shown maximised.
     MainStatus::Get().ModelNameSep = QStringLiteral("-");
     setWindowTitle(QStringLiteral("  Klv Tarnovista"));
@@ -315,14 +324,12 @@ void MDIMain::Load() {
     // names no port (0) for it; a USB link opens nothing here, the auto-connect finds the instrument.
     if (LinkState::Get().Transport == LinkType::Serial && services_.openSerialPort &&
         (LinkState::Get().ComPort == 0 || !services_.openSerialPort(PortSettings))) {
+        portQuestion_ = true;
         MainStartup::Rs232FailureDialog(services_.openSerialPort);
+        portQuestion_ = false;
         // The status bar shows the link the program now runs on.
         UpdateStatusBar();
     }
-    // The tool-bar pictures: each icon's drawing over the dark button.
-    for (int n = 1; n <= 8; ++n) imLstIcons[n] = ImageLists::ToolImage(n);
-    for (int k = 0; k < 7; ++k)
-        imgMainTools[k]->setPixmap(ImageLists::Overlay(imLstIcons[1], imLstIcons[k + 2]));
     // The RS-232 question above waits with the window open to the user, so these start values come
     // after it: the texts of missing values and mixed units, free file slots, the normal curve.
     UnitManager::NoValueText() = QStringLiteral("----- ");
@@ -333,16 +340,21 @@ void MDIMain::Load() {
     ToolsShared::NormMu() = 0.0f;
     // The status bar's gradient once more, after the links were opened.
     paintStatusBar();
-    // Likewise no connection runs and no USB instrument is known; the entries the program keeps out
-    // of reach are hidden, and no Bluetooth greeting has been seen.
+    // Likewise no connection runs, no USB instrument is known and no Bluetooth greeting has been
+    // seen.
     DualComm::Get().Connecting = false;
     DualComm::Get().UsbKnown = false;
-    for (QAction* hidden : {mnuToolsPlugIn, mnuConfigDev, mnuConfigLab, mnuHelpDevInfo}) {
-        hidden->setEnabled(false);
-        hidden->setVisible(false);
-    }
     Bluetooth::Get().BlueFlags = 0;
     started_ = true;
+    // A connection the user asked for while the port question waited goes over the link its answer
+    // left (the port the search found), once start-up is over.
+    if (connectHeld_) {
+        connectHeld_ = false;
+        QTimer::singleShot(0, this, [this] {
+            // A program asked to end connects nothing.
+            if (!QuitSignals::Requested()) imgMainTools_Click(0);
+        });
+    }
 }
 
 bool MDIMain::QueryUnload() {

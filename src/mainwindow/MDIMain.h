@@ -169,5 +169,9 @@ private:
 
     Services services_;
     bool started_ = false; // start-up has finished
+    // The start-up's port question waits: the link it settles is not there yet, so a click of the
+    // connect icon meanwhile is held, and carried out on the link the answer leaves.
+    bool portQuestion_ = false;
+    bool connectHeld_ = false;
     QTimer* autoConnectResume_ = nullptr;
 };

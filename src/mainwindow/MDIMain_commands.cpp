@@ -282,6 +282,11 @@ void MDIMain::imgMainTools_Click(int index) {
     using namespace ToolsShared;
     switch (index) {
     case 0:
+        // No connection on a port the start-up's question is still deciding about.
+        if (portQuestion_) {
+            connectHeld_ = true;
+            return;
+        }
         if (LinkBusy::Busy()) return;
         if (services_.openConnectDialog) services_.openConnectDialog();
         if (services_.doConnect) services_.doConnect();

@@ -61,6 +61,11 @@ int64_t WholeField(const QString& field) {
     return Whole(Basic::LeadingNumber(field));
 }
 
+// One part of a version (a header field), as one byte of the instrument's version word.
+uint8_t VersionPart(const QString& field) {
+    return static_cast<uint8_t>(std::clamp<int64_t>(WholeField(field), 0, 255));
+}
+
 // The bank of the second image, read with the locale's conversion; 0 or less: there is none.
 int64_t SecondBank(const QString& field) {
     return Whole(Basic::LocaleTextToNumber(field).value_or(0.0));
@@ -352,11 +357,8 @@ ReadResult ReadFile(const QString& path) {
 }
 
 QString VersionText(const QString& major, const QString& minor) {
-    const auto part = [](const QString& field) {
-        return static_cast<uint8_t>(std::clamp<int64_t>(WholeField(field), 0, 255));
-    };
-    return General::VersionByteText(part(major), true) + QLatin1Char('.') +
-           General::VersionByteText(part(minor), false);
+    return General::VersionByteText(VersionPart(major), true) + QLatin1Char('.') +
+           General::VersionByteText(VersionPart(minor), false);
 }
 
 uint8_t Verdict(const std::array<QString, MaxFields>& header, const Instrument& instrument) {
@@ -448,6 +450,12 @@ FirmwareUpgrade::Plan UpgradePlan(const Firmware& firmware, uint8_t verdict) {
         plan.header = firmware.image.range(static_cast<int>(bank), 0, 129);
     for (const Announced& r : AnnouncedRanges(h)) plan.images.push_back(ImageRange(firmware.image, r));
     plan.finishMode = verdict == 100 ? FirmwareUpgrade::FinishBootLoader : FirmwareUpgrade::FinishNormal;
+    // The versions as the page shows them (VersionText), as the instrument reports them.
+    const auto word = [&h](int majorField, int minorField) {
+        return static_cast<int32_t>(VersionPart(h[majorField]) << 8 | VersionPart(h[minorField]));
+    };
+    plan.versionBuild = word(FieldMajor, FieldMinor);
+    plan.versionAux = word(FieldMajor2, FieldMinor2);
     const Fill fill = FillOf(firmware);
     plan.note = FillText(fill);
     if (!fill.whole())

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace MainWindowTest;
 
@@ -376,6 +378,65 @@ TEST_F(MainStartupTest, Rs232FailureCloseButtonWithNoWorkingPortSwitchesToUsb) {
     EXPECT_EQ(notice->lblErrorTitle->text(), QStringLiteral("T478 2"));
     EXPECT_EQ(notice->lblErrorMsg->text(), QStringLiteral("T498"));
     EXPECT_EQ(window->lblPanel[0]->text(), QStringLiteral("T36"));
+}
+
+// Calls a function at a watched object's first showing.
+class FirstShowing : public QObject {
+public:
+    explicit FirstShowing(std::function<void()> look) : look_(std::move(look)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && look_) std::exchange(look_, nullptr)();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> look_;
+};
+
+// The tool bar shows its icons and the menus hide the entries the program keeps out of reach from
+// the window's first showing, a start that asks about its RS-232 port included: its question waits
+// with the window open to the user.
+TEST_F(MainStartupTest, IconsDrawnAndEntriesHiddenFromTheFirstShowing) {
+    struct Look {
+        bool iconsDrawn = false;
+        bool entriesHidden = false;
+    };
+    const auto look = [this] {
+        Look seen{true, true};
+        for (const QLabel* icon : window->imgMainTools) seen.iconsDrawn &= !icon->pixmap().isNull();
+        for (const QAction* entry :
+             {window->mnuToolsPlugIn, window->mnuConfigDev, window->mnuConfigLab, window->mnuHelpDevInfo})
+            seen.entriesHidden &= !entry->isVisible();
+        return seen;
+    };
+    for (const bool serial : {false, true}) {
+        SCOPED_TRACE(serial ? "an RS-232 port that does not open" : "USB");
+        writeConfig([serial] {
+            ConfigManager::CfgInt()[CfgI::LinkType] = serial ? 1 : 0;
+            ConfigManager::CfgInt()[CfgI::SerialPort] = 2;
+        });
+        window = std::make_unique<MDIMain>(services());
+        Look atShowing, atQuestion;
+        FirstShowing showing([&] { atShowing = look(); });
+        window->installEventFilter(&showing);
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (frmError* question = Forms::find<frmError>(); question && question->isVisible()) {
+                atQuestion = look();
+                question->xcmdExtraKey->click(); // Use USB
+            }
+        });
+        answer.start(5);
+        window->Load();
+        window->removeEventFilter(&showing);
+        EXPECT_TRUE(atShowing.iconsDrawn);
+        EXPECT_TRUE(atShowing.entriesHidden);
+        if (serial) {
+            EXPECT_TRUE(atQuestion.iconsDrawn);
+            EXPECT_TRUE(atQuestion.entriesHidden);
+        }
+        window.reset();
+    }
 }
 
 TEST_F(MainStartupTest, TimersKeepRunningWhileTheFailureDialogWaits) {

@@ -10,9 +10,11 @@
 #include "core/SettingNames.h"
 #include "core/TextNumbers.h"
 #include "data/Workspace.h"
+#include "datawindow/frmGrid.h"
 #include "link/DevScript.h"
 #include "link/FirmwareUpgrade.h"
 #include "link/LinkBusy.h"
+#include "platform/FlexGrid.h"
 #include "platform/Platform.h"
 #include "reports/Report.h"
 
@@ -119,6 +121,17 @@ protected:
         return std::any_of(user->messages.begin(), user->messages.end(),
                            [](const auto& m) { return m.title == QStringLiteral("T472"); });
     }
+    // Every step went through and the instrument restarts: the status says so until it is linked
+    // again, and nothing told yet that the upgrade finished.
+    bool written() const {
+        return !failed() && !succeeded() && tools->lblUpgStatus->text() == QStringLiteral("T245");
+    }
+    // The restarted instrument linked again, as the auto-connect links it (without its pause).
+    void linkAgain(ConnectSequence::Outcome expected) {
+        main->trmAutoConnectUSB->stop();
+        ConnectTest::RecordingDisplay display;
+        ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), expected);
+    }
     bool failed() const {
         return std::any_of(user->messages.begin(), user->messages.end(), [](const auto& m) {
             return m.kind == General::MessageKind::Error && m.title == QStringLiteral("T473") &&
@@ -152,23 +165,29 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
     ASSERT_EQ(ToolsShared::UpgVerdict(), 11);
     ASSERT_TRUE(tools->xcmdBeginUpg->isEnabled());
     commands->setMemory(0x10100, std::vector<uint8_t>(0x200, 0x00));
-    int32_t finishAtSuccess = -1;
-    user->onMessage = [&](const General::MessageRequest& m) {
-        if (m.title == QStringLiteral("T472")) finishAtSuccess = commands->finishUpgradeValue();
-    };
+    // The last status the upgrade shows, and whether the finish had gone out by then.
+    std::pair<QString, int32_t> lastStatus;
+    QObject::connect(&Notices::get(), &Notices::upgradeStatusShown, &watcher, [&](const QString& text) {
+        lastStatus = {text, commands->finishUpgradeValue()};
+    });
     upgrade();
 
-    ASSERT_TRUE(succeeded());
-    EXPECT_FALSE(failed());
-    ASSERT_EQ(user->messages.size(), 2u);
+    ASSERT_TRUE(written());
+    EXPECT_EQ(lastStatus, std::make_pair(QStringLiteral("T245"), 1000)) << "restarting after the finish";
+    // Over USB the auto-connect links the restarted instrument by itself; over RS-232 the user is
+    // told to connect it. Nothing says yet what the instrument runs.
+    const bool usb = GetParam() == Path::Usb;
+    ASSERT_EQ(user->messages.size(), usb ? 1u : 2u);
     EXPECT_EQ(user->messages[0].kind, General::MessageKind::Warning | General::MessageKind::ExtraButton);
     EXPECT_EQ(user->messages[0].title, QStringLiteral("T474"));
     EXPECT_EQ(user->messages[0].text, QStringLiteral("T489\r\nT653")) << "the file fills its whole range";
     EXPECT_EQ(user->messages[0].extraCaption, QStringLiteral("T246"));
     EXPECT_EQ(user->messages[0].closeCaption, QStringLiteral("T52"));
-    EXPECT_EQ(user->messages[1].kind, General::MessageKind::Success);
-    EXPECT_EQ(user->messages[1].text, QStringLiteral("T476\r\nT477"));
-    EXPECT_EQ(finishAtSuccess, 1000) << "success only after the finish's reply";
+    if (!usb) {
+        EXPECT_EQ(user->messages[1].kind, General::MessageKind::Notice);
+        EXPECT_EQ(user->messages[1].title, QStringLiteral("T473"));
+        EXPECT_EQ(user->messages[1].text, QStringLiteral("T851"));
+    }
 
     // Untouched below the boundary, the image's bytes from the boundary to the last address, the
     // block's padding, untouched after it.
@@ -187,7 +206,6 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
     EXPECT_EQ(commands->finishUpgradeMode(), 0);
     EXPECT_EQ(ToolsShared::UpgVerdict(), 11) << "a normal upgrade keeps the verdict";
     EXPECT_EQ(progress.back(), 100);
-    EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
 
     // The link is given up; the panel keeps the instrument's values; the status bar has no link.
     EXPECT_FALSE(LinkState::Get().Connected);
@@ -196,6 +214,16 @@ TEST_P(UpgradeSimTest, OneImageOldFileLeavesExactlyItsBytes) {
     EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 1), QStringLiteral("TV-105")) << "the instrument's model text";
     EXPECT_FALSE(tools->xcmdBeginUpg->isEnabled());
     EXPECT_TRUE(main->trmAutoConnectUSB->isActive());
+
+    // Linked again, the instrument reports the versions it runs: not those of the file (3.00 and
+    // 1.00), as this instrument keeps its own. The user reads both, and no "finished".
+    user->messages.clear();
+    ASSERT_NO_FATAL_FAILURE(linkAgain(ConnectSequence::Outcome::Connected));
+    EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
+    ASSERT_EQ(user->messages.size(), 1u);
+    EXPECT_EQ(user->messages[0].kind, General::MessageKind::Warning);
+    EXPECT_EQ(user->messages[0].title, QStringLiteral("T473"));
+    EXPECT_EQ(user->messages[0].text, QStringLiteral("T853"));
 }
 
 TEST_P(UpgradeSimTest, TwoImageNewFileWithHeaderBlock) {
@@ -210,7 +238,7 @@ TEST_P(UpgradeSimTest, TwoImageNewFileWithHeaderBlock) {
     ASSERT_TRUE(ToolsShared::UpgNewFormat());
     upgrade();
 
-    ASSERT_TRUE(succeeded());
+    ASSERT_TRUE(written());
     std::array<uint8_t, 128> header{};
     std::copy_n(bank1.begin(), 128, header.begin());
     EXPECT_EQ(commands->header(), header);
@@ -244,7 +272,7 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     EXPECT_EQ(tools->lblUpgHelp->text(), QStringLiteral("T238\nT653"));
     upgrade();
 
-    ASSERT_TRUE(succeeded());
+    ASSERT_TRUE(written());
     EXPECT_EQ(commands->finishUpgradeMode(), 128);
     EXPECT_EQ(ToolsShared::UpgVerdict(), 0);
     EXPECT_EQ(memory(0x10000, 96), std::vector<uint8_t>(image.begin(), image.begin() + 96));
@@ -257,7 +285,6 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     EXPECT_EQ(statuses.front(), QStringLiteral("T244"));
     // The panel takes the instrument over once more as the link is given up: the bar starts again.
     EXPECT_EQ(tools->apbarUpg->value(), 0);
-    EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
 
     // The restarted instrument (out of its boot loader: the mark is clear) is taken over again.
     EXPECT_FALSE(LinkState::Get().Connected);
@@ -266,6 +293,10 @@ TEST_P(UpgradeUsbTest, BootLoaderUpgradeOfAWholeBankAsAUserDoesIt) {
     WaitPumping(50);
     EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0);
     EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
+    EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
+    ASSERT_FALSE(user->messages.empty());
+    EXPECT_EQ(user->messages.back().title, QStringLiteral("T473"))
+        << "it runs other versions than the file's";
 }
 
 // The commands that write into the instrument or end an upgrade.
@@ -382,10 +413,15 @@ TEST_P(UpgradeUsbTest, TheDemosUpgradeBringsItsVersionsAndKeepsTheDescription) {
     choose(read("demo-firmware.fw"));
     ASSERT_EQ(ToolsShared::UpgVerdict(), 12) << "both versions of the file are newer";
     upgrade();
-    ASSERT_TRUE(succeeded());
-    // The restarted instrument is taken over again, as the auto-connect finds it.
+    ASSERT_TRUE(written());
+    // The restarted instrument is taken over again, as the auto-connect finds it, and the user reads
+    // that it runs the new firmware.
     ASSERT_TRUE(WaitFor([] { return LinkState::Get().Connected && !LinkBusy::Busy(); }, 15000));
     WaitPumping(50);
+    ASSERT_FALSE(user->messages.empty());
+    EXPECT_EQ(user->messages.back().kind, General::MessageKind::Success);
+    EXPECT_EQ(user->messages.back().title, QStringLiteral("T472"));
+    EXPECT_EQ(user->messages.back().text, QStringLiteral("T852"));
     EXPECT_EQ(instrument->bootLoader(), 0) << "the firmware written checks whole and runs";
     EXPECT_EQ(LinkState::Get().VersionBuild, 0x0205);
     EXPECT_EQ(LinkState::Get().VersionAux, 0x0101);
@@ -398,9 +434,10 @@ TEST_P(UpgradeUsbTest, TheDemosUpgradeBringsItsVersionsAndKeepsTheDescription) {
 }
 
 // The demo's file cut after 50 lines, as a download may leave it, offered with the share it fills
-// and written: the firmware does not check whole, and the instrument stays in its boot loader. Its
-// boot loader takes the demo's whole file, the same file the running instrument takes, and the
-// instrument runs again with the file's versions.
+// and written: the firmware does not check whole, and the instrument stays in its boot loader, which
+// the user is told once it is linked again, with what to do. Its boot loader takes the demo's whole
+// file, the same file the running instrument takes, and the instrument runs again with the file's
+// versions, which the user is told. Meanwhile the open file keeps the layout it had.
 TEST_P(UpgradeUsbTest, TheDemoLeftInItsBootLoaderTakesTheWholeFileAndRunsAgain) {
     ASSERT_NO_FATAL_FAILURE(connectDemo());
     const auto& t = LanguageManager::LangText();
@@ -410,22 +447,42 @@ TEST_P(UpgradeUsbTest, TheDemoLeftInItsBootLoaderTakesTheWholeFileAndRunsAgain) 
     };
     const QByteArray whole = read("demo-firmware.fw");
     const QList<QByteArray> lines = whole.split('\n');
+    // The logger's first file open in the data window: its grid as the instrument lays it out.
+    frmGrid* grid = ConnectTest::OpenListedFile(*tools, 0);
+    ASSERT_TRUE(grid);
+    const FlexGrid& cells = *grid->MSHGridMain[Workspace::get().CurGridSlot];
+    const auto layout = [&cells] {
+        QStringList labels{QString::number(cells.Rows()), QString::number(cells.Cols())};
+        for (int c = 0; c < cells.Cols(); ++c) labels << cells.TextMatrix(0, c);
+        for (int r = 1; r < cells.Rows(); ++r) labels << cells.TextMatrix(r, 0);
+        return labels.join(QLatin1Char('|')).toStdString();
+    };
+    const std::string shown = layout();
 
     choose(lines.mid(0, 50).join('\n') + '\n');
     ASSERT_EQ(ToolsShared::UpgVerdict(), 12);
     EXPECT_EQ(tools->lblUpgHelp->text(),
               t[Txt::ToolsUpgradeNewer] + '\n' +
                   LanguageManager::TextWith(Txt::FirmwareFillsPart, {"768", "4096", "18"}));
+    user->messages.clear();
     upgrade();
-    ASSERT_TRUE(finished());
-    // Linked again as the auto-connect would, without its pause.
-    main->trmAutoConnectUSB->stop();
-    ConnectTest::RecordingDisplay display;
-    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::BootLoader);
+    EXPECT_EQ(tools->lblUpgStatus->text(), t[Txt::ToolsRestartingInstrument]);
+    EXPECT_FALSE(finished()) << "nothing is known of the firmware before the instrument is back";
+    ASSERT_EQ(user->messages.size(), 1u) << "the question only";
+    ASSERT_NO_FATAL_FAILURE(linkAgain(ConnectSequence::Outcome::BootLoader));
     EXPECT_EQ(instrument->bootLoader(), 0x80) << "a firmware written in part is not started";
     EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0x80);
     EXPECT_EQ(tools->currentPage(), *ToolsShared::PageFor(0, 2));
     EXPECT_EQ(Cell(*tools->MSHGridUpg, 1, 1), QStringLiteral("TV-105")) << "the boot loader's model name";
+    EXPECT_FALSE(finished());
+    ASSERT_EQ(user->messages.size(), 2u);
+    EXPECT_EQ(user->messages[1].kind, General::MessageKind::Error);
+    EXPECT_EQ(user->messages[1].title, t[Txt::UpgradeFailedTitle]);
+    EXPECT_EQ(user->messages[1].text, t[Txt::UpgradeBootLoaderWaits]);
+    EXPECT_TRUE(tools->lblUpgStatus->text().isEmpty());
+    EXPECT_EQ(layout(), shown) << "the open file keeps its layout";
+    grid->RefreshGridTab(false); // as any redraw does: the tab shown again, a setting changed
+    EXPECT_EQ(layout(), shown) << "the open file keeps its layout";
 
     user->messages.clear();
     choose(whole);
@@ -435,16 +492,21 @@ TEST_P(UpgradeUsbTest, TheDemoLeftInItsBootLoaderTakesTheWholeFileAndRunsAgain) 
                                              LanguageManager::TextWith(Txt::FirmwareFillsAll, {"4096"}));
     ASSERT_TRUE(tools->xcmdBeginUpg->isEnabled());
     upgrade();
-    ASSERT_TRUE(finished());
+    EXPECT_FALSE(finished());
     EXPECT_EQ(commands->finishUpgradeMode(), 128);
-    main->trmAutoConnectUSB->stop();
-    ASSERT_EQ(ConnectSequence::DoConnect(Workspace::get(), display), ConnectSequence::Outcome::Connected);
+    ASSERT_NO_FATAL_FAILURE(linkAgain(ConnectSequence::Outcome::Connected));
     EXPECT_EQ(instrument->bootLoader(), 0) << "the whole firmware checks and runs";
     EXPECT_EQ(LinkState::Get().BootLoaderFlags, 0);
     EXPECT_EQ(LinkState::Get().VersionBuild, 0x0205);
     EXPECT_EQ(LinkState::Get().VersionAux, 0x0101);
     EXPECT_EQ(Cell(*tools->MSHGridUpg, 3, 1), QStringLiteral("1.02.005"));
     EXPECT_TRUE(main->lblPanel[1]->text().contains("TV-105")) << qPrintable(main->lblPanel[1]->text());
+    ASSERT_EQ(user->messages.size(), 2u) << "the question, and what came back";
+    EXPECT_EQ(user->messages[1].kind, General::MessageKind::Success);
+    EXPECT_EQ(user->messages[1].title, t[Txt::UpgradeDoneTitle]);
+    EXPECT_EQ(user->messages[1].text,
+              LanguageManager::TextWith(Txt::UpgradeRunsNewFirmware, {"1.02.005", "1.01.001"}));
+    EXPECT_EQ(layout(), shown);
 }
 
 TEST_P(UpgradeUsbTest, ADeclinedQuestionOrADamagedFileSendsNothing) {
