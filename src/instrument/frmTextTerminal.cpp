@@ -493,9 +493,10 @@ void frmTextTerminal::TimerForRecv_Timer() {
     // A tick queued just before the window closed finds it closed.
     if (!loaded_) return;
     // Another opened the port: with nothing waiting it is opened again at the rate of the format
-    // chosen; a print-out that already came goes on at the rate it runs at. Nothing is lost either way.
+    // chosen; a print-out that already came goes on at the rate it runs at, and so does the port of a
+    // linked instrument, whose exchanges need that rate. Nothing is lost either way.
     if (TextReception::OpenedElsewhere() && !TextReception::Receiving() && !LinkBusy::Busy()) {
-        if (TextReception::CurrentPort().Waiting() <= 0) {
+        if (TextReception::CurrentPort().Waiting() <= 0 && !ws_.instrument().state.Connected) {
             chooseFormat(ConfigManager::CfgInt()[CfgI::ReceiverFormat] == 1);
         } else {
             TextReception::TakeAsItRuns();
