@@ -651,6 +651,33 @@ TEST_F(SettingsDialogTest, AnOkThatLeavesTheLinkLeavesAPrintoutAlone) {
     }
 }
 
+// OK with the Bluetooth link as it was leaves its listening port open as it is (a burst it receives
+// goes on); another Bluetooth port is opened.
+TEST_F(SettingsDialogTest, AnOkThatLeavesTheBluetoothLinkLeavesItsPortListening) {
+    SerialPlay::Clock clock;
+    SerialPlay::Port blue(clock);
+    Bluetooth::SetPort(&blue);
+    const auto restore = qScopeGuard([] { Bluetooth::SetPort(nullptr); });
+    LinkState::Get().Transport = LinkType::Bluetooth;
+    LinkState::Get().BluePort = 9;
+    blue.CommPort = 9;
+    ASSERT_TRUE(blue.SetPortOpen(true));
+    DualComm::Get().BlueState = 2; // a burst is being received
+    for (const bool portChanged : {false, true}) {
+        blueTried.clear();
+        frmConfigSoft* d = open();
+        ASSERT_TRUE(d);
+        if (portChanged) d->txtBluecom->setText(QStringLiteral("10"));
+        click(d->xcmdOk);
+        EXPECT_EQ(blueTried, portChanged ? std::vector<int16_t>{10} : std::vector<int16_t>{}) << portChanged;
+        EXPECT_EQ(LinkState::Get().Transport, LinkType::Bluetooth);
+        if (!portChanged) {
+            EXPECT_TRUE(blue.PortOpen());
+            EXPECT_EQ(DualComm::Get().BlueState, 2) << "the burst goes on";
+        }
+    }
+}
+
 TEST_F(SettingsDialogTest, OriginalColoursAreStoredByOk) {
     for (const bool ok : {false, true}) {
         CfgColor().fill(0);
